@@ -285,6 +285,10 @@ public:
     int EditorAddChar(unsigned int character, unsigned int keyValue = 0);
     /// Runs the handlers for length characters of text (-1: all) with key value 0.
     void EditorAddString(const wchar_t *text, int length = -1);
+    /// Shows length characters of text (-1: all) on the edit line as EditorAddString does, except
+    /// that the Latin-1 signs and letters 160 to 254, which the typing table refuses, are put in
+    /// as they stand: a message keeps its accented letters.
+    void EditorDisplayString(const wchar_t *text, int length = -1);
     /// Removes the last character of the user's text when it is character.
     void EditorDeleteLastChar(unsigned int character);
     /// Removes the last n characters when n is at least 1 and at most the user text's length;

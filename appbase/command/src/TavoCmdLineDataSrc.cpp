@@ -499,6 +499,25 @@ void TavoCmdLineDataSrc::EditorAddString(const wchar_t *text, int length)
     EndEdit();
 }
 
+void TavoCmdLineDataSrc::EditorDisplayString(const wchar_t *text, int length)
+{
+    if (!text)
+        return;
+    const int available = static_cast<int>(std::wcslen(text));
+    const int count = length < 0 ? available : std::min(length, available);
+    BeginEdit();
+    for (int i = 0; i < count; ++i) {
+        const unsigned int character = static_cast<unsigned int>(text[i]);
+        if (character >= 160 && character <= 254) {
+            if (TavoTextBufferEdit::insert(m_editLine.buffer(), character))
+                markChanged(kEditLineChanged);
+        } else {
+            EditorAddChar(character, 0);
+        }
+    }
+    EndEdit();
+}
+
 void TavoCmdLineDataSrc::EditorDeleteLastChar(unsigned int character)
 {
     const TavoTextEditorBuffer &buffer = m_editLine.buffer();

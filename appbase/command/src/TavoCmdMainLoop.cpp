@@ -57,6 +57,9 @@ namespace {
 bool g_loopUseDialog = false;
 int g_loopDialogCounter = 0;
 
+// The command-in-progress flags that a pass sets once it has read the next operation.
+constexpr std::uint16_t kLoopPassProgressFlags = 1;
+
 // The names after which a repeated command stops.
 const wchar_t *const kLoopRepeatStopNames[] = {
         L"NEW",     L"QNEW",  L"OPEN",  L"SAVE",     L"QSAVE",          L"SAVEAS",
@@ -132,8 +135,9 @@ KtEdInputPointManager *loopInputPointManager(TavoDocContext *context)
 }
 
 // No script runs, nothing is dragged, no command is active, no command is in progress, no LISP
-// or input state is set and the exchange is idle.
-bool loopIsQuiescent(TavoDocContext *context)
+// or input state is set and the exchange is idle. passFlags are command-in-progress flags that
+// the loop's own pass has set since it came to rest, which do not count.
+bool loopIsQuiescent(TavoDocContext *context, std::uint32_t passFlags = 0)
 {
     if (!context)
         return false;
@@ -145,7 +149,7 @@ bool loopIsQuiescent(TavoDocContext *context)
         return false;
     if (context->cmdDepth() > 0)
         return false;
-    if (data && (data->cmdInProgFlags() != 0 || data->_scriptCmdLineState != 0))
+    if (data && ((data->cmdInProgFlags() & ~passFlags) != 0 || data->_scriptCmdLineState != 0))
         return false;
     const TavoFiberDataExchangeContext *exchange = loopExchange(context);
     return !exchange || exchange->curFDEState() == ITavoFiberDataExchangeContext::kIdle;
@@ -359,7 +363,7 @@ void cmdMainLoop(TavoWin32RuntimeContext *runtime)
         }
 
         const int result = interaction->requireNextOperation();
-        data->setCmdInProgFlags(1, false);
+        data->setCmdInProgFlags(kLoopPassProgressFlags, false);
         if (result == TavoCmdLoop::kScreenPick) {
             handleScreenPointPick(interaction, context);
             continue;
@@ -654,7 +658,9 @@ void handleScreenPointPick(TavoUserInteraction *interaction, TavoDocContext *doc
     const KtGePoint3d world = viewport ? viewport->ucs2wcs(point) : point;
     if (TavoDocData *data = loopDocData(docContext))
         data->_currentLastX().lastPoint = world;
-    if (loopIsQuiescent(docContext)) {
+    // The pass marked the command in progress once the pick was read: the document was at rest
+    // when it asked, and the pick ends that state.
+    if (loopIsQuiescent(docContext, kLoopPassProgressFlags)) {
         if (KtEdInputPointManager *points = loopInputPointManager(docContext))
             points->endQuiescentState();
     }

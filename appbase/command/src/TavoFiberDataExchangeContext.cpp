@@ -2,6 +2,7 @@
 
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
+#include "KtGePoint3d.h"
 #include "KtRxDictionary.h"
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
@@ -1287,13 +1288,28 @@ TavoUserInteraction *TavoFiberDataExchangeInput::userInteraction()
     return m_pDocContext ? m_pDocContext->userInteraction() : ktedGetActiveUserInteraction();
 }
 
-void TavoFiberDataExchangeInput::repromptUser() {}
+void TavoFiberDataExchangeInput::repromptUser()
+{
+    if (TavoUserInteraction *interaction = userInteraction())
+        interaction->reprompt();
+}
 
-void TavoFiberDataExchangeInput::showCommandPrompt() {}
+void TavoFiberDataExchangeInput::showCommandPrompt()
+{
+    if (TavoUserInteraction *interaction = userInteraction())
+        interaction->promptDefault(1);
+}
 
+// The user interaction keeps no pending point that its input cycle would read beside the line
+// feed standing for it; nothing is handed over.
 void TavoFiberDataExchangeInput::setPendingPoint(const double *) {}
 
-void TavoFiberDataExchangeInput::setLastPoint(const double *) {}
+void TavoFiberDataExchangeInput::setLastPoint(const double *point)
+{
+    TavoUserInteraction *interaction = userInteraction();
+    if (interaction && point)
+        interaction->setPoint(KtGePoint3d(point[0], point[1], point[2]));
+}
 
 bool TavoFiberDataExchangeInput::isValidKey(const long long *name)
 {

@@ -7,6 +7,7 @@
 #include "KtCmdAliasManager.h"
 #include "KtEdCommand.h"
 #include "KtEdCommandStack.h"
+#include "KtEdInputPointManager.h"
 #include "KtEdModule.h"
 #include "PvFakeCommand.h"
 #include "PvMorvaResource.h"
@@ -637,6 +638,40 @@ TEST_F(PvCmdLoopTest, ScreenPickTestsGripsWithHalfTheGripSize)
     pick(7, 8);
     ASSERT_EQ(graphics.gripTests.size(), 3u);
     EXPECT_EQ(graphics.gripTests[2].aperture, 2);
+}
+
+// Hears when the document's input comes to rest at the command prompt and when it leaves it.
+class PvLoopQuiescence : public KtEdInputContextReactor
+{
+public:
+    void beginQuiescentState() override { events += L'b'; }
+
+    void endQuiescentState() override { events += L'e'; }
+
+    std::wstring events;
+};
+
+TEST_F(PvCmdLoopTest, ThePromptAPickAndACommandReachTheDocumentsInputPointManager)
+{
+    PvLoopFactory *regen = add(L"REGEN", 0x06);
+    auto *points = static_cast<KtEdImpInputPointManager *>(doc->document()->inputPointManager());
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points, ktedInputPointManagerOf(doc->document()));
+    PvLoopQuiescence reactor;
+    ASSERT_EQ(points->addInputContextReactor(&reactor), Tavo::eOk);
+    start();
+    // Waiting at the command prompt is the state of rest.
+    EXPECT_TRUE(points->isQuiescentState());
+    EXPECT_EQ(reactor.events, L"b");
+    // A pick at the prompt leaves it; the next prompt comes back to it.
+    pick(40, 30);
+    EXPECT_EQ(reactor.events, L"beb");
+    // A command runs out of it.
+    type(L"REGEN\r");
+    EXPECT_EQ(regen->runs, 1);
+    EXPECT_EQ(reactor.events, L"bebeb");
+    EXPECT_TRUE(points->isQuiescentState());
+    EXPECT_EQ(points->removeInputContextReactor(&reactor), Tavo::eOk);
 }
 
 TEST_F(PvCmdLoopTest, CancelClearsTheSelectionUnlessLispOrAScriptRuns)

@@ -99,12 +99,16 @@ public:
 
     TavoGraphics *graphics() override { return activeGraphics; }
 
+    TavoAcquireInput *acquireInput() override { return requester; }
+
     TavoDocData data;
     PvTestUndoController undo;
     bool withController = true;
     KtDbHeaderVar *header = nullptr;
     TavoViewport *viewport = nullptr;
     TavoGraphics *activeGraphics = nullptr;
+    /// The document's requester, which the prompts of the active document reach; none when null.
+    TavoAcquireInput *requester = nullptr;
 
 private:
     TavoActiveDocument *m_former;

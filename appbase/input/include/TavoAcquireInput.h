@@ -33,8 +33,8 @@ class TavoViewport;
 /// Asks the user of its document for one value at a time: it turns its state (flags word,
 /// prompt, keyword list, ranges, base point) into a request context, hands it to the document's
 /// dispatcher, checks the answer and either returns a status or reports the bad input and asks
-/// again. Nothing is reset between requests but by resetContext. The requests not yet built
-/// here answer RTERROR.
+/// again. Nothing is reset between requests but by resetContext. The colour request is not built
+/// yet and answers RTERROR.
 class PVAPPBASE_EXPORT TavoAcquireInput
 {
 public:
@@ -96,10 +96,11 @@ public:
     explicit TavoAcquireInput(TavoDocContext *doc);
     virtual ~TavoAcquireInput();
 
-    /// A new requester from the installed maker, a TavoAcquireInput without one; never null.
+    /// A new requester from the installed maker; without one, a requester of the active
+    /// document's context, which asks on that document's command line. Never null.
     static TavoAcquireInput *create();
-    /// Installs maker (null: none) for create and answers the one it replaces. The command line
-    /// installs the requester of its documents, a test its fake.
+    /// Installs maker (null: none) for create and answers the one it replaces; tests install
+    /// their scripted requesters.
     static Maker setMaker(Maker maker);
     TavoAcquireInput(const TavoAcquireInput &) = delete;
     TavoAcquireInput &operator=(const TavoAcquireInput &) = delete;
@@ -151,7 +152,7 @@ public:
 
     // The requests of one value. Each answers RTNORM with the value written, RTCAN when the
     // user cancelled, or another result (RTNONE for an empty answer, another code when a keyword
-    // was given, RTERROR) with the value untouched. Here nothing is read: RTERROR.
+    // was given, RTERROR) with the value untouched.
 
     /// A distance in drawing units.
     virtual int getDistance(double &value);
@@ -176,15 +177,15 @@ public:
     /// text does not fit) with keyword untouched.
     virtual int getKeywordFromInput(wchar_t *keyword, int size);
     /// Reads a string into buffer (at most size characters with the terminator): RTNORM, RTNONE
-    /// for an empty answer, RTCAN when cancelled; RTERROR here.
+    /// for an empty answer, RTCAN when cancelled, RTFAILED for a null buffer or a size below 2.
     virtual int getString(wchar_t *buffer, int size);
     /// Asks for a colour, color being the one offered and the answer; flags 1, 2 and 4 allow
     /// a colour index, a true colour and a colour-book colour. RTNORM with color set, RTCAN when
     /// cancelled, or another result code with color untouched; RTERROR here.
     virtual int getColor(KtCmColor &color, unsigned short flags);
-    /// Whether the last answer was empty; false here.
+    /// Whether the last answer was empty (the dispatcher's); false without dispatcher.
     virtual bool wasNullInput() const;
-    /// Whether the last request was cancelled; false here.
+    /// Whether the last request was cancelled (the dispatcher's); false without dispatcher.
     virtual bool wasCanceled() const;
 
     // (A2) requester state, frame, base point, prompts, cursor
@@ -495,7 +496,7 @@ public:
 
     /// The keyword typed for the keyword list: its index (0 to 4999), 5100 for other text
     /// with kAcceptText, 5000, -5002, or -5001 (also at once without keywords).
-    int getKeyWord();
+    virtual int getKeyWord();
     /// getKeyWord and the keyword's text (cut at its first comma) into out, which holds 131
     /// characters; -5001 for a null out or a longer text.
     int getKeywordFromInput(wchar_t *out);

@@ -375,7 +375,8 @@ public:
     /// Adds ch at the end of the edit line.
     void displayChar(wchar_t ch);
     /// Adds length characters of text (negative: up to its terminator) at the end of the edit
-    /// line, in one edit; nothing for a null text or a length of 0.
+    /// line, in one edit; nothing for a null text or a length of 0. Line breaks end the line as
+    /// typed ones do; Latin-1 letters are kept although typing refuses them.
     virtual void displayText(const wchar_t *text, int length);
     void displayText(unsigned int id);
 

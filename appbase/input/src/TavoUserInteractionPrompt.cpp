@@ -232,7 +232,8 @@ void TavoUserInteraction::displayText(const wchar_t *text, int length)
     const int end = buffer.length > 1 ? buffer.length - 1 : 0;
     buffer.selStart = static_cast<std::uint16_t>(end);
     buffer.selEnd = static_cast<std::uint16_t>(end);
-    source->EditorAddString(text, length < 0 ? -1 : length);
+    // Shown, not typed: accented letters that the typing table refuses stay in the message.
+    source->EditorDisplayString(text, length < 0 ? -1 : length);
     source->EndEdit();
 }
 

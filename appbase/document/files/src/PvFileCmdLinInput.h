@@ -5,11 +5,6 @@
 
 class TavoAcquireInput;
 
-/// Shows prompt followed by the default in angle brackets (nothing for an empty prompt). The
-/// texts are joined, never used as a format, so that a "%" in a default stays a character.
-void pvFilePromptWithDefault(TavoAcquireInput &input, const KtString &prompt,
-                             const KtString &defaultText);
-
 /// The most characters a typed file name may have, and the buffer it is read into: one more
 /// character shows a longer answer, which is refused rather than cut to another name.
 constexpr int kPvFileTypedNameMax = 1024;

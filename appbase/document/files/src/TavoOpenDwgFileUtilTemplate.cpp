@@ -15,6 +15,7 @@
 #include "TavoFileChecker.h"
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
+#include "TavoInputMessages.h"
 #include "TavoOpenDwgFileUtil.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoRtCodes.h"
@@ -387,7 +388,7 @@ bool TavoOpenDwgFileUtil::OpenTemplateForCmdLine(TavoOpenFileCtx *context)
     {
         std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
         input->resetContext();
-        pvFilePromptWithDefault(*input, pvGetMorvaResourceString(1213), previous);
+        promptWithDefaultValue(pvGetMorvaResourceString(1213).kwszPtr(), previous.kwszPtr());
         const PvFileTextEvalScope textEval(*input);
         rc = input->getString(answer, kAnswerLength + 1);
     }

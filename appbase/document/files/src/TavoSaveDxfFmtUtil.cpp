@@ -224,19 +224,14 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForVer()
     KtString prompt;
     prompt.format(pvGetMorvaResourceString(1094).kwszPtr(), getVersionStrFromFmt().kwszPtr());
     std::unique_ptr<TavoAcquireInput> input = dxfQuestion(prompt.kwszPtr(), 1134);
-    wchar_t keyword[kDxfKeywordBufferSize] = {};
-    const int result = input->getKeywordFromInput(keyword, kDxfKeywordBufferSize);
-    if (result == RTCAN)
+    // The answer is the place of the version keyword, or a result code.
+    const int chosen = input->getKeyWord();
+    if (chosen == RTCAN)
         return -1;
-    if (result == RTNORM) {
-        keyword[kDxfKeywordBufferSize - 1] = L'\0';
-        const int chosen = TavoAcquireInput::getChosenIdxFromGivenKeywordList(
-                keyword, input->keywordList().c_str());
-        if (chosen >= 0 && chosen < int(sizeof(kDxfVersions) / sizeof(kDxfVersions[0]))) {
-            m_format = kDxfVersions[chosen].format;
-            data->_dxfOutVersion = kDxfVersions[chosen].dwgVersion;
-            data->_dxfOutMaintenance = kDxfVersions[chosen].maintenance;
-        }
+    if (chosen >= 0 && chosen < int(sizeof(kDxfVersions) / sizeof(kDxfVersions[0]))) {
+        m_format = kDxfVersions[chosen].format;
+        data->_dxfOutVersion = kDxfVersions[chosen].dwgVersion;
+        data->_dxfOutMaintenance = kDxfVersions[chosen].maintenance;
     }
     m_state = m_returnState;
     return 1;

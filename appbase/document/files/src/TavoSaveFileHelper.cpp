@@ -22,6 +22,7 @@
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
+#include "TavoInputMessages.h"
 #include "TavoOpenDwgFileUtil.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
@@ -195,10 +196,10 @@ private:
     int m_saved;
 };
 
-/// Reads a file name on the command line after prompt. The answer goes to name; the result is
-/// the input's result code. An answer longer than a name may be is refused with text 1063 and
-/// asked again, so that no name is ever cut to fit.
-int saveReadTypedName(const KtString &prompt, KtString &name)
+/// Reads a file name on the command line after prompt with its default. The answer goes to name;
+/// the result is the input's result code. An answer longer than a name may be is refused with
+/// text 1063 and asked again, so that no name is ever cut to fit.
+int saveReadTypedName(const KtString &prompt, const KtString &defaultName, KtString &name)
 {
     for (;;) {
         std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
@@ -207,7 +208,7 @@ int saveReadTypedName(const KtString &prompt, KtString &name)
         if (saveScriptWorking()
             || (data && ((data->_scriptCmdLineState & 0x4) != 0 || data->_promptFlag != 0)))
             input->setCtxFlags(input->ctxFlags() | 0x300000);
-        input->prompt(prompt.kwszPtr());
+        promptWithDefaultValue(prompt.kwszPtr(), defaultName.kwszPtr());
         wchar_t buffer[kSaveMaxTypedName + 2] = {};
         const int rc = input->getString(buffer, kSaveMaxTypedName + 2);
         if (rc == RTNORM && std::wcslen(buffer) > static_cast<std::size_t>(kSaveMaxTypedName)) {
@@ -486,9 +487,8 @@ bool TavoSaveFileBaseHelper::repalceExsitFile()
         return true;
     if (saveSysvarInt(L"EXPERT", 0) > 1)
         return true;
-    const int answer =
-            AfxMessageBox(saveText(1062).kwszPtr(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
-    return answer == IDYES;
+    std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
+    return input->answerYesOrNo(saveText(1062).kwszPtr(), 0);
 }
 
 bool TavoSaveFileBaseHelper::selectSaveFile()
@@ -566,11 +566,9 @@ KtString TavoSaveFileBaseHelper::getDefFileNameBySaveFmt()
 bool TavoSaveFileBaseHelper::selectSaveFileByCmdLin(int &result)
 {
     const KtString defaultName = getDefFileNameBySaveFmt();
-    KtString prompt;
-    prompt.format(L"%ls <%ls>: ", saveText(1072).kwszPtr(), defaultName.kwszPtr());
     SaveTextEvalScope textEval;
     KtString answer;
-    const int rc = saveReadTypedName(prompt, answer);
+    const int rc = saveReadTypedName(saveText(1072), defaultName, answer);
     result = getSmplStaFrmRtSta(rc);
     if (rc == RTNONE || (rc == RTNORM && answer.isEmpty())) {
         // Enter takes the offered name.
@@ -622,14 +620,10 @@ bool TavoSaveFileBaseHelper::selectFileSaveasVerByCmdLin()
     input->setKeywordList(keywords.kwszPtr());
     input->setCtxFlags(input->ctxFlags() | 0x300030);
     doAndPrintfSaveCmdLin();
-    wchar_t keyword[64] = {};
-    const int rc = input->getKeywordFromInput(keyword, 64);
-    if (rc == RTCAN)
+    // The answer is the place of the keyword in the list, or a result code.
+    const int index = input->getKeyWord();
+    if (index == RTCAN)
         return false;
-    if (rc != RTNORM)
-        return true;
-    const int index =
-            TavoAcquireInput::getChosenIdxFromGivenKeywordList(keyword, keywords.kwszPtr());
     if (index < 0 || index > 7)
         return true;
     if (index == 7 && fileFormatOfSaveType(m_saveFormat) == 1)

@@ -6,6 +6,7 @@
 #include "TavoAcquireInput.h"
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
+#include "TavoInputMessages.h"
 #include "TavoRtCodes.h"
 #include "TavoSaveFileHelper.h"
 
@@ -62,7 +63,7 @@ bool TavoSaveFileHelper::selectSaveFileByCmdLin(int &result)
     // TEXTEVAL comes back once the DXF options are asked too.
     PvFileTextEvalScope textEval(*input);
     for (;;) {
-        pvFilePromptWithDefault(*input, pvGetMorvaResourceString(1072), defaultName);
+        promptWithDefaultValue(pvGetMorvaResourceString(1072).kwszPtr(), defaultName.kwszPtr());
         rc = input->getString(answer, kPvFileTypedNameBuffer);
         answer[kPvFileTypedNameBuffer - 1] = L'\0';
         // A name cut to the buffer would save another file: it is asked again.

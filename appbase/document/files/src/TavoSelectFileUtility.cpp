@@ -16,6 +16,7 @@
 #include "TavoFileChecker.h"
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
+#include "TavoInputMessages.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 #include "TavoRtCodes.h"
@@ -52,19 +53,6 @@ bool fileScriptWorking()
 }
 
 } // namespace
-
-void pvFilePromptWithDefault(TavoAcquireInput &input, const KtString &prompt,
-                             const KtString &defaultText)
-{
-    if (prompt.isEmpty())
-        return;
-    KtString text(prompt);
-    if (!defaultText.isEmpty())
-        text.append(L" <").append(defaultText).append(L">: ");
-    else
-        text.append(L": ");
-    input.prompt(text.kwszPtr());
-}
 
 bool pvFileTypedNameTooLong(const wchar_t *answer, bool saving)
 {
@@ -187,7 +175,7 @@ int TavoSelectFileUtility::selectFileNameFromCmdLin(int &inputResult)
         return -1;
     const KtString defaultName = getCmdLinDefFilePathName();
     std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
-    pvFilePromptWithDefault(*input, m_pContext->cmdLinPrompt(), defaultName);
+    promptWithDefaultValue(m_pContext->cmdLinPrompt().kwszPtr(), defaultName.kwszPtr());
 
     wchar_t answer[kPvFileTypedNameBuffer] = {};
     {

@@ -96,6 +96,15 @@ public:
         return RTNORM;
     }
 
+    // A keyword question answers the place of the keyword in the request's list.
+    int getKeyWord() override
+    {
+        const PvFileTestAnswer answer = take();
+        if (answer.keyword.empty())
+            return answer.rc == RTNORM ? RTERROR : answer.rc;
+        return getChosenIdxFromGivenKeywordList(answer.keyword.c_str(), keywordList().c_str());
+    }
+
     int getKeywordAfterInput(wchar_t *keyword, int size) override
     {
         const std::wstring &typed = PvFileTestScript::current().lastKeyword;

@@ -17,7 +17,10 @@
 #include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
+#include "TavoCmdLineDataSrc.h"
+#include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "TavoDocDataContext.h"
 #include "TavoOpenDwgFileUtil.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoRtCodes.h"
@@ -205,6 +208,14 @@ protected:
 
     std::string templates() const { return m_folder.path("Template"); }
 
+    /// The prompt last shown on the command line of the drawing.
+    std::wstring shownPrompt() const
+    {
+        TavoDocDataContext *data = m_doc->GetTavoDocContext()->tavoDocDataContext();
+        TavoCmdLineDataSrc *line = data ? data->cmdLineDataSrc() : nullptr;
+        return line && line->GetLastPrompt() ? line->GetLastPrompt() : L"";
+    }
+
     void setTemplateFolder(const std::string &folder)
     {
         ITavoConfigDataManager *manager = getConfigDataManager();
@@ -375,9 +386,8 @@ TEST_F(TavoOpenFileCtxTest, TemplatePromptAnswers)
         if (c.printed) {
             EXPECT_NE(host.printed.find(c.printed), std::wstring::npos) << host.printed.size();
         }
-        EXPECT_NE(script.prompts.find(L"Enter the name of template file or [. (for none)]"),
-                  std::wstring::npos);
-        EXPECT_NE(script.prompts.find(openCtxWide(last)), std::wstring::npos);
+        EXPECT_EQ(shownPrompt(), L"Enter the name of template file or [. (for none)] <"
+                                         + openCtxWide(last) + L">:");
     }
 }
 
@@ -708,7 +718,7 @@ TEST_F(TavoOpenFileCtxTest, NewDrawingOnTheCommandLineStartsFromTheTemplateOfMea
         TavoOpenFileCtx context(m_doc.get(), false, true);
         TavoOpenFileHelper helper(&context);
         EXPECT_EQ(helper.createDrawingByTemplate(nullptr, false, false), kInitNewDrawing);
-        EXPECT_NE(script.prompts.find(c.templateName), std::wstring::npos);
+        EXPECT_NE(shownPrompt().find(c.templateName), std::wstring::npos);
         KtDbDatabase *db = m_doc->GetDatabase();
         ASSERT_NE(db, nullptr);
         EXPECT_EQ(db->measurement(), c.measurement);

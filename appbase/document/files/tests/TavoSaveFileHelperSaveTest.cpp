@@ -5,6 +5,9 @@
 #include "PvMorvaResource.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "TavoCmdLineDataSrc.h"
+#include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoGraphics.h"
 #include "TavoSaveFileHelper.h"
 #include "TavoUserPreference.h"
@@ -213,6 +216,14 @@ protected:
 
     void TearDown() override { g_tavoUserPreference.FILEDIA = formerFileDia; }
 
+    /// The prompt last shown on the drawing's command line.
+    std::wstring shownPrompt() const
+    {
+        TavoDocDataContext *data = doc->GetTavoDocContext()->tavoDocDataContext();
+        TavoCmdLineDataSrc *line = data ? data->cmdLineDataSrc() : nullptr;
+        return line && line->GetLastPrompt() ? line->GetLastPrompt() : L"";
+    }
+
     PvTestAppShell shell;
     SaveWindowGraphics graphics;
     SaveRunDoc *doc = nullptr;
@@ -253,8 +264,7 @@ TEST_F(TavoSaveFileHelperSaveRunTest, TemplateNameIsAskedAgainForAMissingFolderO
     EXPECT_NE(host.printed.find(L"Path does not exist: " + dir.wpath("missing")),
               std::wstring::npos);
     // Nothing offered: the name question shows no default.
-    ASSERT_FALSE(input.script().prompts.empty());
-    EXPECT_EQ(input.script().prompts[0].find(L"<"), std::wstring::npos);
+    EXPECT_EQ(shownPrompt(), pvGetMorvaResourceString(1072).concat(L":").kwszPtr());
 
     // The own file of a read-only drawing is refused with an alert and another name asked.
     PvMessageBoxAnswer box(IDOK);

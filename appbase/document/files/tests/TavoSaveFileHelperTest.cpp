@@ -20,6 +20,9 @@
 #include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
+#include "TavoCmdLineDataSrc.h"
+#include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoOpenDwgFileUtil.h"
@@ -88,6 +91,16 @@ public:
     int getString(wchar_t *buffer, int size) override { return next(buffer, size); }
 
     int getKeywordFromInput(wchar_t *keyword, int size) override { return next(keyword, size); }
+
+    // A keyword question answers the place of the keyword in the request's list.
+    int getKeyWord() override
+    {
+        wchar_t keyword[64] = {};
+        const int rc = next(keyword, 64);
+        if (rc != RTNORM)
+            return rc;
+        return getChosenIdxFromGivenKeywordList(keyword, keywordList().c_str());
+    }
 
 private:
     static int next(wchar_t *buffer, int size)
@@ -259,6 +272,14 @@ protected:
 
     std::wstring shown() const { return host.host.shown; }
 
+    /// The prompt last shown on the drawing's command line.
+    std::wstring shownPrompt() const
+    {
+        TavoDocDataContext *data = doc->GetTavoDocContext()->tavoDocDataContext();
+        TavoCmdLineDataSrc *line = data ? data->cmdLineDataSrc() : nullptr;
+        return line && line->GetLastPrompt() ? line->GetLastPrompt() : L"";
+    }
+
     KtDbDatabase *openCorpusCopy(const std::string &path, const char *corpus = kSaveCorpus2013);
     void dropOpened();
 
@@ -416,9 +437,8 @@ TEST_F(SaveHelperTest, EnterAtTheNameTakesTheDrawingsNameWithTheFormatsExtension
     EXPECT_EQ(helper.saveFormat(), KtAp::k2013Dxf);
     EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dxf"));
     EXPECT_FALSE(helper.isOwnFile());
-    // The DXF options may prompt first; the name question comes last.
-    ASSERT_FALSE(SaveScriptedInput::prompts().empty());
-    EXPECT_NE(SaveScriptedInput::prompts().back().find(file(L"plan.dxf")), std::wstring::npos);
+    // The name question offers the drawing's name with the DXF extension.
+    EXPECT_EQ(shownPrompt(), saveText(1072) + L" <" + file(L"plan.dxf") + L">:");
 }
 
 TEST_F(SaveHelperTest, TypedNamesThatCannotBeFilesAreAskedAgain)
@@ -478,15 +498,28 @@ TEST_F(SaveHelperTest, CancelAndRefusalsSaveNothing)
 TEST_F(SaveHelperTest, ReplacingAnExistingTypedNameAsksAndNoKeepsTheFile)
 {
     touch(L"a.dwg");
-    for (const int reply : {IDNO, IDYES}) {
+
+    struct Case
+    {
+        int rc;
+        const wchar_t *reply;
+        bool replaced;
+    };
+
+    // Enter takes the offered No.
+    for (const Case &c :
+         {Case{RTNORM, L"No", false}, Case{RTNONE, L"", false}, Case{RTNORM, L"Yes", true}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.reply)));
         SaveScriptedInput::answers().push_back({RTNORM, L"2013"});
         answer(file(L"a.dwg"));
-        PvMessageBoxAnswer box(reply);
+        SaveScriptedInput::answers().push_back({c.rc, c.reply});
+        SaveScriptedInput::prompts().clear();
         SaveRecording<TavoSaveAsFileHelper> helper;
-        EXPECT_EQ(helper.doSaveFile(), reply == IDYES);
-        EXPECT_EQ(helper.writes, reply == IDYES ? 1 : 0);
-        EXPECT_EQ(box.asked, 1);
-        EXPECT_EQ(box.text, saveText(1062));
+        EXPECT_EQ(helper.doSaveFile(), c.replaced);
+        EXPECT_EQ(helper.writes, c.replaced ? 1 : 0);
+        EXPECT_TRUE(SaveScriptedInput::answers().empty());
+        ASSERT_FALSE(SaveScriptedInput::prompts().empty());
+        EXPECT_EQ(SaveScriptedInput::prompts().back(), saveText(1062) + L" <No>: ");
     }
 }
 
@@ -510,8 +543,7 @@ TEST_F(SaveHelperTest, QuickSaveOfADxfDrawingInADwgFormatAsksForANewName)
     EXPECT_TRUE(helper.doSaveFile());
     EXPECT_EQ(helper.writes, 1);
     EXPECT_FALSE(helper.isOwnFile());
-    ASSERT_FALSE(SaveScriptedInput::prompts().empty());
-    EXPECT_EQ(SaveScriptedInput::prompts().front().find(saveText(1072)), 0u);
+    EXPECT_EQ(shownPrompt().find(saveText(1072)), 0u);
     EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dwg"));
 }
 

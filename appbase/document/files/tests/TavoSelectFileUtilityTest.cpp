@@ -78,6 +78,8 @@ protected:
         ASSERT_TRUE(pvuiSetCurrentDirPrefix());
         (void)ktdbSetHostApplicationServices(&host);
         utility.setFileContext(&request);
+        // The prompts of the active document are written down with the answers' requests.
+        document.requester = &promptRecorder;
         request.setExtNameLst(L"dwg;dxf");
         request.setCmdLinPrompt(L"Enter name of drawing");
     }
@@ -92,6 +94,7 @@ protected:
 
     PvFileTestInputScope input;
     PvTestActiveDocument document;
+    PvFileTestInput promptRecorder;
     SelectionHost host;
     TavoFileSelectContext request;
     TavoSelectFileUtility utility;
@@ -128,7 +131,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"plan.dwg",
              false,
              L"",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"Enter takes the default",
              0x10,
              L"old.dxf",
@@ -137,7 +140,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"old.dxf",
              false,
              L"",
-             L"Enter name of drawing <old.dxf>: "},
+             L"Enter name of drawing <old.dxf>:"},
             {"Enter without a default is refused",
              0x10,
              L"",
@@ -146,7 +149,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"a.dwg",
              false,
              nullName + L"\n",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"a folder default is not offered",
              0x4010,
              L"/tmp/",
@@ -155,7 +158,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"b.dxf",
              false,
              nullName + L"\n",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"a device name is asked again",
              0x10,
              L"",
@@ -164,7 +167,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"c.dwg",
              false,
              L"",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"device names may be allowed",
              0x1010,
              L"",
@@ -173,7 +176,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"nul.dwg",
              false,
              L"",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"a save answer is to be tested for existence",
              0x11,
              L"",
@@ -182,7 +185,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"s.dwg",
              true,
              L"",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"a name longer than a typed name may be is refused, not cut",
              0x10,
              L"",
@@ -191,7 +194,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"c.dwg",
              false,
              refusedOpen + L"\n",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"a save request refuses it with the save text",
              0x11,
              L"",
@@ -200,7 +203,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"s.dwg",
              true,
              refusedSave,
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"the longest name is taken",
              0x10,
              L"",
@@ -209,7 +212,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              longest,
              false,
              L"",
-             L"Enter name of drawing: "},
+             L"Enter name of drawing:"},
             {"cancel",
              0x10,
              L"old.dwg",
@@ -218,7 +221,7 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              L"",
              false,
              L"",
-             L"Enter name of drawing <old.dwg>: "},
+             L"Enter name of drawing <old.dwg>:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
