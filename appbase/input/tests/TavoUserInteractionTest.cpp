@@ -345,6 +345,52 @@ TEST_F(PvDispatcherTest, APickEndsAPointRequestWithThePointOfThePipeline)
     EXPECT_EQ(dispatcher()->getInputCache()->screenX, 30);
 }
 
+TEST_F(PvDispatcherTest, AClickThatSwitchesViewsKeepsTheLastPointAndNeverHandsOnPixels)
+{
+    // A press into another view activates it: the request still ends, with the press bit
+    // cleared and the point the pipeline made of the move before, not the press's pixels.
+    FakeGsView other;
+    double point[3] = {};
+    int status = 0;
+    start([&] {
+        Ctx request(context);
+        request.setRTFlag(Ctx::kRTPickEnds);
+        status = dispatcher()->getPoint(point, &request);
+    });
+    move(3, 4);
+    const KtGePoint3d moved = dispatcher()->point();
+    graphics.viewUnderPointer = &other;
+    press(300, 400);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5100);
+    EXPECT_EQ(graphics.activations.size(), 1u);
+    EXPECT_EQ(dispatcher()->pointerKind() & 0x2u, 0u);
+    EXPECT_EQ(point[0], moved.x);
+    EXPECT_EQ(point[1], moved.y);
+
+    // At the command prompt such a click is no pick: the prompt goes on waiting.
+    start([&] { status = dispatcher()->requireNextOperation(); });
+    press(300, 400);
+    EXPECT_FALSE(finished());
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, -5002);
+
+    // Without a view nothing converts the position: the screen position stands for the point.
+    graphics.viewUnderPointer = nullptr;
+    graphics.hasView = false;
+    start([&] {
+        Ctx request(context);
+        request.setRTFlag(Ctx::kRTPickEnds);
+        status = dispatcher()->getPoint(point, &request);
+    });
+    press(30, 40);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5100);
+    EXPECT_EQ(point[0], 30.0);
+    EXPECT_EQ(point[1], 40.0);
+}
+
 TEST_F(PvDispatcherTest, AnEmptyLineEndsOnlyWithNullInputAllowedElseItsMessageIsDrawn)
 {
     struct Case
@@ -610,6 +656,20 @@ TEST_F(PvDispatcherTest, MenuMacroAndScriptLinesEndAsTheirSourceSays)
     EXPECT_EQ(status, 5005);
     EXPECT_EQ(keyboardText(), L"LINE");
     EXPECT_EQ(data->_scriptCmdLineState & 0xCu, 0xCu);
+
+    // The macro space that ends a word is shown even where the macro's characters are marked
+    // not to be echoed.
+    (void)takeCommandLine();
+    start([&] { status = dispatcher()->requireNextOperation(); });
+    TavoCoreUIO::InputEvent quiet;
+    quiet.kind = TavoCoreUIO::kMenuText;
+    quiet.modifiers = TavoCoreUIO::kCharNotEchoed;
+    ASSERT_TRUE(input->postInputText(&quiet, L"LINE ", 5));
+    resume();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5005);
+    EXPECT_EQ(keyboardText(), L"LINE");
+    EXPECT_NE(editText().find(L' '), std::wstring::npos);
 
     // A script's text ended by a key behind it is a line-complete event; the next request
     // starts with the macro bits clear.
