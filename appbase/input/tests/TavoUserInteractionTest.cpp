@@ -266,6 +266,65 @@ TEST_F(PvDispatcherTest, TheCommandPromptAnswersTextEmptyLinesCancelsAndPicks)
     EXPECT_EQ(dispatcher()->screenX(), 7);
 }
 
+// A dispatcher of the harness's document whose input cycle answers scripted core input results,
+// then a cancel.
+class PvScriptedResultDispatcher : public TavoUserInteraction
+{
+public:
+    PvScriptedResultDispatcher(TavoDocContext *docContext, std::vector<int> results)
+        : TavoUserInteraction(docContext), m_results(std::move(results))
+    {}
+
+protected:
+    int readNextEvent(ITavoCoreUIOContext *) override
+    {
+        if (m_next < m_results.size())
+            return m_results[m_next++];
+        return kCancelResult;
+    }
+
+private:
+    std::vector<int> m_results;
+    std::size_t m_next = 0;
+};
+
+TEST_F(PvDispatcherTest, CoreInputResultsBecomeTheStatusesOfEachRequest)
+{
+    // A result a request does not end on is waited past: the cancel behind it answers -5002.
+    struct Case
+    {
+        int result;
+        int commandPrompt;
+        int point;
+        int string;
+    };
+
+    const Case cases[] = {
+            {TavoUserInteraction::kNullResult, 5000, 5000, 5000},
+            {TavoUserInteraction::kBackspaceAsInput, -5002, 5000, -5002},
+            {TavoUserInteraction::kInputInterrupted, -5002, 5027, 5027},
+            {TavoUserInteraction::kEntityPicked, 5006, 5006, 5006},
+            {TavoUserInteraction::kSelectionSetPicked, 5007, 5007, 5007},
+            {TavoUserInteraction::kKeepWaiting, -5002, -5002, -5002},
+            {TavoUserInteraction::kUnhandledEvent, -5002, -5001, -5002},
+            {TavoUserInteraction::kInputRestarted, -5002, -5001, -5002},
+            {TavoUserInteraction::kLispExprStarted, -5002, -5001, -5002},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.result);
+        PvScriptedResultDispatcher prompt(context, {c.result});
+        EXPECT_EQ(prompt.requireNextOperation(), c.commandPrompt);
+        PvScriptedResultDispatcher point(context, {c.result});
+        double xyz[3] = {};
+        Ctx pointRequest(context);
+        EXPECT_EQ(point.getPoint(xyz, &pointRequest), c.point);
+        PvScriptedResultDispatcher string(context, {c.result});
+        wchar_t text[8] = {};
+        Ctx stringRequest(context);
+        EXPECT_EQ(string.getString(text, 8, &stringRequest), c.string);
+    }
+}
+
 TEST_F(PvDispatcherTest, TypedPointsAreTakenAndOtherTextIsRefusedOrHandedOn)
 {
     struct Case
