@@ -586,9 +586,21 @@ TEST_F(PvDispatcherTest, ThePointerKindsOfTheInputObjectPostEnterOrEndTheRequest
     type(L"ab");
     pointer(4, 0, 0, 0x4);
     EXPECT_FALSE(finished());
+    pointer(5, 0, 0);
+    EXPECT_FALSE(finished());
     pointer(4, 0, 0);
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer.text, L"ab");
+
+    // With SHORTCUTMENU on, kind 4 posts nothing and kind 5 posts the Enter.
+    ASSERT_TRUE(pinShort(L"SHORTCUTMENU", 1));
+    startString(answer);
+    type(L"cd");
+    pointer(4, 0, 0);
+    EXPECT_FALSE(finished());
+    pointer(5, 0, 0);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer.text, L"cd");
 
     // Kind 5 ends a request that takes button events.
     int result = 0;
