@@ -13,6 +13,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
 #include "TavoUserInteraction.h"

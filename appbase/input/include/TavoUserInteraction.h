@@ -319,7 +319,7 @@ public:
     /// Whether the text after the last apostrophe of buffer names a registered procedure.
     /// length receives the characters from the apostrophe to the end of the text (apostrophe
     /// included) and, on a match, name a new copy of the upper-cased name that the caller frees
-    /// with delete[]. name is null and length 0 when there is no apostrophe or buffer. The flag
+    /// with ktutDelBuffer. name is null and length 0 when there is no apostrophe or buffer. The flag
     /// is kept for callers; it changes nothing.
     static bool parseAsTransparentProc(const TavoTextEditorBuffer *buffer, wchar_t *&name,
                                        int &length, bool flag = false);

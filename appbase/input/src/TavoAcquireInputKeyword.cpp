@@ -1,6 +1,7 @@
 // The keyword side of the input requester: the keyword list of the next request, the keyword
 // request, reading back the keyword or text of the last answer, and the yes/no questions.
 
+#include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
@@ -30,21 +31,6 @@ bool keywordIsIndex(int status)
     return status >= 0 && status <= Tavo::RTKWORDLAST;
 }
 
-Tavo::PromptStatus keywordTranslated(int status)
-{
-    if (keywordIsIndex(status) || status == Tavo::RTSTRING)
-        return Tavo::RTKWORD;
-    switch (status) {
-    case Tavo::RTNORMAL:
-    case Tavo::RTNONE:
-    case Tavo::RTCANCELLED:
-    case Tavo::RTKWORD:
-        return Tavo::PromptStatus(status);
-    default:
-        return Tavo::RTFAILED;
-    }
-}
-
 void keywordSetInputRequested(int requested)
 {
     TavoCommandGlobal::getInstance()->setInputRequested(requested);
@@ -69,11 +55,14 @@ bool keywordCopyOut(wchar_t *out, const wchar_t *text)
     return true;
 }
 
-// The question without its trailing spaces and question marks.
-std::wstring keywordTrimQuestion(const wchar_t *question)
+// The question without its trailing question marks and spaces (any white space when
+// anyWhiteSpace is set).
+std::wstring keywordTrimQuestion(const wchar_t *question, bool anyWhiteSpace)
 {
     std::wstring text = question ? question : L"";
-    while (!text.empty() && (text.back() == L'?' || std::iswspace(text.back())))
+    while (!text.empty()
+           && (text.back() == L'?' || text.back() == L' '
+               || (anyWhiteSpace && std::iswspace(text.back()))))
         text.pop_back();
     return text;
 }
@@ -168,7 +157,7 @@ int TavoAcquireInput::getKeyWord()
     restoreCtxFlags(entry);
     m_status = Tavo::PromptStatus(status);
     if (manager) {
-        const Tavo::PromptStatus translated = keywordTranslated(status);
+        const auto translated = Tavo::PromptStatus(ktedTranslateRTState(status));
         wchar_t keyword[kKeywordBufferSize] = {};
         const bool hasKeyword =
                 translated == Tavo::RTKWORD && getKeywordAfterInput(keyword) == Tavo::RTNORMAL;
@@ -344,7 +333,7 @@ int TavoAcquireInput::_getChosenIdxFromGivenKeywordList(const wchar_t *input,
 bool TavoAcquireInput::answerYesOrNo(const wchar_t *question, short defaultAnswer)
 {
     TavoAppResourceScope resources;
-    std::wstring text = keywordTrimQuestion(question);
+    std::wstring text = keywordTrimQuestion(question, false);
     if (defaultAnswer == 1 || defaultAnswer == 0) {
         text += pvGetMorvaResourceString(defaultAnswer == 1 ? 2002u : 2001u).kwszPtr();
         changeCtxFlags(m_ctxFlags | kAcceptNull);
@@ -374,7 +363,7 @@ bool TavoAcquireInput::answerYesOrNoWithBDI(const wchar_t *question, short defau
         changeCtxFlags(m_ctxFlags & ~unsigned(kAcceptNull));
     } else {
         TavoAppResourceScope resources;
-        std::wstring text = keywordTrimQuestion(question);
+        std::wstring text = keywordTrimQuestion(question, true);
         text += L" <";
         text += pvGetMorvaResourceString(defaultAnswer != 0 ? 2025u : 2024u).kwszPtr();
         text += L">: ";

@@ -122,6 +122,15 @@ struct KwAnalysis
     bool comma = false;
 };
 
+// The longest keyword text matched: further characters of a keyword are dropped.
+constexpr std::size_t kKwMainLength = 130;
+
+void kwAppendMain(std::wstring &main, wchar_t c)
+{
+    if (main.size() < kKwMainLength)
+        main += c;
+}
+
 // Analyses the keyword at cursor and moves cursor past it. False when the list holds no further
 // keyword.
 bool kwAnalyse(const wchar_t *&cursor, KwAnalysis &out)
@@ -154,15 +163,15 @@ bool kwAnalyse(const wchar_t *&cursor, KwAnalysis &out)
             const wchar_t first = out.main.empty() ? L'\0' : out.main[0];
             if (kwIsUpperCase(first) || kwIsDigit(first)) {
                 out.count = out.main.size();
-                out.main += c;
+                kwAppendMain(out.main, c);
             } else if (first == L'$') {
-                out.main += c;
+                kwAppendMain(out.main, c);
             } else {
                 out.leadIn += c;
             }
             continue;
         }
-        out.main += c;
+        kwAppendMain(out.main, c);
     }
     return true;
 }
@@ -307,16 +316,16 @@ int TavoCmdKeywordList::GetKeyWordIndex(const wchar_t *input, TavoAcquireInput *
             return GetUpperKwIndex(list, text.c_str());
 
         candidates += L"?";
-        requester->badInput(
-                false,
-                (std::wstring(pvGetMorvaResourceString(2443).kwszPtr()) + candidates).c_str());
+        // The refusal comes from the string module current now, the candidates after it.
+        requester->badInput(false, 2443u);
+        requester->badInput(false, candidates.c_str());
         for (;;) {
             wchar_t reply[kMaxInput + 1] = {};
             const int status = requester->getString(reply, kMaxInput + 1);
             if (status == Tavo::RTCANCELLED)
                 return Tavo::RTCANCELLED;
             if (status == Tavo::RTNONE || (status == Tavo::RTNORMAL && reply[0] == L'\0')) {
-                requester->badInput(true, pvGetMorvaResourceString(2430).kwszPtr());
+                requester->badInput(true, 2430u);
                 continue;
             }
             if (status != Tavo::RTNORMAL)

@@ -195,10 +195,10 @@ void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *format, double
 
 void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *format, int value)
 {
-    TgString def;
+    KtString def;
     if (format && *format)
-        def.format(format, value);
-    promptWithDefaultValue(prompt, def.c_str());
+        tavoFormat(def, format, value);
+    promptWithDefaultValue(prompt, def.kwszPtr());
 }
 
 // --- bad input and printing ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "TavoInputParsing.h"
 
+#include "KtDbUcsConversion.h"
 #include "KtString.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
@@ -12,13 +13,13 @@
 #include "TavoDocDataContext.h"
 #include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
+#include "TavoMemory.h"
 #include "TavoOSnapManager.h"
 #include "TavoResBuf.h"
 #include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
 #include "TavoTextEditorBuffer.h"
 #include "TavoUserInteraction.h"
-#include "TavoViewport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -106,14 +107,6 @@ void typedLastPoint(double point[3])
         point[1] = value.resval.rpoint[1];
         point[2] = value.restype == RT3DPOINT ? value.resval.rpoint[2] : 0.0;
     }
-}
-
-// The active viewport of the active graphics, whose UCS typed points are in; none without
-// graphics, and then UCS and world are one.
-const TavoViewport *typedActiveViewport()
-{
-    TavoGraphics *graphics = GetActiveGraphics();
-    return graphics ? graphics->activeTavoViewport() : nullptr;
 }
 
 // The angle of a typed direction in degrees, measured from ANGBASE in the direction of ANGDIR.
@@ -320,14 +313,11 @@ int TavoUserInteraction::string2Value(const wchar_t *text, int length, double ou
     if (!string2Point(rest, restLength, value))
         return kTypedInvalid;
     if (angles == 0) {
-        if (world > 0)
-            if (const TavoViewport *viewport = typedActiveViewport()) {
-                const KtGePoint3d ucs =
-                        viewport->wcs2ucs(KtGePoint3d(value[0], value[1], value[2]));
-                value[0] = ucs.x;
-                value[1] = ucs.y;
-                value[2] = ucs.z;
-            }
+        if (world > 0) {
+            // World coordinates are carried into the drawing's current UCS.
+            const double wcs[3] = {value[0], value[1], value[2]};
+            (void)ktdbWcs2Ucs(wcs, value, false);
+        }
         for (int k = 0; k < 3; ++k)
             out[k] = base[k] + value[k];
         return commas == 2 ? kTypedPoint3d : kTypedPoint2d;
@@ -540,9 +530,10 @@ bool TavoUserInteraction::parseAsTransparentProc(const TavoTextEditorBuffer *buf
     if (tail.empty() || !findTransparentExecuteProc(tail.c_str()))
         return false;
     const KtString key = typedProcKey(tail.c_str());
-    const std::size_t size = std::wcslen(key.kwszPtr());
-    name = new wchar_t[size + 1];
-    std::wmemcpy(name, key.kwszPtr(), size + 1);
+    if (ktutNewString(key.kwszPtr(), name) != Tavo::eOk) {
+        name = nullptr;
+        return false;
+    }
     return true;
 }
 

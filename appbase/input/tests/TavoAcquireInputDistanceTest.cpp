@@ -314,3 +314,38 @@ TEST_F(TavoAcquireInputRequestTest, YesOrNoShowsTheDefault)
     ASSERT_TRUE(finished());
     EXPECT_FALSE(answer);
 }
+
+TEST_F(TavoAcquireInputRequestTest, YesOrNoQuestionsShowTheirDefaultAndTakeTheGlobalNames)
+{
+    const struct
+    {
+        const char *name;
+        bool withBDI;
+        const wchar_t *question;
+        short defaultAnswer;
+        const wchar_t *shown;
+        const wchar_t *typed;
+        bool answer;
+    } cases[] = {
+            {"default no", false, L"Purge all?", 0, L"Purge all <No>: ", L"\r", false},
+            {"no default", false, L"Purge all? ", -1, L"Purge all?", L"_yes\r", true},
+            {"other default", false, L"Purge all", 2, L"Purge all", L"_no\r", false},
+            {"string form yes", true, L"Overwrite ??", 1, L"Overwrite <Yes>: ", L"\r", true},
+            {"string form global", true, L"Overwrite?", 1, L"Overwrite <Yes>: ", L"_No\r", false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        in->resetContext();
+        (void)takeCommandLine();
+        bool answer = !c.answer;
+        start([&] {
+            answer = c.withBDI ? in->answerYesOrNoWithBDI(c.question, c.defaultAnswer)
+                               : in->answerYesOrNo(c.question, c.defaultAnswer);
+        });
+        EXPECT_EQ(prompt(), c.shown);
+        type(c.typed);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(answer, c.answer);
+    }
+}

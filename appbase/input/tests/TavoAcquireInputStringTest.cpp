@@ -40,6 +40,55 @@ TEST_F(TavoAcquireInputStringTest, IntegerOutsideTheRangeOrNotAnIntegerIsAskedAg
     EXPECT_EQ(value, 4);
 }
 
+TEST_F(TavoAcquireInputStringTest, IntegerRangeMessagesShowSixtyFourBitLimits)
+{
+    const struct
+    {
+        const char *name;
+        const wchar_t *keywords;
+        const wchar_t *message;
+    } cases[] = {
+            {"plain", nullptr, L"Please input a number between -5000000000 and 3."},
+            {"with keywords", L"Undo",
+             L"Please input a number between -5000000000 and 3 or a keyword."},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        requester()->resetContext();
+        requester()->setIntRange(-5000000000LL, 3);
+        if (c.keywords)
+            requester()->setKeywordList(c.keywords);
+        (void)takeCommandLine();
+        int value = 0;
+        int status = 0;
+        start([&] { status = requester()->getInt32(value); });
+        type(L"7\r");
+        ASSERT_FALSE(finished());
+        EXPECT_NE(messages().find(c.message), std::wstring::npos) << messages();
+        type(L"-2147483647\r");
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(status, Tavo::RTNORMAL);
+        EXPECT_EQ(value, -2147483647);
+    }
+}
+
+TEST_F(TavoAcquireInputStringTest, NameTypedByAMacroEndsAtItsSpace)
+{
+    // The last space came from a menu macro: the name ends there, and the space rule stays.
+    data->_scriptCmdLineState |= 0x4;
+    requester()->setCtxFlags(requester()->ctxFlags() & ~0x300000u);
+    wchar_t name[32] = {};
+    int status = 0;
+    ASSERT_TRUE(run([&] { status = requester()->getSymbol(name, 32); }, L"Walls "));
+    data->_scriptCmdLineState &= ~0x4u;
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_STREQ(name, L"Walls");
+    EXPECT_TRUE(requester()->hasCtxFlag(TavoAcquireInput::kAnyBlankEnds));
+    EXPECT_EQ(requester()->getSymbol(nullptr, 32), Tavo::RTFAILED);
+    EXPECT_EQ(requester()->status(), Tavo::RTFAILED);
+}
+
 TEST_F(TavoAcquireInputStringTest, IntegerRequestHandsOnTextAndEmptyAnswers)
 {
     int value = 9;
@@ -54,6 +103,21 @@ TEST_F(TavoAcquireInputStringTest, IntegerRequestHandsOnTextAndEmptyAnswers)
     ASSERT_TRUE(run([&] { status = requester()->getInt32(value); }, L"\r"));
     EXPECT_EQ(status, Tavo::RTNONE);
     EXPECT_EQ(value, 9);
+}
+
+TEST_F(TavoAcquireInputStringTest, NumberWinsOverAKeywordItMatches)
+{
+    int value = 0;
+    int status = 0;
+    requester()->setKeywordList(L"10 Undo");
+    ASSERT_TRUE(run([&] { status = requester()->getInt32(value); }, L"10\r"));
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_EQ(value, 10);
+    // A keyword that is no number stays a keyword.
+    requester()->setKeywordList(L"10 Undo");
+    ASSERT_TRUE(run([&] { status = requester()->getInt32(value); }, L"u\r"));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(value, 10);
 }
 
 TEST_F(TavoAcquireInputStringTest, RealNoZeroHasATolerance)

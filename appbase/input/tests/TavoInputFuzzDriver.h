@@ -8,6 +8,7 @@
 #include "TavoAcquireInput.h"
 #include "TavoCmdKeywordList.h"
 #include "TavoInputParsing.h"
+#include "TavoMemory.h"
 #include "TavoPromptStatus.h"
 #include "TavoTextEditorBuffer.h"
 #include "TavoUserInteraction.h"
@@ -85,7 +86,8 @@ inline int tavoFuzzTypedValues(const std::wstring &text)
     wchar_t *name = nullptr;
     int tail = -1;
     const bool named = TavoUserInteraction::parseAsTransparentProc(&buffer, name, tail);
-    delete[] name;
+    void *block = name;
+    ktutDelBuffer(block);
     if (named || tail < 0 || tail > static_cast<int>(kept))
         return 6;
     return 0;

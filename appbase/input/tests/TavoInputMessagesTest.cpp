@@ -241,6 +241,16 @@ TEST_F(TavoInputMessagesTest, PrintsAreHistoryLinesAndEchoTypesIntoTheEditLine)
         (void)takeCommandLine();
     }
     docData->_scriptCmdLineState = 0;
+    // The echoed escape closes the edit line as a history line marked as cancelled.
+    dispatcher->prompt(L"Command: ");
+    dispatcher->echo(L"LI", -1);
+    dispatcher->echoCancel();
+    EXPECT_EQ(takeCommandLine(), L"Command: LI*cancel*|[]");
+    // An echoed Enter closes it as it stands.
+    dispatcher->prompt(L"Command: ");
+    dispatcher->echo(L"LI", -1);
+    dispatcher->echo(L'\r', 0);
+    EXPECT_EQ(takeCommandLine(), L"Command: LI|[]");
 
     // A formatted message keeps at most 511 characters.
     const std::wstring longName(600, L'Q');

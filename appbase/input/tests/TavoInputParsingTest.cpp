@@ -3,9 +3,12 @@
 #include "TavoInputParsing.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
 #include "TavoGraphics.h"
+#include "TavoMemory.h"
 #include "TavoOSnapManager.h"
 #include "TavoTextEditorBuffer.h"
 #include "TavoUserInteraction.h"
@@ -200,6 +203,32 @@ TEST_F(TavoInputParsingDoc, RelativePointsStartAtLastpointAndZAtTheElevation)
     }
 }
 
+// A "*" gives world coordinates, which the drawing's current UCS (origin (10, 0, 0) here) turns
+// into the UCS coordinates every typed point is in.
+TEST_F(TavoInputParsingDoc, WorldPointsAreCarriedIntoTheCurrentUcs)
+{
+    KtDbHeaderVar &header = KtDbImpDatabase::of(drawing.database())->headerVar();
+    ASSERT_EQ(header.setUcsorg(KtGePoint3d(10.0, 0.0, 0.0)), Tavo::eOk);
+
+    const struct
+    {
+        const wchar_t *text;
+        int code;
+        double x, y, z;
+    } cases[] = {
+            {L"*11,2", 0, 1, 2, 0},        {L"11,2", 0, 11, 2, 0},  {L"*11,2,3", 1, 1, 2, 3},
+            {L"@*11,1", 0, 101, 201, 300}, {L"#*11,1", 0, 1, 1, 0}, {L"*10<90", 1, 0, 10, 0},
+    };
+
+    for (const auto &c : cases) {
+        double out[3] = {};
+        ASSERT_EQ(parsingValue(c.text, out), c.code) << c.text;
+        EXPECT_NEAR(out[0], c.x, 1e-12) << c.text;
+        EXPECT_NEAR(out[1], c.y, 1e-12) << c.text;
+        EXPECT_NEAR(out[2], c.z, 1e-12) << c.text;
+    }
+}
+
 TEST(TavoInputParsing, PrefixStatesAndAngles)
 {
     const struct
@@ -263,7 +292,8 @@ TEST(TavoInputParsing, TransparentProceduresAreKeptByUpperCaseName)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::wstring(name), L"PGRID");
     EXPECT_EQ(length, 6);
-    delete[] name;
+    void *block = name;
+    ktutDelBuffer(block);
 
     // A tail that names nothing, an empty tail and a text without apostrophe.
     for (const wchar_t *text : {L"a'pgri", L"pgrid'", L"pgrid"}) {

@@ -9,7 +9,6 @@
 #include "KtEdPrompt.h"
 #include "KtGePoint3d.h"
 #include "KtString.h"
-#include "PvFormat.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoCmdDemandLoader.h"
@@ -49,8 +48,6 @@ constexpr unsigned kOrelIOInitialBlankEnds = 0x200000;
 constexpr int kOrelIOAnswerRoom = 2049;
 // The most characters one ktutPrintf call shows; longer text goes out in pieces.
 constexpr std::size_t kOrelIOPrintPiece = 2000;
-// Formatted messages keep at most 511 characters.
-constexpr int kOrelIOMessageRoom = 512;
 // The colour index the colour question offers and falls back to.
 constexpr int kOrelIODefaultColorIndex = 7;
 
@@ -98,15 +95,16 @@ int orelIOPrompt(const wchar_t *prompt)
     return prompt && *prompt ? ktedPrompt(prompt) : RTNORM;
 }
 
-// Formats format with args into the room of a message through the system's own formatter.
+// Formats format with args through the system's own formatter into a string that grows to the
+// whole text; false when nothing could be formatted from a format that has text.
 bool orelIOFormat(std::wstring &out, const wchar_t *format, va_list *args)
 {
-    wchar_t buffer[kOrelIOMessageRoom] = {};
-    wchar_t *cursor = buffer;
-    if (OutputWithFormat(&cursor, kOrelIOMessageRoom, format, args) < 0)
+    if (!format)
         return false;
-    out = buffer;
-    return true;
+    KtString text;
+    text.formatV(format, *args);
+    out = text.kwszPtr() ? text.kwszPtr() : L"";
+    return !out.empty() || *format == L'\0';
 }
 
 bool orelIOFormatArgs(std::wstring &out, const wchar_t *format, ...)

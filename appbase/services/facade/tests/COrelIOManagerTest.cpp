@@ -377,6 +377,11 @@ TEST_F(COrelIOManagerTest, PrintsKeepPercentSigns)
 
     EXPECT_EQ(Call::run(io, L"%ls of %d", L"50% %s", 7), RTNORM);
     EXPECT_EQ(printed(), L"50% %s of 7");
+    // A listing line longer than any fixed room is formatted and shown whole.
+    drawing.host().printed.clear();
+    const std::wstring line(1500, L'x');
+    EXPECT_EQ(Call::run(io, L"%ls|%d", line.c_str(), 42), RTNORM);
+    EXPECT_EQ(printed(), line + L"|42");
     EXPECT_EQ(io.orelPrintf(), &ktutPrintf);
 }
 
