@@ -183,9 +183,9 @@ public:
     /// a colour index, a true colour and a colour-book colour. RTNORM with color set, RTCAN when
     /// cancelled, or another result code with color untouched; RTERROR here.
     virtual int getColor(KtCmColor &color, unsigned short flags);
-    /// Whether the last answer was empty (the dispatcher's); false without dispatcher.
+    /// Whether the document's keyboard text is empty (the dispatcher's); false without one.
     virtual bool wasNullInput() const;
-    /// Whether the last request was cancelled (the dispatcher's); false without dispatcher.
+    /// Whether the last character the dispatcher handled was a cancel; false without one.
     virtual bool wasCanceled() const;
 
     // (A2) requester state, frame, base point, prompts, cursor

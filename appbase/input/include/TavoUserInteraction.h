@@ -125,11 +125,11 @@ public:
     virtual void doExecLispCmd(const wchar_t *text, ITavoCoreUIOContext *context);
 
     /// Whether the last character handled was a cancel (27).
-    virtual bool wasCanceled() const;
+    bool wasCanceled() const;
     /// Whether the keyboard buffer exists and is empty.
-    virtual bool wasNullInput() const;
+    bool wasNullInput() const;
     /// Whether Shift was held at the last pointer event (modifiers & 3).
-    virtual bool isShiftHolding() const;
+    bool isShiftHolding() const;
 
     /// getCoreInput under its other name.
     int _getPoint(ITavoCoreUIOContext *context) { return getCoreInput(context); }

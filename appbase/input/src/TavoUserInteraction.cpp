@@ -191,9 +191,13 @@ void TavoUserInteraction::restoreOSnapMode()
 
 void TavoUserInteraction::_dispatchScreenPoint(TavoCoreUserInteractionCtx *context)
 {
-    // The pipeline leaves the point alone where it cannot convert the position (no view): the
-    // screen position then stands for it, as the command loop's pick has always read it.
-    m_cache.point.set(double(m_cache.screenX), double(m_cache.screenY), 0.0);
+    // Without a view the pipeline cannot convert the position and leaves the point alone: the
+    // screen position then stands for it, as the command loop's pick has always read it. With a
+    // view only the pipeline writes the point, and a click that switched views keeps the last
+    // one: a position in pixels is never handed on as a drawing point.
+    TavoGraphics *graphics = dispatchGraphics(m_pDocContext);
+    if (!graphics || !graphics->activeGsView())
+        m_cache.point.set(double(m_cache.screenX), double(m_cache.screenY), 0.0);
     _handleScreenPoint(context);
 }
 
@@ -415,7 +419,8 @@ int TavoUserInteraction::_handleCharInput(int character, std::uint32_t flags, in
             return kCharHandled;
         }
         if (currentType == kDispatchMacroType && previousType == kDispatchMacroType) {
-            echo(L' ', flags);
+            // The space that ends a macro's word is always shown.
+            echo(L' ');
             dispatchDropTrailingSpace(buffer);
             if (data)
                 data->_scriptCmdLineState |= kDispatchMacroSpace;

@@ -2,6 +2,7 @@
 // the frame every request runs in.
 #include "TavoAcquireInput.h"
 
+#include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
 #include "PvInputHarness.h"
 #include "PvSysvarAccess.h"
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -467,6 +470,79 @@ TEST_F(TavoAcquireInputTest, FrameSettingsStatusAndNotifications)
     EXPECT_EQ(controls, 0x28u);
     EXPECT_EQ(keywords, L"Yes No _Yes No");
     EXPECT_EQ(ended, (std::vector<int>{Tavo::RTKWORD, Tavo::RTKWORD, Tavo::RTFAILED, 5100}));
+}
+
+TEST_F(TavoAcquireInputTest, ContextSettingsFollowTheRowOfEachKindOfRequest)
+{
+    // Flags that move every setting away from the context's default: 3D points, keywords, only
+    // a first blank ends the input, no object snap, hover highlighting, no graphics update.
+    const unsigned flags = 0x8u | 0x10u | 0x200000u | 0x8000000u | 0x20000000u | 0x40000000u;
+    const double realMinimum = std::numeric_limits<double>::min();
+    const double realMaximum = std::numeric_limits<double>::max();
+
+    struct Case
+    {
+        const char *name;
+        TavoAcquireInput::RequestKind kind;
+        bool isGetPoint;
+        int acquireType;
+        bool ranges;
+        bool getZ;
+        bool anyBlank;
+        bool hover;
+        bool update;
+        bool acceptKeyWord;
+    };
+
+    const Case cases[] = {
+            {"getPoint", TavoAcquireInput::kPointRequest, true, 1, false, true, false, true, false,
+             true},
+            {"distance", TavoAcquireInput::kPointRequest, false, 3, false, true, false, true, false,
+             false},
+            {"string", TavoAcquireInput::kStringRequest, false, 2, false, false, false, true, false,
+             false},
+            {"number", TavoAcquireInput::kNumberRequest, false, 0, true, false, false, true, false,
+             false},
+            {"window", TavoAcquireInput::kWindowRequest, false, 0, false, true, true, false, true,
+             false},
+            {"raw read", TavoAcquireInput::kRawRead, false, 0, false, false, false, true, false,
+             false},
+    };
+    input->setRealRange(1.0, 2.0);
+    input->setIntRange(-3, 4);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        input->setCtxFlags(flags);
+        TavoAcquireInput::RequestFrame frame;
+        frame.kind = c.kind;
+        frame.isGetPoint = c.isGetPoint;
+        frame.acquireType = c.acquireType;
+        frame.realRange = c.ranges;
+        frame.intRange = c.ranges;
+        frame.update = true; // the window request's argument wins over the flag
+        TavoCoreUserInteractionCtx ctx(context);
+        input->fillRequestContext(ctx, frame);
+        EXPECT_EQ(ctx.isGetZ(), c.getZ);
+        EXPECT_EQ(ctx.anyBlankTerminates(), c.anyBlank);
+        EXPECT_TRUE(ctx.initialBlankTerminates());
+        EXPECT_FALSE(ctx.isOsnapEnable());
+        EXPECT_EQ(ctx.isHoverHLEnabled(), c.hover);
+        EXPECT_EQ(ctx.doGraphicsUpdate(), c.update);
+        EXPECT_EQ(ctx.getAcquireType(), c.acquireType);
+        EXPECT_EQ(ctx.getAcceptKeyWord(), c.acceptKeyWord);
+        EXPECT_EQ(ctx.isTextEvalAsLisp(),
+                  c.kind == TavoAcquireInput::kStringRequest ? ktedIsTextEval() : true);
+        double realLow = 0.0;
+        double realHigh = 0.0;
+        std::int64_t intLow = 0;
+        std::int64_t intHigh = 0;
+        ctx.getInputRealRange(realLow, realHigh);
+        ctx.getInputIntRange(intLow, intHigh);
+        EXPECT_EQ(realLow, c.ranges ? 1.0 : realMinimum);
+        EXPECT_EQ(realHigh, c.ranges ? 2.0 : realMaximum);
+        EXPECT_EQ(intLow, c.ranges ? -3 : std::numeric_limits<std::int64_t>::min());
+        EXPECT_EQ(intHigh, c.ranges ? 4 : std::numeric_limits<std::int64_t>::max());
+    }
 }
 
 TEST_F(TavoAcquireInputTest, TranslucentStylesFromTheSystemVariables)

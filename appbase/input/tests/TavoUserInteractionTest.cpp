@@ -266,6 +266,65 @@ TEST_F(PvDispatcherTest, TheCommandPromptAnswersTextEmptyLinesCancelsAndPicks)
     EXPECT_EQ(dispatcher()->screenX(), 7);
 }
 
+// A dispatcher of the harness's document whose input cycle answers scripted core input results,
+// then a cancel.
+class PvScriptedResultDispatcher : public TavoUserInteraction
+{
+public:
+    PvScriptedResultDispatcher(TavoDocContext *docContext, std::vector<int> results)
+        : TavoUserInteraction(docContext), m_results(std::move(results))
+    {}
+
+protected:
+    int readNextEvent(ITavoCoreUIOContext *) override
+    {
+        if (m_next < m_results.size())
+            return m_results[m_next++];
+        return kCancelResult;
+    }
+
+private:
+    std::vector<int> m_results;
+    std::size_t m_next = 0;
+};
+
+TEST_F(PvDispatcherTest, CoreInputResultsBecomeTheStatusesOfEachRequest)
+{
+    // A result a request does not end on is waited past: the cancel behind it answers -5002.
+    struct Case
+    {
+        int result;
+        int commandPrompt;
+        int point;
+        int string;
+    };
+
+    const Case cases[] = {
+            {TavoUserInteraction::kNullResult, 5000, 5000, 5000},
+            {TavoUserInteraction::kBackspaceAsInput, -5002, 5000, -5002},
+            {TavoUserInteraction::kInputInterrupted, -5002, 5027, 5027},
+            {TavoUserInteraction::kEntityPicked, 5006, 5006, 5006},
+            {TavoUserInteraction::kSelectionSetPicked, 5007, 5007, 5007},
+            {TavoUserInteraction::kKeepWaiting, -5002, -5002, -5002},
+            {TavoUserInteraction::kUnhandledEvent, -5002, -5001, -5002},
+            {TavoUserInteraction::kInputRestarted, -5002, -5001, -5002},
+            {TavoUserInteraction::kLispExprStarted, -5002, -5001, -5002},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.result);
+        PvScriptedResultDispatcher prompt(context, {c.result});
+        EXPECT_EQ(prompt.requireNextOperation(), c.commandPrompt);
+        PvScriptedResultDispatcher point(context, {c.result});
+        double xyz[3] = {};
+        Ctx pointRequest(context);
+        EXPECT_EQ(point.getPoint(xyz, &pointRequest), c.point);
+        PvScriptedResultDispatcher string(context, {c.result});
+        wchar_t text[8] = {};
+        Ctx stringRequest(context);
+        EXPECT_EQ(string.getString(text, 8, &stringRequest), c.string);
+    }
+}
+
 TEST_F(PvDispatcherTest, TypedPointsAreTakenAndOtherTextIsRefusedOrHandedOn)
 {
     struct Case
@@ -343,6 +402,52 @@ TEST_F(PvDispatcherTest, APickEndsAPointRequestWithThePointOfThePipeline)
     EXPECT_TRUE(dispatcher()->getInputPoint(cached));
     EXPECT_EQ(cached[0], point[0]);
     EXPECT_EQ(dispatcher()->getInputCache()->screenX, 30);
+}
+
+TEST_F(PvDispatcherTest, AClickThatSwitchesViewsKeepsTheLastPointAndNeverHandsOnPixels)
+{
+    // A press into another view activates it: the request still ends, with the press bit
+    // cleared and the point the pipeline made of the move before, not the press's pixels.
+    FakeGsView other;
+    double point[3] = {};
+    int status = 0;
+    start([&] {
+        Ctx request(context);
+        request.setRTFlag(Ctx::kRTPickEnds);
+        status = dispatcher()->getPoint(point, &request);
+    });
+    move(3, 4);
+    const KtGePoint3d moved = dispatcher()->point();
+    graphics.viewUnderPointer = &other;
+    press(300, 400);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5100);
+    EXPECT_EQ(graphics.activations.size(), 1u);
+    EXPECT_EQ(dispatcher()->pointerKind() & 0x2u, 0u);
+    EXPECT_EQ(point[0], moved.x);
+    EXPECT_EQ(point[1], moved.y);
+
+    // At the command prompt such a click is no pick: the prompt goes on waiting.
+    start([&] { status = dispatcher()->requireNextOperation(); });
+    press(300, 400);
+    EXPECT_FALSE(finished());
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, -5002);
+
+    // Without a view nothing converts the position: the screen position stands for the point.
+    graphics.viewUnderPointer = nullptr;
+    graphics.hasView = false;
+    start([&] {
+        Ctx request(context);
+        request.setRTFlag(Ctx::kRTPickEnds);
+        status = dispatcher()->getPoint(point, &request);
+    });
+    press(30, 40);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5100);
+    EXPECT_EQ(point[0], 30.0);
+    EXPECT_EQ(point[1], 40.0);
 }
 
 TEST_F(PvDispatcherTest, AnEmptyLineEndsOnlyWithNullInputAllowedElseItsMessageIsDrawn)
@@ -481,9 +586,21 @@ TEST_F(PvDispatcherTest, ThePointerKindsOfTheInputObjectPostEnterOrEndTheRequest
     type(L"ab");
     pointer(4, 0, 0, 0x4);
     EXPECT_FALSE(finished());
+    pointer(5, 0, 0);
+    EXPECT_FALSE(finished());
     pointer(4, 0, 0);
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer.text, L"ab");
+
+    // With SHORTCUTMENU on, kind 4 posts nothing and kind 5 posts the Enter.
+    ASSERT_TRUE(pinShort(L"SHORTCUTMENU", 1));
+    startString(answer);
+    type(L"cd");
+    pointer(4, 0, 0);
+    EXPECT_FALSE(finished());
+    pointer(5, 0, 0);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer.text, L"cd");
 
     // Kind 5 ends a request that takes button events.
     int result = 0;
@@ -610,6 +727,20 @@ TEST_F(PvDispatcherTest, MenuMacroAndScriptLinesEndAsTheirSourceSays)
     EXPECT_EQ(status, 5005);
     EXPECT_EQ(keyboardText(), L"LINE");
     EXPECT_EQ(data->_scriptCmdLineState & 0xCu, 0xCu);
+
+    // The macro space that ends a word is shown even where the macro's characters are marked
+    // not to be echoed.
+    (void)takeCommandLine();
+    start([&] { status = dispatcher()->requireNextOperation(); });
+    TavoCoreUIO::InputEvent quiet;
+    quiet.kind = TavoCoreUIO::kMenuText;
+    quiet.modifiers = TavoCoreUIO::kCharNotEchoed;
+    ASSERT_TRUE(input->postInputText(&quiet, L"LINE ", 5));
+    resume();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5005);
+    EXPECT_EQ(keyboardText(), L"LINE");
+    EXPECT_NE(editText().find(L' '), std::wstring::npos);
 
     // A script's text ended by a key behind it is a line-complete event; the next request
     // starts with the macro bits clear.
