@@ -4,6 +4,7 @@
 
 #include "ITavoCoreUserIO.h"
 #include "PvKernel32.h"
+#include "PvTestFibers.h"
 #include "TavoRuntimeContext.h"
 
 #include <string>
@@ -24,14 +25,7 @@ public:
         io = factory ? factory->createUserIO(0) : nullptr;
         if (!factory || !context)
             return;
-        TavoCoreUIO::Hooks hooks;
-        hooks.waitForInput = [](ITavoCoreUIOContext *, void *data) {
-            static_cast<TavoWin32RuntimeContext *>(data)->switchToAppContext();
-        };
-        hooks.resumeReader = [](void *data) {
-            static_cast<TavoWin32RuntimeContext *>(data)->switchBackFromAppContext();
-        };
-        hooks.data = context;
+        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(context);
         factory->setHooks(&hooks);
         m_hooked = true;
     }

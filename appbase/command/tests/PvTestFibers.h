@@ -1,6 +1,7 @@
 // The application fiber the fiber tests share: the test program's thread, converted once.
 #pragma once
 
+#include "ITavoCoreUserIO.h"
 #include "PvFiberLibrary.h"
 #include "PvKernel32.h"
 #include "TavoRuntimeContext.h"
@@ -19,4 +20,18 @@ inline bool pvTestEnsureAppFiber()
         return TavoRuntimeContext::s_appRTContext != nullptr;
     }();
     return ready;
+}
+
+/// Input-object hooks that wait in the application fiber and resume runtime's document fiber.
+inline TavoCoreUIO::Hooks pvTestFiberHooks(TavoWin32RuntimeContext *runtime)
+{
+    TavoCoreUIO::Hooks hooks;
+    hooks.waitForInput = [](ITavoCoreUIOContext *, void *data) {
+        static_cast<TavoWin32RuntimeContext *>(data)->switchToAppContext();
+    };
+    hooks.resumeReader = [](void *data) {
+        static_cast<TavoWin32RuntimeContext *>(data)->switchBackFromAppContext();
+    };
+    hooks.data = runtime;
+    return hooks;
 }

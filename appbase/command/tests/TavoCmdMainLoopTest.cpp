@@ -216,14 +216,7 @@ protected:
         runtime = context->tavoRuntimeContext();
         ASSERT_NE(runtime, nullptr);
 
-        TavoCoreUIO::Hooks hooks;
-        hooks.waitForInput = [](ITavoCoreUIOContext *, void *runtimeContext) {
-            static_cast<TavoWin32RuntimeContext *>(runtimeContext)->switchToAppContext();
-        };
-        hooks.resumeReader = [](void *runtimeContext) {
-            static_cast<TavoWin32RuntimeContext *>(runtimeContext)->switchBackFromAppContext();
-        };
-        hooks.data = runtime;
+        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(runtime);
         TavoDocContext::_getSharedCoreUIOFactory()->setHooks(&hooks);
     }
 

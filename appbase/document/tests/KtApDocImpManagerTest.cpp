@@ -603,14 +603,7 @@ TEST(KtApDocImpManagerEndToEnd, SentTextReachesTheDocumentFiberLoopThroughOneSwi
 
         auto runtime = std::make_unique<TavoWin32RuntimeContext>(doc->document());
         ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory();
-        TavoCoreUIO::Hooks hooks;
-        hooks.waitForInput = [](ITavoCoreUIOContext *, void *data) {
-            static_cast<TavoWin32RuntimeContext *>(data)->switchToAppContext();
-        };
-        hooks.resumeReader = [](void *data) {
-            static_cast<TavoWin32RuntimeContext *>(data)->switchBackFromAppContext();
-        };
-        hooks.data = runtime.get();
+        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(runtime.get());
         factory->setHooks(&hooks);
         g_loopInput = input;
         g_loopRead = &read;
