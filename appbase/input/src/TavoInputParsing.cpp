@@ -115,6 +115,21 @@ double typedDirection(double degrees, double angBase, bool clockwise)
     return clockwise ? angBase - pvAngleToRadian(degrees) : angBase + pvAngleToRadian(degrees);
 }
 
+// The place after the leading spaces and one sign of the n characters of text; negative tells
+// whether the sign was "-".
+int typedSkipSpacesAndSign(const wchar_t *text, int n, bool &negative)
+{
+    int i = 0;
+    while (i < n && text[i] == L' ')
+        ++i;
+    negative = false;
+    if (i < n && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
 
 bool TavoUserInteraction::string2Real(const wchar_t *text, int length, double &out)
@@ -122,14 +137,8 @@ bool TavoUserInteraction::string2Real(const wchar_t *text, int length, double &o
     if (!text || length < 1)
         return false;
     const int n = typedTextLength(text, length);
-    int i = 0;
-    while (i < n && text[i] == L' ')
-        ++i;
     bool negative = false;
-    if (i < n && (text[i] == L'+' || text[i] == L'-')) {
-        negative = text[i] == L'-';
-        ++i;
-    }
+    int i = typedSkipSpacesAndSign(text, n, negative);
     if (i >= n || !(typedIsDigit(text[i]) || text[i] == L'.'))
         return false;
 
@@ -196,14 +205,8 @@ bool TavoUserInteraction::string2Int(const wchar_t *text, int length, int &out)
     if (!text || length < 1)
         return false;
     const int n = typedTextLength(text, length);
-    int i = 0;
-    while (i < n && text[i] == L' ')
-        ++i;
     bool negative = false;
-    if (i < n && (text[i] == L'+' || text[i] == L'-')) {
-        negative = text[i] == L'-';
-        ++i;
-    }
+    int i = typedSkipSpacesAndSign(text, n, negative);
     if (i >= n)
         return false;
     long long value = 0;

@@ -143,6 +143,10 @@ public:
 private:
     // Keeps the text of the last input as the keyword after input when status is -5005.
     void keepKeywordAfterInput(int status);
+    /// Asks for a point through a flat point function (from base, null: none); point takes
+    /// the answer on RTNORM.
+    int askFlatPoint(int (*ask)(const double *, const wchar_t *, double *), const KtGePoint3d *base,
+                     const wchar_t *prompt, KtGePoint3d &point);
     // The file dialog of both getFileDialog forms.
     int fileDialog(const wchar_t *title, const wchar_t *defaultName, const wchar_t *extensions,
                    int flags, resbuf *result, int *formatIndex, const wchar_t *dialogName);

@@ -269,17 +269,23 @@ int COrelIOManager::getAngleNoFix(const KtGePoint3d *base, const wchar_t *prompt
     return status;
 }
 
-int COrelIOManager::getPoint(const KtGePoint3d *base, const wchar_t *prompt, KtGePoint3d &point,
-                             bool)
+int COrelIOManager::askFlatPoint(int (*ask)(const double *, const wchar_t *, double *),
+                                 const KtGePoint3d *base, const wchar_t *prompt, KtGePoint3d &point)
 {
     m_keywordAfterInput = L"";
     double coords[3];
     double result[3] = {point.x, point.y, point.z};
-    const int status = ktedGetPoint(orelIOCoords(base, coords), prompt, result);
+    const int status = ask(orelIOCoords(base, coords), prompt, result);
     if (status == RTNORM)
         orelIOSetPoint(point, result);
     keepKeywordAfterInput(status);
     return status;
+}
+
+int COrelIOManager::getPoint(const KtGePoint3d *base, const wchar_t *prompt, KtGePoint3d &point,
+                             bool)
+{
+    return askFlatPoint(ktedGetPoint, base, prompt, point);
 }
 
 int COrelIOManager::getReal(const wchar_t *prompt, double &value)
@@ -323,14 +329,7 @@ int COrelIOManager::getString(int blanksAllowed, const wchar_t *prompt, OrelStri
 int COrelIOManager::getCorner(const KtGePoint3d *base, const wchar_t *prompt, KtGePoint3d &point,
                               bool)
 {
-    m_keywordAfterInput = L"";
-    double coords[3];
-    double result[3] = {point.x, point.y, point.z};
-    const int status = ktedGetCorner(orelIOCoords(base, coords), prompt, result);
-    if (status == RTNORM)
-        orelIOSetPoint(point, result);
-    keepKeywordAfterInput(status);
-    return status;
+    return askFlatPoint(ktedGetCorner, base, prompt, point);
 }
 
 int COrelIOManager::askForPoint(const KtGePoint3d *base, const wchar_t *prompt, KtGePoint3d &point,
