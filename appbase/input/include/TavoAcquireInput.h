@@ -643,7 +643,7 @@ private:
     bool m_isTrackingClone = false;
     Tavo::PromptStatus m_status = Tavo::RTNORMAL;
     wchar_t m_keywordBuffer[kKeywordBufferSize] = {};
-    // The keyword text of the stand-in's keyword requests.
+    // The keyword list as it was set, for the callers that read it whole.
     std::wstring m_keywords;
     // (A2) end
     // (D) fields

@@ -751,7 +751,7 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
     return m_status;
 }
 
-// The stand-in requests ---------------------------------------------------------------------
+// The colour request: colours are not asked for yet ---------------------------------------
 
 int TavoAcquireInput::getColor(KtCmColor &, unsigned short)
 {
