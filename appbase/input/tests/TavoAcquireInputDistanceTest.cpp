@@ -1,5 +1,6 @@
 // The distance, angle, scale-factor and keyword requests of a document's requester, scripted
 // through the document's input object.
+#include "KtDbDatabase.h"
 #include "PvInputHarness.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
@@ -178,6 +179,80 @@ TEST_F(TavoAcquireInputRequestTest, AngleRefusalsAndTwoPoints)
     ASSERT_TRUE(finished());
     EXPECT_EQ(status, Tavo::RTNORMAL);
     EXPECT_NEAR(a, 1.5707963267948966, 1e-12);
+}
+
+TEST_F(TavoAcquireInputRequestTest, AngbaseAndAngdirApplyExceptToOrientations)
+{
+    // ANGBASE 90 degrees, ANGDIR clockwise.
+    constexpr double kHalfPi = 1.5707963267948966;
+    KtDbDatabase *db = drawing.database();
+    ASSERT_EQ(db->setAngbase(kHalfPi), Tavo::eOk);
+    ASSERT_EQ(db->setAngdir(true), Tavo::eOk);
+
+    enum Kind { kAngle, kNoFix, kOrientation };
+
+    struct Case
+    {
+        const char *name;
+        Kind kind;
+        const wchar_t *typed; // one answer, or two points
+        double expected;
+    };
+
+    const Case cases[] = {
+            {"typed, clockwise, normalised", kAngle, L"90\r", 3 * kHalfPi},
+            {"typed, clockwise, not normalised", kNoFix, L"90\r", -kHalfPi},
+            {"typed orientation", kOrientation, L"90\r", kHalfPi},
+            {"two points from ANGBASE", kAngle, L"0,0\r0,1\r", 0.0},
+            {"two points, same place", kAngle, L"2,2\r2,2\r", 3 * kHalfPi},
+            {"two points orientation", kOrientation, L"0,0\r0,1\r", kHalfPi},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        in->resetContext();
+        double a = -1.0;
+        int status = 0;
+        start([&] {
+            status = c.kind == kAngle   ? in->getAngle(a)
+                     : c.kind == kNoFix ? in->getAngleNoFix(a)
+                                        : in->getOrtAngle(a);
+        });
+        type(c.typed);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(status, Tavo::RTNORMAL);
+        EXPECT_NEAR(a, c.expected, 1e-12);
+        EXPECT_FALSE(in->hasCtxFlag(TavoAcquireInput::kOrientation))
+                << "put back after the request";
+    }
+}
+
+TEST_F(TavoAcquireInputRequestTest, KeepLastValuesLeavesLastDistanceAndAngle)
+{
+    TavoLastInput &last = data->_currentLastX();
+    const double base[3] = {0.0, 0.0, 0.0};
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "recorded");
+        in->resetContext();
+        if (keep)
+            in->changeCtxFlags(in->ctxFlags() | TavoAcquireInput::kKeepLastValues);
+        last.pointInputValue = 9.0;
+        last.lastAngle = 2.0;
+        double d = 0.0;
+        int status = 0;
+        start([&] { status = in->getDistance(base, d); });
+        press(3, 4);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(status, Tavo::RTNORMAL);
+        EXPECT_NEAR(d, 5.0, kDistanceTestTol);
+        EXPECT_NEAR(last.pointInputValue, keep ? 9.0 : 5.0, kDistanceTestTol);
+
+        double a = 0.0;
+        start([&] { status = in->getAngle(a); });
+        type(L"30\r");
+        ASSERT_TRUE(finished());
+        EXPECT_NEAR(last.lastAngle, keep ? 2.0 : a, 1e-12);
+        EXPECT_EQ(in->hasCtxFlag(TavoAcquireInput::kKeepLastValues), keep);
+    }
 }
 
 TEST_F(TavoAcquireInputRequestTest, ScaleFactorFromANumberOrACorner)
