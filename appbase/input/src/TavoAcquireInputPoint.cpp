@@ -386,8 +386,10 @@ int TavoAcquireInput::pointTypedText(double *point, ITavoCoreUIOContext *ctx)
                     accepted = true;
                 }
             } else {
+                // The answer starts at the cursor; the typed length then moves it.
                 const KtGePoint3d cursor = ui->point();
                 const double toward[3] = {cursor.x, cursor.y, cursor.z};
+                pointCopy(cursor, point, true);
                 if (calculatePointByLength(d, toward, point, true)) {
                     KtEdImpInputPointManager *manager =
                             dynamic_cast<KtEdImpInputPointManager *>(inputPointManager());

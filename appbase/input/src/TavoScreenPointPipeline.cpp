@@ -250,8 +250,9 @@ void TavoUserInteraction::_handleScreenPoint(ITavoCoreUIOContext *ctx)
     if (manager)
         manager->description().setCursorPoint(viewport ? viewport->ucs2wcs(cursorUcs) : cursorUcs);
 
-    // Bits of the last point that this point sets again if they still hold.
-    setSnapResult(snapResult() & ~(kSnapTrackKind1 | kSnapGrip | kSnapTrackOther));
+    // The marks tell what changed this point: each step below sets the one it applies, so none
+    // stays behind from the last point (outside the view nothing applies at all).
+    setSnapResult(snapResult() & ~(kSnapObject | kSnapTrackKind1 | kSnapGrip | kSnapTrackOther));
     bool repaint = false;
     if (!inside) {
         setPoint(cursorUcs);

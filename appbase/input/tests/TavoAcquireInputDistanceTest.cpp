@@ -1,5 +1,6 @@
 // The distance, angle, scale-factor and keyword requests of a document's requester, scripted
 // through the document's input object.
+#include "KtDbDatabase.h"
 #include "PvInputHarness.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
@@ -178,6 +179,171 @@ TEST_F(TavoAcquireInputRequestTest, AngleRefusalsAndTwoPoints)
     ASSERT_TRUE(finished());
     EXPECT_EQ(status, Tavo::RTNORMAL);
     EXPECT_NEAR(a, 1.5707963267948966, 1e-12);
+}
+
+TEST_F(TavoAcquireInputRequestTest, AngbaseAndAngdirApplyExceptToOrientations)
+{
+    // ANGBASE 90 degrees, ANGDIR clockwise.
+    constexpr double kHalfPi = 1.5707963267948966;
+    KtDbDatabase *db = drawing.database();
+    ASSERT_EQ(db->setAngbase(kHalfPi), Tavo::eOk);
+    ASSERT_EQ(db->setAngdir(true), Tavo::eOk);
+
+    enum Kind { kAngle, kNoFix, kOrientation };
+
+    struct Case
+    {
+        const char *name;
+        Kind kind;
+        const wchar_t *typed; // one answer, or two points
+        double expected;
+    };
+
+    const Case cases[] = {
+            {"typed, clockwise, normalised", kAngle, L"90\r", 3 * kHalfPi},
+            {"typed, clockwise, not normalised", kNoFix, L"90\r", -kHalfPi},
+            {"typed orientation", kOrientation, L"90\r", kHalfPi},
+            {"two points from ANGBASE", kAngle, L"0,0\r0,1\r", 0.0},
+            {"two points, same place", kAngle, L"2,2\r2,2\r", 3 * kHalfPi},
+            {"two points orientation", kOrientation, L"0,0\r0,1\r", kHalfPi},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        in->resetContext();
+        double a = -1.0;
+        int status = 0;
+        start([&] {
+            status = c.kind == kAngle   ? in->getAngle(a)
+                     : c.kind == kNoFix ? in->getAngleNoFix(a)
+                                        : in->getOrtAngle(a);
+        });
+        type(c.typed);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(status, Tavo::RTNORMAL);
+        EXPECT_NEAR(a, c.expected, 1e-12);
+        EXPECT_FALSE(in->hasCtxFlag(TavoAcquireInput::kOrientation))
+                << "put back after the request";
+    }
+}
+
+TEST_F(TavoAcquireInputRequestTest, KeepLastValuesLeavesLastDistanceAndAngle)
+{
+    TavoLastInput &last = data->_currentLastX();
+    const double base[3] = {0.0, 0.0, 0.0};
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "recorded");
+        in->resetContext();
+        if (keep)
+            in->changeCtxFlags(in->ctxFlags() | TavoAcquireInput::kKeepLastValues);
+        last.pointInputValue = 9.0;
+        last.lastAngle = 2.0;
+        double d = 0.0;
+        int status = 0;
+        start([&] { status = in->getDistance(base, d); });
+        press(3, 4);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(status, Tavo::RTNORMAL);
+        EXPECT_NEAR(d, 5.0, kDistanceTestTol);
+        EXPECT_NEAR(last.pointInputValue, keep ? 9.0 : 5.0, kDistanceTestTol);
+
+        double a = 0.0;
+        start([&] { status = in->getAngle(a); });
+        type(L"30\r");
+        ASSERT_TRUE(finished());
+        EXPECT_NEAR(last.lastAngle, keep ? 2.0 : a, 1e-12);
+        EXPECT_EQ(in->hasCtxFlag(TavoAcquireInput::kKeepLastValues), keep);
+    }
+}
+
+TEST_F(TavoAcquireInputRequestTest, RefusalsOfSecondPointsAnglesAndFactors)
+{
+    constexpr unsigned kNoZero = TavoAcquireInput::kNoZero;
+    constexpr unsigned kNoNegative = TavoAcquireInput::kNoNegative;
+    constexpr unsigned k3d = TavoAcquireInput::kAccept3dPoint;
+
+    enum Request { kDistanceFromBase, kDistance, kAngle, kScale, kScaleFromBase };
+
+    struct Case
+    {
+        const char *name;
+        Request request;
+        unsigned set;
+        unsigned cleared;
+        bool keywords;
+        const wchar_t *refused; // typed; empty: a pick on the base point
+        unsigned id;
+        const wchar_t *accepted;
+    };
+
+    const Case cases[] = {
+            {"second distance negative", kDistanceFromBase, kNoNegative, 0, false, L"-2\r", 2421,
+             L"2\r"},
+            {"second distance zero", kDistanceFromBase, kNoZero, 0, false, L"0\r", 2423, L"2\r"},
+            {"second point no value", kDistanceFromBase, 0, 0, false, L"abc\r", 2422, L"2\r"},
+            {"second point no value, keywords", kDistanceFromBase, 0, 0, true, L"abc\r", 2416,
+             L"2\r"},
+            {"second point on the first", kDistanceFromBase, kNoZero, 0, false, L"", 2404, L"2\r"},
+            {"first point no value, keywords", kDistance, 0, 0, true, L"abc\r", 2419, L"2\r"},
+            {"angle negative, keywords", kAngle, kNoNegative, 0, true, L"-5\r", 2424, L"2\r"},
+            {"angle no value", kAngle, 0, 0, false, L"abc\r", 2429, L"2\r"},
+            {"angle no value, keywords", kAngle, 0, 0, true, L"abc\r", 2428, L"2\r"},
+            {"angle zero", kAngle, kNoZero, 0, false, L"0\r", 2427, L"2\r"},
+            {"angle huge, keywords", kAngle, 0, 0, true, L"1e10\r", 2452, L"2\r"},
+            {"angle as a 3D point", kAngle, 0, k3d, false, L"1,2,3\r", 2445, L"2\r"},
+            {"factor zero", kScale, kNoZero, 0, false, L"0\r", 2436, L"2\r"},
+            {"factor zero, keywords", kScale, kNoZero, 0, true, L"0\r", 2435, L"2\r"},
+            {"factor negative", kScale, kNoNegative, 0, false, L"-1\r", 2438, L"2\r"},
+            {"factor negative, keywords", kScale, kNoNegative, 0, true, L"-1\r", 2437, L"2\r"},
+            {"factor no value", kScale, 0, 0, false, L"abc\r", 2434, L"2\r"},
+            {"factor no value, keywords", kScale, 0, 0, true, L"abc\r", 2433, L"2\r"},
+            {"corner with a zero side", kScaleFromBase, kNoZero, 0, false, L"c\r3,0\r", 2436,
+             L"2\r"},
+    };
+    const double base[3] = {0.0, 0.0, 0.0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        in->resetContext();
+        if (c.keywords)
+            in->setKeywordList(L"Reference");
+        const unsigned keywordFlag = c.keywords ? TavoAcquireInput::kKeywords : 0u;
+        in->changeCtxFlags(((in->ctxFlags() & ~(c.cleared | TavoAcquireInput::kKeywords)) | c.set)
+                           | keywordFlag);
+        (void)takeCommandLine();
+        double value = 0.0;
+        double other = 0.0;
+        int status = 0;
+        start([&] {
+            switch (c.request) {
+            case kDistanceFromBase:
+                status = in->getDistance(base, value);
+                break;
+            case kDistance:
+                status = in->getDistance(value);
+                break;
+            case kAngle:
+                status = in->getAngle(value);
+                break;
+            case kScale:
+                status = in->getScaleFactor(value, other);
+                break;
+            case kScaleFromBase:
+                status = in->getScaleFactor(base, value, other);
+                break;
+            }
+        });
+        if (*c.refused)
+            type(c.refused);
+        else
+            press(0, 0);
+        EXPECT_FALSE(finished());
+        const std::wstring shown = takeCommandLine();
+        EXPECT_NE(shown.find(distanceTestText(c.id)), std::wstring::npos)
+                << std::string(shown.begin(), shown.end());
+        type(c.accepted);
+        ASSERT_TRUE(finished());
+        EXPECT_NE(status, Tavo::RTCANCELLED);
+        EXPECT_GT(value, 0.0);
+    }
 }
 
 TEST_F(TavoAcquireInputRequestTest, ScaleFactorFromANumberOrACorner)

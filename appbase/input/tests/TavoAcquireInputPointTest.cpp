@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,17 @@ public:
         return const_cast<PointRequestTracking *>(&tracking);
     }
 
+    std::uint32_t cursorType() const override { return cursor; }
+
+    void setCursorType(std::uint32_t type) override
+    {
+        cursor = type;
+        cursorsSet.push_back(type);
+    }
+
     PointRequestTracking tracking;
+    std::uint32_t cursor = 1;
+    std::vector<std::uint32_t> cursorsSet;
 
 private:
     char m_view = 0;
@@ -212,6 +223,157 @@ TEST_F(TavoAcquireInputPointTest, PickOutsideTheLimitsIsRefused)
     post(TavoCoreUIO::kPointerPress, 101, 50);
     ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
     EXPECT_DOUBLE_EQ(point[0], 101.0);
+
+    // A typed point is tested too; a reported pointer move is not.
+    input->resetContext();
+    input->changeCtxFlags(input->ctxFlags() | TavoAcquireInput::kCheckLimits);
+    type(L"101,50\r50,50\r");
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 50.0);
+    EXPECT_TRUE(shows(takeCommandLine(), 2418));
+    input->changeCtxFlags(input->ctxFlags() | TavoAcquireInput::kReportMotion);
+    post(TavoCoreUIO::kPointerMove, 150, 50);
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 150.0);
+    EXPECT_FALSE(shows(takeCommandLine(), 2418));
+}
+
+TEST_F(TavoAcquireInputPointTest, KeywordOrDirectDistanceByTheTwoFlags)
+{
+    // "4" is both a keyword and a number.
+    constexpr unsigned kBefore = TavoAcquireInput::kDistanceBeforeKeyword;
+    constexpr unsigned kNever = TavoAcquireInput::kNoDirectDistance;
+
+    struct Case
+    {
+        const char *name;
+        unsigned flags;
+        const wchar_t *typed;
+        int status;
+        double x; // of the point when status is RTNORMAL
+    };
+
+    const Case cases[] = {
+            {"keyword first", 0, L"4\r", 0, 0.0},
+            {"keyword first, word", 0, L"c\r", 1, 0.0},
+            {"number first", kBefore, L"4\r", Tavo::RTNORMAL, 4.0},
+            {"number first, word", kBefore, L"c\r", 1, 0.0},
+            {"both flags: keyword at once", kBefore | kNever, L"4\r", 0, 0.0},
+            {"both flags: other numbers are distances", kBefore | kNever, L"6\r", Tavo::RTNORMAL,
+             6.0},
+            {"never a distance", kNever, L"6\r", Tavo::RTKWORD, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        input->resetContext();
+        input->setKeywordList(L"4 Close");
+        input->changeCtxFlags(input->ctxFlags() | TavoAcquireInput::kKeywords
+                              | TavoAcquireInput::kAcceptText | c.flags);
+        const double base[3] = {0.0, 0.0, 0.0};
+        input->setWCSBasePoint(base);
+        post(TavoCoreUIO::kPointerMove, 10, 0);
+        type(c.typed);
+        double point[3] = {};
+        ASSERT_EQ(input->getPoint(point), c.status);
+        if (c.status == Tavo::RTNORMAL)
+            EXPECT_DOUBLE_EQ(point[0], c.x);
+    }
+}
+
+TEST_F(TavoAcquireInputPointTest, BaseAngleIsTakenFromAngbaseAndDrivesATypedDistance)
+{
+    // ANGBASE 90 degrees: "<45" is the line at 135 degrees through the reference point.
+    (void)db.setAngbase(3.14159265358979323846 / 2);
+    TavoDocData *data = ktedDocDataByDocContext(context);
+    ASSERT_NE(data, nullptr);
+    data->_currentLastX().lastPoint = KtGePoint3d(5.0, 0.0, 0.0);
+    double point[3] = {};
+    // Without a base point LASTPOINT is the base of this request only.
+    type(L"<45\r");
+    post(TavoCoreUIO::kPointerPress, 5, 10);
+    ASSERT_EQ(input->getPointLA(point), Tavo::RTNORMAL);
+    EXPECT_NEAR(point[0], 0.0, 1e-9);
+    EXPECT_NEAR(point[1], 5.0, 1e-9);
+    EXPECT_FALSE(input->hasCtxFlag(TavoAcquireInput::kUseBasePoint));
+    double last[3] = {};
+    ASSERT_TRUE(input->getLastPoint(last));
+    EXPECT_NEAR(last[1], 5.0, 1e-9) << "the projected pick is LASTPOINT";
+
+    // A typed length runs along the line, from the base point given.
+    const double base[3] = {0.0, 0.0, 0.0};
+    post(TavoCoreUIO::kPointerMove, 50, 0);
+    type(L"<45\r10\r");
+    ASSERT_EQ(input->getPointLA(base, point), Tavo::RTNORMAL);
+    EXPECT_NEAR(point[0], -10.0 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(point[1], 10.0 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(data->_currentLastX().pointInputValue, 10.0, 1e-9);
+    EXPECT_TRUE(input->hasCtxFlag(TavoAcquireInput::kUseBasePoint)) << "the given base stays";
+}
+
+TEST_F(TavoAcquireInputPointTest, RelativePointRefusalsByFlags)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned set;
+        unsigned cleared;
+        const wchar_t *typed;
+        unsigned id;
+    };
+
+    // On the base point a typed length has no direction: text that is no point.
+    const Case cases[] = {
+            {"not a value, 3D", 0, 0, L"abc\r", 2417},
+            {"not a value, keywords", TavoAcquireInput::kKeywords, 0, L"abc\r", 2416},
+            {"number, 2D", 0, TavoAcquireInput::kAccept3dPoint, L"25\r", 2440},
+            {"number, 2D, keywords", TavoAcquireInput::kKeywords, TavoAcquireInput::kAccept3dPoint,
+             L"25\r", 2445},
+            {"number, 3D, keywords", TavoAcquireInput::kKeywords, 0, L"25\r", 2416},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        input->resetContext();
+        input->setKeywordList(L"Close");
+        input->changeCtxFlags((input->ctxFlags() & ~(c.cleared | TavoAcquireInput::kKeywords))
+                              | c.set);
+        (void)takeCommandLine();
+        const double base[3] = {10.0, 0.0, 0.0};
+        post(TavoCoreUIO::kPointerMove, 10, 0);
+        type(c.typed);
+        post(TavoCoreUIO::kTypedKey, 0, 0, 27);
+        double point[3] = {};
+        EXPECT_EQ(input->getPointLA(base, point), Tavo::RTCANCELLED);
+        const std::wstring shown = takeCommandLine();
+        EXPECT_TRUE(shows(shown, c.id)) << std::string(shown.begin(), shown.end());
+    }
+}
+
+TEST_F(TavoAcquireInputPointTest, KeepLastValuesLeavesLastPointAndDistance)
+{
+    TavoDocData *data = ktedDocDataByDocContext(context);
+    ASSERT_NE(data, nullptr);
+    data->_currentLastX().lastPoint = KtGePoint3d(1.0, 2.0, 0.0);
+    data->_currentLastX().pointInputValue = 7.0;
+    const double base[3] = {0.0, 0.0, 0.0};
+    input->setWCSBasePoint(base);
+    input->changeCtxFlags(input->ctxFlags() | TavoAcquireInput::kKeepLastValues);
+    post(TavoCoreUIO::kPointerMove, 10, 0);
+    type(L"25\r");
+    post(TavoCoreUIO::kPointerPress, 3, 4);
+    double point[3] = {};
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 25.0);
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[1], 4.0);
+    EXPECT_EQ(data->_currentLastX().lastPoint, KtGePoint3d(1.0, 2.0, 0.0));
+    EXPECT_DOUBLE_EQ(data->_currentLastX().pointInputValue, 7.0);
+
+    // Without the flag the pick sets both.
+    input->changeCtxFlags(input->ctxFlags() & ~TavoAcquireInput::kKeepLastValues);
+    post(TavoCoreUIO::kPointerPress, 3, 4);
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_EQ(data->_currentLastX().lastPoint, KtGePoint3d(3.0, 4.0, 0.0));
+    EXPECT_DOUBLE_EQ(data->_currentLastX().pointInputValue, 5.0);
 }
 
 TEST_F(TavoAcquireInputPointTest, TextThatIsNoPointIsReportedAndAskedAgain)
@@ -263,17 +425,31 @@ TEST_F(TavoAcquireInputPointTest, TTInsideACommandAsksForATemporaryTrackingPoint
     EXPECT_DOUBLE_EQ(point[0], 9.0);
     ASSERT_EQ(graphics.tracking.points.size(), 1u);
     EXPECT_EQ(graphics.tracking.points[0], KtGePoint3d(3, 4, 0));
-    EXPECT_TRUE(shows(takeCommandLine(), 2033));
+    const std::wstring shown = takeCommandLine();
+    EXPECT_TRUE(shows(shown, 2033));
+    ASSERT_FALSE(graphics.cursorsSet.empty());
+    EXPECT_EQ(graphics.cursorsSet.front(), 6u) << "the tracking point has a cursor of its own";
     double last[3] = {};
     ASSERT_TRUE(input->getLastPoint(last));
     EXPECT_DOUBLE_EQ(last[0], 9.0) << "the tracking point leaves LASTPOINT alone";
+
+    // With keywords the tracking prompt names them in its refusal.
+    input->resetContext();
+    input->setKeywordList(L"Close");
+    input->changeCtxFlags(input->ctxFlags() | TavoAcquireInput::kKeywords);
+    type(L"tt\rxyz\r");
+    post(TavoCoreUIO::kPointerPress, 1, 1);
+    post(TavoCoreUIO::kPointerPress, 2, 2);
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_TRUE(shows(takeCommandLine(), 2032));
+    ASSERT_EQ(graphics.tracking.points.size(), 2u);
 
     // Outside a command the same text is no point.
     context->setCmdDepth(0);
     type(L"tt\r");
     post(TavoCoreUIO::kTypedKey, 0, 0, 27);
     EXPECT_EQ(input->getPoint(point), Tavo::RTCANCELLED);
-    EXPECT_EQ(graphics.tracking.points.size(), 1u);
+    EXPECT_EQ(graphics.tracking.points.size(), 2u);
 }
 
 TEST_F(TavoAcquireInputPointTest, WithoutGraphicsBasePointRequestsFailAndReadNothing)

@@ -36,11 +36,12 @@ public:
         output().entityId = KtDbObjectId(reinterpret_cast<KtDbStub *>(this));
         output().point = at;
         output().pointUcs = at;
-        output().inAperture = true;
+        output().inAperture = inAperture;
         return true;
     }
 
     bool found = false;
+    bool inAperture = true;
     KtGePoint3d at{7.0, 7.0, 0.0};
     int snaps = 0;
 };
@@ -316,6 +317,21 @@ TEST_F(TavoScreenPointPipelineTest, OutsideTheViewIsClampedAndNothingSnaps)
     EXPECT_EQ(ui->snapResult() & TavoUserInteraction::kSnapObject,
               TavoUserInteraction::kSnapObject);
     EXPECT_EQ(graphics.snap.snaps, 1);
+}
+
+TEST_F(TavoScreenPointPipelineTest, SnapMarkOnlyForAPointThatTookTheSnap)
+{
+    graphics.snap.found = true;
+    EXPECT_EQ(screenPoint(1, 30, 10), graphics.snap.at);
+    EXPECT_EQ(ui->snapResult(), TavoUserInteraction::kSnapObject);
+    // Outside the view nothing snaps, so nothing is marked.
+    EXPECT_EQ(screenPoint(1, 130, 10), KtGePoint3d(100, 10, 0));
+    EXPECT_EQ(ui->snapResult(), 0u);
+    // A snapped move with the snap point out of the aperture keeps the cursor and no mark.
+    EXPECT_EQ(screenPoint(1, 30, 10), graphics.snap.at);
+    graphics.snap.inAperture = false;
+    EXPECT_EQ(screenPoint(1, 30, 10), KtGePoint3d(30, 10, 0));
+    EXPECT_EQ(ui->snapResult(), 0u);
 }
 
 TEST_F(TavoScreenPointPipelineTest, GripMagnetMarksOnlyThePointItMoved)
