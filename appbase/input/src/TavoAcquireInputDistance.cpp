@@ -782,7 +782,10 @@ int TavoAcquireInput::scaleFactorRequest(double &x, double &y)
     }
     m_status = Tavo::PromptStatus(status);
     if (manager) {
-        const Tavo::PromptStatus translated = distanceTranslated(status);
+        // A typed number is an answer as good as two points: the reactors hear it as one, not
+        // as the failure the flat translation would make of it.
+        const Tavo::PromptStatus translated =
+                status == Tavo::RTSCALENUMBER ? Tavo::RTNORMAL : distanceTranslated(status);
         wchar_t keyword[kKeywordBufferSize] = {};
         const double scale = std::sqrt(x * x + y * y);
         distanceManagerImp(manager)->notifyEndGetScaleFactor(

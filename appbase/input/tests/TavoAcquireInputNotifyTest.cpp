@@ -165,6 +165,10 @@ TEST_F(TavoAcquireInputNotifyTest, EachRequestIsToldAroundItsRun)
             {"scale factor", nullptr,
              [&](TavoAcquireInput &in) { return in.getScaleFactor(base, real, second); }, L"\x1b",
              Tavo::RTCANCELLED, L"beginGetScaleFactor", L"endGetScaleFactor -5002"},
+            // A typed number answers the request as well as two points do.
+            {"scale factor typed", nullptr,
+             [&](TavoAcquireInput &in) { return in.getScaleFactor(base, real, second); }, L"2\r",
+             Tavo::RTSCALENUMBER, L"beginGetScaleFactor", L"endGetScaleFactor 5100"},
             {"string", L"Undo", [&](TavoAcquireInput &in) { return in.getString(text, 133); },
              L"u\r", Tavo::RTNORMAL, L"beginGetString", L"endGetString 5100 u"},
             {"string cancelled", nullptr,
