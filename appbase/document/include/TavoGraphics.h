@@ -93,14 +93,13 @@ public:
     /// Highlights the entities of set (or takes their highlight off); nothing here.
     virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
 
-    // (F) input point manager
+    // Input point manager
     /// Begins a fast draw on the active view for transient graphics: its viewport draw context,
     /// or null when the view is not visible or has no device (null here). gdiFlag and drawMode
     /// are to be handed back to endFastDraw.
     virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode);
     /// Ends the fast draw begun with the values beginFastDraw gave; nothing here.
     virtual void endFastDraw(bool gdiFlag, unsigned drawMode);
-    // (F) end
 
     // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
     // here.
@@ -132,7 +131,7 @@ public:
     /// Applies ucs to the viewports that show the same space as the active one.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
 
-    // (D) screen-point pipeline: views, snaps, magnets, cursor and screen repair
+    // Screen-point pipeline: views, snaps, magnets, cursor and screen repair
     /// The view under the screen position (x, y), or null; null here.
     virtual KtGsView *getGsViewByScreenPoint(int x, int y) const;
     /// Makes view the active one; nothing here.
@@ -185,7 +184,6 @@ public:
     /// Picks the entity at point (active viewport's UCS) into set; whether one was picked.
     /// False here.
     virtual bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set);
-    // (D) end
 
     // What the layout managers ask of the graphics and its display device.
     /// Rebuilds the views for the current layout of the drawing; nothing here.
@@ -202,23 +200,21 @@ public:
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
 
-    // (A2) what the input requester asks of the graphics
+    // What the input requester asks of the graphics
     /// The type of the cursor shown in the views; 1 (the default cursor) here.
     virtual std::uint32_t cursorType() const;
     /// Shows the cursor of type; nothing here.
     virtual void setCursorType(std::uint32_t type);
     /// Whether a translucent selection window is being drawn; false here.
     virtual bool isAlphaDrawing() const;
-    // (A2) end
 
-    // (A1) dispatcher: translucent window
+    // What the dispatcher asks of the graphics: the translucent window
     /// Starts the translucent window at corner (current UCS); nothing here.
     virtual void beginWindowAlpha(const KtGePoint3d &corner);
     /// Moves the window's opposite corner to the screen position (x, y); nothing here.
     virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
     /// Ends the translucent window; nothing here.
     virtual void endWindowAlpha();
-    // (A1) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

@@ -52,7 +52,7 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
-// (A2) what the input requester asks of the graphics
+// What the input requester asks of the graphics
 std::uint32_t TavoGraphics::cursorType() const
 {
     return 1;
@@ -64,8 +64,6 @@ bool TavoGraphics::isAlphaDrawing() const
 {
     return false;
 }
-
-// (A2) end
 
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
@@ -109,7 +107,7 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *, 
 
 void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
 
-// (F) input point manager
+// Input point manager
 KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
 {
     gdiFlag = false;
@@ -118,8 +116,6 @@ KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
 }
 
 void TavoGraphics::endFastDraw(bool, unsigned) {}
-
-// (F) end
 
 void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
 
@@ -171,7 +167,7 @@ double TavoGraphics::rubberbandEndWidth() const
 
 void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
 
-// (D) screen-point pipeline
+// Screen-point pipeline
 KtGsView *TavoGraphics::getGsViewByScreenPoint(int, int) const
 {
     return nullptr;
@@ -272,8 +268,6 @@ bool TavoGraphics::pickEntity(const KtGePoint3d &, TavoSelectSet *)
     return false;
 }
 
-// (D) end
-
 void TavoGraphics::updateLayout() {}
 
 bool TavoGraphics::hasDisplayDevice() const
@@ -328,11 +322,9 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
     return nullptr;
 }
 
-// (A1) dispatcher: translucent window
+// What the dispatcher asks of the graphics: the translucent window
 void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
 
 void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}
 
 void TavoGraphics::endWindowAlpha() {}
-
-// (A1) end

@@ -188,7 +188,7 @@ public:
     /// Whether the last character the dispatcher handled was a cancel; false without one.
     virtual bool wasCanceled() const;
 
-    // (A2) requester state, frame, base point, prompts, cursor
+    // Requester state, frame, base point, prompts, cursor
     /// The document context (not owned), or null.
     TavoDocContext *docContext() const { return m_docContext; }
 
@@ -433,8 +433,7 @@ public:
     /// Reads the translucent style from the system variables into this requester and into the
     /// five process-wide styles.
     void _initAlphaWinStyle();
-    // (A2) end
-    // (D) point requests
+    // Point requests
     /// A point relative to the base point (LASTPOINT for this request when none is set); a
     /// typed "<angle" constrains the next pick to the line through the base at that angle.
     /// The statuses of getPoint.
@@ -463,8 +462,7 @@ public:
     /// Asks a clone of this requester for the temporary tracking point: 5100 with point set,
     /// or the status that ended the question; -5001 without graphics.
     int _getTemporaryTrackPoint(double *point, ITavoCoreUIOContext *ctx);
-    // (D) end
-    // (E) distance, angle and scale requests
+    // Distance, angle and scale requests
     /// A distance: a typed number, or the length between two points (the second measured from
     /// the first). 5100 with d set, 5000, -5002, -5005 (text, with kAcceptText), a keyword
     /// index or -5001.
@@ -574,8 +572,7 @@ private:
     void reportId(bool reprompt, unsigned id);
 
 public:
-    // (E) end
-    // (E2) string, name, number and keyword requests
+    // String, name, number and keyword requests
     /// Free text: with spacesAllowed a space is part of the text, otherwise a space ends it.
     /// getString (buffer, 133): buffer must hold 133 characters.
     int getString(bool spacesAllowed, wchar_t *buffer);
@@ -611,10 +608,8 @@ public:
     int _getReal(double &value, ITavoCoreUIOContext *context);
     /// The loop of getInt32 under context.
     int _getInt32(int &value, ITavoCoreUIOContext *context);
-    // (E2) end
 
 private:
-    // (A2) fields
     TavoCmdKeywordList *m_keywordList = nullptr; // owned
     std::wstring m_storedPrompt;
     std::wstring m_invalidInputMessage;
@@ -645,8 +640,6 @@ private:
     wchar_t m_keywordBuffer[kKeywordBufferSize] = {};
     // The keyword list as it was set, for the callers that read it whole.
     std::wstring m_keywords;
-    // (A2) end
-    // (D) fields
     // The point requests' steps.
     /// A refused answer was reported: the loop asks again (no status has this value).
     static constexpr int kPointAskAgain = -0x7FFF0001;
@@ -666,18 +659,14 @@ private:
     int pointTypedText(double *point, ITavoCoreUIOContext *ctx);
     /// The frame of both getPointLA forms.
     int pointRunLA(double *point);
-    // (D) end
-    // (E) fields
     /// The last keyword list of a requester without document.
     TavoCmdKeywordList m_ownLastKwl;
-    // (E) end
 };
 
-// (A2) free functions
+// Free functions
 /// Reads SELECTIONAREA into on, WINDOWAREACOLOR and CROSSINGAREACOLOR (colour indexes, as RGB
 /// words) into windowColour and crossingColour and SELECTIONAREAOPACITY into opacity, each only
 /// when it can be read; sets flagA and clears flagB.
 PVAPPBASE_EXPORT void getAlphaStyleBySysVar(bool &on, std::uint32_t &windowColour,
                                             std::uint32_t &crossingColour, std::uint32_t &opacity,
                                             bool &flagA, bool &flagB);
-// (A2) end

@@ -36,7 +36,7 @@ public:
     TavoUserInteraction(const TavoUserInteraction &) = delete;
     TavoUserInteraction &operator=(const TavoUserInteraction &) = delete;
 
-    // (A1) dispatcher: fields accessors, request operations, input cycle
+    // Field accessors, request operations and the input cycle
     /// Core input results of getCoreInput; the request operations turn them into statuses.
     enum InputResult : int {
         kPointerResult = 1,       ///< a pointer event ended the request; point holds the point
@@ -255,12 +255,10 @@ public:
     /// The transparent procedures; the library empties the map when it unloads.
     static TransparentProcMap &transparentProcMap() { return sm_tpMap; }
 
-    // (A1) end
-
     /// Reads the running object snaps again after OSMODE changed; nothing here.
     virtual void restoreOSnapMode();
 
-    // (B) typed-value parsing, snap overrides, transparent procedures
+    // Typed-value parsing, snap overrides, transparent procedures
     /// What string2Value found in a typed text.
     enum TypedValue : int {
         kTypedPoint2d = 0, ///< a point of two coordinates; z is the current elevation
@@ -331,8 +329,7 @@ public:
     /// active document's for a dispatcher without document); null when it has none.
     TavoGraphics *osnapGraphics() const;
 
-    // (B) end
-    // (C) echo, prompts and messages
+    // Echo, prompts and messages
     // Texts given by id are loaded from the string module current at the call; an id without
     // text writes nothing. Formatted texts keep at most 511 characters ("%s" takes wide text,
     // "%I64d" a 64-bit integer); a null or empty format, or one that cannot be formatted,
@@ -414,8 +411,7 @@ public:
     void _displayTextById(unsigned int id, ...);
     void _badInputById(bool reprompt, unsigned int id, ...);
 
-    // (C) end
-    // (D) screen-point pipeline
+    // Screen-point pipeline
     /// What _updateRubberBandBasePoint did.
     enum TangentBaseResult : int {
         kTangentBaseUnchanged = 0, ///< nothing to do: no deferred tangent or perpendicular
@@ -447,14 +443,12 @@ public:
     void setDisplayRubberband(bool show);
     /// Writes point into the application's coordinate display.
     void _updateCoordText(const KtGePoint3d &point);
-    // (D) end
 
 protected:
-    // (C) command line
+    // Command line
     /// The command line of the dispatcher's document, or null.
     TavoCmdLineDataSrc *_cmdLineDataSrc() const;
-    // (C) end
-    // (A1) protected: the input object, the input cycle and its steps
+    // The input object, the input cycle and its steps
     /// The document context's input object, or null.
     virtual ITavoCoreUserIO *coreUserIO() const;
     /// One input cycle (getCoreInput without the document check); the document's subclass
@@ -514,10 +508,8 @@ public:
     static LispScan _scanText(const wchar_t *text, int length, int caret);
     /// Scans the keyboard buffer up to its smaller caret.
     static LispScan _scanKeyboardBuf(const TavoTextEditorBuffer *buffer);
-    // (A1) end
 
 private:
-    // (A1) fields
     TavoDocContext *m_pDocContext = nullptr;
     DragRubberBand m_rubberBand;
     InputCache m_cache;
@@ -531,12 +523,6 @@ private:
     KtDbObjectId m_deferredEntity;
     KtGePoint3d m_deferredPickPoint;
     static TransparentProcMap sm_tpMap;
-    // (A1) end
-    // (B) fields
-    // (B) end
-    // (C) fields
-    // (C) end
-    // (D) fields
     // The pipeline's steps and what they read.
     TavoGraphics *pipelineGraphics() const;
     /// Whether ortho applies to the point now: ORTHOMODE inverted by Shift, no perspective.
@@ -547,5 +533,4 @@ private:
     /// The snap of a paper-space view run again in the floating viewport under the cursor.
     bool pipelinePaperSpaceRerun(ITavoOSnapManager &osnap, KtGsView *paper, KtGsView *floating,
                                  const KtGePoint3d &cursor);
-    // (D) end
 };
