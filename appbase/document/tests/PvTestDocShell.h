@@ -14,6 +14,7 @@
 #include "KtRxObject.h"
 #include "PvTestFibers.h"
 #include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoGlobalVars.h"
 
 #include <memory>
@@ -451,3 +452,20 @@ private:
     mutable PvTestCoreUIOModule m_module;
     char m_frame[1] = {};
 };
+
+/// A new MDI-active document of shell whose input objects come from coreUIO, with graphics as its
+/// view's graphics and db (not owned; null: none) as its drawing and its data context's current
+/// database. The shared data of document contexts is made anew first.
+inline PvTestDwgDoc *pvTestAddDrawingDocument(PvTestAppShell &shell, CTavoModule *coreUIO,
+                                              TavoGraphics *graphics, KtDbDatabase *db)
+{
+    TavoDocContext::UninitialSharedData();
+    shell.coreUIOModule = coreUIO;
+    PvTestDwgDoc *doc = shell.addDocument();
+    doc->view->graphics = graphics;
+    if (db) {
+        doc->SetDatabase(db);
+        doc->GetTavoDocContext()->tavoDocDataContext()->setCurrentDatabase(db);
+    }
+    return doc;
+}

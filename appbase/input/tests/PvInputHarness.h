@@ -247,14 +247,9 @@ public:
         // on the document's.
         ASSERT_NE(stringModule(), nullptr);
         m_stringsPushed = SetCurrentResourceModule(stringModule());
-        TavoDocContext::UninitialSharedData();
-        shell.coreUIOModule = &module;
-        doc = shell.addDocument();
-        doc->SetDatabase(drawing.database());
+        doc = pvTestAddDrawingDocument(shell, &module, &graphics, drawing.database());
         context = doc->GetTavoDocContext();
         ASSERT_NE(context, nullptr);
-        context->tavoDocDataContext()->setCurrentDatabase(drawing.database());
-        doc->view->graphics = &graphics;
         data = ktedDocDataByDocContext(context);
         ASSERT_NE(data, nullptr);
         input = context->coreUserIO();

@@ -87,13 +87,8 @@ protected:
     {
         ASSERT_TRUE(sysvars.started);
         ASSERT_TRUE(module.loaded());
-        TavoDocContext::UninitialSharedData();
-        shell.coreUIOModule = &module;
-        doc = shell.addDocument();
-        doc->view->graphics = &graphics;
-        doc->SetDatabase(&db);
+        doc = pvTestAddDrawingDocument(shell, &module, &graphics, &db);
         context = doc->GetTavoDocContext();
-        context->tavoDocDataContext()->setCurrentDatabase(&db);
         input = context->acquireInput();
         input->resetContext();
         (void)takeCommandLine();

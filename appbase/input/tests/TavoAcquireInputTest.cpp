@@ -84,11 +84,8 @@ protected:
     {
         ASSERT_TRUE(sysvars.started);
         ASSERT_TRUE(module.loaded());
-        TavoDocContext::UninitialSharedData();
-        shell.coreUIOModule = &module;
-        doc = shell.addDocument();
+        doc = pvTestAddDrawingDocument(shell, &module, &graphics, nullptr);
         ASSERT_NE(doc, nullptr);
-        doc->view->graphics = &graphics;
         context = doc->GetTavoDocContext();
         input = context->acquireInput();
         data = context->tavoDocDataContext()->docData();

@@ -173,13 +173,8 @@ protected:
     {
         ASSERT_TRUE(sysvars.started);
         ASSERT_TRUE(module.loaded());
-        TavoDocContext::UninitialSharedData();
-        shell.coreUIOModule = &module;
-        doc = shell.addDocument();
-        doc->view->graphics = &graphics;
-        doc->SetDatabase(&db);
+        doc = pvTestAddDrawingDocument(shell, &module, &graphics, &db);
         context = doc->GetTavoDocContext();
-        context->tavoDocDataContext()->setCurrentDatabase(&db);
         ui = context->userInteraction();
         graphics.active = graphics.view(2);
         (void)db.setTilemode(true);
