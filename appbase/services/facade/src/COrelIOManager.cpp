@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "CTavoDwgDoc.h"
 #include "QPvMessageCenter.h"
@@ -48,6 +49,9 @@ constexpr unsigned kOrelIOInitialBlankEnds = 0x200000;
 constexpr int kOrelIOAnswerRoom = 2049;
 // The most characters one ktutPrintf call shows; longer text goes out in pieces.
 constexpr std::size_t kOrelIOPrintPiece = 2000;
+// The first and the largest room of a formatted text, in characters.
+constexpr int kOrelIOFormatRoom = 2048;
+constexpr int kOrelIOFormatRoomMax = 1 << 20;
 // The colour index the colour question offers and falls back to.
 constexpr int kOrelIODefaultColorIndex = 7;
 
@@ -95,16 +99,34 @@ int orelIOPrompt(const wchar_t *prompt)
     return prompt && *prompt ? ktedPrompt(prompt) : RTNORM;
 }
 
-// Formats format with args through the system's own formatter into a string that grows to the
-// whole text; false when nothing could be formatted from a format that has text.
+// Formats format with args through the system's own formatter, the one ktutPrintf uses ("%s"
+// is wide text), into a string that grows to the whole text; false for a format it refuses.
 bool orelIOFormat(std::wstring &out, const wchar_t *format, va_list *args)
 {
     if (!format)
         return false;
-    KtString text;
-    text.formatV(format, *args);
-    out = text.kwszPtr() ? text.kwszPtr() : L"";
-    return !out.empty() || *format == L'\0';
+    const std::size_t formatLength = std::wcslen(format);
+    // The formatter answers -1 for a field that does not fit and 0 for a literal run that does
+    // not fit, so the room grows until the text comes out whole. 0 is an empty text when
+    // nothing was written into a room longer than the format, where every literal run fits.
+    std::vector<wchar_t> room;
+    for (int size = kOrelIOFormatRoom; size <= kOrelIOFormatRoomMax; size *= 2) {
+        room.assign(std::size_t(size), L'\0');
+        wchar_t *cursor = room.data();
+        va_list attempt;
+        va_copy(attempt, *args);
+        const int written = ktdbStringFormatVS(&cursor, size, format, &attempt);
+        va_end(attempt);
+        if (written > 0 && written < size) {
+            out.assign(room.data(), std::size_t(written));
+            return true;
+        }
+        if (written == 0 && room[0] == L'\0' && std::size_t(size) > formatLength) {
+            out.clear();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool orelIOFormatArgs(std::wstring &out, const wchar_t *format, ...)

@@ -382,6 +382,17 @@ TEST_F(COrelIOManagerTest, PrintsKeepPercentSigns)
     const std::wstring line(1500, L'x');
     EXPECT_EQ(Call::run(io, L"%ls|%d", line.c_str(), 42), RTNORM);
     EXPECT_EQ(printed(), line + L"|42");
+    // The format is read as ktutPrintf reads it: "%s" is wide text, "%I64d" a 64-bit integer.
+    drawing.host().printed.clear();
+    EXPECT_EQ(Call::run(io, L"%s=%I64d", L"wide", 9000000000LL), RTNORM);
+    EXPECT_EQ(printed(), L"wide=9000000000");
+    // An empty text is no failure, and a text past the first room comes out whole.
+    drawing.host().printed.clear();
+    EXPECT_EQ(Call::run(io, L"%ls", L""), RTNORM);
+    EXPECT_TRUE(printed().empty());
+    const std::wstring longer(5000, L'y');
+    EXPECT_EQ(Call::run(io, L"<%s>", longer.c_str()), RTNORM);
+    EXPECT_EQ(printed(), L"<" + longer + L">");
     EXPECT_EQ(io.orelPrintf(), &ktutPrintf);
 }
 
