@@ -491,8 +491,9 @@ void TavoCmdLineDataSrc::EditorAddString(const wchar_t *text, int length)
 {
     if (!text)
         return;
-    const int available = static_cast<int>(std::wcslen(text));
-    const int count = length < 0 ? available : std::min(length, available);
+    // A given length bounds the read: the text need not end within it.
+    const int count =
+            static_cast<int>(length < 0 ? std::wcslen(text) : wcsnlen(text, std::size_t(length)));
     BeginEdit();
     for (int i = 0; i < count; ++i)
         EditorAddChar(static_cast<unsigned int>(text[i]), 0);
@@ -503,8 +504,9 @@ void TavoCmdLineDataSrc::EditorDisplayString(const wchar_t *text, int length)
 {
     if (!text)
         return;
-    const int available = static_cast<int>(std::wcslen(text));
-    const int count = length < 0 ? available : std::min(length, available);
+    // A given length bounds the read: the text need not end within it.
+    const int count =
+            static_cast<int>(length < 0 ? std::wcslen(text) : wcsnlen(text, std::size_t(length)));
     BeginEdit();
     for (int i = 0; i < count; ++i) {
         const unsigned int character = static_cast<unsigned int>(text[i]);

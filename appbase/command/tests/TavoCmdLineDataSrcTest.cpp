@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,16 @@ TEST_F(TavoCmdLineDataSrcTest, KeysEditTheUserTextAsTheTableSays)
     source.EditorAddString(L"abcd");
     EXPECT_EQ(line->CopyUserText(copy, 3), 2);
     EXPECT_STREQ(copy, L"ab");
+}
+
+TEST_F(TavoCmdLineDataSrcTest, AStringWithALengthIsReadNoFurther)
+{
+    // Neither text ends within its length: only the characters it counts are read.
+    const std::unique_ptr<wchar_t[]> typed(new wchar_t[2]{L'a', L'b'});
+    source.EditorAddString(typed.get(), 2);
+    const std::unique_ptr<wchar_t[]> shown(new wchar_t[2]{L'c', wchar_t(0xE9)});
+    source.EditorDisplayString(shown.get(), 2);
+    EXPECT_EQ(std::wstring(source.EditorLine()->GetUserText()), L"abc\u00E9");
 }
 
 TEST_F(TavoCmdLineDataSrcTest, TypingIntoAFullEditLineChangesNothing)
