@@ -16,6 +16,13 @@
 
 namespace {
 
+// The characters of text to put in: all of them for a negative length, else at most length. A
+// given length bounds the read, so the text need not end within it.
+int cmdLineTextLength(const wchar_t *text, int length)
+{
+    return static_cast<int>(length < 0 ? std::wcslen(text) : wcsnlen(text, std::size_t(length)));
+}
+
 // Resource texts of the command line.
 constexpr unsigned int kCmdLineCommandPromptId = 5295;
 constexpr unsigned int kCmdLineCancelLineId = 5296;
@@ -491,9 +498,7 @@ void TavoCmdLineDataSrc::EditorAddString(const wchar_t *text, int length)
 {
     if (!text)
         return;
-    // A given length bounds the read: the text need not end within it.
-    const int count =
-            static_cast<int>(length < 0 ? std::wcslen(text) : wcsnlen(text, std::size_t(length)));
+    const int count = cmdLineTextLength(text, length);
     BeginEdit();
     for (int i = 0; i < count; ++i)
         EditorAddChar(static_cast<unsigned int>(text[i]), 0);
@@ -504,9 +509,7 @@ void TavoCmdLineDataSrc::EditorDisplayString(const wchar_t *text, int length)
 {
     if (!text)
         return;
-    // A given length bounds the read: the text need not end within it.
-    const int count =
-            static_cast<int>(length < 0 ? std::wcslen(text) : wcsnlen(text, std::size_t(length)));
+    const int count = cmdLineTextLength(text, length);
     BeginEdit();
     for (int i = 0; i < count; ++i) {
         const unsigned int character = static_cast<unsigned int>(text[i]);
