@@ -383,8 +383,7 @@ int COrelIOManager::jigAskForPoint(const wchar_t *prompt, KtGePoint3d &point, in
         orelIOSetPoint(point, coords);
     keepKeywordAfterInput(status);
     // Where the answer came from, by the last event of the dispatcher.
-    if (const auto *cache =
-                static_cast<const TavoUserInteraction::InputCache *>(input->getInputCache())) {
+    if (const TavoUserInteraction::InputCache *cache = input->getInputCache()) {
         const std::uint32_t kind = cache->pointerKind;
         const auto isDeviceKind = [](std::uint32_t k) {
             return k == 1 || k == 2 || k == 3 || k == 10;
