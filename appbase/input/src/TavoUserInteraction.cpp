@@ -551,7 +551,8 @@ void TavoUserInteraction::_handleCaret()
         return;
     TavoTextEditorBuffer &edit = line->EditorLine()->buffer();
     const int length = std::max(1, std::min(edit.length, TavoTextEditorBuffer::kCapacity));
-    int caret = edit.selStart;
+    // A caret beyond the line moves from the line's end.
+    int caret = std::min<int>(edit.selStart, length - 1);
     switch (kind) {
     case 16:
         if (first >= 0 && second >= 0 && first < length && second < length) {
