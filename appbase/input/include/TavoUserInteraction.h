@@ -255,7 +255,7 @@ public:
     /// The transparent procedures; the library empties the map when it unloads.
     static TransparentProcMap &transparentProcMap() { return sm_tpMap; }
 
-    /// Reads the running object snaps again after OSMODE changed; nothing here.
+    /// Gives the object-snap manager its modes from OSMODE again, ending a typed override.
     virtual void restoreOSnapMode();
 
     // Typed-value parsing, snap overrides, transparent procedures
@@ -491,7 +491,8 @@ protected:
     void _dispatchScreenPoint(TavoCoreUserInteractionCtx *context);
     /// Recomputes the deferred tangent base while the rubber band is shown (TangentBaseResult).
     int _dispatchTangentBase();
-    /// Records a blip marker at point.
+    /// Where a blip marker of the current point is recorded; the graphics keeps no blip
+    /// markers yet, so nothing is recorded.
     void _dispatchBlip();
 
 public:

@@ -1,4 +1,4 @@
-// The rubber band's neutral drawing and the short-term drawable's defaults.
+// The rubber band and the short-term drawable's defaults.
 
 #include "DragRubberBand.h"
 

@@ -69,12 +69,6 @@ TavoDocData *dispatchDocData(TavoDocContext *context)
     return data ? data->docData() : nullptr;
 }
 
-TavoCmdLineDataSrc *dispatchCmdLine(TavoDocContext *context)
-{
-    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
-    return data ? data->cmdLineDataSrc() : nullptr;
-}
-
 TavoGraphics *dispatchGraphics(TavoDocContext *context)
 {
     TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
@@ -133,6 +127,22 @@ std::wstring dispatchUpper(const wchar_t *text, int length)
     for (wchar_t &c : upper)
         c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
     return upper;
+}
+
+// The caller's request context, or own when the caller gave none of the dispatcher's kind.
+TavoCoreUserInteractionCtx *dispatchRequest(ITavoCoreUIOContext *context,
+                                            TavoCoreUserInteractionCtx &own)
+{
+    auto *request = dynamic_cast<TavoCoreUserInteractionCtx *>(context);
+    return request ? request : &own;
+}
+
+// Parses the keyboard buffer's text as a typed value (TypedValue) into value.
+int dispatchTypedValue(ITavoCoreUserIO *io, double value[3])
+{
+    const TavoTextEditorBuffer *buffer = io ? io->textBuffer() : nullptr;
+    return TavoUserInteraction::string2Value(buffer ? buffer->text : nullptr,
+                                             dispatchTextLength(buffer), value);
 }
 
 // Reports the text of a string id and prompts again. The two id forms of badInput read alike
@@ -225,9 +235,7 @@ int TavoUserInteraction::readNextEvent(ITavoCoreUIOContext *context)
     if (!io)
         return kDispatchFailed;
     TavoCoreUserInteractionCtx own(m_pDocContext);
-    auto *request = dynamic_cast<TavoCoreUserInteractionCtx *>(context);
-    if (!request)
-        request = &own;
+    TavoCoreUserInteractionCtx *request = dispatchRequest(context, own);
     ITavoCoreUIOContext *waitContext = context ? context : request;
 
     *request->eventFilter() |= 0x2Fu;
@@ -376,7 +384,7 @@ int TavoUserInteraction::_handleCharInput(int character, std::uint32_t flags, in
         buffer->length = apostrophe + 1;
         buffer->selStart = buffer->selEnd = std::uint16_t(apostrophe);
         buffer->modified = 1;
-        if (TavoCmdLineDataSrc *line = dispatchCmdLine(m_pDocContext))
+        if (TavoCmdLineDataSrc *line = _cmdLineDataSrc())
             line->EditorDeleteLastSubString(cut);
         proc();
         return kCharHandled;
@@ -535,7 +543,7 @@ bool TavoUserInteraction::_completeLine(TavoCoreUserInteractionCtx *context,
 void TavoUserInteraction::_handleCaret()
 {
     ITavoCoreUserIO *io = coreUserIO();
-    TavoCmdLineDataSrc *line = dispatchCmdLine(m_pDocContext);
+    TavoCmdLineDataSrc *line = _cmdLineDataSrc();
     int kind = 0;
     int first = 0;
     int second = 0;
@@ -543,7 +551,8 @@ void TavoUserInteraction::_handleCaret()
         return;
     TavoTextEditorBuffer &edit = line->EditorLine()->buffer();
     const int length = std::max(1, std::min(edit.length, TavoTextEditorBuffer::kCapacity));
-    int caret = edit.selStart;
+    // A caret beyond the line moves from the line's end.
+    int caret = std::min<int>(edit.selStart, length - 1);
     switch (kind) {
     case 16:
         if (first >= 0 && second >= 0 && first < length && second < length) {
@@ -654,9 +663,7 @@ int TavoUserInteraction::getPoint(double point[3], ITavoCoreUIOContext *context)
     if (!_isActiveDocument() || !point)
         return kDispatchFailed;
     TavoCoreUserInteractionCtx own(m_pDocContext);
-    auto *request = dynamic_cast<TavoCoreUserInteractionCtx *>(context);
-    if (!request)
-        request = &own;
+    TavoCoreUserInteractionCtx *request = dispatchRequest(context, own);
     const bool callerWantsText = request->hasRTFlag(TavoCoreUserInteractionCtx::kRTTextEnds);
     (void)request->addRTFlag(TavoCoreUserInteractionCtx::kRTTextEnds);
     ITavoCoreUserIO *io = coreUserIO();
@@ -684,10 +691,8 @@ int TavoUserInteraction::getPoint(double point[3], ITavoCoreUIOContext *context)
             status = kDispatchCancelled;
             break;
         case kTextResult: {
-            TavoTextEditorBuffer *buffer = io ? io->textBuffer() : nullptr;
             double value[3] = {0.0, 0.0, 0.0};
-            const int code = string2Value(buffer ? buffer->text : nullptr,
-                                          dispatchTextLength(buffer), value);
+            const int code = dispatchTypedValue(io, value);
             if (code != kTypedPoint2d && code != kTypedPoint3d) {
                 if (callerWantsText) {
                     status = kDispatchString;
@@ -761,9 +766,7 @@ int TavoUserInteraction::getOppositeCorner(const double first[3], double out[3],
     if (!_isActiveDocument() || !first || !out)
         return kDispatchFailed;
     TavoCoreUserInteractionCtx own(m_pDocContext);
-    auto *request = dynamic_cast<TavoCoreUserInteractionCtx *>(context);
-    if (!request)
-        request = &own;
+    TavoCoreUserInteractionCtx *request = dispatchRequest(context, own);
     const std::uint32_t callerFlags = request->rtFlag();
     (void)request->addRTFlag(TavoCoreUserInteractionCtx::kRTMotionEnds
                              | TavoCoreUserInteractionCtx::kRTTextEnds
@@ -796,10 +799,8 @@ int TavoUserInteraction::getOppositeCorner(const double first[3], double out[3],
             status = kDispatchCancelled;
             break;
         case kTextResult: {
-            TavoTextEditorBuffer *buffer = io ? io->textBuffer() : nullptr;
             double value[3] = {0.0, 0.0, 0.0};
-            const int code = string2Value(buffer ? buffer->text : nullptr,
-                                          dispatchTextLength(buffer), value);
+            const int code = dispatchTypedValue(io, value);
             if (code != kTypedPoint2d && code != kTypedPoint3d) {
                 status = kDispatchString;
                 break;
@@ -830,9 +831,7 @@ int TavoUserInteraction::getString(wchar_t *buffer, int maxLen, ITavoCoreUIOCont
     if (!_isActiveDocument() || !buffer || maxLen <= 1)
         return kDispatchFailed;
     TavoCoreUserInteractionCtx own(m_pDocContext);
-    auto *request = dynamic_cast<TavoCoreUserInteractionCtx *>(context);
-    if (!request)
-        request = &own;
+    TavoCoreUserInteractionCtx *request = dispatchRequest(context, own);
     const bool callerWantsText = request->hasRTFlag(TavoCoreUserInteractionCtx::kRTTextEnds);
     (void)request->addRTFlag(TavoCoreUserInteractionCtx::kRTTextEnds);
     ITavoCoreUserIO *io = coreUserIO();
@@ -977,7 +976,7 @@ void TavoUserInteraction::smartHandleKeyboardInputBuffer(ITavoCoreUIOContext *co
         m_cache.snapResult = 0;
         return;
     }
-    TavoCmdLineDataSrc *line = dispatchCmdLine(m_pDocContext);
+    TavoCmdLineDataSrc *line = _cmdLineDataSrc();
     _syncronizeInputBuffer(io->textBuffer(), line ? &line->EditorLine()->buffer() : nullptr);
 }
 

@@ -665,19 +665,24 @@ TEST_F(PvDispatcherTest, CaretEventsMoveTheEditCaretWithinTheLine)
         int second;
         int selStart;
         int selEnd;
+        int staleCaret;
     };
 
     const Step steps[] = {
-            {"to the start", 64, 0, 0, 0, 0},
-            {"left stops at 0", 32, 0, 0, 0, 0},
-            {"right", 48, 0, 0, 1, 1},
-            {"to the end", 80, 0, 0, 4, 4},
-            {"right stops at the end", 48, 0, 0, 4, 4},
-            {"a selection", 16, 1, 3, 1, 3},
-            {"a selection beyond the line is refused", 16, 1, 9, 1, 3},
+            {"to the start", 64, 0, 0, 0, 0, 0},
+            {"left stops at 0", 32, 0, 0, 0, 0, 0},
+            {"right", 48, 0, 0, 1, 1, 0},
+            {"to the end", 80, 0, 0, 4, 4, 0},
+            {"right stops at the end", 48, 0, 0, 4, 4, 0},
+            {"a selection", 16, 1, 3, 1, 3, 0},
+            {"a selection beyond the line is refused", 16, 1, 9, 1, 3, 0},
+            {"left from a caret beyond the line", 32, 0, 0, 3, 3, 300},
+            {"right from a caret beyond the line", 48, 0, 0, 4, 4, 300},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
+        if (s.staleCaret)
+            edit.selStart = edit.selEnd = std::uint16_t(s.staleCaret);
         caret(s.kind, s.first, s.second);
         EXPECT_EQ(edit.selStart, s.selStart);
         EXPECT_EQ(edit.selEnd, s.selEnd);
