@@ -563,8 +563,9 @@ private:
     void distanceShowPrompt(unsigned id);
     int distanceNotifiedPoint(double *point, ITavoCoreUIOContext *ctx, bool relative);
     bool distanceReference(double *reference) const;
-    /// The keyword text of the last answer for the end notifications, or null.
-    const wchar_t *distanceEndKeyword(int translated, wchar_t *buffer);
+    /// The keyword text of the last answer for the end notifications (into buffer, 131
+    /// characters), or null when translated is not a keyword status or no keyword was given.
+    const wchar_t *endKeyword(int translated, wchar_t *buffer);
     /// The document's keyboard text into out (size characters, terminated): true when all of
     /// it fitted, false also without dispatcher.
     bool keywordText(wchar_t *out, int size) const;

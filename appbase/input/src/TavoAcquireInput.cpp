@@ -744,9 +744,7 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
     if (manager && frame.end) {
         const int translated = ktedTranslateRTState(m_status);
         wchar_t keyword[kKeywordBufferSize] = {};
-        const bool hasKeyword = translated == Tavo::RTKWORD
-                                && getKeywordAfterInput(keyword, kKeywordBufferSize) == RTNORM;
-        frame.end(manager, translated, hasKeyword ? keyword : nullptr);
+        frame.end(manager, translated, endKeyword(translated, keyword));
     }
     return m_status;
 }

@@ -163,10 +163,8 @@ void TavoAcquireInput::distanceSetLast(double distance)
 
 int TavoAcquireInput::distanceTypedText(double *value)
 {
-    TavoUserInteraction *ui = userInteraction();
-    if (!ui || !ui->getInputString(m_textBuffer, kTextBufferSize))
+    if (!distanceCopyText())
         return -1;
-    m_textBuffer[kTextBufferSize - 1] = L'\0';
     return TavoUserInteraction::string2Value(m_textBuffer, int(std::wcslen(m_textBuffer)), value);
 }
 
@@ -212,10 +210,8 @@ int TavoAcquireInput::distanceNotifiedPoint(double *point, ITavoCoreUIOContext *
         const Tavo::PromptStatus translated = distanceTranslated(result);
         KtGePoint3d at(point[0], point[1], (m_ctxFlags & kAccept3dPoint) ? point[2] : 0.0);
         wchar_t keyword[kKeywordBufferSize] = {};
-        const bool hasKeyword =
-                translated == Tavo::RTKWORD && getKeywordAfterInput(keyword) == Tavo::RTNORMAL;
         distanceManagerImp(manager)->notifyEndGetPoint(translated, at,
-                                                       hasKeyword ? keyword : nullptr);
+                                                       endKeyword(translated, keyword));
     }
     return result;
 }
@@ -411,18 +407,7 @@ void TavoAcquireInput::angleSetLast(double angle)
 
 bool TavoAcquireInput::distanceCopyText()
 {
-    TavoUserInteraction *ui = userInteraction();
-    if (!ui || !ui->getInputString(m_textBuffer, kTextBufferSize))
-        return false;
-    m_textBuffer[kTextBufferSize - 1] = L'\0';
-    return true;
-}
-
-const wchar_t *TavoAcquireInput::distanceEndKeyword(int translated, wchar_t *buffer)
-{
-    if (translated != Tavo::RTKWORD)
-        return nullptr;
-    return getKeywordAfterInput(buffer) == Tavo::RTNORMAL ? buffer : nullptr;
+    return keywordText(m_textBuffer, kTextBufferSize);
 }
 
 // Angles ----------------------------------------------------------------------------------------
@@ -572,7 +557,7 @@ int TavoAcquireInput::_getAngle(double &a, ITavoCoreUIOContext *ctx)
         const Tavo::PromptStatus translated = distanceTranslated(result);
         wchar_t keyword[kKeywordBufferSize] = {};
         distanceManagerImp(manager)->notifyEndGetAngle(translated, a,
-                                                       distanceEndKeyword(translated, keyword));
+                                                       endKeyword(translated, keyword));
     }
     restoreCtxFlags(entry);
     return result;
@@ -788,8 +773,8 @@ int TavoAcquireInput::scaleFactorRequest(double &x, double &y)
                 status == Tavo::RTSCALENUMBER ? Tavo::RTNORMAL : distanceTranslated(status);
         wchar_t keyword[kKeywordBufferSize] = {};
         const double scale = std::sqrt(x * x + y * y);
-        distanceManagerImp(manager)->notifyEndGetScaleFactor(
-                translated, scale, distanceEndKeyword(translated, keyword));
+        distanceManagerImp(manager)->notifyEndGetScaleFactor(translated, scale,
+                                                             endKeyword(translated, keyword));
     }
     return status;
 }

@@ -159,10 +159,8 @@ int TavoAcquireInput::getKeyWord()
     if (manager) {
         const auto translated = Tavo::PromptStatus(ktedTranslateRTState(status));
         wchar_t keyword[kKeywordBufferSize] = {};
-        const bool hasKeyword =
-                translated == Tavo::RTKWORD && getKeywordAfterInput(keyword) == Tavo::RTNORMAL;
         static_cast<KtEdImpInputPointManager *>(manager)->notifyEndGetKeyword(
-                translated, hasKeyword ? keyword : nullptr);
+                translated, endKeyword(translated, keyword));
     }
     return status;
 }
@@ -237,6 +235,13 @@ int TavoAcquireInput::getKeywordAfterInput(wchar_t *keyword, int size)
         return Tavo::RTFAILED;
     std::wmemcpy(keyword, text, length + 1);
     return Tavo::RTNORMAL;
+}
+
+const wchar_t *TavoAcquireInput::endKeyword(int translated, wchar_t *buffer)
+{
+    if (translated != Tavo::RTKWORD)
+        return nullptr;
+    return getKeywordAfterInput(buffer, kKeywordBufferSize) == Tavo::RTNORMAL ? buffer : nullptr;
 }
 
 int TavoAcquireInput::getFullKeywordAfterInput(wchar_t *&out)

@@ -98,13 +98,13 @@ KtDbDatabase *stringCurrentDatabase(TavoDocContext *doc)
 }
 
 // Takes off the double quotes around a name and the blanks inside them: only when the name
-// starts with a quote and its next quote is its last character (within length).
-void stringUnquoteName(std::wstring &name, std::size_t length)
+// starts with a quote and its next quote is its last character.
+void stringUnquoteName(std::wstring &name)
 {
     if (name.empty() || name[0] != L'"')
         return;
     const std::size_t close = name.find(L'"', 1);
-    if (close == std::wstring::npos || close + 1 != name.size() || close >= length)
+    if (close == std::wstring::npos || close + 1 != name.size())
         return;
     std::wstring inner = name.substr(1, close - 1);
     const std::size_t first = inner.find_first_not_of(L' ');
@@ -257,7 +257,7 @@ int TavoAcquireInput::getSymbolCustomCase(wchar_t *buffer, int size, bool keepCa
     std::wstring name = text ? text : L"";
     void *owned = text;
     ktutDelBuffer(owned);
-    stringUnquoteName(name, name.size());
+    stringUnquoteName(name);
     if (name.size() >= static_cast<std::size_t>(size))
         name.resize(static_cast<std::size_t>(size) - 1);
     std::wmemcpy(buffer, name.c_str(), name.size() + 1);
