@@ -338,10 +338,11 @@ int TavoUserInteraction::readNextEvent(ITavoCoreUIOContext *context)
         case kInputRestarted:
             return kInputRestarted;
         case kNoEvent:
-            // A polling read answers at once; otherwise wait where the document can.
+            // Wait where the document can. A polling read answers at once: with nothing queued
+            // there is nothing to wait for either, and a request that waited again would spin.
             if (!io->isPolling() && waitForInput())
                 continue;
-            return io->isPolling() ? int(kUnhandledEvent) : kDispatchFailed;
+            return kDispatchFailed;
         default:
             return kUnhandledEvent;
         }

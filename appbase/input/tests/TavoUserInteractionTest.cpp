@@ -219,6 +219,24 @@ TEST_F(PvDispatcherTest, EscapeCancelsTheRequest)
     EXPECT_EQ(answer.status, -5002);
 }
 
+TEST_F(PvDispatcherTest, APollingReadWithNothingQueuedEndsTheRequest)
+{
+    // A poll answers at once: waiting again would spin on the document fiber for ever.
+    input->enterPolling(1);
+    wchar_t text[8] = {};
+    int string = 0;
+    int commandPrompt = 0;
+    const bool finished = run([&] {
+        Ctx request(context);
+        string = dispatcher()->getString(text, 8, &request);
+        commandPrompt = dispatcher()->requireNextOperation();
+    });
+    input->leavePolling(1);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(string, -5001);
+    EXPECT_EQ(commandPrompt, -5001);
+}
+
 TEST_F(PvDispatcherTest, ARequestOfAnotherThanTheActiveDocumentFails)
 {
     TavoUserInteraction detached(nullptr);
