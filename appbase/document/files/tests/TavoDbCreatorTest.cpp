@@ -413,7 +413,12 @@ TEST_F(TavoDbCreatorTest, TheFailureCleanUpFixesTheLoadStatus)
 // leaves nothing behind: no current, bound or working database points at the deleted one.
 TEST_F(TavoDbCreatorTest, AGivenUpDrawingLeavesNoWorkingDatabaseBehind)
 {
-    ASSERT_TRUE(openPending(pvCorpusPath(kDwg2013), 0x10));
+    // Opened exclusively, so a private copy: other test programs read the corpus meanwhile.
+    const std::string bytes = readFile(pvCorpusPath(kDwg2013));
+    ASSERT_FALSE(bytes.empty());
+    const std::string copy = env.writeFile("given-up.dwg", bytes.data(), bytes.size());
+    ASSERT_FALSE(copy.empty());
+    ASSERT_TRUE(openPending(copy, 0x10));
     TavoDbByFileCreator creator(doc);
     creator.startLoad(8, nullptr);
     ASSERT_TRUE(creator.doDbLoad());
