@@ -215,6 +215,24 @@ public:
     virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
     /// Ends the translucent window; nothing here.
     virtual void endWindowAlpha();
+
+    // (B)
+    // (B) end
+
+    // (C)
+    // (C) end
+
+    // (D)
+    // (D) end
+
+    // (E)
+    // (E) end
+
+    // (G)
+    // (G) end
+
+    // (H)
+    // (H) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

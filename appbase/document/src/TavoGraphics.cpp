@@ -328,3 +328,21 @@ void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
 void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}
 
 void TavoGraphics::endWindowAlpha() {}
+
+// (B)
+// (B) end
+
+// (C)
+// (C) end
+
+// (D)
+// (D) end
+
+// (E)
+// (E) end
+
+// (G)
+// (G) end
+
+// (H)
+// (H) end

@@ -662,6 +662,13 @@ private:
     int pointRunLA(double *point);
     /// The last keyword list of a requester without document.
     TavoCmdKeywordList m_ownLastKwl;
+
+public:
+    // (B)
+    // (B) end
+
+    // (D)
+    // (D) end
 };
 
 // Free functions
