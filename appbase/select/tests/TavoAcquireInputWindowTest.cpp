@@ -1,9 +1,12 @@
 // The requester's window, raw-read and colour requests, typed into the document's input object.
 
+#include "KtApDocument.h"
 #include "KtCmColor.h"
+#include "KtEdInputPointManager.h"
 #include "PvInputHarness.h"
 #include "PvKernel32.h"
 #include "TavoAcquireInput.h"
+#include "TavoAlphaWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,122 @@ protected:
     bool shows(const wchar_t *text) { return messages().find(text) != std::wstring::npos; }
 };
 
+// The harness's graphics with a translucent area of their own: they write down the style each
+// window move paints with.
+class WindowStyleGraphics : public FakeGraphics
+{
+public:
+    TavoAlphaWindow *alphaWindow() const override { return const_cast<TavoAlphaWindow *>(&area); }
+
+    void updateAlphaWndOppositeCornerPoint(int x, int y) override
+    {
+        painted.push_back(area.style());
+        FakeGraphics::updateAlphaWndOppositeCornerPoint(x, y);
+    }
+
+    TavoAlphaWindow area{nullptr, this};
+    std::vector<AlphaWinStyle> painted;
+};
+
+// Writes down the window and colour notifications with their statuses.
+class WindowNotifyReactor : public KtEdInputContextReactor
+{
+public:
+    void beginGetCorner(const KtGePoint3d *first, const wchar_t *, int, const wchar_t *) override
+    {
+        events.push_back(first ? L"beginGetCorner" : L"beginGetCorner null");
+    }
+
+    void endGetCorner(Tavo::PromptStatus status, const KtGePoint3d &,
+                      const wchar_t *&keyword) override
+    {
+        end(L"endGetCorner", status, keyword);
+    }
+
+    void beginGetPoint(const KtGePoint3d *, const wchar_t *, int, const wchar_t *) override
+    {
+        events.push_back(L"beginGetPoint");
+    }
+
+    void endGetPoint(Tavo::PromptStatus status, const KtGePoint3d &,
+                     const wchar_t *&keyword) override
+    {
+        end(L"endGetPoint", status, keyword);
+    }
+
+    void beginGetColor(const int *, const wchar_t *, int, const wchar_t *) override
+    {
+        events.push_back(L"beginGetColor");
+    }
+
+    void endGetColor(Tavo::PromptStatus status, const int &color, const wchar_t *&keyword) override
+    {
+        end(L"endGetColor", status, keyword);
+        lastColor = color;
+    }
+
+    std::vector<std::wstring> events;
+    int lastColor = 0;
+
+private:
+    void end(const wchar_t *name, Tavo::PromptStatus status, const wchar_t *text)
+    {
+        events.push_back(std::wstring(name) + L" " + std::to_wstring(int(status))
+                         + (text ? L" " + std::wstring(text) : std::wstring()));
+    }
+};
+
 } // namespace
+
+TEST_F(TavoAcquireInputWindowTest, WindowPaintsInTheRequesterStyleAndGivesTheGraphicsTheirsBack)
+{
+    WindowStyleGraphics styled;
+    doc->view->graphics = &styled;
+    const AlphaWinStyle own(true, 0x111111, 0x222222, 50, false, false);
+    styled.setAlphaWindowStyle(own);
+    requester()->setAlphaWindowStyle(true, 0x0000FF, 0x00FF00, 80, true, true);
+    const double first[3] = {0.0, 0.0, 0.0};
+    double second[3] = {};
+    int status = 0;
+    start([&] { status = requester()->getWindow(first, second, true); });
+    move(5, 5);
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTCANCELLED);
+    ASSERT_EQ(styled.painted.size(), 1u);
+    EXPECT_EQ(styled.painted[0], *requester()->getAlphaWindowStyle());
+    EXPECT_EQ(*styled.alphaWindowStyle(), own);
+    doc->view->graphics = &graphics;
+}
+
+TEST_F(TavoAcquireInputWindowTest, WindowAndColourRequestsAreToldAroundTheirRun)
+{
+    KtEdImpInputPointManager *manager = ktedInputPointManagerOf(doc->document());
+    ASSERT_NE(manager, nullptr);
+    WindowNotifyReactor reactor;
+    ASSERT_EQ(manager->addInputContextReactor(&reactor), Tavo::eOk);
+
+    const double first[3] = {0.0, 0.0, 0.0};
+    double second[3] = {};
+    int status = 0;
+    // Typed text is no status of the function interface: its point ends as a failure.
+    ASSERT_TRUE(run([&] { status = requester()->getWindow(first, second, true); }, L"abc\r3,4\r"));
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    const std::vector<std::wstring> window = {L"beginGetCorner",    L"beginGetPoint",
+                                              L"endGetPoint -5001", L"beginGetPoint",
+                                              L"endGetPoint 5100",  L"endGetCorner 5100"};
+    EXPECT_EQ(reactor.events, window);
+
+    reactor.events.clear();
+    KtCmColor colour;
+    ASSERT_TRUE(run([&] { status = requester()->getColor(colour, 0); }, L"3\r"));
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    ASSERT_FALSE(reactor.events.empty());
+    EXPECT_EQ(reactor.events.front(), L"beginGetColor");
+    EXPECT_EQ(reactor.events.back(), L"endGetColor 5100");
+    EXPECT_EQ(unsigned(reactor.lastColor), colour.color());
+    (void)manager->removeInputContextReactor(&reactor);
+}
 
 TEST_F(TavoAcquireInputWindowTest, Window2OrdersTheCornersUnlessAskedToKeepThem)
 {
