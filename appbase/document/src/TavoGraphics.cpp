@@ -336,6 +336,11 @@ void TavoGraphics::endWindowAlpha() {}
 // (C) end
 
 // (D)
+int TavoGraphics::activeViewNumber() const
+{
+    return -1;
+}
+
 // (D) end
 
 // (E)
