@@ -134,11 +134,13 @@ public:
 
 private:
     void initSSGetOptionMarks();
+    void freeConvertedFilter();
 
     TavoSSGetArgument m_firstArgument;
     TavoSSGetArgument m_secondArgument;
     const wchar_t *m_mode = nullptr;
     std::size_t m_cursor = 0;
+    std::size_t m_optionStart = 0; // where the option at the cursor begins, after its sign
     const resbuf *m_filter = nullptr;
     int m_modeFlags = 0;
     int m_disabledMask = 1;
