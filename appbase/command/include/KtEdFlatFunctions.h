@@ -99,8 +99,9 @@ struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
     /// ktedIsDragging reads the drag flag, ktedSSGetImpl selects, convertDxfResbufToResType
     /// copies the list and ktdbEntGet answers null.
     std::function<int()> isDragging;
-    std::function<int(const wchar_t *, const void *, const void *, const resbuf *, long long *, int)>
-        ssGet;
+    std::function<int(const wchar_t *, const void *, const void *, const resbuf *, long long *,
+                      int)>
+            ssGet;
     std::function<int(const resbuf *, resbuf **)> convertFilter;
     std::function<resbuf *(const long long *)> entGet;
 };

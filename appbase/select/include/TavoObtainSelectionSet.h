@@ -135,6 +135,9 @@ public:
 private:
     void initSSGetOptionMarks();
     void freeConvertedFilter();
+    /// Whether the selection loop can answer the mark: its literal is an offered keyword or
+    /// the loop answers it without one.
+    bool markIsOffered() const;
 
     TavoSSGetArgument m_firstArgument;
     TavoSSGetArgument m_secondArgument;

@@ -2,6 +2,8 @@
 
 #include "KtEdFlatFunctions.h"
 #include "PvMorvaResource.h"
+#include "TavoDocContext.h"
+#include "TavoEntSelectorEx.h"
 #include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
 
@@ -116,36 +118,36 @@ struct SSGetMarkName
 
 // The mode table in key order; the search order matters: "CP" before "C", "ALL" before "A".
 constexpr SSGetMarkName kSSGetMarkNames[] = {
-    {TavoSelUtil::kMarkCPolygon, 521, L"CP"},
-    {TavoSelUtil::kMarkCL, 522, L"CL"},
-    {TavoSelUtil::kMarkWPolygon, 523, L"WP"},
-    {TavoSelUtil::kMarkOtherInput, 524, L":?"},
-    {TavoSelUtil::kMarkPrompts, 525, L":$"},
-    {TavoSelUtil::kMarkColonA, 526, L":A"},
-    {TavoSelUtil::kMarkClearPickfirst, 527, L":C"},
-    {TavoSelUtil::kMarkColonD, 528, L":D"},
-    {TavoSelUtil::kMarkColonE, 529, L":E"},
-    {TavoSelUtil::kMarkKeywords, 530, L":K"},
-    {TavoSelUtil::kMarkLocked, 531, L":L"},
-    {TavoSelUtil::kMarkColonN, 532, L":N"},
-    {TavoSelUtil::kMarkPaperViewport, 533, L":P"},
-    {TavoSelUtil::kMarkSingle, 534, L":S"},
-    {TavoSelUtil::kMarkColonT, 535, L":T"},
-    {TavoSelUtil::kMarkHash, 536, L"#"},
-    {TavoSelUtil::kMarkPoint, 537, L"."},
-    {TavoSelUtil::kMarkALL, 549, L"ALL"},
-    {TavoSelUtil::kMarkAL, 550, L"AL"},
-    {TavoSelUtil::kMarkAll, 538, L"A"},
-    {TavoSelUtil::kMarkBox, 539, L"B"},
-    {TavoSelUtil::kMarkCrossing, 540, L"C"},
-    {TavoSelUtil::kMarkFence, 541, L"F"},
-    {TavoSelUtil::kMarkGroup, 542, L"G"},
-    {TavoSelUtil::kMarkPickfirst, 543, L"I"},
-    {TavoSelUtil::kMarkLast, 544, L"L"},
-    {TavoSelUtil::kMarkMultiple, 545, L"M"},
-    {TavoSelUtil::kMarkPrevious, 546, L"P"},
-    {TavoSelUtil::kMarkWindow, 547, L"W"},
-    {TavoSelUtil::kMarkX, 548, L"X"},
+        {TavoSelUtil::kMarkCPolygon, 521, L"CP"},
+        {TavoSelUtil::kMarkCL, 522, L"CL"},
+        {TavoSelUtil::kMarkWPolygon, 523, L"WP"},
+        {TavoSelUtil::kMarkOtherInput, 524, L":?"},
+        {TavoSelUtil::kMarkPrompts, 525, L":$"},
+        {TavoSelUtil::kMarkColonA, 526, L":A"},
+        {TavoSelUtil::kMarkClearPickfirst, 527, L":C"},
+        {TavoSelUtil::kMarkColonD, 528, L":D"},
+        {TavoSelUtil::kMarkColonE, 529, L":E"},
+        {TavoSelUtil::kMarkKeywords, 530, L":K"},
+        {TavoSelUtil::kMarkLocked, 531, L":L"},
+        {TavoSelUtil::kMarkColonN, 532, L":N"},
+        {TavoSelUtil::kMarkPaperViewport, 533, L":P"},
+        {TavoSelUtil::kMarkSingle, 534, L":S"},
+        {TavoSelUtil::kMarkColonT, 535, L":T"},
+        {TavoSelUtil::kMarkHash, 536, L"#"},
+        {TavoSelUtil::kMarkPoint, 537, L"."},
+        {TavoSelUtil::kMarkALL, 549, L"ALL"},
+        {TavoSelUtil::kMarkAL, 550, L"AL"},
+        {TavoSelUtil::kMarkAll, 538, L"A"},
+        {TavoSelUtil::kMarkBox, 539, L"B"},
+        {TavoSelUtil::kMarkCrossing, 540, L"C"},
+        {TavoSelUtil::kMarkFence, 541, L"F"},
+        {TavoSelUtil::kMarkGroup, 542, L"G"},
+        {TavoSelUtil::kMarkPickfirst, 543, L"I"},
+        {TavoSelUtil::kMarkLast, 544, L"L"},
+        {TavoSelUtil::kMarkMultiple, 545, L"M"},
+        {TavoSelUtil::kMarkPrevious, 546, L"P"},
+        {TavoSelUtil::kMarkWindow, 547, L"W"},
+        {TavoSelUtil::kMarkX, 548, L"X"},
 };
 
 // The keywords a forbid-list character disables.
@@ -218,7 +220,9 @@ TavoObtainSelectionSet::TavoObtainSelectionSet()
 TavoObtainSelectionSet::TavoObtainSelectionSet(const TavoSSGetArgument &firstArgument,
                                                const TavoSSGetArgument &secondArgument,
                                                const wchar_t *mode, const resbuf *filter)
-    : m_firstArgument(firstArgument), m_secondArgument(secondArgument), m_mode(mode),
+    : m_firstArgument(firstArgument),
+      m_secondArgument(secondArgument),
+      m_mode(mode),
       m_filter(filter)
 {
     initSSGetOptionMarks();
@@ -559,23 +563,139 @@ int TavoObtainSelectionSet::postObtainSelectionSet()
     return Tavo::RTNORMAL;
 }
 
+namespace {
+
+// The keyword flag that a mark needs offered when the selection loop reaches it through its
+// literal; 0 for marks the loop answers itself, -1 for a literal the prompt never offers.
+int ssgetMarkKeywordFlag(TavoSelUtil::MarkEnum mark)
+{
+    switch (mark) {
+    case TavoSelUtil::kMarkCPolygon:
+        return 0x20;
+    case TavoSelUtil::kMarkWPolygon:
+        return 0x10;
+    case TavoSelUtil::kMarkALL:
+    case TavoSelUtil::kMarkAL:
+        return 0x200;
+    case TavoSelUtil::kMarkCrossing:
+        return 0x4;
+    case TavoSelUtil::kMarkFence:
+        return 0x40;
+    case TavoSelUtil::kMarkGroup:
+        return 0x80;
+    case TavoSelUtil::kMarkLast:
+        return 0x100;
+    case TavoSelUtil::kMarkMultiple:
+        return 0x4000;
+    case TavoSelUtil::kMarkWindow:
+        return 0x2;
+    case TavoSelUtil::kMarkX:
+        return 0x400;
+    case TavoSelUtil::kMarkCL:
+    case TavoSelUtil::kMarkHash:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// Sets ERRNO as a short, as the function interface reports why a selection gave nothing.
+void ssgetSetErrno(short value)
+{
+    resbuf number{};
+    number.restype = RB_SHORT;
+    number.resval.rint = value;
+    (void)ktedSetVar(L"ERRNO", &number);
+}
+
+} // namespace
+
+bool TavoObtainSelectionSet::markIsOffered() const
+{
+    const int flag = ssgetMarkKeywordFlag(m_params.mark);
+    return flag >= 0 && (m_disabledMask & flag) == 0;
+}
+
 int TavoObtainSelectionSet::doObtainSelectionSet()
 {
     if (ktedIsDragging())
         return Tavo::RTREFUSED;
     initData();
-    const int status = getSelModeByStrParams();
+    int status = getSelModeByStrParams();
+    // A mark the prompt does not offer would be asked for again and again.
+    if (status == Tavo::RTNORMAL && !markIsOffered())
+        status = Tavo::RTFAILED;
     if (status != Tavo::RTNORMAL) {
         freeConvertedFilter();
         return status;
     }
+
+    TavoEntSelectorRequest request(m_modeFlags, m_disabledMask, m_excludeFlags,
+                                   m_addPrompt.kwszPtr(), m_removePrompt.kwszPtr(),
+                                   m_keywords.kwszPtr(), &m_params);
+    request.updateQueryExcludeOption(0x5000, m_excludeFlags);
+    TavoEntSelectorEx selector;
+    const TavoSelectSet *selected = selector.executeEntSelection(request);
     freeConvertedFilter();
+
+    if (selected && selected->count() > 0) {
+        m_result = *selected;
+        return Tavo::RTNORMAL;
+    }
+    if (selector.isUserInputCancel())
+        return Tavo::RTCANCELLED;
+    if (selector.wasNullInput() && selector.isUserInputEnter())
+        return Tavo::RTNONE;
     return Tavo::RTFAILED;
 }
 
-int TavoObtainSelectionSet::doSingleSelectionSet(const wchar_t *, long long[2], double[3])
+int TavoObtainSelectionSet::doSingleSelectionSet(const wchar_t *prompt, long long entityName[2],
+                                                 double pickPoint[3])
 {
     if (ktedIsDragging())
         return Tavo::RTREFUSED;
-    return Tavo::RTFAILED;
+
+    TavoEntSelectorEx selector;
+    selector.SetSelectorQueryFlags(0xB000);
+    TavoAcquireInput *documentInput = tavoGetAcquireInput(GetTavoAppCtxActiveDocContext());
+    const std::wstring keywords = documentInput ? documentInput->keywordList() : std::wstring();
+    // Everything but Last and X: X is offered only in mode X.
+    TavoEntSelectorRequest request(prompt, keywords.c_str(), 1, 0x2FE, nullptr);
+    if (selector.doAcquireUserInput(request) == 3) {
+        if (selector.isUserInputCancel()) {
+            ssgetSetErrno(52);
+            return Tavo::RTCANCELLED;
+        }
+        if (selector.wasNullInput()) {
+            ssgetSetErrno(52);
+            return Tavo::RTNONE;
+        }
+        if (selector.getInputKeyWordsIdx() > 0)
+            return Tavo::RTKWORD;
+        return Tavo::RTFAILED;
+    }
+
+    selector.SetSelectorQueryFlags(0x2800);
+    request.updateQueryExcludeOption(0x2800, 0x300);
+    TavoSelectSet &selected = selector.currentSet();
+    if (!selector.doQuerySelectSet(&selected, request) || selected.count() == 0) {
+        ssgetSetErrno(7);
+        return Tavo::RTFAILED;
+    }
+    KtDbObjectId id;
+    if (!selected.getAt(selected.count() - 1, id)) {
+        ssgetSetErrno(7);
+        return Tavo::RTFAILED;
+    }
+    if (entityName) {
+        entityName[0] = entityName[1] = 0;
+        (void)ktdbGetHqsName(entityName, id);
+    }
+    if (pickPoint) {
+        const KtGePoint3d &point = selector.lastPickPoint();
+        pickPoint[0] = point.x;
+        pickPoint[1] = point.y;
+        pickPoint[2] = point.z;
+    }
+    return Tavo::RTNORMAL;
 }
