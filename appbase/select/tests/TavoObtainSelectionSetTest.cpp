@@ -99,10 +99,10 @@ TEST(TavoObtainSelectionSet, ModeStringsParseIntoMarkFlagsAndDisabledKeywords)
              L"_+W-C",
              false,
              {-5003, TavoSelUtil::kMarkWindow, 0, 1, 0}},
-            {"option syntax needs a sign before a letter",
+            {"no letter right after an option",
              L"_:SW",
              false,
-             {-5003, TavoSelUtil::kMarkWindow, 0x10, 1, 0}},
+             {-5003, TavoSelUtil::kMarkSingle, 0, 1, 0}},
             {"a lone sign", L"_+", false, {-5003, TavoSelUtil::kMarkNone, 0, 1, 0}},
     };
     for (const Case &c : cases) {
