@@ -345,4 +345,20 @@ void TavoGraphics::endWindowAlpha() {}
 // (G) end
 
 // (H)
+bool TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
+{
+    return false;
+}
+
+void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> &, bool) {}
+
+void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
+
+void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
+
+TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
+{
+    return nullptr;
+}
+
 // (H) end
