@@ -28,6 +28,8 @@ class TavoDwgUndoFiler;
 class TavoUndoController;
 struct KtGsDCRect;
 class TavoSelectSet;
+class TavoCycleSelectSet;
+struct TavoEntSelectParameter;
 class TavoViewport;
 struct TavoUcsSaveList;
 
@@ -221,6 +223,27 @@ public:
     // (B) end
 
     // (C)
+    // Entity selection of the selection modes and the pickfirst processor. Points are in the
+    // active viewport's UCS, except the parameter's, which are in the view's selection
+    // coordinates; every hit is appended to set with how it was selected.
+    /// Selects the entities entirely inside the window of corner1 and corner2 (inside true), or
+    /// those the window crosses or holds (inside false), into set; whether the view could
+    /// select. False here.
+    virtual bool windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                              TavoSelectSet *set, bool inside);
+    /// Selects what a pick at point hits, within the parameter's sub-entity and nested flags,
+    /// into set: every entity under the pick box when multiple is true, else the one nearest
+    /// the point. Whether the view could select; false here.
+    virtual bool selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &point,
+                              TavoSelectSet *set, bool multiple);
+    /// Selects by the parameter's geometry (window, polygon, fence or circle, inside or
+    /// crossing) into set; a box (mode 3) selects inside when its second point lies right of
+    /// the first, else crossing. Whether the view could select; false here.
+    virtual bool selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
+                                   bool multiple);
+    /// The candidates under the cursor that the hover highlighting collected, which pickEntity
+    /// answers first and Shift+Space steps; null here.
+    virtual TavoCycleSelectSet *cycleSelectSet();
     // (C) end
 
     // (D)

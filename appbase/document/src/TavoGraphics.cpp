@@ -333,6 +333,27 @@ void TavoGraphics::endWindowAlpha() {}
 // (B) end
 
 // (C)
+bool TavoGraphics::windowSelect(const KtGePoint3d &, const KtGePoint3d &, TavoSelectSet *, bool)
+{
+    return false;
+}
+
+bool TavoGraphics::selectByPick(const TavoEntSelectParameter &, const KtGePoint3d &,
+                                TavoSelectSet *, bool)
+{
+    return false;
+}
+
+bool TavoGraphics::selectByParameter(const TavoEntSelectParameter &, TavoSelectSet *, bool)
+{
+    return false;
+}
+
+TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
+{
+    return nullptr;
+}
+
 // (C) end
 
 // (D)
