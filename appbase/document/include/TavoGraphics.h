@@ -269,8 +269,6 @@ public:
     /// Lets the display device of the active view, when it has one, draw the grip nodes of every
     /// viewport within rect; nothing here.
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
-    /// The candidates under the cursor the selection steps through; null here.
-    virtual TavoCycleSelectSet *cycleSelectSet();
     // (H) end
 };
 

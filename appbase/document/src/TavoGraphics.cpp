@@ -377,9 +377,4 @@ void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
 
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 
-TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
-{
-    return nullptr;
-}
-
 // (H) end

@@ -8,7 +8,6 @@
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoDrawableGrips.h"
-#include "TavoEntSelector.h"
 #include "TavoGraphics.h"
 #include "TavoUserInteraction.h"
 
@@ -62,7 +61,7 @@ bool TavoPickfirstProc::highlight()
     short mode = 0;
     if (!tavoGetShortSysvar(L"HIGHLIGHT", mode))
         return false;
-    if (m_set.count() == 0)
+    if (m_set.length() == 0)
         return true;
     TavoGraphics *view = graphics();
     if (mode == 1) {
@@ -83,7 +82,7 @@ bool TavoPickfirstProc::highlight()
 
 bool TavoPickfirstProc::dehighlight()
 {
-    if (m_set.count() != 0 && m_bHighlighted) {
+    if (m_set.length() != 0 && m_bHighlighted) {
         TavoGraphics *view = graphics();
         if (!view)
             return false;
@@ -104,7 +103,7 @@ bool TavoPickfirstProc::grip()
 
 bool TavoPickfirstProc::wipeGrip()
 {
-    if (m_set.count() != 0 && m_bGripsShown) {
+    if (m_set.length() != 0 && m_bGripsShown) {
         RemoveDrawableGrips(&m_set);
         m_bGripsShown = false;
     }
@@ -113,7 +112,7 @@ bool TavoPickfirstProc::wipeGrip()
 
 bool TavoPickfirstProc::dehighlightWipeGrip()
 {
-    if (m_set.count() == 0)
+    if (m_set.length() == 0)
         return true;
     wipeGrip();
     return dehighlight();
@@ -121,7 +120,7 @@ bool TavoPickfirstProc::dehighlightWipeGrip()
 
 bool TavoPickfirstProc::highlightAndDrawGip()
 {
-    if (m_set.count() == 0)
+    if (m_set.length() == 0)
         return true;
     grip();
     if (!m_bHighlighted)
@@ -141,7 +140,7 @@ bool TavoPickfirstProc::transferCurrent()
 
 bool TavoPickfirstProc::clear()
 {
-    if (m_set.count() == 0)
+    if (m_set.length() == 0)
         return true;
     TavoGraphics *view = graphics();
     if (m_bHighlighted && view) {
@@ -177,22 +176,28 @@ bool TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &point, TavoAcquireInp
             appendToPickfirst(&picked);
     } else if (!shift) {
         // A new pick replaces the set.
-        if (m_set.count() != 0 && m_bHighlighted) {
+        if (m_set.length() != 0 && m_bHighlighted) {
             if (TavoGraphics *view = graphics()) {
                 view->highlightSelectionSetInAllVp(&m_set, false);
                 m_bHighlighted = false;
             }
-        } else if (m_set.count() == 0) {
+        } else if (m_set.length() == 0) {
             m_bHighlighted = false;
         }
-        if (m_set.count() != 0 && m_bGripsShown)
+        if (m_set.length() != 0 && m_bGripsShown)
             RemoveDrawableGrips(&m_set);
         m_bGripsShown = false;
         m_set.clear();
         appendToPickfirst(&picked);
     } else {
-        const int found = ktutFindSelectSet(picked, m_set);
-        if (found > 0 && found >= picked.count())
+        // Toggle: a selection wholly in the set leaves it, any other joins it.
+        int found = 0;
+        for (int i = 0; i < picked.length(); ++i) {
+            const selected_entity *entry = picked.getAt(i);
+            if (entry && m_set.find(entry->mainId, entry->subentId, entry->gsMarker) >= 0)
+                ++found;
+        }
+        if (found > 0 && found >= picked.length())
             removeFromPickfirst(&picked);
         else
             appendToPickfirst(&picked);
@@ -204,14 +209,14 @@ bool TavoPickfirstProc::appendToPickfirst(const TavoSelectSet *set)
 {
     if (!set || set == &m_set)
         return false;
-    if (set->count() == 0)
+    if (set->length() == 0)
         return true;
-    const int before = m_set.count();
+    const int before = m_set.length();
     m_set.merge(&m_set, set);
-    const bool over = getIsOverGripObjLimit(m_set.count());
+    const bool over = getIsOverGripObjLimit(m_set.length());
     if (over) {
         if (m_bGripsShown) {
-            if (m_set.count() != 0)
+            if (m_set.length() != 0)
                 RemoveDrawableGrips(&m_set);
             m_bGripsShown = false;
         }
@@ -228,7 +233,7 @@ bool TavoPickfirstProc::appendToPickfirst(const TavoSelectSet *set)
     } else {
         highlight();
     }
-    if (m_set.count() > before)
+    if (m_set.length() > before)
         ktedEditorPickfirstModified();
     return true;
 }
@@ -254,9 +259,9 @@ bool TavoPickfirstProc::appendToPickfirst(const KtDbObjectId &id)
             view->highlightEntity(id, pickfirstAllViewports(), true);
     }
     entity->close();
-    const int before = m_set.count();
+    const int before = m_set.length();
     m_set.append(id, KtDbObjectId());
-    const bool over = getIsOverGripObjLimit(m_set.count());
+    const bool over = getIsOverGripObjLimit(m_set.length());
     if (over && m_bGripsShown) {
         RemoveDrawableGrips(&m_set);
         m_bGripsShown = false;
@@ -266,7 +271,7 @@ bool TavoPickfirstProc::appendToPickfirst(const KtDbObjectId &id)
     }
     if (!m_bHighlighted)
         highlight();
-    if (m_set.count() > before)
+    if (m_set.length() > before)
         ktedEditorPickfirstModified();
     return true;
 }
@@ -279,7 +284,7 @@ bool TavoPickfirstProc::removeFromPickfirst(const TavoSelectSet *set)
     bool removed = false;
     KtDbObjectId mainId;
     KtDbObjectId subId;
-    for (int i = 0; i < set->count(); ++i) {
+    for (int i = 0; i < set->length(); ++i) {
         if (!set->getAt(i, mainId) || mainId.isNull())
             continue;
         if (set->getAt(i, mainId, subId) && _removeFromPF(mainId, subId, view))
@@ -309,12 +314,12 @@ bool TavoPickfirstProc::removeFromPickfirst(const KtDbObjectId &mainId, const Kt
 bool TavoPickfirstProc::_removeFromPF(const KtDbObjectId &mainId, const KtDbObjectId &subId,
                                       TavoGraphics *view)
 {
-    const bool wasOver = getIsOverGripObjLimit(m_set.count());
+    const bool wasOver = getIsOverGripObjLimit(m_set.length());
     const bool removed = subId.isNull() ? m_set.remove(mainId) : m_set.remove(mainId, subId);
     if (!removed)
         return false;
     const int limit = pickfirstGripObjLimit();
-    const bool changed = limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.count()) : wasOver;
+    const bool changed = limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
     if (changed) {
         if (!m_bGripsShown) {
             AddDrawableGrips(&m_set, false);
@@ -322,12 +327,12 @@ bool TavoPickfirstProc::_removeFromPF(const KtDbObjectId &mainId, const KtDbObje
         }
     } else if (m_bGripsShown) {
         RemoveDrawableGrips(mainId);
-        m_bGripsShown = m_set.count() != 0;
+        m_bGripsShown = m_set.length() != 0;
     }
     if (m_bHighlighted) {
         if (view)
             view->dehighlightEntity(subId.isNull() ? mainId : subId);
-        m_bHighlighted = m_set.count() != 0;
+        m_bHighlighted = m_set.length() != 0;
     }
     return true;
 }

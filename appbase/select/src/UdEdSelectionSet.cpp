@@ -148,7 +148,7 @@ void UdEdSelectionSetImpl::removeReactor(UdEdSelectionSetReactor *) {}
 
 bool UdEdSelectionSetImpl::isEmpty() const
 {
-    return !m_pSrcSet || m_pSrcSet->count() == 0;
+    return !m_pSrcSet || m_pSrcSet->length() == 0;
 }
 
 KtGiDrawable *UdEdSelectionSetImpl::asDrawable()
@@ -186,7 +186,7 @@ UdEdSelectionSetImpl::getSpecifiedObjectsFromSelectionSet(const TgString &names)
 
 int UdEdSelectionSetImpl::numEntities()
 {
-    return m_pSrcSet ? m_pSrcSet->count() : 0;
+    return m_pSrcSet ? m_pSrcSet->length() : 0;
 }
 
 void UdEdSelectionSetImpl::clear()
@@ -228,7 +228,7 @@ KtArray<KtDbObjectId> UdEdSelectionSetImpl::takeByDxfNames(const TgString &, boo
 
 bool UdEdSelectionSetIterator::done()
 {
-    return !m_pSet || m_position >= m_pSet->count();
+    return !m_pSet || m_position >= m_pSet->length();
 }
 
 bool UdEdSelectionSetIterator::next()
