@@ -451,4 +451,15 @@ int TavoGraphics::activeViewNumber() const
 // (G) end
 
 // (H)
+bool TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
+{
+    return false;
+}
+
+void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> &, bool) {}
+
+void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
+
+void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
+
 // (H) end
