@@ -185,7 +185,7 @@ public:
 
     void highlightSelectionSet(const TavoSelectSet *set, bool highlight) override
     {
-        highlights.push_back({set ? set->count() : -1, highlight});
+        highlights.push_back({set ? set->length() : -1, highlight});
     }
 
     // ---- The brute-force tests ---------------------------------------------------------------
@@ -571,7 +571,7 @@ public:
     static std::vector<KtDbObjectId> idsOf(const TavoSelectSet &set)
     {
         std::vector<KtDbObjectId> ids;
-        for (int i = 0; i < set.count(); ++i) {
+        for (int i = 0; i < set.length(); ++i) {
             KtDbObjectId id;
             if (set.getAt(i, id))
                 ids.push_back(id);
