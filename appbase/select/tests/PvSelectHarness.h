@@ -351,10 +351,14 @@ public:
     static void registerHit(TavoSelectSet *set, const KtDbObjectId &id, int kind, int mode,
                             const std::vector<KtGePoint3d> &points)
     {
-        (void)kind;
-        (void)mode;
-        (void)points;
-        set->append(id);
+        TavoSelectedEntInfo *info = TavoSelectedEntInfo::create();
+        if (info) {
+            info->selType = kind;
+            info->selMode = mode;
+            for (const KtGePoint3d &p : points)
+                info->points.push_back(p);
+        }
+        set->select(id, KtDbObjectId(), -1, info, nullptr);
     }
 
     // ---- Plane geometry ----------------------------------------------------------------------
