@@ -22,6 +22,7 @@ class KtGiViewportDraw;
 class KtGsView;
 class TavoAlphaWindow;
 class TavoAutoSnapManager;
+class TavoCycleSelectSet;
 class TavoGridSnapManager;
 class TavoGripManager;
 class TavoOSnapManager;
@@ -29,6 +30,8 @@ class TavoDwgUndoFiler;
 class TavoUndoController;
 struct KtGsDCRect;
 class TavoSelectSet;
+class TavoCycleSelectSet;
+struct TavoEntSelectParameter;
 class TavoViewport;
 struct TavoUcsSaveList;
 
@@ -248,9 +251,32 @@ public:
     // (B) end
 
     // (C)
+    // Entity selection of the selection modes and the pickfirst processor. Points are in the
+    // active viewport's UCS, except the parameter's, which are in the view's selection
+    // coordinates; every hit is appended to set with how it was selected.
+    /// Selects the entities entirely inside the window of corner1 and corner2 (inside true), or
+    /// those the window crosses or holds (inside false), into set; whether the view could
+    /// select. False here.
+    virtual bool windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                              TavoSelectSet *set, bool inside);
+    /// Selects what a pick at point hits, within the parameter's sub-entity and nested flags,
+    /// into set: every entity under the pick box when multiple is true, else the one nearest
+    /// the point. Whether the view could select; false here.
+    virtual bool selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &point,
+                              TavoSelectSet *set, bool multiple);
+    /// Selects by the parameter's geometry (window, polygon, fence or circle, inside or
+    /// crossing) into set; a box (mode 3) selects inside when its second point lies right of
+    /// the first, else crossing. Whether the view could select; false here.
+    virtual bool selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
+                                   bool multiple);
+    /// The candidates under the cursor that the hover highlighting collected, which pickEntity
+    /// answers first and Shift+Space steps; null here.
+    virtual TavoCycleSelectSet *cycleSelectSet();
     // (C) end
 
     // (D)
+    /// The number (viewNumb) of the active view; -1 without one, as here.
+    virtual int activeViewNumber() const;
     // (D) end
 
     // (E)
@@ -260,6 +286,19 @@ public:
     // (G) end
 
     // (H)
+    // What the pickfirst process and the selection cycling ask of the graphics.
+    /// Highlights the entries of set in every viewport (or takes their highlight off); whether
+    /// it was drawn. False here.
+    virtual bool highlightSelectionSetInAllVp(const TavoSelectSet *set, bool highlight);
+    /// Highlights the entity id in viewports (empty: every viewport) or takes its highlight off;
+    /// nothing here.
+    virtual void highlightEntity(const KtDbObjectId &id, const std::vector<int> &viewports,
+                                 bool highlight);
+    /// Takes the highlight of the entity id off in every viewport; nothing here.
+    virtual void dehighlightEntity(const KtDbObjectId &id);
+    /// Lets the display device of the active view, when it has one, draw the grip nodes of every
+    /// viewport within rect; nothing here.
+    virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
     // (H) end
 };
 

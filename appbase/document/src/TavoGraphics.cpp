@@ -413,9 +413,35 @@ void TavoGraphics::updateAlphaWindowVertexes()
 // (B) end
 
 // (C)
+bool TavoGraphics::windowSelect(const KtGePoint3d &, const KtGePoint3d &, TavoSelectSet *, bool)
+{
+    return false;
+}
+
+bool TavoGraphics::selectByPick(const TavoEntSelectParameter &, const KtGePoint3d &,
+                                TavoSelectSet *, bool)
+{
+    return false;
+}
+
+bool TavoGraphics::selectByParameter(const TavoEntSelectParameter &, TavoSelectSet *, bool)
+{
+    return false;
+}
+
+TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
+{
+    return nullptr;
+}
+
 // (C) end
 
 // (D)
+int TavoGraphics::activeViewNumber() const
+{
+    return -1;
+}
+
 // (D) end
 
 // (E)
@@ -425,4 +451,15 @@ void TavoGraphics::updateAlphaWindowVertexes()
 // (G) end
 
 // (H)
+bool TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
+{
+    return false;
+}
+
+void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> &, bool) {}
+
+void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
+
+void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
+
 // (H) end
