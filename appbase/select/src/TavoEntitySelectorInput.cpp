@@ -130,8 +130,9 @@ std::unique_ptr<TavoAcquireInput> selInputFreshRequester()
 
 } // namespace
 
-TavoEntitySelectorInput *TavoEntitySelectorInput::createSelectorInput(
-        int selType, TavoAcquireInput *requester, TavoEntSelectParameter *parameter)
+TavoEntitySelectorInput *
+TavoEntitySelectorInput::createSelectorInput(int selType, TavoAcquireInput *requester,
+                                             TavoEntSelectParameter *parameter)
 {
     switch (selType) {
     case kSelInputWindow:
@@ -346,9 +347,9 @@ int TavoEntityWindowSelectorInput::askInput(TavoEntSelector &selector)
 
 int TavoEntityCrossSelectorInput::askInput(TavoEntSelector &selector)
 {
-    syncSelectorParam(TavoEntSelectParameter::kKindRectangle,
-                      TavoEntSelectParameter::kModeCrossing, TavoAcquireInput::kEntitySelectCrossStyle,
-                      TavoAcquireInput::kAccept3dPoint, TavoAcquireInput::kCheckLimits, true);
+    syncSelectorParam(TavoEntSelectParameter::kKindRectangle, TavoEntSelectParameter::kModeCrossing,
+                      TavoAcquireInput::kEntitySelectCrossStyle, TavoAcquireInput::kAccept3dPoint,
+                      TavoAcquireInput::kCheckLimits, true);
     return askWindowInput(selector);
 }
 
@@ -395,8 +396,7 @@ namespace {
 // The members of the group of the working database named name (case ignored) into set, when the
 // group is selectable. found tells whether a usable group has that name; false when the group
 // dictionary cannot be read.
-bool selInputCollectGroup(const wchar_t *name, TavoSelectSet &set, bool &found,
-                          bool &notSelectable)
+bool selInputCollectGroup(const wchar_t *name, TavoSelectSet &set, bool &found, bool &notSelectable)
 {
     found = false;
     notSelectable = false;

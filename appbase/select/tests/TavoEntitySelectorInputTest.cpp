@@ -1,8 +1,9 @@
 // The selector inputs: what they ask, and what they leave in the selector and its parameter.
+#include "TavoEntitySelectorInput.h"
+
 #include "PvSelectHarness.h"
 #include "TavoAcquireInput.h"
 #include "TavoEntSelector.h"
-#include "TavoEntitySelectorInput.h"
 
 #include <gtest/gtest.h>
 
@@ -70,32 +71,26 @@ TEST_F(TavoEntitySelectorInputTest, EachSelectionTypeGetsItsInput)
         int selType;
         const char *kind;
     };
+
     const Case cases[] = {
-            {13, "window"}, {15, "crossing"}, {16, "box"}, {18, "fence"}, {19, "wpolygon"},
-            {20, "cpolygon"}, {21, "group"}, {14, "dummy"}, {17, "dummy"}, {22, "dummy"},
-            {3, "default"}, {23, "default"}, {-1, "default"},
+            {13, "window"},   {15, "crossing"}, {16, "box"},     {18, "fence"}, {19, "wpolygon"},
+            {20, "cpolygon"}, {21, "group"},    {14, "dummy"},   {17, "dummy"}, {22, "dummy"},
+            {3, "default"},   {23, "default"},  {-1, "default"},
     };
     for (const Case &c : cases) {
         std::unique_ptr<TavoEntitySelectorInput> input(
                 TavoEntitySelectorInput::createSelectorInput(c.selType, nullptr, nullptr));
-        const std::string kind = dynamic_cast<TavoEntityWindowSelectorInput *>(input.get())
-                                         ? "window"
-                                 : dynamic_cast<TavoEntityCrossSelectorInput *>(input.get())
-                                         ? "crossing"
-                                 : dynamic_cast<TavoEntityBoxSelectorInput *>(input.get()) ? "box"
-                                 : dynamic_cast<TavoEntityFenceSelectorInput *>(input.get())
-                                         ? "fence"
-                                 : dynamic_cast<TavoEntityWPolygonSelectorInput *>(input.get())
-                                         ? "wpolygon"
-                                 : dynamic_cast<TavoEntityCPolygonSelectorInput *>(input.get())
-                                         ? "cpolygon"
-                                 : dynamic_cast<TavoEntityGroupSelectorInput *>(input.get())
-                                         ? "group"
-                                 : dynamic_cast<TavoEntityDummySelectorInput *>(input.get())
-                                         ? "dummy"
-                                 : dynamic_cast<TavoEntityDefaultSelectorInput *>(input.get())
-                                         ? "default"
-                                         : "none";
+        const std::string kind =
+                dynamic_cast<TavoEntityWindowSelectorInput *>(input.get())     ? "window"
+                : dynamic_cast<TavoEntityCrossSelectorInput *>(input.get())    ? "crossing"
+                : dynamic_cast<TavoEntityBoxSelectorInput *>(input.get())      ? "box"
+                : dynamic_cast<TavoEntityFenceSelectorInput *>(input.get())    ? "fence"
+                : dynamic_cast<TavoEntityWPolygonSelectorInput *>(input.get()) ? "wpolygon"
+                : dynamic_cast<TavoEntityCPolygonSelectorInput *>(input.get()) ? "cpolygon"
+                : dynamic_cast<TavoEntityGroupSelectorInput *>(input.get())    ? "group"
+                : dynamic_cast<TavoEntityDummySelectorInput *>(input.get())    ? "dummy"
+                : dynamic_cast<TavoEntityDefaultSelectorInput *>(input.get())  ? "default"
+                                                                               : "none";
         EXPECT_EQ(kind, c.kind) << c.selType;
     }
 
@@ -126,17 +121,17 @@ TEST_F(TavoEntitySelectorInputTest, CrossingPolygonKeepsItsVerticesThroughUndo)
     const std::wstring shown = takeCommandLine();
     EXPECT_TRUE(selInputTestContains(shown, L"Specify the first point of the polygon:"));
     EXPECT_TRUE(selInputTestContains(shown, L"Specify the endpoint of line or [Undo]:"));
-    EXPECT_TRUE(selInputTestContains(shown, L"Undo is not available now."));
+    // The message goes to the host's display, with the vertices unchanged.
+    EXPECT_TRUE(selInputTestContains(drawing.host().printed, L"Undo is not available now."));
 
     EXPECT_EQ(answer, 5000);
     EXPECT_EQ(parameter().selectionType, 1);
     EXPECT_EQ(parameter().selectionMode, 1);
-    ASSERT_EQ(parameter().points.size(), 3);
+    ASSERT_EQ(parameter().points.length(), 3);
     EXPECT_EQ(parameter().points[2], KtGePoint3d(10, 10, 0));
     EXPECT_EQ(parameter().firstCorner, KtGePoint3d(0, 0, 0));
     EXPECT_EQ(parameter().secondCorner, KtGePoint3d(10, 10, 0));
-    EXPECT_EQ(inputPoints(), (std::vector<KtGePoint3d>{KtGePoint3d(0, 0, 0),
-                                                       KtGePoint3d(10, 0, 0),
+    EXPECT_EQ(inputPoints(), (std::vector<KtGePoint3d>{KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
                                                        KtGePoint3d(10, 10, 0)}));
     // The translucent polygon ran once; the window cursor was shown and the old one is back.
     EXPECT_EQ(graphics.windowBegins, 1);
@@ -157,7 +152,7 @@ TEST_F(TavoEntitySelectorInputTest, FenceAndPolygonEndingsAndCancel)
     EXPECT_EQ(answer, 5000);
     EXPECT_EQ(parameter().selectionType, 1);
     EXPECT_EQ(parameter().selectionMode, 0);
-    EXPECT_EQ(parameter().points.size(), 1);
+    EXPECT_EQ(parameter().points.length(), 1);
     EXPECT_EQ(inputPoints(), std::vector<KtGePoint3d>{KtGePoint3d(4, 5, 0)});
     takeCommandLine();
 
@@ -171,7 +166,7 @@ TEST_F(TavoEntitySelectorInputTest, FenceAndPolygonEndingsAndCancel)
     EXPECT_EQ(answer, -5002);
     EXPECT_EQ(parameter().selectionType, 4);
     EXPECT_EQ(parameter().selectionMode, 1);
-    EXPECT_EQ(parameter().points.size(), 2);
+    EXPECT_EQ(parameter().points.length(), 2);
     EXPECT_EQ(graphics.windowEnds, 2);
 
     // A cancel at the first point draws nothing.
@@ -227,4 +222,49 @@ TEST_F(TavoEntitySelectorInputTest, UnselectableGroupAndEnterSelectNothing)
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer, 5100);
     EXPECT_TRUE(selector->groupSSet().isEmpty());
+}
+
+TEST_F(TavoEntitySelectorInputTest, WindowInputsTakeBothCornersAsEntered)
+{
+    struct Case
+    {
+        int selType;
+        int mode;
+        unsigned addedFlags; ///< on the selector's requester
+    };
+
+    const Case cases[] = {{13, 0, 0x8}, {15, 1, 0x8}, {16, 3, 0x2000008}};
+    for (const Case &c : cases) {
+        // A selector gives the graphics cursor 1 when it goes: the old one goes first.
+        selector.reset();
+        graphics.cursor = 3;
+        startInput(c.selType);
+        line(L"10,5");
+        line(L"2,8");
+        ASSERT_TRUE(finished()) << c.selType;
+        EXPECT_EQ(answer, 5100);
+        EXPECT_EQ(selector->status(), 5100);
+        EXPECT_EQ(parameter().selectionType, 2);
+        EXPECT_EQ(parameter().selectionMode, c.mode);
+        ASSERT_EQ(parameter().points.length(), 2);
+        EXPECT_EQ(parameter().points[0], KtGePoint3d(10, 5, 0));
+        EXPECT_EQ(parameter().points[1], KtGePoint3d(2, 8, 0));
+        EXPECT_EQ(parameter().firstCorner, KtGePoint3d(2, 5, 0));
+        EXPECT_EQ(parameter().secondCorner, KtGePoint3d(10, 8, 0));
+        EXPECT_EQ(inputPoints(),
+                  (std::vector<KtGePoint3d>{KtGePoint3d(10, 5, 0), KtGePoint3d(2, 8, 0)}));
+        const unsigned flags = selector->acquireInput()->ctxFlags();
+        EXPECT_EQ(flags & c.addedFlags, c.addedFlags) << c.selType;
+        EXPECT_EQ(flags & 0x200u, 0u);
+        EXPECT_EQ(graphics.cursor, 3u);
+        takeCommandLine();
+    }
+
+    // A cancel at the second corner is handed back.
+    startInput(13);
+    line(L"1,1");
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, -5002);
+    EXPECT_EQ(selector->status(), -5002);
 }

@@ -1,8 +1,9 @@
 // Leader-line selection on a multileader that answers its leaders and records its highlights.
+#include "TavoMleaderSubEntSelector.h"
+
 #include "KtDbFullSubentPath.h"
 #include "KtDbMLeader.h"
 #include "PvSelectHarness.h"
-#include "TavoMleaderSubEntSelector.h"
 #include "TavoSelectSet.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,7 @@ TEST_F(TavoMleaderSubEntSelectorTest, OtherEntitiesAndMarkersSelectNothing)
         KtDbObjectId entity;
         std::int64_t marker;
     };
+
     const Case cases[] = {
             {id, -1}, {id, 0}, {id, 15001}, {id, 20000}, {otherId, 1}, {lineId, 1},
     };
