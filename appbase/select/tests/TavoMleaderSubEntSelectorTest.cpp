@@ -325,3 +325,17 @@ TEST_F(TavoMleaderSubEntSelectorLoopTest, EnterCancelAndTheFirstKeywordEndTheLoo
     EXPECT_EQ(answer, 3);
     EXPECT_EQ(mleaderSelIndices(result), std::vector<std::int64_t>{7});
 }
+
+TEST_F(TavoMleaderSubEntSelectorLoopTest, CompletingALeaderInAnyOrderLightsItsRoot)
+{
+    startLoop();
+    // Lines 1 and 2 of leader 0 first, then line 0: the pick completes the leader.
+    pickMarker(2);
+    pickMarker(3);
+    EXPECT_FALSE(mleader->lit[10001]);
+    pickMarker(1);
+    EXPECT_TRUE(mleader->lit[10001]);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(mleaderSelIndices(result), (std::vector<std::int64_t>{5002, 5003, 5001}));
+}
