@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class AlphaWinStyle;
 class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
 class KtDbDatabase;
@@ -19,6 +20,7 @@ class KtGePoint3d;
 class KtGiDrawable;
 class KtGiViewportDraw;
 class KtGsView;
+class TavoAlphaWindow;
 class TavoAutoSnapManager;
 class TavoGridSnapManager;
 class TavoGripManager;
@@ -27,6 +29,8 @@ class TavoDwgUndoFiler;
 class TavoUndoController;
 struct KtGsDCRect;
 class TavoSelectSet;
+class TavoCycleSelectSet;
+struct TavoEntSelectParameter;
 class TavoViewport;
 struct TavoUcsSaveList;
 
@@ -205,21 +209,68 @@ public:
     virtual std::uint32_t cursorType() const;
     /// Shows the cursor of type; nothing here.
     virtual void setCursorType(std::uint32_t type);
-    /// Whether a translucent selection window is being drawn; false here.
+    /// Whether a translucent selection window is being drawn: the area of alphaWindow is
+    /// active (false without one).
     virtual bool isAlphaDrawing() const;
 
     // What the dispatcher asks of the graphics: the translucent window
-    /// Starts the translucent window at corner (current UCS); nothing here.
+    /// Starts the translucent window at corner (current UCS): the area's first vertex, and the
+    /// area active; nothing while it is active already.
     virtual void beginWindowAlpha(const KtGePoint3d &corner);
-    /// Moves the window's opposite corner to the screen position (x, y); nothing here.
+    /// Paints the window up to the opposite corner at the screen position (x, y).
     virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
-    /// Ends the translucent window; nothing here.
+    /// Ends the translucent window: the area inactive and empty, the screen repaired and the
+    /// cursor drawn again.
     virtual void endWindowAlpha();
 
     // (B)
+    // The translucent selection area. The graphics of a drawing view own one TavoAlphaWindow
+    // and answer it here; every operation below (and the three window calls above) drives that
+    // area, and does nothing (answering null, 0 or the origin) while there is none, as here.
+    /// The area of the views, or null (here).
+    virtual TavoAlphaWindow *alphaWindow() const;
+    /// The style of the area (the caller may adjust it), or null without area.
+    virtual AlphaWinStyle *alphaWindowStyle() const;
+    /// Replaces the style of the area.
+    virtual void setAlphaWindowStyle(const AlphaWinStyle &style);
+    /// Appends a polygon vertex (UCS) to the area.
+    virtual void addAlphaPolygonVertex(const KtGePoint3d &point);
+    /// Moves the polygon's rubber end to the screen position (x, y); a polygon area is not
+    /// painted translucently, so only the cursor is kept.
+    virtual void updateAlphaPolygonLastVertex(int x, int y);
+    /// Removes the last polygon vertex; the screen is repaired when two were left.
+    virtual void removeAlphaPolygonLastVertex();
+    /// Vertex index of the area (the last one for an index out of range, the origin without
+    /// vertices).
+    virtual KtGePoint3d getAlphaPolygonUCSVertexAt(int index) const;
+    virtual int getAlphaPolygonVertexesCount() const;
+    /// Recomputes the screen vertices while the area is active (after a zoom, pan or view
+    /// activation).
+    virtual void updateAlphaWindowVertexes();
     // (B) end
 
     // (C)
+    // Entity selection of the selection modes and the pickfirst processor. Points are in the
+    // active viewport's UCS, except the parameter's, which are in the view's selection
+    // coordinates; every hit is appended to set with how it was selected.
+    /// Selects the entities entirely inside the window of corner1 and corner2 (inside true), or
+    /// those the window crosses or holds (inside false), into set; whether the view could
+    /// select. False here.
+    virtual bool windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                              TavoSelectSet *set, bool inside);
+    /// Selects what a pick at point hits, within the parameter's sub-entity and nested flags,
+    /// into set: every entity under the pick box when multiple is true, else the one nearest
+    /// the point. Whether the view could select; false here.
+    virtual bool selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &point,
+                              TavoSelectSet *set, bool multiple);
+    /// Selects by the parameter's geometry (window, polygon, fence or circle, inside or
+    /// crossing) into set; a box (mode 3) selects inside when its second point lies right of
+    /// the first, else crossing. Whether the view could select; false here.
+    virtual bool selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
+                                   bool multiple);
+    /// The candidates under the cursor that the hover highlighting collected, which pickEntity
+    /// answers first and Shift+Space steps; null here.
+    virtual TavoCycleSelectSet *cycleSelectSet();
     // (C) end
 
     // (D)
