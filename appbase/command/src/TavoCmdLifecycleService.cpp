@@ -486,7 +486,7 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
 void TavoKrxCmdLifecycleService::endCommand()
 {
     const TavoSelectSet *set = GetActiveSelectionSet();
-    if (set && set->count() > 0) {
+    if (set && set->length() > 0) {
         if (TavoGraphics *graphics = GetActiveGraphics())
             graphics->highlightSelectionSet(set, false);
     }

@@ -683,11 +683,11 @@ void cancelActiveSelectionSet(TavoDocContext *docContext)
     int pickfirstCount = 0;
     if (TavoPickfirstProc *pickfirst = docContext->pickfirstProc()) {
         const TavoSelectSet *set = pickfirst->getPickfirst();
-        pickfirstCount = set ? set->count() : 0;
+        pickfirstCount = set ? set->length() : 0;
         pickfirst->doAction(TavoPickfirstProc::kClear);
     }
     const TavoSelectSet *active = GetActiveSelectionSet(docContext);
-    const int activeCount = active ? active->count() : 0;
+    const int activeCount = active ? active->length() : 0;
     if (TavoGraphics *graphics = loopGraphics(docContext)) {
         graphics->clearGrips();
         if (pickfirstCount > 0 || activeCount > 0)

@@ -63,6 +63,8 @@ public:
     /// Makes the document's database current and working.
     void makeMyselfCurrent();
 
+    /// The document's previous selection set (the one Previous selects again); it gives its
+    /// storage back when cleared.
     TavoSelectSet *selectionSet() { return &m_selectSet; }
 
     KtEditorReactorSelectionWatcher *selectionWatcher() const { return m_selectionWatcher; }

@@ -130,7 +130,7 @@ void KtEditorReactorSelectionWatcher::databaseToBeDestroyed(KtDbDatabase *db)
     if (!db || !m_dataContext)
         return;
     TavoSelectSet *set = m_dataContext->selectionSet();
-    if (db == m_dataContext->currentDatabase() || set->count() == 0)
+    if (db == m_dataContext->currentDatabase() || set->length() == 0)
         return;
     KtDbObjectId first;
     if (set->getAt(0, first) && first.database() == db)

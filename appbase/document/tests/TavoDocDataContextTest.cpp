@@ -63,7 +63,7 @@ TEST_F(TavoDocDataContextDrawings, HoldsItsPartsAndRegistersBothReactorsForItsLi
         EXPECT_EQ(context.cmdLineDataSrc()->editorReactor()->dataContext(), &context);
         ASSERT_NE(context.selectionWatcher(), nullptr);
         EXPECT_EQ(context.selectionWatcher()->dataContext(), &context);
-        EXPECT_TRUE(context.selectionSet()->isPreviousSet());
+        EXPECT_TRUE(context.selectionSet()->releasesStorageOnClear());
         EXPECT_EQ(context.currentDatabase(), nullptr);
         EXPECT_EQ(context.headerVar(), nullptr);
         EXPECT_EQ(context.cmdContext(), nullptr);
@@ -180,13 +180,13 @@ TEST_F(TavoDocDataContextDrawings, SelectionOfADestroyedExternalDrawingIsEmptied
     watcher->databaseToBeDestroyed(own.get());
     watcher->databaseToBeDestroyed(external.get());
     watcher->databaseToBeDestroyed(nullptr);
-    EXPECT_EQ(set->count(), 1);
+    EXPECT_EQ(set->length(), 1);
 
     set->clear();
     set->append(external->layerTableId());
     set->append(external->blockTableId());
     watcher->databaseToBeDestroyed(own.get());
-    EXPECT_EQ(set->count(), 2);
+    EXPECT_EQ(set->length(), 2);
     watcher->databaseToBeDestroyed(external.get());
-    EXPECT_EQ(set->count(), 0);
+    EXPECT_EQ(set->length(), 0);
 }

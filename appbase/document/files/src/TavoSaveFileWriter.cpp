@@ -424,10 +424,10 @@ Tavo::ErrorStatus dxfOutSelectSetObj(const wchar_t *name, int precision,
                                      std::int32_t, bool preview)
 {
     KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
-    if (!db || !selection || selection->count() == 0 || !name || !*name)
+    if (!db || !selection || selection->length() == 0 || !name || !*name)
         return Tavo::eInvalidInput;
     KtArray<KtDbObjectId> ids(0, 16);
-    for (int i = 0; i < selection->count(); ++i) {
+    for (int i = 0; i < selection->length(); ++i) {
         KtDbObjectId id;
         if (selection->getAt(i, id))
             ids.append(id);
