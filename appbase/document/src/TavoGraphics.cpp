@@ -446,4 +446,15 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
 // (G) end
 
 // (H)
+bool TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
+{
+    return false;
+}
+
+void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> &, bool) {}
+
+void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
+
+void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
+
 // (H) end

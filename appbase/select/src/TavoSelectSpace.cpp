@@ -1,0 +1,39 @@
+#include "TavoSelectSpace.h"
+
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbObjectId.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtRxModuleGlobal.h"
+
+KtDbObjectId tavoCurrentSpaceIdFromEditorLevel(KtDbDatabase *db)
+{
+    return db ? db->currentSpaceId() : KtDbObjectId();
+}
+
+int getLastEntIdFromBTR(bool modelSpace, KtDbObjectId spaceId, KtDbObjectId &id)
+{
+    if (spaceId.isNull() && modelSpace) {
+        KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+        if (db)
+            spaceId = ktdbGetSymbolSvc()->blockModelSpaceId(db);
+    }
+    KtDbBlockTableRecord *block = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenObjectAs(spaceId, block, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    int status = Tavo::eNullEntityPointer;
+    if (block->newIterator(it, false) == Tavo::eOk && it) {
+        KtDbObjectId last;
+        if (!it->done() && it->getEntityId(last) == Tavo::eOk && !last.isNull()) {
+            id = last;
+            status = 0;
+        }
+        delete it;
+    }
+    (void)block->close();
+    return status;
+}
