@@ -228,6 +228,8 @@ protected:
     void _initMapInteractKwdList();
     /// Fills the operation keyword table; entries already present stay.
     void _initMapOperationKwdList();
+    /// A point with point mode off: the opposite corner of the automatic window.
+    bool responseToOppositeCorner(int &out, TavoSelectorParamsEx *params);
 
     bool m_highlightWanted = true;
     bool m_autoWindow = true;
@@ -258,4 +260,6 @@ protected:
     int m_selType = 3;
     KtString m_addPrompt;
     KtString m_removePrompt;
+    // Answers groupSSet while no selection context could be made.
+    TavoSelectSet m_fallbackGroupSet;
 };
