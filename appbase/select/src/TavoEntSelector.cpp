@@ -111,7 +111,7 @@ void entSelectorHighlight(const TavoSelectSet &set, bool on)
 TavoSelectSet *entSelectorPickfirst()
 {
     TavoPickfirstProc *proc = tavoGetPickfirstProc();
-    return proc ? proc->getPickfirst() : nullptr;
+    return proc ? proc->pickfirstSet() : nullptr;
 }
 
 void entSelectorPickfirstAction(int action)
@@ -205,7 +205,7 @@ int doSsGetKwordCallbackFunc(TavoSelectSet &set, bool useOther, TavoAcquireInput
 int ktutFindSelectSet(const TavoSelectSet &a, const TavoSelectSet &b)
 {
     int found = 0;
-    for (int i = 0; i < a.count(); ++i) {
+    for (int i = 0; i < a.length(); ++i) {
         if (entSelectorSetFindEntry(b, a, i) >= 0)
             ++found;
     }
@@ -215,7 +215,7 @@ int ktutFindSelectSet(const TavoSelectSet &a, const TavoSelectSet &b)
 int ktutAppendSelectSet(TavoSelectSet &destination, const TavoSelectSet &source)
 {
     int present = 0;
-    for (int i = 0; i < source.count(); ++i) {
+    for (int i = 0; i < source.length(); ++i) {
         if (entSelectorSetFindEntry(destination, source, i) >= 0)
             ++present;
         else
@@ -227,7 +227,7 @@ int ktutAppendSelectSet(TavoSelectSet &destination, const TavoSelectSet &source)
 int ktutRemoveSelectSet(TavoSelectSet &removed, TavoSelectSet &from, const TavoSelectSet &what)
 {
     int count = 0;
-    for (int i = 0; i < what.count(); ++i) {
+    for (int i = 0; i < what.length(); ++i) {
         const int at = entSelectorSetFindEntry(from, what, i);
         if (at < 0)
             continue;
@@ -399,21 +399,21 @@ long TavoEntSelector::doMakeEntSelectSet(TavoSelectSet &output,
         if (params && mark != 9 && mark != 10 && mark != 4
             && !(mark == -1 && !entSelectorHasPoints(params)))
             break;
-        if (m_single && m_current.count() > 0)
+        if (m_single && m_current.length() > 0)
             break;
         printTotal = true;
         pickCount = 0;
-        if (pickfirstUsed && m_current.count() > 0)
+        if (pickfirstUsed && m_current.length() > 0)
             break;
     }
 
     entSelectorSetMerge(output, m_current);
-    long result = m_current.count();
+    long result = m_current.length();
     if (m_modeFlags & TavoEntSelectorRequest::kModeGroupRemove)
-        result = preloaded - m_current.count();
+        result = preloaded - m_current.length();
     else if (m_modeFlags & TavoEntSelectorRequest::kModeGroupAdd)
-        result = m_current.count() - preloaded;
-    if (m_hasHighlighted && m_current.count() > 0
+        result = m_current.length() - preloaded;
+    if (m_hasHighlighted && m_current.length() > 0
         && !(m_modeFlags & TavoEntSelectorRequest::kModeKeepHighlight)) {
         entSelectorHighlight(m_current, false);
         entSelectorInvalidate(2, true, true);
@@ -433,7 +433,7 @@ int TavoEntSelector::doAcquireUserInput(TavoEntSelectorRequest &request)
 
     const bool pickfirstOn = entSelectorShortVar(L"PICKFIRST", 1) != 0;
     const TavoSelectSet *pickfirst = entSelectorPickfirst();
-    const int pickfirstCount = pickfirst ? pickfirst->count() : 0;
+    const int pickfirstCount = pickfirst ? pickfirst->length() : 0;
     if (pickfirstCount != 1 && (m_queryFlags & TavoEntSelectorRequest::kQuerySingleObject)) {
         entSelectorPickfirstAction(TavoPickfirstProc::kClear);
         m_pickfirstRedraw = true;
@@ -719,7 +719,7 @@ int TavoEntSelector::_processAfterUsrInput(bool &pickfirstUsed, TavoSelectorPara
             break;
         case kKwdPrevious: {
             const TavoSelectSet *active = GetActiveSelectionSet();
-            if ((active && active->count() > 0) || mark == 27) {
+            if ((active && active->length() > 0) || mark == 27) {
                 m_selType = TavoSelUtil::kSelPrevious;
             } else {
                 if (m_input)
@@ -739,7 +739,7 @@ int TavoEntSelector::_processAfterUsrInput(bool &pickfirstUsed, TavoSelectorPara
                 const int answer = doSsGetKwordCallbackFunc(m_current, false, m_input);
                 if (params && answer == -1)
                     m_selType = TavoSelUtil::kSelKeyword;
-                else if (answer == 12 && m_current.count() > 0)
+                else if (answer == 12 && m_current.length() > 0)
                     m_selType = TavoSelUtil::kSelCallbackAdded;
                 else
                     m_selType = TavoSelUtil::kSelStop;
@@ -748,7 +748,7 @@ int TavoEntSelector::_processAfterUsrInput(bool &pickfirstUsed, TavoSelectorPara
             }
             break;
         }
-        if (m_single && m_current.count() > 0)
+        if (m_single && m_current.length() > 0)
             return 1;
         if (m_selType == TavoSelUtil::kSelPrevious || m_selType == TavoSelUtil::kSelCallbackAdded)
             return 2;
@@ -758,7 +758,7 @@ int TavoEntSelector::_processAfterUsrInput(bool &pickfirstUsed, TavoSelectorPara
         pickfirstUsed = true;
         if (mark == 24) {
             const TavoSelectSet *pickfirst = entSelectorPickfirst();
-            if (entSelectorShortVar(L"PICKFIRST", 1) != 0 && pickfirst && pickfirst->count() > 0)
+            if (entSelectorShortVar(L"PICKFIRST", 1) != 0 && pickfirst && pickfirst->length() > 0)
                 return 2;
             m_selType = TavoSelUtil::kSelStop;
             return 1;
@@ -792,12 +792,12 @@ int TavoEntSelector::doQuerySelectSet(TavoSelectSet *, TavoEntSelectorRequest &r
     m_parameter.flags = options;
     m_duplicates = 0;
     const TavoSelectSet *result = entSelectorRunMode(*this, m_context, m_selType, request);
-    if (!result || result->count() == 0)
+    if (!result || result->length() == 0)
         return 0;
     if (m_operation == TavoSelUtil::kSelectAdd && !m_multiple) {
-        const int before = m_current.count();
+        const int before = m_current.length();
         entSelectorSetMerge(m_current, *result);
-        m_duplicates = before + result->count() - m_current.count();
+        m_duplicates = before + result->length() - m_current.length();
     }
     return 1;
 }
@@ -833,10 +833,10 @@ int TavoEntSelector::_processAfterQuery(int &removed, TavoSelUtil::eSelectionRes
         }
         if (m_status == 5000) {
             if (m_multiple) {
-                if (m_pending.count() > 0) {
-                    const int found = m_pending.count();
+                if (m_pending.length() > 0) {
+                    const int found = m_pending.length();
                     entSelectorContextSetFound(m_context, found);
-                    const int before = m_current.count();
+                    const int before = m_current.length();
                     if (m_operation == TavoSelUtil::kSelectRemove) {
                         entSelectorHighlight(m_pending, false);
                         entSelectorInvalidate(2, true, true);
@@ -847,12 +847,12 @@ int TavoEntSelector::_processAfterQuery(int &removed, TavoSelUtil::eSelectionRes
                             doHighLightSS(m_pending);
                         entSelectorSetMerge(m_current, m_pending);
                     }
-                    const int change = m_current.count() - before;
+                    const int change = m_current.length() - before;
                     m_duplicates = found - (change < 0 ? -change : change);
                     m_pending.clear();
                 }
                 m_autoWindow = true;
-            } else if (m_current.count() > 0) {
+            } else if (m_current.length() > 0) {
                 if (TavoSelectSet *active = GetActiveSelectionSetNoConst())
                     entSelectorSetMerge(*active, m_current);
             }
@@ -890,7 +890,7 @@ int TavoEntSelector::_processAfterQuery(int &removed, TavoSelUtil::eSelectionRes
         break;
     case TavoSelUtil::kSelectToggle: {
         const int already = ktutFindSelectSet(q, m_current);
-        if (already > 0 && already >= q.count()) {
+        if (already > 0 && already >= q.length()) {
             if (m_multiple) {
                 entSelectorSetMerge(m_pending, q);
                 return 0;
@@ -899,9 +899,9 @@ int TavoEntSelector::_processAfterQuery(int &removed, TavoSelUtil::eSelectionRes
             removed = ktutRemoveSelectSet(taken, m_current, q);
             _deHighLightSSet(taken);
         } else {
-            const int before = m_current.count();
+            const int before = m_current.length();
             entSelectorSetMerge(m_current, q);
-            m_duplicates = before + q.count() - m_current.count();
+            m_duplicates = before + q.length() - m_current.length();
             if (highlightStep)
                 doHighLightSS(q);
             if (m_multiple) {
@@ -923,7 +923,7 @@ int TavoEntSelector::_processAfterQuery(int &removed, TavoSelUtil::eSelectionRes
     }
     }
 
-    if (m_status == 5000 && m_current.count() > 0) {
+    if (m_status == 5000 && m_current.length() > 0) {
         if (TavoSelectSet *active = GetActiveSelectionSetNoConst()) {
             if (m_selType == TavoSelUtil::kSelPickfirst)
                 *active = m_current;
@@ -982,7 +982,7 @@ int TavoEntSelector::_printSelectResult(TavoSelectorParamsEx *params, int pickCo
     else if (counts.groups > 1)
         line += entSelectorFormat(5228, counts.groups);
     if (withTotal)
-        line += entSelectorFormat(5225, m_current.count());
+        line += entSelectorFormat(5225, m_current.length());
     (void)ktutPrintf(L"%ls", line.c_str());
 
     if (m_operation == TavoSelUtil::kSelectAdd && m_input) {
@@ -1149,8 +1149,8 @@ int TavoEntSelector::getKeywordAfterInput(wchar_t *keyword, int size)
 KtDbObjectId TavoEntSelector::GetLastSelectedEntityId() const
 {
     KtDbObjectId id;
-    if (m_current.count() > 0)
-        (void)m_current.getAt(m_current.count() - 1, id);
+    if (m_current.length() > 0)
+        (void)m_current.getAt(m_current.length() - 1, id);
     return id;
 }
 

@@ -52,7 +52,7 @@ void entSelectorParamsDropMark(TavoSelectorParamsEx *) {}
 void entSelectorSetAppendId(TavoSelectSet &set, const KtDbObjectId &id)
 {
     KtDbObjectId held;
-    for (int i = 0; i < set.count(); ++i)
+    for (int i = 0; i < set.length(); ++i)
         if (set.getAt(i, held) && held == id)
             return;
     set.append(id);
@@ -63,7 +63,7 @@ void entSelectorSetMerge(TavoSelectSet &target, const TavoSelectSet &source)
     if (&target == &source)
         return;
     KtDbObjectId id;
-    for (int i = 0; i < source.count(); ++i)
+    for (int i = 0; i < source.length(); ++i)
         if (source.getAt(i, id))
             entSelectorSetAppendId(target, id);
 }
@@ -74,7 +74,7 @@ int entSelectorSetFindEntry(const TavoSelectSet &set, const TavoSelectSet &from,
     if (!from.getAt(index, wanted))
         return -1;
     KtDbObjectId held;
-    for (int i = 0; i < set.count(); ++i)
+    for (int i = 0; i < set.length(); ++i)
         if (set.getAt(i, held) && held == wanted)
             return i;
     return -1;
@@ -91,7 +91,7 @@ void entSelectorSetRemoveAt(TavoSelectSet &set, int index)
 {
     std::vector<KtDbObjectId> kept;
     KtDbObjectId id;
-    for (int i = 0; i < set.count(); ++i)
+    for (int i = 0; i < set.length(); ++i)
         if (i != index && set.getAt(i, id))
             kept.push_back(id);
     set.clear();

@@ -638,7 +638,7 @@ int TavoObtainSelectionSet::doObtainSelectionSet()
     const TavoSelectSet *selected = selector.executeEntSelection(request);
     freeConvertedFilter();
 
-    if (selected && selected->count() > 0) {
+    if (selected && selected->length() > 0) {
         m_result = *selected;
         return Tavo::RTNORMAL;
     }
@@ -678,12 +678,12 @@ int TavoObtainSelectionSet::doSingleSelectionSet(const wchar_t *prompt, long lon
     selector.SetSelectorQueryFlags(0x2800);
     request.updateQueryExcludeOption(0x2800, 0x300);
     TavoSelectSet &selected = selector.currentSet();
-    if (!selector.doQuerySelectSet(&selected, request) || selected.count() == 0) {
+    if (!selector.doQuerySelectSet(&selected, request) || selected.length() == 0) {
         ssgetSetErrno(7);
         return Tavo::RTFAILED;
     }
     KtDbObjectId id;
-    if (!selected.getAt(selected.count() - 1, id)) {
+    if (!selected.getAt(selected.length() - 1, id)) {
         ssgetSetErrno(7);
         return Tavo::RTFAILED;
     }
