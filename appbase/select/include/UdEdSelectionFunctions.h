@@ -46,8 +46,8 @@ PVAPPBASE_EXPORT int udedSSGet(const wchar_t *mode, const void *firstPoint,
 /// (output then holds an empty facade) or the selection failed.
 PVAPPBASE_EXPORT int udedSSGet(const wchar_t *prompt, const wchar_t *mode, const void *firstPoint,
                                const double *secondPoint, const resbuf *filter,
-                               UdEdSelectionSet *&output, bool takeOff, bool takeLocked,
-                               bool merge, bool removeProxies, bool *unhighlighted, bool unused,
+                               UdEdSelectionSet *&output, bool takeOff, bool takeLocked, bool merge,
+                               bool removeProxies, bool *unhighlighted, bool unused,
                                bool unhighlight, bool longTransactionCheck);
 
 /// The list of the last erased entities of document, kept in its data; null for a null

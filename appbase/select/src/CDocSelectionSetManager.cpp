@@ -6,9 +6,10 @@
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 #include "TavoSelectSet.h"
-#include "UdEdSelectionSet.h"
 
 #include <memory>
+
+#include "UdEdSelectionSet.h"
 
 IDocSelectionSetManager::~IDocSelectionSetManager() = default;
 
@@ -83,7 +84,7 @@ void CDocSelectionSetManager::toggleEntities(UdEdSelectionSet *set)
     if (!set || !active)
         return;
     std::unique_ptr<UdEdSelectionSet> activeFacade(
-        UdEdSelectionSet::createObject(set->database(), active));
+            UdEdSelectionSet::createObject(set->database(), active));
     // The given entries that are not active, and the active ones that are not given.
     std::unique_ptr<UdEdSelectionSet> added(set->copy(nullptr));
     std::unique_ptr<UdEdSelectionSet> kept(activeFacade->copy(nullptr));

@@ -1,7 +1,6 @@
 // The selection functions of the internal interface layer.
 #include "UdEdSelectionFunctions.h"
 
-#include "IOrelSysvarManager.h"
 #include "KtApImpDocument.h"
 #include "KtDbEntity.h"
 #include "KtDbHostApplicationServices.h"
@@ -9,7 +8,6 @@
 #include "KtDbObjectPointer.h"
 #include "KtEdFlatFunctions.h"
 #include "KtRxModuleGlobal.h"
-#include "OrelInterfaceGetters.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoGraphics.h"
@@ -18,12 +16,15 @@
 #include "TavoResBuf.h"
 #include "TavoSelectSet.h"
 #include "TavoSelectSetList.h"
-#include "TgString.h"
-#include "UdEdSelectionSet.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "IOrelSysvarManager.h"
+#include "OrelInterfaceGetters.h"
+#include "TgString.h"
+#include "UdEdSelectionSet.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ void ssgetDropByLayerState(TavoSelectSet &result, bool takeOff, bool takeLocked)
 int orelSelectEntities(const wchar_t *mode, const void *firstPoint, const double *secondPoint,
                        const resbuf *filter, KtDbDatabase *database, UdEdSelectionSet *&output,
                        bool takeOff, bool takeLocked, bool, bool merge,
-                       const PvVector<SubentityData> *, const std::map<KtDbObjectId, KtDbObjectId> *,
-                       bool, bool)
+                       const PvVector<SubentityData> *,
+                       const std::map<KtDbObjectId, KtDbObjectId> *, bool, bool)
 {
     output = nullptr;
     // ":R" (or ":r") asks for the entities on locked layers as well: at the start it is cut off
@@ -142,10 +143,9 @@ int udedSSGet(const wchar_t *mode, const void *firstPoint, const double *secondP
 {
     try {
         UdEdSelectionSet *facade = nullptr;
-        const int status = orelSelectEntities(mode, firstPoint, secondPoint, filter,
-                                              ssgetWorkingDatabase(), facade, takeOff, takeLocked,
-                                              false, merge, nullptr, nullptr, longTransactionCheck,
-                                              false);
+        const int status = orelSelectEntities(
+                mode, firstPoint, secondPoint, filter, ssgetWorkingDatabase(), facade, takeOff,
+                takeLocked, false, merge, nullptr, nullptr, longTransactionCheck, false);
         std::unique_ptr<UdEdSelectionSet> owned(facade);
         if (status != Tavo::RTNORMAL || !owned)
             return status;
@@ -187,7 +187,7 @@ int ssgetFromPickfirst(const resbuf *filter, UdEdSelectionSet *&output)
     KtDbObjectId first;
     (void)pickfirst->getAt(0, first);
     std::unique_ptr<UdEdSelectionSet> pickfirstFacade(
-        UdEdSelectionSet::createObject(first.database(), pickfirst));
+            UdEdSelectionSet::createObject(first.database(), pickfirst));
     output = UdEdSelectionSet::createObject(ssgetWorkingDatabase(), nullptr);
     if (!pickfirstFacade || !output)
         return Tavo::RTFAILED;
@@ -232,7 +232,8 @@ int udedSSGet(const wchar_t *prompt, const wchar_t *mode, const void *firstPoint
     output = nullptr;
 
     const bool pickfirstMode = ssgetContainsNoCase(mode, L":U") || ssgetContainsNoCase(mode, L":V");
-    const bool promptMode = prompt && *prompt && !(mode && std::wstring(mode).find(L":$") != std::wstring::npos);
+    const bool promptMode =
+            prompt && *prompt && !(mode && std::wstring(mode).find(L":$") != std::wstring::npos);
 
     // The prompt reaches the ":$" option as the add prompt of a two-string list; the remove
     // prompt is empty. The mode is joined without a length limit.
@@ -249,9 +250,9 @@ int udedSSGet(const wchar_t *prompt, const wchar_t *mode, const void *firstPoint
     }
 
     std::int64_t name[2] = {0, 0};
-    const int status = udedSSGet(promptMode || mode ? selectMode.c_str() : nullptr, firstPoint,
-                                 secondPoint, filter, name, takeOff, takeLocked, merge,
-                                 longTransactionCheck);
+    const int status =
+            udedSSGet(promptMode || mode ? selectMode.c_str() : nullptr, firstPoint, secondPoint,
+                      filter, name, takeOff, takeLocked, merge, longTransactionCheck);
     (void)ktutRelRb(prompts);
     if (status != Tavo::RTNORMAL)
         return status;

@@ -1,9 +1,10 @@
 // The selection-set manager of the internal interface layer.
 #pragma once
 
-#include "IDocSelectionSetManager.h"
 #include "PvAppBaseExport.h"
 #include "PvHeap.h"
+
+#include "IDocSelectionSetManager.h"
 
 class KtApDocument;
 
@@ -36,4 +37,5 @@ private:
 };
 
 /// The one manager of the application, made on first use; document is not read.
-PVAPPBASE_EXPORT CDocSelectionSetManager *getDocSelectionSetManagerInterface(KtApDocument *document);
+PVAPPBASE_EXPORT CDocSelectionSetManager *
+getDocSelectionSetManagerInterface(KtApDocument *document);
