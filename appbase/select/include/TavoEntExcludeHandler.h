@@ -46,5 +46,7 @@ public:
     static bool _excludeNoInLongTrans(KtDbEntity *entity, TavoEntExcludeContext &context);
 
     // (F) filter lists
+    /// Whether entity passes the filter list (a null filter passes).
+    static bool applyFilter(KtDbEntity *entity, const resbuf *filter);
     // (F) end
 };
