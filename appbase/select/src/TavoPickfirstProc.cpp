@@ -38,14 +38,17 @@ bool pickfirstOverLimit(int limit, int count)
 } // namespace
 
 const TavoPickfirstProc::ActionOperation TavoPickfirstProc::sActions[8] = {
-    &TavoPickfirstProc::highlight,           &TavoPickfirstProc::dehighlight,
-    &TavoPickfirstProc::grip,                &TavoPickfirstProc::wipeGrip,
-    &TavoPickfirstProc::dehighlightWipeGrip, &TavoPickfirstProc::highlightAndDrawGip,
-    &TavoPickfirstProc::transferCurrent,     &TavoPickfirstProc::clear};
+        &TavoPickfirstProc::highlight,
+        &TavoPickfirstProc::dehighlight,
+        &TavoPickfirstProc::grip,
+        &TavoPickfirstProc::wipeGrip,
+        &TavoPickfirstProc::dehighlightWipeGrip,
+        &TavoPickfirstProc::highlightAndDrawGip,
+        &TavoPickfirstProc::transferCurrent,
+        &TavoPickfirstProc::clear};
 
 TavoPickfirstProc::TavoPickfirstProc(TavoDocContext *context) : m_pDocContext(context), m_set(false)
-{
-}
+{}
 
 TavoPickfirstProc::~TavoPickfirstProc() = default;
 
@@ -319,7 +322,8 @@ bool TavoPickfirstProc::_removeFromPF(const KtDbObjectId &mainId, const KtDbObje
     if (!removed)
         return false;
     const int limit = pickfirstGripObjLimit();
-    const bool changed = limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
+    const bool changed =
+            limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
     if (changed) {
         if (!m_bGripsShown) {
             AddDrawableGrips(&m_set, false);
