@@ -1,5 +1,6 @@
 #include "TavoPickfirstProc.h"
 
+#include "KtEdInputPointManager.h"
 #include "PvSelectHarness.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoCycleSelectSet.h"
@@ -309,4 +310,59 @@ TEST_F(TavoPickfirstProcTest, TheCycleSetStepsThroughItsCandidatesCyclically)
     cycle.currentIds(current);
     EXPECT_EQ(current.length(), 0);
     EXPECT_TRUE(cycle.currentIds().isEmpty());
+}
+
+namespace {
+
+// Writes down the selection notifications it hears, as a filter or as a reactor.
+class PickfirstSSGetListener : public KtEdSSGetFilter
+{
+public:
+    explicit PickfirstSSGetListener(const wchar_t *name) : m_name(name) {}
+
+    void beginSSGet(const wchar_t *, int, const wchar_t *, const wchar_t *,
+                    const KtArray<KtGePoint3d> &, const resbuf *) override
+    {
+        heard.push_back(m_name + L" begin");
+    }
+
+    void endSSGet(Tavo::PromptStatus status, const KtArray<KtDbObjectId> &ids) override
+    {
+        heard.push_back(m_name + L" end " + std::to_wstring(status) + L" "
+                        + std::to_wstring(ids.length()));
+    }
+
+    std::vector<std::wstring> heard;
+
+private:
+    std::wstring m_name;
+};
+
+} // namespace
+
+TEST_F(TavoPickfirstProcTest, HandingTheSetOutTellsTheSelectionFiltersAndReactors)
+{
+    KtEdImpInputPointManager *points = ktedInputPointManagerOf(context->document());
+    ASSERT_NE(points, nullptr);
+    PickfirstSSGetListener filter(L"filter");
+    PickfirstSSGetListener reactor(L"reactor");
+    ASSERT_EQ(points->addSSgetFilter(&filter), Tavo::eOk);
+    ASSERT_EQ(points->addInputContextReactor(&reactor), Tavo::eOk);
+
+    TavoSelectSet out;
+    out.append(addLine(50, 50, 60, 50));
+    EXPECT_EQ(process()->ssgetPickfirst(out), Tavo::RTFAILED);
+    EXPECT_EQ(out.length(), 0);
+    TavoSelectSet two = lines(2);
+    ASSERT_TRUE(process()->appendToPickfirst(&two));
+    EXPECT_EQ(process()->ssgetPickfirst(out), Tavo::RTNORMAL);
+    EXPECT_EQ(idsOf(out), idsOf(two));
+    EXPECT_EQ(process()->pickfirstSet()->length(), 2);
+
+    EXPECT_EQ(filter.heard, (std::vector<std::wstring>{L"filter begin", L"filter end -5001 0",
+                                                       L"filter begin", L"filter end 5100 2"}));
+    EXPECT_EQ(reactor.heard,
+              (std::vector<std::wstring>{L"reactor end -5001 0", L"reactor end 5100 2"}));
+    EXPECT_EQ(points->removeSSgetFilter(&filter), Tavo::eOk);
+    EXPECT_EQ(points->removeInputContextReactor(&reactor), Tavo::eOk);
 }
