@@ -116,7 +116,7 @@ TEST_F(TavoEntSelectorGroupsFileTest, APickOnALineOfTheFirstGroupWidensByPicksty
         if (entry->info && entry->info->selType == 5)
             ++members;
     }
-    EXPECT_EQ(members, 4) << "the members the widening added carry kind 5";
+    EXPECT_EQ(members, 5) << "the picked line and the members it added carry kind 5";
 }
 
 TEST_F(TavoEntSelectorGroupsFileTest, GroupAndAllInputs)
