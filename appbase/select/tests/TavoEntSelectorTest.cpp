@@ -297,3 +297,79 @@ TEST_F(TavoEntSelectorTest, KeywordCallbackAnswersByItsFirstResultType)
     (void)ktedSSSetKwordCallbackPtr(nullptr);
     EXPECT_EQ(doSsGetKwordCallbackFunc(set, false, nullptr), -1);
 }
+
+TEST_F(TavoEntSelectorTest, AnEmptyPickStartsAWindowWhoseDirectionChoosesItsMode)
+{
+    // A short line inside (20..40, 20) and a long one crossing x = 60.
+    const KtDbObjectId inside = addLine(20, 20, 40, 20);
+    const KtDbObjectId crossing = addLine(50, 40, 200, 40);
+    ASSERT_TRUE(pinShort(L"PICKAUTO", 1));
+
+    startLoop();
+    press(10, 10);
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"Specify opposite corner: "));
+    press(100, 60); // to the right: inside
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 found"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), Ids{inside});
+
+    startLoop();
+    press(100, 60);
+    press(10, 10); // to the left: crossing
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"2 found"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), (Ids{inside, crossing}));
+
+    // Without the automatic window an empty pick asks nothing more.
+    ASSERT_TRUE(pinShort(L"PICKAUTO", 0));
+    startLoop();
+    press(10, 10);
+    EXPECT_FALSE(entSelectorTestHas(shown(), L"Specify opposite corner: "));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_result, 0);
+}
+
+TEST_F(TavoEntSelectorTest, PickaddAndShiftChooseTheOperation)
+{
+    const KtDbObjectId a = addLine(0, 0, 100, 0);
+    const KtDbObjectId b = addLine(0, 50, 100, 50);
+    const std::uint16_t shift = 0x3;
+
+    // PICKADD on: picks add, a Shift pick removes.
+    ASSERT_TRUE(pinShort(L"PICKADD", 2));
+    startLoop();
+    press(50, 0);
+    press(50, 50);
+    press(50, 0, shift);
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 removed"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), Ids{b});
+
+    // PICKADD off: a plain pick replaces, a Shift pick toggles.
+    ASSERT_TRUE(pinShort(L"PICKADD", 0));
+    m_output.clear();
+    startLoop();
+    press(50, 0);
+    press(50, 50);
+    press(50, 0, shift);
+    press(50, 50, shift);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), Ids{a});
+}
+
+TEST_F(TavoEntSelectorTest, SingleAndPreviousKeywords)
+{
+    const KtDbObjectId a = addLine(0, 0, 100, 0);
+    startLoop();
+    typeLine(L"P");
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"\nNo any previous selection set."));
+    typeLine(L"SI");
+    press(50, 0);
+    ASSERT_TRUE(finished()) << "single mode ends after the first step that selects";
+    EXPECT_EQ(idsOf(m_output), Ids{a});
+}
