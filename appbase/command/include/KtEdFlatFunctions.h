@@ -52,6 +52,11 @@ PVAPPBASE_EXPORT int ktedCommand(int type, ...);
 PVAPPBASE_EXPORT int ktedGetVar(const wchar_t *name, resbuf *value);
 /// Writes value to the system variable name: RTNORM, or RTERROR.
 PVAPPBASE_EXPORT int ktedSetVar(const wchar_t *name, const resbuf *value);
+/// Whether the last input of the active document was a cancel; false without document.
+PVAPPBASE_EXPORT bool ktedWasCanceled();
+/// Whether the last input of the active document was a null input (nothing typed); false
+/// without document.
+PVAPPBASE_EXPORT bool ktedWasNullInput();
 
 // Selection functions of the function interface.
 

@@ -38,7 +38,7 @@ public:
     /// The line subentities that the entries of set stand for into found (when absent), each
     /// highlighted with its display subentity (and a leader's root when all its lines are
     /// chosen).
-    void processSelectSet(const TavoSelectSet &set, KtArray<KtDbSubentId> &found);
+    void processSelectSet(TavoSelectSet &set, KtArray<KtDbSubentId> &found);
     /// Highlights the root of the leader of the line of gsMarker when all other lines of that
     /// leader are chosen already; false without multileader or when the leader is unknown.
     bool highlightMLeaderLeaderRoot(KtDbMLeader *mleader, std::intptr_t gsMarker);

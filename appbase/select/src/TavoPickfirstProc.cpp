@@ -2,6 +2,7 @@
 
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
+#include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtGsView.h"
 #include "PvSysvarValue.h"
@@ -9,6 +10,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoDrawableGrips.h"
 #include "TavoGraphics.h"
+#include "TavoPromptStatus.h"
 #include "TavoUserInteraction.h"
 
 #include <climits>
@@ -38,14 +40,17 @@ bool pickfirstOverLimit(int limit, int count)
 } // namespace
 
 const TavoPickfirstProc::ActionOperation TavoPickfirstProc::sActions[8] = {
-    &TavoPickfirstProc::highlight,           &TavoPickfirstProc::dehighlight,
-    &TavoPickfirstProc::grip,                &TavoPickfirstProc::wipeGrip,
-    &TavoPickfirstProc::dehighlightWipeGrip, &TavoPickfirstProc::highlightAndDrawGip,
-    &TavoPickfirstProc::transferCurrent,     &TavoPickfirstProc::clear};
+        &TavoPickfirstProc::highlight,
+        &TavoPickfirstProc::dehighlight,
+        &TavoPickfirstProc::grip,
+        &TavoPickfirstProc::wipeGrip,
+        &TavoPickfirstProc::dehighlightWipeGrip,
+        &TavoPickfirstProc::highlightAndDrawGip,
+        &TavoPickfirstProc::transferCurrent,
+        &TavoPickfirstProc::clear};
 
 TavoPickfirstProc::TavoPickfirstProc(TavoDocContext *context) : m_pDocContext(context), m_set(false)
-{
-}
+{}
 
 TavoPickfirstProc::~TavoPickfirstProc() = default;
 
@@ -319,7 +324,8 @@ bool TavoPickfirstProc::_removeFromPF(const KtDbObjectId &mainId, const KtDbObje
     if (!removed)
         return false;
     const int limit = pickfirstGripObjLimit();
-    const bool changed = limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
+    const bool changed =
+            limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
     if (changed) {
         if (!m_bGripsShown) {
             AddDrawableGrips(&m_set, false);
@@ -341,6 +347,27 @@ bool TavoPickfirstProc::getPickfirst(TavoSelectSet &out) const
 {
     out = m_set;
     return true;
+}
+
+int TavoPickfirstProc::ssgetPickfirst(TavoSelectSet &out)
+{
+    KtEdImpInputPointManager *points =
+            ktedInputPointManagerOf(m_pDocContext ? m_pDocContext->document() : nullptr);
+    if (points)
+        points->notifyBeginSSGetForFilters();
+    out = m_set;
+    const Tavo::PromptStatus status = out.length() != 0 ? Tavo::RTNORMAL : Tavo::RTFAILED;
+    if (status != Tavo::RTNORMAL)
+        out.clear();
+    KtArray<KtDbObjectId> ids(0, 8);
+    KtDbObjectId id;
+    for (int i = 0; out.getAt(i, id); ++i)
+        ids.append(id);
+    if (points) {
+        points->notifyEndSSGetForFilters(status, ids);
+        points->notifyEndSSGet(status, ids);
+    }
+    return status;
 }
 
 TavoSelectSet *TavoPickfirstProc::pickfirstSet()

@@ -36,6 +36,7 @@
 #include "KtDbXline.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
+#include "TavoEntExcludeHandler.h"
 #include "TavoFlatUtil.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -457,9 +458,25 @@ bool selFilterPlainGroup(KtDbEntity *entity, const resbuf *&rb, SelFilterXData &
 {
     const int code = rb->restype;
     const wchar_t *text = selFilterText(rb);
-    const bool needsText = selFilterValueOf(code) == SelFilterValue::kString;
-    if (needsText && !text && code != -4)
-        return false;
+    // A group that is matched by its text fails without one.
+    switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 100:
+    case 410:
+    case 430:
+    case 1001:
+        if (!text)
+            return false;
+        break;
+    default:
+        break;
+    }
     switch (code) {
     case -3: {
         const resbuf *next = rb->rbnext;
@@ -1435,9 +1452,7 @@ resbuf *assoc(const resbuf *list, std::int32_t code)
     return nullptr;
 }
 
-/// The plain list's test of one entity; the expression from the first -4 group on. Kept here
-/// for the exclusion handler, which answers it as its filter test.
-PVAPPBASE_EXPORT bool tavoSelFilterApplyList(KtDbEntity *entity, const resbuf *filter)
+bool TavoEntExcludeHandler::applyFilter(KtDbEntity *entity, const resbuf *filter)
 {
     if (!filter)
         return true;

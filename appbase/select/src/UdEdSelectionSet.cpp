@@ -6,11 +6,12 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtRxClass.h"
 #include "TavoSelectSet.h"
-#include "TgString.h"
 
 #include <cwctype>
 #include <string>
 #include <vector>
+
+#include "TgString.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::vector<std::wstring> facadeNamePieces(const wchar_t *text)
     for (;;) {
         const std::size_t comma = all.find(L',', start);
         const std::wstring piece =
-            all.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
+                all.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
         if (piece.empty())
             break;
         pieces.push_back(piece);
@@ -94,11 +95,9 @@ UdEdSelectionSetImpl *UdEdSelectionSet::createObject(KtDbDatabase *database, Tav
     return new UdEdSelectionSetImpl(database, set, false);
 }
 
-UdEdSelectionSetImpl::UdEdSelectionSetImpl(KtDbDatabase *database, TavoSelectSet *set,
-                                           bool ownsSet)
+UdEdSelectionSetImpl::UdEdSelectionSetImpl(KtDbDatabase *database, TavoSelectSet *set, bool ownsSet)
     : m_pDatabase(database), m_pSrcSet(set), m_bOwnsSrcSet(ownsSet)
-{
-}
+{}
 
 UdEdSelectionSetImpl::~UdEdSelectionSetImpl()
 {
@@ -235,8 +234,7 @@ UdEdSelectionSet *UdEdSelectionSetImpl::unite(UdEdSelectionSet *other, resbuf *f
 
 UdEdSelectionSet *UdEdSelectionSetImpl::uniteAccordingToRequest(UdEdSelectionSet *other,
                                                                 const resbuf *filter,
-                                                                bool takeLocked,
-                                                                bool takeOff) const
+                                                                bool takeLocked, bool takeOff) const
 {
     if (facadeDatabase(other) != m_pDatabase)
         return nullptr;
@@ -254,13 +252,14 @@ UdEdSelectionSet *UdEdSelectionSetImpl::uniteAccordingToRequest(UdEdSelectionSet
         KtDbEntity *entity = nullptr;
         if (ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) != Tavo::eOk || !entity)
             continue;
-        bool take = entity->blockId() == space && !facadeIsMember(m_pSrcSet, *entry) &&
-                    (!filter || entityMatchFilter(entityId, filter));
+        bool take = entity->blockId() == space && !facadeIsMember(m_pSrcSet, *entry)
+                    && (!filter || entityMatchFilter(entityId, filter));
         if (take && !(takeLocked && takeOff)) {
             KtDbObject *object = nullptr;
             if (ktdbOpenKtDbObject(object, entity->layerId(), KtDb::kForRead,
-                                   KtDbLayerTableRecord::desc()) == Tavo::eOk &&
-                object) {
+                                   KtDbLayerTableRecord::desc())
+                        == Tavo::eOk
+                && object) {
                 const KtDbLayerTableRecord *layer = static_cast<KtDbLayerTableRecord *>(object);
                 if ((layer->isLocked() && !takeLocked) || (layer->isOff() && !takeOff))
                     take = false;
@@ -448,8 +447,8 @@ KtArray<KtDbObjectId> UdEdSelectionSetImpl::takeByDxfNames(const TgString &names
         const bool member = facadeIsMember(m_pSrcSet, *entry);
         bool matched = false;
         KtDbEntity *entity = nullptr;
-        if (entityId.isValid() &&
-            ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) == Tavo::eOk && entity) {
+        if (entityId.isValid() && ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) == Tavo::eOk
+            && entity) {
             const KtRxClass *cls = entity->isA();
             const wchar_t *dxfName = cls ? cls->dxfName() : nullptr;
             for (const std::wstring &piece : pieces) {
@@ -470,6 +469,8 @@ KtArray<KtDbObjectId> UdEdSelectionSetImpl::takeByDxfNames(const TgString &names
     }
     return ids;
 }
+
+KtDbSelectionSetIterator::~KtDbSelectionSetIterator() = default;
 
 bool UdEdSelectionSetIterator::done()
 {

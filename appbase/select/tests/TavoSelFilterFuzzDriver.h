@@ -30,6 +30,7 @@
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "PvDbFuzzRuntime.h"
+#include "TavoEntExcludeHandler.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 #include "TavoSelFilter.h"
@@ -41,8 +42,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-PVAPPBASE_EXPORT bool tavoSelFilterApplyList(KtDbEntity *entity, const resbuf *filter);
 
 namespace TavoSelFilterFuzz {
 
@@ -360,7 +359,7 @@ inline Drawing &drawing()
 /// Runs the list against one open entity; every list built here is released again.
 inline void exercise(KtDbEntity *entity, const resbuf *list, std::uint8_t kinds)
 {
-    (void)tavoSelFilterApplyList(entity, list);
+    (void)TavoEntExcludeHandler::applyFilter(entity, list);
     (void)applyRelationalFilter(list, entity, entity->database());
     int kind = kinds;
     for (const resbuf *rb = list; rb; rb = rb->rbnext) {

@@ -11,6 +11,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbText.h"
 #include "PvEntityTestSupport.h"
+#include "TavoEntExcludeHandler.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-PVAPPBASE_EXPORT bool tavoSelFilterApplyList(KtDbEntity *entity, const resbuf *filter);
 
 namespace {
 
@@ -104,7 +103,7 @@ protected:
         for (const auto &[name, id] : ids) {
             KtDbEntity *entity = nullptr;
             EXPECT_EQ(ktdbOpenObjectAs(id, entity, KtDb::kForRead), Tavo::eOk);
-            if (tavoSelFilterApplyList(entity, filter))
+            if (TavoEntExcludeHandler::applyFilter(entity, filter))
                 names.push_back(name);
             EXPECT_EQ(entity->close(), Tavo::eOk);
         }
@@ -168,6 +167,14 @@ TEST_F(TavoSelFilterTest, ListsSelectTheEntitiesThatMatch)
         SelFilterTestChain list(c.list);
         EXPECT_EQ(passing(list.head), c.passes) << c.what;
     }
+
+    // Groups of a caller's list that lack their text: a name group fails, an operator is
+    // skipped.
+    SelFilterTestChain noLayer(ktutNewRb(8));
+    EXPECT_EQ(passing(noLayer.head), std::vector<std::wstring>{});
+    SelFilterTestChain noOperator(ktutNewRb(-4));
+    noOperator.head->rbnext = ktutBuildList(8, L"A", 0);
+    EXPECT_EQ(passing(noOperator.head), std::vector<std::wstring>{L"line A"});
 }
 
 TEST_F(TavoSelFilterTest, TagPromptAndValueComeWithAShortGroupOfTheirOwn)
@@ -227,6 +234,8 @@ TEST(TavoSelFilterValues, ComparisonsByValueType)
              5, true},
             {"other 32-bit below", ktutBuildList(90, 50, 0), ktutBuildList(90, 10, 0), 5, false},
             {"missing layer is 0", ktutBuildList(62, 1, 0), ktutBuildList(8, L"0", 0), 1, true},
+            {"missing thickness is 0.0", ktutBuildList(8, L"x", 0), ktutBuildList(39, 0.0, 0), 1,
+             true},
             {"missing colour is 256", ktutBuildList(8, L"x", 0), ktutBuildList(62, 256, 0), 1,
              true},
             {"code 1 alternatives, case kept", ktutBuildList(1, L"abc", 0),
