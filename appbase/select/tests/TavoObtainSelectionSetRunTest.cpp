@@ -78,18 +78,35 @@ TEST_F(TavoObtainSelectionSetRun, WindowWithTwoPointsSelectsSilently)
     EXPECT_EQ(idsOf(cross.result()), (ObtainRunIds{inside}));
 }
 
+// The points listed with "CP" go to the graphics as a crossing polygon.
 TEST_F(TavoObtainSelectionSetRun, CrossingPolygonOverListedPoints)
 {
     const double from[3] = {0.0, 50.0, 0.0};
     const double to[3] = {100.0, 50.0, 0.0};
-    resbuf *points = ktutBuildList(RB_POINT3D, from, RB_POINT3D, to, 0);
-    ASSERT_NE(points, nullptr);
-    TavoObtainSelectionSet selection(TavoSSGetArgument::list(points), TavoSSGetArgument(), L"_CP",
+    const double below[3] = {60.0, 20.0, 0.0};
+    resbuf *two = ktutBuildList(RB_POINT3D, from, RB_POINT3D, to, 0);
+    resbuf *three = ktutBuildList(RB_POINT3D, from, RB_POINT3D, to, RB_POINT3D, below, 0);
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(three, nullptr);
+
+    TavoObtainSelectionSet twoPoints(TavoSSGetArgument::list(two), TavoSSGetArgument(), L"_CP",
+                                     nullptr);
+    start([&] { (void)twoPoints.doObtainSelectionSet(); });
+    ASSERT_TRUE(finished()) << takeCommandLine();
+    ASSERT_EQ(graphics.queries.size(), 1u);
+    const TavoEntSelectParameter &asked = graphics.queries[0].parameter;
+    EXPECT_EQ(asked.selectionType, 1);
+    EXPECT_EQ(asked.selectionMode, 1);
+    ASSERT_EQ(asked.points.length(), 2);
+    EXPECT_EQ(asked.points[1], KtGePoint3d(100.0, 50.0, 0.0));
+
+    TavoObtainSelectionSet selection(TavoSSGetArgument::list(three), TavoSSGetArgument(), L"_CP",
                                      nullptr);
     int status = 0;
     start([&] { status = selection.doObtainSelectionSet(); });
     ASSERT_TRUE(finished()) << takeCommandLine();
-    (void)ktutRelRb(points);
+    (void)ktutRelRb(two);
+    (void)ktutRelRb(three);
     EXPECT_EQ(status, 5100);
     EXPECT_EQ(idsOf(selection.result()), ObtainRunIds{crossing});
 }
@@ -129,8 +146,7 @@ TEST_F(TavoObtainSelectionSetRun, MinusWindowPutsDummyInItsPlaces)
     const std::wstring list =
             selector.GetKwordListFromInputFlag(parsed.disabledMask(), nullptr, &params).kwszPtr();
     const std::wstring global = list.substr(list.find(L" _ ") + 3);
-    EXPECT_EQ(global.substr(0, 52), L"dummy Last Crossing Box ALL Fence dummy CPolygon Group")
-            << global;
+    EXPECT_EQ(global, L"dummy Last Crossing Box ALL Fence dummy CPolygon Group dummy");
 
     // Typing Last still selects Last, not the place Window had.
     TavoObtainSelectionSet selection(TavoSSGetArgument(), TavoSSGetArgument(), L"_-W:S", nullptr);
