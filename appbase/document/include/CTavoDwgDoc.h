@@ -10,6 +10,8 @@
 
 class CKtUiPathname;
 class CTavoDwgView;
+class PvGrQtDoubleBufferImage;
+struct CRect;
 class KtApDocument;
 class KtDbDatabase;
 class TavoCmdLineDataSrc;
@@ -99,6 +101,12 @@ public:
     virtual void InsertObjectOfKind(const wchar_t *kindName);
     /// Inserts an object of a kind the view chooses; nothing here.
     virtual void InsertObject();
+    /// The double buffer of the view's window (not owned), or null (here).
+    virtual PvGrQtDoubleBufferImage *GetSafeHwnd() const;
+    /// The client area of the view's window from (0, 0); empty here.
+    virtual void GetClientRect(CRect &rect) const;
+    /// Asks the view's window for a repaint; nothing here.
+    virtual void update();
 
 protected:
     CTavoDwgView() = default;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class AlphaWinStyle;
 class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
 class KtDbDatabase;
@@ -19,6 +20,7 @@ class KtGePoint3d;
 class KtGiDrawable;
 class KtGiViewportDraw;
 class KtGsView;
+class TavoAlphaWindow;
 class TavoAutoSnapManager;
 class TavoCycleSelectSet;
 class TavoGridSnapManager;
@@ -208,18 +210,44 @@ public:
     virtual std::uint32_t cursorType() const;
     /// Shows the cursor of type; nothing here.
     virtual void setCursorType(std::uint32_t type);
-    /// Whether a translucent selection window is being drawn; false here.
+    /// Whether a translucent selection window is being drawn: the area of alphaWindow is
+    /// active (false without one).
     virtual bool isAlphaDrawing() const;
 
     // What the dispatcher asks of the graphics: the translucent window
-    /// Starts the translucent window at corner (current UCS); nothing here.
+    /// Starts the translucent window at corner (current UCS): the area's first vertex, and the
+    /// area active; nothing while it is active already.
     virtual void beginWindowAlpha(const KtGePoint3d &corner);
-    /// Moves the window's opposite corner to the screen position (x, y); nothing here.
+    /// Paints the window up to the opposite corner at the screen position (x, y).
     virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
-    /// Ends the translucent window; nothing here.
+    /// Ends the translucent window: the area inactive and empty, the screen repaired and the
+    /// cursor drawn again.
     virtual void endWindowAlpha();
 
     // (B)
+    // The translucent selection area. The graphics of a drawing view own one TavoAlphaWindow
+    // and answer it here; every operation below (and the three window calls above) drives that
+    // area, and does nothing (answering null, 0 or the origin) while there is none, as here.
+    /// The area of the views, or null (here).
+    virtual TavoAlphaWindow *alphaWindow() const;
+    /// The style of the area (the caller may adjust it), or null without area.
+    virtual AlphaWinStyle *alphaWindowStyle() const;
+    /// Replaces the style of the area.
+    virtual void setAlphaWindowStyle(const AlphaWinStyle &style);
+    /// Appends a polygon vertex (UCS) to the area.
+    virtual void addAlphaPolygonVertex(const KtGePoint3d &point);
+    /// Moves the polygon's rubber end to the screen position (x, y); a polygon area is not
+    /// painted translucently, so only the cursor is kept.
+    virtual void updateAlphaPolygonLastVertex(int x, int y);
+    /// Removes the last polygon vertex; the screen is repaired when two were left.
+    virtual void removeAlphaPolygonLastVertex();
+    /// Vertex index of the area (the last one for an index out of range, the origin without
+    /// vertices).
+    virtual KtGePoint3d getAlphaPolygonUCSVertexAt(int index) const;
+    virtual int getAlphaPolygonVertexesCount() const;
+    /// Recomputes the screen vertices while the area is active (after a zoom, pan or view
+    /// activation).
+    virtual void updateAlphaWindowVertexes();
     // (B) end
 
     // (C)

@@ -7,6 +7,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDocLock.h"
 #include "PvCrtShims.h"
+#include "PvQtPainterWrapper.h"
 #include "TavoResourceManager.h"
 
 #include <string>
@@ -215,6 +216,18 @@ int CTavoDwgView::ActivateCmdTarget(int)
 void CTavoDwgView::InsertObjectOfKind(const wchar_t *) {}
 
 void CTavoDwgView::InsertObject() {}
+
+PvGrQtDoubleBufferImage *CTavoDwgView::GetSafeHwnd() const
+{
+    return nullptr;
+}
+
+void CTavoDwgView::GetClientRect(CRect &rect) const
+{
+    rect = CRect{0, 0, 0, 0};
+}
+
+void CTavoDwgView::update() {}
 
 CTavoDocTemplate::~CTavoDocTemplate() = default;
 

@@ -5,6 +5,7 @@
 #include "KtGePoint2d.h"
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
+#include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
 #include "TavoViewport.h"
 
@@ -62,7 +63,8 @@ void TavoGraphics::setCursorType(std::uint32_t) {}
 
 bool TavoGraphics::isAlphaDrawing() const
 {
-    return false;
+    const TavoAlphaWindow *area = alphaWindow();
+    return area && area->isActive();
 }
 
 bool TavoGraphics::hasDrawableNeedRegen() const
@@ -322,14 +324,92 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
     return nullptr;
 }
 
-// What the dispatcher asks of the graphics: the translucent window
-void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
+// What the dispatcher asks of the graphics: the translucent window. Each drives the graphics'
+// area, when there is one.
+void TavoGraphics::beginWindowAlpha(const KtGePoint3d &corner)
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (!area || area->isActive())
+        return;
+    area->addUCSVertex(corner);
+    area->setActive(true);
+}
 
-void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}
+void TavoGraphics::updateAlphaWndOppositeCornerPoint(int x, int y)
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->drawAlphaRect(CPoint{x, y});
+}
 
-void TavoGraphics::endWindowAlpha() {}
+void TavoGraphics::endWindowAlpha()
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (!area)
+        return;
+    area->setActive(false);
+    area->clearVertexes();
+    repairScreenRect(nullptr);
+    drawCursor();
+}
 
 // (B)
+TavoAlphaWindow *TavoGraphics::alphaWindow() const
+{
+    return nullptr;
+}
+
+AlphaWinStyle *TavoGraphics::alphaWindowStyle() const
+{
+    TavoAlphaWindow *area = alphaWindow();
+    return area ? &area->style() : nullptr;
+}
+
+void TavoGraphics::setAlphaWindowStyle(const AlphaWinStyle &style)
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->setStyle(style);
+}
+
+void TavoGraphics::addAlphaPolygonVertex(const KtGePoint3d &point)
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->addUCSVertex(point);
+}
+
+void TavoGraphics::updateAlphaPolygonLastVertex(int x, int y)
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (!area || !area->isActive())
+        return;
+    area->drawAlphaArea(CPoint{x, y});
+    area->setCursor(CPoint{x, y});
+}
+
+void TavoGraphics::removeAlphaPolygonLastVertex()
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->removeLastVertex();
+}
+
+KtGePoint3d TavoGraphics::getAlphaPolygonUCSVertexAt(int index) const
+{
+    const TavoAlphaWindow *area = alphaWindow();
+    return area ? area->getUCSVertexByIndex(index) : KtGePoint3d();
+}
+
+int TavoGraphics::getAlphaPolygonVertexesCount() const
+{
+    const TavoAlphaWindow *area = alphaWindow();
+    return area ? area->getNumOfVertexes() : 0;
+}
+
+void TavoGraphics::updateAlphaWindowVertexes()
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (area && area->isActive())
+        area->updateAllVertexes();
+}
+
 // (B) end
 
 // (C)

@@ -33,8 +33,7 @@ class TavoViewport;
 /// Asks the user of its document for one value at a time: it turns its state (flags word,
 /// prompt, keyword list, ranges, base point) into a request context, hands it to the document's
 /// dispatcher, checks the answer and either returns a status or reports the bad input and asks
-/// again. Nothing is reset between requests but by resetContext. The colour request is not built
-/// yet and answers RTERROR.
+/// again. Nothing is reset between requests but by resetContext.
 class PVAPPBASE_EXPORT TavoAcquireInput
 {
 public:
@@ -179,9 +178,10 @@ public:
     /// Reads a string into buffer (at most size characters with the terminator): RTNORM, RTNONE
     /// for an empty answer, RTCAN when cancelled, RTFAILED for a null buffer or a size below 2.
     virtual int getString(wchar_t *buffer, int size);
-    /// Asks for a colour, color being the one offered and the answer; flags 1, 2 and 4 allow
-    /// a colour index, a true colour and a colour-book colour. RTNORM with color set, RTCAN when
-    /// cancelled, or another result code with color untouched; RTERROR here.
+    /// Asks for a colour: an index (with the colour keywords and the standard colour names), a
+    /// true colour or a colour-book colour. flags 0x1 allows ByBlock, 0x2 ByLayer, 0x4 negative
+    /// indexes from -255 to -1. RTNORM with color set, or the status that ended the request
+    /// (RTNONE, RTCAN, RTERROR, ...) with color untouched.
     virtual int getColor(KtCmColor &color, unsigned short flags);
     /// Whether the document's keyboard text is empty (the dispatcher's); false without one.
     virtual bool wasNullInput() const;
@@ -665,6 +665,22 @@ private:
 
 public:
     // (B)
+    // Window and raw-read requests. Corners are three doubles in the active viewport's UCS.
+    /// Asks for the corner opposite first while the graphics draw the translucent window from
+    /// it; second receives it. update false keeps the views from updating during the request.
+    /// RTNORM, a keyword index (0 to 4999), RTKWORD (text, with kAcceptText), RTCAN, RTERROR
+    /// (also for null corners, or without document, graphics or active viewport) or another
+    /// status of the dispatcher. LASTPOINT and the last distance stay as they are.
+    virtual int getWindow(const double *first, double *second, bool update);
+    /// Asks for the first corner (the base point when kUseBasePoint is set) and the opposite
+    /// one. Unless kKeepCornerOrder is set, corner1 comes back lower-left and corner2
+    /// upper-right (x and y exchanged as needed; z never). The status of the request that
+    /// ended it; RTERROR for null corners.
+    virtual int getWindow2(double *corner1, double *corner2);
+    /// Reads one raw event: 5002 a pointer event (point and kind in the input cache), 5005 a
+    /// character (the input cache's lastChar), RTCAN, or 5027. track true also reports pointer
+    /// moves; a cursor other than 0 is shown during the read. RTERROR without a document.
+    virtual int grRead(bool track, int cursor);
     // (B) end
 
     // (D)

@@ -325,7 +325,8 @@ void TavoAcquireInput::setAlphaWindowStyle(bool on, std::uint32_t windowColour,
                                            std::uint32_t crossingColour, std::uint32_t opacity,
                                            bool flagA, bool flagB)
 {
-    m_alphaWindowStyle.set(on, windowColour, crossingColour, opacity, flagA, flagB);
+    (void)m_alphaWindowStyle.setAlphaWinStyle(on, windowColour, crossingColour, opacity, flagA,
+                                              flagB);
 }
 
 void TavoAcquireInput::setAlphaWindowStyle(NamedAlphaWindowStyle style)
@@ -368,18 +369,18 @@ void getAlphaStyleBySysVar(bool &on, std::uint32_t &windowColour, std::uint32_t 
 void TavoAcquireInput::_initAlphaWinStyle()
 {
     bool on = m_alphaWindowStyle.isOn();
-    std::uint32_t w = m_alphaWindowStyle.firstColour();
-    std::uint32_t c = m_alphaWindowStyle.secondColour();
+    std::uint32_t w = m_alphaWindowStyle.windowColor();
+    std::uint32_t c = m_alphaWindowStyle.crossingColor();
     std::uint32_t o = m_alphaWindowStyle.opacity();
     bool flagA = true;
     bool flagB = false;
     getAlphaStyleBySysVar(on, w, c, o, flagA, flagB);
-    m_alphaWindowStyle.set(on, w, c, o, flagA, flagB);
-    AlphaWinStyle::sEntitySelectWindowAutoStyle.set(on, w, c, o, flagA, flagB);
-    AlphaWinStyle::sEntitySelectWindowStyle.set(on, w, w, o, flagA, flagA);
-    AlphaWinStyle::sEntitySelectCrossStyle.set(on, c, c, o, flagB, flagB);
-    AlphaWinStyle::sZoomSelectWindowStyle.set(on, c, c, o, flagA, c != 0);
-    AlphaWinStyle::sPlotSelectWindowStyle.set(on, w, c, o, flagA, flagB);
+    (void)m_alphaWindowStyle.setAlphaWinStyle(on, w, c, o, flagA, flagB);
+    (void)AlphaWinStyle::sEntitySelectWindowAutoStyle.setAlphaWinStyle(on, w, c, o, flagA, flagB);
+    (void)AlphaWinStyle::sEntitySelectWindowStyle.setAlphaWinStyle(on, w, w, o, flagA, flagA);
+    (void)AlphaWinStyle::sEntitySelectCrossStyle.setAlphaWinStyle(on, c, c, o, flagB, flagB);
+    (void)AlphaWinStyle::sZoomSelectWindowStyle.setAlphaWinStyle(on, c, c, o, flagA, c != 0);
+    (void)AlphaWinStyle::sPlotSelectWindowStyle.setAlphaWinStyle(on, w, c, o, flagA, flagB);
 }
 
 // Prompts and messages ----------------------------------------------------------------------

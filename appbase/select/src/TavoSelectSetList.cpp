@@ -154,8 +154,13 @@ void TavoSSListSmartPtr::drop()
     if (!m_list)
         return;
     m_list = nullptr;
-    if (m_counter && --*m_counter <= 0)
+    // The handle that made the counter counts 0 and each share one more: below 0 no handle is
+    // left to read it.
+    const std::int32_t left = --*m_counter;
+    if (left == 0)
         TavoSelectSetListManager::unlock();
+    else if (left < 0)
+        delete m_counter;
     m_counter = nullptr;
 }
 

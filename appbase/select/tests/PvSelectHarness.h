@@ -185,7 +185,7 @@ public:
 
     void highlightSelectionSet(const TavoSelectSet *set, bool highlight) override
     {
-        highlights.push_back({set ? set->count() : -1, highlight});
+        highlights.push_back({set ? set->length() : -1, highlight});
     }
 
     // ---- The brute-force tests ---------------------------------------------------------------
@@ -351,10 +351,14 @@ public:
     static void registerHit(TavoSelectSet *set, const KtDbObjectId &id, int kind, int mode,
                             const std::vector<KtGePoint3d> &points)
     {
-        (void)kind;
-        (void)mode;
-        (void)points;
-        set->append(id);
+        TavoSelectedEntInfo *info = TavoSelectedEntInfo::create();
+        if (info) {
+            info->selType = kind;
+            info->selMode = mode;
+            for (const KtGePoint3d &p : points)
+                info->points.push_back(p);
+        }
+        set->select(id, KtDbObjectId(), -1, info, nullptr);
     }
 
     // ---- Plane geometry ----------------------------------------------------------------------
@@ -571,7 +575,7 @@ public:
     static std::vector<KtDbObjectId> idsOf(const TavoSelectSet &set)
     {
         std::vector<KtDbObjectId> ids;
-        for (int i = 0; i < set.count(); ++i) {
+        for (int i = 0; i < set.length(); ++i) {
             KtDbObjectId id;
             if (set.getAt(i, id))
                 ids.push_back(id);

@@ -30,10 +30,10 @@ TEST_F(PvSelectHarnessTest, PickTakesTheNearestShownEntityWithinThePickBox)
 
     set.clear();
     EXPECT_FALSE(graphics.pickEntity(KtGePoint3d(50, 20, 0), &set));
-    EXPECT_EQ(set.count(), 0);
+    EXPECT_EQ(set.length(), 0);
     graphics.canSelect = false;
     EXPECT_FALSE(graphics.selectByPick(parameter, KtGePoint3d(50, 0, 0), &set, false));
-    EXPECT_EQ(set.count(), 0);
+    EXPECT_EQ(set.length(), 0);
     ASSERT_EQ(graphics.queries.size(), 4u);
     EXPECT_EQ(graphics.queries[1].kind, FakeSelectGraphics::Query::kSelectByPick);
     EXPECT_TRUE(graphics.queries[1].flag);
@@ -92,7 +92,7 @@ TEST_F(PvSelectHarnessTest, AreasSelectByTheOutlines)
     EXPECT_EQ(idsOf(set), Ids{line});
     set.clear();
     EXPECT_TRUE(graphics.windowSelect(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 80, 0), &set, true));
-    EXPECT_EQ(set.count(), 0);
+    EXPECT_EQ(set.length(), 0);
 }
 
 TEST_F(PvSelectHarnessTest, PaperSpaceEntitiesAreSelectedOnlyInAPaperSpaceView)
