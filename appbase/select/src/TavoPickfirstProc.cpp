@@ -370,7 +370,7 @@ int TavoPickfirstProc::ssgetPickfirst(TavoSelectSet &out)
     return status;
 }
 
-TavoSelectSet *TavoPickfirstProc::pickfirstSet()
+TavoSelectSet *TavoPickfirstProc::getPickfirst()
 {
     return &m_set;
 }

@@ -89,7 +89,7 @@ public:
 
     TavoPickfirstProc *process() { return context->pickfirstProc(); }
 
-    std::vector<KtDbObjectId> pickfirstIds() { return idsOf(*process()->pickfirstSet()); }
+    std::vector<KtDbObjectId> pickfirstIds() { return idsOf(*process()->getPickfirst()); }
 
     // Lets the dispatcher read one pointer move with Shift held (or not).
     void holdShift(bool held)
@@ -124,14 +124,14 @@ TEST_F(TavoPickfirstProcTest, TheDocumentContextHasOneForItsDocument)
     EXPECT_EQ(process()->docContext(), context);
     EXPECT_FALSE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
-    EXPECT_EQ(process()->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
 }
 
 TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
 {
     TavoSelectSet all = lines(150);
     ASSERT_TRUE(process()->appendToPickfirst(&all));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 150);
+    EXPECT_EQ(process()->getPickfirst()->length(), 150);
     EXPECT_TRUE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
     EXPECT_TRUE(gripped.empty());
@@ -143,7 +143,7 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
         sixty.append(id);
     }
     ASSERT_TRUE(process()->removeFromPickfirst(&sixty));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 90);
+    EXPECT_EQ(process()->getPickfirst()->length(), 90);
     EXPECT_TRUE(process()->isGripsShown());
     EXPECT_EQ(gripped.size(), 90u);
     for (const KtDbObjectId &removed : idsOf(sixty))
@@ -157,7 +157,7 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
     EXPECT_TRUE(gripped.empty());
     EXPECT_FALSE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
-    EXPECT_EQ(process()->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
     EXPECT_FALSE(pickGraphics.setHighlights.back().on);
 }
 
@@ -188,7 +188,7 @@ TEST_F(TavoPickfirstProcTest, AppendingOneIdOpensItAndAddsItsGrips)
     EXPECT_EQ(pickfirstIds(), (std::vector<KtDbObjectId>{a, b}));
     // Not an entity: refused.
     EXPECT_FALSE(process()->appendToPickfirst(layerId(L"0")));
-    EXPECT_FALSE(process()->appendToPickfirst(process()->pickfirstSet()));
+    EXPECT_FALSE(process()->appendToPickfirst(process()->getPickfirst()));
     EXPECT_FALSE(process()->appendToPickfirst(static_cast<const TavoSelectSet *>(nullptr)));
 }
 
@@ -198,7 +198,7 @@ TEST_F(TavoPickfirstProcTest, ActionsOutsideTheTableDoNothing)
     ASSERT_TRUE(process()->appendToPickfirst(&two));
     EXPECT_FALSE(process()->doAction(8));
     EXPECT_FALSE(process()->doAction(-1));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 2);
+    EXPECT_EQ(process()->getPickfirst()->length(), 2);
     EXPECT_TRUE(process()->isHighlighted());
 }
 
@@ -225,7 +225,7 @@ TEST_F(TavoPickfirstProcTest, TransferMovesTheSetIntoTheActiveSelectionSet)
     active->append(addLine(50, 50, 60, 60));
     ASSERT_TRUE(process()->doAction(TavoPickfirstProc::kTransferCurrent));
     EXPECT_EQ(idsOf(*active), idsOf(two));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
     TavoSelectSet copy;
     EXPECT_TRUE(process()->getPickfirst(copy));
     EXPECT_EQ(copy.length(), 0);
@@ -357,7 +357,7 @@ TEST_F(TavoPickfirstProcTest, HandingTheSetOutTellsTheSelectionFiltersAndReactor
     ASSERT_TRUE(process()->appendToPickfirst(&two));
     EXPECT_EQ(process()->ssgetPickfirst(out), Tavo::RTNORMAL);
     EXPECT_EQ(idsOf(out), idsOf(two));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 2);
+    EXPECT_EQ(process()->getPickfirst()->length(), 2);
 
     EXPECT_EQ(filter.heard, (std::vector<std::wstring>{L"filter begin", L"filter end -5001 0",
                                                        L"filter begin", L"filter end 5100 2"}));
