@@ -1,6 +1,9 @@
 #include "TavoPickfirstProc.h"
 
+#include "KtDbAppSystemVariables.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtEdInputPointManager.h"
+#include "KtRxModuleGlobal.h"
 #include "PvSelectHarness.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoCycleSelectSet.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -310,6 +314,39 @@ TEST_F(TavoPickfirstProcTest, TheCycleSetStepsThroughItsCandidatesCyclically)
     cycle.currentIds(current);
     EXPECT_EQ(current.length(), 0);
     EXPECT_TRUE(cycle.currentIds().isEmpty());
+}
+
+TEST_F(TavoPickfirstProcTest, TheCycleSetKeepsOneCandidateForEachSelectableGroup)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(0, 0, 0, 10);
+    const KtDbObjectId c = addLine(0, 0, 10, 10);
+    addGroup(L"G1", {a, b}, true);
+    KtArray<KtDbObjectId> ids(0, 8);
+    ids.append(a);
+    ids.append(b);
+    ids.append(c);
+    TavoCycleSelectSet cycle;
+
+    s_pServices->appSystemVariables()->pickstyle = 1;
+    cycle.set(0, 0, ids);
+    EXPECT_EQ(cycle.candidates().length(), 2);
+    EXPECT_EQ(cycle.candidates()[1], c);
+    // The current candidate comes with the members of its group.
+    TavoSelectSet current;
+    cycle.currentIds(current);
+    std::vector<KtDbObjectId> members = idsOf(current);
+    std::sort(members.begin(), members.end());
+    std::vector<KtDbObjectId> group{a, b};
+    std::sort(group.begin(), group.end());
+    EXPECT_EQ(members, group);
+
+    s_pServices->appSystemVariables()->pickstyle = 0;
+    cycle.set(0, 0, ids);
+    EXPECT_EQ(cycle.candidates().length(), 3);
+    cycle.currentIds(current);
+    EXPECT_EQ(idsOf(current), std::vector<KtDbObjectId>{a});
+    s_pServices->appSystemVariables()->pickstyle = 1;
 }
 
 namespace {
