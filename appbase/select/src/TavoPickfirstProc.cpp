@@ -285,6 +285,11 @@ bool TavoPickfirstProc::removeFromPickfirst(const TavoSelectSet *set)
 {
     if (!set)
         return true;
+    if (set == &m_set) {
+        // The set empties itself: walk a copy, as removing moves the later entries down.
+        const TavoSelectSet all(m_set);
+        return removeFromPickfirst(&all);
+    }
     TavoGraphics *view = graphics();
     bool removed = false;
     KtDbObjectId mainId;

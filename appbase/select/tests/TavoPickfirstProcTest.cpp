@@ -156,6 +156,20 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
     EXPECT_EQ(pickGraphics.entityDehighlights.size(), 60u);
     EXPECT_TRUE(process()->isHighlighted());
 
+    // Removing the set from itself takes every entry, and the flags go with the last one.
+    TavoSelectSet half;
+    for (int i = 60; i < 105; ++i) {
+        ASSERT_TRUE(all.getAt(i, id));
+        half.append(id);
+    }
+    ASSERT_TRUE(process()->removeFromPickfirst(&half));
+    ASSERT_TRUE(process()->removeFromPickfirst(process()->getPickfirst()));
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
+    EXPECT_FALSE(process()->isHighlighted());
+    EXPECT_FALSE(process()->isGripsShown());
+    EXPECT_TRUE(gripped.empty());
+    ASSERT_TRUE(process()->appendToPickfirst(&all));
+
     // Clearing takes highlight and grips off and empties the set.
     ASSERT_TRUE(process()->doAction(TavoPickfirstProc::kClear));
     EXPECT_TRUE(gripped.empty());
