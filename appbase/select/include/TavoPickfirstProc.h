@@ -91,6 +91,9 @@ public:
     /// The set itself, for those that read or change it in place (facades, the command loop).
     virtual TavoSelectSet *getPickfirst();
 
+    /// The same set, under the name some callers use.
+    TavoSelectSet *pickfirstSet() { return getPickfirst(); }
+
     bool isHighlighted() const { return m_bHighlighted; }
 
     bool isGripsShown() const { return m_bGripsShown; }
