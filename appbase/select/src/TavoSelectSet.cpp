@@ -4,14 +4,21 @@
 #include "KtDbFullSubentPath.h"
 #include "KtDbFunctions.h"
 #include "KtGePoint3d.h"
+#include "PvMorvaResource.h"
+#include "TavoAcquireInput.h"
 #include "TavoDocContext.h"
+#include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
+#include "TavoPromptStatus.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
-using SelectSetIndex = std::multimap<KtDbObjectId, std::int32_t>;
+constexpr unsigned kSelectSetOppositeCornerId = 5232; // "Specify opposite corner: "
+constexpr unsigned kSelectSetInvalidWindowId = 2451;  // "Invalid window.\n"
 
 // A new record with the kind, mode and reserved value of from, sharing its points; null for null.
 TavoSelectedEntInfo *selectSetCopyInfo(const TavoSelectedEntInfo *from)
@@ -248,30 +255,41 @@ void TavoSelectSet::setUnique(bool unique)
     updateIndex();
 }
 
+std::int32_t TavoSelectSet::matches(Index::const_iterator from, Index::const_iterator to,
+                                    KtDbObjectId subentId, std::int64_t gsMarker) const
+{
+    for (auto it = from; it != to; ++it) {
+        const selected_entity &entry = m_entries.asArrayPtr()[it->second];
+        if (entry.subentId == subentId && entry.gsMarker == gsMarker)
+            return it->second;
+    }
+    return -1;
+}
+
 bool TavoSelectSet::holds(KtDbObjectId mainId, KtDbObjectId subentId, std::int64_t gsMarker,
                           std::int32_t &place) const
 {
     const auto range = m_index.equal_range(mainId);
-    for (auto it = range.first; it != range.second; ++it) {
-        const selected_entity &entry = m_entries.asArrayPtr()[it->second];
-        if (entry.subentId == subentId && entry.gsMarker == gsMarker) {
-            place = it->second;
-            return true;
-        }
-    }
-    return false;
+    place = matches(range.first, range.second, subentId, gsMarker);
+    return place >= 0;
 }
 
 void TavoSelectSet::select(KtDbObjectId mainId, KtDbObjectId subentId, std::int64_t gsMarker,
                            TavoSelectedEntInfo *info, const PvVector<KtDbObjectId> *nestedPath)
 {
-    std::int32_t place = -1;
-    if (mainId.isNull() || (m_unique && holds(mainId, subentId, gsMarker, place))) {
+    if (mainId.isNull()) {
+        TavoSelectedEntInfo::destroy(info);
+        return;
+    }
+    // One walk of the index: the records of mainId for the test, their end for the insertion
+    // (which keeps the records of one id in the order they came).
+    const auto range = m_index.equal_range(mainId);
+    if (m_unique && matches(range.first, range.second, subentId, gsMarker) >= 0) {
         TavoSelectedEntInfo::destroy(info);
         return;
     }
     m_entries.push_back(selected_entity());
-    place = m_entries.length() - 1;
+    const std::int32_t place = m_entries.length() - 1;
     selected_entity &entry = entryAt(place);
     entry.mainId = mainId;
     entry.subentId = subentId;
@@ -279,7 +297,7 @@ void TavoSelectSet::select(KtDbObjectId mainId, KtDbObjectId subentId, std::int6
     entry.info = info;
     if (nestedPath)
         entry.nestedPath = *nestedPath;
-    m_index.emplace(mainId, place);
+    m_index.emplace_hint(range.second, mainId, place);
 }
 
 void TavoSelectSet::append(KtDbObjectId mainId, KtDbObjectId subentId)
@@ -289,12 +307,13 @@ void TavoSelectSet::append(KtDbObjectId mainId, KtDbObjectId subentId)
 
 bool TavoSelectSet::append(const selected_entity *entry)
 {
-    std::int32_t place = -1;
-    if (!entry || entry->mainId.isNull()
-        || (m_unique && holds(entry->mainId, entry->subentId, entry->gsMarker, place)))
+    if (!entry || entry->mainId.isNull())
+        return false;
+    const auto range = m_index.equal_range(entry->mainId);
+    if (m_unique && matches(range.first, range.second, entry->subentId, entry->gsMarker) >= 0)
         return false;
     m_entries.push_back(*entry);
-    m_index.emplace(entry->mainId, m_entries.length() - 1);
+    m_index.emplace_hint(range.second, entry->mainId, m_entries.length() - 1);
     return true;
 }
 
@@ -444,23 +463,19 @@ void TavoSelectSet::updateIndex() const
         m_entries.setLogicalLength(0);
         return;
     }
+    // The new place of every old one; one pass over the index then renumbers its records.
+    std::vector<std::int32_t> newPlace(std::size_t(count), -1);
     selected_entity *entries = m_entries.begin();
     std::int32_t to = 0;
     for (std::int32_t from = 0; from < count; ++from) {
         if (entries[from].mainId.isNull())
             continue;
-        if (from != to) {
+        if (from != to)
             selectSetSwapEntries(entries[to], entries[from]);
-            const auto range = m_index.equal_range(entries[to].mainId);
-            for (auto it = range.first; it != range.second; ++it) {
-                if (it->second == from) {
-                    it->second = to;
-                    break;
-                }
-            }
-        }
-        ++to;
+        newPlace[std::size_t(from)] = to++;
     }
+    for (auto &record : m_index)
+        record.second = newPlace[std::size_t(record.second)];
     m_entries.setLogicalLength(to);
 }
 
@@ -515,7 +530,33 @@ bool tavoPickSelect(const double point[3], TavoSelectSet *set)
 bool tavoWindowSelect(const double first[3], TavoSelectSet *set)
 {
     TavoGraphics *graphics = GetActiveGraphics();
-    if (!graphics || !first || !set)
+    // Without a viewport every request would fail at once: nothing could end the loop below.
+    if (!graphics || !first || !set || !graphics->activeTavoViewport())
         return false;
-    return false;
+    std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
+    if (!input)
+        return false;
+    constexpr unsigned kWindowFlags = TavoAcquireInput::kNoOsnap | TavoAcquireInput::kAcceptText
+                                      | TavoAcquireInput::kAcceptNull;
+    if ((input->ctxFlags() & kWindowFlags) != kWindowFlags)
+        input->changeCtxFlags(input->ctxFlags() | kWindowFlags);
+
+    const KtString prompt = pvGetMorvaResourceString(kSelectSetOppositeCornerId);
+    for (;;) {
+        (void)ktutPrintf(L"%ls", prompt.kwszPtr());
+        double second[3] = {first[0], first[1], first[2]};
+        const int status = input->getWindow(first, second, true);
+        if (status == Tavo::RTNONE || status == Tavo::RTFAILED) {
+            input->badInput(true, kSelectSetInvalidWindowId);
+            continue;
+        }
+        if (status == Tavo::RTCANCELLED)
+            return false;
+        if (status != Tavo::RTNORMAL)
+            continue;
+        // Dragged to the right a window, to the left a crossing window.
+        const KtGePoint3d from(first[0], first[1], first[2]);
+        const KtGePoint3d to(second[0], second[1], second[2]);
+        return graphics->windowSelect(from, to, set, to.x > from.x);
+    }
 }
