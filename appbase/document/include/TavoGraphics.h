@@ -275,6 +275,8 @@ public:
     // (C) end
 
     // (D)
+    /// The number (viewNumb) of the active view; -1 without one, as here.
+    virtual int activeViewNumber() const;
     // (D) end
 
     // (E)

@@ -437,6 +437,11 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
 // (C) end
 
 // (D)
+int TavoGraphics::activeViewNumber() const
+{
+    return -1;
+}
+
 // (D) end
 
 // (E)
