@@ -83,8 +83,16 @@ public:
 
     /// Assigns the set to out; true.
     bool getPickfirst(TavoSelectSet &out) const;
-    /// The set itself, for those that change it in place (facades, the command loop).
-    virtual TavoSelectSet *pickfirstSet();
+    /// Hands the set out as a selection request answers: the ssget filters of the document's
+    /// input point manager hear the begin, then the filters and the input-context reactors hear
+    /// the end with the status and the selected main ids. RTNORMAL with out a copy of the set;
+    /// RTFAILED with out emptied when the set is empty. The set itself stays as it is.
+    int ssgetPickfirst(TavoSelectSet &out);
+    /// The set itself, for those that read or change it in place (facades, the command loop).
+    virtual TavoSelectSet *getPickfirst();
+
+    /// The same set, under the name some callers use.
+    TavoSelectSet *pickfirstSet() { return getPickfirst(); }
 
     bool isHighlighted() const { return m_bHighlighted; }
 

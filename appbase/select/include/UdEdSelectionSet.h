@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KtArray.h"
+#include "KtDbFullSubentPath.h"
 #include "KtDbObjectId.h"
 #include "KtRxObject.h"
 #include "PvAppBaseExport.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 
 class KtDbDatabase;
-class KtDbFullSubentPath;
 class KtGiDrawable;
 class TavoSelectSet;
 class TgString;
@@ -30,7 +30,8 @@ public:
 class PVAPPBASE_EXPORT UdGsFenceSelector : public UdGsSelector
 {};
 
-/// Walks the main ids of a selection set.
+/// Walks the main ids of a selection set. The caller of newIterator deletes the iterator; the
+/// destructor comes after the four walking operations, which keep their slots.
 class PVAPPBASE_EXPORT KtDbSelectionSetIterator
 {
 public:
@@ -38,6 +39,7 @@ public:
     virtual bool next() = 0;
     virtual KtDbObjectId id() = 0;
     virtual KtDbObjectId objectId() = 0;
+    virtual ~KtDbSelectionSetIterator();
 };
 
 /// A selection set seen from outside the selection library. The one implementation is

@@ -2,13 +2,16 @@
 
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
+#include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtGsView.h"
 #include "PvSysvarValue.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoDrawableGrips.h"
+#include "TavoEntSelector.h"
 #include "TavoGraphics.h"
+#include "TavoPromptStatus.h"
 #include "TavoUserInteraction.h"
 
 #include <climits>
@@ -38,14 +41,17 @@ bool pickfirstOverLimit(int limit, int count)
 } // namespace
 
 const TavoPickfirstProc::ActionOperation TavoPickfirstProc::sActions[8] = {
-    &TavoPickfirstProc::highlight,           &TavoPickfirstProc::dehighlight,
-    &TavoPickfirstProc::grip,                &TavoPickfirstProc::wipeGrip,
-    &TavoPickfirstProc::dehighlightWipeGrip, &TavoPickfirstProc::highlightAndDrawGip,
-    &TavoPickfirstProc::transferCurrent,     &TavoPickfirstProc::clear};
+        &TavoPickfirstProc::highlight,
+        &TavoPickfirstProc::dehighlight,
+        &TavoPickfirstProc::grip,
+        &TavoPickfirstProc::wipeGrip,
+        &TavoPickfirstProc::dehighlightWipeGrip,
+        &TavoPickfirstProc::highlightAndDrawGip,
+        &TavoPickfirstProc::transferCurrent,
+        &TavoPickfirstProc::clear};
 
 TavoPickfirstProc::TavoPickfirstProc(TavoDocContext *context) : m_pDocContext(context), m_set(false)
-{
-}
+{}
 
 TavoPickfirstProc::~TavoPickfirstProc() = default;
 
@@ -191,12 +197,7 @@ bool TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &point, TavoAcquireInp
         appendToPickfirst(&picked);
     } else {
         // Toggle: a selection wholly in the set leaves it, any other joins it.
-        int found = 0;
-        for (int i = 0; i < picked.length(); ++i) {
-            const selected_entity *entry = picked.getAt(i);
-            if (entry && m_set.find(entry->mainId, entry->subentId, entry->gsMarker) >= 0)
-                ++found;
-        }
+        const int found = ktutFindSelectSet(picked, m_set);
         if (found > 0 && found >= picked.length())
             removeFromPickfirst(&picked);
         else
@@ -280,6 +281,11 @@ bool TavoPickfirstProc::removeFromPickfirst(const TavoSelectSet *set)
 {
     if (!set)
         return true;
+    if (set == &m_set) {
+        // The set empties itself: walk a copy, as removing moves the later entries down.
+        const TavoSelectSet all(m_set);
+        return removeFromPickfirst(&all);
+    }
     TavoGraphics *view = graphics();
     bool removed = false;
     KtDbObjectId mainId;
@@ -319,7 +325,8 @@ bool TavoPickfirstProc::_removeFromPF(const KtDbObjectId &mainId, const KtDbObje
     if (!removed)
         return false;
     const int limit = pickfirstGripObjLimit();
-    const bool changed = limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
+    const bool changed =
+            limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
     if (changed) {
         if (!m_bGripsShown) {
             AddDrawableGrips(&m_set, false);
@@ -343,7 +350,28 @@ bool TavoPickfirstProc::getPickfirst(TavoSelectSet &out) const
     return true;
 }
 
-TavoSelectSet *TavoPickfirstProc::pickfirstSet()
+int TavoPickfirstProc::ssgetPickfirst(TavoSelectSet &out)
+{
+    KtEdImpInputPointManager *points =
+            ktedInputPointManagerOf(m_pDocContext ? m_pDocContext->document() : nullptr);
+    if (points)
+        points->notifyBeginSSGetForFilters();
+    out = m_set;
+    const Tavo::PromptStatus status = out.length() != 0 ? Tavo::RTNORMAL : Tavo::RTFAILED;
+    if (status != Tavo::RTNORMAL)
+        out.clear();
+    KtArray<KtDbObjectId> ids(0, 8);
+    KtDbObjectId id;
+    for (int i = 0; out.getAt(i, id); ++i)
+        ids.append(id);
+    if (points) {
+        points->notifyEndSSGetForFilters(status, ids);
+        points->notifyEndSSGet(status, ids);
+    }
+    return status;
+}
+
+TavoSelectSet *TavoPickfirstProc::getPickfirst()
 {
     return &m_set;
 }
