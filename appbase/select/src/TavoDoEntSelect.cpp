@@ -317,7 +317,7 @@ void TavoDoMultipleEntSelect::applySelect(TavoSelectSet &set)
 void TavoDoPickfirstEntSelect::applySelect(TavoSelectSet &set)
 {
     TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
-    const TavoSelectSet *held = pickfirst ? pickfirst->getPickfirst() : nullptr;
+    const TavoSelectSet *held = pickfirst ? pickfirst->pickfirstSet() : nullptr;
     if (held)
         set = *held;
 }
