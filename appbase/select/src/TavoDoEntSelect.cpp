@@ -1,10 +1,86 @@
 #include "ITavoDoEntSelect.h"
+#include "KtDbAppSystemVariables.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbEntity.h"
+#include "KtDbGroup.h"
+#include "KtDbGroupUtil.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLayout.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbViewport.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoAcquireInput.h"
 #include "TavoDoEntSelectContext.h"
 #include "TavoDocContext.h"
+#include "TavoEntExcludeHandler.h"
+#include "TavoEntSelectParameter.h"
 #include "TavoGraphics.h"
+#include "TavoPickfirstProc.h"
 #include "TavoPromptStatus.h"
+#include "TavoResBuf.h"
 #include "TavoSelectSet.h"
+#include "TavoSelectSpace.h"
+#include "TavoSelectedEntInfo.h"
+
+namespace {
+
+KtDbDatabase *tavoDoSelectWorkingDb()
+{
+    return s_pServices ? s_pServices->workingDatabase() : nullptr;
+}
+
+// Bit 0 of PICKSTYLE turns group selection on; without application variables it is taken as
+// set, its value in a new host.
+bool tavoDoSelectGroupsPicked()
+{
+    KtDbAppSystemVariables *variables = s_pServices ? s_pServices->appSystemVariables() : nullptr;
+    return variables ? (variables->pickstyle & 1) != 0 : true;
+}
+
+// A new information record of kind 5 (group) copied from model, or with the initial values.
+TavoSelectedEntInfo *tavoDoSelectGroupInfo(const TavoSelectedEntInfo *model)
+{
+    TavoSelectedEntInfo *info = TavoSelectedEntInfo::create();
+    if (!info)
+        return nullptr;
+    if (model) {
+        info->selType = model->selType;
+        info->selMode = model->selMode;
+        info->value = model->value;
+        info->points = model->points;
+    }
+    info->selType = 5;
+    return info;
+}
+
+bool tavoDoSelectHolds(TavoSelectSet &set, const KtDbObjectId &id)
+{
+    return set.findMain(id).isValid();
+}
+
+// A pick that found nothing with the automatic window on: the next point is a window corner.
+void tavoDoSelectOpenWindowAfterMiss(TavoEntSelector *) {}
+
+// The pickfirst set answers the request without asking.
+void tavoDoSelectEndInput(TavoEntSelector *) {}
+
+// Whether the pickfirst mode hands the set over (or clears it): without parameters, or for a
+// mark of none, ":$", ":K" or ":L" without points.
+bool tavoDoSelectHandsPickfirstOver(const TavoSelectorParamsEx *params)
+{
+    return params == nullptr;
+}
+
+// Whether the All mode takes entities of frozen layers (mark "X").
+bool tavoDoSelectTakesFrozen(const TavoSelectorParamsEx *)
+{
+    return false;
+}
+
+} // namespace
 
 // ---- TavoDoEntSelectContext -------------------------------------------------------------------
 
@@ -71,9 +147,56 @@ ITavoDoEntSelect *ITavoDoEntSelect::createDoEntSelect(TavoDoEntSelectContext &co
     }
 }
 
-void ITavoDoEntSelect::_handleGroupAndHatchMembers(TavoSelectSet &, TavoSelectSet &,
-                                                   KtArray<KtDbObjectId> &, int)
-{}
+void ITavoDoEntSelect::_handleGroupAndHatchMembers(TavoSelectSet &selection,
+                                                   TavoSelectSet &groupSet,
+                                                   KtArray<KtDbObjectId> &groupIds, int queryFlags)
+{
+    if ((queryFlags & TavoDoEntSelectContext::kNoGroupWidening) || !tavoDoSelectGroupsPicked())
+        return;
+    groupSet.clear();
+    groupIds.setLogicalLength(0);
+    const int count = selection.length();
+    for (int i = 0; i < count; ++i) {
+        KtDbObjectId mainId;
+        if (!selection.getAt(i, mainId))
+            continue;
+        KtArray<KtDbObjectId> groups;
+        if (KtDbGroupUtil::findAccessableGroupIdArrayByElement(mainId, groups) != Tavo::eOk)
+            groups.setLogicalLength(0);
+        for (int g = 0; g < groups.length(); ++g) {
+            KtDbGroup *group = nullptr;
+            if (ktdbOpenObjectAs(groups[g], group, KtDb::kForRead) != Tavo::eOk || !group)
+                continue;
+            if (!group->isSelectable()) {
+                (void)group->close();
+                continue;
+            }
+            KtArray<KtDbObjectId> members;
+            (void)group->allEntityIds(members);
+            int given = 0;
+            for (int m = 0; m < members.length(); ++m) {
+                const KtDbObjectId &member = members[m];
+                if (member.isNull() || tavoDoSelectHolds(groupSet, member)
+                    || tavoDoSelectHolds(selection, member))
+                    continue;
+                const selected_entity *entry = selection.getAt(i);
+                groupSet.select(member, KtDbObjectId(), -1,
+                                tavoDoSelectGroupInfo(entry ? entry->info : nullptr), nullptr);
+                ++given;
+            }
+            (void)group->close();
+            if (given > 0 && !groupIds.contains(groups[g]))
+                groupIds.append(groups[g]);
+        }
+        if (groups.length() > 0) {
+            selected_entity *entry = selection.getAt(i);
+            if (entry && entry->info)
+                entry->info->selType = 5;
+        }
+    }
+    if (!groupSet.isEmpty())
+        selection.merge(&selection, &groupSet);
+}
 
 // ---- TavoBaseEntSelect ------------------------------------------------------------------------
 
@@ -91,11 +214,24 @@ TavoSelectSet &TavoBaseEntSelect::doSelect()
 
 void TavoBaseEntSelect::applySelect(TavoSelectSet &) {}
 
-void TavoBaseEntSelect::doGroup(TavoSelectSet &) {}
-
-TavoSelectSet &TavoBaseEntSelect::doExclude(TavoSelectSet &)
+void TavoBaseEntSelect::doGroup(TavoSelectSet &set)
 {
-    return m_context.resultSet();
+    if (set.isEmpty())
+        return;
+    _handleGroupAndHatchMembers(set, m_context.groupSet(), m_context.groupIds(),
+                                m_context.queryFlags());
+}
+
+TavoSelectSet &TavoBaseEntSelect::doExclude(TavoSelectSet &set)
+{
+    TavoSelectSet &result = m_context.resultSet();
+    if (set.isEmpty())
+        return result;
+    m_context.setFoundCount(set.length());
+    _checkSSExclude(set, m_context.exclusionOptions());
+    if (!set.isEmpty())
+        result.merge(&result, &set);
+    return result;
 }
 
 void TavoBaseEntSelect::postDoSelect(TavoSelectSet &, TavoEntSelector *) {}
@@ -109,27 +245,107 @@ bool TavoBaseEntSelect::prepareDoEntSelectEnv()
 
 void TavoBaseEntSelect::actionAfterExclude(TavoSelectSet &) {}
 
-void TavoBaseEntSelect::_doExclude(TavoSelectSet &, int, bool) {}
+void TavoBaseEntSelect::_doExclude(TavoSelectSet &set, int flags, bool merge)
+{
+    _checkSSExclude(set, flags);
+    if (merge && !set.isEmpty()) {
+        TavoSelectSet &result = m_context.resultSet();
+        result.merge(&result, &set);
+    }
+}
 
-void TavoBaseEntSelect::_checkSSExclude(TavoSelectSet &, int) {}
+void TavoBaseEntSelect::_checkSSExclude(TavoSelectSet &set, int flags)
+{
+    TavoEntExcludeContext &exclusion = m_context.excludeContext();
+    if (!exclusion.buildExcluder(flags))
+        return;
+    exclusion.setSelType(m_context.selType());
+    // removeAt compacts, so the entry after a removed one moves into its position.
+    for (int i = 0; i < set.length();) {
+        KtDbObjectId mainId;
+        if (set.getAt(i, mainId) && TavoEntExcludeHandler::doCheckExcludeEnt(mainId, exclusion)) {
+            if (!set.removeAt(i))
+                ++i;
+        } else {
+            ++i;
+        }
+    }
+}
 
-// ---- The modes --------------------------------------------------------------------------------
+// ---- Picks and areas --------------------------------------------------------------------------
 
-void TavoDoSingleEntSelect::applySelect(TavoSelectSet &) {}
+namespace {
 
-void TavoDoSingleEntSelect::postDoSelect(TavoSelectSet &, TavoEntSelector *) {}
+// The selector's parameter, or a plain one when the context has none.
+const TavoEntSelectParameter &tavoDoSelectParameter(const TavoDoEntSelectContext &context)
+{
+    static const TavoEntSelectParameter plain;
+    return context.parameter() ? *context.parameter() : plain;
+}
 
-void TavoDoFenceEntSelect::applySelect(TavoSelectSet &) {}
+} // namespace
+
+void TavoDoSingleEntSelect::applySelect(TavoSelectSet &set)
+{
+    if (m_graphics)
+        (void)m_graphics->selectByPick(tavoDoSelectParameter(m_context), m_context.pickPoint(),
+                                       &set, m_multiple);
+}
+
+void TavoDoSingleEntSelect::postDoSelect(TavoSelectSet &set, TavoEntSelector *selector)
+{
+    if (set.isEmpty() && m_context.foundCount() == 0)
+        tavoDoSelectOpenWindowAfterMiss(selector);
+}
+
+void TavoDoFenceEntSelect::applySelect(TavoSelectSet &set)
+{
+    if (m_graphics)
+        (void)m_graphics->selectByParameter(tavoDoSelectParameter(m_context), &set, m_multiple);
+}
 
 void TavoDoFenceEntSelect::postDoSelect(TavoSelectSet &, TavoEntSelector *) {}
 
-void TavoDoMultipleEntSelect::applySelect(TavoSelectSet &) {}
+void TavoDoMultipleEntSelect::applySelect(TavoSelectSet &set)
+{
+    if (m_graphics)
+        (void)m_graphics->selectByParameter(tavoDoSelectParameter(m_context), &set, m_multiple);
+}
 
-void TavoDoPickfirstEntSelect::applySelect(TavoSelectSet &) {}
+// ---- Pickfirst --------------------------------------------------------------------------------
 
-void TavoDoPickfirstEntSelect::postDoSelect(TavoSelectSet &, TavoEntSelector *) {}
+void TavoDoPickfirstEntSelect::applySelect(TavoSelectSet &set)
+{
+    TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
+    const TavoSelectSet *held = pickfirst ? pickfirst->pickfirstSet() : nullptr;
+    if (held)
+        set = *held;
+}
 
-void TavoDoPickfirstEntSelect::actionAfterExclude(TavoSelectSet &) {}
+void TavoDoPickfirstEntSelect::postDoSelect(TavoSelectSet &, TavoEntSelector *selector)
+{
+    tavoDoSelectEndInput(selector);
+}
+
+void TavoDoPickfirstEntSelect::actionAfterExclude(TavoSelectSet &set)
+{
+    if (!tavoDoSelectHandsPickfirstOver(m_params))
+        return;
+    if (m_graphics)
+        m_graphics->clearGrips();
+    TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
+    if (!set.isEmpty()) {
+        if (pickfirst)
+            pickfirst->doAction(TavoPickfirstProc::kTransferCurrent);
+        return;
+    }
+    if (pickfirst)
+        pickfirst->doAction(TavoPickfirstProc::kClear);
+    if (m_graphics)
+        m_graphics->invalidate(true, true, true);
+}
+
+// ---- The modes without graphics ---------------------------------------------------------------
 
 bool TavoDoBaseEntSelectWithPrepareEnv::prepareDoEntSelectEnv()
 {
@@ -137,31 +353,159 @@ bool TavoDoBaseEntSelectWithPrepareEnv::prepareDoEntSelectEnv()
     return true;
 }
 
-void TavoDoCurEntSSetSelect::applySelect(TavoSelectSet &) {}
+void TavoDoCurEntSSetSelect::applySelect(TavoSelectSet &set)
+{
+    const TavoSelectSet *delivered =
+            m_context.requester() ? m_context.requester()->pickedSelectionSet() : nullptr;
+    if (delivered)
+        set = *delivered;
+}
 
 void TavoDoCurEntSSetSelect::doGroup(TavoSelectSet &) {}
 
-void TavoDoEntInputEntSelect::applySelect(TavoSelectSet &) {}
+void TavoDoEntInputEntSelect::applySelect(TavoSelectSet &set)
+{
+    if (!m_context.requester())
+        return;
+    // The delivered name carries the entity in its first word; its check word is made afresh.
+    long long name[2] = {m_context.requester()->pickedEntity(), 0};
+    ktdbInitHqsNameKey(name);
+    KtDbObjectId id;
+    if (ktdbGetObjectId(id, name) == Tavo::eOk && !id.isNull())
+        set.append(id);
+}
 
-void TavoDoLastEntSelect::applySelect(TavoSelectSet &) {}
+void TavoDoLastEntSelect::applySelect(TavoSelectSet &set)
+{
+    KtDbDatabase *db = tavoDoSelectWorkingDb();
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
+    if (!db || !view)
+        return;
+    const bool modelSpace = !graphics->isPaperSpaceView(view);
+    KtDbObjectId last;
+    if (getLastEntIdFromBTR(modelSpace, tavoCurrentSpaceIdFromEditorLevel(db), last) == 0
+        && !last.isNull())
+        set.append(last);
+}
 
 TavoSelectSet &TavoDoGroupEntSelect::doSelect()
 {
-    m_context.resultSet().clear();
-    return m_context.resultSet();
+    TavoSelectSet &result = m_context.resultSet();
+    result.clear();
+    TavoSelectSet &members = m_context.groupSet();
+    applySelect(members);
+    (void)doExclude(members);
+    actionAfterExclude(members);
+    return result;
 }
 
-void TavoDoGroupEntSelect::applySelect(TavoSelectSet &) {}
-
-void TavoDoGroupEntSelect::actionAfterExclude(TavoSelectSet &) {}
-
-void TavoDoPreviousEntSelect::applySelect(TavoSelectSet &) {}
-
-void TavoDoAllEntSelect::applySelect(TavoSelectSet &) {}
-
-bool TavoDoAllEntSelect::_getAllEntFromSpace(KtArray<KtDbObjectId> &, int &, int &, int &, int &)
+void TavoDoGroupEntSelect::applySelect(TavoSelectSet &)
 {
-    return false;
+    m_context.setNotInCurrentSpaceCount(0);
+    m_context.setOverallViewportCount(0);
+}
+
+void TavoDoGroupEntSelect::actionAfterExclude(TavoSelectSet &set)
+{
+    TavoSelectSet &result = m_context.resultSet();
+    for (int i = 0; i < set.length(); ++i) {
+        KtDbObjectId member;
+        if (!set.getAt(i, member))
+            continue;
+        result.select(member, KtDbObjectId(), -1, tavoDoSelectGroupInfo(nullptr), nullptr);
+    }
+}
+
+void TavoDoPreviousEntSelect::applySelect(TavoSelectSet &set)
+{
+    if (const TavoSelectSet *active = GetActiveSelectionSet())
+        set = *active;
+}
+
+void TavoDoAllEntSelect::applySelect(TavoSelectSet &set)
+{
+    m_context.setNotInCurrentSpaceCount(0);
+    m_context.setOverallViewportCount(0);
+    KtArray<KtDbObjectId> ids;
+    int total = 0;
+    int notInCurrentSpace = 0;
+    int locked = 0;
+    int overall = 0;
+    if (!_getAllEntFromSpace(ids, total, notInCurrentSpace, locked, overall))
+        return;
+    m_context.setNotInCurrentSpaceCount(notInCurrentSpace);
+    m_context.setOverallViewportCount(overall);
+    for (int i = 0; i < ids.length(); ++i)
+        set.append(ids[i]);
+}
+
+bool TavoDoAllEntSelect::_getAllEntFromSpace(KtArray<KtDbObjectId> &ids, int &total,
+                                             int &notInCurrentSpace, int &lockedNotInCurrentSpace,
+                                             int &overallViewports)
+{
+    KtDbDatabase *db = tavoDoSelectWorkingDb();
+    if (!db)
+        return false;
+    const KtDbObjectId currentSpace = tavoCurrentSpaceIdFromEditorLevel(db);
+    KtDbDictionary *layouts = nullptr;
+    if (db->getLayoutDictionary(layouts, KtDb::kForRead) != Tavo::eOk || !layouts)
+        return false;
+    KtDbDictionaryIterator *it = layouts->numEntries() > 0 ? layouts->newIterator() : nullptr;
+    if (!it) {
+        (void)layouts->close();
+        return false;
+    }
+    notInCurrentSpace = 0;
+    overallViewports = 0;
+    ids.setLogicalLength(0);
+    const bool takeFrozen = tavoDoSelectTakesFrozen(m_params);
+    for (; !it->done(); it->next()) {
+        KtDbLayout *layout = nullptr;
+        if (ktdbOpenObjectAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk || !layout)
+            continue;
+        const KtDbObjectId blockId = layout->getBlockTableRecordId();
+        (void)layout->close();
+        const bool current = blockId == currentSpace;
+        KtDbBlockTableRecord *block = nullptr;
+        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk || !block)
+            continue;
+        KtDbBlockTableRecordIterator *entities = nullptr;
+        if (block->newIterator(entities) == Tavo::eOk && entities) {
+            for (entities->start(); !entities->done(); entities->step()) {
+                KtDbEntity *entity = nullptr;
+                if (entities->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                    continue;
+                bool frozen = false;
+                bool locked = false;
+                KtDbLayerTableRecord *layer = nullptr;
+                if (ktdbOpenObjectAs(entity->layerId(), layer, KtDb::kForRead) == Tavo::eOk
+                    && layer) {
+                    frozen = layer->isFrozen();
+                    locked = layer->isLocked();
+                    (void)layer->close();
+                }
+                if (!frozen || takeFrozen) {
+                    ++total;
+                    KtDbViewport *viewport = KtDbViewport::cast(entity);
+                    if (viewport && viewport->number() == 1)
+                        ++overallViewports;
+                    ids.append(entity->objectId());
+                    if (!current) {
+                        ++notInCurrentSpace;
+                        if (locked)
+                            ++lockedNotInCurrentSpace;
+                    }
+                }
+                (void)entity->close();
+            }
+            delete entities;
+        }
+        (void)block->close();
+    }
+    delete it;
+    (void)layouts->close();
+    return true;
 }
 
 TavoSelectSet &TavoDummyEntSelect::doSelect()

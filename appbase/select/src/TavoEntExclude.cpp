@@ -191,7 +191,7 @@ bool TavoEntExcludeHandler::_excludeApplyFilter(KtDbEntity *entity, TavoEntExclu
 {
     if (!entity || !context.filterRb())
         return false;
-    return true;
+    return applyFilter(entity, context.filterRb());
 }
 
 bool TavoEntExcludeHandler::_excludeExtRef(KtDbEntity *entity, TavoEntExcludeContext &)

@@ -6,6 +6,7 @@
 #include "KtDbViewport.h"
 #include "PvSelectHarness.h"
 #include "TavoEntExcludeContext.h"
+#include "TavoResBuf.h"
 #include "TavoSelUtil.h"
 #include "TavoSelectSpace.h"
 
@@ -96,6 +97,17 @@ TEST_F(TavoEntExcludeHandlerTest, RebuildingTheChainKeepsOnlyTheNewRules)
     EXPECT_FALSE(excluded(line, TavoSelUtil::kExcludeLayerLocked));
     EXPECT_EQ(exclusion.excludeCounts(TavoSelUtil::kExcludeApplyFilter), 0);
     EXPECT_EQ(exclusion.activeChain()->next, nullptr);
+
+    // With a filter list the rule keeps what passes it.
+    const KtDbObjectId round = addCircle(0, 0, 1);
+    resbuf *lines = ktutBuildList(RB_DXF0, L"LINE", 0);
+    ASSERT_NE(lines, nullptr);
+    exclusion.setFilterRb(lines);
+    EXPECT_FALSE(excluded(line, TavoSelUtil::kExcludeApplyFilter));
+    EXPECT_TRUE(excluded(round, TavoSelUtil::kExcludeApplyFilter));
+    EXPECT_EQ(exclusion.excludeCounts(TavoSelUtil::kExcludeApplyFilter), 2);
+    exclusion.setFilterRb(nullptr);
+    ktutRelRb(lines);
 }
 
 TEST_F(TavoEntExcludeHandlerTest, ViewportsGoOnlyAsTheOverallOneOfALayout)

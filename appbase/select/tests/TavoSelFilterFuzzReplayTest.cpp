@@ -1,0 +1,27 @@
+// The fuzzer's seeds of filter lists, and the inputs it once broke on, replayed through its
+// driver.
+#include "TavoSelFilterFuzzDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+TEST(TavoSelFilterFuzz, SeedsReplay)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(PV_FUZZ_SEED_DIR) / "appbase-select";
+    int seeds = 0;
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(TavoSelFilterFuzz::run(reinterpret_cast<const std::uint8_t *>(data.data()),
+                                         data.size()),
+                  0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 6);
+}

@@ -1,0 +1,7 @@
+// Filter lists of the selection over the fuzzer's bytes, against the entities of a small drawing.
+#include "TavoSelFilterFuzzDriver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return TavoSelFilterFuzz::run(data, size);
+}
