@@ -276,8 +276,16 @@ TEST_F(TavoPickfirstProcTest, PickAddAndShiftDecideWhatAPickDoes)
         ASSERT_TRUE(process()->appendToPickfirst(selected));
         ASSERT_TRUE(pinShort(L"PICKADD", c.pickAdd));
         holdShift(c.shift);
-        EXPECT_TRUE(process()->pickfirstSelect(KtGePoint3d(5, c.pickSelected ? y : y + 50, 0),
-                                               nullptr));
+        // On the command fiber: a pick that misses would go on to ask for a window.
+        bool answered = false;
+        start([&] {
+            answered = process()->pickfirstSelect(KtGePoint3d(5, c.pickSelected ? y : y + 50, 0),
+                                                  nullptr);
+        });
+        if (!finished())
+            escape();
+        ASSERT_TRUE(finished());
+        EXPECT_TRUE(answered);
         std::vector<KtDbObjectId> expected;
         if (c.expected & 1)
             expected.push_back(selected);
