@@ -672,6 +672,13 @@ bool TavoEntSelector::responseToOppositeCorner(int &out, TavoSelectorParamsEx *p
             }
         }
         const int status = entSelectorGetWindow(m_input, m_lastPickPoint, corner);
+        // Without a document nothing can be typed: a failure would come back at once for ever.
+        if (status == -5001 && (!m_input || !m_input->docContext())) {
+            m_status = -5001;
+            m_selType = TavoSelUtil::kSelCancel;
+            out = 2;
+            return true;
+        }
         if (status == 5000 || status == -5001) {
             if (m_input)
                 m_input->badInput(false, entSelectorText(2451).c_str());
