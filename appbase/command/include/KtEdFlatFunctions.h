@@ -52,6 +52,28 @@ PVAPPBASE_EXPORT int ktedCommand(int type, ...);
 PVAPPBASE_EXPORT int ktedGetVar(const wchar_t *name, resbuf *value);
 /// Writes value to the system variable name: RTNORM, or RTERROR.
 PVAPPBASE_EXPORT int ktedSetVar(const wchar_t *name, const resbuf *value);
+/// Whether the last input of the active document was a cancel; false without document.
+PVAPPBASE_EXPORT bool ktedWasCanceled();
+/// Whether the last input of the active document was a null input (nothing typed); false
+/// without document.
+PVAPPBASE_EXPORT bool ktedWasNullInput();
+
+// Selection functions of the function interface.
+
+/// Non-zero while a drag sequence runs; selection calls are then refused.
+PVAPPBASE_EXPORT int ktedIsDragging();
+/// Selects by mode string (null: none), the two point arguments of the mode (raw: three
+/// doubles for points, resbuf lists for point lists and texts), filter (null: none) and the
+/// initial exclusion flags, and names the result as a new selection set in name. RTNORM;
+/// RTNONE after a null input; RTREJ for a null name; else the failure of the selection.
+PVAPPBASE_EXPORT int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint,
+                                   const void *secondPoint, const resbuf *filter, long long name[2],
+                                   int initialExclusion);
+/// The filter list of a selection call in the form the filter code reads, in *converted (the
+/// caller frees it with ktutRelRb): RTNORM, or RTERROR with *converted null.
+PVAPPBASE_EXPORT int convertDxfResbufToResType(const resbuf *filter, resbuf **converted);
+/// The DXF groups of the entity named by entityName as a new chain the caller frees, or null.
+PVAPPBASE_EXPORT resbuf *ktdbEntGet(const long long *entityName);
 
 /// Until the function interface works the document itself, each function above that asks,
 /// reads or runs something answers through its hook here when one is set, and otherwise
@@ -78,6 +100,15 @@ struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
     std::function<int(int, va_list)> command;
     std::function<int(const wchar_t *, resbuf *)> getVar;
     std::function<int(const wchar_t *, const resbuf *)> setVar;
+    /// The selection functions answer through their hooks when set; without one,
+    /// ktedIsDragging reads the drag flag, ktedSSGetImpl selects, convertDxfResbufToResType
+    /// copies the list and ktdbEntGet answers null.
+    std::function<int()> isDragging;
+    std::function<int(const wchar_t *, const void *, const void *, const resbuf *, long long *,
+                      int)>
+            ssGet;
+    std::function<int(const resbuf *, resbuf **)> convertFilter;
+    std::function<resbuf *(const long long *)> entGet;
 };
 
 /// The one set of hooks of the process.

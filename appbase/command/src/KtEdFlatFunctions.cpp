@@ -4,6 +4,8 @@
 
 #include "KtEdPrompt.h"
 #include "PvSysvarValue.h"
+#include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
 #include "TavoPromptStatus.h"
 #include "TavoRtCodes.h"
 
@@ -104,6 +106,18 @@ bool ktedIsTextEval()
 {
     short value = 0;
     return tavoGetShortSysvar(L"TEXTEVAL", value) && value != 0;
+}
+
+bool ktedWasCanceled()
+{
+    const TavoAcquireInput *input = GetActiveAI();
+    return input && input->wasCanceled();
+}
+
+bool ktedWasNullInput()
+{
+    const TavoAcquireInput *input = GetActiveAI();
+    return input && input->wasNullInput();
 }
 
 bool ktedScriptRunning()

@@ -177,7 +177,7 @@ TavoSelectSet *TavoImpBuildInCommandContext::getDocSelectionSet()
 TavoSelectSet *TavoImpBuildInCommandContext::getPickFirstSelectionSet()
 {
     TavoPickfirstProc *process = pickfirstProc();
-    return process ? process->getPickfirst() : nullptr;
+    return process ? process->pickfirstSet() : nullptr;
 }
 
 TavoPickfirstProc *TavoImpBuildInCommandContext::pickfirstProc()

@@ -40,7 +40,11 @@ namespace {
 class PvLifecyclePickfirst : public TavoPickfirstProc
 {
 public:
-    void doAction(int action) override { actions.push_back(action); }
+    bool doAction(int action) override
+    {
+        actions.push_back(action);
+        return true;
+    }
 
     std::vector<int> actions;
 };

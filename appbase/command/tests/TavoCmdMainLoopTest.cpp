@@ -157,13 +157,18 @@ public:
 class PvLoopPickfirst : public TavoPickfirstProc
 {
 public:
-    void doAction(int action) override { actions.push_back(action); }
+    bool doAction(int action) override
+    {
+        actions.push_back(action);
+        return true;
+    }
 
-    TavoSelectSet *getPickfirst() override { return &set; }
+    TavoSelectSet *pickfirstSet() override { return &set; }
 
-    void pickfirstSelect(const KtGePoint3d &point, TavoAcquireInput *) override
+    bool pickfirstSelect(const KtGePoint3d &point, TavoAcquireInput *) override
     {
         selections.push_back(point);
+        return true;
     }
 
     std::vector<int> actions;

@@ -95,7 +95,7 @@ public:
 
     PvPlotConfigContext *plotConfigContext() const { return m_pPlotConfigContext; }
 
-    /// The pickfirst process, or null while the selection library has made none.
+    /// The pickfirst process, made with the context.
     TavoPickfirstProc *pickfirstProc() const { return m_pPickfirstProc; }
 
     /// Takes process over (null: none), destroying the one held before.

@@ -1,6 +1,7 @@
 // The data the application keeps for each open document beside its drawing.
 #pragma once
 
+#include "KtArray.h"
 #include "KtDbGlobals.h"
 #include "KtDbObjectId.h"
 #include "KtDbUCSInfo.h"
@@ -161,6 +162,9 @@ public:
 
     void SetDragEntitySSet(TavoSelectSet *set) { _dragSSet = set; }
 
+    /// The entities erased last; nothing of the system adds to it.
+    KtArray<KtDbObjectId> &lastErasedEntityList() { return _lastErasedEntities; }
+
     /// Owned; made for the document and this data.
     TavoAppMsgUtil *appMsgUtil() const { return _appMsgUtil.get(); }
 
@@ -273,6 +277,7 @@ private:
     void *_oleDataObject = nullptr;
     KtGePoint3d _olePoint;
     TavoSelectSet *_dragSSet = nullptr;
+    KtArray<KtDbObjectId> _lastErasedEntities{0, 8};
 };
 
 /// Whether the document's fiber data exchange currently runs a plug-in command: by default the

@@ -22,6 +22,7 @@ class KtGiViewportDraw;
 class KtGsView;
 class TavoAlphaWindow;
 class TavoAutoSnapManager;
+class TavoCycleSelectSet;
 class TavoGridSnapManager;
 class TavoGripManager;
 class TavoOSnapManager;
@@ -274,6 +275,8 @@ public:
     // (C) end
 
     // (D)
+    /// The number (viewNumb) of the active view; -1 without one, as here.
+    virtual int activeViewNumber() const;
     // (D) end
 
     // (E)
@@ -283,6 +286,19 @@ public:
     // (G) end
 
     // (H)
+    // What the pickfirst process and the selection cycling ask of the graphics.
+    /// Highlights the entries of set in every viewport (or takes their highlight off); whether
+    /// it was drawn. False here.
+    virtual bool highlightSelectionSetInAllVp(const TavoSelectSet *set, bool highlight);
+    /// Highlights the entity id in viewports (empty: every viewport) or takes its highlight off;
+    /// nothing here.
+    virtual void highlightEntity(const KtDbObjectId &id, const std::vector<int> &viewports,
+                                 bool highlight);
+    /// Takes the highlight of the entity id off in every viewport; nothing here.
+    virtual void dehighlightEntity(const KtDbObjectId &id);
+    /// Lets the display device of the active view, when it has one, draw the grip nodes of every
+    /// viewport within rect; nothing here.
+    virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
     // (H) end
 };
 

@@ -104,8 +104,9 @@ TavoDocContext::TavoDocContext(KtApDocument *doc)
       m_snapshotManager(this)
 {
     try {
-        // The plot configuration, dragger, pickfirst process and viewport maximizer of the
-        // document are made by their own libraries when those are present.
+        // The plot configuration of the document is made by its own library when that is
+        // present.
+        m_pPickfirstProc = new TavoPickfirstProc(this);
         if (!createCoreUserIO())
             throw kNoCoreUserIO;
         // Typed keys reach the command line through the data context's input editor.

@@ -437,6 +437,11 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
 // (C) end
 
 // (D)
+int TavoGraphics::activeViewNumber() const
+{
+    return -1;
+}
+
 // (D) end
 
 // (E)
@@ -446,4 +451,15 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
 // (G) end
 
 // (H)
+bool TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
+{
+    return false;
+}
+
+void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> &, bool) {}
+
+void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
+
+void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
+
 // (H) end

@@ -749,10 +749,3 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
     }
     return m_status;
 }
-
-// The colour request: colours are not asked for yet ---------------------------------------
-
-int TavoAcquireInput::getColor(KtCmColor &, unsigned short)
-{
-    return RTERROR;
-}

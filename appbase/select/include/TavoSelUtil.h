@@ -30,6 +30,43 @@ enum eExcludeFlag : int {
 // (C) end
 
 // (D) selection types
+/// What one answer of the selection prompt asks the selection modes to select.
+enum eSS_SelType : int {
+    kSelInvalid = -1,       ///< the keyword callback gave nothing usable
+    kSelCancel = 1,         ///< cancelled input
+    kSelNothing = 3,        ///< nothing to select in this pass (start of a pass, Enter)
+    kSelPickfirst = 4,      ///< the pickfirst set
+    kSelInputSSet = 5,      ///< the selection set the requester delivered
+    kSelInputEnt = 6,       ///< the entity the requester delivered
+    kSelKeyword = 7,        ///< a keyword was entered; nothing to select
+    kSelPrevious = 8,       ///< the document's active selection set
+    kSelShiftPick = 9,      ///< a single pick with Shift held
+    kSelPick = 10,          ///< a single pick
+    kSelStop = 11,          ///< the keyword callback asked to end, or "I" found no pickfirst set
+    kSelCallbackAdded = 12, ///< the keyword callback added entities
+    kSelWindow = 13,
+    kSelLast = 14,
+    kSelCrossing = 15,
+    kSelBox = 16, ///< also the automatic window
+    kSelAll = 17,
+    kSelFence = 18,
+    kSelWPolygon = 19,
+    kSelCPolygon = 20,
+    kSelGroup = 21,
+    kSelX = 22
+};
+
+/// What a query does with the entities it selected.
+enum eSelectOption : int {
+    kSelectAdd = 0,
+    kSelectReplace = 1,
+    kSelectToggle = 2,
+    kSelectRemove = 3
+};
+
+/// Whether a query selected anything.
+enum eSelectionResult : int { kSelectedNothing = 0, kSelectedSomething = 1 };
+
 // (D) end
 
 } // namespace TavoSelUtil

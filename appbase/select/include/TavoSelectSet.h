@@ -1,6 +1,7 @@
 // A set of selected objects of a document.
 #pragma once
 
+#include "KtDbFullSubentPath.h"
 #include "KtDbObjectId.h"
 #include "KtRxObject.h"
 #include "PvAppBaseExport.h"
@@ -9,8 +10,6 @@
 
 #include <cstdint>
 #include <map>
-
-class KtDbFullSubentPath;
 
 /// One entry of a selection set: the selected entity as it lies in its space (for a pick inside
 /// a block reference, the block reference), the entity actually hit inside it (null when the main

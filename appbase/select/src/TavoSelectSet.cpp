@@ -4,14 +4,20 @@
 #include "KtDbFullSubentPath.h"
 #include "KtDbFunctions.h"
 #include "KtGePoint3d.h"
+#include "PvMorvaResource.h"
+#include "TavoAcquireInput.h"
 #include "TavoDocContext.h"
+#include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
+#include "TavoPromptStatus.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
 
-using SelectSetIndex = std::multimap<KtDbObjectId, std::int32_t>;
+constexpr unsigned kSelectSetOppositeCornerId = 5232; // "Specify opposite corner: "
+constexpr unsigned kSelectSetInvalidWindowId = 2451;  // "Invalid window.\n"
 
 // A new record with the kind, mode and reserved value of from, sharing its points; null for null.
 TavoSelectedEntInfo *selectSetCopyInfo(const TavoSelectedEntInfo *from)
@@ -515,7 +521,33 @@ bool tavoPickSelect(const double point[3], TavoSelectSet *set)
 bool tavoWindowSelect(const double first[3], TavoSelectSet *set)
 {
     TavoGraphics *graphics = GetActiveGraphics();
-    if (!graphics || !first || !set)
+    // Without a viewport every request would fail at once: nothing could end the loop below.
+    if (!graphics || !first || !set || !graphics->activeTavoViewport())
         return false;
-    return false;
+    std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
+    if (!input)
+        return false;
+    constexpr unsigned kWindowFlags = TavoAcquireInput::kNoOsnap | TavoAcquireInput::kAcceptText
+                                      | TavoAcquireInput::kAcceptNull;
+    if ((input->ctxFlags() & kWindowFlags) != kWindowFlags)
+        input->changeCtxFlags(input->ctxFlags() | kWindowFlags);
+
+    const KtString prompt = pvGetMorvaResourceString(kSelectSetOppositeCornerId);
+    for (;;) {
+        (void)ktutPrintf(L"%ls", prompt.kwszPtr());
+        double second[3] = {first[0], first[1], first[2]};
+        const int status = input->getWindow(first, second, true);
+        if (status == Tavo::RTNONE || status == Tavo::RTFAILED) {
+            input->badInput(true, kSelectSetInvalidWindowId);
+            continue;
+        }
+        if (status == Tavo::RTCANCELLED)
+            return false;
+        if (status != Tavo::RTNORMAL)
+            continue;
+        // Dragged to the right a window, to the left a crossing window.
+        const KtGePoint3d from(first[0], first[1], first[2]);
+        const KtGePoint3d to(second[0], second[1], second[2]);
+        return graphics->windowSelect(from, to, set, to.x > from.x);
+    }
 }

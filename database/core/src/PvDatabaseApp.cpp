@@ -91,6 +91,7 @@
 #include "KtDbLongTransWorkSetIteratorImp.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbMLeader.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMPolygon.h"
 #include "KtDbMText.h"
@@ -355,6 +356,7 @@ void dbAppRegisterDbClasses()
     KtEditorReactor::rxInit();
     KtDbFcf::rxInit();
     KtDbLeader::rxInit();
+    KtDbMLeader::rxInit();
     KtDbPolygonMesh::rxInit();
     KtDbShape::rxInit();
     KtDbBlockReference::rxInit();
@@ -563,6 +565,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbBlockReference::desc());
     doomed.push_back(KtDbShape::desc());
     doomed.push_back(KtDbPolygonMesh::desc());
+    doomed.push_back(KtDbMLeader::desc());
     doomed.push_back(KtDbLeader::desc());
     doomed.push_back(KtDbFcf::desc());
     doomed.push_back(KtEditorReactor::desc());

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 TEST(PvBasePalette, EntryBeforeEachIndexHoldsItsRedGreenBlue)
 {
     const unsigned char *entries = GetBasePaletteColors();
@@ -85,4 +90,47 @@ TEST(PvColorBooks, DatabaseLookupThroughTheLibraryFindsNoBook)
 
     EXPECT_EQ(ktcmGetColorFromColorBookName(colour, L"BOOK", L"Sky"), Tavo::eInvalidInput);
     EXPECT_TRUE(colour.isNone());
+}
+
+// Colour books come from a text file; malformed lines are skipped, names match whatever their
+// case.
+TEST(PvColorBooks, BooksAreReadFromATextFile)
+{
+    const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("pvcolorbooks" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "books.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "# comment\r\n"
+               "Sea\tFoam\t240,250,255\r\n"
+               "\n"
+               "Sea\tBad\t256,0,0\n" // out of range
+               "Sea\tShort\t1,2\n"   // two components
+               "NoTabs 1,2,3\n"      // no fields
+               "\tNameless\t1,2,3\n" // no book
+               "Land\tMoss Green\t10,20,30\n";
+    }
+    ASSERT_EQ(PvLoadColorBooks(file.wstring().c_str()), 2);
+    EXPECT_TRUE(IsColorBookNameInBookList(L"SEA"));
+    EXPECT_TRUE(IsColorBookNameInBookList(L"land"));
+    EXPECT_FALSE(IsColorBookNameInBookList(L"Sky"));
+    EXPECT_FALSE(IsColorBookNameInBookList(nullptr));
+    EXPECT_TRUE(IsColorNameInColorBook(L"LAND", L"MOSS GREEN"));
+    EXPECT_FALSE(IsColorNameInColorBook(L"Sea", L"Bad"));
+    EXPECT_FALSE(IsColorNameInColorBook(L"Sea", nullptr));
+
+    KtCmColor colour;
+    ASSERT_TRUE(GetColorFromColorBookName(L"land", L"moss green", colour, nullptr));
+    EXPECT_EQ(colour.red(), 10);
+    EXPECT_EQ(colour.green(), 20);
+    EXPECT_EQ(colour.blue(), 30);
+    EXPECT_STREQ(colour.bookName(), L"Land");
+    EXPECT_STREQ(colour.colorName(), L"Moss Green");
+
+    EXPECT_EQ(PvLoadColorBooks((folder / "missing.txt").wstring().c_str()), -1);
+    EXPECT_FALSE(IsColorBookNameInBookList(L"Sea"));
+    EXPECT_EQ(PvLoadColorBooks(nullptr), 0);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
 }

@@ -102,7 +102,11 @@ public:
 class RecordingPickfirst : public TavoPickfirstProc
 {
 public:
-    void doAction(int action) override { actions.push_back(action); }
+    bool doAction(int action) override
+    {
+        actions.push_back(action);
+        return true;
+    }
 
     std::vector<int> actions;
 };

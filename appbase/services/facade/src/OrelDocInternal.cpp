@@ -7,11 +7,13 @@
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "TavoPickfirstProc.h"
 #include "TavoRtCodes.h"
 #include "TavoUndoController.h"
 
 #include "CTavoDwgDoc.h"
 #include "CUCSHistoryManager.h"
+#include "UdEdSelectionSet.h"
 
 namespace {
 
@@ -73,13 +75,14 @@ OrelDocInternal::~OrelDocInternal()
 
 UdEdSelectionSet *OrelDocInternal::getPrevSSet()
 {
-    // The selection-set objects come from the selection library, which makes none yet.
-    return nullptr;
+    TavoSelectSet *active = GetActiveSelectionSetNoConst();
+    return active ? UdEdSelectionSet::createObject(database(), active) : nullptr;
 }
 
 UdEdSelectionSet *OrelDocInternal::getPickFirstSSet()
 {
-    return nullptr;
+    TavoPickfirstProc *process = tavoGetPickfirstProc();
+    return process ? UdEdSelectionSet::createObject(database(), process->pickfirstSet()) : nullptr;
 }
 
 KtDbDatabase *OrelDocInternal::database() const

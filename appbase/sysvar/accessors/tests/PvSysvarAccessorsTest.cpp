@@ -99,7 +99,11 @@ class AccPickfirst : public TavoPickfirstProc
 public:
     explicit AccPickfirst(std::vector<int> *actions) : m_actions(actions) {}
 
-    void doAction(int action) override { m_actions->push_back(action); }
+    bool doAction(int action) override
+    {
+        m_actions->push_back(action);
+        return true;
+    }
 
 private:
     std::vector<int> *m_actions;

@@ -1,5 +1,7 @@
-// The object selection that saving asks for, through the installed executor.
+// The front end of the object selection and the selection request.
 #include "TavoEntSelectorEx.h"
+
+#include "TavoDocContext.h"
 
 namespace {
 
@@ -53,6 +55,24 @@ TavoEntSelectorEx::Executor TavoEntSelectorEx::setExecutor(Executor executor)
 
 long TavoEntSelectorEx::executeSelection(const TavoEntSelectorRequest &request)
 {
-    const Executor executor = installedExecutor();
-    return executor ? executor(request) : 0;
+    if (const Executor executor = installedExecutor())
+        return executor(request);
+    TavoSelectSet result;
+    const long selected = doMakeEntSelectSet(result, request);
+    if (selected > 0) {
+        if (TavoSelectSet *active = GetActiveSelectionSetNoConst())
+            *active = result;
+    }
+    return selected;
+}
+
+TavoSelectSet *TavoEntSelectorEx::executeEntSelection(const TavoEntSelectorRequest &request)
+{
+    return executeSelection(request) > 0 ? &m_current : nullptr;
+}
+
+void TavoEntSelectorEx::dehlSelected(bool dehighlight)
+{
+    if (dehighlight)
+        deHighLightSelectedEnt(true);
 }

@@ -1,4 +1,4 @@
-// The interactive object selection that file saving asks for when only selected objects go out.
+// One request of the interactive object selection.
 #pragma once
 
 #include "KtString.h"
@@ -10,6 +10,27 @@ class TavoSelectorParamsEx;
 /// the selection loop. A presence flag is true when its text was given and is not empty.
 struct PVAPPBASE_EXPORT TavoEntSelectorRequest
 {
+    /// Bits of modeFlags.
+    enum ModeFlag : int {
+        kModeCleared = 0x2,       ///< always cleared by the selector
+        kModeKeepHighlight = 0x4, ///< the result stays highlighted when the loop ends
+        kModeKeywords = 0x8,      ///< keywords were given
+        kModeSingle = 0x10,       ///< the loop ends after the first step that selects something
+        kModeQuery4000 = 0x20,    ///< sets query flag 0x4000
+        kModeGroupAdd = 0x40,     ///< group edit: the result is the number of members added
+        kModeGroupRemove = 0x80,  ///< group edit: starts removing; the number of members removed
+        kModeQuery8000 = 0x100    ///< sets query flag 0x8000
+    };
+
+    /// Bits of queryFlags.
+    enum QueryFlag : int {
+        kQueryDefault = 0x800,
+        kQuerySubEntity = 0x1000,    ///< instead of 0x800 when exclusion option 0x40 is set
+        kQuerySingleObject = 0x2000, ///< pickfirst is not taken; no group widening
+        kQuery4000 = 0x4000,
+        kQueryNested = 0x8000
+    };
+
     TavoEntSelectorRequest() = default;
     /// A single-step request with its own prompt.
     TavoEntSelectorRequest(const wchar_t *promptText, const wchar_t *keywordText, int modes,
@@ -39,20 +60,4 @@ struct PVAPPBASE_EXPORT TavoEntSelectorRequest
     int modeFlags = 1;
     /// A keyword whose flag bit is set here is not offered.
     int disabledMask = 1;
-};
-
-/// Runs an interactive object selection whose result becomes the document's selection set.
-/// Until the selection loop of the documents is installed as the executor, nothing is selected.
-class PVAPPBASE_EXPORT TavoEntSelectorEx
-{
-public:
-    /// Carries out one selection; the number of entities selected.
-    typedef long (*Executor)(const TavoEntSelectorRequest &request);
-
-    /// Installs executor (null: none) and answers the one it replaces. The selection of the
-    /// documents installs its own, a test its fake.
-    static Executor setExecutor(Executor executor);
-
-    /// The number of entities selected; above 0 they became the document's selection set.
-    long executeSelection(const TavoEntSelectorRequest &request);
 };

@@ -1,0 +1,28 @@
+// The front end of the object selection: one whole request whose result becomes the document's
+// active selection set.
+#pragma once
+
+#include "TavoEntSelector.h"
+
+/// Runs an interactive object selection whose result becomes the document's selection set.
+class PVAPPBASE_EXPORT TavoEntSelectorEx : public TavoEntSelector
+{
+public:
+    /// Carries out one selection in place of the selection loop; the number selected.
+    typedef long (*Executor)(const TavoEntSelectorRequest &request);
+
+    /// Installs executor (null: none, the selection loop runs) and answers the one it replaces.
+    /// Tests of callers install their fake.
+    static Executor setExecutor(Executor executor);
+
+    /// The number of entities selected; above 0 they became the document's selection set.
+    long executeSelection(const TavoEntSelectorRequest &request);
+    /// The current set when executeSelection selected something, else null.
+    TavoSelectSet *executeEntSelection(const TavoEntSelectorRequest &request);
+
+    /// The current set.
+    TavoSelectSet &grabSelectionSet() { return m_current; }
+
+    /// With dehighlight: unhighlights the current set, clears it and invalidates.
+    void dehlSelected(bool dehighlight);
+};

@@ -1,0 +1,52 @@
+// The selection functions of the function interface that the selection code answers itself.
+#include "KtEdFlatFunctions.h"
+#include "TavoGlobalVars.h"
+#include "TavoObtainSelectionSet.h"
+#include "TavoPromptStatus.h"
+#include "TavoResBuf.h"
+
+int ktedIsDragging()
+{
+    if (const auto &hook = ktedFlatFunctionHooks().isDragging)
+        return hook();
+    const TavoGlobalVars *globals = tavoGetGlobalVars();
+    return globals && globals->isDragging() ? 1 : 0;
+}
+
+int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint, const void *secondPoint,
+                  const resbuf *filter, long long name[2], int initialExclusion)
+{
+    if (const auto &hook = ktedFlatFunctionHooks().ssGet)
+        return hook(mode, firstPoint, secondPoint, filter, name, initialExclusion);
+    if (!name)
+        return Tavo::RTREFUSED;
+    TavoObtainSelectionSet selection(TavoSSGetArgument::raw(firstPoint),
+                                     TavoSSGetArgument::raw(secondPoint), mode, filter);
+    (void)selection.addInitRejectFlag(initialExclusion);
+    const int status = selection.doObtainSelectionSet();
+    if (status == Tavo::RTNORMAL)
+        return Tavo::RTFAILED; // the named list is not reachable yet
+    return status;
+}
+
+int convertDxfResbufToResType(const resbuf *filter, resbuf **converted)
+{
+    if (const auto &hook = ktedFlatFunctionHooks().convertFilter)
+        return hook(filter, converted);
+    if (!converted)
+        return Tavo::RTFAILED;
+    *converted = nullptr;
+    // The filter code reads the groups as the caller wrote them: the converted form is a copy.
+    if (!filter || ktutRbDup(filter, converted) != RS_NORMAL) {
+        *converted = nullptr;
+        return Tavo::RTFAILED;
+    }
+    return Tavo::RTNORMAL;
+}
+
+resbuf *ktdbEntGet(const long long *entityName)
+{
+    if (const auto &hook = ktedFlatFunctionHooks().entGet)
+        return hook(entityName);
+    return nullptr;
+}

@@ -1,0 +1,178 @@
+// Leader-line selection on a multileader that answers its leaders and records its highlights.
+#include "TavoMleaderSubEntSelector.h"
+
+#include "KtDbFullSubentPath.h"
+#include "KtDbMLeader.h"
+#include "PvSelectHarness.h"
+#include "TavoSelectSet.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// A multileader whose leaders are lists of line numbers, recording every subentity it is asked
+/// to highlight (index, on) in order.
+class MleaderSelFakeMLeader : public KtDbMLeader
+{
+public:
+    explicit MleaderSelFakeMLeader(std::vector<std::vector<int>> leaders)
+        : m_leaders(std::move(leaders))
+    {}
+
+    Tavo::ErrorStatus getLeaderIndex(int line, int &leader) const override
+    {
+        for (std::size_t i = 0; i < m_leaders.size(); ++i) {
+            for (int held : m_leaders[i]) {
+                if (held == line) {
+                    leader = int(i);
+                    return Tavo::eOk;
+                }
+            }
+        }
+        return Tavo::eInvalidIndex;
+    }
+
+    Tavo::ErrorStatus getLeaderLineIndexes(int leader, KtArray<int> &lines) const override
+    {
+        lines.setLogicalLength(0);
+        if (leader < 0 || leader >= int(m_leaders.size()))
+            return Tavo::eInvalidIndex;
+        for (int line : m_leaders[std::size_t(leader)])
+            lines.append(line);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus highlight(const KtDbFullSubentPath &path, bool) const override
+    {
+        EXPECT_TRUE(path.objectIds().isEmpty());
+        EXPECT_EQ(path.subentId().type(), 5u);
+        calls.push_back({path.subentId().index(), true});
+        lit[path.subentId().index()] = true;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus unhighlight(const KtDbFullSubentPath &path, bool) const override
+    {
+        calls.push_back({path.subentId().index(), false});
+        lit[path.subentId().index()] = false;
+        return Tavo::eOk;
+    }
+
+    /// The indices highlighted now, in order.
+    std::vector<std::int64_t> litNow() const
+    {
+        std::vector<std::int64_t> on;
+        for (const auto &entry : lit) {
+            if (entry.second)
+                on.push_back(entry.first);
+        }
+        return on;
+    }
+
+    mutable std::vector<std::pair<std::int64_t, bool>> calls;
+    mutable std::map<std::int64_t, bool> lit;
+
+private:
+    std::vector<std::vector<int>> m_leaders;
+};
+
+std::vector<std::int64_t> mleaderSelIndices(const KtArray<KtDbSubentId> &ids)
+{
+    std::vector<std::int64_t> indices;
+    for (const KtDbSubentId &id : ids) {
+        EXPECT_EQ(id.type(), 5u);
+        EXPECT_EQ(id.typeClass(), nullptr);
+        indices.push_back(id.index());
+    }
+    return indices;
+}
+
+class TavoMleaderSubEntSelectorTest : public PvSelectHarness
+{
+protected:
+    /// A multileader of two leaders: lines 0, 1, 2 and line 3.
+    MleaderSelFakeMLeader *addMLeader(KtDbObjectId &id)
+    {
+        auto *mleader = new MleaderSelFakeMLeader({{0, 1, 2}, {3}});
+        id = addEntity(mleader);
+        return mleader;
+    }
+};
+
+} // namespace
+
+TEST_F(TavoMleaderSubEntSelectorTest, RootMarkerAboveTenThousandSelectsAllLinesOfItsLeader)
+{
+    KtDbObjectId id;
+    MleaderSelFakeMLeader *mleader = addMLeader(id);
+    TavoMleaderSubEntSelector selector(nullptr, nullptr, nullptr);
+    TavoSelectSet set;
+    set.select(id, KtDbObjectId(), 10001, nullptr, nullptr);
+    KtArray<KtDbSubentId> found;
+    selector.processSelectSet(set, found);
+
+    // The first multileader picked becomes the selector's.
+    EXPECT_EQ(selector.mleader(), mleader);
+    EXPECT_EQ(mleaderSelIndices(found), (std::vector<std::int64_t>{5001, 5002, 5003}));
+    EXPECT_EQ(mleader->litNow(), (std::vector<std::int64_t>{1, 2, 3, 5001, 5002, 5003, 10001}));
+
+    // Unhighlighting takes off the lines, their display subentities and the root.
+    selector.unhighlight(found);
+    EXPECT_TRUE(mleader->litNow().empty());
+}
+
+TEST_F(TavoMleaderSubEntSelectorTest, LineMarkersOfBothRangesGiveTheLineSubentity)
+{
+    KtDbObjectId id;
+    MleaderSelFakeMLeader *mleader = addMLeader(id);
+    TavoMleaderSubEntSelector selector(mleader, L"Done _ Done", L"\nSelect leader lines: ");
+    TavoSelectSet set;
+    // Line 1 by its drawing marker and by its line subentity: found once.
+    set.select(id, KtDbObjectId(), 2, nullptr, nullptr);
+    set.select(id, KtDbObjectId(), 5002, nullptr, nullptr);
+    // Line 3 is the only line of its leader: its pick completes the leader, whose root lights.
+    set.select(id, KtDbObjectId(), 4, nullptr, nullptr);
+    KtArray<KtDbSubentId> found;
+    selector.processSelectSet(set, found);
+    EXPECT_EQ(mleaderSelIndices(found), (std::vector<std::int64_t>{5002, 5004}));
+    EXPECT_EQ(mleaderSelIndices(selector.extraHighlights()),
+              (std::vector<std::int64_t>{2, 4, 10002}));
+    EXPECT_EQ(mleader->litNow(), (std::vector<std::int64_t>{2, 4, 5002, 5004, 10002}));
+    // A line of no leader: no root.
+    EXPECT_FALSE(selector.highlightMLeaderLeaderRoot(mleader, 100));
+    EXPECT_FALSE(selector.highlightMLeaderLeaderRoot(nullptr, 2));
+}
+
+TEST_F(TavoMleaderSubEntSelectorTest, OtherEntitiesAndMarkersSelectNothing)
+{
+    KtDbObjectId id;
+    MleaderSelFakeMLeader *mleader = addMLeader(id);
+    KtDbObjectId otherId;
+    MleaderSelFakeMLeader *other = addMLeader(otherId);
+    const KtDbObjectId lineId = addLine(0, 0, 10, 0);
+    TavoMleaderSubEntSelector selector(mleader, nullptr, nullptr);
+
+    struct Case
+    {
+        KtDbObjectId entity;
+        std::int64_t marker;
+    };
+
+    const Case cases[] = {
+            {id, -1}, {id, 0}, {id, 15001}, {id, 20000}, {otherId, 1}, {lineId, 1},
+    };
+    for (const Case &c : cases) {
+        TavoSelectSet set;
+        set.select(c.entity, KtDbObjectId(), c.marker, nullptr, nullptr);
+        KtArray<KtDbSubentId> found;
+        selector.processSelectSet(set, found);
+        EXPECT_TRUE(found.isEmpty()) << c.marker;
+    }
+    EXPECT_TRUE(mleader->calls.empty());
+    EXPECT_TRUE(other->calls.empty());
+    EXPECT_EQ(selector.mleader(), mleader);
+}
