@@ -682,7 +682,7 @@ void cancelActiveSelectionSet(TavoDocContext *docContext)
         return;
     int pickfirstCount = 0;
     if (TavoPickfirstProc *pickfirst = docContext->pickfirstProc()) {
-        const TavoSelectSet *set = pickfirst->pickfirstSet();
+        const TavoSelectSet *set = pickfirst->getPickfirst();
         pickfirstCount = set ? set->length() : 0;
         pickfirst->doAction(TavoPickfirstProc::kClear);
     }

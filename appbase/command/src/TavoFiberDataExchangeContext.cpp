@@ -17,6 +17,7 @@
 #include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
+#include "TavoSelectSetList.h"
 #include "TavoUserInteraction.h"
 
 #include <cstring>
@@ -1316,9 +1317,10 @@ bool TavoFiberDataExchangeInput::isValidKey(const long long *name)
     return ktedValkey(name);
 }
 
-TavoSelectSet *TavoFiberDataExchangeInput::selectionSetOf(const long long *)
+TavoSelectSet *TavoFiberDataExchangeInput::selectionSetOf(const long long *name)
 {
-    return nullptr;
+    TavoSelectSet *set = nullptr;
+    return ktdbGetSelectionSetByHqsName(&set, name) ? set : nullptr;
 }
 
 int TavoFiberDataExchangeInput::syncDataAndEnvFromFDE(int action)

@@ -177,7 +177,7 @@ TavoSelectSet *TavoImpBuildInCommandContext::getDocSelectionSet()
 TavoSelectSet *TavoImpBuildInCommandContext::getPickFirstSelectionSet()
 {
     TavoPickfirstProc *process = pickfirstProc();
-    return process ? process->pickfirstSet() : nullptr;
+    return process ? process->getPickfirst() : nullptr;
 }
 
 TavoPickfirstProc *TavoImpBuildInCommandContext::pickfirstProc()

@@ -163,7 +163,7 @@ public:
         return true;
     }
 
-    TavoSelectSet *pickfirstSet() override { return &set; }
+    TavoSelectSet *getPickfirst() override { return &set; }
 
     bool pickfirstSelect(const KtGePoint3d &point, TavoAcquireInput *) override
     {

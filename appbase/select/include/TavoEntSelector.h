@@ -156,6 +156,8 @@ public:
     int getKeywordAfterInput(wchar_t *keyword, int size);
     /// The last entry's entity of the current set; null when it is empty.
     KtDbObjectId GetLastSelectedEntityId() const;
+    /// An iterator on the current set's last entry (at the end when the set is empty).
+    TavoSelectSet::Iterator GetLastSelectedEntityIterator();
 
     /// Highlights set and marks the selector as highlighting.
     void doHighLightSS(const TavoSelectSet &set);

@@ -31,7 +31,7 @@ public:
 
     /// Asks the user and answers a prompt status: 5100, 5000 (Enter before any polygon
     /// vertex), -5002 (cancelled) or -5001 (no graphics or a failed conversion).
-    virtual int askInput(TavoEntSelector &selector) = 0;
+    virtual int askInput(TavoEntSelector *selector) = 0;
 
     TavoAcquireInput *requester() const { return m_requester; }
 
@@ -45,18 +45,18 @@ public:
 
 protected:
     /// The window, crossing and box question with the window cursor.
-    int askWindowInput(TavoEntSelector &selector);
+    int askWindowInput(TavoEntSelector *selector);
     /// Asks two corners with requester: the parameter's points and box become them (view
     /// plane). status receives the result too.
     int _doWindow(TavoAcquireInput &requester, int &status);
     /// The window and crossing polygon question with the window cursor.
-    int askFenceOrPolygon(TavoEntSelector &selector);
+    int askFenceOrPolygon(TavoEntSelector *selector);
     /// Asks the vertices of a polygon (selType 19 or 20) or fence (18) with requester,
     /// drawing them translucent; the parameter's points and box take them (view plane).
     /// status becomes 5000 on Enter before any vertex.
     int _doPolygonOrFence(TavoAcquireInput &requester, int selType, int &status);
     /// The parameter's points back in UCS become the selector's input points.
-    void storeInputPoints(TavoEntSelector &selector) const;
+    void storeInputPoints(TavoEntSelector *selector) const;
 
 private:
     TavoAcquireInput *m_requester;
@@ -68,7 +68,7 @@ class PVAPPBASE_EXPORT TavoEntityWindowSelectorInput : public TavoEntitySelector
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };
 
 /// Crossing (type 15): kind 2, mode 1.
@@ -76,7 +76,7 @@ class PVAPPBASE_EXPORT TavoEntityCrossSelectorInput : public TavoEntitySelectorI
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };
 
 /// Box (type 16): kind 2, mode 3; the graphics decide window or crossing by the drag direction.
@@ -84,7 +84,7 @@ class PVAPPBASE_EXPORT TavoEntityBoxSelectorInput : public TavoEntitySelectorInp
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };
 
 /// Fence (type 18): kind 4, mode 1.
@@ -92,7 +92,7 @@ class PVAPPBASE_EXPORT TavoEntityFenceSelectorInput : public TavoEntitySelectorI
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };
 
 /// Window polygon (type 19): kind 1, mode 0.
@@ -100,7 +100,7 @@ class PVAPPBASE_EXPORT TavoEntityWPolygonSelectorInput : public TavoEntitySelect
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };
 
 /// Crossing polygon (type 20): kind 1, mode 1.
@@ -108,7 +108,7 @@ class PVAPPBASE_EXPORT TavoEntityCPolygonSelectorInput : public TavoEntitySelect
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };
 
 /// Group (type 21): kind 5, mode 0; the members of the named group go into the group set.
@@ -116,7 +116,7 @@ class PVAPPBASE_EXPORT TavoEntityGroupSelectorInput : public TavoEntitySelectorI
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 
     /// The size of the group-name buffer, terminator included.
     static constexpr int kNameBufferSize = 512;
@@ -127,7 +127,7 @@ class PVAPPBASE_EXPORT TavoEntityDummySelectorInput : public TavoEntitySelectorI
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };
 
 /// Any other type: the selector's selection type becomes 7 (a keyword) and its status -5005.
@@ -135,5 +135,5 @@ class PVAPPBASE_EXPORT TavoEntityDefaultSelectorInput : public TavoEntitySelecto
 {
 public:
     using TavoEntitySelectorInput::TavoEntitySelectorInput;
-    int askInput(TavoEntSelector &selector) override;
+    int askInput(TavoEntSelector *selector) override;
 };

@@ -88,8 +88,11 @@ public:
     /// the end with the status and the selected main ids. RTNORMAL with out a copy of the set;
     /// RTFAILED with out emptied when the set is empty. The set itself stays as it is.
     int ssgetPickfirst(TavoSelectSet &out);
-    /// The set itself, for those that change it in place (facades, the command loop).
-    virtual TavoSelectSet *pickfirstSet();
+    /// The set itself, for those that read or change it in place (facades, the command loop).
+    virtual TavoSelectSet *getPickfirst();
+
+    /// The same set, under the name some callers use.
+    TavoSelectSet *pickfirstSet() { return getPickfirst(); }
 
     bool isHighlighted() const { return m_bHighlighted; }
 

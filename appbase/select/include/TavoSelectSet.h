@@ -166,12 +166,18 @@ private:
     selected_entity &entryAt(std::int32_t place);
     /// Empties the entry at a raw place (its main id becomes null).
     void resetEntry(std::int32_t place);
+    using Index = std::multimap<KtDbObjectId, std::int32_t>;
+
+    /// The raw place of the first record in [from, to) whose entry has subentId and gsMarker,
+    /// or -1.
+    std::int32_t matches(Index::const_iterator from, Index::const_iterator to,
+                         KtDbObjectId subentId, std::int64_t gsMarker) const;
     /// Whether an indexed entry has all three; place receives its raw place.
     bool holds(KtDbObjectId mainId, KtDbObjectId subentId, std::int64_t gsMarker,
                std::int32_t &place) const;
 
     mutable PvVector<selected_entity> m_entries;
-    mutable std::multimap<KtDbObjectId, std::int32_t> m_index;
+    mutable Index m_index;
     bool m_unique = true;
     bool m_releaseOnClear = false;
 };

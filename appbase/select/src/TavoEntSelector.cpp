@@ -1154,6 +1154,12 @@ KtDbObjectId TavoEntSelector::GetLastSelectedEntityId() const
     return id;
 }
 
+TavoSelectSet::Iterator TavoEntSelector::GetLastSelectedEntityIterator()
+{
+    const int length = m_current.length();
+    return m_current.iteratorAt(length > 0 ? length - 1 : 0);
+}
+
 void TavoEntSelector::doHighLightSS(const TavoSelectSet &set)
 {
     entSelectorHighlight(set, true);

@@ -173,13 +173,13 @@ void TavoEntitySelectorInput::syncSelectorParam(int kind, int mode, int style, u
     selInputChangeFlags(*m_requester, flagsToAdd, flagsToClear);
 }
 
-int TavoEntitySelectorInput::askWindowInput(TavoEntSelector &selector)
+int TavoEntitySelectorInput::askWindowInput(TavoEntSelector *selector)
 {
     SelInputCursorScope cursor;
     std::unique_ptr<TavoAcquireInput> fresh = selInputFreshRequester();
-    int status = selector.status();
+    int status = selector->status();
     const int result = _doWindow(*fresh, status);
-    selector.setStatus(status);
+    selector->setStatus(status);
     storeInputPoints(selector);
     return result;
 }
@@ -214,13 +214,13 @@ int TavoEntitySelectorInput::_doWindow(TavoAcquireInput &requester, int &status)
     return status;
 }
 
-int TavoEntitySelectorInput::askFenceOrPolygon(TavoEntSelector &selector)
+int TavoEntitySelectorInput::askFenceOrPolygon(TavoEntSelector *selector)
 {
     SelInputCursorScope cursor;
     std::unique_ptr<TavoAcquireInput> fresh = selInputFreshRequester();
-    int status = selector.status();
-    const int result = _doPolygonOrFence(*fresh, selector.selType(), status);
-    selector.setStatus(status);
+    int status = selector->status();
+    const int result = _doPolygonOrFence(*fresh, selector->selType(), status);
+    selector->setStatus(status);
     storeInputPoints(selector);
     return result;
 }
@@ -326,9 +326,9 @@ int TavoEntitySelectorInput::_doPolygonOrFence(TavoAcquireInput &requester, int 
     return result;
 }
 
-void TavoEntitySelectorInput::storeInputPoints(TavoEntSelector &selector) const
+void TavoEntitySelectorInput::storeInputPoints(TavoEntSelector *selector) const
 {
-    KtArray<KtGePoint3d> &points = selector.inputPoints();
+    KtArray<KtGePoint3d> &points = selector->inputPoints();
     points.setLogicalLength(0);
     TavoViewport *viewport = selInputActiveViewport();
     if (!viewport || !m_parameter)
@@ -337,24 +337,30 @@ void TavoEntitySelectorInput::storeInputPoints(TavoEntSelector &selector) const
         points.append(selInputRpp2Ucs(*viewport, rpp));
 }
 
-int TavoEntityWindowSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityWindowSelectorInput::askInput(TavoEntSelector *selector)
 {
+    if (!selector)
+        return Tavo::RTFAILED;
     syncSelectorParam(TavoEntSelectParameter::kKindRectangle, TavoEntSelectParameter::kModeWindow,
                       TavoAcquireInput::kEntitySelectWindowStyle, TavoAcquireInput::kAccept3dPoint,
                       TavoAcquireInput::kCheckLimits, true);
     return askWindowInput(selector);
 }
 
-int TavoEntityCrossSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityCrossSelectorInput::askInput(TavoEntSelector *selector)
 {
+    if (!selector)
+        return Tavo::RTFAILED;
     syncSelectorParam(TavoEntSelectParameter::kKindRectangle, TavoEntSelectParameter::kModeCrossing,
                       TavoAcquireInput::kEntitySelectCrossStyle, TavoAcquireInput::kAccept3dPoint,
                       TavoAcquireInput::kCheckLimits, true);
     return askWindowInput(selector);
 }
 
-int TavoEntityBoxSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityBoxSelectorInput::askInput(TavoEntSelector *selector)
 {
+    if (!selector)
+        return Tavo::RTFAILED;
     syncSelectorParam(TavoEntSelectParameter::kKindRectangle, TavoEntSelectParameter::kModeBox,
                       TavoAcquireInput::kEntitySelectWindowAutoStyle,
                       TavoAcquireInput::kKeepCornerOrder | TavoAcquireInput::kAccept3dPoint,
@@ -362,29 +368,35 @@ int TavoEntityBoxSelectorInput::askInput(TavoEntSelector &selector)
     return askWindowInput(selector);
 }
 
-int TavoEntityFenceSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityFenceSelectorInput::askInput(TavoEntSelector *selector)
 {
+    if (!selector)
+        return Tavo::RTFAILED;
     syncSelectorParam(TavoEntSelectParameter::kKindFence, TavoEntSelectParameter::kModeCrossing, 0,
                       TavoAcquireInput::kAccept3dPoint, TavoAcquireInput::kCheckLimits, false);
-    selector.setStatus(Tavo::RTNORMAL);
+    selector->setStatus(Tavo::RTNORMAL);
     std::unique_ptr<TavoAcquireInput> fresh = selInputFreshRequester();
-    int status = selector.status();
+    int status = selector->status();
     const int result = _doPolygonOrFence(*fresh, kSelInputFence, status);
-    selector.setStatus(status);
+    selector->setStatus(status);
     storeInputPoints(selector);
     return result;
 }
 
-int TavoEntityWPolygonSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityWPolygonSelectorInput::askInput(TavoEntSelector *selector)
 {
+    if (!selector)
+        return Tavo::RTFAILED;
     syncSelectorParam(TavoEntSelectParameter::kKindPolygon, TavoEntSelectParameter::kModeWindow,
                       TavoAcquireInput::kEntitySelectWindowStyle, 0, TavoAcquireInput::kCheckLimits,
                       true);
     return askFenceOrPolygon(selector);
 }
 
-int TavoEntityCPolygonSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityCPolygonSelectorInput::askInput(TavoEntSelector *selector)
 {
+    if (!selector)
+        return Tavo::RTFAILED;
     syncSelectorParam(TavoEntSelectParameter::kKindPolygon, TavoEntSelectParameter::kModeCrossing,
                       TavoAcquireInput::kEntitySelectCrossStyle, 0, TavoAcquireInput::kCheckLimits,
                       true);
@@ -438,16 +450,18 @@ bool selInputCollectGroup(const wchar_t *name, TavoSelectSet &set, bool &found, 
 
 } // namespace
 
-int TavoEntityGroupSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityGroupSelectorInput::askInput(TavoEntSelector *selector)
 {
+    if (!selector)
+        return Tavo::RTFAILED;
     syncSelectorParam(TavoEntSelectParameter::kKindGroup, TavoEntSelectParameter::kModeWindow, 0, 0,
                       TavoAcquireInput::kCheckLimits, false);
     SelInputCursorScope cursor;
-    TavoSelectSet &groupSet = selector.groupSSet();
+    TavoSelectSet &groupSet = selector->groupSSet();
     groupSet.clear();
     TavoAcquireInput *asker = requester();
     if (!asker) {
-        selector.setStatus(Tavo::RTNORMAL);
+        selector->setStatus(Tavo::RTNORMAL);
         return Tavo::RTFAILED;
     }
     TavoAppResourceScope resources;
@@ -483,19 +497,23 @@ int TavoEntityGroupSelectorInput::askInput(TavoEntSelector &selector)
         }
         asker->prompt(selInputText(kSelInputIdInvalidGroupName).c_str());
     }
-    selector.setStatus(Tavo::RTNORMAL);
+    selector->setStatus(Tavo::RTNORMAL);
     return result;
 }
 
-int TavoEntityDummySelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityDummySelectorInput::askInput(TavoEntSelector *selector)
 {
-    selector.setStatus(Tavo::RTNORMAL);
+    if (!selector)
+        return Tavo::RTFAILED;
+    selector->setStatus(Tavo::RTNORMAL);
     return Tavo::RTNORMAL;
 }
 
-int TavoEntityDefaultSelectorInput::askInput(TavoEntSelector &selector)
+int TavoEntityDefaultSelectorInput::askInput(TavoEntSelector *selector)
 {
-    selector.setSelType(kSelInputKeyword);
-    selector.setStatus(Tavo::RTKWORD);
+    if (!selector)
+        return Tavo::RTFAILED;
+    selector->setSelType(kSelInputKeyword);
+    selector->setStatus(Tavo::RTKWORD);
     return Tavo::RTNORMAL;
 }

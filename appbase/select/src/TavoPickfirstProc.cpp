@@ -9,6 +9,7 @@
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoDrawableGrips.h"
+#include "TavoEntSelector.h"
 #include "TavoGraphics.h"
 #include "TavoPromptStatus.h"
 #include "TavoUserInteraction.h"
@@ -196,12 +197,7 @@ bool TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &point, TavoAcquireInp
         appendToPickfirst(&picked);
     } else {
         // Toggle: a selection wholly in the set leaves it, any other joins it.
-        int found = 0;
-        for (int i = 0; i < picked.length(); ++i) {
-            const selected_entity *entry = picked.getAt(i);
-            if (entry && m_set.find(entry->mainId, entry->subentId, entry->gsMarker) >= 0)
-                ++found;
-        }
+        const int found = ktutFindSelectSet(picked, m_set);
         if (found > 0 && found >= picked.length())
             removeFromPickfirst(&picked);
         else
@@ -285,6 +281,11 @@ bool TavoPickfirstProc::removeFromPickfirst(const TavoSelectSet *set)
 {
     if (!set)
         return true;
+    if (set == &m_set) {
+        // The set empties itself: walk a copy, as removing moves the later entries down.
+        const TavoSelectSet all(m_set);
+        return removeFromPickfirst(&all);
+    }
     TavoGraphics *view = graphics();
     bool removed = false;
     KtDbObjectId mainId;
@@ -370,7 +371,7 @@ int TavoPickfirstProc::ssgetPickfirst(TavoSelectSet &out)
     return status;
 }
 
-TavoSelectSet *TavoPickfirstProc::pickfirstSet()
+TavoSelectSet *TavoPickfirstProc::getPickfirst()
 {
     return &m_set;
 }

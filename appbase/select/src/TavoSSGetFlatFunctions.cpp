@@ -4,6 +4,7 @@
 #include "TavoObtainSelectionSet.h"
 #include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
+#include "TavoSelectSetList.h"
 
 int ktedIsDragging()
 {
@@ -24,9 +25,13 @@ int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint, const void *secon
                                      TavoSSGetArgument::raw(secondPoint), mode, filter);
     (void)selection.addInitRejectFlag(initialExclusion);
     const int status = selection.doObtainSelectionSet();
-    if (status == Tavo::RTNORMAL)
-        return Tavo::RTFAILED; // the named list is not reachable yet
-    return status;
+    if (status != Tavo::RTNORMAL)
+        return status;
+    TavoSSListSmartPtr *handle = TavoSelectSetListManager::getInstance();
+    TavoSelectSetList *list = handle ? handle->getDataPtr() : nullptr;
+    const TavoSelectSet *named = list ? list->addSelectSet(&selection.result(), name) : nullptr;
+    TavoSelectSetListManager::unlock();
+    return named ? Tavo::RTNORMAL : Tavo::RTFAILED;
 }
 
 int convertDxfResbufToResType(const resbuf *filter, resbuf **converted)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -254,30 +255,41 @@ void TavoSelectSet::setUnique(bool unique)
     updateIndex();
 }
 
+std::int32_t TavoSelectSet::matches(Index::const_iterator from, Index::const_iterator to,
+                                    KtDbObjectId subentId, std::int64_t gsMarker) const
+{
+    for (auto it = from; it != to; ++it) {
+        const selected_entity &entry = m_entries.asArrayPtr()[it->second];
+        if (entry.subentId == subentId && entry.gsMarker == gsMarker)
+            return it->second;
+    }
+    return -1;
+}
+
 bool TavoSelectSet::holds(KtDbObjectId mainId, KtDbObjectId subentId, std::int64_t gsMarker,
                           std::int32_t &place) const
 {
     const auto range = m_index.equal_range(mainId);
-    for (auto it = range.first; it != range.second; ++it) {
-        const selected_entity &entry = m_entries.asArrayPtr()[it->second];
-        if (entry.subentId == subentId && entry.gsMarker == gsMarker) {
-            place = it->second;
-            return true;
-        }
-    }
-    return false;
+    place = matches(range.first, range.second, subentId, gsMarker);
+    return place >= 0;
 }
 
 void TavoSelectSet::select(KtDbObjectId mainId, KtDbObjectId subentId, std::int64_t gsMarker,
                            TavoSelectedEntInfo *info, const PvVector<KtDbObjectId> *nestedPath)
 {
-    std::int32_t place = -1;
-    if (mainId.isNull() || (m_unique && holds(mainId, subentId, gsMarker, place))) {
+    if (mainId.isNull()) {
+        TavoSelectedEntInfo::destroy(info);
+        return;
+    }
+    // One walk of the index: the records of mainId for the test, their end for the insertion
+    // (which keeps the records of one id in the order they came).
+    const auto range = m_index.equal_range(mainId);
+    if (m_unique && matches(range.first, range.second, subentId, gsMarker) >= 0) {
         TavoSelectedEntInfo::destroy(info);
         return;
     }
     m_entries.push_back(selected_entity());
-    place = m_entries.length() - 1;
+    const std::int32_t place = m_entries.length() - 1;
     selected_entity &entry = entryAt(place);
     entry.mainId = mainId;
     entry.subentId = subentId;
@@ -285,7 +297,7 @@ void TavoSelectSet::select(KtDbObjectId mainId, KtDbObjectId subentId, std::int6
     entry.info = info;
     if (nestedPath)
         entry.nestedPath = *nestedPath;
-    m_index.emplace(mainId, place);
+    m_index.emplace_hint(range.second, mainId, place);
 }
 
 void TavoSelectSet::append(KtDbObjectId mainId, KtDbObjectId subentId)
@@ -295,12 +307,13 @@ void TavoSelectSet::append(KtDbObjectId mainId, KtDbObjectId subentId)
 
 bool TavoSelectSet::append(const selected_entity *entry)
 {
-    std::int32_t place = -1;
-    if (!entry || entry->mainId.isNull()
-        || (m_unique && holds(entry->mainId, entry->subentId, entry->gsMarker, place)))
+    if (!entry || entry->mainId.isNull())
+        return false;
+    const auto range = m_index.equal_range(entry->mainId);
+    if (m_unique && matches(range.first, range.second, entry->subentId, entry->gsMarker) >= 0)
         return false;
     m_entries.push_back(*entry);
-    m_index.emplace(entry->mainId, m_entries.length() - 1);
+    m_index.emplace_hint(range.second, entry->mainId, m_entries.length() - 1);
     return true;
 }
 
@@ -450,23 +463,19 @@ void TavoSelectSet::updateIndex() const
         m_entries.setLogicalLength(0);
         return;
     }
+    // The new place of every old one; one pass over the index then renumbers its records.
+    std::vector<std::int32_t> newPlace(std::size_t(count), -1);
     selected_entity *entries = m_entries.begin();
     std::int32_t to = 0;
     for (std::int32_t from = 0; from < count; ++from) {
         if (entries[from].mainId.isNull())
             continue;
-        if (from != to) {
+        if (from != to)
             selectSetSwapEntries(entries[to], entries[from]);
-            const auto range = m_index.equal_range(entries[to].mainId);
-            for (auto it = range.first; it != range.second; ++it) {
-                if (it->second == from) {
-                    it->second = to;
-                    break;
-                }
-            }
-        }
-        ++to;
+        newPlace[std::size_t(from)] = to++;
     }
+    for (auto &record : m_index)
+        record.second = newPlace[std::size_t(record.second)];
     m_entries.setLogicalLength(to);
 }
 

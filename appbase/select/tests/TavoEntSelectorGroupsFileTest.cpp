@@ -116,7 +116,7 @@ TEST_F(TavoEntSelectorGroupsFileTest, APickOnALineOfTheFirstGroupWidensByPicksty
         if (entry->info && entry->info->selType == 5)
             ++members;
     }
-    EXPECT_EQ(members, 4) << "the members the widening added carry kind 5";
+    EXPECT_EQ(members, 5) << "the picked line and the members it added carry kind 5";
 }
 
 TEST_F(TavoEntSelectorGroupsFileTest, GroupAndAllInputs)
@@ -135,4 +135,25 @@ TEST_F(TavoEntSelectorGroupsFileTest, GroupAndAllInputs)
         enter();
     });
     EXPECT_EQ(m_output.length(), 13);
+}
+
+TEST_F(TavoEntSelectorGroupsFileTest, AllWithAStartPointFilterTakesTheOneLine)
+{
+    resbuf *filter = ktutNewRb(10);
+    ASSERT_NE(filter, nullptr);
+    filter->resval.rpoint[0] = 146.023008603082;
+    filter->resval.rpoint[1] = 233.076158940397;
+    filter->resval.rpoint[2] = 0.0;
+    TavoSelectorParamsEx params(filter, TavoSelUtil::kMarkNone);
+    select(
+            [this] {
+                type(L"ALL");
+                enter();
+            },
+            TavoEntSelectorRequest(1, 1, 0x701 | TavoSelUtil::kExcludeApplyFilter, nullptr, nullptr,
+                                   nullptr, &params));
+    EXPECT_EQ(handlesOf(m_output), std::vector<std::string>{"9C"});
+    EXPECT_NE(drawing.host().printed.find(L"1 found,Filtered out 12"), std::wstring::npos)
+            << std::string(drawing.host().printed.begin(), drawing.host().printed.end());
+    (void)ktutRelRb(filter);
 }

@@ -38,6 +38,14 @@ public:
         });
     }
 
+    /// The command line and the printed lines since the last call.
+    std::wstring shown()
+    {
+        const std::wstring text = takeCommandLine() + drawing.host().printed;
+        drawing.host().printed.clear();
+        return text;
+    }
+
     void typeLine(const std::wstring &text)
     {
         type(text);
@@ -56,12 +64,12 @@ TEST_F(TavoEntSelectorTest, EnterAtTheFirstPromptEndsWithNothingAndNoResultLine)
 {
     (void)addLine(0, 0, 100, 0);
     startLoop();
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"Select objects: "));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"Select objects: "));
     enter();
     ASSERT_TRUE(finished());
     EXPECT_EQ(m_result, 0);
     EXPECT_EQ(m_output.length(), 0);
-    EXPECT_FALSE(entSelectorTestHas(takeCommandLine(), L"found"));
+    EXPECT_FALSE(entSelectorTestHas(shown(), L"found"));
 }
 
 TEST_F(TavoEntSelectorTest, MultipleGathersPicksUntilEnter)
@@ -74,9 +82,9 @@ TEST_F(TavoEntSelectorTest, MultipleGathersPicksUntilEnter)
     press(50, 100);
     // Nothing is highlighted or reported before Enter.
     EXPECT_TRUE(graphics.highlights.empty());
-    EXPECT_FALSE(entSelectorTestHas(takeCommandLine(), L"found"));
+    EXPECT_FALSE(entSelectorTestHas(shown(), L"found"));
     enter();
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"3 selected, 3 found"));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"3 selected, 3 found"));
     EXPECT_FALSE(graphics.highlights.empty());
     ASSERT_FALSE(finished()) << "the loop asks again after multiple mode";
     enter();
@@ -90,11 +98,11 @@ TEST_F(TavoEntSelectorTest, PickingOneEntityTwiceCountsADuplicate)
     const KtDbObjectId line = addLine(0, 0, 100, 0);
     startLoop();
     press(50, 0);
-    const std::wstring first = takeCommandLine();
+    const std::wstring first = shown();
     EXPECT_TRUE(entSelectorTestHas(first, L"1 found"));
     EXPECT_FALSE(entSelectorTestHas(first, L"duplicate"));
     press(60, 0);
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"1 found (1 duplicate), 1 total"));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 found (1 duplicate), 1 total"));
     enter();
     ASSERT_TRUE(finished());
     EXPECT_EQ(m_result, 1);
@@ -108,16 +116,16 @@ TEST_F(TavoEntSelectorTest, RemoveAndAddSwitchThePrompt)
     startLoop();
     press(50, 0);
     press(50, 50);
-    (void)takeCommandLine();
+    (void)shown();
     typeLine(L"R");
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"\nRemove objects: "));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"\nRemove objects: "));
     press(50, 50);
-    const std::wstring removed = takeCommandLine();
+    const std::wstring removed = shown();
     EXPECT_TRUE(entSelectorTestHas(removed, L"1 removed"))
             << std::string(removed.begin(), removed.end());
     EXPECT_TRUE(entSelectorTestHas(removed, L"Remove objects: "));
     typeLine(L"A");
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"\nSelect objects: "));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"\nSelect objects: "));
     enter();
     ASSERT_TRUE(finished());
     EXPECT_EQ(idsOf(m_output), Ids{kept});
@@ -132,11 +140,11 @@ TEST_F(TavoEntSelectorTest, UndoWhileDrawingAPolygonIsNotAvailable)
     press(0, 0);
     press(100, 0);
     typeLine(L"U");
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"\nUndo is not available now."));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"\nUndo is not available now."));
     press(100, 100);
     press(0, 100);
     enter();
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"1 found"));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 found"));
     enter();
     ASSERT_TRUE(finished());
     EXPECT_EQ(idsOf(m_output), Ids{inside});
@@ -144,16 +152,16 @@ TEST_F(TavoEntSelectorTest, UndoWhileDrawingAPolygonIsNotAvailable)
 
 TEST_F(TavoEntSelectorTest, AllSkipsFrozenLayersAndXTakesThem)
 {
-    const KtDbObjectId shown = addLine(0, 0, 100, 0);
+    const KtDbObjectId visible = addLine(0, 0, 100, 0);
     const KtDbObjectId frozen = addLine(0, 50, 100, 50, L"Frozen");
     layer(L"Frozen", true);
 
     startLoop();
     typeLine(L"ALL");
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"1 found"));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 found"));
     enter();
     ASSERT_TRUE(finished());
-    EXPECT_EQ(idsOf(m_output), Ids{shown});
+    EXPECT_EQ(idsOf(m_output), Ids{visible});
 
     // X is offered only to the mode string "X", which answers it without asking.
     TavoSelectorParamsEx params(nullptr, TavoSelUtil::kMarkX);
@@ -161,13 +169,13 @@ TEST_F(TavoEntSelectorTest, AllSkipsFrozenLayersAndXTakesThem)
     m_output.clear();
     startLoop(TavoEntSelectorRequest(1, 1, 0x701, nullptr, nullptr, nullptr, &params));
     ASSERT_TRUE(finished());
-    EXPECT_EQ(idsOf(m_output), (Ids{shown, frozen}));
+    EXPECT_EQ(idsOf(m_output), (Ids{visible, frozen}));
 
     // At the prompt X is no keyword.
     m_output.clear();
     startLoop();
     typeLine(L"X");
-    EXPECT_TRUE(entSelectorTestHas(takeCommandLine(), L"Invalid selection!"));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"Invalid selection!"));
     escape();
     ASSERT_TRUE(finished());
     EXPECT_TRUE(m_cancelled);
@@ -288,4 +296,80 @@ TEST_F(TavoEntSelectorTest, KeywordCallbackAnswersByItsFirstResultType)
     EXPECT_EQ(idsOf(set), Ids{line});
     (void)ktedSSSetKwordCallbackPtr(nullptr);
     EXPECT_EQ(doSsGetKwordCallbackFunc(set, false, nullptr), -1);
+}
+
+TEST_F(TavoEntSelectorTest, AnEmptyPickStartsAWindowWhoseDirectionChoosesItsMode)
+{
+    // A short line inside (20..40, 20) and a long one crossing x = 60.
+    const KtDbObjectId inside = addLine(20, 20, 40, 20);
+    const KtDbObjectId crossing = addLine(50, 40, 200, 40);
+    ASSERT_TRUE(pinShort(L"PICKAUTO", 1));
+
+    startLoop();
+    press(10, 10);
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"Specify opposite corner: "));
+    press(100, 60); // to the right: inside
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 found"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), Ids{inside});
+
+    startLoop();
+    press(100, 60);
+    press(10, 10); // to the left: crossing
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"2 found"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), (Ids{inside, crossing}));
+
+    // Without the automatic window an empty pick asks nothing more.
+    ASSERT_TRUE(pinShort(L"PICKAUTO", 0));
+    startLoop();
+    press(10, 10);
+    EXPECT_FALSE(entSelectorTestHas(shown(), L"Specify opposite corner: "));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_result, 0);
+}
+
+TEST_F(TavoEntSelectorTest, PickaddAndShiftChooseTheOperation)
+{
+    const KtDbObjectId a = addLine(0, 0, 100, 0);
+    const KtDbObjectId b = addLine(0, 50, 100, 50);
+    const std::uint16_t shift = 0x3;
+
+    // PICKADD on: picks add, a Shift pick removes.
+    ASSERT_TRUE(pinShort(L"PICKADD", 2));
+    startLoop();
+    press(50, 0);
+    press(50, 50);
+    press(50, 0, shift);
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 removed"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), Ids{b});
+
+    // PICKADD off: a plain pick replaces, a Shift pick toggles.
+    ASSERT_TRUE(pinShort(L"PICKADD", 0));
+    m_output.clear();
+    startLoop();
+    press(50, 0);
+    press(50, 50);
+    press(50, 0, shift);
+    press(50, 50, shift);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), Ids{a});
+}
+
+TEST_F(TavoEntSelectorTest, SingleAndPreviousKeywords)
+{
+    const KtDbObjectId a = addLine(0, 0, 100, 0);
+    startLoop();
+    typeLine(L"P");
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"\nNo any previous selection set."));
+    typeLine(L"SI");
+    press(50, 0);
+    ASSERT_TRUE(finished()) << "single mode ends after the first step that selects";
+    EXPECT_EQ(idsOf(m_output), Ids{a});
 }

@@ -26,7 +26,7 @@ protected:
             std::unique_ptr<TavoEntitySelectorInput> input(
                     TavoEntitySelectorInput::createSelectorInput(selType, selector->acquireInput(),
                                                                  &selector->entSelectParameter()));
-            answer = input->askInput(*selector);
+            answer = input->askInput(selector.get());
         });
     }
 

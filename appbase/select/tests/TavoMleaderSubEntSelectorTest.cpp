@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -94,12 +95,13 @@ std::vector<std::int64_t> mleaderSelIndices(const KtArray<KtDbSubentId> &ids)
 class TavoMleaderSubEntSelectorTest : public PvSelectHarness
 {
 protected:
-    /// A multileader of two leaders: lines 0, 1, 2 and line 3.
+    /// A multileader of two leaders, lines 0, 1, 2 and line 3, in model space; null when the
+    /// drawing did not take it (it is deleted then).
     MleaderSelFakeMLeader *addMLeader(KtDbObjectId &id)
     {
         auto *mleader = new MleaderSelFakeMLeader({{0, 1, 2}, {3}});
         id = addEntity(mleader);
-        return mleader;
+        return id.isNull() ? nullptr : mleader;
     }
 };
 
@@ -109,6 +111,7 @@ TEST_F(TavoMleaderSubEntSelectorTest, RootMarkerAboveTenThousandSelectsAllLinesO
 {
     KtDbObjectId id;
     MleaderSelFakeMLeader *mleader = addMLeader(id);
+    ASSERT_NE(mleader, nullptr);
     TavoMleaderSubEntSelector selector(nullptr, nullptr, nullptr);
     TavoSelectSet set;
     set.select(id, KtDbObjectId(), 10001, nullptr, nullptr);
@@ -129,6 +132,7 @@ TEST_F(TavoMleaderSubEntSelectorTest, LineMarkersOfBothRangesGiveTheLineSubentit
 {
     KtDbObjectId id;
     MleaderSelFakeMLeader *mleader = addMLeader(id);
+    ASSERT_NE(mleader, nullptr);
     TavoMleaderSubEntSelector selector(mleader, L"Done _ Done", L"\nSelect leader lines: ");
     TavoSelectSet set;
     // Line 1 by its drawing marker and by its line subentity: found once.
@@ -151,8 +155,10 @@ TEST_F(TavoMleaderSubEntSelectorTest, OtherEntitiesAndMarkersSelectNothing)
 {
     KtDbObjectId id;
     MleaderSelFakeMLeader *mleader = addMLeader(id);
+    ASSERT_NE(mleader, nullptr);
     KtDbObjectId otherId;
     MleaderSelFakeMLeader *other = addMLeader(otherId);
+    ASSERT_NE(other, nullptr);
     const KtDbObjectId lineId = addLine(0, 0, 10, 0);
     TavoMleaderSubEntSelector selector(mleader, nullptr, nullptr);
 
@@ -175,4 +181,161 @@ TEST_F(TavoMleaderSubEntSelectorTest, OtherEntitiesAndMarkersSelectNothing)
     EXPECT_TRUE(mleader->calls.empty());
     EXPECT_TRUE(other->calls.empty());
     EXPECT_EQ(selector.mleader(), mleader);
+}
+
+namespace {
+
+/// Graphics whose picks and crossings hit one multileader with the marker a test sets (none
+/// for a negative marker).
+class MleaderSelGraphics : public FakeSelectGraphics
+{
+public:
+    bool selectByPick(const TavoEntSelectParameter &, const KtGePoint3d &, TavoSelectSet *set,
+                      bool) override
+    {
+        return hit(set);
+    }
+
+    bool selectByParameter(const TavoEntSelectParameter &, TavoSelectSet *set, bool) override
+    {
+        return hit(set);
+    }
+
+    bool hit(TavoSelectSet *set)
+    {
+        ++picks;
+        if (!set || marker < 0)
+            return false;
+        set->select(mleaderId, KtDbObjectId(), marker, nullptr, nullptr);
+        return true;
+    }
+
+    KtDbObjectId mleaderId;
+    std::int64_t marker = -1;
+    int picks = 0;
+};
+
+/// The selection loop on the document's fiber, over a multileader the graphics always hit.
+class TavoMleaderSubEntSelectorLoopTest : public TavoMleaderSubEntSelectorTest
+{
+protected:
+    void SetUp() override
+    {
+        TavoMleaderSubEntSelectorTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        picker.database = db();
+        doc->view->graphics = &picker;
+        mleader = addMLeader(picker.mleaderId);
+        ASSERT_NE(mleader, nullptr);
+    }
+
+    /// Starts the loop; its answer lands in answer, the chosen lines in result.
+    void startLoop()
+    {
+        start([this] {
+            selector.reset(new TavoMleaderSubEntSelector(mleader, L"Done _ Done",
+                                                         L"\nSelect leader lines: "));
+            answer = selector->selectLeaderLines(result);
+        });
+    }
+
+    /// A pick hitting marker; Shift held when shift.
+    void pickMarker(std::int64_t marker, bool shift = false)
+    {
+        picker.marker = marker;
+        press(5, 5, shift ? 0x3 : 0);
+        release(5, 5, shift ? 0x3 : 0);
+    }
+
+    void TearDown() override
+    {
+        selector.reset();
+        TavoMleaderSubEntSelectorTest::TearDown();
+    }
+
+    MleaderSelGraphics picker;
+    MleaderSelFakeMLeader *mleader = nullptr;
+    std::unique_ptr<TavoMleaderSubEntSelector> selector;
+    KtArray<KtDbSubentId> result;
+    int answer = -1;
+};
+
+} // namespace
+
+TEST_F(TavoMleaderSubEntSelectorLoopTest, PicksAddLinesAndEnterReturnsEachOnce)
+{
+    startLoop();
+    pickMarker(2);
+    pickMarker(2);
+    pickMarker(10002);
+    ASSERT_FALSE(finished());
+    EXPECT_EQ(picker.picks, 3);
+    // Picked twice, listed twice; the root of leader 1 gave its only line.
+    EXPECT_EQ(mleaderSelIndices(selector->selectedLines()),
+              (std::vector<std::int64_t>{5002, 5002, 5004}));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(mleaderSelIndices(result), (std::vector<std::int64_t>{5002, 5004}));
+}
+
+TEST_F(TavoMleaderSubEntSelectorLoopTest, ShiftPickRemovesForOneStep)
+{
+    startLoop();
+    pickMarker(2);
+    pickMarker(3);
+    pickMarker(2, true);
+    EXPECT_EQ(mleaderSelIndices(selector->selectedLines()), std::vector<std::int64_t>{5003});
+    EXPECT_FALSE(mleader->lit[5002]);
+    // The next plain pick adds again.
+    pickMarker(2);
+    EXPECT_EQ(mleaderSelIndices(selector->selectedLines()),
+              (std::vector<std::int64_t>{5003, 5002}));
+    EXPECT_TRUE(selector->isAdding());
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(mleaderSelIndices(result), (std::vector<std::int64_t>{5003, 5002}));
+}
+
+TEST_F(TavoMleaderSubEntSelectorLoopTest, EnterCancelAndTheFirstKeywordEndTheLoop)
+{
+    // Enter with nothing picked: 0, the result list as it was.
+    result.append(KtDbSubentId(5, 7));
+    startLoop();
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(mleaderSelIndices(result), std::vector<std::int64_t>{7});
+
+    // A cancel: 2, the result unchanged, nothing left highlighted.
+    startLoop();
+    pickMarker(2);
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(mleaderSelIndices(result), std::vector<std::int64_t>{7});
+    EXPECT_TRUE(mleader->litNow().empty());
+
+    // The first caller keyword: 3.
+    startLoop();
+    type(L"Done");
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(mleaderSelIndices(result), std::vector<std::int64_t>{7});
+}
+
+TEST_F(TavoMleaderSubEntSelectorLoopTest, CompletingALeaderInAnyOrderLightsItsRoot)
+{
+    startLoop();
+    // Lines 1 and 2 of leader 0 first, then line 0: the pick completes the leader.
+    pickMarker(2);
+    pickMarker(3);
+    EXPECT_FALSE(mleader->lit[10001]);
+    pickMarker(1);
+    EXPECT_TRUE(mleader->lit[10001]);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(mleaderSelIndices(result), (std::vector<std::int64_t>{5002, 5003, 5001}));
 }

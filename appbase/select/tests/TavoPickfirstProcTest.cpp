@@ -1,6 +1,9 @@
 #include "TavoPickfirstProc.h"
 
+#include "KtDbAppSystemVariables.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtEdInputPointManager.h"
+#include "KtRxModuleGlobal.h"
 #include "PvSelectHarness.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoCycleSelectSet.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -89,7 +93,7 @@ public:
 
     TavoPickfirstProc *process() { return context->pickfirstProc(); }
 
-    std::vector<KtDbObjectId> pickfirstIds() { return idsOf(*process()->pickfirstSet()); }
+    std::vector<KtDbObjectId> pickfirstIds() { return idsOf(*process()->getPickfirst()); }
 
     // Lets the dispatcher read one pointer move with Shift held (or not).
     void holdShift(bool held)
@@ -124,14 +128,14 @@ TEST_F(TavoPickfirstProcTest, TheDocumentContextHasOneForItsDocument)
     EXPECT_EQ(process()->docContext(), context);
     EXPECT_FALSE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
-    EXPECT_EQ(process()->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
 }
 
 TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
 {
     TavoSelectSet all = lines(150);
     ASSERT_TRUE(process()->appendToPickfirst(&all));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 150);
+    EXPECT_EQ(process()->getPickfirst()->length(), 150);
     EXPECT_TRUE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
     EXPECT_TRUE(gripped.empty());
@@ -143,7 +147,7 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
         sixty.append(id);
     }
     ASSERT_TRUE(process()->removeFromPickfirst(&sixty));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 90);
+    EXPECT_EQ(process()->getPickfirst()->length(), 90);
     EXPECT_TRUE(process()->isGripsShown());
     EXPECT_EQ(gripped.size(), 90u);
     for (const KtDbObjectId &removed : idsOf(sixty))
@@ -152,12 +156,26 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
     EXPECT_EQ(pickGraphics.entityDehighlights.size(), 60u);
     EXPECT_TRUE(process()->isHighlighted());
 
+    // Removing the set from itself takes every entry, and the flags go with the last one.
+    TavoSelectSet half;
+    for (int i = 60; i < 105; ++i) {
+        ASSERT_TRUE(all.getAt(i, id));
+        half.append(id);
+    }
+    ASSERT_TRUE(process()->removeFromPickfirst(&half));
+    ASSERT_TRUE(process()->removeFromPickfirst(process()->getPickfirst()));
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
+    EXPECT_FALSE(process()->isHighlighted());
+    EXPECT_FALSE(process()->isGripsShown());
+    EXPECT_TRUE(gripped.empty());
+    ASSERT_TRUE(process()->appendToPickfirst(&all));
+
     // Clearing takes highlight and grips off and empties the set.
     ASSERT_TRUE(process()->doAction(TavoPickfirstProc::kClear));
     EXPECT_TRUE(gripped.empty());
     EXPECT_FALSE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
-    EXPECT_EQ(process()->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
     EXPECT_FALSE(pickGraphics.setHighlights.back().on);
 }
 
@@ -188,7 +206,7 @@ TEST_F(TavoPickfirstProcTest, AppendingOneIdOpensItAndAddsItsGrips)
     EXPECT_EQ(pickfirstIds(), (std::vector<KtDbObjectId>{a, b}));
     // Not an entity: refused.
     EXPECT_FALSE(process()->appendToPickfirst(layerId(L"0")));
-    EXPECT_FALSE(process()->appendToPickfirst(process()->pickfirstSet()));
+    EXPECT_FALSE(process()->appendToPickfirst(process()->getPickfirst()));
     EXPECT_FALSE(process()->appendToPickfirst(static_cast<const TavoSelectSet *>(nullptr)));
 }
 
@@ -198,7 +216,7 @@ TEST_F(TavoPickfirstProcTest, ActionsOutsideTheTableDoNothing)
     ASSERT_TRUE(process()->appendToPickfirst(&two));
     EXPECT_FALSE(process()->doAction(8));
     EXPECT_FALSE(process()->doAction(-1));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 2);
+    EXPECT_EQ(process()->getPickfirst()->length(), 2);
     EXPECT_TRUE(process()->isHighlighted());
 }
 
@@ -225,7 +243,7 @@ TEST_F(TavoPickfirstProcTest, TransferMovesTheSetIntoTheActiveSelectionSet)
     active->append(addLine(50, 50, 60, 60));
     ASSERT_TRUE(process()->doAction(TavoPickfirstProc::kTransferCurrent));
     EXPECT_EQ(idsOf(*active), idsOf(two));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process()->getPickfirst()->length(), 0);
     TavoSelectSet copy;
     EXPECT_TRUE(process()->getPickfirst(copy));
     EXPECT_EQ(copy.length(), 0);
@@ -312,6 +330,39 @@ TEST_F(TavoPickfirstProcTest, TheCycleSetStepsThroughItsCandidatesCyclically)
     EXPECT_TRUE(cycle.currentIds().isEmpty());
 }
 
+TEST_F(TavoPickfirstProcTest, TheCycleSetKeepsOneCandidateForEachSelectableGroup)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(0, 0, 0, 10);
+    const KtDbObjectId c = addLine(0, 0, 10, 10);
+    addGroup(L"G1", {a, b}, true);
+    KtArray<KtDbObjectId> ids(0, 8);
+    ids.append(a);
+    ids.append(b);
+    ids.append(c);
+    TavoCycleSelectSet cycle;
+
+    s_pServices->appSystemVariables()->pickstyle = 1;
+    cycle.set(0, 0, ids);
+    EXPECT_EQ(cycle.candidates().length(), 2);
+    EXPECT_EQ(cycle.candidates()[1], c);
+    // The current candidate comes with the members of its group.
+    TavoSelectSet current;
+    cycle.currentIds(current);
+    std::vector<KtDbObjectId> members = idsOf(current);
+    std::sort(members.begin(), members.end());
+    std::vector<KtDbObjectId> group{a, b};
+    std::sort(group.begin(), group.end());
+    EXPECT_EQ(members, group);
+
+    s_pServices->appSystemVariables()->pickstyle = 0;
+    cycle.set(0, 0, ids);
+    EXPECT_EQ(cycle.candidates().length(), 3);
+    cycle.currentIds(current);
+    EXPECT_EQ(idsOf(current), std::vector<KtDbObjectId>{a});
+    s_pServices->appSystemVariables()->pickstyle = 1;
+}
+
 namespace {
 
 // Writes down the selection notifications it hears, as a filter or as a reactor.
@@ -357,7 +408,7 @@ TEST_F(TavoPickfirstProcTest, HandingTheSetOutTellsTheSelectionFiltersAndReactor
     ASSERT_TRUE(process()->appendToPickfirst(&two));
     EXPECT_EQ(process()->ssgetPickfirst(out), Tavo::RTNORMAL);
     EXPECT_EQ(idsOf(out), idsOf(two));
-    EXPECT_EQ(process()->pickfirstSet()->length(), 2);
+    EXPECT_EQ(process()->getPickfirst()->length(), 2);
 
     EXPECT_EQ(filter.heard, (std::vector<std::wstring>{L"filter begin", L"filter end -5001 0",
                                                        L"filter begin", L"filter end 5100 2"}));

@@ -1,6 +1,7 @@
 // Named selection sets: names made from the list, found only through it with their check word.
 #include "TavoSelectSetList.h"
 
+#include "TavoFiberDataExchangeContext.h"
 #include "TavoSelectSet.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,11 @@ TEST(TavoSelectSetList, TheApplicationListAnswersItsNames)
     long long altered[2] = {name[0], name[1] + 1};
     EXPECT_EQ(ktdbGetSelectionSetByHqsName(&found, altered), 0);
     EXPECT_EQ(found, nullptr);
+
+    // The function interface's input resolves picked-set names the same way.
+    TavoFiberDataExchangeInput exchange(nullptr, nullptr);
+    EXPECT_EQ(exchange.selectionSetOf(name), set);
+    EXPECT_EQ(exchange.selectionSetOf(altered), nullptr);
 
     {
         // Shares of the handle see the same list.

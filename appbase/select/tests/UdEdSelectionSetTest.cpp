@@ -223,19 +223,19 @@ TEST_F(UdEdSelectionSetTest, AFacadeOverAGivenSetChangesItInPlace)
     OrelDocInternal service;
     std::unique_ptr<UdEdSelectionSet> pickfirst(service.getPickFirstSSet());
     ASSERT_NE(pickfirst, nullptr);
-    EXPECT_EQ(pickfirst->getSrcSelectSet(), process->pickfirstSet());
+    EXPECT_EQ(pickfirst->getSrcSelectSet(), process->getPickfirst());
     EXPECT_EQ(pickfirst->database(), db());
     std::unique_ptr<UdEdSelectionSet> previous(service.getPrevSSet());
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(previous->getSrcSelectSet(), GetActiveSelectionSetNoConst());
     pickfirst->clear();
-    EXPECT_EQ(process->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process->getPickfirst()->length(), 0);
     // The wrapped set outlives its facade; a set of the facade's own goes with it.
     pickfirst.reset();
-    EXPECT_EQ(process->pickfirstSet()->length(), 0);
+    EXPECT_EQ(process->getPickfirst()->length(), 0);
     std::unique_ptr<UdEdSelectionSetImpl> owning(UdEdSelectionSet::createObject(db(), nullptr));
-    owning->setSelectSet(process->pickfirstSet(), nullptr);
-    EXPECT_EQ(owning->getSrcSelectSet(), process->pickfirstSet());
+    owning->setSelectSet(process->getPickfirst(), nullptr);
+    EXPECT_EQ(owning->getSrcSelectSet(), process->getPickfirst());
     EXPECT_EQ(owning->database(), nullptr);
     EXPECT_EQ(UdEdSelectionSet::desc(), nullptr);
     const std::int64_t *name = owning->name();

@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <new>
 
-/// The selection type (0 a pick, 2 a window, as the selector's types), the selection mode
-/// (0 inside, 1 crossing, 2 outside), a 16-bit value (-1 unless set) and the selection points in
-/// world coordinates (for a pick the first is the pick point). Records live on the base heap:
-/// create makes one, the selection set that receives it takes it over and frees it with
+/// How an entry of a selection set was selected. The kind: 0 a point pick, 1 a polygon
+/// (WPolygon, CPolygon), 2 a rectangle (Window, Crossing, Box), 3 a kind the graphics system
+/// passes through unchanged, 4 a fence, 5 a group (the entry shares a group with a selected
+/// entity, or was selected through a group). The mode: 0 window (entirely inside), 1 crossing,
+/// 2 point pick, 3 box (window or crossing by the drag direction). A reserved 16-bit value, -1
+/// when the system makes the record, copied with it and read by nobody. The points of the
+/// selecting step in world coordinates, shared between copies of the record: the pick point,
+/// the two corners of a rectangle, the vertices of a polygon or fence. Records live on the base
+/// heap: create makes one, the selection set that receives it takes it over and frees it with
 /// destroy.
 struct TavoSelectedEntInfo
 {

@@ -82,7 +82,7 @@ UdEdSelectionSet *OrelDocInternal::getPrevSSet()
 UdEdSelectionSet *OrelDocInternal::getPickFirstSSet()
 {
     TavoPickfirstProc *process = tavoGetPickfirstProc();
-    return process ? UdEdSelectionSet::createObject(database(), process->pickfirstSet()) : nullptr;
+    return process ? UdEdSelectionSet::createObject(database(), process->getPickfirst()) : nullptr;
 }
 
 KtDbDatabase *OrelDocInternal::database() const
