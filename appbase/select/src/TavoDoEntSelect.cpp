@@ -17,6 +17,7 @@
 #include "TavoDocContext.h"
 #include "TavoEntExcludeHandler.h"
 #include "TavoEntSelectParameter.h"
+#include "TavoEntSelector.h"
 #include "TavoGraphics.h"
 #include "TavoPickfirstProc.h"
 #include "TavoPromptStatus.h"
@@ -24,6 +25,7 @@
 #include "TavoSelectSet.h"
 #include "TavoSelectSpace.h"
 #include "TavoSelectedEntInfo.h"
+#include "TavoSelectorParamsEx.h"
 
 namespace {
 
@@ -71,13 +73,21 @@ void tavoDoSelectEndInput(TavoEntSelector *) {}
 // mark of none, ":$", ":K" or ":L" without points.
 bool tavoDoSelectHandsPickfirstOver(const TavoSelectorParamsEx *params)
 {
-    return params == nullptr;
+    if (!params)
+        return true;
+    const bool plainMark = params->mark == TavoSelUtil::kMarkNone
+                           || params->mark == TavoSelUtil::kMarkPrompts
+                           || params->mark == TavoSelUtil::kMarkKeywords
+                           || params->mark == TavoSelUtil::kMarkLocked;
+    const bool points =
+            params->hasFirstPoint() || params->hasSecondPoint() || params->points.length() > 0;
+    return plainMark && !points;
 }
 
 // Whether the All mode takes entities of frozen layers (mark "X").
-bool tavoDoSelectTakesFrozen(const TavoSelectorParamsEx *)
+bool tavoDoSelectTakesFrozen(const TavoSelectorParamsEx *params)
 {
-    return false;
+    return params && params->mark == TavoSelUtil::kMarkX;
 }
 
 } // namespace
@@ -317,9 +327,8 @@ void TavoDoMultipleEntSelect::applySelect(TavoSelectSet &set)
 void TavoDoPickfirstEntSelect::applySelect(TavoSelectSet &set)
 {
     TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
-    const TavoSelectSet *held = pickfirst ? pickfirst->pickfirstSet() : nullptr;
-    if (held)
-        set = *held;
+    if (pickfirst)
+        (void)pickfirst->getPickfirst(set);
 }
 
 void TavoDoPickfirstEntSelect::postDoSelect(TavoSelectSet &, TavoEntSelector *selector)
