@@ -7,6 +7,7 @@
 #include "TavoDoEntSelectContext.h"
 #include "TavoDocContext.h"
 #include "TavoPickfirstProc.h"
+#include "TavoResBuf.h"
 #include "TavoSelUtil.h"
 #include "TavoSelectorParamsEx.h"
 
@@ -283,4 +284,21 @@ TEST_F(TavoDoEntSelectTest, ThePickTypeFollowsShiftAndDeliveredSets)
     requester()->setStatus(Tavo::RTNORMAL);
     TavoDoEntSelectContext lone(nullptr);
     EXPECT_EQ(lone.updateSelType(), 10);
+}
+
+TEST_F(TavoDoEntSelectTest, ADeliveredEntityIsTakenOnlyWhenItNamesAnEntityOfTheDrawing)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0, L"0", kPaperSpace);
+    long long name[2] = {0, 0};
+    ASSERT_EQ(ktdbGetHqsName(name, line), Tavo::eOk);
+    const double point[3] = {1, 0, 0};
+    requester()->setPicked(name[0], 0, point);
+    context->setExclusionOptions(TavoSelUtil::kExcludeNone);
+    EXPECT_EQ(query(6), std::vector<KtDbObjectId>{line});
+
+    // A forged or stale word selects nothing, and nothing is opened through it.
+    requester()->setPicked(name[0] + 0x10, 0, point);
+    EXPECT_TRUE(query(6).empty());
+    requester()->setPicked(0, 0, point);
+    EXPECT_TRUE(query(6).empty());
 }
