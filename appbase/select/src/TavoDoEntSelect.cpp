@@ -96,10 +96,18 @@ bool tavoDoSelectIsLayoutEntity(KtDbDatabase *db, const KtDbObjectId &id)
 }
 
 // A pick that found nothing with the automatic window on: the next point is a window corner.
-void tavoDoSelectOpenWindowAfterMiss(TavoEntSelector *) {}
+void tavoDoSelectOpenWindowAfterMiss(TavoEntSelector *selector)
+{
+    if (selector && selector->isAutoWindow())
+        selector->setPointMode(false);
+}
 
 // The pickfirst set answers the request without asking.
-void tavoDoSelectEndInput(TavoEntSelector *) {}
+void tavoDoSelectEndInput(TavoEntSelector *selector)
+{
+    if (selector)
+        selector->setStatus(Tavo::RTNONE);
+}
 
 // Whether the pickfirst mode hands the set over (or clears it): without parameters, or for a
 // mark of none, ":$", ":K" or ":L" without points.
