@@ -100,9 +100,25 @@ enum class SelFilterValue {
     kHandle
 };
 
+bool selFilterHoldsText(int code);
+bool selFilterHoldsBytes(int code);
+
+/// The value type of code as the result-buffer layer keeps it: a text only where that layer
+/// keeps a text (object handles of codes 320 to 329 are texts there), bytes only where it keeps
+/// bytes.
 SelFilterValue selFilterValueOf(int code)
 {
-    switch (KtDbDxfCode::_getType(code)) {
+    const int type = KtDbDxfCode::_getType(code);
+    const bool text = type == KtDbDxfCode::kSymbolName || type == KtDbDxfCode::kText
+                      || type == KtDbDxfCode::kLayerName || type == KtDbDxfCode::kHandleText;
+    if (selFilterHoldsText(code)) {
+        if (type == KtDbDxfCode::kHandleText || type == KtDbDxfCode::kObjectHandle)
+            return SelFilterValue::kHandle;
+        return text ? SelFilterValue::kString : SelFilterValue::kNone;
+    }
+    if (text || (type == KtDbDxfCode::kBinaryChunk && !selFilterHoldsBytes(code)))
+        return SelFilterValue::kNone;
+    switch (type) {
     case KtDbDxfCode::kSymbolName:
     case KtDbDxfCode::kText:
     case KtDbDxfCode::kLayerName:
@@ -137,15 +153,25 @@ SelFilterValue selFilterValueOf(int code)
     }
 }
 
-/// The group's text when its code carries text; null otherwise or without text.
+/// Whether the result-buffer layer keeps a text in groups of code: only then may the value be
+/// read as one, whatever the code's value type says.
+bool selFilterHoldsText(int code)
+{
+    return GetResvalTypeFromDxftype(code) == RB_STRING
+           || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataText;
+}
+
+/// Whether the result-buffer layer keeps bytes in groups of code.
+bool selFilterHoldsBytes(int code)
+{
+    return GetResvalTypeFromDxftype(code) == RB_BINARY
+           || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataBinaryChunk;
+}
+
+/// The group's text when the group keeps one; null otherwise or without text.
 const wchar_t *selFilterText(const resbuf *rb)
 {
-    if (!rb)
-        return nullptr;
-    SelFilterValue kind = selFilterValueOf(rb->restype);
-    if (kind != SelFilterValue::kString && kind != SelFilterValue::kHandle)
-        return nullptr;
-    return rb->resval.rstring;
+    return rb && selFilterHoldsText(rb->restype) ? rb->resval.rstring : nullptr;
 }
 
 KtGePoint3d selFilterPoint(const resbuf *rb)
@@ -392,7 +418,7 @@ struct SelFilterXData
 bool selFilterAppNameTest(SelFilterXData &xdata, const wchar_t *pattern)
 {
     for (const resbuf *rb = xdata.get(); rb; rb = rb->rbnext) {
-        if (rb->restype == 1001 && selFilterWildcard(rb->resval.rstring, pattern, true))
+        if (rb->restype == 1001 && selFilterWildcard(selFilterText(rb), pattern, true))
             return true;
     }
     return false;
@@ -634,7 +660,7 @@ bool selFilterPlainGroup(KtDbEntity *entity, const resbuf *&rb, SelFilterXData &
 /// The index of a -4 text in filterStrings, case ignored; -1 for none.
 int selFilterOperatorIndex(const resbuf *rb)
 {
-    const wchar_t *text = rb ? rb->resval.rstring : nullptr;
+    const wchar_t *text = selFilterText(rb);
     if (!text)
         return -1;
     initFilterStrings();
@@ -659,7 +685,7 @@ int selFilterGroupOperatorIndex(const std::wstring &text)
 /// ",", at most three.
 bool selFilterIsCoordinateText(const resbuf *rb)
 {
-    const wchar_t *text = rb ? rb->resval.rstring : nullptr;
+    const wchar_t *text = selFilterText(rb);
     if (!text || !std::wcschr(text, L','))
         return false;
     std::vector<std::wstring> parts = selFilterSplit(text);
@@ -743,7 +769,7 @@ bool selFilterIsNotEqualKind(int kind)
 
 bool selFilterStringCompare(const wchar_t *e, const resbuf *filter, int kind)
 {
-    const wchar_t *f = filter->resval.rstring ? filter->resval.rstring : L"";
+    const wchar_t *f = selFilterText(filter) ? selFilterText(filter) : L"";
     if (kind >= kSelFilterKindLt && kind <= kSelFilterKindGe) {
         int order = selFilterCompareNoCase(e, f);
         return selFilterOrdered(order, 0, kind);
@@ -908,7 +934,7 @@ bool applyRelationalFilter(const resbuf *list, KtDbEntity *entity, KtDbDatabase 
                 const resbuf *point = rb->rbnext;
                 resbuf *own = GetRbForDxf(entity, point);
                 int c = pointGroupTest(own ? own : evaluation.entityList(), point,
-                                       rb->resval.rstring, db)
+                                       selFilterText(rb), db)
                                 ? 1
                                 : 0;
                 ktutRelRb(own);
@@ -1032,11 +1058,11 @@ bool matchRbValues(const resbuf *entityValues, const resbuf *filterGroup, std::i
     }
     switch (selFilterValueOf(code)) {
     case SelFilterValue::kString:
-        result = selFilterStringCompare(e->resval.rstring, filterGroup, kind);
+        result = selFilterStringCompare(selFilterText(e), filterGroup, kind);
         break;
     case SelFilterValue::kHandle:
-        result = selFilterOrdered(selFilterHandleNumber(e->resval.rstring),
-                                  selFilterHandleNumber(filterGroup->resval.rstring), kind);
+        result = selFilterOrdered(selFilterHandleNumber(selFilterText(e)),
+                                  selFilterHandleNumber(selFilterText(filterGroup)), kind);
         break;
     case SelFilterValue::kBool:
         result = selFilterOrdered(e->resval.rint, filterGroup->resval.rint, kind);
@@ -1093,6 +1119,8 @@ bool matchRbValues(const resbuf *entityValues, const resbuf *filterGroup, std::i
             result = !selFilterPoint(e).isEqualTo(selFilterPoint(filterGroup));
         break;
     case SelFilterValue::kBinary: {
+        if (!selFilterHoldsBytes(code))
+            break;
         const hqs_binary &eb = e->resval.rbinary;
         const hqs_binary &fb = filterGroup->resval.rbinary;
         const int elen = eb.buf ? eb.clen : 0;
@@ -1426,7 +1454,7 @@ bool matchStrFields(const resbuf *entityList, const resbuf *filterList)
     for (; filter && filter->restype == 1000; filter = filter->rbnext) {
         bool found = false;
         for (const resbuf *e = first; e && e->restype == 1000; e = e->rbnext) {
-            if (selFilterCompareNoCase(e->resval.rstring, filter->resval.rstring) == 0) {
+            if (selFilterCompareNoCase(selFilterText(e), selFilterText(filter)) == 0) {
                 found = true;
                 break;
             }
@@ -1439,8 +1467,8 @@ bool matchStrFields(const resbuf *entityList, const resbuf *filterList)
 
 bool isCurrentAttributeFilter(const resbuf *group)
 {
-    return group && group->restype == 2 && group->resval.rstring
-           && std::wcsstr(group->resval.rstring, kSelFilterAttributeMark) != nullptr;
+    const wchar_t *text = group && group->restype == 2 ? selFilterText(group) : nullptr;
+    return text && std::wcsstr(text, kSelFilterAttributeMark) != nullptr;
 }
 
 resbuf *assoc(const resbuf *list, std::int32_t code)

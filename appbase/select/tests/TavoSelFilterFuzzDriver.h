@@ -184,15 +184,26 @@ inline resbuf *readGroup(Reader &in)
     resbuf *rb = ktutNewRb(code);
     if (!rb)
         return nullptr;
+    // Texts and bytes go where the result-buffer layer keeps (and frees) them; the other
+    // values by the code's value type.
+    const bool text = GetResvalTypeFromDxftype(code) == RB_STRING
+                      || ktdbGroupCodeToType(code) == KtDb::kDataText;
+    const bool bytes = GetResvalTypeFromDxftype(code) == RB_BINARY
+                       || ktdbGroupCodeToType(code) == KtDb::kDataBinaryChunk;
     int type = code == 5011 ? KtDbDxfCode::kInt32 : KtDbDxfCode::_getType(code);
+    if (text)
+        type = KtDbDxfCode::kText;
+    else if (bytes)
+        type = KtDbDxfCode::kBinaryChunk;
     switch (type) {
-    case KtDbDxfCode::kSymbolName:
     case KtDbDxfCode::kText:
-    case KtDbDxfCode::kLayerName:
-    case KtDbDxfCode::kHandleText:
         // A text group may also come without text.
         if (in.byte() & 1)
             rb->resval.rstring = tavo__strdup(in.text().c_str());
+        break;
+    case KtDbDxfCode::kSymbolName:
+    case KtDbDxfCode::kLayerName:
+    case KtDbDxfCode::kHandleText:
         break;
     case KtDbDxfCode::kBool:
     case KtDbDxfCode::kInt8:
@@ -214,12 +225,14 @@ inline resbuf *readGroup(Reader &in)
             c = in.real();
         break;
     case KtDbDxfCode::kBinaryChunk: {
+        if (!bytes)
+            break;
         std::uint8_t length = in.byte() & 0x3F;
-        std::string bytes;
+        std::string chunk;
         for (int i = 0; i < length; ++i)
-            bytes += static_cast<char>(in.byte());
+            chunk += static_cast<char>(in.byte());
         if (in.byte() & 1)
-            ktutBuildRbBin(rb, length, bytes.data());
+            ktutBuildRbBin(rb, length, chunk.data());
         break;
     }
     case KtDbDxfCode::kObjectHandle:
@@ -370,6 +383,7 @@ inline void exercise(KtDbEntity *entity, const resbuf *list, std::uint8_t kinds)
         if (KtDbDxfCode::_getType(rb->restype) == KtDbDxfCode::kPoint)
             (void)pointGroupTest(list, rb, L"=,<,>=", nullptr);
         if (isCurrentAttributeFilter(rb) || (rb->restype == 1 && rb->resval.rstring)) {
+            // Both kinds of group keep a text.
             resbuf *property = ktutNewRb(RB_NONE);
             if (property) {
                 const wchar_t *name = std::wcschr(rb->resval.rstring, L',');

@@ -246,6 +246,8 @@ TEST(TavoSelFilterValues, ComparisonsByValueType)
              ktutBuildList(8, L"WALL*", 0), 1, true},
             {"text order, case ignored", ktutBuildList(8, L"abc", 0), ktutBuildList(8, L"ABD", 0),
              5, true},
+            {"handle texts by number", ktutBuildList(320, L"1F", 0), ktutBuildList(320, L"001f", 0),
+             1, true},
             {"no such kind for reals", ktutBuildList(40, 1.0, 0), ktutBuildList(40, 1.0, 0), 9,
              false},
             {"after a -4 group", ktutBuildList(40, 1.0, 0), ktutBuildList(-4, L"=", 40, 1.0, 0), 1,
