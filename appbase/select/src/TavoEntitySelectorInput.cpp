@@ -7,7 +7,6 @@
 #include "KtDbFunctions.h"
 #include "KtDbGroup.h"
 #include "KtDbLayoutManager.h"
-#include "PvGsViewImpl.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
 #include "TavoDocContext.h"
@@ -109,9 +108,8 @@ TavoViewport *selInputActiveViewport()
 // The active view's number; -1 without one.
 int selInputActiveViewNumber()
 {
-    TavoViewport *viewport = selInputActiveViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
-    return view ? view->viewNumb() : -1;
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    return graphics ? graphics->activeViewNumber() : -1;
 }
 
 // point of the view's projection plane in the viewport's UCS.

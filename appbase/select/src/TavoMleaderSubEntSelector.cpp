@@ -9,6 +9,7 @@
 #include "TavoAcquireInput.h"
 #include "TavoEntSelector.h"
 #include "TavoEntSelectorRequest.h"
+#include "TavoPromptStatus.h"
 #include "TavoSelectSet.h"
 
 #include <memory>
@@ -70,7 +71,9 @@ int TavoMleaderSubEntSelector::selectLeaderLines(KtArray<KtDbSubentId> &result)
             m_adding = !m_adding;
             m_invertedForOneStep = true;
         }
-        if (ktedWasCanceled() || selector.isUserInputCancel()) {
+        // A failed input would fail again: it ends the call as a cancel does.
+        if (ktedWasCanceled() || selector.isUserInputCancel()
+            || selector.status() == Tavo::RTFAILED) {
             unhighlight(found);
             return kCancelled;
         }

@@ -3,6 +3,7 @@
 
 #include "KtDbFullSubentPath.h"
 #include "KtDbMLeader.h"
+#include "KtRxClass.h"
 #include "PvSelectHarness.h"
 #include "TavoSelectSet.h"
 
@@ -95,6 +96,18 @@ std::vector<std::int64_t> mleaderSelIndices(const KtArray<KtDbSubentId> &ids)
 class TavoMleaderSubEntSelectorTest : public PvSelectHarness
 {
 protected:
+    void SetUp() override
+    {
+        // The drawing's runtime classes are made for each test; the fake multileaders need
+        // theirs among them.
+        PvSelectHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(KtDbMLeader::rxInit(), nullptr);
+        ktrxBuildClassHierarchy();
+        ASSERT_EQ(KtDbMLeader::desc()->myParent(), KtDbEntity::desc());
+    }
+
     /// A multileader of two leaders, lines 0, 1, 2 and line 3, in model space; null when the
     /// drawing did not take it (it is deleted then).
     MleaderSelFakeMLeader *addMLeader(KtDbObjectId &id)
@@ -323,6 +336,12 @@ TEST_F(TavoMleaderSubEntSelectorLoopTest, EnterCancelAndTheFirstKeywordEndTheLoo
     enter();
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer, 3);
+    EXPECT_EQ(mleaderSelIndices(result), std::vector<std::int64_t>{7});
+    // A request that cannot ask (no viewport) ends the loop instead of asking for ever.
+    picker.hasViewport = false;
+    startLoop();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
     EXPECT_EQ(mleaderSelIndices(result), std::vector<std::int64_t>{7});
 }
 

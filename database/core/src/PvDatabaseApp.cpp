@@ -91,7 +91,6 @@
 #include "KtDbLongTransWorkSetIteratorImp.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
-#include "KtDbMLeader.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMPolygon.h"
 #include "KtDbMText.h"
@@ -356,7 +355,6 @@ void dbAppRegisterDbClasses()
     KtEditorReactor::rxInit();
     KtDbFcf::rxInit();
     KtDbLeader::rxInit();
-    KtDbMLeader::rxInit();
     KtDbPolygonMesh::rxInit();
     KtDbShape::rxInit();
     KtDbBlockReference::rxInit();
@@ -565,7 +563,6 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbBlockReference::desc());
     doomed.push_back(KtDbShape::desc());
     doomed.push_back(KtDbPolygonMesh::desc());
-    doomed.push_back(KtDbMLeader::desc());
     doomed.push_back(KtDbLeader::desc());
     doomed.push_back(KtDbFcf::desc());
     doomed.push_back(KtEditorReactor::desc());

@@ -4,15 +4,10 @@
 
 #include "KtRxClass.h"
 
-namespace {
-KtRxObject *makeKtDbMLeader()
-{
-    return new KtDbMLeader;
-}
-} // namespace
-
-KTRX_DEFINE_CLASS(KtDbMLeader, KtDbEntity, L"AcDbMLeader", L"AcDbEntity", 27, 0, 0, makeKtDbMLeader,
-                  L"MULTILEADER", L"VuzoduDED Classes")
+// Registered without factory and DXF name: until multileaders are read and drawn, files keep
+// their multileaders as they are, and the class is only registered where a caller needs it.
+KTRX_DEFINE_CLASS(KtDbMLeader, KtDbEntity, L"AcDbMLeader", L"AcDbEntity", 27, 0, 0, nullptr,
+                  nullptr, L"VuzoduDED Classes")
 
 Tavo::ErrorStatus KtDbMLeader::getLeaderIndex(int, int &) const
 {
