@@ -251,7 +251,7 @@ int entSelectorAskInput(TavoEntSelector &selector, int selType)
             selType, selector.acquireInput(), &selector.entSelectParameter()));
     if (!input)
         return -5001;
-    return input->askInput(selector);
+    return input->askInput(&selector);
 }
 
 int entSelectorGetWindow(TavoAcquireInput *input, const KtGePoint3d &first, KtGePoint3d &corner)
