@@ -185,6 +185,13 @@ struct SelectBenchFilter
     SelectBenchFilter &operator=(const SelectBenchFilter &) = delete;
 };
 
+using SelectBenchClock = std::chrono::steady_clock;
+
+double selectBenchMillis(SelectBenchClock::time_point from, SelectBenchClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 // ---- ALL with a filter list -------------------------------------------------------------------
 
 void BM_SelectAllFilteredByMode(benchmark::State &state)
@@ -225,6 +232,66 @@ void BM_SelectAllFilteredByMode(benchmark::State &state)
 }
 
 BENCHMARK(BM_SelectAllFilteredByMode)->Unit(benchmark::kMillisecond);
+
+// The same query with its steps called one by one in the order the mode's doSelect calls them,
+// each timed: the gathering of every entity, the group widening, the exclusion with its merge
+// into the result, and the release of the gathered set.
+void BM_SelectAllFilteredByModeSteps(benchmark::State &state)
+{
+    SelectBenchDrawing &drawing = selectBenchDrawing();
+    SelectBenchFilter filter;
+    if (!drawing.db || !filter.head) {
+        state.SkipWithError("the drawing or the filter list was not made");
+        return;
+    }
+    TavoSelectorParamsEx params(filter.head, TavoSelUtil::kMarkX);
+    params.literal = L"X";
+    double gather = 0;
+    double group = 0;
+    double exclude = 0;
+    double release = 0;
+    int selected = 0;
+    for (auto _ : state) {
+        TavoDoEntSelectContext context(nullptr);
+        context.excludeContext().reset();
+        context.excludeContext().setFilterRb(params.filter);
+        context.setExclusionOptions(kSelectBenchExclusion);
+        context.setQueryFlags(kSelectBenchQueryFlags);
+        context.setSelType(TavoSelUtil::kSelX);
+        std::unique_ptr<ITavoDoEntSelect> made(ITavoDoEntSelect::createDoEntSelect(context));
+        auto *mode = dynamic_cast<TavoBaseEntSelect *>(made.get());
+        if (!mode || !mode->prepareDoEntSelectEnv()) {
+            state.SkipWithError("the All mode did not start");
+            return;
+        }
+        mode->setSelectorParams(&params);
+        const auto t0 = SelectBenchClock::now();
+        auto set = std::make_unique<TavoSelectSet>();
+        mode->applySelect(*set);
+        const auto t1 = SelectBenchClock::now();
+        mode->doGroup(*set);
+        const auto t2 = SelectBenchClock::now();
+        (void)mode->doExclude(*set);
+        mode->actionAfterExclude(*set);
+        const auto t3 = SelectBenchClock::now();
+        set.reset();
+        const auto t4 = SelectBenchClock::now();
+        selected = context.resultSet().length();
+        gather += selectBenchMillis(t0, t1);
+        group += selectBenchMillis(t1, t2);
+        exclude += selectBenchMillis(t2, t3);
+        release += selectBenchMillis(t3, t4);
+    }
+    if (selected != drawing.linesOnA)
+        state.SkipWithError("the selection did not keep exactly the lines on layer A");
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["gather_ms"] = benchmark::Counter(gather, avg);
+    state.counters["group_ms"] = benchmark::Counter(group, avg);
+    state.counters["exclude_ms"] = benchmark::Counter(exclude, avg);
+    state.counters["release_ms"] = benchmark::Counter(release, avg);
+}
+
+BENCHMARK(BM_SelectAllFilteredByModeSteps)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAllFilteredPlainLoop(benchmark::State &state)
 {
@@ -273,13 +340,6 @@ void BM_SelectAllFilteredPlainLoop(benchmark::State &state)
 BENCHMARK(BM_SelectAllFilteredPlainLoop)->Unit(benchmark::kMillisecond);
 
 // ---- The selection set ------------------------------------------------------------------------
-
-using SelectBenchClock = std::chrono::steady_clock;
-
-double selectBenchMillis(SelectBenchClock::time_point from, SelectBenchClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 /// The time of each step summed over the iterations, given as counters per iteration.
 struct SelectBenchSteps
