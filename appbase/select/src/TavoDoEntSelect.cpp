@@ -17,6 +17,7 @@
 #include "TavoDocContext.h"
 #include "TavoEntExcludeHandler.h"
 #include "TavoEntSelectParameter.h"
+#include "TavoEntSelector.h"
 #include "TavoGraphics.h"
 #include "TavoPickfirstProc.h"
 #include "TavoPromptStatus.h"
@@ -24,6 +25,7 @@
 #include "TavoSelectSet.h"
 #include "TavoSelectSpace.h"
 #include "TavoSelectedEntInfo.h"
+#include "TavoSelectorParamsEx.h"
 
 #include <cstdint>
 #include <utility>
@@ -65,23 +67,71 @@ bool tavoDoSelectHolds(TavoSelectSet &set, const KtDbObjectId &id)
     return set.findMain(id).isValid();
 }
 
+// Whether id is an entity of one of db's layouts, found by comparing ids only.
+bool tavoDoSelectIsLayoutEntity(KtDbDatabase *db, const KtDbObjectId &id)
+{
+    KtDbDictionary *layouts = nullptr;
+    if (!db || db->getLayoutDictionary(layouts, KtDb::kForRead) != Tavo::eOk || !layouts)
+        return false;
+    bool found = false;
+    KtDbDictionaryIterator *it = layouts->newIterator();
+    for (; it && !it->done() && !found; it->next()) {
+        KtDbLayout *layout = nullptr;
+        if (ktdbOpenObjectAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk || !layout)
+            continue;
+        const KtDbObjectId blockId = layout->getBlockTableRecordId();
+        (void)layout->close();
+        KtDbBlockTableRecord *block = nullptr;
+        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk || !block)
+            continue;
+        KtDbBlockTableRecordIterator *entities = nullptr;
+        if (block->newIterator(entities) == Tavo::eOk && entities) {
+            for (entities->start(); !entities->done() && !found; entities->step()) {
+                KtDbObjectId entity;
+                found = entities->getEntityId(entity) == Tavo::eOk && entity == id;
+            }
+            delete entities;
+        }
+        (void)block->close();
+    }
+    delete it;
+    (void)layouts->close();
+    return found;
+}
+
 // A pick that found nothing with the automatic window on: the next point is a window corner.
-void tavoDoSelectOpenWindowAfterMiss(TavoEntSelector *) {}
+void tavoDoSelectOpenWindowAfterMiss(TavoEntSelector *selector)
+{
+    if (selector && selector->isAutoWindow())
+        selector->setPointMode(false);
+}
 
 // The pickfirst set answers the request without asking.
-void tavoDoSelectEndInput(TavoEntSelector *) {}
+void tavoDoSelectEndInput(TavoEntSelector *selector)
+{
+    if (selector)
+        selector->setStatus(Tavo::RTNONE);
+}
 
 // Whether the pickfirst mode hands the set over (or clears it): without parameters, or for a
 // mark of none, ":$", ":K" or ":L" without points.
 bool tavoDoSelectHandsPickfirstOver(const TavoSelectorParamsEx *params)
 {
-    return params == nullptr;
+    if (!params)
+        return true;
+    const bool plainMark = params->mark == TavoSelUtil::kMarkNone
+                           || params->mark == TavoSelUtil::kMarkPrompts
+                           || params->mark == TavoSelUtil::kMarkKeywords
+                           || params->mark == TavoSelUtil::kMarkLocked;
+    const bool points =
+            params->hasFirstPoint() || params->hasSecondPoint() || params->points.length() > 0;
+    return plainMark && !points;
 }
 
 // Whether the All mode takes entities of frozen layers (mark "X").
-bool tavoDoSelectTakesFrozen(const TavoSelectorParamsEx *)
+bool tavoDoSelectTakesFrozen(const TavoSelectorParamsEx *params)
 {
-    return false;
+    return params && params->mark == TavoSelUtil::kMarkX;
 }
 
 } // namespace
@@ -331,9 +381,8 @@ void TavoDoMultipleEntSelect::applySelect(TavoSelectSet &set)
 void TavoDoPickfirstEntSelect::applySelect(TavoSelectSet &set)
 {
     TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
-    const TavoSelectSet *held = pickfirst ? pickfirst->pickfirstSet() : nullptr;
-    if (held)
-        set = *held;
+    if (pickfirst)
+        (void)pickfirst->getPickfirst(set);
 }
 
 void TavoDoPickfirstEntSelect::postDoSelect(TavoSelectSet &, TavoEntSelector *selector)
@@ -385,7 +434,11 @@ void TavoDoEntInputEntSelect::applySelect(TavoSelectSet &set)
     long long name[2] = {m_context.requester()->pickedEntity(), 0};
     ktdbInitHqsNameKey(name);
     KtDbObjectId id;
-    if (ktdbGetObjectId(id, name) == Tavo::eOk && !id.isNull())
+    if (ktdbGetObjectId(id, name) != Tavo::eOk || id.isNull())
+        return;
+    // The word came from outside (a script or a plug-in may deliver any number): it is taken
+    // only when it names an entity of the drawing's layouts, never opened before that.
+    if (tavoDoSelectIsLayoutEntity(tavoDoSelectWorkingDb(), id))
         set.append(id);
 }
 

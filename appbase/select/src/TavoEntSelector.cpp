@@ -46,14 +46,26 @@ std::wstring entSelectorText(unsigned id)
     return text.kwszPtr() ? std::wstring(text.kwszPtr()) : std::wstring();
 }
 
-/// The text of string id formatted with one integer.
-std::wstring entSelectorFormat(unsigned id, long value)
+/// The text of string id formatted with one number, of the type its directive names.
+template <typename Number> std::wstring entSelectorFormatAs(unsigned id, Number value)
 {
     const std::wstring format = entSelectorText(id);
     wchar_t buffer[512] = {};
     if (ktdbStringFormat(buffer, 512, format.c_str(), value) < 0)
         return std::wstring();
     return buffer;
+}
+
+/// Texts with "%ld".
+std::wstring entSelectorFormat(unsigned id, long value)
+{
+    return entSelectorFormatAs(id, value);
+}
+
+/// Texts with "%d".
+std::wstring entSelectorFormatInt(unsigned id, int value)
+{
+    return entSelectorFormatAs(id, value);
 }
 
 std::wstring entSelectorTrim(const std::wstring &text)
@@ -660,6 +672,13 @@ bool TavoEntSelector::responseToOppositeCorner(int &out, TavoSelectorParamsEx *p
             }
         }
         const int status = entSelectorGetWindow(m_input, m_lastPickPoint, corner);
+        // Without a document nothing can be typed: a failure would come back at once for ever.
+        if (status == -5001 && (!m_input || !m_input->docContext())) {
+            m_status = -5001;
+            m_selType = TavoSelUtil::kSelCancel;
+            out = 2;
+            return true;
+        }
         if (status == 5000 || status == -5001) {
             if (m_input)
                 m_input->badInput(false, entSelectorText(2451).c_str());
@@ -980,7 +999,7 @@ int TavoEntSelector::_printSelectResult(TavoSelectorParamsEx *params, int pickCo
     if (counts.groups == 1)
         line += entSelectorText(5229);
     else if (counts.groups > 1)
-        line += entSelectorFormat(5228, counts.groups);
+        line += entSelectorFormatInt(5228, counts.groups);
     if (withTotal)
         line += entSelectorFormat(5225, m_current.length());
     (void)ktutPrintf(L"%ls", line.c_str());
@@ -999,7 +1018,7 @@ int TavoEntSelector::_printSelectResult(TavoSelectorParamsEx *params, int pickCo
             if (note.count == 1)
                 m_input->prompt(entSelectorText(note.one).c_str());
             else if (note.count > 1)
-                m_input->prompt(entSelectorFormat(note.many, note.count).c_str());
+                m_input->prompt(entSelectorFormatInt(note.many, note.count).c_str());
         }
     }
     return 2;

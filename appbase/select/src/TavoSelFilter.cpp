@@ -841,13 +841,12 @@ struct SelFilterEvaluation
     bool compare(const resbuf *group, const resbuf *valueGroup, int kind, KtDbDatabase *db)
     {
         if (isCurrentAttributeFilter(group)) {
-            resbuf *property = ktutNewRb(valueGroup->restype);
+            resbuf *property = ktutNewRb(RB_NONE);
             if (!property)
                 return false;
             const wchar_t *name = std::wcsstr(group->resval.rstring, kSelFilterAttributeMark)
                                   + std::wcslen(kSelFilterAttributeMark);
             bool match = false;
-            property->restype = RB_NONE;
             if (PropertyValueGet_FromAttDef(entity, name, property, false) != 0)
                 match = matchRbValues(property, valueGroup, kind, db);
             else

@@ -32,6 +32,7 @@
 #include "KtDbText.h"
 #include "KtGeVector3d.h"
 #include "PvInputHarness.h"
+#include "TavoCycleSelectSet.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoSelectSet.h"
 #include "TavoSelectedEntInfo.h"
@@ -86,12 +87,21 @@ public:
 
     // ---- Selection ---------------------------------------------------------------------------
 
+    /// The cycle set's current candidate (with its groups) when there is one, else the entity
+    /// nearest point.
     bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set) override
     {
         Query query{Query::kPick, {}, point, {}, false};
         queries.push_back(query);
         if (!canSelect || !set)
             return false;
+        if (cycle.currentIndex() >= 0) {
+            TavoSelectSet current;
+            cycle.currentIds(current);
+            for (const KtDbObjectId &id : idsOf(current))
+                registerHit(set, id, 0, 2, {point});
+            return !current.isEmpty();
+        }
         return pickInto(point, set, false);
     }
 
@@ -166,6 +176,48 @@ public:
                 registerHit(set, id, parameter.selectionType, mode, points);
         }
         return true;
+    }
+
+    // ---- Hover cycling -----------------------------------------------------------------------
+
+    TavoCycleSelectSet *cycleSelectSet() override { return &cycle; }
+
+    /// Records the call; when enabled, steps the cycle set (cycling), or fills it with the
+    /// entities under the pick box at a new position and resets it where there are none.
+    void hoverHLProc(int x, int y, bool cycling, bool enabled) override
+    {
+        FakeGraphics::hoverHLProc(x, y, cycling, enabled);
+        if (!enabled)
+            return;
+        if (cycling) {
+            (void)cycle.cycleNext();
+            return;
+        }
+        if (x == cycle.x() && y == cycle.y())
+            return;
+        KtArray<KtDbObjectId> ids;
+        const KtGePoint2d at = KtGePoint2d(double(x), double(y));
+        for (const KtDbObjectId &id : candidates()) {
+            FakeSelectOutline outline;
+            if (outlineOf(id, outline) && distanceTo(outline, at) <= pickBox)
+                ids.append(id);
+        }
+        if (ids.length() == 0)
+            cycle.reset();
+        else
+            cycle.set(x, y, ids);
+    }
+
+    /// The main ids of set's entries in order.
+    static std::vector<KtDbObjectId> idsOf(const TavoSelectSet &set)
+    {
+        std::vector<KtDbObjectId> ids;
+        for (int i = 0; i < set.length(); ++i) {
+            KtDbObjectId id;
+            if (set.getAt(i, id))
+                ids.push_back(id);
+        }
+        return ids;
     }
 
     // ---- Invalidation, grips and highlighting ------------------------------------------------
@@ -445,6 +497,8 @@ public:
     std::vector<Invalidation> invalidations;
     int gripClears = 0;
     std::vector<Highlight> highlights;
+    /// The candidates under the cursor, as hoverHLProc leaves them.
+    TavoCycleSelectSet cycle;
 };
 
 /// The input harness with a FakeSelectGraphics in the document's view (its member graphics,
@@ -574,13 +628,7 @@ public:
     /// The main ids of set's entries in order.
     static std::vector<KtDbObjectId> idsOf(const TavoSelectSet &set)
     {
-        std::vector<KtDbObjectId> ids;
-        for (int i = 0; i < set.length(); ++i) {
-            KtDbObjectId id;
-            if (set.getAt(i, id))
-                ids.push_back(id);
-        }
-        return ids;
+        return FakeSelectGraphics::idsOf(set);
     }
 
     /// The graphics in the document's view.

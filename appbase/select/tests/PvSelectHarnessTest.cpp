@@ -130,3 +130,30 @@ TEST_F(PvSelectHarnessTest, GroupsAreFoundThroughTheirMembers)
     ASSERT_EQ(graphics.invalidations.size(), 1u);
     EXPECT_EQ(graphics.invalidations[0].level, 2);
 }
+
+TEST_F(PvSelectHarnessTest, HoverFillsTheCycleSetThatPicksAnswerFirst)
+{
+    // Three lines through (50, 50); a pick there answers the current candidate.
+    const KtDbObjectId a = addLine(0, 50, 100, 50);
+    const KtDbObjectId b = addLine(50, 0, 50, 100);
+    const KtDbObjectId c = addLine(0, 0, 100, 100);
+    ASSERT_EQ(graphics.cycleSelectSet(), &graphics.cycle);
+    graphics.hoverHLProc(50, 50, false, true);
+    ASSERT_EQ(graphics.cycle.candidates().length(), 3);
+    TavoSelectSet set;
+    ASSERT_TRUE(graphics.pickEntity(KtGePoint3d(50, 50, 0), &set));
+    EXPECT_EQ(idsOf(set), std::vector<KtDbObjectId>{a});
+    // Shift+Space steps to the next candidate.
+    graphics.hoverHLProc(50, 50, true, true);
+    set.clear();
+    ASSERT_TRUE(graphics.pickEntity(KtGePoint3d(50, 50, 0), &set));
+    EXPECT_EQ(idsOf(set), std::vector<KtDbObjectId>{b});
+    (void)c;
+    // Hover switched off changes nothing; a position over nothing resets the set.
+    graphics.hoverHLProc(900, 900, false, false);
+    EXPECT_EQ(graphics.cycle.currentIndex(), 1);
+    graphics.hoverHLProc(900, 900, false, true);
+    EXPECT_EQ(graphics.cycle.currentIndex(), -1);
+    set.clear();
+    EXPECT_FALSE(graphics.pickEntity(KtGePoint3d(900, 900, 0), &set));
+}

@@ -5,7 +5,11 @@
 #include "KtRxModuleGlobal.h"
 #include "PvSelectHarness.h"
 #include "TavoDoEntSelectContext.h"
+#include "TavoDocContext.h"
+#include "TavoPickfirstProc.h"
+#include "TavoResBuf.h"
 #include "TavoSelUtil.h"
+#include "TavoSelectorParamsEx.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +39,13 @@ protected:
 
     static void setPickstyle(short value) { s_pServices->appSystemVariables()->pickstyle = value; }
 
-    /// Runs the mode of the selection type; the main ids of the result.
-    std::vector<KtDbObjectId> query(int selType)
+    /// Runs the mode of the selection type with the selector parameters (or none); the main
+    /// ids of the result.
+    std::vector<KtDbObjectId> query(int selType, TavoSelectorParamsEx *params = nullptr)
     {
         context->setSelType(selType);
         std::unique_ptr<ITavoDoEntSelect> mode(ITavoDoEntSelect::createDoEntSelect(*context));
+        mode->setSelectorParams(params);
         TavoSelectSet &result = mode->doSelect();
         mode->postDoSelect(result, nullptr);
         return idsOf(result);
@@ -194,6 +200,11 @@ TEST_F(TavoDoEntSelectTest, AllSkipsFrozenLayersAndCountsOtherSpaces)
     EXPECT_TRUE(ids.contains(here));
     EXPECT_TRUE(ids.contains(there));
 
+    // The mark "X" takes the frozen layers too.
+    TavoSelectorParamsEx x(nullptr, TavoSelUtil::kMarkX);
+    EXPECT_EQ(query(22, &x).size(), 2u);
+    EXPECT_EQ(context->foundCount(), 3);
+
     // Without the other-space rule the paper-space line stays.
     context->setExclusionOptions(TavoSelUtil::kExcludeNone);
     EXPECT_EQ(query(22).size(), 2u);
@@ -233,6 +244,32 @@ TEST_F(TavoDoEntSelectTest, AnEmptyPickfirstSetIsClearedAndTheViewInvalidated)
     ASSERT_EQ(graphics.invalidations.size(), 1u);
     EXPECT_EQ(graphics.invalidations[0].level, -1);
     EXPECT_TRUE(graphics.invalidations[0].first);
+
+    // A mode string with another mark, or with points, leaves pickfirst and grips alone.
+    TavoSelectorParamsEx window(nullptr, TavoSelUtil::kMarkWindow);
+    EXPECT_TRUE(query(4, &window).empty());
+    const double point[3] = {1, 2, 0};
+    TavoSelectorParamsEx pointed(nullptr, TavoSelUtil::kMarkNone, point);
+    EXPECT_TRUE(query(4, &pointed).empty());
+    TavoSelectorParamsEx keywords(nullptr, TavoSelUtil::kMarkKeywords);
+    EXPECT_TRUE(query(4, &keywords).empty());
+    EXPECT_EQ(graphics.gripClears, 2);
+    EXPECT_EQ(graphics.invalidations.size(), 2u);
+}
+
+TEST_F(TavoDoEntSelectTest, ThePickfirstSetIsHandedOverToTheActiveSelectionSet)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0);
+    TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
+    ASSERT_NE(pickfirst, nullptr);
+    ASSERT_TRUE(pickfirst->appendToPickfirst(line));
+    EXPECT_EQ(query(4), std::vector<KtDbObjectId>{line});
+    TavoSelectSet after;
+    ASSERT_TRUE(pickfirst->getPickfirst(after));
+    EXPECT_TRUE(after.isEmpty());
+    const TavoSelectSet *active = GetActiveSelectionSet();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(idsOf(*active), std::vector<KtDbObjectId>{line});
 }
 
 TEST_F(TavoDoEntSelectTest, ThePickTypeFollowsShiftAndDeliveredSets)
@@ -278,4 +315,21 @@ TEST_F(TavoDoEntSelectTest, ExclusionOfManyEntriesKeepsTheRestInOrder)
     EXPECT_EQ(idsOf(set), kept);
     EXPECT_EQ(context->excludeContext().excludeCounts(TavoSelUtil::kExcludeLayerLocked), 201);
     ASSERT_EQ(set.find(kept[0], KtDbObjectId(), 7), set.length() - 1);
+}
+
+TEST_F(TavoDoEntSelectTest, ADeliveredEntityIsTakenOnlyWhenItNamesAnEntityOfTheDrawing)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0, L"0", kPaperSpace);
+    long long name[2] = {0, 0};
+    ASSERT_EQ(ktdbGetHqsName(name, line), Tavo::eOk);
+    const double point[3] = {1, 0, 0};
+    requester()->setPicked(name[0], 0, point);
+    context->setExclusionOptions(TavoSelUtil::kExcludeNone);
+    EXPECT_EQ(query(6), std::vector<KtDbObjectId>{line});
+
+    // A forged or stale word selects nothing, and nothing is opened through it.
+    requester()->setPicked(name[0] + 0x10, 0, point);
+    EXPECT_TRUE(query(6).empty());
+    requester()->setPicked(0, 0, point);
+    EXPECT_TRUE(query(6).empty());
 }

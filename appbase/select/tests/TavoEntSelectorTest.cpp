@@ -373,3 +373,32 @@ TEST_F(TavoEntSelectorTest, SingleAndPreviousKeywords)
     ASSERT_TRUE(finished()) << "single mode ends after the first step that selects";
     EXPECT_EQ(idsOf(m_output), Ids{a});
 }
+
+TEST_F(TavoEntSelectorTest, GroupEditsCountTheMembersAddedOrRemoved)
+{
+    const KtDbObjectId a = addLine(0, 0, 100, 0);
+    const KtDbObjectId b = addLine(0, 50, 100, 50);
+    const KtDbObjectId c = addLine(0, 100, 100, 100);
+    TavoSelectorParamsEx params(nullptr, TavoSelUtil::kMarkNone);
+    params.group = addGroup(L"EDITED", {a, b});
+
+    startLoop(TavoEntSelectorRequest(0x40 | 1, 1, 0x701, nullptr, nullptr, nullptr, &params));
+    press(50, 100);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_result, 1);
+    EXPECT_EQ(idsOf(m_output), (Ids{a, b, c}));
+
+    m_output.clear();
+    startLoop(TavoEntSelectorRequest(0x80 | 1, 1, 0x701, nullptr, nullptr, nullptr, &params));
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"Remove objects: "));
+    press(50, 100);
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"1 found, can't remove"));
+    // A member widens to its group (PICKSTYLE 1): both members go.
+    press(50, 0);
+    EXPECT_TRUE(entSelectorTestHas(shown(), L", 2 removed"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_result, 2);
+    EXPECT_TRUE(m_output.isEmpty());
+}

@@ -105,6 +105,15 @@ TEST_F(UdEdSelectionFunctions, ToggleKeepsWhatIsInExactlyOneSet)
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->getSrcSelectSet(), active);
     EXPECT_EQ(current->database(), db());
+
+    graphics.highlights.clear();
+    manager->showAdditionalSelection(facade.get(), IDocSelectionSetManager::kHighlight);
+    manager->showAdditionalSelection(facade.get(), IDocSelectionSetManager::eSelectionState(2));
+    manager->showAdditionalSelection(nullptr, IDocSelectionSetManager::kHighlight);
+    ASSERT_EQ(graphics.highlights.size(), 2u);
+    EXPECT_EQ(graphics.highlights[0].count, 2);
+    EXPECT_TRUE(graphics.highlights[0].on);
+    EXPECT_FALSE(graphics.highlights[1].on);
 }
 
 TEST_F(UdEdSelectionFunctions, RemoveByMainIdOrPickedSubentity)
