@@ -275,7 +275,7 @@ public:
     // (C) end
 
     // (D)
-    /// The number (viewNumb) of the active view; -1 without one, as here.
+    /// The number (viewNumb) of the active viewport's view; -1 without one.
     virtual int activeViewNumber() const;
     // (D) end
 

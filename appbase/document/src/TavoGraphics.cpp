@@ -437,9 +437,14 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
 // (C) end
 
 // (D)
-int TavoGraphics::activeViewNumber() const
+// Every view of the graphics system is a PvGsViewImpl, whose type information lives in
+// libPvGraphics, which this library does not link: the sanitizer's dynamic type check is left
+// out of this reader.
+__attribute__((no_sanitize("vptr"))) int TavoGraphics::activeViewNumber() const
 {
-    return -1;
+    const TavoViewport *viewport = activeTavoViewport();
+    const PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    return view ? view->viewNumb() : -1;
 }
 
 // (D) end
