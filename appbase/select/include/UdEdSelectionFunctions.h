@@ -33,7 +33,8 @@ PVAPPBASE_EXPORT int orelSelectEntities(const wchar_t *mode, const void *firstPo
 
 /// orelSelectEntities on the working database; the result becomes a new named selection set
 /// whose name goes to name (the caller frees it). RTNORM (name untouched when nothing was
-/// named), or the failure of orelSelectEntities; RTERROR for an exception on the way.
+/// named), or the failure of orelSelectEntities; RTERROR for a null name, without selecting,
+/// and for an exception on the way.
 PVAPPBASE_EXPORT int udedSSGet(const wchar_t *mode, const void *firstPoint,
                                const double *secondPoint, const resbuf *filter,
                                std::int64_t name[2], bool takeOff, bool takeLocked, bool merge,

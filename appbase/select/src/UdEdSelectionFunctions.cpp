@@ -51,6 +51,12 @@ void ssgetDeleteNamedSet(const long long name[2])
     TavoSelectSetListManager::unlock();
 }
 
+// The entity an entry stands for: the entity picked inside its main entity, else the main one.
+KtDbObjectId ssgetEntityId(const KtDbObjectId &mainId, const KtDbObjectId &subentId)
+{
+    return subentId.isNull() ? mainId : subentId;
+}
+
 // A system variable read as an integer; false when it cannot be read.
 bool ssgetIntVar(const wchar_t *name, int &value)
 {
@@ -75,9 +81,12 @@ void ssgetDropByLayerState(TavoSelectSet &result, bool takeOff, bool takeLocked)
     for (std::int32_t position = 0; position < result.length(); ++position) {
         KtDbObjectId mainId;
         KtDbObjectId subentId;
-        if (!result.getAt(position, mainId, subentId) || mainId.isNull() || mainId.isErased())
+        if (!result.getAt(position, mainId, subentId))
             continue;
-        KtDbObjectPointer<KtDbEntity> entity(mainId, KtDb::kForRead);
+        const KtDbObjectId entityId = ssgetEntityId(mainId, subentId);
+        if (entityId.isNull() || entityId.isErased())
+            continue;
+        KtDbObjectPointer<KtDbEntity> entity(entityId, KtDb::kForRead);
         if (entity.openStatus() != Tavo::eOk)
             continue;
         KtDbObjectPointer<KtDbLayerTableRecord> layer(entity->layerId(), KtDb::kForRead);
@@ -141,6 +150,9 @@ int udedSSGet(const wchar_t *mode, const void *firstPoint, const double *secondP
               const resbuf *filter, std::int64_t name[2], bool takeOff, bool takeLocked, bool merge,
               bool longTransactionCheck)
 {
+    // A named set without a name to hand out could never be freed.
+    if (!name)
+        return Tavo::RTFAILED;
     try {
         UdEdSelectionSet *facade = nullptr;
         const int status = orelSelectEntities(
@@ -157,10 +169,8 @@ int udedSSGet(const wchar_t *mode, const void *firstPoint, const double *secondP
         TavoSelectSetListManager::unlock();
         if (!added)
             return Tavo::RTFAILED;
-        if (name) {
-            name[0] = newName[0];
-            name[1] = newName[1];
-        }
+        name[0] = newName[0];
+        name[1] = newName[1];
         return Tavo::RTNORMAL;
     } catch (...) {
         return Tavo::RTFAILED;
@@ -200,15 +210,17 @@ int ssgetFromPickfirst(const resbuf *filter, UdEdSelectionSet *&output)
             for (std::int32_t position = 0; position < pickfirst->length(); ++position) {
                 KtDbObjectId mainId;
                 KtDbObjectId subentId;
-                if (!pickfirst->getAt(position, mainId, subentId) || mainId.isNull()
-                    || mainId.isErased())
+                if (!pickfirst->getAt(position, mainId, subentId))
+                    continue;
+                const KtDbObjectId entityId = ssgetEntityId(mainId, subentId);
+                if (entityId.isNull() || entityId.isErased())
                     continue;
                 {
-                    KtDbObjectPointer<KtDbEntity> entity(mainId, KtDb::kForRead);
+                    KtDbObjectPointer<KtDbEntity> entity(entityId, KtDb::kForRead);
                     if (entity.openStatus() != Tavo::eOk)
                         continue;
                 }
-                if (pickfirstFacade->entityMatchFilter(mainId, filter))
+                if (pickfirstFacade->entityMatchFilter(entityId, filter))
                     (void)output->append(mainId, subentId);
             }
         }
