@@ -27,6 +27,10 @@
 #include "TavoSelectedEntInfo.h"
 #include "TavoSelectorParamsEx.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace {
 
 KtDbDatabase *tavoDoSelectWorkingDb()
@@ -310,16 +314,26 @@ void TavoBaseEntSelect::_checkSSExclude(TavoSelectSet &set, int flags)
     if (!exclusion.buildExcluder(flags))
         return;
     exclusion.setSelType(m_context.selType());
-    // removeAt compacts, so the entry after a removed one moves into its position.
-    for (int i = 0; i < set.length();) {
+    // Every entry is read before the first removal: a positional read after a removal compacts
+    // the whole set, so reading and removing in turn would compact it once per excluded entry.
+    const std::int32_t count = set.length();
+    std::vector<std::pair<KtDbObjectId, KtDbObjectId>> entries;
+    entries.reserve(std::size_t(count));
+    for (std::int32_t i = 0; i < count; ++i) {
         KtDbObjectId mainId;
-        if (set.getAt(i, mainId) && TavoEntExcludeHandler::doCheckExcludeEnt(mainId, exclusion)) {
-            if (!set.removeAt(i))
-                ++i;
-        } else {
-            ++i;
-        }
+        KtDbObjectId subentId;
+        if (set.getAt(i, mainId, subentId))
+            entries.emplace_back(mainId, subentId);
     }
+    // Each excluded entry is removed on its own (a set that is not unique may hold an id more
+    // than once); the set compacts once at the end.
+    bool removed = false;
+    for (const auto &entry : entries) {
+        if (TavoEntExcludeHandler::doCheckExcludeEnt(entry.first, exclusion))
+            removed = set.remove(entry.first, entry.second) || removed;
+    }
+    if (removed)
+        set.updateIndex();
 }
 
 // ---- Picks and areas --------------------------------------------------------------------------

@@ -286,6 +286,37 @@ TEST_F(TavoDoEntSelectTest, ThePickTypeFollowsShiftAndDeliveredSets)
     EXPECT_EQ(lone.updateSelType(), 10);
 }
 
+// Many excluded entries: every one goes, the others keep their order, and each entry is checked
+// and counted once, also where a set that is not unique holds an id twice.
+TEST_F(TavoDoEntSelectTest, ExclusionOfManyEntriesKeepsTheRestInOrder)
+{
+    TavoSelectSet set;
+    set.setUnique(false);
+    std::vector<KtDbObjectId> kept;
+    KtDbObjectId lockedOne;
+    for (int i = 0; i < 300; ++i) {
+        const bool locked = i % 3 != 0;
+        const KtDbObjectId id = addLine(i, 0, i, 10, locked ? L"Locked" : L"0");
+        set.append(id);
+        if (locked)
+            lockedOne = id;
+        else
+            kept.push_back(id);
+    }
+    layer(L"Locked", false, true);
+    set.select(kept[0], KtDbObjectId(), 7, nullptr, nullptr);
+    set.select(lockedOne, KtDbObjectId(), 7, nullptr, nullptr);
+    kept.push_back(kept[0]);
+
+    context->excludeContext().reset();
+    context->setSelType(13);
+    TavoBaseEntSelect mode(*context);
+    mode._checkSSExclude(set, TavoSelUtil::kExcludeLayerLocked);
+    EXPECT_EQ(idsOf(set), kept);
+    EXPECT_EQ(context->excludeContext().excludeCounts(TavoSelUtil::kExcludeLayerLocked), 201);
+    ASSERT_EQ(set.find(kept[0], KtDbObjectId(), 7), set.length() - 1);
+}
+
 TEST_F(TavoDoEntSelectTest, ADeliveredEntityIsTakenOnlyWhenItNamesAnEntityOfTheDrawing)
 {
     const KtDbObjectId line = addLine(0, 0, 10, 0, L"0", kPaperSpace);
