@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-TEST(TavoSelFilterFuzz, SeedsReplay)
+namespace {
+
+/// The number of seeds replayed, or -1 when one of them failed.
+int selFilterFuzzReplaySeeds()
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(PV_FUZZ_SEED_DIR) / "appbase-select";
@@ -17,11 +22,24 @@ TEST(TavoSelFilterFuzz, SeedsReplay)
     for (const auto &entry : fs::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string data((std::istreambuf_iterator<char>(in)), {});
-        SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_EQ(TavoSelFilterFuzz::run(reinterpret_cast<const std::uint8_t *>(data.data()),
-                                         data.size()),
-                  0);
+        if (TavoSelFilterFuzz::run(reinterpret_cast<const std::uint8_t *>(data.data()), data.size())
+            != 0) {
+            std::fprintf(stderr, "seed failed: %s\n", entry.path().filename().c_str());
+            return -1;
+        }
         ++seeds;
     }
-    EXPECT_GE(seeds, 6);
+    return seeds;
+}
+
+} // namespace
+
+// The driver keeps a drawing of its own with its own database services for the whole process,
+// as the fuzzer does; the replay runs in a process of its own so that the other tests' documents
+// never meet it.
+TEST(TavoSelFilterFuzz, SeedsReplay)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(std::exit(selFilterFuzzReplaySeeds() >= 6 ? 0 : 1), ::testing::ExitedWithCode(0),
+                "");
 }
