@@ -106,6 +106,7 @@
 #include "KtDbLock.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbMLeader.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMPolygon.h"
 #include "KtDbMText.h"

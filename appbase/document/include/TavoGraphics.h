@@ -224,7 +224,6 @@ public:
     /// cursor drawn again.
     virtual void endWindowAlpha();
 
-    // (B)
     // The translucent selection area. The graphics of a drawing view own one TavoAlphaWindow
     // and answer it here; every operation below (and the three window calls above) drives that
     // area, and does nothing (answering null, 0 or the origin) while there is none, as here.
@@ -248,9 +247,7 @@ public:
     /// Recomputes the screen vertices while the area is active (after a zoom, pan or view
     /// activation).
     virtual void updateAlphaWindowVertexes();
-    // (B) end
 
-    // (C)
     // Entity selection of the selection modes and the pickfirst processor. Points are in the
     // active viewport's UCS, except the parameter's, which are in the view's selection
     // coordinates; every hit is appended to set with how it was selected.
@@ -272,20 +269,10 @@ public:
     /// The candidates under the cursor that the hover highlighting collected, which pickEntity
     /// answers first and Shift+Space steps; null here.
     virtual TavoCycleSelectSet *cycleSelectSet();
-    // (C) end
 
-    // (D)
     /// The number (viewNumb) of the active viewport's view; -1 without one.
     virtual int activeViewNumber() const;
-    // (D) end
 
-    // (E)
-    // (E) end
-
-    // (G)
-    // (G) end
-
-    // (H)
     // What the pickfirst process and the selection cycling ask of the graphics.
     /// Highlights the entries of set in every viewport (or takes their highlight off); whether
     /// it was drawn. False here.
@@ -299,7 +286,6 @@ public:
     /// Lets the display device of the active view, when it has one, draw the grip nodes of every
     /// viewport within rect; nothing here.
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
-    // (H) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

@@ -352,7 +352,6 @@ void TavoGraphics::endWindowAlpha()
     drawCursor();
 }
 
-// (B)
 TavoAlphaWindow *TavoGraphics::alphaWindow() const
 {
     return nullptr;
@@ -410,9 +409,6 @@ void TavoGraphics::updateAlphaWindowVertexes()
         area->updateAllVertexes();
 }
 
-// (B) end
-
-// (C)
 bool TavoGraphics::windowSelect(const KtGePoint3d &, const KtGePoint3d &, TavoSelectSet *, bool)
 {
     return false;
@@ -434,9 +430,6 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
     return nullptr;
 }
 
-// (C) end
-
-// (D)
 // Every view of the graphics system is a PvGsViewImpl, whose type information lives in
 // libPvGraphics, which this library does not link: the sanitizer's dynamic type check is left
 // out of this reader.
@@ -447,15 +440,6 @@ __attribute__((no_sanitize("vptr"))) int TavoGraphics::activeViewNumber() const
     return view ? view->viewNumb() : -1;
 }
 
-// (D) end
-
-// (E)
-// (E) end
-
-// (G)
-// (G) end
-
-// (H)
 bool TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
 {
     return false;
@@ -466,5 +450,3 @@ void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> 
 void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
 
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
-
-// (H) end

@@ -664,7 +664,6 @@ private:
     TavoCmdKeywordList m_ownLastKwl;
 
 public:
-    // (B)
     // Window and raw-read requests. Corners are three doubles in the active viewport's UCS.
     /// Asks for the corner opposite first while the graphics draw the translucent window from
     /// it; second receives it. update false keeps the views from updating during the request.
@@ -681,10 +680,6 @@ public:
     /// character (the input cache's lastChar), RTCAN, or 5027. track true also reports pointer
     /// moves; a cursor other than 0 is shown during the read. RTERROR without a document.
     virtual int grRead(bool track, int cursor);
-    // (B) end
-
-    // (D)
-    // (D) end
 };
 
 // Free functions

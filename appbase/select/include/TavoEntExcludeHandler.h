@@ -45,10 +45,9 @@ public:
     /// 0x400: keeps an entity that is not taken out into a long transaction.
     static bool _excludeNoInLongTrans(KtDbEntity *entity, TavoEntExcludeContext &context);
 
-    // (F) filter lists
+    // Filter lists
     /// Whether the open entity passes the filter list: every group holds, or, from the list's
     /// first -4 group on, the expression of relational tests and logical groups is true. A null
     /// list passes; a null entity does not.
     static bool applyFilter(KtDbEntity *entity, const resbuf *filter);
-    // (F) end
 };

@@ -5,7 +5,7 @@
 
 namespace TavoSelUtil {
 
-// (C) exclusion options
+// Exclusion options
 /// The exclusion rules a selection request applies to what it gathered, one bit each; the
 /// rules run in the order of their bits and the first that excludes an entity counts it.
 enum eExcludeFlag : int {
@@ -27,9 +27,7 @@ enum eExcludeFlag : int {
     kExcludeAll = 0x7FF,
 };
 
-// (C) end
-
-// (D) selection types
+// Selection types
 /// What one answer of the selection prompt asks the selection modes to select.
 enum eSS_SelType : int {
     kSelInvalid = -1,       ///< the keyword callback gave nothing usable
@@ -66,7 +64,5 @@ enum eSelectOption : int {
 
 /// Whether a query selected anything.
 enum eSelectionResult : int { kSelectedNothing = 0, kSelectedSomething = 1 };
-
-// (D) end
 
 } // namespace TavoSelUtil
