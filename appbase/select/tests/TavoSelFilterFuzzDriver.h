@@ -9,7 +9,8 @@
 // entity of a small drawing (texts, an MText, circles, lines on layers, a lightweight polyline,
 // an attribute definition, a block reference with and without attributes), whole and group by
 // group: value comparisons of every kind, the entity's own values, point tests, attribute
-// properties, the search flag and the string fields.
+// properties, the search flag and the string fields. A first byte of 0x4D makes the rest a mode
+// string and two typed arguments instead, parsed as a mode-string selection parses them.
 #pragma once
 
 #include "KtDbAttributeDefinition.h"
@@ -32,6 +33,7 @@
 #include "PvDbFuzzRuntime.h"
 #include "TavoEntExcludeHandler.h"
 #include "TavoMemory.h"
+#include "TavoObtainSelectionSet.h"
 #include "TavoResBuf.h"
 #include "TavoSelFilter.h"
 
@@ -46,6 +48,8 @@
 namespace TavoSelFilterFuzz {
 
 constexpr int kMaxGroups = 64;
+/// A first byte that makes the rest a mode string with its arguments.
+constexpr std::uint8_t kModeStringMark = 0x4D;
 
 /// The codes a byte picks.
 constexpr short kCodes[] = {-4,  -4,  -4,  -4,  -3,   -2,   -1,   0,    0,    1,    2,    3,
@@ -396,12 +400,88 @@ inline void exercise(KtDbEntity *entity, const resbuf *list, std::uint8_t kinds)
     }
 }
 
+/// The mode strings a text may be.
+const wchar_t *const kModes[] = {L"_W", L"W",  L"+.:S", L"-W",    L"CP", L"WP", L"F",  L".",
+                                 L"M",  L"CL", L":$",   L":K",    L"X",  L"A",  L"_X", L":L",
+                                 L"-M", L":E", L":N",   L":R",    L":U", L":V", L"I",  L"P",
+                                 L"L",  L"G",  L"C",    L"_:S:E", L"+.", L"-",  L"",   L"_"};
+
+/// A typed argument of a mode-string selection: none, a point, a list of points, the two texts
+/// of ":$" or the keyword text of ":K".
+inline TavoSSGetArgument readModeArgument(Reader &in, double (&point)[3], resbuf *&list,
+                                          std::wstring &first, std::wstring &second)
+{
+    switch (in.byte() % 5) {
+    case 1:
+        for (double &c : point)
+            c = in.real();
+        return TavoSSGetArgument::point(point);
+    case 2: {
+        resbuf *tail = nullptr;
+        for (int i = in.byte() % 6; i > 0; --i) {
+            resbuf *rb = ktutNewRb(in.byte() & 1 ? RB_POINT3D : RB_STRING);
+            if (!rb)
+                break;
+            if (rb->restype == RB_POINT3D) {
+                for (double &c : rb->resval.rpoint)
+                    c = in.real();
+            } else {
+                rb->resval.rstring = tavo__strdup(in.text().c_str());
+            }
+            (tail ? tail->rbnext : list) = rb;
+            tail = rb;
+        }
+        return TavoSSGetArgument::list(list);
+    }
+    case 3:
+        first = in.text();
+        second = in.text();
+        return TavoSSGetArgument::prompts(first, second);
+    case 4:
+        first = in.text();
+        return TavoSSGetArgument::text(first);
+    default:
+        return TavoSSGetArgument();
+    }
+}
+
+/// The mode string, then two typed arguments, parsed as a mode-string selection does before it
+/// selects.
+inline void runModeString(Reader &in)
+{
+    std::wstring mode;
+    for (int i = in.byte() % 4; i >= 0 && !in.done(); --i) {
+        std::uint8_t pick = in.byte();
+        mode += pick >= 0x80 ? in.text() : kModes[pick % (sizeof(kModes) / sizeof(kModes[0]))];
+    }
+    double p1[3] = {};
+    double p2[3] = {};
+    resbuf *l1 = nullptr;
+    resbuf *l2 = nullptr;
+    std::wstring t1, t2, t3, t4;
+    TavoSSGetArgument a1 = readModeArgument(in, p1, l1, t1, t2);
+    TavoSSGetArgument a2 = readModeArgument(in, p2, l2, t3, t4);
+    {
+        TavoObtainSelectionSet selection(a1, a2, mode.c_str(), nullptr);
+        selection.initData();
+        (void)selection.getSelModeByStrParams();
+        (void)selection.modeFlags();
+        (void)selection.params().mark;
+    }
+    ktutRelRb(l1);
+    ktutRelRb(l2);
+}
+
 /// 0 after a run; the sanitizers and the fuzzer report what breaks.
 inline int run(const std::uint8_t *data, std::size_t size)
 {
     Drawing &d = drawing();
     Reader in{data, size};
     const std::uint8_t kinds = in.byte();
+    if (kinds == kModeStringMark) {
+        runModeString(in);
+        return 0;
+    }
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
     for (int i = 0; i < kMaxGroups && !in.done(); ++i) {
