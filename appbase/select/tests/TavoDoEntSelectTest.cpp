@@ -6,7 +6,9 @@
 #include "PvSelectHarness.h"
 #include "TavoDoEntSelectContext.h"
 #include "TavoDocContext.h"
+#include "TavoEntSelector.h"
 #include "TavoPickfirstProc.h"
+#include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
 #include "TavoSelUtil.h"
 #include "TavoSelectorParamsEx.h"
@@ -39,15 +41,16 @@ protected:
 
     static void setPickstyle(short value) { s_pServices->appSystemVariables()->pickstyle = value; }
 
-    /// Runs the mode of the selection type with the selector parameters (or none); the main
-    /// ids of the result.
-    std::vector<KtDbObjectId> query(int selType, TavoSelectorParamsEx *params = nullptr)
+    /// Runs the mode of the selection type with the selector parameters (or none), then lets it
+    /// adjust the selector (or none); the main ids of the result.
+    std::vector<KtDbObjectId> query(int selType, TavoSelectorParamsEx *params = nullptr,
+                                    TavoEntSelector *selector = nullptr)
     {
         context->setSelType(selType);
         std::unique_ptr<ITavoDoEntSelect> mode(ITavoDoEntSelect::createDoEntSelect(*context));
         mode->setSelectorParams(params);
         TavoSelectSet &result = mode->doSelect();
-        mode->postDoSelect(result, nullptr);
+        mode->postDoSelect(result, selector);
         return idsOf(result);
     }
 
@@ -284,6 +287,47 @@ TEST_F(TavoDoEntSelectTest, ThePickTypeFollowsShiftAndDeliveredSets)
     requester()->setStatus(Tavo::RTNORMAL);
     TavoDoEntSelectContext lone(nullptr);
     EXPECT_EQ(lone.updateSelType(), 10);
+}
+
+// After the query: a pick that found nothing with the automatic window on makes the next point
+// a window corner; the fence never does; the pickfirst set ends the input.
+TEST_F(TavoDoEntSelectTest, AfterTheQueryTheModeAdjustsTheSelector)
+{
+    (void)addLine(0, 0, 10, 0);
+
+    struct Case
+    {
+        const char *name;
+        int selType;
+        KtGePoint3d pick;
+        bool autoWindow;
+        bool pointMode;
+        int status;
+    };
+
+    const Case cases[] = {
+            {"a missed pick opens a window", 10, KtGePoint3d(50, 50, 0), true, false,
+             Tavo::RTNORMAL},
+            {"without the automatic window it does not", 10, KtGePoint3d(50, 50, 0), false, true,
+             Tavo::RTNORMAL},
+            {"a pick that hits does not", 10, KtGePoint3d(5, 0, 0), true, true, Tavo::RTNORMAL},
+            {"a fence that finds nothing does not", 18, KtGePoint3d(50, 50, 0), true, true,
+             Tavo::RTNORMAL},
+            {"the pickfirst set ends the input", 4, KtGePoint3d(50, 50, 0), true, true,
+             Tavo::RTNONE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoEntSelector selector;
+        selector.setAutoWindow(c.autoWindow);
+        selector.setStatus(Tavo::RTNORMAL);
+        context->setPickPoint(c.pick);
+        context->setFoundCount(0);
+        parameter = TavoEntSelectParameter();
+        (void)query(c.selType, nullptr, &selector);
+        EXPECT_EQ(selector.isPointMode(), c.pointMode);
+        EXPECT_EQ(selector.status(), c.status);
+    }
 }
 
 // Many excluded entries: every one goes, the others keep their order, and each entry is checked
