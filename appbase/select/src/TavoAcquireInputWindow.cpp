@@ -52,9 +52,6 @@ constexpr unsigned short kColorAllowNegative = 0x4;
 // The room of the string answers of the colour request.
 constexpr int kColorTextRoom = 133;
 
-// The dispatcher's pointer kind of a move.
-constexpr std::uint32_t kWindowPointerMove = 1;
-
 void windowSetInputRequested(int requested)
 {
     TavoCommandGlobal::getInstance()->setInputRequested(requested);
