@@ -434,8 +434,9 @@ TEST_F(TavoAcquireInputWindowTest, ColourBookNamesAreFoundWhateverTheirCase)
     using Load = int (*)(const wchar_t *);
     auto load = reinterpret_cast<Load>(GetProcAddress(library, "PvLoadColorBooks"));
     ASSERT_NE(load, nullptr);
-    char folder[] = "/tmp/pvcolorbooksXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "pvcolorbooksXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
     const std::filesystem::path file = std::filesystem::path(folder) / "books.txt";
     {
         std::ofstream out(file);
