@@ -52,9 +52,6 @@ constexpr unsigned short kColorAllowNegative = 0x4;
 // The room of the string answers of the colour request.
 constexpr int kColorTextRoom = 133;
 
-// The dispatcher's pointer kind of a move.
-constexpr std::uint32_t kWindowPointerMove = 1;
-
 void windowSetInputRequested(int requested)
 {
     TavoCommandGlobal::getInstance()->setInputRequested(requested);
@@ -473,21 +470,11 @@ int TavoAcquireInput::getColor(KtCmColor &color, unsigned short options)
     while (mode != Mode::kDone) {
         if (mode == Mode::kIndex) {
             changeCtxFlags((m_ctxFlags & ~kKeywords) | kAcceptText);
-            // The integer range as the 16-bit request brings it.
-            if (m_intMin < -32768)
-                m_intMin = -32768;
-            else if (m_intMin >= 32767)
-                m_intMin = 32766;
-            if (m_intMax >= 32768)
-                m_intMax = 32767;
-            else if (m_intMax <= -32768)
-                m_intMax = -32767;
-            if (m_intMax <= m_intMin)
-                m_intMax = m_intMin + 1;
-            int value = 0;
-            const int r = getInt32(value);
+            // The 16-bit request brings the integer range into 16 bits and answers the low 16
+            // bits of the value, signed.
+            short v = 0;
+            const int r = getInt16(v);
             if (r == Tavo::RTNORMAL) {
-                const short v = static_cast<short>(static_cast<std::uint16_t>(value & 0xFFFF));
                 const bool accepted = v >= -255 && v <= 255 && v != 0
                                       && (v > 0 || (options & kColorAllowNegative));
                 restore();

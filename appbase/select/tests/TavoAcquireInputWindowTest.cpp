@@ -298,6 +298,20 @@ TEST_F(TavoAcquireInputWindowTest, RawReadReportsPressesKeysAndMovesOnlyWhenTrac
     EXPECT_EQ(status, Tavo::RTCANCELLED);
 }
 
+TEST_F(TavoAcquireInputWindowTest, RawReadFailsWhereTheDispatcherCannotWait)
+{
+    // A polling input with nothing queued has nothing to wait for: the read ends instead of
+    // asking again.
+    const unsigned entry = requester()->ctxFlags();
+    input->enterPolling(1);
+    int status = 0;
+    start([&] { status = requester()->grRead(true, 3); });
+    input->leavePolling(1);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTFAILED);
+    EXPECT_EQ(requester()->ctxFlags(), TavoAcquireInput::restoredFlags(entry));
+}
+
 TEST_F(TavoAcquireInputWindowTest, ColourAnswers)
 {
     const struct
@@ -420,8 +434,9 @@ TEST_F(TavoAcquireInputWindowTest, ColourBookNamesAreFoundWhateverTheirCase)
     using Load = int (*)(const wchar_t *);
     auto load = reinterpret_cast<Load>(GetProcAddress(library, "PvLoadColorBooks"));
     ASSERT_NE(load, nullptr);
-    char folder[] = "/tmp/pvcolorbooksXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "pvcolorbooksXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
     const std::filesystem::path file = std::filesystem::path(folder) / "books.txt";
     {
         std::ofstream out(file);
