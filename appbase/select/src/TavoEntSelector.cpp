@@ -493,10 +493,17 @@ int TavoEntSelector::doAcquireUserInput(TavoEntSelectorRequest &request)
             status = -5005;
             break;
         case 4:
+        case 5:
         case 6:
+        case 7:
+        case 8:
         case 9:
         case 10:
+        case 11:
+        case 12:
         case 13:
+        case 14:
+            // The prompt marks: with point mode off the point is the opposite corner's start.
             break;
         case 16:
             point = entSelectorPoint(first);
@@ -519,6 +526,9 @@ int TavoEntSelector::doAcquireUserInput(TavoEntSelectorRequest &request)
             const KtString literal = entSelectorParamsLiteral(params);
             status = TavoAcquireInput::getChosenIdxFromGivenKeywordList(literal.kwszPtr(),
                                                                         keywordList.kwszPtr());
+            // A literal the prompt does not offer gets the same answer on every pass.
+            if (status < 0)
+                status = -5001;
             break;
         }
         }
