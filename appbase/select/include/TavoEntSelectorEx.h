@@ -8,11 +8,12 @@
 class PVAPPBASE_EXPORT TavoEntSelectorEx : public TavoEntSelector
 {
 public:
-    /// Carries out one selection in place of the selection loop; the number selected.
+    /// A test's fake of one whole selection: the number it selected.
     typedef long (*Executor)(const TavoEntSelectorRequest &request);
 
-    /// Installs executor (null: none, the selection loop runs) and answers the one it replaces.
-    /// Tests of callers install their fake.
+    /// A hook of the tests: the tests of callers (saving the selected objects) install a fake
+    /// that answers executeSelection in place of the selection loop. With none installed (null,
+    /// the default) the selection loop runs. Answers the executor it replaces.
     static Executor setExecutor(Executor executor);
 
     /// The number of entities selected; above 0 they became the document's selection set.

@@ -88,6 +88,14 @@ int entSelectorMark(const TavoSelectorParamsEx *params)
     return params ? entSelectorParamsMark(params) : -1;
 }
 
+/// Whether a pass asks the user for its answer: without parameters, with parameters that carry
+/// neither mark nor point, or with a prompt mark (4 to 14).
+bool entSelectorAsksUser(const TavoSelectorParamsEx *params)
+{
+    const int mark = entSelectorMark(params);
+    return !params || (mark == -1 && !entSelectorHasPoints(params)) || (mark >= 4 && mark <= 14);
+}
+
 KtGePoint3d entSelectorPoint(const double *point)
 {
     return point ? KtGePoint3d(point[0], point[1], point[2]) : KtGePoint3d::kOrigin;
@@ -470,8 +478,7 @@ int TavoEntSelector::doAcquireUserInput(TavoEntSelectorRequest &request)
 
     int status = 5100;
     KtGePoint3d point = KtGePoint3d::kOrigin;
-    const bool asks =
-            !params || (mark == -1 && !entSelectorHasPoints(params)) || (mark >= 4 && mark <= 14);
+    const bool asks = entSelectorAsksUser(params);
     if (m_pointMode && asks) {
         if (m_input)
             (void)m_input->setCursor(4);
@@ -493,10 +500,17 @@ int TavoEntSelector::doAcquireUserInput(TavoEntSelectorRequest &request)
             status = -5005;
             break;
         case 4:
+        case 5:
         case 6:
+        case 7:
+        case 8:
         case 9:
         case 10:
+        case 11:
+        case 12:
         case 13:
+        case 14:
+            // The prompt marks: with point mode off the point is the opposite corner's start.
             break;
         case 16:
             point = entSelectorPoint(first);
@@ -519,6 +533,9 @@ int TavoEntSelector::doAcquireUserInput(TavoEntSelectorRequest &request)
             const KtString literal = entSelectorParamsLiteral(params);
             status = TavoAcquireInput::getChosenIdxFromGivenKeywordList(literal.kwszPtr(),
                                                                         keywordList.kwszPtr());
+            // A literal the prompt does not offer gets the same answer on every pass.
+            if (status < 0)
+                status = -5001;
             break;
         }
         }
@@ -1099,10 +1116,7 @@ void TavoEntSelector::_prepareUserInputCtx(TavoSelectorParamsEx *params, const w
 {
     if (!m_input)
         return;
-    const int mark = entSelectorMark(params);
-    const bool asks =
-            !params || (mark == -1 && !entSelectorHasPoints(params)) || (mark >= 4 && mark <= 14);
-    if (m_pointMode && asks && (!m_multiple || m_repromptAfterMultiple)) {
+    if (m_pointMode && entSelectorAsksUser(params) && (!m_multiple || m_repromptAfterMultiple)) {
         m_repromptAfterMultiple = false;
         if (prompt)
             m_input->prompt(prompt);

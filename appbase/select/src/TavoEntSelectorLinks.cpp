@@ -268,5 +268,6 @@ int entSelectorGetWindow(TavoAcquireInput *input, const KtGePoint3d &first, KtGe
 
 bool entSelectorShouldDisplayMessage()
 {
+    // The graphics object decides once it can say so; until then result lines are always shown.
     return true;
 }

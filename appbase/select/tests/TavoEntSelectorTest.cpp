@@ -2,6 +2,7 @@
 #include "TavoEntSelector.h"
 
 #include "PvSelectHarness.h"
+#include "TavoDocContext.h"
 #include "TavoEntSelectorEx.h"
 #include "TavoResBuf.h"
 #include "TavoSelectorParamsEx.h"
@@ -332,6 +333,77 @@ TEST_F(TavoEntSelectorTest, AnEmptyPickStartsAWindowWhoseDirectionChoosesItsMode
     EXPECT_EQ(m_result, 0);
 }
 
+// The prompt marks without a point of their own: after an empty pick the next point is the
+// opposite corner, as without parameters.
+TEST_F(TavoEntSelectorTest, APromptMarkAfterAnEmptyPickAsksTheOppositeCorner)
+{
+    const KtDbObjectId inside = addLine(20, 20, 40, 20);
+    (void)addLine(50, 40, 200, 40);
+    ASSERT_TRUE(pinShort(L"PICKAUTO", 1));
+
+    TavoSelectorParamsEx params(nullptr, TavoSelUtil::kMarkColonD);
+    params.literal = L":D";
+    startLoop(TavoEntSelectorRequest(1, 1, 0x701, nullptr, nullptr, nullptr, &params));
+    press(10, 10);
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"Specify opposite corner: "));
+    press(100, 60);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(idsOf(m_output), Ids{inside});
+}
+
+namespace {
+
+long entSelectorTestExecutor(const TavoEntSelectorRequest &)
+{
+    return 7;
+}
+
+} // namespace
+
+// The front end runs the selection loop unless a test installed its executor, and publishes
+// what the loop selected as the document's active selection set.
+TEST_F(TavoEntSelectorTest, TheFrontEndRunsTheLoopAndPublishesItsResult)
+{
+    const KtDbObjectId line = addLine(0, 0, 100, 0);
+    ASSERT_EQ(TavoEntSelectorEx::setExecutor(nullptr), nullptr) << "no executor by default";
+
+    Ids activeIds;
+    start([&] {
+        TavoEntSelectorEx selector;
+        m_result = selector.executeSelection(TavoEntSelectorRequest());
+        if (const TavoSelectSet *active = GetActiveSelectionSet())
+            activeIds = idsOf(*active);
+    });
+    EXPECT_TRUE(entSelectorTestHas(shown(), L"Select objects: "));
+    press(50, 0);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_result, 1);
+    EXPECT_EQ(activeIds, Ids{line});
+
+    // Enter selects nothing: there is no set to hand out.
+    const TavoSelectSet *published = &m_output;
+    start([&] {
+        TavoEntSelectorEx selector;
+        published = selector.executeEntSelection(TavoEntSelectorRequest());
+    });
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(published, nullptr);
+    (void)shown();
+
+    // An installed executor answers without a prompt; removing it brings the loop back.
+    EXPECT_EQ(TavoEntSelectorEx::setExecutor(entSelectorTestExecutor), nullptr);
+    start([&] {
+        TavoEntSelectorEx selector;
+        m_result = selector.executeSelection(TavoEntSelectorRequest());
+    });
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_result, 7);
+    EXPECT_FALSE(entSelectorTestHas(shown(), L"Select objects: "));
+    EXPECT_EQ(TavoEntSelectorEx::setExecutor(nullptr), entSelectorTestExecutor);
+}
+
 TEST_F(TavoEntSelectorTest, PickaddAndShiftChooseTheOperation)
 {
     const KtDbObjectId a = addLine(0, 0, 100, 0);
@@ -401,4 +473,38 @@ TEST_F(TavoEntSelectorTest, GroupEditsCountTheMembersAddedOrRemoved)
     ASSERT_TRUE(finished());
     EXPECT_EQ(m_result, 2);
     EXPECT_TRUE(m_output.isEmpty());
+}
+
+// Parameters whose mark names a keyword the prompt does not offer are answered without asking,
+// the same way on every pass: the loop ends at once with an error and nothing selected, with or
+// without a document.
+TEST(TavoEntSelectorParameters, AMarkThePromptDoesNotOfferEndsWithAnError)
+{
+    struct Case
+    {
+        const char *name;
+        TavoSelUtil::MarkEnum mark;
+        const wchar_t *literal;
+        int disabledMask;
+    };
+
+    const Case cases[] = {
+            {"Last disabled", TavoSelUtil::kMarkLast, L"L", 0x100 | 1},
+            {"Window disabled", TavoSelUtil::kMarkWindow, L"W", 0x2 | 1},
+            {"X outside mode X", TavoSelUtil::kMarkGroup, L"X", 1},
+            {"no literal", TavoSelUtil::kMarkGroup, L"", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoSelectorParamsEx params(nullptr, c.mark);
+        params.literal = c.literal;
+        TavoEntSelector selector;
+        TavoSelectSet output;
+        EXPECT_EQ(selector.doMakeEntSelectSet(
+                          output, TavoEntSelectorRequest(1, c.disabledMask, 0x701, nullptr, nullptr,
+                                                         nullptr, &params)),
+                  0);
+        EXPECT_EQ(selector.status(), -5001);
+        EXPECT_EQ(output.length(), 0);
+    }
 }
