@@ -263,10 +263,10 @@ UdEdSelectionSet *UdEdSelectionSetImpl::uniteAccordingToRequest(UdEdSelectionSet
                 const KtDbLayerTableRecord *layer = static_cast<KtDbLayerTableRecord *>(object);
                 if ((layer->isLocked() && !takeLocked) || (layer->isOff() && !takeOff))
                     take = false;
-                object->close();
+                (void)object->close();
             }
         }
-        entity->close();
+        (void)entity->close();
         if (take)
             target->append(entry);
     }
@@ -457,7 +457,7 @@ KtArray<KtDbObjectId> UdEdSelectionSetImpl::takeByDxfNames(const TgString &names
                     break;
                 }
             }
-            entity->close();
+            (void)entity->close();
         }
         if (matched && member) {
             ids.append(entityId);
