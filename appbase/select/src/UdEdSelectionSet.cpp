@@ -334,6 +334,12 @@ void UdEdSelectionSetImpl::replaceWith(UdEdSelectionSet *other)
 {
     if (other == this || !m_pSrcSet)
         return;
+    // Another facade over this same set: clearing first would lose the entries to be copied.
+    if (other && other->getSrcSelectSet() == m_pSrcSet) {
+        if (!other->isEmpty())
+            m_pDatabase = other->database();
+        return;
+    }
     m_pSrcSet->clear();
     if (!other || other->isEmpty())
         return;

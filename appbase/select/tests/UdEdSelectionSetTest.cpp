@@ -212,6 +212,12 @@ TEST_F(UdEdSelectionSetTest, UnitingByRequestTakesWhatTheLayerFlagsAllow)
     EXPECT_TRUE(facade->isEmpty());
     facade->replaceWith(other.get());
     EXPECT_EQ(facade->numEntities(), 5);
+
+    // Two facades over one set: replacing one with the other keeps the entries.
+    std::unique_ptr<UdEdSelectionSet> sameSet(
+            UdEdSelectionSet::createObject(db(), facade->getSrcSelectSet()));
+    facade->replaceWith(sameSet.get());
+    EXPECT_EQ(facade->numEntities(), 5);
 }
 
 TEST_F(UdEdSelectionSetTest, AFacadeOverAGivenSetChangesItInPlace)
