@@ -19,8 +19,9 @@ struct resbuf;
 /// Selects by mode (null: none), the point arguments of the mode and filter (null: none) into
 /// output, a new facade on database that the caller owns. Entities on locked layers are left out
 /// unless takeLocked, those on layers that are off unless takeOff. The result becomes the
-/// active selection set, or is merged into it with merge. ":R" or ":r" in mode asks for the
-/// locked entities as well. RTNORM, or RTERROR with output null and the active set unchanged
+/// active selection set, or is merged into it with merge. ":R" or ":r" at the start of mode
+/// asks for the locked entities as well; elsewhere in mode it is cut out and takeLocked still
+/// decides. RTNORM, or RTERROR with output null and the active set unchanged
 /// for a null database and for every failure of the selection. unused, subentities, idMap and
 /// longTransactionCheck are not read.
 PVAPPBASE_EXPORT int orelSelectEntities(const wchar_t *mode, const void *firstPoint,
@@ -40,11 +41,12 @@ PVAPPBASE_EXPORT int udedSSGet(const wchar_t *mode, const void *firstPoint,
                                std::int64_t name[2], bool takeOff, bool takeLocked, bool merge,
                                bool longTransactionCheck);
 
-/// A selection after prompt (null or empty: the selection prompt), or with ":U" or ":V" in mode
-/// the pickfirst set, into output (owned by the caller). With unhighlight the result is
-/// unhighlighted (unhighlighted, when given, tells whether it was). With removeProxies proxy
-/// entities are dropped from the result. RTNORM; RTERROR when the pickfirst set gives nothing
-/// (output then holds an empty facade) or the selection failed.
+/// A selection after prompt (null or empty: the selection prompt), or, with ":U" or ":V" in
+/// mode and no prompt, the pickfirst set, into output (owned by the caller). With unhighlight
+/// the result is unhighlighted (unhighlighted, when given, tells whether it was). With
+/// removeProxies proxy entities are dropped from the result. RTNORM; RTERROR when the selection
+/// failed, when the pickfirst set is empty (output null) or when PICKFIRST lets nothing through
+/// (output then holds an empty facade).
 PVAPPBASE_EXPORT int udedSSGet(const wchar_t *prompt, const wchar_t *mode, const void *firstPoint,
                                const double *secondPoint, const resbuf *filter,
                                UdEdSelectionSet *&output, bool takeOff, bool takeLocked, bool merge,

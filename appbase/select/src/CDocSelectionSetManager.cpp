@@ -85,10 +85,12 @@ void CDocSelectionSetManager::toggleEntities(UdEdSelectionSet *set)
         return;
     std::unique_ptr<UdEdSelectionSet> activeFacade(
             UdEdSelectionSet::createObject(set->database(), active));
+    if (!activeFacade)
+        return;
     // The given entries that are not active, and the active ones that are not given.
     std::unique_ptr<UdEdSelectionSet> added(set->copy(nullptr));
     std::unique_ptr<UdEdSelectionSet> kept(activeFacade->copy(nullptr));
-    if (!activeFacade || !added || !kept)
+    if (!added || !kept)
         return;
     added->subtractedWith(activeFacade.get(), nullptr);
     kept->subtractedWith(set, nullptr);

@@ -335,8 +335,10 @@ TavoSelectSet::Iterator TavoSelectSet::findItr(KtDbObjectId mainId, KtDbObjectId
 TavoSelectSet::Iterator TavoSelectSet::findMain(KtDbObjectId mainId)
 {
     updateIndex();
-    const auto it = m_index.find(mainId);
-    return Iterator(this, it == m_index.end() ? length() : it->second);
+    // The records of one id are kept in the order they came: the lower bound is the first.
+    const auto it = m_index.lower_bound(mainId);
+    const bool found = it != m_index.end() && it->first == mainId;
+    return Iterator(this, found ? it->second : length());
 }
 
 bool TavoSelectSet::contains(const TavoSelectSet *other) const

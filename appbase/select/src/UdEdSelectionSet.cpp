@@ -263,10 +263,10 @@ UdEdSelectionSet *UdEdSelectionSetImpl::uniteAccordingToRequest(UdEdSelectionSet
                 const KtDbLayerTableRecord *layer = static_cast<KtDbLayerTableRecord *>(object);
                 if ((layer->isLocked() && !takeLocked) || (layer->isOff() && !takeOff))
                     take = false;
-                object->close();
+                (void)object->close();
             }
         }
-        entity->close();
+        (void)entity->close();
         if (take)
             target->append(entry);
     }
@@ -334,6 +334,12 @@ void UdEdSelectionSetImpl::replaceWith(UdEdSelectionSet *other)
 {
     if (other == this || !m_pSrcSet)
         return;
+    // Another facade over this same set: clearing first would lose the entries to be copied.
+    if (other && other->getSrcSelectSet() == m_pSrcSet) {
+        if (!other->isEmpty())
+            m_pDatabase = other->database();
+        return;
+    }
     m_pSrcSet->clear();
     if (!other || other->isEmpty())
         return;
@@ -457,7 +463,7 @@ KtArray<KtDbObjectId> UdEdSelectionSetImpl::takeByDxfNames(const TgString &names
                     break;
                 }
             }
-            entity->close();
+            (void)entity->close();
         }
         if (matched && member) {
             ids.append(entityId);

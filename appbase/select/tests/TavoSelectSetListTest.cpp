@@ -77,7 +77,7 @@ TEST(TavoSelectSetList, StaleOrForgedNamesFindNothing)
         EXPECT_EQ(list.count(), 1);
     }
 
-    // Once freed, its old name finds nothing even if a later set is put at the same address.
+    // Once freed, its old name finds nothing.
     list.delSelectSet(name);
     EXPECT_EQ(list.getSSetByName(name), nullptr);
     EXPECT_EQ(list.count(), 0);

@@ -269,6 +269,20 @@ TEST_F(UdEdSelectionFunctions, PickfirstModeTakesThePickfirstSet)
     held->append(b);
     held->append(c);
 
+    // With a prompt the mode goes to the selection prompt, which refuses ":U": the pickfirst set
+    // is not taken.
+    ASSERT_TRUE(pinShort(L"PICKFIRST", 1));
+    UdEdSelectionSet *prompted = nullptr;
+    int promptStatus = 0;
+    start([&] {
+        promptStatus = udedSSGet(L"Pick walls: ", L":U", nullptr, nullptr, nullptr, prompted, true,
+                                 true, false, false, nullptr, false, false, false);
+    });
+    ASSERT_TRUE(finished()) << takeCommandLine();
+    EXPECT_EQ(promptStatus, -5001);
+    EXPECT_EQ(prompted, nullptr);
+    EXPECT_EQ(held->length(), 3);
+
     ASSERT_TRUE(pinShort(L"PICKFIRST", 0));
     UdEdSelectionSet *output = nullptr;
     EXPECT_EQ(udedSSGet(nullptr, L":U", nullptr, nullptr, nullptr, output, true, true, false, false,

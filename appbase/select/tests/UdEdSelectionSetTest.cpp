@@ -35,7 +35,7 @@ public:
     {
         std::unique_ptr<UdEdSelectionSetImpl> facade(UdEdSelectionSet::createObject(db(), nullptr));
         for (const KtDbObjectId &id : ids)
-            facade->append(id, KtDbObjectId());
+            (void)facade->append(id, KtDbObjectId());
         return facade;
     }
 };
@@ -104,7 +104,7 @@ TEST_F(UdEdSelectionSetTest, CopyAppendAndUniteKeepOrderAndDropMembers)
     EXPECT_TRUE(empty1->isEmpty());
     std::unique_ptr<UdEdSelectionSetImpl> elsewhere(
             UdEdSelectionSet::createObject(nullptr, nullptr));
-    elsewhere->append(a, KtDbObjectId());
+    (void)elsewhere->append(a, KtDbObjectId());
     EXPECT_EQ(abc->unite(elsewhere.get(), nullptr), nullptr);
     EXPECT_EQ(abc->intersect(elsewhere.get(), nullptr), nullptr);
 
@@ -150,8 +150,8 @@ TEST_F(UdEdSelectionSetTest, SubEntitiesCountAsEntitiesButNotAsMembers)
     const KtDbObjectId x = addLine(0, 5, 10, 5);
     const KtDbObjectId y = addLine(0, 9, 10, 9);
     std::unique_ptr<UdEdSelectionSetImpl> facade = facadeOf({});
-    facade->append(b, x);
-    facade->append(b, y);
+    EXPECT_EQ(facade->append(b, x), Tavo::eOk);
+    (void)facade->append(b, y);
     EXPECT_EQ(idsOfArray(facade->objectIdArray()), (std::vector<KtDbObjectId>{b, x, b, y}));
     EXPECT_EQ(idsOfArray(facade->entityIdArray()), (std::vector<KtDbObjectId>{x, y}));
     EXPECT_TRUE(facade->isMember(b));
@@ -211,6 +211,12 @@ TEST_F(UdEdSelectionSetTest, UnitingByRequestTakesWhatTheLayerFlagsAllow)
     facade->replaceWith(nullptr);
     EXPECT_TRUE(facade->isEmpty());
     facade->replaceWith(other.get());
+    EXPECT_EQ(facade->numEntities(), 5);
+
+    // Two facades over one set: replacing one with the other keeps the entries.
+    std::unique_ptr<UdEdSelectionSet> sameSet(
+            UdEdSelectionSet::createObject(db(), facade->getSrcSelectSet()));
+    facade->replaceWith(sameSet.get());
     EXPECT_EQ(facade->numEntities(), 5);
 }
 
