@@ -71,7 +71,7 @@ bool TavoPickfirstProc::highlight()
         return true;
     TavoGraphics *view = graphics();
     if (mode == 1) {
-        if (view && view->highlightSelectionSetInAllVp(&m_set, true))
+        if (view && view->highlightSelectionSetInAllVp(&m_set, true) == 0)
             m_bHighlighted = true;
     } else if (view) {
         // Without highlighting only the grips are drawn again.
@@ -92,7 +92,7 @@ bool TavoPickfirstProc::dehighlight()
         TavoGraphics *view = graphics();
         if (!view)
             return false;
-        view->highlightSelectionSetInAllVp(&m_set, false);
+        (void)view->highlightSelectionSetInAllVp(&m_set, false);
     }
     m_bHighlighted = false;
     return true;
@@ -150,7 +150,7 @@ bool TavoPickfirstProc::clear()
         return true;
     TavoGraphics *view = graphics();
     if (m_bHighlighted && view) {
-        view->highlightSelectionSetInAllVp(&m_set, false);
+        (void)view->highlightSelectionSetInAllVp(&m_set, false);
         m_bHighlighted = false;
     }
     if (m_bGripsShown)
@@ -184,7 +184,7 @@ bool TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &point, TavoAcquireInp
         // A new pick replaces the set.
         if (m_set.length() != 0 && m_bHighlighted) {
             if (TavoGraphics *view = graphics()) {
-                view->highlightSelectionSetInAllVp(&m_set, false);
+                (void)view->highlightSelectionSetInAllVp(&m_set, false);
                 m_bHighlighted = false;
             }
         } else if (m_set.length() == 0) {
@@ -230,7 +230,7 @@ bool TavoPickfirstProc::appendToPickfirst(const TavoSelectSet *set)
     }
     if (m_bHighlighted) {
         if (TavoGraphics *view = graphics())
-            view->highlightSelectionSetInAllVp(set, true);
+            (void)view->highlightSelectionSetInAllVp(set, true);
     } else {
         highlight();
     }
