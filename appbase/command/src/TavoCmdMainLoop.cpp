@@ -673,7 +673,7 @@ void handleScreenPointPick(TavoUserInteraction *interaction, TavoDocContext *doc
     if (hits != 0)
         return;
     if (TavoPickfirstProc *pickfirst = docContext->pickfirstProc())
-        pickfirst->pickfirstSelect(world, docContext->acquireInput());
+        pickfirst->pickfirstSelect(point, docContext->acquireInput());
 }
 
 void cancelActiveSelectionSet(TavoDocContext *docContext)

@@ -30,6 +30,7 @@
 #include "TavoRuntimeContext.h"
 #include "TavoSelectSet.h"
 #include "TavoUserInteraction.h"
+#include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,8 @@ public:
 
     void applySysOsMode() override { ++osModeApplied; }
 
+    TavoViewport *activeTavoViewport() const override { return viewport; }
+
     std::uint32_t cursorType() const override { return cursor; }
 
     void setCursorType(std::uint32_t type) override { cursor = type; }
@@ -148,6 +151,7 @@ public:
     int invalidations = 0;
     bool perspective = false;
     bool needRegen = false;
+    TavoViewport *viewport = nullptr;
     int repairs = 0;
     int osModeApplied = 0;
     std::uint32_t cursor = 1;
@@ -636,6 +640,30 @@ TEST_F(PvCmdLoopTest, ScreenPickTestsGripsWithHalfTheGripSize)
     pick(7, 8);
     ASSERT_EQ(graphics.gripTests.size(), 3u);
     EXPECT_EQ(graphics.gripTests[2].aperture, 2);
+}
+
+// A viewport whose user coordinate system lies 100 units right of the world's origin.
+class PvLoopShiftedViewport : public TavoViewport
+{
+public:
+    KtGePoint3d ucs2wcs(const KtGePoint3d &point) const override
+    {
+        return KtGePoint3d(point.x + 100.0, point.y, point.z);
+    }
+};
+
+TEST_F(PvCmdLoopTest, ScreenPickSelectsInTheViewportsUcsAndKeepsTheWorldPoint)
+{
+    PvLoopShiftedViewport viewport;
+    graphics.viewport = &viewport;
+    start();
+
+    pick(40, 30);
+    graphics.viewport = nullptr;
+    // The pickfirst selection reads the point as picked; the last point is the world point.
+    ASSERT_EQ(pickfirst->selections.size(), 1u);
+    EXPECT_EQ(pickfirst->selections[0].x, 40.0);
+    EXPECT_EQ(data->_currentLastX().lastPoint.x, 140.0);
 }
 
 // Hears when the document's input comes to rest at the command prompt and when it leaves it.

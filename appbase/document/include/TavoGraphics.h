@@ -274,9 +274,9 @@ public:
     virtual int activeViewNumber() const;
 
     // What the pickfirst process and the selection cycling ask of the graphics.
-    /// Highlights the entries of set in every viewport (or takes their highlight off); whether
-    /// it was drawn. False here.
-    virtual bool highlightSelectionSetInAllVp(const TavoSelectSet *set, bool highlight);
+    /// Highlights the entries of set in every viewport (or takes their highlight off); 0 when
+    /// it was drawn, else a non-zero status. 1 here: nothing is drawn.
+    virtual int highlightSelectionSetInAllVp(const TavoSelectSet *set, bool highlight);
     /// Highlights the entity id in viewports (empty: every viewport) or takes its highlight off;
     /// nothing here.
     virtual void highlightEntity(const KtDbObjectId &id, const std::vector<int> &viewports,

@@ -440,9 +440,9 @@ __attribute__((no_sanitize("vptr"))) int TavoGraphics::activeViewNumber() const
     return view ? view->viewNumb() : -1;
 }
 
-bool TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
+int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
 {
-    return false;
+    return 1;
 }
 
 void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> &, bool) {}

@@ -13,9 +13,9 @@ class KtDbMLeader;
 class TavoSelectSet;
 
 /// One selection of leader lines: the user picks lines (or a leader's root, which stands for
-/// all its lines) with picks and crossing windows, adding or, with Shift or after the first
-/// caller keyword, removing them. The chosen lines are highlighted on the multileader as
-/// subentities of type 5.
+/// all its lines) with picks and crossing windows and adds them; a Shift pick removes what it
+/// picks instead. Enter ends the selection, and so does the first caller keyword. The chosen
+/// lines are highlighted on the multileader as subentities of type 5.
 class PVAPPBASE_EXPORT TavoMleaderSubEntSelector
 {
 public:

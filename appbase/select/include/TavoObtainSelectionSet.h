@@ -155,7 +155,6 @@ private:
     int m_pointSelType = 3;
     int m_expectedPoints = 0;
     std::wstring m_forbid;
-    bool m_hasForbid = false;
     wchar_t m_sign = 0;
     bool m_useGlobalNames = false;
     bool m_optionSyntax = false;

@@ -281,7 +281,6 @@ void TavoObtainSelectionSet::initData()
     m_useGlobalNames = false;
     m_optionSyntax = false;
     m_forbid.clear();
-    m_hasForbid = false;
     m_cursor = 0;
 }
 
@@ -322,7 +321,6 @@ int TavoObtainSelectionSet::getSelModeByStrParams()
     m_useGlobalNames = start == 1;
     m_cursor = start;
     m_forbid.clear();
-    m_hasForbid = true;
     const wchar_t next = mode[m_cursor];
     m_optionSyntax = ssgetIsSign(next) || next == L':';
     if (next == L'+')
@@ -528,7 +526,6 @@ void TavoObtainSelectionSet::acquireForbidFlag()
     for (wchar_t c : m_forbid)
         m_disabledMask |= ssgetForbidBits(c);
     m_forbid.clear();
-    m_hasForbid = false;
 }
 
 int TavoObtainSelectionSet::postObtainSelectionSet()

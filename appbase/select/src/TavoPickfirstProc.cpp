@@ -71,7 +71,7 @@ bool TavoPickfirstProc::highlight()
         return true;
     TavoGraphics *view = graphics();
     if (mode == 1) {
-        if (view && view->highlightSelectionSetInAllVp(&m_set, true))
+        if (view && view->highlightSelectionSetInAllVp(&m_set, true) == 0)
             m_bHighlighted = true;
     } else if (view) {
         // Without highlighting only the grips are drawn again.
@@ -92,7 +92,7 @@ bool TavoPickfirstProc::dehighlight()
         TavoGraphics *view = graphics();
         if (!view)
             return false;
-        view->highlightSelectionSetInAllVp(&m_set, false);
+        (void)view->highlightSelectionSetInAllVp(&m_set, false);
     }
     m_bHighlighted = false;
     return true;
@@ -101,7 +101,7 @@ bool TavoPickfirstProc::dehighlight()
 bool TavoPickfirstProc::grip()
 {
     if (!m_bGripsShown) {
-        AddDrawableGrips(&m_set, false);
+        (void)AddDrawableGrips(&m_set, false);
         m_bGripsShown = true;
     }
     return true;
@@ -110,7 +110,7 @@ bool TavoPickfirstProc::grip()
 bool TavoPickfirstProc::wipeGrip()
 {
     if (m_set.length() != 0 && m_bGripsShown) {
-        RemoveDrawableGrips(&m_set);
+        (void)RemoveDrawableGrips(&m_set);
         m_bGripsShown = false;
     }
     return true;
@@ -150,11 +150,11 @@ bool TavoPickfirstProc::clear()
         return true;
     TavoGraphics *view = graphics();
     if (m_bHighlighted && view) {
-        view->highlightSelectionSetInAllVp(&m_set, false);
+        (void)view->highlightSelectionSetInAllVp(&m_set, false);
         m_bHighlighted = false;
     }
     if (m_bGripsShown)
-        RemoveDrawableGrips(&m_set);
+        (void)RemoveDrawableGrips(&m_set);
     m_bGripsShown = false;
     if (view)
         view->repairScreenRectC(nullptr);
@@ -184,14 +184,14 @@ bool TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &point, TavoAcquireInp
         // A new pick replaces the set.
         if (m_set.length() != 0 && m_bHighlighted) {
             if (TavoGraphics *view = graphics()) {
-                view->highlightSelectionSetInAllVp(&m_set, false);
+                (void)view->highlightSelectionSetInAllVp(&m_set, false);
                 m_bHighlighted = false;
             }
         } else if (m_set.length() == 0) {
             m_bHighlighted = false;
         }
         if (m_set.length() != 0 && m_bGripsShown)
-            RemoveDrawableGrips(&m_set);
+            (void)RemoveDrawableGrips(&m_set);
         m_bGripsShown = false;
         m_set.clear();
         appendToPickfirst(&picked);
@@ -218,19 +218,19 @@ bool TavoPickfirstProc::appendToPickfirst(const TavoSelectSet *set)
     if (over) {
         if (m_bGripsShown) {
             if (m_set.length() != 0)
-                RemoveDrawableGrips(&m_set);
+                (void)RemoveDrawableGrips(&m_set);
             m_bGripsShown = false;
         }
     } else if (m_bGripsShown) {
         // Only the new entities get grips.
-        AddDrawableGrips(set, false);
+        (void)AddDrawableGrips(set, false);
     } else {
-        AddDrawableGrips(&m_set, false);
+        (void)AddDrawableGrips(&m_set, false);
         m_bGripsShown = true;
     }
     if (m_bHighlighted) {
         if (TavoGraphics *view = graphics())
-            view->highlightSelectionSetInAllVp(set, true);
+            (void)view->highlightSelectionSetInAllVp(set, true);
     } else {
         highlight();
     }
@@ -248,26 +248,26 @@ bool TavoPickfirstProc::appendToPickfirst(const KtDbObjectId &id)
         return false;
     KtDbEntity *entity = KtDbEntity::cast(object);
     if (!entity) {
-        object->close();
+        (void)object->close();
         return false;
     }
     if (m_bGripsShown && AddDrawableGrips(static_cast<KtGiDrawable *>(entity)) != Tavo::eOk) {
-        entity->close();
+        (void)entity->close();
         return false;
     }
     if (m_bHighlighted) {
         if (TavoGraphics *view = graphics())
             view->highlightEntity(id, pickfirstAllViewports(), true);
     }
-    entity->close();
+    (void)entity->close();
     const int before = m_set.length();
     m_set.append(id, KtDbObjectId());
     const bool over = getIsOverGripObjLimit(m_set.length());
     if (over && m_bGripsShown) {
-        RemoveDrawableGrips(&m_set);
+        (void)RemoveDrawableGrips(&m_set);
         m_bGripsShown = false;
     } else if (!over && !m_bGripsShown) {
-        AddDrawableGrips(&m_set, false);
+        (void)AddDrawableGrips(&m_set, false);
         m_bGripsShown = true;
     }
     if (!m_bHighlighted)
@@ -329,11 +329,11 @@ bool TavoPickfirstProc::_removeFromPF(const KtDbObjectId &mainId, const KtDbObje
             limit != 0 ? wasOver != pickfirstOverLimit(limit, m_set.length()) : wasOver;
     if (changed) {
         if (!m_bGripsShown) {
-            AddDrawableGrips(&m_set, false);
+            (void)AddDrawableGrips(&m_set, false);
             m_bGripsShown = true;
         }
     } else if (m_bGripsShown) {
-        RemoveDrawableGrips(mainId);
+        (void)RemoveDrawableGrips(mainId);
         m_bGripsShown = m_set.length() != 0;
     }
     if (m_bHighlighted) {

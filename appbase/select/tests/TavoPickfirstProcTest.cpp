@@ -22,10 +22,10 @@ namespace {
 class PickfirstGraphics : public FakeSelectGraphics
 {
 public:
-    bool highlightSelectionSetInAllVp(const TavoSelectSet *set, bool on) override
+    int highlightSelectionSetInAllVp(const TavoSelectSet *set, bool on) override
     {
         setHighlights.push_back({set ? set->length() : -1, on});
-        return true;
+        return 0;
     }
 
     void highlightEntity(const KtDbObjectId &id, const std::vector<int> &, bool on) override

@@ -9,8 +9,8 @@
 /// The multileader draws line L with GS marker L + 1 and exposes, all of subentity type 5, the
 /// line subentity L + 5001 and the root of leader N as N + 10001. The leader data itself is not
 /// kept yet: both queries answer eNotImplementedYet until it is, and the class is not registered
-/// at start-up (rxInit registers it), so files keep their multileaders as proxies and no object
-/// of a drawing is a KtDbMLeader.
+/// at start-up (a caller that needs it runs rxInit), so files keep their multileaders as proxies
+/// and no object of a drawing is a KtDbMLeader.
 class PVDATABASE_EXPORT KtDbMLeader : public KtDbEntity
 {
     KTRX_DECLARE_CLASS(KtDbMLeader)
