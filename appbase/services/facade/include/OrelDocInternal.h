@@ -14,10 +14,10 @@ public:
     OrelDocInternal(const OrelDocInternal &) = delete;
     OrelDocInternal &operator=(const OrelDocInternal &) = delete;
 
-    /// Null until the selection library supplies its selection-set objects.
+    /// A new facade, the caller's, over the active selection set; null without one.
     UdEdSelectionSet *getPrevSSet() override;
-    /// Null without an active context, and until the selection library supplies its
-    /// selection-set objects.
+    /// A new facade, the caller's, over the pickfirst set of the active document context; null
+    /// without an active context.
     UdEdSelectionSet *getPickFirstSSet() override;
     /// The active shell document's database; null without one.
     KtDbDatabase *database() const override;
