@@ -179,6 +179,13 @@ KtGePoint3d selFilterPoint(const resbuf *rb)
     return KtGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]);
 }
 
+/// The property name after "Attribute," of a group that isCurrentAttributeFilter accepts.
+const wchar_t *selFilterAttributeName(const resbuf *group)
+{
+    return std::wcsstr(group->resval.rstring, kSelFilterAttributeMark)
+           + std::wcslen(kSelFilterAttributeMark);
+}
+
 bool selFilterIsPattern(const wchar_t *text)
 {
     return text && std::wcspbrk(text, L"#@.*?~[`") != nullptr;
@@ -844,8 +851,7 @@ struct SelFilterEvaluation
             resbuf *property = ktutNewRb(RB_NONE);
             if (!property)
                 return false;
-            const wchar_t *name = std::wcsstr(group->resval.rstring, kSelFilterAttributeMark)
-                                  + std::wcslen(kSelFilterAttributeMark);
+            const wchar_t *name = selFilterAttributeName(group);
             bool match = false;
             if (PropertyValueGet_FromAttDef(entity, name, property, false) != 0)
                 match = matchRbValues(property, valueGroup, kind, db);
@@ -1164,8 +1170,7 @@ resbuf *GetRbForDxf(KtDbEntity *entity, const resbuf *filterGroup)
     }
     case 2:
         if (isCurrentAttributeFilter(filterGroup)) {
-            const wchar_t *name = std::wcsstr(filterGroup->resval.rstring, kSelFilterAttributeMark)
-                                  + std::wcslen(kSelFilterAttributeMark);
+            const wchar_t *name = selFilterAttributeName(filterGroup);
             rb = ktutNewRb(RB_NONE);
             if (rb && PropertyValueGet_FromAttDef(entity, name, rb, false) == 0) {
                 ktutRelRb(rb);
