@@ -73,9 +73,6 @@ public:
     /// What follows the exclusion; nothing here.
     virtual void actionAfterExclude(TavoSelectSet &set);
 
-    /// The exclusion run with flags, the result merged into the result set when merge is true
-    /// and entries remain.
-    void _doExclude(TavoSelectSet &set, int flags, bool merge);
     /// Removes from set every entry whose main entity the rules of flags exclude.
     void _checkSSExclude(TavoSelectSet &set, int flags);
 };

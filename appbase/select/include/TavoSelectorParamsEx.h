@@ -63,9 +63,6 @@ public:
 
     bool hasSecondPoint() const { return secondPoint != nullptr; }
 
-    KtGePoint3d firstPoint3d() const;
-    KtGePoint3d secondPoint3d() const;
-
     /// Back to the state of construction without filter and points.
     void reset();
 

@@ -299,15 +299,6 @@ bool TavoBaseEntSelect::prepareDoEntSelectEnv()
 
 void TavoBaseEntSelect::actionAfterExclude(TavoSelectSet &) {}
 
-void TavoBaseEntSelect::_doExclude(TavoSelectSet &set, int flags, bool merge)
-{
-    _checkSSExclude(set, flags);
-    if (merge && !set.isEmpty()) {
-        TavoSelectSet &result = m_context.resultSet();
-        result.merge(&result, &set);
-    }
-}
-
 void TavoBaseEntSelect::_checkSSExclude(TavoSelectSet &set, int flags)
 {
     TavoEntExcludeContext &exclusion = m_context.excludeContext();
