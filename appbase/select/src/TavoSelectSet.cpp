@@ -414,12 +414,19 @@ bool TavoSelectSet::remove(KtDbObjectId mainId, KtDbObjectId subentId)
 bool TavoSelectSet::removeAt(std::int32_t position)
 {
     KtDbObjectId mainId;
-    KtDbObjectId subentId;
-    if (!getAt(position, mainId, subentId))
+    if (!getAt(position, mainId))
         return false;
-    const bool removed = remove(mainId, subentId);
-    updateIndex();
-    return removed;
+    // The record of this very place: an earlier entry may hold the same ids with another marker.
+    const auto range = m_index.equal_range(mainId);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second != position)
+            continue;
+        resetEntry(position);
+        m_index.erase(it);
+        updateIndex();
+        return true;
+    }
+    return false;
 }
 
 void TavoSelectSet::merge(const TavoSelectSet *a, const TavoSelectSet *b)

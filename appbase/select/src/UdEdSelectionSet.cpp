@@ -411,11 +411,14 @@ void UdEdSelectionSetImpl::clear()
 
 void UdEdSelectionSetImpl::setSelectSet(TavoSelectSet *set, KtDbDatabase *database)
 {
-    if (m_bOwnsSrcSet && set != m_pSrcSet)
+    m_pDatabase = database;
+    // Its own set given back stays its own: dropping the ownership would leak it.
+    if (set == m_pSrcSet)
+        return;
+    if (m_bOwnsSrcSet)
         delete m_pSrcSet;
     m_pSrcSet = set;
     m_bOwnsSrcSet = false;
-    m_pDatabase = database;
 }
 
 Tavo::ErrorStatus UdEdSelectionSetImpl::append(const KtDbObjectId &mainId,

@@ -169,6 +169,10 @@ TEST(TavoSelectSet, RemovalTakesEveryCopyAndPositionsSkipRemovedEntries)
     EXPECT_FALSE(set.removeAt(1));
     EXPECT_EQ(selsetEntries(set), (std::vector<SelsetEntry>{{kC, {}, -1}}));
     EXPECT_FALSE(set.remove(KtDbObjectId()));
+    // By position even where an earlier entry holds the same ids with another marker.
+    set.select(kC, KtDbObjectId(), 7, nullptr, nullptr);
+    EXPECT_TRUE(set.removeAt(1));
+    EXPECT_EQ(selsetEntries(set), (std::vector<SelsetEntry>{{kC, {}, -1}}));
 
     EXPECT_TRUE(set.remove(kC));
     EXPECT_TRUE(set.isEmpty());

@@ -244,6 +244,14 @@ TEST_F(UdEdSelectionSetTest, AFacadeOverAGivenSetChangesItInPlace)
     EXPECT_EQ(owning->getSrcSelectSet(), process->getPickfirst());
     EXPECT_EQ(owning->database(), nullptr);
     EXPECT_EQ(UdEdSelectionSet::desc(), nullptr);
+    // Its own set given back stays its own and goes with it.
+    std::unique_ptr<UdEdSelectionSetImpl> kept(UdEdSelectionSet::createObject(db(), nullptr));
+    TavoSelectSet *own = kept->getSrcSelectSet();
+    own->append(a);
+    kept->setSelectSet(own, db());
+    EXPECT_EQ(kept->getSrcSelectSet(), own);
+    EXPECT_EQ(kept->numEntities(), 1);
+    kept.reset();
     const std::int64_t *name = owning->name();
     EXPECT_EQ(name, owning->name());
     EXPECT_EQ(name[0], std::int64_t(reinterpret_cast<std::intptr_t>(owning.get())));
