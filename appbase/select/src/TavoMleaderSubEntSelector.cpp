@@ -106,8 +106,9 @@ int TavoMleaderSubEntSelector::selectLeaderLines(KtArray<KtDbSubentId> &result)
         }
         for (const KtDbSubentId &line : found) {
             highlightSubent(line, false);
+            // A line picked twice is listed twice: removing it takes every copy.
             int index = 0;
-            if (m_selectedLines.find(line, index))
+            while (m_selectedLines.find(line, index, index))
                 m_selectedLines.removeAt(index);
         }
         if (m_mleader) {

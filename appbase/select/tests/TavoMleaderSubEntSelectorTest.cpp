@@ -311,6 +311,21 @@ TEST_F(TavoMleaderSubEntSelectorLoopTest, ShiftPickRemovesForOneStep)
     EXPECT_EQ(mleaderSelIndices(result), (std::vector<std::int64_t>{5003, 5002}));
 }
 
+// A line picked twice is listed twice; one Shift pick takes it out of the selection for good.
+TEST_F(TavoMleaderSubEntSelectorLoopTest, ShiftPickRemovesEveryCopyOfALine)
+{
+    startLoop();
+    pickMarker(2);
+    pickMarker(2);
+    pickMarker(3);
+    pickMarker(2, true);
+    EXPECT_EQ(mleaderSelIndices(selector->selectedLines()), std::vector<std::int64_t>{5003});
+    EXPECT_FALSE(mleader->lit[5002]);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(mleaderSelIndices(result), std::vector<std::int64_t>{5003});
+}
+
 TEST_F(TavoMleaderSubEntSelectorLoopTest, EnterCancelAndTheFirstKeywordEndTheLoop)
 {
     // Enter with nothing picked: 0, the result list as it was.
