@@ -543,7 +543,8 @@ bool tavoWindowSelect(const double first[3], TavoSelectSet *set)
     if (!graphics || !first || !set || !graphics->activeTavoViewport())
         return false;
     std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
-    if (!input)
+    // A requester without a document fails every request, so asking again would never end.
+    if (!input || !input->docContext())
         return false;
     constexpr unsigned kWindowFlags = TavoAcquireInput::kNoOsnap | TavoAcquireInput::kAcceptText
                                       | TavoAcquireInput::kAcceptNull;

@@ -163,6 +163,14 @@ TEST_F(TavoSelectSetWindowTest, CancelOrMissingGraphicsSelectNothing)
     EXPECT_FALSE(tavoWindowSelect(first, nullptr));
     EXPECT_EQ(script.flagsSeen.size(), 2u);
 
+    // A requester without a document could never answer: the selection ends at once instead
+    // of asking again for ever.
+    (void)TavoAcquireInput::setMaker([]() -> TavoAcquireInput * {
+        return new TavoAcquireInput(static_cast<TavoDocContext *>(nullptr));
+    });
+    EXPECT_FALSE(windowSelect(first, set));
+    (void)TavoAcquireInput::setMaker(&SelsetWindowRequester::make);
+
     // A pick goes to the graphics' pick.
     const double pick[3] = {15, 12, 0};
     EXPECT_TRUE(tavoPickSelect(pick, &set));
