@@ -38,14 +38,6 @@ short entSelectorShortVar(const wchar_t *name, short fallback)
     return fallback;
 }
 
-/// The text of string id of the application string module.
-std::wstring entSelectorText(unsigned id)
-{
-    TavoAppResourceScope resources;
-    const KtString text = pvGetMorvaResourceString(id);
-    return text.kwszPtr() ? std::wstring(text.kwszPtr()) : std::wstring();
-}
-
 /// The text of string id formatted with one number, of the type its directive names.
 template <typename Number> std::wstring entSelectorFormatAs(unsigned id, Number value)
 {
@@ -107,12 +99,6 @@ KtGePoint3d entSelectorToRpp(const KtGePoint3d &point)
     TavoGraphics *graphics = tavoGetActiveGraphics();
     const TavoViewport *viewport = graphics ? graphics->activeTavoViewport() : nullptr;
     return viewport ? viewport->ucs2rpp(point) : point;
-}
-
-int entSelectorViewNumber()
-{
-    TavoGraphics *graphics = tavoGetActiveGraphics();
-    return graphics ? graphics->activeViewNumber() : -1;
 }
 
 void entSelectorInvalidate(int level, bool allViewports, bool regenerate)

@@ -5,10 +5,13 @@
 #include "ITavoDoEntSelect.h"
 #include "KtDbGroup.h"
 #include "KtDbOpenObjectAs.h"
+#include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
 #include "TavoDoEntSelectContext.h"
 #include "TavoEntSelector.h"
 #include "TavoEntitySelectorInput.h"
+#include "TavoGraphics.h"
+#include "TavoResourceManager.h"
 #include "TavoSelectSet.h"
 #include "TavoSelectSetList.h"
 #include "TavoSelectedEntInfo.h"
@@ -270,4 +273,18 @@ bool entSelectorShouldDisplayMessage()
 {
     // The graphics object decides once it can say so; until then result lines are always shown.
     return true;
+}
+
+// The text of string id of the application string module.
+std::wstring entSelectorText(unsigned id)
+{
+    TavoAppResourceScope resources;
+    const KtString text = pvGetMorvaResourceString(id);
+    return text.kwszPtr() ? std::wstring(text.kwszPtr()) : std::wstring();
+}
+
+int entSelectorViewNumber()
+{
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    return graphics ? graphics->activeViewNumber() : -1;
 }

@@ -7,6 +7,8 @@
 #include "KtGePoint3d.h"
 #include "KtString.h"
 
+#include <string>
+
 class TavoAcquireInput;
 class TavoDoEntSelectContext;
 class TavoEntSelector;
@@ -82,3 +84,8 @@ int entSelectorAskInput(TavoEntSelector &selector, int selType);
 int entSelectorGetWindow(TavoAcquireInput *input, const KtGePoint3d &first, KtGePoint3d &corner);
 /// Whether result lines are shown now.
 bool entSelectorShouldDisplayMessage();
+/// The text of string id of the application string module, made current meanwhile; empty
+/// when the module has none.
+std::wstring entSelectorText(unsigned id);
+/// The number of the active graphics' active view; -1 without one.
+int entSelectorViewNumber();

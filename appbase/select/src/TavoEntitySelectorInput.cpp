@@ -12,6 +12,7 @@
 #include "TavoDocContext.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoEntSelector.h"
+#include "TavoEntSelectorLinks.h"
 #include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
 #include "TavoPromptStatus.h"
@@ -68,11 +69,6 @@ void selInputChangeFlags(TavoAcquireInput &requester, unsigned add, unsigned cle
         requester.changeCtxFlags(requester.ctxFlags() & ~clear);
 }
 
-std::wstring selInputText(unsigned id)
-{
-    return pvGetMorvaResourceString(id).kwszPtr();
-}
-
 // Sets a cursor type on the active graphics for a scope and gives the old one back.
 class SelInputCursorScope
 {
@@ -103,13 +99,6 @@ TavoViewport *selInputActiveViewport()
 {
     TavoGraphics *graphics = tavoGetActiveGraphics();
     return graphics ? graphics->activeTavoViewport() : nullptr;
-}
-
-// The active view's number; -1 without one.
-int selInputActiveViewNumber()
-{
-    TavoGraphics *graphics = tavoGetActiveGraphics();
-    return graphics ? graphics->activeViewNumber() : -1;
 }
 
 // point of the view's projection plane in the viewport's UCS.
@@ -162,7 +151,7 @@ void TavoEntitySelectorInput::syncSelectorParam(int kind, int mode, int style, u
     if (m_parameter) {
         m_parameter->selectionType = kind;
         m_parameter->selectionMode = mode;
-        m_parameter->viewNumber = selInputActiveViewNumber();
+        m_parameter->viewNumber = entSelectorViewNumber();
     }
     if (!m_requester)
         return;
@@ -229,9 +218,9 @@ int TavoEntitySelectorInput::_doPolygonOrFence(TavoAcquireInput &requester, int 
     TavoAppResourceScope resources;
     const bool fence = selType == kSelInputFence;
     const std::wstring firstPrompt =
-            selInputText(fence ? kSelInputIdFirstFencePoint : kSelInputIdFirstPolygonPoint);
-    const std::wstring nextPrompt = selInputText(kSelInputIdNextVertex);
-    const std::wstring keywords = selInputText(kSelInputIdUndoKeyword);
+            entSelectorText(fence ? kSelInputIdFirstFencePoint : kSelInputIdFirstPolygonPoint);
+    const std::wstring nextPrompt = entSelectorText(kSelInputIdNextVertex);
+    const std::wstring keywords = entSelectorText(kSelInputIdUndoKeyword);
 
     selInputChangeFlags(requester, TavoAcquireInput::kAccept3dPoint | TavoAcquireInput::kAcceptNull,
                         TavoAcquireInput::kCheckLimits);
@@ -282,7 +271,7 @@ int TavoEntitySelectorInput::_doPolygonOrFence(TavoAcquireInput &requester, int 
         const TavoUserInteraction::InputCache *cache = requester.getInputCache();
         if (asked == 0) {
             // Undo removes no vertex here.
-            ktutPrintf(L"%ls", selInputText(kSelInputIdUndoNotAvailable).c_str());
+            ktutPrintf(L"%ls", entSelectorText(kSelInputIdUndoNotAvailable).c_str());
             continue;
         }
         if (asked == Tavo::RTNONE) {
@@ -453,7 +442,7 @@ int TavoEntityGroupSelectorInput::askInput(TavoEntSelector &selector)
     int result = Tavo::RTNORMAL;
     for (;;) {
         selInputChangeFlags(*asker, 0, TavoAcquireInput::kCheckLimits);
-        asker->prompt(selInputText(kSelInputIdGroupName).c_str());
+        asker->prompt(entSelectorText(kSelInputIdGroupName).c_str());
         wchar_t name[kNameBufferSize] = {};
         const int asked = asker->getString(name, kNameBufferSize);
         if (asked == Tavo::RTNONE || asked == Tavo::RTCANCELLED) {
@@ -473,13 +462,13 @@ int TavoEntityGroupSelectorInput::askInput(TavoEntSelector &selector)
                 break;
             }
             if (notSelectable)
-                asker->prompt(selInputText(kSelInputIdGroupNotSelectable).c_str());
+                asker->prompt(entSelectorText(kSelInputIdGroupNotSelectable).c_str());
             if (found) {
                 result = Tavo::RTNORMAL;
                 break;
             }
         }
-        asker->prompt(selInputText(kSelInputIdInvalidGroupName).c_str());
+        asker->prompt(entSelectorText(kSelInputIdInvalidGroupName).c_str());
     }
     selector.setStatus(Tavo::RTNORMAL);
     return result;
