@@ -286,6 +286,30 @@ public:
     /// Lets the display device of the active view, when it has one, draw the grip nodes of every
     /// viewport within rect; nothing here.
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
+
+    // (A)
+    // (A) end
+
+    // (B)
+    // (B) end
+
+    // (C)
+    // (C) end
+
+    // (D)
+    // (D) end
+
+    // (E)
+    // (E) end
+
+    // (F)
+    // (F) end
+
+    // (G)
+    // (G) end
+
+    // (H)
+    // (H) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

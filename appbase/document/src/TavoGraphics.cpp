@@ -450,3 +450,27 @@ void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> 
 void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
 
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
+
+// (A)
+// (A) end
+
+// (B)
+// (B) end
+
+// (C)
+// (C) end
+
+// (D)
+// (D) end
+
+// (E)
+// (E) end
+
+// (F)
+// (F) end
+
+// (G)
+// (G) end
+
+// (H)
+// (H) end

@@ -1,7 +1,5 @@
-// The snap engines of a drawing view, before they snap or track anything.
+// The object-snap engine of a drawing view.
 
-#include "TavoAutoSnapManager.h"
-#include "TavoGridSnapManager.h"
 #include "TavoOSnapManager.h"
 
 ITavoOSnapManager::~ITavoOSnapManager() = default;
@@ -54,33 +52,3 @@ bool TavoOSnapManager::doObjectSnap(KtGsView *, const KtGePoint3d &)
 void TavoOSnapManager::snapMagnetic(KtGsView *, unsigned, int &, int &, const KtGePoint3d &,
                                     bool) const
 {}
-
-ITavoGridSnapManager::~ITavoGridSnapManager() = default;
-
-bool TavoGridSnapManager::doGridSnap(const KtGePoint3d &point, KtGsView *, KtGePoint3d &result)
-{
-    result = point;
-    return true;
-}
-
-ITavoAutoSnapManager::~ITavoAutoSnapManager() = default;
-
-bool TavoAutoSnapManager::doCalculateTrackPath(KtGsView *, const KtGePoint3d &, bool, int, bool,
-                                               bool, KtGePoint3d &, int &)
-{
-    return false;
-}
-
-void TavoAutoSnapManager::resetAutoSnapContex() {}
-
-void TavoAutoSnapManager::clearAllContexData() {}
-
-bool TavoAutoSnapManager::isTrackResultChanged()
-{
-    return false;
-}
-
-bool TavoAutoSnapManager::addTemporaryTrackPoint(const KtGePoint3d &, const KtGePoint3d &)
-{
-    return false;
-}
