@@ -435,19 +435,23 @@ bool TavoOSnapManager::_objectSnap(TavoBestOSnapPointPolicy &policy,
 
     record.entityClass = entity->isA();
     if (record.entityClass == KtDb2dPolyline::desc()) {
-        const auto *imp = static_cast<const KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(entity));
+        const auto *imp =
+                static_cast<const KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(entity));
         if (imp)
             record.gsMarker = imp->getGsMarkerBySubEnt(record.subEntityId);
     } else if (record.entityClass == KtDb3dPolyline::desc()) {
-        const auto *imp = static_cast<const KtDb3dPolylineImp *>(KtDbSystemInternals::getImpObject(entity));
+        const auto *imp =
+                static_cast<const KtDb3dPolylineImp *>(KtDbSystemInternals::getImpObject(entity));
         if (imp)
             record.gsMarker = imp->getGsMarkerBySubEnt(record.subEntityId);
     } else if (record.entityClass == KtDbPolyFaceMesh::desc()) {
-        const auto *imp = static_cast<const KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(entity));
+        const auto *imp =
+                static_cast<const KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(entity));
         if (imp)
             record.gsMarker = int(imp->getGsMarkerBySubEnt(record.subEntityId));
     } else if (record.entityClass == KtDbPolygonMesh::desc()) {
-        const auto *imp = static_cast<const KtDbPolygonMeshImp *>(KtDbSystemInternals::getImpObject(entity));
+        const auto *imp =
+                static_cast<const KtDbPolygonMeshImp *>(KtDbSystemInternals::getImpObject(entity));
         if (imp)
             record.gsMarker = int(imp->getGsMarkerBySubEnt(record.subEntityId));
     }
