@@ -470,6 +470,11 @@ void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 // (F) end
 
 // (G)
+bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
+{
+    return false;
+}
+
 // (G) end
 
 // (H)
