@@ -326,6 +326,9 @@ public:
     // (F) end
 
     // (G)
+    /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
+    /// untouched, here.
+    virtual bool viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const;
     // (G) end
 
     // (H)

@@ -513,6 +513,11 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
 // (F) end
 
 // (G)
+bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
+{
+    return false;
+}
+
 // (G) end
 
 // (H)
