@@ -289,6 +289,10 @@ public:
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
 
     // (A)
+    /// The view's screen matrix: projection space to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
+    /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewWorldToDeviceMatrix(const KtGsView *view) const;
     // (A) end
 
     // (B)
@@ -322,6 +326,9 @@ public:
     // (F) end
 
     // (G)
+    /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
+    /// untouched, here.
+    virtual bool viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const;
     // (G) end
 
     // (H)
