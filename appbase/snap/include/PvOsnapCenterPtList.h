@@ -8,6 +8,7 @@
 #include "PvVector.h"
 
 #include <functional>
+#include <vector>
 
 class ITavoViewport;
 class KtDbCurve;
@@ -97,10 +98,3 @@ using TavoOSnapCrossOffer =
 PVAPPBASE_EXPORT bool tavoOSnapCrossPoints(const TavoSelectSet &set,
                                            const std::function<bool()> &shouldContinue,
                                            const TavoOSnapCrossOffer &offer);
-
-/// The transform from the coordinates of the path's last entity to WCS: the product of the
-/// block transforms of the path's block references from the first, stopping at the first entity
-/// that is none. With attribute set and more than one id, a path ending with an attribute leaves
-/// its last two ids out. False (matrix the identity) when an id cannot be opened.
-PVAPPBASE_EXPORT bool ktdbGetModelToWorldTransform(const PvVector<KtDbObjectId> &path,
-                                                   KtGeMatrix3d &matrix, bool attribute);

@@ -5,8 +5,6 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
 #include "KtDbArc.h"
-#include "KtDbAttribute.h"
-#include "KtDbBlockReference.h"
 #include "KtDbCircle.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
@@ -19,6 +17,7 @@
 #include "KtDbSpline.h"
 #include "KtDbWipeout.h"
 #include "KtGeMatrix3d.h"
+#include "TavoOSnapManager.h"
 #include "TavoSelectSet.h"
 
 #include <memory>
@@ -224,36 +223,6 @@ bool tavoOSnapCrossPoints(const TavoSelectSet &constSet,
                     offer(point, a.entity, nullptr);
             }
         }
-    }
-    return true;
-}
-
-bool ktdbGetModelToWorldTransform(const PvVector<KtDbObjectId> &path, KtGeMatrix3d &matrix,
-                                  bool attribute)
-{
-    matrix = KtGeMatrix3d::kIdentity;
-    int length = path.length();
-    if (attribute && length > 1) {
-        KtDbEntity *last = nullptr;
-        if (ktdbOpenObjectAs(path[length - 1], last, KtDb::kForRead) == Tavo::eOk && last) {
-            if (KtDbAttribute::cast(last))
-                length -= 2;
-            (void)last->close();
-        }
-    }
-    for (int i = 0; i < length; ++i) {
-        KtDbEntity *entity = nullptr;
-        if (ktdbOpenObjectAs(path[i], entity, KtDb::kForRead) != Tavo::eOk || !entity) {
-            matrix = KtGeMatrix3d::kIdentity;
-            return false;
-        }
-        KtDbBlockReference *reference = KtDbBlockReference::cast(entity);
-        const bool compound = reference != nullptr;
-        if (compound)
-            matrix = matrix * reference->blockTransform();
-        (void)entity->close();
-        if (!compound)
-            break;
     }
     return true;
 }
