@@ -250,7 +250,7 @@ public:
     bool _centerSnap(KtGsView *view, const KtGePoint3d &cursor, TavoBestOSnapPointPolicy &policy);
     /// Offers the intersections of the entries of set; false when interrupted or set is
     /// empty.
-    bool _crossSnap(KtGsView *view, const KtGePoint3d &cursor, TavoSelectSet *set,
+    bool _crossSnap(KtGsView *view, const KtGePoint3d &cursor, const TavoSelectSet &set,
                     TavoBestOSnapPointPolicy &policy);
 
 private:
