@@ -294,28 +294,17 @@ public:
     // (B) end
 
     // (C)
-    // Grid snap, blips and the short-term drawables (rubber band, blips) drawn straight onto a
-    // view. The types are named where they are used, so that this header needs no includes.
-    /// view's grid-snap settings: the style (1 isometric, anything else rectangular), the grid's
-    /// base point and its spacing (x along the grid's x axis, y along its y axis), in the UCS;
-    /// 0, the origin and (0, 0) here, which leave points unsnapped.
-    virtual short snapStyle(const KtGsView *view) const;
-    virtual KtGePoint2d snapBase(const KtGsView *view) const;
-    virtual KtGePoint2d snapUnit(const KtGsView *view) const;
+    // Blips and what the rubber band and the blips ask of a view they are drawn in. The types
+    // are named where they are used, so that this header needs no includes.
     /// The blips of the graphics, or null (here).
     virtual class TavoBlipMarkerManager *blipMarkerManager();
     /// The background colour of model space (true) or of paper space as 0x00BBGGRR; black (0)
     /// here.
     virtual std::uint32_t getBKGColor(bool modelSpace) const;
-    /// view as the view short-term drawables are drawn in, or null (here and for a null view).
-    virtual const class ITavoGsView *shortTermView(const KtGsView *view) const;
     /// The matrix from world coordinates to the screen pixels of view; the identity here.
     virtual KtGeMatrix3d worldToDeviceMatrix(const class ITavoGsView *view) const;
     /// The application viewport of view, or null (here).
     virtual const class ITavoViewport *getTavoViewport(const class ITavoGsView *view) const;
-    /// Paints drawable into view now: its draw with the view, its viewport and the screen
-    /// renderer, and draw's answer; 0 here, where nothing is drawn.
-    virtual int drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable);
     // (C) end
 
     // (D)

@@ -458,21 +458,6 @@ void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 // (B) end
 
 // (C)
-short TavoGraphics::snapStyle(const KtGsView *) const
-{
-    return 0;
-}
-
-KtGePoint2d TavoGraphics::snapBase(const KtGsView *) const
-{
-    return KtGePoint2d::kOrigin;
-}
-
-KtGePoint2d TavoGraphics::snapUnit(const KtGsView *) const
-{
-    return KtGePoint2d::kOrigin;
-}
-
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
 {
     return nullptr;
@@ -481,11 +466,6 @@ TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
 std::uint32_t TavoGraphics::getBKGColor(bool) const
 {
     return 0;
-}
-
-const ITavoGsView *TavoGraphics::shortTermView(const KtGsView *) const
-{
-    return nullptr;
 }
 
 KtGeMatrix3d TavoGraphics::worldToDeviceMatrix(const ITavoGsView *) const
@@ -497,12 +477,6 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
 {
     return nullptr;
 }
-
-int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
-{
-    return 0;
-}
-
 // (C) end
 
 // (D)

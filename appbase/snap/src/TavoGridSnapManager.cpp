@@ -23,7 +23,7 @@ bool gridSnapUsableStep(double step)
 
 struct GridSnapSettings
 {
-    short style = 0;
+    int style = 0;
     KtGePoint2d base = KtGePoint2d::kOrigin;
     KtGePoint2d unit = KtGePoint2d::kOrigin;
     double angle = 0.0;
