@@ -289,6 +289,10 @@ public:
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
 
     // (A)
+    /// The view's screen matrix: projection space to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
+    /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewWorldToDeviceMatrix(const KtGsView *view) const;
     // (A) end
 
     // (B)

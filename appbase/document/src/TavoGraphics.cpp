@@ -452,6 +452,16 @@ void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 
 // (A)
+KtGeMatrix3d TavoGraphics::viewScreenMatrix(const KtGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
+KtGeMatrix3d TavoGraphics::viewWorldToDeviceMatrix(const KtGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
 // (A) end
 
 // (B)
