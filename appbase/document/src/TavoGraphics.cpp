@@ -501,6 +501,25 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
 // (B) end
 
 // (C)
+TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
+{
+    return nullptr;
+}
+
+std::uint32_t TavoGraphics::getBKGColor(bool) const
+{
+    return 0;
+}
+
+KtGeMatrix3d TavoGraphics::worldToDeviceMatrix(const ITavoGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
+const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
+{
+    return nullptr;
+}
 // (C) end
 
 // (D)
