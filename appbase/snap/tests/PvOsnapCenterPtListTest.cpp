@@ -2,6 +2,7 @@
 #include "PvOsnapCenterPtList.h"
 
 #include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbPolyline.h"
 #include "PvSnapHarness.h"
 #include "TavoBestOSnapPointPolicy.h"
@@ -250,4 +251,41 @@ TEST_F(PvSnapHarness, ARememberedCentreSnapsAfterTheCurveLeftTheAperture)
     ASSERT_TRUE(engine.doObjectSnap(view, KtGePoint3d(101, 99, 0)));
     EXPECT_EQ(engine.outputContext().mode, TavoOSnapMode::kCenter);
     EXPECT_TRUE(engine.outputContext().point.isEqualTo(KtGePoint3d(100, 100, 0)));
+}
+
+TEST_F(PvSnapHarness, ANestedEntityIsIntersectedInWorldCoordinates)
+{
+    // A block's line (0,0)-(10,10), referenced at (100,0): (100,0)-(110,10) in the drawing.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"CrossSnapBlock"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId nested;
+    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0));
+    ASSERT_EQ(block->appendKtDbEntity(nested, inner), Tavo::eOk);
+    (void)inner->close();
+    (void)block->close();
+    const KtDbObjectId reference =
+            addEntity(new KtDbBlockReference(KtGePoint3d(100, 0, 0), blockId));
+    const KtDbObjectId across = addLine(100, 10, 110, 0);
+
+    TavoSelectSet set;
+    PvVector<KtDbObjectId> path;
+    path.push_back(reference);
+    set.select(reference, nested, 4, nullptr, &path);
+    set.append(across);
+    const std::vector<CrossSnapSeen> seen = crossSnapAll(set);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].point.isEqualTo(KtGePoint3d(105, 5, 0)));
+    EXPECT_EQ(seen[0].first, reference);
+    EXPECT_EQ(seen[0].second, across);
+
+    // The block's line itself is not moved by the clone.
+    KtDbLine *line = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(nested, line, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(line->startPoint(), KtGePoint3d(0, 0, 0));
+    (void)line->close();
 }
