@@ -7,6 +7,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "PvSnapHarness.h"
+#include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,13 @@ public:
     {
         return which == &shortView ? activeTavoViewport() : nullptr;
     }
+};
+
+// A viewport whose ACS cannot be reached.
+class RubberBandNoAcsViewport : public TavoViewport
+{
+public:
+    bool wcs2acs(const KtGePoint3d &, KtGePoint3d &) const override { return false; }
 };
 
 class DragRubberBandTest : public PvSnapHarness
@@ -91,6 +99,7 @@ TEST_F(DragRubberBandTest, NothingIsDrawnWhereTheBandHasNothingToShow)
             {"another view than the active one", KtGePoint3d(9, 4, 0), true, true, 0},
             {"no renderer", KtGePoint3d(9, 4, 0), false, false, 1},
     };
+    RubberBandNoAcsViewport noAcs;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (bool wide : {false, true}) {
@@ -106,6 +115,15 @@ TEST_F(DragRubberBandTest, NothingIsDrawnWhereTheBandHasNothingToShow)
             EXPECT_EQ(bandGraphics.renderer.setterCalls, 0);
         }
     }
+
+    // The wide form whose points do not convert draws nothing, and leaves the renderer alone.
+    DragRubberBand band;
+    band.setDragPoint(KtGePoint3d(9, 4, 0));
+    band.setDrawWithWidth(true);
+    const RecordingScreenRenderer::State before = bandGraphics.renderer.state();
+    EXPECT_EQ(band.draw(&bandGraphics.shortView, &noAcs, &bandGraphics.renderer), 1);
+    EXPECT_TRUE(bandGraphics.renderer.strokes.empty());
+    EXPECT_TRUE(bandGraphics.renderer.state() == before);
 }
 
 TEST_F(DragRubberBandTest, WideBandIsAFilledBandOfItsHalfWidthsOnEachSide)
