@@ -461,6 +461,14 @@ void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 // (C) end
 
 // (D)
+std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &,
+                                                  ITavoProcInterrupter *, const KtGeMatrix3d *,
+                                                  const KtGsView *)
+{
+    return -1;
+}
+
+void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 // (D) end
 
 // (E)
