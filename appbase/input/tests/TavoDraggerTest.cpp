@@ -137,9 +137,8 @@ public:
     {
         int result = 1000;
         start([&] {
-            EXPECT_EQ(dragger()->init(clones, base, sset, &script, &DraggerScript::sampler,
-                                      &script, &DraggerScript::updater, &script,
-                                      &DraggerScript::regen),
+            EXPECT_EQ(dragger()->init(clones, base, sset, &script, &DraggerScript::sampler, &script,
+                                      &DraggerScript::updater, &script, &DraggerScript::regen),
                       0);
             dragger()->setUpdateOnAccept(updateOnAccept);
             result = dragger()->drag();
@@ -154,8 +153,16 @@ public:
         std::vector<KtGePoint3d> points;
         std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
-            if (auto *vertex = KtDb2dVertex::cast(it->entity()))
+            if (auto *vertex = KtDb2dVertex::cast(it->entity())) {
                 points.push_back(vertex->position());
+                continue;
+            }
+            // A resident polyline lists ids.
+            KtDb2dVertex *vertex = nullptr;
+            if (ktdbOpenObjectAs(it->objectId(), vertex, KtDb::kForRead) == Tavo::eOk) {
+                points.push_back(vertex->position());
+                (void)vertex->close();
+            }
         }
         return points;
     }
@@ -210,6 +217,7 @@ TEST_F(TavoDraggerTest, EndingStatusesPassThroughWithoutAFinalUpdate)
         int expected;
         int updates;
     };
+
     const Case cases[] = {
             {"keyword 2", 2, true, 0, 2, 1},
             {"null input", TavoDrag::kNull, true, 0, TavoDrag::kNull, 1},
@@ -250,8 +258,8 @@ TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefuses
     script.inSampler = [&](const DragContext *context) {
         if (script.next == 0)
             pointBeforeFirstSample = context->dragPoint();
-        initDuring = dragger()->init(true, KtGePoint3d(9, 9, 9), nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
+        initDuring = dragger()->init(true, KtGePoint3d(9, 9, 9), nullptr, nullptr, nullptr, nullptr,
+                                     nullptr);
         dragDuring = dragger()->drag();
     };
     EXPECT_EQ(runDrag(script, nullptr, true, KtGePoint3d(4, 5, 6)), TavoDrag::kCancel);
@@ -273,6 +281,7 @@ TEST_F(TavoDraggerTest, ASamplerThatLeavesItsPointAloneDragsToTheOrigin)
 {
     DraggerScript script;
     script.samples = {{0, {7, 7, 0}}, {TavoDrag::kAccepted, {7, 7, 0}}};
+
     // The sampler is handed a fresh point each time; the second answer does not write it.
     struct Silent
     {
@@ -285,6 +294,7 @@ TEST_F(TavoDraggerTest, ASamplerThatLeavesItsPointAloneDragsToTheOrigin)
             return status;
         }
     };
+
     int result = 0;
     start([&] {
         (void)dragger()->init(true, KtGePoint3d(3, 3, 3), nullptr, &script, &Silent::sampler,
@@ -311,7 +321,7 @@ TEST_F(TavoDraggerTest, ClonesStartEachUpdateFromTheirBackupAndOnlyTheFinalUpdat
     script.samples = {{0, {10, 0, 0}}, {0, {20, 0, 0}}, {TavoDrag::kAccepted, {25, 0, 0}}};
     std::vector<double> cloneStarts;
     std::vector<double> databaseStarts;
-    script.update = [&](const DragContext *context) {
+    script.update = [&](const DragContext *context) -> int {
         const KtGeVector3d move = context->dragPointWcs() - context->basePointWcs();
         const KtGeMatrix3d shift = KtGeMatrix3d::translation(move);
         if (context->status() == TavoDrag::kAccepted) {
@@ -329,7 +339,7 @@ TEST_F(TavoDraggerTest, ClonesStartEachUpdateFromTheirBackupAndOnlyTheFinalUpdat
         auto *clone = KtDbLine::cast(context->dragObjects()[0].second);
         EXPECT_NE(clone, nullptr);
         if (!clone)
-            return TavoDrag::kError;
+            return int(TavoDrag::kError);
         EXPECT_EQ(clone->objectId(), KtDbObjectId());
         EXPECT_EQ(clone->transformBy(shift), Tavo::eOk);
         KtGePoint3d start;
@@ -397,9 +407,9 @@ TEST_F(TavoDraggerTest, ASetWithAModelerEntityIsDraggedAsClones)
     ASSERT_FALSE(region.isNull());
     TavoSelectSet set;
     set.append(region);
-    EXPECT_EQ(dragger()->init(false, KtGePoint3d::kOrigin, &set, nullptr, nullptr, nullptr,
-                              nullptr),
-              0);
+    EXPECT_EQ(
+            dragger()->init(false, KtGePoint3d::kOrigin, &set, nullptr, nullptr, nullptr, nullptr),
+            0);
     EXPECT_TRUE(dragger()->cloneObjects());
 
     // Its clone is not refiled but replaced by a fresh clone of the database object.
@@ -435,18 +445,22 @@ TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
         const char *name;
         std::function<void(KtDb2dPolyline *)> change;
     };
+
     const Case cases[] = {
-            {"moved", [](KtDb2dPolyline *clone) {
+            {"moved",
+             [](KtDb2dPolyline *clone) {
                  EXPECT_EQ(clone->transformBy(KtGeMatrix3d::translation(KtGeVector3d(5, 7, 0))),
                            Tavo::eOk);
              }},
-            {"a vertex added", [](KtDb2dPolyline *clone) {
+            {"a vertex added",
+             [](KtDb2dPolyline *clone) {
                  EXPECT_EQ(clone->appendVertex(new KtDb2dVertex(KtGePoint3d(3, 4, 0))), Tavo::eOk);
                  EXPECT_EQ(clone->transformBy(KtGeMatrix3d::scaling(2.0)), Tavo::eOk);
              }},
-            {"the last vertex dropped", [](KtDb2dPolyline *clone) {
-                 auto *imp = static_cast<KtDb2dPolylineImp *>(
-                         KtDbSystemInternals::getImpObject(clone));
+            {"the last vertex dropped",
+             [](KtDb2dPolyline *clone) {
+                 auto *imp =
+                         static_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(clone));
                  (void)imp->chain().removeLast();
              }},
     };
@@ -458,6 +472,8 @@ TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
         EXPECT_EQ(drag.backupObjectData(clone), Tavo::eOk);
         EXPECT_TRUE(drag.objectDataHasBackuped(clone));
         c.change(KtDb2dPolyline::cast(clone));
+        const std::vector<KtGePoint3d> changed = vertices(KtDb2dPolyline::cast(clone));
+        EXPECT_TRUE(changed.size() != original.size() || !changed[1].isEqualTo(original[1]));
         // Twice: every update restores from the same backup.
         for (int round = 0; round < 2; ++round) {
             KtDbObject *restored = clone;
