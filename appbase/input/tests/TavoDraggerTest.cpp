@@ -10,6 +10,7 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbRegion.h"
 #include "KtDbSystemInternals.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
 #include "PvDbMemoryUndoController.h"
@@ -66,6 +67,8 @@ struct DraggerScript
     std::vector<KtGePoint3d> updatePoints;
     /// Whether the drag flag and the undo recording were on while the callback ran.
     std::vector<bool> draggingInSampler;
+    std::vector<bool> draggingInUpdate;
+    std::vector<int> flatDraggingInSampler;
     std::vector<bool> recordingInUpdate;
     int regens = 0;
     int finalAnswer = 0;
@@ -76,6 +79,7 @@ struct DraggerScript
     {
         auto *script = static_cast<DraggerScript *>(data);
         script->draggingInSampler.push_back(context->dragger()->isDragging());
+        script->flatDraggingInSampler.push_back(ktedIsDragging());
         if (script->inSampler)
             script->inSampler(context);
         if (script->next >= script->samples.size())
@@ -90,6 +94,7 @@ struct DraggerScript
         auto *script = static_cast<DraggerScript *>(data);
         script->updateStatuses.push_back(context->status());
         script->updatePoints.push_back(context->dragPoint());
+        script->draggingInUpdate.push_back(context->dragger()->isDragging());
         KtDbUndoController *undo = nullptr;
         if (TavoDocContext *doc = context->docContext())
             if (doc->document() && doc->document()->database())
@@ -189,6 +194,7 @@ TEST_F(TavoDraggerTest, SampledPointsUpdateUntilTheAcceptedInputRunsTheFinalUpda
 {
     DraggerScript script;
     script.samples = {{0, {1, 0, 0}}, {0, {2, 0, 0}}, {TavoDrag::kAccepted, {3, 0, 0}}};
+    ASSERT_EQ(input->unhandledEventCount(TavoCoreUIO::kTypedInputClass), 0);
     EXPECT_EQ(runDrag(script, nullptr), TavoDrag::kAccepted);
     // Two updates of the sampled points, then the final update that sees the accepted status.
     EXPECT_EQ(script.updateStatuses, (std::vector<int>{0, 0, TavoDrag::kAccepted}));
@@ -199,7 +205,13 @@ TEST_F(TavoDraggerTest, SampledPointsUpdateUntilTheAcceptedInputRunsTheFinalUpda
     // Intermediate updates record no undo; the final update does.
     EXPECT_EQ(script.recordingInUpdate, (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(undo->isUndoRecording());
+    // The flag is on while sampling and already off in the final update.
     EXPECT_EQ(script.draggingInSampler, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(script.flatDraggingInSampler, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(script.draggingInUpdate, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(ktedIsDragging(), 0);
+    // The drag posted a cursor record so that the first sample comes at once.
+    EXPECT_GT(input->unhandledEventCount(TavoCoreUIO::kTypedInputClass), 0);
     // A jig drag only runs the custom regeneration, once per update.
     EXPECT_EQ(script.regens, 2);
     EXPECT_TRUE(dragGraphics.shownCounts.empty());
@@ -242,8 +254,10 @@ TEST_F(TavoDraggerTest, EndingStatusesPassThroughWithoutAFinalUpdate)
 TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefusesInit)
 {
     DraggerScript script;
-    // -6 idles and -8 redraws; -3 and -6 from the updater go back to sampling.
+    // -6 idles, or redraws once the interrupter was set; -8 redraws; -3 and -6 from the
+    // updater go back to sampling.
     script.samples = {{TavoDrag::kNoChange, {}},
+                      {TavoDrag::kNoChange, {}},
                       {TavoDrag::kRedraw, {}},
                       {0, {1, 1, 0}},
                       {0, {2, 2, 0}},
@@ -258,6 +272,8 @@ TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefuses
     script.inSampler = [&](const DragContext *context) {
         if (script.next == 0)
             pointBeforeFirstSample = context->dragPoint();
+        if (script.next == 1)
+            dragger()->interrupter()->setInterrupted(true);
         initDuring = dragger()->init(true, KtGePoint3d(9, 9, 9), nullptr, nullptr, nullptr, nullptr,
                                      nullptr);
         dragDuring = dragger()->drag();
@@ -269,8 +285,9 @@ TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefuses
     EXPECT_DOUBLE_EQ(pointBeforeFirstSample.x, 4);
     EXPECT_DOUBLE_EQ(pointBeforeFirstSample.z, 6);
     EXPECT_EQ(updates, 2);
-    // Only the redraw asked for a regeneration: the updates changed nothing visible.
-    EXPECT_EQ(script.regens, 1);
+    // Only the interrupted -6 and the redraw asked for a regeneration: the updates changed
+    // nothing visible.
+    EXPECT_EQ(script.regens, 2);
     // After the drag the next init is taken.
     EXPECT_EQ(dragger()->init(true, KtGePoint3d::kOrigin, nullptr, nullptr, nullptr, nullptr,
                               nullptr),
