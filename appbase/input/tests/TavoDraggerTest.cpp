@@ -381,6 +381,8 @@ TEST_F(TavoDraggerTest, ClonesStartEachUpdateFromTheirBackupAndOnlyTheFinalUpdat
     EXPECT_NE(dragGraphics.lastInterrupter, nullptr);
     EXPECT_TRUE(dragGraphics.shown.empty());
     EXPECT_EQ(script.regens, 2);
+    EXPECT_EQ(dragGraphics.repairs, 2);
+    EXPECT_EQ(dragGraphics.cursorDraws, 2);
     EXPECT_EQ(dragger()->dragObjects().length(), 0);
     EXPECT_TRUE(dragger()->dataBackups().empty());
 }
