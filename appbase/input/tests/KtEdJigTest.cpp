@@ -1,1 +1,5 @@
-// placeholder
+// The jigs and the drag-sequence class.
+
+#include "KtEdJig.h"
+
+#include <gtest/gtest.h>
