@@ -6,6 +6,10 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbRegion.h"
@@ -377,6 +381,8 @@ TEST_F(TavoDraggerTest, ClonesStartEachUpdateFromTheirBackupAndOnlyTheFinalUpdat
     EXPECT_NE(dragGraphics.lastInterrupter, nullptr);
     EXPECT_TRUE(dragGraphics.shown.empty());
     EXPECT_EQ(script.regens, 2);
+    EXPECT_EQ(dragGraphics.repairs, 2);
+    EXPECT_EQ(dragGraphics.cursorDraws, 2);
     EXPECT_EQ(dragger()->dragObjects().length(), 0);
     EXPECT_TRUE(dragger()->dataBackups().empty());
 }
@@ -508,6 +514,53 @@ TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
     KtDbObject *stray = KtDbObject::cast(source->clone());
     EXPECT_EQ(drag.restoreObjectData(source, stray), Tavo::eNotApplicable);
     delete stray;
+    (void)source->close();
+}
+
+TEST_F(TavoDraggerTest, ABlockReferenceCloneGetsItsAttributesBack)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    EXPECT_EQ(record->setName(L"DRAGTAG"), Tavo::eOk);
+    KtDbObjectId blockId;
+    EXPECT_EQ(table->add(blockId, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+    const KtDbObjectId id = addEntity(new KtDbBlockReference(KtGePoint3d(5, 5, 0), blockId));
+    KtDbBlockReference *source = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, source, KtDb::kForRead), Tavo::eOk);
+    // A drag object in no database, holding its attribute itself as a clone does.
+    auto *reference = new KtDbBlockReference(KtGePoint3d(5, 5, 0), blockId);
+    KtDbObject *clone = reference;
+    EXPECT_EQ(reference->appendAttribute(new KtDbAttribute(KtGePoint3d(6, 5, 0), L"value", L"TAG")),
+              Tavo::eOk);
+    auto attributes = [](const KtDbBlockReference *ref) {
+        std::vector<KtGePoint3d> points;
+        std::unique_ptr<KtDbObjectIterator> it(ref->attributeIterator());
+        for (it->start(); !it->done(); it->step()) {
+            if (auto *attribute = KtDbAttribute::cast(it->entity()))
+                points.push_back(attribute->position());
+        }
+        return points;
+    };
+    const std::vector<KtGePoint3d> original = attributes(reference);
+    ASSERT_EQ(original.size(), 1u);
+
+    DragContext drag(nullptr, nullptr);
+    EXPECT_EQ(drag.backupObjectData(clone), Tavo::eOk);
+    EXPECT_EQ(reference->transformBy(KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0))), Tavo::eOk);
+    EXPECT_EQ(reference->appendAttribute(new KtDbAttribute(KtGePoint3d(0, 0, 0), L"x", L"X")),
+              Tavo::eOk);
+    ASSERT_EQ(attributes(reference).size(), 2u);
+    KtDbObject *restored = clone;
+    EXPECT_EQ(drag.restoreObjectData(source, restored), Tavo::eOk);
+    EXPECT_EQ(restored, clone);
+    EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d(5, 5, 0)));
+    const std::vector<KtGePoint3d> back = attributes(reference);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back[0].isEqualTo(original[0]));
+    delete clone;
     (void)source->close();
 }
 
