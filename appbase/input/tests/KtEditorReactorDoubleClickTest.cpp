@@ -200,11 +200,21 @@ public:
         QWindow *window = nullptr;
         if (alt) {
             window = &keyWindow();
-            QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+            sendAltKey(window, true);
         }
         reactor.beginDoubleClick(KtGePoint3d(x, y, 0));
         if (window)
-            QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+            sendAltKey(window, false);
+    }
+
+    // Presses or releases Alt in window as the window system reports it, and lets the
+    // application take the event. The application may be a plain GUI application made by
+    // another test, so nothing here takes it for a widget application.
+    static void sendAltKey(QWindow *window, bool press)
+    {
+        qt_handleKeyEvent(window, press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Alt,
+                          press ? Qt::AltModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
     }
 
     // A window of the offscreen platform that takes the key presses; the application is made
