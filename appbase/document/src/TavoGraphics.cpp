@@ -473,4 +473,9 @@ void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 // (G) end
 
 // (H)
+ITavoGripManager *TavoGraphics::gsGripManager() const
+{
+    return nullptr;
+}
+
 // (H) end
