@@ -8,6 +8,7 @@
 #include <vector>
 
 class AlphaWinStyle;
+class ITavoGsView;
 class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
 class KtDbDatabase;
@@ -291,12 +292,46 @@ public:
     // (A) end
 
     // (B)
+    /// The grid-snap settings of view: SNAPSTYL (0 rectangular, 1 isometric), the snap base
+    /// and the snap spacing in drawing units; 0, the origin and (0, 0) here.
+    virtual int snapStyle(const KtGsView *view) const;
+    virtual KtGePoint2d snapBase(const KtGsView *view) const;
+    virtual KtGePoint2d snapUnit(const KtGsView *view) const;
+    /// The size of one pixel of view in drawing units at point (null: the view's target), x and
+    /// y (when given); one unit per pixel here.
+    virtual void unitSquarePerPixel(const KtGsView *view, double &x, double *y,
+                                    const KtGePoint3d *point, bool flag) const;
+    /// The view as short-term drawables are attached to it and drawn into it (the one their
+    /// draw receives); null here.
+    virtual const ITavoGsView *shortTermView(const KtGsView *view) const;
+    /// Paints drawable into view at once, calling its draw with the view, its viewport and the
+    /// screen renderer; the draw's result, 0 here (nothing is painted).
+    virtual int drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable);
     // (B) end
 
     // (C)
+    // Blips and what the rubber band and the blips ask of a view they are drawn in. The types
+    // are named where they are used, so that this header needs no includes.
+    /// The blips of the graphics, or null (here).
+    virtual class TavoBlipMarkerManager *blipMarkerManager();
+    /// The background colour of model space (true) or of paper space as 0x00BBGGRR; black (0)
+    /// here.
+    virtual std::uint32_t getBKGColor(bool modelSpace) const;
+    /// The matrix from world coordinates to the screen pixels of view; the identity here.
+    virtual KtGeMatrix3d worldToDeviceMatrix(const class ITavoGsView *view) const;
+    /// The application viewport of view, or null (here).
+    virtual const class ITavoViewport *getTavoViewport(const class ITavoGsView *view) const;
     // (C) end
 
     // (D)
+    /// Shows drawables as one short-term drawable of the views, drawn with interrupter (may be
+    /// null) through matrix (null: none) in view (null: every view); its handle, -1 for an
+    /// empty list. Nothing is shown here: -1.
+    virtual std::int64_t addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,
+                                                ITavoProcInterrupter *interrupter,
+                                                const KtGeMatrix3d *matrix, const KtGsView *view);
+    /// Takes the short-term drawable of handle off the views; nothing here.
+    virtual void removeShortTermGiDrawable(std::int64_t handle);
     // (D) end
 
     // (E)

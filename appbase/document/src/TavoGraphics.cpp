@@ -455,12 +455,72 @@ void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 // (A) end
 
 // (B)
+int TavoGraphics::snapStyle(const KtGsView *) const
+{
+    return 0;
+}
+
+KtGePoint2d TavoGraphics::snapBase(const KtGsView *) const
+{
+    return KtGePoint2d(0.0, 0.0);
+}
+
+KtGePoint2d TavoGraphics::snapUnit(const KtGsView *) const
+{
+    return KtGePoint2d(0.0, 0.0);
+}
+
+void TavoGraphics::unitSquarePerPixel(const KtGsView *, double &x, double *y, const KtGePoint3d *,
+                                      bool) const
+{
+    x = 1.0;
+    if (y)
+        *y = 1.0;
+}
+
+const ITavoGsView *TavoGraphics::shortTermView(const KtGsView *) const
+{
+    return nullptr;
+}
+
+int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
+{
+    return 0;
+}
+
 // (B) end
 
 // (C)
+TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
+{
+    return nullptr;
+}
+
+std::uint32_t TavoGraphics::getBKGColor(bool) const
+{
+    return 0;
+}
+
+KtGeMatrix3d TavoGraphics::worldToDeviceMatrix(const ITavoGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
+const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
+{
+    return nullptr;
+}
 // (C) end
 
 // (D)
+std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &,
+                                                  ITavoProcInterrupter *, const KtGeMatrix3d *,
+                                                  const KtGsView *)
+{
+    return -1;
+}
+
+void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 // (D) end
 
 // (E)

@@ -86,6 +86,17 @@ public:
 
     virtual KtGeVector3d wcs2acs(const KtGeVector3d &vector) const { return vector; }
 
+    /// point (world coordinates) in the viewport's ACS, into out; false, out untouched, when it
+    /// cannot be converted. Unchanged here.
+    virtual bool wcs2acs(const KtGePoint3d &point, KtGePoint3d &out) const
+    {
+        out = point;
+        return true;
+    }
+
+    /// The matrix from the viewport's ACS to world coordinates; the identity here.
+    virtual KtGeMatrix3d acs2wcsMtx() const { return KtGeMatrix3d::kIdentity; }
+
     virtual KtGeVector3d acs2ucs(const KtGeVector3d &vector) const { return vector; }
 
     virtual KtGeVector3d ucs2acs(const KtGeVector3d &vector) const { return vector; }
