@@ -100,6 +100,8 @@ public:
 
     double scaleFactor() const { return m_scaleFactor; }
 
+    void setScaleFactor(double factor) { m_scaleFactor = factor; }
+
     double referenceAngle() const { return m_referenceAngle; }
 
     double referenceLength() const { return m_referenceLength; }
