@@ -213,6 +213,16 @@ TEST_F(TavoGripEditorTest, TheCommandGuardRunsUnnamedOperationsAsCommandGroup)
     EXPECT_EQ(context->cmdDepth(), depth);
     EXPECT_EQ(undo()->currentRecord(), nullptr);
 
+    // The list of the active commands holds five names: the sixth drops the oldest.
+    for (const wchar_t *name : {L"A", L"B", L"C", L"D", L"E"})
+        data->pushActiveCommand(name);
+    {
+        TavoSessionCommandHelper command(context, L"GripEdit", L"Grip edit");
+        ASSERT_TRUE(command.isCommandReadyToGo());
+        EXPECT_EQ(data->activeCommand(0), L"B");
+        EXPECT_EQ(data->activeCommand(4), L"GripEdit");
+    }
+
     TavoSessionCommandHelper orphan(nullptr, L"GripEdit", L"Grip edit");
     EXPECT_FALSE(orphan.isCommandReadyToGo());
 }
@@ -451,4 +461,105 @@ TEST_F(TavoGripEditorTest, TheSelectionLoopTogglesShiftPickedGripsAndStartsOnAPl
     EXPECT_TRUE(m_result);
     EXPECT_EQ(endsOf(line).first, KtGePoint3d(20, 0, 0));
     EXPECT_EQ(endsOf(line).second, KtGePoint3d(30, 0, 0));
+}
+
+TEST_F(TavoGripEditorTest, WithModeKeywordsOffEnterAsksForAKeywordAndStaysInStretch)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0);
+    select({line});
+    ITavoGrip *grip = hotGrip(line, 0);
+    static_cast<PvFakeGrip *>(grip)->controlBits = TavoGripEditor::kNoModeKeywords;
+    TavoGripEditor editor(context);
+    editor.setMode(TavoGripEditor::kRotate);
+    edit(editor, grip);
+    EXPECT_EQ(editor.mode(), TavoGripEditor::kStretch);
+    (void)takeCommandLine();
+    enter();
+    type(L"MO\r");
+    ASSERT_FALSE(finished());
+    EXPECT_EQ(editor.mode(), TavoGripEditor::kStretch);
+    const std::wstring shown = takeCommandLine();
+    const std::size_t first = shown.find(L"Please input keyword.");
+    ASSERT_NE(first, std::wstring::npos);
+    EXPECT_NE(shown.find(L"Please input keyword.", first + 1), std::wstring::npos);
+    escape();
+    ASSERT_TRUE(finished());
+}
+
+namespace {
+
+/// An editor command that moves its selection by the drag, in place or as copies.
+class EntityMoveCommand : public TavoEntityCmdEditor
+{
+public:
+    EntityMoveCommand() : TavoEntityCmdEditor(nullptr, nullptr) {}
+
+    int sampler(KtGePoint3d &point, const DragContext *) override
+    {
+        point = points.empty() ? KtGePoint3d() : points.front();
+        if (!points.empty())
+            points.erase(points.begin());
+        return points.empty() ? -4 : 0;
+    }
+
+    void getDragMatrix(const DragContext *context, KtGeMatrix3d &matrix) override
+    {
+        matrix = KtGeMatrix3d::translation(context->dragPointWcs() - context->basePointWcs());
+    }
+
+    bool transformInPlace(bool &cancelled) override
+    {
+        cancelled = cancel;
+        return inPlace;
+    }
+
+    void transformEntity(KtDbEntity *entity, const KtGeMatrix3d &matrix) override
+    {
+        (void)entity->transformBy(matrix);
+    }
+
+    std::vector<KtGePoint3d> points;
+    bool inPlace = true;
+    bool cancel = false;
+};
+
+} // namespace
+
+TEST_F(TavoGripEditorTest, TheEntityCommandEditorMovesInPlaceAddsCopiesOrCancels)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0);
+    TavoSelectSet set;
+    set.append(line);
+    ASSERT_EQ(undo()->beginCommand(L"EDIT", L"Edit", false, 3), Tavo::eOk);
+    int status = 0;
+
+    EntityMoveCommand move;
+    move.points = {{3, 0, 0}, {5, 0, 0}};
+    start([&] { status = move.start(KtGePoint3d(0, 0, 0), &set); });
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, -4);
+    EXPECT_EQ(endsOf(line).first, KtGePoint3d(5, 0, 0));
+
+    // Copies: one step behind an undo mark, which rollback takes back.
+    EntityMoveCommand copy;
+    copy.inPlace = false;
+    copy.points = {{0, 7, 0}};
+    start([&] { status = copy.start(KtGePoint3d(0, 0, 0), &set); });
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, -4);
+    EXPECT_EQ(entityCount(), 2);
+    EXPECT_EQ(endsOf(line).first, KtGePoint3d(5, 0, 0));
+    EXPECT_FALSE(copy.rollback()) << "no mark is left";
+    EXPECT_EQ(entityCount(), 1);
+
+    // A cancelled final step leaves the drawing as it is.
+    EntityMoveCommand cancelled;
+    cancelled.cancel = true;
+    cancelled.points = {{0, 9, 0}};
+    start([&] { status = cancelled.start(KtGePoint3d(0, 0, 0), &set); });
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, -5);
+    EXPECT_EQ(endsOf(line).first, KtGePoint3d(5, 0, 0));
+    EXPECT_EQ(entityCount(), 1);
+    (void)undo()->endCommand(false);
 }
