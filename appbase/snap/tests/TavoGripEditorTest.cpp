@@ -563,3 +563,31 @@ TEST_F(TavoGripEditorTest, TheEntityCommandEditorMovesInPlaceAddsCopiesOrCancels
     EXPECT_EQ(entityCount(), 1);
     (void)undo()->endCommand(false);
 }
+
+TEST_F(TavoGripEditorTest, RotateTakesATypedAngleAndScaleAReferenceLength)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0);
+    select({line});
+    TavoGripEditor editor(context);
+    editor.setMode(TavoGripEditor::kRotate);
+    edit(editor, hotGrip(line, 0));
+    type(L"90\r");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(m_result);
+    EXPECT_NEAR(endsOf(line).second.x, 0.0, 1e-9);
+    EXPECT_NEAR(endsOf(line).second.y, 10.0, 1e-9);
+
+    // Enter at the reference length takes 1; the factor typed then is measured against it.
+    editor.setMode(TavoGripEditor::kScale);
+    edit(editor, hotGrip(line, 0));
+    type(L"R\r");
+    ASSERT_FALSE(finished());
+    EXPECT_NE(drawing.host().printed.find(L"Specify reference length <"), std::wstring::npos);
+    enter();
+    EXPECT_EQ(editor.referenceLength(), 1.0);
+    EXPECT_NE(takeCommandLine().find(L"Specify a new length"), std::wstring::npos);
+    type(L"3\r");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(m_result);
+    EXPECT_NEAR(endsOf(line).second.y, 30.0, 1e-9);
+}
