@@ -321,13 +321,14 @@ TEST_F(TavoGripEditorTest, AScaleFactorOfZeroDragsWithAThousandth)
     // The scale request refuses a typed zero and asks again.
     type(L"0\r");
     ASSERT_FALSE(finished());
-    // The cursor 5 from the base scales by 5; the cursor on the base is refused too.
-    move(5, 0);
+    // The cursor 50 from the base (away from the snap points of the line) scales by 50; the
+    // cursor on the base is refused too.
+    move(40, 30);
     ASSERT_FALSE(gripGraphics.images.empty());
     ASSERT_EQ(gripGraphics.images.back().size(), 2u);
-    EXPECT_NEAR(gripGraphics.images.back()[1].x, 50.0, 1e-9);
+    EXPECT_NEAR(gripGraphics.images.back()[1].x, 500.0, 1e-9);
     move(0, 0);
-    EXPECT_EQ(editor.scaleFactor(), 5.0);
+    EXPECT_EQ(editor.scaleFactor(), 50.0);
     // A factor of 0 kept from before drags with 0.001: the Scale keyword updates the image
     // with the factor in force.
     editor.setScaleFactor(0.0);
