@@ -510,6 +510,7 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
 {
     return nullptr;
 }
+
 // (C) end
 
 // (D)
@@ -521,6 +522,7 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 }
 
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
+
 // (D) end
 
 // (E)
