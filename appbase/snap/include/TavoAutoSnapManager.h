@@ -12,6 +12,7 @@
 #include "TavoAutoOSnapDrawables.h"
 #include "TavoErrorStatus.h"
 #include "TavoOSnapManager.h"
+#include "TavoOsnapTrackInterrupter.h"
 
 #include <memory>
 
@@ -477,6 +478,7 @@ private:
 
     mutable bool m_interrupted = false;
     ITavoProcInterrupter *m_interrupter = nullptr;
+    TavoOsnapTrackInterrupter m_ownInterrupter;
     TavoAutoSnapContext m_context;
     unsigned m_procFlags = 0;
     bool m_resultChanged = false;

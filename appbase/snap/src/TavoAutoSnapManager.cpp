@@ -66,7 +66,9 @@ const ITavoViewport *autoSnapViewportOf(KtGsView *view)
 // whether it could be computed.
 bool autoSnapModelToWorld(const PvTrackIdPath &path, KtGeMatrix3d &matrix)
 {
-    (void)path;
+    matrix = KtGeMatrix3d::kIdentity;
+    if (ktdbGetModelToWorldTransform(path, matrix, false))
+        return true;
     matrix = KtGeMatrix3d::kIdentity;
     return false;
 }
@@ -74,10 +76,7 @@ bool autoSnapModelToWorld(const PvTrackIdPath &path, KtGeMatrix3d &matrix)
 // Whether the UCS point lies in the aperture square around the cursor of view.
 bool autoSnapCursorOn(KtGsView *view, const KtGePoint3d &cursor, const KtGePoint3d &ucs)
 {
-    (void)view;
-    (void)cursor;
-    (void)ucs;
-    return false;
+    return checkCurPtInApBox(ucs, view, cursor);
 }
 
 } // namespace
@@ -340,7 +339,7 @@ bool PvAutoSnapTrackList::AddData(PvAutoSnapTrackData *datum)
 
 ITavoAutoSnapManager::~ITavoAutoSnapManager() = default;
 
-TavoAutoSnapManager::TavoAutoSnapManager()
+TavoAutoSnapManager::TavoAutoSnapManager() : m_interrupter(&m_ownInterrupter)
 {
     m_context.trackList.m_owner = this;
 }
@@ -400,6 +399,7 @@ ITavoProcInterrupter *TavoAutoSnapManager::setInterrupter(ITavoProcInterrupter *
 void TavoAutoSnapManager::setInterrupted(bool interrupted)
 {
     m_interrupted = interrupted;
+    m_ownInterrupter.setLatched(interrupted);
 }
 
 bool TavoAutoSnapManager::continueTrackProc() const
