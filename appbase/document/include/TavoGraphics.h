@@ -289,6 +289,10 @@ public:
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
 
     // (A)
+    /// The view's screen matrix: projection space to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
+    /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewWorldToDeviceMatrix(const KtGsView *view) const;
     // (A) end
 
     // (B)
@@ -310,6 +314,17 @@ public:
     // (B) end
 
     // (C)
+    // Blips and what the rubber band and the blips ask of a view they are drawn in. The types
+    // are named where they are used, so that this header needs no includes.
+    /// The blips of the graphics, or null (here).
+    virtual class TavoBlipMarkerManager *blipMarkerManager();
+    /// The background colour of model space (true) or of paper space as 0x00BBGGRR; black (0)
+    /// here.
+    virtual std::uint32_t getBKGColor(bool modelSpace) const;
+    /// The matrix from world coordinates to the screen pixels of view; the identity here.
+    virtual KtGeMatrix3d worldToDeviceMatrix(const class ITavoGsView *view) const;
+    /// The application viewport of view, or null (here).
+    virtual const class ITavoViewport *getTavoViewport(const class ITavoGsView *view) const;
     // (C) end
 
     // (D)

@@ -452,6 +452,16 @@ void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 
 // (A)
+KtGeMatrix3d TavoGraphics::viewScreenMatrix(const KtGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
+KtGeMatrix3d TavoGraphics::viewWorldToDeviceMatrix(const KtGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
 // (A) end
 
 // (B)
@@ -491,6 +501,25 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
 // (B) end
 
 // (C)
+TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
+{
+    return nullptr;
+}
+
+std::uint32_t TavoGraphics::getBKGColor(bool) const
+{
+    return 0;
+}
+
+KtGeMatrix3d TavoGraphics::worldToDeviceMatrix(const ITavoGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
+const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
+{
+    return nullptr;
+}
 // (C) end
 
 // (D)

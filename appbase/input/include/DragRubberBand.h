@@ -20,15 +20,23 @@ public:
     DragRubberBand();
     ~DragRubberBand() override;
 
-    /// The active view of the active graphics; null here, as there is no graphics view yet.
+    /// The active view of the active graphics; null without graphics.
     const ITavoGsView *viewport() const override;
-    /// 0 when the base point equals the drag point, 1 otherwise: nothing is drawn until the
-    /// screen renderer exists.
+    /// Draws the band in view (the active view when null; nothing in another view) with the
+    /// view's viewport when none is given: 0 nothing to draw (other view, no view or viewport,
+    /// base point on the drag point), 1 nothing drawn though the band exists (no renderer, or
+    /// the wide form could not convert its points), 2 drawn. The renderer's stroke colour, width
+    /// and line type are as before afterwards.
     int draw(const ITavoGsView *view, const ITavoViewport *viewport,
              ITavoScreenRenderer *renderer) override;
-    /// The wide form of draw; the same answers here.
+    /// The wide form of draw: a filled band of the two half-widths across, in the stroke
+    /// colour draw set. The same answers.
     int drawWithWidth(const ITavoGsView *view, const ITavoViewport *viewport,
                       ITavoScreenRenderer *renderer);
+
+    /// The stroke colour for the space shown: s_MSColor while TILEMODE is not 0 (or cannot be
+    /// read), else s_PSColor.
+    static std::uint32_t bandColor();
 
     const KtGePoint3d &basePoint() const { return m_basePoint; }
 

@@ -491,8 +491,8 @@ protected:
     void _dispatchScreenPoint(TavoCoreUserInteractionCtx *context);
     /// Recomputes the deferred tangent base while the rubber band is shown (TangentBaseResult).
     int _dispatchTangentBase();
-    /// Where a blip marker of the current point is recorded; the graphics keeps no blip
-    /// markers yet, so nothing is recorded.
+    /// Records the current point (UCS) among the blips of the document's graphics, when it
+    /// keeps any.
     void _dispatchBlip();
 
 public:

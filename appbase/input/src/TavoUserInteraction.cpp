@@ -6,6 +6,7 @@
 #include "ITavoCoreUserIO.h"
 #include "KtEdCommand.h"
 #include "PvSysvarValue.h"
+#include "TavoBlipMarkerManager.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCmdMainLoop.h"
 #include "TavoCoreUserInteractionCtx.h"
@@ -218,7 +219,12 @@ int TavoUserInteraction::_dispatchTangentBase()
     return _updateRubberBandBasePoint(dispatchGraphics(m_pDocContext), m_cache.point);
 }
 
-void TavoUserInteraction::_dispatchBlip() {}
+void TavoUserInteraction::_dispatchBlip()
+{
+    if (TavoGraphics *graphics = dispatchGraphics(m_pDocContext))
+        if (TavoBlipMarkerManager *blips = graphics->blipMarkerManager())
+            blips->addBlipPoint(m_cache.point);
+}
 
 // ---- Request operations -----------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "KtGeVector3d.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
+#include "TavoAutoOSnapDrawables.h"
 #include "TavoErrorStatus.h"
 #include "TavoOSnapManager.h"
 
@@ -20,7 +21,6 @@ class KtGeCurve3d;
 class KtGeMatrix3d;
 class KtGsView;
 class QTimer;
-class TavoAutoOSnapTraceLinesDrawable;
 class TavoAutoSnapManager;
 
 /// An id path from the outermost block reference to an entity.
@@ -298,6 +298,12 @@ struct PVAPPBASE_EXPORT TavoAutoSnapContext
 {
     PvTrackOsnapInfoList acquiredInfos;
     PvAutoSnapTrackList trackList;
+    /// The plus drawn at every tracking point.
+    TavoAutoOSnapMarkCrossDrawable trackPointMark;
+    /// The x at the tracked point: size 5, width 1 on one path, 6 and 2 where two paths meet.
+    TavoAutoOSnapMarkXDrawable trackedPointMark;
+    TavoAutoOSnapTraceLinesDrawable trace1;
+    TavoAutoOSnapTraceLinesDrawable trace2;
     int slot1Present = 0;
     int slot2Present = 0;
     ResultAutoSnap slot1;

@@ -511,7 +511,8 @@ void TavoAutoSnapManager::GetPixelWidth(KtGsView *view, int &aperture, double &p
 {
     aperture = g_regAPERTURE;
     pixelWidth = 1.0;
-    (void)view;
+    if (TavoGraphics *graphics = tavoGetActiveGraphics())
+        graphics->unitSquarePerPixel(view, pixelWidth, nullptr, nullptr, true);
 }
 
 double TavoAutoSnapManager::captureWidth(KtGsView *view) const
@@ -681,19 +682,29 @@ void TavoAutoSnapManager::clearAllContexData()
 
 void TavoAutoSnapManager::showTrackedMark(bool shown, const KtGePoint3d &point, int size, int width)
 {
-    (void)shown;
-    (void)point;
-    (void)size;
-    (void)width;
+    TavoAutoOSnapMarkXDrawable &mark = m_context.trackedPointMark;
+    if (size > 0 && (mark.size() != size || mark.lineWidth() != width)) {
+        mark.setSize(size);
+        mark.setLineWidth(width);
+        mark.generate();
+    }
+    if (shown)
+        mark.setPoint(point);
+    mark.setShown(shown);
 }
 
 void TavoAutoSnapManager::showTracePaths(bool path1, bool path2)
 {
-    (void)path1;
-    (void)path2;
+    DrawTrackPath(path1, m_context.trace1, m_context.slot1);
+    DrawTrackPath(path2, m_context.trace2, m_context.slot2);
 }
 
-void TavoAutoSnapManager::hideTrackDrawables() {}
+void TavoAutoSnapManager::hideTrackDrawables()
+{
+    m_context.trackedPointMark.setShown(false);
+    m_context.trace1.setShown(false);
+    m_context.trace2.setShown(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Acquisition

@@ -72,6 +72,16 @@ public:
     // the screen in pixels, dcs the display plane, acs the arbitrary axes of the UCS plane.
     virtual KtGePoint3d ucs2rpp(const KtGePoint3d &point) const { return point; }
 
+    virtual KtGePoint3d wcs2rpp(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGePoint3d wcs2dcs(const KtGePoint3d &point) const { return point; }
+
+    /// The screen-to-display matrix.
+    virtual KtGeMatrix3d scs2dcsGrMtx() const { return KtGeMatrix3d::kIdentity; }
+
+    /// The current elevation; 0 here.
+    virtual double elevation() const { return 0.0; }
+
     virtual KtGePoint3d vcs2ucs(const KtGePoint3d &point) const { return point; }
 
     virtual KtGePoint3d ucs2scs(const KtGePoint3d &point) const { return point; }
@@ -85,6 +95,17 @@ public:
     virtual KtGeVector3d dcs2wcs(const KtGeVector3d &vector) const { return vector; }
 
     virtual KtGeVector3d wcs2acs(const KtGeVector3d &vector) const { return vector; }
+
+    /// point (world coordinates) in the viewport's ACS, into out; false, out untouched, when it
+    /// cannot be converted. Unchanged here.
+    virtual bool wcs2acs(const KtGePoint3d &point, KtGePoint3d &out) const
+    {
+        out = point;
+        return true;
+    }
+
+    /// The matrix from the viewport's ACS to world coordinates; the identity here.
+    virtual KtGeMatrix3d acs2wcsMtx() const { return KtGeMatrix3d::kIdentity; }
 
     virtual KtGeVector3d acs2ucs(const KtGeVector3d &vector) const { return vector; }
 

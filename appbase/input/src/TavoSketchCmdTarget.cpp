@@ -1,0 +1,161 @@
+// The command targets of a drawing view: the defaults and the target of freehand sketching.
+
+#include "TavoSketchCmdTarget.h"
+
+#include "ITavoCoreUserIO.h"
+#include "TavoDocContext.h"
+
+namespace {
+
+constexpr unsigned int kSketchEnter = 13;
+constexpr unsigned int kSketchEscape = 27;
+
+// Hands c to the active document's input object as a typed key.
+void sketchPostKey(unsigned int c)
+{
+    ITavoCoreUserIO *input = GetTavoCoreUIO();
+    if (!input)
+        return;
+    TavoCoreUIO::InputEvent record;
+    record.kind = TavoCoreUIO::kTypedKey;
+    record.value = static_cast<std::int32_t>(c);
+    (void)input->postInputRecord(&record);
+}
+
+} // namespace
+
+ITavoCmdTarget::~ITavoCmdTarget() = default;
+
+bool ITavoCmdTarget::isDragging() const
+{
+    return false;
+}
+
+void ITavoCmdTarget::LButtonDown(unsigned int, int, int) {}
+
+void ITavoCmdTarget::LButtonUp(unsigned int, int, int) {}
+
+void ITavoCmdTarget::LButtonDblClk(unsigned int, int, int) {}
+
+void ITavoCmdTarget::RButtonDown(unsigned int, int, int) {}
+
+void ITavoCmdTarget::RButtonUp(unsigned int, int, int) {}
+
+void ITavoCmdTarget::RButtonDblClk(unsigned int, int, int) {}
+
+void ITavoCmdTarget::MButtonDown(unsigned int, int, int) {}
+
+void ITavoCmdTarget::MButtonUp(unsigned int, int, int) {}
+
+void ITavoCmdTarget::MouseMove(unsigned int, int, int) {}
+
+bool ITavoCmdTarget::MouseWheel(unsigned int, short, int, int)
+{
+    return false;
+}
+
+void ITavoCmdTarget::Char(unsigned int, unsigned int, unsigned int) {}
+
+void ITavoCmdTarget::setCursor() {}
+
+void ITavoCmdTarget::revCursor() {}
+
+void *ITavoCmdTarget::getCursor()
+{
+    return nullptr;
+}
+
+int ITavoCmdTarget::getType() const
+{
+    return 0;
+}
+
+int ITavoCmdTarget::onIdle(long)
+{
+    return 0;
+}
+
+void ITavoCmdTarget::exit() {}
+
+TavoSketchCmdTarget::TavoSketchCmdTarget() = default;
+
+TavoSketchCmdTarget::~TavoSketchCmdTarget() = default;
+
+int TavoSketchCmdTarget::getType() const
+{
+    return kType;
+}
+
+bool TavoSketchCmdTarget::checkInput(wchar_t c)
+{
+    const bool idle = (m_flags & kIdle) != 0;
+    switch (c) {
+    case L'P':
+    case L'p':
+        m_flags ^= kPenDown;
+        m_flags &= ~std::uint64_t(kIdle);
+        return true;
+    case L'Q':
+    case L'X':
+    case L'q':
+    case L'x':
+        return true;
+    case L'R':
+    case L'W':
+    case L'r':
+    case L'w':
+        return (m_flags & kErase) == 0;
+    case L'E':
+    case L'e':
+        if (idle)
+            return false;
+        m_flags |= kErase;
+        return true;
+    case L'C':
+    case L'c':
+        if (idle)
+            return false;
+        m_flags |= kConnect;
+        return true;
+    case L'S':
+    case L's':
+        return !idle;
+    default:
+        return false;
+    }
+}
+
+void TavoSketchCmdTarget::Char(unsigned int nChar, unsigned int, unsigned int)
+{
+    if (nChar == kSketchEnter || nChar == kSketchEscape) {
+        sketchPostKey(nChar);
+        if (nChar == kSketchEscape || (m_flags & (kErase | kConnect)) == 0)
+            m_flags |= kIdle;
+        m_flags &= ~std::uint64_t(kPenDown | kErase);
+        return;
+    }
+    // Characters beyond the wide range are no sketch keys.
+    if (nChar > 0x10FFFF || !checkInput(static_cast<wchar_t>(nChar)))
+        return;
+    sketchPostKey(nChar);
+    sketchPostKey(kSketchEnter);
+}
+
+void TavoSketchCmdTarget::LButtonDown(unsigned int, int, int)
+{
+    m_flags ^= kPenDown;
+    if (m_flags & kErase)
+        m_flags &= ~std::uint64_t(kPenDown | kIdle | kErase);
+    m_flags &= ~std::uint64_t(kIdle);
+}
+
+void TavoSketchCmdTarget::finishConnect()
+{
+    m_flags &= ~std::uint64_t(kConnect);
+    m_flags |= kPenDown;
+}
+
+void TavoSketchCmdTarget::finishErase()
+{
+    m_flags &= ~std::uint64_t(kPenDown | kErase);
+}
