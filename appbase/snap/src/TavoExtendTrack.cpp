@@ -1,11 +1,10 @@
 // Extension, parallel and alignment tracking: the paths that tracking points give, offered to
 // the two result slots of the engine.
 
-#include "TavoAutoSnapManager.h"
-
 #include "KtGeLine3d.h"
 #include "KtGeRay3d.h"
 #include "TavoActiveDocument.h"
+#include "TavoAutoSnapManager.h"
 #include "TavoTrackAngles.h"
 #include "TavoTrackGeometry.h"
 #include "TavoUserInteraction.h"
@@ -30,8 +29,7 @@ bool extendDisplayEllipse(const TavoTrackFrame &frame, const PvTrackOsnapInfo &i
     if (!(majorLength > 1e-10) || !(minorLength > 1e-10) || !std::isfinite(majorLength)
         || !std::isfinite(minorLength))
         return false;
-    const KtGeVector3d u =
-            frame.displayVector(major / majorLength * std::fabs(info.getRadius()));
+    const KtGeVector3d u = frame.displayVector(major / majorLength * std::fabs(info.getRadius()));
     const KtGeVector3d v =
             frame.displayVector(minor / minorLength * std::fabs(info.getMinorRadius()));
     const double t0 = 0.5 * std::atan2(2.0 * u.dotProduct(v), u.dotProduct(u) - v.dotProduct(v));
@@ -75,8 +73,7 @@ const PvTrackOsnapInfo *extendFirstInfo(const PvAutoSnapTrackData *datum)
 
 } // namespace
 
-bool TavoAutoSnapManager::isHandleObjExtend(const PvAutoSnapTrackData *datum,
-                                            unsigned flags) const
+bool TavoAutoSnapManager::isHandleObjExtend(const PvAutoSnapTrackData *datum, unsigned flags) const
 {
     const PvTrackOsnapInfo *first = extendFirstInfo(datum);
     if (!first || first->getFirstIdPath().isEmpty())
@@ -168,8 +165,8 @@ void TavoAutoSnapManager::processParallel(KtGsView *view, const KtGePoint3d &cur
         if (!interaction || !interaction->isRubberBandShown())
             return;
         const KtGePoint3d displayBase = frame.display(interaction->rubberBand().basePoint());
-        const KtGeVector3d direction = frame.projectedDisplayVector(reference->getEndPoint()
-                                                                    - reference->getStartPoint());
+        const KtGeVector3d direction =
+                frame.projectedDisplayVector(reference->getEndPoint() - reference->getStartPoint());
         const double length = direction.length();
         if (!(length > 1e-10) || !std::isfinite(length))
             continue;
@@ -197,8 +194,7 @@ void TavoAutoSnapManager::processParallel(KtGsView *view, const KtGePoint3d &cur
     }
 }
 
-void TavoAutoSnapManager::processAlignPath(KtGsView *view, const KtGePoint3d &cursor,
-                                           int modeWord)
+void TavoAutoSnapManager::processAlignPath(KtGsView *view, const KtGePoint3d &cursor, int modeWord)
 {
     if (!continueTrackProc())
         return;

@@ -8,10 +8,10 @@
 #include "TavoAutoSnapManager.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoTrackAngles.h"
 #include "TavoTrackGeometry.h"
 #include "TavoUserInteraction.h"
 #include "TavoUserPreference.h"
-#include "TavoTrackAngles.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -132,8 +132,8 @@ void TavoAutoSnapManager::processPolarTrack(KtGsView *view, const KtGePoint3d &c
     if (std::fabs(increment) > 1e-10 && std::isfinite(increment)) {
         double whole = 0.0;
         const double fraction = std::modf(kPolarTwoPi / increment, &whole);
-        long long n = whole > double(kPolarMaxIncrementRays) ? kPolarMaxIncrementRays
-                                                              : (long long)whole;
+        long long n =
+                whole > double(kPolarMaxIncrementRays) ? kPolarMaxIncrementRays : (long long)whole;
         if (n < kPolarMaxIncrementRays && fraction != 0.0)
             ++n;
         total = k + n;
@@ -165,11 +165,9 @@ void TavoAutoSnapManager::processPolarTrack(KtGsView *view, const KtGePoint3d &c
         if (!(distance <= width))
             continue;
         if (ctx.slot1Present == 0)
-            polarFillSlot(ctx.slot1, ctx.slot1Present, base, displayBase, tracked, distance,
-                          angle);
+            polarFillSlot(ctx.slot1, ctx.slot1Present, base, displayBase, tracked, distance, angle);
         else if (ctx.slot2Present == 0)
-            polarFillSlot(ctx.slot2, ctx.slot2Present, base, displayBase, tracked, distance,
-                          angle);
+            polarFillSlot(ctx.slot2, ctx.slot2Present, base, displayBase, tracked, distance, angle);
         else if (!continueTrackProc())
             break;
     }

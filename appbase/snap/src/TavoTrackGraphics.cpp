@@ -1,10 +1,9 @@
 // How the tracking engine shows its results: the traces of the result slots and the drawing
 // pass of its marks.
 
-#include "TavoAutoSnapManager.h"
-
 #include "KtGsView.h"
 #include "TavoAutoOSnapDrawables.h"
+#include "TavoAutoSnapManager.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 #include "TavoTrackAngles.h"
@@ -85,4 +84,48 @@ void TavoAutoSnapManager::DrawTrackPath(bool show, TavoAutoOSnapTraceLinesDrawab
     }
     trace.setFirstPoint(result.displayBase);
     trace.setSecondPoint(result.trackedPoint);
+}
+
+void TavoAutoSnapManager::drawOsnapTrackMarks(KtGsView *view)
+{
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    if (!view || !graphics)
+        return;
+    const ITavoGsView *shortView = graphics->shortTermView(view);
+    const ITavoViewport *viewport = graphics->viewportOfView(view);
+    TavoAutoSnapContext &ctx = context();
+
+    // Each drawable is bound to the view just for its own draw, so that it never paints into
+    // a view it was not drawn for.
+    TavoAutoOSnapMarkCrossDrawable &plus = ctx.trackPointMark;
+    for (int i = 0; i < ctx.trackList.length(); ++i) {
+        const PvAutoSnapTrackData *datum = ctx.trackList[i];
+        if (!datum)
+            continue;
+        const KtGePoint3d world = datum->getTrackPoint();
+        plus.setPoint(viewport ? viewport->wcs2ucs(world) : world);
+        plus.setView(shortView);
+        (void)graphics->drawShortTermDrawable(view, &plus);
+    }
+    plus.setView(nullptr);
+
+    if (ctx.trackedPointMark.isShown()) {
+        ctx.trackedPointMark.setView(shortView);
+        (void)graphics->drawShortTermDrawable(view, &ctx.trackedPointMark);
+        ctx.trackedPointMark.setView(nullptr);
+    }
+
+    KtGsDCRect rect;
+    const double diagonal = graphics->viewDeviceRect(view, rect)
+                                    ? std::hypot(double(rect.m_max.x) - double(rect.m_min.x),
+                                                 double(rect.m_max.y) - double(rect.m_min.y))
+                                    : 0.0;
+    for (TavoAutoOSnapTraceLinesDrawable *trace : {&ctx.trace1, &ctx.trace2}) {
+        if (!trace->isShown())
+            continue;
+        trace->setViewDiagonal(diagonal);
+        trace->setView(shortView);
+        (void)graphics->drawShortTermDrawable(view, trace);
+        trace->setView(nullptr);
+    }
 }
