@@ -695,13 +695,24 @@ void TavoAutoSnapManager::showTrackedMark(bool shown, const KtGePoint3d &point, 
 
 void TavoAutoSnapManager::showTracePaths(bool path1, bool path2)
 {
-    DrawTrackPath(path1, m_context.trace1, m_context.slot1);
-    DrawTrackPath(path2, m_context.trace2, m_context.slot2);
+    TavoAutoSnapContext &c = m_context;
+    DrawTrackPath(path1, c.trace1, c.slot1);
+    DrawTrackPath(path2, c.trace2, c.slot2);
+    if (path1 && c.slot1.flags == 8) {
+        c.exParMark.setPosition(c.slot1.markPoint);
+        c.exParMarkShown = true;
+    } else if (path2 && c.slot2.flags == 8) {
+        c.exParMark.setPosition(c.slot2.markPoint);
+        c.exParMarkShown = true;
+    } else {
+        c.exParMarkShown = false;
+    }
 }
 
 void TavoAutoSnapManager::hideTrackDrawables()
 {
     m_context.trackedPointMark.setShown(false);
+    m_context.exParMarkShown = false;
     m_context.trace1.setShown(false);
     m_context.trace2.setShown(false);
 }
