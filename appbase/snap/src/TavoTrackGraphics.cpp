@@ -33,17 +33,17 @@ bool TavoAutoSnapManager::_getAngsFromArcPts(const KtGeEllipArc3d &ellipse, cons
     const double b = trackGraphicsParam(ellipse, p1);
     const double a = trackGraphicsParam(ellipse, p2);
     const double nb = tavoTrackNormalizeAngle(b);
+    // The trace leaves the arc at its acquired end and runs away from the arc to the tracked
+    // point: backwards from the start, forwards from the end. (Taking the tracked point as the
+    // start when it lies beyond the end would trace the long way round, over the arc itself.)
     if (std::fabs(nb - tavoTrackNormalizeAngle(lower)) <= 1e-10) {
         start = b;
         end = a;
+        if (end > start)
+            end -= kTrackGraphicsTwoPi;
     } else if (std::fabs(nb - tavoTrackNormalizeAngle(upper)) <= 1e-10) {
-        if (a < lower) {
-            start = b;
-            end = tavoTrackNormalizeAngle(a);
-        } else {
-            start = tavoTrackNormalizeAngle(a);
-            end = tavoTrackNormalizeAngle(b);
-        }
+        start = b;
+        end = tavoTrackNormalizeAngle(a);
         if (end < start)
             end += kTrackGraphicsTwoPi;
     }
