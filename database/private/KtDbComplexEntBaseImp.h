@@ -89,6 +89,18 @@ public:
     /// eInvalidInput when source is not a database object.
     virtual Tavo::ErrorStatus copyContainerDataFrom(const KtRxObject *source);
 
+    /// Files an owner that is in no database (a clone being dragged) together with its
+    /// sub-entities: the owner's DWG fields, the sub-entity count (Int32), when above 0 the
+    /// runtime class of the first sub-entity (an address), then each sub-entity's DWG fields in
+    /// chain order. The stream is read back by this process only. eNotApplicable (nothing
+    /// written) for a database-resident owner; eNullIterator without iterator; else the status
+    /// of filing the owner.
+    Tavo::ErrorStatus serializeComplexEnt(KtDbDwgFiler *filer);
+    /// Reads back what serializeComplexEnt wrote, making or dropping sub-entities so that the
+    /// chain holds as many as were filed. eNotApplicable for a database-resident owner; the
+    /// owner's read status; eFilerError without iterator.
+    Tavo::ErrorStatus deSerializeComplexEnt(KtDbDwgFiler *filer);
+
     /// Replays a chain record when classObj is the owner's class, else passes it to Imp.
     /// eFilerError for an unreadable record, an open's status, eInvalidInput.
     Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;

@@ -328,6 +328,14 @@ public:
     // (C) end
 
     // (D)
+    /// Shows drawables as one short-term drawable of the views, drawn with interrupter (may be
+    /// null) through matrix (null: none) in view (null: every view); its handle, -1 for an
+    /// empty list. Nothing is shown here: -1.
+    virtual std::int64_t addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,
+                                                ITavoProcInterrupter *interrupter,
+                                                const KtGeMatrix3d *matrix, const KtGsView *view);
+    /// Takes the short-term drawable of handle off the views; nothing here.
+    virtual void removeShortTermGiDrawable(std::int64_t handle);
     // (D) end
 
     // (E)

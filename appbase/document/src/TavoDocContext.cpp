@@ -101,6 +101,7 @@ TavoDocContext::TavoDocContext(KtApDocument *doc)
       m_pLispContext(new TavoRxLispContext(this)),
       m_userInteraction(this),
       m_acquireInput(this),
+      m_dragger(this),
       m_snapshotManager(this)
 {
     try {

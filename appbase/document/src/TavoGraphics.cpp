@@ -523,6 +523,14 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
 // (C) end
 
 // (D)
+std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &,
+                                                  ITavoProcInterrupter *, const KtGeMatrix3d *,
+                                                  const KtGsView *)
+{
+    return -1;
+}
+
+void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 // (D) end
 
 // (E)

@@ -1,5 +1,6 @@
 // The selection functions of the function interface that the selection code answers itself.
 #include "KtEdFlatFunctions.h"
+#include "TavoDocContext.h"
 #include "TavoGlobalVars.h"
 #include "TavoObtainSelectionSet.h"
 #include "TavoPromptStatus.h"
@@ -10,6 +11,9 @@ int ktedIsDragging()
 {
     if (const auto &hook = ktedFlatFunctionHooks().isDragging)
         return hook();
+    TavoDocContext *active = GetTavoAppCtxActiveDocContext();
+    if (active && active->dragger()->isDragging())
+        return 1;
     const TavoGlobalVars *globals = tavoGetGlobalVars();
     return globals && globals->isDragging() ? 1 : 0;
 }

@@ -219,6 +219,95 @@ KtDbComplexEntBaseImp<Imp, Facade>::copyContainerDataFrom(const KtRxObject *sour
 }
 
 template <class Imp, class Facade>
+Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::serializeComplexEnt(KtDbDwgFiler *filer)
+{
+    // Only a chain of entity pointers is filed here: a resident owner's sub-entities are
+    // database objects of their own.
+    if (!filer || !this->objectId().isNull())
+        return Tavo::eNotApplicable;
+    const Tavo::ErrorStatus es = this->facade()->dwgOut(filer);
+    const int count = chain().count();
+    (void)filer->writeInt32(count);
+    if (count <= 0)
+        return es;
+    KtDbObjectIterator *iterator = chain().newIterator(true, true);
+    if (!iterator)
+        return Tavo::eNullIterator;
+    bool first = true;
+    for (iterator->start(); !iterator->done(); iterator->step()) {
+        KtDbEntity *sub = iterator->entity();
+        if (!sub)
+            continue;
+        if (first) {
+            (void)filer->writeAddress(sub->isA());
+            first = false;
+        }
+        (void)sub->dwgOut(filer);
+    }
+    delete iterator;
+    return es;
+}
+
+template <class Imp, class Facade>
+Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::deSerializeComplexEnt(KtDbDwgFiler *filer)
+{
+    if (!filer || !this->objectId().isNull())
+        return Tavo::eNotApplicable;
+    Tavo::ErrorStatus es = this->facade()->dwgIn(filer);
+    if (es != Tavo::eOk)
+        return es;
+    int count = 0;
+    es = filer->readInt32(&count);
+    if (es != Tavo::eOk)
+        return es;
+    void *address = nullptr;
+    if (count > 0) {
+        es = filer->readAddress(&address);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    const int held = chain().count();
+    if (count > held) {
+        // The class was written by this process from a live sub-entity, so the address names a
+        // registered runtime class.
+        auto *cls = static_cast<KtRxClass *>(address);
+        if (!cls)
+            return Tavo::eFilerError;
+        chain().setImpObject(dbObjectImp());
+        const auto *owner = KtDbEntity::cast(this->facade());
+        for (int i = held; i < count; ++i) {
+            KtRxObject *made = cls->create();
+            KtDbEntity *sub = made ? KtDbEntity::cast(made) : nullptr;
+            if (!sub) {
+                delete made;
+                return Tavo::eFilerError;
+            }
+            if (owner)
+                (void)sub->setPropertiesFrom(owner, true);
+            (void)chain().append(sub);
+        }
+    } else {
+        for (int i = count; i < held; ++i)
+            (void)chain().removeLast();
+    }
+    if (count <= 0)
+        return Tavo::eOk;
+    KtDbObjectIterator *iterator = chain().newIterator(true, true);
+    if (!iterator)
+        return Tavo::eFilerError;
+    int read = 0;
+    for (iterator->start(); !iterator->done() && read < count; iterator->step()) {
+        KtDbEntity *sub = iterator->entity();
+        if (!sub)
+            continue;
+        (void)sub->dwgIn(filer);
+        ++read;
+    }
+    delete iterator;
+    return Tavo::eOk;
+}
+
+template <class Imp, class Facade>
 Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::applyPartialUndo(KtDbDwgFiler *undoFiler,
                                                                        KtRxClass *classObj)
 {

@@ -1,0 +1,5 @@
+// The jigs and the drag-sequence class.
+
+#include "KtEdJig.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,16 @@
+// Which entities hold modeler data.
+
+#include "KtDbModelerData.h"
+
+#include "KtDb3dSolid.h"
+#include "KtDbBody.h"
+#include "KtDbRegion.h"
+#include "KtRxClass.h"
+
+bool ktdbIsAcisEntity(const KtDbObject *object)
+{
+    if (!object)
+        return false;
+    return ktrxIsKindOf(object, KtDb3dSolid::desc()) || ktrxIsKindOf(object, KtDbBody::desc())
+           || ktrxIsKindOf(object, KtDbRegion::desc());
+}
