@@ -1,9 +1,10 @@
-// Object snap over drawing files of the corpus: end points of lines snap to their stored
+// Object snap over drawing files of the corpus, shown zoomed to their extents in a real view
+// whose spatial index selects under the aperture: end points of lines snap to their stored
 // coordinates exactly.
 #include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbSymbolUtilities.h"
-#include "PvSnapHarness.h"
+#include "PvSnapRealView.h"
 #include "PvTestSupport.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoOSnapManager.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,34 +28,24 @@ struct OSnapFileLine
     KtGePoint3d end;
 };
 
-class TavoOSnapRealFileTest : public PvSnapHarness
+class TavoOSnapRealFileTest : public PvSnapRealView
 {
 public:
     void TearDown() override
     {
         tavoGetUserPreference().AUTOSNAP = m_autosnap;
         g_regAPERTURE = m_aperture;
-        PvSnapHarness::TearDown();
-        if (m_file)
-            drawing.host().setWorkingDatabase(db());
+        PvSnapRealView::TearDown();
     }
 
-    /// Loads the corpus file into a database of its own, which the graphics shows; false
-    /// (skipping) when the corpus is not there.
-    bool load(const char *name)
+    /// Shows the corpus file; false (skipping) when the corpus is not there.
+    bool show(const char *name)
     {
         m_autosnap = tavoGetUserPreference().AUTOSNAP;
         m_aperture = g_regAPERTURE;
         tavoGetUserPreference().AUTOSNAP = 63;
         g_regAPERTURE = 10;
-        const std::string path = pvCorpusPath(std::string("dxf/ezdxf/") + name);
-        if (!std::ifstream(path).good())
-            return false;
-        m_file = std::make_unique<KtDbDatabase>(false, true);
-        EXPECT_EQ(m_file->dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
-        drawing.host().setWorkingDatabase(m_file.get());
-        graphics.database = m_file.get();
-        return true;
+        return load(std::string("dxf/ezdxf/") + name);
     }
 
     /// The lines of model space in the order of the space.
@@ -61,7 +53,7 @@ public:
     {
         std::vector<OSnapFileLine> result;
         KtDbBlockTableRecord *space = nullptr;
-        const KtDbObjectId spaceId = ktdbGetSymbolSvc()->blockModelSpaceId(m_file.get());
+        const KtDbObjectId spaceId = ktdbGetSymbolSvc()->blockModelSpaceId(scene->db.get());
         if (ktdbOpenObjectAs(spaceId, space, KtDb::kForRead) != Tavo::eOk || !space)
             return result;
         KtDbBlockTableRecordIterator *it = nullptr;
@@ -84,26 +76,21 @@ public:
         return result;
     }
 
-    /// point on the active view's screen (pixels).
-    KtGePoint3d toScreen(const KtGePoint3d &point) const
-    {
-        const TavoViewport *viewport = graphics.activeTavoViewport();
-        return viewport ? viewport->ucs2scs(viewport->wcs2ucs(point)) : point;
-    }
+    KtGePoint3d toScreen(const KtGePoint3d &point) const { return screenOf(point); }
 
     /// Snaps at the screen position with only the end-point mode; the output.
     const TavoOSnapContext::Output &snapEndAt(const KtGePoint3d &cursor)
     {
-        TavoOSnapManager &osnap = graphics.osnap;
+        TavoOSnapManager &osnap = real.osnap;
         osnap.clearLastOSnapOutput();
         osnap.setInterrupted(false);
         osnap.inputContext().modeWord = 0x1;
         osnap.inputContext().hasLastPoint = false;
-        EXPECT_TRUE(osnap.doObjectSnap(graphics.activeGsView(), cursor));
+        EXPECT_TRUE(osnap.doObjectSnap(real.activeGsView(), cursor));
         return osnap.outputContext();
     }
 
-    /// The end point of lines nearest cursor on the screen, among those in the aperture.
+    /// The end point of lines nearest cursor on the screen.
     KtGePoint3d nearestEnd(const std::vector<OSnapFileLine> &all, const KtGePoint3d &cursor) const
     {
         KtGePoint3d best;
@@ -122,24 +109,23 @@ public:
     }
 
 private:
-    std::unique_ptr<KtDbDatabase> m_file;
     short m_autosnap = 63;
     short m_aperture = 10;
 };
 
 TEST_F(TavoOSnapRealFileTest, EdgeminerEndPointsSnapToTheirStoredCoordinates)
 {
-    if (!load("examples__edgeminer__3_us_main.dxf"))
+    if (!show("examples__edgeminer__3_us_main.dxf"))
         GTEST_SKIP() << "no corpus file";
     const std::vector<OSnapFileLine> all = lines();
     ASSERT_EQ(all.size(), 10052u);
 
-    // A cursor a few hundredths of a pixel off an end point of every 997th line.
+    // A cursor two pixels off an end point of every 997th line, inside the aperture.
     int checked = 0;
     for (std::size_t i = 0; i < all.size(); i += 997) {
         const KtGePoint3d end = all[i].end;
         const KtGePoint3d onScreen = toScreen(end);
-        const KtGePoint3d cursor(onScreen.x + 0.02, onScreen.y - 0.03, 0.0);
+        const KtGePoint3d cursor(std::round(onScreen.x) + 2.0, std::round(onScreen.y) - 1.0, 0.0);
         const TavoOSnapContext::Output &out = snapEndAt(cursor);
         ASSERT_FALSE(out.entityId.isNull()) << all[i].handle;
         EXPECT_EQ(out.mode, 1u) << all[i].handle;
@@ -155,7 +141,7 @@ TEST_F(TavoOSnapRealFileTest, EdgeminerEndPointsSnapToTheirStoredCoordinates)
 
 TEST_F(TavoOSnapRealFileTest, GroupsSharedEndPointOfA1AndA2)
 {
-    if (!load("integration_tests__data__groups.dxf"))
+    if (!show("integration_tests__data__groups.dxf"))
         GTEST_SKIP() << "no corpus file";
     const std::vector<OSnapFileLine> all = lines();
     const OSnapFileLine *a1 = nullptr;
@@ -170,7 +156,7 @@ TEST_F(TavoOSnapRealFileTest, GroupsSharedEndPointOfA1AndA2)
     ASSERT_EQ(a1->end, a2->start);
 
     const KtGePoint3d onScreen = toScreen(a1->end);
-    const KtGePoint3d cursor(onScreen.x + 0.4, onScreen.y + 0.3, 0.0);
+    const KtGePoint3d cursor(std::round(onScreen.x) + 3.0, std::round(onScreen.y) + 2.0, 0.0);
     const TavoOSnapContext::Output &out = snapEndAt(cursor);
     ASSERT_FALSE(out.entityId.isNull());
     EXPECT_EQ(out.mode, 1u);
