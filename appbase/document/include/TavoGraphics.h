@@ -69,7 +69,7 @@ public:
     // the active view.
     /// Whether the display device holds drawables that wait for a regeneration; false here.
     virtual bool hasDrawableNeedRegen() const;
-    /// Lets the object-snap manager take the running snap modes from OSMODE; nothing here.
+    /// Lets the object-snap manager, when there is one, take the running snap modes from OSMODE.
     virtual void applySysOsMode();
     /// The grip manager's hit test at the screen position (x, y) of view, within aperture
     /// pixels: the number of grips hit, 0 here.

@@ -7,6 +7,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
+#include "TavoOSnapManager.h"
 #include "TavoViewport.h"
 
 #include <cmath>
@@ -72,7 +73,11 @@ bool TavoGraphics::hasDrawableNeedRegen() const
     return false;
 }
 
-void TavoGraphics::applySysOsMode() {}
+void TavoGraphics::applySysOsMode()
+{
+    if (TavoOSnapManager *manager = osnapManager())
+        manager->applySysOsMode();
+}
 
 int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
 {

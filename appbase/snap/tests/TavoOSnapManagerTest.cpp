@@ -199,7 +199,9 @@ TEST_F(TavoOSnapManagerTest, ApplySysOsModeAddsTheDeferredBits)
     for (const Case &c : cases) {
         short value = c.osmode;
         ASSERT_TRUE(ktSetOSMODE(RTSHORT, nullptr, &value)) << c.osmode;
-        graphics.applySysOsMode();
+        osnap().inputContext().modeWord = 0xFFFFFFFFu;
+        // The command loop reaches the engine through any graphics that has one.
+        graphics.TavoGraphics::applySysOsMode();
         EXPECT_EQ(osnap().inputContext().modeWord, c.word) << c.osmode;
     }
     (void)ktSetOSMODE(RTSHORT, nullptr, &saved);
