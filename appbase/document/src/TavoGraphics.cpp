@@ -525,6 +525,7 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
 {
     return nullptr;
 }
+
 // (C) end
 
 // (D)
