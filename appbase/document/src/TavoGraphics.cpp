@@ -537,6 +537,7 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 }
 
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
+
 // (D) end
 
 // (E)
