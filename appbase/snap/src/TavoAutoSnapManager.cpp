@@ -748,7 +748,7 @@ void TavoAutoSnapManager::acquireOsnapTrackPoint(const ITavoViewport *viewport,
         PvTrackIdPath path = pass.path;
         if (path.isEmpty())
             path.push_back(best.entityId);
-        const KtGePoint3d rpp = viewport->ucs2rpp(viewport->wcs2ucs(best.point));
+        const KtGePoint3d rpp = viewport->wcs2rpp(best.point);
         bool acquire = false;
         if (autosnap != 0)
             acquire = checkInApBox(rpp, boxMin, boxMax) && best.inAperture && pass.bestStrong

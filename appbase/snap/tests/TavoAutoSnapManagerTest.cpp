@@ -504,3 +504,55 @@ TEST_F(TavoAutoSnapManagerTest, InterrupterLatchesUntilReset)
     EXPECT_TRUE(engine().continueTrackProc());
     (void)engine().setInterrupter(own);
 }
+
+TEST_F(TavoAutoSnapManagerTest, RestingOnAnEndPointStartsTrackingFromIt)
+{
+    addLine(0, 0, 100, 0);
+    KtGsView *view = graphics.activeGsView();
+    TavoOSnapManager &osnap = graphics.osnap;
+    // End point and extension; without the centre bit a pass over nothing still hands over.
+    const unsigned modes = 0x1001;
+    osnap.inputContext().modeWord = modes;
+
+    ASSERT_TRUE(osnap.doObjectSnap(view, KtGePoint3d(101, 1, 0)));
+    ASSERT_EQ(ctx().acquiredInfos.length(), 1);
+    EXPECT_TRUE(ctx().acquiredInfos[0]->getOsnapPoint().isEqualTo(KtGePoint3d(100, 0, 0)));
+    TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+    ASSERT_EQ(ctx().trackList.length(), 1);
+    EXPECT_EQ(ctx().trackList[0]->getTrackType(), 2 | 4) << "extension and alignment";
+
+    // Away from the line: no snap, the acquired info goes and the tracking point stays.
+    struct Move
+    {
+        const char *name;
+        KtGePoint3d cursor;
+        KtGePoint3d tracked;
+        int flags;
+    };
+
+    const Move moves[] = {
+            {"up from the end point", KtGePoint3d(101, 40, 0), KtGePoint3d(100, 40, 0), 2},
+            {"beyond the end point", KtGePoint3d(150, 1, 0), KtGePoint3d(150, 0, 0), 4},
+    };
+    for (const Move &m : moves) {
+        SCOPED_TRACE(m.name);
+        // As the pipeline asks: a null entity afterwards means no snap.
+        osnap.clearLastOSnapOutput();
+        (void)osnap.doObjectSnap(view, m.cursor);
+        EXPECT_TRUE(osnap.outputContext().entityId.isNull());
+        EXPECT_EQ(ctx().acquiredInfos.length(), 0);
+        KtGePoint3d out;
+        int flags = 0;
+        ASSERT_TRUE(engine().doCalculateTrackPath(view, m.cursor, false, int(modes), false, false,
+                                                  out, flags));
+        EXPECT_TRUE(out.isEqualTo(m.tracked)) << out.x << ", " << out.y;
+        EXPECT_EQ(flags, m.flags);
+        EXPECT_TRUE(engine().isTrackResultChanged());
+    }
+    ASSERT_EQ(ctx().trackList.length(), 1);
+
+    // Resting on the end point again switches the tracking point off.
+    ASSERT_TRUE(osnap.doObjectSnap(view, KtGePoint3d(101, 1, 0)));
+    TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+    EXPECT_EQ(ctx().trackList.length(), 0);
+}
