@@ -832,8 +832,13 @@ void TavoAutoSnapManager::AutoSnapTrackTimer(unsigned long long id, void *)
 {
     if (id != 3)
         return;
-    if (TavoAutoSnapManager *manager = tavoGetAutoOSnapManager())
-        (void)manager->doAutoSnapTrack();
+    TavoAutoSnapManager *manager = tavoGetAutoOSnapManager();
+    if (!manager)
+        return;
+    // The pause is new input time: a latch left by an earlier, interrupted calculation would
+    // otherwise keep the infos the cursor rests on from ever being promoted.
+    manager->setInterrupted(false);
+    (void)manager->doAutoSnapTrack();
 }
 
 bool TavoAutoSnapManager::doAutoSnapTrack()

@@ -168,6 +168,8 @@ TEST_F(TavoAutoSnapManagerTest, TrackTimerPromotesOnlyForItsId)
         EXPECT_EQ(ctx().trackList.length(), 0) << id;
         EXPECT_FALSE(info->getBeUsed()) << id;
     }
+    // A latch left by an interrupted calculation does not keep the pause from promoting.
+    engine().setInterrupted(true);
     TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
     ASSERT_EQ(ctx().trackList.length(), 1);
     EXPECT_TRUE(info->getBeUsed());
@@ -555,4 +557,39 @@ TEST_F(TavoAutoSnapManagerTest, RestingOnAnEndPointStartsTrackingFromIt)
     ASSERT_TRUE(osnap.doObjectSnap(view, KtGePoint3d(101, 1, 0)));
     TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
     EXPECT_EQ(ctx().trackList.length(), 0);
+}
+
+TEST_F(TavoAutoSnapManagerTest, CopiesKeepWhatBelongsToTheTarget)
+{
+    PvTrackOsnapInfo source;
+    source.setOsnapPoint(KtGePoint3d(1, 2, 3));
+    source.setOsnapType(13);
+    source.setFirstGsMarker(7);
+    source.setCanBeDel(true);
+    source.setBeUsed(true);
+    PvTrackOsnapInfo target;
+    target.setFirstGsMarker(2);
+    target = source;
+    EXPECT_TRUE(target.getOsnapPoint().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(target.getOsnapType(), 13);
+    EXPECT_TRUE(target.getBeUsed());
+    EXPECT_EQ(target.getFirstGsMarker(), 2) << "markers stay";
+    EXPECT_FALSE(target.getCanBeDel()) << "may-delete stays";
+
+    PvAutoSnapTrackData datum;
+    datum.setTrackPoint(KtGePoint3d(5, 0, 0));
+    datum.setTrackPointUCS(KtGePoint3d(6, 0, 0));
+    datum.setKind(3);
+    datum.setFocus(true);
+    datum.setTrackType(4);
+    datum.osnapInfoList().append(new PvTrackOsnapInfo(source));
+    PvAutoSnapTrackData copy;
+    copy = datum;
+    EXPECT_TRUE(copy.getTrackPoint().isEqualTo(KtGePoint3d(5, 0, 0)));
+    EXPECT_EQ(copy.getTrackType(), 4);
+    EXPECT_TRUE(copy.getTrackPointUCS().isEqualTo(KtGePoint3d()));
+    EXPECT_EQ(copy.kind(), 0);
+    EXPECT_FALSE(copy.focus());
+    ASSERT_EQ(copy.osnapInfoList().length(), 1);
+    EXPECT_NE(copy.osnapInfoList()[0], datum.osnapInfoList()[0]) << "a deep copy";
 }
