@@ -748,7 +748,7 @@ void TavoAutoSnapManager::acquireOsnapTrackPoint(const ITavoViewport *viewport,
         PvTrackIdPath path = pass.path;
         if (path.isEmpty())
             path.push_back(best.entityId);
-        const KtGePoint3d rpp = viewport->ucs2rpp(viewport->wcs2ucs(best.point));
+        const KtGePoint3d rpp = viewport->wcs2rpp(best.point);
         bool acquire = false;
         if (autosnap != 0)
             acquire = checkInApBox(rpp, boxMin, boxMax) && best.inAperture && pass.bestStrong
@@ -832,8 +832,13 @@ void TavoAutoSnapManager::AutoSnapTrackTimer(unsigned long long id, void *)
 {
     if (id != 3)
         return;
-    if (TavoAutoSnapManager *manager = tavoGetAutoOSnapManager())
-        (void)manager->doAutoSnapTrack();
+    TavoAutoSnapManager *manager = tavoGetAutoOSnapManager();
+    if (!manager)
+        return;
+    // The pause is new input time: a latch left by an earlier, interrupted calculation would
+    // otherwise keep the infos the cursor rests on from ever being promoted.
+    manager->setInterrupted(false);
+    (void)manager->doAutoSnapTrack();
 }
 
 bool TavoAutoSnapManager::doAutoSnapTrack()

@@ -168,6 +168,8 @@ TEST_F(TavoAutoSnapManagerTest, TrackTimerPromotesOnlyForItsId)
         EXPECT_EQ(ctx().trackList.length(), 0) << id;
         EXPECT_FALSE(info->getBeUsed()) << id;
     }
+    // A latch left by an interrupted calculation does not keep the pause from promoting.
+    engine().setInterrupted(true);
     TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
     ASSERT_EQ(ctx().trackList.length(), 1);
     EXPECT_TRUE(info->getBeUsed());
@@ -503,4 +505,91 @@ TEST_F(TavoAutoSnapManagerTest, InterrupterLatchesUntilReset)
     EXPECT_EQ(engine().setInterrupter(nullptr), &stop);
     EXPECT_TRUE(engine().continueTrackProc());
     (void)engine().setInterrupter(own);
+}
+
+TEST_F(TavoAutoSnapManagerTest, RestingOnAnEndPointStartsTrackingFromIt)
+{
+    addLine(0, 0, 100, 0);
+    KtGsView *view = graphics.activeGsView();
+    TavoOSnapManager &osnap = graphics.osnap;
+    // End point and extension; without the centre bit a pass over nothing still hands over.
+    const unsigned modes = 0x1001;
+    osnap.inputContext().modeWord = modes;
+
+    ASSERT_TRUE(osnap.doObjectSnap(view, KtGePoint3d(101, 1, 0)));
+    ASSERT_EQ(ctx().acquiredInfos.length(), 1);
+    EXPECT_TRUE(ctx().acquiredInfos[0]->getOsnapPoint().isEqualTo(KtGePoint3d(100, 0, 0)));
+    TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+    ASSERT_EQ(ctx().trackList.length(), 1);
+    EXPECT_EQ(ctx().trackList[0]->getTrackType(), 2 | 4) << "extension and alignment";
+
+    // Away from the line: no snap, the acquired info goes and the tracking point stays.
+    struct Move
+    {
+        const char *name;
+        KtGePoint3d cursor;
+        KtGePoint3d tracked;
+        int flags;
+    };
+
+    const Move moves[] = {
+            {"up from the end point", KtGePoint3d(101, 40, 0), KtGePoint3d(100, 40, 0), 2},
+            {"beyond the end point", KtGePoint3d(150, 1, 0), KtGePoint3d(150, 0, 0), 4},
+    };
+    for (const Move &m : moves) {
+        SCOPED_TRACE(m.name);
+        // As the pipeline asks: a null entity afterwards means no snap.
+        osnap.clearLastOSnapOutput();
+        (void)osnap.doObjectSnap(view, m.cursor);
+        EXPECT_TRUE(osnap.outputContext().entityId.isNull());
+        EXPECT_EQ(ctx().acquiredInfos.length(), 0);
+        KtGePoint3d out;
+        int flags = 0;
+        ASSERT_TRUE(engine().doCalculateTrackPath(view, m.cursor, false, int(modes), false, false,
+                                                  out, flags));
+        EXPECT_TRUE(out.isEqualTo(m.tracked)) << out.x << ", " << out.y;
+        EXPECT_EQ(flags, m.flags);
+        EXPECT_TRUE(engine().isTrackResultChanged());
+    }
+    ASSERT_EQ(ctx().trackList.length(), 1);
+
+    // Resting on the end point again switches the tracking point off.
+    ASSERT_TRUE(osnap.doObjectSnap(view, KtGePoint3d(101, 1, 0)));
+    TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+    EXPECT_EQ(ctx().trackList.length(), 0);
+}
+
+TEST_F(TavoAutoSnapManagerTest, CopiesKeepWhatBelongsToTheTarget)
+{
+    PvTrackOsnapInfo source;
+    source.setOsnapPoint(KtGePoint3d(1, 2, 3));
+    source.setOsnapType(13);
+    source.setFirstGsMarker(7);
+    source.setCanBeDel(true);
+    source.setBeUsed(true);
+    PvTrackOsnapInfo target;
+    target.setFirstGsMarker(2);
+    target = source;
+    EXPECT_TRUE(target.getOsnapPoint().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(target.getOsnapType(), 13);
+    EXPECT_TRUE(target.getBeUsed());
+    EXPECT_EQ(target.getFirstGsMarker(), 2) << "markers stay";
+    EXPECT_FALSE(target.getCanBeDel()) << "may-delete stays";
+
+    PvAutoSnapTrackData datum;
+    datum.setTrackPoint(KtGePoint3d(5, 0, 0));
+    datum.setTrackPointUCS(KtGePoint3d(6, 0, 0));
+    datum.setKind(3);
+    datum.setFocus(true);
+    datum.setTrackType(4);
+    datum.osnapInfoList().append(new PvTrackOsnapInfo(source));
+    PvAutoSnapTrackData copy;
+    copy = datum;
+    EXPECT_TRUE(copy.getTrackPoint().isEqualTo(KtGePoint3d(5, 0, 0)));
+    EXPECT_EQ(copy.getTrackType(), 4);
+    EXPECT_TRUE(copy.getTrackPointUCS().isEqualTo(KtGePoint3d()));
+    EXPECT_EQ(copy.kind(), 0);
+    EXPECT_FALSE(copy.focus());
+    ASSERT_EQ(copy.osnapInfoList().length(), 1);
+    EXPECT_NE(copy.osnapInfoList()[0], datum.osnapInfoList()[0]) << "a deep copy";
 }
