@@ -16,6 +16,7 @@ class KtGsView;
 class KtRxClass;
 class TavoBestOSnapPointPolicy;
 class TavoSelectSet;
+class TavoViewport;
 
 /// Snap mode numbers: every candidate carries one. Nearest, extension, parallel and the two
 /// deferred modes are weak; the others are strong.
@@ -251,6 +252,11 @@ public:
     /// empty.
     bool _crossSnap(KtGsView *view, const KtGePoint3d &cursor, const TavoSelectSet &set,
                     TavoBestOSnapPointPolicy &policy);
+
+private:
+    /// Keeps the best as the output and hands it to the tracking engine (the end of snapEntity).
+    void trackingHandOff(KtGsView *view, const KtGePoint3d &cursor,
+                         TavoBestOSnapPointPolicy &policy, const TavoViewport *viewport);
 
 protected:
     /// The output a derived engine fills when it snaps.

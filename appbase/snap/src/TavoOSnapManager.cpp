@@ -27,6 +27,9 @@
 #include "KtDbXline.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
+#include "TavoAutoSnapManager.h"
 #include "TavoBestOSnapPointPolicy.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -40,19 +43,23 @@
 #include "TavoViewport.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
 
-// A short system variable, fallback when it cannot be read.
+// A short system variable read through the variable table; fallback when it cannot be read.
 short osnapShortVar(const wchar_t *name, short fallback)
 {
-    resbuf value;
-    value.restype = RTSHORT;
-    value.resval.rint = 0;
-    if (ktedGetVar(name, &value) != RTNORM || value.restype != RTSHORT)
+    const PvSysvarLink *row = tavoFindSysvarData(name);
+    resbuf value = resbuf{};
+    if (!row || tavoGetSysvar(row, &value, false) != RTNORM)
         return fallback;
-    return value.resval.rint;
+    if (value.restype == RTSTR) {
+        std::free(value.resval.rstring);
+        return fallback;
+    }
+    return value.restype == RTSHORT ? value.resval.rint : fallback;
 }
 
 TavoViewport *osnapViewportOf(KtGsView *view)
@@ -379,16 +386,53 @@ bool TavoOSnapManager::snapEntity(KtGsView *view, const KtGePoint3d &cursor,
 
     // Remembered centres and intersections come from the centre memory.
 
+    trackingHandOff(view, cursor, policy, viewport);
+    return true;
+}
+
+void TavoOSnapManager::trackingHandOff(KtGsView *view, const KtGePoint3d &cursor,
+                                       TavoBestOSnapPointPolicy &policy,
+                                       const TavoViewport *viewport)
+{
+    const TavoOSnapContext::Input &input = m_context.input;
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    TavoAutoSnapManager *tracking = graphics ? graphics->autoSnapManager() : nullptr;
+
+    // A nearest point of a straight entity off the aperture is a parallel candidate unless
+    // that entity already carries a parallel tracking point.
+    if (!policy.isEmpty()) {
+        TavoOSnapContext::Output &best = policy.best();
+        if (best.mode == TavoOSnapMode::kNearest && !best.inAperture && input.hasLastPoint
+            && (input.modeWord & TavoOSnapBit::kParallel) && osnapIsLinearClass(best.entityClass)
+            && tracking) {
+            PvTrackIdPath path = best.path;
+            if (path.isEmpty())
+                path.push_back(best.entityId);
+            if (tracking->findParallTrackPtFromPath(path) == -1)
+                best.mode = TavoOSnapMode::kParallel;
+        }
+    }
+
+    TavoOsnapTrackHandOff pass;
+    (void)tavoOsnapApertureInProjection(view, cursor, pass.boxMin, pass.boxMax);
+    pass.modeWord = input.modeWord;
+    pass.hasLastPoint = input.hasLastPoint;
     if (!policy.isEmpty()) {
         m_context.output = policy.best();
-        if (viewport)
-            m_context.output.pointUcs = viewport->wcs2ucs(m_context.output.point);
-        else
-            m_context.output.pointUcs = m_context.output.point;
-        if (osnapShortVar(L"OSNAPZ", 0) != 0 && viewport)
-            m_context.output.pointUcs.z = viewport->elevation();
+        TavoOSnapContext::Output &out = m_context.output;
+        out.pointUcs = viewport ? viewport->wcs2ucs(out.point) : out.point;
+        if (viewport && osnapShortVar(L"OSNAPZ", 0) != 0)
+            out.pointUcs.z = viewport->elevation();
+        pass.best = &out;
+        pass.path = out.path;
+        pass.bestStrong = !TavoOSnapMode::isWeak(out.mode);
+        pass.bestLinear = osnapIsLinearClass(out.entityClass);
     }
-    return true;
+    if (tracking) {
+        const ITavoViewport *trackViewport = viewport;
+        ITavoViewport identity;
+        tracking->acquireOsnapTrackPoint(trackViewport ? trackViewport : &identity, pass);
+    }
 }
 
 KtDbEntity *TavoOSnapManager::getMainEntityFromPath(const PvVector<KtDbObjectId> &path)
