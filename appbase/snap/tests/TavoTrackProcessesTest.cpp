@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <set>
 #include <string>
@@ -426,6 +427,22 @@ TEST_F(TavoTrackProcesses, ParallelPathRunsThroughTheRubberBandBase)
     EXPECT_NEAR(ctx.slot1.trackedPoint.y, 120, 1e-9);
     EXPECT_EQ(ctx.slot1.displayBase, KtGePoint3d(100, 100, 0));
     EXPECT_EQ(ctx.slot1.markPoint, KtGePoint3d(15, 15, 0));
+
+    // Shown: the plus of the tracking point, then the extension/parallel mark on it, then the
+    // x and the trace.
+    (void)engine().processIntersectWith();
+    ASSERT_TRUE(ctx.exParMarkShown);
+    engine().drawOsnapTrackMarks(view());
+    const std::vector<RecordingScreenRenderer::Stroke> strokes = takeStrokes();
+    ASSERT_GE(strokes.size(), 4u);
+    EXPECT_EQ(strokes[0].colour, 0x59C6EEu);
+    EXPECT_EQ(strokes.back().lineType, 2);
+    const RecordingScreenRenderer::Stroke &x = strokes[strokes.size() - 2];
+    EXPECT_EQ(x.points[1].x, 120);
+    EXPECT_EQ(x.points[1].y, 120);
+    for (std::size_t i = 1; i + 2 < strokes.size(); ++i)
+        for (const tagPOINT &p : strokes[i].points)
+            EXPECT_LE(std::abs(int(p.x) - 15) + std::abs(int(p.y) - 15), 24);
 
     ktedGetActiveUserInteraction()->_setRubberBandShown(false);
     ctx.slot1Present = 0;
