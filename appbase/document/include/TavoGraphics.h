@@ -351,6 +351,9 @@ public:
     // (G) end
 
     // (H)
+    /// The grip manager of the graphics system that keeps the grips shown in the views; null
+    /// here. (Declared with its class key: the manager's class is the graphics system's.)
+    virtual class ITavoGripManager *gsGripManager() const;
     // (H) end
 };
 

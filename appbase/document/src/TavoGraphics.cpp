@@ -555,4 +555,9 @@ bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
 // (G) end
 
 // (H)
+ITavoGripManager *TavoGraphics::gsGripManager() const
+{
+    return nullptr;
+}
+
 // (H) end
