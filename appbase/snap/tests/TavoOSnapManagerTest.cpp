@@ -3,6 +3,7 @@
 #include "TavoOSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
+#include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -258,7 +259,7 @@ TEST_F(TavoOSnapManagerTest, MagnetMovesTheCursorOntoTheSnapPointOnlyNearIt)
     }
 }
 
-TEST_F(TavoOSnapManagerTest, ANestedPickIsQueriedInWorldThroughItsBlockReference)
+TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesDoNot)
 {
     // A block holding the line (0,0)-(10,0), inserted at (100,100) scaled by 2.
     KtDbBlockTable *table = nullptr;
@@ -298,6 +299,24 @@ TEST_F(TavoOSnapManagerTest, ANestedPickIsQueriedInWorldThroughItsBlockReference
     ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(121, 99, 0), set));
     EXPECT_EQ(osnap().outputContext().mode, 1u);
     EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(120, 100, 0));
+
+    // An attribute of the reference keeps world coordinates: no block transform applies.
+    KtDbBlockReference *open = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(referenceId, open, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId attributeId;
+    auto *attribute = new KtDbAttribute(KtGePoint3d(130, 120, 0), L"v", L"TAG");
+    ASSERT_EQ(open->appendAttribute(attributeId, attribute), Tavo::eOk);
+    (void)attribute->close();
+    (void)open->close();
+    TavoSelectSet attributes;
+    PvVector<KtDbObjectId> attributePath;
+    attributePath.push_back(referenceId);
+    attributePath.push_back(attributeId);
+    attributes.select(referenceId, attributeId, 0, nullptr, &attributePath);
+    osnap().inputContext().modeWord = 0x40;
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(131, 121, 0), attributes));
+    EXPECT_EQ(osnap().outputContext().mode, 7u);
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(130, 120, 0));
 }
 
 TEST_F(TavoOSnapManagerTest, RememberedCentresSnapWhenTheCurveIsNoLongerUnderTheAperture)
