@@ -69,7 +69,7 @@ public:
     // the active view.
     /// Whether the display device holds drawables that wait for a regeneration; false here.
     virtual bool hasDrawableNeedRegen() const;
-    /// Lets the object-snap manager take the running snap modes from OSMODE; nothing here.
+    /// Lets the object-snap manager, when there is one, take the running snap modes from OSMODE.
     virtual void applySysOsMode();
     /// The grip manager's hit test at the screen position (x, y) of view, within aperture
     /// pixels: the number of grips hit, 0 here.
@@ -289,6 +289,10 @@ public:
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
 
     // (A)
+    /// The view's screen matrix: projection space to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
+    /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
+    virtual KtGeMatrix3d viewWorldToDeviceMatrix(const KtGsView *view) const;
     // (A) end
 
     // (B)
@@ -341,6 +345,9 @@ public:
     // (F) end
 
     // (G)
+    /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
+    /// untouched, here.
+    virtual bool viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const;
     // (G) end
 
     // (H)

@@ -7,6 +7,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
+#include "TavoOSnapManager.h"
 #include "TavoViewport.h"
 
 #include <cmath>
@@ -72,7 +73,11 @@ bool TavoGraphics::hasDrawableNeedRegen() const
     return false;
 }
 
-void TavoGraphics::applySysOsMode() {}
+void TavoGraphics::applySysOsMode()
+{
+    if (TavoOSnapManager *manager = osnapManager())
+        manager->applySysOsMode();
+}
 
 int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
 {
@@ -452,6 +457,16 @@ void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 
 // (A)
+KtGeMatrix3d TavoGraphics::viewScreenMatrix(const KtGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
+KtGeMatrix3d TavoGraphics::viewWorldToDeviceMatrix(const KtGsView *) const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
 // (A) end
 
 // (B)
@@ -532,6 +547,11 @@ void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 // (F) end
 
 // (G)
+bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
+{
+    return false;
+}
+
 // (G) end
 
 // (H)

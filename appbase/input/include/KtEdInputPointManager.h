@@ -55,6 +55,35 @@ public:
                                                           std::int64_t gsMarker);
 };
 
+/// The implementation class of input point monitors: it watches nothing. Registered by
+/// nobody; its class names "KtEdInputPointMonitor" as its parent.
+class PVAPPBASE_EXPORT KtEdImpInputPointMonitor : public KtEdInputPointMonitor
+{
+    KTRX_DECLARE_CLASS(KtEdImpInputPointMonitor)
+public:
+    ~KtEdImpInputPointMonitor() override;
+
+    /// Does nothing; eNotImplementedYet.
+    Tavo::ErrorStatus monitorInputPoint(
+            bool &appendToTooltip, const wchar_t *&additionalTooltip, KtGiViewportDraw *drawContext,
+            KtApDocument *document, bool pointComputed, int history, const KtGePoint3d &lastPoint,
+            const KtGePoint3d &rawPoint, const KtGePoint3d &grippedPoint,
+            const KtGePoint3d &cartesianSnappedPoint, const KtGePoint3d &osnappedPoint,
+            unsigned osnapMask, const KtArray<KtDbCustomOsnapMode *> &customOsnapModes,
+            unsigned osnapOverrides, const KtArray<KtDbCustomOsnapMode *> &customOsnapOverrides,
+            const KtArray<KtDbObjectId> &apertureEntities,
+            const KtArray<KtArray<KtDbObjectId>> &nestedApertureEntities,
+            const KtArray<std::int64_t> &apertureGsMarkers,
+            const KtArray<KtDbObjectId> &keyPointEntities,
+            const KtArray<KtArray<KtDbObjectId>> &nestedKeyPointEntities,
+            const KtArray<std::int64_t> &keyPointGsMarkers,
+            const KtArray<KtGeCurve3d *> &alignmentPaths, const KtGePoint3d &computedPoint,
+            const wchar_t *tooltip) override;
+    /// eOk.
+    Tavo::ErrorStatus excludeFromOsnapCalculation(const KtArray<KtDbObjectId> &entities,
+                                                  std::int64_t gsMarker) override;
+};
+
 /// A module's listener to the beginning and end of every kind of input request and to the
 /// document coming to rest. Every operation does nothing here. Reactors are never deleted by
 /// the manager, nor through this class.

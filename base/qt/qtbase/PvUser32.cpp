@@ -1,4 +1,4 @@
-// User-interface stubs and the screen size.
+// User-interface stubs, the state of the modifier keys and the screen size.
 
 #include "PvUser32.h"
 
@@ -46,9 +46,24 @@ int MessageBox(HWND, LPCWSTR, LPCWSTR, UINT)
     return 0;
 }
 
-short GetKeyState(int)
+short GetKeyState(int virtualKey)
 {
-    return 0;
+    // Only the modifier keys can be asked of the window system; the platform does not tell the
+    // left Shift from the right one.
+    constexpr int kAltKey = 18;
+    constexpr int kLeftShiftKey = 160;
+    Qt::KeyboardModifier modifier;
+    if (virtualKey == kAltKey)
+        modifier = Qt::AltModifier;
+    else if (virtualKey == kLeftShiftKey)
+        modifier = Qt::ShiftModifier;
+    else
+        return 0;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 0;
+    if (!(QGuiApplication::queryKeyboardModifiers() & modifier))
+        return 0;
+    return static_cast<short>(0x8000);
 }
 
 int getDisplayWidth()

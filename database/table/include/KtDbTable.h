@@ -23,4 +23,6 @@ public:
     /// False here: a table without cells is hit by none.
     virtual bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection,
                          double xAperture, double yAperture, int &row, int &column) const;
+    /// True when cells of the table are selected; false here: a table without cells has none.
+    virtual bool hasSubSelection() const;
 };

@@ -16,3 +16,8 @@ bool KtDbTable::hitTest(const KtGePoint3d &, const KtGeVector3d &, double, doubl
 {
     return false;
 }
+
+bool KtDbTable::hasSubSelection() const
+{
+    return false;
+}

@@ -72,6 +72,16 @@ public:
     // the screen in pixels, dcs the display plane, acs the arbitrary axes of the UCS plane.
     virtual KtGePoint3d ucs2rpp(const KtGePoint3d &point) const { return point; }
 
+    virtual KtGePoint3d wcs2rpp(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGePoint3d wcs2dcs(const KtGePoint3d &point) const { return point; }
+
+    /// The screen-to-display matrix.
+    virtual KtGeMatrix3d scs2dcsGrMtx() const { return KtGeMatrix3d::kIdentity; }
+
+    /// The current elevation; 0 here.
+    virtual double elevation() const { return 0.0; }
+
     virtual KtGePoint3d vcs2ucs(const KtGePoint3d &point) const { return point; }
 
     virtual KtGePoint3d ucs2scs(const KtGePoint3d &point) const { return point; }

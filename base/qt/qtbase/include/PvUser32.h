@@ -28,7 +28,9 @@ struct PVQTBASE_EXPORT PvUser32
 
 /// Shows nothing; 0.
 PVQTBASE_EXPORT int MessageBox(HWND window, LPCWSTR text, LPCWSTR caption, UINT type);
-/// 0: no key is ever reported pressed.
+/// 0x8000 (the sign bit: down) while Alt (virtual key 18) or Shift (160, the left Shift; the
+/// window system does not tell the two apart) is held, as the window system reports it; 0 for
+/// every other key, and without a GUI application object.
 PVQTBASE_EXPORT short GetKeyState(int virtualKey);
 /// Width and height of the primary screen in device-independent pixels; 0 without a screen or
 /// without a GUI application object.

@@ -1,4 +1,4 @@
-// Screen size queries.
+// Screen size queries and the state of the modifier keys.
 
 #include "PvUser32.h"
 
@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -34,5 +36,43 @@ TEST(PvUser32, SystemMetricsGiveOnlyTheScreenSize)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(GetSystemMetrics(c.index), c.expected);
+    }
+}
+
+TEST(PvUser32, KeyStateFollowsTheModifiersTheWindowSystemReports)
+{
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
+    QWindow window;
+    window.resize(20, 20);
+    window.show();
+
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        short alt;
+        short leftShift;
+    };
+
+    const short down = static_cast<short>(0x8000);
+    const Case cases[] = {
+            {"nothing held", Qt::Key_A, Qt::NoModifier, 0, 0},
+            {"Alt", Qt::Key_Alt, Qt::AltModifier, down, 0},
+            {"Shift", Qt::Key_Shift, Qt::ShiftModifier, 0, down},
+            {"Alt and Shift", Qt::Key_Shift, Qt::AltModifier | Qt::ShiftModifier, down, down},
+            {"Control alone is neither", Qt::Key_Control, Qt::ControlModifier, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyPress(&window, c.key, c.held);
+        EXPECT_EQ(GetKeyState(18), c.alt);
+        EXPECT_EQ(GetKeyState(160), c.leftShift);
+        // Keys other than these two are never reported.
+        EXPECT_EQ(GetKeyState(17), 0);
+        EXPECT_EQ(GetKeyState(16), 0);
+        QTest::keyRelease(&window, c.key, Qt::NoModifier);
+        EXPECT_EQ(GetKeyState(18), 0);
+        EXPECT_EQ(GetKeyState(160), 0);
     }
 }

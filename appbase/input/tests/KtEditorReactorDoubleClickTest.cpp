@@ -1,0 +1,411 @@
+// Double-click editing: the editor each entity kind starts, the reactor's guards and the end of
+// an editing, and the addresses a hyperlink double click may hand on.
+
+#include "KtEditorReactorDoubleClick.h"
+
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbBlockReference.h"
+#include "KtDbCircle.h"
+#include "KtDbFcf.h"
+#include "KtDbHatch.h"
+#include "KtDbImage.h"
+#include "KtDbMLeader.h"
+#include "KtDbMText.h"
+#include "KtDbMline.h"
+#include "KtDbPolyline.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbTable.h"
+#include "KtDbText.h"
+#include "KtDbViewport.h"
+#include "KtRxClass.h"
+#include "PvSelectHarness.h"
+#include "TavoResBuf.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A table whose cell selection the test chooses; tables keep none yet.
+class DoubleClickTestTable : public KtDbTable
+{
+public:
+    explicit DoubleClickTestTable(bool cells) : m_cells(cells) {}
+
+    bool hasSubSelection() const override { return m_cells; }
+
+private:
+    bool m_cells;
+};
+
+// Counts the calls of an editor attached in place of the text editor.
+class DoubleClickCountingEditor : public KtDbDoubleClickEdit
+{
+public:
+    void startEdit(KtDbEntity *, KtGePoint3d) override { ++starts; }
+
+    void finishEdit() override { ++finishes; }
+
+    int starts = 0;
+    int finishes = 0;
+};
+
+// The selection graphics, but a pick may be told what it finds.
+class DoubleClickGraphics : public FakeSelectGraphics
+{
+public:
+    bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set) override
+    {
+        if (!forcedPicks || !set)
+            return FakeSelectGraphics::pickEntity(point, set);
+        for (const KtDbObjectId &id : picks)
+            set->append(id);
+        return !picks.empty();
+    }
+
+    bool forcedPicks = false;
+    std::vector<KtDbObjectId> picks;
+};
+
+} // namespace
+
+class KtEditorReactorDoubleClickTest : public PvSelectHarness
+{
+public:
+    void SetUp() override
+    {
+        PvSelectHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        picking.database = db();
+        doc->view->graphics = &picking;
+        // Tables and multileaders register when first used; the protocol with the editor
+        // module.
+        if (!KtDbTable::desc())
+            KtDbTable::rxInit();
+        if (!KtDbMLeader::desc())
+            KtDbMLeader::rxInit();
+        if (!KtDbDoubleClickEdit::desc())
+            KtDbDoubleClickEdit::rxInit();
+        ktrxBuildClassHierarchy();
+        ASSERT_NE(KtDbDoubleClickEdit::desc(), nullptr);
+        addXForDoubleClickEdit();
+        m_sentBefore = queued().size();
+    }
+
+    void TearDown() override
+    {
+        delXForDoubleClickEdit();
+        m_window.reset();
+        m_app.reset();
+        PvSelectHarness::TearDown();
+    }
+
+    // What was typed into the document since the test began.
+    std::wstring sent() const { return queued().substr(m_sentBefore); }
+
+    std::wstring queued() const
+    {
+        const TavoCoreUIO::InputQueue *queue = input->inputQueue();
+        return queue ? std::wstring(queue->text, std::size_t(queue->count)) : std::wstring();
+    }
+
+    void registerApp(const wchar_t *name)
+    {
+        KtDbRegAppTable *apps = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db()->regAppTableId(), apps, KtDb::kForWrite), Tavo::eOk);
+        if (!apps->has(name)) {
+            auto *app = new KtDbRegAppTableRecord;
+            ASSERT_EQ(app->setName(name), Tavo::eOk);
+            ASSERT_EQ(apps->add(app), Tavo::eOk);
+            (void)app->close();
+        }
+        (void)apps->close();
+    }
+
+    // A text at (x, 0) whose hyperlink is address (none when null).
+    KtDbObjectId addLinkedText(double x, const wchar_t *address)
+    {
+        const KtDbObjectId id = addText(x, 0, 10, L"LINK");
+        if (!address)
+            return id;
+        registerApp(L"PE_URL");
+        KtDbEntity *entity = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(id, entity, KtDb::kForWrite), Tavo::eOk);
+        resbuf *data = ktutBuildList(1001, L"PE_URL", 1000, address, RB_NONE);
+        EXPECT_EQ(entity->setXData(data), Tavo::eOk);
+        (void)ktutRelRb(data);
+        (void)entity->close();
+        return id;
+    }
+
+    // Double-clicks at (x, y) with Alt held or not.
+    void doubleClickAt(double x, double y, bool alt = false)
+    {
+        QWindow *window = nullptr;
+        if (alt) {
+            window = &keyWindow();
+            QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        }
+        reactor.beginDoubleClick(KtGePoint3d(x, y, 0));
+        if (window)
+            QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+    }
+
+    // A window of the offscreen platform that takes the key presses; the application is made
+    // for the test when the program has none.
+    QWindow &keyWindow()
+    {
+        if (!m_window) {
+            if (!QCoreApplication::instance()) {
+                if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                    qputenv("QT_QPA_PLATFORM", "offscreen");
+                static int argc = 1;
+                static char name[] = "PvAppBaseInputTests";
+                static char *argv[] = {name, nullptr};
+                m_app = std::make_unique<QApplication>(argc, argv);
+            }
+            m_window = std::make_unique<QWindow>();
+            m_window->resize(10, 10);
+            m_window->show();
+        }
+        return *m_window;
+    }
+
+    KtEditorReactorDoubleClick reactor;
+    DoubleClickGraphics picking;
+
+private:
+    std::size_t m_sentBefore = 0;
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QWindow> m_window;
+};
+
+TEST_F(KtEditorReactorDoubleClickTest, EachEntityKindSendsTheMacroOfItsEditor)
+{
+    const KtDbObjectId text = addText(0, 0, 10, L"ABC");
+    const KtDbObjectId line = addLine(0, 100, 50, 100);
+
+    doubleClickAt(5, 5);
+    EXPECT_EQ(sent(), L"_.ddedit ");
+    EXPECT_EQ(reactor.editedEntity(), text);
+
+    doubleClickAt(25, 100);
+    EXPECT_EQ(sent(), L"_.ddedit '_.properties ");
+    EXPECT_EQ(reactor.editedEntity(), line);
+
+    // Nothing under the point: nothing sent, no entity edited.
+    doubleClickAt(500, 500);
+    EXPECT_EQ(sent(), L"_.ddedit '_.properties ");
+    EXPECT_TRUE(reactor.editedEntity().isNull());
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, ADoubleClickWhileACommandRunsDoesNothing)
+{
+    const KtDbObjectId before = addLine(0, 100, 50, 100);
+    doubleClickAt(25, 100);
+    ASSERT_EQ(reactor.editedEntity(), before);
+    const std::wstring sentBefore = sent();
+
+    addText(0, 0, 10, L"ABC");
+    context->setCmdDepth(1);
+    doubleClickAt(5, 5);
+    context->setCmdDepth(0);
+    EXPECT_EQ(sent(), sentBefore);
+    // Not even the edited entity is touched.
+    EXPECT_EQ(reactor.editedEntity(), before);
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, TablesEditTheirCellsOnlyWhenCellsAreSelected)
+{
+    KtDbDoubleClickEdit *editor =
+            KtDbDoubleClickEdit::cast(KtDbTable::desc()->queryX(KtDbDoubleClickEdit::desc()));
+    ASSERT_NE(editor, nullptr);
+
+    DoubleClickTestTable withCells(true);
+    editor->startEdit(&withCells, KtGePoint3d());
+    EXPECT_EQ(sent(), L"_.tabledit \n");
+
+    DoubleClickTestTable withoutCells(false);
+    editor->startEdit(&withoutCells, KtGePoint3d());
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
+
+    // The table editor attached to another entity, or given none, starts nothing.
+    KtDbBlockReference reference;
+    editor->startEdit(&reference, KtGePoint3d());
+    editor->startEdit(nullptr, KtGePoint3d());
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, EveryClassOfTheTableHasItsOwnEditor)
+{
+    struct Case
+    {
+        KtRxClass *cls;
+        const wchar_t *macro;
+    };
+
+    const Case cases[] = {
+            {KtDbMText::desc(), L"_.mtedit "},     {KtDbPolyline::desc(), L"_.pedit "},
+            {KtDb2dPolyline::desc(), L"_.pedit "}, {KtDb3dPolyline::desc(), L"_.pedit "},
+            {KtDbMLeader::desc(), L"_.ddedit "},   {KtDbViewport::desc(), L"_.vpmax "},
+            {KtDbMline::desc(), L"_.mledit "},     {KtDbImage::desc(), L"_.imageadjust "},
+            {KtDbHatch::desc(), L"_.hatchedit "},  {KtDbFcf::desc(), L"_.ddedit "},
+            {KtDbBlockReference::desc(), L""},     {KtDbCircle::desc(), L"'_.properties "},
+    };
+    std::wstring expected;
+    for (const Case &c : cases) {
+        ASSERT_NE(c.cls, nullptr);
+        SCOPED_TRACE(c.cls->name());
+        KtDbDoubleClickEdit *editor =
+                KtDbDoubleClickEdit::cast(c.cls->queryX(KtDbDoubleClickEdit::desc()));
+        ASSERT_NE(editor, nullptr);
+        editor->startEdit(nullptr, KtGePoint3d());
+        expected += c.macro;
+        EXPECT_EQ(sent(), expected);
+    }
+    // The three polyline classes have one editor each.
+    EXPECT_NE(KtDbPolyline::desc()->queryX(KtDbDoubleClickEdit::desc()),
+              KtDb2dPolyline::desc()->queryX(KtDbDoubleClickEdit::desc()));
+
+    // Detached, no class keeps one.
+    delXForDoubleClickEdit();
+    for (const Case &c : cases)
+        EXPECT_EQ(c.cls->queryX(KtDbDoubleClickEdit::desc()), nullptr) << c.cls->name();
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, AltDoubleClickOnAHyperlinkSendsTheHyperlinkCommand)
+{
+    const KtDbObjectId text = addLinkedText(0, L"https://example.org/plan");
+    doubleClickAt(5, 5, true);
+    EXPECT_EQ(sent(), L"_.hyperlink ");
+    EXPECT_TRUE(reactor.isHyperlinkPending());
+    EXPECT_EQ(reactor.editedEntity(), text);
+
+    // The command that follows only clears the pending flag; the entity stays edited.
+    reactor.commandWillStart(L"HYPERLINK");
+    EXPECT_FALSE(reactor.isHyperlinkPending());
+    EXPECT_EQ(reactor.editedEntity(), text);
+
+    // Without Alt the same text is edited as text.
+    doubleClickAt(5, 5);
+    EXPECT_EQ(sent(), L"_.hyperlink _.ddedit ");
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, OnlyWebAndFileAddressesReachTheHyperlinkCommand)
+{
+    // An address read from a drawing could start any program; the command that opens it
+    // asks the user first, and only these kinds get that far.
+    struct Case
+    {
+        const wchar_t *address;
+        bool sends;
+    };
+
+    const Case cases[] = {
+            {L"http://example.org", true},
+            {L"HTTPS://example.org/a b", true},
+            {L"file:///home/plans/a.dwg", true},
+            {L"javascript:alert(1)", false},
+            {L"C:\\Windows\\System32\\cmd.exe", false},
+            {L"\\\\server\\share\\run.exe", false},
+            {L"mailto:someone@example.org", false},
+            {L"http://", false},
+            {L"httpx://example.org", false},
+            {L"", false},
+    };
+    double x = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.address)));
+        addLinkedText(x, c.address);
+        const std::wstring before = sent();
+        doubleClickAt(x + 5, 5, true);
+        EXPECT_EQ(sent(), before + (c.sends ? L"_.hyperlink " : L""));
+        reactor.commandWillStart(L"HYPERLINK");
+        x += 100;
+    }
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, AddressCheckRefusesWhatCannotBeAnAddress)
+{
+    EXPECT_FALSE(tavoIsOpenableHyperlinkAddress(nullptr));
+    EXPECT_FALSE(tavoIsOpenableHyperlinkAddress(L"http://a\nb"));
+    EXPECT_FALSE(tavoIsOpenableHyperlinkAddress(L"http://a\x7f"));
+    EXPECT_TRUE(tavoIsOpenableHyperlinkAddress(L"http://abc", 10));
+    EXPECT_FALSE(tavoIsOpenableHyperlinkAddress(L"http://abcd", 10));
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, TheNextCommandEndsTheEditingUnlessItIsOneOfFour)
+{
+    // The text editor is replaced by a counting one for this test.
+    DoubleClickCountingEditor counting;
+    KtRxObject *textEditor = KtDbText::desc()->addX(KtDbDoubleClickEdit::desc(), &counting);
+    const KtDbObjectId text = addText(0, 0, 10, L"ABC");
+    doubleClickAt(5, 5);
+    ASSERT_EQ(counting.starts, 1);
+
+    for (const wchar_t *kept : {L"PROPERTIES", L"properties", L"New", L"OPEN", L"qselect"}) {
+        reactor.commandWillStart(kept);
+        EXPECT_EQ(reactor.editedEntity(), text) << kept;
+    }
+    EXPECT_EQ(counting.finishes, 0);
+
+    reactor.commandWillStart(L"LINE");
+    EXPECT_EQ(counting.finishes, 1);
+    EXPECT_TRUE(reactor.editedEntity().isNull());
+
+    // With nothing edited the notifications do nothing.
+    reactor.pickfirstModified();
+    reactor.lispWillStart(L"(+ 1 2)");
+    EXPECT_EQ(counting.finishes, 1);
+
+    // LISP and pickfirst changes end an editing unconditionally.
+    doubleClickAt(5, 5);
+    reactor.lispWillStart(L"(princ)");
+    doubleClickAt(5, 5);
+    reactor.pickfirstModified();
+    EXPECT_EQ(counting.finishes, 3);
+
+    (void)KtDbText::desc()->addX(KtDbDoubleClickEdit::desc(), textEditor);
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, ABlockReferenceStartsNothingButIsStillEdited)
+{
+    auto *reference = new KtDbBlockReference;
+    const KtDbObjectId id = addEntity(reference);
+    picking.forcedPicks = true;
+    picking.picks = {id};
+    doubleClickAt(0, 0);
+    EXPECT_EQ(sent(), L"");
+    EXPECT_EQ(reactor.editedEntity(), id);
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, TwoPickedEntitiesWithoutAClippedViewportDoNothing)
+{
+    const KtDbObjectId first = addLine(0, 0, 100, 0);
+    const KtDbObjectId second = addLine(0, -1, 100, -1);
+    picking.forcedPicks = true;
+    picking.picks = {first, second};
+    doubleClickAt(50, 0);
+    EXPECT_EQ(sent(), L"");
+    EXPECT_TRUE(reactor.editedEntity().isNull());
+
+    // Three picked entities do nothing either.
+    picking.picks = {first, second, addLine(0, 5, 10, 5)};
+    doubleClickAt(50, 0);
+    EXPECT_EQ(sent(), L"");
+}
+
+TEST(KtEditorReactorDoubleClick, InitRegistersNothingAndUninitDetaches)
+{
+    EXPECT_FALSE(initDoubleClickReactor());
+    EXPECT_TRUE(g_DoubleClickReactor.isRemovable());
+    EXPECT_TRUE(uninitDoubleClickReactor());
+}

@@ -1,0 +1,471 @@
+// The object-snap engine and its best-point choice over the snap harness, where screen pixels
+// are drawing units.
+#include "TavoOSnapManager.h"
+
+#include "ITavoProcInterrupter.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbLine.h"
+#include "KtGeScale3d.h"
+#include "PvSnapHarness.h"
+#include "PvSysvarAccessors.h"
+#include "TavoBestOSnapPointPolicy.h"
+#include "TavoDocData.h"
+#include "TavoNameToRegVarLink.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
+#include "TavoSelectSet.h"
+#include "TavoUserPreference.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A line that records the modes it is asked for.
+class OSnapSpyLine : public KtDbLine
+{
+public:
+    OSnapSpyLine(const KtGePoint3d &start, const KtGePoint3d &end, std::vector<int> *asked)
+        : KtDbLine(start, end), m_asked(asked)
+    {}
+
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t marker,
+                                     const KtGePoint3d &pick, const KtGePoint3d &last,
+                                     const KtGeMatrix3d &xform,
+                                     KtArray<KtGePoint3d> &points) const override
+    {
+        m_asked->push_back(int(mode));
+        return KtDbLine::getOsnapPoints(mode, marker, pick, last, xform, points);
+    }
+
+private:
+    std::vector<int> *m_asked;
+};
+
+// Answers a fixed value, counting the questions.
+class OSnapFixedInterrupter : public ITavoProcInterrupter
+{
+public:
+    int procControllerCall() const override
+    {
+        ++calls;
+        return answer;
+    }
+
+    int answer = 0;
+    mutable int calls = 0;
+};
+
+// Puts back the preferences and registry values a test changes.
+class TavoOSnapManagerTest : public PvSnapHarness
+{
+public:
+    void SetUp() override
+    {
+        PvSnapHarness::SetUp();
+        m_autosnap = tavoGetUserPreference().AUTOSNAP;
+        m_aperture = g_regAPERTURE;
+        g_regAPERTURE = 10;
+    }
+
+    void TearDown() override
+    {
+        tavoGetUserPreference().AUTOSNAP = m_autosnap;
+        g_regAPERTURE = m_aperture;
+        PvSnapHarness::TearDown();
+    }
+
+    TavoOSnapManager &osnap() { return graphics.osnap; }
+
+    bool snapAt(double x, double y, unsigned modeWord, bool hasLastPoint = false)
+    {
+        osnap().clearLastOSnapOutput();
+        osnap().inputContext().modeWord = modeWord;
+        osnap().inputContext().hasLastPoint = hasLastPoint;
+        return osnap().doObjectSnap(graphics.activeGsView(), KtGePoint3d(x, y, 0));
+    }
+
+    KtDbObjectId addSpyLine(double x1, double y1, double x2, double y2, std::vector<int> &asked)
+    {
+        return addEntity(new OSnapSpyLine(KtGePoint3d(x1, y1, 0), KtGePoint3d(x2, y2, 0), &asked));
+    }
+
+private:
+    short m_autosnap = 0;
+    short m_aperture = 10;
+};
+
+TEST_F(TavoOSnapManagerTest, AutosnapZeroSelectsAndQueriesNothing)
+{
+    std::vector<int> asked;
+    addSpyLine(0, 0, 50, 0, asked);
+    tavoGetUserPreference().AUTOSNAP = 0;
+    graphics.queries.clear();
+
+    EXPECT_FALSE(snapAt(49, 1, 0x1025));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(graphics.queries.empty());
+    EXPECT_TRUE(osnap().outputContext().entityId.isNull());
+}
+
+TEST_F(TavoOSnapManagerTest, SelectsTheApertureSquareAsACrossingWindowWithNestedPaths)
+{
+    graphics.queries.clear();
+    ASSERT_TRUE(snapAt(100, 200, 0x1));
+    ASSERT_EQ(graphics.queries.size(), 1u);
+    const TavoEntSelectParameter &p = graphics.queries[0].parameter;
+    ASSERT_EQ(p.points.length(), 2);
+    EXPECT_EQ(p.points[0], KtGePoint3d(90, 190, 0));
+    EXPECT_EQ(p.points[1], KtGePoint3d(110, 210, 0));
+    EXPECT_EQ(p.selectionType, 2);
+    EXPECT_EQ(p.selectionMode, 1);
+    EXPECT_EQ(p.flags, 3);
+}
+
+TEST_F(TavoOSnapManagerTest, TheDefaultModeWordGivesEndPointsAndMakesNoExtensionQuery)
+{
+    std::vector<int> asked;
+    const KtDbObjectId line = addSpyLine(10, 10, 50, 10, asked);
+    EXPECT_EQ(osnap().inputContext().modeWord, 0x1025u);
+
+    ASSERT_TRUE(snapAt(52, 13, osnap().inputContext().modeWord));
+    const TavoOSnapContext::Output &out = osnap().outputContext();
+    EXPECT_EQ(out.entityId, line);
+    EXPECT_EQ(out.mode, 1u);
+    EXPECT_EQ(out.point, KtGePoint3d(50, 10, 0));
+    EXPECT_EQ(out.pointUcs, KtGePoint3d(50, 10, 0));
+    EXPECT_TRUE(out.inAperture);
+    EXPECT_EQ(out.entityClass, KtDbLine::desc());
+    // End point, then centre; a strong best in the aperture leaves out nearest and extension.
+    EXPECT_EQ(asked, (std::vector<int>{1, 3}));
+
+    // Extension with end point off is asked as an end-point query and offered as mode 13.
+    asked.clear();
+    ASSERT_TRUE(snapAt(52, 13, 0x1000));
+    EXPECT_EQ(asked, (std::vector<int>{1}));
+    EXPECT_EQ(osnap().outputContext().mode, 13u);
+}
+
+TEST_F(TavoOSnapManagerTest, ApertureBelowOnePixelIsHalfAPixel)
+{
+    addLine(10, 10, 50, 10);
+    g_regAPERTURE = 0;
+    EXPECT_DOUBLE_EQ(tavoOsnapApertureHalf(), 0.5);
+    ASSERT_TRUE(snapAt(51, 10, 0x1));
+    EXPECT_TRUE(osnap().outputContext().entityId.isNull());
+    ASSERT_TRUE(snapAt(50.4, 10.4, 0x1));
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(50, 10, 0));
+    g_regAPERTURE = -3;
+    EXPECT_DOUBLE_EQ(tavoOsnapApertureHalf(), 0.5);
+}
+
+TEST_F(TavoOSnapManagerTest, TangentOverrideAloneSnapsACircleFromLastPointAndNotALine)
+{
+    data->_currentLastX().lastPoint = KtGePoint3d(0, 0, 0);
+    const KtDbObjectId circle = addCircle(100, 0, 50);
+    const KtDbObjectId line = addLine(300, 0, 400, 0);
+
+    // The tangent points from the origin lie 60 degrees either side of the centre's far side.
+    ASSERT_TRUE(snapAt(75, 43, 0x8000));
+    const TavoOSnapContext::Output &out = osnap().outputContext();
+    ASSERT_EQ(out.entityId, circle);
+    EXPECT_EQ(out.mode, 16u);
+    EXPECT_TRUE(out.deferred);
+    EXPECT_NEAR(out.point.x, 75.0, 1e-9);
+    EXPECT_NEAR(out.point.y, 25.0 * std::sqrt(3.0), 1e-9);
+    EXPECT_EQ(osnap().inputContext().lastPoint, KtGePoint3d(0, 0, 0));
+
+    ASSERT_TRUE(snapAt(350, 1, 0x8000));
+    EXPECT_TRUE(osnap().outputContext().entityId.isNull());
+    (void)line;
+}
+
+TEST_F(TavoOSnapManagerTest, ApplySysOsModeAddsTheDeferredBits)
+{
+    struct Case
+    {
+        short osmode;
+        unsigned word;
+    };
+
+    const Case cases[] = {
+            {0, 0}, {0x25, 0x25}, {0x80, 0x10080}, {0x100, 0x8100}, {0x4181, 0x1C181}};
+    short saved = 0;
+    ASSERT_TRUE(ktGetOSMODE(RTSHORT, nullptr, &saved));
+    for (const Case &c : cases) {
+        short value = c.osmode;
+        ASSERT_TRUE(ktSetOSMODE(RTSHORT, nullptr, &value)) << c.osmode;
+        osnap().inputContext().modeWord = 0xFFFFFFFFu;
+        // The command loop reaches the engine through any graphics that has one.
+        graphics.TavoGraphics::applySysOsMode();
+        EXPECT_EQ(osnap().inputContext().modeWord, c.word) << c.osmode;
+    }
+    (void)ktSetOSMODE(RTSHORT, nullptr, &saved);
+}
+
+TEST_F(TavoOSnapManagerTest, AnInterruptedSnapLeavesTheOutputAlone)
+{
+    addLine(10, 10, 50, 10);
+    ASSERT_TRUE(snapAt(50, 10, 0x1));
+    const KtDbObjectId before = osnap().outputContext().entityId;
+    ASSERT_FALSE(before.isNull());
+
+    OSnapFixedInterrupter interrupter;
+    interrupter.answer = 1;
+    ITavoProcInterrupter *previous = osnap().setInterrupter(&interrupter);
+    osnap().setInterrupted(false);
+    osnap().inputContext().modeWord = 0x1;
+    EXPECT_FALSE(osnap().doObjectSnap(graphics.activeGsView(), KtGePoint3d(10, 10, 0)));
+    EXPECT_TRUE(osnap().wasInterruptted());
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(50, 10, 0));
+    // Once interrupted the engine asks no more until the flag is cleared.
+    const int calls = interrupter.calls;
+    EXPECT_FALSE(osnap().continueOsnapProc());
+    EXPECT_EQ(interrupter.calls, calls);
+    osnap().setInterrupted(false);
+    interrupter.answer = 0;
+    EXPECT_TRUE(osnap().continueOsnapProc());
+    (void)osnap().setInterrupter(previous);
+}
+
+TEST_F(TavoOSnapManagerTest, MagnetMovesTheCursorOntoTheSnapPointOnlyNearIt)
+{
+    struct Case
+    {
+        short autosnap;
+        int x, y;
+        int wantX, wantY;
+    };
+
+    // A mode without marker gives a window of 3 pixels either side of (20.7, 30.2).
+    const Case cases[] = {
+            {0x4, 23, 33, 20, 30}, // inside: truncated snap point
+            {0x4, 17, 27, 20, 30}, // lower bound is trunc(17.7) = 17
+            {0x4, 25, 30, 25, 30}, // outside in x
+            {0x0, 21, 31, 21, 31}, // magnet off
+    };
+    for (const Case &c : cases) {
+        tavoGetUserPreference().AUTOSNAP = c.autosnap;
+        int x = c.x;
+        int y = c.y;
+        osnap().snapMagnetic(graphics.activeGsView(), 12, x, y, KtGePoint3d(20.7, 30.2, 0), false);
+        EXPECT_EQ(x, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesDoNot)
+{
+    // A block holding the line (0,0)-(10,0), inserted at (100,100) scaled by 2.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"OSnapNested"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId lineId;
+    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    ASSERT_EQ(block->appendKtDbEntity(lineId, inner), Tavo::eOk);
+    (void)inner->close();
+    (void)block->close();
+    auto *reference = new KtDbBlockReference(KtGePoint3d(100, 100, 0), blockId);
+    ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
+    const KtDbObjectId referenceId = addEntity(reference);
+
+    TavoSelectSet set;
+    set.setUnique(false);
+    PvVector<KtDbObjectId> path;
+    path.push_back(referenceId);
+    path.push_back(lineId);
+    set.select(referenceId, lineId, 0, nullptr, &path);
+
+    osnap().inputContext().modeWord = 0x3;
+    osnap().clearLastOSnapOutput();
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(112, 101, 0), set));
+    const TavoOSnapContext::Output &out = osnap().outputContext();
+    EXPECT_EQ(out.entityId, referenceId);
+    EXPECT_EQ(out.subEntityId, lineId);
+    EXPECT_EQ(out.mode, 2u);
+    EXPECT_EQ(out.point, KtGePoint3d(110, 100, 0));
+    ASSERT_EQ(out.path.length(), 2);
+    EXPECT_EQ(out.path[1], lineId);
+
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(121, 99, 0), set));
+    EXPECT_EQ(osnap().outputContext().mode, 1u);
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(120, 100, 0));
+
+    // An attribute of the reference keeps world coordinates: no block transform applies.
+    KtDbBlockReference *open = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(referenceId, open, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId attributeId;
+    auto *attribute = new KtDbAttribute(KtGePoint3d(130, 120, 0), L"v", L"TAG");
+    ASSERT_EQ(open->appendAttribute(attributeId, attribute), Tavo::eOk);
+    (void)attribute->close();
+    (void)open->close();
+    TavoSelectSet attributes;
+    PvVector<KtDbObjectId> attributePath;
+    attributePath.push_back(referenceId);
+    attributePath.push_back(attributeId);
+    attributes.select(referenceId, attributeId, 0, nullptr, &attributePath);
+    osnap().inputContext().modeWord = 0x40;
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(131, 121, 0), attributes));
+    EXPECT_EQ(osnap().outputContext().mode, 7u);
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(130, 120, 0));
+}
+
+TEST_F(TavoOSnapManagerTest, RememberedCentresSnapWhenTheCurveIsNoLongerUnderTheAperture)
+{
+    const KtDbObjectId circle = addCircle(100, 100, 40);
+    // On the curve: the centre is offered (and remembered) but lies far off the aperture.
+    ASSERT_TRUE(snapAt(140, 100, 0x4));
+    EXPECT_EQ(osnap().getOsCenterPtList().length(), 1);
+
+    // At the centre nothing is under the aperture, yet the remembered centre snaps, also with
+    // the entity queries off.
+    for (unsigned word : {0x4u, 0x4004u}) {
+        ASSERT_TRUE(snapAt(103, 98, word)) << word;
+        const TavoOSnapContext::Output &out = osnap().outputContext();
+        EXPECT_EQ(out.entityId, circle) << word;
+        EXPECT_EQ(out.mode, 3u) << word;
+        EXPECT_EQ(out.point, KtGePoint3d(100, 100, 0)) << word;
+    }
+
+    // Without remembered centres an empty aperture with the centre bit leaves the output as
+    // it was.
+    osnap().clearOsnapContext();
+    EXPECT_EQ(osnap().getOsCenterPtList().length(), 0);
+    osnap().context().output.point = KtGePoint3d(1, 2, 3);
+    osnap().inputContext().modeWord = 0x4;
+    EXPECT_TRUE(osnap().doObjectSnap(graphics.activeGsView(), KtGePoint3d(103, 98, 0)));
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(1, 2, 3));
+}
+
+TEST_F(TavoOSnapManagerTest, DrawsTheMarkerOfTheOutputAtThePreferredSizeAndTheCentres)
+{
+    TavoUserPreference &preference = tavoGetUserPreference();
+    const short size = preference.markerSize;
+    const short thickness = preference.markerThickness;
+    preference.markerSize = 6;
+    preference.markerThickness = 2;
+    addLine(10, 10, 50, 10);
+    addCircle(200, 200, 30);
+    ASSERT_TRUE(snapAt(230, 200, 0x4)); // remembers the centre (200, 200)
+    ASSERT_TRUE(snapAt(52, 12, 0x1));
+    (void)takeStrokes();
+    const RecordingScreenRenderer::State before = graphics.renderer.state();
+
+    osnap().drawOsnapMark(graphics.activeGsView());
+    const std::vector<RecordingScreenRenderer::Stroke> strokes = takeStrokes();
+    ASSERT_EQ(strokes.size(), 2u);
+    // The centre cross keeps its own 5 pixels and width 1.
+    EXPECT_EQ(strokes[0].points.size(), 9u);
+    EXPECT_EQ(strokes[0].width, 1);
+    EXPECT_EQ(strokes[0].points[0].x, 195);
+    // The end marker: the square 6 either side of (50, 10), width 2.
+    const std::vector<std::vector<tagPOINT>> offsets =
+            RecordingScreenRenderer::offsets({strokes[1]}, 50, 10);
+    ASSERT_EQ(offsets[0].size(), 5u);
+    EXPECT_EQ(offsets[0][0].x, 6);
+    EXPECT_EQ(offsets[0][0].y, -6);
+    EXPECT_EQ(offsets[0][2].x, -6);
+    EXPECT_EQ(offsets[0][2].y, 6);
+    EXPECT_EQ(strokes[1].width, 2);
+    EXPECT_EQ(graphics.renderer.state(), before);
+    EXPECT_EQ(osnap().snapMarkSizeByMode(1), 6);
+    EXPECT_EQ(osnap().snapMarkSizeByMode(12), 6);
+
+    // AUTOSNAP without the marker bit draws nothing.
+    preference.AUTOSNAP = 0x3E;
+    osnap().drawOsnapMark(graphics.activeGsView());
+    EXPECT_TRUE(takeStrokes().empty());
+    preference.markerSize = size;
+    preference.markerThickness = thickness;
+}
+
+// ---- Best snap point choice --------------------------------------------------------------------
+
+struct OSnapPolicyOffer
+{
+    unsigned mode;
+    double x, y, z;
+};
+
+struct OSnapPolicyCase
+{
+    const char *name;
+    std::vector<OSnapPolicyOffer> offers;
+    int winner; ///< index into offers
+    bool inAperture;
+};
+
+TEST_F(TavoOSnapManagerTest, PolicyChoosesByModeClassThenDistanceThenDepth)
+{
+    // Cursor (100, 100), aperture 10: the square runs from 90 to 110.
+    const OSnapPolicyCase cases[] = {
+            {"first candidate wins even outside", {{1, 300, 300, 0}}, 0, false},
+            {"end inside beats a nearer nearest", {{10, 100, 100, 0}, {1, 108, 100, 0}}, 1, true},
+            {"strong outside is dropped against a weak best",
+             {{10, 150, 100, 0}, {1, 120, 100, 0}},
+             0,
+             false},
+            {"weak never replaces a strong best inside",
+             {{1, 109, 100, 0}, {10, 100, 100, 0}},
+             0,
+             true},
+            {"weak nearer than a strong best outside wins",
+             {{1, 200, 100, 0}, {10, 150, 100, 0}},
+             1,
+             false},
+            {"equal distance, smaller depth wins", {{1, 105, 100, 4}, {2, 95, 100, -1}}, 1, true},
+            {"equal distance and depth keeps the earlier",
+             {{1, 105, 100, 2}, {2, 95, 100, -2}},
+             0,
+             true},
+            {"deferred tangent never replaces a centre",
+             {{3, 300, 100, 0}, {16, 100, 100, 0}},
+             0,
+             false},
+            {"deferred perpendicular never replaces a quadrant",
+             {{5, 300, 100, 0}, {15, 100, 100, 0}},
+             0,
+             false},
+            {"nearest always replaces a deferred tangent",
+             {{16, 100, 100, 0}, {10, 200, 100, 0}},
+             1,
+             false},
+            {"later extension inside wins whatever its distance",
+             {{13, 100, 100, 0}, {13, 109, 109, 0}},
+             1,
+             true},
+            {"the border counts as inside", {{10, 100, 100, 0}, {1, 110, 90, 0}}, 1, true},
+    };
+    int stubs[4] = {};
+    for (const OSnapPolicyCase &c : cases) {
+        TavoBestOSnapPointPolicy policy(&osnap(), graphics.activeGsView(),
+                                        KtGePoint3d(100, 100, 0));
+        EXPECT_TRUE(policy.isEmpty());
+        for (std::size_t i = 0; i < c.offers.size(); ++i) {
+            TavoOSnapContext::Output candidate;
+            candidate.entityId = KtDbObjectId(reinterpret_cast<KtDbStub *>(&stubs[i]));
+            candidate.mode = c.offers[i].mode;
+            candidate.point.set(c.offers[i].x, c.offers[i].y, c.offers[i].z);
+            policy.addNewSnapPoint(candidate);
+        }
+        ASSERT_FALSE(policy.isEmpty()) << c.name;
+        const TavoOSnapContext::Output &best = policy.best();
+        EXPECT_EQ(best.entityId, KtDbObjectId(reinterpret_cast<KtDbStub *>(&stubs[c.winner])))
+                << c.name;
+        EXPECT_EQ(best.inAperture, c.inAperture) << c.name;
+        const OSnapPolicyOffer &w = c.offers[std::size_t(c.winner)];
+        EXPECT_DOUBLE_EQ(best.distance, std::hypot(w.x - 100, w.y - 100)) << c.name;
+        EXPECT_DOUBLE_EQ(best.depth, std::fabs(w.z)) << c.name;
+    }
+}
+
+} // namespace
