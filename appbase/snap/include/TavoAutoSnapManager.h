@@ -6,12 +6,15 @@
 #include "KtDbObjectId.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGePoint3d.h"
+#include "KtGeRay3d.h"
 #include "KtGeVector3d.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
 #include "TavoAutoOSnapDrawables.h"
 #include "TavoErrorStatus.h"
 #include "TavoOSnapManager.h"
+#include "TavoOSnapMarkDrawable.h"
+#include "TavoOsnapTrackInterrupter.h"
 
 #include <memory>
 
@@ -302,6 +305,9 @@ struct PVAPPBASE_EXPORT TavoAutoSnapContext
     TavoAutoOSnapMarkCrossDrawable trackPointMark;
     /// The x at the tracked point: size 5, width 1 on one path, 6 and 2 where two paths meet.
     TavoAutoOSnapMarkXDrawable trackedPointMark;
+    /// The object snap's parallel mark at the reference point of a parallel path (UCS).
+    TavoOSnapExParMark exParMark;
+    bool exParMarkShown = false;
     TavoAutoOSnapTraceLinesDrawable trace1;
     TavoAutoOSnapTraceLinesDrawable trace2;
     int slot1Present = 0;
@@ -477,6 +483,7 @@ private:
 
     mutable bool m_interrupted = false;
     ITavoProcInterrupter *m_interrupter = nullptr;
+    TavoOsnapTrackInterrupter m_ownInterrupter;
     TavoAutoSnapContext m_context;
     unsigned m_procFlags = 0;
     bool m_resultChanged = false;

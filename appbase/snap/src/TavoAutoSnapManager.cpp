@@ -66,7 +66,9 @@ const ITavoViewport *autoSnapViewportOf(KtGsView *view)
 // whether it could be computed.
 bool autoSnapModelToWorld(const PvTrackIdPath &path, KtGeMatrix3d &matrix)
 {
-    (void)path;
+    matrix = KtGeMatrix3d::kIdentity;
+    if (ktdbGetModelToWorldTransform(path, matrix, false))
+        return true;
     matrix = KtGeMatrix3d::kIdentity;
     return false;
 }
@@ -74,10 +76,7 @@ bool autoSnapModelToWorld(const PvTrackIdPath &path, KtGeMatrix3d &matrix)
 // Whether the UCS point lies in the aperture square around the cursor of view.
 bool autoSnapCursorOn(KtGsView *view, const KtGePoint3d &cursor, const KtGePoint3d &ucs)
 {
-    (void)view;
-    (void)cursor;
-    (void)ucs;
-    return false;
+    return checkCurPtInApBox(ucs, view, cursor);
 }
 
 } // namespace
@@ -340,7 +339,7 @@ bool PvAutoSnapTrackList::AddData(PvAutoSnapTrackData *datum)
 
 ITavoAutoSnapManager::~ITavoAutoSnapManager() = default;
 
-TavoAutoSnapManager::TavoAutoSnapManager()
+TavoAutoSnapManager::TavoAutoSnapManager() : m_interrupter(&m_ownInterrupter)
 {
     m_context.trackList.m_owner = this;
 }
@@ -400,6 +399,7 @@ ITavoProcInterrupter *TavoAutoSnapManager::setInterrupter(ITavoProcInterrupter *
 void TavoAutoSnapManager::setInterrupted(bool interrupted)
 {
     m_interrupted = interrupted;
+    m_ownInterrupter.setLatched(interrupted);
 }
 
 bool TavoAutoSnapManager::continueTrackProc() const
@@ -695,13 +695,24 @@ void TavoAutoSnapManager::showTrackedMark(bool shown, const KtGePoint3d &point, 
 
 void TavoAutoSnapManager::showTracePaths(bool path1, bool path2)
 {
-    DrawTrackPath(path1, m_context.trace1, m_context.slot1);
-    DrawTrackPath(path2, m_context.trace2, m_context.slot2);
+    TavoAutoSnapContext &c = m_context;
+    DrawTrackPath(path1, c.trace1, c.slot1);
+    DrawTrackPath(path2, c.trace2, c.slot2);
+    if (path1 && c.slot1.flags == 8) {
+        c.exParMark.setPosition(c.slot1.markPoint);
+        c.exParMarkShown = true;
+    } else if (path2 && c.slot2.flags == 8) {
+        c.exParMark.setPosition(c.slot2.markPoint);
+        c.exParMarkShown = true;
+    } else {
+        c.exParMarkShown = false;
+    }
 }
 
 void TavoAutoSnapManager::hideTrackDrawables()
 {
     m_context.trackedPointMark.setShown(false);
+    m_context.exParMarkShown = false;
     m_context.trace1.setShown(false);
     m_context.trace2.setShown(false);
 }
@@ -737,7 +748,7 @@ void TavoAutoSnapManager::acquireOsnapTrackPoint(const ITavoViewport *viewport,
         PvTrackIdPath path = pass.path;
         if (path.isEmpty())
             path.push_back(best.entityId);
-        const KtGePoint3d rpp = viewport->ucs2rpp(viewport->wcs2ucs(best.point));
+        const KtGePoint3d rpp = viewport->wcs2rpp(best.point);
         bool acquire = false;
         if (autosnap != 0)
             acquire = checkInApBox(rpp, boxMin, boxMax) && best.inAperture && pass.bestStrong
@@ -821,8 +832,13 @@ void TavoAutoSnapManager::AutoSnapTrackTimer(unsigned long long id, void *)
 {
     if (id != 3)
         return;
-    if (TavoAutoSnapManager *manager = tavoGetAutoOSnapManager())
-        (void)manager->doAutoSnapTrack();
+    TavoAutoSnapManager *manager = tavoGetAutoOSnapManager();
+    if (!manager)
+        return;
+    // The pause is new input time: a latch left by an earlier, interrupted calculation would
+    // otherwise keep the infos the cursor rests on from ever being promoted.
+    manager->setInterrupted(false);
+    (void)manager->doAutoSnapTrack();
 }
 
 bool TavoAutoSnapManager::doAutoSnapTrack()

@@ -36,7 +36,6 @@
 #include "TavoEntSelectParameter.h"
 #include "TavoGraphics.h"
 #include "TavoNameToRegVarLink.h"
-#include "TavoOSnapCenterSnap.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoSelectSet.h"
@@ -450,7 +449,7 @@ bool TavoOSnapManager::snapEntity(KtGsView *view, const KtGePoint3d &cursor,
     }
 
     if (word & TavoOSnapBit::kCenter)
-        (void)tavoOSnapOfferCenters(m_centerList, view, cursor, policy);
+        (void)_centerSnap(view, cursor, policy);
     if ((word & (TavoOSnapBit::kNoEntities | TavoOSnapBit::kIntersection))
         == TavoOSnapBit::kIntersection)
         (void)_crossSnap(view, cursor, set, policy);
@@ -588,16 +587,9 @@ bool TavoOSnapManager::_objectSnap(TavoBestOSnapPointPolicy &policy,
     bool found = false;
     if (!query(TavoOSnapBit::kCenter, TavoOSnapMode::kCenter, entity, &found))
         return fail();
-    if (found) {
-        // The last centre offered is in the record.
-        if (!continueOsnapProc())
-            return fail();
-        if (m_centerList.find(record.point, record.entityId, record.subEntityId, record.gsMarker)
-            < 0)
-            (void)tavoOSnapRememberCenter(m_centerList, record);
-        if (!continueOsnapProc())
-            return fail();
-    }
+    // The last centre offered is in the record.
+    if (found && !_addNewCenterSnapPoint(record, nullptr))
+        return fail();
 
     if (word & TavoOSnapBit::kNode) {
         // A node of an entity inside a dimension's block belongs to the dimension.
