@@ -69,7 +69,7 @@ public:
     // the active view.
     /// Whether the display device holds drawables that wait for a regeneration; false here.
     virtual bool hasDrawableNeedRegen() const;
-    /// Lets the object-snap manager take the running snap modes from OSMODE; nothing here.
+    /// Lets the object-snap manager, when there is one, take the running snap modes from OSMODE.
     virtual void applySysOsMode();
     /// The grip manager's hit test at the screen position (x, y) of view, within aperture
     /// pixels: the number of grips hit, 0 here.
@@ -351,6 +351,9 @@ public:
     // (G) end
 
     // (H)
+    /// The grip manager of the graphics system that keeps the grips shown in the views; null
+    /// here. (Declared with its class key: the manager's class is the graphics system's.)
+    virtual class ITavoGripManager *gsGripManager() const;
     // (H) end
 };
 

@@ -7,6 +7,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
+#include "TavoOSnapManager.h"
 #include "TavoViewport.h"
 
 #include <cmath>
@@ -72,7 +73,11 @@ bool TavoGraphics::hasDrawableNeedRegen() const
     return false;
 }
 
-void TavoGraphics::applySysOsMode() {}
+void TavoGraphics::applySysOsMode()
+{
+    if (TavoOSnapManager *manager = osnapManager())
+        manager->applySysOsMode();
+}
 
 int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
 {
@@ -520,6 +525,7 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
 {
     return nullptr;
 }
+
 // (C) end
 
 // (D)
@@ -531,6 +537,7 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 }
 
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
+
 // (D) end
 
 // (E)
@@ -548,4 +555,9 @@ bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
 // (G) end
 
 // (H)
+ITavoGripManager *TavoGraphics::gsGripManager() const
+{
+    return nullptr;
+}
+
 // (H) end

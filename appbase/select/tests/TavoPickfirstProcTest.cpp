@@ -4,10 +4,10 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtEdInputPointManager.h"
 #include "KtRxModuleGlobal.h"
+#include "PvFakeGripManager.h"
 #include "PvSelectHarness.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoCycleSelectSet.h"
-#include "TavoDrawableGrips.h"
 #include "TavoUserInteraction.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +45,17 @@ public:
     std::vector<KtDbObjectId> entityDehighlights;
     std::vector<KtGsDCRect> gripNodeRects;
     int immediateRepairs = 0;
+
+    ITavoGripManager *gsGripManager() const override
+    {
+        return const_cast<PvFakeGripManager *>(&grips);
+    }
+
+    PvFakeGripManager grips;
 };
 
-// The document's pickfirst process over the harness drawing, with grips that are counted per
-// entity instead of drawn.
+// The document's pickfirst process over the harness drawing, with grips kept by a fake grip
+// manager instead of drawn.
 class TavoPickfirstProcTest : public PvSelectHarness
 {
 public:
@@ -62,33 +69,6 @@ public:
         ASSERT_TRUE(pinShort(L"HIGHLIGHT", 1));
         ASSERT_TRUE(pinShort(L"GRIPOBJLIMIT", 100));
         ASSERT_TRUE(pinShort(L"PICKADD", 1));
-        TavoDrawableGripHooks &hooks = tavoDrawableGripHooks();
-        hooks.addSet = [this](const TavoSelectSet *set, bool clearFirst) {
-            if (clearFirst)
-                gripped.clear();
-            for (const KtDbObjectId &id : idsOf(*set))
-                gripped.insert(id);
-            return Tavo::eOk;
-        };
-        hooks.addDrawable = [this](KtGiDrawable *drawable) {
-            gripped.insert(static_cast<KtDbEntity *>(drawable)->objectId());
-            return Tavo::eOk;
-        };
-        hooks.removeSet = [this](const TavoSelectSet *set) {
-            for (const KtDbObjectId &id : idsOf(*set))
-                gripped.erase(id);
-            return Tavo::eOk;
-        };
-        hooks.removeId = [this](const KtDbObjectId &id) {
-            gripped.erase(id);
-            return Tavo::eOk;
-        };
-    }
-
-    void TearDown() override
-    {
-        tavoDrawableGripHooks() = TavoDrawableGripHooks();
-        PvSelectHarness::TearDown();
     }
 
     TavoPickfirstProc *process() { return context->pickfirstProc(); }
@@ -116,8 +96,14 @@ public:
         return set;
     }
 
+    /// The entities the grip manager of the graphics shows grips of.
+    std::set<KtDbObjectId> gripped() const
+    {
+        const std::vector<KtDbObjectId> ids = pickGraphics.grips.grippedIds();
+        return std::set<KtDbObjectId>(ids.begin(), ids.end());
+    }
+
     PickfirstGraphics pickGraphics;
-    std::set<KtDbObjectId> gripped;
 };
 
 } // namespace
@@ -138,7 +124,7 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
     EXPECT_EQ(process()->getPickfirst()->length(), 150);
     EXPECT_TRUE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
-    EXPECT_TRUE(gripped.empty());
+    EXPECT_TRUE(gripped().empty());
 
     TavoSelectSet sixty;
     KtDbObjectId id;
@@ -149,9 +135,9 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
     ASSERT_TRUE(process()->removeFromPickfirst(&sixty));
     EXPECT_EQ(process()->getPickfirst()->length(), 90);
     EXPECT_TRUE(process()->isGripsShown());
-    EXPECT_EQ(gripped.size(), 90u);
+    EXPECT_EQ(gripped().size(), 90u);
     for (const KtDbObjectId &removed : idsOf(sixty))
-        EXPECT_EQ(gripped.count(removed), 0u);
+        EXPECT_EQ(gripped().count(removed), 0u);
     // Each removed entity loses its highlight.
     EXPECT_EQ(pickGraphics.entityDehighlights.size(), 60u);
     EXPECT_TRUE(process()->isHighlighted());
@@ -167,12 +153,12 @@ TEST_F(TavoPickfirstProcTest, GripsFollowTheObjectLimitAsTheSetGrowsAndShrinks)
     EXPECT_EQ(process()->getPickfirst()->length(), 0);
     EXPECT_FALSE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
-    EXPECT_TRUE(gripped.empty());
+    EXPECT_TRUE(gripped().empty());
     ASSERT_TRUE(process()->appendToPickfirst(&all));
 
     // Clearing takes highlight and grips off and empties the set.
     ASSERT_TRUE(process()->doAction(TavoPickfirstProc::kClear));
-    EXPECT_TRUE(gripped.empty());
+    EXPECT_TRUE(gripped().empty());
     EXPECT_FALSE(process()->isHighlighted());
     EXPECT_FALSE(process()->isGripsShown());
     EXPECT_EQ(process()->getPickfirst()->length(), 0);
@@ -185,7 +171,7 @@ TEST_F(TavoPickfirstProcTest, WithoutAnObjectLimitEveryEntityGetsGrips)
     TavoSelectSet all = lines(150);
     ASSERT_TRUE(process()->appendToPickfirst(&all));
     EXPECT_TRUE(process()->isGripsShown());
-    EXPECT_EQ(gripped.size(), 150u);
+    EXPECT_EQ(gripped().size(), 150u);
     EXPECT_FALSE(getIsOverGripObjLimit(1000000));
 }
 
@@ -199,7 +185,7 @@ TEST_F(TavoPickfirstProcTest, AppendingOneIdOpensItAndAddsItsGrips)
     ASSERT_TRUE(process()->appendToPickfirst(b));
     // The second entity is highlighted on its own, its grips added with it.
     EXPECT_EQ(pickGraphics.entityHighlights, std::vector<KtDbObjectId>{b});
-    EXPECT_EQ(gripped, (std::set<KtDbObjectId>{a, b}));
+    EXPECT_EQ(gripped(), (std::set<KtDbObjectId>{a, b}));
     // Already there, or null: nothing changes.
     EXPECT_TRUE(process()->appendToPickfirst(a));
     EXPECT_TRUE(process()->appendToPickfirst(KtDbObjectId()));

@@ -6,7 +6,10 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
+#include "PvOsnapCenterPtList.h"
 #include "PvVector.h"
+#include "TavoOSnapMarkDrawable.h"
+#include "TavoOsnapTrackInterrupter.h"
 
 #include <cstdint>
 
@@ -161,6 +164,8 @@ public:
     /// Moves the cursor position (x, y) onto pointUcs for mode when the magnet is on.
     virtual void snapMagnetic(KtGsView *view, unsigned mode, int &x, int &y,
                               const KtGePoint3d &pointUcs, bool unused) const = 0;
+    /// The centres remembered for the current point request.
+    virtual PvOsnapCenterPtList &getOsCenterPtList() = 0;
 };
 
 /// The engine each graphics holds.
@@ -224,6 +229,13 @@ public:
     void snapMagnetic(KtGsView *view, unsigned mode, int &x, int &y, const KtGePoint3d &pointUcs,
                       bool unused) const override;
 
+    PvOsnapCenterPtList &getOsCenterPtList() override { return m_centerList; }
+
+    PvOsnapCenterPtList &centerList() { return m_centerList; }
+
+    /// The marker of mode (0 to 16), or null for a mode without one.
+    TavoOSnapMarkDrawable *markOfMode(unsigned mode) const;
+
     /// The size of the marker of mode; 6 for a mode without marker.
     int snapMarkSizeByMode(int mode) const;
 
@@ -269,7 +281,23 @@ private:
     KtGePoint3d m_defPoint;
     bool m_recordDefResult = false;
     ITavoProcInterrupter *m_interrupter = nullptr;
+    TavoOsnapTrackInterrupter m_ownInterrupter;
     TavoOSnapContext m_context;
+    TavoOSnapMarkDrawable *m_marks[17] = {};
+    TavoOSnapNoneMark m_noneMark;
+    TavoOSnapEndMark m_endMark;
+    TavoOSnapMidMark m_midMark;
+    TavoOSnapCenMark m_cenMark;
+    TavoOSnapNodeMark m_nodeMark;
+    TavoOSnapQuadMark m_quadMark;
+    TavoOSnapInsMark m_insMark;
+    TavoOSnapIntMark m_intMark;
+    TavoOSnapPerpMark m_perpMark;
+    TavoOSnapTanMark m_tanMark;
+    TavoOSnapNearMark m_nearMark;
+    TavoOSnapExParMark m_exParMark;
+    TavoOSnapCenXMark m_cenXMark;
+    PvOsnapCenterPtList m_centerList;
 };
 
 /// The object-snap engine of the active graphics, or null.

@@ -18,8 +18,11 @@ public:
 
     bool isLatched() const { return m_latched; }
 
-    /// Sets or clears the latch; the owner clears it before each computation.
+    /// Sets or clears the latch; the owner clears it before each computation. setInterrupted is
+    /// the same under the name the engines give it.
     void setLatched(bool latched) { m_latched = latched; }
+
+    void setInterrupted(bool interrupted) { m_latched = interrupted; }
 
     void reset() { m_latched = false; }
 

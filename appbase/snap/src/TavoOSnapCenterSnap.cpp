@@ -92,3 +92,19 @@ bool TavoOSnapManager::_crossSnap(KtGsView *view, const KtGePoint3d &, const Tav
                 policy.addNewSnapPoint(record);
             });
 }
+
+bool TavoOSnapManager::_addNewCenterSnapPoint(const TavoOSnapContext::Output &record,
+                                              const KtGeMatrix3d *)
+{
+    if (!continueOsnapProc())
+        return false;
+    (void)tavoOSnapRememberCenter(getOsCenterPtList(), record);
+    return continueOsnapProc();
+}
+
+bool TavoOSnapManager::_centerSnap(KtGsView *view, const KtGePoint3d &cursor,
+                                   TavoBestOSnapPointPolicy &policy)
+{
+    (void)tavoOSnapOfferCenters(getOsCenterPtList(), view, cursor, policy);
+    return true;
+}

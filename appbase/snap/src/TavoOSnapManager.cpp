@@ -214,9 +214,34 @@ bool ktdbGetModelToWorldTransform(const PvVector<KtDbObjectId> &path, KtGeMatrix
 
 ITavoOSnapManager::~ITavoOSnapManager() = default;
 
-TavoOSnapManager::TavoOSnapManager() = default;
+TavoOSnapManager::TavoOSnapManager()
+{
+    m_interrupter = &m_ownInterrupter;
+    m_marks[TavoOSnapMode::kNone] = &m_noneMark;
+    m_marks[TavoOSnapMode::kEnd] = &m_endMark;
+    m_marks[TavoOSnapMode::kMid] = &m_midMark;
+    m_marks[TavoOSnapMode::kCenter] = &m_cenMark;
+    m_marks[TavoOSnapMode::kNode] = &m_nodeMark;
+    m_marks[TavoOSnapMode::kQuadrant] = &m_quadMark;
+    m_marks[TavoOSnapMode::kIntersection] = &m_intMark;
+    m_marks[TavoOSnapMode::kInsertion] = &m_insMark;
+    m_marks[TavoOSnapMode::kPerpendicular] = &m_perpMark;
+    m_marks[TavoOSnapMode::kTangent] = &m_tanMark;
+    m_marks[TavoOSnapMode::kNearest] = &m_nearMark;
+    m_marks[TavoOSnapMode::kParallel] = &m_exParMark;
+    m_marks[TavoOSnapMode::kDeferredPerpendicular] = &m_perpMark;
+    m_marks[TavoOSnapMode::kDeferredTangent] = &m_tanMark;
+}
 
-TavoOSnapManager::~TavoOSnapManager() = default;
+TavoOSnapManager::~TavoOSnapManager()
+{
+    m_centerList.clearList();
+}
+
+TavoOSnapMarkDrawable *TavoOSnapManager::markOfMode(unsigned mode) const
+{
+    return mode < 17 ? m_marks[mode] : nullptr;
+}
 
 TavoOSnapManager *tavoGetOSnapManager()
 {
@@ -253,6 +278,7 @@ ITavoProcInterrupter *TavoOSnapManager::setInterrupter(ITavoProcInterrupter *int
 void TavoOSnapManager::setInterrupted(bool interrupted)
 {
     m_interrupted = interrupted;
+    m_ownInterrupter.setLatched(interrupted);
 }
 
 bool TavoOSnapManager::continueOsnapProc() const
@@ -273,7 +299,10 @@ void TavoOSnapManager::clearLastOSnapOutput()
     m_context.output.subEntityId = KtDbObjectId::kNull;
 }
 
-void TavoOSnapManager::clearOsnapContext() {}
+void TavoOSnapManager::clearOsnapContext()
+{
+    m_centerList.clearList();
+}
 
 bool TavoOSnapManager::setUseDefOsnapPoint(bool use)
 {
@@ -289,12 +318,47 @@ bool TavoOSnapManager::setRecordDefOsnapResult(bool record)
     return previous;
 }
 
-int TavoOSnapManager::snapMarkSizeByMode(int) const
+int TavoOSnapManager::snapMarkSizeByMode(int mode) const
 {
-    return 6;
+    const TavoOSnapMarkDrawable *mark = mode >= 0 ? markOfMode(unsigned(mode)) : nullptr;
+    return mark ? mark->size() : 6;
 }
 
-void TavoOSnapManager::drawOsnapMark(KtGsView *) {}
+void TavoOSnapManager::drawOsnapMark(KtGsView *view)
+{
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    if (!view || !graphics || !(tavoGetUserPreference().AUTOSNAP & 0x1))
+        return;
+    const TavoViewport *viewport = osnapViewportOf(view);
+    const ITavoGsView *target = graphics->shortTermView(view);
+
+    // Remembered centres keep the cross's own size and thickness.
+    for (int i = 0; i < m_centerList.length(); ++i) {
+        const PvOsnapCenterPtData *entry = m_centerList.at(i);
+        if (!entry)
+            continue;
+        m_cenXMark.setPosition(viewport ? viewport->wcs2ucs(entry->point) : entry->point);
+        m_cenXMark.setView(target);
+        (void)graphics->drawShortTermDrawable(view, &m_cenXMark);
+    }
+    m_cenXMark.setView(nullptr);
+
+    if (m_context.output.entityId.isNull())
+        return;
+    TavoOSnapMarkDrawable *mark = markOfMode(m_context.output.mode);
+    if (!mark)
+        return;
+    const TavoUserPreference &preference = tavoGetUserPreference();
+    if (mark->size() != preference.markerSize || mark->thickness() != preference.markerThickness) {
+        mark->setSize(preference.markerSize);
+        mark->setThickness(preference.markerThickness);
+        mark->generate();
+    }
+    mark->setPosition(m_context.output.pointUcs);
+    mark->setView(target);
+    (void)graphics->drawShortTermDrawable(view, mark);
+    mark->setView(nullptr);
+}
 
 bool TavoOSnapManager::doObjectSnap(KtGsView *view, const KtGePoint3d &cursor)
 {
@@ -330,7 +394,7 @@ bool TavoOSnapManager::snapEntity(KtGsView *view, const KtGePoint3d &cursor,
                                   const TavoSelectSet &set)
 {
     const unsigned word = m_context.input.modeWord;
-    if (set.isEmpty() && (word & TavoOSnapBit::kCenter))
+    if (set.isEmpty() && (word & TavoOSnapBit::kCenter) && m_centerList.length() == 0)
         return true;
     if (!continueOsnapProc())
         return false;
@@ -384,7 +448,11 @@ bool TavoOSnapManager::snapEntity(KtGsView *view, const KtGePoint3d &cursor,
         }
     }
 
-    // Remembered centres and intersections come from the centre memory.
+    if (word & TavoOSnapBit::kCenter)
+        (void)_centerSnap(view, cursor, policy);
+    if ((word & (TavoOSnapBit::kNoEntities | TavoOSnapBit::kIntersection))
+        == TavoOSnapBit::kIntersection)
+        (void)_crossSnap(view, cursor, set, policy);
 
     trackingHandOff(view, cursor, policy, viewport);
     return true;
@@ -518,6 +586,9 @@ bool TavoOSnapManager::_objectSnap(TavoBestOSnapPointPolicy &policy,
 
     bool found = false;
     if (!query(TavoOSnapBit::kCenter, TavoOSnapMode::kCenter, entity, &found))
+        return fail();
+    // The last centre offered is in the record.
+    if (found && !_addNewCenterSnapPoint(record, nullptr))
         return fail();
 
     if (word & TavoOSnapBit::kNode) {
@@ -660,8 +731,8 @@ void TavoOSnapManager::snapMagnetic(KtGsView *view, unsigned mode, int &x, int &
     const TavoViewport *viewport = osnapViewportOf(view);
     const KtGePoint3d s = viewport ? viewport->ucs2scs(pointUcs) : pointUcs;
     double h = 3.0;
-    if (mode <= 16 && mode != 12)
-        h = snapMarkSizeByMode(int(mode)) / 2.0;
+    if (const TavoOSnapMarkDrawable *mark = markOfMode(mode))
+        h = mark->size() / 2.0;
     if (h <= 0.0)
         h = 1.0;
     auto low = [](double v) {

@@ -2,6 +2,7 @@
 // band's base point.
 
 #include "KtDbHeaderVar.h"
+#include "KtGeRay3d.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"

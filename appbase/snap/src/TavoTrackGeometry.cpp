@@ -43,8 +43,7 @@ TavoTrackFrame::TavoTrackFrame(KtGsView *view)
     TavoGraphics *graphics = tavoGetActiveGraphics();
     const TavoViewport *own = graphics && view ? graphics->viewportOfView(view) : nullptr;
     viewport = own ? static_cast<const ITavoViewport *>(own) : &m_identity;
-    worldToDisplay = viewport->wcs2dcsMtx();
-    viewDirection = viewport->dcs2wcsMtx() * KtGeVector3d::kZAxis;
+    viewDirection = viewport->dcs2wcs(KtGeVector3d::kZAxis);
     if (viewDirection.length() < 1e-10)
         viewDirection = KtGeVector3d::kZAxis;
     if (const KtDbHeaderVar *header = tavoGetCurrentHeaderVar()) {
@@ -59,14 +58,17 @@ TavoTrackFrame::TavoTrackFrame(KtGsView *view)
 
 KtGePoint3d TavoTrackFrame::display(const KtGePoint3d &world) const
 {
-    KtGePoint3d point = worldToDisplay * world;
+    KtGePoint3d point = viewport->wcs2dcs(world);
     point.z = 0.0;
     return point;
 }
 
 KtGeVector3d TavoTrackFrame::displayVector(const KtGeVector3d &world) const
 {
-    KtGeVector3d vector = worldToDisplay * world;
+    // The difference of two converted points, so that vectors follow exactly the conversion
+    // the points take.
+    KtGeVector3d vector = viewport->wcs2dcs(KtGePoint3d::kOrigin + world)
+                          - viewport->wcs2dcs(KtGePoint3d::kOrigin);
     vector.z = 0.0;
     return vector;
 }

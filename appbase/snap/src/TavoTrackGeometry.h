@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ITavoViewport.h"
-#include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 
@@ -26,7 +25,6 @@ struct TavoTrackFrame
     KtGeVector3d ucsDirection(double angle) const;
 
     const ITavoViewport *viewport = nullptr;
-    KtGeMatrix3d worldToDisplay;
     /// The view direction in world coordinates.
     KtGeVector3d viewDirection;
     /// The cursor in display coordinates, z 0.

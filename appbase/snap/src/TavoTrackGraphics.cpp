@@ -6,6 +6,7 @@
 #include "TavoAutoSnapManager.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
+#include "TavoOSnapMarkDrawable.h"
 #include "TavoTrackAngles.h"
 #include "TavoViewport.h"
 
@@ -108,6 +109,12 @@ void TavoAutoSnapManager::drawOsnapTrackMarks(KtGsView *view)
         (void)graphics->drawShortTermDrawable(view, &plus);
     }
     plus.setView(nullptr);
+
+    if (ctx.exParMarkShown) {
+        ctx.exParMark.setView(shortView);
+        (void)graphics->drawShortTermDrawable(view, &ctx.exParMark);
+        ctx.exParMark.setView(nullptr);
+    }
 
     if (ctx.trackedPointMark.isShown()) {
         ctx.trackedPointMark.setView(shortView);

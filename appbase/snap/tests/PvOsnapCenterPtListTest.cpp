@@ -2,8 +2,10 @@
 #include "PvOsnapCenterPtList.h"
 
 #include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbPolyline.h"
 #include "PvSnapHarness.h"
+#include "TavoBestOSnapPointPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +171,121 @@ TEST_F(PvSnapHarness, AnInterruptionEndsTheIntersectionSnap)
     EXPECT_FALSE(answer);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(asked, 3);
+}
+
+TEST_F(PvSnapHarness, TheEngineOffersIntersectionsWithBothEntities)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 10);
+    const KtDbObjectId b = addLine(0, 10, 10, 0);
+    TavoSelectSet set;
+    set.append(a);
+    set.append(b);
+    KtGsView *view = graphics.activeGsView();
+    TavoBestOSnapPointPolicy policy(&graphics.osnap, view, KtGePoint3d(5, 5, 0));
+    EXPECT_TRUE(graphics.osnap._crossSnap(view, KtGePoint3d(5, 5, 0), set, policy));
+    ASSERT_FALSE(policy.isEmpty());
+    const TavoOSnapContext::Output &best = policy.best();
+    EXPECT_EQ(best.mode, TavoOSnapMode::kIntersection);
+    EXPECT_EQ(best.entityClass, nullptr);
+    EXPECT_EQ(best.entityId, a);
+    EXPECT_EQ(best.secondEntityId, b);
+    EXPECT_TRUE(best.point.isEqualTo(KtGePoint3d(5, 5, 0)));
+    EXPECT_TRUE(best.pointUcs.isEqualTo(KtGePoint3d(5, 5, 0)));
+
+    // An interrupted engine offers nothing and answers false.
+    graphics.osnap.setInterrupted(true);
+    TavoBestOSnapPointPolicy stopped(&graphics.osnap, view, KtGePoint3d(5, 5, 0));
+    EXPECT_FALSE(graphics.osnap._crossSnap(view, KtGePoint3d(5, 5, 0), set, stopped));
+    EXPECT_TRUE(stopped.isEmpty());
+    graphics.osnap.setInterrupted(false);
+}
+
+TEST_F(PvSnapHarness, TheEngineRemembersCentresAndOffersThemUnderTheAperture)
+{
+    TavoOSnapManager &engine = graphics.osnap;
+    KtGsView *view = graphics.activeGsView();
+    for (int i = 0; i < 7; ++i) {
+        TavoOSnapContext::Output record;
+        record.mode = TavoOSnapMode::kCenter;
+        record.entityId = addCircle(100.0 * i, 100, 5);
+        record.point = KtGePoint3d(100.0 * i, 100, 0);
+        EXPECT_TRUE(engine._addNewCenterSnapPoint(record, nullptr));
+        EXPECT_TRUE(engine._addNewCenterSnapPoint(record, nullptr)) << "held already";
+    }
+    PvOsnapCenterPtList &list = engine.getOsCenterPtList();
+    ASSERT_EQ(list.length(), 6);
+    EXPECT_EQ(list.at(0)->point.x, 100.0) << "the seventh evicted the oldest";
+
+    // Only the centre under the cursor's aperture is offered, as a centre candidate.
+    TavoBestOSnapPointPolicy policy(&engine, view, KtGePoint3d(201, 100, 0));
+    EXPECT_TRUE(engine._centerSnap(view, KtGePoint3d(201, 100, 0), policy));
+    ASSERT_FALSE(policy.isEmpty());
+    EXPECT_EQ(policy.best().mode, TavoOSnapMode::kCenter);
+    EXPECT_EQ(policy.best().point, KtGePoint3d(200, 100, 0));
+    TavoBestOSnapPointPolicy away(&engine, view, KtGePoint3d(250, 150, 0));
+    EXPECT_TRUE(engine._centerSnap(view, KtGePoint3d(250, 150, 0), away));
+    EXPECT_TRUE(away.isEmpty());
+
+    // Interrupted, nothing is remembered; clearing the context forgets them all.
+    engine.setInterrupted(true);
+    TavoOSnapContext::Output late;
+    late.point = KtGePoint3d(-50, 0, 0);
+    EXPECT_FALSE(engine._addNewCenterSnapPoint(late, nullptr));
+    EXPECT_EQ(list.find(late.point, late.entityId, late.subEntityId, 0), -1);
+    engine.setInterrupted(false);
+    engine.clearOsnapContext();
+    EXPECT_EQ(list.length(), 0);
+}
+
+TEST_F(PvSnapHarness, ARememberedCentreSnapsAfterTheCurveLeftTheAperture)
+{
+    addCircle(100, 100, 50);
+    TavoOSnapManager &engine = graphics.osnap;
+    KtGsView *view = graphics.activeGsView();
+    engine.inputContext().modeWord = TavoOSnapBit::kCenter;
+    // Over the curve the centre is found and remembered.
+    ASSERT_TRUE(engine.doObjectSnap(view, KtGePoint3d(150, 101, 0)));
+    EXPECT_EQ(engine.outputContext().mode, TavoOSnapMode::kCenter);
+    ASSERT_EQ(engine.getOsCenterPtList().length(), 1);
+    // At the centre no curve is under the aperture, and the remembered centre snaps.
+    ASSERT_TRUE(engine.doObjectSnap(view, KtGePoint3d(101, 99, 0)));
+    EXPECT_EQ(engine.outputContext().mode, TavoOSnapMode::kCenter);
+    EXPECT_TRUE(engine.outputContext().point.isEqualTo(KtGePoint3d(100, 100, 0)));
+}
+
+TEST_F(PvSnapHarness, ANestedEntityIsIntersectedInWorldCoordinates)
+{
+    // A block's line (0,0)-(10,10), referenced at (100,0): (100,0)-(110,10) in the drawing.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"CrossSnapBlock"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId nested;
+    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0));
+    ASSERT_EQ(block->appendKtDbEntity(nested, inner), Tavo::eOk);
+    (void)inner->close();
+    (void)block->close();
+    const KtDbObjectId reference =
+            addEntity(new KtDbBlockReference(KtGePoint3d(100, 0, 0), blockId));
+    const KtDbObjectId across = addLine(100, 10, 110, 0);
+
+    TavoSelectSet set;
+    PvVector<KtDbObjectId> path;
+    path.push_back(reference);
+    set.select(reference, nested, 4, nullptr, &path);
+    set.append(across);
+    const std::vector<CrossSnapSeen> seen = crossSnapAll(set);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].point.isEqualTo(KtGePoint3d(105, 5, 0)));
+    EXPECT_EQ(seen[0].first, reference);
+    EXPECT_EQ(seen[0].second, across);
+
+    // The block's line itself is not moved by the clone.
+    KtDbLine *line = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(nested, line, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(line->startPoint(), KtGePoint3d(0, 0, 0));
+    (void)line->close();
 }

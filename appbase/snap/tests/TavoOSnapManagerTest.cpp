@@ -3,7 +3,12 @@
 #include "TavoOSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtGeScale3d.h"
 #include "PvSnapHarness.h"
 #include "PvSysvarAccessors.h"
 #include "TavoBestOSnapPointPolicy.h"
@@ -11,6 +16,7 @@
 #include "TavoNameToRegVarLink.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoSelectSet.h"
 #include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +200,9 @@ TEST_F(TavoOSnapManagerTest, ApplySysOsModeAddsTheDeferredBits)
     for (const Case &c : cases) {
         short value = c.osmode;
         ASSERT_TRUE(ktSetOSMODE(RTSHORT, nullptr, &value)) << c.osmode;
-        graphics.applySysOsMode();
+        osnap().inputContext().modeWord = 0xFFFFFFFFu;
+        // The command loop reaches the engine through any graphics that has one.
+        graphics.TavoGraphics::applySysOsMode();
         EXPECT_EQ(osnap().inputContext().modeWord, c.word) << c.osmode;
     }
     (void)ktSetOSMODE(RTSHORT, nullptr, &saved);
@@ -249,6 +257,135 @@ TEST_F(TavoOSnapManagerTest, MagnetMovesTheCursorOntoTheSnapPointOnlyNearIt)
         EXPECT_EQ(x, c.wantX) << c.x << "," << c.y;
         EXPECT_EQ(y, c.wantY) << c.x << "," << c.y;
     }
+}
+
+TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesDoNot)
+{
+    // A block holding the line (0,0)-(10,0), inserted at (100,100) scaled by 2.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"OSnapNested"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId lineId;
+    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    ASSERT_EQ(block->appendKtDbEntity(lineId, inner), Tavo::eOk);
+    (void)inner->close();
+    (void)block->close();
+    auto *reference = new KtDbBlockReference(KtGePoint3d(100, 100, 0), blockId);
+    ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
+    const KtDbObjectId referenceId = addEntity(reference);
+
+    TavoSelectSet set;
+    set.setUnique(false);
+    PvVector<KtDbObjectId> path;
+    path.push_back(referenceId);
+    path.push_back(lineId);
+    set.select(referenceId, lineId, 0, nullptr, &path);
+
+    osnap().inputContext().modeWord = 0x3;
+    osnap().clearLastOSnapOutput();
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(112, 101, 0), set));
+    const TavoOSnapContext::Output &out = osnap().outputContext();
+    EXPECT_EQ(out.entityId, referenceId);
+    EXPECT_EQ(out.subEntityId, lineId);
+    EXPECT_EQ(out.mode, 2u);
+    EXPECT_EQ(out.point, KtGePoint3d(110, 100, 0));
+    ASSERT_EQ(out.path.length(), 2);
+    EXPECT_EQ(out.path[1], lineId);
+
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(121, 99, 0), set));
+    EXPECT_EQ(osnap().outputContext().mode, 1u);
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(120, 100, 0));
+
+    // An attribute of the reference keeps world coordinates: no block transform applies.
+    KtDbBlockReference *open = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(referenceId, open, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId attributeId;
+    auto *attribute = new KtDbAttribute(KtGePoint3d(130, 120, 0), L"v", L"TAG");
+    ASSERT_EQ(open->appendAttribute(attributeId, attribute), Tavo::eOk);
+    (void)attribute->close();
+    (void)open->close();
+    TavoSelectSet attributes;
+    PvVector<KtDbObjectId> attributePath;
+    attributePath.push_back(referenceId);
+    attributePath.push_back(attributeId);
+    attributes.select(referenceId, attributeId, 0, nullptr, &attributePath);
+    osnap().inputContext().modeWord = 0x40;
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(131, 121, 0), attributes));
+    EXPECT_EQ(osnap().outputContext().mode, 7u);
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(130, 120, 0));
+}
+
+TEST_F(TavoOSnapManagerTest, RememberedCentresSnapWhenTheCurveIsNoLongerUnderTheAperture)
+{
+    const KtDbObjectId circle = addCircle(100, 100, 40);
+    // On the curve: the centre is offered (and remembered) but lies far off the aperture.
+    ASSERT_TRUE(snapAt(140, 100, 0x4));
+    EXPECT_EQ(osnap().getOsCenterPtList().length(), 1);
+
+    // At the centre nothing is under the aperture, yet the remembered centre snaps, also with
+    // the entity queries off.
+    for (unsigned word : {0x4u, 0x4004u}) {
+        ASSERT_TRUE(snapAt(103, 98, word)) << word;
+        const TavoOSnapContext::Output &out = osnap().outputContext();
+        EXPECT_EQ(out.entityId, circle) << word;
+        EXPECT_EQ(out.mode, 3u) << word;
+        EXPECT_EQ(out.point, KtGePoint3d(100, 100, 0)) << word;
+    }
+
+    // Without remembered centres an empty aperture with the centre bit leaves the output as
+    // it was.
+    osnap().clearOsnapContext();
+    EXPECT_EQ(osnap().getOsCenterPtList().length(), 0);
+    osnap().context().output.point = KtGePoint3d(1, 2, 3);
+    osnap().inputContext().modeWord = 0x4;
+    EXPECT_TRUE(osnap().doObjectSnap(graphics.activeGsView(), KtGePoint3d(103, 98, 0)));
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(1, 2, 3));
+}
+
+TEST_F(TavoOSnapManagerTest, DrawsTheMarkerOfTheOutputAtThePreferredSizeAndTheCentres)
+{
+    TavoUserPreference &preference = tavoGetUserPreference();
+    const short size = preference.markerSize;
+    const short thickness = preference.markerThickness;
+    preference.markerSize = 6;
+    preference.markerThickness = 2;
+    addLine(10, 10, 50, 10);
+    addCircle(200, 200, 30);
+    ASSERT_TRUE(snapAt(230, 200, 0x4)); // remembers the centre (200, 200)
+    ASSERT_TRUE(snapAt(52, 12, 0x1));
+    (void)takeStrokes();
+    const RecordingScreenRenderer::State before = graphics.renderer.state();
+
+    osnap().drawOsnapMark(graphics.activeGsView());
+    const std::vector<RecordingScreenRenderer::Stroke> strokes = takeStrokes();
+    ASSERT_EQ(strokes.size(), 2u);
+    // The centre cross keeps its own 5 pixels and width 1.
+    EXPECT_EQ(strokes[0].points.size(), 9u);
+    EXPECT_EQ(strokes[0].width, 1);
+    EXPECT_EQ(strokes[0].points[0].x, 195);
+    // The end marker: the square 6 either side of (50, 10), width 2.
+    const std::vector<std::vector<tagPOINT>> offsets =
+            RecordingScreenRenderer::offsets({strokes[1]}, 50, 10);
+    ASSERT_EQ(offsets[0].size(), 5u);
+    EXPECT_EQ(offsets[0][0].x, 6);
+    EXPECT_EQ(offsets[0][0].y, -6);
+    EXPECT_EQ(offsets[0][2].x, -6);
+    EXPECT_EQ(offsets[0][2].y, 6);
+    EXPECT_EQ(strokes[1].width, 2);
+    EXPECT_EQ(graphics.renderer.state(), before);
+    EXPECT_EQ(osnap().snapMarkSizeByMode(1), 6);
+    EXPECT_EQ(osnap().snapMarkSizeByMode(12), 6);
+
+    // AUTOSNAP without the marker bit draws nothing.
+    preference.AUTOSNAP = 0x3E;
+    osnap().drawOsnapMark(graphics.activeGsView());
+    EXPECT_TRUE(takeStrokes().empty());
+    preference.markerSize = size;
+    preference.markerThickness = thickness;
 }
 
 // ---- Best snap point choice --------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Polar, extension, parallel and alignment tracking over the snap harness's identity view:
 // screen pixels are drawing units, APERTURE 10 gives a capture width of 5.
+#include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
 #include "KtDbArc.h"
 #include "KtDbHeaderVar.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <set>
 #include <string>
@@ -427,6 +429,22 @@ TEST_F(TavoTrackProcesses, ParallelPathRunsThroughTheRubberBandBase)
     EXPECT_EQ(ctx.slot1.displayBase, KtGePoint3d(100, 100, 0));
     EXPECT_EQ(ctx.slot1.markPoint, KtGePoint3d(15, 15, 0));
 
+    // Shown: the plus of the tracking point, then the extension/parallel mark on it, then the
+    // x and the trace.
+    (void)engine().processIntersectWith();
+    ASSERT_TRUE(ctx.exParMarkShown);
+    engine().drawOsnapTrackMarks(view());
+    const std::vector<RecordingScreenRenderer::Stroke> strokes = takeStrokes();
+    ASSERT_GE(strokes.size(), 4u);
+    EXPECT_EQ(strokes[0].colour, 0x59C6EEu);
+    EXPECT_EQ(strokes.back().lineType, 2);
+    const RecordingScreenRenderer::Stroke &x = strokes[strokes.size() - 2];
+    EXPECT_EQ(x.points[1].x, 120);
+    EXPECT_EQ(x.points[1].y, 120);
+    for (std::size_t i = 1; i + 2 < strokes.size(); ++i)
+        for (const tagPOINT &p : strokes[i].points)
+            EXPECT_LE(std::abs(int(p.x) - 15) + std::abs(int(p.y) - 15), 24);
+
     ktedGetActiveUserInteraction()->_setRubberBandShown(false);
     ctx.slot1Present = 0;
     engine().processParallel(view(), KtGePoint3d(122, 118, 0), 0x2000);
@@ -467,6 +485,27 @@ TEST_F(TavoTrackProcesses, ExtensionDataByEntityKind)
     EXPECT_FALSE(acquiredInfo(polyline3d, KtGePoint3d(20, 0, 0), 3).getEntInfoFlag());
     // Without a marker a polyline gives nothing.
     EXPECT_FALSE(acquiredInfo(polyline3d, KtGePoint3d(20, 0, 0), 0).getEntInfoFlag());
+
+    // A 2D polyline: its straight first segment and its bulged second one.
+    KtArray<KtGePoint3d> points2d;
+    points2d.append(KtGePoint3d(0, 0, 0));
+    points2d.append(KtGePoint3d(10, 0, 0));
+    points2d.append(KtGePoint3d(20, 0, 0));
+    KtArray<double> bulges;
+    bulges.append(0.0);
+    bulges.append(1.0);
+    bulges.append(0.0);
+    const KtDbObjectId polyline2d = addEntity(
+            new KtDb2dPolyline(KtDb::kSimplePoly2d, points2d, 0.0, false, 0.0, 0.0, &bulges));
+    const PvTrackOsnapInfo first2d = acquiredInfo(polyline2d, KtGePoint3d(0, 0, 0), 1);
+    EXPECT_TRUE(first2d.getEntInfoFlag());
+    EXPECT_EQ(first2d.getEntExtType(), 0);
+    EXPECT_EQ(first2d.getEndPoint(), KtGePoint3d(10, 0, 0));
+    const PvTrackOsnapInfo arc2d = acquiredInfo(polyline2d, KtGePoint3d(20, 0, 0), 2);
+    EXPECT_TRUE(arc2d.getEntInfoFlag());
+    EXPECT_EQ(arc2d.getEntExtType(), 1);
+    EXPECT_NEAR(arc2d.getCenPoint().distanceTo(KtGePoint3d(15, 0, 0)), 0, 1e-9);
+    EXPECT_NEAR(arc2d.getRadius(), 5, 1e-9);
 
     // A circle has no extension data; an entity that cannot be opened gives its status.
     EXPECT_FALSE(acquiredInfo(addCircle(0, 0, 5), KtGePoint3d(5, 0, 0)).getEntInfoFlag());

@@ -117,6 +117,9 @@ public:
     virtual int setPenWidth(int width) = 0;
     virtual unsigned int setPenColor(unsigned int color) = 0;
     virtual unsigned int getPenColor() = 0;
+    /// The pen in force (colour, width, style and pattern) into the outputs; false, nothing
+    /// written, for a renderer that does not keep its pen (here).
+    virtual bool getPen(unsigned int &color, int &width, int &style, int &pattern);
     virtual unsigned int setBrush(unsigned int color, int style) = 0;
     virtual unsigned int getBrushColor() = 0;
     /// Stores the draw-mode word and returns the previous one.

@@ -74,6 +74,8 @@ public:
     /// The previous colour.
     unsigned int setPenColor(unsigned int color) override;
     unsigned int getPenColor() override;
+    /// The pen setPen and the pen setters last gave; true.
+    bool getPen(unsigned int &color, int &width, int &style, int &pattern) override;
     /// True (1).
     unsigned int setBrush(unsigned int color, int style) override;
     unsigned int getBrushColor() override;

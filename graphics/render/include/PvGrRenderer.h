@@ -38,8 +38,6 @@ public:
     virtual void setClipRgn(CGrPolygonRegion *region) = 0;
     virtual int getClipRgn(CGrPolygonRegion *region) = 0;
     virtual bool textOut(PvDoTextOutRecordInfo *info, PvGsViewImpl *view) = 0;
-    /// False, nothing written.
-    virtual bool getPen(unsigned int &color, int &width, int &style, int &pattern);
     virtual void LPtoDP(CGrPolygonRegion &region) = 0;
     virtual void DPtoLP(CGrPolygonRegion &region) = 0;
     virtual void prePareVirParam();

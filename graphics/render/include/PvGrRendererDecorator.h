@@ -74,6 +74,7 @@ public:
     int setPenWidth(int width) override;
     unsigned int setPenColor(unsigned int color) override;
     unsigned int getPenColor() override;
+    bool getPen(unsigned int &color, int &width, int &style, int &pattern) override;
     unsigned int setBrush(unsigned int color, int style) override;
     unsigned int getBrushColor() override;
     unsigned int setDrawMode(unsigned int mode) override;

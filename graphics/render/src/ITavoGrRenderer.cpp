@@ -14,6 +14,11 @@ bool ITavoGrRenderer::supportDirectRender()
     return false;
 }
 
+bool ITavoGrRenderer::getPen(unsigned int &, int &, int &, int &)
+{
+    return false;
+}
+
 // The print-only operations: a screen renderer reached through them answers that there is
 // nothing, rather than raising something no caller before the event loop would catch.
 ITavoPlotDriver *ITavoGrRenderer::renderDriver()
@@ -88,11 +93,6 @@ bool PvGrRenderer::IsSupportTransparentImage() const
 void PvGrRenderer::setLayer(long long, const wchar_t *) {}
 
 bool PvGrRenderer::snapshot(TavoSnapshot *, int, int)
-{
-    return false;
-}
-
-bool PvGrRenderer::getPen(unsigned int &, int &, int &, int &)
 {
     return false;
 }

@@ -147,6 +147,15 @@ unsigned int PvGrQtPainterRenderer::getPenColor()
     return m_penColor;
 }
 
+bool PvGrQtPainterRenderer::getPen(unsigned int &color, int &width, int &style, int &pattern)
+{
+    color = m_penColor;
+    width = m_penWidth;
+    style = m_penStyle;
+    pattern = m_penPattern;
+    return true;
+}
+
 unsigned int PvGrQtPainterRenderer::setBrush(unsigned int color, int style)
 {
     if (color != m_brushColor || style != m_brushStyle) {

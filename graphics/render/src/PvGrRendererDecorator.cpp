@@ -238,6 +238,11 @@ unsigned int PvGrRendererDecorator::getPenColor()
     return m_pDecorated->getPenColor();
 }
 
+bool PvGrRendererDecorator::getPen(unsigned int &color, int &width, int &style, int &pattern)
+{
+    return m_pDecorated->getPen(color, width, style, pattern);
+}
+
 unsigned int PvGrRendererDecorator::setBrush(unsigned int color, int style)
 {
     return m_pDecorated->setBrush(color, style);

@@ -126,9 +126,21 @@ int PvGrScreenRenderer::setStrockLineWidth(int width)
 
 int PvGrScreenRenderer::setStrockLineType(int type)
 {
-    const int previous = m_strokeLineType;
+    // The pen of the renderer, when it keeps one, is what the view drew with before this
+    // adapter was made: its colour, width and type are the ones to keep and to answer, so that
+    // a caller putting the answer back leaves the pen as it found it.
+    unsigned int color = m_strokeColor;
+    int width = m_strokeWidth;
+    int previous = m_strokeLineType;
+    int pattern = 0;
+    if (!m_pRenderer->getPen(color, width, previous, pattern)) {
+        color = m_strokeColor;
+        width = m_strokeWidth;
+        previous = m_strokeLineType;
+        pattern = 0;
+    }
     m_strokeLineType = type;
-    (void)m_pRenderer->setPen(m_strokeColor, m_strokeWidth, type, 0);
+    (void)m_pRenderer->setPen(color, width, type, pattern);
     return previous;
 }
 

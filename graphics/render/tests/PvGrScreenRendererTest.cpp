@@ -3,6 +3,7 @@
 #include "PvGrScreenRenderer.h"
 
 #include "PvGrBaseRenderer.h"
+#include "PvGrQtRenderTestSupport.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,40 @@ TEST(PvGrScreenRenderer, StrokeLineTypeSetsThePenAndAnswersThePreviousType)
     EXPECT_EQ(adapter.setStrockLineType(0), 2);
     EXPECT_EQ(renderer.penStyle, 0);
     EXPECT_EQ(adapter.strokeLineType(), 0);
+}
+
+TEST(PvGrScreenRenderer, StrokeSettersAnswerTheRenderersPenSoThatPuttingThemBackRestoresIt)
+{
+    // The view drew with a dotted blue pen three pixels wide before the adapter was made.
+    pvGrEnsureQtApp();
+    PvFakeGsDevice device;
+    PvFakeGsView view;
+    PvGrImageQtRenderer renderer(20, 20);
+    renderer.setDevice(&device);
+    view.setDevice(&device);
+    view.setViewport(0, 0, 20, 20);
+    view.setField(20, 20);
+    renderer.beginDraw(&view);
+    (void)renderer.setPen(0xFF0000, 3, 2, 0);
+
+    PvGrScreenRenderer adapter(&renderer);
+    const unsigned int colour = adapter.setStrockColor(0xFFFFFF);
+    const int type = adapter.setStrockLineType(0);
+    const int width = adapter.setStrockLineWidth(1);
+    EXPECT_EQ(colour, 0xFF0000u);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(renderer.getPenColor(), 0xFFFFFFu);
+    EXPECT_EQ(renderer.penStyle(), 0);
+    EXPECT_EQ(renderer.penWidth(), 1);
+
+    // Put back in another order than they were set.
+    (void)adapter.setStrockLineType(type);
+    (void)adapter.setStrockColor(colour);
+    (void)adapter.setStrockLineWidth(width);
+    EXPECT_EQ(renderer.getPenColor(), 0xFF0000u);
+    EXPECT_EQ(renderer.penStyle(), 2);
+    EXPECT_EQ(renderer.penWidth(), 3);
 }
 
 TEST(PvGrScreenRenderer, EndDrawGivesBackDrawModeAndNoClip)
