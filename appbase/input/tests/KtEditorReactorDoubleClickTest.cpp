@@ -237,11 +237,20 @@ TEST_F(KtEditorReactorDoubleClickTest, TablesEditTheirCellsOnlyWhenCellsAreSelec
     editor->startEdit(&withoutCells, KtGePoint3d());
     EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
 
+    // Through a double click on a table of the drawing.
+    const KtDbObjectId table = addEntity(new DoubleClickTestTable(true));
+    picking.forcedPicks = true;
+    picking.picks = {table};
+    doubleClickAt(0, 0);
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties _.tabledit \n");
+    EXPECT_EQ(reactor.editedEntity(), table);
+    picking.forcedPicks = false;
+
     // The table editor attached to another entity, or given none, starts nothing.
     KtDbBlockReference reference;
     editor->startEdit(&reference, KtGePoint3d());
     editor->startEdit(nullptr, KtGePoint3d());
-    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties _.tabledit \n");
 }
 
 TEST_F(KtEditorReactorDoubleClickTest, EveryClassOfTheTableHasItsOwnEditor)
