@@ -520,6 +520,7 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
 {
     return nullptr;
 }
+
 // (C) end
 
 // (D)
@@ -531,6 +532,7 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 }
 
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
+
 // (D) end
 
 // (E)

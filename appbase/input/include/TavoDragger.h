@@ -254,7 +254,9 @@ public:
     // The callbacks as the states run them.
     int callSampler(KtGePoint3d &point) const;
     int callUpdater() const;
+
     bool hasCustomRegen() const { return m_pRegen != nullptr; }
+
     int callCustomRegen() const;
 
     /// Whether the clone and container filing of a drag applies to object: it is a 2D or 3D
@@ -275,8 +277,8 @@ private:
     TavoDocContext *m_pDocContext = nullptr;
     TavoGraphics *m_pGraphics = nullptr;
     std::int32_t m_status = 0;
-    TavoSelectSet *m_pSelectionSet = nullptr;         // not owned
-    mutable TavoSelectSet *m_pUpdatedSSet = nullptr; // owned
+    TavoSelectSet *m_pSelectionSet = nullptr;             // not owned
+    mutable TavoSelectSet *m_pUpdatedSSet = nullptr;      // owned
     std::map<KtDbObject *, KtDbDwgFiler *> m_dataBackups; // filers owned
     KtArray<DragObjectPair> m_dragObjects{0, 8};
     KtRxClass *m_pBackupFilerClass = nullptr;

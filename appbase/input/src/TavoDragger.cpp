@@ -50,8 +50,7 @@ KtDbObject *tavoDragOpenForRead(KtDbObjectId id)
 
 DragContext::DragContext(TavoDragger *dragger, TavoDocContext *docContext)
     : m_pDragger(dragger), m_pDocContext(docContext)
-{
-}
+{}
 
 DragContext::~DragContext()
 {
@@ -229,7 +228,8 @@ Tavo::ErrorStatus DragContext::restoreObjectData(KtDbObject *source, KtDbObject 
 {
     if (!dragObject)
         return Tavo::eOk;
-    const bool refile = !ktdbIsAcisEntity(source) && !(source && ktrxIsKindOf(source, KtDbTable::desc()));
+    const bool refile =
+            !ktdbIsAcisEntity(source) && !(source && ktrxIsKindOf(source, KtDbTable::desc()));
     if (refile) {
         if (!objectDataHasBackuped(dragObject))
             return Tavo::eNotApplicable;

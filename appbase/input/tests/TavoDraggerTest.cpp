@@ -6,10 +6,15 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbRegion.h"
 #include "KtDbSystemInternals.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
 #include "PvDbMemoryUndoController.h"
@@ -66,6 +71,8 @@ struct DraggerScript
     std::vector<KtGePoint3d> updatePoints;
     /// Whether the drag flag and the undo recording were on while the callback ran.
     std::vector<bool> draggingInSampler;
+    std::vector<bool> draggingInUpdate;
+    std::vector<int> flatDraggingInSampler;
     std::vector<bool> recordingInUpdate;
     int regens = 0;
     int finalAnswer = 0;
@@ -76,6 +83,7 @@ struct DraggerScript
     {
         auto *script = static_cast<DraggerScript *>(data);
         script->draggingInSampler.push_back(context->dragger()->isDragging());
+        script->flatDraggingInSampler.push_back(ktedIsDragging());
         if (script->inSampler)
             script->inSampler(context);
         if (script->next >= script->samples.size())
@@ -90,6 +98,7 @@ struct DraggerScript
         auto *script = static_cast<DraggerScript *>(data);
         script->updateStatuses.push_back(context->status());
         script->updatePoints.push_back(context->dragPoint());
+        script->draggingInUpdate.push_back(context->dragger()->isDragging());
         KtDbUndoController *undo = nullptr;
         if (TavoDocContext *doc = context->docContext())
             if (doc->document() && doc->document()->database())
@@ -137,9 +146,8 @@ public:
     {
         int result = 1000;
         start([&] {
-            EXPECT_EQ(dragger()->init(clones, base, sset, &script, &DraggerScript::sampler,
-                                      &script, &DraggerScript::updater, &script,
-                                      &DraggerScript::regen),
+            EXPECT_EQ(dragger()->init(clones, base, sset, &script, &DraggerScript::sampler, &script,
+                                      &DraggerScript::updater, &script, &DraggerScript::regen),
                       0);
             dragger()->setUpdateOnAccept(updateOnAccept);
             result = dragger()->drag();
@@ -154,8 +162,16 @@ public:
         std::vector<KtGePoint3d> points;
         std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
-            if (auto *vertex = KtDb2dVertex::cast(it->entity()))
+            if (auto *vertex = KtDb2dVertex::cast(it->entity())) {
                 points.push_back(vertex->position());
+                continue;
+            }
+            // A resident polyline lists ids.
+            KtDb2dVertex *vertex = nullptr;
+            if (ktdbOpenObjectAs(it->objectId(), vertex, KtDb::kForRead) == Tavo::eOk) {
+                points.push_back(vertex->position());
+                (void)vertex->close();
+            }
         }
         return points;
     }
@@ -182,6 +198,7 @@ TEST_F(TavoDraggerTest, SampledPointsUpdateUntilTheAcceptedInputRunsTheFinalUpda
 {
     DraggerScript script;
     script.samples = {{0, {1, 0, 0}}, {0, {2, 0, 0}}, {TavoDrag::kAccepted, {3, 0, 0}}};
+    ASSERT_EQ(input->unhandledEventCount(TavoCoreUIO::kTypedInputClass), 0);
     EXPECT_EQ(runDrag(script, nullptr), TavoDrag::kAccepted);
     // Two updates of the sampled points, then the final update that sees the accepted status.
     EXPECT_EQ(script.updateStatuses, (std::vector<int>{0, 0, TavoDrag::kAccepted}));
@@ -192,7 +209,13 @@ TEST_F(TavoDraggerTest, SampledPointsUpdateUntilTheAcceptedInputRunsTheFinalUpda
     // Intermediate updates record no undo; the final update does.
     EXPECT_EQ(script.recordingInUpdate, (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(undo->isUndoRecording());
+    // The flag is on while sampling and already off in the final update.
     EXPECT_EQ(script.draggingInSampler, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(script.flatDraggingInSampler, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(script.draggingInUpdate, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(ktedIsDragging(), 0);
+    // The drag posted a cursor record so that the first sample comes at once.
+    EXPECT_GT(input->unhandledEventCount(TavoCoreUIO::kTypedInputClass), 0);
     // A jig drag only runs the custom regeneration, once per update.
     EXPECT_EQ(script.regens, 2);
     EXPECT_TRUE(dragGraphics.shownCounts.empty());
@@ -210,6 +233,7 @@ TEST_F(TavoDraggerTest, EndingStatusesPassThroughWithoutAFinalUpdate)
         int expected;
         int updates;
     };
+
     const Case cases[] = {
             {"keyword 2", 2, true, 0, 2, 1},
             {"null input", TavoDrag::kNull, true, 0, TavoDrag::kNull, 1},
@@ -234,8 +258,10 @@ TEST_F(TavoDraggerTest, EndingStatusesPassThroughWithoutAFinalUpdate)
 TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefusesInit)
 {
     DraggerScript script;
-    // -6 idles and -8 redraws; -3 and -6 from the updater go back to sampling.
+    // -6 idles, or redraws once the interrupter was set; -8 redraws; -3 and -6 from the
+    // updater go back to sampling.
     script.samples = {{TavoDrag::kNoChange, {}},
+                      {TavoDrag::kNoChange, {}},
                       {TavoDrag::kRedraw, {}},
                       {0, {1, 1, 0}},
                       {0, {2, 2, 0}},
@@ -250,8 +276,10 @@ TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefuses
     script.inSampler = [&](const DragContext *context) {
         if (script.next == 0)
             pointBeforeFirstSample = context->dragPoint();
-        initDuring = dragger()->init(true, KtGePoint3d(9, 9, 9), nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
+        if (script.next == 1)
+            dragger()->interrupter()->setInterrupted(true);
+        initDuring = dragger()->init(true, KtGePoint3d(9, 9, 9), nullptr, nullptr, nullptr, nullptr,
+                                     nullptr);
         dragDuring = dragger()->drag();
     };
     EXPECT_EQ(runDrag(script, nullptr, true, KtGePoint3d(4, 5, 6)), TavoDrag::kCancel);
@@ -261,8 +289,9 @@ TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefuses
     EXPECT_DOUBLE_EQ(pointBeforeFirstSample.x, 4);
     EXPECT_DOUBLE_EQ(pointBeforeFirstSample.z, 6);
     EXPECT_EQ(updates, 2);
-    // Only the redraw asked for a regeneration: the updates changed nothing visible.
-    EXPECT_EQ(script.regens, 1);
+    // Only the interrupted -6 and the redraw asked for a regeneration: the updates changed
+    // nothing visible.
+    EXPECT_EQ(script.regens, 2);
     // After the drag the next init is taken.
     EXPECT_EQ(dragger()->init(true, KtGePoint3d::kOrigin, nullptr, nullptr, nullptr, nullptr,
                               nullptr),
@@ -273,6 +302,7 @@ TEST_F(TavoDraggerTest, ASamplerThatLeavesItsPointAloneDragsToTheOrigin)
 {
     DraggerScript script;
     script.samples = {{0, {7, 7, 0}}, {TavoDrag::kAccepted, {7, 7, 0}}};
+
     // The sampler is handed a fresh point each time; the second answer does not write it.
     struct Silent
     {
@@ -285,6 +315,7 @@ TEST_F(TavoDraggerTest, ASamplerThatLeavesItsPointAloneDragsToTheOrigin)
             return status;
         }
     };
+
     int result = 0;
     start([&] {
         (void)dragger()->init(true, KtGePoint3d(3, 3, 3), nullptr, &script, &Silent::sampler,
@@ -311,7 +342,7 @@ TEST_F(TavoDraggerTest, ClonesStartEachUpdateFromTheirBackupAndOnlyTheFinalUpdat
     script.samples = {{0, {10, 0, 0}}, {0, {20, 0, 0}}, {TavoDrag::kAccepted, {25, 0, 0}}};
     std::vector<double> cloneStarts;
     std::vector<double> databaseStarts;
-    script.update = [&](const DragContext *context) {
+    script.update = [&](const DragContext *context) -> int {
         const KtGeVector3d move = context->dragPointWcs() - context->basePointWcs();
         const KtGeMatrix3d shift = KtGeMatrix3d::translation(move);
         if (context->status() == TavoDrag::kAccepted) {
@@ -329,7 +360,7 @@ TEST_F(TavoDraggerTest, ClonesStartEachUpdateFromTheirBackupAndOnlyTheFinalUpdat
         auto *clone = KtDbLine::cast(context->dragObjects()[0].second);
         EXPECT_NE(clone, nullptr);
         if (!clone)
-            return TavoDrag::kError;
+            return int(TavoDrag::kError);
         EXPECT_EQ(clone->objectId(), KtDbObjectId());
         EXPECT_EQ(clone->transformBy(shift), Tavo::eOk);
         KtGePoint3d start;
@@ -350,6 +381,8 @@ TEST_F(TavoDraggerTest, ClonesStartEachUpdateFromTheirBackupAndOnlyTheFinalUpdat
     EXPECT_NE(dragGraphics.lastInterrupter, nullptr);
     EXPECT_TRUE(dragGraphics.shown.empty());
     EXPECT_EQ(script.regens, 2);
+    EXPECT_EQ(dragGraphics.repairs, 2);
+    EXPECT_EQ(dragGraphics.cursorDraws, 2);
     EXPECT_EQ(dragger()->dragObjects().length(), 0);
     EXPECT_TRUE(dragger()->dataBackups().empty());
 }
@@ -397,9 +430,9 @@ TEST_F(TavoDraggerTest, ASetWithAModelerEntityIsDraggedAsClones)
     ASSERT_FALSE(region.isNull());
     TavoSelectSet set;
     set.append(region);
-    EXPECT_EQ(dragger()->init(false, KtGePoint3d::kOrigin, &set, nullptr, nullptr, nullptr,
-                              nullptr),
-              0);
+    EXPECT_EQ(
+            dragger()->init(false, KtGePoint3d::kOrigin, &set, nullptr, nullptr, nullptr, nullptr),
+            0);
     EXPECT_TRUE(dragger()->cloneObjects());
 
     // Its clone is not refiled but replaced by a fresh clone of the database object.
@@ -435,18 +468,22 @@ TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
         const char *name;
         std::function<void(KtDb2dPolyline *)> change;
     };
+
     const Case cases[] = {
-            {"moved", [](KtDb2dPolyline *clone) {
+            {"moved",
+             [](KtDb2dPolyline *clone) {
                  EXPECT_EQ(clone->transformBy(KtGeMatrix3d::translation(KtGeVector3d(5, 7, 0))),
                            Tavo::eOk);
              }},
-            {"a vertex added", [](KtDb2dPolyline *clone) {
+            {"a vertex added",
+             [](KtDb2dPolyline *clone) {
                  EXPECT_EQ(clone->appendVertex(new KtDb2dVertex(KtGePoint3d(3, 4, 0))), Tavo::eOk);
                  EXPECT_EQ(clone->transformBy(KtGeMatrix3d::scaling(2.0)), Tavo::eOk);
              }},
-            {"the last vertex dropped", [](KtDb2dPolyline *clone) {
-                 auto *imp = static_cast<KtDb2dPolylineImp *>(
-                         KtDbSystemInternals::getImpObject(clone));
+            {"the last vertex dropped",
+             [](KtDb2dPolyline *clone) {
+                 auto *imp =
+                         static_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(clone));
                  (void)imp->chain().removeLast();
              }},
     };
@@ -458,6 +495,8 @@ TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
         EXPECT_EQ(drag.backupObjectData(clone), Tavo::eOk);
         EXPECT_TRUE(drag.objectDataHasBackuped(clone));
         c.change(KtDb2dPolyline::cast(clone));
+        const std::vector<KtGePoint3d> changed = vertices(KtDb2dPolyline::cast(clone));
+        EXPECT_TRUE(changed.size() != original.size() || !changed[1].isEqualTo(original[1]));
         // Twice: every update restores from the same backup.
         for (int round = 0; round < 2; ++round) {
             KtDbObject *restored = clone;
@@ -475,6 +514,53 @@ TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
     KtDbObject *stray = KtDbObject::cast(source->clone());
     EXPECT_EQ(drag.restoreObjectData(source, stray), Tavo::eNotApplicable);
     delete stray;
+    (void)source->close();
+}
+
+TEST_F(TavoDraggerTest, ABlockReferenceCloneGetsItsAttributesBack)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    EXPECT_EQ(record->setName(L"DRAGTAG"), Tavo::eOk);
+    KtDbObjectId blockId;
+    EXPECT_EQ(table->add(blockId, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+    const KtDbObjectId id = addEntity(new KtDbBlockReference(KtGePoint3d(5, 5, 0), blockId));
+    KtDbBlockReference *source = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, source, KtDb::kForRead), Tavo::eOk);
+    // A drag object in no database, holding its attribute itself as a clone does.
+    auto *reference = new KtDbBlockReference(KtGePoint3d(5, 5, 0), blockId);
+    KtDbObject *clone = reference;
+    EXPECT_EQ(reference->appendAttribute(new KtDbAttribute(KtGePoint3d(6, 5, 0), L"value", L"TAG")),
+              Tavo::eOk);
+    auto attributes = [](const KtDbBlockReference *ref) {
+        std::vector<KtGePoint3d> points;
+        std::unique_ptr<KtDbObjectIterator> it(ref->attributeIterator());
+        for (it->start(); !it->done(); it->step()) {
+            if (auto *attribute = KtDbAttribute::cast(it->entity()))
+                points.push_back(attribute->position());
+        }
+        return points;
+    };
+    const std::vector<KtGePoint3d> original = attributes(reference);
+    ASSERT_EQ(original.size(), 1u);
+
+    DragContext drag(nullptr, nullptr);
+    EXPECT_EQ(drag.backupObjectData(clone), Tavo::eOk);
+    EXPECT_EQ(reference->transformBy(KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0))), Tavo::eOk);
+    EXPECT_EQ(reference->appendAttribute(new KtDbAttribute(KtGePoint3d(0, 0, 0), L"x", L"X")),
+              Tavo::eOk);
+    ASSERT_EQ(attributes(reference).size(), 2u);
+    KtDbObject *restored = clone;
+    EXPECT_EQ(drag.restoreObjectData(source, restored), Tavo::eOk);
+    EXPECT_EQ(restored, clone);
+    EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d(5, 5, 0)));
+    const std::vector<KtGePoint3d> back = attributes(reference);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back[0].isEqualTo(original[0]));
+    delete clone;
     (void)source->close();
 }
 
