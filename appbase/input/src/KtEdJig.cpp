@@ -343,41 +343,30 @@ int jigMapDragStatus(int status, bool accepted)
     return -4;
 }
 
-typedef int (*JigSamplerFn)(void *data, KtGePoint3d &point, const DragContext *context);
-typedef int (*JigUpdaterFn)(void *data, const DragContext *context);
-
 // A jig drag: no clones, base point at the origin, no selection set; 0, or the dragger's
 // refusal.
-int jigInitDragger(TavoDragger *dragger, void *data, JigSamplerFn sampler, JigUpdaterFn updater,
-                   JigUpdaterFn regen)
+int jigInitDragger(TavoDragger *dragger, void *data, TavoDrag::SamplerFn sampler,
+                   TavoDrag::UpdaterFn updater, TavoDrag::RegenFn regen)
 {
     if (!dragger)
         return -2;
-    (void)data;
-    (void)sampler;
-    (void)updater;
-    (void)regen;
-    return -2;
+    return dragger->init(false, KtGePoint3d::kOrigin, nullptr, data, sampler, data, updater,
+                         regen ? data : nullptr, regen);
 }
 
-int jigRunDragger(TavoDragger *dragger)
-{
-    (void)dragger;
-    return -4;
-}
-
+// Shows drawables as one short-term drawable of every view; its handle, -1 when none is shown.
 std::int64_t jigShow(TavoGraphics *graphics, const std::vector<KtGiDrawable *> &drawables,
                      ITavoProcInterrupter *interrupter)
 {
-    (void)graphics;
-    (void)drawables;
-    (void)interrupter;
-    return -1;
+    if (!graphics || drawables.empty())
+        return -1;
+    return graphics->addShortTermGiDrawable(drawables, interrupter, nullptr, nullptr);
 }
 
 void jigRemoveShown(TavoGraphics *graphics, std::int64_t &handle)
 {
-    (void)graphics;
+    if (handle != -1 && graphics)
+        graphics->removeShortTermGiDrawable(handle);
     handle = -1;
 }
 
@@ -705,7 +694,7 @@ int KtEdImpJig::drag()
         return -4;
     jigRemoveShown(m_pGraphics, m_shortGiDrawable);
     m_shortGiDrawable = jigShow(m_pGraphics, std::vector<KtGiDrawable *>{ent}, nullptr);
-    const int status = jigRunDragger(m_pDragger);
+    const int status = m_pDragger->drag();
     jigRemoveShown(m_pGraphics, m_shortGiDrawable);
     if (m_pGraphics)
         m_pGraphics->repairScreenRectC(nullptr);
@@ -936,8 +925,11 @@ int KtEdDrag::drag()
             jigApplyEntityDefaults(list[i], db);
             shown.push_back(list[i]);
         }
-        if (shown.empty())
+        if (shown.empty()) {
+            // The dragger keeps nothing of a drag that never ran.
+            m_pDragger->reset();
             return -4;
+        }
     } else {
         KtDbEntity *ent = entity();
         if (db && ent)
@@ -952,7 +944,7 @@ int KtEdDrag::drag()
     jigRemoveShown(m_pGraphics, m_shortGiDrawable);
     if (!shown.empty())
         m_shortGiDrawable = jigShow(m_pGraphics, shown, &m_interrupter);
-    const int status = jigRunDragger(m_pDragger);
+    const int status = m_pDragger->drag();
     jigRemoveShown(m_pGraphics, m_shortGiDrawable);
     if (m_pGraphics)
         m_pGraphics->repairScreenRectC(nullptr);

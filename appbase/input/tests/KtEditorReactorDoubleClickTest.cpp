@@ -20,7 +20,6 @@
 #include "KtDbText.h"
 #include "KtDbViewport.h"
 #include "KtRxClass.h"
-#include "PvQtTestApp.h"
 #include "PvSelectHarness.h"
 #include "TavoResBuf.h"
 
@@ -29,6 +28,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -102,6 +103,8 @@ public:
     void TearDown() override
     {
         delXForDoubleClickEdit();
+        m_window.reset();
+        m_app.reset();
         PvSelectHarness::TearDown();
     }
 
@@ -148,7 +151,6 @@ public:
     {
         QWindow *window = nullptr;
         if (alt) {
-            ASSERT_NE(pvTestWidgetApp(), nullptr);
             window = &keyWindow();
             QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
         }
@@ -157,15 +159,24 @@ public:
             QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
     }
 
-    static QWindow &keyWindow()
+    // A window of the offscreen platform that takes the key presses; the application is made
+    // for the test when the program has none.
+    QWindow &keyWindow()
     {
-        static QWindow *window = [] {
-            auto *made = new QWindow;
-            made->resize(10, 10);
-            made->show();
-            return made;
-        }();
-        return *window;
+        if (!m_window) {
+            if (!QCoreApplication::instance()) {
+                if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                    qputenv("QT_QPA_PLATFORM", "offscreen");
+                static int argc = 1;
+                static char name[] = "PvAppBaseInputTests";
+                static char *argv[] = {name, nullptr};
+                m_app = std::make_unique<QApplication>(argc, argv);
+            }
+            m_window = std::make_unique<QWindow>();
+            m_window->resize(10, 10);
+            m_window->show();
+        }
+        return *m_window;
     }
 
     KtEditorReactorDoubleClick reactor;
@@ -173,6 +184,8 @@ public:
 
 private:
     std::size_t m_sentBefore = 0;
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QWindow> m_window;
 };
 
 TEST_F(KtEditorReactorDoubleClickTest, EachEntityKindSendsTheMacroOfItsEditor)
@@ -224,11 +237,20 @@ TEST_F(KtEditorReactorDoubleClickTest, TablesEditTheirCellsOnlyWhenCellsAreSelec
     editor->startEdit(&withoutCells, KtGePoint3d());
     EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
 
+    // Through a double click on a table of the drawing.
+    const KtDbObjectId table = addEntity(new DoubleClickTestTable(true));
+    picking.forcedPicks = true;
+    picking.picks = {table};
+    doubleClickAt(0, 0);
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties _.tabledit \n");
+    EXPECT_EQ(reactor.editedEntity(), table);
+    picking.forcedPicks = false;
+
     // The table editor attached to another entity, or given none, starts nothing.
     KtDbBlockReference reference;
     editor->startEdit(&reference, KtGePoint3d());
     editor->startEdit(nullptr, KtGePoint3d());
-    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties _.tabledit \n");
 }
 
 TEST_F(KtEditorReactorDoubleClickTest, EveryClassOfTheTableHasItsOwnEditor)
