@@ -6,7 +6,6 @@
 #include "KtDbObjectId.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGePoint3d.h"
-#include "KtGeRay3d.h"
 #include "KtGeVector3d.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
