@@ -22,6 +22,7 @@
 #include "TavoTrackAngles.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -112,19 +113,17 @@ void extData2dPolyline(PvTrackOsnapInfo &info, const KtDb2dPolyline &polyline, i
     if (!found)
         return;
 
-    KtGePoint3d centre = KtGePoint3d::kOrigin;
-    double startAngle = 0.0;
-    double endAngle = 0.0;
+    // A piece whose bulge lies within 1e-6 of 0 is as good as straight: its arc centre would
+    // lie about a million chord lengths away.
     if (bulge < -1e-6 || bulge >= 1e-6) {
         const KtGeVector3d chord = r - q;
         const double k = (1.0 / bulge - bulge) / 4.0;
-        centre = KtGePoint3d((q.x + r.x) / 2.0 - k * chord.y, (q.y + r.y) / 2.0 + k * chord.x, 0.0);
-        startAngle = tavoTrackNormalizeAngle(std::atan2(q.y - centre.y, q.x - centre.x));
-        endAngle = tavoTrackNormalizeAngle(std::atan2(r.y - centre.y, r.x - centre.x));
+        const KtGePoint3d centre((q.x + r.x) / 2.0 - k * chord.y, (q.y + r.y) / 2.0 + k * chord.x,
+                                 0.0);
+        double startAngle = tavoTrackNormalizeAngle(std::atan2(q.y - centre.y, q.x - centre.x));
+        double endAngle = tavoTrackNormalizeAngle(std::atan2(r.y - centre.y, r.x - centre.x));
         if (bulge < 0.0)
             std::swap(startAngle, endAngle);
-    }
-    if (std::fabs(bulge) > 1e-10) {
         const KtGeVector3d major = p0 - centre;
         const KtGeVector3d minor = pieceNormal.crossProduct(major);
         info.setCenPoint(centre);

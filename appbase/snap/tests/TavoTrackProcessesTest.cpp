@@ -517,6 +517,13 @@ TEST_F(TavoTrackProcesses, ExtensionDataByEntityKind)
     EXPECT_EQ(arc2d.getEntExtType(), 1);
     EXPECT_NEAR(arc2d.getCenPoint().distanceTo(KtGePoint3d(15, 0, 0)), 0, 1e-9);
     EXPECT_NEAR(arc2d.getRadius(), 5, 1e-9);
+    // A bulge within 1e-6 of 0 is taken as straight, not as an arc about the origin.
+    bulges[1] = 1e-8;
+    const KtDbObjectId flat2d = addEntity(
+            new KtDb2dPolyline(KtDb::kSimplePoly2d, points2d, 0.0, false, 0.0, 0.0, &bulges));
+    const PvTrackOsnapInfo flat = acquiredInfo(flat2d, KtGePoint3d(20, 0, 0), 2);
+    EXPECT_TRUE(flat.getEntInfoFlag());
+    EXPECT_EQ(flat.getEntExtType(), 0);
 
     // A circle has no extension data; an entity that cannot be opened gives its status.
     EXPECT_FALSE(acquiredInfo(addCircle(0, 0, 5), KtGePoint3d(5, 0, 0)).getEntInfoFlag());
