@@ -4,6 +4,9 @@
 #include "TavoAutoSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbLine.h"
 #include "PvSnapHarness.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoUserPreference.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -176,6 +180,49 @@ TEST_F(TavoAutoSnapManagerTest, TrackTimerPromotesOnlyForItsId)
     // A used info is not promoted again.
     TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
     EXPECT_EQ(ctx().trackList.length(), 1);
+}
+
+TEST_F(TavoAutoSnapManagerTest, ANestedEntityIsPromotedWithItsDataInWorldCoordinates)
+{
+    // A block's line (0,0)-(10,10), referenced at (100,0): (100,0)-(110,10) in the drawing.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"TrackPromoteBlock"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId nested;
+    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0));
+    ASSERT_EQ(block->appendKtDbEntity(nested, inner), Tavo::eOk);
+    (void)inner->close();
+    (void)block->close();
+    const KtDbObjectId reference =
+            addEntity(new KtDbBlockReference(KtGePoint3d(100, 0, 0), blockId));
+
+    auto *info = new PvTrackOsnapInfo;
+    info->setFirstEntId(nested);
+    PvTrackIdPath path;
+    path.push_back(reference);
+    path.push_back(nested);
+    info->setFirstIdPath(path);
+    info->setOsnapPoint(KtGePoint3d(110, 10, 0));
+    info->setOsnapPointUCS(KtGePoint3d(110, 10, 0));
+    info->setOsnapType(1);
+    ctx().acquiredInfos.append(info);
+    engine().addProcFlag(1);
+    TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+
+    ASSERT_EQ(ctx().trackList.length(), 1);
+    const PvAutoSnapTrackData &datum = *ctx().trackList[0];
+    EXPECT_EQ(datum.getTrackType(), 2 | 4) << "the block's line is extended";
+    EXPECT_EQ(datum.getCurMode(), 1);
+    EXPECT_NEAR(datum.getTrackAngle(), M_PI / 4, 1e-12);
+    ASSERT_EQ(datum.osnapInfoList().length(), 1);
+    const PvTrackOsnapInfo &copy = *datum.osnapInfoList()[0];
+    EXPECT_TRUE(copy.getEntInfoFlag());
+    EXPECT_TRUE(copy.getStartPoint().isEqualTo(KtGePoint3d(100, 0, 0)));
+    EXPECT_TRUE(copy.getEndPoint().isEqualTo(KtGePoint3d(110, 10, 0)));
 }
 
 TEST_F(TavoAutoSnapManagerTest, PauseTimerFiresOnceOnTheUiThread)
@@ -367,8 +414,9 @@ TEST_F(TavoAutoSnapManagerTest, StoringRuleKeepsFirstPathAndNearestOtherBase)
         }
         EXPECT_DOUBLE_EQ(ctx().slot1.distance, k.slot1Distance);
         EXPECT_EQ(ctx().slot2Present != 0, k.slot2Distance >= 0);
-        if (k.slot2Distance >= 0)
+        if (k.slot2Distance >= 0) {
             EXPECT_DOUBLE_EQ(ctx().slot2.distance, k.slot2Distance);
+        }
     }
 
     // A straight path whose tracked point is its display base is not stored; an arc is.
@@ -400,6 +448,8 @@ TEST_F(TavoAutoSnapManagerTest, CombiningSlotsPlacesTheXMark)
         KtGePoint3d mark;
         int size;
         int width;
+        bool trace1;
+        bool trace2;
     };
 
     const Case cases[] = {
@@ -409,18 +459,33 @@ TEST_F(TavoAutoSnapManagerTest, CombiningSlotsPlacesTheXMark)
              true,
              KtGePoint3d(49, 0, 0),
              5,
-             1},
+             1,
+             true,
+             false},
             {"two paths that meet", autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 1, 2),
              autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 2), true, KtGePoint3d(50, 0, 0), 6,
-             2},
+             2, true, true},
             {"parallel paths: the nearer one",
              autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 2, 2),
              autoSnapTestPath(w2, KtGePoint3d(0, 3, 0), KtGePoint3d(49, 3, 0), 1, 2), true,
-             KtGePoint3d(49, 3, 0), 5, 1},
+             KtGePoint3d(49, 3, 0), 5, 1, false, true},
             {"two polar rays meeting at their base",
              autoSnapTestPath(base, base, KtGePoint3d(12, 10, 0), 1, 1),
-             autoSnapTestPath(base, base, KtGePoint3d(12, 12, 0), 1, 1), false, KtGePoint3d(), 5,
-             1},
+             autoSnapTestPath(base, base, KtGePoint3d(12, 12, 0), 1, 1), false, KtGePoint3d(), 5, 1,
+             false, false},
+            // A polar path without a distance gives way where it meets another path elsewhere.
+            {"polar path at distance 0 meeting another",
+             autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 0, 1),
+             autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 2), true, KtGePoint3d(50, 0, 0), 5,
+             1, false, true},
+            {"two polar paths meeting elsewhere: the nearer one",
+             autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 2, 1),
+             autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 1), true, KtGePoint3d(50, 0, 0), 5,
+             1, false, true},
+            {"two polar paths at equal distance: path 2 gives way",
+             autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 1, 1),
+             autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 1), true, KtGePoint3d(50, 0, 0), 5,
+             1, true, false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -433,8 +498,11 @@ TEST_F(TavoAutoSnapManagerTest, CombiningSlotsPlacesTheXMark)
         EXPECT_EQ(mark.isShown(), k.shown);
         EXPECT_EQ(mark.size(), k.size);
         EXPECT_EQ(mark.lineWidth(), k.width);
-        if (k.shown)
-            EXPECT_TRUE(mark.point().isEqualTo(k.mark));
+        if (k.shown) {
+            EXPECT_TRUE(mark.point().isEqualTo(k.mark)) << mark.point().x << ", " << mark.point().y;
+        }
+        EXPECT_EQ(ctx().trace1.isShown(), k.trace1);
+        EXPECT_EQ(ctx().trace2.isShown(), k.trace2);
     }
 
     ctx().slot1Present = ctx().slot2Present = 0;
