@@ -225,6 +225,52 @@ TEST_F(TavoAutoSnapManagerTest, ANestedEntityIsPromotedWithItsDataInWorldCoordin
     EXPECT_TRUE(copy.getEndPoint().isEqualTo(KtGePoint3d(110, 10, 0)));
 }
 
+TEST_F(TavoAutoSnapManagerTest, PromotionFollowsTheProcessFlags)
+{
+    const KtDbObjectId line = addLine(0, 0, 100, 0);
+
+    struct Case
+    {
+        const char *name;
+        int procFlags;
+        short autosnap;
+        int osnapType;
+        bool entity; // false: an id without extension data
+        bool made;
+        int kind;
+        int curMode;
+        int trackType;
+    };
+
+    const Case cases[] = {
+            {"extension and alignment", 1, 0x3F, 1, true, true, 0, 1, 2 | 4},
+            {"extension acquisition without alignment", 1, 0x08, 13, true, true, 1, 0x1000, 2},
+            {"parallel acquisition: no alignment", 3, 0x3F, 14, true, true, 2, 0x2000, 8},
+            {"nothing to extend keeps no extension path", 1, 0x08, 1, false, true, 0, 0x1000, 0},
+            {"alignment only", 0, 0x10, 2, false, true, 0, 2, 4},
+            {"neither: used, no tracking point", 0, 0x08, 1, true, false, 0, 0, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        engine().clearAllContexData();
+        tavoGetUserPreference().AUTOSNAP = k.autosnap;
+        engine().addProcFlag(k.procFlags);
+        PvTrackOsnapInfo *info =
+                acquire(k.entity ? line : KtDbObjectId(), KtGePoint3d(100, 0, 0), k.osnapType);
+        TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+        EXPECT_TRUE(info->getBeUsed());
+        ASSERT_EQ(ctx().trackList.length(), k.made ? 1 : 0);
+        if (!k.made)
+            continue;
+        const PvAutoSnapTrackData &datum = *ctx().trackList[0];
+        EXPECT_EQ(datum.kind(), k.kind);
+        EXPECT_EQ(datum.getCurMode(), k.curMode);
+        EXPECT_EQ(datum.getTrackType(), k.trackType);
+        EXPECT_TRUE(datum.getTrackPoint().isEqualTo(KtGePoint3d(100, 0, 0)));
+        EXPECT_EQ(datum.osnapInfoList().length(), 1);
+    }
+}
+
 TEST_F(TavoAutoSnapManagerTest, PauseTimerFiresOnceOnTheUiThread)
 {
     std::unique_ptr<QCoreApplication> app;
@@ -283,6 +329,18 @@ TEST_F(TavoAutoSnapManagerTest, AcquisitionFollowsTheCursor)
     outside.inAperture = false;
     pass(&outside, KtGePoint3d(2, 2, 0));
     EXPECT_EQ(ctx().acquiredInfos.length(), 0);
+
+    // An extension acquisition (weak) is taken inside the square, once per entity.
+    TavoOSnapContext::Output extension = end;
+    extension.mode = 13;
+    extension.inAperture = false;
+    pass(&extension, KtGePoint3d(2, 2, 0), 0x1001, false);
+    ASSERT_EQ(ctx().acquiredInfos.length(), 1);
+    EXPECT_EQ(ctx().acquiredInfos[0]->getOsnapType(), 13);
+    extension.point = extension.pointUcs = KtGePoint3d(4, 0, 0);
+    pass(&extension, KtGePoint3d(3, 2, 0), 0x1001, false);
+    EXPECT_EQ(ctx().acquiredInfos.length(), 1);
+    engine().clearAllContexData();
 
     tavoGetUserPreference().AUTOSNAP = 0;
     pass(&end, KtGePoint3d(2, 2, 0));
