@@ -607,9 +607,15 @@ TEST_F(KtEdJigTest, RuntimeClassesOfTheJigAndTheMonitorImplementation)
     bool append = false;
     const wchar_t *tooltip = nullptr;
     const KtGePoint3d p;
+    const KtArray<KtDbCustomOsnapMode *> modes;
+    const KtArray<KtDbObjectId> ids;
+    const KtArray<KtArray<KtDbObjectId>> nested;
+    const KtArray<std::int64_t> markers;
+    const KtArray<KtGeCurve3d *> paths;
     EXPECT_EQ(monitor.monitorInputPoint(append, tooltip, nullptr, nullptr, false, 0, p, p, p, p, p,
-                                        0, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, p, nullptr),
+                                        0, modes, 0, modes, ids, nested, markers, ids, nested,
+                                        markers, paths, p, nullptr),
               Tavo::eNotImplementedYet);
     EXPECT_FALSE(append);
-    EXPECT_EQ(monitor.excludeFromOsnapCalculation({}, 0), Tavo::eOk);
+    EXPECT_EQ(monitor.excludeFromOsnapCalculation(ids, 0), Tavo::eOk);
 }
