@@ -505,6 +505,20 @@ TEST_F(KtEdJigTest, APickedDistanceIsMeasuredFromTheBaseInThePlanUnless3dPointsA
     EXPECT_DOUBLE_EQ(distance, 12.0);
 }
 
+TEST_F(KtEdJigTest, ATypedScaleFactorEndsTheSequencesRequestAsItsOwnStatus)
+{
+    KtEdDrag sequence;
+    double x = 0;
+    double y = 0;
+    int status = 1000;
+    start([&] { status = sequence.acquireScaleFactor(KtGePoint3d(1, 1, 0), x, y); });
+    type(L"2.5\r");
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(status, -7);
+    EXPECT_DOUBLE_EQ(x, 2.5);
+    EXPECT_DOUBLE_EQ(y, 1.0);
+}
+
 TEST_F(KtEdJigTest, TheInputTextIsCopiedAndConverted)
 {
     JigTestHostScope host(db());
