@@ -338,9 +338,6 @@ public:
     virtual void removeShortTermGiDrawable(std::int64_t handle);
     // (D) end
 
-    // (E)
-    // (E) end
-
     // (F)
     // (F) end
 

@@ -540,9 +540,6 @@ void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 
 // (D) end
 
-// (E)
-// (E) end
-
 // (F)
 // (F) end
 
