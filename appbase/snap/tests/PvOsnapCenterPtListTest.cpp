@@ -74,13 +74,15 @@ public:
     {
         calls.push_back({this, other, thisMarker, otherMarker});
         points.append(KtGePoint3d(5, 5, 0));
-        return Tavo::eOk;
+        return status;
     }
 
     static std::vector<Call> calls;
+    static Tavo::ErrorStatus status;
 };
 
 std::vector<CrossSnapCustomLine::Call> CrossSnapCustomLine::calls;
+Tavo::ErrorStatus CrossSnapCustomLine::status = Tavo::eOk;
 
 } // namespace
 
@@ -216,6 +218,11 @@ TEST_F(PvSnapHarness, APlugInEntityComputesItsIntersectionWithALine)
     EXPECT_TRUE(seen[0].point.isEqualTo(KtGePoint3d(5, 5, 0)));
     EXPECT_EQ(seen[0].first, line);
     EXPECT_EQ(seen[0].second, custom);
+
+    // A failing query still offers the points it appended.
+    CrossSnapCustomLine::status = Tavo::eInvalidInput;
+    EXPECT_EQ(crossSnapAll(set).size(), 1u);
+    CrossSnapCustomLine::status = Tavo::eOk;
     CrossSnapCustomLine::calls.clear();
 }
 
