@@ -469,7 +469,6 @@ KtGeMatrix3d TavoGraphics::viewWorldToDeviceMatrix(const KtGsView *) const
 
 // (A) end
 
-// (B)
 int TavoGraphics::snapStyle(const KtGsView *) const
 {
     return 0;
@@ -502,8 +501,6 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
 {
     return 0;
 }
-
-// (B) end
 
 // (C)
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
