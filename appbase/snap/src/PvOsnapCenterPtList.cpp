@@ -110,7 +110,7 @@ void tavoOSnapCentersInSquare(const PvOsnapCenterPtList &list, const ITavoViewpo
 {
     for (int i = 0; i < list.length(); ++i) {
         const PvOsnapCenterPtData *entry = list.at(i);
-        const KtGePoint3d projected = viewport.ucs2rpp(viewport.wcs2ucs(entry->point));
+        const KtGePoint3d projected = viewport.wcs2rpp(entry->point);
         if (projected.x >= low.x && projected.x <= high.x && projected.y >= low.y
             && projected.y <= high.y)
             out.push_back(entry);
@@ -153,7 +153,7 @@ bool crossSnapResolve(TavoSelectSet &set, std::int32_t position, CrossSnapOperan
     operand.entity.gsMarker = static_cast<int>(entry->gsMarker);
     const KtDbObjectId id = nested ? entry->subentId : entry->mainId;
     if (nested)
-        operand.entity.path = it.nestedEntFullPath();
+        (void)it.getFilteredNestedFullPath(operand.entity.path);
     if (ktdbOpenObjectAs(id, operand.opened, KtDb::kForRead) != Tavo::eOk || !operand.opened) {
         operand.opened = nullptr;
         return false;
