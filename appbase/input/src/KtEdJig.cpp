@@ -925,8 +925,11 @@ int KtEdDrag::drag()
             jigApplyEntityDefaults(list[i], db);
             shown.push_back(list[i]);
         }
-        if (shown.empty())
+        if (shown.empty()) {
+            // The dragger keeps nothing of a drag that never ran.
+            m_pDragger->reset();
             return -4;
+        }
     } else {
         KtDbEntity *ent = entity();
         if (db && ent)

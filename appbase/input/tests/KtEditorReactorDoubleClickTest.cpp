@@ -10,6 +10,7 @@
 #include "KtDbFcf.h"
 #include "KtDbHatch.h"
 #include "KtDbImage.h"
+#include "KtDbLayoutManager.h"
 #include "KtDbMLeader.h"
 #include "KtDbMText.h"
 #include "KtDbMline.h"
@@ -20,6 +21,7 @@
 #include "KtDbText.h"
 #include "KtDbViewport.h"
 #include "KtRxClass.h"
+#include "PvDbTestHost.h"
 #include "PvSelectHarness.h"
 #include "TavoResBuf.h"
 
@@ -72,6 +74,52 @@ public:
 
     bool forcedPicks = false;
     std::vector<KtDbObjectId> picks;
+};
+
+// A layout manager that knows which entity clips which viewport.
+class DoubleClickLayoutManager : public KtDbLayoutManager
+{
+public:
+    KtDbObjectId getNonRectVPIdFromClipId(KtDbObjectId clipId) override
+    {
+        return clipId == clip ? viewport : KtDbObjectId();
+    }
+
+    KtDbObjectId clip;
+    KtDbObjectId viewport;
+};
+
+// For a scope, a host with that layout manager and the drawing as its working database.
+class DoubleClickHostScope
+{
+public:
+    explicit DoubleClickHostScope(KtDbDatabase *db) : m_saved(s_pServices)
+    {
+        m_host.setWorkingDatabase(db);
+        (void)ktdbSetHostApplicationServices(&m_host);
+    }
+
+    ~DoubleClickHostScope()
+    {
+        (void)ktdbSetHostApplicationServices(m_saved);
+        m_host.setWorkingDatabase(nullptr);
+    }
+
+    DoubleClickHostScope(const DoubleClickHostScope &) = delete;
+    DoubleClickHostScope &operator=(const DoubleClickHostScope &) = delete;
+
+    DoubleClickLayoutManager &layouts() { return m_host.layouts; }
+
+private:
+    struct Host : PvDbTestHostWith<PvDbTestInternalServices>
+    {
+        KtDbLayoutManager *layoutManager() const override { return &layouts; }
+
+        mutable DoubleClickLayoutManager layouts;
+    };
+
+    KtDbHostApplicationServices *m_saved;
+    Host m_host;
 };
 
 } // namespace
@@ -237,11 +285,20 @@ TEST_F(KtEditorReactorDoubleClickTest, TablesEditTheirCellsOnlyWhenCellsAreSelec
     editor->startEdit(&withoutCells, KtGePoint3d());
     EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
 
+    // Through a double click on a table of the drawing.
+    const KtDbObjectId table = addEntity(new DoubleClickTestTable(true));
+    picking.forcedPicks = true;
+    picking.picks = {table};
+    doubleClickAt(0, 0);
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties _.tabledit \n");
+    EXPECT_EQ(reactor.editedEntity(), table);
+    picking.forcedPicks = false;
+
     // The table editor attached to another entity, or given none, starts nothing.
     KtDbBlockReference reference;
     editor->startEdit(&reference, KtGePoint3d());
     editor->startEdit(nullptr, KtGePoint3d());
-    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties ");
+    EXPECT_EQ(sent(), L"_.tabledit \n'_.properties _.tabledit \n");
 }
 
 TEST_F(KtEditorReactorDoubleClickTest, EveryClassOfTheTableHasItsOwnEditor)
@@ -401,6 +458,35 @@ TEST_F(KtEditorReactorDoubleClickTest, TwoPickedEntitiesWithoutAClippedViewportD
     picking.picks = {first, second, addLine(0, 5, 10, 5)};
     doubleClickAt(50, 0);
     EXPECT_EQ(sent(), L"");
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, TheClipEntityOfAViewportMaximisesTheViewport)
+{
+    const KtDbObjectId clip = addCircle(0, 0, 10, L"0", kPaperSpace);
+    const KtDbObjectId other = addLine(0, 0, 5, 0, L"0", kPaperSpace);
+    const KtDbObjectId viewport = addEntity(new KtDbViewport, L"0", kPaperSpace);
+    DoubleClickHostScope host(db());
+    host.layouts().clip = clip;
+    host.layouts().viewport = viewport;
+    picking.forcedPicks = true;
+
+    picking.picks = {clip, other};
+    doubleClickAt(0, 0);
+    EXPECT_EQ(sent(), L"_.vpmax ");
+    EXPECT_EQ(reactor.editedEntity(), clip);
+
+    // The first picked entity must be the clip entity.
+    picking.picks = {other, clip};
+    doubleClickAt(0, 0);
+    EXPECT_EQ(sent(), L"_.vpmax ");
+    EXPECT_TRUE(reactor.editedEntity().isNull());
+
+    // A clip id naming something that is no viewport starts nothing.
+    host.layouts().viewport = other;
+    picking.picks = {clip, other};
+    doubleClickAt(0, 0);
+    EXPECT_EQ(sent(), L"_.vpmax ");
+    EXPECT_TRUE(reactor.editedEntity().isNull());
 }
 
 TEST(KtEditorReactorDoubleClick, InitRegistersNothingAndUninitDetaches)

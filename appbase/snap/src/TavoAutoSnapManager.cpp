@@ -870,7 +870,8 @@ void TavoAutoSnapManager::_updateTrackDataList(PvTrackOsnapInfo *info)
         const PvTrackIdPath &path = info->getFirstIdPath();
         if (path.length() >= 2) {
             entity = path[path.length() - 1];
-            fromBlock = autoSnapModelToWorld(path, matrix);
+            fromBlock = true;
+            (void)autoSnapModelToWorld(path, matrix);
         }
         (void)_fillExtDataFromEnt(info, entity, fromBlock, matrix, this);
     }

@@ -440,6 +440,17 @@ TEST_F(TavoAutoSnapManagerTest, CombiningSlotsPlacesTheXMark)
     ctx().slot1Present = ctx().slot2Present = 0;
     (void)engine().processIntersectWith();
     EXPECT_FALSE(ctx().trackedPointMark.isShown());
+
+    // A parallel path shows the parallel mark at its reference point until the next reset.
+    ResultAutoSnap parallel = autoSnapTestPath(w1, base, KtGePoint3d(40, 10, 0), 1, 8);
+    parallel.markPoint = KtGePoint3d(70, 0, 0);
+    ctx().slot1 = parallel;
+    ctx().slot1Present = 0x2000;
+    (void)engine().processIntersectWith();
+    EXPECT_TRUE(ctx().exParMarkShown);
+    EXPECT_TRUE(ctx().exParMark.position().isEqualTo(KtGePoint3d(70, 0, 0)));
+    engine().resetAutoSnapContex();
+    EXPECT_FALSE(ctx().exParMarkShown);
 }
 
 TEST_F(TavoAutoSnapManagerTest, CalculationReportsSlotOneAndLeavesThePointOtherwise)

@@ -104,3 +104,32 @@ TEST_F(PvSnapHarness, InterruptersAnswerPendingInputAndTheSnapOneKeepsItsAnswer)
     drag.setInterrupted(true);
     EXPECT_EQ(drag.procControllerCall(), 1);
 }
+
+TEST_F(PvSnapHarness, PickedPointLandsOnTheGridWhileSnapModeIsOn)
+{
+    // A command runs (grid snap serves commands only) and the view's snap mode is on.
+    context->setCmdDepth(1);
+    graphics.snapModeOn = 1;
+
+    struct Case
+    {
+        const char *name;
+        KtGePoint2d unit;
+        KtGePoint3d expected;
+    };
+
+    const Case cases[] = {
+            {"both steps", {10, 10}, {10, 30, 0}},
+            {"no x step", {0, 10}, {14, 30, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        graphics.snapUnitValue = c.unit;
+        double point[3] = {};
+        start([&] { (void)requester()->getPoint(point); });
+        press(14, 26);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(KtGePoint3d(point[0], point[1], point[2]), c.expected);
+    }
+    context->setCmdDepth(0);
+}

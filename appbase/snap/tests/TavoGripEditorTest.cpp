@@ -321,13 +321,14 @@ TEST_F(TavoGripEditorTest, AScaleFactorOfZeroDragsWithAThousandth)
     // The scale request refuses a typed zero and asks again.
     type(L"0\r");
     ASSERT_FALSE(finished());
-    // The cursor 5 from the base scales by 5; the cursor on the base is refused too.
-    move(5, 0);
+    // The cursor 50 from the base (away from the snap points of the line) scales by 50; the
+    // cursor on the base is refused too.
+    move(40, 30);
     ASSERT_FALSE(gripGraphics.images.empty());
     ASSERT_EQ(gripGraphics.images.back().size(), 2u);
-    EXPECT_NEAR(gripGraphics.images.back()[1].x, 50.0, 1e-9);
+    EXPECT_NEAR(gripGraphics.images.back()[1].x, 500.0, 1e-9);
     move(0, 0);
-    EXPECT_EQ(editor.scaleFactor(), 5.0);
+    EXPECT_EQ(editor.scaleFactor(), 50.0);
     // A factor of 0 kept from before drags with 0.001: the Scale keyword updates the image
     // with the factor in force.
     editor.setScaleFactor(0.0);
@@ -562,4 +563,32 @@ TEST_F(TavoGripEditorTest, TheEntityCommandEditorMovesInPlaceAddsCopiesOrCancels
     EXPECT_EQ(endsOf(line).first, KtGePoint3d(5, 0, 0));
     EXPECT_EQ(entityCount(), 1);
     (void)undo()->endCommand(false);
+}
+
+TEST_F(TavoGripEditorTest, RotateTakesATypedAngleAndScaleAReferenceLength)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0);
+    select({line});
+    TavoGripEditor editor(context);
+    editor.setMode(TavoGripEditor::kRotate);
+    edit(editor, hotGrip(line, 0));
+    type(L"90\r");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(m_result);
+    EXPECT_NEAR(endsOf(line).second.x, 0.0, 1e-9);
+    EXPECT_NEAR(endsOf(line).second.y, 10.0, 1e-9);
+
+    // Enter at the reference length takes 1; the factor typed then is measured against it.
+    editor.setMode(TavoGripEditor::kScale);
+    edit(editor, hotGrip(line, 0));
+    type(L"R\r");
+    ASSERT_FALSE(finished());
+    EXPECT_NE(drawing.host().printed.find(L"Specify reference length <"), std::wstring::npos);
+    enter();
+    EXPECT_EQ(editor.referenceLength(), 1.0);
+    EXPECT_NE(takeCommandLine().find(L"Specify a new length"), std::wstring::npos);
+    type(L"3\r");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(m_result);
+    EXPECT_NEAR(endsOf(line).second.y, 30.0, 1e-9);
 }

@@ -1,7 +1,8 @@
 // The time of one object snap (end point, mid point, centre and intersection) per cursor point
 // over a drawing of many lines, through the view's spatial index, against a brute-force scan of
 // every line. Run on demand:
-//   PV_SNAP_BENCH_LINES=1000000 PvAppBaseSnapTests --gtest_also_run_disabled_tests \
+//   PV_SNAP_BENCH_LINES=1000000 [PV_SNAP_BENCH_MODES=0x7] PvAppBaseSnapTests \
+//       --gtest_also_run_disabled_tests \
 //       --gtest_filter='TavoOSnapBench*'
 #include "PvSnapRealView.h"
 #include "PvTestSupport.h"
@@ -98,7 +99,7 @@ protected:
 // The nearest end point, mid point or crossing of segments (screen pixels) inside the aperture
 // square of half side h around (cx, cy); its distance, or -1 when there is none.
 double osnapBenchBruteForce(const std::vector<OSnapBenchSegment> &screen, double cx, double cy,
-                            double h)
+                            double h, bool crossings)
 {
     double best = -1.0;
     auto offer = [&](double x, double y) {
@@ -135,7 +136,7 @@ double osnapBenchBruteForce(const std::vector<OSnapBenchSegment> &screen, double
             t1 = std::min(t1, u1);
             meets = t0 <= t1;
         }
-        if (meets)
+        if (meets && crossings)
             under.push_back(&s);
     }
     for (std::size_t i = 0; i < under.size(); ++i) {
@@ -160,6 +161,9 @@ TEST_F(TavoOSnapBenchmark, DISABLED_SnapThroughTheIndexAgainstABruteForceScan)
 {
     const char *requested = std::getenv("PV_SNAP_BENCH_LINES");
     const int count = requested ? std::max(1, std::atoi(requested)) : 1000000;
+    // The modes may be narrowed to see where the time goes (0x7 leaves out intersections).
+    const char *modes = std::getenv("PV_SNAP_BENCH_MODES");
+    const unsigned modeWord = modes ? unsigned(std::strtoul(modes, nullptr, 0)) : 0x27u;
     const std::string source = pvCorpusPath("dxf/ezdxf/integration_tests__data__groups.dxf");
     std::vector<OSnapBenchSegment> world;
     std::ostringstream name;
@@ -204,7 +208,7 @@ TEST_F(TavoOSnapBenchmark, DISABLED_SnapThroughTheIndexAgainstABruteForceScan)
     for (int i = 0; i < points; ++i) {
         osnap.clearLastOSnapOutput();
         osnap.clearOsnapContext();
-        osnap.inputContext().modeWord = 0x1 | 0x2 | 0x4 | 0x20;
+        osnap.inputContext().modeWord = modeWord;
         osnap.inputContext().hasLastPoint = false;
         ASSERT_TRUE(osnap.doObjectSnap(real.activeGsView(), cursors[std::size_t(i)]));
         const TavoOSnapContext::Output &out = osnap.outputContext();
@@ -220,8 +224,9 @@ TEST_F(TavoOSnapBenchmark, DISABLED_SnapThroughTheIndexAgainstABruteForceScan)
     std::vector<double> brute(points, -1.0);
     const auto bruteStart = std::chrono::steady_clock::now();
     for (int i = 0; i < points; ++i)
-        brute[std::size_t(i)] = osnapBenchBruteForce(screen, cursors[std::size_t(i)].x,
-                                                     cursors[std::size_t(i)].y, 10.0);
+        brute[std::size_t(i)] =
+                osnapBenchBruteForce(screen, cursors[std::size_t(i)].x, cursors[std::size_t(i)].y,
+                                     10.0, (modeWord & 0x20u) != 0);
     const double bruteSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - bruteStart).count();
 
@@ -233,9 +238,9 @@ TEST_F(TavoOSnapBenchmark, DISABLED_SnapThroughTheIndexAgainstABruteForceScan)
             ++found;
         }
     }
-    std::printf("[ osnap bench ] %d lines, load and regenerate %.1f s; %d cursor points, %d "
-                "snapped: index %.3f ms per point, brute force %.3f ms per point\n",
-                count, loadSeconds, points, found, 1000.0 * engineSeconds / points,
+    std::printf("[ osnap bench ] %d lines, modes 0x%X, load and regenerate %.1f s; %d cursor "
+                "points, %d snapped: index %.3f ms per point, brute force %.3f ms per point\n",
+                count, modeWord, loadSeconds, points, found, 1000.0 * engineSeconds / points,
                 1000.0 * bruteSeconds / points);
 }
 

@@ -224,6 +224,13 @@ TEST_F(TavoTrackProcesses, PolarRaysFollowTheIncrementAndTheAdditionalAngles)
              trackTestRadians(10),
              true,
              {10, 100, 190, 280}},
+            // 30 degrees turned clockwise is 330, then 10 more.
+            {"clockwise additional angle",
+             0.0,
+             L"0.5235987755982988",
+             trackTestRadians(10),
+             true,
+             {340}},
             {"additional angles join the increments",
              trackTestRadians(180),
              L"0.7",
@@ -260,6 +267,10 @@ TEST_F(TavoTrackProcesses, PolarRaysNeedTheRubberBandAndLeaveTheBase)
     EXPECT_EQ(ctx.slot2Present, 1);
     EXPECT_EQ(ctx.slot1.flags, 1u);
     EXPECT_EQ(ctx.slot1.info.getOsnapType(), 1);
+
+    // A tiny increment is bounded in rays: the pass ends, and the first ray is still found.
+    tavoGetUserPreference().POLARANG = 1e-9;
+    EXPECT_EQ(polarRayAt(KtGePoint3d(160, 101, 0)), 0);
 
     ktedGetActiveUserInteraction()->_setRubberBandShown(false);
     EXPECT_EQ(polarRayAt(KtGePoint3d(160, 103, 0)), -1);

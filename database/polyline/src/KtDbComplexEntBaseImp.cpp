@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -226,25 +227,28 @@ Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::serializeComplexEnt(KtDbDw
     if (!filer || !this->objectId().isNull())
         return Tavo::eNotApplicable;
     const Tavo::ErrorStatus es = this->facade()->dwgOut(filer);
-    const int count = chain().count();
-    (void)filer->writeInt32(count);
-    if (count <= 0)
+    if (chain().count() <= 0) {
+        (void)filer->writeInt32(0);
         return es;
+    }
     KtDbObjectIterator *iterator = chain().newIterator(true, true);
-    if (!iterator)
+    if (!iterator) {
+        (void)filer->writeInt32(0);
         return Tavo::eNullIterator;
-    bool first = true;
+    }
+    // The count written is the number of records that follow, so that the reader never takes
+    // one sub-entity's fields for another's.
+    std::vector<KtDbEntity *> subs;
     for (iterator->start(); !iterator->done(); iterator->step()) {
-        KtDbEntity *sub = iterator->entity();
-        if (!sub)
-            continue;
-        if (first) {
-            (void)filer->writeAddress(sub->isA());
-            first = false;
-        }
-        (void)sub->dwgOut(filer);
+        if (KtDbEntity *sub = iterator->entity())
+            subs.push_back(sub);
     }
     delete iterator;
+    (void)filer->writeInt32(static_cast<int>(subs.size()));
+    if (!subs.empty())
+        (void)filer->writeAddress(subs.front()->isA());
+    for (KtDbEntity *sub : subs)
+        (void)sub->dwgOut(filer);
     return es;
 }
 
