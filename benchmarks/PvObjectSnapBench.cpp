@@ -71,6 +71,14 @@ constexpr double kSnapBenchMargin = 1.05;
 
 using SnapBenchClock = std::chrono::steady_clock;
 
+/// Whether the cell lies in one of the plan's open courts: blocks of 3 by 3 cells left empty,
+/// every 50 cells along and across.
+bool snapBenchCourt(int cell)
+{
+    const int column = cell % 250, row = cell / 250;
+    return column % 50 >= 20 && column % 50 < 23 && row % 50 >= 20 && row % 50 < 23;
+}
+
 /// What the bare pass knows of an entity: its box, and for a line its ends, for an arc or a
 /// circle its centre.
 struct SnapBenchBox
@@ -230,6 +238,8 @@ struct SnapBenchScene
 
     std::vector<SnapBenchCursor> cursors;
     double setupSeconds = 0.0;
+    /// The last update of the view after a zoom.
+    double regenSeconds = 0.0;
     const char *error = nullptr;
 
     bool build();
@@ -237,6 +247,10 @@ struct SnapBenchScene
     bool show();
     bool open();
     void makeCursors();
+    void look(int factor);
+    bool zoom(int factor);
+    /// The zoom factor the view and the cursor points are made for; 0 before the first.
+    int zoomed = 0;
 
     ~SnapBenchScene()
     {
@@ -270,6 +284,7 @@ bool SnapBenchScene::build()
     if (!show() || !open())
         return false;
     setupSeconds = std::chrono::duration<double>(SnapBenchClock::now() - start).count();
+    zoomed = 1;
     makeCursors();
     return true;
 }
@@ -354,6 +369,8 @@ bool SnapBenchScene::fill()
         const int cell = i / 40;
         if (i % 40 == 0)
             cellLines.push_back(int(lines.size()));
+        if (snapBenchCourt(cell))
+            continue;
         const MixedBenchKind kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
         KtDbEntity *entity =
                 mixedBenchEntity(kind, (cell % 250) * 40.0, (cell / 250) * 40.0, random, blocks);
@@ -409,6 +426,36 @@ bool SnapBenchScene::fill()
     return true;
 }
 
+// Sets the view: zoomed to the extents for factor 1; for a larger factor, factor times closer
+// about the centre of the open court nearest to the middle of the plan.
+void SnapBenchScene::look(int factor)
+{
+    const KtGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+    KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0.0);
+    if (factor > 1)
+        centre.set(121.5 * 40.0, 121.5 * 40.0, 0.0);
+    const double aspect = double(kSnapBenchWidth) / kSnapBenchHeight;
+    const double fieldHeight = std::max({high.y - low.y, (high.x - low.x) / aspect, 1e-6})
+                               * kSnapBenchMargin / std::max(1, factor);
+    view->setView(centre + KtGeVector3d(0, 0, fieldHeight), centre, KtGeVector3d::kYAxis,
+                  fieldHeight * aspect, fieldHeight);
+}
+
+// The view at factor, updated, and the cursor points made anew for it.
+bool SnapBenchScene::zoom(int factor)
+{
+    if (factor == zoomed)
+        return true;
+    look(factor);
+    const auto start = SnapBenchClock::now();
+    view->updateGsView();
+    regenSeconds = std::chrono::duration<double>(SnapBenchClock::now() - start).count();
+    zoomed = factor;
+    cursors.clear();
+    makeCursors();
+    return true;
+}
+
 // Manager, model, screen device and a view of model space zoomed to the extents, regenerated
 // once; the graphics answers through that view.
 bool SnapBenchScene::show()
@@ -453,13 +500,7 @@ bool SnapBenchScene::show()
     whole.m_max.x = kSnapBenchWidth;
     whole.m_max.y = kSnapBenchHeight;
     view->setViewport(whole);
-    const KtGePoint3d low = extents.minPoint(), high = extents.maxPoint();
-    const KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0.0);
-    const double aspect = double(kSnapBenchWidth) / kSnapBenchHeight;
-    const double fieldHeight =
-            std::max({high.y - low.y, (high.x - low.x) / aspect, 1e-6}) * kSnapBenchMargin;
-    view->setView(centre + KtGeVector3d(0, 0, fieldHeight), centre, KtGeVector3d::kYAxis,
-                  fieldHeight * aspect, fieldHeight);
+    look(1);
     graphics.viewport.view = view;
     view->setTavoViewport(&graphics.viewport);
     const bool taken = view->add(space, manager->getDBModel());
@@ -525,54 +566,93 @@ bool snapBenchCrossing(const SnapBenchBox &a, const SnapBenchBox &b, double marg
     return true;
 }
 
-// 120 points within 3 pixels of a line's end, 60 within 3 pixels of a crossing, 40 off the
-// drawing and 80 anywhere on the view; the order mixed by the seed.
+/// The lines with an end well inside the view, and the cells with a corner well inside it.
+void snapBenchVisible(const SnapBenchScene &scene, std::vector<int> &lines, std::vector<int> &cells)
+{
+    for (int index : scene.lines) {
+        const SnapBenchBox &line = scene.boxes[std::size_t(index)];
+        if (snapBenchOnScreen(snapBenchScreenOf(scene, line.x1, line.y1))
+            || snapBenchOnScreen(snapBenchScreenOf(scene, line.x2, line.y2)))
+            lines.push_back(index);
+    }
+    for (int cell = 0; cell + 1 < int(scene.cellLines.size()); ++cell) {
+        if (snapBenchOnScreen(snapBenchScreenOf(scene, (cell % 250) * 40.0, (cell / 250) * 40.0)))
+            cells.push_back(cell);
+    }
+}
+
+/// The first crossing of two lines of the cell inside the view, strictly inside both.
+bool snapBenchCellCrossing(const SnapBenchScene &scene, int cell, KtGePoint3d &at)
+{
+    const int first = scene.cellLines[std::size_t(cell)];
+    const int last = scene.cellLines[std::size_t(cell) + 1];
+    for (int i = first; i < last; ++i) {
+        for (int j = i + 1; j < last; ++j) {
+            double x = 0, y = 0;
+            if (snapBenchCrossing(scene.boxes[std::size_t(scene.lines[std::size_t(i)])],
+                                  scene.boxes[std::size_t(scene.lines[std::size_t(j)])], 0.05, x,
+                                  y)) {
+                at = snapBenchScreenOf(scene, x, y);
+                if (snapBenchOnScreen(at))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// Whether no entity's box meets the aperture square about the cursor (pixels).
+bool snapBenchNothingUnder(const SnapBenchScene &scene, const KtGePoint3d &cursor)
+{
+    const KtGeMatrix3d back = scene.view->worldToDeviceMatrix().inverse();
+    const KtGePoint3d a = back
+                          * KtGePoint3d(cursor.x - kSnapBenchAperture - 1,
+                                        cursor.y - kSnapBenchAperture - 1, 0.0);
+    const KtGePoint3d b = back
+                          * KtGePoint3d(cursor.x + kSnapBenchAperture + 1,
+                                        cursor.y + kSnapBenchAperture + 1, 0.0);
+    const double lowX = std::min(a.x, b.x), highX = std::max(a.x, b.x);
+    const double lowY = std::min(a.y, b.y), highY = std::max(a.y, b.y);
+    for (const SnapBenchBox &box : scene.boxes) {
+        if (!(box.maxX < lowX || box.minX > highX || box.maxY < lowY || box.minY > highY))
+            return false;
+    }
+    return true;
+}
+
+// 120 points within 3 pixels of a line's end, 60 within 3 pixels of a crossing, 40 where nothing
+// lies under the aperture (off the drawing or in a court) and 80 anywhere on the view; the order
+// mixed by the seed.
 void SnapBenchScene::makeCursors()
 {
-    std::mt19937 random(kSnapBenchSeed + 1);
+    std::mt19937 random(kSnapBenchSeed + unsigned(zoomed));
     std::uniform_real_distribution<double> jitter(-3.0, 3.0);
     const auto near = [&](const KtGePoint3d &p) {
         return KtGePoint3d(p.x + jitter(random), p.y + jitter(random), 0.0);
     };
-    std::uniform_int_distribution<int> anyLine(0, int(lines.size()) - 1);
+    std::vector<int> shownLines, shownCells;
+    snapBenchVisible(*this, shownLines, shownCells);
+    if (shownLines.empty() || shownCells.empty())
+        return;
+    std::uniform_int_distribution<std::size_t> anyLine(0, shownLines.size() - 1);
     while (cursors.size() < 120) {
-        const SnapBenchBox &line = boxes[std::size_t(lines[std::size_t(anyLine(random))])];
+        const SnapBenchBox &line = boxes[std::size_t(shownLines[anyLine(random)])];
         const KtGePoint3d end = random() % 2 ? snapBenchScreenOf(*this, line.x1, line.y1)
                                              : snapBenchScreenOf(*this, line.x2, line.y2);
         if (snapBenchOnScreen(end))
             cursors.push_back({near(end), SnapBenchCursor::kNearEnd});
     }
-    std::uniform_int_distribution<int> anyCell(0, int(cellLines.size()) - 2);
+    std::uniform_int_distribution<std::size_t> anyCell(0, shownCells.size() - 1);
     for (int tries = 0; cursors.size() < 180 && tries < 100000; ++tries) {
-        const int cell = anyCell(random);
-        const int first = cellLines[std::size_t(cell)], last = cellLines[std::size_t(cell) + 1];
-        bool found = false;
-        for (int i = first; i < last && !found; ++i) {
-            for (int j = i + 1; j < last && !found; ++j) {
-                double x = 0, y = 0;
-                if (snapBenchCrossing(boxes[std::size_t(lines[std::size_t(i)])],
-                                      boxes[std::size_t(lines[std::size_t(j)])], 0.05, x, y)) {
-                    const KtGePoint3d at = snapBenchScreenOf(*this, x, y);
-                    if (snapBenchOnScreen(at)) {
-                        cursors.push_back({near(at), SnapBenchCursor::kNearCrossing});
-                        found = true;
-                    }
-                }
-            }
-        }
+        KtGePoint3d at;
+        if (snapBenchCellCrossing(*this, shownCells[anyCell(random)], at))
+            cursors.push_back({near(at), SnapBenchCursor::kNearCrossing});
     }
-    // Off the drawing: in the margins the zoom leaves, clear of the extents by more than the
-    // aperture.
-    const KtGePoint3d a = snapBenchScreenOf(*this, extents.minPoint().x, extents.minPoint().y);
-    const KtGePoint3d b = snapBenchScreenOf(*this, extents.maxPoint().x, extents.maxPoint().y);
-    const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-    const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    const double clear = kSnapBenchAperture + 2.0;
     std::uniform_real_distribution<double> column(1.0, kSnapBenchWidth - 1.0);
     std::uniform_real_distribution<double> row(1.0, kSnapBenchHeight - 1.0);
-    for (int tries = 0; cursors.size() < 220 && tries < 100000; ++tries) {
+    for (int tries = 0; cursors.size() < 220 && tries < 5000; ++tries) {
         const KtGePoint3d p(column(random), row(random), 0.0);
-        if (p.x < left - clear || p.x > right + clear || p.y < top - clear || p.y > bottom + clear)
+        if (snapBenchNothingUnder(*this, p))
             cursors.push_back({p, SnapBenchCursor::kEmpty});
     }
     while (cursors.size() < 300)
@@ -678,35 +758,28 @@ void snapBenchCheck(SnapBenchScene &scene)
 {
     std::vector<KtGePoint3d> places;
     std::vector<unsigned> expected;
-    std::mt19937 random(kSnapBenchSeed + 2);
-    std::uniform_int_distribution<int> anyLine(0, int(scene.lines.size()) - 1);
-    while (places.size() < 4) {
-        const SnapBenchBox &line =
-                scene.boxes[std::size_t(scene.lines[std::size_t(anyLine(random))])];
+    std::vector<int> shownLines, shownCells;
+    snapBenchVisible(scene, shownLines, shownCells);
+    if (shownLines.empty() || shownCells.empty()) {
+        std::fprintf(stderr, "object snap: the view shows no line to check\n");
+        std::exit(2);
+    }
+    std::mt19937 random(kSnapBenchSeed + 100u + unsigned(scene.zoomed));
+    std::uniform_int_distribution<std::size_t> anyLine(0, shownLines.size() - 1);
+    for (int tries = 0; places.size() < 4 && tries < 10000; ++tries) {
+        const SnapBenchBox &line = scene.boxes[std::size_t(shownLines[anyLine(random)])];
         const KtGePoint3d end = snapBenchScreenOf(scene, line.x2, line.y2);
         if (snapBenchOnScreen(end)) {
             places.push_back(end);
             expected.push_back(TavoOSnapMode::kEnd);
         }
     }
-    for (int cell = 0; cell + 1 < int(scene.cellLines.size()) && places.size() < 8; cell += 97) {
-        const int first = scene.cellLines[std::size_t(cell)];
-        const int last = scene.cellLines[std::size_t(cell) + 1];
-        bool found = false;
-        for (int i = first; i < last && !found; ++i) {
-            for (int j = i + 1; j < last && !found; ++j) {
-                double x = 0, y = 0;
-                if (snapBenchCrossing(scene.boxes[std::size_t(scene.lines[std::size_t(i)])],
-                                      scene.boxes[std::size_t(scene.lines[std::size_t(j)])], 0.05,
-                                      x, y)) {
-                    const KtGePoint3d at = snapBenchScreenOf(scene, x, y);
-                    if (snapBenchOnScreen(at)) {
-                        places.push_back(at);
-                        expected.push_back(TavoOSnapMode::kIntersection);
-                        found = true;
-                    }
-                }
-            }
+    std::uniform_int_distribution<std::size_t> anyCell(0, shownCells.size() - 1);
+    for (int tries = 0; places.size() < 8 && tries < 10000; ++tries) {
+        KtGePoint3d at;
+        if (snapBenchCellCrossing(scene, shownCells[anyCell(random)], at)) {
+            places.push_back(at);
+            expected.push_back(TavoOSnapMode::kIntersection);
         }
     }
     for (const SnapBenchCursor &cursor : scene.cursors) {
@@ -714,6 +787,14 @@ void snapBenchCheck(SnapBenchScene &scene)
             places.push_back(cursor.screen);
             expected.push_back(TavoOSnapMode::kNone);
         }
+    }
+    const auto count = [&expected](unsigned mode) {
+        return std::count(expected.begin(), expected.end(), mode);
+    };
+    if (count(TavoOSnapMode::kEnd) < 4 || count(TavoOSnapMode::kIntersection) < 4
+        || count(TavoOSnapMode::kNone) < 1) {
+        std::fprintf(stderr, "object snap: too few ends, crossings or empty places to check\n");
+        std::exit(2);
     }
     std::vector<const SnapBenchBox *> kept;
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -739,17 +820,22 @@ void BM_ObjectSnapPerCursorPoint(benchmark::State &state)
         state.SkipWithError(scene.error);
         return;
     }
-    static const bool checked = [&] {
+    const int factor = int(state.range(0));
+    if (!scene.zoom(factor) || scene.cursors.size() < 300) {
+        state.SkipWithError("the cursor points were not made");
+        return;
+    }
+    static std::vector<int> checked;
+    if (std::find(checked.begin(), checked.end(), factor) == checked.end()) {
         const auto start = SnapBenchClock::now();
         snapBenchCheck(scene);
         std::fprintf(stderr,
-                     "object snap: drawing and view made in %.1f s, %zu entities; "
+                     "object snap: drawing and view made in %.1f s, %zu entities; zoom %d: "
                      "check of both passes %.1f s\n",
-                     scene.setupSeconds, scene.boxes.size(),
+                     scene.setupSeconds, scene.boxes.size(), factor,
                      std::chrono::duration<double>(SnapBenchClock::now() - start).count());
-        return true;
-    }();
-    (void)checked;
+        checked.push_back(factor);
+    }
     std::vector<const SnapBenchBox *> kept;
     double engineSeconds = 0.0, bruteSeconds = 0.0;
     int engineFound = 0, bruteFound = 0;
@@ -778,8 +864,16 @@ void BM_ObjectSnapPerCursorPoint(benchmark::State &state)
     state.counters["bare_snapped"] = double(bruteFound) / double(state.iterations());
     state.counters["setup_s"] = scene.setupSeconds;
     state.counters["entities"] = double(scene.boxes.size());
+    state.counters["regen_s"] = scene.regenSeconds;
 }
 
-BENCHMARK(BM_ObjectSnapPerCursorPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Zoomed to the extents, where hundreds of entities lie under the aperture, and 20 times closer
+// over a court of the plan, where a few do.
+BENCHMARK(BM_ObjectSnapPerCursorPoint)
+        ->ArgName("zoom")
+        ->Arg(1)
+        ->Arg(20)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
 
 } // namespace
