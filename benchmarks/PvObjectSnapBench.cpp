@@ -2,20 +2,22 @@
 // the modes end point, mid point, centre and intersection (OSMODE 1|2|4|32) and an aperture of 10
 // pixels, over a plan of 1,000,000 LINE entities among the other kinds in a real plan's shares
 // (LWPOLYLINE, TEXT, ARC, CIRCLE and references of 8 small blocks; about 2,220,000 entities) on
-// 20 layers. The drawing is shown zoomed to its extents by the graphics system's screen device
-// and a view of model space, regenerated once so that the device's spatial index holds it; the
-// engine selects what lies under the aperture through that view, as the application does.
+// 20 layers, with a few open courts. The graphics system's screen device and a view of model
+// space show it, regenerated so that the device's spatial index holds it; the engine selects what
+// lies under the aperture through that view, as the application does. Two views: zoomed to the
+// extents (hundreds of entities under the aperture) and 20 times closer over a court.
 //
 // Against it the bare pass a programmer would write instead: loop over every entity's box, keep
 // those that meet the aperture square, offer the kept lines' end and mid points and the kept arcs'
 // and circles' centres, intersect the kept lines pairwise, and take the point nearest to the
 // cursor inside the square.
 //
-// The cursor points are a fixed, seeded set over the view: near line ends, near crossings of two
-// lines, off the drawing and anywhere. Before timing, both passes must find the same kind of point
-// at the same distance at a few exact ends, crossings and empty places; otherwise the run stops
-// with a message. Counters: the microseconds per point of each pass, their ratio, and the seconds
-// it took to make the drawing and regenerate the view.
+// The cursor points are a fixed, seeded set of 300 over the view: near line ends, near crossings
+// of two lines, where nothing lies under the aperture, and anywhere. Before timing, both passes
+// must find the same kind of point at the same distance at a few exact ends, crossings and empty
+// places; otherwise the run stops with a message. Counters: the microseconds per point of each
+// pass, their ratio (bare over engine), the points each snapped, and the seconds it took to make
+// the drawing and show it and to update the view after the zoom.
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
