@@ -26,6 +26,8 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtGsModel.h"
 #include "PvDbTestHost.h"
 #include "PvGrQtDoubleBufferImage.h"
@@ -55,6 +57,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <random>
 #include <vector>
@@ -80,6 +83,26 @@ bool snapBenchCourt(int cell)
     const int column = cell % 250, row = cell / 250;
     return column % 50 >= 20 && column % 50 < 23 && row % 50 >= 20 && row % 50 < 23;
 }
+
+/// The system's DejaVu Sans, the font of the plan's texts, so that they measure as texts with
+/// a font do.
+constexpr const wchar_t *kSnapBenchFontName = L"DejaVuSans.ttf";
+constexpr const wchar_t *kSnapBenchFontPath = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+/// The test host, which finds the plan's font and nothing else.
+class SnapBenchHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *buffer, int length, const wchar_t *name, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        const int needed = int(std::wcslen(kSnapBenchFontPath)) + 1;
+        if (!buffer || !name || std::wcscmp(name, kSnapBenchFontName) != 0 || length < needed)
+            return Tavo::eFileNotFound;
+        std::wcsncpy(buffer, kSnapBenchFontPath, std::size_t(needed));
+        return Tavo::eOk;
+    }
+};
 
 /// What the bare pass knows of an entity: its box, and for a line its ends, for an arc or a
 /// circle its centre.
@@ -220,7 +243,7 @@ struct SnapBenchCursor
 /// failed.
 struct SnapBenchScene
 {
-    PvDbTestHostScope scope;
+    PvDbTestHostScopeWith<SnapBenchHost> scope;
     std::unique_ptr<KtDbDatabase> db;
     std::vector<SnapBenchBox> boxes;
     /// Indices into boxes of the lines, and where each cell's lines start among them.
@@ -301,6 +324,17 @@ bool SnapBenchScene::fill()
             L"A-WALL", L"A-DOOR", L"A-GLAZ", L"A-FURN", L"A-FLOR", L"A-CLNG", L"A-ANNO",
             L"A-DIMS", L"A-AREA", L"S-GRID", L"S-COLS", L"S-BEAM", L"E-LITE", L"E-POWR",
             L"M-HVAC", L"P-FIXT", L"C-TOPO", L"C-ROAD", L"L-PLNT", L"G-TTLB"};
+    {
+        KtDbTextStyleTable *styles = nullptr;
+        KtDbTextStyleTableRecord *standard = nullptr;
+        if (db->getTextStyleTable(styles, KtDb::kForRead) == Tavo::eOk) {
+            if (styles->getAt(L"Standard", standard, KtDb::kForWrite) == Tavo::eOk) {
+                (void)standard->setFileName(kSnapBenchFontName);
+                (void)standard->close();
+            }
+            (void)styles->close();
+        }
+    }
     std::vector<KtDbObjectId> layers;
     {
         KtDbLayerTable *table = nullptr;
