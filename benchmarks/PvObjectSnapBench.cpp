@@ -2,10 +2,12 @@
 // the modes end point, mid point, centre and intersection (OSMODE 1|2|4|32) and an aperture of 10
 // pixels, over a plan of 1,000,000 LINE entities among the other kinds in a real plan's shares
 // (LWPOLYLINE, TEXT, ARC, CIRCLE and references of 8 small blocks; about 2,220,000 entities) on
-// 20 layers, with a few open courts. The graphics system's screen device and a view of model
-// space show it, regenerated so that the device's spatial index holds it; the engine selects what
-// lies under the aperture through that view, as the application does. Two views: zoomed to the
-// extents (hundreds of entities under the aperture) and 20 times closer over a court.
+// 20 layers, with a few open courts; the texts are in the system's DejaVu Sans, so that they have
+// extents as a plan's texts with their fonts do. The graphics system's screen device and a view
+// of model space show it, regenerated so that the device's spatial index holds it; the engine
+// selects what lies under the aperture through that view, as the application does. Two views:
+// zoomed to the extents (hundreds of entities under the aperture) and 20 times closer over a
+// court.
 //
 // Against it the bare pass a programmer would write instead: loop over every entity's box, keep
 // those that meet the aperture square, offer the kept lines' end and mid points and the kept arcs'
