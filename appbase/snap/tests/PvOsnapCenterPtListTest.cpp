@@ -379,3 +379,24 @@ TEST_F(PvSnapHarness, ANestedEntityIsIntersectedInWorldCoordinates)
     EXPECT_EQ(line->startPoint(), KtGePoint3d(0, 0, 0));
     (void)line->close();
 }
+
+TEST_F(PvSnapHarness, EntitiesWhoseBoxesOnlyTouchStillCross)
+{
+    // An L of two lines meeting at a shared end, and a third line touching the L's box at its
+    // corner only; one far away whose box meets none.
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(10, 0, 10, 10);
+    const KtDbObjectId c = addLine(10, 10, 20, 20);
+    const KtDbObjectId far = addLine(100, 100, 110, 90);
+    TavoSelectSet set;
+    for (const KtDbObjectId &id : {a, far, b, c})
+        set.append(id);
+    const std::vector<CrossSnapSeen> seen = crossSnapAll(set);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].point.isEqualTo(KtGePoint3d(10, 0, 0)));
+    EXPECT_EQ(seen[0].first, a);
+    EXPECT_EQ(seen[0].second, b);
+    EXPECT_TRUE(seen[1].point.isEqualTo(KtGePoint3d(10, 10, 0)));
+    EXPECT_EQ(seen[1].first, b);
+    EXPECT_EQ(seen[1].second, c);
+}
