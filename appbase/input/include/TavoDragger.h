@@ -153,11 +153,12 @@ public:
     DragContext(const DragContext &) = delete;
     DragContext &operator=(const DragContext &) = delete;
 
-    /// Drops backups and drag objects; clone objects on, status 0, no selection set, no
+    /// Drops backups, drag objects and the entries of the updated set; clone objects on, status 0, no selection set, no
     /// callbacks, base point at the origin, nothing shown and update on accept on. The drag
     /// point, the world base point and the graphics cache stay.
     void reset();
-    /// Drops backups and drag objects (by the clone flag in force), then takes the arguments.
+    /// Drops backups, drag objects (by the clone flag in force) and the entries of the updated
+    /// set, then takes the arguments.
     /// A set holding a modeler entity is always dragged as clones.
     void reset(int status, bool cloneObjects, const KtGePoint3d &basePoint, TavoSelectSet *sset,
                void *samplerData, TavoDrag::SamplerFn sampler, void *updaterData,
@@ -203,6 +204,8 @@ public:
     /// owned by the context.
     TavoSelectSet *updatedSSet();
     TavoSelectSet *updatedSSet() const;
+    /// Empties the updated set.
+    void clearUpdatedSSet();
 
     /// The first pair of id, or null.
     DragObjectPair *findDragObjectPair(KtDbObjectId id);

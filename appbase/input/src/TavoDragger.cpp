@@ -44,6 +44,17 @@ KtDbObject *tavoDragOpenForRead(KtDbObjectId id)
     return object;
 }
 
+/// object's clone as a database object; null when it has none (a clone of another kind is
+/// deleted).
+KtDbObject *tavoDragCloneOf(KtDbObject *object)
+{
+    KtRxObject *made = object ? object->clone() : nullptr;
+    KtDbObject *clone = made ? KtDbObject::cast(made) : nullptr;
+    if (made && !clone)
+        delete made;
+    return clone;
+}
+
 } // namespace
 
 // ---- DragContext ----------------------------------------------------------------------------
@@ -63,6 +74,7 @@ void DragContext::reset()
 {
     clearDataBackup();
     clearDragObjects();
+    clearUpdatedSSet();
     m_cloneObjects = true;
     m_status = 0;
     m_pSelectionSet = nullptr;
@@ -84,6 +96,7 @@ void DragContext::reset(int status, bool cloneObjects, const KtGePoint3d &basePo
 {
     clearDataBackup();
     clearDragObjects();
+    clearUpdatedSSet();
     m_status = status;
     m_cloneObjects = cloneObjects;
     m_pSelectionSet = sset;
@@ -254,10 +267,7 @@ Tavo::ErrorStatus DragContext::restoreObjectData(KtDbObject *source, KtDbObject 
     // Modeler entities and tables are not refiled: a fresh clone of the source replaces the
     // drag object.
     delete dragObject;
-    KtRxObject *made = source ? source->clone() : nullptr;
-    dragObject = made ? KtDbObject::cast(made) : nullptr;
-    if (made && !dragObject)
-        delete made;
+    dragObject = tavoDragCloneOf(source);
     return Tavo::eOk;
 }
 
@@ -277,11 +287,16 @@ void DragContext::clearDragObjects()
     m_dragObjects.setLogicalLength(0);
 }
 
+void DragContext::clearUpdatedSSet()
+{
+    // Entries listed by the updaters of the last drag name no drag object of the next one.
+    if (m_pUpdatedSSet)
+        m_pUpdatedSSet->clear();
+}
+
 TavoSelectSet *DragContext::updatedSSet()
 {
-    if (!m_pUpdatedSSet)
-        m_pUpdatedSSet = new TavoSelectSet;
-    return m_pUpdatedSSet;
+    return static_cast<const DragContext *>(this)->updatedSSet();
 }
 
 TavoSelectSet *DragContext::updatedSSet() const
@@ -354,13 +369,7 @@ int InitialState::subProcess(DragContext *context)
             KtDbObject *object = tavoDragOpenForRead(id);
             if (!object)
                 continue;
-            KtDbObject *dragObject = object;
-            if (context->cloneObjects()) {
-                KtRxObject *made = object->clone();
-                dragObject = made ? KtDbObject::cast(made) : nullptr;
-                if (made && !dragObject)
-                    delete made;
-            }
+            KtDbObject *dragObject = context->cloneObjects() ? tavoDragCloneOf(object) : object;
             if (dragObject) {
                 context->dragObjects().append(DragContext::DragObjectPair(id, dragObject));
                 (void)context->backupObjectData(dragObject);

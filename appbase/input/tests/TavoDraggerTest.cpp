@@ -399,6 +399,33 @@ TEST_F(TavoDraggerTest, AllClonesAreShownWhileNoUpdaterNamesItsEntries)
     EXPECT_TRUE(dragGraphics.shown.empty());
 }
 
+TEST_F(TavoDraggerTest, EntriesListedInOneDragDoNotNarrowWhatTheNextDragShows)
+{
+    const KtDbObjectId first = addLine(0, 0, 10, 0);
+    TavoSelectSet set;
+    set.append(first);
+    set.append(addLine(0, 5, 10, 5));
+
+    // The first drag's updater lists the first line; the accepted input leaves it listed.
+    DraggerScript listing;
+    listing.samples = {{0, {1, 0, 0}}, {TavoDrag::kAccepted, {2, 0, 0}}};
+    listing.update = [&](const DragContext *context) {
+        if (context->status() != TavoDrag::kAccepted)
+            context->updatedSSet()->append(first);
+        return 0;
+    };
+    EXPECT_EQ(runDrag(listing, &set), TavoDrag::kAccepted);
+    EXPECT_EQ(dragGraphics.shownCounts, (std::vector<int>{1}));
+    EXPECT_EQ(dragger()->updatedSSet()->length(), 0);
+
+    // The next drag lists nothing: every clone is shown.
+    dragGraphics.shownCounts.clear();
+    DraggerScript silent;
+    silent.samples = {{0, {1, 0, 0}}, {TavoDrag::kCancel, {}}};
+    EXPECT_EQ(runDrag(silent, &set), TavoDrag::kCancel);
+    EXPECT_EQ(dragGraphics.shownCounts, (std::vector<int>{2}));
+}
+
 TEST_F(TavoDraggerTest, ASetWhoseEntriesDoNotOpenDrawsNothing)
 {
     const KtDbObjectId line = addLine(0, 0, 10, 0);
