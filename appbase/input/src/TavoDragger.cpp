@@ -7,6 +7,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
 #include "KtDbBlockReference.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbComplexEntBaseImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
@@ -26,9 +27,6 @@
 #include "TavoViewport.h"
 
 #include <vector>
-
-// The class dictionary lookup of the backup filer's class.
-KtRxClass *ktdbRuntimeClassNamed(const wchar_t *name);
 
 namespace {
 
@@ -431,10 +429,15 @@ void UpdateState::restoreBeforeUpdate(DragContext *context)
         KtDbObject *source = tavoDragOpenForRead(pair->first);
         if (!source)
             return;
-        KtDbObject *dragObject = pair->second;
+        KtDbObject *const shown = pair->second;
+        KtDbObject *dragObject = shown;
         // A failed restore leaves the clone in its last state; the update runs regardless.
         (void)context->restoreObjectData(source, dragObject);
         (void)source->close();
+        // A replaced clone was deleted: the graphics must not draw it until the next
+        // regeneration shows its successor.
+        if (dragObject != shown)
+            context->removeShorttermGraphics();
         pair->second = dragObject;
     };
     TavoSelectSet *updated = context->updatedSSet();

@@ -478,6 +478,37 @@ TEST_F(TavoDraggerTest, ASetWithAModelerEntityIsDraggedAsClones)
     dragger()->reset();
 }
 
+TEST_F(TavoDraggerTest, AReplacedModelerCloneIsNoLongerShown)
+{
+    TavoSelectSet set;
+    set.append(addEntity(new KtDbRegion));
+    // The first update is shown; the second replaces the clone and changes nothing visible, so
+    // the drag samples again with no regeneration in between.
+    DraggerScript script;
+    script.samples = {{0, {1, 0, 0}}, {0, {2, 0, 0}}, {TavoDrag::kCancel, {}}};
+    int updates = 0;
+    script.update = [&](const DragContext *) { return ++updates == 1 ? 0 : int(TavoDrag::kOther); };
+    std::vector<std::size_t> shownWhileSampling;
+    bool shownIsADragObject = true;
+    script.inSampler = [&](const DragContext *context) {
+        std::size_t count = 0;
+        for (const auto &entry : dragGraphics.shown) {
+            for (KtGiDrawable *drawable : entry.second) {
+                ++count;
+                bool found = false;
+                for (int i = 0; i < context->dragObjects().length(); ++i)
+                    found = found || context->dragObjects()[i].second == drawable;
+                shownIsADragObject = shownIsADragObject && found;
+            }
+        }
+        shownWhileSampling.push_back(count);
+    };
+    EXPECT_EQ(runDrag(script, &set, false), TavoDrag::kCancel);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(shownWhileSampling, (std::vector<std::size_t>{0, 1, 0}));
+    EXPECT_TRUE(shownIsADragObject);
+}
+
 TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
 {
     KtArray<KtGePoint3d> points;
