@@ -308,7 +308,7 @@ public:
     TavoDragger &operator=(const TavoDragger &) = delete;
 
     /// Prepares a drag of sset (null: a jig drag, which only runs the callbacks) from basePoint
-    /// (UCS). -2 while a drag runs (nothing changes), else 0.
+    /// (UCS). -2 while a drag runs, its final update included (nothing changes), else 0.
     int init(bool cloneObjects, const KtGePoint3d &basePoint, TavoSelectSet *sset,
              void *samplerData, TavoDrag::SamplerFn sampler, void *updaterData,
              TavoDrag::UpdaterFn updater, void *regenData = nullptr,
@@ -324,6 +324,10 @@ public:
     bool isDragging() const { return m_dragging; }
 
 private:
+    /// Whether drag runs, its exit state included: the states exist only then. A callback of
+    /// the exit state (the final update) sees isDragging false but cannot start another drag.
+    bool isRunning() const { return m_dragging || m_states[0] != nullptr; }
+
     bool m_dragging = false;
     TavoDrag::State *m_states[6] = {};
 };

@@ -574,7 +574,7 @@ int TavoDragger::init(bool cloneObjects, const KtGePoint3d &basePoint, TavoSelec
                       void *samplerData, TavoDrag::SamplerFn sampler, void *updaterData,
                       TavoDrag::UpdaterFn updater, void *regenData, TavoDrag::RegenFn regen)
 {
-    if (m_dragging)
+    if (isRunning())
         return TavoDrag::kError;
     reset(0, cloneObjects, basePoint, sset, samplerData, sampler, updaterData, updater, regenData,
           regen);
@@ -583,7 +583,7 @@ int TavoDragger::init(bool cloneObjects, const KtGePoint3d &basePoint, TavoSelec
 
 int TavoDragger::drag()
 {
-    if (m_dragging)
+    if (isRunning())
         return TavoDrag::kError;
     m_dragging = true;
     releaseStates();

@@ -298,6 +298,36 @@ TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefuses
               0);
 }
 
+TEST_F(TavoDraggerTest, TheFinalUpdateCannotStartAnotherDrag)
+{
+    TavoSelectSet set;
+    set.append(addLine(0, 0, 10, 0));
+    DraggerScript script;
+    script.samples = {{0, {1, 0, 0}}, {TavoDrag::kAccepted, {2, 0, 0}}};
+    int initInFinal = 0;
+    int dragInFinal = 0;
+    DraggerScript nested;
+    script.update = [&](const DragContext *context) {
+        if (context->status() != TavoDrag::kAccepted)
+            return 0;
+        // The drag flag is already off here, yet the drag still runs.
+        EXPECT_FALSE(dragger()->isDragging());
+        initInFinal = dragger()->init(true, KtGePoint3d::kOrigin, &set, &nested,
+                                      &DraggerScript::sampler, &nested, &DraggerScript::updater);
+        dragInFinal = dragger()->drag();
+        EXPECT_EQ(context->dragObjects().length(), 1);
+        return 0;
+    };
+    EXPECT_EQ(runDrag(script, &set), TavoDrag::kAccepted);
+    EXPECT_EQ(initInFinal, TavoDrag::kError);
+    EXPECT_EQ(dragInFinal, TavoDrag::kError);
+    EXPECT_TRUE(nested.updateStatuses.empty());
+    EXPECT_TRUE(dragGraphics.shown.empty());
+    EXPECT_EQ(dragger()->init(true, KtGePoint3d::kOrigin, nullptr, nullptr, nullptr, nullptr,
+                              nullptr),
+              0);
+}
+
 TEST_F(TavoDraggerTest, ASamplerThatLeavesItsPointAloneDragsToTheOrigin)
 {
     DraggerScript script;
