@@ -313,7 +313,6 @@ public:
     virtual int drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable);
     // (B) end
 
-    // (C)
     // Blips and what the rubber band and the blips ask of a view they are drawn in. The types
     // are named where they are used, so that this header needs no includes.
     /// The blips of the graphics, or null (here).
@@ -325,9 +324,7 @@ public:
     virtual KtGeMatrix3d worldToDeviceMatrix(const class ITavoGsView *view) const;
     /// The application viewport of view, or null (here).
     virtual const class ITavoViewport *getTavoViewport(const class ITavoGsView *view) const;
-    // (C) end
 
-    // (D)
     /// Shows drawables as one short-term drawable of the views, drawn with interrupter (may be
     /// null) through matrix (null: none) in view (null: every view); its handle, -1 for an
     /// empty list. Nothing is shown here: -1.
@@ -336,7 +333,6 @@ public:
                                                 const KtGeMatrix3d *matrix, const KtGsView *view);
     /// Takes the short-term drawable of handle off the views; nothing here.
     virtual void removeShortTermGiDrawable(std::int64_t handle);
-    // (D) end
 
     // (E)
     // (E) end

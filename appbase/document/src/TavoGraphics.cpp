@@ -505,7 +505,6 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
 
 // (B) end
 
-// (C)
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
 {
     return nullptr;
@@ -526,9 +525,6 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
     return nullptr;
 }
 
-// (C) end
-
-// (D)
 std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &,
                                                   ITavoProcInterrupter *, const KtGeMatrix3d *,
                                                   const KtGsView *)
@@ -537,8 +533,6 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 }
 
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
-
-// (D) end
 
 // (E)
 // (E) end
