@@ -312,7 +312,6 @@ public:
     /// screen renderer; the draw's result, 0 here (nothing is painted).
     virtual int drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable);
 
-    // (C)
     // Blips and what the rubber band and the blips ask of a view they are drawn in. The types
     // are named where they are used, so that this header needs no includes.
     /// The blips of the graphics, or null (here).
@@ -324,9 +323,7 @@ public:
     virtual KtGeMatrix3d worldToDeviceMatrix(const class ITavoGsView *view) const;
     /// The application viewport of view, or null (here).
     virtual const class ITavoViewport *getTavoViewport(const class ITavoGsView *view) const;
-    // (C) end
 
-    // (D)
     /// Shows drawables as one short-term drawable of the views, drawn with interrupter (may be
     /// null) through matrix (null: none) in view (null: every view); its handle, -1 for an
     /// empty list. Nothing is shown here: -1.
@@ -335,7 +332,6 @@ public:
                                                 const KtGeMatrix3d *matrix, const KtGsView *view);
     /// Takes the short-term drawable of handle off the views; nothing here.
     virtual void removeShortTermGiDrawable(std::int64_t handle);
-    // (D) end
 
     // (F)
     // (F) end

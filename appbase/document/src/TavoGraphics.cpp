@@ -502,7 +502,7 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
     return 0;
 }
 
-// (C)
+
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
 {
     return nullptr;
@@ -523,9 +523,6 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
     return nullptr;
 }
 
-// (C) end
-
-// (D)
 std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &,
                                                   ITavoProcInterrupter *, const KtGeMatrix3d *,
                                                   const KtGsView *)
@@ -535,7 +532,7 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 
-// (D) end
+
 
 // (F)
 // (F) end

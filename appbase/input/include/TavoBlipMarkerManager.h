@@ -60,6 +60,9 @@ public:
     static std::uint32_t blipColor();
 
 private:
+    /// generate, when the marker is dirty, and clean again.
+    void rebuildIfDirty();
+
     const ITavoGsView *m_view = nullptr;
     KtGePoint3d m_point;
     int m_lineWidth = 1;

@@ -153,11 +153,12 @@ public:
     DragContext(const DragContext &) = delete;
     DragContext &operator=(const DragContext &) = delete;
 
-    /// Drops backups and drag objects; clone objects on, status 0, no selection set, no
+    /// Drops backups, drag objects and the entries of the updated set; clone objects on, status 0, no selection set, no
     /// callbacks, base point at the origin, nothing shown and update on accept on. The drag
     /// point, the world base point and the graphics cache stay.
     void reset();
-    /// Drops backups and drag objects (by the clone flag in force), then takes the arguments.
+    /// Drops backups, drag objects (by the clone flag in force) and the entries of the updated
+    /// set, then takes the arguments.
     /// A set holding a modeler entity is always dragged as clones.
     void reset(int status, bool cloneObjects, const KtGePoint3d &basePoint, TavoSelectSet *sset,
                void *samplerData, TavoDrag::SamplerFn sampler, void *updaterData,
@@ -203,6 +204,8 @@ public:
     /// owned by the context.
     TavoSelectSet *updatedSSet();
     TavoSelectSet *updatedSSet() const;
+    /// Empties the updated set.
+    void clearUpdatedSSet();
 
     /// The first pair of id, or null.
     DragObjectPair *findDragObjectPair(KtDbObjectId id);
@@ -305,7 +308,7 @@ public:
     TavoDragger &operator=(const TavoDragger &) = delete;
 
     /// Prepares a drag of sset (null: a jig drag, which only runs the callbacks) from basePoint
-    /// (UCS). -2 while a drag runs (nothing changes), else 0.
+    /// (UCS). -2 while a drag runs, its final update included (nothing changes), else 0.
     int init(bool cloneObjects, const KtGePoint3d &basePoint, TavoSelectSet *sset,
              void *samplerData, TavoDrag::SamplerFn sampler, void *updaterData,
              TavoDrag::UpdaterFn updater, void *regenData = nullptr,
@@ -321,6 +324,10 @@ public:
     bool isDragging() const { return m_dragging; }
 
 private:
+    /// Whether drag runs, its exit state included: the states exist only then. A callback of
+    /// the exit state (the final update) sees isDragging false but cannot start another drag.
+    bool isRunning() const { return m_dragging || m_states[0] != nullptr; }
+
     bool m_dragging = false;
     TavoDrag::State *m_states[6] = {};
 };

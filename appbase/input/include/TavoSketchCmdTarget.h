@@ -25,8 +25,8 @@ public:
     TavoSketchCmdTarget();
     ~TavoSketchCmdTarget() override;
 
-    /// Toggles the pen; a pen put down in erase mode ends erasing (pen up, not idle, no erase).
-    /// Clears idle.
+    /// Toggles the pen; a click in erase mode ends erasing (pen up, not idle, no erase). Clears
+    /// idle.
     void LButtonDown(unsigned int flags, int x, int y) override;
     /// Enter and Escape go to the document's input object and end the segment; an accepted
     /// sketch key goes to it followed by Enter; other characters are ignored.

@@ -74,10 +74,7 @@ int TavoBlipMarker::draw(const ITavoGsView *view, const ITavoViewport *viewport,
     if (!renderer)
         return 2;
     // A rebuild may change the colour, so it comes before the renderer takes the colour.
-    if (m_dirty) {
-        generate();
-        m_dirty = false;
-    }
+    rebuildIfDirty();
     beginDraw(renderer);
     const int result = subDraw(view, viewport, renderer);
     endDraw(renderer);
@@ -89,10 +86,7 @@ int TavoBlipMarker::subDraw(const ITavoGsView *view, const ITavoViewport *viewpo
 {
     if (!view || !viewport || !renderer)
         return 0;
-    if (m_dirty) {
-        generate();
-        m_dirty = false;
-    }
+    rebuildIfDirty();
     const KtGePoint3d screen = viewport->ucs2scs(m_point);
     const LONG x = blipPixel(screen.x);
     const LONG y = blipPixel(screen.y);
@@ -105,6 +99,14 @@ int TavoBlipMarker::subDraw(const ITavoGsView *view, const ITavoViewport *viewpo
         (void)renderer->polyline(stroke, 2);
     }
     return 2;
+}
+
+void TavoBlipMarker::rebuildIfDirty()
+{
+    if (!m_dirty)
+        return;
+    generate();
+    m_dirty = false;
 }
 
 void TavoBlipMarker::generate()

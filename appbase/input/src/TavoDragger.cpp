@@ -7,6 +7,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
 #include "KtDbBlockReference.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbComplexEntBaseImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
@@ -27,9 +28,6 @@
 
 #include <vector>
 
-// The class dictionary lookup of the backup filer's class.
-KtRxClass *ktdbRuntimeClassNamed(const wchar_t *name);
-
 namespace {
 
 using CurveContainerImp = KtDbComplexEntBaseImp<KtDbCurveImp, KtDbCurve>;
@@ -42,6 +40,17 @@ KtDbObject *tavoDragOpenForRead(KtDbObjectId id)
     if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
         return nullptr;
     return object;
+}
+
+/// object's clone as a database object; null when it has none (a clone of another kind is
+/// deleted).
+KtDbObject *tavoDragCloneOf(KtDbObject *object)
+{
+    KtRxObject *made = object ? object->clone() : nullptr;
+    KtDbObject *clone = made ? KtDbObject::cast(made) : nullptr;
+    if (made && !clone)
+        delete made;
+    return clone;
 }
 
 } // namespace
@@ -63,6 +72,7 @@ void DragContext::reset()
 {
     clearDataBackup();
     clearDragObjects();
+    clearUpdatedSSet();
     m_cloneObjects = true;
     m_status = 0;
     m_pSelectionSet = nullptr;
@@ -84,6 +94,7 @@ void DragContext::reset(int status, bool cloneObjects, const KtGePoint3d &basePo
 {
     clearDataBackup();
     clearDragObjects();
+    clearUpdatedSSet();
     m_status = status;
     m_cloneObjects = cloneObjects;
     m_pSelectionSet = sset;
@@ -254,10 +265,7 @@ Tavo::ErrorStatus DragContext::restoreObjectData(KtDbObject *source, KtDbObject 
     // Modeler entities and tables are not refiled: a fresh clone of the source replaces the
     // drag object.
     delete dragObject;
-    KtRxObject *made = source ? source->clone() : nullptr;
-    dragObject = made ? KtDbObject::cast(made) : nullptr;
-    if (made && !dragObject)
-        delete made;
+    dragObject = tavoDragCloneOf(source);
     return Tavo::eOk;
 }
 
@@ -277,11 +285,16 @@ void DragContext::clearDragObjects()
     m_dragObjects.setLogicalLength(0);
 }
 
+void DragContext::clearUpdatedSSet()
+{
+    // Entries listed by the updaters of the last drag name no drag object of the next one.
+    if (m_pUpdatedSSet)
+        m_pUpdatedSSet->clear();
+}
+
 TavoSelectSet *DragContext::updatedSSet()
 {
-    if (!m_pUpdatedSSet)
-        m_pUpdatedSSet = new TavoSelectSet;
-    return m_pUpdatedSSet;
+    return static_cast<const DragContext *>(this)->updatedSSet();
 }
 
 TavoSelectSet *DragContext::updatedSSet() const
@@ -354,13 +367,7 @@ int InitialState::subProcess(DragContext *context)
             KtDbObject *object = tavoDragOpenForRead(id);
             if (!object)
                 continue;
-            KtDbObject *dragObject = object;
-            if (context->cloneObjects()) {
-                KtRxObject *made = object->clone();
-                dragObject = made ? KtDbObject::cast(made) : nullptr;
-                if (made && !dragObject)
-                    delete made;
-            }
+            KtDbObject *dragObject = context->cloneObjects() ? tavoDragCloneOf(object) : object;
             if (dragObject) {
                 context->dragObjects().append(DragContext::DragObjectPair(id, dragObject));
                 (void)context->backupObjectData(dragObject);
@@ -422,10 +429,15 @@ void UpdateState::restoreBeforeUpdate(DragContext *context)
         KtDbObject *source = tavoDragOpenForRead(pair->first);
         if (!source)
             return;
-        KtDbObject *dragObject = pair->second;
+        KtDbObject *const shown = pair->second;
+        KtDbObject *dragObject = shown;
         // A failed restore leaves the clone in its last state; the update runs regardless.
         (void)context->restoreObjectData(source, dragObject);
         (void)source->close();
+        // A replaced clone was deleted: the graphics must not draw it until the next
+        // regeneration shows its successor.
+        if (dragObject != shown)
+            context->removeShorttermGraphics();
         pair->second = dragObject;
     };
     TavoSelectSet *updated = context->updatedSSet();
@@ -562,7 +574,7 @@ int TavoDragger::init(bool cloneObjects, const KtGePoint3d &basePoint, TavoSelec
                       void *samplerData, TavoDrag::SamplerFn sampler, void *updaterData,
                       TavoDrag::UpdaterFn updater, void *regenData, TavoDrag::RegenFn regen)
 {
-    if (m_dragging)
+    if (isRunning())
         return TavoDrag::kError;
     reset(0, cloneObjects, basePoint, sset, samplerData, sampler, updaterData, updater, regenData,
           regen);
@@ -571,7 +583,7 @@ int TavoDragger::init(bool cloneObjects, const KtGePoint3d &basePoint, TavoSelec
 
 int TavoDragger::drag()
 {
-    if (m_dragging)
+    if (isRunning())
         return TavoDrag::kError;
     m_dragging = true;
     releaseStates();

@@ -298,6 +298,36 @@ TEST_F(TavoDraggerTest, NothingChangedGoesBackToTheSamplerAndARunningDragRefuses
               0);
 }
 
+TEST_F(TavoDraggerTest, TheFinalUpdateCannotStartAnotherDrag)
+{
+    TavoSelectSet set;
+    set.append(addLine(0, 0, 10, 0));
+    DraggerScript script;
+    script.samples = {{0, {1, 0, 0}}, {TavoDrag::kAccepted, {2, 0, 0}}};
+    int initInFinal = 0;
+    int dragInFinal = 0;
+    DraggerScript nested;
+    script.update = [&](const DragContext *context) {
+        if (context->status() != TavoDrag::kAccepted)
+            return 0;
+        // The drag flag is already off here, yet the drag still runs.
+        EXPECT_FALSE(dragger()->isDragging());
+        initInFinal = dragger()->init(true, KtGePoint3d::kOrigin, &set, &nested,
+                                      &DraggerScript::sampler, &nested, &DraggerScript::updater);
+        dragInFinal = dragger()->drag();
+        EXPECT_EQ(context->dragObjects().length(), 1);
+        return 0;
+    };
+    EXPECT_EQ(runDrag(script, &set), TavoDrag::kAccepted);
+    EXPECT_EQ(initInFinal, TavoDrag::kError);
+    EXPECT_EQ(dragInFinal, TavoDrag::kError);
+    EXPECT_TRUE(nested.updateStatuses.empty());
+    EXPECT_TRUE(dragGraphics.shown.empty());
+    EXPECT_EQ(dragger()->init(true, KtGePoint3d::kOrigin, nullptr, nullptr, nullptr, nullptr,
+                              nullptr),
+              0);
+}
+
 TEST_F(TavoDraggerTest, ASamplerThatLeavesItsPointAloneDragsToTheOrigin)
 {
     DraggerScript script;
@@ -399,6 +429,33 @@ TEST_F(TavoDraggerTest, AllClonesAreShownWhileNoUpdaterNamesItsEntries)
     EXPECT_TRUE(dragGraphics.shown.empty());
 }
 
+TEST_F(TavoDraggerTest, EntriesListedInOneDragDoNotNarrowWhatTheNextDragShows)
+{
+    const KtDbObjectId first = addLine(0, 0, 10, 0);
+    TavoSelectSet set;
+    set.append(first);
+    set.append(addLine(0, 5, 10, 5));
+
+    // The first drag's updater lists the first line; the accepted input leaves it listed.
+    DraggerScript listing;
+    listing.samples = {{0, {1, 0, 0}}, {TavoDrag::kAccepted, {2, 0, 0}}};
+    listing.update = [&](const DragContext *context) {
+        if (context->status() != TavoDrag::kAccepted)
+            context->updatedSSet()->append(first);
+        return 0;
+    };
+    EXPECT_EQ(runDrag(listing, &set), TavoDrag::kAccepted);
+    EXPECT_EQ(dragGraphics.shownCounts, (std::vector<int>{1}));
+    EXPECT_EQ(dragger()->updatedSSet()->length(), 0);
+
+    // The next drag lists nothing: every clone is shown.
+    dragGraphics.shownCounts.clear();
+    DraggerScript silent;
+    silent.samples = {{0, {1, 0, 0}}, {TavoDrag::kCancel, {}}};
+    EXPECT_EQ(runDrag(silent, &set), TavoDrag::kCancel);
+    EXPECT_EQ(dragGraphics.shownCounts, (std::vector<int>{2}));
+}
+
 TEST_F(TavoDraggerTest, ASetWhoseEntriesDoNotOpenDrawsNothing)
 {
     const KtDbObjectId line = addLine(0, 0, 10, 0);
@@ -449,6 +506,37 @@ TEST_F(TavoDraggerTest, ASetWithAModelerEntityIsDraggedAsClones)
     (void)source->close();
     delete dragObject;
     dragger()->reset();
+}
+
+TEST_F(TavoDraggerTest, AReplacedModelerCloneIsNoLongerShown)
+{
+    TavoSelectSet set;
+    set.append(addEntity(new KtDbRegion));
+    // The first update is shown; the second replaces the clone and changes nothing visible, so
+    // the drag samples again with no regeneration in between.
+    DraggerScript script;
+    script.samples = {{0, {1, 0, 0}}, {0, {2, 0, 0}}, {TavoDrag::kCancel, {}}};
+    int updates = 0;
+    script.update = [&](const DragContext *) { return ++updates == 1 ? 0 : int(TavoDrag::kOther); };
+    std::vector<std::size_t> shownWhileSampling;
+    bool shownIsADragObject = true;
+    script.inSampler = [&](const DragContext *context) {
+        std::size_t count = 0;
+        for (const auto &entry : dragGraphics.shown) {
+            for (KtGiDrawable *drawable : entry.second) {
+                ++count;
+                bool found = false;
+                for (int i = 0; i < context->dragObjects().length(); ++i)
+                    found = found || context->dragObjects()[i].second == drawable;
+                shownIsADragObject = shownIsADragObject && found;
+            }
+        }
+        shownWhileSampling.push_back(count);
+    };
+    EXPECT_EQ(runDrag(script, &set, false), TavoDrag::kCancel);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(shownWhileSampling, (std::vector<std::size_t>{0, 1, 0}));
+    EXPECT_TRUE(shownIsADragObject);
 }
 
 TEST_F(TavoDraggerTest, APolylineCloneComesBackFromItsBackup)
