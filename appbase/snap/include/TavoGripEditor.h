@@ -84,7 +84,9 @@ public:
     void rightClickGrip(ITavoGrip *grip);
     /// Nothing; 0.
     int trigContextMenu();
-    /// Lets the grip data's input-point function move the drag point; whether it did.
+    /// Lets the input-point function of data (the grip of entity id) move the drag point
+    /// (world coordinates); whether it did. False without the document's input point manager
+    /// or such a function.
     bool procCustomGripPoint(const KtDbObjectId &id, KtDbGripData *data, KtGePoint3d &point);
 
     // State kept between edits.

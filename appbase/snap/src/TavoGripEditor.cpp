@@ -6,6 +6,7 @@
 #include "KtDbGripData.h"
 #include "KtDbListOutput.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtGePlane.h"
 #include "PvGsGrip.h"
@@ -16,6 +17,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDragger.h"
 #include "TavoEntityCmdEditor.h"
@@ -927,13 +929,19 @@ int TavoGripEditor::stretchUpdater(const DragContext *context)
             }
         };
         if (grips[0]->hasCustomData()) {
-            // The grip data of this system has no input-point function that could move the
-            // drag point (procCustomGripPoint), so the offset stays the drag's.
             KtDbVoidPtrArray appData(0, 8);
+            KtDbGripData *pointData = nullptr; ///< the first that may move the drag point
             for (int g = 0; g < grips.length(); ++g) {
                 KtDbGripData *data = grips[g]->customData();
                 appData.append(data ? data->appData() : nullptr);
+                if (!pointData && data && data->inputPointFunc())
+                    pointData = data;
                 listOnce(grips[g]);
+            }
+            if (pointData) {
+                KtGePoint3d moved = context->dragPointWcs();
+                if (procCustomGripPoint(id, pointData, moved))
+                    pairOffset = moved - context->basePointWcs();
             }
             (void)entity->moveGripPointsAt(appData, pairOffset, 0);
             m_pDragImageGrips->setLogicalLength(0);
@@ -1101,14 +1109,31 @@ int TavoGripEditor::trigContextMenu()
     return 0;
 }
 
-bool TavoGripEditor::procCustomGripPoint(const KtDbObjectId &, KtDbGripData *data, KtGePoint3d &)
+bool TavoGripEditor::procCustomGripPoint(const KtDbObjectId &id, KtDbGripData *data,
+                                         KtGePoint3d &point)
 {
-    // The grip data of this system carries no input-point function, so no grip moves the
-    // drag point on its own.
     KtApDocument *document = m_pDocContext ? m_pDocContext->document() : nullptr;
-    if (!document || !document->inputPointManager() || !data)
+    auto *points = document
+                           ? dynamic_cast<KtEdImpInputPointManager *>(document->inputPointManager())
+                           : nullptr;
+    const KtDbGripInputPointFn inputPoint = data ? data->inputPointFunc() : nullptr;
+    if (!points || !inputPoint)
         return false;
-    return false;
+    KtGePoint3d lastPoint;
+    if (TavoDocData *docData = ktedDocDataByDocContext(m_pDocContext))
+        lastPoint = docData->_currentLastX().lastPoint;
+    lastPoint = gripEditToUcs(m_pGraphics, lastPoint);
+
+    bool gdiFlag = false;
+    unsigned drawMode = 0;
+    KtGiViewportDraw *draw = m_pGraphics ? m_pGraphics->beginFastDraw(gdiFlag, drawMode) : nullptr;
+    bool changed = false;
+    // The viewport entity of the active view is not known here: the function gets a null id.
+    const Tavo::ErrorStatus status = inputPoint(data, id, changed, point, draw, KtDbObjectId(),
+                                                lastPoint, points->description());
+    if (m_pGraphics && draw)
+        m_pGraphics->endFastDraw(gdiFlag, drawMode);
+    return status == Tavo::eOk && changed;
 }
 
 // ---- Transforms ----------------------------------------------------------------------------
