@@ -92,7 +92,13 @@ public:
     // State kept between edits.
     int mode() const { return m_mode; }
 
-    void setMode(int mode) { m_mode = mode; }
+    /// Only the five edit modes are taken; any other value leaves the mode as it is (the
+    /// right-click entry asks for no input and would let a drag run on without end).
+    void setMode(int mode)
+    {
+        if (mode >= kStretch && mode <= kMirror)
+            m_mode = mode;
+    }
 
     bool isCopyMode() const { return m_copyMode; }
 

@@ -218,6 +218,21 @@ TEST(TavoGripEditorMirror, TheMirrorMatrixReflectsInTheVerticalPlaneThroughBothP
     EXPECT_TRUE(tavoIsMirrorLineValid({0, 0, 0}, {0, 1e-9, 3}));
 }
 
+TEST(TavoGripEditorModes, OnlyTheFiveEditModesCanBeSetAndTheCallbacksRefuseNoEditor)
+{
+    TavoGripEditor editor(nullptr);
+    editor.setMode(TavoGripEditor::kMirror);
+    // The right-click entry asks for no input: a drag in it would never end.
+    for (const int mode : {int(TavoGripEditor::kRightClick), -1, 6}) {
+        editor.setMode(mode);
+        EXPECT_EQ(editor.mode(), TavoGripEditor::kMirror) << mode;
+    }
+    KtGePoint3d point;
+    EXPECT_EQ(TavoGripEditor::samplerCB(nullptr, point, nullptr), -2);
+    EXPECT_EQ(TavoGripEditor::updaterCB(nullptr, nullptr), -2);
+    EXPECT_EQ(TavoGripEditor::customDispCB(&editor, nullptr), -2);
+}
+
 TEST_F(TavoGripEditorTest, AddDrawableGripsSkipsLockedAndOffLayersButTheDrawableFormDoesNot)
 {
     layer(L"Locked", false, true, false);
