@@ -676,6 +676,10 @@ TEST_F(TavoGripEditorTest, TheEntityCommandEditorMovesInPlaceAddsCopiesOrCancels
     EXPECT_EQ(status, -4);
     EXPECT_EQ(entityCount(), 2);
     EXPECT_EQ(endsOf(line).first, KtGePoint3d(5, 0, 0));
+    for (const KtDbObjectId &id : gripGraphics.candidates()) {
+        if (id != line)
+            EXPECT_EQ(endsOf(id).first, KtGePoint3d(5, 7, 0)) << "the copy is transformed";
+    }
     EXPECT_FALSE(copy.rollback()) << "no mark is left";
     EXPECT_EQ(entityCount(), 1);
 
