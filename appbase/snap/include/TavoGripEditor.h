@@ -154,6 +154,8 @@ private:
     /// Enter: the next mode (or Stretch when mode keywords are off); -5 in copy mode ends the
     /// edit. 0 otherwise.
     int nextModeOnEnter();
+    /// With mode keywords off: Stretch, and the user is asked for a keyword; 0.
+    int stayInStretch();
     /// A mode keyword: that mode, announced.
     void selectMode(int mode);
     /// Undo of the last copies, or copy mode off when there are none.

@@ -548,13 +548,17 @@ void TavoGripEditor::selectMode(int mode)
     ktedEditorCommandWillStart(kGripCommandNames[mode]);
 }
 
+int TavoGripEditor::stayInStretch()
+{
+    m_mode = kStretch;
+    printText(kGripInputKeywordId);
+    return 0;
+}
+
 int TavoGripEditor::nextModeOnEnter()
 {
-    if (m_gripControlBits & kNoModeKeywords) {
-        m_mode = kStretch;
-        printText(kGripInputKeywordId);
-        return 0;
-    }
+    if (m_gripControlBits & kNoModeKeywords)
+        return stayInStretch();
     if (m_copyMode)
         return -5;
     selectMode(m_mode >= kMirror || m_mode < kStretch ? kStretch : m_mode + 1);
@@ -655,11 +659,8 @@ int TavoGripEditor::stretchSampler(KtGePoint3d *point, const DragContext *contex
     if (status == kGripStatusInterrupted || status == kGripStatusCancelled)
         return -5;
     if (status == kGripStatusText) {
-        if (m_gripControlBits & kNoModeKeywords) {
-            m_mode = kStretch;
-            printText(kGripInputKeywordId);
-            return 0;
-        }
+        if (m_gripControlBits & kNoModeKeywords)
+            return stayInStretch();
         return -6;
     }
     if (status == kGripStatusFailed)
@@ -673,11 +674,8 @@ int TavoGripEditor::stretchSampler(KtGePoint3d *point, const DragContext *contex
     case kScale:
     case kMirror:
     case kGripKeywordLast:
-        if (m_gripControlBits & kNoModeKeywords) {
-            m_mode = kStretch;
-            printText(kGripInputKeywordId);
-            return 0;
-        }
+        if (m_gripControlBits & kNoModeKeywords)
+            return stayInStretch();
         selectMode(status == kGripKeywordLast ? kStretch : status);
         return 0;
     case kGripKeywordBase:
@@ -765,11 +763,8 @@ int TavoGripEditor::rotateSampler(KtGePoint3d *point, const DragContext *context
     case kRotate:
     case kScale:
     case kMirror:
-        if (m_gripControlBits & kNoModeKeywords) {
-            m_mode = kStretch;
-            printText(kGripInputKeywordId);
-            return 0;
-        }
+        if (m_gripControlBits & kNoModeKeywords)
+            return stayInStretch();
         selectMode(status);
         return 0;
     case kGripKeywordBase:
