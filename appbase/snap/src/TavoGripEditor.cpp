@@ -923,22 +923,36 @@ int TavoGripEditor::stretchUpdater(const DragContext *context)
                 listed = true;
             }
         };
-        if (grips[0]->hasCustomData()) {
-            KtDbVoidPtrArray appData(0, 8);
-            KtDbGripData *pointData = nullptr; ///< the first that may move the drag point
-            for (int g = 0; g < grips.length(); ++g) {
-                KtDbGripData *data = grips[g]->customData();
-                appData.append(data ? data->appData() : nullptr);
-                if (!pointData && data && data->inputPointFunc())
-                    pointData = data;
-                listOnce(grips[g]);
+        // Grips with records move by their application data, the others by their indices; the
+        // final update moves the selected object's grips the same way.
+        const bool custom = grips[0]->hasCustomData();
+        KtDbVoidPtrArray appData(0, 8);
+        KtArray<int> indices(0, 8);
+        KtDbGripData *pointData = nullptr; ///< the first record that may move the drag point
+        for (int g = 0; g < grips.length(); ++g) {
+            listOnce(grips[g]);
+            if (!custom) {
+                indices.append(grips[g]->index());
+                continue;
             }
-            if (pointData) {
-                KtGePoint3d moved = context->dragPointWcs();
-                if (procCustomGripPoint(id, pointData, moved))
-                    pairOffset = moved - context->basePointWcs();
-            }
-            (void)entity->moveGripPointsAt(appData, pairOffset, 0);
+            KtDbGripData *data = grips[g]->customData();
+            appData.append(data ? data->appData() : nullptr);
+            if (!pointData && data && data->inputPointFunc())
+                pointData = data;
+        }
+        if (pointData) {
+            KtGePoint3d moved = context->dragPointWcs();
+            if (procCustomGripPoint(id, pointData, moved))
+                pairOffset = moved - context->basePointWcs();
+        }
+        auto moveGrips = [&](KtDbEntity *target) {
+            if (custom)
+                (void)target->moveGripPointsAt(appData, pairOffset, 0);
+            else
+                (void)target->moveGripPointsAt(indices, pairOffset);
+        };
+        moveGrips(entity);
+        if (custom) {
             m_pDragImageGrips->setLogicalLength(0);
             for (int g = 0; g < grips.length(); ++g) {
                 const KtDbGripData *data = grips[g]->customData();
@@ -947,33 +961,16 @@ int TavoGripEditor::stretchUpdater(const DragContext *context)
                     m_pDragImageGrips->append(grips[g]);
             }
             m_dragImageOffset = pairOffset;
-            if (clones && final) {
-                KtDbEntity *selected = nullptr;
-                if (ktdbOpenObjectAs(id, selected, KtDb::kForWrite) != Tavo::eOk)
-                    return -2;
-                (void)selected->moveGripPointsAt(appData, pairOffset, 0);
-                (void)selected->close();
-                result = -4;
-            } else if (result != -4) {
-                result = 0;
-            }
-        } else {
-            KtArray<int> indices(0, 8);
-            for (int g = 0; g < grips.length(); ++g) {
-                indices.append(grips[g]->index());
-                listOnce(grips[g]);
-            }
-            (void)entity->moveGripPointsAt(indices, pairOffset);
-            if (clones && final) {
-                KtDbEntity *selected = nullptr;
-                if (ktdbOpenObjectAs(id, selected, KtDb::kForWrite) != Tavo::eOk)
-                    return -2;
-                (void)selected->moveGripPointsAt(indices, pairOffset);
-                (void)selected->close();
-                result = -4;
-            } else if (result != -4) {
-                result = 0;
-            }
+        }
+        if (clones && final) {
+            KtDbEntity *selected = nullptr;
+            if (ktdbOpenObjectAs(id, selected, KtDb::kForWrite) != Tavo::eOk)
+                return -2;
+            moveGrips(selected);
+            (void)selected->close();
+            result = -4;
+        } else if (result != -4) {
+            result = 0;
         }
         if (opened)
             (void)entity->close();
