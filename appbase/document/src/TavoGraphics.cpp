@@ -554,10 +554,7 @@ bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
 
 // (G) end
 
-// (H)
 ITavoGripManager *TavoGraphics::gsGripManager() const
 {
     return nullptr;
 }
-
-// (H) end
