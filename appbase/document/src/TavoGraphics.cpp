@@ -469,7 +469,6 @@ KtGeMatrix3d TavoGraphics::viewWorldToDeviceMatrix(const KtGsView *) const
 
 // (A) end
 
-// (B)
 int TavoGraphics::snapStyle(const KtGsView *) const
 {
     return 0;
@@ -502,8 +501,6 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
 {
     return 0;
 }
-
-// (B) end
 
 // (C)
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
@@ -539,9 +536,6 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 
 // (D) end
-
-// (E)
-// (E) end
 
 // (F)
 // (F) end
