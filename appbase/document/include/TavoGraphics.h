@@ -342,11 +342,9 @@ public:
     virtual bool viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const;
     // (G) end
 
-    // (H)
     /// The grip manager of the graphics system that keeps the grips shown in the views; null
     /// here. (Declared with its class key: the manager's class is the graphics system's.)
     virtual class ITavoGripManager *gsGripManager() const;
-    // (H) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

@@ -545,10 +545,7 @@ bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
 
 // (G) end
 
-// (H)
 ITavoGripManager *TavoGraphics::gsGripManager() const
 {
     return nullptr;
 }
-
-// (H) end

@@ -84,13 +84,21 @@ public:
     void rightClickGrip(ITavoGrip *grip);
     /// Nothing; 0.
     int trigContextMenu();
-    /// Lets the grip data's input-point function move the drag point; whether it did.
+    /// Lets the input-point function of data (the grip of entity id) move the drag point
+    /// (world coordinates); whether it did. False without the document's input point manager
+    /// or such a function.
     bool procCustomGripPoint(const KtDbObjectId &id, KtDbGripData *data, KtGePoint3d &point);
 
     // State kept between edits.
     int mode() const { return m_mode; }
 
-    void setMode(int mode) { m_mode = mode; }
+    /// Only the five edit modes are taken; any other value leaves the mode as it is (the
+    /// right-click entry asks for no input and would let a drag run on without end).
+    void setMode(int mode)
+    {
+        if (mode >= kStretch && mode <= kMirror)
+            m_mode = mode;
+    }
 
     bool isCopyMode() const { return m_copyMode; }
 
@@ -146,6 +154,8 @@ private:
     /// Enter: the next mode (or Stretch when mode keywords are off); -5 in copy mode ends the
     /// edit. 0 otherwise.
     int nextModeOnEnter();
+    /// With mode keywords off: Stretch, and the user is asked for a keyword; 0.
+    int stayInStretch();
     /// A mode keyword: that mode, announced.
     void selectMode(int mode);
     /// Undo of the last copies, or copy mode off when there are none.

@@ -7,6 +7,7 @@
 #include "KtDbGripData.h"
 #include "KtDbListOutput.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtGePlane.h"
 #include "PvGsGrip.h"
@@ -17,6 +18,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDragger.h"
 #include "TavoEntityCmdEditor.h"
@@ -547,13 +549,17 @@ void TavoGripEditor::selectMode(int mode)
     ktedEditorCommandWillStart(kGripCommandNames[mode]);
 }
 
+int TavoGripEditor::stayInStretch()
+{
+    m_mode = kStretch;
+    printText(kGripInputKeywordId);
+    return 0;
+}
+
 int TavoGripEditor::nextModeOnEnter()
 {
-    if (m_gripControlBits & kNoModeKeywords) {
-        m_mode = kStretch;
-        printText(kGripInputKeywordId);
-        return 0;
-    }
+    if (m_gripControlBits & kNoModeKeywords)
+        return stayInStretch();
     if (m_copyMode)
         return -5;
     selectMode(m_mode >= kMirror || m_mode < kStretch ? kStretch : m_mode + 1);
@@ -654,11 +660,8 @@ int TavoGripEditor::stretchSampler(KtGePoint3d *point, const DragContext *contex
     if (status == kGripStatusInterrupted || status == kGripStatusCancelled)
         return -5;
     if (status == kGripStatusText) {
-        if (m_gripControlBits & kNoModeKeywords) {
-            m_mode = kStretch;
-            printText(kGripInputKeywordId);
-            return 0;
-        }
+        if (m_gripControlBits & kNoModeKeywords)
+            return stayInStretch();
         return -6;
     }
     if (status == kGripStatusFailed)
@@ -672,11 +675,8 @@ int TavoGripEditor::stretchSampler(KtGePoint3d *point, const DragContext *contex
     case kScale:
     case kMirror:
     case kGripKeywordLast:
-        if (m_gripControlBits & kNoModeKeywords) {
-            m_mode = kStretch;
-            printText(kGripInputKeywordId);
-            return 0;
-        }
+        if (m_gripControlBits & kNoModeKeywords)
+            return stayInStretch();
         selectMode(status == kGripKeywordLast ? kStretch : status);
         return 0;
     case kGripKeywordBase:
@@ -764,11 +764,8 @@ int TavoGripEditor::rotateSampler(KtGePoint3d *point, const DragContext *context
     case kRotate:
     case kScale:
     case kMirror:
-        if (m_gripControlBits & kNoModeKeywords) {
-            m_mode = kStretch;
-            printText(kGripInputKeywordId);
-            return 0;
-        }
+        if (m_gripControlBits & kNoModeKeywords)
+            return stayInStretch();
         selectMode(status);
         return 0;
     case kGripKeywordBase:
@@ -927,16 +924,36 @@ int TavoGripEditor::stretchUpdater(const DragContext *context)
                 listed = true;
             }
         };
-        if (grips[0]->hasCustomData()) {
-            // The grip data of this system has no input-point function that could move the
-            // drag point (procCustomGripPoint), so the offset stays the drag's.
-            KtDbVoidPtrArray appData(0, 8);
-            for (int g = 0; g < grips.length(); ++g) {
-                KtDbGripData *data = grips[g]->customData();
-                appData.append(data ? data->appData() : nullptr);
-                listOnce(grips[g]);
+        // Grips with records move by their application data, the others by their indices; the
+        // final update moves the selected object's grips the same way.
+        const bool custom = grips[0]->hasCustomData();
+        KtDbVoidPtrArray appData(0, 8);
+        KtArray<int> indices(0, 8);
+        KtDbGripData *pointData = nullptr; ///< the first record that may move the drag point
+        for (int g = 0; g < grips.length(); ++g) {
+            listOnce(grips[g]);
+            if (!custom) {
+                indices.append(grips[g]->index());
+                continue;
             }
-            (void)entity->moveGripPointsAt(appData, pairOffset, 0);
+            KtDbGripData *data = grips[g]->customData();
+            appData.append(data ? data->appData() : nullptr);
+            if (!pointData && data && data->inputPointFunc())
+                pointData = data;
+        }
+        if (pointData) {
+            KtGePoint3d moved = context->dragPointWcs();
+            if (procCustomGripPoint(id, pointData, moved))
+                pairOffset = moved - context->basePointWcs();
+        }
+        auto moveGrips = [&](KtDbEntity *target) {
+            if (custom)
+                (void)target->moveGripPointsAt(appData, pairOffset, 0);
+            else
+                (void)target->moveGripPointsAt(indices, pairOffset);
+        };
+        moveGrips(entity);
+        if (custom) {
             m_pDragImageGrips->setLogicalLength(0);
             for (int g = 0; g < grips.length(); ++g) {
                 const KtDbGripData *data = grips[g]->customData();
@@ -945,33 +962,16 @@ int TavoGripEditor::stretchUpdater(const DragContext *context)
                     m_pDragImageGrips->append(grips[g]);
             }
             m_dragImageOffset = pairOffset;
-            if (clones && final) {
-                KtDbEntity *selected = nullptr;
-                if (ktdbOpenObjectAs(id, selected, KtDb::kForWrite) != Tavo::eOk)
-                    return -2;
-                (void)selected->moveGripPointsAt(appData, pairOffset, 0);
-                (void)selected->close();
-                result = -4;
-            } else if (result != -4) {
-                result = 0;
-            }
-        } else {
-            KtArray<int> indices(0, 8);
-            for (int g = 0; g < grips.length(); ++g) {
-                indices.append(grips[g]->index());
-                listOnce(grips[g]);
-            }
-            (void)entity->moveGripPointsAt(indices, pairOffset);
-            if (clones && final) {
-                KtDbEntity *selected = nullptr;
-                if (ktdbOpenObjectAs(id, selected, KtDb::kForWrite) != Tavo::eOk)
-                    return -2;
-                (void)selected->moveGripPointsAt(indices, pairOffset);
-                (void)selected->close();
-                result = -4;
-            } else if (result != -4) {
-                result = 0;
-            }
+        }
+        if (clones && final) {
+            KtDbEntity *selected = nullptr;
+            if (ktdbOpenObjectAs(id, selected, KtDb::kForWrite) != Tavo::eOk)
+                return -2;
+            moveGrips(selected);
+            (void)selected->close();
+            result = -4;
+        } else if (result != -4) {
+            result = 0;
         }
         if (opened)
             (void)entity->close();
@@ -1102,14 +1102,31 @@ int TavoGripEditor::trigContextMenu()
     return 0;
 }
 
-bool TavoGripEditor::procCustomGripPoint(const KtDbObjectId &, KtDbGripData *data, KtGePoint3d &)
+bool TavoGripEditor::procCustomGripPoint(const KtDbObjectId &id, KtDbGripData *data,
+                                         KtGePoint3d &point)
 {
-    // The grip data of this system carries no input-point function, so no grip moves the
-    // drag point on its own.
     KtApDocument *document = m_pDocContext ? m_pDocContext->document() : nullptr;
-    if (!document || !document->inputPointManager() || !data)
+    auto *points = document
+                           ? dynamic_cast<KtEdImpInputPointManager *>(document->inputPointManager())
+                           : nullptr;
+    const KtDbGripInputPointFn inputPoint = data ? data->inputPointFunc() : nullptr;
+    if (!points || !inputPoint)
         return false;
-    return false;
+    KtGePoint3d lastPoint;
+    if (TavoDocData *docData = ktedDocDataByDocContext(m_pDocContext))
+        lastPoint = docData->_currentLastX().lastPoint;
+    lastPoint = gripEditToUcs(m_pGraphics, lastPoint);
+
+    bool gdiFlag = false;
+    unsigned drawMode = 0;
+    KtGiViewportDraw *draw = m_pGraphics ? m_pGraphics->beginFastDraw(gdiFlag, drawMode) : nullptr;
+    bool changed = false;
+    // The viewport entity of the active view is not known here: the function gets a null id.
+    const Tavo::ErrorStatus status = inputPoint(data, id, changed, point, draw, KtDbObjectId(),
+                                                lastPoint, points->description());
+    if (m_pGraphics && draw)
+        m_pGraphics->endFastDraw(gdiFlag, drawMode);
+    return status == Tavo::eOk && changed;
 }
 
 // ---- Transforms ----------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 
 #include "KtApImpDocument.h"
 #include "KtDbDictionary.h"
+#include "KtDbGripData.h"
 #include "KtDbGroup.h"
 #include "KtDbLine.h"
+#include "KtEdInputPointManager.h"
 #include "PvDbTestHost.h"
 #include "PvFakeGripManager.h"
 #include "PvSnapHarness.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -26,13 +29,72 @@
 
 namespace {
 
+/// The fake grip manager, remembering the offsets at which drag-image grips were drawn.
+class GripEditGripManager : public PvFakeGripManager
+{
+public:
+    using PvFakeGripManager::drawGrips;
+
+    void drawGrips(const KtArray<ITavoGrip *> &grips, const KtGeVector3d &offset) override
+    {
+        PvFakeGripManager::drawGrips(grips, offset);
+        dragImageOffsets.push_back(offset);
+    }
+
+    std::vector<KtGeVector3d> dragImageOffsets;
+};
+
+/// A grip whose record is drawn with the drag image and may move the drag point.
+class GripEditCustomGrip : public PvFakeGrip
+{
+public:
+    using PvFakeGrip::PvFakeGrip;
+
+    bool hasCustomData() const override { return true; }
+
+    KtDbGripData *customData() override { return &data; }
+
+    const KtDbGripData *customData() const override { return &data; }
+
+    KtDbGripData data;
+};
+
+/// What the input-point function of GripEditCustomGrip was handed, and what it answers: the
+/// drag point kept on the x axis, changed or not, with the status answer.
+struct GripEditInputPointCall
+{
+    int calls = 0;
+    KtDbObjectId entity;
+    KtGePoint3d lastPoint;
+    const KtEdInputPointDescription *input = nullptr;
+    bool changes = true;
+    Tavo::ErrorStatus answer = Tavo::eOk;
+};
+
+GripEditInputPointCall g_gripEditInputPoint;
+
+Tavo::ErrorStatus gripEditKeepOnXAxis(KtDbGripData *, const KtDbObjectId &entity,
+                                      bool &changedPoint, KtGePoint3d &newPoint, KtGiViewportDraw *,
+                                      const KtDbObjectId &, const KtGePoint3d &lastPoint,
+                                      const KtEdInputPointDescription &input)
+{
+    GripEditInputPointCall &call = g_gripEditInputPoint;
+    ++call.calls;
+    call.entity = entity;
+    call.lastPoint = lastPoint;
+    call.input = &input;
+    newPoint.y = 0.0;
+    changedPoint = call.changes;
+    return call.answer;
+}
+
 /// The snap harness's graphics with a grip manager.
 class GripEditGraphics : public FakeSnapGraphics
 {
 public:
     ITavoGripManager *gsGripManager() const override
     {
-        return withManager ? const_cast<PvFakeGripManager *>(&grips) : nullptr;
+        return withManager ? const_cast<GripEditGripManager *>(&grips) : nullptr;
     }
 
     /// Records the ends of the lines of each drag image shown.
@@ -51,7 +113,7 @@ public:
         return std::int64_t(images.size());
     }
 
-    PvFakeGripManager grips;
+    GripEditGripManager grips;
     bool withManager = true;
     std::vector<std::vector<KtGePoint3d>> images;
 };
@@ -154,6 +216,21 @@ TEST(TavoGripEditorMirror, TheMirrorMatrixReflectsInTheVerticalPlaneThroughBothP
     }
     EXPECT_FALSE(tavoIsMirrorLineValid({0, 0, 0}, {0, 1e-10, 3}));
     EXPECT_TRUE(tavoIsMirrorLineValid({0, 0, 0}, {0, 1e-9, 3}));
+}
+
+TEST(TavoGripEditorModes, OnlyTheFiveEditModesCanBeSetAndTheCallbacksRefuseNoEditor)
+{
+    TavoGripEditor editor(nullptr);
+    editor.setMode(TavoGripEditor::kMirror);
+    // The right-click entry asks for no input: a drag in it would never end.
+    for (const int mode : {int(TavoGripEditor::kRightClick), -1, 6}) {
+        editor.setMode(mode);
+        EXPECT_EQ(editor.mode(), TavoGripEditor::kMirror) << mode;
+    }
+    KtGePoint3d point;
+    EXPECT_EQ(TavoGripEditor::samplerCB(nullptr, point, nullptr), -2);
+    EXPECT_EQ(TavoGripEditor::updaterCB(nullptr, nullptr), -2);
+    EXPECT_EQ(TavoGripEditor::customDispCB(&editor, nullptr), -2);
 }
 
 TEST_F(TavoGripEditorTest, AddDrawableGripsSkipsLockedAndOffLayersButTheDrawableFormDoesNot)
@@ -361,6 +438,55 @@ TEST_F(TavoGripEditorTest, AMirrorPointOnTheBaseInPlanIsRefused)
     EXPECT_NEAR(ends.second.y, 0.0, 1e-12);
 }
 
+TEST_F(TavoGripEditorTest, AGripsInputPointFunctionMovesTheStretchPoint)
+{
+    const KtDbObjectId line = addLine(0, 0, 10, 0);
+    select({line});
+    // Grip 0 of the line becomes one with a record of its own.
+    auto &grips = gripGraphics.grips.grips;
+    auto at = std::find_if(grips.begin(), grips.end(), [&](const std::unique_ptr<PvFakeGrip> &g) {
+        return PvFakeGripManager::ownerId(g.get()) == line && g->gripIndex == 0;
+    });
+    ASSERT_NE(at, grips.end());
+    auto custom = std::make_unique<GripEditCustomGrip>((*at)->owner, 0, (*at)->at);
+    custom->data.setBitFlags(0x8);
+    custom->data.setInputPointFunc(&gripEditKeepOnXAxis);
+    custom->type = KtDbGripOperations::kHotGrip;
+    ITavoGrip *grip = custom.get();
+    *at = std::move(custom);
+    g_gripEditInputPoint = GripEditInputPointCall();
+    data->_currentLastX().lastPoint = KtGePoint3d(3, 4, 0);
+
+    TavoGripEditor editor(context);
+    edit(editor, grip);
+    ASSERT_FALSE(finished());
+    move(30, 17);
+    ASSERT_GE(g_gripEditInputPoint.calls, 1);
+    EXPECT_EQ(g_gripEditInputPoint.entity, line);
+    EXPECT_EQ(g_gripEditInputPoint.lastPoint, KtGePoint3d(3, 4, 0));
+    const auto *points =
+            dynamic_cast<KtEdImpInputPointManager *>(doc->document()->inputPointManager());
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(g_gripEditInputPoint.input, &points->description());
+    ASSERT_FALSE(gripGraphics.grips.dragImageOffsets.empty());
+    EXPECT_EQ(gripGraphics.grips.dragImageOffsets.back(), KtGeVector3d(30, 0, 0))
+            << "the drag image follows the point the grip chose";
+
+    // A point the function leaves unchanged, or a failing function, keeps the drag's offset.
+    for (const bool failing : {false, true}) {
+        g_gripEditInputPoint.changes = failing;
+        g_gripEditInputPoint.answer = failing ? Tavo::eInvalidInput : Tavo::eOk;
+        move(failing ? 36 : 33, 17);
+        ASSERT_FALSE(gripGraphics.grips.dragImageOffsets.empty());
+        EXPECT_EQ(gripGraphics.grips.dragImageOffsets.back(),
+                  KtGeVector3d(failing ? 36 : 33, 17, 0))
+                << failing;
+    }
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(endsOf(line).first, KtGePoint3d(0, 0, 0));
+}
+
 // The lines of group G1 of the groups drawing, brought into the document's drawing.
 TEST_F(TavoGripEditorTest, AGripMoveOfTheFirstGroupOfTheGroupsFileMovesEveryEndByTen)
 {
@@ -550,6 +676,10 @@ TEST_F(TavoGripEditorTest, TheEntityCommandEditorMovesInPlaceAddsCopiesOrCancels
     EXPECT_EQ(status, -4);
     EXPECT_EQ(entityCount(), 2);
     EXPECT_EQ(endsOf(line).first, KtGePoint3d(5, 0, 0));
+    for (const KtDbObjectId &id : gripGraphics.candidates()) {
+        if (id != line)
+            EXPECT_EQ(endsOf(id).first, KtGePoint3d(5, 7, 0)) << "the copy is transformed";
+    }
     EXPECT_FALSE(copy.rollback()) << "no mark is left";
     EXPECT_EQ(entityCount(), 1);
 

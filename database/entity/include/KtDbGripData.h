@@ -5,8 +5,10 @@
 #include "KtArray.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
+#include "TavoErrorStatus.h"
 
 class KtDbGripData;
+class KtEdInputPointDescription;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
 
@@ -71,6 +73,16 @@ using KtDbGripOpStatusFn = void (*)(KtDbGripData *data, const KtDbObjectId &enti
                                     KtDbGripOperations::GripStatus status);
 /// The tool tip of the grip, or null; the text stays the entity's.
 using KtDbGripToolTipFn = const wchar_t *(*)(KtDbGripData *data);
+/// While the grip is dragged: may move the drag point newPoint (world coordinates), setting
+/// changedPoint. viewportDraw (may be null) draws in the active view, viewportId is that view's
+/// viewport entity (null when unknown), lastPoint is LASTPOINT in the current UCS and input the
+/// description of the current input point. An answer other than eOk leaves the point alone.
+using KtDbGripInputPointFn = Tavo::ErrorStatus (*)(KtDbGripData *data, const KtDbObjectId &entity,
+                                                   bool &changedPoint, KtGePoint3d &newPoint,
+                                                   KtGiViewportDraw *viewportDraw,
+                                                   const KtDbObjectId &viewportId,
+                                                   const KtGePoint3d &lastPoint,
+                                                   const KtEdInputPointDescription &input);
 
 /// One grip point of an entity and what the entity wants done with it. Whoever holds the
 /// record deletes it, and deleteAppData frees the application data with the deleter it was
@@ -147,6 +159,10 @@ public:
 
     void setToolTipFunc(KtDbGripToolTipFn f) { m_toolTip = f; }
 
+    KtDbGripInputPointFn inputPointFunc() const { return m_inputPoint; }
+
+    void setInputPointFunc(KtDbGripInputPointFn f) { m_inputPoint = f; }
+
     unsigned int bitFlags() const { return m_flags; }
 
     void setBitFlags(unsigned int flags) { m_flags = flags; }
@@ -167,5 +183,6 @@ private:
     KtDbGripViewportDrawFn m_viewportDraw = nullptr;
     KtDbGripOpStatusFn m_opStatus = nullptr;
     KtDbGripToolTipFn m_toolTip = nullptr;
+    KtDbGripInputPointFn m_inputPoint = nullptr;
     unsigned int m_flags = 0;
 };
