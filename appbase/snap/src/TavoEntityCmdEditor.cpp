@@ -15,6 +15,26 @@
 #include <map>
 #include <vector>
 
+namespace {
+
+// Transforms the selected entity id in place through editor; what is not an entity is skipped.
+// False when the entity cannot be opened for write.
+bool entityCmdTransformSelected(TavoEntityCmdEditor &editor, const KtDbObjectId &id,
+                                const KtGeMatrix3d &matrix)
+{
+    KtDbEntity *entity = nullptr;
+    const Tavo::ErrorStatus opened = ktdbOpenObjectAs(id, entity, KtDb::kForWrite);
+    if (opened == Tavo::eNotAnEntity)
+        return true;
+    if (opened != Tavo::eOk || !entity)
+        return false;
+    editor.transformEntity(entity, matrix);
+    (void)entity->close();
+    return true;
+}
+
+} // namespace
+
 TavoEntityCmdEditor::TavoEntityCmdEditor(TavoAcquireInput *input,
                                          ITavoBuildInCommandContext *commandContext)
     : m_pInput(input), m_pCommandContext(commandContext)
@@ -85,14 +105,8 @@ int TavoEntityCmdEditor::updateDragEntities(const DragContext *context, const Kt
                 transformEntity(entity, matrix);
             continue;
         }
-        KtDbEntity *entity = nullptr;
-        const Tavo::ErrorStatus opened = ktdbOpenObjectAs(pairs[i].first, entity, KtDb::kForWrite);
-        if (opened == Tavo::eNotAnEntity)
-            continue;
-        if (opened != Tavo::eOk || !entity)
+        if (!entityCmdTransformSelected(*this, pairs[i].first, matrix))
             return -2;
-        transformEntity(entity, matrix);
-        (void)entity->close();
     }
     return 0;
 }
@@ -117,17 +131,9 @@ int TavoEntityCmdEditor::doFinalEntityTransform(const DragContext *context,
         return -5;
 
     if (inPlace) {
-        for (int i = 0; i < pairs.length(); ++i) {
-            KtDbEntity *entity = nullptr;
-            const Tavo::ErrorStatus opened =
-                    ktdbOpenObjectAs(pairs[i].first, entity, KtDb::kForWrite);
-            if (opened == Tavo::eNotAnEntity)
-                continue;
-            if (opened != Tavo::eOk || !entity)
+        for (int i = 0; i < pairs.length(); ++i)
+            if (!entityCmdTransformSelected(*this, pairs[i].first, matrix))
                 return -2;
-            transformEntity(entity, matrix);
-            (void)entity->close();
-        }
         return 0;
     }
     if (!context->cloneObjects())

@@ -789,46 +789,24 @@ int TavoGripEditor::rotateSampler(KtGePoint3d *point, const DragContext *context
     // Reference: the length or angle the next value is measured against.
     if (m_pGraphics)
         m_pGraphics->invalidate(1, true, true);
-    if (scale) {
-        const KtString text = pvGetMorvaResourceString(kGripReferenceLengthPromptId);
-        (void)ktutPrintf(text.kwszPtr(), 1.0);
-        m_pInput->resetContext();
-        m_pInput->setCtxFlags(kGripReferenceLengthFlags);
-        double length = 1.0;
-        const int answer = m_pInput->getDistance(length);
-        if (answer == kGripStatusCancelled)
-            return -5;
-        if (answer == kGripStatusNone) {
-            m_referenceLength = 1.0;
-            m_promptPending = true;
-            return -6;
-        }
-        if (answer == kGripStatusNormal) {
-            m_referenceLength = length;
-            m_promptPending = true;
-            return -6;
-        }
-        return 0;
-    }
-    const KtString text = pvGetMorvaResourceString(kGripReferenceAnglePromptId);
-    (void)ktutPrintf(text.kwszPtr(), 0.0);
+    // The reference length of Scale (default 1) or angle of Rotate (default 0): Enter takes the
+    // default, a value replaces it, and either asks for the drag point again.
+    const double fallback = scale ? 1.0 : 0.0;
+    const KtString text = pvGetMorvaResourceString(scale ? kGripReferenceLengthPromptId
+                                                         : kGripReferenceAnglePromptId);
+    (void)ktutPrintf(text.kwszPtr(), fallback);
     m_pInput->resetContext();
-    m_pInput->setCtxFlags(kGripReferenceAngleFlags);
-    double angle = 0.0;
-    const int answer = m_pInput->getOrtAngle(angle);
+    m_pInput->setCtxFlags(scale ? kGripReferenceLengthFlags : kGripReferenceAngleFlags);
+    double reference = fallback;
+    const int answer = scale ? m_pInput->getDistance(reference) : m_pInput->getOrtAngle(reference);
     if (answer == kGripStatusCancelled)
         return -5;
-    if (answer == kGripStatusNone) {
-        m_referenceAngle = 0.0;
-        m_promptPending = true;
-        return -6;
-    }
-    if (answer == kGripStatusNormal) {
-        m_referenceAngle = angle;
-        m_promptPending = true;
-        return -6;
-    }
-    return 0;
+    if (answer != kGripStatusNone && answer != kGripStatusNormal)
+        return 0;
+    (scale ? m_referenceLength : m_referenceAngle) =
+            answer == kGripStatusNone ? fallback : reference;
+    m_promptPending = true;
+    return -6;
 }
 
 int TavoGripEditor::rightClickSampler(KtGePoint3d *, const DragContext *)
