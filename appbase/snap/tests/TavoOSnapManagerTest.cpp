@@ -3,11 +3,17 @@
 #include "TavoOSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbLine.h"
+#include "KtDbPolyline.h"
+#include "KtDbRay.h"
+#include "KtGePoint2d.h"
 #include "KtGeScale3d.h"
 #include "PvSnapHarness.h"
 #include "PvSysvarAccessors.h"
@@ -125,6 +131,23 @@ TEST_F(TavoOSnapManagerTest, SelectsTheApertureSquareAsACrossingWindowWithNested
     EXPECT_EQ(p.selectionType, 2);
     EXPECT_EQ(p.selectionMode, 1);
     EXPECT_EQ(p.flags, 3);
+    EXPECT_EQ(p.firstCorner, KtGePoint3d(90, 190, 0));
+    EXPECT_EQ(p.secondCorner, KtGePoint3d(110, 210, 0));
+    EXPECT_EQ(p.viewNumber, -1);
+
+    // The selection runs in the view snapped in (a floating viewport seen from paper space is
+    // not the active view), polled through the engine's interrupter.
+    OSnapFixedInterrupter interrupter;
+    ITavoProcInterrupter *own = osnap().setInterrupter(&interrupter);
+    KtGsView *other = reinterpret_cast<KtGsView *>(&interrupter);
+    TavoSelectSet set;
+    (void)osnap().snapSelect(other, KtGePoint3d(100, 200, 0), set);
+    EXPECT_EQ(graphics.selectionView, other);
+    EXPECT_EQ(graphics.selectionInterrupter, &interrupter);
+    (void)osnap().setInterrupter(own);
+    ASSERT_TRUE(snapAt(100, 200, 0x1));
+    EXPECT_EQ(graphics.selectionView, graphics.activeGsView());
+    EXPECT_EQ(graphics.selectionInterrupter, own);
 }
 
 TEST_F(TavoOSnapManagerTest, TheDefaultModeWordGivesEndPointsAndMakesNoExtensionQuery)
@@ -386,6 +409,61 @@ TEST_F(TavoOSnapManagerTest, DrawsTheMarkerOfTheOutputAtThePreferredSizeAndTheCe
     EXPECT_TRUE(takeStrokes().empty());
     preference.markerSize = size;
     preference.markerThickness = thickness;
+}
+
+TEST_F(TavoOSnapManagerTest, StraightEntitiesAndSegments)
+{
+    // Segments: straight, arc, within a millionth of straight, straight (the last vertex's
+    // bulge belongs to no segment of an open polyline).
+    const double bulges[] = {0.0, 1.0, 5e-7, 0.0};
+    auto polyline2d = [&bulges]() {
+        auto *polyline = new KtDb2dPolyline;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(polyline->appendVertex(
+                              new KtDb2dVertex(KtGePoint3d(10.0 * i, 0, 0), bulges[i])),
+                      Tavo::eOk);
+        return polyline;
+    };
+    auto *light = new KtDbPolyline;
+    for (unsigned i = 0; i < 3; ++i)
+        ASSERT_EQ(light->addVertexAt(i, KtGePoint2d(10.0 * i, 0), bulges[i]), Tavo::eOk);
+
+    const KtDbObjectId resident = addEntity(polyline2d());
+    const KtDbObjectId lightId = addEntity(light);
+    KtDbEntity *stored = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(resident, stored, KtDb::kForRead), Tavo::eOk);
+    KtDbEntity *storedLight = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(lightId, storedLight, KtDb::kForRead), Tavo::eOk);
+    KtDb2dPolyline *loose = polyline2d();
+
+    struct Case
+    {
+        std::int64_t marker;
+        bool straight2d;
+        bool straightLight;
+    };
+
+    // Marker 0 names no segment; a marker past the last vertex names none either.
+    const Case cases[] = {{0, false, false},  {1, true, true},        {2, false, false},
+                          {3, true, false},   {4, true, false},       {5, false, false},
+                          {-1, false, false}, {1000000, false, false}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(_isLinearObj(nullptr, stored, c.marker), c.straight2d) << c.marker;
+        EXPECT_EQ(_isLinearObj(nullptr, loose, c.marker), c.straight2d) << c.marker;
+        EXPECT_EQ(_isLinearObj(nullptr, storedLight, c.marker), c.straightLight) << c.marker;
+    }
+    (void)stored->close();
+    (void)storedLight->close();
+    delete loose;
+
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtDbCircle circle(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 0, 1), 1.0);
+    EXPECT_FALSE(_isLinearObj(nullptr, nullptr, 0));
+    EXPECT_TRUE(_isLinearObj(KtDbLine::desc(), nullptr, 0));
+    EXPECT_TRUE(_isLinearObj(nullptr, &line, 0));
+    EXPECT_FALSE(_isLinearObj(nullptr, &circle, 0));
+    // The class given wins over the entity.
+    EXPECT_TRUE(_isLinearObj(KtDbRay::desc(), &circle, 0));
 }
 
 // ---- Best snap point choice --------------------------------------------------------------------
