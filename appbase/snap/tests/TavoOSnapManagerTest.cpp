@@ -13,6 +13,7 @@
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
 #include "KtDbRay.h"
+#include "KtEdInputPointManager.h"
 #include "KtGePoint2d.h"
 #include "KtGeScale3d.h"
 #include "PvSnapHarness.h"
@@ -322,6 +323,11 @@ TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesD
     ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(121, 99, 0), set));
     EXPECT_EQ(osnap().outputContext().mode, 1u);
     EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(120, 100, 0));
+    // A line has no insertion point: the reference's position stands in.
+    osnap().inputContext().modeWord = 0x40;
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(104, 101, 0), set));
+    EXPECT_EQ(osnap().outputContext().mode, 7u);
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(100, 100, 0));
 
     // An attribute of the reference keeps world coordinates: no block transform applies.
     KtDbBlockReference *open = nullptr;
@@ -409,6 +415,65 @@ TEST_F(TavoOSnapManagerTest, DrawsTheMarkerOfTheOutputAtThePreferredSizeAndTheCe
     EXPECT_TRUE(takeStrokes().empty());
     preference.markerSize = size;
     preference.markerThickness = thickness;
+}
+
+// A monitor that only makes the input point manager record what the snap saw.
+class OSnapQuietMonitor : public KtEdInputPointMonitor
+{
+public:
+    Tavo::ErrorStatus
+    monitorInputPoint(bool &, const wchar_t *&, KtGiViewportDraw *, KtApDocument *, bool, int,
+                      const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
+                      const KtGePoint3d &, const KtGePoint3d &, unsigned,
+                      const KtArray<KtDbCustomOsnapMode *> &, unsigned,
+                      const KtArray<KtDbCustomOsnapMode *> &, const KtArray<KtDbObjectId> &,
+                      const KtArray<KtArray<KtDbObjectId>> &, const KtArray<std::int64_t> &,
+                      const KtArray<KtDbObjectId> &, const KtArray<KtArray<KtDbObjectId>> &,
+                      const KtArray<std::int64_t> &, const KtArray<KtGeCurve3d *> &,
+                      const KtGePoint3d &, const wchar_t *) override
+    {
+        return Tavo::eOk;
+    }
+};
+
+TEST_F(TavoOSnapManagerTest, RecordsTheApertureEntitiesOnlyForMonitorsAlsoWithoutModes)
+{
+    const KtDbObjectId a = addLine(0, 0, 100, 0);
+    const KtDbObjectId b = addLine(50, -50, 50, 50);
+    KtEdImpInputPointManager *points = ktedInputPointManagerOf(doc->document());
+    ASSERT_NE(points, nullptr);
+    KtEdInputPointDescription &description = points->description();
+    auto fillStale = [&description]() {
+        description.apertureEntities.append(KtDbObjectId());
+        description.apertureGsMarkers.append(7);
+        description.nestedApertureEntities.append(KtArray<KtDbObjectId>());
+    };
+
+    // Without a monitor the lists are emptied and stay empty.
+    fillStale();
+    ASSERT_TRUE(snapAt(50, 1, 0x1));
+    EXPECT_TRUE(description.apertureEntities.isEmpty());
+    EXPECT_TRUE(description.apertureGsMarkers.isEmpty());
+    EXPECT_TRUE(description.nestedApertureEntities.isEmpty());
+
+    // With one, every entry under the aperture is written down, also when no mode is on.
+    OSnapQuietMonitor monitor;
+    ASSERT_EQ(points->addPointMonitor(&monitor), Tavo::eOk);
+    for (unsigned word : {0x1u, 0x0u}) {
+        fillStale();
+        ASSERT_TRUE(snapAt(50, 1, word)) << word;
+        ASSERT_EQ(description.apertureEntities.length(), 2) << word;
+        EXPECT_EQ(description.apertureGsMarkers.length(), 2) << word;
+        ASSERT_EQ(description.nestedApertureEntities.length(), 2) << word;
+        for (int i = 0; i < 2; ++i) {
+            const KtDbObjectId id = description.apertureEntities[i];
+            EXPECT_TRUE(id == a || id == b) << word;
+            ASSERT_EQ(description.nestedApertureEntities[i].length(), 1) << word;
+            EXPECT_EQ(description.nestedApertureEntities[i][0], id) << word;
+        }
+    }
+    EXPECT_TRUE(osnap().outputContext().entityId.isNull());
+    ASSERT_EQ(points->removePointMonitor(&monitor), Tavo::eOk);
 }
 
 TEST_F(TavoOSnapManagerTest, StraightEntitiesAndSegments)
