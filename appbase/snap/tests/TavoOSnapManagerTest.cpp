@@ -18,6 +18,7 @@
 #include "KtGeScale3d.h"
 #include "PvSnapHarness.h"
 #include "PvSysvarAccessors.h"
+#include "PvSysvarStatics.h"
 #include "TavoBestOSnapPointPolicy.h"
 #include "TavoDocData.h"
 #include "TavoNameToRegVarLink.h"
@@ -173,6 +174,22 @@ TEST_F(TavoOSnapManagerTest, TheDefaultModeWordGivesEndPointsAndMakesNoExtension
     ASSERT_TRUE(snapAt(52, 13, 0x1000));
     EXPECT_EQ(asked, (std::vector<int>{1}));
     EXPECT_EQ(osnap().outputContext().mode, 13u);
+}
+
+TEST_F(TavoOSnapManagerTest, OsnapzPutsTheUcsPointOnTheElevation)
+{
+    const KtDbObjectId line =
+            addEntity(new KtDbLine(KtGePoint3d(10, 10, 5), KtGePoint3d(50, 10, 5)));
+    const short saved = g_seOSNAPZ;
+    for (short osnapz : {short(0), short(1)}) {
+        g_seOSNAPZ = osnapz;
+        ASSERT_TRUE(snapAt(51, 11, 0x1)) << osnapz;
+        const TavoOSnapContext::Output &out = osnap().outputContext();
+        ASSERT_EQ(out.entityId, line) << osnapz;
+        EXPECT_EQ(out.point, KtGePoint3d(50, 10, 5)) << osnapz;
+        EXPECT_EQ(out.pointUcs, KtGePoint3d(50, 10, osnapz ? 0 : 5)) << osnapz;
+    }
+    g_seOSNAPZ = saved;
 }
 
 TEST_F(TavoOSnapManagerTest, ApertureBelowOnePixelIsHalfAPixel)
