@@ -224,6 +224,18 @@ TEST_F(TavoOSnapManagerTest, TangentOverrideAloneSnapsACircleFromLastPointAndNot
     ASSERT_TRUE(snapAt(350, 1, 0x8000));
     EXPECT_TRUE(osnap().outputContext().entityId.isNull());
     (void)line;
+
+    // Option 0x4 defers the tangent: the nearest point is offered as mode 16 and the last point
+    // stays as the caller set it.
+    osnap().inputContext().options = 0x4;
+    osnap().inputContext().lastPoint = KtGePoint3d(-7, -7, 0);
+    ASSERT_TRUE(snapAt(150, 2, 0x8000));
+    EXPECT_EQ(osnap().outputContext().entityId, circle);
+    EXPECT_EQ(osnap().outputContext().mode, 16u);
+    EXPECT_TRUE(osnap().outputContext().deferred);
+    EXPECT_NEAR(osnap().outputContext().point.x, 149.96, 0.01);
+    EXPECT_EQ(osnap().inputContext().lastPoint, KtGePoint3d(-7, -7, 0));
+    osnap().inputContext().options = 0;
 }
 
 TEST_F(TavoOSnapManagerTest, ApplySysOsModeAddsTheDeferredBits)
