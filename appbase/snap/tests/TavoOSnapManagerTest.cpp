@@ -5,12 +5,14 @@
 #include "ITavoProcInterrupter.h"
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDbAlignedDimension.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbLine.h"
+#include "KtDbPoint.h"
 #include "KtDbPolyline.h"
 #include "KtDbRay.h"
 #include "KtEdInputPointManager.h"
@@ -53,6 +55,20 @@ public:
 
 private:
     std::vector<int> *m_asked;
+};
+
+// A dimension whose only snap point is a node at a fixed place.
+class OSnapNodeDimension : public KtDbAlignedDimension
+{
+public:
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t, const KtGePoint3d &,
+                                     const KtGePoint3d &, const KtGeMatrix3d &,
+                                     KtArray<KtGePoint3d> &points) const override
+    {
+        if (mode == KtDb::kOsModeNode)
+            points.append(KtGePoint3d(20, 20, 0));
+        return Tavo::eOk;
+    }
 };
 
 // Answers a fixed value, counting the questions.
@@ -375,6 +391,28 @@ TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesD
     ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(131, 121, 0), attributes));
     EXPECT_EQ(osnap().outputContext().mode, 7u);
     EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(130, 120, 0));
+}
+
+TEST_F(TavoOSnapManagerTest, ANodeInsideADimensionIsTheDimensionsNode)
+{
+    const KtDbObjectId dimension = addEntity(new OSnapNodeDimension);
+    const KtDbObjectId point = addEntity(new KtDbPoint(KtGePoint3d(21, 19, 0)));
+    PvVector<KtDbObjectId> path;
+    path.push_back(dimension);
+    path.push_back(point);
+    TavoSelectSet set;
+    set.setUnique(false);
+    set.select(dimension, point, 0, nullptr, &path);
+
+    osnap().inputContext().modeWord = 0x8;
+    osnap().clearLastOSnapOutput();
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(21, 19, 0), set));
+    const TavoOSnapContext::Output &out = osnap().outputContext();
+    EXPECT_EQ(out.entityId, dimension);
+    EXPECT_EQ(out.mode, 4u);
+    EXPECT_EQ(out.point, KtGePoint3d(20, 20, 0));
+    // The point itself is the main entity the other modes ask.
+    EXPECT_EQ(out.entityClass, KtDbPoint::desc());
 }
 
 TEST_F(TavoOSnapManagerTest, RememberedCentresSnapWhenTheCurveIsNoLongerUnderTheAperture)
