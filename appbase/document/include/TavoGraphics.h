@@ -301,7 +301,7 @@ public:
                                          ITavoProcInterrupter *interrupter);
     // (A) end
 
-    // (B)
+    // The snap settings of a view and the painting of short-term drawables.
     /// The grid-snap settings of view: SNAPSTYL (0 rectangular, 1 isometric), the snap base
     /// and the snap spacing in drawing units; 0, the origin and (0, 0) here.
     virtual int snapStyle(const KtGsView *view) const;
@@ -317,7 +317,6 @@ public:
     /// Paints drawable into view at once, calling its draw with the view, its viewport and the
     /// screen renderer; the draw's result, 0 here (nothing is painted).
     virtual int drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable);
-    // (B) end
 
     // (C)
     // Blips and what the rubber band and the blips ask of a view they are drawn in. The types
@@ -343,9 +342,6 @@ public:
     /// Takes the short-term drawable of handle off the views; nothing here.
     virtual void removeShortTermGiDrawable(std::int64_t handle);
     // (D) end
-
-    // (E)
-    // (E) end
 
     // (F)
     // (F) end

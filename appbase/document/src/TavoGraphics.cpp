@@ -476,7 +476,6 @@ bool TavoGraphics::selectInViewByParameter(KtGsView *, const TavoEntSelectParame
 
 // (A) end
 
-// (B)
 int TavoGraphics::snapStyle(const KtGsView *) const
 {
     return 0;
@@ -509,8 +508,6 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
 {
     return 0;
 }
-
-// (B) end
 
 // (C)
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
@@ -546,9 +543,6 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 
 // (D) end
-
-// (E)
-// (E) end
 
 // (F)
 // (F) end

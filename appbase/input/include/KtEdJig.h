@@ -184,8 +184,6 @@ public:
     std::int64_t shortGiDrawableHandle() const { return m_shortGiDrawable; }
 
 private:
-    int acquireFlags(bool rubberBandApplies, unsigned extra);
-
     KtEdJig *m_pJig;
     TavoAcquireInput m_requester;
     TavoDragger *m_pDragger;
@@ -277,13 +275,7 @@ public:
 
     bool accepted() const { return m_accepted; }
 
-protected:
-    /// Set by a derived class to drag entities() instead of entity().
-    bool m_multipleEntities = false;
-
 private:
-    int acquireFlags(bool rubberBandApplies, unsigned extra);
-
     TavoAcquireInput m_requester;
     TavoDragInterrupter m_interrupter;
     TavoDragger *m_pDragger;
@@ -291,5 +283,11 @@ private:
     std::unique_ptr<wchar_t[]> m_pDispPrompt;
     bool m_accepted = false;
     bool m_rubberBand;
+
+protected:
+    /// Set by a derived class to drag entities() instead of entity().
+    bool m_multipleEntities = false;
+
+private:
     std::int64_t m_shortGiDrawable = -1;
 };

@@ -56,8 +56,9 @@ KtRxClass *doubleClickEditClass()
     return classes ? KtRxClass::cast(classes->at(L"AcDbDoubleClickEdit")) : nullptr;
 }
 
-// Types macro into the current document: locks it for write, sends, unlocks.
-void doubleClickSendMacro(const wchar_t *macro)
+// Types macro into the current document: locks it for write, sends, unlocks. Once the
+// document is locked, *locked (when given) is set before the macro goes.
+void doubleClickSendMacro(const wchar_t *macro, bool *locked = nullptr)
 {
     KtApDocImpManager *manager = getKtApDocImpManager();
     KtApDocument *doc = manager ? manager->curDocument() : nullptr;
@@ -65,6 +66,8 @@ void doubleClickSendMacro(const wchar_t *macro)
         return;
     if (manager->lockDocument(doc, KtAp::kDocLockWrite, nullptr, nullptr, true) != Tavo::eOk)
         return;
+    if (locked)
+        *locked = true;
     (void)manager->sendStringToExecute(doc, macro, true, false, false);
     (void)manager->unlockDocument(doc);
 }
@@ -382,17 +385,8 @@ void KtEditorReactorDoubleClick::beginDoubleClick(const KtGePoint3d &clickPoint)
         if (alt >= kDoubleClickKeyHeld && url) {
             // Only addresses of the web and of files go to the hyperlink command, which asks
             // the user before it opens one.
-            if (tavoIsOpenableHyperlinkAddress(doubleClickUrlOf(url))) {
-                KtApDocImpManager *manager = getKtApDocImpManager();
-                KtApDocument *doc = manager ? manager->curDocument() : nullptr;
-                if (doc
-                    && manager->lockDocument(doc, KtAp::kDocLockWrite, nullptr, nullptr, true)
-                               == Tavo::eOk) {
-                    m_hyperlinkPending = true;
-                    (void)manager->sendStringToExecute(doc, L"_.hyperlink ", true, false, false);
-                    (void)manager->unlockDocument(doc);
-                }
-            }
+            if (tavoIsOpenableHyperlinkAddress(doubleClickUrlOf(url)))
+                doubleClickSendMacro(L"_.hyperlink ", &m_hyperlinkPending);
         } else if (KtDbDoubleClickEdit *editor = doubleClickEditorOf(entity)) {
             editor->startEdit(entity, ucsPoint);
         }

@@ -74,16 +74,14 @@ KtDbDatabase *jigWorkingDatabase()
     return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
-// Adds each missing flag of bits, telling the requester of every flag added.
+// Adds the missing flags of bits; the requester hears of the change only when one was missing.
 void jigAddFlags(TavoAcquireInput &requester, unsigned bits)
 {
-    for (unsigned bit = 1; bit != 0; bit <<= 1) {
-        if (!(bits & bit) || requester.hasCtxFlag(bit))
-            continue;
-        const unsigned old = requester.ctxFlags();
-        requester.setCtxFlags(old | bit);
-        requester.onCtxFlagChange(old);
-    }
+    const unsigned old = requester.ctxFlags();
+    if ((old & bits) == bits)
+        return;
+    requester.setCtxFlags(old | bits);
+    requester.onCtxFlagChange(old);
 }
 
 // Sets or clears flag, telling the requester when it changes.

@@ -505,6 +505,20 @@ TEST_F(KtEdJigTest, APickedDistanceIsMeasuredFromTheBaseInThePlanUnless3dPointsA
     EXPECT_DOUBLE_EQ(distance, 12.0);
 }
 
+TEST_F(KtEdJigTest, ATypedScaleFactorEndsTheSequencesRequestAsItsOwnStatus)
+{
+    KtEdDrag sequence;
+    double x = 0;
+    double y = 0;
+    int status = 1000;
+    start([&] { status = sequence.acquireScaleFactor(KtGePoint3d(1, 1, 0), x, y); });
+    type(L"2.5\r");
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(status, -7);
+    EXPECT_DOUBLE_EQ(x, 2.5);
+    EXPECT_DOUBLE_EQ(y, 1.0);
+}
+
 TEST_F(KtEdJigTest, TheInputTextIsCopiedAndConverted)
 {
     JigTestHostScope host(db());
@@ -607,9 +621,15 @@ TEST_F(KtEdJigTest, RuntimeClassesOfTheJigAndTheMonitorImplementation)
     bool append = false;
     const wchar_t *tooltip = nullptr;
     const KtGePoint3d p;
+    const KtArray<KtDbCustomOsnapMode *> modes;
+    const KtArray<KtDbObjectId> ids;
+    const KtArray<KtArray<KtDbObjectId>> nested;
+    const KtArray<std::int64_t> markers;
+    const KtArray<KtGeCurve3d *> paths;
     EXPECT_EQ(monitor.monitorInputPoint(append, tooltip, nullptr, nullptr, false, 0, p, p, p, p, p,
-                                        0, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, p, nullptr),
+                                        0, modes, 0, modes, ids, nested, markers, ids, nested,
+                                        markers, paths, p, nullptr),
               Tavo::eNotImplementedYet);
     EXPECT_FALSE(append);
-    EXPECT_EQ(monitor.excludeFromOsnapCalculation({}, 0), Tavo::eOk);
+    EXPECT_EQ(monitor.excludeFromOsnapCalculation(ids, 0), Tavo::eOk);
 }

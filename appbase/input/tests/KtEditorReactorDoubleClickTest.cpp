@@ -20,7 +20,10 @@
 #include "KtDbTable.h"
 #include "KtDbText.h"
 #include "KtDbViewport.h"
+#include "KtEditorImp.h"
 #include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
 #include "PvSelectHarness.h"
 #include "TavoResBuf.h"
@@ -504,4 +507,40 @@ TEST(KtEditorReactorDoubleClick, InitRegistersNothingAndUninitDetaches)
     EXPECT_FALSE(initDoubleClickReactor());
     EXPECT_TRUE(g_DoubleClickReactor.isRemovable());
     EXPECT_TRUE(uninitDoubleClickReactor());
+}
+
+TEST_F(KtEditorReactorDoubleClickTest, UninitTakesTheEditorsOffTheClassesAndTheReactorOffTheEditor)
+{
+    if (!KtEditor::desc())
+        KtEditor::rxInit();
+    if (!KtEditorImp::desc())
+        KtEditorImp::rxInit();
+    ktrxBuildClassHierarchy();
+    KtRxDictionary *registry = ktrxSysRegistry();
+    ASSERT_NE(registry, nullptr);
+    KtRxObject *former = registry->at(L"KtEditor");
+    KtEditorImp editor;
+    (void)registry->atPut(L"KtEditor", &editor);
+
+    // The editor holds no reactor but the library's.
+    const auto hearing = [&editor] { return editor.reactorCount() == 1; };
+
+    // A reactor that is not removable stays with the editor; the editors go in any case.
+    editor.addReactor(&g_DoubleClickReactor);
+    g_DoubleClickReactor.setRemovable(false);
+    EXPECT_TRUE(uninitDoubleClickReactor());
+    EXPECT_TRUE(hearing());
+    EXPECT_EQ(KtDbText::desc()->queryX(KtDbDoubleClickEdit::desc()), nullptr);
+    EXPECT_EQ(KtDbEntity::desc()->queryX(KtDbDoubleClickEdit::desc()), nullptr);
+
+    addXForDoubleClickEdit();
+    g_DoubleClickReactor.setRemovable(true);
+    EXPECT_TRUE(uninitDoubleClickReactor());
+    EXPECT_FALSE(hearing());
+    EXPECT_EQ(KtDbText::desc()->queryX(KtDbDoubleClickEdit::desc()), nullptr);
+
+    if (former)
+        (void)registry->atPut(L"KtEditor", former);
+    else
+        (void)registry->remove(L"KtEditor");
 }

@@ -18,11 +18,8 @@ public:
 
     bool isLatched() const { return m_latched; }
 
-    /// Sets or clears the latch; the owner clears it before each computation. setInterrupted is
-    /// the same under the name the engines give it.
+    /// Sets or clears the latch; the owner clears it before each computation.
     void setLatched(bool latched) { m_latched = latched; }
-
-    void setInterrupted(bool interrupted) { m_latched = interrupted; }
 
     void reset() { m_latched = false; }
 

@@ -8,6 +8,7 @@
 #include "KtDbCircle.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbExtents.h"
 #include "KtDbFunctions.h"
 #include "KtDbLeader.h"
 #include "KtDbOpenObjectAs.h"
@@ -16,6 +17,7 @@
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbWipeout.h"
+#include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
 #include "TavoOSnapManager.h"
 #include "TavoSelectSet.h"
@@ -172,6 +174,21 @@ bool crossSnapResolve(TavoSelectSet &set, std::int32_t position, CrossSnapOperan
     return true;
 }
 
+// Whether two boxes lie apart by more than the point tolerance along some axis.
+bool crossSnapBoxesApart(const KtDbExtents &first, const KtDbExtents &second)
+{
+    const double tol = KtGeContext::gTol.pointTol();
+    const KtGePoint3d lo1 = first.minPoint();
+    const KtGePoint3d hi1 = first.maxPoint();
+    const KtGePoint3d lo2 = second.minPoint();
+    const KtGePoint3d hi2 = second.maxPoint();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (lo1[axis] - tol > hi2[axis] || lo2[axis] - tol > hi1[axis])
+            return true;
+    }
+    return false;
+}
+
 // Whether the entity may cross itself: the polyline-like kinds.
 bool crossSnapSelfCrossing(const KtDbEntity *entity)
 {
@@ -193,15 +210,32 @@ bool tavoOSnapCrossPoints(const TavoSelectSet &constSet,
     // The iterators read entries through a non-const set; nothing is changed.
     TavoSelectSet &set = const_cast<TavoSelectSet &>(constSet);
     const std::int32_t count = set.length();
+    // Every entry is opened (and cloned when nested) once, with its box: two entities whose
+    // boxes lie apart cannot cross, so such a pair is not intersected.
+    std::vector<std::unique_ptr<CrossSnapOperand>> operands(static_cast<std::size_t>(count));
+    std::vector<KtDbExtents> boxes(static_cast<std::size_t>(count));
+    std::vector<char> boxed(static_cast<std::size_t>(count), 0);
     for (std::int32_t i = 0; i < count; ++i) {
-        CrossSnapOperand a;
-        if (!crossSnapResolve(set, i, a))
+        auto operand = std::make_unique<CrossSnapOperand>();
+        if (!crossSnapResolve(set, i, *operand))
             continue;
+        const auto at = static_cast<std::size_t>(i);
+        boxed[at] = operand->geometry()->getGeomExtents(boxes[at]) == Tavo::eOk;
+        operands[at] = std::move(operand);
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!operands[static_cast<std::size_t>(i)])
+            continue;
+        const CrossSnapOperand &a = *operands[static_cast<std::size_t>(i)];
         for (std::int32_t j = i + 1; j < count; ++j) {
             if (!goOn())
                 return false;
-            CrossSnapOperand b;
-            if (!crossSnapResolve(set, j, b))
+            if (!operands[static_cast<std::size_t>(j)])
+                continue;
+            const CrossSnapOperand &b = *operands[static_cast<std::size_t>(j)];
+            if (boxed[static_cast<std::size_t>(i)] && boxed[static_cast<std::size_t>(j)]
+                && crossSnapBoxesApart(boxes[static_cast<std::size_t>(i)],
+                                       boxes[static_cast<std::size_t>(j)]))
                 continue;
             const KtDbEntity *receiver = b.custom ? b.geometry() : a.geometry();
             const KtDbEntity *argument = b.custom ? a.geometry() : b.geometry();

@@ -73,12 +73,6 @@ bool autoSnapModelToWorld(const PvTrackIdPath &path, KtGeMatrix3d &matrix)
     return false;
 }
 
-// Whether the UCS point lies in the aperture square around the cursor of view.
-bool autoSnapCursorOn(KtGsView *view, const KtGePoint3d &cursor, const KtGePoint3d &ucs)
-{
-    return checkCurPtInApBox(ucs, view, cursor);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -959,7 +953,7 @@ void TavoAutoSnapManager::_updateTempTrackData(KtGsView *view, const KtGePoint3d
         PvAutoSnapTrackData *datum = list[i];
         if (!datum || datum->kind() != 3 || (datum->getTrackType() & 4) == 0)
             continue;
-        const bool in = autoSnapCursorOn(view, cursor, datum->getTrackPointUCS());
+        const bool in = checkCurPtInApBox(datum->getTrackPointUCS(), view, cursor);
         if (!in)
             datum->setFocus(false);
         else if (!datum->focus())

@@ -40,8 +40,14 @@ GridSnapSettings gridSnapSettings(KtGsView *view)
         settings.unit = graphics->snapUnit(view);
         settings.angle = graphics->snapAngle(view);
     }
+    // A drawing may carry settings that are not numbers: such an angle or base coordinate
+    // counts as 0, so that a picked point never becomes one.
     if (!std::isfinite(settings.angle))
         settings.angle = 0.0;
+    if (!std::isfinite(settings.base.x))
+        settings.base.x = 0.0;
+    if (!std::isfinite(settings.base.y))
+        settings.base.y = 0.0;
     return settings;
 }
 

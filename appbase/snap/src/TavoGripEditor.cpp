@@ -2,6 +2,7 @@
 
 #include "KtApDocument.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbGripData.h"
 #include "KtDbListOutput.h"

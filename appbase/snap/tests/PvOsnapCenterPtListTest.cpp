@@ -3,7 +3,12 @@
 
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
+#include "KtDbClassDictionary.h"
+#include "KtDbFunctions.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
 #include "KtDbPolyline.h"
+#include "KtRxClass.h"
 #include "PvSnapHarness.h"
 #include "TavoBestOSnapPointPolicy.h"
 
@@ -44,7 +49,45 @@ std::vector<CrossSnapSeen> crossSnapAll(const TavoSelectSet &set, bool *answer =
     return seen;
 }
 
+/// A plug-in line: it notes every intersection it is asked to compute, with the markers given, and
+/// answers its own crossing point (5, 5).
+class CrossSnapCustomLine : public KtDbLine
+{
+    KTRX_DECLARE_CLASS(CrossSnapCustomLine)
+
+public:
+    struct Call
+    {
+        const KtDbEntity *receiver;
+        const KtDbEntity *other;
+        std::intptr_t thisMarker;
+        std::intptr_t otherMarker;
+    };
+
+    CrossSnapCustomLine() = default;
+
+    CrossSnapCustomLine(const KtGePoint3d &start, const KtGePoint3d &end) : KtDbLine(start, end) {}
+
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *other, KtDb::Intersect,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisMarker,
+                                    std::intptr_t otherMarker) const override
+    {
+        calls.push_back({this, other, thisMarker, otherMarker});
+        points.append(KtGePoint3d(5, 5, 0));
+        return status;
+    }
+
+    static std::vector<Call> calls;
+    static Tavo::ErrorStatus status;
+};
+
+std::vector<CrossSnapCustomLine::Call> CrossSnapCustomLine::calls;
+Tavo::ErrorStatus CrossSnapCustomLine::status = Tavo::eOk;
+
 } // namespace
+
+KTRX_DEFINE_CLASS(CrossSnapCustomLine, KtDbLine, L"CrossSnapCustomLine", L"AcDbLine", 0, 0, 0,
+                  nullptr, L"CROSSSNAPCUSTOMLINE", nullptr)
 
 TEST(PvOsnapCenterPtList, KeepsTheLastSixDistinctCentres)
 {
@@ -134,6 +177,53 @@ TEST_F(PvSnapHarness, TwoCrossingLinesGiveOneIntersection)
     TavoSelectSet empty;
     EXPECT_TRUE(crossSnapAll(empty, &answer).empty());
     EXPECT_FALSE(answer);
+}
+
+TEST_F(PvSnapHarness, APlugInEntityComputesItsIntersectionWithALine)
+{
+    if (!CrossSnapCustomLine::desc()) {
+        CrossSnapCustomLine::rxInit();
+        ktrxBuildClassHierarchy();
+    }
+    KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(db())->classDictionary();
+    ASSERT_NE(classes, nullptr);
+    ASSERT_NE(classes->addRegistedClass(CrossSnapCustomLine::desc(), L"CROSSSNAPCUSTOMLINE", L"APP",
+                                        500, 0, false, false, 0, 0),
+              nullptr);
+    const KtDbObjectId line = addLine(0, 0, 10, 10);
+    const KtDbObjectId custom =
+            addEntity(new CrossSnapCustomLine(KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0)));
+    ASSERT_TRUE(ktdbIsCustomObject(custom));
+
+    // The line comes first, the plug-in second: the plug-in receives the call, the markers
+    // still go in the order of the set, and the candidate keeps that order too.
+    selected_entity first;
+    first.mainId = line;
+    first.gsMarker = 3;
+    selected_entity second;
+    second.mainId = custom;
+    second.gsMarker = 4;
+    TavoSelectSet set;
+    ASSERT_TRUE(set.append(&first));
+    ASSERT_TRUE(set.append(&second));
+    CrossSnapCustomLine::calls.clear();
+    const std::vector<CrossSnapSeen> seen = crossSnapAll(set);
+    ASSERT_EQ(CrossSnapCustomLine::calls.size(), 1u);
+    const CrossSnapCustomLine::Call &call = CrossSnapCustomLine::calls[0];
+    EXPECT_EQ(call.receiver->objectId(), custom);
+    EXPECT_EQ(call.other->objectId(), line);
+    EXPECT_EQ(call.thisMarker, 3);
+    EXPECT_EQ(call.otherMarker, 4);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].point.isEqualTo(KtGePoint3d(5, 5, 0)));
+    EXPECT_EQ(seen[0].first, line);
+    EXPECT_EQ(seen[0].second, custom);
+
+    // A failing query still offers the points it appended.
+    CrossSnapCustomLine::status = Tavo::eInvalidInput;
+    EXPECT_EQ(crossSnapAll(set).size(), 1u);
+    CrossSnapCustomLine::status = Tavo::eOk;
+    CrossSnapCustomLine::calls.clear();
 }
 
 TEST_F(PvSnapHarness, ASelfCrossingPolylineGivesItsOwnCrossings)
@@ -288,4 +378,25 @@ TEST_F(PvSnapHarness, ANestedEntityIsIntersectedInWorldCoordinates)
     ASSERT_EQ(ktdbOpenObjectAs(nested, line, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(line->startPoint(), KtGePoint3d(0, 0, 0));
     (void)line->close();
+}
+
+TEST_F(PvSnapHarness, EntitiesWhoseBoxesOnlyTouchStillCross)
+{
+    // An L of two lines meeting at a shared end, and a third line touching the L's box at its
+    // corner only; one far away whose box meets none.
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(10, 0, 10, 10);
+    const KtDbObjectId c = addLine(10, 10, 20, 20);
+    const KtDbObjectId far = addLine(100, 100, 110, 90);
+    TavoSelectSet set;
+    for (const KtDbObjectId &id : {a, far, b, c})
+        set.append(id);
+    const std::vector<CrossSnapSeen> seen = crossSnapAll(set);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].point.isEqualTo(KtGePoint3d(10, 0, 0)));
+    EXPECT_EQ(seen[0].first, a);
+    EXPECT_EQ(seen[0].second, b);
+    EXPECT_TRUE(seen[1].point.isEqualTo(KtGePoint3d(10, 10, 0)));
+    EXPECT_EQ(seen[1].first, b);
+    EXPECT_EQ(seen[1].second, c);
 }

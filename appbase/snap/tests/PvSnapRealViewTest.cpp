@@ -130,6 +130,31 @@ TEST_F(PvSnapRealView, AMarkerPaintsItsPixelsAndLeavesTheRendererAsItWas)
     EXPECT_EQ(scene->frontPixel(x + 3, y + 2), background);
     EXPECT_EQ(mark.thickness(), 2);
 
+    // Within one painting session of the device, a dashed blue pen 3 wide and the draw mode
+    // are as they were once the marker is drawn.
+    {
+        PvGrScreenRenderer screen(scene->renderer);
+        ASSERT_TRUE(screen.beginDraw(scene->view.get()));
+        (void)screen.setStrockColor(0x00FF0000u);
+        (void)screen.setStrockLineWidth(3);
+        (void)screen.setStrockLineType(2);
+        const unsigned int drawModeBefore = screen.drawMode();
+        const ITavoGsView *target = real.shortTermView(view);
+        mark.setView(target);
+        EXPECT_EQ(mark.draw(target, &scene->viewport, &screen), 2);
+        mark.setView(nullptr);
+        unsigned int penColour = 0;
+        int penWidth = 0;
+        int penStyle = 0;
+        int penPattern = 0;
+        ASSERT_TRUE(scene->renderer->getPen(penColour, penWidth, penStyle, penPattern));
+        EXPECT_EQ(penColour, 0x00FF0000u);
+        EXPECT_EQ(penWidth, 3);
+        EXPECT_EQ(penStyle, 2);
+        EXPECT_EQ(screen.drawMode(), drawModeBefore);
+        (void)screen.endDraw();
+    }
+
     // Through the recording renderer the same marker leaves draw mode, colour, line type and
     // width as they were.
     real.paintOnDevice = false;

@@ -4,6 +4,9 @@
 #include "TavoAutoSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbLine.h"
 #include "PvSnapHarness.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoUserPreference.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -178,6 +182,95 @@ TEST_F(TavoAutoSnapManagerTest, TrackTimerPromotesOnlyForItsId)
     EXPECT_EQ(ctx().trackList.length(), 1);
 }
 
+TEST_F(TavoAutoSnapManagerTest, ANestedEntityIsPromotedWithItsDataInWorldCoordinates)
+{
+    // A block's line (0,0)-(10,10), referenced at (100,0): (100,0)-(110,10) in the drawing.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"TrackPromoteBlock"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId nested;
+    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0));
+    ASSERT_EQ(block->appendKtDbEntity(nested, inner), Tavo::eOk);
+    (void)inner->close();
+    (void)block->close();
+    const KtDbObjectId reference =
+            addEntity(new KtDbBlockReference(KtGePoint3d(100, 0, 0), blockId));
+
+    auto *info = new PvTrackOsnapInfo;
+    info->setFirstEntId(nested);
+    PvTrackIdPath path;
+    path.push_back(reference);
+    path.push_back(nested);
+    info->setFirstIdPath(path);
+    info->setOsnapPoint(KtGePoint3d(110, 10, 0));
+    info->setOsnapPointUCS(KtGePoint3d(110, 10, 0));
+    info->setOsnapType(1);
+    ctx().acquiredInfos.append(info);
+    engine().addProcFlag(1);
+    TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+
+    ASSERT_EQ(ctx().trackList.length(), 1);
+    const PvAutoSnapTrackData &datum = *ctx().trackList[0];
+    EXPECT_EQ(datum.getTrackType(), 2 | 4) << "the block's line is extended";
+    EXPECT_EQ(datum.getCurMode(), 1);
+    EXPECT_NEAR(datum.getTrackAngle(), M_PI / 4, 1e-12);
+    ASSERT_EQ(datum.osnapInfoList().length(), 1);
+    const PvTrackOsnapInfo &copy = *datum.osnapInfoList()[0];
+    EXPECT_TRUE(copy.getEntInfoFlag());
+    EXPECT_TRUE(copy.getStartPoint().isEqualTo(KtGePoint3d(100, 0, 0)));
+    EXPECT_TRUE(copy.getEndPoint().isEqualTo(KtGePoint3d(110, 10, 0)));
+}
+
+TEST_F(TavoAutoSnapManagerTest, PromotionFollowsTheProcessFlags)
+{
+    const KtDbObjectId line = addLine(0, 0, 100, 0);
+
+    struct Case
+    {
+        const char *name;
+        int procFlags;
+        short autosnap;
+        int osnapType;
+        bool entity; // false: an id without extension data
+        bool made;
+        int kind;
+        int curMode;
+        int trackType;
+    };
+
+    const Case cases[] = {
+            {"extension and alignment", 1, 0x3F, 1, true, true, 0, 1, 2 | 4},
+            {"extension acquisition without alignment", 1, 0x08, 13, true, true, 1, 0x1000, 2},
+            {"parallel acquisition: no alignment", 3, 0x3F, 14, true, true, 2, 0x2000, 8},
+            {"nothing to extend keeps no extension path", 1, 0x08, 1, false, true, 0, 0x1000, 0},
+            {"alignment only", 0, 0x10, 2, false, true, 0, 2, 4},
+            {"neither: used, no tracking point", 0, 0x08, 1, true, false, 0, 0, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        engine().clearAllContexData();
+        tavoGetUserPreference().AUTOSNAP = k.autosnap;
+        engine().addProcFlag(k.procFlags);
+        PvTrackOsnapInfo *info =
+                acquire(k.entity ? line : KtDbObjectId(), KtGePoint3d(100, 0, 0), k.osnapType);
+        TavoAutoSnapManager::AutoSnapTrackTimer(3, nullptr);
+        EXPECT_TRUE(info->getBeUsed());
+        ASSERT_EQ(ctx().trackList.length(), k.made ? 1 : 0);
+        if (!k.made)
+            continue;
+        const PvAutoSnapTrackData &datum = *ctx().trackList[0];
+        EXPECT_EQ(datum.kind(), k.kind);
+        EXPECT_EQ(datum.getCurMode(), k.curMode);
+        EXPECT_EQ(datum.getTrackType(), k.trackType);
+        EXPECT_TRUE(datum.getTrackPoint().isEqualTo(KtGePoint3d(100, 0, 0)));
+        EXPECT_EQ(datum.osnapInfoList().length(), 1);
+    }
+}
+
 TEST_F(TavoAutoSnapManagerTest, PauseTimerFiresOnceOnTheUiThread)
 {
     std::unique_ptr<QCoreApplication> app;
@@ -236,6 +329,18 @@ TEST_F(TavoAutoSnapManagerTest, AcquisitionFollowsTheCursor)
     outside.inAperture = false;
     pass(&outside, KtGePoint3d(2, 2, 0));
     EXPECT_EQ(ctx().acquiredInfos.length(), 0);
+
+    // An extension acquisition (weak) is taken inside the square, once per entity.
+    TavoOSnapContext::Output extension = end;
+    extension.mode = 13;
+    extension.inAperture = false;
+    pass(&extension, KtGePoint3d(2, 2, 0), 0x1001, false);
+    ASSERT_EQ(ctx().acquiredInfos.length(), 1);
+    EXPECT_EQ(ctx().acquiredInfos[0]->getOsnapType(), 13);
+    extension.point = extension.pointUcs = KtGePoint3d(4, 0, 0);
+    pass(&extension, KtGePoint3d(3, 2, 0), 0x1001, false);
+    EXPECT_EQ(ctx().acquiredInfos.length(), 1);
+    engine().clearAllContexData();
 
     tavoGetUserPreference().AUTOSNAP = 0;
     pass(&end, KtGePoint3d(2, 2, 0));
@@ -367,8 +472,9 @@ TEST_F(TavoAutoSnapManagerTest, StoringRuleKeepsFirstPathAndNearestOtherBase)
         }
         EXPECT_DOUBLE_EQ(ctx().slot1.distance, k.slot1Distance);
         EXPECT_EQ(ctx().slot2Present != 0, k.slot2Distance >= 0);
-        if (k.slot2Distance >= 0)
+        if (k.slot2Distance >= 0) {
             EXPECT_DOUBLE_EQ(ctx().slot2.distance, k.slot2Distance);
+        }
     }
 
     // A straight path whose tracked point is its display base is not stored; an arc is.
@@ -400,6 +506,8 @@ TEST_F(TavoAutoSnapManagerTest, CombiningSlotsPlacesTheXMark)
         KtGePoint3d mark;
         int size;
         int width;
+        bool trace1;
+        bool trace2;
     };
 
     const Case cases[] = {
@@ -409,18 +517,33 @@ TEST_F(TavoAutoSnapManagerTest, CombiningSlotsPlacesTheXMark)
              true,
              KtGePoint3d(49, 0, 0),
              5,
-             1},
+             1,
+             true,
+             false},
             {"two paths that meet", autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 1, 2),
              autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 2), true, KtGePoint3d(50, 0, 0), 6,
-             2},
+             2, true, true},
             {"parallel paths: the nearer one",
              autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 2, 2),
              autoSnapTestPath(w2, KtGePoint3d(0, 3, 0), KtGePoint3d(49, 3, 0), 1, 2), true,
-             KtGePoint3d(49, 3, 0), 5, 1},
+             KtGePoint3d(49, 3, 0), 5, 1, false, true},
             {"two polar rays meeting at their base",
              autoSnapTestPath(base, base, KtGePoint3d(12, 10, 0), 1, 1),
-             autoSnapTestPath(base, base, KtGePoint3d(12, 12, 0), 1, 1), false, KtGePoint3d(), 5,
-             1},
+             autoSnapTestPath(base, base, KtGePoint3d(12, 12, 0), 1, 1), false, KtGePoint3d(), 5, 1,
+             false, false},
+            // A polar path without a distance gives way where it meets another path elsewhere.
+            {"polar path at distance 0 meeting another",
+             autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 0, 1),
+             autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 2), true, KtGePoint3d(50, 0, 0), 5,
+             1, false, true},
+            {"two polar paths meeting elsewhere: the nearer one",
+             autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 2, 1),
+             autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 1), true, KtGePoint3d(50, 0, 0), 5,
+             1, false, true},
+            {"two polar paths at equal distance: path 2 gives way",
+             autoSnapTestPath(w1, w1, KtGePoint3d(49, 0, 0), 1, 1),
+             autoSnapTestPath(w2, w2, KtGePoint3d(50, 1, 0), 1, 1), true, KtGePoint3d(50, 0, 0), 5,
+             1, true, false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -433,8 +556,11 @@ TEST_F(TavoAutoSnapManagerTest, CombiningSlotsPlacesTheXMark)
         EXPECT_EQ(mark.isShown(), k.shown);
         EXPECT_EQ(mark.size(), k.size);
         EXPECT_EQ(mark.lineWidth(), k.width);
-        if (k.shown)
-            EXPECT_TRUE(mark.point().isEqualTo(k.mark));
+        if (k.shown) {
+            EXPECT_TRUE(mark.point().isEqualTo(k.mark)) << mark.point().x << ", " << mark.point().y;
+        }
+        EXPECT_EQ(ctx().trace1.isShown(), k.trace1);
+        EXPECT_EQ(ctx().trace2.isShown(), k.trace2);
     }
 
     ctx().slot1Present = ctx().slot2Present = 0;

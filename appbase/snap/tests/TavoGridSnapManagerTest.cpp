@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,6 +38,7 @@ void gridSnapExpectNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
 TEST_F(PvSnapHarness, GridSnapMovesToTheNearestNodeOfTheViewsGrid)
 {
     const double quarter = std::acos(-1.0) / 2.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const GridSnapCase cases[] = {
             // Halves go away from zero.
             {"rect below", 0, {0, 0}, {10, 10}, 0, {14.9, -15, 7.5}, {10, -20, 7.5}},
@@ -55,6 +57,9 @@ TEST_F(PvSnapHarness, GridSnapMovesToTheNearestNodeOfTheViewsGrid)
             {"rect no steps", 0, {0, 0}, {0, 0}, 0, {14.9, -15, 1}, {14.9, -15, 1}},
             {"iso no y step", 1, {0, 0}, {10, 0}, 0, {14, 2.9, 0}, {10, 2.9, 0}},
             {"iso odd row no x step", 1, {0, 0}, {0, 6}, 0, {1, 2.9, 0}, {1, 3, 0}},
+            // Settings that are not numbers count as 0.
+            {"base not a number", 0, {nan, 0}, {10, 10}, 0, {14.9, -15, 0}, {10, -20, 0}},
+            {"angle not a number", 0, {0, 0}, {10, 10}, nan, {14.9, -15, 0}, {10, -20, 0}},
     };
     for (const GridSnapCase &c : cases) {
         SCOPED_TRACE(c.name);
