@@ -293,6 +293,12 @@ public:
     virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
     /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
     virtual KtGeMatrix3d viewWorldToDeviceMatrix(const KtGsView *view) const;
+    /// Selects by the parameter's geometry in view (its projection space) into set, asking
+    /// interrupter whether to go on; whether the view could select. Here selectByParameter,
+    /// which selects in the active view.
+    virtual bool selectInViewByParameter(KtGsView *view, const TavoEntSelectParameter &parameter,
+                                         TavoSelectSet *set, bool multiple,
+                                         ITavoProcInterrupter *interrupter);
     // (A) end
 
     // The snap settings of a view and the painting of short-term drawables.

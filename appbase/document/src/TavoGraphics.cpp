@@ -467,6 +467,13 @@ KtGeMatrix3d TavoGraphics::viewWorldToDeviceMatrix(const KtGsView *) const
     return KtGeMatrix3d::kIdentity;
 }
 
+bool TavoGraphics::selectInViewByParameter(KtGsView *, const TavoEntSelectParameter &parameter,
+                                           TavoSelectSet *set, bool multiple,
+                                           ITavoProcInterrupter *)
+{
+    return selectByParameter(parameter, set, multiple);
+}
+
 // (A) end
 
 int TavoGraphics::snapStyle(const KtGsView *) const

@@ -231,8 +231,6 @@ public:
 
     PvOsnapCenterPtList &getOsCenterPtList() override { return m_centerList; }
 
-    PvOsnapCenterPtList &centerList() { return m_centerList; }
-
     /// The marker of mode (0 to 16), or null for a mode without one.
     TavoOSnapMarkDrawable *markOfMode(unsigned mode) const;
 

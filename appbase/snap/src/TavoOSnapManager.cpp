@@ -156,17 +156,23 @@ bool _isLinearObj(KtRxClass *cls, const KtDbEntity *entity, std::int64_t gsMarke
                 ++index;
                 continue;
             }
-            // The vertex of the segment, or the next one that can be had.
-            KtDbEntity *vertex = vertices->entity();
+            // The vertex of the segment, or the next one that can be had: a stored polyline's
+            // vertex is opened by its id, a loose polyline's is the iterator's own.
+            const KtDbObjectId vertexId = vertices->objectId();
+            KtDbEntity *vertex = nullptr;
+            if (vertexId.isNull())
+                vertex = vertices->entity();
+            else if (ktdbOpenObjectAs(vertexId, vertex, KtDb::kForRead) != Tavo::eOk)
+                vertex = nullptr;
             const KtDb2dVertex *v = KtDb2dVertex::cast(vertex);
-            if (!v) {
-                if (vertex)
-                    (void)vertex->close();
-                continue;
+            if (v) {
+                const double bulge = v->bulge();
+                straight = -1e-6 <= bulge && bulge <= 1e-6;
             }
-            const double bulge = v->bulge();
-            straight = -1e-6 <= bulge && bulge <= 1e-6;
-            (void)vertex->close();
+            if (vertex && !vertexId.isNull())
+                (void)vertex->close();
+            if (!v)
+                continue;
             delete vertices;
             return straight;
         }
@@ -387,7 +393,7 @@ bool TavoOSnapManager::snapSelect(KtGsView *view, const KtGePoint3d &cursor, Tav
     parameter.flags =
             TavoEntSelectParameter::kSubEntitySelect | TavoEntSelectParameter::kNestedSelect;
     parameter.viewNumber = -1;
-    return graphics->selectByParameter(parameter, &set, true);
+    return graphics->selectInViewByParameter(view, parameter, &set, true, m_interrupter);
 }
 
 bool TavoOSnapManager::snapEntity(KtGsView *view, const KtGePoint3d &cursor,

@@ -261,6 +261,16 @@ public:
         return result;
     }
 
+    /// Records the view and the interrupter, then selects as selectByParameter does.
+    bool selectInViewByParameter(KtGsView *which, const TavoEntSelectParameter &parameter,
+                                 TavoSelectSet *set, bool multiple,
+                                 ITavoProcInterrupter *interrupter) override
+    {
+        selectionView = which;
+        selectionInterrupter = interrupter;
+        return selectByParameter(parameter, set, multiple);
+    }
+
     void bypassShortTermGiDrawable(bool bypass) override { shortTermBypassed = bypass; }
 
     bool isShortTermGiDrawableBypassed() const override { return shortTermBypassed; }
@@ -276,6 +286,9 @@ public:
     /// Drawing units per pixel.
     double pixelSize = 1.0;
     bool shortTermBypassed = false;
+    /// The view and the interrupter of the last selection in a view.
+    KtGsView *selectionView = nullptr;
+    ITavoProcInterrupter *selectionInterrupter = nullptr;
 
     FakeSnapShortTermView shortView;
     RecordingScreenRenderer renderer;

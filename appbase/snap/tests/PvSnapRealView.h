@@ -400,6 +400,21 @@ public:
         return real->selectByParameter(parameter, *set, multiple, nullptr);
     }
 
+    /// The selection through the spatial index of view, polled through interrupter.
+    bool selectInViewByParameter(KtGsView *which, const TavoEntSelectParameter &parameter,
+                                 TavoSelectSet *set, bool multiple,
+                                 ITavoProcInterrupter *interrupter) override
+    {
+        Query query{Query::kSelectByParameter, parameter, {}, {}, multiple};
+        queries.push_back(query);
+        selectionView = which;
+        selectionInterrupter = interrupter;
+        PvGsViewImpl *real = realView(which);
+        if (!real || !set)
+            return false;
+        return real->selectByParameter(parameter, *set, multiple, interrupter);
+    }
+
     /// A crossing pick box of pickBox pixels around point (UCS), selected through the view.
     bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set) override
     {

@@ -3,14 +3,24 @@
 #include "TavoOSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
+#include "KtDbAlignedDimension.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbLine.h"
+#include "KtDbPoint.h"
+#include "KtDbPolyline.h"
+#include "KtDbRay.h"
+#include "KtEdInputPointManager.h"
+#include "KtGePoint2d.h"
 #include "KtGeScale3d.h"
 #include "PvSnapHarness.h"
 #include "PvSysvarAccessors.h"
+#include "PvSysvarStatics.h"
 #include "TavoBestOSnapPointPolicy.h"
 #include "TavoDocData.h"
 #include "TavoNameToRegVarLink.h"
@@ -45,6 +55,20 @@ public:
 
 private:
     std::vector<int> *m_asked;
+};
+
+// A dimension whose only snap point is a node at a fixed place.
+class OSnapNodeDimension : public KtDbAlignedDimension
+{
+public:
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t, const KtGePoint3d &,
+                                     const KtGePoint3d &, const KtGeMatrix3d &,
+                                     KtArray<KtGePoint3d> &points) const override
+    {
+        if (mode == KtDb::kOsModeNode)
+            points.append(KtGePoint3d(20, 20, 0));
+        return Tavo::eOk;
+    }
 };
 
 // Answers a fixed value, counting the questions.
@@ -125,6 +149,23 @@ TEST_F(TavoOSnapManagerTest, SelectsTheApertureSquareAsACrossingWindowWithNested
     EXPECT_EQ(p.selectionType, 2);
     EXPECT_EQ(p.selectionMode, 1);
     EXPECT_EQ(p.flags, 3);
+    EXPECT_EQ(p.firstCorner, KtGePoint3d(90, 190, 0));
+    EXPECT_EQ(p.secondCorner, KtGePoint3d(110, 210, 0));
+    EXPECT_EQ(p.viewNumber, -1);
+
+    // The selection runs in the view snapped in (a floating viewport seen from paper space is
+    // not the active view), polled through the engine's interrupter.
+    OSnapFixedInterrupter interrupter;
+    ITavoProcInterrupter *own = osnap().setInterrupter(&interrupter);
+    KtGsView *other = reinterpret_cast<KtGsView *>(&interrupter);
+    TavoSelectSet set;
+    (void)osnap().snapSelect(other, KtGePoint3d(100, 200, 0), set);
+    EXPECT_EQ(graphics.selectionView, other);
+    EXPECT_EQ(graphics.selectionInterrupter, &interrupter);
+    (void)osnap().setInterrupter(own);
+    ASSERT_TRUE(snapAt(100, 200, 0x1));
+    EXPECT_EQ(graphics.selectionView, graphics.activeGsView());
+    EXPECT_EQ(graphics.selectionInterrupter, own);
 }
 
 TEST_F(TavoOSnapManagerTest, TheDefaultModeWordGivesEndPointsAndMakesNoExtensionQuery)
@@ -149,6 +190,22 @@ TEST_F(TavoOSnapManagerTest, TheDefaultModeWordGivesEndPointsAndMakesNoExtension
     ASSERT_TRUE(snapAt(52, 13, 0x1000));
     EXPECT_EQ(asked, (std::vector<int>{1}));
     EXPECT_EQ(osnap().outputContext().mode, 13u);
+}
+
+TEST_F(TavoOSnapManagerTest, OsnapzPutsTheUcsPointOnTheElevation)
+{
+    const KtDbObjectId line =
+            addEntity(new KtDbLine(KtGePoint3d(10, 10, 5), KtGePoint3d(50, 10, 5)));
+    const short saved = g_seOSNAPZ;
+    for (short osnapz : {short(0), short(1)}) {
+        g_seOSNAPZ = osnapz;
+        ASSERT_TRUE(snapAt(51, 11, 0x1)) << osnapz;
+        const TavoOSnapContext::Output &out = osnap().outputContext();
+        ASSERT_EQ(out.entityId, line) << osnapz;
+        EXPECT_EQ(out.point, KtGePoint3d(50, 10, 5)) << osnapz;
+        EXPECT_EQ(out.pointUcs, KtGePoint3d(50, 10, osnapz ? 0 : 5)) << osnapz;
+    }
+    g_seOSNAPZ = saved;
 }
 
 TEST_F(TavoOSnapManagerTest, ApertureBelowOnePixelIsHalfAPixel)
@@ -183,6 +240,18 @@ TEST_F(TavoOSnapManagerTest, TangentOverrideAloneSnapsACircleFromLastPointAndNot
     ASSERT_TRUE(snapAt(350, 1, 0x8000));
     EXPECT_TRUE(osnap().outputContext().entityId.isNull());
     (void)line;
+
+    // Option 0x4 defers the tangent: the nearest point is offered as mode 16 and the last point
+    // stays as the caller set it.
+    osnap().inputContext().options = 0x4;
+    osnap().inputContext().lastPoint = KtGePoint3d(-7, -7, 0);
+    ASSERT_TRUE(snapAt(150, 2, 0x8000));
+    EXPECT_EQ(osnap().outputContext().entityId, circle);
+    EXPECT_EQ(osnap().outputContext().mode, 16u);
+    EXPECT_TRUE(osnap().outputContext().deferred);
+    EXPECT_NEAR(osnap().outputContext().point.x, 149.96, 0.01);
+    EXPECT_EQ(osnap().inputContext().lastPoint, KtGePoint3d(-7, -7, 0));
+    osnap().inputContext().options = 0;
 }
 
 TEST_F(TavoOSnapManagerTest, ApplySysOsModeAddsTheDeferredBits)
@@ -299,6 +368,11 @@ TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesD
     ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(121, 99, 0), set));
     EXPECT_EQ(osnap().outputContext().mode, 1u);
     EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(120, 100, 0));
+    // A line has no insertion point: the reference's position stands in.
+    osnap().inputContext().modeWord = 0x40;
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(104, 101, 0), set));
+    EXPECT_EQ(osnap().outputContext().mode, 7u);
+    EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(100, 100, 0));
 
     // An attribute of the reference keeps world coordinates: no block transform applies.
     KtDbBlockReference *open = nullptr;
@@ -317,6 +391,28 @@ TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesD
     ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(131, 121, 0), attributes));
     EXPECT_EQ(osnap().outputContext().mode, 7u);
     EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(130, 120, 0));
+}
+
+TEST_F(TavoOSnapManagerTest, ANodeInsideADimensionIsTheDimensionsNode)
+{
+    const KtDbObjectId dimension = addEntity(new OSnapNodeDimension);
+    const KtDbObjectId point = addEntity(new KtDbPoint(KtGePoint3d(21, 19, 0)));
+    PvVector<KtDbObjectId> path;
+    path.push_back(dimension);
+    path.push_back(point);
+    TavoSelectSet set;
+    set.setUnique(false);
+    set.select(dimension, point, 0, nullptr, &path);
+
+    osnap().inputContext().modeWord = 0x8;
+    osnap().clearLastOSnapOutput();
+    ASSERT_TRUE(osnap().snapEntity(graphics.activeGsView(), KtGePoint3d(21, 19, 0), set));
+    const TavoOSnapContext::Output &out = osnap().outputContext();
+    EXPECT_EQ(out.entityId, dimension);
+    EXPECT_EQ(out.mode, 4u);
+    EXPECT_EQ(out.point, KtGePoint3d(20, 20, 0));
+    // The point itself is the main entity the other modes ask.
+    EXPECT_EQ(out.entityClass, KtDbPoint::desc());
 }
 
 TEST_F(TavoOSnapManagerTest, RememberedCentresSnapWhenTheCurveIsNoLongerUnderTheAperture)
@@ -386,6 +482,120 @@ TEST_F(TavoOSnapManagerTest, DrawsTheMarkerOfTheOutputAtThePreferredSizeAndTheCe
     EXPECT_TRUE(takeStrokes().empty());
     preference.markerSize = size;
     preference.markerThickness = thickness;
+}
+
+// A monitor that only makes the input point manager record what the snap saw.
+class OSnapQuietMonitor : public KtEdInputPointMonitor
+{
+public:
+    Tavo::ErrorStatus
+    monitorInputPoint(bool &, const wchar_t *&, KtGiViewportDraw *, KtApDocument *, bool, int,
+                      const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
+                      const KtGePoint3d &, const KtGePoint3d &, unsigned,
+                      const KtArray<KtDbCustomOsnapMode *> &, unsigned,
+                      const KtArray<KtDbCustomOsnapMode *> &, const KtArray<KtDbObjectId> &,
+                      const KtArray<KtArray<KtDbObjectId>> &, const KtArray<std::int64_t> &,
+                      const KtArray<KtDbObjectId> &, const KtArray<KtArray<KtDbObjectId>> &,
+                      const KtArray<std::int64_t> &, const KtArray<KtGeCurve3d *> &,
+                      const KtGePoint3d &, const wchar_t *) override
+    {
+        return Tavo::eOk;
+    }
+};
+
+TEST_F(TavoOSnapManagerTest, RecordsTheApertureEntitiesOnlyForMonitorsAlsoWithoutModes)
+{
+    const KtDbObjectId a = addLine(0, 0, 100, 0);
+    const KtDbObjectId b = addLine(50, -50, 50, 50);
+    KtEdImpInputPointManager *points = ktedInputPointManagerOf(doc->document());
+    ASSERT_NE(points, nullptr);
+    KtEdInputPointDescription &description = points->description();
+    auto fillStale = [&description]() {
+        description.apertureEntities.append(KtDbObjectId());
+        description.apertureGsMarkers.append(7);
+        description.nestedApertureEntities.append(KtArray<KtDbObjectId>());
+    };
+
+    // Without a monitor the lists are emptied and stay empty.
+    fillStale();
+    ASSERT_TRUE(snapAt(50, 1, 0x1));
+    EXPECT_TRUE(description.apertureEntities.isEmpty());
+    EXPECT_TRUE(description.apertureGsMarkers.isEmpty());
+    EXPECT_TRUE(description.nestedApertureEntities.isEmpty());
+
+    // With one, every entry under the aperture is written down, also when no mode is on.
+    OSnapQuietMonitor monitor;
+    ASSERT_EQ(points->addPointMonitor(&monitor), Tavo::eOk);
+    for (unsigned word : {0x1u, 0x0u}) {
+        fillStale();
+        ASSERT_TRUE(snapAt(50, 1, word)) << word;
+        ASSERT_EQ(description.apertureEntities.length(), 2) << word;
+        EXPECT_EQ(description.apertureGsMarkers.length(), 2) << word;
+        ASSERT_EQ(description.nestedApertureEntities.length(), 2) << word;
+        for (int i = 0; i < 2; ++i) {
+            const KtDbObjectId id = description.apertureEntities[i];
+            EXPECT_TRUE(id == a || id == b) << word;
+            ASSERT_EQ(description.nestedApertureEntities[i].length(), 1) << word;
+            EXPECT_EQ(description.nestedApertureEntities[i][0], id) << word;
+        }
+    }
+    EXPECT_TRUE(osnap().outputContext().entityId.isNull());
+    ASSERT_EQ(points->removePointMonitor(&monitor), Tavo::eOk);
+}
+
+TEST_F(TavoOSnapManagerTest, StraightEntitiesAndSegments)
+{
+    // Segments: straight, arc, within a millionth of straight, straight (the last vertex's
+    // bulge belongs to no segment of an open polyline).
+    const double bulges[] = {0.0, 1.0, 5e-7, 0.0};
+    auto polyline2d = [&bulges]() {
+        auto *polyline = new KtDb2dPolyline;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(polyline->appendVertex(
+                              new KtDb2dVertex(KtGePoint3d(10.0 * i, 0, 0), bulges[i])),
+                      Tavo::eOk);
+        return polyline;
+    };
+    auto *light = new KtDbPolyline;
+    for (unsigned i = 0; i < 3; ++i)
+        ASSERT_EQ(light->addVertexAt(i, KtGePoint2d(10.0 * i, 0), bulges[i]), Tavo::eOk);
+
+    const KtDbObjectId resident = addEntity(polyline2d());
+    const KtDbObjectId lightId = addEntity(light);
+    KtDbEntity *stored = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(resident, stored, KtDb::kForRead), Tavo::eOk);
+    KtDbEntity *storedLight = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(lightId, storedLight, KtDb::kForRead), Tavo::eOk);
+    KtDb2dPolyline *loose = polyline2d();
+
+    struct Case
+    {
+        std::int64_t marker;
+        bool straight2d;
+        bool straightLight;
+    };
+
+    // Marker 0 names no segment; a marker past the last vertex names none either.
+    const Case cases[] = {{0, false, false},  {1, true, true},        {2, false, false},
+                          {3, true, false},   {4, true, false},       {5, false, false},
+                          {-1, false, false}, {1000000, false, false}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(_isLinearObj(nullptr, stored, c.marker), c.straight2d) << c.marker;
+        EXPECT_EQ(_isLinearObj(nullptr, loose, c.marker), c.straight2d) << c.marker;
+        EXPECT_EQ(_isLinearObj(nullptr, storedLight, c.marker), c.straightLight) << c.marker;
+    }
+    (void)stored->close();
+    (void)storedLight->close();
+    delete loose;
+
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtDbCircle circle(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 0, 1), 1.0);
+    EXPECT_FALSE(_isLinearObj(nullptr, nullptr, 0));
+    EXPECT_TRUE(_isLinearObj(KtDbLine::desc(), nullptr, 0));
+    EXPECT_TRUE(_isLinearObj(nullptr, &line, 0));
+    EXPECT_FALSE(_isLinearObj(nullptr, &circle, 0));
+    // The class given wins over the entity.
+    EXPECT_TRUE(_isLinearObj(KtDbRay::desc(), &circle, 0));
 }
 
 // ---- Best snap point choice --------------------------------------------------------------------
