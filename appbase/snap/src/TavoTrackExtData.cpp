@@ -200,10 +200,14 @@ void extDataFromEntity(PvTrackOsnapInfo &info, const KtDbEntity &entity, bool fr
         KtGePoint3d start, end;
         if (arc.getStartPoint(start) != Tavo::eOk || arc.getEndPoint(end) != Tavo::eOk)
             return;
+        // The two axes are made in the arc's own plane and then taken through the block's
+        // matrix: a normal taken through a scaled matrix would scale the minor axis twice, and
+        // through a mirror it would turn the arc the wrong way round.
+        const KtGeVector3d ownMajor = start - arc.center();
+        const KtGeVector3d ownMinor = arc.normal().normal().crossProduct(ownMajor);
         const KtGePoint3d centre = xform * arc.center();
-        const KtGeVector3d normal = xform * arc.normal();
-        const KtGeVector3d major = xform * start - centre;
-        const KtGeVector3d minor = normal.crossProduct(major);
+        const KtGeVector3d major = xform * ownMajor;
+        const KtGeVector3d minor = xform * ownMinor;
         info.setStartPoint(xform * start);
         info.setEndPoint(xform * end);
         info.setCenPoint(centre);

@@ -7,6 +7,7 @@
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "PvSnapHarness.h"
 #include "TavoActiveDocument.h"
 #include "TavoAutoOSnapDrawables.h"
@@ -532,4 +533,46 @@ TEST_F(TavoTrackProcesses, ExtensionDataByEntityKind)
                                   nullptr),
               Tavo::eOk);
     EXPECT_FALSE(none.getEntInfoFlag());
+}
+
+TEST_F(TavoTrackProcesses, ArcDataInsideABlockFollowTheBlocksMatrix)
+{
+    // A quarter arc about the origin from (50, 0) to (0, 50), inside a block inserted scaled
+    // or mirrored: the data must still run from the start through the arc to its end.
+    const KtDbObjectId id = addEntity(new KtDbArc(KtGePoint3d(0, 0, 0), 50, 0, kTrackTestPi / 2));
+    KtGeMatrix3d scaled;
+    scaled.setToScaling(2.0, KtGePoint3d(0, 0, 0));
+    KtGeMatrix3d mirrored;
+    mirrored.setToMirroring(KtGePlane(KtGePoint3d(0, 0, 0), KtGeVector3d::kXAxis));
+    KtGeMatrix3d moved;
+    moved.setToTranslation(KtGeVector3d(5, 7, 0));
+
+    struct Case
+    {
+        const char *name;
+        KtGeMatrix3d matrix;
+        double radius;
+    } const cases[] = {
+            {"scaled by 2", scaled, 100},
+            {"mirrored", mirrored, 50},
+            {"mirrored and moved", moved * mirrored, 50},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvTrackOsnapInfo info;
+        info.setFirstEntId(id);
+        ASSERT_EQ(_fillExtDataFromEnt(&info, id, true, c.matrix, &engine()), Tavo::eOk);
+        ASSERT_EQ(info.getEntExtType(), 1);
+        EXPECT_NEAR(info.getRadius(), c.radius, 1e-9);
+        EXPECT_NEAR(info.getMinorRadius(), c.radius, 1e-9);
+        const KtGePoint3d start = c.matrix * KtGePoint3d(50, 0, 0);
+        const KtGePoint3d end = c.matrix * KtGePoint3d(0, 50, 0);
+        EXPECT_NEAR(info.getStartPoint().distanceTo(start), 0, 1e-9);
+        EXPECT_NEAR(info.getEndPoint().distanceTo(end), 0, 1e-9);
+        // A quarter turn from the major axis towards the minor one reaches the arc's end.
+        const KtGePoint3d quarter = info.getCenPoint() + info.getMinorAxis().normal() * c.radius;
+        EXPECT_NEAR(quarter.distanceTo(end), 0, 1e-9);
+        EXPECT_NEAR((info.getCenPoint() + info.getMajorAxis()).distanceTo(start), 0, 1e-9);
+    }
 }
