@@ -397,6 +397,33 @@ TEST_F(TavoTrackProcesses, ExtensionContinuesTheAcquiredLine)
     EXPECT_EQ(ctx.slot2Present, 0);
 }
 
+TEST_F(TavoTrackProcesses, AnEntityExtendedInEitherSlotIsExtendedOnce)
+{
+    // Two lines whose extensions both pass near (81, 2): the horizontal one fills slot 1, the
+    // vertical one slot 2.
+    const KtDbObjectId across = addLine(10, 0, 50, 0);
+    const KtDbObjectId down = addLine(80, -50, 80, -10);
+    const PvTrackOsnapInfo acrossInfo = acquiredInfo(across, KtGePoint3d(50, 0, 0));
+    const PvTrackOsnapInfo downInfo = acquiredInfo(down, KtGePoint3d(80, -10, 0));
+    const PvAutoSnapTrackData *first = addTrackPoint(KtGePoint3d(50, 0, 0), 2, 0x1000, &acrossInfo);
+    const PvAutoSnapTrackData *second =
+            addTrackPoint(KtGePoint3d(80, -10, 0), 2, 0x1000, &downInfo);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    TavoAutoSnapContext &ctx = engine().context();
+    ctx.slot1Present = ctx.slot2Present = 0;
+    engine().processExtend(view(), KtGePoint3d(81, 2, 0), 0x1000);
+    ASSERT_NE(ctx.slot1Present, 0);
+    ASSERT_NE(ctx.slot2Present, 0);
+    EXPECT_EQ(ctx.slot2.basePoint, KtGePoint3d(80, -10, 0));
+
+    EXPECT_TRUE(engine().isHandleObjExtend(first, 4));
+    // Slot 1 holds the other line: slot 2 still decides.
+    EXPECT_TRUE(engine().isHandleObjExtend(second, 4));
+    EXPECT_FALSE(engine().isHandleObjExtend(second, 8));
+    EXPECT_FALSE(engine().isHandleObjExtend(nullptr, 4));
+}
+
 TEST_F(TavoTrackProcesses, ExtensionOfAnArcFollowsItsCircle)
 {
     KtDbArc *arc = new KtDbArc(KtGePoint3d(0, 0, 0), 50, 0, kTrackTestPi / 2);
