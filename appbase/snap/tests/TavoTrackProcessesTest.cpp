@@ -603,3 +603,58 @@ TEST_F(TavoTrackProcesses, ArcDataInsideABlockFollowTheBlocksMatrix)
         EXPECT_NEAR((info.getCenPoint() + info.getMajorAxis()).distanceTo(start), 0, 1e-9);
     }
 }
+
+TEST_F(TavoTrackProcesses, PolylineDataInsideABlockAreMovedWithIt)
+{
+    // Each polyline has a straight first segment from (0, 0) to (10, 0) and an arc (bulge 1)
+    // from (10, 0) to (20, 0) about (15, 0); the block moves them by (100, 50).
+    KtDbPolyline *lightweight = new KtDbPolyline;
+    (void)lightweight->addVertexAt(0, KtGePoint2d(0, 0));
+    (void)lightweight->addVertexAt(1, KtGePoint2d(10, 0), 1.0);
+    (void)lightweight->addVertexAt(2, KtGePoint2d(20, 0));
+    KtArray<KtGePoint3d> points;
+    points.append(KtGePoint3d(0, 0, 0));
+    points.append(KtGePoint3d(10, 0, 0));
+    points.append(KtGePoint3d(20, 0, 0));
+    KtArray<double> bulges;
+    bulges.append(0.0);
+    bulges.append(1.0);
+    bulges.append(0.0);
+    const char *const kinds[] = {"lightweight", "2D", "3D"};
+    const KtDbObjectId ids[] = {
+            addEntity(lightweight),
+            addEntity(
+                    new KtDb2dPolyline(KtDb::kSimplePoly2d, points, 0.0, false, 0.0, 0.0, &bulges)),
+            addEntity(new KtDb3dPolyline(KtDb::kSimplePoly3d, points, false)),
+    };
+    KtGeMatrix3d moved;
+    moved.setToTranslation(KtGeVector3d(100, 50, 0));
+
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kinds[kind]);
+        const KtDbObjectId id = ids[kind];
+        // The acquired points are where the user sees them: moved.
+        PvTrackOsnapInfo straight;
+        straight.setOsnapPoint(KtGePoint3d(100, 50, 0));
+        straight.setFirstGsMarker(1);
+        ASSERT_EQ(_fillExtDataFromEnt(&straight, id, true, moved, &engine()), Tavo::eOk);
+        ASSERT_TRUE(straight.getEntInfoFlag());
+        EXPECT_EQ(straight.getEntExtType(), 0);
+        EXPECT_EQ(straight.getStartPoint(), KtGePoint3d(100, 50, 0));
+        EXPECT_EQ(straight.getEndPoint(), KtGePoint3d(110, 50, 0));
+
+        PvTrackOsnapInfo second;
+        second.setOsnapPoint(KtGePoint3d(120, 50, 0));
+        second.setFirstGsMarker(2);
+        ASSERT_EQ(_fillExtDataFromEnt(&second, id, true, moved, &engine()), Tavo::eOk);
+        ASSERT_TRUE(second.getEntInfoFlag());
+        EXPECT_NEAR(second.getStartPoint().distanceTo(KtGePoint3d(110, 50, 0)), 0, 1e-9);
+        EXPECT_NEAR(second.getEndPoint().distanceTo(KtGePoint3d(120, 50, 0)), 0, 1e-9);
+        // The 3D polyline has straight segments only.
+        EXPECT_EQ(second.getEntExtType(), kind == 2 ? 0 : 1);
+        if (second.getEntExtType() == 1) {
+            EXPECT_NEAR(second.getCenPoint().distanceTo(KtGePoint3d(115, 50, 0)), 0, 1e-9);
+            EXPECT_NEAR(second.getRadius(), 5, 1e-9);
+        }
+    }
+}
