@@ -465,6 +465,8 @@ public:
     void processExtend(KtGsView *view, const KtGePoint3d &cursor, int modeWord);
     void processParallel(KtGsView *view, const KtGePoint3d &cursor, int modeWord);
     void processAlignPath(KtGsView *view, const KtGePoint3d &cursor, int modeWord);
+    /// Whether the entity of datum's first info already gives the result of either filled slot
+    /// whose flags are flags; false for a datum without infos or without an id path.
     bool isHandleObjExtend(const PvAutoSnapTrackData *datum, unsigned flags) const;
     /// Shows trace along result (or hides it when show is false).
     void DrawTrackPath(bool show, TavoAutoOSnapTraceLinesDrawable &trace,

@@ -78,12 +78,13 @@ bool TavoAutoSnapManager::isHandleObjExtend(const PvAutoSnapTrackData *datum, un
     const PvTrackOsnapInfo *first = extendFirstInfo(datum);
     if (!first || first->getFirstIdPath().isEmpty())
         return false;
+    // Either slot may hold the entity's path already: slot 1 can hold another entity's.
     const TavoAutoSnapContext &ctx = context();
-    if (ctx.slot1Present != 0 && ctx.slot1.flags == flags)
-        return tavoTrackPathMatches(first->getFirstIdPath(), ctx.slot1.info);
-    if (ctx.slot2Present != 0 && ctx.slot2.flags == flags)
-        return tavoTrackPathMatches(first->getFirstIdPath(), ctx.slot2.info);
-    return false;
+    if (ctx.slot1Present != 0 && ctx.slot1.flags == flags
+        && tavoTrackPathMatches(first->getFirstIdPath(), ctx.slot1.info))
+        return true;
+    return ctx.slot2Present != 0 && ctx.slot2.flags == flags
+           && tavoTrackPathMatches(first->getFirstIdPath(), ctx.slot2.info);
 }
 
 void TavoAutoSnapManager::processExtend(KtGsView *view, const KtGePoint3d &cursor, int modeWord)

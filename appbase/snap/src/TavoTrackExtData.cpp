@@ -78,7 +78,9 @@ bool extDataPieceEnds(const KtDb2dPolyline &piece, KtGePoint3d &first, double &b
     return any;
 }
 
-void extData2dPolyline(PvTrackOsnapInfo &info, const KtDb2dPolyline &polyline, int marker)
+// acquired: the acquired point in the polyline's own coordinates.
+void extData2dPolyline(PvTrackOsnapInfo &info, const KtDb2dPolyline &polyline, int marker,
+                       const KtGePoint3d &acquired)
 {
     KtArray<KtGePoint3d> ends;
     if (!extDataEndPoints(polyline, marker, ends) || ends.length() < 2)
@@ -88,7 +90,7 @@ void extData2dPolyline(PvTrackOsnapInfo &info, const KtDb2dPolyline &polyline, i
     // The acquired point lies on the segment the marker names; when the first pair does not
     // carry it, the second pair does.
     const KtGeLine3d firstLine(p0, p1);
-    if (!firstLine.isOn(info.getOsnapPoint())) {
+    if (!firstLine.isOn(acquired)) {
         if (ends.length() < 4)
             return;
         p0 = ends[2];
@@ -174,6 +176,27 @@ void extDataPolyline(PvTrackOsnapInfo &info, const KtDbPolyline &polyline, int m
     }
 }
 
+// The polyline data of a nested entity, made in the polyline's own coordinates, taken through
+// the block path's matrix like the other kinds' data.
+void extDataTransform(PvTrackOsnapInfo &info, const KtGeMatrix3d &xform)
+{
+    if (!info.getEntInfoFlag())
+        return;
+    if (info.getEntExtType() == 0) {
+        extDataStraight(info, xform * info.getStartPoint(), xform * info.getEndPoint());
+        return;
+    }
+    const KtGeVector3d major = xform * info.getMajorAxis();
+    const KtGeVector3d minor = xform * info.getMinorAxis();
+    info.setCenPoint(xform * info.getCenPoint());
+    info.setStartPoint(xform * info.getStartPoint());
+    info.setEndPoint(xform * info.getEndPoint());
+    info.setMajorAxis(major);
+    info.setMinorAxis(minor);
+    info.setRadius(major.length());
+    info.setMinorRadius(minor.length());
+}
+
 // Fills info from the open entity; the flag stays false for a kind without data.
 void extDataFromEntity(PvTrackOsnapInfo &info, const KtDbEntity &entity, bool fromBlock,
                        const KtGeMatrix3d &matrix)
@@ -200,10 +223,14 @@ void extDataFromEntity(PvTrackOsnapInfo &info, const KtDbEntity &entity, bool fr
         KtGePoint3d start, end;
         if (arc.getStartPoint(start) != Tavo::eOk || arc.getEndPoint(end) != Tavo::eOk)
             return;
+        // The two axes are made in the arc's own plane and then taken through the block's
+        // matrix: a normal taken through a scaled matrix would scale the minor axis twice, and
+        // through a mirror it would turn the arc the wrong way round.
+        const KtGeVector3d ownMajor = start - arc.center();
+        const KtGeVector3d ownMinor = arc.normal().normal().crossProduct(ownMajor);
         const KtGePoint3d centre = xform * arc.center();
-        const KtGeVector3d normal = xform * arc.normal();
-        const KtGeVector3d major = xform * start - centre;
-        const KtGeVector3d minor = normal.crossProduct(major);
+        const KtGeVector3d major = xform * ownMajor;
+        const KtGeVector3d minor = xform * ownMinor;
         info.setStartPoint(xform * start);
         info.setEndPoint(xform * end);
         info.setCenPoint(centre);
@@ -232,13 +259,17 @@ void extDataFromEntity(PvTrackOsnapInfo &info, const KtDbEntity &entity, bool fr
     } else if (cls == KtDbPolyline::desc()) {
         if (marker > 0)
             extDataPolyline(info, static_cast<const KtDbPolyline &>(entity), marker);
+        extDataTransform(info, xform);
     } else if (cls == KtDb2dPolyline::desc()) {
         if (marker > 0)
-            extData2dPolyline(info, static_cast<const KtDb2dPolyline &>(entity), marker);
+            extData2dPolyline(info, static_cast<const KtDb2dPolyline &>(entity), marker,
+                              xform.inverse() * info.getOsnapPoint());
+        extDataTransform(info, xform);
     } else if (cls == KtDb3dPolyline::desc()) {
         KtArray<KtGePoint3d> points;
         if (marker > 0 && extDataEndPoints(entity, marker, points) && points.length() >= marker + 1)
             extDataStraight(info, points[marker - 1], points[marker]);
+        extDataTransform(info, xform);
     }
     // Leaders keep no vertices yet, so they give no data, like every other kind.
 }

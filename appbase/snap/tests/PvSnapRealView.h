@@ -373,6 +373,16 @@ public:
         return realView(which);
     }
 
+    /// The real view's rectangle on the device.
+    bool viewDeviceRect(const KtGsView *which, KtGsDCRect &rect) const override
+    {
+        const PvGsViewImpl *real = realView(which);
+        if (!real)
+            return FakeSnapGraphics::viewDeviceRect(which, rect);
+        real->getViewport(rect);
+        return true;
+    }
+
     /// With paintOnDevice, paints the drawable onto the device's image through the view's
     /// screen renderer; else records it.
     int drawShortTermDrawable(KtGsView *which, ITavoShortTermDrawable *drawable) override

@@ -7,6 +7,7 @@
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "PvSnapHarness.h"
 #include "TavoActiveDocument.h"
 #include "TavoAutoOSnapDrawables.h"
@@ -396,6 +397,33 @@ TEST_F(TavoTrackProcesses, ExtensionContinuesTheAcquiredLine)
     EXPECT_EQ(ctx.slot2Present, 0);
 }
 
+TEST_F(TavoTrackProcesses, AnEntityExtendedInEitherSlotIsExtendedOnce)
+{
+    // Two lines whose extensions both pass near (81, 2): the horizontal one fills slot 1, the
+    // vertical one slot 2.
+    const KtDbObjectId across = addLine(10, 0, 50, 0);
+    const KtDbObjectId down = addLine(80, -50, 80, -10);
+    const PvTrackOsnapInfo acrossInfo = acquiredInfo(across, KtGePoint3d(50, 0, 0));
+    const PvTrackOsnapInfo downInfo = acquiredInfo(down, KtGePoint3d(80, -10, 0));
+    const PvAutoSnapTrackData *first = addTrackPoint(KtGePoint3d(50, 0, 0), 2, 0x1000, &acrossInfo);
+    const PvAutoSnapTrackData *second =
+            addTrackPoint(KtGePoint3d(80, -10, 0), 2, 0x1000, &downInfo);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    TavoAutoSnapContext &ctx = engine().context();
+    ctx.slot1Present = ctx.slot2Present = 0;
+    engine().processExtend(view(), KtGePoint3d(81, 2, 0), 0x1000);
+    ASSERT_NE(ctx.slot1Present, 0);
+    ASSERT_NE(ctx.slot2Present, 0);
+    EXPECT_EQ(ctx.slot2.basePoint, KtGePoint3d(80, -10, 0));
+
+    EXPECT_TRUE(engine().isHandleObjExtend(first, 4));
+    // Slot 1 holds the other line: slot 2 still decides.
+    EXPECT_TRUE(engine().isHandleObjExtend(second, 4));
+    EXPECT_FALSE(engine().isHandleObjExtend(second, 8));
+    EXPECT_FALSE(engine().isHandleObjExtend(nullptr, 4));
+}
+
 TEST_F(TavoTrackProcesses, ExtensionOfAnArcFollowsItsCircle)
 {
     KtDbArc *arc = new KtDbArc(KtGePoint3d(0, 0, 0), 50, 0, kTrackTestPi / 2);
@@ -532,4 +560,101 @@ TEST_F(TavoTrackProcesses, ExtensionDataByEntityKind)
                                   nullptr),
               Tavo::eOk);
     EXPECT_FALSE(none.getEntInfoFlag());
+}
+
+TEST_F(TavoTrackProcesses, ArcDataInsideABlockFollowTheBlocksMatrix)
+{
+    // A quarter arc about the origin from (50, 0) to (0, 50), inside a block inserted scaled
+    // or mirrored: the data must still run from the start through the arc to its end.
+    const KtDbObjectId id = addEntity(new KtDbArc(KtGePoint3d(0, 0, 0), 50, 0, kTrackTestPi / 2));
+    KtGeMatrix3d scaled;
+    scaled.setToScaling(2.0, KtGePoint3d(0, 0, 0));
+    KtGeMatrix3d mirrored;
+    mirrored.setToMirroring(KtGePlane(KtGePoint3d(0, 0, 0), KtGeVector3d::kXAxis));
+    KtGeMatrix3d moved;
+    moved.setToTranslation(KtGeVector3d(5, 7, 0));
+
+    struct Case
+    {
+        const char *name;
+        KtGeMatrix3d matrix;
+        double radius;
+    } const cases[] = {
+            {"scaled by 2", scaled, 100},
+            {"mirrored", mirrored, 50},
+            {"mirrored and moved", moved * mirrored, 50},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvTrackOsnapInfo info;
+        info.setFirstEntId(id);
+        ASSERT_EQ(_fillExtDataFromEnt(&info, id, true, c.matrix, &engine()), Tavo::eOk);
+        ASSERT_EQ(info.getEntExtType(), 1);
+        EXPECT_NEAR(info.getRadius(), c.radius, 1e-9);
+        EXPECT_NEAR(info.getMinorRadius(), c.radius, 1e-9);
+        const KtGePoint3d start = c.matrix * KtGePoint3d(50, 0, 0);
+        const KtGePoint3d end = c.matrix * KtGePoint3d(0, 50, 0);
+        EXPECT_NEAR(info.getStartPoint().distanceTo(start), 0, 1e-9);
+        EXPECT_NEAR(info.getEndPoint().distanceTo(end), 0, 1e-9);
+        // A quarter turn from the major axis towards the minor one reaches the arc's end.
+        const KtGePoint3d quarter = info.getCenPoint() + info.getMinorAxis().normal() * c.radius;
+        EXPECT_NEAR(quarter.distanceTo(end), 0, 1e-9);
+        EXPECT_NEAR((info.getCenPoint() + info.getMajorAxis()).distanceTo(start), 0, 1e-9);
+    }
+}
+
+TEST_F(TavoTrackProcesses, PolylineDataInsideABlockAreMovedWithIt)
+{
+    // Each polyline has a straight first segment from (0, 0) to (10, 0) and an arc (bulge 1)
+    // from (10, 0) to (20, 0) about (15, 0); the block moves them by (100, 50).
+    KtDbPolyline *lightweight = new KtDbPolyline;
+    (void)lightweight->addVertexAt(0, KtGePoint2d(0, 0));
+    (void)lightweight->addVertexAt(1, KtGePoint2d(10, 0), 1.0);
+    (void)lightweight->addVertexAt(2, KtGePoint2d(20, 0));
+    KtArray<KtGePoint3d> points;
+    points.append(KtGePoint3d(0, 0, 0));
+    points.append(KtGePoint3d(10, 0, 0));
+    points.append(KtGePoint3d(20, 0, 0));
+    KtArray<double> bulges;
+    bulges.append(0.0);
+    bulges.append(1.0);
+    bulges.append(0.0);
+    const char *const kinds[] = {"lightweight", "2D", "3D"};
+    const KtDbObjectId ids[] = {
+            addEntity(lightweight),
+            addEntity(
+                    new KtDb2dPolyline(KtDb::kSimplePoly2d, points, 0.0, false, 0.0, 0.0, &bulges)),
+            addEntity(new KtDb3dPolyline(KtDb::kSimplePoly3d, points, false)),
+    };
+    KtGeMatrix3d moved;
+    moved.setToTranslation(KtGeVector3d(100, 50, 0));
+
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kinds[kind]);
+        const KtDbObjectId id = ids[kind];
+        // The acquired points are where the user sees them: moved.
+        PvTrackOsnapInfo straight;
+        straight.setOsnapPoint(KtGePoint3d(100, 50, 0));
+        straight.setFirstGsMarker(1);
+        ASSERT_EQ(_fillExtDataFromEnt(&straight, id, true, moved, &engine()), Tavo::eOk);
+        ASSERT_TRUE(straight.getEntInfoFlag());
+        EXPECT_EQ(straight.getEntExtType(), 0);
+        EXPECT_EQ(straight.getStartPoint(), KtGePoint3d(100, 50, 0));
+        EXPECT_EQ(straight.getEndPoint(), KtGePoint3d(110, 50, 0));
+
+        PvTrackOsnapInfo second;
+        second.setOsnapPoint(KtGePoint3d(120, 50, 0));
+        second.setFirstGsMarker(2);
+        ASSERT_EQ(_fillExtDataFromEnt(&second, id, true, moved, &engine()), Tavo::eOk);
+        ASSERT_TRUE(second.getEntInfoFlag());
+        EXPECT_NEAR(second.getStartPoint().distanceTo(KtGePoint3d(110, 50, 0)), 0, 1e-9);
+        EXPECT_NEAR(second.getEndPoint().distanceTo(KtGePoint3d(120, 50, 0)), 0, 1e-9);
+        // The 3D polyline has straight segments only.
+        EXPECT_EQ(second.getEntExtType(), kind == 2 ? 0 : 1);
+        if (second.getEntExtType() == 1) {
+            EXPECT_NEAR(second.getCenPoint().distanceTo(KtGePoint3d(115, 50, 0)), 0, 1e-9);
+            EXPECT_NEAR(second.getRadius(), 5, 1e-9);
+        }
+    }
 }

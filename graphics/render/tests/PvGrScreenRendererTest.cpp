@@ -3,11 +3,16 @@
 #include "PvGrScreenRenderer.h"
 
 #include "PvGrBaseRenderer.h"
+#include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtRenderTestSupport.h"
 #include "PvGsTestFakes.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -203,6 +208,76 @@ TEST(PvGrScreenRenderer, DrawsThroughThePixelForms)
     EXPECT_EQ(adapter.setDrawMode(1), PvGrScreenRenderer::kFrontBufferMode);
     (void)adapter.endDraw();
     EXPECT_EQ(renderer.getDrawMode(), 0u);
+}
+
+// A stroke line type painted by the window's own renderer onto the front image, as a
+// short-term drawable does it: draw mode 8 and the stroke state set through the adapter.
+TEST(PvGrScreenRenderer, StrokeLineTypesPaintOnTheFrontImage)
+{
+    pvGrEnsureQtApp();
+
+    struct Case
+    {
+        const char *name;
+        int type;
+        int width;
+        int painted; // of the 60 pixels from x 20 to x 79 on row 10, -1 for any
+    };
+
+    const Case cases[] = {{"solid", 0, 1, 60}, {"dotted", 2, 1, 20}, {"dotted, wide", 2, 2, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
+        PvGrQtPainterBufferRenderer renderer(buffer);
+        PvFakeGsDevice device;
+        unsigned char palette[256 * 4] = {};
+        device.setLogicalPalette(palette, 256);
+        device.setSize(100, 40);
+        device.setRenderer(&renderer);
+        renderer.setDevice(&device);
+        ASSERT_TRUE(renderer.create(100, 40, buffer->getHPalette()));
+        PvFakeGsView view;
+        view.setDevice(&device);
+        view.setViewport(0, 0, 100, 40);
+        view.setField(100, 40);
+        ASSERT_TRUE(renderer.clear());
+        buffer->repairFrontBuffer();
+
+        PvGrScreenRenderer adapter(&renderer);
+        EXPECT_TRUE(adapter.beginDraw(&view));
+        const unsigned int mode = adapter.drawMode();
+        adapter.setDrawMode(8);
+        const unsigned int color = adapter.setStrockColor(0xFFFFFF);
+        const int type = adapter.setStrockLineType(c.type);
+        const int width = adapter.setStrockLineWidth(c.width);
+        const tagPOINT line[2] = {{20, 10}, {79, 10}};
+        EXPECT_TRUE(adapter.polyline(line, 2));
+        adapter.setDrawMode(mode);
+        adapter.setStrockColor(color);
+        adapter.setStrockLineWidth(width);
+        adapter.setStrockLineType(type);
+        (void)adapter.endDraw();
+
+        const QImage *front = buffer->frontImage();
+        ASSERT_NE(front, nullptr);
+        int painted = 0, gapsInRun = 0;
+        bool last = true;
+        for (int x = 20; x <= 79; ++x) {
+            const bool on = (front->pixel(x, 10) & 0x00FFFFFFu) == 0x00FFFFFFu;
+            painted += on ? 1 : 0;
+            gapsInRun += (last && !on) ? 1 : 0;
+            last = on;
+        }
+        if (c.painted >= 0) {
+            EXPECT_EQ(painted, c.painted);
+        }
+        if (c.type == 2) {
+            // Dots with gaps between them, whatever the width: never one solid run.
+            EXPECT_GT(gapsInRun, 5);
+            EXPECT_GT(painted, 5);
+        }
+        EXPECT_EQ(front->pixel(50, 20) & 0x00FFFFFFu, 0u);
+    }
 }
 
 } // namespace
