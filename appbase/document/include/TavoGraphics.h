@@ -287,8 +287,6 @@ public:
     /// Lets the display device of the active view, when it has one, draw the grip nodes of every
     /// viewport within rect; nothing here.
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
-
-    // (A)
     /// The view's screen matrix: projection space to screen pixels. Identity here.
     virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
     /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
@@ -299,8 +297,6 @@ public:
     virtual bool selectInViewByParameter(KtGsView *view, const TavoEntSelectParameter &parameter,
                                          TavoSelectSet *set, bool multiple,
                                          ITavoProcInterrupter *interrupter);
-    // (A) end
-
     // The snap settings of a view and the painting of short-term drawables.
     /// The grid-snap settings of view: SNAPSTYL (0 rectangular, 1 isometric), the snap base
     /// and the snap spacing in drawing units; 0, the origin and (0, 0) here.
@@ -338,16 +334,9 @@ public:
                                                 const KtGeMatrix3d *matrix, const KtGsView *view);
     /// Takes the short-term drawable of handle off the views; nothing here.
     virtual void removeShortTermGiDrawable(std::int64_t handle);
-
-    // (F)
-    // (F) end
-
-    // (G)
     /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
     /// untouched, here.
     virtual bool viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const;
-    // (G) end
-
     /// The grip manager of the graphics system that keeps the grips shown in the views; null
     /// here. (Declared with its class key: the manager's class is the graphics system's.)
     virtual class ITavoGripManager *gsGripManager() const;

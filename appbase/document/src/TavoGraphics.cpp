@@ -456,7 +456,6 @@ void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
 
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 
-// (A)
 KtGeMatrix3d TavoGraphics::viewScreenMatrix(const KtGsView *) const
 {
     return KtGeMatrix3d::kIdentity;
@@ -473,8 +472,6 @@ bool TavoGraphics::selectInViewByParameter(KtGsView *, const TavoEntSelectParame
 {
     return selectByParameter(parameter, set, multiple);
 }
-
-// (A) end
 
 int TavoGraphics::snapStyle(const KtGsView *) const
 {
@@ -509,7 +506,6 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
     return 0;
 }
 
-
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
 {
     return nullptr;
@@ -539,18 +535,10 @@ std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable
 
 void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
 
-
-
-// (F)
-// (F) end
-
-// (G)
 bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
 {
     return false;
 }
-
-// (G) end
 
 ITavoGripManager *TavoGraphics::gsGripManager() const
 {

@@ -39,6 +39,34 @@ KtGePoint3d trackDrawToScreen(const ITavoViewport *viewport, const KtGePoint3d &
     return viewport ? viewport->dcs2scs(display) : display;
 }
 
+// The renderer state of an overlay. Begin puts the renderer into draw mode 8 with the overlay's
+// colour, width and lineType, leaving the renderer's colour and width in the overlay's fields and
+// its draw mode and line type in the saved ones; end swaps them all back.
+struct TrackOverlayState
+{
+    std::uint32_t &color;
+    std::int32_t &width;
+    std::int32_t &savedDrawMode;
+    std::int32_t &savedLineType;
+
+    void begin(ITavoScreenRenderer &renderer, int lineType)
+    {
+        savedDrawMode = std::int32_t(renderer.drawMode());
+        (void)renderer.setDrawMode(8);
+        color = renderer.setStrockColor(color);
+        savedLineType = renderer.setStrockLineType(lineType);
+        width = renderer.setStrockLineWidth(width);
+    }
+
+    void end(ITavoScreenRenderer &renderer)
+    {
+        (void)renderer.setDrawMode(unsigned(savedDrawMode));
+        color = renderer.setStrockColor(color);
+        width = renderer.setStrockLineWidth(width);
+        (void)renderer.setStrockLineType(savedLineType);
+    }
+};
+
 } // namespace
 
 // Marks
@@ -70,12 +98,7 @@ bool TavoAutoOSnapMarkDrawable::beginDraw(const ITavoGsView *view, const ITavoVi
 {
     if (!view || !renderer)
         return false;
-    m_savedDrawMode = std::int32_t(renderer->drawMode());
-    (void)renderer->setDrawMode(8);
-    // The colour and width fields hold what the renderer had until endDraw swaps them back.
-    m_color = renderer->setStrockColor(m_color);
-    m_savedLineType = renderer->setStrockLineType(0);
-    m_lineWidth = renderer->setStrockLineWidth(m_lineWidth);
+    TrackOverlayState{m_color, m_lineWidth, m_savedDrawMode, m_savedLineType}.begin(*renderer, 0);
     return true;
 }
 
@@ -84,10 +107,7 @@ void TavoAutoOSnapMarkDrawable::endDraw(const ITavoGsView *, const ITavoViewport
 {
     if (!renderer)
         return;
-    (void)renderer->setDrawMode(unsigned(m_savedDrawMode));
-    m_color = renderer->setStrockColor(m_color);
-    m_lineWidth = renderer->setStrockLineWidth(m_lineWidth);
-    (void)renderer->setStrockLineType(m_savedLineType);
+    TrackOverlayState{m_color, m_lineWidth, m_savedDrawMode, m_savedLineType}.end(*renderer);
 }
 
 int TavoAutoOSnapMarkDrawable::subDraw(const ITavoGsView *, const ITavoViewport *viewport,
@@ -175,11 +195,7 @@ bool TavoAutoOSnapTraceDrawable::beginDraw(const ITavoGsView *view, const ITavoV
 {
     if (!view || !renderer)
         return false;
-    m_savedDrawMode = std::int32_t(renderer->drawMode());
-    (void)renderer->setDrawMode(8);
-    m_color = renderer->setStrockColor(m_color);
-    m_savedLineType = renderer->setStrockLineType(2);
-    m_lineWidth = renderer->setStrockLineWidth(m_lineWidth);
+    TrackOverlayState{m_color, m_lineWidth, m_savedDrawMode, m_savedLineType}.begin(*renderer, 2);
     return true;
 }
 
@@ -188,10 +204,7 @@ void TavoAutoOSnapTraceDrawable::endDraw(const ITavoGsView *, const ITavoViewpor
 {
     if (!renderer)
         return;
-    (void)renderer->setDrawMode(unsigned(m_savedDrawMode));
-    m_color = renderer->setStrockColor(m_color);
-    m_lineWidth = renderer->setStrockLineWidth(m_lineWidth);
-    (void)renderer->setStrockLineType(m_savedLineType);
+    TrackOverlayState{m_color, m_lineWidth, m_savedDrawMode, m_savedLineType}.end(*renderer);
 }
 
 int TavoAutoOSnapTraceDrawable::displayPolyLine(const KtGePoint3d &first, const KtGePoint3d &second,
