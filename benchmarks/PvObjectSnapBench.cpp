@@ -39,6 +39,7 @@
 #include "PvGsQtScreenDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvMixedBenchDrawing.h"
+#include "PvSnapRealViewport.h"
 #include "PvSysvarAccess.h"
 #include "PvTestDocShell.h"
 #include "TavoDocContext.h"
@@ -117,72 +118,6 @@ struct SnapBenchBox
     double x1, y1, x2, y2; // a line's ends; a centre in x1, y1
 };
 
-/// The viewport of the view: UCS is WCS, screen pixels through the view's world-to-device
-/// matrix, the projection space through the inverse of its screen matrix, display coordinates
-/// through its viewing matrix.
-class SnapBenchViewport : public TavoViewport
-{
-public:
-    PvGsViewImpl *gsView() const override { return view; }
-
-    KtGeMatrix3d toScreen() const { return view->worldToDeviceMatrix(); }
-
-    KtGeMatrix3d toProjection() const
-    {
-        return view->screenMatrix().inverse() * view->worldToDeviceMatrix();
-    }
-
-    KtGeMatrix3d toDisplay() const { return view->viewingMatrix(); }
-
-    void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
-    {
-        const KtGeMatrix3d back = toProjection().inverse();
-        for (int i = 0; points && out && i < count; ++i)
-            out[i] = back * points[i];
-    }
-
-    KtGePoint3d ucs2rpp(const KtGePoint3d &point) const override { return toProjection() * point; }
-
-    KtGePoint3d wcs2rpp(const KtGePoint3d &point) const override { return toProjection() * point; }
-
-    KtGePoint3d wcs2dcs(const KtGePoint3d &point) const override { return toDisplay() * point; }
-
-    KtGeVector3d wcs2dcs(const KtGeVector3d &vector) const override { return toDisplay() * vector; }
-
-    KtGeVector3d dcs2wcs(const KtGeVector3d &vector) const override
-    {
-        return toDisplay().inverse() * vector;
-    }
-
-    KtGeMatrix3d wcs2dcsMtx() const override { return toDisplay(); }
-
-    KtGeMatrix3d dcs2wcsMtx() const override { return toDisplay().inverse(); }
-
-    KtGeMatrix3d scs2dcsGrMtx() const override { return toDisplay() * toScreen().inverse(); }
-
-    KtGePoint3d ucs2scs(const KtGePoint3d &point) const override { return toScreen() * point; }
-
-    /// The plan view looks straight down: the screen position's point at z 0.
-    KtGePoint3d scs2ucs(const KtGePoint3d &point) const override
-    {
-        KtGePoint3d p = toScreen().inverse() * KtGePoint3d(point.x, point.y, 0.0);
-        p.z = 0.0;
-        return p;
-    }
-
-    KtGePoint3d dcs2scs(const KtGePoint3d &point) const override
-    {
-        return toScreen() * (toDisplay().inverse() * point);
-    }
-
-    KtGePoint3d scs2dcs(const KtGePoint3d &point) const override
-    {
-        return toDisplay() * scs2ucs(point);
-    }
-
-    PvGsViewImpl *view = nullptr;
-};
-
 /// The graphics the engine reaches: the one view and its viewport, the view's matrices, and
 /// selection through the view's spatial index. It owns the engine.
 class SnapBenchGraphics : public TavoGraphics
@@ -192,7 +127,7 @@ public:
 
     TavoViewport *activeTavoViewport() const override
     {
-        return const_cast<SnapBenchViewport *>(&viewport);
+        return const_cast<PvSnapRealViewport *>(&viewport);
     }
 
     TavoViewport *viewportOfView(const KtGsView *which) const override
@@ -229,7 +164,7 @@ public:
         return set && viewport.view->selectByParameter(parameter, *set, multiple, nullptr);
     }
 
-    SnapBenchViewport viewport;
+    PvSnapRealViewport viewport;
     TavoOSnapManager engine;
 };
 

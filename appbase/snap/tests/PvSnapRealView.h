@@ -28,6 +28,7 @@
 #include "PvGsQtScreenDeviceImpl.h"
 #include "PvGsViewUpdateTestSupport.h"
 #include "PvSnapHarness.h"
+#include "PvSnapRealViewport.h"
 #include "PvTestSupport.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoSelectSetHostServices.h"
@@ -42,97 +43,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-/// The viewport of the real view: UCS is WCS, screen pixels come through the view's
-/// world-to-device matrix, the projection space through the inverse of its screen matrix, and
-/// display coordinates through its viewing matrix.
-class PvSnapRealViewport : public TavoViewport
-{
-public:
-    PvGsViewImpl *gsView() const override { return view; }
-
-    KtGeMatrix3d toScreen() const
-    {
-        return view ? view->worldToDeviceMatrix() : KtGeMatrix3d::kIdentity;
-    }
-
-    KtGeMatrix3d toProjection() const
-    {
-        return view ? view->screenMatrix().inverse() * view->worldToDeviceMatrix()
-                    : KtGeMatrix3d::kIdentity;
-    }
-
-    KtGeMatrix3d toDisplay() const
-    {
-        return view ? view->viewingMatrix() : KtGeMatrix3d::kIdentity;
-    }
-
-    void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
-    {
-        const KtGeMatrix3d back = toProjection().inverse();
-        for (int i = 0; points && out && i < count; ++i)
-            out[i] = back * points[i];
-    }
-
-    KtGePoint3d ucs2rpp(const KtGePoint3d &point) const override { return toProjection() * point; }
-
-    KtGePoint3d wcs2rpp(const KtGePoint3d &point) const override { return toProjection() * point; }
-
-    KtGePoint3d wcs2dcs(const KtGePoint3d &point) const override { return toDisplay() * point; }
-
-    KtGeVector3d wcs2dcs(const KtGeVector3d &vector) const override { return toDisplay() * vector; }
-
-    KtGeVector3d dcs2wcs(const KtGeVector3d &vector) const override
-    {
-        return toDisplay().inverse() * vector;
-    }
-
-    KtGeMatrix3d wcs2dcsMtx() const override { return toDisplay(); }
-
-    KtGeMatrix3d dcs2wcsMtx() const override { return toDisplay().inverse(); }
-
-    KtGeMatrix3d scs2dcsGrMtx() const override { return toDisplay() * toScreen().inverse(); }
-
-    KtGePoint3d ucs2scs(const KtGePoint3d &point) const override { return toScreen() * point; }
-
-    /// The point of the UCS plane (z 0) under the screen position.
-    KtGePoint3d scs2ucs(const KtGePoint3d &point) const override
-    {
-        const KtGeMatrix3d back = toScreen().inverse();
-        return ontoPlane(back * KtGePoint3d(point.x, point.y, 0.0),
-                         back * KtGePoint3d(point.x, point.y, 1.0));
-    }
-
-    KtGePoint3d dcs2scs(const KtGePoint3d &point) const override
-    {
-        return toScreen() * (toDisplay().inverse() * point);
-    }
-
-    KtGePoint3d scs2dcs(const KtGePoint3d &point) const override
-    {
-        return toDisplay() * scs2ucs(point);
-    }
-
-    void dcs2ucsp(const KtGePoint2d &point, KtGePoint3d &out) const override
-    {
-        const KtGeMatrix3d back = toDisplay().inverse();
-        out = ontoPlane(back * KtGePoint3d(point.x, point.y, 0.0),
-                        back * KtGePoint3d(point.x, point.y, 1.0));
-    }
-
-    PvGsViewImpl *view = nullptr;
-
-private:
-    /// Where the line through a and b meets z 0; a when it runs along the plane.
-    static KtGePoint3d ontoPlane(const KtGePoint3d &a, const KtGePoint3d &b)
-    {
-        const double dz = b.z - a.z;
-        if (std::fabs(dz) < 1e-300)
-            return KtGePoint3d(a.x, a.y, 0.0);
-        const double t = -a.z / dz;
-        return KtGePoint3d(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0);
-    }
-};
 
 /// A drawing with its GS manager and model, the Qt screen device (its renderer paints into an
 /// offscreen image) and a view of model space, regenerated once through the view's update so
