@@ -340,6 +340,30 @@ public:
     /// The grip manager of the graphics system that keeps the grips shown in the views; null
     /// here. (Declared with its class key: the manager's class is the graphics system's.)
     virtual class ITavoGripManager *gsGripManager() const;
+
+    // (A)
+    // (A) end
+
+    // (B)
+    // (B) end
+
+    // (C)
+    // (C) end
+
+    // (D)
+    // (D) end
+
+    // (E)
+    // (E) end
+
+    // (F)
+    // (F) end
+
+    // (G)
+    // (G) end
+
+    // (H)
+    // (H) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

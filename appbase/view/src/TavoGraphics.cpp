@@ -544,3 +544,27 @@ ITavoGripManager *TavoGraphics::gsGripManager() const
 {
     return nullptr;
 }
+
+// (A)
+// (A) end
+
+// (B)
+// (B) end
+
+// (C)
+// (C) end
+
+// (D)
+// (D) end
+
+// (E)
+// (E) end
+
+// (F)
+// (F) end
+
+// (G)
+// (G) end
+
+// (H)
+// (H) end
