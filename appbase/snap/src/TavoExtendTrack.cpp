@@ -13,6 +13,15 @@
 
 namespace {
 
+// Offers candidate to the result slots of manager; false when the process is to stop: the
+// candidate was dropped while slot 1 holds a path and the manager's interrupter says stop.
+bool extendTrackStoreAndGoOn(TavoAutoSnapManager &manager, const ResultAutoSnap &candidate,
+                             int modeWord)
+{
+    return manager.storeTrackCandidate(candidate, modeWord) != TavoTrackStore::Dropped
+           || manager.context().slot1Present == 0 || manager.continueTrackProc();
+}
+
 constexpr double kExtendHalfPi = 1.5707963267948966192313216916398;
 
 // The display ellipse of an arc or ellipse info: the entity's ellipse seen along the view
@@ -142,8 +151,7 @@ void TavoAutoSnapManager::processExtend(KtGsView *view, const KtGePoint3d &curso
             candidate.info = *info;
             candidate.info.setOsnapType(kind);
             candidate.flags = 4;
-            if (storeTrackCandidate(candidate, modeWord) == TavoTrackStore::Dropped
-                && context().slot1Present != 0 && !continueTrackProc())
+            if (!extendTrackStoreAndGoOn(*this, candidate, modeWord))
                 return;
         }
     }
@@ -189,8 +197,7 @@ void TavoAutoSnapManager::processParallel(KtGsView *view, const KtGePoint3d &cur
         candidate.pathAngle = datum->getTrackAngle();
         candidate.flags = 8;
         candidate.markPoint = datum->getTrackPointUCS();
-        if (storeTrackCandidate(candidate, modeWord) == TavoTrackStore::Dropped
-            && context().slot1Present != 0 && !continueTrackProc())
+        if (!extendTrackStoreAndGoOn(*this, candidate, modeWord))
             return;
     }
 }
@@ -242,8 +249,7 @@ void TavoAutoSnapManager::processAlignPath(KtGsView *view, const KtGePoint3d &cu
             candidate.info.setOsnapType(4);
             candidate.pathAngle = angle;
             candidate.flags = 2;
-            if (storeTrackCandidate(candidate, modeWord) == TavoTrackStore::Dropped
-                && context().slot1Present != 0 && !continueTrackProc())
+            if (!extendTrackStoreAndGoOn(*this, candidate, modeWord))
                 return;
         }
     }
