@@ -555,6 +555,26 @@ ITavoGripManager *TavoGraphics::gsGripManager() const
 // (C) end
 
 // (D)
+bool TavoGraphics::pointInViewport(const KtGsView *, const KtGePoint2d &) const
+{
+    return true;
+}
+
+double TavoGraphics::viewFieldHeight(const KtGsView *) const
+{
+    return 0.0;
+}
+
+bool TavoGraphics::isGraphicEditing() const
+{
+    return false;
+}
+
+std::uint32_t TavoGraphics::getUseCrossColor(bool) const
+{
+    return cursorColor();
+}
+
 // (D) end
 
 // (E)
