@@ -445,6 +445,17 @@ public:
     // (C) end
 
     // (D)
+    // What the cursor asks of the graphics and of the view it is drawn in.
+    /// Whether the device point (x, y) lies in view's viewport (a floating viewport's area);
+    /// true here.
+    virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
+    /// The height of view's field in drawing units; 0 (unknown) here.
+    virtual double viewFieldHeight(const KtGsView *view) const;
+    /// Whether a graphic edit postpones drawing; false here.
+    virtual bool isGraphicEditing() const;
+    /// The cross-hair colour of model space (true) or of paper space as 0x00BBGGRR; the cursor
+    /// colour here.
+    virtual std::uint32_t getUseCrossColor(bool modelSpace) const;
     // (D) end
 
     // (E)

@@ -696,6 +696,26 @@ std::uint64_t TavoGraphics::getLastMousePoint() const
 // (C) end
 
 // (D)
+bool TavoGraphics::pointInViewport(const KtGsView *, const KtGePoint2d &) const
+{
+    return true;
+}
+
+double TavoGraphics::viewFieldHeight(const KtGsView *) const
+{
+    return 0.0;
+}
+
+bool TavoGraphics::isGraphicEditing() const
+{
+    return false;
+}
+
+std::uint32_t TavoGraphics::getUseCrossColor(bool) const
+{
+    return cursorColor();
+}
+
 // (D) end
 
 // (E)
