@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "TavoCursor.h"
 #include "TavoErrorStatus.h"
 
 #include <cstdint>
@@ -434,6 +435,11 @@ protected:
     /// The device point of the last real-time pan step.
     std::int32_t lastMousePointX = 0;
     std::int32_t lastMousePointY = 0;
+    /// The screen cursor: its type, pick box, cross-hair box and drawn flag.
+    TavoCursor cursor;
+    /// The device position at which the cursor was last drawn.
+    std::int32_t cursorX = 0;
+    std::int32_t cursorY = 0;
 
 public:
     // (A) end

@@ -8,7 +8,6 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
-#include "PvKernel32.h"
 #include "TavoFlatUtil.h"
 #include "TavoGraphicSystem.h"
 #include "TavoHostText.h"
