@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "CTavoDwgDoc.h"
@@ -225,6 +226,27 @@ TEST_F(TavoGraphicSystemTest, DestroyingGraphicsLeavesAnotherViewsModel)
         TavoGraphics graphics(&bare);
     }
     EXPECT_EQ(db.gsModel(), kept);
+}
+
+// A graphics object whose last pan point the test sets.
+class TavoGraphicSystemPanGraphics : public TavoGraphics
+{
+public:
+    void setLastMousePoint(std::int32_t x, std::int32_t y)
+    {
+        lastMousePointX = x;
+        lastMousePointY = y;
+    }
+};
+
+TEST(TavoGraphicsLastMousePoint, PacksXLowAndYHighWithoutSignSpill)
+{
+    TavoGraphicSystemPanGraphics graphics;
+    EXPECT_EQ(graphics.getLastMousePoint(), 0u);
+    graphics.setLastMousePoint(-1, 2);
+    EXPECT_EQ(graphics.getLastMousePoint(), 0x00000002FFFFFFFFull);
+    graphics.setLastMousePoint(3, -2);
+    EXPECT_EQ(graphics.getLastMousePoint(), 0xFFFFFFFE00000003ull);
 }
 
 } // namespace
