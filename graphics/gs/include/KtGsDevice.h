@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class KtGsView;
+struct KtGsDCRect;
 
 /// A device colour: red in the lowest byte, then green, blue and a filler byte, that is the four
 /// bytes red, green, blue, filler in memory. Palettes hold colour index i at position i - 1.
@@ -44,4 +45,29 @@ public:
         (void)index;
         return nullptr;
     }
+
+    /// Repaints the damaged rectangle (null: the whole surface); false here, nothing drawn.
+    virtual bool update(const KtGsDCRect *rect)
+    {
+        (void)rect;
+        return false;
+    }
+
+    /// Presents the whole surface, or the rectangle; false here.
+    virtual bool invalidate() { return false; }
+
+    virtual bool invalidate(const KtGsDCRect &rect)
+    {
+        (void)rect;
+        return false;
+    }
+
+    /// Whether a view lost the display object of a transient screen graph; false here.
+    virtual bool hasInvalidScreenGraphCache() const { return false; }
+
+    /// Whether changes wait to be handed to the views; false here.
+    virtual bool hasDrawableNeedRegen() const { return false; }
+
+    /// Hands the queued changes to the views and empties the queue; nothing here.
+    virtual void processModifiedDrawableQueue() {}
 };
