@@ -32,6 +32,8 @@ protected:
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
         ASSERT_TRUE(InitTavoModuleManagementSystem());
+        // Another test of the program may have left the module bound.
+        TavoGraphicSystem::uninitialize();
     }
 
     void TearDown() override
