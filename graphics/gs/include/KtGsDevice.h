@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class KtGsView;
+struct KtGsDCRect;
+
 /// A device colour: red in the lowest byte, then green, blue and a filler byte, that is the four
 /// bytes red, green, blue, filler in memory. Palettes hold colour index i at position i - 1.
 using KtGsColor = std::uint32_t;
@@ -32,4 +35,39 @@ public:
         width = 0;
         height = 0;
     }
+
+    /// The number of views on the device; 0 here.
+    virtual int numViews() const { return 0; }
+
+    /// The i-th view, or null outside 0 .. numViews() - 1; null here.
+    virtual KtGsView *viewAt(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+
+    /// Repaints the damaged rectangle (null: the whole surface); false here, nothing drawn.
+    virtual bool update(const KtGsDCRect *rect)
+    {
+        (void)rect;
+        return false;
+    }
+
+    /// Presents the whole surface, or the rectangle; false here.
+    virtual bool invalidate() { return false; }
+
+    virtual bool invalidate(const KtGsDCRect &rect)
+    {
+        (void)rect;
+        return false;
+    }
+
+    /// Whether a view lost the display object of a transient screen graph; false here.
+    virtual bool hasInvalidScreenGraphCache() const { return false; }
+
+    /// Whether changes wait to be handed to the views; false here.
+    virtual bool hasDrawableNeedRegen() const { return false; }
+
+    /// Hands the queued changes to the views and empties the queue; nothing here.
+    virtual void processModifiedDrawableQueue() {}
 };

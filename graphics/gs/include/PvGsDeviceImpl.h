@@ -104,8 +104,8 @@ public:
     virtual void setRenderer(ITavoGrRenderer *renderer) { m_pRenderer = renderer; }
 
     /// Presents the whole surface (or the rectangle) through the renderer; false without one.
-    virtual bool invalidate();
-    virtual bool invalidate(const KtGsDCRect &rect);
+    bool invalidate() override;
+    bool invalidate(const KtGsDCRect &rect) override;
     /// Clears the whole surface (whole true) or rect clamped to the surface, which is written to
     /// clamped. False, with nothing cleared, when the clamped area has no width or height (as for
     /// a rectangle wholly off the surface) or rect is null while whole is false.
@@ -158,10 +158,10 @@ public:
     /// application viewport is never kept.
     virtual bool syncSupplementState(KtGsView *view, bool erased);
 
-    virtual int numViews() const { return static_cast<int>(m_views.size()); }
+    int numViews() const override { return static_cast<int>(m_views.size()); }
 
     /// The i-th view, or null outside 0 .. numViews() - 1.
-    virtual KtGsView *viewAt(int index) const;
+    KtGsView *viewAt(int index) const override;
     /// The index of the view among the views, or -1.
     virtual int getViewNumbOf(const KtGsView *view) const;
     /// The first view, on the device and then among the supplement, with viewport number n;
@@ -279,7 +279,7 @@ public:
     /// highlights, grips and borders and presents the surface. False when the rectangle misses
     /// the surface (nothing drawn), and when there is no manager with display objects (the paper
     /// is drawn, but no view is updated and nothing presented).
-    virtual bool update(const KtGsDCRect *rect);
+    bool update(const KtGsDCRect *rect) override;
     /// Whether update redraws view for rect: a visible view whose pixel rectangle meets rect (any
     /// rectangle for an empty rect, left > right) and that is the maximised view while a
     /// viewport is maximised.
@@ -287,12 +287,12 @@ public:
     /// False when any view's cached display objects were dropped.
     virtual bool isValid() const;
     /// True when any view lost the display object of a transient screen graph.
-    virtual bool hasInvalidScreenGraphCache() const;
+    bool hasInvalidScreenGraphCache() const override;
     /// True when changes wait in the queue or in a view's recorded queue.
-    virtual bool hasDrawableNeedRegen() const;
+    bool hasDrawableNeedRegen() const override;
     /// Hands the queued changes to every view, lets the manager's views that are off every device
     /// but still shown record them, and empties the queue.
-    virtual void processModifiedDrawableQueue();
+    void processModifiedDrawableQueue() override;
     /// The manager's visible views that are not on the device but show a database viewport
     /// through an application viewport keep the queued changes for their next update.
     void recordModifiedDrawableQueue();
