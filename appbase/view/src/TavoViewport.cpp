@@ -20,25 +20,25 @@ constexpr std::uint32_t viewportBit(Cm matrix)
 
 // The matrices that depend on the view's camera, rectangle or device.
 constexpr std::uint32_t kViewportViewMask =
-    viewportBit(TavoViewport::kUcs2Scs) | viewportBit(TavoViewport::kScs2Ucs)
-    | viewportBit(TavoViewport::kScs2Wcs) | viewportBit(TavoViewport::kWcs2Rpp)
-    | viewportBit(TavoViewport::kRpp2Wcs) | viewportBit(TavoViewport::kUcs2Rpp)
-    | viewportBit(TavoViewport::kRpp2Ucs) | viewportBit(TavoViewport::kUcs2Vcs)
-    | viewportBit(TavoViewport::kVcs2Ucs) | viewportBit(TavoViewport::kDcs2Wcs)
-    | viewportBit(TavoViewport::kWcs2Dcs) | viewportBit(TavoViewport::kDcs2Acs)
-    | viewportBit(TavoViewport::kAcs2Dcs) | viewportBit(TavoViewport::kDcs2Scs)
-    | viewportBit(TavoViewport::kScs2Dcs) | viewportBit(TavoViewport::kVscs2Ucs);
+        viewportBit(TavoViewport::kUcs2Scs) | viewportBit(TavoViewport::kScs2Ucs)
+        | viewportBit(TavoViewport::kScs2Wcs) | viewportBit(TavoViewport::kWcs2Rpp)
+        | viewportBit(TavoViewport::kRpp2Wcs) | viewportBit(TavoViewport::kUcs2Rpp)
+        | viewportBit(TavoViewport::kRpp2Ucs) | viewportBit(TavoViewport::kUcs2Vcs)
+        | viewportBit(TavoViewport::kVcs2Ucs) | viewportBit(TavoViewport::kDcs2Wcs)
+        | viewportBit(TavoViewport::kWcs2Dcs) | viewportBit(TavoViewport::kDcs2Acs)
+        | viewportBit(TavoViewport::kAcs2Dcs) | viewportBit(TavoViewport::kDcs2Scs)
+        | viewportBit(TavoViewport::kScs2Dcs) | viewportBit(TavoViewport::kVscs2Ucs);
 
 // The matrices that depend on the UCS, the ACS derived from it included.
 constexpr std::uint32_t kViewportUcsMask =
-    viewportBit(TavoViewport::kWcs2Ucs) | viewportBit(TavoViewport::kUcs2Wcs)
-    | viewportBit(TavoViewport::kUcs2Scs) | viewportBit(TavoViewport::kScs2Ucs)
-    | viewportBit(TavoViewport::kUcs2Rpp) | viewportBit(TavoViewport::kRpp2Ucs)
-    | viewportBit(TavoViewport::kUcs2Vcs) | viewportBit(TavoViewport::kVcs2Ucs)
-    | viewportBit(TavoViewport::kWcs2Acs) | viewportBit(TavoViewport::kAcs2Wcs)
-    | viewportBit(TavoViewport::kUcs2Acs) | viewportBit(TavoViewport::kAcs2Ucs)
-    | viewportBit(TavoViewport::kDcs2Acs) | viewportBit(TavoViewport::kAcs2Dcs)
-    | viewportBit(TavoViewport::kVscs2Ucs);
+        viewportBit(TavoViewport::kWcs2Ucs) | viewportBit(TavoViewport::kUcs2Wcs)
+        | viewportBit(TavoViewport::kUcs2Scs) | viewportBit(TavoViewport::kScs2Ucs)
+        | viewportBit(TavoViewport::kUcs2Rpp) | viewportBit(TavoViewport::kRpp2Ucs)
+        | viewportBit(TavoViewport::kUcs2Vcs) | viewportBit(TavoViewport::kVcs2Ucs)
+        | viewportBit(TavoViewport::kWcs2Acs) | viewportBit(TavoViewport::kAcs2Wcs)
+        | viewportBit(TavoViewport::kUcs2Acs) | viewportBit(TavoViewport::kAcs2Ucs)
+        | viewportBit(TavoViewport::kDcs2Acs) | viewportBit(TavoViewport::kAcs2Dcs)
+        | viewportBit(TavoViewport::kVscs2Ucs);
 
 // The inverse of a matrix: the full one for a projective matrix, the affine one otherwise. A
 // singular matrix has none.
@@ -74,10 +74,13 @@ void viewportApply(const PvGrMatrix3d &matrix, const KtGePoint3d *in, int count,
 } // namespace
 
 TavoViewport::TavoViewport()
-    : m_ucsOrigin(KtGePoint3d::kOrigin), m_ucsXAxis(0.0, 0.0, 0.0), m_ucsYAxis(0.0, 0.0, 0.0),
-      m_ucsNormal(0.0, 0.0, 0.0), m_acsXAxis(0.0, 0.0, 0.0), m_acsYAxis(0.0, 0.0, 0.0)
-{
-}
+    : m_ucsOrigin(KtGePoint3d::kOrigin),
+      m_ucsXAxis(0.0, 0.0, 0.0),
+      m_ucsYAxis(0.0, 0.0, 0.0),
+      m_ucsNormal(0.0, 0.0, 0.0),
+      m_acsXAxis(0.0, 0.0, 0.0),
+      m_acsYAxis(0.0, 0.0, 0.0)
+{}
 
 TavoViewport::~TavoViewport()
 {
@@ -120,8 +123,7 @@ void TavoViewport::gsViewHasTerminated()
 
 KtDbDatabase *TavoViewport::database() const
 {
-    // The graphics' drawing is read once the graphics object answers it.
-    return nullptr;
+    return m_pGraphics ? m_pGraphics->database() : nullptr;
 }
 
 void TavoViewport::persistentCSModified()
@@ -243,8 +245,8 @@ bool TavoViewport::buildMatrix(CachedMatrix matrix) const
         const PvGrMatrix3d *ucs2wcs = input(kUcs2Wcs);
         if (!ucs2wcs)
             return false;
-        const KtGeMatrix3d view = matrix == kUcs2Scs ? m_pGsView->worldToDeviceMatrix()
-                                                     : m_pGsView->viewingMatrix();
+        const KtGeMatrix3d view =
+                matrix == kUcs2Scs ? m_pGsView->worldToDeviceMatrix() : m_pGsView->viewingMatrix();
         built = view * ucs2wcs->m_matrix;
         break;
     }
@@ -269,8 +271,8 @@ bool TavoViewport::buildMatrix(CachedMatrix matrix) const
     case kUcs2Acs:
     case kDcs2Acs: {
         const PvGrMatrix3d *left = input(matrix == kUcs2Rpp ? kWcs2Rpp : kWcs2Acs);
-        const PvGrMatrix3d *right = left ? input(matrix == kDcs2Acs ? kDcs2Wcs : kUcs2Wcs)
-                                         : nullptr;
+        const PvGrMatrix3d *right =
+                left ? input(matrix == kDcs2Acs ? kDcs2Wcs : kUcs2Wcs) : nullptr;
         if (!right)
             return false;
         productValue = *left * *right;

@@ -40,10 +40,9 @@ bool TavoViewportIterator::isDone() const
     return m_index < 0 || m_index >= viewCount();
 }
 
-TavoVpArrayManager::TavoVpArrayManager(ITavoGsManager *manager)
-    : m_pManager(manager), m_lists(1, 8)
+TavoVpArrayManager::TavoVpArrayManager(ITavoGsManager *manager) : m_pManager(manager), m_lists(1, 8)
 {
-    m_lists.append(PvVector<int>());
+    m_lists.push_back(PvVector<int>());
 }
 
 TavoVpArrayManager::~TavoVpArrayManager() = default;

@@ -58,9 +58,12 @@ public:
     PvGsViewImpl *gsView() const override;
     /// The view ended: the viewport deletes itself.
     void gsViewHasTerminated() override;
+
     /// The graphics object the viewport belongs to; null before initialize.
     TavoGraphics *graphics() const { return m_pGraphics; }
+
     HDC deviceContext() const { return m_hDC; }
+
     /// The drawing of the graphics object; null without one.
     KtDbDatabase *database() const;
 
@@ -97,11 +100,14 @@ public:
     /// plan-view flag (the view looks straight down the UCS normal); nothing without a view.
     void checkRppIsPerpendicularToUCSXYPlan() const;
     void checkRppIsParallelToUCSXYPlan() const;
+
     bool isEdgeOnView() const { return m_edgeOn; }
+
     bool isPlanView() const { return m_planView; }
 
     /// Whether any bit of kind is set among the visible transient kinds.
     bool isVisible(unsigned int kind) const { return (m_transientVisible & kind) != 0; }
+
     void setVisible(unsigned int kind, bool visible);
     /// Asks the transient manager to update each visible, attached drawable of kinds, in the
     /// order 4, 1, 2.
@@ -327,6 +333,7 @@ public:
         kVscs2Ucs,
         kCachedMatrixCount
     };
+
     /// Whether the cache of matrix holds a built matrix.
     bool isMatrixCached(CachedMatrix matrix) const { return (m_valid >> matrix) & 1u; }
 
@@ -370,13 +377,16 @@ private:
 
     mutable PvGrMatrix3d m_cache[kCachedMatrixCount];
     mutable std::uint32_t m_valid = 0;
+
     // ucs2persistent and persistent2ucs: each designates the ucs2wcs respectively wcs2ucs cache
     // or a matrix of its own.
-    struct PersistentRef {
+    struct PersistentRef
+    {
         const PvGrMatrix3d *matrix = nullptr;
         PvGrMatrix3d *owned = nullptr;
         bool valid = false;
     };
+
     mutable PersistentRef m_ucs2Persistent;
     mutable PersistentRef m_persistent2Ucs;
 };

@@ -133,16 +133,19 @@ inline unsigned int PvGrMatrix3d::analyse()
 {
     const auto &e = m_matrix.entry;
     unsigned int c = 0;
-    if (pvGrMatrixDetail::differs(e[0][3], 0.0) || pvGrMatrixDetail::differs(e[1][3], 0.0) || pvGrMatrixDetail::differs(e[2][3], 0.0))
+    if (pvGrMatrixDetail::differs(e[0][3], 0.0) || pvGrMatrixDetail::differs(e[1][3], 0.0)
+        || pvGrMatrixDetail::differs(e[2][3], 0.0))
         c |= kTranslation;
-    if (pvGrMatrixDetail::differs(e[0][0], 1.0) || pvGrMatrixDetail::differs(e[1][1], 1.0) || pvGrMatrixDetail::differs(e[2][2], 1.0))
+    if (pvGrMatrixDetail::differs(e[0][0], 1.0) || pvGrMatrixDetail::differs(e[1][1], 1.0)
+        || pvGrMatrixDetail::differs(e[2][2], 1.0))
         c |= kScale;
-    if (pvGrMatrixDetail::differs(e[0][1], 0.0) || pvGrMatrixDetail::differs(e[0][2], 0.0) || pvGrMatrixDetail::differs(e[1][0], 0.0)
-        || pvGrMatrixDetail::differs(e[1][2], 0.0) || pvGrMatrixDetail::differs(e[2][0], 0.0) || pvGrMatrixDetail::differs(e[2][1], 0.0)
+    if (pvGrMatrixDetail::differs(e[0][1], 0.0) || pvGrMatrixDetail::differs(e[0][2], 0.0)
+        || pvGrMatrixDetail::differs(e[1][0], 0.0) || pvGrMatrixDetail::differs(e[1][2], 0.0)
+        || pvGrMatrixDetail::differs(e[2][0], 0.0) || pvGrMatrixDetail::differs(e[2][1], 0.0)
         || pvGrMatrixDetail::differs(e[3][0], 0.0) || pvGrMatrixDetail::differs(e[3][1], 0.0))
         c |= kOffDiagonal;
-    if (pvGrMatrixDetail::differs(e[3][0], 0.0) || pvGrMatrixDetail::differs(e[3][1], 0.0) || pvGrMatrixDetail::differs(e[3][2], 0.0)
-        || pvGrMatrixDetail::differs(e[3][3], 1.0))
+    if (pvGrMatrixDetail::differs(e[3][0], 0.0) || pvGrMatrixDetail::differs(e[3][1], 0.0)
+        || pvGrMatrixDetail::differs(e[3][2], 0.0) || pvGrMatrixDetail::differs(e[3][3], 1.0))
         c |= kProjective;
     m_class = c;
     return c;
@@ -188,7 +191,7 @@ inline KtGePoint3d transformAlong(const double (&e)[4][4], const KtGePoint3d &p)
 
 template <PointPath Path>
 inline void transformAllAlong(const double (&e)[4][4], const KtGePoint3d *in, std::size_t count,
-                       KtGePoint3d *out)
+                              KtGePoint3d *out)
 {
     for (std::size_t i = 0; i < count; ++i)
         out[i] = transformAlong<Path>(e, in[i]);
@@ -215,7 +218,7 @@ inline KtGePoint3d operator*(const PvGrMatrix3d &m, const KtGePoint3d &p)
 }
 
 inline void PvGrTransformPoints(const PvGrMatrix3d &m, const KtGePoint3d *in, std::size_t count,
-                         KtGePoint3d *out)
+                                KtGePoint3d *out)
 {
     if (!in || !out || count == 0)
         return;
@@ -223,21 +226,26 @@ inline void PvGrTransformPoints(const PvGrMatrix3d &m, const KtGePoint3d *in, st
     switch (pvGrMatrixDetail::pointPath(m.m_class)) {
     case pvGrMatrixDetail::PointPath::kIdentity:
         if (in != out)
-            pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kIdentity>(e, in, count, out);
+            pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kIdentity>(e, in,
+                                                                                        count, out);
         return;
     case pvGrMatrixDetail::PointPath::kTranslate:
-        pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kTranslate>(e, in, count, out);
+        pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kTranslate>(e, in, count,
+                                                                                     out);
         return;
     case pvGrMatrixDetail::PointPath::kScaleTranslate:
-        pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kScaleTranslate>(e, in, count, out);
+        pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kScaleTranslate>(
+                e, in, count, out);
         return;
     case pvGrMatrixDetail::PointPath::kAffine:
-        pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kAffine>(e, in, count, out);
+        pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kAffine>(e, in, count,
+                                                                                  out);
         return;
     case pvGrMatrixDetail::PointPath::kProjective:
         break;
     }
-    pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kProjective>(e, in, count, out);
+    pvGrMatrixDetail::transformAllAlong<pvGrMatrixDetail::PointPath::kProjective>(e, in, count,
+                                                                                  out);
 }
 
 inline PvGrMatrix3d operator*(const PvGrMatrix3d &l, const PvGrMatrix3d &r)
