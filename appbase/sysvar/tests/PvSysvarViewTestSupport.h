@@ -13,12 +13,17 @@ class PvSysvarTestViewport : public TavoViewport
 public:
     PvGsViewImpl *gsView() const override { return view; }
 
-    void getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y, KtGeVector3d &z) const override
+    /// The test holds this viewport, so the end of its view leaves it alone.
+    void gsViewHasTerminated() override {}
+
+    Tavo::ErrorStatus getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y,
+                             KtGeVector3d &z) const override
     {
         o = origin;
         x = xAxis;
         y = yAxis;
         z = zAxis;
+        return Tavo::eOk;
     }
 
     PvGsViewImpl *view = nullptr;
