@@ -58,8 +58,9 @@ public:
     /// Appends drawable (not owned) to the drawables painted on top of the views; the new
     /// count. Nothing here: 0.
     virtual int addShortTermDrawable(ITavoShortTermDrawable *drawable);
-    /// Takes drawable off that list; nothing here.
-    virtual void removeShortTermDrawable(ITavoShortTermDrawable *drawable);
+    /// Takes the first entry equal to drawable off that list, keeping the order of the rest;
+    /// the count before the call, also when drawable was not in the list.
+    virtual int removeShortTermDrawable(ITavoShortTermDrawable *drawable);
     /// Repaints rect of the screen (null: the whole screen); nothing here.
     virtual void repairScreenRect(const KtGsDCRect *rect);
     /// Paints the cursor again; nothing here.
@@ -115,8 +116,10 @@ public:
     // here.
     /// Makes viewport the active one.
     virtual void setActiveTavoViewport(TavoViewport *viewport);
-    /// Marks the current viewport, or all of them, dirty at level (2 redraw, 4 regenerate).
-    virtual void invalidate(int level, bool allViewports, bool regenerate);
+    /// Marks stale what bits (BufferDirtyBits) name: the hover highlight (1), the device's
+    /// content (2), the cached geometry of every view (allViewports) or of the active one (4);
+    /// repairNow then repairs the whole screen. Other bits are ignored.
+    virtual void invalidate(int bits, bool allViewports, bool repairNow);
     /// Repaints the current viewport.
     virtual void repairCurrentViewport();
     /// Generates the drawables at once in the current view, with matrix and interrupter (either
@@ -148,8 +151,10 @@ public:
     virtual void activateGsView(KtGsView *view);
     /// Remembers view as the last active viewport of the layout; nothing here.
     virtual void saveLastActiveViewport(KtGsView *view);
-    /// Repairs what needs it within rect (null: the whole screen); nothing here.
-    virtual void autoRepairScreen(const KtGsDCRect *rect);
+    /// Repairs rect (null: the whole screen) unless, for the whole screen, the display device
+    /// has nothing to regenerate and no stale screen cache; whether it repaired now (false too
+    /// when the repair was postponed).
+    virtual bool autoRepairScreen(const KtGsDCRect *rect);
     /// Repairs rect of the screen (null: the whole screen) at once; nothing here.
     virtual void repairScreenRectC(const KtGsDCRect *rect);
     /// Moves the screen position onto a grip near it, writing the grip's world point to
@@ -442,6 +447,93 @@ public:
     // (B) end
 
     // (C)
+    // Repair, invalidation, the cursor and the overlays painted over the views.
+
+    /// What invalidate marks stale; the bits combine.
+    enum BufferDirtyBits {
+        kDirtyHover = 1,    ///< the hover highlight
+        kDirtyDevice = 2,   ///< the display device's content
+        kDirtyGeometry = 4, ///< the cached geometry of the views
+    };
+
+    /// Repairs the active view's rectangle, then draws the cursor.
+    virtual void repairCurrentViewportC();
+    /// With kDirtyGeometry and an active view, whether that view is valid; otherwise true,
+    /// except that with kDirtyDevice it is false until a repair has brought the device up to
+    /// date.
+    virtual bool isBufferValid(int bits) const;
+    /// Lets the display device, when there is one, process its queue of modified drawables.
+    virtual void processModifiedDrawableQueue();
+    /// Ends a graphic edit: repairs the whole screen once when a repair was postponed.
+    virtual void endGraphicEdit();
+    /// Drops repairs (true) until called with false; nothing is postponed meanwhile.
+    virtual void disableRepairScreen(bool disable);
+
+    /// While a graphic edit is on, repairs are only recorded and endGraphicEdit performs one.
+    void setGraphicEditing(bool editing) { m_graphicEditing = editing; }
+
+    bool isGraphicEditing() const { return m_graphicEditing; }
+
+    /// Whether a repair was postponed by a graphic edit.
+    bool isRepairPending() const { return m_repairPending; }
+
+    /// Whether repairs are dropped.
+    bool isRepairDisabled() const { return m_repairDisabled; }
+
+    /// Whether the next repair must bring the display device up to date.
+    bool needsFullUpdate() const { return m_needFullUpdate; }
+
+    /// Stores (x, y) as the cursor position and draws the cursor there.
+    virtual void drawCursor(int x, int y);
+    /// Erases the cursor where it was drawn, when it is drawn.
+    virtual void eraseCursor();
+    /// Draws the cursor again at its position.
+    virtual void updateCursorDisplay();
+    /// The system cursor the cursor shows; 0 without a cursor.
+    virtual std::uint32_t sysCursorType() const;
+    /// Called by the screen device when it clears rect (whole: its whole area): marks the
+    /// cursor for a redraw when it is drawn inside the active view of device and inside rect.
+    virtual void syncCursorState(const class KtGsDevice *device, const KtGsDCRect &rect,
+                                 bool whole);
+
+    /// Repaints the translucent selection window.
+    virtual void updateAlphaDisplay();
+    /// Recomputes the selection window's screen vertices after the view changed.
+    virtual void updateSelWindow();
+    /// Draws the object-snap marker and the tracking marks in the active view.
+    virtual void drawOSnapMarks();
+    /// Draws the blip markers in the active view while BLIPMODE is on.
+    virtual void drawBlipMarks();
+    /// Draws the short-term drawables in every view.
+    virtual void drawShortTermDrawables();
+    /// Draws the short-term GI drawables in order until the drag interrupter reports input.
+    virtual void drawShortTermGiDrawables();
+    /// Empties the list of short-term drawables without telling them.
+    virtual void clearShortTermDrawables();
+
+    /// The short-term drawables, in the order they were added (not owned).
+    const std::vector<ITavoShortTermDrawable *> &shortTermDrawables() const
+    {
+        return m_shortTermDrawables;
+    }
+
+protected:
+    /// The device part of a repair of rect (null: the whole device): brings the display device
+    /// up to date when needed, or has it repaint from its image, then paints the overlays.
+    /// Whether it updated the device; false without a display device (nothing here).
+    virtual bool repairDisplayDevice(const KtGsDCRect *rect);
+    /// Asks the drawing view to repaint; nothing without one (here).
+    virtual void repaintDrawingView();
+
+private:
+    std::vector<ITavoShortTermDrawable *> m_shortTermDrawables;
+    bool m_needFullUpdate = true;
+    bool m_graphicEditing = false;
+    bool m_repairPending = false;
+    bool m_repairDisabled = false;
+    bool m_firstCursorDraw = true;
+
+public:
     // (C) end
 
     // (D)

@@ -13,8 +13,10 @@
 #include "TavoDocContext.h"
 #include "TavoGraphicSystem.h"
 #include "TavoOSnapManager.h"
+#include "TavoUserInteraction.h"
 #include "TavoViewport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CTavoDwgDoc.h"
@@ -39,14 +41,34 @@ TavoUcsSaveList *TavoGraphics::ucsPaperSpaceSaveList(KtGsView *) const
     return nullptr;
 }
 
-int TavoGraphics::addShortTermDrawable(ITavoShortTermDrawable *)
+int TavoGraphics::addShortTermDrawable(ITavoShortTermDrawable *drawable)
 {
-    return 0;
+    m_shortTermDrawables.push_back(drawable);
+    return int(m_shortTermDrawables.size());
 }
 
-void TavoGraphics::removeShortTermDrawable(ITavoShortTermDrawable *) {}
+int TavoGraphics::removeShortTermDrawable(ITavoShortTermDrawable *drawable)
+{
+    const int before = int(m_shortTermDrawables.size());
+    const auto it = std::find(m_shortTermDrawables.begin(), m_shortTermDrawables.end(), drawable);
+    if (it != m_shortTermDrawables.end())
+        m_shortTermDrawables.erase(it);
+    return before;
+}
 
-void TavoGraphics::repairScreenRect(const KtGsDCRect *) {}
+void TavoGraphics::repairScreenRect(const KtGsDCRect *rect)
+{
+    if (m_repairDisabled)
+        return;
+    if (m_graphicEditing) {
+        m_repairPending = true;
+        return;
+    }
+    m_repairPending = false;
+    if (repairDisplayDevice(rect))
+        m_needFullUpdate = false;
+    repaintDrawingView();
+}
 
 void TavoGraphics::drawCursor() {}
 
@@ -129,7 +151,17 @@ void TavoGraphics::endFastDraw(bool, unsigned) {}
 
 void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
 
-void TavoGraphics::invalidate(int, bool, bool) {}
+void TavoGraphics::invalidate(int bits, bool allViewports, bool repairNow)
+{
+    (void)allViewports; // which views lose their cached geometry is the display device's part
+    const int known = kDirtyHover | kDirtyDevice | kDirtyGeometry;
+    if ((bits & known) == 0)
+        return;
+    if (bits & (kDirtyDevice | kDirtyGeometry))
+        m_needFullUpdate = true;
+    if (repairNow)
+        repairScreenRect(nullptr);
+}
 
 void TavoGraphics::repairCurrentViewport() {}
 
@@ -161,18 +193,36 @@ TavoOSnapManager *TavoGraphics::osnapManager() const
     return nullptr;
 }
 
-void TavoGraphics::setRubberbandWidth(double, double) {}
+// The rubber band of the active user interaction keeps half widths; the widths are given and
+// answered whole.
+void TavoGraphics::setRubberbandWidth(double startWidth, double endWidth)
+{
+    TavoUserInteraction *interaction = ktedGetActiveUserInteraction();
+    if (!interaction)
+        return;
+    DragRubberBand &band = interaction->rubberBand();
+    band.setHalfWidths(0.5 * startWidth, 0.5 * endWidth);
+    if (!band.drawsWithWidth())
+        band.setDrawWithWidth(std::fabs(startWidth - 1.0) <= 1e-10
+                              || std::fabs(endWidth - 1.0) <= 1e-10);
+}
 
-void TavoGraphics::setRubberbandDisplayWidth(bool) {}
+void TavoGraphics::setRubberbandDisplayWidth(bool display)
+{
+    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction())
+        interaction->rubberBand().setDrawWithWidth(display);
+}
 
 double TavoGraphics::rubberbandStartWidth() const
 {
-    return 0.0;
+    const TavoUserInteraction *interaction = ktedGetActiveUserInteraction();
+    return interaction ? 2.0 * interaction->rubberBand().startHalfWidth() : 0.0;
 }
 
 double TavoGraphics::rubberbandEndWidth() const
 {
-    return 0.0;
+    const TavoUserInteraction *interaction = ktedGetActiveUserInteraction();
+    return interaction ? 2.0 * interaction->rubberBand().endHalfWidth() : 0.0;
 }
 
 void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
@@ -187,9 +237,21 @@ void TavoGraphics::activateGsView(KtGsView *) {}
 
 void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
 
-void TavoGraphics::autoRepairScreen(const KtGsDCRect *) {}
+bool TavoGraphics::autoRepairScreen(const KtGsDCRect *rect)
+{
+    // Without a rectangle the screen is repaired only when the device has something to
+    // regenerate; its stale screen cache is asked by the device part of the repair.
+    if (!rect && !hasDrawableNeedRegen())
+        return false;
+    repairScreenRect(rect);
+    return !m_repairPending;
+}
 
-void TavoGraphics::repairScreenRectC(const KtGsDCRect *) {}
+void TavoGraphics::repairScreenRectC(const KtGsDCRect *)
+{
+    repairScreenRect(nullptr);
+    drawCursor();
+}
 
 bool TavoGraphics::gripMagnetic(KtGePoint2d &, KtGePoint3d *)
 {
@@ -693,6 +755,81 @@ std::uint64_t TavoGraphics::getLastMousePoint() const
 // (B) end
 
 // (C)
+void TavoGraphics::repairCurrentViewportC()
+{
+    repairCurrentViewport();
+    drawCursor();
+}
+
+bool TavoGraphics::isBufferValid(int bits) const
+{
+    // The active view's own validity (bit 4) is the display device's part.
+    if ((bits & kDirtyDevice) && m_needFullUpdate)
+        return false;
+    return true;
+}
+
+void TavoGraphics::processModifiedDrawableQueue() {}
+
+void TavoGraphics::endGraphicEdit()
+{
+    m_graphicEditing = false;
+    if (m_repairPending)
+        repairScreenRect(nullptr);
+}
+
+void TavoGraphics::disableRepairScreen(bool disable)
+{
+    m_repairDisabled = disable;
+}
+
+void TavoGraphics::drawCursor(int, int)
+{
+    drawCursor();
+}
+
+void TavoGraphics::eraseCursor() {}
+
+void TavoGraphics::updateCursorDisplay()
+{
+    eraseCursor();
+    drawCursor();
+}
+
+std::uint32_t TavoGraphics::sysCursorType() const
+{
+    return 0;
+}
+
+void TavoGraphics::syncCursorState(const KtGsDevice *, const KtGsDCRect &, bool) {}
+
+void TavoGraphics::updateAlphaDisplay() {}
+
+void TavoGraphics::updateSelWindow()
+{
+    updateAlphaWindowVertexes();
+}
+
+void TavoGraphics::drawOSnapMarks() {}
+
+void TavoGraphics::drawBlipMarks() {}
+
+void TavoGraphics::drawShortTermDrawables() {}
+
+void TavoGraphics::drawShortTermGiDrawables() {}
+
+void TavoGraphics::clearShortTermDrawables()
+{
+    m_shortTermDrawables.clear();
+}
+
+bool TavoGraphics::repairDisplayDevice(const KtGsDCRect *)
+{
+    return false;
+}
+
+void TavoGraphics::repaintDrawingView() {}
+
 // (C) end
 
 // (D)
