@@ -2,6 +2,7 @@
 #include "KtDbEntity.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
+#include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "TavoCommandGlobal.h"
 #include "TavoDocContext.h"
@@ -128,8 +129,11 @@ KtGsView *UdGsDrawingSurfaceImpl::activeView()
 
 void UdGsDrawingSurfaceImpl::invalidateDevice()
 {
-    // The display device is reached through the graphics object's device accessor, which the
-    // graphics object does not offer yet.
+    TavoGraphics *graphics = GetActiveGraphics();
+    ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
+    // The display device is always the graphics system's screen device.
+    if (device)
+        (void)static_cast<PvGsDeviceImpl *>(device)->invalidate();
 }
 
 int UdGsDrawingSurfaceImpl::makeSnapshot()
@@ -147,7 +151,8 @@ void UdGsDrawingSurfaceImpl::update(const KtGsDCRect *rect, bool clearShortTerm,
     TavoGraphics *graphics = GetActiveGraphics();
     if (!graphics)
         return;
-    (void)clearShortTerm;
+    if (clearShortTerm)
+        graphics->clearShortTermDrawables();
     graphics->invalidate(2, false, false);
     graphics->repairScreenRect(rect);
 }

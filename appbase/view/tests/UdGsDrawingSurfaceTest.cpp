@@ -52,6 +52,8 @@ public:
         calls.push_back(rect ? "repair rect" : "repair screen");
     }
 
+    void clearShortTermDrawables() override { calls.push_back("clear short-term"); }
+
     std::vector<std::string> calls;
     KtDbEntity *lastEntity = nullptr;
     const TavoSelectSet *lastSet = nullptr;
@@ -124,6 +126,12 @@ TEST(UdGsDrawingSurface, SuspendedUpdatesRunOnTheFirstSuspensionAndTheLastResume
     surface.setAutomaticUpdate(true);
     EXPECT_EQ(graphics.calls, oneUpdate);
     EXPECT_TRUE(surface.automaticUpdate());
+
+    // An update asked to clear the short-term drawables clears them first.
+    graphics.calls.clear();
+    surface.update(nullptr, true, false, false);
+    EXPECT_EQ(graphics.calls,
+              (std::vector<std::string>{"clear short-term", "invalidate 2", "repair screen"}));
 
     // A resume without a suspension keeps the count at 0 and does not update.
     graphics.calls.clear();
