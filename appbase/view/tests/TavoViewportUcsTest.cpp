@@ -1,12 +1,19 @@
 // The UCS, the elevations and the ACS of a viewport.
+#include "ITavoGsManager.h"
+#include "KtDbDatabase.h"
 #include "KtDbUCSInfo.h"
 #include "KtGeContext.h"
 #include "KtGePlane.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoDynModuleManager.h"
+#include "TavoGraphicSystem.h"
+#include "TavoGraphics.h"
 #include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -133,4 +140,67 @@ TEST(TavoViewportUcs, ElevationsWhileShallow)
     EXPECT_EQ(info.m_orthoType, 0);
     EXPECT_TRUE(info.m_namedUcsId.isNull());
     EXPECT_TRUE(info.m_baseUcsId.isNull());
+}
+
+namespace {
+
+// A graphics object bound to the graphics module whose GS manager shows db, for one test.
+class TavoViewportUcsDrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ASSERT_TRUE(InitTavoModuleManagementSystem());
+        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        graphics.reset(new TavoGraphics());
+        ASSERT_NE(graphics->getGsManager(), nullptr);
+        graphics->getGsManager()->setDatabase(&db);
+        viewport.initialize(graphics.get(), nullptr, nullptr);
+    }
+
+    void TearDown() override
+    {
+        graphics.reset();
+        TavoGraphicSystem::uninitialize();
+        ShutdownTavoModuleManagementSystem();
+    }
+
+    KtDbDatabase db{false, true};
+    std::unique_ptr<TavoGraphics> graphics;
+    TavoViewport viewport;
+};
+
+} // namespace
+
+TEST_F(TavoViewportUcsDrawingTest, AShallowUcsHidesTheDrawingsElevationUntilAFetchEndsIt)
+{
+    ASSERT_EQ(db.setElevation(3.0), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(viewport.elevation(), 3.0);
+    ASSERT_EQ(viewport.shallowSetUCS(KtGePoint3d(0.0, 0.0, 10.0), KtGeVector3d::kXAxis,
+                                     KtGeVector3d::kYAxis, KtGeVector3d::kZAxis),
+              Tavo::eOk);
+    EXPECT_EQ(viewport.elevation(), 0.0);
+    // The drawing's elevation is written also while shallow.
+    viewport.setElevation(5.0);
+    EXPECT_DOUBLE_EQ(db.elevation(), 5.0);
+    EXPECT_EQ(viewport.elevation(), 0.0);
+
+    // Usage 0 takes the drawing's model-space UCS (the world here) and ends the shallow one.
+    EXPECT_EQ(viewport.updateUCS(ITavoViewport::kUcsOfDrawing, false), Tavo::eOk);
+    EXPECT_FALSE(viewport.isUCSShallowing());
+    EXPECT_EQ(viewport.ucsOrg(), KtGePoint3d::kOrigin);
+    EXPECT_DOUBLE_EQ(viewport.elevation(), 5.0);
+    EXPECT_DOUBLE_EQ(viewport.arbitraryElevation(), 5.0);
+    KtDbUCSInfo info;
+    ASSERT_EQ(viewport.getUCS(info), Tavo::eOk);
+    EXPECT_EQ(info.m_xAxis, KtGeVector3d::kXAxis);
+    EXPECT_TRUE(info.m_namedUcsId.isNull());
+
+    // A plane raised by the elevation along the unit normal.
+    KtGePlane raised;
+    viewport.ucsXYPlaneWithElevation(raised);
+    EXPECT_NEAR(raised.distanceTo(KtGePoint3d(0.0, 0.0, 5.0)), 0.0, 1e-12);
+    EXPECT_NEAR(raised.distanceTo(KtGePoint3d::kOrigin), 5.0, 1e-12);
 }
