@@ -1,13 +1,21 @@
 #include "TavoGraphics.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityDrawHooks.h"
 #include "KtDbLayoutManager.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtGePoint2d.h"
+#include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
+#include "TavoDwgUndoFiler.h"
 #include "TavoOSnapManager.h"
+#include "TavoSelectSet.h"
+#include "TavoUndoController.h"
+#include "TavoUndoRecords.h"
 #include "TavoViewport.h"
 
 #include <cmath>
@@ -107,9 +115,71 @@ Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *)
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *, TavoDwgUndoFiler *)
+Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *controller,
+                                                          TavoDwgUndoFiler *filer)
 {
-    return Tavo::eNotImplementedYet;
+    PvGsDeviceImpl *device =
+            m_activeView ? static_cast<PvGsViewImpl *>(m_activeView)->getDevice() : nullptr;
+    if (!controller || !filer || !device)
+        return Tavo::eNullPtr;
+    int fromNumber = 0;
+    int toNumber = 0;
+    bool notify = false;
+    if (filer->readInt32(&fromNumber) != Tavo::eOk || filer->readInt32(&toNumber) != Tavo::eOk
+        || filer->readBoolean(&notify) != Tavo::eOk)
+        return filer->filerStatus();
+    PvGsViewImpl *from = static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(fromNumber));
+    PvGsViewImpl *to = static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(toNumber));
+    if (!from || !to)
+        return Tavo::ErrorStatus(511);
+    switchViewportUndoBackup(to, from, notify);
+    int count = 0;
+    if (filer->readInt32(&count) != Tavo::eOk)
+        return filer->filerStatus();
+    // A count beyond what the record can hold is a damaged record.
+    if (count < 0 || count > filer->recordLength() / 4)
+        return Tavo::eInvalidInput;
+    PvVector<int> history;
+    for (int i = 0; i < count; ++i) {
+        int number = 0;
+        if (filer->readInt32(&number) != Tavo::eOk)
+            return filer->filerStatus();
+        history.push_back(number);
+    }
+    m_viewportHistory = history;
+    if (filer->readInt32(&count) != Tavo::eOk)
+        return filer->filerStatus();
+    if (count < 0 || count > filer->recordLength() / 4)
+        return Tavo::eInvalidInput;
+    for (int i = 0; i < count; ++i) {
+        int number = 0;
+        if (filer->readInt32(&number) != Tavo::eOk)
+            return filer->filerStatus();
+        if (number < 0)
+            continue;
+        bool visible = false;
+        if (filer->readBoolean(&visible) != Tavo::eOk)
+            return filer->filerStatus();
+        PvGsViewImpl *view = static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(number));
+        if (!view)
+            return Tavo::ErrorStatus(511);
+        view->setViewportBorderVisibility(visible);
+    }
+    int weight = 0;
+    KtGsColor color;
+    int current = 0;
+    if (filer->readInt32(&weight) != Tavo::eOk)
+        return filer->filerStatus();
+    from->getViewportBorderProperties(color, current);
+    from->setViewportBorderProperties(color, weight);
+    if (filer->readInt32(&weight) != Tavo::eOk)
+        return filer->filerStatus();
+    to->getViewportBorderProperties(color, current);
+    to->setViewportBorderProperties(color, weight);
+    m_activeView = from;
+    invalidateCursor();
+    invalidate(2, false, false);
+    return Tavo::eOk;
 }
 
 void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
@@ -561,6 +631,383 @@ ITavoGripManager *TavoGraphics::gsGripManager() const
 // (E) end
 
 // (F)
+// Every real view of a device is the graphics system's PvGsViewImpl, so a view held through one
+// of its interfaces is that class; the conversions are static and need nothing of the library.
+static PvGsViewImpl *activeVpImpl(ITavoGsView *view)
+{
+    return static_cast<PvGsViewImpl *>(view);
+}
+
+static const PvGsViewImpl *activeVpImpl(const ITavoGsView *view)
+{
+    return static_cast<const PvGsViewImpl *>(view);
+}
+
+static PvGsViewImpl *activeVpImpl(KtGsView *view)
+{
+    return static_cast<PvGsViewImpl *>(view);
+}
+
+static ITavoGsView *activeVpInterface(KtGsView *view)
+{
+    return view ? static_cast<ITavoGsView *>(activeVpImpl(view)) : nullptr;
+}
+
+// The display device of the views: the active view's device.
+static PvGsDeviceImpl *activeVpDevice(ITavoGsView *active)
+{
+    return active ? activeVpImpl(active)->getDevice() : nullptr;
+}
+
+ITavoGsView *TavoGraphics::activeTavoGsView() const
+{
+    return m_activeView;
+}
+
+void TavoGraphics::setActiveGsView(ITavoGsView *view)
+{
+    m_activeView = view;
+    invalidateCursor();
+}
+
+ITavoViewport *TavoGraphics::setActiveTavoViewport(ITavoViewport *viewport)
+{
+    if (!viewport || !viewport->gsView())
+        return nullptr;
+    ITavoViewport *previous =
+            m_activeView ? activeVpImpl(m_activeView)->getTavoViewport() : nullptr;
+    m_activeView = viewport->gsView();
+    return previous;
+}
+
+bool TavoGraphics::isActiveGsView(const ITavoGsView *view) const
+{
+    return view == m_activeView;
+}
+
+bool TavoGraphics::isActiveTavoViewport(const ITavoViewport *viewport) const
+{
+    return viewport && isActiveGsView(viewport->gsView());
+}
+
+ITavoGsView *TavoGraphics::activateGsViewByScreePoint(int x, int y)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    if (!device)
+        return nullptr;
+    KtGsView *view = device->getTopGsViewOnDevicePoint(KtGePoint2d(double(x), double(y)));
+    return activateGsView(activeVpInterface(view), true);
+}
+
+ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
+{
+    if (!view || !activeVpImpl(view)->getTavoViewport() || view == m_activeView)
+        return nullptr;
+    ITavoGsView *old = m_activeView;
+    if (old)
+        switchViewportUndoBackup(old, view, notify);
+    PvGsViewImpl *impl = activeVpImpl(view);
+    PvGsDeviceImpl *device = impl->getDevice();
+    const bool tiled = !isViewingPaperSpace() && device && device->getPaperSpaceId().isNull();
+    if (!tiled && device) {
+        for (int i = 0; i < device->numViews(); ++i) {
+            if (PvGsViewImpl *each = activeVpImpl(device->viewAt(i)))
+                each->setViewportBorderVisibility(false);
+        }
+    }
+    m_activeView = view;
+    invalidateCursor();
+    KtGsColor color;
+    int weight = 0;
+    if (old) {
+        activeVpImpl(old)->getViewportBorderProperties(color, weight);
+        activeVpImpl(old)->setViewportBorderProperties(color, 1);
+    }
+    impl->getViewportBorderProperties(color, weight);
+    impl->setViewportBorderProperties(color, 3);
+    if (tiled) {
+        impl->setViewportBorderVisibility(true);
+    } else {
+        KtGsClientViewInfo info;
+        impl->clientViewInfo(info);
+        if (info.tavoWindowId != 1) {
+            impl->setViewportBorderVisibility(true);
+            saveLastActiveViewport(view);
+        }
+    }
+    impl->updateUcsIcon(0, false);
+    if (isAlphaDrawing())
+        updateAlphaWindowVertexes();
+    invalidate(2, false, false);
+    repairCurrentViewport();
+    return view;
+}
+
+// Fills the history from the application viewports the first time it is used: the first
+// viewport of the walk ends up the most recent.
+static void activeVpFillHistory(PvVector<int> &history, ITavoGsView *active)
+{
+    if (!history.isEmpty())
+        return;
+    PvGsDeviceImpl *device = activeVpDevice(active);
+    if (!device)
+        return;
+    for (int i = 0; i < device->numViews(); ++i) {
+        PvGsViewImpl *view = activeVpImpl(device->viewAt(i));
+        if (view && view->getTavoViewport() && view->viewingSpace() == 0)
+            history.insertAt(0, view->viewNumb());
+    }
+}
+
+void TavoGraphics::saveLastActiveViewport(ITavoGsView *view)
+{
+    activeVpFillHistory(m_viewportHistory, m_activeView);
+    if (!view || activeVpImpl(view)->viewingSpace() == 1)
+        return;
+    const int number = activeVpImpl(view)->viewNumb();
+    PvVector<int> kept;
+    for (int i = 0; i < m_viewportHistory.length(); ++i) {
+        if (m_viewportHistory[i] != number)
+            kept.push_back(m_viewportHistory[i]);
+    }
+    kept.push_back(number);
+    m_viewportHistory = kept;
+}
+
+ITavoGsView *TavoGraphics::getLastActiveViewport()
+{
+    activeVpFillHistory(m_viewportHistory, m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    if (!device)
+        return nullptr;
+    for (int i = m_viewportHistory.length() - 1; i >= 0; --i) {
+        PvGsViewImpl *view = activeVpImpl(device->getGsViewByVpNumb(m_viewportHistory[i]));
+        if (view && view->isVisible())
+            return view;
+    }
+    return nullptr;
+}
+
+void TavoGraphics::switchViewportUndoBackup(const ITavoGsView *from, const ITavoGsView *to,
+                                            bool notify)
+{
+    TavoUndoController *controller = curDocUndoController();
+    if (!controller || !from || !to)
+        return;
+    TavoDwgUndoFiler *filer = controller->createTavoUndoFiler(TavoUndo::kViewportSwitchRecord);
+    if (!filer)
+        return;
+    const PvGsViewImpl *fromView = activeVpImpl(from);
+    const PvGsViewImpl *toView = activeVpImpl(to);
+    (void)filer->writeInt32(fromView->viewNumb());
+    (void)filer->writeInt32(toView->viewNumb());
+    (void)filer->writeBoolean(notify);
+    (void)filer->writeInt32(m_viewportHistory.length());
+    for (int i = 0; i < m_viewportHistory.length(); ++i)
+        (void)filer->writeInt32(m_viewportHistory[i]);
+    PvGsDeviceImpl *device = fromView->getDevice();
+    const int count = device ? device->numViews() : 0;
+    (void)filer->writeInt32(count);
+    for (int i = 0; i < count; ++i) {
+        const PvGsViewImpl *view = activeVpImpl(device->viewAt(i));
+        if (!view) {
+            (void)filer->writeInt32(-1);
+            continue;
+        }
+        (void)filer->writeInt32(view->viewNumb());
+        (void)filer->writeBoolean(view->isViewportBorderVisible());
+    }
+    KtGsColor color;
+    int weight = 0;
+    fromView->getViewportBorderProperties(color, weight);
+    (void)filer->writeInt32(weight);
+    toView->getViewportBorderProperties(color, weight);
+    (void)filer->writeInt32(weight);
+    if (controller->commitAndReleaseTavoUndoFiler(filer) == Tavo::eUndoOperationNotAvailable)
+        controller->releaseTavoUndoFiler(filer);
+}
+
+// The space block of view's device for its viewing space: paper space unless it shows model
+// space.
+static KtDbObjectId hlSpaceIdOfView(const PvGsViewImpl *view)
+{
+    PvGsDeviceImpl *device = view->getDevice();
+    if (!device)
+        return KtDbObjectId();
+    return view->viewingSpace() != 0 ? device->getPaperSpaceId() : device->getModelSpaceId();
+}
+
+int TavoGraphics::_getEntityPath(const KtDbEntity *entity, PvVector<KtDbObjectId> &path) const
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    if (!device || !entity)
+        return -1;
+    path.setLogicalLength(0);
+    path.push_back(entity->objectId());
+    KtDbObjectId owner = entity->ownerId();
+    // An owner chain of a sound drawing is short; a cycle in a damaged one must not hang.
+    for (int depth = 0; depth < 256; ++depth) {
+        if (owner.isNull())
+            return -1;
+        path.insertAt(0, owner);
+        if (owner == device->getModelSpaceId())
+            return 0;
+        if (owner == device->getPaperSpaceId())
+            return 1;
+        KtDbEntity *parent = nullptr;
+        if (ktdbOpenObjectAs(owner, parent, KtDb::kForRead) != Tavo::eOk)
+            return -1;
+        owner = parent->ownerId();
+        (void)parent->close();
+    }
+    return -1;
+}
+
+int TavoGraphics::highlightEntityAtVp(const KtDbObjectId &id, ITavoGsView *view, bool highlight,
+                                      bool rollover)
+{
+    if (!view)
+        return Tavo::eNullPtr;
+    if (id.isNull())
+        return 0;
+    PvGsViewImpl *impl = activeVpImpl(view);
+    const KtDbObjectId space = hlSpaceIdOfView(impl);
+    if (space.isNull())
+        return Tavo::eNullObjectId;
+    PvGsDeviceImpl *device = impl->getDevice();
+    if (device && device->hasDrawableNeedRegen())
+        repairScreenRect(nullptr);
+    KtArray<KtDbObjectId> ids;
+    ids.append(id);
+    if (!impl->highlight(space, ids, highlight, rollover))
+        return 2;
+    if (highlight)
+        repairScreenRectWhenHighlight(view, nullptr);
+    else
+        invalidate(2, false, false);
+    return 0;
+}
+
+int TavoGraphics::highlightEntityInAllVp(const KtDbObjectId &id, bool highlight, bool rollover)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    int status = 0;
+    for (int i = 0; device && i < device->numViews(); ++i)
+        status = highlightEntityAtVp(id, activeVpInterface(device->viewAt(i)), highlight, rollover);
+    return status;
+}
+
+int TavoGraphics::highlightSelectionSet(const TavoSelectSet &selectSet, bool highlight)
+{
+    return highlightSelectionSetAtVp(selectSet, m_activeView, highlight);
+}
+
+int TavoGraphics::highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsView *view,
+                                            bool highlight)
+{
+    if (!view)
+        return Tavo::eNullPtr;
+    if (selectSet.isEmpty())
+        return 0;
+    PvGsViewImpl *impl = activeVpImpl(view);
+    const KtDbObjectId space = hlSpaceIdOfView(impl);
+    if (space.isNull())
+        return Tavo::eNullObjectId;
+    PvGsDeviceImpl *device = impl->getDevice();
+    if (highlight && device && device->hasDrawableNeedRegen())
+        repairScreenRect(nullptr);
+    KtDbObjectId firstId;
+    if (!selectSet.getAt(0, firstId))
+        return 0;
+    KtDbEntity *first = nullptr;
+    if (ktdbOpenObjectAs(firstId, first, KtDb::kForRead) != Tavo::eOk)
+        return 0;
+    const bool sameSpace = first->ownerId() == space;
+    (void)first->close();
+    if (!sameSpace)
+        return 0;
+    KtArray<KtDbObjectId> ids;
+    for (std::int32_t i = 0; i < selectSet.length(); ++i) {
+        const TavoSelectSet::Iterator entry(const_cast<TavoSelectSet *>(&selectSet), i);
+        if (entry.isNestedEnt()) {
+            PvVector<KtDbObjectId> path = entry.nestedEntFullPath();
+            path.insertAt(0, space);
+            (void)impl->highlight(path, highlight, false);
+            continue;
+        }
+        KtDbObjectId id;
+        if (selectSet.getAt(i, id))
+            ids.append(id);
+    }
+    if (!ids.isEmpty() && !impl->highlight(space, ids, highlight, false))
+        return 2;
+    if (highlight)
+        repairScreenRectWhenHighlight(view, nullptr);
+    else
+        invalidate(2, false, false);
+    return 0;
+}
+
+int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, bool highlight)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    int status = 0;
+    for (int i = 0; device && i < device->numViews(); ++i) {
+        ITavoGsView *view = activeVpInterface(device->viewAt(i));
+        if (!view)
+            continue;
+        const int es = highlightSelectionSetAtVp(selectSet, view, highlight);
+        if (es != 0)
+            status = es;
+    }
+    return status;
+}
+
+int TavoGraphics::highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
+                                             const PvVector<int> &views, bool highlight)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    if (!device)
+        return 0;
+    if (views.isEmpty())
+        return highlightSelectionSetInAllVp(selectSet, highlight);
+    int status = 0;
+    for (int i = 0; i < views.length(); ++i) {
+        ITavoGsView *view = activeVpInterface(device->viewAt(views[i]));
+        if (!view)
+            continue;
+        const int es = highlightSelectionSetAtVp(selectSet, view, highlight);
+        if (es != 0)
+            status = es;
+    }
+    return status;
+}
+
+void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *, const KtGsDCRect *rect)
+{
+    repairScreenRect(rect);
+}
+
+// The host's highlighter of the entity base: the active graphics highlight id in the active
+// view or in every view.
+static void hlEntityHook(KtDbObjectId id, bool allViewports, bool on)
+{
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    if (!graphics)
+        return;
+    if (allViewports)
+        (void)graphics->highlightEntityInAllVp(id, on, false);
+    else
+        (void)graphics->highlightEntityAtVp(id, graphics->activeTavoGsView(), on, false);
+}
+
+void tavoInstallEntityHighlightHook()
+{
+    PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+    hooks.highlight = &hlEntityHook;
+    (void)PvDbEntityDrawHooks::install(&hooks);
+}
+
 // (F) end
 
 // (G)
