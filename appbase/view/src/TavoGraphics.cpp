@@ -3,9 +3,11 @@
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtGePoint2d.h"
+#include "KtRxModuleGlobal.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
@@ -194,7 +196,10 @@ KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
 
 void TavoGraphics::endFastDraw(bool, unsigned) {}
 
-void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
+void TavoGraphics::setActiveTavoViewport(TavoViewport *viewport)
+{
+    (void)setActiveTavoViewport(static_cast<ITavoViewport *>(viewport));
+}
 
 void TavoGraphics::invalidate(int, bool, bool) {}
 
@@ -245,14 +250,24 @@ double TavoGraphics::rubberbandEndWidth() const
 void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
 
 // Screen-point pipeline
-KtGsView *TavoGraphics::getGsViewByScreenPoint(int, int) const
+KtGsView *TavoGraphics::getGsViewByScreenPoint(int x, int y) const
 {
-    return nullptr;
+    PvGsDeviceImpl *device =
+            m_activeView ? static_cast<PvGsViewImpl *>(m_activeView)->getDevice() : nullptr;
+    return device ? device->getTopGsViewOnDevicePoint(KtGePoint2d(double(x), double(y))) : nullptr;
 }
 
-void TavoGraphics::activateGsView(KtGsView *) {}
+void TavoGraphics::activateGsView(KtGsView *view)
+{
+    (void)activateGsView(
+            view ? static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view)) : nullptr, true);
+}
 
-void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
+void TavoGraphics::saveLastActiveViewport(KtGsView *view)
+{
+    saveLastActiveViewport(view ? static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view))
+                                : nullptr);
+}
 
 void TavoGraphics::autoRepairScreen(const KtGsDCRect *) {}
 
@@ -708,7 +723,9 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
         switchViewportUndoBackup(old, view, notify);
     PvGsViewImpl *impl = activeVpImpl(view);
     PvGsDeviceImpl *device = impl->getDevice();
-    const bool tiled = !isViewingPaperSpace() && device && device->getPaperSpaceId().isNull();
+    // TILEMODE of the working drawing: 0 while a layout is shown.
+    KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    const bool tiled = !db || db->tilemode();
     if (!tiled && device) {
         for (int i = 0; i < device->numViews(); ++i) {
             if (PvGsViewImpl *each = activeVpImpl(device->viewAt(i)))
@@ -986,6 +1003,377 @@ int TavoGraphics::highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
 void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *, const KtGsDCRect *rect)
 {
     repairScreenRect(rect);
+}
+
+// The next repair must update the device; kept by the graphics object's loader part, which is
+// not there yet.
+static void hlSetNeedFullUpdate(TavoGraphics &) {}
+
+// The path of the owner walk: the space of the active view, then the entity's owners down to the
+// entity. False when an owner is null or cannot be opened.
+static bool hlOwnerWalkPath(const KtDbEntity *entity, const PvGsViewImpl *active,
+                            PvVector<KtDbObjectId> &path)
+{
+    const KtDbObjectId space = hlSpaceIdOfView(active);
+    path.setLogicalLength(0);
+    path.push_back(space);
+    path.insertAt(1, entity->objectId());
+    KtDbObjectId owner = entity->ownerId();
+    for (int depth = 0; depth < 256; ++depth) {
+        if (owner.isNull())
+            return false;
+        if (owner == space)
+            return true;
+        path.insertAt(1, owner);
+        KtDbEntity *parent = nullptr;
+        if (ktdbOpenObjectAs(owner, parent, KtDb::kForRead) != Tavo::eOk)
+            return false;
+        owner = parent->ownerId();
+        (void)parent->close();
+    }
+    return false;
+}
+
+// Whether entity is drawn from the database (resident, with an id) rather than directly.
+static bool hlIsResident(const KtDbEntity *entity)
+{
+    return entity->isPersistent() && !entity->objectId().isNull();
+}
+
+void TavoGraphics::regenEntity(const KtDbEntity *entity, bool allViews)
+{
+    if (!entity || !m_activeView)
+        return;
+    if (!hlIsResident(entity)) {
+        KtGiDrawable *drawable = const_cast<KtDbEntity *>(entity);
+        if (allViews)
+            directGenerateInAllView(drawable, nullptr, nullptr);
+        else
+            directGenerate(drawable, nullptr, nullptr);
+        return;
+    }
+    PvGsViewImpl *active = activeVpImpl(m_activeView);
+    PvGsDeviceImpl *device = active->getDevice();
+    if (!device)
+        return;
+    PvVector<KtDbObjectId> path;
+    if (!hlOwnerWalkPath(entity, active, path))
+        return;
+    if (allViews) {
+        for (int i = 0; i < device->numViews(); ++i) {
+            if (PvGsViewImpl *view = activeVpImpl(device->viewAt(i)))
+                (void)view->onChanged(path, ITavoGsView::kModified);
+        }
+    } else {
+        (void)active->onChanged(path, ITavoGsView::kModified);
+    }
+    hlSetNeedFullUpdate(*this);
+}
+
+void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, const PvVector<int> &views,
+                              const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes)
+{
+    if (!entity || !m_activeView)
+        return;
+    if (!hlIsResident(entity)) {
+        KtGiDrawable *drawable = const_cast<KtDbEntity *>(entity);
+        if (!views.isEmpty())
+            directGenerate(drawable, transform, nullptr);
+        else
+            directGenerateInAllView(drawable, transform, nullptr);
+        return;
+    }
+    PvGsViewImpl *active = activeVpImpl(m_activeView);
+    PvGsDeviceImpl *device = active->getDevice();
+    if (!device)
+        return;
+    PvVector<KtDbObjectId> path;
+    if (!hlOwnerWalkPath(entity, active, path))
+        return;
+    const int count = views.isEmpty() ? device->numViews() : views.length();
+    for (int i = 0; i < count; ++i) {
+        PvGsViewImpl *view = activeVpImpl(device->viewAt(views.isEmpty() ? i : views[i]));
+        if (view)
+            view->drawEntity(path, unsigned(mode), transform, subEntityIndexes, nullptr);
+    }
+}
+
+void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, bool allViews,
+                              const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes)
+{
+    if (allViews) {
+        drawEntity(entity, mode, PvVector<int>(), transform, subEntityIndexes);
+        return;
+    }
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    if (!device)
+        return;
+    for (int i = 0; i < device->numViews(); ++i) {
+        if (device->viewAt(i) && activeVpInterface(device->viewAt(i)) == m_activeView) {
+            PvVector<int> views;
+            views.push_back(i);
+            drawEntity(entity, mode, views, transform, subEntityIndexes);
+            return;
+        }
+    }
+}
+
+void TavoGraphics::drawEntity(const KtDbObjectId &id, int mode, const PvVector<int> &views,
+                              const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes)
+{
+    KtDbEntity *entity = nullptr;
+    if (ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk)
+        return;
+    drawEntity(static_cast<const KtDbEntity *>(entity), mode, views, transform, subEntityIndexes);
+    (void)entity->close();
+}
+
+void TavoGraphics::drawEntity(const KtDbObjectId &id, int mode, bool allViews,
+                              const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes)
+{
+    KtDbEntity *entity = nullptr;
+    if (ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk)
+        return;
+    drawEntity(static_cast<const KtDbEntity *>(entity), mode, allViews, transform,
+               subEntityIndexes);
+    (void)entity->close();
+}
+
+void TavoGraphics::eraseEntityDisplay(const KtDbEntity *entity, bool allViews, bool repair)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    if (!entity || !device)
+        return;
+    drawEntity(entity, 4, allViews, nullptr, nullptr);
+    PvVector<KtDbObjectId> path;
+    const int space = _getEntityPath(entity, path);
+    if (space != -1) {
+        if (allViews) {
+            for (int i = 0; i < device->numViews(); ++i) {
+                PvGsViewImpl *view = activeVpImpl(device->viewAt(i));
+                if (view && view->viewingSpace() == space)
+                    (void)view->onChanged(path, ITavoGsView::kErased);
+            }
+        } else if (activeVpImpl(m_activeView)->viewingSpace() == space) {
+            (void)activeVpImpl(m_activeView)->onChanged(path, ITavoGsView::kErased);
+        }
+    }
+    if (repair)
+        repairScreenRect(nullptr);
+}
+
+void TavoGraphics::directGenerate(KtGiDrawable *, const KtGeMatrix3d *, ITavoProcInterrupter *) {}
+
+void TavoGraphics::directGenerateInAllView(KtGiDrawable *, const KtGeMatrix3d *,
+                                           ITavoProcInterrupter *)
+{}
+
+// Highlights (on) or takes the highlight off entity in the views of viewport numbers.
+static void hlEntityInViews(TavoGraphics &graphics, const KtDbEntity *entity,
+                            const PvVector<int> &viewports, bool on, bool repair)
+{
+    if (!entity)
+        return;
+    PvGsDeviceImpl *device = activeVpDevice(graphics.activeTavoGsView());
+    bool drawn = false;
+    if (hlIsResident(entity) && device) {
+        PvVector<KtDbObjectId> path;
+        const int space = graphics._getEntityPath(entity, path);
+        if (space != -1) {
+            const int count = viewports.isEmpty() ? device->numViews() : viewports.length();
+            for (int i = 0; i < count; ++i) {
+                KtGsView *found = viewports.isEmpty() ? device->viewAt(i)
+                                                      : device->getGsViewByVpNumb(viewports[i]);
+                PvGsViewImpl *view = found ? activeVpImpl(found) : nullptr;
+                if (view && view->viewingSpace() == space)
+                    (void)view->highlight(path, on, false);
+            }
+            hlSetNeedFullUpdate(graphics);
+            graphics.repairScreenRect(nullptr);
+            drawn = true;
+        }
+    }
+    if (!drawn)
+        graphics.drawEntity(entity, 1, viewports, nullptr, nullptr);
+    if (repair)
+        graphics.repairScreenRect(nullptr);
+}
+
+// The same for an id that opens as an entity.
+static void hlIdInViews(TavoGraphics &graphics, const KtDbObjectId &id,
+                        const PvVector<int> &viewports, bool on, bool repair)
+{
+    KtDbEntity *entity = nullptr;
+    if (ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk)
+        return;
+    hlEntityInViews(graphics, entity, viewports, on, repair);
+    (void)entity->close();
+}
+
+// The same for a path below the space block.
+static void hlPathInViews(TavoGraphics &graphics, const PvVector<KtDbObjectId> &path,
+                          const PvVector<int> &viewports, bool on, bool repair)
+{
+    PvGsDeviceImpl *device = activeVpDevice(graphics.activeTavoGsView());
+    if (path.isEmpty() || path[0].isNull() || !device)
+        return;
+    KtDbObject *first = nullptr;
+    if (ktdbOpenKtDbObject(first, path[0], KtDb::kForRead) != Tavo::eOk)
+        return;
+    const KtDbObjectId owner = first->ownerId();
+    (void)first->close();
+    int space = -1;
+    if (!owner.isNull() && owner == device->getModelSpaceId())
+        space = 0;
+    else if (!owner.isNull() && owner == device->getPaperSpaceId())
+        space = 1;
+    if (space == -1)
+        return;
+    PvVector<KtDbObjectId> full = path;
+    full.insertAt(0, owner);
+    const int count = viewports.isEmpty() ? device->numViews() : viewports.length();
+    for (int i = 0; i < count; ++i) {
+        KtGsView *found =
+                viewports.isEmpty() ? device->viewAt(i) : device->getGsViewByVpNumb(viewports[i]);
+        PvGsViewImpl *view = found ? activeVpImpl(found) : nullptr;
+        if (view && view->viewingSpace() == space)
+            (void)view->highlight(full, on, false);
+    }
+    if (repair) {
+        graphics.invalidate(2, viewports.isEmpty(), false);
+        graphics.repairScreenRect(nullptr);
+    }
+}
+
+void TavoGraphics::highlightEntity(const KtDbEntity *entity, const PvVector<int> &viewports,
+                                   bool repair)
+{
+    hlEntityInViews(*this, entity, viewports, true, repair);
+}
+
+void TavoGraphics::highlightEntity(const KtDbObjectId &id, const PvVector<int> &viewports,
+                                   bool repair)
+{
+    hlIdInViews(*this, id, viewports, true, repair);
+}
+
+void TavoGraphics::highlightEntity(const PvVector<KtDbObjectId> &path,
+                                   const PvVector<int> &viewports, bool repair)
+{
+    hlPathInViews(*this, path, viewports, true, repair);
+}
+
+void TavoGraphics::dehighlightEntity(const KtDbEntity *entity, const PvVector<int> &viewports,
+                                     bool repair)
+{
+    hlEntityInViews(*this, entity, viewports, false, repair);
+}
+
+void TavoGraphics::dehighlightEntity(const KtDbObjectId &id, const PvVector<int> &viewports,
+                                     bool repair)
+{
+    hlIdInViews(*this, id, viewports, false, repair);
+}
+
+void TavoGraphics::dehighlightEntity(const PvVector<KtDbObjectId> &path,
+                                     const PvVector<int> &viewports, bool repair)
+{
+    hlPathInViews(*this, path, viewports, false, repair);
+}
+
+int TavoGraphics::drawSelectionSet(const TavoSelectSet &selectSet, int mode)
+{
+    return drawSelectionSetAtVp(selectSet, m_activeView, mode);
+}
+
+int TavoGraphics::drawSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsView *view, int mode)
+{
+    if (!view)
+        return Tavo::eNullPtr;
+    if (selectSet.isEmpty())
+        return 0;
+    PvGsViewImpl *impl = activeVpImpl(view);
+    if (hlSpaceIdOfView(impl).isNull())
+        return Tavo::eNullObjectId;
+    for (std::int32_t i = 0; i < selectSet.length(); ++i) {
+        KtDbObjectId mainId;
+        KtDbObjectId secondId;
+        (void)selectSet.getAt(i, mainId, secondId);
+        KtDbEntity *entity = nullptr;
+        const Tavo::ErrorStatus es = ktdbOpenObjectAs(mainId, entity, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            return es;
+        PvVector<KtDbObjectId> path;
+        if (_getEntityPath(entity, path) == impl->viewingSpace()) {
+            if (!secondId.isNull())
+                path.push_back(secondId);
+            impl->drawEntity(path, unsigned(mode), nullptr, nullptr, nullptr);
+        }
+        (void)entity->close();
+    }
+    return 0;
+}
+
+int TavoGraphics::drawSelectionSetAtVps(const TavoSelectSet &selectSet, const PvVector<int> &views,
+                                        int mode)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    if (!device)
+        return 0;
+    if (views.isEmpty())
+        return drawSelectionSetInAllVp(selectSet, mode);
+    int status = 0;
+    for (int i = 0; i < views.length(); ++i) {
+        ITavoGsView *view = activeVpInterface(device->viewAt(views[i]));
+        if (!view)
+            continue;
+        const int es = drawSelectionSetAtVp(selectSet, view, mode);
+        if (es != 0)
+            status = es;
+    }
+    return status;
+}
+
+int TavoGraphics::drawSelectionSetInAllVp(const TavoSelectSet &selectSet, int mode)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    int status = 0;
+    for (int i = 0; device && i < device->numViews(); ++i) {
+        ITavoGsView *view = activeVpInterface(device->viewAt(i));
+        if (!view)
+            continue;
+        const int es = drawSelectionSetAtVp(selectSet, view, mode);
+        if (es != 0)
+            status = es;
+    }
+    return status;
+}
+
+int TavoGraphics::hideSelectionSetDisplayAtVp(const TavoSelectSet &selectSet, ITavoGsView *view,
+                                              bool)
+{
+    if (selectSet.isEmpty())
+        return 0;
+    if (!view)
+        return Tavo::eNullPtr;
+    // The view's hideEntityDisplay is not there yet: nothing is hidden.
+    invalidate(2, false, false);
+    return 0;
+}
+
+int TavoGraphics::hideSelectionSetDisplayInAllVp(const TavoSelectSet &selectSet, bool hide)
+{
+    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    int status = 0;
+    for (int i = 0; device && i < device->numViews(); ++i) {
+        ITavoGsView *view = activeVpInterface(device->viewAt(i));
+        if (!view)
+            continue;
+        const int es = hideSelectionSetDisplayAtVp(selectSet, view, hide);
+        if (es != 0)
+            status = es;
+    }
+    return status;
 }
 
 // The host's highlighter of the entity base: the active graphics highlight id in the active
