@@ -1,0 +1,227 @@
+// Highlighting and drawing entities and selection sets through the views of the graphics
+// object's display device.
+#include "KtDbEntity.h"
+#include "KtDbEntityDrawHooks.h"
+#include "KtDbOpenObjectAs.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+#include "PvSelectHarness.h"
+#include "TavoGraphics.h"
+#include "TavoSelectSet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// A view showing model (0) or paper space (1), recording the highlights and draws it is asked
+/// for.
+class EntityHlTestView : public PvGsViewImpl
+{
+public:
+    EntityHlTestView(int number, int space) : m_number(number), m_space(space)
+    {
+        setTavoViewport(&viewport);
+    }
+
+    ~EntityHlTestView() override { setTavoViewport(nullptr); }
+
+    int viewNumb() const override { return m_number; }
+
+    int viewingSpace() const override { return m_space; }
+
+    bool highlight(KtDbObjectId space, const KtArray<KtDbObjectId> &ids, bool on,
+                   bool rollover) override
+    {
+        std::vector<KtDbObjectId> list;
+        for (int i = 0; i < ids.length(); ++i)
+            list.push_back(ids[i]);
+        calls.push_back({space, list, on, rollover});
+        return !refuse;
+    }
+
+    bool highlight(const PvVector<KtDbObjectId> &path, bool, bool) override
+    {
+        std::vector<KtDbObjectId> list;
+        for (int i = 0; i < path.length(); ++i)
+            list.push_back(path[i]);
+        paths.push_back(list);
+        return true;
+    }
+
+    void drawEntity(const PvVector<KtDbObjectId> &path, unsigned int flags, const KtGeMatrix3d *,
+                    const PvVector<int> *, const ITavoProcInterrupter *) override
+    {
+        draws.push_back({path.isEmpty() ? KtDbObjectId() : path[path.length() - 1], flags});
+    }
+
+    struct Call
+    {
+        KtDbObjectId space;
+        std::vector<KtDbObjectId> ids;
+        bool on;
+        bool rollover;
+    };
+
+    struct Draw
+    {
+        KtDbObjectId entity;
+        unsigned int mode;
+    };
+
+    ITavoViewport viewport;
+    std::vector<Call> calls;
+    std::vector<std::vector<KtDbObjectId>> paths;
+    std::vector<Draw> draws;
+    bool refuse = false;
+
+private:
+    int m_number;
+    int m_space;
+};
+
+/// A drawing with the graphics object over a device of a paper-space view (number 1) and a
+/// model-space view (number 2), the model view active.
+class EntityHlTest : public PvSelectHarness
+{
+protected:
+    void SetUp() override
+    {
+        PvSelectHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        device.setModelSpaceId(spaceId(kModelSpace));
+        device.setPaperSpaceId(spaceId(kPaperSpace));
+        ASSERT_TRUE(device.add(&paperView));
+        ASSERT_TRUE(device.add(&modelView));
+        realGraphics.setActiveGsView(&modelView);
+        doc->view->graphics = &realGraphics;
+    }
+
+    void TearDown() override
+    {
+        doc->view->graphics = &graphics;
+        PvSelectHarness::TearDown();
+    }
+
+    EntityHlTestView paperView{1, 1};
+    EntityHlTestView modelView{2, 0};
+    PvGsDeviceImpl device;
+    TavoGraphics realGraphics;
+};
+
+} // namespace
+
+TEST_F(EntityHlTest, ASelectionSetIsHighlightedInOneCallInTheViewsOfItsSpace)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(0, 5, 10, 5);
+    const KtDbObjectId onPaper = addLine(0, 0, 1, 1, L"0", kPaperSpace);
+    TavoSelectSet set;
+    set.append(a);
+    set.append(b);
+
+    EXPECT_EQ(realGraphics.highlightSelectionSetAtVp(set, nullptr, true), Tavo::eNullPtr);
+    EXPECT_EQ(realGraphics.highlightSelectionSet(TavoSelectSet(), true), 0);
+    ASSERT_EQ(realGraphics.highlightSelectionSet(set, true), 0);
+    ASSERT_EQ(modelView.calls.size(), 1u);
+    EXPECT_EQ(modelView.calls[0].space, spaceId(kModelSpace));
+    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a, b}));
+    EXPECT_TRUE(modelView.calls[0].on);
+
+    // Over all views the paper view is skipped: the set's first entity lies in model space.
+    modelView.calls.clear();
+    EXPECT_EQ(realGraphics.highlightSelectionSetInAllVp(set, false), 0);
+    EXPECT_TRUE(paperView.calls.empty());
+    ASSERT_EQ(modelView.calls.size(), 1u);
+    EXPECT_FALSE(modelView.calls[0].on);
+
+    TavoSelectSet paperSet;
+    paperSet.append(onPaper);
+    modelView.calls.clear();
+    EXPECT_EQ(realGraphics.highlightSelectionSet(paperSet, true), 0);
+    EXPECT_TRUE(modelView.calls.empty())
+            << "a set of paper space is not highlighted in model space";
+
+    modelView.refuse = true;
+    EXPECT_EQ(realGraphics.highlightSelectionSet(set, true), 2);
+    device.setModelSpaceId(KtDbObjectId());
+    EXPECT_EQ(realGraphics.highlightSelectionSet(set, true), Tavo::eNullObjectId);
+}
+
+TEST_F(EntityHlTest, ANestedEntryIsHighlightedThroughItsPathBelowTheSpace)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(0, 5, 10, 5);
+    TavoSelectSet set;
+    set.append(a);
+    set.append(b);
+    PvVector<KtDbObjectId> nested;
+    nested.push_back(b);
+    TavoSelectSet::Iterator(&set, 1).setNestedEntFullPath(nested);
+
+    ASSERT_EQ(realGraphics.highlightSelectionSet(set, true), 0);
+    ASSERT_EQ(modelView.paths.size(), 1u);
+    EXPECT_EQ(modelView.paths[0], (std::vector<KtDbObjectId>{spaceId(kModelSpace), b}));
+    ASSERT_EQ(modelView.calls.size(), 1u);
+    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a}));
+}
+
+TEST_F(EntityHlTest, TheEntityBaseHighlightsThroughTheActiveGraphics)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::current();
+    tavoInstallEntityHighlightHook();
+    ASSERT_NE(PvDbEntityDrawHooks::current().highlight, nullptr);
+    EXPECT_EQ(PvDbEntityDrawHooks::current().extents, former.extents) << "other hooks are kept";
+
+    PvDbEntityDrawHooks::current().highlight(a, false, true);
+    ASSERT_EQ(modelView.calls.size(), 1u) << "the active view";
+    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a}));
+    EXPECT_FALSE(modelView.calls[0].rollover);
+    PvDbEntityDrawHooks::current().highlight(a, true, false);
+    EXPECT_EQ(modelView.calls.size(), 2u);
+    EXPECT_EQ(paperView.calls.size(), 1u) << "every view";
+    EXPECT_EQ(paperView.calls[0].space, spaceId(kPaperSpace));
+    (void)PvDbEntityDrawHooks::install(&former);
+}
+
+TEST_F(EntityHlTest, DrawingASetStopsAtTheFirstEntityThatCannotBeOpened)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId gone = addLine(0, 5, 10, 5);
+    const KtDbObjectId c = addLine(0, 9, 10, 9);
+    TavoSelectSet set;
+    set.append(a);
+    set.append(gone);
+    set.append(c);
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(gone, entity, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(entity->erase(), Tavo::eOk);
+    (void)entity->close();
+
+    EXPECT_EQ(realGraphics.drawSelectionSetAtVp(set, &modelView, 1), Tavo::eWasErased);
+    ASSERT_EQ(modelView.draws.size(), 1u) << "the entity before stays drawn";
+    EXPECT_EQ(modelView.draws[0].entity, a);
+    EXPECT_EQ(modelView.draws[0].mode, 1u);
+    EXPECT_EQ(realGraphics.drawSelectionSetAtVp(set, &paperView, 1), Tavo::eWasErased);
+    EXPECT_TRUE(paperView.draws.empty()) << "model-space entities are not drawn in paper space";
+}
+
+TEST_F(EntityHlTest, DrawingWithoutAllViewsNeedsTheActiveViewOnTheDevice)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    realGraphics.drawEntity(a, 9, false, nullptr, nullptr);
+    ASSERT_EQ(modelView.draws.size(), 1u);
+    EXPECT_EQ(modelView.draws[0].mode, 9u);
+    EXPECT_TRUE(paperView.draws.empty());
+
+    EntityHlTestView stray(7, 0);
+    realGraphics.setActiveGsView(&stray);
+    realGraphics.drawEntity(a, 9, false, nullptr, nullptr);
+    EXPECT_EQ(modelView.draws.size(), 1u);
+    EXPECT_TRUE(stray.draws.empty());
+    realGraphics.setActiveGsView(&modelView);
+}
