@@ -6,6 +6,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtEditorImp.h"
 #include "KtGePoint2d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGsDeviceImpl.h"
@@ -178,8 +179,13 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *co
         return filer->filerStatus();
     to->getViewportBorderProperties(color, current);
     to->setViewportBorderProperties(color, weight);
+    KtEditorImp *editor = notify ? KtEditorImp::getKtEditorObj() : nullptr;
+    if (editor)
+        editor->fire_sysVarWillChange(L"CVPORT");
     m_activeView = from;
     invalidateCursor();
+    if (editor)
+        editor->fire_sysVarChanged(L"CVPORT", true);
     invalidate(2, false, false);
     return Tavo::eOk;
 }
@@ -257,17 +263,11 @@ KtGsView *TavoGraphics::getGsViewByScreenPoint(int x, int y) const
     return device ? device->getTopGsViewOnDevicePoint(KtGePoint2d(double(x), double(y))) : nullptr;
 }
 
-void TavoGraphics::activateGsView(KtGsView *view)
-{
-    (void)activateGsView(
-            view ? static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view)) : nullptr, true);
-}
+// A view held as KtGsView may be any implementation of that interface (the harnesses' views
+// are not the graphics system's), so these forms do nothing; the ITavoGsView forms switch.
+void TavoGraphics::activateGsView(KtGsView *) {}
 
-void TavoGraphics::saveLastActiveViewport(KtGsView *view)
-{
-    saveLastActiveViewport(view ? static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view))
-                                : nullptr);
-}
+void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
 
 void TavoGraphics::autoRepairScreen(const KtGsDCRect *) {}
 
@@ -732,6 +732,9 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
                 each->setViewportBorderVisibility(false);
         }
     }
+    KtEditorImp *editor = notify ? KtEditorImp::getKtEditorObj() : nullptr;
+    if (editor)
+        editor->fire_sysVarWillChange(L"CVPORT");
     m_activeView = view;
     invalidateCursor();
     KtGsColor color;
@@ -757,6 +760,8 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
         updateAlphaWindowVertexes();
     invalidate(2, false, false);
     repairCurrentViewport();
+    if (editor)
+        editor->fire_sysVarChanged(L"CVPORT", true);
     return view;
 }
 

@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbLine.h"
+#include "PvEditorRecorder.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvTestActiveDocument.h"
@@ -120,6 +121,7 @@ protected:
     }
 
     PvTestActiveDocument document;
+    PvEditorRecorder notices;
     // The views outlive the device, which lets them go when it is destroyed.
     std::vector<std::unique_ptr<ActiveVpTestView>> views;
     PvGsDeviceImpl device;
@@ -138,6 +140,7 @@ TEST_F(ActiveVpTest, ActivatingTheActiveViewOrOneWithoutViewportDoesNothing)
     EXPECT_EQ(graphics.activateGsView(views[1].get(), true), nullptr);
     EXPECT_EQ(graphics.activeTavoGsView(), views[0].get());
     EXPECT_EQ(pvTestUndoRecordTypes(undo()), before) << "no viewport-switch record";
+    EXPECT_TRUE(notices.events.empty()) << "no CVPORT notice";
 }
 
 TEST_F(ActiveVpTest, ASwitchIsRecordedAndUndoneWithItsBordersAndWeights)
@@ -147,7 +150,10 @@ TEST_F(ActiveVpTest, ASwitchIsRecordedAndUndoneWithItsBordersAndWeights)
     views[1]->setViewportBorderProperties(5, 3);
     views[2]->setViewportBorderProperties(5, 1);
 
-    ASSERT_EQ(graphics.activateGsView(views[2].get(), false), views[2].get());
+    ASSERT_EQ(graphics.activateGsView(views[2].get(), true), views[2].get());
+    const std::vector<std::wstring> cvport{L"will:CVPORT", L"changed:CVPORT:1"};
+    EXPECT_EQ(notices.events, cvport);
+    notices.events.clear();
     EXPECT_TRUE(graphics.isActiveGsView(views[2].get()));
     EXPECT_EQ(weight(*views[1]), 1);
     EXPECT_EQ(weight(*views[2]), 3);
@@ -159,6 +165,7 @@ TEST_F(ActiveVpTest, ASwitchIsRecordedAndUndoneWithItsBordersAndWeights)
     views[1]->setViewportBorderVisibility(false);
     ASSERT_EQ(graphics.switchViewportUndoHandler(&undo(), record.get()), Tavo::eOk);
     EXPECT_TRUE(graphics.isActiveGsView(views[1].get()));
+    EXPECT_EQ(notices.events, cvport) << "the record keeps that the switch was announced";
     EXPECT_TRUE(views[1]->isViewportBorderVisible()) << "the recorded visibility comes back";
     EXPECT_EQ(weight(*views[1]), 3);
     EXPECT_EQ(weight(*views[2]), 1);
