@@ -190,7 +190,11 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *co
     return Tavo::eOk;
 }
 
-void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
+void TavoGraphics::highlightSelectionSet(const TavoSelectSet *set, bool highlight)
+{
+    if (set)
+        (void)highlightSelectionSet(*set, highlight);
+}
 
 // Input point manager
 KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
@@ -530,14 +534,30 @@ __attribute__((no_sanitize("vptr"))) int TavoGraphics::activeViewNumber() const
     return view ? view->viewNumb() : -1;
 }
 
-int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *, bool)
+int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *set, bool highlight)
 {
-    return 1;
+    // Without a set or a view nothing is drawn.
+    if (!set || !m_activeView)
+        return 1;
+    return highlightSelectionSetInAllVp(*set, highlight);
 }
 
-void TavoGraphics::highlightEntity(const KtDbObjectId &, const std::vector<int> &, bool) {}
+void TavoGraphics::highlightEntity(const KtDbObjectId &id, const std::vector<int> &viewports,
+                                   bool highlight)
+{
+    PvVector<int> numbers;
+    for (int number : viewports)
+        numbers.push_back(number);
+    if (highlight)
+        highlightEntity(id, numbers, true);
+    else
+        dehighlightEntity(id, numbers, true);
+}
 
-void TavoGraphics::dehighlightEntity(const KtDbObjectId &) {}
+void TavoGraphics::dehighlightEntity(const KtDbObjectId &id)
+{
+    dehighlightEntity(id, PvVector<int>(), true);
+}
 
 void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
 

@@ -225,3 +225,16 @@ TEST_F(EntityHlTest, DrawingWithoutAllViewsNeedsTheActiveViewOnTheDevice)
     EXPECT_TRUE(stray.draws.empty());
     realGraphics.setActiveGsView(&modelView);
 }
+
+TEST_F(EntityHlTest, TheEntityIdFormsHighlightByViewportNumber)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    realGraphics.highlightEntity(a, std::vector<int>{1}, true);
+    EXPECT_TRUE(modelView.paths.empty()) << "viewport 1 shows paper space";
+    realGraphics.highlightEntity(a, std::vector<int>{2}, true);
+    ASSERT_EQ(modelView.paths.size(), 1u);
+    EXPECT_EQ(modelView.paths[0], (std::vector<KtDbObjectId>{spaceId(kModelSpace), a}));
+    realGraphics.dehighlightEntity(a);
+    EXPECT_EQ(modelView.paths.size(), 2u) << "every view of model space";
+    EXPECT_TRUE(paperView.paths.empty());
+}
