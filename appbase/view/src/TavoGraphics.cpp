@@ -223,15 +223,37 @@ void TavoGraphics::directGenerateInAllView(const std::vector<KtGiDrawable *> &,
                                            const KtGeMatrix3d *, ITavoProcInterrupter *)
 {}
 
-void TavoGraphics::regenEntity(KtDbEntity *, int) {}
+// The forms taking a writable entity are those of the entity forms further down.
+void TavoGraphics::regenEntity(KtDbEntity *entity, int allViews)
+{
+    regenEntity(static_cast<const KtDbEntity *>(entity), allViews != 0);
+}
 
-void TavoGraphics::drawEntity(KtDbEntity *, int, bool, const KtGeMatrix3d *,
-                              const std::vector<int> *)
-{}
+void TavoGraphics::drawEntity(KtDbEntity *entity, int mode, bool allViews,
+                              const KtGeMatrix3d *transform, const std::vector<int> *markers)
+{
+    PvVector<int> indexes;
+    if (markers) {
+        for (int index : *markers)
+            indexes.push_back(index);
+    }
+    drawEntity(static_cast<const KtDbEntity *>(entity), mode, allViews, transform,
+               markers ? &indexes : nullptr);
+}
 
-void TavoGraphics::eraseEntityDisplay(KtDbEntity *, bool, bool) {}
+void TavoGraphics::eraseEntityDisplay(KtDbEntity *entity, bool allViews, bool repair)
+{
+    eraseEntityDisplay(static_cast<const KtDbEntity *>(entity), allViews, repair);
+}
 
-void TavoGraphics::eraseEntityDisplay(const KtDbObjectId &, bool, bool) {}
+void TavoGraphics::eraseEntityDisplay(const KtDbObjectId &id, bool allViews, bool repair)
+{
+    KtDbEntity *entity = nullptr;
+    if (ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk)
+        return;
+    eraseEntityDisplay(static_cast<const KtDbEntity *>(entity), allViews, repair);
+    (void)entity->close();
+}
 
 TavoGripManager *TavoGraphics::gripManager() const
 {

@@ -57,6 +57,13 @@ public:
         draws.push_back({path.isEmpty() ? KtDbObjectId() : path[path.length() - 1], flags});
     }
 
+    bool onChanged(const PvVector<KtDbObjectId> &path, int method) override
+    {
+        changes.push_back(
+                {path.isEmpty() ? KtDbObjectId() : path[path.length() - 1], unsigned(method)});
+        return true;
+    }
+
     struct Call
     {
         KtDbObjectId space;
@@ -75,6 +82,8 @@ public:
     std::vector<Call> calls;
     std::vector<std::vector<KtDbObjectId>> paths;
     std::vector<Draw> draws;
+    /// (entity, change method) of each onChanged.
+    std::vector<Draw> changes;
     bool refuse = false;
 
 private:
@@ -237,4 +246,30 @@ TEST_F(EntityHlTest, TheEntityIdFormsHighlightByViewportNumber)
     realGraphics.dehighlightEntity(a);
     EXPECT_EQ(modelView.paths.size(), 2u) << "every view of model space";
     EXPECT_TRUE(paperView.paths.empty());
+}
+
+TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId onPaper = addLine(0, 0, 1, 1, L"0", kPaperSpace);
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(a, entity, KtDb::kForRead), Tavo::eOk);
+    realGraphics.eraseEntityDisplay(entity, true, false);
+    realGraphics.regenEntity(entity, true);
+    (void)entity->close();
+    ASSERT_EQ(modelView.draws.size(), 1u);
+    EXPECT_EQ(modelView.draws[0].mode, 4u) << "the erasing draw";
+    ASSERT_EQ(modelView.changes.size(), 2u);
+    EXPECT_EQ(modelView.changes[0].mode, 3u) << "erased";
+    EXPECT_EQ(modelView.changes[1].mode, 2u) << "modified";
+    EXPECT_EQ(modelView.changes[1].entity, a);
+    ASSERT_EQ(paperView.changes.size(), 1u) << "the erase keeps to model space";
+    EXPECT_EQ(paperView.changes[0].mode, 2u) << "the regeneration goes to every view";
+
+    // A paper-space entity does not reach the model space the active view shows.
+    ASSERT_EQ(ktdbOpenObjectAs(onPaper, entity, KtDb::kForRead), Tavo::eOk);
+    realGraphics.regenEntity(entity, true);
+    (void)entity->close();
+    EXPECT_EQ(modelView.changes.size(), 2u);
+    EXPECT_EQ(paperView.changes.size(), 1u);
 }
