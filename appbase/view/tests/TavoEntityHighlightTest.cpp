@@ -1,8 +1,14 @@
 // Highlighting and drawing entities and selection sets through the views of the graphics
 // object's display device.
+#include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvSelectHarness.h"
@@ -21,7 +27,8 @@ namespace {
 class EntityHlTestView : public PvGsViewImpl
 {
 public:
-    EntityHlTestView(int number, int space) : m_number(number), m_space(space)
+    EntityHlTestView(int number, int space, int windowId = 2)
+        : PvGsViewImpl(&clientInfo(windowId), false), m_number(number), m_space(space)
     {
         setTavoViewport(&viewport);
     }
@@ -87,6 +94,13 @@ public:
     bool refuse = false;
 
 private:
+    static const KtGsClientViewInfo &clientInfo(int windowId)
+    {
+        static KtGsClientViewInfo infos[3];
+        infos[windowId].tavoWindowId = windowId;
+        return infos[windowId];
+    }
+
     int m_number;
     int m_space;
 };
@@ -115,8 +129,10 @@ protected:
         PvSelectHarness::TearDown();
     }
 
-    EntityHlTestView paperView{1, 1};
+    EntityHlTestView paperView{1, 1, 1};
     EntityHlTestView modelView{2, 0};
+    /// On the device only where a test adds it.
+    EntityHlTestView floatingView{3, 0};
     PvGsDeviceImpl device;
     TavoGraphics realGraphics;
 };
@@ -272,4 +288,34 @@ TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
     (void)entity->close();
     EXPECT_EQ(modelView.changes.size(), 2u);
     EXPECT_EQ(paperView.changes.size(), 1u);
+}
+
+TEST_F(EntityHlTest, InALayoutOnlyTheActiveFloatingViewportShowsItsBorder)
+{
+    ASSERT_NE(s_pServices, nullptr);
+    ASSERT_EQ(s_pServices->workingDatabase(), db());
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db())->headerVar();
+    ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    EntityHlTestView &floating = floatingView;
+    ASSERT_TRUE(device.add(&floating));
+    modelView.setViewportBorderVisibility(true);
+    realGraphics.saveLastActiveViewport(static_cast<ITavoGsView *>(&modelView));
+    const int before = realGraphics.viewportHistory().length();
+
+    ASSERT_EQ(realGraphics.activateGsView(&paperView, false), &paperView);
+    EXPECT_FALSE(modelView.isViewportBorderVisible());
+    EXPECT_FALSE(paperView.isViewportBorderVisible()) << "the sheet shows no border";
+    EXPECT_EQ(realGraphics.viewportHistory().length(), before) << "the sheet is not remembered";
+
+    ASSERT_EQ(realGraphics.activateGsView(&floating, false), &floating);
+    EXPECT_TRUE(floating.isViewportBorderVisible());
+    EXPECT_FALSE(modelView.isViewportBorderVisible());
+    KtGsColor color = 0;
+    int weight = 0;
+    floating.getViewportBorderProperties(color, weight);
+    EXPECT_EQ(weight, 3);
+    paperView.getViewportBorderProperties(color, weight);
+    EXPECT_EQ(weight, 1);
+    const PvVector<int> &history = realGraphics.viewportHistory();
+    EXPECT_EQ(history[history.length() - 1], 3);
 }
