@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "PvVector.h"
 #include "TavoErrorStatus.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class KtGsModel;
 class ITavoGsView;
 class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
+class ITavoViewport;
 class KtDbDatabase;
 class KtDbEntity;
 class KtDbObjectId;
@@ -543,6 +545,112 @@ public:
     // (E) end
 
     // (F)
+    // The active GS view. Real views are the graphics system's PvGsViewImpl; the KtGsView forms
+    // above stay for the callers that still hold that interface.
+    /// The active GS view, or null.
+    virtual ITavoGsView *activeTavoGsView() const;
+    /// Makes view (may be null) the active view and marks the cursor for a redraw; nothing else
+    /// (no notice, no layout change, no undo record).
+    virtual void setActiveGsView(ITavoGsView *view);
+    /// Makes the GS view of viewport the active view; the application viewport that was active.
+    /// Null, and nothing changes, for a null viewport or one without GS view.
+    virtual ITavoViewport *setActiveTavoViewport(ITavoViewport *viewport);
+    virtual bool isActiveGsView(const ITavoGsView *view) const;
+    /// False for null.
+    virtual bool isActiveTavoViewport(const ITavoViewport *viewport) const;
+    /// Activates the view under the device point (x, y), with the CVPORT notices.
+    virtual ITavoGsView *activateGsViewByScreePoint(int x, int y);
+    /// Makes view the active view the way a click does: the layout's active viewport, an undo
+    /// record 0x8018, the borders, the UCS icons and (notify) the CVPORT notices. view when it
+    /// became active; null for null, a view without application viewport, the active view or
+    /// without a layout manager or active layout.
+    virtual ITavoGsView *activateGsView(ITavoGsView *view, bool notify);
+    /// Moves view's number to the end of the history of model-space views.
+    virtual void saveLastActiveViewport(ITavoGsView *view);
+    /// The most recently active view that still exists and is visible, or null.
+    virtual ITavoGsView *getLastActiveViewport();
+
+    /// The viewport numbers of the history, the most recently active last.
+    const PvVector<int> &viewportHistory() const { return m_viewportHistory; }
+
+    /// Writes record 0x8018 for a switch from the view from to the view to; nothing without
+    /// the current document's undo controller or a filer.
+    virtual void switchViewportUndoBackup(const ITavoGsView *from, const ITavoGsView *to,
+                                          bool notify);
+
+    // Highlight and redisplay of entities. View lists are positions in the display device's
+    // view list for the draw and selection-set forms and viewport numbers for highlightEntity
+    // and dehighlightEntity; an empty list means every view. Statuses: 0 done, 2 a view refused
+    // the highlight, 16 no space id, 506 no view.
+    /// Marks entity modified in the active view (allViews: every view) so that it is rebuilt;
+    /// an entity outside the database is drawn at once.
+    virtual void regenEntity(const KtDbEntity *entity, bool allViews);
+    virtual void drawEntity(const KtDbEntity *entity, int mode, const PvVector<int> &views,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    virtual void drawEntity(const KtDbEntity *entity, int mode, bool allViews,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    virtual void drawEntity(const KtDbObjectId &id, int mode, const PvVector<int> &views,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    virtual void drawEntity(const KtDbObjectId &id, int mode, bool allViews,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    /// Erases what the views show of entity and drops its display objects; repair: repaint the
+    /// device afterwards.
+    virtual void eraseEntityDisplay(const KtDbEntity *entity, bool allViews, bool repair);
+    /// Generates drawable at once in the active view (InAllView: in every view).
+    virtual void directGenerate(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                ITavoProcInterrupter *interrupter);
+    virtual void directGenerateInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                         ITavoProcInterrupter *interrupter);
+    /// The ids from the space block down to entity: 0 model space, 1 paper space, -1 neither
+    /// (or no display device).
+    virtual int _getEntityPath(const KtDbEntity *entity, PvVector<KtDbObjectId> &path) const;
+    /// Highlights entity in the views of viewport numbers (empty: every view); repair: repaint
+    /// at once.
+    virtual void highlightEntity(const KtDbEntity *entity, const PvVector<int> &viewports,
+                                 bool repair);
+    virtual void highlightEntity(const KtDbObjectId &id, const PvVector<int> &viewports,
+                                 bool repair);
+    /// path: the ids below the space block, its first entity owned by the space block.
+    virtual void highlightEntity(const PvVector<KtDbObjectId> &path, const PvVector<int> &viewports,
+                                 bool repair);
+    virtual void dehighlightEntity(const KtDbEntity *entity, const PvVector<int> &viewports,
+                                   bool repair);
+    virtual void dehighlightEntity(const KtDbObjectId &id, const PvVector<int> &viewports,
+                                   bool repair);
+    virtual void dehighlightEntity(const PvVector<KtDbObjectId> &path,
+                                   const PvVector<int> &viewports, bool repair);
+    /// Highlights id in view (or takes its highlight off); rollover: the hover highlight.
+    virtual int highlightEntityAtVp(const KtDbObjectId &id, ITavoGsView *view, bool highlight,
+                                    bool rollover);
+    /// The same in every view of the display device; the status of the last view.
+    virtual int highlightEntityInAllVp(const KtDbObjectId &id, bool highlight, bool rollover);
+    virtual int highlightSelectionSet(const TavoSelectSet &selectSet, bool highlight);
+    virtual int highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsView *view,
+                                          bool highlight);
+    virtual int highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
+                                           const PvVector<int> &views, bool highlight);
+    virtual int highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, bool highlight);
+    /// The repair after a highlight: view's device, overlays and grips within rect (null: all).
+    virtual void repairScreenRectWhenHighlight(ITavoGsView *view, const KtGsDCRect *rect);
+    /// Draws the entities of selectSet once with mode in the active view, a view, the listed
+    /// views or every view.
+    virtual int drawSelectionSet(const TavoSelectSet &selectSet, int mode);
+    virtual int drawSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsView *view, int mode);
+    virtual int drawSelectionSetAtVps(const TavoSelectSet &selectSet, const PvVector<int> &views,
+                                      int mode);
+    virtual int drawSelectionSetInAllVp(const TavoSelectSet &selectSet, int mode);
+    /// Hides (or shows again) the entities of selectSet in view or every view.
+    virtual int hideSelectionSetDisplayAtVp(const TavoSelectSet &selectSet, ITavoGsView *view,
+                                            bool hide);
+    virtual int hideSelectionSetDisplayInAllVp(const TavoSelectSet &selectSet, bool hide);
+
+protected:
+    /// The active GS view; not owned.
+    ITavoGsView *m_activeView = nullptr;
+    /// Numbers of model-space views in the order of activation, the most recent last.
+    PvVector<int> m_viewportHistory;
+
+public:
     // (F) end
 
     // (G)
@@ -551,6 +659,10 @@ public:
     // (H)
     // (H) end
 };
+
+/// Lets the entity base highlight through the active graphics: KtDbEntity::highlight then
+/// highlights in the active view or in every view. The other entity hooks are kept.
+PVAPPBASE_EXPORT void tavoInstallEntityHighlightHook();
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without
 /// graphics or view.
