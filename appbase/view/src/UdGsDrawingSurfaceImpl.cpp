@@ -8,8 +8,6 @@
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 
-#include <vector>
-
 #include "UdEdSelectionSet.h"
 #include "UdGsDrawingSurface.h"
 
@@ -84,16 +82,17 @@ void UdGsDrawingSurfaceImpl::draw(const KtGiDrawable *drawable, UdGs::DrawMode m
     KtDbEntity *entity = dynamic_cast<KtDbEntity *>(const_cast<KtGiDrawable *>(drawable));
     if (!entity)
         return;
-    const std::vector<int> allViewports;
+    const PvVector<int> allViewports;
     switch (step.action) {
     case SurfaceDrawAction::kDraw:
-        graphics->drawEntity(entity, step.drawMode, true, nullptr, nullptr);
+        graphics->drawEntity(static_cast<const KtDbEntity *>(entity), step.drawMode, true, nullptr,
+                             static_cast<const PvVector<int> *>(nullptr));
         break;
     case SurfaceDrawAction::kHighlight:
-        graphics->highlightEntity(entity->objectId(), allViewports, true);
+        graphics->highlightEntity(static_cast<const KtDbEntity *>(entity), allViewports, true);
         break;
     case SurfaceDrawAction::kDehighlight:
-        graphics->highlightEntity(entity->objectId(), allViewports, false);
+        graphics->dehighlightEntity(static_cast<const KtDbEntity *>(entity), allViewports, true);
         break;
     case SurfaceDrawAction::kNone:
         break;
@@ -115,7 +114,8 @@ void UdGsDrawingSurfaceImpl::draw(const UdEdSelectionSet *set, UdGs::DrawMode mo
         graphics->highlightSelectionSet(source, false);
         break;
     case SurfaceDrawAction::kDraw:
-        // Drawing a whole set in a mode waits for the graphics object's set drawing.
+        (void)graphics->drawSelectionSet(*source, step.drawMode);
+        break;
     case SurfaceDrawAction::kNone:
         break;
     }
@@ -186,8 +186,9 @@ void UdGsDrawingSurfaceImpl::makeViewActive(const KtDbObjectId &viewportRecordId
         return;
     KtGsView *view = record->gsView();
     record->close();
+    // Every view of the graphics system is a PvGsViewImpl.
     if (view)
-        graphics->activateGsView(view);
+        (void)graphics->activateGsView(static_cast<PvGsViewImpl *>(view), true);
 }
 
 int UdGsDrawingSurfaceImpl::setActiveViewport(const KtGePoint2d &)

@@ -20,19 +20,31 @@ namespace {
 class SurfaceRecordingGraphics : public TavoGraphics
 {
 public:
-    void drawEntity(KtDbEntity *entity, int option, bool flag, const KtGeMatrix3d *matrix,
-                    const std::vector<int> *markers) override
+    void drawEntity(const KtDbEntity *entity, int mode, bool allViews,
+                    const KtGeMatrix3d *transform, const PvVector<int> *indexes) override
     {
-        calls.push_back("draw " + std::to_string(option) + (flag ? " flag" : "")
-                        + (matrix || markers ? " extra" : ""));
+        calls.push_back("draw " + std::to_string(mode) + (allViews ? " all" : "")
+                        + (transform || indexes ? " extra" : ""));
         lastEntity = entity;
     }
 
-    void highlightEntity(const KtDbObjectId &, const std::vector<int> &viewports,
-                         bool highlight) override
+    void highlightEntity(const KtDbEntity *, const PvVector<int> &viewports, bool repair) override
     {
-        calls.push_back(std::string(highlight ? "highlight" : "dehighlight")
-                        + (viewports.empty() ? " all" : " some"));
+        calls.push_back(std::string("highlight") + (viewports.isEmpty() ? " all" : " some")
+                        + (repair ? " repair" : ""));
+    }
+
+    void dehighlightEntity(const KtDbEntity *, const PvVector<int> &viewports, bool repair) override
+    {
+        calls.push_back(std::string("dehighlight") + (viewports.isEmpty() ? " all" : " some")
+                        + (repair ? " repair" : ""));
+    }
+
+    int drawSelectionSet(const TavoSelectSet &set, int mode) override
+    {
+        calls.push_back("set draw " + std::to_string(mode));
+        lastSet = &set;
+        return 0;
     }
 
     void highlightSelectionSet(const TavoSelectSet *set, bool highlight) override
@@ -55,7 +67,7 @@ public:
     void clearShortTermDrawables() override { calls.push_back("clear short-term"); }
 
     std::vector<std::string> calls;
-    KtDbEntity *lastEntity = nullptr;
+    const KtDbEntity *lastEntity = nullptr;
     const TavoSelectSet *lastSet = nullptr;
 };
 
@@ -76,9 +88,18 @@ TEST(UdGsDrawingSurface, DrawModesMapOntoTheGraphicsObject)
     };
 
     const Case cases[] = {
-            {0, "draw 0 flag"}, {1, "highlight all"}, {2, "highlight all"}, {3, "dehighlight all"},
-            {4, "draw 0 flag"}, {5, "draw 4 flag"},   {6, "draw 2 flag"},   {7, "draw 3 flag"},
-            {8, "draw 4 flag"}, {9, "draw 0 flag"},   {10, nullptr},        {-1, nullptr},
+            {0, "draw 0 all"},
+            {1, "highlight all repair"},
+            {2, "highlight all repair"},
+            {3, "dehighlight all repair"},
+            {4, "draw 0 all"},
+            {5, "draw 4 all"},
+            {6, "draw 2 all"},
+            {7, "draw 3 all"},
+            {8, "draw 4 all"},
+            {9, "draw 0 all"},
+            {10, nullptr},
+            {-1, nullptr},
     };
     for (const Case &c : cases) {
         graphics.calls.clear();
@@ -95,13 +116,14 @@ TEST(UdGsDrawingSurface, DrawModesMapOntoTheGraphicsObject)
     surface.draw(static_cast<const KtGiDrawable *>(nullptr), UdGs::kNormal, false);
     EXPECT_TRUE(graphics.calls.empty());
 
-    // A selection set highlights through its source set; one without source draws nothing.
+    // A selection set is drawn through its source set by the same table.
     TavoSelectSet source;
     UdEdSelectionSetImpl set(nullptr, &source, false);
-    surface.draw(&set, UdGs::kHighlight, false);
-    surface.draw(&set, UdGs::kUnhighlight, false);
-    surface.draw(&set, static_cast<UdGs::DrawMode>(12), false);
-    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"set highlight", "set dehighlight"}));
+    for (int mode : {1, 3, 5, 6, 7, 9, 12})
+        surface.draw(&set, static_cast<UdGs::DrawMode>(mode), false);
+    EXPECT_EQ(graphics.calls,
+              (std::vector<std::string>{"set highlight", "set dehighlight", "set draw 4",
+                                        "set draw 2", "set draw 3", "set draw 0"}));
     EXPECT_EQ(graphics.lastSet, &source);
     document.activeGraphics = nullptr;
 }
