@@ -406,10 +406,11 @@ public:
         return 1;
     }
 
-    void removeShortTermDrawable(ITavoShortTermDrawable *drawable) override
+    int removeShortTermDrawable(ITavoShortTermDrawable *drawable) override
     {
         calls += "remove ";
         last = drawable;
+        return 1;
     }
 
     void repairScreenRect(const KtGsDCRect *rect) override

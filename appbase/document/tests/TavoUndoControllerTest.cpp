@@ -636,7 +636,7 @@ TEST_F(TavoUndoControllerTest, TheRecordsReplayThroughTheirOwners)
             {TavoUndo::kSaveViewParamRecord, Tavo::eNotImplementedYet},
             {TavoUndo::kZoomPreviousRecord, Tavo::eNotImplementedYet},
             {TavoUndo::kVpMaximizerRecord, Tavo::eNotImplementedYet},
-            {TavoUndo::kViewportSwitchRecord, Tavo::eNotImplementedYet},
+            {TavoUndo::kViewportSwitchRecord, Tavo::eNullPtr},
             {TavoUndo::kSaveUcsParamRecord, Tavo::eNotImplementedYet},
             {TavoUndo::kRemoveUcsParamRecord, Tavo::eNotImplementedYet},
             {TavoUndo::kSysvarDrawingRecord, Tavo::eEndOfFile},

@@ -175,9 +175,11 @@ public:
         return int(drawables.size());
     }
 
-    void removeShortTermDrawable(ITavoShortTermDrawable *drawable) override
+    int removeShortTermDrawable(ITavoShortTermDrawable *drawable) override
     {
+        const int before = int(drawables.size());
         drawables.erase(std::remove(drawables.begin(), drawables.end(), drawable), drawables.end());
+        return before;
     }
 
     void hoverHLProc(int x, int y, bool cycling, bool enabled) override

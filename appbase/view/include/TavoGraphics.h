@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "PvVector.h"
 #include "TavoCursor.h"
 #include "TavoErrorStatus.h"
 
@@ -16,6 +17,7 @@ class KtGsModel;
 class ITavoGsView;
 class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
+class ITavoViewport;
 class KtDbDatabase;
 class KtDbEntity;
 class KtDbObjectId;
@@ -59,8 +61,9 @@ public:
     /// Appends drawable (not owned) to the drawables painted on top of the views; the new
     /// count. Nothing here: 0.
     virtual int addShortTermDrawable(ITavoShortTermDrawable *drawable);
-    /// Takes drawable off that list; nothing here.
-    virtual void removeShortTermDrawable(ITavoShortTermDrawable *drawable);
+    /// Takes the first entry equal to drawable off that list, keeping the order of the rest;
+    /// the count before the call, also when drawable was not in the list.
+    virtual int removeShortTermDrawable(ITavoShortTermDrawable *drawable);
     /// Repaints rect of the screen (null: the whole screen); nothing here.
     virtual void repairScreenRect(const KtGsDCRect *rect);
     /// Paints the cursor again; nothing here.
@@ -116,8 +119,10 @@ public:
     // here.
     /// Makes viewport the active one.
     virtual void setActiveTavoViewport(TavoViewport *viewport);
-    /// Marks the current viewport, or all of them, dirty at level (2 redraw, 4 regenerate).
-    virtual void invalidate(int level, bool allViewports, bool regenerate);
+    /// Marks stale what bits (BufferDirtyBits) name: the hover highlight (1), the device's
+    /// content (2), the cached geometry of every view (allViewports) or of the active one (4);
+    /// repairNow then repairs the whole screen. Other bits are ignored.
+    virtual void invalidate(int bits, bool allViewports, bool repairNow);
     /// Repaints the current viewport.
     virtual void repairCurrentViewport();
     /// Generates the drawables at once in the current view, with matrix and interrupter (either
@@ -149,8 +154,10 @@ public:
     virtual void activateGsView(KtGsView *view);
     /// Remembers view as the last active viewport of the layout; nothing here.
     virtual void saveLastActiveViewport(KtGsView *view);
-    /// Repairs what needs it within rect (null: the whole screen); nothing here.
-    virtual void autoRepairScreen(const KtGsDCRect *rect);
+    /// Repairs rect (null: the whole screen) unless, for the whole screen, the display device
+    /// has nothing to regenerate and no stale screen cache; whether it repaired now (false too
+    /// when the repair was postponed).
+    virtual bool autoRepairScreen(const KtGsDCRect *rect);
     /// Repairs rect of the screen (null: the whole screen) at once; nothing here.
     virtual void repairScreenRectC(const KtGsDCRect *rect);
     /// Moves the screen position onto a grip near it, writing the grip's world point to
@@ -448,6 +455,93 @@ public:
     // (B) end
 
     // (C)
+    // Repair, invalidation, the cursor and the overlays painted over the views.
+
+    /// What invalidate marks stale; the bits combine.
+    enum BufferDirtyBits {
+        kDirtyHover = 1,    ///< the hover highlight
+        kDirtyDevice = 2,   ///< the display device's content
+        kDirtyGeometry = 4, ///< the cached geometry of the views
+    };
+
+    /// Repairs the active view's rectangle, then draws the cursor.
+    virtual void repairCurrentViewportC();
+    /// With kDirtyGeometry and an active view, whether that view is valid; otherwise true,
+    /// except that with kDirtyDevice it is false until a repair has brought the device up to
+    /// date.
+    virtual bool isBufferValid(int bits) const;
+    /// Lets the display device, when there is one, process its queue of modified drawables.
+    virtual void processModifiedDrawableQueue();
+    /// Ends a graphic edit: repairs the whole screen once when a repair was postponed.
+    virtual void endGraphicEdit();
+    /// Drops repairs (true) until called with false; nothing is postponed meanwhile.
+    virtual void disableRepairScreen(bool disable);
+
+    /// While a graphic edit is on, repairs are only recorded and endGraphicEdit performs one.
+    void setGraphicEditing(bool editing) { m_graphicEditing = editing; }
+
+    bool isGraphicEditing() const { return m_graphicEditing; }
+
+    /// Whether a repair was postponed by a graphic edit.
+    bool isRepairPending() const { return m_repairPending; }
+
+    /// Whether repairs are dropped.
+    bool isRepairDisabled() const { return m_repairDisabled; }
+
+    /// Whether the next repair must bring the display device up to date.
+    bool needsFullUpdate() const { return m_needFullUpdate; }
+
+    /// Stores (x, y) as the cursor position and draws the cursor there.
+    virtual void drawCursor(int x, int y);
+    /// Erases the cursor where it was drawn, when it is drawn.
+    virtual void eraseCursor();
+    /// Draws the cursor again at its position.
+    virtual void updateCursorDisplay();
+    /// The system cursor the cursor shows; 0 without a cursor.
+    virtual std::uint32_t sysCursorType() const;
+    /// Called by the screen device when it clears rect (whole: its whole area): marks the
+    /// cursor for a redraw when it is drawn inside the active view of device and inside rect.
+    virtual void syncCursorState(const class KtGsDevice *device, const KtGsDCRect &rect,
+                                 bool whole);
+
+    /// Repaints the translucent selection window.
+    virtual void updateAlphaDisplay();
+    /// Recomputes the selection window's screen vertices after the view changed.
+    virtual void updateSelWindow();
+    /// Draws the object-snap marker and the tracking marks in the active view.
+    virtual void drawOSnapMarks();
+    /// Draws the blip markers in the active view while BLIPMODE is on.
+    virtual void drawBlipMarks();
+    /// Draws the short-term drawables in every view.
+    virtual void drawShortTermDrawables();
+    /// Draws the short-term GI drawables in order until the drag interrupter reports input.
+    virtual void drawShortTermGiDrawables();
+    /// Empties the list of short-term drawables without telling them.
+    virtual void clearShortTermDrawables();
+
+    /// The short-term drawables, in the order they were added (not owned).
+    const std::vector<ITavoShortTermDrawable *> &shortTermDrawables() const
+    {
+        return m_shortTermDrawables;
+    }
+
+protected:
+    /// The device part of a repair of rect (null: the whole device): brings the display device
+    /// up to date when needed, or has it repaint from its image, then paints the overlays.
+    /// Whether it updated the device; false without a display device (nothing here).
+    virtual bool repairDisplayDevice(const KtGsDCRect *rect);
+    /// Asks the drawing view to repaint; nothing without one (here).
+    virtual void repaintDrawingView();
+
+private:
+    std::vector<ITavoShortTermDrawable *> m_shortTermDrawables;
+    bool m_needFullUpdate = true;
+    bool m_graphicEditing = false;
+    bool m_repairPending = false;
+    bool m_repairDisabled = false;
+    bool m_firstCursorDraw = true;
+
+public:
     // (C) end
 
     // (D)
@@ -468,6 +562,112 @@ public:
     // (E) end
 
     // (F)
+    // The active GS view. Real views are the graphics system's PvGsViewImpl; the KtGsView forms
+    // above stay for the callers that still hold that interface.
+    /// The active GS view, or null.
+    virtual ITavoGsView *activeTavoGsView() const;
+    /// Makes view (may be null) the active view and marks the cursor for a redraw; nothing else
+    /// (no notice, no layout change, no undo record).
+    virtual void setActiveGsView(ITavoGsView *view);
+    /// Makes the GS view of viewport the active view; the application viewport that was active.
+    /// Null, and nothing changes, for a null viewport or one without GS view.
+    virtual ITavoViewport *setActiveTavoViewport(ITavoViewport *viewport);
+    virtual bool isActiveGsView(const ITavoGsView *view) const;
+    /// False for null.
+    virtual bool isActiveTavoViewport(const ITavoViewport *viewport) const;
+    /// Activates the view under the device point (x, y), with the CVPORT notices.
+    virtual ITavoGsView *activateGsViewByScreePoint(int x, int y);
+    /// Makes view the active view the way a click does: the layout's active viewport, an undo
+    /// record 0x8018, the borders, the UCS icons and (notify) the CVPORT notices. view when it
+    /// became active; null for null, a view without application viewport, the active view or
+    /// without a layout manager or active layout.
+    virtual ITavoGsView *activateGsView(ITavoGsView *view, bool notify);
+    /// Moves view's number to the end of the history of model-space views.
+    virtual void saveLastActiveViewport(ITavoGsView *view);
+    /// The most recently active view that still exists and is visible, or null.
+    virtual ITavoGsView *getLastActiveViewport();
+
+    /// The viewport numbers of the history, the most recently active last.
+    const PvVector<int> &viewportHistory() const { return m_viewportHistory; }
+
+    /// Writes record 0x8018 for a switch from the view from to the view to; nothing without
+    /// the current document's undo controller or a filer.
+    virtual void switchViewportUndoBackup(const ITavoGsView *from, const ITavoGsView *to,
+                                          bool notify);
+
+    // Highlight and redisplay of entities. View lists are positions in the display device's
+    // view list for the draw and selection-set forms and viewport numbers for highlightEntity
+    // and dehighlightEntity; an empty list means every view. Statuses: 0 done, 2 a view refused
+    // the highlight, 16 no space id, 506 no view.
+    /// Marks entity modified in the active view (allViews: every view) so that it is rebuilt;
+    /// an entity outside the database is drawn at once.
+    virtual void regenEntity(const KtDbEntity *entity, bool allViews);
+    virtual void drawEntity(const KtDbEntity *entity, int mode, const PvVector<int> &views,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    virtual void drawEntity(const KtDbEntity *entity, int mode, bool allViews,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    virtual void drawEntity(const KtDbObjectId &id, int mode, const PvVector<int> &views,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    virtual void drawEntity(const KtDbObjectId &id, int mode, bool allViews,
+                            const KtGeMatrix3d *transform, const PvVector<int> *subEntityIndexes);
+    /// Erases what the views show of entity and drops its display objects; repair: repaint the
+    /// device afterwards.
+    virtual void eraseEntityDisplay(const KtDbEntity *entity, bool allViews, bool repair);
+    /// Generates drawable at once in the active view (InAllView: in every view).
+    virtual void directGenerate(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                ITavoProcInterrupter *interrupter);
+    virtual void directGenerateInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                         ITavoProcInterrupter *interrupter);
+    /// The ids from the space block down to entity: 0 model space, 1 paper space, -1 neither
+    /// (or no display device).
+    virtual int _getEntityPath(const KtDbEntity *entity, PvVector<KtDbObjectId> &path) const;
+    /// Highlights entity in the views of viewport numbers (empty: every view); repair: repaint
+    /// at once.
+    virtual void highlightEntity(const KtDbEntity *entity, const PvVector<int> &viewports,
+                                 bool repair);
+    virtual void highlightEntity(const KtDbObjectId &id, const PvVector<int> &viewports,
+                                 bool repair);
+    /// path: the ids below the space block, its first entity owned by the space block.
+    virtual void highlightEntity(const PvVector<KtDbObjectId> &path, const PvVector<int> &viewports,
+                                 bool repair);
+    virtual void dehighlightEntity(const KtDbEntity *entity, const PvVector<int> &viewports,
+                                   bool repair);
+    virtual void dehighlightEntity(const KtDbObjectId &id, const PvVector<int> &viewports,
+                                   bool repair);
+    virtual void dehighlightEntity(const PvVector<KtDbObjectId> &path,
+                                   const PvVector<int> &viewports, bool repair);
+    /// Highlights id in view (or takes its highlight off); rollover: the hover highlight.
+    virtual int highlightEntityAtVp(const KtDbObjectId &id, ITavoGsView *view, bool highlight,
+                                    bool rollover);
+    /// The same in every view of the display device; the status of the last view.
+    virtual int highlightEntityInAllVp(const KtDbObjectId &id, bool highlight, bool rollover);
+    virtual int highlightSelectionSet(const TavoSelectSet &selectSet, bool highlight);
+    virtual int highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsView *view,
+                                          bool highlight);
+    virtual int highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
+                                           const PvVector<int> &views, bool highlight);
+    virtual int highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, bool highlight);
+    /// The repair after a highlight: view's device, overlays and grips within rect (null: all).
+    virtual void repairScreenRectWhenHighlight(ITavoGsView *view, const KtGsDCRect *rect);
+    /// Draws the entities of selectSet once with mode in the active view, a view, the listed
+    /// views or every view.
+    virtual int drawSelectionSet(const TavoSelectSet &selectSet, int mode);
+    virtual int drawSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsView *view, int mode);
+    virtual int drawSelectionSetAtVps(const TavoSelectSet &selectSet, const PvVector<int> &views,
+                                      int mode);
+    virtual int drawSelectionSetInAllVp(const TavoSelectSet &selectSet, int mode);
+    /// Hides (or shows again) the entities of selectSet in view or every view.
+    virtual int hideSelectionSetDisplayAtVp(const TavoSelectSet &selectSet, ITavoGsView *view,
+                                            bool hide);
+    virtual int hideSelectionSetDisplayInAllVp(const TavoSelectSet &selectSet, bool hide);
+
+protected:
+    /// The active GS view; not owned.
+    ITavoGsView *m_activeView = nullptr;
+    /// Numbers of model-space views in the order of activation, the most recent last.
+    PvVector<int> m_viewportHistory;
+
+public:
     // (F) end
 
     // (G)
@@ -476,6 +676,10 @@ public:
     // (H)
     // (H) end
 };
+
+/// Lets the entity base highlight through the active graphics: KtDbEntity::highlight then
+/// highlights in the active view or in every view. The other entity hooks are kept.
+PVAPPBASE_EXPORT void tavoInstallEntityHighlightHook();
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without
 /// graphics or view.

@@ -92,6 +92,19 @@ public:
     /// The UCS XY plane moved along its normal by the elevation, into plane.
     void ucsXYPlaneWithElevation(KtGePlane &plane) const;
 
+private:
+    // The steps of updateUCS: the drawing's UCS of the space shown (eNullPtr without graphics,
+    // eNoDatabase without database) and the one of the database viewport or record shown
+    // (eNullPtr without view, eNullObjectId, the open's status, eNotThatKindOfClass); the
+    // record data back to the world; the plane, normal, plan-view flag, ACS and angle from
+    // the origin and axes; the refresh of the getters while the UCS is out of date.
+    Tavo::ErrorStatus fetchDrawingUcs() const;
+    Tavo::ErrorStatus fetchViewportUcs() const;
+    void resetUcsRecord() const;
+    void rebuildUcsGeometry() const;
+    Tavo::ErrorStatus refreshUcsIfOutOfDate() const;
+
+public:
     void persistentCSModified() override;
     void sceneCSModified() override;
     void userCSModified() override;

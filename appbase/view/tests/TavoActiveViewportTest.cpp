@@ -1,0 +1,236 @@
+// Switching the active view of the graphics object, its undo record and the entity highlight
+// through the views of the display device.
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntityDrawHooks.h"
+#include "KtDbLine.h"
+#include "PvEditorRecorder.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+#include "PvTestActiveDocument.h"
+#include "TavoDwgUndoFiler.h"
+#include "TavoGraphics.h"
+#include "TavoSelectSet.h"
+#include "TavoUndoRecords.h"
+#include "TavoViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// A view of the device with its number, viewing space and window id, counting highlights.
+class ActiveVpTestView : public PvGsViewImpl
+{
+public:
+    ActiveVpTestView(int number, int space, int windowId)
+        : PvGsViewImpl(&info(windowId), false), m_number(number), m_space(space)
+    {
+        setTavoViewport(&viewport);
+    }
+
+    ~ActiveVpTestView() override { setTavoViewport(nullptr); }
+
+    int viewNumb() const override { return m_number; }
+
+    int viewingSpace() const override { return m_space; }
+
+    bool highlight(KtDbObjectId space, const KtArray<KtDbObjectId> &ids, bool on,
+                   bool rollover) override
+    {
+        calls.push_back({space, ids.length(), on, rollover});
+        return !refuse;
+    }
+
+    bool highlight(const PvVector<KtDbObjectId> &path, bool on, bool) override
+    {
+        paths.push_back(path);
+        (void)on;
+        return true;
+    }
+
+    struct Call
+    {
+        KtDbObjectId space;
+        int count;
+        bool on;
+        bool rollover;
+    };
+
+    ITavoViewport viewport;
+    std::vector<Call> calls;
+    std::vector<PvVector<KtDbObjectId>> paths;
+    bool refuse = false;
+
+private:
+    static const KtGsClientViewInfo &info(int windowId)
+    {
+        static KtGsClientViewInfo infos[4];
+        infos[windowId].tavoWindowId = windowId;
+        return infos[windowId];
+    }
+
+    int m_number;
+    int m_space;
+};
+
+/// A graphics object over a device of three views: the paper-space overall view (number 1,
+/// window 1) and two floating viewports (2 and 3), or three tiled views.
+class ActiveVpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        document.activeGraphics = &graphics;
+        for (int number = 1; number <= 3; ++number) {
+            views.push_back(std::make_unique<ActiveVpTestView>(number, 0, number == 1 ? 1 : 2));
+            ASSERT_TRUE(device.add(views.back().get()));
+        }
+        ASSERT_EQ(undo().beginCommand(L"VPORT", L"VPORT", false, 0), Tavo::eOk);
+    }
+
+    TavoUndoController &undo() { return document.undo; }
+
+    /// Takes the newest record off the current buffer as a filer ready for reading.
+    std::unique_ptr<TavoDwgUndoFiler> takeNewestRecord()
+    {
+        KtDbMemoryBlockBuffer *buffer = undo().currentBuffer();
+        const int end = buffer ? buffer->length() : 0;
+        const int start = buffer ? pvTestUndoRecordStart(*buffer, end) : -1;
+        if (start < 0)
+            return nullptr;
+        const unsigned short type = static_cast<unsigned short>(buffer->data()[start]
+                                                                | (buffer->data()[start + 1] << 8));
+        auto filer = std::make_unique<TavoDwgUndoFiler>(&undo(), type);
+        if (filer->loadRecord(buffer->data() + start + 2, end - start - 6) != Tavo::eOk)
+            return nullptr;
+        (void)buffer->truncate(start);
+        return filer;
+    }
+
+    ITavoGsView *gsView(int index) { return views[index].get(); }
+
+    static int weight(const PvGsViewImpl &view)
+    {
+        KtGsColor color = 0;
+        int w = 0;
+        view.getViewportBorderProperties(color, w);
+        return w;
+    }
+
+    PvTestActiveDocument document;
+    PvEditorRecorder notices;
+    // The views outlive the device, which lets them go when it is destroyed.
+    std::vector<std::unique_ptr<ActiveVpTestView>> views;
+    PvGsDeviceImpl device;
+    TavoGraphics graphics;
+};
+
+} // namespace
+
+TEST_F(ActiveVpTest, ActivatingTheActiveViewOrOneWithoutViewportDoesNothing)
+{
+    graphics.setActiveGsView(views[0].get());
+    const std::vector<unsigned short> before = pvTestUndoRecordTypes(undo());
+    EXPECT_EQ(graphics.activateGsView(views[0].get(), true), nullptr);
+    EXPECT_EQ(graphics.activateGsView(nullptr, true), nullptr);
+    views[1]->setTavoViewport(nullptr);
+    EXPECT_EQ(graphics.activateGsView(views[1].get(), true), nullptr);
+    EXPECT_EQ(graphics.activeTavoGsView(), views[0].get());
+    EXPECT_EQ(pvTestUndoRecordTypes(undo()), before) << "no viewport-switch record";
+    EXPECT_TRUE(notices.events.empty()) << "no CVPORT notice";
+}
+
+TEST_F(ActiveVpTest, ASwitchIsRecordedAndUndoneWithItsBordersAndWeights)
+{
+    graphics.setActiveGsView(views[1].get());
+    views[1]->setViewportBorderVisibility(true);
+    views[1]->setViewportBorderProperties(5, 3);
+    views[2]->setViewportBorderProperties(5, 1);
+
+    ASSERT_EQ(graphics.activateGsView(views[2].get(), true), views[2].get());
+    const std::vector<std::wstring> cvport{L"will:CVPORT", L"changed:CVPORT:1"};
+    EXPECT_EQ(notices.events, cvport);
+    notices.events.clear();
+    EXPECT_TRUE(graphics.isActiveGsView(views[2].get()));
+    EXPECT_EQ(weight(*views[1]), 1);
+    EXPECT_EQ(weight(*views[2]), 3);
+    EXPECT_TRUE(views[2]->isViewportBorderVisible());
+
+    std::unique_ptr<TavoDwgUndoFiler> record = takeNewestRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->recordType(), TavoUndo::kViewportSwitchRecord);
+    views[1]->setViewportBorderVisibility(false);
+    ASSERT_EQ(graphics.switchViewportUndoHandler(&undo(), record.get()), Tavo::eOk);
+    EXPECT_TRUE(graphics.isActiveGsView(views[1].get()));
+    EXPECT_EQ(notices.events, cvport) << "the record keeps that the switch was announced";
+    EXPECT_TRUE(views[1]->isViewportBorderVisible()) << "the recorded visibility comes back";
+    EXPECT_EQ(weight(*views[1]), 3);
+    EXPECT_EQ(weight(*views[2]), 1);
+    KtGsColor color = 0;
+    int w = 0;
+    views[1]->getViewportBorderProperties(color, w);
+    EXPECT_EQ(color, 5u) << "the colour is kept";
+
+    // The handler recorded the inverse switch, so redo goes to the second view again.
+    std::unique_ptr<TavoDwgUndoFiler> redo = takeNewestRecord();
+    ASSERT_NE(redo, nullptr);
+    ASSERT_EQ(redo->recordType(), TavoUndo::kViewportSwitchRecord);
+    ASSERT_EQ(graphics.switchViewportUndoHandler(&undo(), redo.get()), Tavo::eOk);
+    EXPECT_TRUE(graphics.isActiveGsView(views[2].get()));
+}
+
+TEST_F(ActiveVpTest, TheUndoHandlerRefusesWhatItCannotReplay)
+{
+    TavoDwgUndoFiler empty(&undo(), TavoUndo::kViewportSwitchRecord);
+    EXPECT_EQ(graphics.switchViewportUndoHandler(&undo(), &empty), Tavo::eNullPtr)
+            << "no display device without an active view";
+    graphics.setActiveGsView(views[0].get());
+    EXPECT_EQ(graphics.switchViewportUndoHandler(nullptr, &empty), Tavo::eNullPtr);
+    EXPECT_NE(graphics.switchViewportUndoHandler(&undo(), &empty), Tavo::eOk) << "a short record";
+
+    TavoDwgUndoFiler unknown(&undo(), TavoUndo::kViewportSwitchRecord);
+    ASSERT_EQ(unknown.writeInt32(1), Tavo::eOk);
+    ASSERT_EQ(unknown.writeInt32(9), Tavo::eOk);
+    ASSERT_EQ(unknown.writeBoolean(false), Tavo::eOk);
+    unknown.rewind();
+    EXPECT_EQ(graphics.switchViewportUndoHandler(&undo(), &unknown), Tavo::ErrorStatus(511));
+
+    TavoDwgUndoFiler huge(&undo(), TavoUndo::kViewportSwitchRecord);
+    for (int value : {1, 2, 0, 0x7FFFFFFF})
+        ASSERT_EQ(huge.writeInt32(value), Tavo::eOk);
+    huge.rewind();
+    EXPECT_EQ(graphics.switchViewportUndoHandler(&undo(), &huge), Tavo::eInvalidInput)
+            << "a history count beyond the record";
+    EXPECT_TRUE(graphics.isActiveGsView(views[0].get()));
+}
+
+TEST_F(ActiveVpTest, TheHistoryKeepsEachNumberOnceAndSkipsHiddenViews)
+{
+    graphics.setActiveGsView(views[0].get());
+    EXPECT_EQ(graphics.getLastActiveViewport(), views[0].get())
+            << "the first view of the walk is filled in last";
+    EXPECT_EQ(graphics.viewportHistory().length(), 3);
+    graphics.saveLastActiveViewport(gsView(1));
+    graphics.saveLastActiveViewport(gsView(2));
+    graphics.saveLastActiveViewport(gsView(1));
+    const PvVector<int> &history = graphics.viewportHistory();
+    ASSERT_EQ(history.length(), 3);
+    EXPECT_EQ(history[0], 1);
+    EXPECT_EQ(history[1], 3);
+    EXPECT_EQ(history[2], 2);
+    views[1]->hide();
+    EXPECT_EQ(graphics.getLastActiveViewport(), views[2].get());
+}
+
+TEST_F(ActiveVpTest, SettingTheActiveViewportNeedsItsView)
+{
+    graphics.setActiveGsView(views[0].get());
+    ITavoViewport lonely;
+    EXPECT_EQ(graphics.setActiveTavoViewport(&lonely), nullptr);
+    EXPECT_EQ(graphics.setActiveTavoViewport(static_cast<ITavoViewport *>(nullptr)), nullptr);
+    EXPECT_TRUE(graphics.isActiveGsView(views[0].get()));
+    EXPECT_FALSE(graphics.isActiveTavoViewport(nullptr));
+}

@@ -1,0 +1,321 @@
+// Highlighting and drawing entities and selection sets through the views of the graphics
+// object's display device.
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityDrawHooks.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+#include "PvSelectHarness.h"
+#include "TavoGraphics.h"
+#include "TavoSelectSet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// A view showing model (0) or paper space (1), recording the highlights and draws it is asked
+/// for.
+class EntityHlTestView : public PvGsViewImpl
+{
+public:
+    EntityHlTestView(int number, int space, int windowId = 2)
+        : PvGsViewImpl(&clientInfo(windowId), false), m_number(number), m_space(space)
+    {
+        setTavoViewport(&viewport);
+    }
+
+    ~EntityHlTestView() override { setTavoViewport(nullptr); }
+
+    int viewNumb() const override { return m_number; }
+
+    int viewingSpace() const override { return m_space; }
+
+    bool highlight(KtDbObjectId space, const KtArray<KtDbObjectId> &ids, bool on,
+                   bool rollover) override
+    {
+        std::vector<KtDbObjectId> list;
+        for (int i = 0; i < ids.length(); ++i)
+            list.push_back(ids[i]);
+        calls.push_back({space, list, on, rollover});
+        return !refuse;
+    }
+
+    bool highlight(const PvVector<KtDbObjectId> &path, bool, bool) override
+    {
+        std::vector<KtDbObjectId> list;
+        for (int i = 0; i < path.length(); ++i)
+            list.push_back(path[i]);
+        paths.push_back(list);
+        return true;
+    }
+
+    void drawEntity(const PvVector<KtDbObjectId> &path, unsigned int flags, const KtGeMatrix3d *,
+                    const PvVector<int> *, const ITavoProcInterrupter *) override
+    {
+        draws.push_back({path.isEmpty() ? KtDbObjectId() : path[path.length() - 1], flags});
+    }
+
+    bool onChanged(const PvVector<KtDbObjectId> &path, int method) override
+    {
+        changes.push_back(
+                {path.isEmpty() ? KtDbObjectId() : path[path.length() - 1], unsigned(method)});
+        return true;
+    }
+
+    struct Call
+    {
+        KtDbObjectId space;
+        std::vector<KtDbObjectId> ids;
+        bool on;
+        bool rollover;
+    };
+
+    struct Draw
+    {
+        KtDbObjectId entity;
+        unsigned int mode;
+    };
+
+    ITavoViewport viewport;
+    std::vector<Call> calls;
+    std::vector<std::vector<KtDbObjectId>> paths;
+    std::vector<Draw> draws;
+    /// (entity, change method) of each onChanged.
+    std::vector<Draw> changes;
+    bool refuse = false;
+
+private:
+    static const KtGsClientViewInfo &clientInfo(int windowId)
+    {
+        static KtGsClientViewInfo infos[3];
+        infos[windowId].tavoWindowId = windowId;
+        return infos[windowId];
+    }
+
+    int m_number;
+    int m_space;
+};
+
+/// A drawing with the graphics object over a device of a paper-space view (number 1) and a
+/// model-space view (number 2), the model view active.
+class EntityHlTest : public PvSelectHarness
+{
+protected:
+    void SetUp() override
+    {
+        PvSelectHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        device.setModelSpaceId(spaceId(kModelSpace));
+        device.setPaperSpaceId(spaceId(kPaperSpace));
+        ASSERT_TRUE(device.add(&paperView));
+        ASSERT_TRUE(device.add(&modelView));
+        realGraphics.setActiveGsView(&modelView);
+        doc->view->graphics = &realGraphics;
+    }
+
+    void TearDown() override
+    {
+        doc->view->graphics = &graphics;
+        PvSelectHarness::TearDown();
+    }
+
+    EntityHlTestView paperView{1, 1, 1};
+    EntityHlTestView modelView{2, 0};
+    /// On the device only where a test adds it.
+    EntityHlTestView floatingView{3, 0};
+    PvGsDeviceImpl device;
+    TavoGraphics realGraphics;
+};
+
+} // namespace
+
+TEST_F(EntityHlTest, ASelectionSetIsHighlightedInOneCallInTheViewsOfItsSpace)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(0, 5, 10, 5);
+    const KtDbObjectId onPaper = addLine(0, 0, 1, 1, L"0", kPaperSpace);
+    TavoSelectSet set;
+    set.append(a);
+    set.append(b);
+
+    EXPECT_EQ(realGraphics.highlightSelectionSetAtVp(set, nullptr, true), Tavo::eNullPtr);
+    EXPECT_EQ(realGraphics.highlightSelectionSet(TavoSelectSet(), true), 0);
+    ASSERT_EQ(realGraphics.highlightSelectionSet(set, true), 0);
+    ASSERT_EQ(modelView.calls.size(), 1u);
+    EXPECT_EQ(modelView.calls[0].space, spaceId(kModelSpace));
+    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a, b}));
+    EXPECT_TRUE(modelView.calls[0].on);
+
+    // Over all views the paper view is skipped: the set's first entity lies in model space.
+    modelView.calls.clear();
+    EXPECT_EQ(realGraphics.highlightSelectionSetInAllVp(set, false), 0);
+    EXPECT_TRUE(paperView.calls.empty());
+    ASSERT_EQ(modelView.calls.size(), 1u);
+    EXPECT_FALSE(modelView.calls[0].on);
+
+    TavoSelectSet paperSet;
+    paperSet.append(onPaper);
+    modelView.calls.clear();
+    EXPECT_EQ(realGraphics.highlightSelectionSet(paperSet, true), 0);
+    EXPECT_TRUE(modelView.calls.empty())
+            << "a set of paper space is not highlighted in model space";
+
+    modelView.refuse = true;
+    EXPECT_EQ(realGraphics.highlightSelectionSet(set, true), 2);
+    device.setModelSpaceId(KtDbObjectId());
+    EXPECT_EQ(realGraphics.highlightSelectionSet(set, true), Tavo::eNullObjectId);
+}
+
+TEST_F(EntityHlTest, ANestedEntryIsHighlightedThroughItsPathBelowTheSpace)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(0, 5, 10, 5);
+    TavoSelectSet set;
+    set.append(a);
+    set.append(b);
+    PvVector<KtDbObjectId> nested;
+    nested.push_back(b);
+    TavoSelectSet::Iterator(&set, 1).setNestedEntFullPath(nested);
+
+    ASSERT_EQ(realGraphics.highlightSelectionSet(set, true), 0);
+    ASSERT_EQ(modelView.paths.size(), 1u);
+    EXPECT_EQ(modelView.paths[0], (std::vector<KtDbObjectId>{spaceId(kModelSpace), b}));
+    ASSERT_EQ(modelView.calls.size(), 1u);
+    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a}));
+}
+
+TEST_F(EntityHlTest, TheEntityBaseHighlightsThroughTheActiveGraphics)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::current();
+    tavoInstallEntityHighlightHook();
+    ASSERT_NE(PvDbEntityDrawHooks::current().highlight, nullptr);
+    EXPECT_EQ(PvDbEntityDrawHooks::current().extents, former.extents) << "other hooks are kept";
+
+    PvDbEntityDrawHooks::current().highlight(a, false, true);
+    ASSERT_EQ(modelView.calls.size(), 1u) << "the active view";
+    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a}));
+    EXPECT_FALSE(modelView.calls[0].rollover);
+    PvDbEntityDrawHooks::current().highlight(a, true, false);
+    EXPECT_EQ(modelView.calls.size(), 2u);
+    EXPECT_EQ(paperView.calls.size(), 1u) << "every view";
+    EXPECT_EQ(paperView.calls[0].space, spaceId(kPaperSpace));
+    (void)PvDbEntityDrawHooks::install(&former);
+}
+
+TEST_F(EntityHlTest, DrawingASetStopsAtTheFirstEntityThatCannotBeOpened)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId gone = addLine(0, 5, 10, 5);
+    const KtDbObjectId c = addLine(0, 9, 10, 9);
+    TavoSelectSet set;
+    set.append(a);
+    set.append(gone);
+    set.append(c);
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(gone, entity, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(entity->erase(), Tavo::eOk);
+    (void)entity->close();
+
+    EXPECT_EQ(realGraphics.drawSelectionSetAtVp(set, &modelView, 1), Tavo::eWasErased);
+    ASSERT_EQ(modelView.draws.size(), 1u) << "the entity before stays drawn";
+    EXPECT_EQ(modelView.draws[0].entity, a);
+    EXPECT_EQ(modelView.draws[0].mode, 1u);
+    EXPECT_EQ(realGraphics.drawSelectionSetAtVp(set, &paperView, 1), Tavo::eWasErased);
+    EXPECT_TRUE(paperView.draws.empty()) << "model-space entities are not drawn in paper space";
+}
+
+TEST_F(EntityHlTest, DrawingWithoutAllViewsNeedsTheActiveViewOnTheDevice)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    realGraphics.drawEntity(a, 9, false, nullptr, nullptr);
+    ASSERT_EQ(modelView.draws.size(), 1u);
+    EXPECT_EQ(modelView.draws[0].mode, 9u);
+    EXPECT_TRUE(paperView.draws.empty());
+
+    EntityHlTestView stray(7, 0);
+    realGraphics.setActiveGsView(&stray);
+    realGraphics.drawEntity(a, 9, false, nullptr, nullptr);
+    EXPECT_EQ(modelView.draws.size(), 1u);
+    EXPECT_TRUE(stray.draws.empty());
+    realGraphics.setActiveGsView(&modelView);
+}
+
+TEST_F(EntityHlTest, TheEntityIdFormsHighlightByViewportNumber)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    realGraphics.highlightEntity(a, std::vector<int>{1}, true);
+    EXPECT_TRUE(modelView.paths.empty()) << "viewport 1 shows paper space";
+    realGraphics.highlightEntity(a, std::vector<int>{2}, true);
+    ASSERT_EQ(modelView.paths.size(), 1u);
+    EXPECT_EQ(modelView.paths[0], (std::vector<KtDbObjectId>{spaceId(kModelSpace), a}));
+    realGraphics.dehighlightEntity(a);
+    EXPECT_EQ(modelView.paths.size(), 2u) << "every view of model space";
+    EXPECT_TRUE(paperView.paths.empty());
+}
+
+TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId onPaper = addLine(0, 0, 1, 1, L"0", kPaperSpace);
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(a, entity, KtDb::kForRead), Tavo::eOk);
+    realGraphics.eraseEntityDisplay(entity, true, false);
+    realGraphics.regenEntity(entity, true);
+    (void)entity->close();
+    ASSERT_EQ(modelView.draws.size(), 1u);
+    EXPECT_EQ(modelView.draws[0].mode, 4u) << "the erasing draw";
+    ASSERT_EQ(modelView.changes.size(), 2u);
+    EXPECT_EQ(modelView.changes[0].mode, 3u) << "erased";
+    EXPECT_EQ(modelView.changes[1].mode, 2u) << "modified";
+    EXPECT_EQ(modelView.changes[1].entity, a);
+    ASSERT_EQ(paperView.changes.size(), 1u) << "the erase keeps to model space";
+    EXPECT_EQ(paperView.changes[0].mode, 2u) << "the regeneration goes to every view";
+
+    // A paper-space entity does not reach the model space the active view shows.
+    ASSERT_EQ(ktdbOpenObjectAs(onPaper, entity, KtDb::kForRead), Tavo::eOk);
+    realGraphics.regenEntity(entity, true);
+    (void)entity->close();
+    EXPECT_EQ(modelView.changes.size(), 2u);
+    EXPECT_EQ(paperView.changes.size(), 1u);
+}
+
+TEST_F(EntityHlTest, InALayoutOnlyTheActiveFloatingViewportShowsItsBorder)
+{
+    ASSERT_NE(s_pServices, nullptr);
+    ASSERT_EQ(s_pServices->workingDatabase(), db());
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db())->headerVar();
+    ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    EntityHlTestView &floating = floatingView;
+    ASSERT_TRUE(device.add(&floating));
+    modelView.setViewportBorderVisibility(true);
+    realGraphics.saveLastActiveViewport(static_cast<ITavoGsView *>(&modelView));
+    const int before = realGraphics.viewportHistory().length();
+
+    ASSERT_EQ(realGraphics.activateGsView(&paperView, false), &paperView);
+    EXPECT_FALSE(modelView.isViewportBorderVisible());
+    EXPECT_FALSE(paperView.isViewportBorderVisible()) << "the sheet shows no border";
+    EXPECT_EQ(realGraphics.viewportHistory().length(), before) << "the sheet is not remembered";
+
+    ASSERT_EQ(realGraphics.activateGsView(&floating, false), &floating);
+    EXPECT_TRUE(floating.isViewportBorderVisible());
+    EXPECT_FALSE(modelView.isViewportBorderVisible());
+    KtGsColor color = 0;
+    int weight = 0;
+    floating.getViewportBorderProperties(color, weight);
+    EXPECT_EQ(weight, 3);
+    paperView.getViewportBorderProperties(color, weight);
+    EXPECT_EQ(weight, 1);
+    const PvVector<int> &history = realGraphics.viewportHistory();
+    EXPECT_EQ(history[history.length() - 1], 3);
+}
