@@ -3,6 +3,8 @@
 
 #include "PvGraphicsExport.h"
 
+class KtGePoint3d;
+
 #include <cstdint>
 
 /// A device colour: red in the lowest byte, then green, blue and a filler byte, that is the four
@@ -32,4 +34,12 @@ public:
         width = 0;
         height = 0;
     }
+
+    /// The paper the device draws behind a layout: its three display switches and its outlines
+    /// (sheet, printable area, shadow; four corners each, or none in model space). Nothing here;
+    /// the graphics system's device keeps them as its "PaperInfo" property.
+    virtual void setPaperInfo(bool showBackground, bool showShadow, bool showPlotableArea,
+                              const KtGePoint3d *paperOutline, const KtGePoint3d *printableArea,
+                              const KtGePoint3d *shadowOutline, int cornerCount)
+    {}
 };

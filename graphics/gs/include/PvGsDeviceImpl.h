@@ -79,6 +79,11 @@ public:
     virtual unsigned int getRGBColor(int index) const;
     KtGsColor getBackgroundColor() const override;
     void setBackgroundColor(KtGsColor color) override;
+    /// Stores a new "PaperInfo" property (the one it replaces is deleted); the outlines are
+    /// taken only for a cornerCount of 1 to 64.
+    void setPaperInfo(bool showBackground, bool showShadow, bool showPlotableArea,
+                      const KtGePoint3d *paperOutline, const KtGePoint3d *printableArea,
+                      const KtGePoint3d *shadowOutline, int cornerCount) override;
     /// Entries of four bytes (red, green, blue, unused); the palette is copied into the array
     /// kept when it is large enough (its count is then kept), else into a new one. Null or a
     /// count <= 0 removes the palette.
