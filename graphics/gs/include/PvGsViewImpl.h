@@ -519,7 +519,7 @@ public:
                                 PvDoDisplayObject *displayObject);
     /// False for null.
     virtual bool erase(KtGiDrawable *drawable);
-    virtual void eraseAll();
+    void eraseAll() override;
     /// Takes the drawable off with its display objects; nothing for one never added.
     virtual void removeScreenGraph(KtGiDrawable *drawable);
     /// Takes every drawable and the grid off and deletes the view's display-object tree.
