@@ -510,6 +510,10 @@ public:
     virtual class TavoViewportIterator *newTavoViewportIterator() const;
 
 protected:
+    /// Creates entry's snapshot when missing (through the active document's snapshot manager)
+    /// and lets the display device paint the active layout into it; whether it painted.
+    bool takeLayoutSnapshot(LayoutSnapshotEntry &entry);
+
     /// The entries, whose snapshots go with the graphics.
     struct LayoutSnapshotStore
     {

@@ -21,6 +21,7 @@
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoSnapshot.h"
+#include "TavoSnapshotManager.h"
 #include "TavoViewport.h"
 
 #include <algorithm>
@@ -109,11 +110,22 @@ bool TavoGraphics::isActiveViewPerspective() const
 
 void TavoGraphics::clearHoverHL(bool) {}
 
-void TavoGraphics::snapshot() {}
+void TavoGraphics::snapshot()
+{
+    const auto found = findLayout(m_activeLayoutName.c_str());
+    if (found == m_layoutSnapshots.entries.end())
+        return;
+    (void)takeLayoutSnapshot(*found);
+}
 
 int TavoGraphics::commitSnapshot()
 {
-    return -1;
+    const auto found = findLayout(m_activeLayoutName.c_str());
+    if (found == m_layoutSnapshots.entries.end() || !found->snapshot)
+        return -1;
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    TavoSnapshotManager *manager = context ? context->snapshotManager() : nullptr;
+    return manager ? manager->commitSnapshot(found->snapshot, false) : -1;
 }
 
 Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *)
@@ -834,7 +846,11 @@ bool TavoGraphics::initGsViewForViewport(const KtDbObjectId &)
     return false;
 }
 
-void TavoGraphics::onSize(int, int) {}
+void TavoGraphics::onSize(int width, int height)
+{
+    if (ITavoGsDevice *device = getDisplayDevice())
+        device->onSize(width, height);
+}
 
 void TavoGraphics::setActiveLayoutName(const wchar_t *name)
 {
@@ -873,11 +889,26 @@ bool TavoGraphics::getLayoutSnapshot(const wchar_t *name, TavoSnapshot *target)
     const auto found = findLayout(name);
     if (found == m_layoutSnapshots.entries.end())
         return false;
-    // A layout not shown is captured only while it is the active one.
-    if (!found->snapshot)
-        return false;
+    if (!found->snapshot) {
+        // A layout not shown is captured only while it is the active one.
+        if (!layoutNameEquals(m_activeLayoutName, name) || !takeLayoutSnapshot(*found))
+            return false;
+    }
     *target = *found->snapshot;
     return true;
+}
+
+bool TavoGraphics::takeLayoutSnapshot(LayoutSnapshotEntry &entry)
+{
+    if (!entry.snapshot) {
+        TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+        TavoSnapshotManager *manager = context ? context->snapshotManager() : nullptr;
+        entry.snapshot = manager ? manager->createSnapshot() : nullptr;
+        if (!entry.snapshot)
+            return false;
+    }
+    ITavoGsDevice *device = getDisplayDevice();
+    return device && device->snapshot(entry.snapshot, 0, 0);
 }
 
 bool TavoGraphics::getCurrentSnapshot(TavoSnapshot *target)
