@@ -116,3 +116,16 @@ TEST_F(TavoGraphicsPaperTest, ModelSpaceStoresAnEmptyPaper)
     EXPECT_EQ(paper->paperOutline.length(), 0);
     EXPECT_EQ(paper->shadowOutline.length(), 0);
 }
+
+TEST_F(TavoGraphicsPaperTest, PaperSpaceStoresTheActiveLayoutsOutlines)
+{
+    PvGsDeviceImpl device;
+    TavoGraphics::updateDevicePaperInfo(db.get(), &device, true);
+    const auto *paper =
+            dynamic_cast<const PvGiPaperHelper *>(device.properties().getAt(L"PaperInfo"));
+    ASSERT_NE(paper, nullptr);
+    ASSERT_EQ(paper->paperOutline.length(), 4);
+    ASSERT_EQ(paper->printableArea.length(), 4);
+    ASSERT_EQ(paper->shadowOutline.length(), 4);
+    // The offsets themselves are checked on a known sheet above.
+}
