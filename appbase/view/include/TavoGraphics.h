@@ -201,8 +201,9 @@ public:
     virtual void updateLayout();
     /// Whether the graphics has a display device; false here.
     virtual bool hasDisplayDevice() const;
-    /// Lets the display device take the paper of db's current layout, rotated when PLOTROTMODE
-    /// is 2; nothing here.
+    /// Lets the display device take the paper of db's current layout (none while db shows model
+    /// space); the sheet's own plot rotation turns it, so rotated (PLOTROTMODE is 2) is not
+    /// used. Nothing without database or display device.
     virtual void updateDevicePaperInfo(KtDbDatabase *db, bool rotated);
     /// Converts paperPoint from the paper-space view's world coordinates to device coordinates
     /// and appends to ids the viewport of every other view of the device whose area holds that

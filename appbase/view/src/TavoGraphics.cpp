@@ -308,7 +308,14 @@ bool TavoGraphics::hasDisplayDevice() const
     return false;
 }
 
-void TavoGraphics::updateDevicePaperInfo(KtDbDatabase *, bool) {}
+void TavoGraphics::updateDevicePaperInfo(KtDbDatabase *db, bool)
+{
+    // The layout manager asks while a layout is shown and passes whether the plot is rotated;
+    // the sheet's own plot rotation turns the shadow, so the paper is stored for the space the
+    // drawing shows.
+    if (db)
+        updateDevicePaperInfo(db, getDisplayDevice(), !db->tilemode());
+}
 
 bool TavoGraphics::viewportsAtPaperPoint(const KtGePoint3d &, std::vector<KtDbObjectId> &)
 {
