@@ -7,6 +7,7 @@
 #include "TavoErrorStatus.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AlphaWinStyle;
@@ -208,8 +209,9 @@ public:
     virtual void updateLayout();
     /// Whether the graphics has a display device; false here.
     virtual bool hasDisplayDevice() const;
-    /// Lets the display device take the paper of db's current layout, rotated when PLOTROTMODE
-    /// is 2; nothing here.
+    /// Lets the display device take the paper of db's current layout (none while db shows model
+    /// space); the sheet's own plot rotation turns it, so rotated (PLOTROTMODE is 2) is not
+    /// used. Nothing without database or display device.
     virtual void updateDevicePaperInfo(KtDbDatabase *db, bool rotated);
     /// Converts paperPoint from the paper-space view's world coordinates to device coordinates
     /// and appends to ids the viewport of every other view of the device whose area holds that
@@ -452,6 +454,94 @@ public:
     // (A) end
 
     // (B)
+    // Layouts, their GS views, the paper behind a layout and the per-layout snapshots.
+    /// A layout shown by this graphics and its picture (owned; null until taken).
+    struct LayoutSnapshotEntry
+    {
+        std::wstring name;
+        class TavoSnapshot *snapshot = nullptr;
+    };
+
+    using LayoutSnapshotList = std::vector<LayoutSnapshotEntry>;
+
+    /// Builds the model, the scene roots and a view for every viewport of the shown space (the
+    /// tiled viewports of the active configuration, or a layout's sheet and floating
+    /// viewports); false, with what was opened closed, without document, database, display
+    /// device, a space block record, a table or an iterator.
+    virtual bool initLayout();
+    /// Stores the paper of db's active layout (paperSpace) or none (model space) in device;
+    /// nothing for a null database or device, and no paper when the layout cannot be opened.
+    static void updateDevicePaperInfo(KtDbDatabase *db, class KtGsDevice *device, bool paperSpace);
+    /// The sheet, printable-area and shadow outlines of a layout, four corners each, from the
+    /// paper's corners (paperLowerLeft, paperUpperRight), the printable area's corners and the
+    /// plot rotation (quarter turns 0 to 3).
+    static void paperOutlines(const KtGePoint2d &paperLowerLeft, const KtGePoint2d &paperUpperRight,
+                              const KtGePoint2d &printLowerLeft, const KtGePoint2d &printUpperRight,
+                              int plotRotation, std::vector<KtGePoint3d> &paperOutline,
+                              std::vector<KtGePoint3d> &printableArea,
+                              std::vector<KtGePoint3d> &shadowOutline);
+    /// Attaches a view for a floating viewport added after the layout was set up: eOk, or the
+    /// status of opening the viewport or the model-space block record.
+    virtual Tavo::ErrorStatus addViewport(const KtDbObjectId &viewportId);
+    /// Creates and attaches a view for a viewport entity or a viewport table record; false for
+    /// another object or one that does not open.
+    virtual bool initGsViewForViewport(const KtDbObjectId &id);
+    /// The drawing view's new size: the display device follows and a full update is due.
+    virtual void onSize(int width, int height);
+
+    /// Names the layout shown (null or empty: nothing), adding an entry without snapshot when
+    /// it has none.
+    void setActiveLayoutName(const wchar_t *name);
+
+    const std::wstring &activeLayoutName() const { return m_activeLayoutName; }
+
+    /// The first entry named name in any letter case; end() for a null or empty name or none.
+    LayoutSnapshotList::iterator findLayout(const wchar_t *name);
+    /// Removes the entry named name (its snapshot deleted); the active name is emptied when it
+    /// was the active layout.
+    void removeLayoutName(const wchar_t *name);
+
+    const LayoutSnapshotList &layoutSnapshots() const { return m_layoutSnapshots.entries; }
+
+    /// Copies the snapshot of layout name into target; false for a null or empty name, a null
+    /// target, an unknown layout, or a layout not shown that has no snapshot yet.
+    bool getLayoutSnapshot(const wchar_t *name, class TavoSnapshot *target);
+    /// getLayoutSnapshot of the active layout; false for a null target or no active layout.
+    bool getCurrentSnapshot(class TavoSnapshot *target);
+    /// Deletes every snapshot and empties the list.
+    void clearSnapshots();
+
+    /// The UCS icon manager's update for view, unless view is not the active view and shows
+    /// another space than it.
+    virtual void updateUcsIcon(KtGsView *view, bool first, bool second);
+    virtual void deleteUcsIcon(KtGsView *view);
+    virtual KtGiDrawable *ucsIconDrawable(KtGsView *view);
+    /// The active view's perspective transform of in into out; false without active view.
+    virtual bool doPerspectiveTransformIfPossible(const KtGePoint3d &in, KtGePoint3d &out);
+    virtual bool doInversePerspectiveTransformIfPossible(const KtGePoint3d &in, KtGePoint3d &out);
+    /// A new iterator over the display device's views, owned by the caller; null without GS
+    /// manager or display device.
+    virtual class TavoViewportIterator *newTavoViewportIterator() const;
+
+protected:
+    /// Creates entry's snapshot when missing (through the active document's snapshot manager)
+    /// and lets the display device paint the active layout into it; whether it painted.
+    bool takeLayoutSnapshot(LayoutSnapshotEntry &entry);
+
+    /// The entries, whose snapshots go with the graphics.
+    struct LayoutSnapshotStore
+    {
+        LayoutSnapshotList entries;
+        LayoutSnapshotStore() = default;
+        LayoutSnapshotStore(const LayoutSnapshotStore &) = delete;
+        LayoutSnapshotStore &operator=(const LayoutSnapshotStore &) = delete;
+        ~LayoutSnapshotStore();
+    };
+
+    LayoutSnapshotStore m_layoutSnapshots;
+    std::wstring m_activeLayoutName;
+
+public:
     // (B) end
 
     // (C)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class KtGePoint3d;
 class KtGsView;
 struct KtGsDCRect;
 
@@ -70,4 +71,11 @@ public:
 
     /// Hands the queued changes to the views and empties the queue; nothing here.
     virtual void processModifiedDrawableQueue() {}
+    /// The paper the device draws behind a layout: its three display switches and its outlines
+    /// (sheet, printable area, shadow; four corners each, or none in model space). Nothing here;
+    /// the graphics system's device keeps them as its "PaperInfo" property.
+    virtual void setPaperInfo(bool showBackground, bool showShadow, bool showPlotableArea,
+                              const KtGePoint3d *paperOutline, const KtGePoint3d *printableArea,
+                              const KtGePoint3d *shadowOutline, int cornerCount)
+    {}
 };

@@ -87,6 +87,9 @@ public:
 
     virtual void setViewport(const KtGsDCRectDouble &rect) {}
 
+    /// The view's rectangle in whole device pixels; rect is left alone here.
+    virtual void getViewport(KtGsDCRect &rect) const { (void)rect; }
+
     virtual void setViewportBorderProperties(KtGsColor color, int weight) {}
 
     virtual void setViewportBorderVisibility(bool visible) {}

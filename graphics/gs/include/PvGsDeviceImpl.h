@@ -79,6 +79,11 @@ public:
     virtual unsigned int getRGBColor(int index) const;
     KtGsColor getBackgroundColor() const override;
     void setBackgroundColor(KtGsColor color) override;
+    /// Stores a new "PaperInfo" property (the one it replaces is deleted); the outlines are
+    /// taken only for a cornerCount of 1 to 64.
+    void setPaperInfo(bool showBackground, bool showShadow, bool showPlotableArea,
+                      const KtGePoint3d *paperOutline, const KtGePoint3d *printableArea,
+                      const KtGePoint3d *shadowOutline, int cornerCount) override;
     /// Entries of four bytes (red, green, blue, unused); the palette is copied into the array
     /// kept when it is large enough (its count is then kept), else into a new one. Null or a
     /// count <= 0 removes the palette.
@@ -97,7 +102,7 @@ public:
     /// The surface's new size in pixels: the renderer is resized with it, every view gets its
     /// rectangle for the new size, and the views other than the overall one follow the overall
     /// view's world-to-device matrix.
-    virtual void onSize(int width, int height);
+    void onSize(int width, int height) override;
     virtual ITavoGrRenderer *getRenderer();
 
     /// Replaces the renderer; the previous one is not deleted here.
@@ -147,13 +152,13 @@ public:
     /// pixel rectangle was never set gets the one of its normalised corners (a device of size 0
     /// takes 900 x 600 first). The view showing the whole paper (window id 1) becomes the
     /// overall view. A view already there only leaves the supplement list. False for null.
-    virtual bool add(KtGsView *view);
+    bool add(KtGsView *view) override;
     /// Takes the view off; one that still belongs to an application viewport is kept in the
     /// supplement list, where getGsViewByVpNumb still finds it. False for null or a view not on
     /// the device.
     virtual bool erase(KtGsView *view);
     /// Empties the views and the overall view; the supplement list stays.
-    virtual void eraseAll();
+    void eraseAll() override;
     /// Keeps (erased) or drops the view in the supplement list; true. A view without an
     /// application viewport is never kept.
     virtual bool syncSupplementState(KtGsView *view, bool erased);
@@ -174,7 +179,7 @@ public:
 
     /// Paints the surface into target through the renderer at width x height (the device size
     /// when either is below 1); false for a null target or without a renderer that can.
-    virtual bool snapshot(TavoSnapshot *target, int width, int height);
+    bool snapshot(TavoSnapshot *target, int width, int height) override;
 
     /// The view of the maximised floating viewport, or null while none is maximised.
     KtGsView *maximizedView() const;
@@ -221,14 +226,14 @@ public:
 
     /// Shows model space id: a new spatial index is made for a non-null id on every call, and the
     /// one it replaces is destroyed.
-    virtual void setModelSpaceId(KtDbObjectId id);
+    void setModelSpaceId(KtDbObjectId id) override;
     /// Shows paper space id: an existing paper-space index is handed to the new block (emptied
     /// when the block differs), otherwise one is made. The same id changes nothing.
-    virtual void setPaperSpaceId(KtDbObjectId id);
+    void setPaperSpaceId(KtDbObjectId id) override;
 
     virtual KtDbObjectId getModelSpaceId() const { return m_modelSpaceId; }
 
-    virtual KtDbObjectId getPaperSpaceId() const { return m_paperSpaceId; }
+    KtDbObjectId getPaperSpaceId() const override { return m_paperSpaceId; }
 
     /// Counts the entities of the working database's model space and paper space for the
     /// regeneration progress, starts the progress when either has any and gives the meter (when

@@ -215,7 +215,7 @@ public:
     /// The viewport in device pixels: minimum x, minimum y, maximum x, maximum y.
     virtual void getViewport(KtGsDCRectDouble &rect) const;
     /// The same truncated to whole pixels.
-    virtual void getViewport(KtGsDCRect &rect) const;
+    void getViewport(KtGsDCRect &rect) const override;
     virtual double fieldWidth() const;
     virtual double fieldHeight() const;
 

@@ -14,6 +14,7 @@
 #include "KtRxService.h"
 #include "PvAciPalette.h"
 #include "PvDoManager.h"
+#include "PvGiPaperHelper.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrRenderer.h"
 #include "PvGsEnvironment.h"
@@ -214,6 +215,27 @@ unsigned int PvGsDeviceImpl::getRGBColor(int index) const
 unsigned int PvGsDeviceImpl::getBackgroundColor() const
 {
     return m_backgroundColor;
+}
+
+void PvGsDeviceImpl::setPaperInfo(bool showBackground, bool showShadow, bool showPlotableArea,
+                                  const KtGePoint3d *paperOutline, const KtGePoint3d *printableArea,
+                                  const KtGePoint3d *shadowOutline, int cornerCount)
+{
+    auto *paper = new PvGiPaperHelper; // the properties own it
+    paper->showBackground = showBackground;
+    paper->showShadow = showShadow;
+    paper->showPlotableArea = showPlotableArea;
+    if (cornerCount > 0 && cornerCount <= 64) {
+        for (int i = 0; i < cornerCount; ++i) {
+            if (paperOutline)
+                paper->paperOutline.append(paperOutline[i]);
+            if (printableArea)
+                paper->printableArea.append(printableArea[i]);
+            if (shadowOutline)
+                paper->shadowOutline.append(shadowOutline[i]);
+        }
+    }
+    m_properties.putAt(L"PaperInfo", paper);
 }
 
 void PvGsDeviceImpl::setBackgroundColor(unsigned int color)
