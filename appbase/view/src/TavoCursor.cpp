@@ -5,12 +5,12 @@
 
 #include "ITavoScreenRenderer.h"
 #include "ITavoViewport.h"
-#include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
+#include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvUser32.h"
 #include "TavoDocContext.h"
@@ -43,11 +43,19 @@ LONG cursorAdd(LONG a, LONG b)
     return cursorPixel(double(a) + double(b));
 }
 
+// Reads the system variable name into value; false when there is no such variable or it cannot
+// be read.
+bool cursorReadVar(const wchar_t *name, resbuf &value)
+{
+    const PvSysvarLink *row = tavoFindSysvar(name);
+    return row && tavoGetSysvarValue(row, &value);
+}
+
 // An integer system variable, or fallback when it cannot be read as one.
 int cursorIntVar(const wchar_t *name, int fallback)
 {
     resbuf value{};
-    if (ktedGetVar(name, &value) != RTNORM)
+    if (!cursorReadVar(name, value))
         return fallback;
     switch (value.restype) {
     case RTSHORT:
@@ -62,7 +70,7 @@ int cursorIntVar(const wchar_t *name, int fallback)
 double cursorRealVar(const wchar_t *name, double fallback)
 {
     resbuf value{};
-    if (ktedGetVar(name, &value) != RTNORM)
+    if (!cursorReadVar(name, value))
         return fallback;
     if (value.restype == RTREAL || value.restype == RTANG)
         return std::isfinite(value.resval.rreal) ? value.resval.rreal : fallback;
@@ -72,7 +80,7 @@ double cursorRealVar(const wchar_t *name, double fallback)
 KtGeVector3d cursorVectorVar(const wchar_t *name, const KtGeVector3d &fallback)
 {
     resbuf value{};
-    if (ktedGetVar(name, &value) != RTNORM || value.restype != RT3DPOINT)
+    if (!cursorReadVar(name, value) || value.restype != RT3DPOINT)
         return fallback;
     const KtGeVector3d v(value.resval.rpoint[0], value.resval.rpoint[1], value.resval.rpoint[2]);
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
@@ -146,7 +154,7 @@ int TavoCursorDrawable::draw(const ITavoGsView *view, const ITavoViewport *viewp
 {
     if (!renderer)
         return 0;
-    m_savedDrawMode = renderer->setDrawMode(renderer->drawMode() | 4u);
+    m_savedDrawMode = renderer->setDrawMode(renderer->drawMode() | 2u);
     m_savedColor = renderer->setStrockColor(0xFFFFFFu);
     m_savedLineType = renderer->setStrockLineType(0);
     m_savedLineWidth = renderer->setStrockLineWidth(1);
