@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "CGrDrawSurface.h"
+
 namespace {
 
 // The snap harness's graphics with what the cursor asks of its view: a device rectangle of the
@@ -378,6 +380,33 @@ TEST_F(TavoCursorTest, DrawingTwiceRestoresEveryPixel)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(image.pixel(x, y), original.pixel(x, y)) << x << "," << y;
     }
+}
+
+// The software surface's exclusive-or mode with the cursor's strokes: the alpha byte stays
+// opaque and a second pass restores the buffer.
+TEST_F(TavoCursorTest, SoftwareSurfaceXorKeepsAlphaAndUndoesItself)
+{
+    cursor.draw(60, 50, false);
+    const auto drawn = strokes();
+    ASSERT_EQ(drawn.size(), 3u);
+
+    const int w = 120;
+    const int h = 100;
+    std::vector<unsigned char> buffer(std::size_t(w * h * 4));
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = (i % 4 == 3) ? 0xFF : static_cast<unsigned char>(i * 7);
+    const std::vector<unsigned char> original = buffer;
+
+    CGrDrawSurfaceFor4ByteDepth surface(buffer.data(), w, h);
+    surface.setDrawMode(CGrDrawSurface::kXorMode);
+    for (const auto &stroke : drawn)
+        surface.Polyline(stroke.points.data(), int(stroke.points.size()), stroke.colour);
+    EXPECT_NE(buffer, original);
+    for (std::size_t i = 3; i < buffer.size(); i += 4)
+        ASSERT_EQ(buffer[i], 0xFF) << i;
+    for (const auto &stroke : drawn)
+        surface.Polyline(stroke.points.data(), int(stroke.points.size()), stroke.colour);
+    EXPECT_EQ(buffer, original);
 }
 
 // Run under Xvfb with a 1920 x 1080 screen (registered as a test of its own, filtered to the
