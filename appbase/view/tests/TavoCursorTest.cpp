@@ -13,6 +13,7 @@
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvUser32.h"
+#include "TavoNameToRegVarLink.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 
@@ -302,6 +303,24 @@ TEST_F(TavoCursorTest, HairLengthFollowsCursorsizeOfTheDisplay)
         EXPECT_EQ(y[1].y, -c.half) << c.size;
         cursor.setGraphicsUpdate();
     }
+}
+
+TEST_F(TavoCursorTest, TheTintOptionGivesEachHairItsOwnColour)
+{
+    const short saved = g_reg_PV_USECROSSTAIN;
+    g_reg_PV_USECROSSTAIN = 1;
+    cursorGraphics.background = 0x102030;
+    cursor.invalidateCursor();
+    cursor.draw(100, 100, false);
+    g_reg_PV_USECROSSTAIN = saved;
+    EXPECT_TRUE(cursor.crossHair().tinted());
+    const auto drawn = strokes();
+    ASSERT_EQ(drawn.size(), 4u) << "three hairs and the pick box";
+    // On the background the hairs show red, green and blue; the box keeps the plain colour.
+    EXPECT_EQ(drawn[0].colour ^ 0x102030u, 0x0000FFu);
+    EXPECT_EQ(drawn[1].colour ^ 0x102030u, 0x00FF00u);
+    EXPECT_EQ(drawn[2].colour ^ 0x102030u, 0xFF0000u);
+    EXPECT_EQ(drawn[3].colour, 0x102030u ^ 0xFFFFFFu);
 }
 
 // The cross-hair painted by the graphics system's Qt renderer into an image with a pattern of
