@@ -130,10 +130,12 @@ void cursorStretch(KtGePoint3d &p, KtGePoint3d &q, bool whole)
     q.z += grow(p.z - q.z);
 }
 
-tagPOINT cursorScreenOffset(const ITavoViewport &viewport, const KtGePoint3d &ucs)
+// The screen offset of the UCS point ucs from the screen point centre.
+tagPOINT cursorScreenOffset(const ITavoViewport &viewport, const KtGePoint3d &ucs,
+                            const KtGePoint3d &centre)
 {
     const KtGePoint3d s = viewport.ucs2scs(ucs);
-    return tagPOINT{cursorPixel(s.x), cursorPixel(s.y)};
+    return tagPOINT{cursorPixel(s.x - centre.x), cursorPixel(s.y - centre.y)};
 }
 
 } // namespace
@@ -355,12 +357,16 @@ void TavoCursorCrossHair::regenerate(KtGsView *gsView, const ITavoViewport *view
             cursorStretch(z1, z2, true);
     }
 
-    m_line1[0] = cursorScreenOffset(vp, x1);
-    m_line1[1] = cursorScreenOffset(vp, x2);
-    m_line2[0] = cursorScreenOffset(vp, y1);
-    m_line2[1] = cursorScreenOffset(vp, y2);
-    m_line3[0] = cursorScreenOffset(vp, z1);
-    m_line3[1] = cursorScreenOffset(vp, z2);
+    // The offsets are taken from where o itself lands: the screen origin in a plan view, but
+    // not always in a 3D view, where o lies on the UCS plane and the screen point it came from
+    // need not.
+    const KtGePoint3d centre = vp.ucs2scs(origin);
+    m_line1[0] = cursorScreenOffset(vp, x1, centre);
+    m_line1[1] = cursorScreenOffset(vp, x2, centre);
+    m_line2[0] = cursorScreenOffset(vp, y1, centre);
+    m_line2[1] = cursorScreenOffset(vp, y2, centre);
+    m_line3[0] = cursorScreenOffset(vp, z1, centre);
+    m_line3[1] = cursorScreenOffset(vp, z2, centre);
 
     // Equal colours would make the hairs invisible: they invert the screen as the box does.
     const std::uint32_t hair = mask != 0 ? mask : m_plainColor;

@@ -10,6 +10,7 @@
 #include "PvGsTestFakes.h"
 #include "PvQtPainterWrapper.h"
 #include "PvSnapHarness.h"
+#include "PvSnapRealView.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvUser32.h"
@@ -451,4 +452,127 @@ TEST_F(TavoCursorTest, DisplayCursorsizeFiveOnA1920PixelScreenIs48PixelsEachSide
     EXPECT_EQ(drawn[0].points[1].x, 200 - 48);
     EXPECT_EQ(drawn[1].points[0].y, 150 + 48);
     EXPECT_EQ(drawn[1].points[1].y, 150 - 48);
+}
+
+namespace {
+
+// The real view's graphics with the field height and viewport test of the real view.
+class CursorRealGraphics : public PvSnapRealGraphics
+{
+public:
+    double viewFieldHeight(const KtGsView *which) const override
+    {
+        const PvGsViewImpl *view = realView(which);
+        return view ? view->fieldHeight() : 0.0;
+    }
+
+    bool pointInViewport(const KtGsView *which, const KtGePoint2d &point) const override
+    {
+        const PvGsViewImpl *view = realView(which);
+        return view && view->pointInViewport(point);
+    }
+};
+
+class TavoCursorRealViewTest : public PvSnapRealView
+{
+public:
+    bool show(const std::string &name)
+    {
+        if (!load(name))
+            return false;
+        graphics3.scene = real.scene;
+        graphics3.database = real.database;
+        graphics3.width = real.width;
+        graphics3.height = real.height;
+        doc->view->graphics = &graphics3;
+        return true;
+    }
+
+    void lookFrom(const KtGeVector3d &direction, const KtGeVector3d &up)
+    {
+        PvGsViewImpl *view = scene->view.get();
+        const KtGePoint3d target = view->target();
+        view->setView(target + direction * 100.0, target, up, view->fieldWidth(),
+                      view->fieldHeight());
+    }
+
+    std::vector<RecordingScreenRenderer::Stroke> paint(int x, int y)
+    {
+        cursor.invalidateCursor();
+        cursor.draw(x, y, false);
+        std::vector<RecordingScreenRenderer::Stroke> taken;
+        taken.swap(graphics3.renderer.strokes);
+        cursor.setGraphicsUpdate();
+        return taken;
+    }
+
+    CursorRealGraphics graphics3;
+    TavoCursor cursor;
+};
+
+constexpr const char *kCursorRealDrawing = "dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
+
+} // namespace
+
+TEST_F(TavoCursorRealViewTest, PlanViewHairsArePlainAndAShareOfTheDisplay)
+{
+    if (!show(kCursorRealDrawing))
+        GTEST_SKIP() << "corpus drawing missing";
+    const auto drawn = paint(640, 512);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_FALSE(cursor.crossHair().show3d());
+    const int display = std::max(GetSystemMetrics(16), GetSystemMetrics(17));
+    resbuf size{};
+    ASSERT_TRUE(tavoGetSysvarValue(tavoFindSysvar(L"CURSORSIZE"), &size));
+    ASSERT_LT(size.resval.rint, 100);
+    const double half = display * size.resval.rint / 200.0;
+    const tagPOINT *x = cursor.crossHair().line(0);
+    const tagPOINT *y = cursor.crossHair().line(1);
+    EXPECT_NEAR(std::abs(x[0].x - x[1].x), 2 * half, 2.0);
+    EXPECT_NEAR(std::abs(y[0].y - y[1].y), 2 * half, 2.0);
+    EXPECT_EQ(x[0].y, x[1].y);
+    EXPECT_EQ(y[0].x, y[1].x);
+    EXPECT_EQ(drawn[0].colour, cursor.crossHair().plainColor());
+}
+
+TEST_F(TavoCursorRealViewTest, LookingAlongXDrawsTheYAndZHairs)
+{
+    if (!show(kCursorRealDrawing))
+        GTEST_SKIP() << "corpus drawing missing";
+    lookFrom(KtGeVector3d(1, 0, 0), KtGeVector3d(0, 0, 1));
+    const auto drawn = paint(640, 512);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_FALSE(cursor.crossHair().show3d());
+    // The Y hair lies across the screen, the Z hair up it.
+    EXPECT_EQ(drawn[0].points[0].y, drawn[0].points[1].y);
+    EXPECT_NE(drawn[0].points[0].x, drawn[0].points[1].x);
+    EXPECT_EQ(drawn[1].points[0].x, drawn[1].points[1].x);
+    EXPECT_NE(drawn[1].points[0].y, drawn[1].points[1].y);
+}
+
+TEST_F(TavoCursorRealViewTest, ASouthEastViewShowsThreeTintedHairsLongerOnThePositiveSide)
+{
+    if (!show(kCursorRealDrawing))
+        GTEST_SKIP() << "corpus drawing missing";
+    lookFrom(KtGeVector3d(1, -1, 1).normal(), KtGeVector3d(-1, 1, 2).normal());
+    const auto drawn = paint(640, 512);
+    ASSERT_EQ(drawn.size(), 4u) << "three hairs and the pick box";
+    EXPECT_TRUE(cursor.crossHair().show3d());
+    const std::uint32_t bk = graphics3.getBKGColor(true) & 0xFFFFFFu;
+    EXPECT_EQ(drawn[0].colour ^ bk, 0x0000FFu);
+    EXPECT_EQ(drawn[1].colour ^ bk, 0x00FF00u);
+    EXPECT_EQ(drawn[2].colour ^ bk, 0xFF0000u);
+    // The X and Y hairs; the Z hair's growth is truncated to whole drawing units, which a
+    // drawing of small units does not reach.
+    for (int i = 0; i < 2; ++i) {
+        const tagPOINT *hair = cursor.crossHair().line(i);
+        const double positive = std::hypot(double(hair[0].x), double(hair[0].y));
+        const double negative = std::hypot(double(hair[1].x), double(hair[1].y));
+        EXPECT_GT(positive, negative) << "hair " << i;
+    }
+    // Every hair passes through the cursor position.
+    for (int i = 0; i < 3; ++i) {
+        const tagPOINT *hair = cursor.crossHair().line(i);
+        EXPECT_LE(double(hair[0].x) * hair[1].x + double(hair[0].y) * hair[1].y, 0.0) << i;
+    }
 }
