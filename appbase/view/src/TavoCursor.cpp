@@ -48,7 +48,7 @@ LONG cursorAdd(LONG a, LONG b)
 bool cursorReadVar(const wchar_t *name, resbuf &value)
 {
     const PvSysvarLink *row = tavoFindSysvar(name);
-    return row && tavoGetSysvarValue(row, &value);
+    return row && tavoGetSysvar(row, &value, false) == RTNORM;
 }
 
 // An integer system variable, or fallback when it cannot be read as one.
@@ -288,9 +288,13 @@ void TavoCursorCrossHair::regenerate(KtGsView *gsView, const ITavoViewport *view
     static const ITavoViewport kIdentityViewport;
     const ITavoViewport &vp = viewport ? *viewport : kIdentityViewport;
 
-    const int snapStyle = cursorIntVar(L"SNAPSTYL", 0);
-    const int isoPair = cursorIntVar(L"SNAPISOPAIR", 0);
-    const double snapAngle = cursorRealVar(L"SNAPANG", 0.0);
+    // SNAPSTYL, SNAPISOPAIR and SNAPANG are settings of the view, asked of the graphics.
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    const int snapStyle = graphics && gsView ? graphics->snapStyle(gsView) : 0;
+    const int isoPair = graphics && gsView ? graphics->snapIsoPair(gsView) : 0;
+    double snapAngle = graphics && gsView ? graphics->snapAngle(gsView) : 0.0;
+    if (!std::isfinite(snapAngle))
+        snapAngle = 0.0;
     const int cursorSize = cursorIntVar(L"CURSORSIZE", 7);
     const int tileMode = cursorIntVar(L"TILEMODE", 1);
     const KtGeVector3d yDir = cursorVectorVar(L"UCSYDIR", KtGeVector3d::kYAxis);
@@ -311,7 +315,6 @@ void TavoCursorCrossHair::regenerate(KtGsView *gsView, const ITavoViewport *view
     m_show3d = flatAngle && !(cursorAlongAxis(viewDir) && cursorAlongAxis(xDir));
     m_tinted = cursorRegSwitch(tileMode != 0 ? L"_PV_USECROSSTAIN" : L"_PV_PSUSECROSSTAIN");
 
-    TavoGraphics *graphics = tavoGetActiveGraphics();
     const bool modelSpace = tileMode != 0;
     const std::uint32_t cross =
             (graphics ? graphics->getUseCrossColor(modelSpace) : 0xFFFFFFu) & 0xFFFFFFu;
@@ -402,7 +405,9 @@ int TavoCursorCrossHair::subDraw(const ITavoGsView *view, const ITavoViewport *v
     KtGsDCRect rect;
     if (deviceRect(rect) && rect.m_min.x < m_x && m_x < rect.m_max.x && rect.m_min.y < m_y
         && m_y < rect.m_max.y) {
-        if (cursorIntVar(L"SNAPSTYL", 0) != 0 || m_show3d || m_tinted) {
+        TavoGraphics *graphics = tavoGetActiveGraphics();
+        const int snapStyle = graphics && m_gsView ? graphics->snapStyle(m_gsView) : 0;
+        if (snapStyle != 0 || m_show3d || m_tinted) {
             (void)renderer->setStrockColor(m_line1Color);
             (void)renderer->polyline(hair1, 2);
             (void)renderer->setStrockColor(m_line2Color);

@@ -471,6 +471,18 @@ public:
         const PvGsViewImpl *view = realView(which);
         return view && view->pointInViewport(point);
     }
+
+    int snapStyle(const KtGsView *which) const override
+    {
+        const PvGsViewImpl *view = realView(which);
+        return view ? view->snapStyle() : 0;
+    }
+
+    int snapIsoPair(const KtGsView *which) const override
+    {
+        const PvGsViewImpl *view = realView(which);
+        return view ? view->snapPair() : 0;
+    }
 };
 
 class TavoCursorRealViewTest : public PvSnapRealView
@@ -574,5 +586,41 @@ TEST_F(TavoCursorRealViewTest, ASouthEastViewShowsThreeTintedHairsLongerOnThePos
     for (int i = 0; i < 3; ++i) {
         const tagPOINT *hair = cursor.crossHair().line(i);
         EXPECT_LE(double(hair[0].x) * hair[1].x + double(hair[0].y) * hair[1].y, 0.0) << i;
+    }
+}
+
+TEST_F(TavoCursorRealViewTest, IsometricPlanesTurnTheHairs)
+{
+    if (!show(kCursorRealDrawing))
+        GTEST_SKIP() << "corpus drawing missing";
+    // SNAPSTYL and SNAPISOPAIR are the active view's.
+    PvGsViewImpl *view = scene->view.get();
+
+    struct Case
+    {
+        short pair;
+        double xAngle;
+        double yAngle;
+    };
+
+    // Left, top and right planes: the two hairs' directions in degrees, up the screen positive.
+    const Case cases[] = {{0, 150, 90}, {1, 150, 30}, {2, 30, 90}};
+    view->setSnapStyle(1);
+    for (const Case &c : cases) {
+        view->setSnapPair(c.pair);
+        const auto drawn = paint(640, 512);
+        ASSERT_EQ(drawn.size(), 4u) << c.pair;
+        auto angle = [](const tagPOINT *hair) {
+            const double degrees =
+                    std::atan2(-double(hair[0].y - hair[1].y), double(hair[0].x - hair[1].x))
+                    * 180.0 / 3.14159265358979323846;
+            return std::fmod(degrees + 360.0, 180.0);
+        };
+        EXPECT_NEAR(angle(cursor.crossHair().line(0)), c.xAngle, 1.5) << c.pair;
+        EXPECT_NEAR(angle(cursor.crossHair().line(1)), c.yAngle, 1.5) << c.pair;
+        const tagPOINT *z = cursor.crossHair().line(2);
+        EXPECT_TRUE(z[0].x == z[1].x && z[0].y == z[1].y) << "no Z hair";
+        const std::uint32_t bk = graphics3.getBKGColor(true) & 0xFFFFFFu;
+        EXPECT_EQ(drawn[0].colour ^ bk, 0x0000FFu);
     }
 }
