@@ -117,7 +117,7 @@ private:
 };
 
 // The half size of a five-point box stroke around (x, y), or -1 when the stroke is not one.
-int boxHalfSize(const RecordingScreenRenderer::Stroke &stroke, int x, int y)
+int cursorBoxHalfSize(const RecordingScreenRenderer::Stroke &stroke, int x, int y)
 {
     if (stroke.points.size() != 5)
         return -1;
@@ -141,7 +141,7 @@ TEST_F(TavoCursorTest, PickBoxIsAtLeastTwoPixelsEachSide)
         cursor.draw(100, 80, false);
         const auto drawn = strokes();
         ASSERT_EQ(drawn.size(), 1u) << c.first;
-        EXPECT_EQ(boxHalfSize(drawn[0], 100, 80), c.second) << c.first;
+        EXPECT_EQ(cursorBoxHalfSize(drawn[0], 100, 80), c.second) << c.first;
         EXPECT_TRUE(drawn[0].drawMode & 2u) << "drawn by exclusive-or";
         cursor.erase(100, 80);
         (void)strokes();
@@ -243,7 +243,7 @@ TEST_F(TavoCursorTest, TheApertureBoxShowsOnlyWithApboxAndRunningSnaps)
         const auto drawn = strokes();
         ASSERT_EQ(drawn.size(), c.box ? 3u : 2u) << c.apbox << " " << c.osmode;
         if (c.box)
-            EXPECT_EQ(boxHalfSize(drawn[2], 100, 100), 7);
+            EXPECT_EQ(cursorBoxHalfSize(drawn[2], 100, 100), 7);
         cursor.setGraphicsUpdate();
     }
 }
