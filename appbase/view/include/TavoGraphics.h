@@ -646,6 +646,8 @@ public:
     /// The cross-hair colour of model space (true) or of paper space as 0x00BBGGRR; the cursor
     /// colour here.
     virtual std::uint32_t getUseCrossColor(bool modelSpace) const;
+    /// view's isometric snap plane (SNAPISOPAIR: 0 left, 1 top, 2 right); 0 here.
+    virtual int snapIsoPair(const KtGsView *view) const;
     // (D) end
 
     // (E)

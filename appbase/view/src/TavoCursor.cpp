@@ -5,12 +5,12 @@
 
 #include "ITavoScreenRenderer.h"
 #include "ITavoViewport.h"
-#include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
+#include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvUser32.h"
 #include "TavoDocContext.h"
@@ -43,11 +43,19 @@ LONG cursorAdd(LONG a, LONG b)
     return cursorPixel(double(a) + double(b));
 }
 
+// Reads the system variable name into value; false when there is no such variable or it cannot
+// be read.
+bool cursorReadVar(const wchar_t *name, resbuf &value)
+{
+    const PvSysvarLink *row = tavoFindSysvar(name);
+    return row && tavoGetSysvar(row, &value, false) == RTNORM;
+}
+
 // An integer system variable, or fallback when it cannot be read as one.
 int cursorIntVar(const wchar_t *name, int fallback)
 {
     resbuf value{};
-    if (ktedGetVar(name, &value) != RTNORM)
+    if (!cursorReadVar(name, value))
         return fallback;
     switch (value.restype) {
     case RTSHORT:
@@ -62,7 +70,7 @@ int cursorIntVar(const wchar_t *name, int fallback)
 double cursorRealVar(const wchar_t *name, double fallback)
 {
     resbuf value{};
-    if (ktedGetVar(name, &value) != RTNORM)
+    if (!cursorReadVar(name, value))
         return fallback;
     if (value.restype == RTREAL || value.restype == RTANG)
         return std::isfinite(value.resval.rreal) ? value.resval.rreal : fallback;
@@ -72,7 +80,7 @@ double cursorRealVar(const wchar_t *name, double fallback)
 KtGeVector3d cursorVectorVar(const wchar_t *name, const KtGeVector3d &fallback)
 {
     resbuf value{};
-    if (ktedGetVar(name, &value) != RTNORM || value.restype != RT3DPOINT)
+    if (!cursorReadVar(name, value) || value.restype != RT3DPOINT)
         return fallback;
     const KtGeVector3d v(value.resval.rpoint[0], value.resval.rpoint[1], value.resval.rpoint[2]);
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
@@ -122,10 +130,12 @@ void cursorStretch(KtGePoint3d &p, KtGePoint3d &q, bool whole)
     q.z += grow(p.z - q.z);
 }
 
-tagPOINT cursorScreenOffset(const ITavoViewport &viewport, const KtGePoint3d &ucs)
+// The screen offset of the UCS point ucs from the screen point centre.
+tagPOINT cursorScreenOffset(const ITavoViewport &viewport, const KtGePoint3d &ucs,
+                            const KtGePoint3d &centre)
 {
     const KtGePoint3d s = viewport.ucs2scs(ucs);
-    return tagPOINT{cursorPixel(s.x), cursorPixel(s.y)};
+    return tagPOINT{cursorPixel(s.x - centre.x), cursorPixel(s.y - centre.y)};
 }
 
 } // namespace
@@ -146,7 +156,7 @@ int TavoCursorDrawable::draw(const ITavoGsView *view, const ITavoViewport *viewp
 {
     if (!renderer)
         return 0;
-    m_savedDrawMode = renderer->setDrawMode(renderer->drawMode() | 4u);
+    m_savedDrawMode = renderer->setDrawMode(renderer->drawMode() | 2u);
     m_savedColor = renderer->setStrockColor(0xFFFFFFu);
     m_savedLineType = renderer->setStrockLineType(0);
     m_savedLineWidth = renderer->setStrockLineWidth(1);
@@ -278,9 +288,13 @@ void TavoCursorCrossHair::regenerate(KtGsView *gsView, const ITavoViewport *view
     static const ITavoViewport kIdentityViewport;
     const ITavoViewport &vp = viewport ? *viewport : kIdentityViewport;
 
-    const int snapStyle = cursorIntVar(L"SNAPSTYL", 0);
-    const int isoPair = cursorIntVar(L"SNAPISOPAIR", 0);
-    const double snapAngle = cursorRealVar(L"SNAPANG", 0.0);
+    // SNAPSTYL, SNAPISOPAIR and SNAPANG are settings of the view, asked of the graphics.
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    const int snapStyle = graphics && gsView ? graphics->snapStyle(gsView) : 0;
+    const int isoPair = graphics && gsView ? graphics->snapIsoPair(gsView) : 0;
+    double snapAngle = graphics && gsView ? graphics->snapAngle(gsView) : 0.0;
+    if (!std::isfinite(snapAngle))
+        snapAngle = 0.0;
     const int cursorSize = cursorIntVar(L"CURSORSIZE", 7);
     const int tileMode = cursorIntVar(L"TILEMODE", 1);
     const KtGeVector3d yDir = cursorVectorVar(L"UCSYDIR", KtGeVector3d::kYAxis);
@@ -301,7 +315,6 @@ void TavoCursorCrossHair::regenerate(KtGsView *gsView, const ITavoViewport *view
     m_show3d = flatAngle && !(cursorAlongAxis(viewDir) && cursorAlongAxis(xDir));
     m_tinted = cursorRegSwitch(tileMode != 0 ? L"_PV_USECROSSTAIN" : L"_PV_PSUSECROSSTAIN");
 
-    TavoGraphics *graphics = tavoGetActiveGraphics();
     const bool modelSpace = tileMode != 0;
     const std::uint32_t cross =
             (graphics ? graphics->getUseCrossColor(modelSpace) : 0xFFFFFFu) & 0xFFFFFFu;
@@ -347,12 +360,16 @@ void TavoCursorCrossHair::regenerate(KtGsView *gsView, const ITavoViewport *view
             cursorStretch(z1, z2, true);
     }
 
-    m_line1[0] = cursorScreenOffset(vp, x1);
-    m_line1[1] = cursorScreenOffset(vp, x2);
-    m_line2[0] = cursorScreenOffset(vp, y1);
-    m_line2[1] = cursorScreenOffset(vp, y2);
-    m_line3[0] = cursorScreenOffset(vp, z1);
-    m_line3[1] = cursorScreenOffset(vp, z2);
+    // The offsets are taken from where o itself lands: the screen origin in a plan view, but
+    // not always in a 3D view, where o lies on the UCS plane and the screen point it came from
+    // need not.
+    const KtGePoint3d centre = vp.ucs2scs(origin);
+    m_line1[0] = cursorScreenOffset(vp, x1, centre);
+    m_line1[1] = cursorScreenOffset(vp, x2, centre);
+    m_line2[0] = cursorScreenOffset(vp, y1, centre);
+    m_line2[1] = cursorScreenOffset(vp, y2, centre);
+    m_line3[0] = cursorScreenOffset(vp, z1, centre);
+    m_line3[1] = cursorScreenOffset(vp, z2, centre);
 
     // Equal colours would make the hairs invisible: they invert the screen as the box does.
     const std::uint32_t hair = mask != 0 ? mask : m_plainColor;
@@ -388,7 +405,9 @@ int TavoCursorCrossHair::subDraw(const ITavoGsView *view, const ITavoViewport *v
     KtGsDCRect rect;
     if (deviceRect(rect) && rect.m_min.x < m_x && m_x < rect.m_max.x && rect.m_min.y < m_y
         && m_y < rect.m_max.y) {
-        if (cursorIntVar(L"SNAPSTYL", 0) != 0 || m_show3d || m_tinted) {
+        TavoGraphics *graphics = tavoGetActiveGraphics();
+        const int snapStyle = graphics && m_gsView ? graphics->snapStyle(m_gsView) : 0;
+        if (snapStyle != 0 || m_show3d || m_tinted) {
             (void)renderer->setStrockColor(m_line1Color);
             (void)renderer->polyline(hair1, 2);
             (void)renderer->setStrockColor(m_line2Color);

@@ -1246,6 +1246,11 @@ std::uint32_t TavoGraphics::getUseCrossColor(bool) const
     return cursorColor();
 }
 
+int TavoGraphics::snapIsoPair(const KtGsView *) const
+{
+    return 0;
+}
+
 // (D) end
 
 // (E)

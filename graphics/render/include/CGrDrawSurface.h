@@ -102,7 +102,7 @@ public:
     ~CGrDrawSurfaceFor4ByteDepth() override;
 
     void Polyline(const tagPOINT *points, int count, unsigned int color) override;
-    /// Copy mode writes the prepared colour; XOR mode XORs the unprepared word, so the alpha
+    /// Copy mode writes the prepared colour; XOR mode XORs its colour channels, so the alpha
     /// byte stays.
     void PointOut(int x, int y, unsigned int color) override;
     void LineDraw(int x1, int y1, int x2, int y2, unsigned int color) override;

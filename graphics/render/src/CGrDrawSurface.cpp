@@ -369,8 +369,10 @@ void CGrDrawSurfaceFor4ByteDepth::SetXDirection(int direction)
 void CGrDrawSurfaceFor4ByteDepth::SetPixel(unsigned int color)
 {
     std::uint32_t *p = reinterpret_cast<std::uint32_t *>(m_pCurrent);
+    // XOR works on the colour channels only: the alpha byte stays opaque, so that drawing the
+    // same thing twice gives the pixels back bit for bit.
     if (isXorMode())
-        *p ^= color;
+        *p ^= color & 0x00FFFFFFu;
     else
         *p = color;
 }
@@ -379,12 +381,12 @@ void CGrDrawSurfaceFor4ByteDepth::PointOut(int x, int y, unsigned int color)
 {
     if (!isOnSurface(x, y))
         return;
+    PrePareClr(color);
     if (isXorMode()) {
         SetPos(x, y);
         SetPixel(color);
         return;
     }
-    PrePareClr(color);
     reinterpret_cast<std::uint32_t *>(m_pBuffer)[static_cast<std::ptrdiff_t>(y) * m_width + x] =
             color;
 }
@@ -413,7 +415,7 @@ void CGrDrawSurfaceFor4ByteDepth::VerticalLineDraw(int x, int y, int, int dy, un
     const int n = std::abs(dy);
     if (isXorMode()) {
         for (int i = 0; i <= n; ++i, p += step)
-            *p ^= color;
+            *p ^= color & 0x00FFFFFFu;
     } else {
         for (int i = 0; i <= n; ++i, p += step)
             *p = color;
@@ -430,7 +432,7 @@ void CGrDrawSurfaceFor4ByteDepth::DiagonalLineDraw(int x, int y, int dx, int dy,
     const int n = std::abs(dx);
     if (isXorMode()) {
         for (int i = 0; i <= n; ++i, p += step)
-            *p ^= color;
+            *p ^= color & 0x00FFFFFFu;
     } else {
         for (int i = 0; i <= n; ++i, p += step)
             *p = color;

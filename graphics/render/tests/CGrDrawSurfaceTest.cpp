@@ -120,14 +120,17 @@ TEST(CGrDrawSurface, FourByteColoursAndXor)
     EXPECT_EQ(bytes[2], 255);
     EXPECT_EQ(bytes[3], 255);
 
-    // XOR: a point XORs the unprepared word (alpha kept), a line the prepared one.
+    // XOR: points and lines XOR the colour channels of the prepared colour; alpha stays 0xFF.
     canvas.pixels[1] = 0xFF000000u;
+    canvas.pixels[2] = 0xFF000000u;
     canvas.pixels[Canvas32::kWidth + 1] = 0xFF000000u;
     surface.setDrawMode(CGrDrawSurface::kXorMode);
     surface.PointOut(1, 0, 0x00FFFFFF);
+    surface.PointOut(2, 0, 0x000000FF);
     surface.LineDraw(1, 1, 1, 1, 0x00FFFFFF);
     EXPECT_EQ(canvas.at(1, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(canvas.at(1, 1), 0x00FFFFFFu);
+    EXPECT_EQ(canvas.at(2, 0), 0xFFFF0000u) << "red, as in copy mode";
+    EXPECT_EQ(canvas.at(1, 1), 0xFFFFFFFFu);
 }
 
 TEST(CGrDrawSurface, XorPolylineWritesInnerVerticesTwice)
