@@ -1,6 +1,8 @@
 // The graphics of a drawing view as the document code reaches it.
 #pragma once
 
+#include "KtArray.h"
+#include "KtDbObjectId.h"
 #include "PvAppBaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -13,7 +15,6 @@ class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
 class KtDbDatabase;
 class KtDbEntity;
-class KtDbObjectId;
 class KtDbUCSInfo;
 class KtGeMatrix3d;
 class KtGePoint2d;
@@ -74,7 +75,7 @@ public:
     /// The grip manager's hit test at the screen position (x, y) of view, within aperture
     /// pixels: the number of grips hit, 0 here.
     virtual int hitTestGrips(KtGsView *view, double x, double y, int aperture);
-    /// Takes the grips off the views; nothing here.
+    /// Takes the grips off the views: the grip manager's clear, when there is one.
     virtual void clearGrips();
     /// Marks the views for a redraw (all viewports, regenerate); nothing here.
     virtual void invalidate(bool redraw, bool allViewports, bool regenerate);
@@ -148,8 +149,9 @@ public:
     virtual void autoRepairScreen(const KtGsDCRect *rect);
     /// Repairs rect of the screen (null: the whole screen) at once; nothing here.
     virtual void repairScreenRectC(const KtGsDCRect *rect);
-    /// Moves the screen position onto a grip near it, writing the grip's world point to
-    /// gripPoint when given; whether it moved. False here.
+    /// Moves the screen position onto the grip of the active view within 6 pixels of it, writing
+    /// the grip's world point to gripPoint when given; whether it moved. False, the point
+    /// unchanged, without grip manager, grips, active view or a grip hit.
     virtual bool gripMagnetic(KtGePoint2d &screenPoint, KtGePoint3d *gripPoint);
     /// Tells the grip manager whether the cursor was drawn onto a grip; whether the screen needs
     /// repair. False here.
@@ -252,11 +254,14 @@ public:
     // Entity selection of the selection modes and the pickfirst processor. Points are in the
     // active viewport's UCS, except the parameter's, which are in the view's selection
     // coordinates; every hit is appended to set with how it was selected.
-    /// Selects the entities entirely inside the window of corner1 and corner2 (inside true), or
-    /// those the window crosses or holds (inside false), into set; whether the view could
-    /// select. False here.
+    /// Selects into set, in the active view, the entities entirely inside the window of corner1
+    /// and corner2 when the window was dragged to the right (in the viewport's regular plane),
+    /// else those it crosses or holds; each hit records a window (type 2, flag 1 when crossing)
+    /// with both corners in world coordinates, and the members of hit groups and hatches
+    /// follow. useInterrupter hands the window-select interrupter to the view. False without an
+    /// active view, when a corner cannot be converted or when the view could not select.
     virtual bool windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
-                              TavoSelectSet *set, bool inside);
+                              TavoSelectSet *set, bool useInterrupter);
     /// Selects what a pick at point hits, within the parameter's sub-entity and nested flags,
     /// into set: every entity under the pick box when multiple is true, else the one nearest
     /// the point. Whether the view could select; false here.
@@ -264,7 +269,7 @@ public:
                               TavoSelectSet *set, bool multiple);
     /// Selects by the parameter's geometry (window, polygon, fence or circle, inside or
     /// crossing) into set; a box (mode 3) selects inside when its second point lies right of
-    /// the first, else crossing. Whether the view could select; false here.
+    /// the first, else crossing. Whether the active view could select; false without one.
     virtual bool selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
                                    bool multiple);
     /// The candidates under the cursor that the hover highlighting collected, which pickEntity
@@ -354,6 +359,21 @@ public:
     // (D) end
 
     // (E)
+    /// Searches the active view for the entities under the cursor box around the device point
+    /// (x, y), in draw order, into ids, and keeps the point and ids as the cycling candidates
+    /// whether or not anything was hit; whether something was hit. False without an active
+    /// view (always, here).
+    virtual bool _hoverHLSel(int x, int y, KtArray<KtDbObjectId> &ids);
+    /// Picks in the viewport under pickPoint (UCS of the active viewport) as seen through view:
+    /// the topmost GS view of the display device at that point answers viewportId and selects
+    /// the entity under a box of PICKBOX pixels (0 taken as 5) into set. False when view is null
+    /// or no GS view lies under the point; true otherwise, also when nothing was hit. False
+    /// here.
+    virtual bool pickEntityInViewPort(ITavoGsView *view, const KtGePoint3d &pickPoint,
+                                      TavoSelectSet *set, KtDbObjectId &viewportId,
+                                      ITavoProcInterrupter *interrupter);
+    /// Lets the grip manager, when there is one, take its grips back to their initial state.
+    virtual void resetGrips();
     // (E) end
 
     // (F)

@@ -1,15 +1,26 @@
 #include "TavoGraphics.h"
 
+#include "ITavoDoEntSelect.h"
 #include "KtDbDatabase.h"
 #include "KtDbLayoutManager.h"
 #include "KtGePoint2d.h"
+#include "PvDoSelectorLink.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsGrip.h"
+#include "PvGsGripManager.h"
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
+#include "TavoEntSelectParameter.h"
+#include "TavoGraphicsProcInter.h"
+#include "TavoNameToRegVarLink.h"
 #include "TavoOSnapManager.h"
+#include "TavoSelectSet.h"
+#include "TavoSelectedEntInfo.h"
 #include "TavoViewport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CTavoDwgDoc.h"
@@ -83,8 +94,6 @@ int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
 {
     return 0;
 }
-
-void TavoGraphics::clearGrips() {}
 
 void TavoGraphics::invalidate(bool, bool, bool) {}
 
@@ -187,11 +196,6 @@ void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
 void TavoGraphics::autoRepairScreen(const KtGsDCRect *) {}
 
 void TavoGraphics::repairScreenRectC(const KtGsDCRect *) {}
-
-bool TavoGraphics::gripMagnetic(KtGePoint2d &, KtGePoint3d *)
-{
-    return false;
-}
 
 bool TavoGraphics::notifyGripMagnet(bool)
 {
@@ -414,18 +418,8 @@ void TavoGraphics::updateAlphaWindowVertexes()
         area->updateAllVertexes();
 }
 
-bool TavoGraphics::windowSelect(const KtGePoint3d &, const KtGePoint3d &, TavoSelectSet *, bool)
-{
-    return false;
-}
-
 bool TavoGraphics::selectByPick(const TavoEntSelectParameter &, const KtGePoint3d &,
                                 TavoSelectSet *, bool)
-{
-    return false;
-}
-
-bool TavoGraphics::selectByParameter(const TavoEntSelectParameter &, TavoSelectSet *, bool)
 {
     return false;
 }
@@ -558,6 +552,199 @@ ITavoGripManager *TavoGraphics::gsGripManager() const
 // (D) end
 
 // (E)
+// Hover highlight, picking, window selection and grips. The active view is the graphics
+// system's PvGsViewImpl behind the active viewport; it is reached through its virtual operations
+// only, so the sanitizer's dynamic type check is left out of these readers (see activeViewNumber).
+namespace {
+
+/// The group and hatch query of the hits the graphics add to a selection set.
+constexpr int kGraphicsSelectGroupQueryFlags = 2048;
+/// PICKBOX 0 picks with this many pixels.
+constexpr int kGraphicsSelectDefaultPickBox = 5;
+/// The tolerance, in pixels, within which the cursor snaps to a grip.
+constexpr double kGraphicsSelectGripTolerance = 6.0;
+
+bool graphicsSelectFinite(const KtGePoint3d &p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+/// A new information record of how the entities were selected; null when the heap is exhausted.
+TavoSelectedEntInfo *graphicsSelectInfo(std::int32_t type, std::int32_t flag,
+                                        const KtGePoint3d *points, int count)
+{
+    TavoSelectedEntInfo *info = TavoSelectedEntInfo::create();
+    if (!info)
+        return nullptr;
+    info->selType = type;
+    info->selMode = flag;
+    info->value = -1;
+    for (int i = 0; i < count; ++i)
+        info->points.push_back(points[i]);
+    return info;
+}
+
+/// A copy of model for one more selected entity; null for a null model.
+TavoSelectedEntInfo *graphicsSelectCopyInfo(const TavoSelectedEntInfo *model)
+{
+    if (!model)
+        return nullptr;
+    return graphicsSelectInfo(model->selType, model->selMode, model->points.asArrayPtr(),
+                              model->points.length());
+}
+
+/// Adds the members of the groups and hatches of what set holds.
+void graphicsSelectAddGroupMembers(TavoSelectSet &set)
+{
+    TavoSelectSet groupSet;
+    KtArray<KtDbObjectId> groupIds(0, 8);
+    ITavoDoEntSelect::_handleGroupAndHatchMembers(set, groupSet, groupIds,
+                                                  kGraphicsSelectGroupQueryFlags);
+}
+
+} // namespace
+
+bool TavoGraphics::_hoverHLSel(int, int, KtArray<KtDbObjectId> &)
+{
+    return false;
+}
+
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGePoint3d &corner1,
+                                                                     const KtGePoint3d &corner2,
+                                                                     TavoSelectSet *set,
+                                                                     bool useInterrupter)
+{
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view || !set)
+        return false;
+    KtGePoint3d rpp[2] = {viewport->ucs2rpp(corner1), viewport->ucs2rpp(corner2)};
+    if (!graphicsSelectFinite(rpp[0]) || !graphicsSelectFinite(rpp[1]))
+        return false;
+    // Dragged to the right: only what lies inside; to the left: what the window crosses.
+    const bool inside = rpp[1].x > rpp[0].x;
+    const KtGePoint3d low(std::min(rpp[0].x, rpp[1].x), std::min(rpp[0].y, rpp[1].y),
+                          std::min(rpp[0].z, rpp[1].z));
+    const KtGePoint3d high(std::max(rpp[0].x, rpp[1].x), std::max(rpp[0].y, rpp[1].y),
+                           std::max(rpp[0].z, rpp[1].z));
+    TavoWindowSelectProcInter interrupter(this);
+    PvVector<PvDoFullSubentPathGsMarker> paths;
+    if (!view->windowSelect(low, high, inside, paths, useInterrupter ? &interrupter : nullptr))
+        return false;
+    if (paths.isEmpty())
+        return true;
+    KtGePoint3d wcs[2];
+    viewport->rpp2wcs(rpp, 2, wcs);
+    TavoSelectedEntInfo *model = graphicsSelectInfo(2, inside ? 0 : 1, wcs, 2);
+    for (const PvDoFullSubentPathGsMarker &hit : paths) {
+        if (hit.path.length() < 2)
+            continue;
+        set->select(hit.path[1], KtDbObjectId(), -1, graphicsSelectCopyInfo(model), nullptr);
+    }
+    TavoSelectedEntInfo::destroy(model);
+    graphicsSelectAddGroupMembers(*set);
+    return true;
+}
+
+__attribute__((no_sanitize("vptr"))) bool
+TavoGraphics::selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
+                                bool flag)
+{
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view || !set)
+        return false;
+    TavoEntSelectParameter decided = parameter;
+    // A box decides by the drag direction: to the right inside, else crossing.
+    // A parameter without two vertices decides by its corners.
+    if (decided.selectionMode == TavoEntSelectParameter::kModeBox) {
+        const bool twoVertices = decided.points.length() >= 2;
+        const double first = twoVertices ? decided.points[0].x : decided.firstCorner.x;
+        const double second = twoVertices ? decided.points[1].x : decided.secondCorner.x;
+        decided.selectionMode = second > first ? TavoEntSelectParameter::kModeWindow
+                                               : TavoEntSelectParameter::kModeCrossing;
+    }
+    return view->selectByParameter(decided, *set, flag, nullptr);
+}
+
+__attribute__((no_sanitize("vptr"))) bool
+TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &pickPoint,
+                                   TavoSelectSet *set, KtDbObjectId &viewportId,
+                                   ITavoProcInterrupter *)
+{
+    PvGsViewImpl *view = static_cast<PvGsViewImpl *>(gsView);
+    if (!view || !set)
+        return false;
+    const TavoViewport *viewport = activeTavoViewport();
+    const KtGePoint3d wcs = viewport ? viewport->ucs2wcs(pickPoint) : pickPoint;
+    if (!graphicsSelectFinite(wcs))
+        return false;
+    const KtGePoint3d device = view->worldToDeviceMatrix() * wcs;
+    // A point far outside the screen saturates instead of overflowing the whole pixel.
+    const KtGePoint2d pixel(tavoDeviceCoordToInt(device.x), tavoDeviceCoordToInt(device.y));
+    PvGsDeviceImpl *displayDevice = view->getDevice();
+    KtGsView *top = displayDevice ? displayDevice->getTopGsViewOnDevicePoint(pixel) : nullptr;
+    if (!top)
+        return false;
+    PvGsViewImpl *picked = static_cast<PvGsViewImpl *>(top);
+    viewportId = picked->getDbViewportObjectId();
+
+    KtGsDCRectDouble rect;
+    picked->getViewport(rect);
+    double width = rect.m_max.x - rect.m_min.x;
+    double height = rect.m_max.y - rect.m_min.y;
+    if (width < 0.0)
+        width = 1.0;
+    if (height < 0.0)
+        height = 1.0;
+    const int pickBox = g_regPICKBOX == 0 ? kGraphicsSelectDefaultPickBox : g_regPICKBOX;
+    // A view of no extent picks with its centre only.
+    const double halfWidth = width > 0.0 ? 2.0 * pickBox / width : 0.0;
+    const double halfHeight = height > 0.0 ? 2.0 * pickBox / height : 0.0;
+    const KtGePoint3d centre =
+            picked->screenMatrix().inverse() * KtGePoint3d(pixel.x, pixel.y, 0.0);
+    const KtGePoint3d low(centre.x - halfWidth, centre.y - halfHeight, centre.z);
+    const KtGePoint3d high(centre.x + halfWidth, centre.y + halfHeight, centre.z);
+    KtDbObjectId entity;
+    if (picked->targetBoxPickSelect(low, high, entity, nullptr) && !entity.isNull())
+        set->select(entity, KtDbObjectId(), -1, graphicsSelectInfo(0, 0, &wcs, 1), nullptr);
+    return true;
+}
+
+void TavoGraphics::clearGrips()
+{
+    if (ITavoGripManager *manager = gsGripManager())
+        manager->clear();
+}
+
+void TavoGraphics::resetGrips()
+{
+    if (ITavoGripManager *manager = gsGripManager())
+        manager->reset();
+}
+
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::gripMagnetic(KtGePoint2d &screenPoint,
+                                                                     KtGePoint3d *gripPoint)
+{
+    ITavoGripManager *manager = gsGripManager();
+    if (!manager || manager->numbGrips() < 1)
+        return false;
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return false;
+    ITavoGrip *grip = manager->hitTest(view, screenPoint, kGraphicsSelectGripTolerance, nullptr);
+    if (!grip)
+        return false;
+    const KtGePoint3d world = grip->position();
+    const KtGePoint3d device = view->worldToDeviceMatrix() * world;
+    screenPoint.x = device.x;
+    screenPoint.y = device.y;
+    if (gripPoint)
+        *gripPoint = world;
+    return true;
+}
+
 // (E) end
 
 // (F)
