@@ -5,6 +5,7 @@
 #include "KtDbObjectId.h"
 #include "PvAppBaseExport.h"
 #include "TavoErrorStatus.h"
+#include "TavoGraphicsProcInter.h"
 
 #include <cstdint>
 #include <vector>
@@ -374,6 +375,14 @@ public:
                                       ITavoProcInterrupter *interrupter);
     /// Lets the grip manager, when there is one, take its grips back to their initial state.
     virtual void resetGrips();
+
+protected:
+    /// Stops a hover-highlight pass when input is pending.
+    TavoHoverHighlightingProcInter hoverInterrupter{this};
+    /// Handed to the view by a window selection that asks for an interrupter.
+    TavoWindowSelectProcInter windowSelectInterrupter{this};
+
+public:
     // (E) end
 
     // (F)

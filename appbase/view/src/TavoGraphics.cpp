@@ -11,6 +11,7 @@
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
+#include "TavoCycleSelectSet.h"
 #include "TavoDocContext.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoGraphicsProcInter.h"
@@ -274,11 +275,6 @@ bool TavoGraphics::isPerspectiveView(const KtGsView *) const
 
 void TavoGraphics::updateCoordinateDisplay(const wchar_t *) {}
 
-bool TavoGraphics::pickEntity(const KtGePoint3d &, TavoSelectSet *)
-{
-    return false;
-}
-
 void TavoGraphics::updateLayout() {}
 
 bool TavoGraphics::hasDisplayDevice() const
@@ -416,12 +412,6 @@ void TavoGraphics::updateAlphaWindowVertexes()
     TavoAlphaWindow *area = alphaWindow();
     if (area && area->isActive())
         area->updateAllVertexes();
-}
-
-bool TavoGraphics::selectByPick(const TavoEntSelectParameter &, const KtGePoint3d &,
-                                TavoSelectSet *, bool)
-{
-    return false;
 }
 
 TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
@@ -602,11 +592,110 @@ void graphicsSelectAddGroupMembers(TavoSelectSet &set)
                                                   kGraphicsSelectGroupQueryFlags);
 }
 
+/// The cursor box in pixels: the pick box, whose half size is PICKBOX raised to 2 pixels.
+void graphicsSelectCursorBox(int &width, int &height)
+{
+    const int half = std::max<int>(g_regPICKBOX, 2);
+    width = 2 * half;
+    height = 2 * half;
+}
+
+/// The view-space box around the device point (x, y) from the cursor box: both device corners
+/// through the inverse of the view's screen matrix, and the extents of the two.
+__attribute__((no_sanitize("vptr"))) void graphicsSelectViewBox(const PvGsViewImpl &view, double x,
+                                                                double y, KtGePoint3d &low,
+                                                                KtGePoint3d &high)
+{
+    int width = 0;
+    int height = 0;
+    graphicsSelectCursorBox(width, height);
+    const int halfWidth = width < 2 ? 1 : width / 2;
+    const int halfHeight = height < 2 ? 1 : height / 2;
+    const KtGeMatrix3d toView = view.screenMatrix().inverse();
+    const KtGePoint3d a = toView * KtGePoint3d(x - halfWidth, y - halfHeight, 0.0);
+    const KtGePoint3d b = toView * KtGePoint3d(x + halfWidth, y + halfHeight, 0.0);
+    low.set(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+    high.set(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+}
+
 } // namespace
 
-bool TavoGraphics::_hoverHLSel(int, int, KtArray<KtDbObjectId> &)
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y,
+                                                                    KtArray<KtDbObjectId> &ids)
 {
-    return false;
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return false;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    graphicsSelectViewBox(*view, x, y, low, high);
+    hoverInterrupter.reset();
+    const bool hit =
+            view->targetBoxHoverSelect(low, high, ids, &hoverInterrupter) && !ids.isEmpty();
+    if (TavoCycleSelectSet *cycle = cycleSelectSet())
+        cycle->set(x, y, ids);
+    return hit;
+}
+
+__attribute__((no_sanitize("vptr"))) bool
+TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &pickPoint,
+                           TavoSelectSet *set, bool)
+{
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view || !set)
+        return false;
+    const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
+    if (!graphicsSelectFinite(screen))
+        return false;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    graphicsSelectViewBox(*view, screen.x, screen.y, low, high);
+    KtDbObjectId entity;
+    if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
+        return false;
+    // The view tests that one entity exactly, as a crossing pick box.
+    TavoEntSelectParameter pick = parameter;
+    pick.selectionType = 2;
+    pick.selectionMode = TavoEntSelectParameter::kModeCrossing;
+    pick.points.setLogicalLength(0);
+    pick.points.push_back(low);
+    pick.points.push_back(high);
+    pick.firstCorner = low;
+    pick.secondCorner = high;
+    return view->selectByPickParam(pick, pickPoint, entity, *set, nullptr);
+}
+
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoint3d &pickPoint,
+                                                                   TavoSelectSet *set)
+{
+    if (!set)
+        return false;
+    // The candidate shown by the hover cycling is picked without a new search.
+    const TavoCycleSelectSet *cycle = cycleSelectSet();
+    if (cycle && cycle->currentIndex() >= 0 && !cycle->candidates().isEmpty()) {
+        cycle->currentIds(*set);
+        if (set->length() > 0)
+            return true;
+    }
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return false;
+    const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
+    if (!graphicsSelectFinite(screen))
+        return false;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    graphicsSelectViewBox(*view, screen.x, screen.y, low, high);
+    KtDbObjectId entity;
+    if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
+        return false;
+    const KtGePoint3d wcs = viewport->ucs2wcs(pickPoint);
+    set->select(entity, KtDbObjectId(), -1, graphicsSelectInfo(0, 0, &wcs, 1), nullptr);
+    graphicsSelectAddGroupMembers(*set);
+    return true;
 }
 
 __attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGePoint3d &corner1,
@@ -627,9 +716,9 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGeP
                           std::min(rpp[0].z, rpp[1].z));
     const KtGePoint3d high(std::max(rpp[0].x, rpp[1].x), std::max(rpp[0].y, rpp[1].y),
                            std::max(rpp[0].z, rpp[1].z));
-    TavoWindowSelectProcInter interrupter(this);
     PvVector<PvDoFullSubentPathGsMarker> paths;
-    if (!view->windowSelect(low, high, inside, paths, useInterrupter ? &interrupter : nullptr))
+    if (!view->windowSelect(low, high, inside, paths,
+                            useInterrupter ? &windowSelectInterrupter : nullptr))
         return false;
     if (paths.isEmpty())
         return true;

@@ -1,10 +1,12 @@
 // Picking, window selection and grip snapping of the graphics object, against a recording view.
 #include "KtGeMatrix3d.h"
 #include "PvDoSelectorLink.h"
+#include "PvFakeGripManager.h"
 #include "PvGsGrip.h"
 #include "PvGsGripManager.h"
 #include "PvGsTestFakes.h"
 #include "PvSelectHarness.h"
+#include "TavoCycleSelectSet.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoGraphics.h"
 #include "TavoGraphicsProcInter.h"
@@ -68,6 +70,30 @@ public:
         return true;
     }
 
+    bool targetBoxHoverSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                              KtArray<KtDbObjectId> &ids,
+                              ITavoProcInterrupter *interrupter) override
+    {
+        low = corner1;
+        high = corner2;
+        lastInterrupter = interrupter;
+        ids.setLogicalLength(0);
+        for (const KtDbObjectId &id : hits)
+            ids.append(id);
+        return answer;
+    }
+
+    bool selectByPickParam(const TavoEntSelectParameter &parameter, const KtGePoint3d &,
+                           KtDbObjectId entityId, TavoSelectSet &selectSet,
+                           ITavoProcInterrupter *) override
+    {
+        lastMode = parameter.selectionMode;
+        lastType = parameter.selectionType;
+        lastVertices = parameter.points.length();
+        selectSet.append(entityId);
+        return answer;
+    }
+
     KtGeMatrix3d worldToDeviceMatrix() const override { return worldToDevice; }
 
     KtGeMatrix3d screenMatrix() const override { return KtGeMatrix3d::kIdentity; }
@@ -92,6 +118,8 @@ public:
     bool lastInside = false;
     ITavoProcInterrupter *lastInterrupter = nullptr;
     int lastMode = -1;
+    int lastType = -1;
+    int lastVertices = 0;
     KtGeMatrix3d worldToDevice;
     double width = 100.0;
     double height = 100.0;
@@ -141,8 +169,11 @@ public:
 
     ITavoGripManager *gsGripManager() const override { return grips; }
 
+    TavoCycleSelectSet *cycleSelectSet() override { return &cycle; }
+
     TavoViewport *viewport = nullptr;
     ITavoGripManager *grips = nullptr;
+    TavoCycleSelectSet cycle;
 };
 
 /// Two lines of the harness drawing that the recording view answers as its hits.
@@ -353,4 +384,110 @@ TEST(TavoHoverHighlightingProcInter, AsksForInputAtMostEveryFiftyMilliseconds)
     EXPECT_EQ(snap.procControllerCall() + window.procControllerCall()
                       + polygon.procControllerCall(),
               0);
+}
+
+TEST_F(GraphicsSelectTest, PickBoxIsPickboxPixelsAroundThePointAndAPickRecordsThePoint)
+{
+    const short formerPickBox = g_regPICKBOX;
+
+    struct Case
+    {
+        short pickBox;
+        double half;
+    };
+
+    for (const Case c : {Case{0, 2.0}, Case{3, 3.0}}) {
+        SCOPED_TRACE(c.pickBox);
+        g_regPICKBOX = c.pickBox;
+        view.hits = {second};
+        TavoSelectSet set;
+        ASSERT_TRUE(selecting.pickEntity(KtGePoint3d(40.0, 30.0, 0.0), &set));
+        EXPECT_DOUBLE_EQ(view.low.x, 40.0 - c.half);
+        EXPECT_DOUBLE_EQ(view.high.y, 30.0 + c.half);
+        ASSERT_EQ(set.length(), 1);
+        EXPECT_EQ(set.getAt(0)->mainId, second);
+        const TavoSelectedEntInfo *info = set.getAt(0)->info;
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->selType, 0);
+        EXPECT_EQ(info->selMode, 0);
+        ASSERT_EQ(info->points.length(), 1);
+        EXPECT_DOUBLE_EQ(info->points[0].x, 40.0);
+    }
+    g_regPICKBOX = formerPickBox;
+
+    view.hits.clear();
+    TavoSelectSet none;
+    EXPECT_FALSE(selecting.pickEntity(KtGePoint3d(), &none));
+    viewport.view = nullptr;
+    EXPECT_FALSE(selecting.pickEntity(KtGePoint3d(), &none));
+}
+
+TEST_F(GraphicsSelectTest, PickAfterCyclingAnswersTheCycledCandidateWithoutSearching)
+{
+    view.hits = {first, second};
+    KtArray<KtDbObjectId> ids;
+    ASSERT_TRUE(selecting._hoverHLSel(12, 34, ids));
+    EXPECT_NE(view.lastInterrupter, nullptr);
+    EXPECT_EQ(selecting.cycle.x(), 12);
+    EXPECT_EQ(selecting.cycle.candidates().length(), 2);
+    ASSERT_TRUE(selecting.cycle.cycleNext());
+
+    view.hits.clear();
+    TavoSelectSet set;
+    ASSERT_TRUE(selecting.pickEntity(KtGePoint3d(), &set));
+    ASSERT_EQ(set.length(), 1);
+    EXPECT_EQ(set.getAt(0)->mainId, second);
+
+    // A search that finds nothing still moves the cycling point and empties the candidates.
+    EXPECT_FALSE(selecting._hoverHLSel(5, 6, ids));
+    EXPECT_EQ(selecting.cycle.y(), 6);
+    EXPECT_TRUE(selecting.cycle.candidates().isEmpty());
+}
+
+TEST_F(GraphicsSelectTest, PickThroughAParameterTestsTheFoundEntityAsACrossingBox)
+{
+    view.hits = {first};
+    TavoEntSelectParameter parameter;
+    TavoSelectSet set;
+    EXPECT_TRUE(selecting.selectByPick(parameter, KtGePoint3d(7, 8, 0), &set, false));
+    EXPECT_EQ(view.lastType, 2);
+    EXPECT_EQ(view.lastMode, TavoEntSelectParameter::kModeCrossing);
+    EXPECT_EQ(view.lastVertices, 2);
+    ASSERT_EQ(set.length(), 1);
+
+    view.hits.clear();
+    view.lastType = -1;
+    EXPECT_FALSE(selecting.selectByPick(parameter, KtGePoint3d(7, 8, 0), &set, false));
+    EXPECT_EQ(view.lastType, -1);
+}
+
+TEST_F(GraphicsSelectTest, GripMagnetMovesThePointOntoTheGripOnlyWhenOneIsHit)
+{
+    KtGePoint2d point(3.0, 4.0);
+    KtGePoint3d world;
+    // Without a grip manager, and with one that holds no grips, the point stays.
+    EXPECT_FALSE(selecting.gripMagnetic(point, &world));
+    PvFakeGripManager grips;
+    selecting.grips = &grips;
+    EXPECT_FALSE(selecting.gripMagnetic(point, &world));
+    EXPECT_DOUBLE_EQ(point.x, 3.0);
+    EXPECT_DOUBLE_EQ(point.y, 4.0);
+
+    // A grip at world (5, 5) shows at device (15, 25); the hit test runs on device points.
+    view.worldToDevice = KtGeMatrix3d::translation(KtGeVector3d(10.0, 20.0, 0.0));
+    grips.grips.push_back(std::make_unique<PvFakeGrip>(nullptr, 0, KtGePoint3d(5.0, 5.0, 0.0)));
+    KtGePoint2d far(20.0, 20.0);
+    EXPECT_FALSE(selecting.gripMagnetic(far, &world));
+    EXPECT_DOUBLE_EQ(far.x, 20.0);
+    KtGePoint2d near(9.0, 1.0);
+    ASSERT_TRUE(selecting.gripMagnetic(near, &world));
+    EXPECT_DOUBLE_EQ(near.x, 15.0);
+    EXPECT_DOUBLE_EQ(near.y, 25.0);
+    EXPECT_DOUBLE_EQ(world.x, 5.0);
+
+    grips.grips.front()->type = KtDbGripOperations::kHotGrip;
+    selecting.resetGrips();
+    EXPECT_EQ(grips.grips.front()->type, KtDbGripOperations::kWarmGrip);
+    selecting.clearGrips();
+    EXPECT_EQ(grips.numbGrips(), 0);
 }
