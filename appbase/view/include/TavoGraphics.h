@@ -4,6 +4,7 @@
 #include "KtArray.h"
 #include "KtDbObjectId.h"
 #include "PvAppBaseExport.h"
+#include "PvVector.h"
 #include "TavoErrorStatus.h"
 #include "TavoGraphicsProcInter.h"
 
@@ -377,6 +378,11 @@ public:
     virtual void resetGrips();
 
 protected:
+    /// Empties hoverPath, invalidates the hover highlight of every view and repairs at once.
+    void clearHoverPath();
+
+    /// The hover-highlighted entity as (space block id, entity id); empty when none.
+    PvVector<KtDbObjectId> hoverPath;
     /// Stops a hover-highlight pass when input is pending.
     TavoHoverHighlightingProcInter hoverInterrupter{this};
     /// Handed to the view by a window selection that asks for an interrupter.

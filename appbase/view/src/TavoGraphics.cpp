@@ -17,6 +17,7 @@
 #include "TavoGraphicsProcInter.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoOSnapManager.h"
+#include "TavoPickfirstProc.h"
 #include "TavoSelectSet.h"
 #include "TavoSelectedEntInfo.h"
 #include "TavoViewport.h"
@@ -102,8 +103,6 @@ bool TavoGraphics::isActiveViewPerspective() const
 {
     return false;
 }
-
-void TavoGraphics::clearHoverHL(bool) {}
 
 void TavoGraphics::snapshot() {}
 
@@ -202,8 +201,6 @@ bool TavoGraphics::notifyGripMagnet(bool)
 {
     return false;
 }
-
-void TavoGraphics::hoverHLProc(int, int, bool, bool) {}
 
 void TavoGraphics::updateCursorDisplay(int, int) {}
 
@@ -798,6 +795,113 @@ TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &pickP
     if (picked->targetBoxPickSelect(low, high, entity, nullptr) && !entity.isNull())
         set->select(entity, KtDbObjectId(), -1, graphicsSelectInfo(0, 0, &wcs, 1), nullptr);
     return true;
+}
+
+/// Takes the hover highlight off: the path emptied, the views invalidated and repaired at once.
+void TavoGraphics::clearHoverPath()
+{
+    hoverPath.setLogicalLength(0);
+    invalidate(1, true, false);
+    repairScreenRectC(nullptr);
+}
+
+void TavoGraphics::clearHoverHL(bool redrawCursor)
+{
+    if (hoverPath.isEmpty())
+        return;
+    clearHoverPath();
+    if (redrawCursor)
+        drawCursor();
+}
+
+__attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y, bool cycle,
+                                                                    bool enabled)
+{
+    TavoCycleSelectSet *cycling = cycleSelectSet();
+    // A pointer that has not moved searches nothing, unless the next candidate is asked for.
+    if (cycling && cycling->x() == x && cycling->y() == y) {
+        if (!cycle)
+            return;
+    } else if (cycling) {
+        cycling->reset();
+    }
+    if (!enabled || (g_regSELECTIONPREVIEW & 1) == 0)
+        return;
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return;
+
+    KtArray<KtDbObjectId> candidates(0, 8);
+    bool redrawCursor = false;
+    const bool cyclable =
+            cycling && cycling->currentIndex() >= 0 && !cycling->candidates().isEmpty();
+    if (cycle && cyclable) {
+        if (!cycling->cycleNext())
+            return;
+        for (const KtDbObjectId &id : cycling->currentIds())
+            candidates.append(id);
+        if (!hoverPath.isEmpty())
+            clearHoverPath();
+        redrawCursor = true;
+    } else {
+        KtArray<KtDbObjectId> hits(0, 8);
+        if (_hoverHLSel(x, y, hits) && cycling && cycling->currentIndex() >= 0
+            && !cycling->candidates().isEmpty()) {
+            for (const KtDbObjectId &id : cycling->currentIds())
+                candidates.append(id);
+            // The entity shown is still under the cursor: nothing to draw again.
+            if (hoverPath.length() == 2 && candidates.contains(hoverPath[1]))
+                return;
+        }
+        if (!hoverPath.isEmpty()) {
+            clearHoverPath();
+            redrawCursor = true;
+        }
+    }
+
+    if (!candidates.isEmpty()) {
+        KtDbObjectId space;
+        if (PvGsDeviceImpl *device = view->getDevice()) {
+            int count = 0;
+            if (view->viewingSpace() == 0)
+                device->getModelSpaceIdAndEntNum(space, count);
+            else if (view->viewingSpace() == 1)
+                device->getPaperSpaceIdAndEntNum(space, count);
+        }
+        TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
+        TavoSelectSet *pickfirstSet = pickfirst ? pickfirst->getPickfirst() : nullptr;
+        bool drawn = false;
+        for (const KtDbObjectId &id : candidates) {
+            if (pickfirstSet && pickfirstSet->findMain(id).isValid())
+                continue;
+            if (hoverPath.isEmpty()) {
+                hoverPath.push_back(space);
+                hoverPath.push_back(candidates[0]);
+            }
+            PvVector<KtDbObjectId> path;
+            path.push_back(space);
+            path.push_back(id);
+            view->drawEntity(path, 9, nullptr, nullptr, &hoverInterrupter);
+            drawn = true;
+            // Input arrived: stop at once and start afresh at the next pointer move.
+            if (hoverInterrupter.procControllerCall() == 1) {
+                if (cycling)
+                    cycling->reset();
+                if (!hoverPath.isEmpty()) {
+                    clearHoverPath();
+                    drawCursor();
+                }
+                return;
+            }
+        }
+        if (drawn)
+            view->updateUcsIcon(8, false);
+    }
+    if (redrawCursor) {
+        updateCursorPosition(x, y);
+        drawCursor();
+    }
 }
 
 void TavoGraphics::clearGrips()

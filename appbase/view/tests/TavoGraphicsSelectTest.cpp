@@ -94,6 +94,13 @@ public:
         return answer;
     }
 
+    void drawEntity(const PvVector<KtDbObjectId> &path, unsigned int flags, const KtGeMatrix3d *,
+                    const PvVector<int> *, const ITavoProcInterrupter *) override
+    {
+        drawnPaths.push_back(std::vector<KtDbObjectId>(path.begin(), path.end()));
+        drawFlags = flags;
+    }
+
     KtGeMatrix3d worldToDeviceMatrix() const override { return worldToDevice; }
 
     KtGeMatrix3d screenMatrix() const override { return KtGeMatrix3d::kIdentity; }
@@ -119,6 +126,8 @@ public:
     ITavoProcInterrupter *lastInterrupter = nullptr;
     int lastMode = -1;
     int lastType = -1;
+    std::vector<std::vector<KtDbObjectId>> drawnPaths;
+    unsigned drawFlags = 0;
     int lastVertices = 0;
     KtGeMatrix3d worldToDevice;
     double width = 100.0;
@@ -490,4 +499,49 @@ TEST_F(GraphicsSelectTest, GripMagnetMovesThePointOntoTheGripOnlyWhenOneIsHit)
     EXPECT_EQ(grips.grips.front()->type, KtDbGripOperations::kWarmGrip);
     selecting.clearGrips();
     EXPECT_EQ(grips.numbGrips(), 0);
+}
+
+TEST_F(GraphicsSelectTest, HoverDrawsTheEntityUnderTheCursorOnceWhileItStaysThere)
+{
+    const short formerPreview = g_regSELECTIONPREVIEW;
+    g_regSELECTIONPREVIEW = 3;
+    view.hits = {first};
+    selecting.hoverHLProc(10, 10, false, true);
+    ASSERT_EQ(view.drawnPaths.size(), 1u);
+    EXPECT_EQ(view.drawnPaths[0].size(), 2u);
+    EXPECT_EQ(view.drawnPaths[0][1], first);
+    EXPECT_EQ(view.drawFlags, 9u);
+
+    // The same point searches nothing; another point over the same entity draws nothing.
+    selecting.hoverHLProc(10, 10, false, true);
+    selecting.hoverHLProc(11, 10, false, true);
+    EXPECT_EQ(view.drawnPaths.size(), 1u);
+
+    // Another entity under the cursor is drawn instead.
+    view.hits = {second};
+    selecting.hoverHLProc(12, 10, false, true);
+    ASSERT_EQ(view.drawnPaths.size(), 2u);
+    EXPECT_EQ(view.drawnPaths[1][1], second);
+
+    // Disabled, or with the preview bit clear, nothing is drawn.
+    view.hits = {first};
+    selecting.hoverHLProc(20, 20, false, false);
+    g_regSELECTIONPREVIEW = 2;
+    selecting.hoverHLProc(21, 20, false, true);
+    EXPECT_EQ(view.drawnPaths.size(), 2u);
+    g_regSELECTIONPREVIEW = formerPreview;
+}
+
+TEST_F(GraphicsSelectTest, HoverCyclingDrawsTheNextCandidateAtTheSamePoint)
+{
+    const short formerPreview = g_regSELECTIONPREVIEW;
+    g_regSELECTIONPREVIEW = 1;
+    view.hits = {first, second};
+    selecting.hoverHLProc(30, 30, false, true);
+    ASSERT_EQ(view.drawnPaths.size(), 1u);
+    EXPECT_EQ(view.drawnPaths[0][1], first);
+    selecting.hoverHLProc(30, 30, true, true);
+    ASSERT_EQ(view.drawnPaths.size(), 2u);
+    EXPECT_EQ(view.drawnPaths[1][1], second);
+    g_regSELECTIONPREVIEW = formerPreview;
 }
