@@ -221,12 +221,12 @@ public:
 
     // What the dispatcher asks of the graphics: the translucent window
     /// Starts the translucent window at corner (current UCS): the area's first vertex, and the
-    /// area active; nothing while it is active already.
-    virtual void beginWindowAlpha(const KtGePoint3d &corner);
+    /// area active. False, adding nothing, without area or while it is active already.
+    virtual bool beginWindowAlpha(const KtGePoint3d &corner);
     /// Paints the window up to the opposite corner at the screen position (x, y).
     virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
-    /// Ends the translucent window: the area inactive and empty, the screen repaired and the
-    /// cursor drawn again.
+    /// Ends the translucent window while it is drawn: the area inactive and empty, the screen
+    /// repaired and the cursor drawn again. Nothing while the area is idle.
     virtual void endWindowAlpha();
 
     // The translucent selection area. The graphics of a drawing view own one TavoAlphaWindow

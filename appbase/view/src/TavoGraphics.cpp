@@ -328,13 +328,14 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
 
 // What the dispatcher asks of the graphics: the translucent window. Each drives the graphics'
 // area, when there is one.
-void TavoGraphics::beginWindowAlpha(const KtGePoint3d &corner)
+bool TavoGraphics::beginWindowAlpha(const KtGePoint3d &corner)
 {
     TavoAlphaWindow *area = alphaWindow();
     if (!area || area->isActive())
-        return;
+        return false;
     area->addUCSVertex(corner);
     area->setActive(true);
+    return true;
 }
 
 void TavoGraphics::updateAlphaWndOppositeCornerPoint(int x, int y)
@@ -346,7 +347,7 @@ void TavoGraphics::updateAlphaWndOppositeCornerPoint(int x, int y)
 void TavoGraphics::endWindowAlpha()
 {
     TavoAlphaWindow *area = alphaWindow();
-    if (!area)
+    if (!area || !area->isActive())
         return;
     area->setActive(false);
     area->clearVertexes();
