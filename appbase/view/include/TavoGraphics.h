@@ -5,6 +5,7 @@
 #include "KtDbObjectId.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
+#include "TavoCycleSelectSet.h"
 #include "TavoErrorStatus.h"
 #include "TavoGraphicsProcInter.h"
 
@@ -275,7 +276,7 @@ public:
     virtual bool selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
                                    bool multiple);
     /// The candidates under the cursor that the hover highlighting collected, which pickEntity
-    /// answers first and Shift+Space steps; null here.
+    /// answers first and Shift+Space steps.
     virtual TavoCycleSelectSet *cycleSelectSet();
 
     /// The number (viewNumb) of the active viewport's view; -1 without one.
@@ -387,6 +388,8 @@ protected:
     TavoHoverHighlightingProcInter hoverInterrupter{this};
     /// Handed to the view by a window selection that asks for an interrupter.
     TavoWindowSelectProcInter windowSelectInterrupter{this};
+    /// The point and the candidates of the last hover search, which cycleSelectSet answers.
+    TavoCycleSelectSet m_cycleSelectSet;
 
 public:
     // (E) end

@@ -414,7 +414,7 @@ void TavoGraphics::updateAlphaWindowVertexes()
 
 TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
 {
-    return nullptr;
+    return &m_cycleSelectSet;
 }
 
 // Every view of the graphics system is a PvGsViewImpl, whose type information lives in
