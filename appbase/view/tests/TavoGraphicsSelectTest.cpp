@@ -11,6 +11,7 @@
 #include "TavoGraphics.h"
 #include "TavoGraphicsProcInter.h"
 #include "TavoNameToRegVarLink.h"
+#include "TavoPickfirstProc.h"
 #include "TavoSelectSet.h"
 #include "TavoSelectedEntInfo.h"
 #include "TavoTickCount.h"
@@ -544,4 +545,19 @@ TEST_F(GraphicsSelectTest, HoverCyclingDrawsTheNextCandidateAtTheSamePoint)
     ASSERT_EQ(view.drawnPaths.size(), 2u);
     EXPECT_EQ(view.drawnPaths[1][1], second);
     g_regSELECTIONPREVIEW = formerPreview;
+}
+
+TEST_F(GraphicsSelectTest, HoverDrawsNothingForAnEntityOfThePickfirstSet)
+{
+    TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
+    if (!pickfirst || !pickfirst->getPickfirst())
+        GTEST_SKIP() << "the harness document has no pickfirst processor";
+    pickfirst->getPickfirst()->append(first);
+    const short formerPreview = g_regSELECTIONPREVIEW;
+    g_regSELECTIONPREVIEW = 1;
+    view.hits = {first};
+    selecting.hoverHLProc(40, 40, false, true);
+    EXPECT_TRUE(view.drawnPaths.empty());
+    g_regSELECTIONPREVIEW = formerPreview;
+    pickfirst->getPickfirst()->clear();
 }
