@@ -561,3 +561,34 @@ TEST_F(GraphicsSelectTest, HoverDrawsNothingForAnEntityOfThePickfirstSet)
     g_regSELECTIONPREVIEW = formerPreview;
     pickfirst->getPickfirst()->clear();
 }
+
+TEST_F(GraphicsSelectTest, PendingInputStopsTheHoverPassAndTheInterrupterStaysStopped)
+{
+    TavoCoreUIO::InputEvent key;
+    key.kind = TavoCoreUIO::kTypedKey;
+    key.value = L'L';
+    ASSERT_TRUE(input->postInputRecord(&key));
+
+    const TavoTickCountProc former = tavoSetTickCountProc(&graphicsSelectClock);
+    g_graphicsSelectNow = 5000;
+    TavoHoverHighlightingProcInter interrupter(nullptr);
+    EXPECT_EQ(interrupter.procControllerCall(), 1);
+    // Within 50 ms nothing is asked again, yet the interrupter keeps answering 1.
+    g_graphicsSelectNow = 5010;
+    EXPECT_EQ(interrupter.procControllerCall(), 1);
+    EXPECT_TRUE(interrupter.isInterrupted());
+    interrupter.reset();
+    EXPECT_FALSE(interrupter.isInterrupted());
+
+    // With input pending, the first of two candidates is drawn and the pass stops there,
+    // forgetting the candidates.
+    g_graphicsSelectNow = 9000;
+    const short formerPreview = g_regSELECTIONPREVIEW;
+    g_regSELECTIONPREVIEW = 1;
+    view.hits = {first, second};
+    selecting.hoverHLProc(50, 50, false, true);
+    EXPECT_EQ(view.drawnPaths.size(), 1u);
+    EXPECT_TRUE(selecting.cycle.candidates().isEmpty());
+    g_regSELECTIONPREVIEW = formerPreview;
+    (void)tavoSetTickCountProc(former);
+}
