@@ -138,11 +138,12 @@ public:
 
     bool isAlphaDrawing() const override { return alphaDrawing; }
 
-    void beginWindowAlpha(const KtGePoint3d &corner) override
+    bool beginWindowAlpha(const KtGePoint3d &corner) override
     {
         alphaDrawing = true;
         windowCorner = corner;
         ++windowBegins;
+        return true;
     }
 
     void updateAlphaWndOppositeCornerPoint(int x, int y) override

@@ -318,17 +318,21 @@ TEST(TavoAlphaWindow, EndingTheWindowEmptiesItRepairsAndRedrawsTheCursor)
 {
     AlphaWindowFixture f;
     f.drag(150, 80);
-    f.graphics.beginWindowAlpha(KtGePoint3d(9.0, 9.0, 0.0)); // active: nothing
+    EXPECT_FALSE(f.graphics.beginWindowAlpha(KtGePoint3d(9.0, 9.0, 0.0))); // active: nothing
     EXPECT_EQ(f.graphics.getAlphaPolygonVertexesCount(), 1);
     f.graphics.endWindowAlpha();
     EXPECT_FALSE(f.graphics.isAlphaDrawing());
     EXPECT_EQ(f.graphics.getAlphaPolygonVertexesCount(), 0);
     EXPECT_EQ(f.graphics.repairs, 1);
     EXPECT_EQ(f.graphics.cursorDraws, 1);
+    // An idle window is not ended twice: no second repair.
+    f.graphics.endWindowAlpha();
+    EXPECT_EQ(f.graphics.repairs, 1);
+    EXPECT_EQ(f.graphics.cursorDraws, 1);
 
     // Graphics without an area answer neutrally.
     TavoGraphics none;
-    none.beginWindowAlpha(KtGePoint3d());
+    EXPECT_FALSE(none.beginWindowAlpha(KtGePoint3d()));
     EXPECT_FALSE(none.isAlphaDrawing());
     EXPECT_EQ(none.alphaWindowStyle(), nullptr);
     EXPECT_EQ(none.getAlphaPolygonVertexesCount(), 0);

@@ -1,10 +1,14 @@
 // The graphics of a drawing view as the document code reaches it.
 #pragma once
 
+#include "KtArray.h"
+#include "KtDbObjectId.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
 #include "TavoCursor.h"
+#include "TavoCycleSelectSet.h"
 #include "TavoErrorStatus.h"
+#include "TavoGraphicsProcInter.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +25,6 @@ class ITavoShortTermDrawable;
 class ITavoViewport;
 class KtDbDatabase;
 class KtDbEntity;
-class KtDbObjectId;
 class KtDbUCSInfo;
 class KtGeMatrix3d;
 class KtGePoint2d;
@@ -83,7 +86,7 @@ public:
     /// The grip manager's hit test at the screen position (x, y) of view, within aperture
     /// pixels: the number of grips hit, 0 here.
     virtual int hitTestGrips(KtGsView *view, double x, double y, int aperture);
-    /// Takes the grips off the views; nothing here.
+    /// Takes the grips off the views: the grip manager's clear, when there is one.
     virtual void clearGrips();
     /// Marks the views for a redraw (all viewports, regenerate); nothing here.
     virtual void invalidate(bool redraw, bool allViewports, bool regenerate);
@@ -161,8 +164,9 @@ public:
     virtual bool autoRepairScreen(const KtGsDCRect *rect);
     /// Repairs rect of the screen (null: the whole screen) at once; nothing here.
     virtual void repairScreenRectC(const KtGsDCRect *rect);
-    /// Moves the screen position onto a grip near it, writing the grip's world point to
-    /// gripPoint when given; whether it moved. False here.
+    /// Moves the screen position onto the grip of the active view within 6 pixels of it, writing
+    /// the grip's world point to gripPoint when given; whether it moved. False, the point
+    /// unchanged, without grip manager, grips, active view or a grip hit.
     virtual bool gripMagnetic(KtGePoint2d &screenPoint, KtGePoint3d *gripPoint);
     /// Tells the grip manager whether the cursor was drawn onto a grip; whether the screen needs
     /// repair. False here.
@@ -231,12 +235,12 @@ public:
 
     // What the dispatcher asks of the graphics: the translucent window
     /// Starts the translucent window at corner (current UCS): the area's first vertex, and the
-    /// area active; nothing while it is active already.
-    virtual void beginWindowAlpha(const KtGePoint3d &corner);
+    /// area active. False, adding nothing, without area or while it is active already.
+    virtual bool beginWindowAlpha(const KtGePoint3d &corner);
     /// Paints the window up to the opposite corner at the screen position (x, y).
     virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
-    /// Ends the translucent window: the area inactive and empty, the screen repaired and the
-    /// cursor drawn again.
+    /// Ends the translucent window while it is drawn: the area inactive and empty, the screen
+    /// repaired and the cursor drawn again. Nothing while the area is idle.
     virtual void endWindowAlpha();
 
     // The translucent selection area. The graphics of a drawing view own one TavoAlphaWindow
@@ -266,11 +270,14 @@ public:
     // Entity selection of the selection modes and the pickfirst processor. Points are in the
     // active viewport's UCS, except the parameter's, which are in the view's selection
     // coordinates; every hit is appended to set with how it was selected.
-    /// Selects the entities entirely inside the window of corner1 and corner2 (inside true), or
-    /// those the window crosses or holds (inside false), into set; whether the view could
-    /// select. False here.
+    /// Selects into set, in the active view, the entities entirely inside the window of corner1
+    /// and corner2 when the window was dragged to the right (in the viewport's regular plane),
+    /// else those it crosses or holds; each hit records a window (type 2, flag 1 when crossing)
+    /// with both corners in world coordinates, and the members of hit groups and hatches
+    /// follow. useInterrupter hands the window-select interrupter to the view. False without an
+    /// active view, when a corner cannot be converted or when the view could not select.
     virtual bool windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
-                              TavoSelectSet *set, bool inside);
+                              TavoSelectSet *set, bool useInterrupter);
     /// Selects what a pick at point hits, within the parameter's sub-entity and nested flags,
     /// into set: every entity under the pick box when multiple is true, else the one nearest
     /// the point. Whether the view could select; false here.
@@ -278,11 +285,11 @@ public:
                               TavoSelectSet *set, bool multiple);
     /// Selects by the parameter's geometry (window, polygon, fence or circle, inside or
     /// crossing) into set; a box (mode 3) selects inside when its second point lies right of
-    /// the first, else crossing. Whether the view could select; false here.
+    /// the first, else crossing. Whether the active view could select; false without one.
     virtual bool selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
                                    bool multiple);
     /// The candidates under the cursor that the hover highlighting collected, which pickEntity
-    /// answers first and Shift+Space steps; null here.
+    /// answers first and Shift+Space steps.
     virtual TavoCycleSelectSet *cycleSelectSet();
 
     /// The number (viewNumb) of the active viewport's view; -1 without one.
@@ -651,6 +658,36 @@ public:
     // (D) end
 
     // (E)
+    /// Searches the active view for the entities under the cursor box around the device point
+    /// (x, y), in draw order, into ids, and keeps the point and ids as the cycling candidates
+    /// whether or not anything was hit; whether something was hit. False without an active
+    /// view (always, here).
+    virtual bool _hoverHLSel(int x, int y, KtArray<KtDbObjectId> &ids);
+    /// Picks in the viewport under pickPoint (UCS of the active viewport) as seen through view:
+    /// the topmost GS view of the display device at that point answers viewportId and selects
+    /// the entity under a box of PICKBOX pixels (0 taken as 5) into set. False when view is null
+    /// or no GS view lies under the point; true otherwise, also when nothing was hit. False
+    /// here.
+    virtual bool pickEntityInViewPort(ITavoGsView *view, const KtGePoint3d &pickPoint,
+                                      TavoSelectSet *set, KtDbObjectId &viewportId,
+                                      ITavoProcInterrupter *interrupter);
+    /// Lets the grip manager, when there is one, take its grips back to their initial state.
+    virtual void resetGrips();
+
+protected:
+    /// Empties hoverPath, invalidates the hover highlight of every view and repairs at once.
+    void clearHoverPath();
+
+    /// The hover-highlighted entity as (space block id, entity id); empty when none.
+    PvVector<KtDbObjectId> hoverPath;
+    /// Stops a hover-highlight pass when input is pending.
+    TavoHoverHighlightingProcInter hoverInterrupter{this};
+    /// Handed to the view by a window selection that asks for an interrupter.
+    TavoWindowSelectProcInter windowSelectInterrupter{this};
+    /// The point and the candidates of the last hover search, which cycleSelectSet answers.
+    TavoCycleSelectSet m_cycleSelectSet;
+
+public:
     // (E) end
 
     // (F)
