@@ -59,7 +59,7 @@ public:
     virtual int removeShortTermDrawable(ITavoShortTermDrawable *drawable);
     /// Repaints rect of the screen (null: the whole screen); nothing here.
     virtual void repairScreenRect(const KtGsDCRect *rect);
-    /// Paints the cursor again; nothing here.
+    /// Draws the cursor at its position, then asks the drawing view to repaint.
     virtual void drawCursor();
     /// Marks the cursor for a redraw after its size changed; nothing here.
     virtual void invalidateCursor();
@@ -161,8 +161,10 @@ public:
     virtual bool notifyGripMagnet(bool attracted);
     /// Rollover highlighting at the screen position; nothing here.
     virtual void hoverHLProc(int x, int y, bool cycling, bool enabled);
-    /// Redraws the cursor at (x, y), or only moves it there; nothing here.
+    /// Draws the cursor at (x, y), erasing it first where it was; nothing when it is drawn
+    /// there already, except on the first call.
     virtual void updateCursorDisplay(int x, int y);
+    /// Erases the cursor and stores (x, y) as its position without drawing it.
     virtual void updateCursorPosition(int x, int y);
     /// Turns the drawing of short-term drawables off (true) or on; nothing here.
     virtual void bypassShortTermGiDrawable(bool bypass);
@@ -214,7 +216,8 @@ public:
     // What the input requester asks of the graphics
     /// The type of the cursor shown in the views; 1 (the default cursor) here.
     virtual std::uint32_t cursorType() const;
-    /// Shows the cursor of type; nothing here.
+    /// Shows the cursor of type: erased, its cached shape dropped when the type changes, the
+    /// type stored and the cursor drawn again.
     virtual void setCursorType(std::uint32_t type);
     /// Whether a translucent selection window is being drawn: the area of alphaWindow is
     /// active (false without one).
@@ -362,6 +365,13 @@ public:
         kDirtyGeometry = 4, ///< the cached geometry of the views
     };
 
+    /// What the device part of a repair did.
+    enum class DeviceRepair {
+        kNoDevice,  ///< there is no display device
+        kRefreshed, ///< the device repaints from its image
+        kUpdated,   ///< the device was brought up to date
+    };
+
     /// Repairs the active view's rectangle, then draws the cursor.
     virtual void repairCurrentViewportC();
     /// With kDirtyGeometry and an active view, whether that view is valid; otherwise true,
@@ -388,6 +398,11 @@ public:
 
     /// Whether the next repair must bring the display device up to date.
     bool needsFullUpdate() const { return m_needFullUpdate; }
+
+    /// The device position at which the cursor was last drawn; (0, 0) at first.
+    int cursorX() const { return m_cursorX; }
+
+    int cursorY() const { return m_cursorY; }
 
     /// Stores (x, y) as the cursor position and draws the cursor there.
     virtual void drawCursor(int x, int y);
@@ -424,10 +439,21 @@ public:
     }
 
 protected:
-    /// The device part of a repair of rect (null: the whole device): brings the display device
-    /// up to date when needed, or has it repaint from its image, then paints the overlays.
-    /// Whether it updated the device; false without a display device (nothing here).
-    virtual bool repairDisplayDevice(const KtGsDCRect *rect);
+    /// The device part of a repair of rect (null: the whole device): pushes pending layer
+    /// changes, then brings the display device up to date when it needs it (needsFullUpdate, a
+    /// drawable to regenerate or a stale screen cache) with undo recording off, or else has it
+    /// repaint rect from its image. kNoDevice here.
+    virtual DeviceRepair repairDisplayDevice(const KtGsDCRect *rect);
+    /// Tells the cursor that the graphics under it were renewed; nothing here.
+    virtual void markCursorGraphicsUpdated();
+    /// Whether the display device has a stale screen-graph cache; false here.
+    virtual bool hasInvalidScreenGraphCache() const;
+    /// Whether the cursor is drawn; false here.
+    virtual bool isCursorDrawn() const;
+    /// The cursor's own drawing at (x, y): drawn, or erased when erase; nothing here.
+    virtual void paintCursor(int x, int y, bool erase);
+    /// Stores type in the cursor; nothing here.
+    virtual void storeCursorType(std::uint32_t type);
     /// Asks the drawing view to repaint; nothing without one (here).
     virtual void repaintDrawingView();
 
@@ -438,6 +464,8 @@ private:
     bool m_repairPending = false;
     bool m_repairDisabled = false;
     bool m_firstCursorDraw = true;
+    int m_cursorX = 0;
+    int m_cursorY = 0;
 
 public:
     // (C) end

@@ -4,8 +4,11 @@
 #include "KtDbLayoutManager.h"
 #include "KtGePoint2d.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
+#include "TavoAutoSnapManager.h"
+#include "TavoBlipMarkerManager.h"
 #include "TavoDocContext.h"
 #include "TavoOSnapManager.h"
 #include "TavoUserInteraction.h"
@@ -62,12 +65,32 @@ void TavoGraphics::repairScreenRect(const KtGsDCRect *rect)
         return;
     }
     m_repairPending = false;
-    if (repairDisplayDevice(rect))
-        m_needFullUpdate = false;
+    const DeviceRepair done = repairDisplayDevice(rect);
+    if (done != DeviceRepair::kNoDevice) {
+        if (done == DeviceRepair::kUpdated) {
+            // A full update leaves no blip of the former picture on the screen.
+            if (m_needFullUpdate)
+                if (TavoBlipMarkerManager *blips = blipMarkerManager())
+                    blips->clearAllData();
+            m_needFullUpdate = false;
+        }
+        markCursorGraphicsUpdated();
+        updateAlphaDisplay();
+        if (activeGsView()) {
+            drawOSnapMarks();
+            drawBlipMarks();
+            drawShortTermDrawables();
+        }
+        drawShortTermGiDrawables();
+    }
     repaintDrawingView();
 }
 
-void TavoGraphics::drawCursor() {}
+void TavoGraphics::drawCursor()
+{
+    paintCursor(m_cursorX, m_cursorY, false);
+    repaintDrawingView();
+}
 
 void TavoGraphics::invalidateCursor() {}
 
@@ -82,7 +105,14 @@ std::uint32_t TavoGraphics::cursorType() const
     return 1;
 }
 
-void TavoGraphics::setCursorType(std::uint32_t) {}
+void TavoGraphics::setCursorType(std::uint32_t type)
+{
+    eraseCursor();
+    if (type != cursorType())
+        invalidateCursor();
+    storeCursorType(type);
+    drawCursor();
+}
 
 bool TavoGraphics::isAlphaDrawing() const
 {
@@ -237,8 +267,8 @@ void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
 bool TavoGraphics::autoRepairScreen(const KtGsDCRect *rect)
 {
     // Without a rectangle the screen is repaired only when the device has something to
-    // regenerate; its stale screen cache is asked by the device part of the repair.
-    if (!rect && !hasDrawableNeedRegen())
+    // regenerate or a stale screen cache.
+    if (!rect && !hasDrawableNeedRegen() && !hasInvalidScreenGraphCache())
         return false;
     repairScreenRect(rect);
     return !m_repairPending;
@@ -262,9 +292,24 @@ bool TavoGraphics::notifyGripMagnet(bool)
 
 void TavoGraphics::hoverHLProc(int, int, bool, bool) {}
 
-void TavoGraphics::updateCursorDisplay(int, int) {}
+void TavoGraphics::updateCursorDisplay(int x, int y)
+{
+    if (m_firstCursorDraw)
+        m_firstCursorDraw = false;
+    else if (isCursorDrawn() && x == m_cursorX && y == m_cursorY)
+        return;
+    eraseCursor();
+    m_cursorX = x;
+    m_cursorY = y;
+    drawCursor();
+}
 
-void TavoGraphics::updateCursorPosition(int, int) {}
+void TavoGraphics::updateCursorPosition(int x, int y)
+{
+    eraseCursor();
+    m_cursorX = x;
+    m_cursorY = y;
+}
 
 void TavoGraphics::bypassShortTermGiDrawable(bool) {}
 
@@ -642,12 +687,18 @@ void TavoGraphics::disableRepairScreen(bool disable)
     m_repairDisabled = disable;
 }
 
-void TavoGraphics::drawCursor(int, int)
+void TavoGraphics::drawCursor(int x, int y)
 {
+    m_cursorX = x;
+    m_cursorY = y;
     drawCursor();
 }
 
-void TavoGraphics::eraseCursor() {}
+void TavoGraphics::eraseCursor()
+{
+    if (isCursorDrawn())
+        paintCursor(m_cursorX, m_cursorY, true);
+}
 
 void TavoGraphics::updateCursorDisplay()
 {
@@ -669,9 +720,28 @@ void TavoGraphics::updateSelWindow()
     updateAlphaWindowVertexes();
 }
 
-void TavoGraphics::drawOSnapMarks() {}
+void TavoGraphics::drawOSnapMarks()
+{
+    KtGsView *view = activeGsView();
+    if (!view)
+        return;
+    if (TavoOSnapManager *osnap = osnapManager())
+        osnap->drawOsnapMark(view);
+    if (TavoAutoSnapManager *tracking = autoSnapManager())
+        tracking->drawOsnapTrackMarks(view);
+}
 
-void TavoGraphics::drawBlipMarks() {}
+void TavoGraphics::drawBlipMarks()
+{
+    KtGsView *view = activeGsView();
+    if (!view)
+        return;
+    short blipMode = 0;
+    if (!tavoGetShortSysvar(L"BLIPMODE", blipMode) || blipMode == 0)
+        return;
+    if (TavoBlipMarkerManager *blips = blipMarkerManager())
+        blips->drawBlipPointMarkers(view);
+}
 
 void TavoGraphics::drawShortTermDrawables() {}
 
@@ -682,10 +752,26 @@ void TavoGraphics::clearShortTermDrawables()
     m_shortTermDrawables.clear();
 }
 
-bool TavoGraphics::repairDisplayDevice(const KtGsDCRect *)
+TavoGraphics::DeviceRepair TavoGraphics::repairDisplayDevice(const KtGsDCRect *)
+{
+    return DeviceRepair::kNoDevice;
+}
+
+void TavoGraphics::markCursorGraphicsUpdated() {}
+
+bool TavoGraphics::hasInvalidScreenGraphCache() const
 {
     return false;
 }
+
+bool TavoGraphics::isCursorDrawn() const
+{
+    return false;
+}
+
+void TavoGraphics::paintCursor(int, int, bool) {}
+
+void TavoGraphics::storeCursorType(std::uint32_t) {}
 
 void TavoGraphics::repaintDrawingView() {}
 

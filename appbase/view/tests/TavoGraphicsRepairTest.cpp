@@ -1,7 +1,13 @@
 // Repairs, invalidation, the short-term drawables and the rubber-band widths of the graphics
 // object.
 #include "PvInputHarness.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
+#include "TavoAutoSnapManager.h"
+#include "TavoBlipMarkerManager.h"
 #include "TavoGraphics.h"
+#include "TavoOSnapManager.h"
+#include "TavoResBuf.h"
 #include "TavoShortTermGiList.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +29,82 @@ public:
     void drawCursor() override { ++cursorDraws; }
 
 protected:
-    bool repairDisplayDevice(const KtGsDCRect *) override
+    DeviceRepair repairDisplayDevice(const KtGsDCRect *) override
     {
         ++deviceRepairs;
-        return true;
+        return DeviceRepair::kUpdated;
     }
 
     void repaintDrawingView() override { ++repaints; }
+};
+
+/// Blips, object-snap marks and tracking marks that record where they were drawn.
+class RepairTestBlips : public TavoBlipMarkerManager
+{
+public:
+    explicit RepairTestBlips(std::string &log) : log(log) {}
+
+    void drawBlipPointMarkers(KtGsView *) override { log += "blips "; }
+
+    void clearAllData() override { log += "clear-blips "; }
+
+    std::string &log;
+};
+
+class RepairTestOSnap : public TavoOSnapManager
+{
+public:
+    explicit RepairTestOSnap(std::string &log) : log(log) {}
+
+    void drawOsnapMark(KtGsView *) override { log += "osnap "; }
+
+    std::string &log;
+};
+
+class RepairTestTracking : public TavoAutoSnapManager
+{
+public:
+    explicit RepairTestTracking(std::string &log) : log(log) {}
+
+    void drawOsnapTrackMarks(KtGsView *) override { log += "tracks "; }
+
+    std::string &log;
+};
+
+/// A graphics object with a device that is refreshed or updated as the test says, an active
+/// view when the test gives one, and managers that record their drawing.
+class RepairOverlayGraphics : public TavoGraphics
+{
+public:
+    RepairOverlayGraphics() : blips(log), osnap(log), tracking(log) {}
+
+    KtGsView *activeGsView() const override { return view; }
+
+    TavoBlipMarkerManager *blipMarkerManager() override { return &blips; }
+
+    TavoOSnapManager *osnapManager() const override { return &osnap; }
+
+    TavoAutoSnapManager *autoSnapManager() const override { return &tracking; }
+
+    void updateAlphaDisplay() override { log += "alpha "; }
+
+    void drawShortTermDrawables() override { log += "short "; }
+
+    void drawShortTermGiDrawables() override { log += "gi "; }
+
+    KtGsView *view = nullptr;
+    DeviceRepair device = DeviceRepair::kUpdated;
+    std::string log;
+    mutable RepairTestBlips blips;
+    mutable RepairTestOSnap osnap;
+    mutable RepairTestTracking tracking;
+
+protected:
+    DeviceRepair repairDisplayDevice(const KtGsDCRect *) override { return device; }
+
+    void markCursorGraphicsUpdated() override { log += "cursor "; }
+
+    void repaintDrawingView() override { log += "repaint"; }
 };
 
 /// A short-term GI drawable that tells which one it is and records its deletion.
@@ -220,4 +295,123 @@ TEST_F(PvInputHarness, RubberBandWidthsReachTheActiveInteraction)
     graphics.setRubberbandWidth(2.0, 3.0);
     EXPECT_FALSE(band.drawsWithWidth());
     EXPECT_DOUBLE_EQ(graphics.rubberbandStartWidth(), 2.0);
+}
+
+TEST_F(PvInputHarness, TheRepairPaintsItsOverlaysInOrderAndClearsBlipsAfterAFullUpdate)
+{
+    auto setBlipMode = [](short value) {
+        resbuf rb = {};
+        rb.restype = RTSHORT;
+        rb.resval.rint = value;
+        ASSERT_EQ(tavoSetSysvar(tavoFindSysvar(L"BLIPMODE"), &rb), RTNORM);
+    };
+    setBlipMode(1);
+    FakeGsView view;
+    using Device = TavoGraphics::DeviceRepair;
+
+    struct Case
+    {
+        bool withView;
+        Device device;
+        const char *log;
+    };
+
+    const Case cases[] = {
+            // The first repair updates the device: blips of the former picture go.
+            {true, Device::kUpdated,
+             "clear-blips cursor alpha osnap tracks blips short gi repaint"},
+            {true, Device::kRefreshed, "cursor alpha osnap tracks blips short gi repaint"},
+            // Without an active view only the GI drawables are drawn over the device.
+            {false, Device::kRefreshed, "cursor alpha gi repaint"},
+            // Without a device the drawing view still repaints.
+            {true, Device::kNoDevice, "repaint"},
+    };
+    for (const Case &c : cases) {
+        RepairOverlayGraphics graphics;
+        graphics.view = c.withView ? &view : nullptr;
+        graphics.device = c.device;
+        graphics.repairScreenRect(nullptr);
+        EXPECT_EQ(graphics.log, c.log);
+    }
+
+    // A second updating repair with nothing invalidated keeps the blips.
+    RepairOverlayGraphics graphics;
+    graphics.view = &view;
+    graphics.repairScreenRect(nullptr);
+    graphics.log.clear();
+    graphics.repairScreenRect(nullptr);
+    EXPECT_EQ(graphics.log.find("clear-blips"), std::string::npos);
+
+    // BLIPMODE off: the marks are drawn, the blips not.
+    setBlipMode(0);
+    graphics.log.clear();
+    graphics.drawOSnapMarks();
+    graphics.drawBlipMarks();
+    EXPECT_EQ(graphics.log, "osnap tracks ");
+    graphics.view = nullptr;
+    setBlipMode(1);
+    graphics.log.clear();
+    graphics.drawOSnapMarks();
+    graphics.drawBlipMarks();
+    EXPECT_EQ(graphics.log, "");
+    setBlipMode(0);
+}
+
+namespace {
+
+/// A graphics object whose cursor records its drawing and keeps its drawn flag and type.
+class RepairCursorGraphics : public TavoGraphics
+{
+public:
+    std::string log;
+    bool drawn = false;
+    std::uint32_t type = 1;
+
+    std::uint32_t cursorType() const override { return type; }
+
+    void invalidateCursor() override { log += "shape "; }
+
+protected:
+    bool isCursorDrawn() const override { return drawn; }
+
+    void paintCursor(int x, int y, bool erase) override
+    {
+        log += (erase ? "erase " : "draw ") + std::to_string(x) + "," + std::to_string(y) + " ";
+        drawn = !erase;
+    }
+
+    void storeCursorType(std::uint32_t newType) override { type = newType; }
+
+    void repaintDrawingView() override { log += "repaint "; }
+};
+
+} // namespace
+
+TEST(TavoGraphicsRepair, TheCursorIsErasedBeforeItMovesAndDrawnOncePerPosition)
+{
+    RepairCursorGraphics graphics;
+    // The first call draws even at the stored position; the same position again draws nothing.
+    graphics.updateCursorDisplay(0, 0);
+    graphics.updateCursorDisplay(0, 0);
+    EXPECT_EQ(graphics.log, "draw 0,0 repaint ");
+    graphics.log.clear();
+    graphics.updateCursorDisplay(5, 7);
+    EXPECT_EQ(graphics.log, "erase 0,0 draw 5,7 repaint ");
+
+    // Only moving leaves the cursor erased; the next display at that position draws it.
+    graphics.log.clear();
+    graphics.updateCursorPosition(9, 9);
+    EXPECT_EQ(graphics.log, "erase 5,7 ");
+    EXPECT_FALSE(graphics.drawn);
+    graphics.updateCursorDisplay(9, 9);
+    EXPECT_EQ(graphics.log, "erase 5,7 draw 9,9 repaint ");
+
+    // The same type redraws without dropping the shape; another type drops it.
+    graphics.log.clear();
+    graphics.setCursorType(1);
+    EXPECT_EQ(graphics.log, "erase 9,9 draw 9,9 repaint ");
+    graphics.log.clear();
+    graphics.setCursorType(4);
+    EXPECT_EQ(graphics.log, "erase 9,9 shape draw 9,9 repaint ");
+    EXPECT_EQ(graphics.type, 4u);
 }
