@@ -5,6 +5,7 @@
 #include "PvSysvarValue.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoBlipMarkerManager.h"
+#include "TavoDragInterrupter.h"
 #include "TavoGraphics.h"
 #include "TavoOSnapManager.h"
 #include "TavoResBuf.h"
@@ -119,6 +120,26 @@ struct RepairTestDrawable
 };
 
 using RepairTestList = TavoShortTermGiList<RepairTestDrawable>;
+
+/// A drawable of the overlay pass that logs its drawing and may set the interrupter's flag.
+struct RepairTestPassDrawable
+{
+    RepairTestPassDrawable(int id, bool interrupts, std::string &log)
+        : id(id), interrupts(interrupts), log(log)
+    {}
+
+    int draw(ITavoProcInterrupter *interrupter) const
+    {
+        log += std::to_string(id) + " ";
+        if (interrupts)
+            static_cast<TavoDragInterrupter *>(interrupter)->setInterrupted(true);
+        return 0;
+    }
+
+    int id;
+    bool interrupts;
+    std::string &log;
+};
 
 std::string repairTestCurrentIds(const RepairTestList &list)
 {
@@ -277,6 +298,19 @@ TEST(TavoShortTermGiList, ASecondBypassMergesTheListsSoNothingIsLost)
         EXPECT_EQ(seen, "1");
     }
     EXPECT_EQ(deleted, "2 1 3 ");
+}
+
+TEST(TavoShortTermGiList, TheOverlayPassStopsAfterTheDrawableThatWasInterrupted)
+{
+    std::string log;
+    TavoShortTermGiList<RepairTestPassDrawable> list;
+    list.add(std::make_unique<RepairTestPassDrawable>(1, false, log));
+    list.add(std::make_unique<RepairTestPassDrawable>(2, true, log));
+    list.add(std::make_unique<RepairTestPassDrawable>(3, false, log));
+    TavoDragInterrupter interrupter;
+    interrupter.setInterrupted(true); // a former pass's interruption does not stop this one
+    list.drawAll(interrupter);
+    EXPECT_EQ(log, "1 2 ");
 }
 
 TEST_F(PvInputHarness, RubberBandWidthsReachTheActiveInteraction)
