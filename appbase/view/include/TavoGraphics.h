@@ -116,7 +116,7 @@ public:
     /// content (2), the cached geometry of every view (allViewports) or of the active one (4);
     /// repairNow then repairs the whole screen. Other bits are ignored.
     virtual void invalidate(int bits, bool allViewports, bool repairNow);
-    /// Repaints the current viewport.
+    /// Repairs the active view's rectangle; nothing without an active view.
     virtual void repairCurrentViewport();
     /// Generates the drawables at once in the current view, with matrix and interrupter (either
     /// may be null).
@@ -454,6 +454,11 @@ protected:
     virtual void paintCursor(int x, int y, bool erase);
     /// Stores type in the cursor; nothing here.
     virtual void storeCursorType(std::uint32_t type);
+    /// Forgets the hover-highlighted entity; nothing here.
+    virtual void clearHoverPath();
+    /// Drops the cached geometry of every view of the GS manager (allViews) or of the active
+    /// view; nothing here.
+    virtual void invalidateViewGeometry(bool allViews);
     /// Asks the drawing view to repaint; nothing without one (here).
     virtual void repaintDrawingView();
 

@@ -180,17 +180,26 @@ void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
 
 void TavoGraphics::invalidate(int bits, bool allViewports, bool repairNow)
 {
-    (void)allViewports; // which views lose their cached geometry is the display device's part
     const int known = kDirtyHover | kDirtyDevice | kDirtyGeometry;
     if ((bits & known) == 0)
         return;
+    if (bits & kDirtyHover)
+        clearHoverPath();
     if (bits & (kDirtyDevice | kDirtyGeometry))
         m_needFullUpdate = true;
+    if (bits & kDirtyGeometry)
+        invalidateViewGeometry(allViewports);
     if (repairNow)
         repairScreenRect(nullptr);
 }
 
-void TavoGraphics::repairCurrentViewport() {}
+void TavoGraphics::repairCurrentViewport()
+{
+    KtGsView *view = activeGsView();
+    KtGsDCRect rect;
+    if (view && viewDeviceRect(view, rect))
+        repairScreenRect(&rect);
+}
 
 void TavoGraphics::directGenerate(const std::vector<KtGiDrawable *> &, const KtGeMatrix3d *,
                                   ITavoProcInterrupter *)
@@ -713,7 +722,11 @@ std::uint32_t TavoGraphics::sysCursorType() const
 
 void TavoGraphics::syncCursorState(const KtGsDevice *, const KtGsDCRect &, bool) {}
 
-void TavoGraphics::updateAlphaDisplay() {}
+void TavoGraphics::updateAlphaDisplay()
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->Invalidate(false, area->isActive());
+}
 
 void TavoGraphics::updateSelWindow()
 {
@@ -772,6 +785,10 @@ bool TavoGraphics::isCursorDrawn() const
 void TavoGraphics::paintCursor(int, int, bool) {}
 
 void TavoGraphics::storeCursorType(std::uint32_t) {}
+
+void TavoGraphics::clearHoverPath() {}
+
+void TavoGraphics::invalidateViewGeometry(bool) {}
 
 void TavoGraphics::repaintDrawingView() {}
 

@@ -26,14 +26,36 @@ public:
     int deviceRepairs = 0;
     int repaints = 0;
     int cursorDraws = 0;
+    std::string log;
+    KtGsView *view = nullptr;
+    KtGsDCRect viewRect{{2, 3}, {40, 50}};
+    const KtGsDCRect *lastRect = nullptr;
 
     void drawCursor() override { ++cursorDraws; }
 
+    KtGsView *activeGsView() const override { return view; }
+
+    bool viewDeviceRect(const KtGsView *, KtGsDCRect &rect) const override
+    {
+        rect = viewRect;
+        return true;
+    }
+
 protected:
-    DeviceRepair repairDisplayDevice(const KtGsDCRect *) override
+    DeviceRepair repairDisplayDevice(const KtGsDCRect *rect) override
     {
         ++deviceRepairs;
+        if (rect)
+            log += "rect " + std::to_string(rect->m_min.x) + "," + std::to_string(rect->m_max.y)
+                   + " ";
         return DeviceRepair::kUpdated;
+    }
+
+    void clearHoverPath() override { log += "hover "; }
+
+    void invalidateViewGeometry(bool allViews) override
+    {
+        log += allViews ? "all-views " : "active-view ";
     }
 
     void repaintDrawingView() override { ++repaints; }
@@ -219,6 +241,23 @@ TEST(TavoGraphicsRepair, InvalidateMarksTheDeviceStaleUntilAnUpdatingRepair)
         EXPECT_EQ(fresh.needsFullUpdate(), c.stale) << c.bits;
         EXPECT_EQ(fresh.deviceRepairs - 1, c.repairs) << c.bits;
     }
+
+    // Bit 1 forgets the hover highlight; bit 4 drops the views' cached geometry.
+    graphics.invalidate(TavoGraphics::kDirtyHover | TavoGraphics::kDirtyGeometry, true, false);
+    graphics.invalidate(TavoGraphics::kDirtyGeometry, false, false);
+    EXPECT_EQ(graphics.log, "hover all-views active-view ");
+}
+
+TEST(TavoGraphicsRepair, TheCurrentViewportIsRepairedWithinItsRectangle)
+{
+    RepairCountingGraphics graphics;
+    graphics.repairCurrentViewport();
+    EXPECT_EQ(graphics.deviceRepairs, 0);
+    FakeGsView view;
+    graphics.view = &view;
+    graphics.repairCurrentViewportC();
+    EXPECT_EQ(graphics.log, "rect 2,50 ");
+    EXPECT_EQ(graphics.cursorDraws, 1);
 }
 
 TEST(TavoGraphicsRepair, ShortTermDrawablesKeepTheirOrderAndRemovalAnswersTheFormerCount)
