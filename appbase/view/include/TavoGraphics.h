@@ -20,6 +20,7 @@ class KtGePoint2d;
 class KtGePoint3d;
 class KtGiDrawable;
 class KtGiViewportDraw;
+class KtGsDevice;
 class KtGsView;
 class TavoAlphaWindow;
 class TavoAutoSnapManager;
@@ -414,8 +415,7 @@ public:
     virtual std::uint32_t sysCursorType() const;
     /// Called by the screen device when it clears rect (whole: its whole area): marks the
     /// cursor for a redraw when it is drawn inside the active view of device and inside rect.
-    virtual void syncCursorState(const class KtGsDevice *device, const KtGsDCRect &rect,
-                                 bool whole);
+    virtual void syncCursorState(const KtGsDevice *device, const KtGsDCRect &rect, bool whole);
 
     /// Repaints the translucent selection window.
     virtual void updateAlphaDisplay();
@@ -459,6 +459,12 @@ protected:
     /// Drops the cached geometry of every view of the GS manager (allViews) or of the active
     /// view; nothing here.
     virtual void invalidateViewGeometry(bool allViews);
+    /// Whether view's cached geometry is valid; true here.
+    virtual bool isViewValid(const KtGsView *view) const;
+    /// The device view draws on; null here.
+    virtual const KtGsDevice *deviceOfView(const KtGsView *view) const;
+    /// Whether point (view coordinates) lies in view's viewport; true here.
+    virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
     /// Asks the drawing view to repaint; nothing without one (here).
     virtual void repaintDrawingView();
 

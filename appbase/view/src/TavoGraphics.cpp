@@ -3,6 +3,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbLayoutManager.h"
 #include "KtGePoint2d.h"
+#include "KtGsView.h"
 #include "PvGsViewImpl.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
@@ -676,10 +677,10 @@ void TavoGraphics::repairCurrentViewportC()
 
 bool TavoGraphics::isBufferValid(int bits) const
 {
-    // The active view's own validity (bit 4) is the display device's part.
-    if ((bits & kDirtyDevice) && m_needFullUpdate)
-        return false;
-    return true;
+    if (bits & kDirtyGeometry)
+        if (const KtGsView *view = activeGsView())
+            return isViewValid(view);
+    return !((bits & kDirtyDevice) && m_needFullUpdate);
 }
 
 void TavoGraphics::processModifiedDrawableQueue() {}
@@ -720,7 +721,22 @@ std::uint32_t TavoGraphics::sysCursorType() const
     return 0;
 }
 
-void TavoGraphics::syncCursorState(const KtGsDevice *, const KtGsDCRect &, bool) {}
+void TavoGraphics::syncCursorState(const KtGsDevice *device, const KtGsDCRect &rect, bool whole)
+{
+    if (!isCursorDrawn())
+        return;
+    const KtGsView *view = activeGsView();
+    if (!view || !device || deviceOfView(view) != device)
+        return;
+    bool inView = false;
+    const KtGePoint2d point = screenToView(view, m_cursorX, m_cursorY, inView);
+    if (!inView || !pointInViewport(view, point))
+        return;
+    const bool inRect = rect.m_min.x <= m_cursorX && m_cursorX <= rect.m_max.x
+                        && rect.m_min.y <= m_cursorY && m_cursorY <= rect.m_max.y;
+    if (whole || inRect)
+        markCursorGraphicsUpdated();
+}
 
 void TavoGraphics::updateAlphaDisplay()
 {
@@ -789,6 +805,21 @@ void TavoGraphics::storeCursorType(std::uint32_t) {}
 void TavoGraphics::clearHoverPath() {}
 
 void TavoGraphics::invalidateViewGeometry(bool) {}
+
+bool TavoGraphics::isViewValid(const KtGsView *) const
+{
+    return true;
+}
+
+const KtGsDevice *TavoGraphics::deviceOfView(const KtGsView *) const
+{
+    return nullptr;
+}
+
+bool TavoGraphics::pointInViewport(const KtGsView *, const KtGePoint2d &) const
+{
+    return true;
+}
 
 void TavoGraphics::repaintDrawingView() {}
 

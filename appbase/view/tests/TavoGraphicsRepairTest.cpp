@@ -1,5 +1,6 @@
 // Repairs, invalidation, the short-term drawables and the rubber-band widths of the graphics
 // object.
+#include "KtGsDevice.h"
 #include "PvInputHarness.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
@@ -487,4 +488,69 @@ TEST(TavoGraphicsRepair, TheCursorIsErasedBeforeItMovesAndDrawnOncePerPosition)
     graphics.setCursorType(4);
     EXPECT_EQ(graphics.log, "erase 9,9 shape draw 9,9 repaint ");
     EXPECT_EQ(graphics.type, 4u);
+}
+
+namespace {
+
+/// A graphics object whose drawn cursor sits in an active view on a device of the test's.
+class RepairSyncGraphics : public RepairCursorGraphics
+{
+public:
+    KtGsView *view = nullptr;
+    const KtGsDevice *device = nullptr;
+    bool inViewport = true;
+    int marks = 0;
+
+    KtGsView *activeGsView() const override { return view; }
+
+protected:
+    const KtGsDevice *deviceOfView(const KtGsView *) const override { return device; }
+
+    bool pointInViewport(const KtGsView *, const KtGePoint2d &) const override
+    {
+        return inViewport;
+    }
+
+    void markCursorGraphicsUpdated() override { ++marks; }
+};
+
+} // namespace
+
+TEST(TavoGraphicsRepair, ClearingTheDeviceMarksTheCursorOnlyWhereItIsDrawn)
+{
+    FakeGsView view;
+    KtGsDevice device, other;
+    const KtGsDCRect around{{0, 0}, {20, 20}};
+    const KtGsDCRect elsewhere{{30, 30}, {60, 60}};
+
+    struct Case
+    {
+        bool drawn;
+        bool withView;
+        const KtGsDevice *cleared;
+        bool inViewport;
+        const KtGsDCRect *rect;
+        bool whole;
+        int marks;
+    };
+
+    const Case cases[] = {
+            {true, true, &device, true, &around, false, 1},
+            {true, true, &device, true, &elsewhere, false, 0},
+            {true, true, &device, true, &elsewhere, true, 1},
+            {false, true, &device, true, &around, true, 0},
+            {true, false, &device, true, &around, true, 0},
+            {true, true, &other, true, &around, true, 0},
+            {true, true, &device, false, &around, true, 0},
+    };
+    for (const Case &c : cases) {
+        RepairSyncGraphics graphics;
+        graphics.updateCursorDisplay(10, 10);
+        graphics.drawn = c.drawn;
+        graphics.view = c.withView ? &view : nullptr;
+        graphics.device = &device;
+        graphics.inViewport = c.inViewport;
+        graphics.syncCursorState(c.cleared, *c.rect, c.whole);
+        EXPECT_EQ(graphics.marks, c.marks) << (&c - cases);
+    }
 }
