@@ -463,6 +463,11 @@ protected:
     virtual bool isViewValid(const KtGsView *view) const;
     /// The device view draws on; null here.
     virtual const KtGsDevice *deviceOfView(const KtGsView *view) const;
+    /// Draws drawables in every view, starting from the active view; here each one in view
+    /// through drawShortTermDrawable.
+    virtual void
+    drawShortTermDrawablesInAllViews(KtGsView *view,
+                                     const std::vector<ITavoShortTermDrawable *> &drawables);
     /// Whether point (view coordinates) lies in view's viewport; true here.
     virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
     /// Asks the drawing view to repaint; nothing without one (here).

@@ -772,7 +772,11 @@ void TavoGraphics::drawBlipMarks()
         blips->drawBlipPointMarkers(view);
 }
 
-void TavoGraphics::drawShortTermDrawables() {}
+void TavoGraphics::drawShortTermDrawables()
+{
+    if (KtGsView *view = activeGsView())
+        drawShortTermDrawablesInAllViews(view, m_shortTermDrawables);
+}
 
 void TavoGraphics::drawShortTermGiDrawables() {}
 
@@ -814,6 +818,14 @@ bool TavoGraphics::isViewValid(const KtGsView *) const
 const KtGsDevice *TavoGraphics::deviceOfView(const KtGsView *) const
 {
     return nullptr;
+}
+
+void TavoGraphics::drawShortTermDrawablesInAllViews(
+        KtGsView *view, const std::vector<ITavoShortTermDrawable *> &drawables)
+{
+    for (ITavoShortTermDrawable *drawable : drawables)
+        if (drawable)
+            drawShortTermDrawable(view, drawable);
 }
 
 bool TavoGraphics::pointInViewport(const KtGsView *, const KtGePoint2d &) const

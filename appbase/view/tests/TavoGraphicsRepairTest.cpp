@@ -272,6 +272,32 @@ TEST(TavoGraphicsRepair, ShortTermDrawablesKeepTheirOrderAndRemovalAnswersTheFor
     EXPECT_EQ(graphics.shortTermDrawables(), (std::vector<ITavoShortTermDrawable *>{&b, &a}));
     ITavoShortTermDrawable absent;
     EXPECT_EQ(graphics.removeShortTermDrawable(&absent), 2);
+
+    // They are drawn, in order, only with an active view.
+    struct Drawing : TavoGraphics
+    {
+        KtGsView *view = nullptr;
+        std::vector<ITavoShortTermDrawable *> drawn;
+
+        KtGsView *activeGsView() const override { return view; }
+
+        int drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *drawable) override
+        {
+            drawn.push_back(drawable);
+            return 2;
+        }
+    } drawing;
+
+    drawing.addShortTermDrawable(&a);
+    drawing.addShortTermDrawable(nullptr);
+    drawing.addShortTermDrawable(&b);
+    drawing.drawShortTermDrawables();
+    EXPECT_TRUE(drawing.drawn.empty());
+    FakeGsView view;
+    drawing.view = &view;
+    drawing.drawShortTermDrawables();
+    EXPECT_EQ(drawing.drawn, (std::vector<ITavoShortTermDrawable *>{&a, &b}));
+
     graphics.clearShortTermDrawables();
     EXPECT_TRUE(graphics.shortTermDrawables().empty());
 }
