@@ -48,7 +48,8 @@ public:
     int execute(ITavoBuildInCommandContext *context) override;
 };
 
-/// Regenerates the current viewport. Not in place yet: answers 5100 and does nothing.
+/// Regenerates the current viewport of the context, then highlights its pickfirst set again with
+/// its grips. 0 (nothing done without a context).
 class PVAPPBASE_EXPORT PvRegenCommand final : public ITavoBuildInCommand
 {
 public:

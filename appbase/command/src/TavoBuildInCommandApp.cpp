@@ -1,5 +1,6 @@
 #include "TavoBuildInCommandApp.h"
 
+#include "ITavoBuildInCommandContext.h"
 #include "ITavoCoreUserIO.h"
 #include "PvMRedoBuildInCommand.h"
 #include "PvMorvaResource.h"
@@ -8,6 +9,7 @@
 #include "PvUndoBuildInCommand.h"
 #include "TavoDocContext.h"
 #include "TavoFlatUtil.h"
+#include "TavoPickfirstProc.h"
 #include "TavoPostMessage.h"
 #include "TavoRtCodes.h"
 
@@ -76,9 +78,15 @@ int PvCloseAllBuildInCommand::execute(ITavoBuildInCommandContext *)
     return 0;
 }
 
-int PvRegenCommand::execute(ITavoBuildInCommandContext *)
+int PvRegenCommand::execute(ITavoBuildInCommandContext *context)
 {
-    return RTNORM;
+    if (!context)
+        return 0;
+    context->regenCurrentVp();
+    // The regeneration drew the pickfirst set plain: highlight it again and draw its grips.
+    if (TavoPickfirstProc *pickfirst = context->pickfirstProc())
+        (void)pickfirst->doAction(TavoPickfirstProc::kHighlightAndDrawGrip);
+    return 0;
 }
 
 int PvCloseBuildInCommand::execute(ITavoBuildInCommandContext *)

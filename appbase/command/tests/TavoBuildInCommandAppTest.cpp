@@ -118,9 +118,8 @@ TEST(TavoBuildInCommandApp, FactoriesCarryTheirNamesModuleDescriptionAndFlagWord
 
         ITavoBuildInCommand *command = c.factory->create();
         ASSERT_NE(command, nullptr);
-        // Without an application the close commands post nothing and answer 0; REGEN is not
-        // in place yet.
-        EXPECT_EQ(command->execute(nullptr), std::wcscmp(c.name, L"REGEN") == 0 ? RTNORM : 0);
+        // Without an application or a context the commands do nothing and answer 0.
+        EXPECT_EQ(command->execute(nullptr), 0);
         c.factory->release(command);
         c.factory->release(nullptr);
     }

@@ -6,11 +6,13 @@
 #include "KtDbLine.h"
 #include "KtGeMatrix3d.h"
 #include "PvTestDocShell.h"
+#include "TavoBuildInCommandApp.h"
 #include "TavoDocDataContext.h"
 #include "TavoDynModuleManager.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
 #include "TavoOpenFileHelper.h"
+#include "TavoPickfirstProc.h"
 #include "TavoResourceManager.h"
 #include "TavoSaveFileHelper.h"
 #include "TavoSelectSet.h"
@@ -613,4 +615,55 @@ TEST_F(TavoImpBuildInCommandContextTest, DocumentPartsComeFromTheContextsDocumen
     context.setInputSystemVarName(L"OSMODE");
     EXPECT_STREQ(context.getInputSystemVarName(), L"OSMODE");
     context.releaseProcInterrupter(nullptr);
+}
+
+namespace {
+
+/// A pickfirst process that records the actions it is asked for into the graphics' calls.
+class BicmdRecordingPickfirst : public TavoPickfirstProc
+{
+public:
+    explicit BicmdRecordingPickfirst(std::vector<std::wstring> &calls) : m_calls(calls) {}
+
+    bool doAction(int action) override
+    {
+        m_calls.push_back(L"pickfirst " + std::to_wstring(action));
+        return true;
+    }
+
+private:
+    std::vector<std::wstring> &m_calls;
+};
+
+/// The context with a pickfirst process of the test's choosing.
+class BicmdPickfirstContext : public TavoImpBuildInCommandContext
+{
+public:
+    TavoPickfirstProc *pickfirstProc() override { return pickfirst; }
+
+    TavoPickfirstProc *pickfirst = nullptr;
+};
+
+} // namespace
+
+TEST_F(TavoImpBuildInCommandContextTest,
+       RegenRegeneratesTheCurrentViewportThenRedrawsThePickfirstSet)
+{
+    BicmdRecordingPickfirst pickfirst(graphics.calls);
+    BicmdPickfirstContext context;
+    context.pickfirst = &pickfirst;
+    PvRegenCommand regen;
+    EXPECT_EQ(regen.execute(&context), 0);
+    // The set is highlighted again and its grips drawn after the regeneration, which drew it
+    // plain.
+    const std::vector<std::wstring> expected = {
+            L"invalidate 4 one regen", L"repairCurrentViewport", L"drawCursor",
+            L"pickfirst " + std::to_wstring(TavoPickfirstProc::kHighlightAndDrawGrip)};
+    EXPECT_EQ(graphics.calls, expected);
+
+    // Without a pickfirst process only the regeneration.
+    graphics.calls.clear();
+    context.pickfirst = nullptr;
+    EXPECT_EQ(regen.execute(&context), 0);
+    EXPECT_EQ(graphics.calls.size(), 3u);
 }

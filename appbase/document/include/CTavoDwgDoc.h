@@ -107,6 +107,10 @@ public:
     virtual void GetClientRect(CRect &rect) const;
     /// Asks the view's window for a repaint; nothing here.
     virtual void update();
+    /// The size of the client area in pixels: the width and height of GetClientRect.
+    virtual void GetViewSize(int &width, int &height) const;
+    /// The window data of the view (not owned), or null (here).
+    virtual void *GetWindowsData() const;
 
 protected:
     CTavoDwgView() = default;

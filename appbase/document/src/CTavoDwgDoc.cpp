@@ -229,6 +229,19 @@ void CTavoDwgView::GetClientRect(CRect &rect) const
 
 void CTavoDwgView::update() {}
 
+void CTavoDwgView::GetViewSize(int &width, int &height) const
+{
+    CRect rect{0, 0, 0, 0};
+    GetClientRect(rect);
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+}
+
+void *CTavoDwgView::GetWindowsData() const
+{
+    return nullptr;
+}
+
 CTavoDocTemplate::~CTavoDocTemplate() = default;
 
 CTavoDwgDoc *CTavoDocTemplate::OpenDocumentFile(const wchar_t *, bool)

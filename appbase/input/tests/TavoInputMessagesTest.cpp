@@ -45,13 +45,14 @@ namespace {
 class MessagesTurnedViewport : public TavoViewport
 {
 public:
-    void getUCS(KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis,
-                KtGeVector3d &zAxis) const override
+    Tavo::ErrorStatus getUCS(KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis,
+                             KtGeVector3d &zAxis) const override
     {
         origin = KtGePoint3d::kOrigin;
         xAxis = KtGeVector3d::kYAxis;
         yAxis = KtGeVector3d::kZAxis;
         zAxis = KtGeVector3d::kXAxis;
+        return Tavo::eOk;
     }
 
     KtGePoint3d ucs2wcs(const KtGePoint3d &p) const override { return KtGePoint3d(p.z, p.x, p.y); }

@@ -768,7 +768,7 @@ TavoBestOSnapPointPolicy::TavoBestOSnapPointPolicy(TavoOSnapManager *manager, Kt
     m_apertureMin.set(cursor.x - h, cursor.y - h, 0.0);
     m_apertureMax.set(cursor.x + h, cursor.y + h, 0.0);
     if (m_viewport) {
-        const KtGeMatrix3d toDisplay = m_viewport->scs2dcsGrMtx();
+        const KtGeMatrix3d &toDisplay = m_viewport->scs2dcsGrMtx().m_matrix;
         m_cursor = toDisplay * m_cursor;
         m_apertureMin = toDisplay * m_apertureMin;
         m_apertureMax = toDisplay * m_apertureMax;

@@ -35,11 +35,12 @@ public:
         return view ? view->viewingMatrix() : KtGeMatrix3d::kIdentity;
     }
 
-    void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
+    bool rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
     {
         const KtGeMatrix3d back = toProjection().inverse();
         for (int i = 0; points && out && i < count; ++i)
             out[i] = back * points[i];
+        return true;
     }
 
     KtGePoint3d ucs2rpp(const KtGePoint3d &point) const override { return toProjection() * point; }
@@ -55,11 +56,23 @@ public:
         return toDisplay().inverse() * vector;
     }
 
-    KtGeMatrix3d wcs2dcsMtx() const override { return toDisplay(); }
+    const KtGeMatrix3d &wcs2dcsMtx() const override
+    {
+        m_wcs2dcs = toDisplay();
+        return m_wcs2dcs;
+    }
 
-    KtGeMatrix3d dcs2wcsMtx() const override { return toDisplay().inverse(); }
+    const KtGeMatrix3d &dcs2wcsMtx() const override
+    {
+        m_dcs2wcs = toDisplay().inverse();
+        return m_dcs2wcs;
+    }
 
-    KtGeMatrix3d scs2dcsGrMtx() const override { return toDisplay() * toScreen().inverse(); }
+    const PvGrMatrix3d &scs2dcsGrMtx() const override
+    {
+        m_scs2dcs = toDisplay() * toScreen().inverse();
+        return m_scs2dcs;
+    }
 
     KtGePoint3d ucs2scs(const KtGePoint3d &point) const override { return toScreen() * point; }
 
@@ -81,16 +94,22 @@ public:
         return toDisplay() * scs2ucs(point);
     }
 
-    void dcs2ucsp(const KtGePoint2d &point, KtGePoint3d &out) const override
+    bool dcs2ucsp(const KtGePoint2d &point, KtGePoint3d &out) const override
     {
         const KtGeMatrix3d back = toDisplay().inverse();
         out = ontoPlane(back * KtGePoint3d(point.x, point.y, 0.0),
                         back * KtGePoint3d(point.x, point.y, 1.0));
+        return true;
     }
 
     PvGsViewImpl *view = nullptr;
 
 private:
+    // What the matrix getters hand back, rebuilt at each call.
+    mutable KtGeMatrix3d m_wcs2dcs;
+    mutable KtGeMatrix3d m_dcs2wcs;
+    mutable PvGrMatrix3d m_scs2dcs;
+
     /// Where the line through a and b meets z 0; a when it runs along the plane.
     static KtGePoint3d ontoPlane(const KtGePoint3d &a, const KtGePoint3d &b)
     {

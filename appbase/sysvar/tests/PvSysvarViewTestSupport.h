@@ -13,12 +13,14 @@ class PvSysvarTestViewport : public TavoViewport
 public:
     PvGsViewImpl *gsView() const override { return view; }
 
-    void getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y, KtGeVector3d &z) const override
+    Tavo::ErrorStatus getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y,
+                             KtGeVector3d &z) const override
     {
         o = origin;
         x = xAxis;
         y = yAxis;
         z = zAxis;
+        return Tavo::eOk;
     }
 
     PvGsViewImpl *view = nullptr;

@@ -8,6 +8,10 @@
 #include <vector>
 
 class AlphaWinStyle;
+class CTavoDwgView;
+class ITavoGsDevice;
+class ITavoGsManager;
+class KtGsModel;
 class ITavoGsView;
 class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
@@ -351,6 +355,96 @@ public:
     virtual class ITavoGripManager *gsGripManager() const;
 
     // (A)
+    // The graphics object's life: the GS manager it owns (made through the bound graphics
+    // module when the object is made), the screen device and database model made through that
+    // manager, and the plain accessors of the drawing view it belongs to.
+
+    /// Makes the graphics of view (not owned; null for graphics of no drawing view) with a GS
+    /// manager of the bound graphics module, or none while no module is bound. No device, model
+    /// or view exists yet.
+    explicit TavoGraphics(CTavoDwgView *view = nullptr);
+    TavoGraphics(const TavoGraphics &) = delete;
+    TavoGraphics &operator=(const TavoGraphics &) = delete;
+
+    /// Makes the screen device for the drawing view's window the manager's GUI device; false
+    /// without a drawing view or manager, or when the manager makes no device.
+    bool initGraphics();
+    /// The same for window.
+    bool createGsDevice(void *window);
+    /// Makes a database model the manager's and db's GS model; true (nothing is made without a
+    /// manager).
+    bool initDBModel(KtDbDatabase *db);
+    /// A new model of renderType from the manager, or null without one.
+    KtGsModel *createModel(int renderType);
+    /// Empties the GUI device's views, detaches the database model from the manager's database
+    /// and deletes the manager with everything it made; nothing without one.
+    void releaseGsManager();
+
+    /// The owned manager, or null.
+    ITavoGsManager *getGsManager() const { return gsManager; }
+
+    /// The manager's GUI device, or null.
+    virtual ITavoGsDevice *getDisplayDevice();
+    virtual const ITavoGsDevice *getDisplayDevice() const;
+    /// The manager's database, or null.
+    KtDbDatabase *database() const;
+
+    /// The drawing view that made this object, or null.
+    CTavoDwgView *drawingView() const { return dwgView; }
+
+    /// The drawing view's size in pixels; 0, 0 without one.
+    void getViewSize(int &width, int &height) const;
+    /// The drawing view's window data, or null without a drawing view.
+    virtual void *graphicWindowData();
+    virtual const void *graphicWindowData() const;
+    /// Pixels kept around a maximized viewport: 10.
+    virtual int maximizedViewportPadding() const;
+    /// The device point of the last real-time pan step: x in the low half, y in the high half.
+    std::uint64_t getLastMousePoint() const;
+
+    // Notifications of the shell that the graphics take no action on.
+    void beginRedraw() {}
+
+    void endRedraw() {}
+
+    void beginRegen() {}
+
+    void endRegen() {}
+
+    static void beginPrint() {}
+
+    static void endPrint() {}
+
+    void setRegenCursor() {}
+
+    void UpdateViewScrollBar() {}
+
+    void drawSystemIcon() {}
+
+    void setShowSystemIcon(bool show) { (void)show; }
+
+    /// True; nothing is stored.
+    bool addSystemIcon() { return true; }
+
+    /// False.
+    bool isHoverOnSystemIcon(int x, int y, bool flag) const
+    {
+        (void)x;
+        (void)y;
+        (void)flag;
+        return false;
+    }
+
+protected:
+    /// The view's GS manager, owned; null while no graphics module is bound.
+    ITavoGsManager *gsManager = nullptr;
+    /// The drawing view that made this object; not owned.
+    CTavoDwgView *dwgView = nullptr;
+    /// The device point of the last real-time pan step.
+    std::int32_t lastMousePointX = 0;
+    std::int32_t lastMousePointY = 0;
+
+public:
     // (A) end
 
     // (B)

@@ -1,7 +1,11 @@
 #include "TavoGraphics.h"
 
+#include "ITavoGsDevice.h"
+#include "ITavoGsManager.h"
 #include "KtDbDatabase.h"
 #include "KtDbLayoutManager.h"
+#include "KtDbObject.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtGePoint2d.h"
 #include "KtGsView.h"
 #include "PvGsViewImpl.h"
@@ -11,6 +15,7 @@
 #include "TavoAutoSnapManager.h"
 #include "TavoBlipMarkerManager.h"
 #include "TavoDocContext.h"
+#include "TavoGraphicSystem.h"
 #include "TavoOSnapManager.h"
 #include "TavoUserInteraction.h"
 #include "TavoViewport.h"
@@ -19,8 +24,6 @@
 #include <cmath>
 
 #include "CTavoDwgDoc.h"
-
-TavoGraphics::~TavoGraphics() = default;
 
 KtGsView *TavoGraphics::activeGsView() const
 {
@@ -663,6 +666,144 @@ ITavoGripManager *TavoGraphics::gsGripManager() const
 }
 
 // (A)
+
+TavoGraphics::TavoGraphics(CTavoDwgView *view)
+    : gsManager(TavoGraphicSystem::createTavoGsManager()), dwgView(view)
+{}
+
+TavoGraphics::~TavoGraphics()
+{
+    // The model handed to the document's database goes with the manager; another view of the
+    // same drawing keeps its own.
+    KtGsModel *model = gsManager ? gsManager->getDBModel() : nullptr;
+    releaseGsManager();
+    CTavoDwgDoc *document = dwgView ? dwgView->GetDocument() : nullptr;
+    KtDbDatabase *db = document ? document->GetDatabase() : nullptr;
+    if (db && model && db->gsModel() == model)
+        db->setGsModel(nullptr);
+}
+
+bool TavoGraphics::initGraphics()
+{
+    if (!dwgView)
+        return false;
+    return createGsDevice(dwgView->GetSafeHwnd());
+}
+
+bool TavoGraphics::createGsDevice(void *window)
+{
+    if (!gsManager)
+        return false;
+    KtGsDevice *device = gsManager->createMORVADevice(window);
+    if (!device)
+        return false;
+    gsManager->setGUIDevice(device);
+    return true;
+}
+
+bool TavoGraphics::initDBModel(KtDbDatabase *db)
+{
+    if (!gsManager)
+        return true;
+    KtGsModel *model = gsManager->createMORVAModel();
+    gsManager->setDBModel(model);
+    if (db)
+        db->setGsModel(model);
+    return true;
+}
+
+KtGsModel *TavoGraphics::createModel(int renderType)
+{
+    if (!gsManager)
+        return nullptr;
+    return gsManager->createMORVAModelWithRT(static_cast<KtGsModel::RenderType>(renderType));
+}
+
+namespace {
+
+// Takes the space block of id off model's scene-graph roots.
+void tavoGraphicsEraseSpaceRoot(KtGsModel *model, const KtDbObjectId &id)
+{
+    KtDbObject *space = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(space, id, KtDb::kForRead) != Tavo::eOk || !space)
+        return;
+    (void)model->eraseSceneGraphRoot(space);
+    (void)space->close();
+}
+
+} // namespace
+
+void TavoGraphics::releaseGsManager()
+{
+    if (!gsManager)
+        return;
+    if (KtGsDevice *device = gsManager->getGUIDevice()) {
+        const int count = device->numViews();
+        for (int i = 0; i < count; ++i) {
+            if (KtGsView *view = device->viewAt(i))
+                view->eraseAll();
+        }
+    }
+    KtGsModel *model = gsManager->getDBModel();
+    KtDbDatabase *db = gsManager->getDatabase();
+    if (model && db) {
+        if (const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc()) {
+            tavoGraphicsEraseSpaceRoot(model, symbols->blockModelSpaceId(db));
+            tavoGraphicsEraseSpaceRoot(model, symbols->blockPaperSpaceId(db));
+        }
+        if (db->gsModel() == model)
+            db->setGsModel(nullptr);
+    }
+    gsManager->setDatabase(nullptr);
+    delete gsManager;
+    gsManager = nullptr;
+}
+
+ITavoGsDevice *TavoGraphics::getDisplayDevice()
+{
+    // The manager's GUI device is always the graphics system's screen device.
+    return gsManager ? static_cast<ITavoGsDevice *>(gsManager->getGUIDevice()) : nullptr;
+}
+
+const ITavoGsDevice *TavoGraphics::getDisplayDevice() const
+{
+    return const_cast<TavoGraphics *>(this)->getDisplayDevice();
+}
+
+KtDbDatabase *TavoGraphics::database() const
+{
+    return gsManager ? gsManager->getDatabase() : nullptr;
+}
+
+void TavoGraphics::getViewSize(int &width, int &height) const
+{
+    width = 0;
+    height = 0;
+    if (dwgView)
+        dwgView->GetViewSize(width, height);
+}
+
+void *TavoGraphics::graphicWindowData()
+{
+    return dwgView ? dwgView->GetWindowsData() : nullptr;
+}
+
+const void *TavoGraphics::graphicWindowData() const
+{
+    return dwgView ? dwgView->GetWindowsData() : nullptr;
+}
+
+int TavoGraphics::maximizedViewportPadding() const
+{
+    return 10;
+}
+
+std::uint64_t TavoGraphics::getLastMousePoint() const
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(lastMousePointX))
+           | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lastMousePointY)) << 32);
+}
+
 // (A) end
 
 // (B)

@@ -14,13 +14,14 @@ namespace {
 using Sel = PvDoSelectionMethod;
 
 // Selection coordinates are world coordinates moved by (100, 0, 0).
-class ShiftedViewport : public TavoViewport
+class ShiftedViewport : public ITavoViewport
 {
 public:
-    void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
+    bool rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
     {
         for (int i = 0; i < count; ++i)
             out[i] = KtGePoint3d(points[i].x + 100.0, points[i].y, points[i].z);
+        return true;
     }
 };
 

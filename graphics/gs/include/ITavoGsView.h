@@ -2,6 +2,11 @@
 #pragma once
 
 #include "PvGraphicsExport.h"
+#include "PvVector.h"
+
+class ITavoProcInterrupter;
+class KtGeMatrix3d;
+class KtGiDrawable;
 
 /// Opaque to the renderers: they take it as the graphics system's PvGsViewImpl.
 class PVGRAPHICS_EXPORT ITavoGsView
@@ -11,4 +16,16 @@ public:
     enum ChangeMethod : int { kAdded = 1, kModified = 2, kErased = 3 };
 
     virtual ~ITavoGsView();
+
+    /// Draws drawables straight over this view through transform (null: none), asking
+    /// interrupter (may be null) whether to go on, without adding them to the model. The
+    /// drawing status; nothing is drawn here: 0.
+    virtual int fastDrawEntities(const PvVector<KtGiDrawable *> &drawables,
+                                 const KtGeMatrix3d *transform, ITavoProcInterrupter *interrupter)
+    {
+        (void)drawables;
+        (void)transform;
+        (void)interrupter;
+        return 0;
+    }
 };

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class KtGsView;
+
 /// A device colour: red in the lowest byte, then green, blue and a filler byte, that is the four
 /// bytes red, green, blue, filler in memory. Palettes hold colour index i at position i - 1.
 using KtGsColor = std::uint32_t;
@@ -31,5 +33,15 @@ public:
     {
         width = 0;
         height = 0;
+    }
+
+    /// The number of views on the device; 0 here.
+    virtual int numViews() const { return 0; }
+
+    /// The i-th view, or null outside 0 .. numViews() - 1; null here.
+    virtual KtGsView *viewAt(int index) const
+    {
+        (void)index;
+        return nullptr;
     }
 };

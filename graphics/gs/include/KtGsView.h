@@ -68,6 +68,9 @@ public:
     /// change flags mark. Nothing here; the graphics system's view does it.
     virtual void onDbViewportModify(KtDbViewportImp *viewport) { (void)viewport; }
 
+    /// Takes every drawable off the view; nothing here.
+    virtual void eraseAll() {}
+
     virtual void onDbViewportModify(KtDbViewportTableRecordImp *record) { (void)record; }
 
     KtGsView(const KtGsView &) = delete;

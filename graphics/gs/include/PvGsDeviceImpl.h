@@ -158,10 +158,10 @@ public:
     /// application viewport is never kept.
     virtual bool syncSupplementState(KtGsView *view, bool erased);
 
-    virtual int numViews() const { return static_cast<int>(m_views.size()); }
+    int numViews() const override { return static_cast<int>(m_views.size()); }
 
     /// The i-th view, or null outside 0 .. numViews() - 1.
-    virtual KtGsView *viewAt(int index) const;
+    KtGsView *viewAt(int index) const override;
     /// The index of the view among the views, or -1.
     virtual int getViewNumbOf(const KtGsView *view) const;
     /// The first view, on the device and then among the supplement, with viewport number n;

@@ -342,6 +342,11 @@ public:
     // The view's settings as the system variables read and write them.
     /// The viewport number of the database viewport shown; -1 while it is not known.
     virtual int viewNumb() const;
+    /// The system the view keeps its display objects in, as the application viewport reads it:
+    /// 1 (its two-dimensional limit space) while the render mode is below 2, else 0 (the world).
+    virtual bool getPersistentCS() const;
+    /// The origin of the view's display coordinate system: its target.
+    virtual KtGePoint3d dcsOrigin() const;
     /// Radians.
     virtual double viewTwist() const;
     /// Projection of the view coordinates.
@@ -519,7 +524,7 @@ public:
                                 PvDoDisplayObject *displayObject);
     /// False for null.
     virtual bool erase(KtGiDrawable *drawable);
-    virtual void eraseAll();
+    void eraseAll() override;
     /// Takes the drawable off with its display objects; nothing for one never added.
     virtual void removeScreenGraph(KtGiDrawable *drawable);
     /// Takes every drawable and the grid off and deletes the view's display-object tree.

@@ -26,47 +26,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-/// The inverse of all four rows of m into out (Gauss-Jordan with partial pivoting); false, out
-/// untouched, for a singular m.
-bool fullInverse(const KtGeMatrix3d &m, KtGeMatrix3d &out)
-{
-    double a[4][8];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            a[r][c] = m(r, c);
-            a[r][c + 4] = r == c ? 1.0 : 0.0;
-        }
-    for (int c = 0; c < 4; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < 4; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
-                pivot = r;
-        if (!(std::fabs(a[pivot][c]) > 1e-300))
-            return false;
-        if (pivot != c)
-            for (int k = 0; k < 8; ++k)
-                std::swap(a[c][k], a[pivot][k]);
-        const double scale = a[c][c];
-        for (int k = 0; k < 8; ++k)
-            a[c][k] /= scale;
-        for (int r = 0; r < 4; ++r) {
-            if (r == c || a[r][c] == 0.0)
-                continue;
-            const double factor = a[r][c];
-            for (int k = 0; k < 8; ++k)
-                a[r][k] -= factor * a[c][k];
-        }
-    }
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out(r, c) = a[r][c + 4];
-    return true;
-}
-
-} // namespace
-
 KtGsView::~KtGsView() = default;
 
 ITavoGsView::~ITavoGsView() = default;
@@ -376,6 +335,16 @@ int PvGsViewImpl::viewNumb() const
     return m_viewNumb;
 }
 
+bool PvGsViewImpl::getPersistentCS() const
+{
+    return mode() < 2;
+}
+
+KtGePoint3d PvGsViewImpl::dcsOrigin() const
+{
+    return m_target;
+}
+
 double PvGsViewImpl::viewTwist() const
 {
     return m_viewTwist;
@@ -549,7 +518,7 @@ bool PvGsViewImpl::doInversePerspective(KtGePoint3d &point) const
         return false;
     // The perspective projection is projective, so the affine inverse would lose its last row.
     KtGeMatrix3d inverse;
-    if (!fullInverse(projectionMatrix(), inverse))
+    if (!PvGrFullInverse(projectionMatrix(), inverse))
         return false;
     point.transformBy(inverse);
     return true;

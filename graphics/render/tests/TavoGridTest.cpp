@@ -101,15 +101,17 @@ std::vector<double> gridTestColumns(const std::vector<GridTestLine> &lines)
 }
 
 // The UCS a test sets on the view's application viewport.
-class GridTestUcsViewport : public TavoViewport
+class GridTestUcsViewport : public ITavoViewport
 {
 public:
-    void getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y, KtGeVector3d &z) const override
+    Tavo::ErrorStatus getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y,
+                             KtGeVector3d &z) const override
     {
         o = origin;
         x = xAxis;
         y = yAxis;
         z = xAxis.crossProduct(yAxis);
+        return Tavo::eOk;
     }
 
     KtGePoint3d origin;

@@ -11,24 +11,14 @@
 #include "IOrelEntityManager.h"
 #include "IOrelFontManager.h"
 #include "IOrelInternalServicesManager.h"
-#include "OrelViewInternal.h"
 
 IOrelInternalServicesManager::~IOrelInternalServicesManager() = default;
 IOrelClipboardEventInterface::~IOrelClipboardEventInterface() = default;
 IOrelEntityManager::~IOrelEntityManager() = default;
 IOrelFontManager::~IOrelFontManager() = default;
-IOrelViewInternal::~IOrelViewInternal() = default;
 IOrelDCDrawSupportInternal::~IOrelDCDrawSupportInternal() = default;
 IOrelTransformer::~IOrelTransformer() = default;
 IOrelEditor::~IOrelEditor() = default;
-
-OrelViewInternal::OrelViewInternal() = default;
-OrelViewInternal::~OrelViewInternal() = default;
-
-TavoGraphics *OrelViewInternal::getDrawingSurface() const
-{
-    return GetActiveGraphics();
-}
 
 COrelDCDrawSupportInternal::COrelDCDrawSupportInternal() = default;
 COrelDCDrawSupportInternal::~COrelDCDrawSupportInternal() = default;

@@ -332,13 +332,14 @@ TEST(COrelServicesManager, ScreenCoordinatesRoundHalfAwayFromZero)
 class COrelTurnedViewport : public PvSysvarTestViewport
 {
 public:
-    KtGeMatrix3d ucs2wcsMtx() const override
+    const KtGeMatrix3d &ucs2wcsMtx() const override
     {
-        KtGeMatrix3d m;
-        m.setCoordSystem(KtGePoint3d(10, 0, 0), KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0),
-                         KtGeVector3d(0, 0, 1));
-        return m;
+        m_ucs2wcs.setCoordSystem(KtGePoint3d(10, 0, 0), KtGeVector3d(0, 1, 0),
+                                 KtGeVector3d(-1, 0, 0), KtGeVector3d(0, 0, 1));
+        return m_ucs2wcs;
     }
+
+    mutable KtGeMatrix3d m_ucs2wcs;
 };
 
 TEST(COrelServicesManager, OrthoPointLiesOnTheNearerAxisThroughTheFirstPoint)

@@ -10,6 +10,7 @@
 #include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "TavoFlatUtil.h"
+#include "TavoGraphicSystem.h"
 #include "TavoHostText.h"
 #include "TavoImpInternalServices.h"
 
@@ -28,8 +29,6 @@ constexpr int kTrueTypeFindCapacity = 1024;
 const wchar_t *const kTrueTypePatterns[] = {L"*.ttc", L"*.otf", L"*.ttf"};
 // A collection's typeface lists its faces joined by this.
 const wchar_t kTrueTypeFaceJoin[] = L" & ";
-
-using CreateTrueTypeFontProc = KtFont *(*)();
 
 // Holds the services' lock for a scope. The lock of this platform does nothing; the cache is
 // touched only from the user-interface thread.
@@ -280,10 +279,6 @@ bool TavoImpInternalServices::ttfFileNameByDescriptor(const PvTtfDescriptor &des
 
 KtFont *TavoImpInternalServices::createKtTrueTypeFont()
 {
-    // Looked up on each call: the graphics module may have been loaded, or unloaded, since.
-    HMODULE graphics = GetModuleHandle(L"PvGraphics.dll");
-    auto create = graphics ? reinterpret_cast<CreateTrueTypeFontProc>(
-                          GetProcAddress(graphics, "CreateTrueTypeFont"))
-                           : nullptr;
-    return create ? create() : nullptr;
+    // The bound graphics module's factory; null while none is bound.
+    return TavoGraphicSystem::createKtTrueTypeFont();
 }

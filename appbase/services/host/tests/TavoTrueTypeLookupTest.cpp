@@ -10,7 +10,9 @@
 #include "PvDatabaseApp.h"
 #include "PvDbTrueTypeNameFuzzDriver.h"
 #include "PvTestSupport.h"
+#include "TavoDynModuleManager.h"
 #include "TavoFontReplaceMapping.h"
+#include "TavoGraphicSystem.h"
 #include "TavoImpInternalServices.h"
 
 #include <gtest/gtest.h>
@@ -291,10 +293,19 @@ TEST_F(TavoTrueTypeLookupTest, FolderListingsMatchTheirPatternWithLiteralDots)
     EXPECT_EQ(all.length(), 4);
 }
 
-TEST(TavoTrueTypeFonts, FontsComeFromTheLoadedGraphicsModule)
+TEST(TavoTrueTypeFonts, FontsComeFromTheBoundGraphicsModule)
 {
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ASSERT_TRUE(InitTavoModuleManagementSystem());
     TavoImpInternalServices services;
+    // Loaded but not bound: no font.
+    EXPECT_EQ(std::unique_ptr<KtFont>(services.createKtTrueTypeFont()), nullptr);
+    ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
     std::unique_ptr<KtFont> font(services.createKtTrueTypeFont());
     EXPECT_NE(font, nullptr);
     EXPECT_EQ(TavoFontReplaceMapping::instance(), nullptr);
+    TavoGraphicSystem::uninitialize();
+    EXPECT_EQ(std::unique_ptr<KtFont>(services.createKtTrueTypeFont()), nullptr);
+    ShutdownTavoModuleManagementSystem();
 }

@@ -32,9 +32,10 @@ public:
 
     KtGePoint3d ucs2wcs(const KtGePoint3d &p) const override { return {10.0 - p.y, p.x, p.z}; }
 
-    void dcs2ucsp(const KtGePoint2d &p, KtGePoint3d &out) const override
+    bool dcs2ucsp(const KtGePoint2d &p, KtGePoint3d &out) const override
     {
         out = KtGePoint3d(p.x + 100.0, p.y + 100.0, 0.0);
+        return true;
     }
 
     KtGePoint3d vscs2ucs(const KtGePoint3d &p) const override

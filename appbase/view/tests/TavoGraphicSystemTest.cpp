@@ -1,0 +1,230 @@
+// The graphics module bound by name, and the graphics object that owns a GS manager of it.
+#include "TavoGraphicSystem.h"
+
+#include "ITavoGsDevice.h"
+#include "ITavoGsManager.h"
+#include "KtDbDatabase.h"
+#include "KtFont.h"
+#include "KtGiWorldDraw.h"
+#include "KtRxModuleGlobal.h"
+#include "PvQtPainterWrapper.h"
+#include "PvWin32Types.h"
+#include "TavoDynModuleManager.h"
+#include "TavoGraphics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CTavoDwgDoc.h"
+
+namespace {
+
+const wchar_t kTavoGraphicSystemModule[] = L"PvGraphics.dll";
+
+// The runtime system and the module manager for one test; the binding is released first.
+class TavoGraphicSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ASSERT_TRUE(InitTavoModuleManagementSystem());
+    }
+
+    void TearDown() override
+    {
+        TavoGraphicSystem::uninitialize();
+        ShutdownTavoModuleManagementSystem();
+    }
+
+    // Whether each of the three factories answers null, deleting what they make.
+    static ::testing::AssertionResult factoriesAnswerNull()
+    {
+        std::unique_ptr<ITavoGsManager> manager(TavoGraphicSystem::createTavoGsManager());
+        std::unique_ptr<KtGiWorldDraw> worldDraw(TavoGraphicSystem::createKtGiWorldDrawForMText());
+        std::unique_ptr<KtFont> font(TavoGraphicSystem::createKtTrueTypeFont());
+        if (manager || worldDraw || font)
+            return ::testing::AssertionFailure()
+                   << "manager " << (manager != nullptr) << ", world draw "
+                   << (worldDraw != nullptr) << ", font " << (font != nullptr);
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(TavoGraphicSystemTest, BadOrMissingModulesBindNothingAndFactoriesAnswerNull)
+{
+    // The application starts without its graphics module: start-up goes on.
+    for (const wchar_t *name : {static_cast<const wchar_t *>(nullptr), L"", L"PvNoGraphics.dll"}) {
+        SCOPED_TRACE(name ? name : L"(null)");
+        EXPECT_FALSE(TavoGraphicSystem::initialize(name));
+        EXPECT_FALSE(TavoGraphicSystem::isInitialized());
+        EXPECT_TRUE(factoriesAnswerNull());
+    }
+    // And a graphics object then has no manager, so no device, model or database.
+    TavoGraphics graphics;
+    EXPECT_EQ(graphics.getGsManager(), nullptr);
+    EXPECT_FALSE(graphics.createGsDevice(nullptr));
+    KtDbDatabase db{false, true};
+    EXPECT_TRUE(graphics.initDBModel(&db));
+    EXPECT_EQ(db.gsModel(), nullptr);
+    EXPECT_EQ(graphics.createModel(KtGsModel::kMain), nullptr);
+    EXPECT_EQ(graphics.getDisplayDevice(), nullptr);
+    EXPECT_EQ(graphics.database(), nullptr);
+}
+
+TEST_F(TavoGraphicSystemTest, WithoutModuleManagerNothingBinds)
+{
+    ShutdownTavoModuleManagementSystem();
+    EXPECT_FALSE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    EXPECT_TRUE(factoriesAnswerNull());
+    ASSERT_TRUE(InitTavoModuleManagementSystem());
+}
+
+TEST_F(TavoGraphicSystemTest, BindsOnceAndForgetsTheEntryPointsOnRelease)
+{
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule))
+            << "libPvGraphics.so is not beside the tests";
+    EXPECT_TRUE(TavoGraphicSystem::isInitialized());
+    std::unique_ptr<ITavoGsManager> manager(TavoGraphicSystem::createTavoGsManager());
+    std::unique_ptr<KtGiWorldDraw> worldDraw(TavoGraphicSystem::createKtGiWorldDrawForMText());
+    std::unique_ptr<KtFont> font(TavoGraphicSystem::createKtTrueTypeFont());
+    EXPECT_NE(manager, nullptr);
+    EXPECT_NE(worldDraw, nullptr);
+    EXPECT_NE(font, nullptr);
+
+    // A second binding, under any name, is refused and the first one stays.
+    EXPECT_FALSE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    EXPECT_FALSE(TavoGraphicSystem::initialize(L"PvNoGraphics.dll"));
+    std::unique_ptr<ITavoGsManager> second(TavoGraphicSystem::createTavoGsManager());
+    EXPECT_NE(second, nullptr);
+
+    TavoGraphicSystem::uninitialize();
+    EXPECT_FALSE(TavoGraphicSystem::isInitialized());
+    EXPECT_FALSE(GetTavoDynModuleManager()->isModuleLoaded(kTavoGraphicSystemModule));
+    EXPECT_TRUE(factoriesAnswerNull());
+    TavoGraphicSystem::uninitialize();
+
+    // Bound again, the factories resolve afresh.
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    std::unique_ptr<ITavoGsManager> third(TavoGraphicSystem::createTavoGsManager());
+    EXPECT_NE(third, nullptr);
+}
+
+TEST_F(TavoGraphicSystemTest, ModuleUnloadedBehindTheBindingIsNeverCalled)
+{
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    std::unique_ptr<ITavoGsManager> manager(TavoGraphicSystem::createTavoGsManager());
+    ASSERT_NE(manager, nullptr);
+    GetTavoDynModuleManager()->unloadInternalModule(kTavoGraphicSystemModule);
+    EXPECT_TRUE(factoriesAnswerNull());
+    EXPECT_FALSE(TavoGraphicSystem::isInitialized());
+    // The binding is free again.
+    EXPECT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+}
+
+// A drawing document whose database the test gives (or none).
+class TavoGraphicSystemTestDoc : public CTavoDwgDoc
+{
+public:
+    KtDbDatabase *GetDatabase() const override { return database; }
+
+    KtDbDatabase *database = nullptr;
+};
+
+// A drawing view of that document, with an 80 x 60 client area.
+class TavoGraphicSystemTestView : public CTavoDwgView
+{
+public:
+    CTavoDwgDoc *GetDocument() const override { return document; }
+
+    void GetClientRect(CRect &rect) const override { rect = CRect{0, 0, 80, 60}; }
+
+    CTavoDwgDoc *document = nullptr;
+};
+
+TEST_F(TavoGraphicSystemTest, GraphicsObjectOwnsManagerDeviceAndModel)
+{
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    TavoGraphicSystemTestDoc document;
+    KtDbDatabase db{false, true};
+    document.database = &db;
+    TavoGraphicSystemTestView view;
+    view.document = &document;
+    {
+        TavoGraphics graphics(&view);
+        ASSERT_NE(graphics.getGsManager(), nullptr);
+        EXPECT_EQ(graphics.getDisplayDevice(), nullptr);
+        EXPECT_TRUE(graphics.initGraphics());
+        ASSERT_NE(graphics.getDisplayDevice(), nullptr);
+        EXPECT_EQ(static_cast<KtGsDevice *>(graphics.getDisplayDevice()),
+                  graphics.getGsManager()->getGUIDevice());
+
+        EXPECT_TRUE(graphics.initDBModel(&db));
+        ASSERT_NE(db.gsModel(), nullptr);
+        EXPECT_EQ(db.gsModel(), graphics.getGsManager()->getDBModel());
+        std::unique_ptr<KtGsModel> sprite(graphics.createModel(KtGsModel::kSprite));
+        EXPECT_NE(sprite, nullptr);
+
+        int width = 0;
+        int height = 0;
+        graphics.getViewSize(width, height);
+        EXPECT_EQ(width, 80);
+        EXPECT_EQ(height, 60);
+        EXPECT_EQ(graphics.maximizedViewportPadding(), 10);
+    }
+    // The model handed to the database went with the graphics object.
+    EXPECT_EQ(db.gsModel(), nullptr);
+}
+
+TEST_F(TavoGraphicSystemTest, ReleasingTheManagerDetachesItsModelFromTheDatabase)
+{
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    KtDbDatabase db{false, true};
+    TavoGraphics graphics;
+    ASSERT_NE(graphics.getGsManager(), nullptr);
+    EXPECT_TRUE(graphics.createGsDevice(nullptr));
+    EXPECT_TRUE(graphics.initDBModel(&db));
+    graphics.getGsManager()->setDatabase(&db);
+    EXPECT_EQ(graphics.database(), &db);
+
+    graphics.releaseGsManager();
+    EXPECT_EQ(graphics.getGsManager(), nullptr);
+    EXPECT_EQ(db.gsModel(), nullptr);
+    EXPECT_EQ(graphics.database(), nullptr);
+    graphics.releaseGsManager();
+}
+
+TEST_F(TavoGraphicSystemTest, DestroyingGraphicsLeavesAnotherViewsModel)
+{
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    KtDbDatabase db{false, true};
+    TavoGraphicSystemTestDoc document;
+    document.database = &db;
+    TavoGraphicSystemTestView firstView;
+    firstView.document = &document;
+    TavoGraphicSystemTestView secondView;
+    secondView.document = &document;
+    TavoGraphics first(&firstView);
+    ASSERT_TRUE(first.initDBModel(&db));
+    KtGsModel *kept = db.gsModel();
+    {
+        // A second view of the same drawing whose model the database no longer holds.
+        TavoGraphics second(&secondView);
+        ASSERT_TRUE(second.initDBModel(&db));
+        db.setGsModel(kept);
+    }
+    EXPECT_EQ(db.gsModel(), kept);
+
+    // A view whose document has no database is destroyed without a detachment.
+    TavoGraphicSystemTestDoc empty;
+    TavoGraphicSystemTestView bare;
+    bare.document = &empty;
+    {
+        TavoGraphics graphics(&bare);
+    }
+    EXPECT_EQ(db.gsModel(), kept);
+}
+
+} // namespace
