@@ -1,8 +1,11 @@
 // The graphics of a drawing view as the document code reaches it.
 #pragma once
 
+#include "KtGiShortTermDrawable.h"
 #include "PvAppBaseExport.h"
+#include "TavoDragInterrupter.h"
 #include "TavoErrorStatus.h"
+#include "TavoShortTermGiList.h"
 
 #include <cstdint>
 #include <vector>
@@ -171,9 +174,10 @@ public:
     virtual void updateCursorDisplay(int x, int y);
     /// Erases the cursor and stores (x, y) as its position without drawing it.
     virtual void updateCursorPosition(int x, int y);
-    /// Turns the drawing of short-term drawables off (true) or on; nothing here.
+    /// true: sets the short-term GI drawables aside (after any set aside already, so none is
+    /// lost); false: makes the set-aside ones current again, before any added meanwhile.
     virtual void bypassShortTermGiDrawable(bool bypass);
-    /// False here.
+    /// Whether short-term GI drawables are set aside.
     virtual bool isShortTermGiDrawableBypassed() const;
     /// The grid snap and the tracking engine of the graphics; null here.
     virtual TavoGridSnapManager *gridSnapManager() const;
@@ -341,11 +345,12 @@ public:
 
     /// Shows drawables as one short-term drawable of the views, drawn with interrupter (may be
     /// null) through matrix (null: none) in view (null: every view); its handle, -1 for an
-    /// empty list. Nothing is shown here: -1.
+    /// empty list. Handles count from 0 and stay valid until their drawable is removed.
     virtual std::int64_t addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,
                                                 ITavoProcInterrupter *interrupter,
                                                 const KtGeMatrix3d *matrix, const KtGsView *view);
-    /// Takes the short-term drawable of handle off the views; nothing here.
+    /// Takes the short-term drawable of handle off the views and deletes it, current or set
+    /// aside; an unknown handle does nothing.
     virtual void removeShortTermGiDrawable(std::int64_t handle);
     /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
     /// untouched, here.
@@ -569,6 +574,10 @@ protected:
 
 private:
     std::vector<ITavoShortTermDrawable *> m_shortTermDrawables;
+    /// The owned short-term GI drawables under their handles, with the set-aside list.
+    TavoShortTermGiList<KtGiShortTermDrawable> m_giDrawables;
+    /// Handed to the short-term GI drawables; cleared before each overlay pass.
+    TavoDragInterrupter m_dragInterrupter;
     bool m_needFullUpdate = true;
     bool m_graphicEditing = false;
     bool m_repairPending = false;

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "CTavoDwgDoc.h"
 
@@ -324,11 +326,14 @@ void TavoGraphics::updateCursorPosition(int x, int y)
     m_cursorY = y;
 }
 
-void TavoGraphics::bypassShortTermGiDrawable(bool) {}
+void TavoGraphics::bypassShortTermGiDrawable(bool bypass)
+{
+    m_giDrawables.bypass(bypass);
+}
 
 bool TavoGraphics::isShortTermGiDrawableBypassed() const
 {
-    return false;
+    return m_giDrawables.isBypassed();
 }
 
 TavoGridSnapManager *TavoGraphics::gridSnapManager() const
@@ -646,14 +651,23 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
     return nullptr;
 }
 
-std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &,
-                                                  ITavoProcInterrupter *, const KtGeMatrix3d *,
-                                                  const KtGsView *)
+std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,
+                                                  ITavoProcInterrupter *interrupter,
+                                                  const KtGeMatrix3d *matrix, const KtGsView *view)
 {
-    return -1;
+    if (drawables.empty() || drawables.size() > std::size_t(std::numeric_limits<int>::max()))
+        return -1;
+    // The drawable draws into the view as short-term drawables are attached to it; without a
+    // view, into every view.
+    ITavoGsView *target = view ? const_cast<ITavoGsView *>(shortTermView(view)) : nullptr;
+    return m_giDrawables.add(std::make_unique<KtGiShortTermDrawable>(
+            drawables.data(), int(drawables.size()), this, interrupter, matrix, target));
 }
 
-void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
+void TavoGraphics::removeShortTermGiDrawable(std::int64_t handle)
+{
+    (void)m_giDrawables.remove(handle);
+}
 
 bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
 {
@@ -919,7 +933,10 @@ void TavoGraphics::drawShortTermDrawables()
         drawShortTermDrawablesInAllViews(view, m_shortTermDrawables);
 }
 
-void TavoGraphics::drawShortTermGiDrawables() {}
+void TavoGraphics::drawShortTermGiDrawables()
+{
+    m_giDrawables.drawAll(m_dragInterrupter);
+}
 
 void TavoGraphics::clearShortTermDrawables()
 {

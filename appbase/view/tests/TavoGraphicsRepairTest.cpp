@@ -580,3 +580,25 @@ TEST(TavoGraphicsRepair, ClearingTheDeviceMarksTheCursorOnlyWhereItIsDrawn)
         EXPECT_EQ(graphics.marks, c.marks) << (&c - cases);
     }
 }
+
+TEST(TavoGraphicsRepair, ShortTermGiDrawablesAnswerStableHandlesThroughTheGraphics)
+{
+    TavoGraphics graphics;
+    EXPECT_EQ(graphics.addShortTermGiDrawable({}, nullptr, nullptr, nullptr), -1);
+    KtGiDrawable *const none = nullptr;
+    const std::vector<KtGiDrawable *> list{none};
+    EXPECT_EQ(graphics.addShortTermGiDrawable(list, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(graphics.addShortTermGiDrawable(list, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(graphics.addShortTermGiDrawable(list, nullptr, nullptr, nullptr), 2);
+    graphics.removeShortTermGiDrawable(0);
+    graphics.removeShortTermGiDrawable(7);
+    // Bypassed twice, nothing is lost; restored once, everything is back.
+    graphics.bypassShortTermGiDrawable(true);
+    EXPECT_EQ(graphics.addShortTermGiDrawable(list, nullptr, nullptr, nullptr), 3);
+    graphics.bypassShortTermGiDrawable(true);
+    EXPECT_TRUE(graphics.isShortTermGiDrawableBypassed());
+    graphics.removeShortTermGiDrawable(2);
+    graphics.bypassShortTermGiDrawable(false);
+    EXPECT_FALSE(graphics.isShortTermGiDrawableBypassed());
+    graphics.drawShortTermGiDrawables();
+}
