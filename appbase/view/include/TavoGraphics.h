@@ -499,6 +499,9 @@ public:
     /// Whether the next repair must bring the display device up to date.
     bool needsFullUpdate() const { return m_needFullUpdate; }
 
+    /// Lets the next repair bring the display device up to date; only such a repair clears it.
+    void setNeedFullUpdate() { m_needFullUpdate = true; }
+
     /// The device position at which the cursor was last drawn; (0, 0) at first.
     int cursorX() const { return m_cursorX; }
 

@@ -214,11 +214,14 @@ TEST(TavoGraphicsRepair, InvalidateMarksTheDeviceStaleUntilAnUpdatingRepair)
     EXPECT_TRUE(graphics.isBufferValid(TavoGraphics::kDirtyHover));
     graphics.repairScreenRect(nullptr);
     EXPECT_TRUE(graphics.isBufferValid(TavoGraphics::kDirtyDevice));
+    graphics.setNeedFullUpdate();
+    EXPECT_FALSE(graphics.isBufferValid(TavoGraphics::kDirtyDevice));
+    graphics.repairScreenRect(nullptr);
 
     // Bit 8 is none of the known bits: no mark and no repair, even when asked to repair now.
     graphics.invalidate(8, true, true);
     EXPECT_TRUE(graphics.isBufferValid(TavoGraphics::kDirtyDevice));
-    EXPECT_EQ(graphics.deviceRepairs, 1);
+    EXPECT_EQ(graphics.deviceRepairs, 2);
 
     struct Case
     {
