@@ -19,6 +19,9 @@ class PvSnapRealViewport : public TavoViewport
 public:
     PvGsViewImpl *gsView() const override { return view; }
 
+    /// The test holds this viewport, so the end of its view leaves it alone.
+    void gsViewHasTerminated() override {}
+
     KtGeMatrix3d toScreen() const
     {
         return view ? view->worldToDeviceMatrix() : KtGeMatrix3d::kIdentity;

@@ -13,6 +13,9 @@ class PvSysvarTestViewport : public TavoViewport
 public:
     PvGsViewImpl *gsView() const override { return view; }
 
+    /// The test holds this viewport, so the end of its view leaves it alone.
+    void gsViewHasTerminated() override {}
+
     Tavo::ErrorStatus getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y,
                              KtGeVector3d &z) const override
     {

@@ -355,7 +355,6 @@ private:
     bool buildMatrix(CachedMatrix matrix) const;
     const PvGrMatrix3d &persistentMatrix(bool toPersistent) const;
     void dropMatrices(std::uint32_t mask) const;
-    void dropUcsMatrices() const;
     bool projectOntoUcsPlane(const KtGePoint3d &world, KtGePoint3d &out) const;
     bool scs2ucspOne(const KtGePoint3d &point, KtGePoint3d &out) const;
     bool dcs2ucspThrough(const KtGePoint2d &point, KtGePoint3d &out, KtGeMatrix3d &fallback,
@@ -366,6 +365,10 @@ private:
     HDC m_hDC = nullptr;
 
 protected:
+    /// Drops every matrix that depends on the UCS, the persistent ones included; a UCS that
+    /// changes calls it.
+    void dropUcsMatrices() const;
+
     // The UCS and what is derived from it; the UCS operations keep them.
     mutable KtGePoint3d m_ucsOrigin;
     mutable KtGeVector3d m_ucsXAxis;

@@ -28,7 +28,7 @@ public:
 class SelectorTestView : public PvGsViewImpl
 {
 public:
-    explicit SelectorTestView(TavoViewport *viewport) { m_pViewport = viewport; }
+    explicit SelectorTestView(ITavoViewport *viewport) { m_pViewport = viewport; }
 };
 
 class AnswerInterrupter : public ITavoProcInterrupter
