@@ -9,6 +9,11 @@
 #include "TavoCycleSelectSet.h"
 #include "TavoErrorStatus.h"
 #include "TavoGraphicsProcInter.h"
+#include "KtGiShortTermDrawable.h"
+#include "PvAppBaseExport.h"
+#include "TavoDragInterrupter.h"
+#include "TavoErrorStatus.h"
+#include "TavoShortTermGiList.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +36,7 @@ class KtGePoint2d;
 class KtGePoint3d;
 class KtGiDrawable;
 class KtGiViewportDraw;
+class KtGsDevice;
 class KtGsView;
 class TavoAlphaWindow;
 class TavoAutoSnapManager;
@@ -70,7 +76,7 @@ public:
     virtual int removeShortTermDrawable(ITavoShortTermDrawable *drawable);
     /// Repaints rect of the screen (null: the whole screen); nothing here.
     virtual void repairScreenRect(const KtGsDCRect *rect);
-    /// Paints the cursor again; nothing here.
+    /// Draws the cursor at its position, then asks the drawing view to repaint.
     virtual void drawCursor();
     /// Marks the cursor for a redraw after its size changed; nothing here.
     virtual void invalidateCursor();
@@ -127,7 +133,7 @@ public:
     /// content (2), the cached geometry of every view (allViewports) or of the active one (4);
     /// repairNow then repairs the whole screen. Other bits are ignored.
     virtual void invalidate(int bits, bool allViewports, bool repairNow);
-    /// Repaints the current viewport.
+    /// Repairs the active view's rectangle; nothing without an active view.
     virtual void repairCurrentViewport();
     /// Generates the drawables at once in the current view, with matrix and interrupter (either
     /// may be null).
@@ -173,12 +179,15 @@ public:
     virtual bool notifyGripMagnet(bool attracted);
     /// Rollover highlighting at the screen position; nothing here.
     virtual void hoverHLProc(int x, int y, bool cycling, bool enabled);
-    /// Redraws the cursor at (x, y), or only moves it there; nothing here.
+    /// Draws the cursor at (x, y), erasing it first where it was; nothing when it is drawn
+    /// there already, except on the first call.
     virtual void updateCursorDisplay(int x, int y);
+    /// Erases the cursor and stores (x, y) as its position without drawing it.
     virtual void updateCursorPosition(int x, int y);
-    /// Turns the drawing of short-term drawables off (true) or on; nothing here.
+    /// true: sets the short-term GI drawables aside (after any set aside already, so none is
+    /// lost); false: makes the set-aside ones current again, before any added meanwhile.
     virtual void bypassShortTermGiDrawable(bool bypass);
-    /// False here.
+    /// Whether short-term GI drawables are set aside.
     virtual bool isShortTermGiDrawableBypassed() const;
     /// The grid snap and the tracking engine of the graphics; null here.
     virtual TavoGridSnapManager *gridSnapManager() const;
@@ -227,7 +236,8 @@ public:
     // What the input requester asks of the graphics
     /// The type of the cursor shown in the views; 1 (the default cursor) here.
     virtual std::uint32_t cursorType() const;
-    /// Shows the cursor of type; nothing here.
+    /// Shows the cursor of type: erased, its cached shape dropped when the type changes, the
+    /// type stored and the cursor drawn again.
     virtual void setCursorType(std::uint32_t type);
     /// Whether a translucent selection window is being drawn: the area of alphaWindow is
     /// active (false without one).
@@ -349,11 +359,12 @@ public:
 
     /// Shows drawables as one short-term drawable of the views, drawn with interrupter (may be
     /// null) through matrix (null: none) in view (null: every view); its handle, -1 for an
-    /// empty list. Nothing is shown here: -1.
+    /// empty list. Handles count from 0 and stay valid until their drawable is removed.
     virtual std::int64_t addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,
                                                 ITavoProcInterrupter *interrupter,
                                                 const KtGeMatrix3d *matrix, const KtGsView *view);
-    /// Takes the short-term drawable of handle off the views; nothing here.
+    /// Takes the short-term drawable of handle off the views and deletes it, current or set
+    /// aside; an unknown handle does nothing.
     virtual void removeShortTermGiDrawable(std::int64_t handle);
     /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
     /// untouched, here.
@@ -561,6 +572,13 @@ public:
         kDirtyGeometry = 4, ///< the cached geometry of the views
     };
 
+    /// What the device part of a repair did.
+    enum class DeviceRepair {
+        kNoDevice,  ///< there is no display device
+        kRefreshed, ///< the device repaints from its image
+        kUpdated,   ///< the device was brought up to date
+    };
+
     /// Repairs the active view's rectangle, then draws the cursor.
     virtual void repairCurrentViewportC();
     /// With kDirtyGeometry and an active view, whether that view is valid; otherwise true,
@@ -588,6 +606,14 @@ public:
     /// Whether the next repair must bring the display device up to date.
     bool needsFullUpdate() const { return m_needFullUpdate; }
 
+    /// Lets the next repair bring the display device up to date; only such a repair clears it.
+    void setNeedFullUpdate() { m_needFullUpdate = true; }
+
+    /// The device position at which the cursor was last drawn; (0, 0) at first.
+    int cursorX() const { return m_cursorX; }
+
+    int cursorY() const { return m_cursorY; }
+
     /// Stores (x, y) as the cursor position and draws the cursor there.
     virtual void drawCursor(int x, int y);
     /// Erases the cursor where it was drawn, when it is drawn.
@@ -598,8 +624,7 @@ public:
     virtual std::uint32_t sysCursorType() const;
     /// Called by the screen device when it clears rect (whole: its whole area): marks the
     /// cursor for a redraw when it is drawn inside the active view of device and inside rect.
-    virtual void syncCursorState(const class KtGsDevice *device, const KtGsDCRect &rect,
-                                 bool whole);
+    virtual void syncCursorState(const KtGsDevice *device, const KtGsDCRect &rect, bool whole);
 
     /// Repaints the translucent selection window.
     virtual void updateAlphaDisplay();
@@ -623,20 +648,53 @@ public:
     }
 
 protected:
-    /// The device part of a repair of rect (null: the whole device): brings the display device
-    /// up to date when needed, or has it repaint from its image, then paints the overlays.
-    /// Whether it updated the device; false without a display device (nothing here).
-    virtual bool repairDisplayDevice(const KtGsDCRect *rect);
+    /// The device part of a repair of rect (null: the whole device): pushes pending layer
+    /// changes, then brings the display device up to date when it needs it (needsFullUpdate, a
+    /// drawable to regenerate or a stale screen cache) with undo recording off, or else has it
+    /// repaint rect from its image. kNoDevice here.
+    virtual DeviceRepair repairDisplayDevice(const KtGsDCRect *rect);
+    /// Tells the cursor that the graphics under it were renewed; nothing here.
+    virtual void markCursorGraphicsUpdated();
+    /// Whether the display device has a stale screen-graph cache; false here.
+    virtual bool hasInvalidScreenGraphCache() const;
+    /// Whether the cursor is drawn; false here.
+    virtual bool isCursorDrawn() const;
+    /// The cursor's own drawing at (x, y): drawn, or erased when erase; nothing here.
+    virtual void paintCursor(int x, int y, bool erase);
+    /// Stores type in the cursor; nothing here.
+    virtual void storeCursorType(std::uint32_t type);
+    /// Forgets the hover-highlighted entity; nothing here.
+    virtual void clearHoverPath();
+    /// Drops the cached geometry of every view of the GS manager (allViews) or of the active
+    /// view; nothing here.
+    virtual void invalidateViewGeometry(bool allViews);
+    /// Whether view's cached geometry is valid; true here.
+    virtual bool isViewValid(const KtGsView *view) const;
+    /// The device view draws on; null here.
+    virtual const KtGsDevice *deviceOfView(const KtGsView *view) const;
+    /// Draws drawables in every view, starting from the active view; here each one in view
+    /// through drawShortTermDrawable.
+    virtual void
+    drawShortTermDrawablesInAllViews(KtGsView *view,
+                                     const std::vector<ITavoShortTermDrawable *> &drawables);
+    /// Whether point (view coordinates) lies in view's viewport; true here.
+    virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
     /// Asks the drawing view to repaint; nothing without one (here).
     virtual void repaintDrawingView();
 
 private:
     std::vector<ITavoShortTermDrawable *> m_shortTermDrawables;
+    /// The owned short-term GI drawables under their handles, with the set-aside list.
+    TavoShortTermGiList<KtGiShortTermDrawable> m_giDrawables;
+    /// Handed to the short-term GI drawables; cleared before each overlay pass.
+    TavoDragInterrupter m_dragInterrupter;
     bool m_needFullUpdate = true;
     bool m_graphicEditing = false;
     bool m_repairPending = false;
     bool m_repairDisabled = false;
     bool m_firstCursorDraw = true;
+    int m_cursorX = 0;
+    int m_cursorY = 0;
 
 public:
     // (C) end

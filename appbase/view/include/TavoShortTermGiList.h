@@ -80,6 +80,18 @@ public:
         }
     }
 
+    /// The overlay pass: clears the interrupter's flag, then draws each current drawable in
+    /// order with the interrupter, stopping after the first one following which the interrupter
+    /// reports an interruption (its flag, or input waiting).
+    template <class Interrupter> void drawAll(Interrupter &interrupter) const
+    {
+        interrupter.setInterrupted(false);
+        forEachCurrent([&](const Drawable &drawable) {
+            drawable.draw(&interrupter);
+            return interrupter.procControllerCall() == 0;
+        });
+    }
+
     /// Deletes every drawable, current and set aside.
     void clear()
     {

@@ -25,10 +25,14 @@
 #include "PvGsDeviceImpl.h"
 #include "PvGsGrip.h"
 #include "PvGsGripManager.h"
+#include "KtGsView.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
 #include "TavoCycleSelectSet.h"
+#include "TavoAutoSnapManager.h"
+#include "TavoBlipMarkerManager.h"
 #include "TavoDocContext.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphicSystem.h"
@@ -54,6 +58,8 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
+#include <memory>
 
 #include "CTavoDwgDoc.h"
 
@@ -101,12 +107,32 @@ void TavoGraphics::repairScreenRect(const KtGsDCRect *rect)
         return;
     }
     m_repairPending = false;
-    if (repairDisplayDevice(rect))
-        m_needFullUpdate = false;
+    const DeviceRepair done = repairDisplayDevice(rect);
+    if (done != DeviceRepair::kNoDevice) {
+        if (done == DeviceRepair::kUpdated) {
+            // A full update leaves no blip of the former picture on the screen.
+            if (m_needFullUpdate)
+                if (TavoBlipMarkerManager *blips = blipMarkerManager())
+                    blips->clearAllData();
+            m_needFullUpdate = false;
+        }
+        markCursorGraphicsUpdated();
+        updateAlphaDisplay();
+        if (activeGsView()) {
+            drawOSnapMarks();
+            drawBlipMarks();
+            drawShortTermDrawables();
+        }
+        drawShortTermGiDrawables();
+    }
     repaintDrawingView();
 }
 
-void TavoGraphics::drawCursor() {}
+void TavoGraphics::drawCursor()
+{
+    paintCursor(m_cursorX, m_cursorY, false);
+    repaintDrawingView();
+}
 
 void TavoGraphics::invalidateCursor() {}
 
@@ -121,7 +147,14 @@ std::uint32_t TavoGraphics::cursorType() const
     return 1;
 }
 
-void TavoGraphics::setCursorType(std::uint32_t) {}
+void TavoGraphics::setCursorType(std::uint32_t type)
+{
+    eraseCursor();
+    if (type != cursorType())
+        invalidateCursor();
+    storeCursorType(type);
+    drawCursor();
+}
 
 bool TavoGraphics::isAlphaDrawing() const
 {
@@ -151,8 +184,6 @@ bool TavoGraphics::isActiveViewPerspective() const
 {
     return false;
 }
-
-void TavoGraphics::clearHoverHL(bool) {}
 
 void TavoGraphics::snapshot()
 {
@@ -272,17 +303,26 @@ void TavoGraphics::setActiveTavoViewport(TavoViewport *viewport)
 
 void TavoGraphics::invalidate(int bits, bool allViewports, bool repairNow)
 {
-    (void)allViewports; // which views lose their cached geometry is the display device's part
     const int known = kDirtyHover | kDirtyDevice | kDirtyGeometry;
     if ((bits & known) == 0)
         return;
+    if (bits & kDirtyHover)
+        clearHoverPath();
     if (bits & (kDirtyDevice | kDirtyGeometry))
         m_needFullUpdate = true;
+    if (bits & kDirtyGeometry)
+        invalidateViewGeometry(allViewports);
     if (repairNow)
         repairScreenRect(nullptr);
 }
 
-void TavoGraphics::repairCurrentViewport() {}
+void TavoGraphics::repairCurrentViewport()
+{
+    KtGsView *view = activeGsView();
+    KtGsDCRect rect;
+    if (view && viewDeviceRect(view, rect))
+        repairScreenRect(&rect);
+}
 
 void TavoGraphics::directGenerate(const std::vector<KtGiDrawable *> &, const KtGeMatrix3d *,
                                   ITavoProcInterrupter *)
@@ -385,8 +425,8 @@ void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
 bool TavoGraphics::autoRepairScreen(const KtGsDCRect *rect)
 {
     // Without a rectangle the screen is repaired only when the device has something to
-    // regenerate; its stale screen cache is asked by the device part of the repair.
-    if (!rect && !hasDrawableNeedRegen())
+    // regenerate or a stale screen cache.
+    if (!rect && !hasDrawableNeedRegen() && !hasInvalidScreenGraphCache())
         return false;
     repairScreenRect(rect);
     return !m_repairPending;
@@ -403,15 +443,33 @@ bool TavoGraphics::notifyGripMagnet(bool)
     return false;
 }
 
-void TavoGraphics::updateCursorDisplay(int, int) {}
+void TavoGraphics::updateCursorDisplay(int x, int y)
+{
+    if (m_firstCursorDraw)
+        m_firstCursorDraw = false;
+    else if (isCursorDrawn() && x == m_cursorX && y == m_cursorY)
+        return;
+    eraseCursor();
+    m_cursorX = x;
+    m_cursorY = y;
+    drawCursor();
+}
 
-void TavoGraphics::updateCursorPosition(int, int) {}
+void TavoGraphics::updateCursorPosition(int x, int y)
+{
+    eraseCursor();
+    m_cursorX = x;
+    m_cursorY = y;
+}
 
-void TavoGraphics::bypassShortTermGiDrawable(bool) {}
+void TavoGraphics::bypassShortTermGiDrawable(bool bypass)
+{
+    m_giDrawables.bypass(bypass);
+}
 
 bool TavoGraphics::isShortTermGiDrawableBypassed() const
 {
-    return false;
+    return m_giDrawables.isBypassed();
 }
 
 TavoGridSnapManager *TavoGraphics::gridSnapManager() const
@@ -732,14 +790,23 @@ const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *) const
     return nullptr;
 }
 
-std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &,
-                                                  ITavoProcInterrupter *, const KtGeMatrix3d *,
-                                                  const KtGsView *)
+std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,
+                                                  ITavoProcInterrupter *interrupter,
+                                                  const KtGeMatrix3d *matrix, const KtGsView *view)
 {
-    return -1;
+    if (drawables.empty() || drawables.size() > std::size_t(std::numeric_limits<int>::max()))
+        return -1;
+    // The drawable draws into the view as short-term drawables are attached to it; without a
+    // view, into every view.
+    ITavoGsView *target = view ? const_cast<ITavoGsView *>(shortTermView(view)) : nullptr;
+    return m_giDrawables.add(std::make_unique<KtGiShortTermDrawable>(
+            drawables.data(), int(drawables.size()), this, interrupter, matrix, target));
 }
 
-void TavoGraphics::removeShortTermGiDrawable(std::int64_t) {}
+void TavoGraphics::removeShortTermGiDrawable(std::int64_t handle)
+{
+    (void)m_giDrawables.remove(handle);
+}
 
 bool TavoGraphics::viewDeviceRect(const KtGsView *, KtGsDCRect &) const
 {
@@ -1140,10 +1207,10 @@ void TavoGraphics::repairCurrentViewportC()
 
 bool TavoGraphics::isBufferValid(int bits) const
 {
-    // The active view's own validity (bit 4) is the display device's part.
-    if ((bits & kDirtyDevice) && m_needFullUpdate)
-        return false;
-    return true;
+    if (bits & kDirtyGeometry)
+        if (const KtGsView *view = activeGsView())
+            return isViewValid(view);
+    return !((bits & kDirtyDevice) && m_needFullUpdate);
 }
 
 void TavoGraphics::processModifiedDrawableQueue() {}
@@ -1160,12 +1227,18 @@ void TavoGraphics::disableRepairScreen(bool disable)
     m_repairDisabled = disable;
 }
 
-void TavoGraphics::drawCursor(int, int)
+void TavoGraphics::drawCursor(int x, int y)
 {
+    m_cursorX = x;
+    m_cursorY = y;
     drawCursor();
 }
 
-void TavoGraphics::eraseCursor() {}
+void TavoGraphics::eraseCursor()
+{
+    if (isCursorDrawn())
+        paintCursor(m_cursorX, m_cursorY, true);
+}
 
 void TavoGraphics::updateCursorDisplay()
 {
@@ -1178,31 +1251,119 @@ std::uint32_t TavoGraphics::sysCursorType() const
     return 0;
 }
 
-void TavoGraphics::syncCursorState(const KtGsDevice *, const KtGsDCRect &, bool) {}
+void TavoGraphics::syncCursorState(const KtGsDevice *device, const KtGsDCRect &rect, bool whole)
+{
+    if (!isCursorDrawn())
+        return;
+    const KtGsView *view = activeGsView();
+    if (!view || !device || deviceOfView(view) != device)
+        return;
+    bool inView = false;
+    const KtGePoint2d point = screenToView(view, m_cursorX, m_cursorY, inView);
+    if (!inView || !pointInViewport(view, point))
+        return;
+    const bool inRect = rect.m_min.x <= m_cursorX && m_cursorX <= rect.m_max.x
+                        && rect.m_min.y <= m_cursorY && m_cursorY <= rect.m_max.y;
+    if (whole || inRect)
+        markCursorGraphicsUpdated();
+}
 
-void TavoGraphics::updateAlphaDisplay() {}
+void TavoGraphics::updateAlphaDisplay()
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->Invalidate(false, area->isActive());
+}
 
 void TavoGraphics::updateSelWindow()
 {
     updateAlphaWindowVertexes();
 }
 
-void TavoGraphics::drawOSnapMarks() {}
+void TavoGraphics::drawOSnapMarks()
+{
+    KtGsView *view = activeGsView();
+    if (!view)
+        return;
+    if (TavoOSnapManager *osnap = osnapManager())
+        osnap->drawOsnapMark(view);
+    if (TavoAutoSnapManager *tracking = autoSnapManager())
+        tracking->drawOsnapTrackMarks(view);
+}
 
-void TavoGraphics::drawBlipMarks() {}
+void TavoGraphics::drawBlipMarks()
+{
+    KtGsView *view = activeGsView();
+    if (!view)
+        return;
+    short blipMode = 0;
+    if (!tavoGetShortSysvar(L"BLIPMODE", blipMode) || blipMode == 0)
+        return;
+    if (TavoBlipMarkerManager *blips = blipMarkerManager())
+        blips->drawBlipPointMarkers(view);
+}
 
-void TavoGraphics::drawShortTermDrawables() {}
+void TavoGraphics::drawShortTermDrawables()
+{
+    if (KtGsView *view = activeGsView())
+        drawShortTermDrawablesInAllViews(view, m_shortTermDrawables);
+}
 
-void TavoGraphics::drawShortTermGiDrawables() {}
+void TavoGraphics::drawShortTermGiDrawables()
+{
+    m_giDrawables.drawAll(m_dragInterrupter);
+}
 
 void TavoGraphics::clearShortTermDrawables()
 {
     m_shortTermDrawables.clear();
 }
 
-bool TavoGraphics::repairDisplayDevice(const KtGsDCRect *)
+TavoGraphics::DeviceRepair TavoGraphics::repairDisplayDevice(const KtGsDCRect *)
+{
+    return DeviceRepair::kNoDevice;
+}
+
+void TavoGraphics::markCursorGraphicsUpdated() {}
+
+bool TavoGraphics::hasInvalidScreenGraphCache() const
 {
     return false;
+}
+
+bool TavoGraphics::isCursorDrawn() const
+{
+    return false;
+}
+
+void TavoGraphics::paintCursor(int, int, bool) {}
+
+void TavoGraphics::storeCursorType(std::uint32_t) {}
+
+void TavoGraphics::clearHoverPath() {}
+
+void TavoGraphics::invalidateViewGeometry(bool) {}
+
+bool TavoGraphics::isViewValid(const KtGsView *) const
+{
+    return true;
+}
+
+const KtGsDevice *TavoGraphics::deviceOfView(const KtGsView *) const
+{
+    return nullptr;
+}
+
+void TavoGraphics::drawShortTermDrawablesInAllViews(
+        KtGsView *view, const std::vector<ITavoShortTermDrawable *> &drawables)
+{
+    for (ITavoShortTermDrawable *drawable : drawables)
+        if (drawable)
+            drawShortTermDrawable(view, drawable);
+}
+
+bool TavoGraphics::pointInViewport(const KtGsView *, const KtGePoint2d &) const
+{
+    return true;
 }
 
 void TavoGraphics::repaintDrawingView() {}
