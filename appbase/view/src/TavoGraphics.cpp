@@ -15,6 +15,7 @@
 #include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoInternalServices.h"
 #include "TavoOSnapManager.h"
 #include "TavoSelectSet.h"
 #include "TavoUndoController.h"
@@ -1423,17 +1424,17 @@ int TavoGraphics::hideSelectionSetDisplayInAllVp(const TavoSelectSet &selectSet,
     return status;
 }
 
-// The host's highlighter of the entity base: the active graphics highlight id in the active
-// view or in every view.
+// The host's highlighter of the entity base: the application's internal services highlight id
+// through the active graphics, in its active view or in every view.
 static void hlEntityHook(KtDbObjectId id, bool allViewports, bool on)
 {
-    TavoGraphics *graphics = tavoGetActiveGraphics();
-    if (!graphics)
+    TavoInternalServices *services = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (!services)
         return;
     if (allViewports)
-        (void)graphics->highlightEntityInAllVp(id, on, false);
+        (void)services->pvHighlightEntityInAllVp(id, on, false);
     else
-        (void)graphics->highlightEntityAtVp(id, graphics->activeTavoGsView(), on, false);
+        (void)services->pvHighlightEntityAtVp(id, on, false);
 }
 
 void tavoInstallEntityHighlightHook()
