@@ -1053,8 +1053,7 @@ void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *, const KtGsDCRect
     repairScreenRect(rect);
 }
 
-// The next repair must update the device; kept by the graphics object's loader part, which is
-// not there yet.
+// The next repair must update the device. The repair state is not kept here yet.
 static void hlSetNeedFullUpdate(TavoGraphics &) {}
 
 // The path of the owner walk: the space of the active view, then the entity's owners down to the
