@@ -36,6 +36,7 @@
 #include "TavoDocContext.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphicSystem.h"
+#include "TavoInternalServices.h"
 #include "TavoOSnapManager.h"
 #include "TavoSelectSet.h"
 #include "TavoUndoController.h"
@@ -2165,8 +2166,7 @@ void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *, const KtGsDCRect
     repairScreenRect(rect);
 }
 
-// The next repair must update the device; kept by the graphics object's loader part, which is
-// not there yet.
+// The next repair must update the device. The repair state is not kept here yet.
 static void hlSetNeedFullUpdate(TavoGraphics &) {}
 
 // The path of the owner walk: the space of the active view, then the entity's owners down to the
@@ -2536,17 +2536,17 @@ int TavoGraphics::hideSelectionSetDisplayInAllVp(const TavoSelectSet &selectSet,
     return status;
 }
 
-// The host's highlighter of the entity base: the active graphics highlight id in the active
-// view or in every view.
+// The host's highlighter of the entity base: the application's internal services highlight id
+// through the active graphics, in its active view or in every view.
 static void hlEntityHook(KtDbObjectId id, bool allViewports, bool on)
 {
-    TavoGraphics *graphics = tavoGetActiveGraphics();
-    if (!graphics)
+    TavoInternalServices *services = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (!services)
         return;
     if (allViewports)
-        (void)graphics->highlightEntityInAllVp(id, on, false);
+        (void)services->pvHighlightEntityInAllVp(id, on, false);
     else
-        (void)graphics->highlightEntityAtVp(id, graphics->activeTavoGsView(), on, false);
+        (void)services->pvHighlightEntityAtVp(id, on, false);
 }
 
 void tavoInstallEntityHighlightHook()

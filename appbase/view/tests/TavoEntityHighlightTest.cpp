@@ -13,6 +13,7 @@
 #include "PvGsViewImpl.h"
 #include "PvSelectHarness.h"
 #include "TavoGraphics.h"
+#include "TavoImpInternalServices.h"
 #include "TavoSelectSet.h"
 
 #include <gtest/gtest.h>
@@ -194,22 +195,30 @@ TEST_F(EntityHlTest, ANestedEntryIsHighlightedThroughItsPathBelowTheSpace)
     EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a}));
 }
 
-TEST_F(EntityHlTest, TheEntityBaseHighlightsThroughTheActiveGraphics)
+TEST_F(EntityHlTest, TheHostHighlightsThroughTheActiveGraphics)
 {
     const KtDbObjectId a = addLine(0, 0, 10, 0);
+    TavoImpInternalServices internal;
+    EXPECT_EQ(internal.pvHighlightEntityAtVp(a, true, false), 0);
+    ASSERT_EQ(modelView.calls.size(), 1u) << "the active view";
+    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a}));
+    EXPECT_TRUE(paperView.calls.empty());
+    EXPECT_EQ(internal.pvHighlightEntityInAllVp(a, false, false), 0);
+    EXPECT_EQ(modelView.calls.size(), 2u);
+    ASSERT_EQ(paperView.calls.size(), 1u) << "every view";
+    EXPECT_EQ(paperView.calls[0].space, spaceId(kPaperSpace));
+    EXPECT_FALSE(paperView.calls[0].on);
+
+    realGraphics.setActiveGsView(nullptr);
+    EXPECT_EQ(internal.pvHighlightEntityAtVp(a, true, false), 3) << "no active view";
+    realGraphics.setActiveGsView(&modelView);
+
+    // The entity base's hook goes to the host's internal services; the other hooks stay.
     const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::current();
     tavoInstallEntityHighlightHook();
     ASSERT_NE(PvDbEntityDrawHooks::current().highlight, nullptr);
-    EXPECT_EQ(PvDbEntityDrawHooks::current().extents, former.extents) << "other hooks are kept";
-
-    PvDbEntityDrawHooks::current().highlight(a, false, true);
-    ASSERT_EQ(modelView.calls.size(), 1u) << "the active view";
-    EXPECT_EQ(modelView.calls[0].ids, (std::vector<KtDbObjectId>{a}));
-    EXPECT_FALSE(modelView.calls[0].rollover);
-    PvDbEntityDrawHooks::current().highlight(a, true, false);
-    EXPECT_EQ(modelView.calls.size(), 2u);
-    EXPECT_EQ(paperView.calls.size(), 1u) << "every view";
-    EXPECT_EQ(paperView.calls[0].space, spaceId(kPaperSpace));
+    EXPECT_EQ(PvDbEntityDrawHooks::current().extents, former.extents);
+    EXPECT_EQ(PvDbEntityDrawHooks::current().explode, former.explode);
     (void)PvDbEntityDrawHooks::install(&former);
 }
 

@@ -174,6 +174,10 @@ public:
                                             const KtDbObjectId &layoutId) override;
     /// Stores state as OPMSTATE.
     void pvSetOPMState(short state) override;
+    /// Highlights id through the active graphics in its active view (AtVp) or in every view:
+    /// the graphics' status, 3 without graphics or active view.
+    int pvHighlightEntityAtVp(const KtDbObjectId &id, bool highlight, bool flag) override;
+    int pvHighlightEntityInAllVp(const KtDbObjectId &id, bool highlight, bool flag) override;
     void pvRegisterOPM(ITavoOPM *opm) override;
     ITavoOPM *pvGetOPM() override;
     int pvHatchUpdInfo(KtDbHatchUpdEvalInfo *info) override;

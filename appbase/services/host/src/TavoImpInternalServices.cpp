@@ -668,6 +668,24 @@ Tavo::ErrorStatus TavoImpInternalServices::pvLoadLayoutViewports(KtDbDatabase *d
     return Tavo::eOk;
 }
 
+int TavoImpInternalServices::pvHighlightEntityAtVp(const KtDbObjectId &id, bool highlight,
+                                                   bool flag)
+{
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    if (!graphics || !graphics->activeTavoGsView())
+        return 3;
+    return graphics->highlightEntityAtVp(id, graphics->activeTavoGsView(), highlight, flag);
+}
+
+int TavoImpInternalServices::pvHighlightEntityInAllVp(const KtDbObjectId &id, bool highlight,
+                                                      bool flag)
+{
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    if (!graphics || !graphics->activeTavoGsView())
+        return 3;
+    return graphics->highlightEntityInAllVp(id, highlight, flag);
+}
+
 void TavoImpInternalServices::pvSetOPMState(short state)
 {
     g_seOPMSTATE = state;
