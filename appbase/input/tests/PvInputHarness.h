@@ -54,6 +54,17 @@
 class FakeGsView : public KtGsView
 {};
 
+/// A viewport without GS view whose UCS is the world.
+class PvWorldUcsViewport : public TavoViewport
+{
+public:
+    PvWorldUcsViewport()
+    {
+        (void)shallowSetUCS(KtGePoint3d::kOrigin, KtGeVector3d::kXAxis, KtGeVector3d::kYAxis,
+                            KtGeVector3d::kZAxis);
+    }
+};
+
 /// The graphics of the harness's view: one view of width × height pixels whose viewport converts
 /// every coordinate as it is (screen pixels are drawing units, the UCS is the WCS), a settable
 /// cursor type, translucent-window and view state, and a record of what the input layer asked.
@@ -69,7 +80,7 @@ public:
 
     TavoViewport *activeTavoViewport() const override
     {
-        return hasViewport ? const_cast<TavoViewport *>(&viewport) : nullptr;
+        return hasViewport ? const_cast<PvWorldUcsViewport *>(&viewport) : nullptr;
     }
 
     bool isPaperSpaceView(const KtGsView *) const override { return paperSpace; }
@@ -204,7 +215,7 @@ public:
     };
 
     FakeGsView view;
-    TavoViewport viewport;
+    PvWorldUcsViewport viewport;
     bool hasView = true;
     bool hasViewport = true;
     /// The view's size in pixels; positions beyond it are outside.

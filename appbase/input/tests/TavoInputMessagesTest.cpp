@@ -406,7 +406,7 @@ TEST_F(TavoInputMessagesTest, EntityPlaneAgainstTheUcs)
 
     // Without a viewport no plane can be compared.
     EXPECT_FALSE(ecsEqualToAcs(&circle));
-    TavoViewport world;
+    PvWorldUcsViewport world;
     graphics.viewport = &world;
     EXPECT_TRUE(ecsEqualToAcs(&circle));
     MessagesTurnedViewport turned;

@@ -3,16 +3,14 @@
 
 #include "KtArray.h"
 #include "KtDbObjectId.h"
+#include "KtGiShortTermDrawable.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
 #include "TavoCursor.h"
 #include "TavoCycleSelectSet.h"
-#include "TavoErrorStatus.h"
-#include "TavoGraphicsProcInter.h"
-#include "KtGiShortTermDrawable.h"
-#include "PvAppBaseExport.h"
 #include "TavoDragInterrupter.h"
 #include "TavoErrorStatus.h"
+#include "TavoGraphicsProcInter.h"
 #include "TavoShortTermGiList.h"
 
 #include <cstdint>
@@ -464,9 +462,6 @@ protected:
     std::int32_t lastMousePointY = 0;
     /// The screen cursor: its type, pick box, cross-hair box and drawn flag.
     TavoCursor cursor;
-    /// The device position at which the cursor was last drawn.
-    std::int32_t cursorX = 0;
-    std::int32_t cursorY = 0;
 
 public:
     // (A) end
@@ -663,8 +658,6 @@ protected:
     virtual void paintCursor(int x, int y, bool erase);
     /// Stores type in the cursor; nothing here.
     virtual void storeCursorType(std::uint32_t type);
-    /// Forgets the hover-highlighted entity; nothing here.
-    virtual void clearHoverPath();
     /// Drops the cached geometry of every view of the GS manager (allViews) or of the active
     /// view; nothing here.
     virtual void invalidateViewGeometry(bool allViews);
@@ -677,8 +670,6 @@ protected:
     virtual void
     drawShortTermDrawablesInAllViews(KtGsView *view,
                                      const std::vector<ITavoShortTermDrawable *> &drawables);
-    /// Whether point (view coordinates) lies in view's viewport; true here.
-    virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
     /// Asks the drawing view to repaint; nothing without one (here).
     virtual void repaintDrawingView();
 
@@ -706,8 +697,6 @@ public:
     virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
     /// The height of view's field in drawing units; 0 (unknown) here.
     virtual double viewFieldHeight(const KtGsView *view) const;
-    /// Whether a graphic edit postpones drawing; false here.
-    virtual bool isGraphicEditing() const;
     /// The cross-hair colour of model space (true) or of paper space as 0x00BBGGRR; the cursor
     /// colour here.
     virtual std::uint32_t getUseCrossColor(bool modelSpace) const;
@@ -735,6 +724,8 @@ public:
 protected:
     /// Empties hoverPath, invalidates the hover highlight of every view and repairs at once.
     void clearHoverPath();
+    /// Empties hoverPath (bit 1 of invalidate).
+    virtual void forgetHoverPath();
 
     /// The hover-highlighted entity as (space block id, entity id); empty when none.
     PvVector<KtDbObjectId> hoverPath;

@@ -1,10 +1,10 @@
 #include "TavoGraphics.h"
 
+#include "ITavoDoEntSelect.h"
 #include "ITavoGsDevice.h"
 #include "ITavoGsManager.h"
 #include "KtApLayoutManagerImp.h"
 #include "KtDbBlockTableRecord.h"
-#include "ITavoDoEntSelect.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
@@ -14,45 +14,41 @@
 #include "KtDbObject.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGePoint2d.h"
-#include "KtRxModuleGlobal.h"
-#include "PvGsDeviceImpl.h"
-#include "KtEdFlatFunctions.h"
-#include "KtGePoint2d.h"
 #include "KtGsDevice.h"
+#include "KtGsView.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDoSelectorLink.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsGrip.h"
 #include "PvGsGripManager.h"
-#include "KtGsView.h"
 #include "PvGsViewImpl.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
-#include "TavoCycleSelectSet.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoBlipMarkerManager.h"
+#include "TavoCycleSelectSet.h"
 #include "TavoDocContext.h"
 #include "TavoDwgUndoFiler.h"
-#include "TavoGraphicSystem.h"
-#include "TavoInternalServices.h"
-#include "TavoOSnapManager.h"
-#include "TavoSelectSet.h"
-#include "TavoUndoController.h"
-#include "TavoUndoRecords.h"
-#include "TavoUserInteraction.h"
-#include "TavoResBuf.h"
-#include "TavoRtCodes.h"
-#include "TavoSnapshot.h"
-#include "TavoSnapshotManager.h"
 #include "TavoEntSelectParameter.h"
+#include "TavoGraphicSystem.h"
 #include "TavoGraphicsProcInter.h"
+#include "TavoInternalServices.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoOSnapManager.h"
 #include "TavoPickfirstProc.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 #include "TavoSelectSet.h"
 #include "TavoSelectedEntInfo.h"
+#include "TavoSnapshot.h"
+#include "TavoSnapshotManager.h"
+#include "TavoUndoController.h"
+#include "TavoUndoRecords.h"
+#include "TavoUserInteraction.h"
 #include "TavoViewport.h"
 
 #include <algorithm>
@@ -308,7 +304,7 @@ void TavoGraphics::invalidate(int bits, bool allViewports, bool repairNow)
     if ((bits & known) == 0)
         return;
     if (bits & kDirtyHover)
-        clearHoverPath();
+        forgetHoverPath();
     if (bits & (kDirtyDevice | kDirtyGeometry))
         m_needFullUpdate = true;
     if (bits & kDirtyGeometry)
@@ -1340,8 +1336,6 @@ void TavoGraphics::paintCursor(int, int, bool) {}
 
 void TavoGraphics::storeCursorType(std::uint32_t) {}
 
-void TavoGraphics::clearHoverPath() {}
-
 void TavoGraphics::invalidateViewGeometry(bool) {}
 
 bool TavoGraphics::isViewValid(const KtGsView *) const
@@ -1372,19 +1366,9 @@ void TavoGraphics::repaintDrawingView() {}
 // (C) end
 
 // (D)
-bool TavoGraphics::pointInViewport(const KtGsView *, const KtGePoint2d &) const
-{
-    return true;
-}
-
 double TavoGraphics::viewFieldHeight(const KtGsView *) const
 {
     return 0.0;
-}
-
-bool TavoGraphics::isGraphicEditing() const
-{
-    return false;
 }
 
 std::uint32_t TavoGraphics::getUseCrossColor(bool) const
@@ -1658,12 +1642,15 @@ TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &pickP
     return true;
 }
 
+void TavoGraphics::forgetHoverPath()
+{
+    hoverPath.setLogicalLength(0);
+}
+
 /// Takes the hover highlight off: the path emptied, the views invalidated and repaired at once.
 void TavoGraphics::clearHoverPath()
 {
-    hoverPath.setLogicalLength(0);
-    invalidate(1, true, false);
-    repairScreenRectC(nullptr);
+    invalidate(kDirtyHover, true, true);
 }
 
 void TavoGraphics::clearHoverHL(bool redrawCursor)

@@ -55,14 +55,11 @@ public:
         return inViewport;
     }
 
-    bool isGraphicEditing() const override { return editing; }
-
     std::uint32_t getBKGColor(bool) const override { return background; }
 
     std::uint32_t getUseCrossColor(bool) const override { return cross; }
 
     bool inViewport = true;
-    bool editing = false;
     std::uint32_t background = 0x000000;
     std::uint32_t cross = 0xFFFFFF;
 };
@@ -216,7 +213,7 @@ TEST_F(TavoCursorTest, OutsideTheViewOrItsViewportTheSystemCursorShows)
 
 TEST_F(TavoCursorTest, DuringAGraphicEditNothingIsPainted)
 {
-    cursorGraphics.editing = true;
+    cursorGraphics.setGraphicEditing(true);
     cursor.setCursorType(TavoCursor::kEntSelect);
     cursor.draw(50, 50, false);
     EXPECT_EQ(cursor.sysCursorType(), TavoCursor::kEntSelect);

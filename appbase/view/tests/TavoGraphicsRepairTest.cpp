@@ -52,7 +52,7 @@ protected:
         return DeviceRepair::kUpdated;
     }
 
-    void clearHoverPath() override { log += "hover "; }
+    void forgetHoverPath() override { log += "hover "; }
 
     void invalidateViewGeometry(bool allViews) override
     {

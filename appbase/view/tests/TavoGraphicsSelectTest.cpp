@@ -160,10 +160,11 @@ public:
 
     KtGePoint3d ucs2rpp(const KtGePoint3d &p) const override { return p + offset; }
 
-    void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
+    bool rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
     {
         for (int i = 0; i < count; ++i)
             out[i] = points[i] + offset;
+        return true;
     }
 
     KtGePoint3d ucs2wcs(const KtGePoint3d &p) const override { return p; }
