@@ -58,6 +58,7 @@ class PvGiViewport;
 class PvGiClipBoundaryBuilder;
 class KtDbObject;
 class KtDbViewport;
+class KtDbViewportTableRecord;
 class PvGiWorldDrawImpl;
 class PvGsDeviceImpl;
 class PvGsModifiedDrawableQueue;
@@ -342,6 +343,12 @@ public:
     // The view's settings as the system variables read and write them.
     /// The viewport number of the database viewport shown; -1 while it is not known.
     virtual int viewNumb() const;
+    /// Binds the view to the viewport table record it shows as viewport number: model space,
+    /// the record's id and that number.
+    virtual void setupGsView(KtDbViewportTableRecord *record, int number);
+    /// Binds the view to a viewport entity: viewingSpace 1 for the sheet of a layout, 0 for a
+    /// floating viewport; the viewport's id and number.
+    virtual void setupGsView(KtDbViewport *viewport, int viewingSpace);
     /// The system the view keeps its display objects in, as the application viewport reads it:
     /// 1 (its two-dimensional limit space) while the render mode is below 2, else 0 (the world).
     virtual bool getPersistentCS() const;

@@ -1,0 +1,528 @@
+// Hover highlight, picking, window selection and grips of the graphics.
+
+#include "ITavoDoEntSelect.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsGrip.h"
+#include "PvGsViewImpl.h"
+#include "TavoAlphaWindow.h"
+#include "TavoEntSelectParameter.h"
+#include "TavoGraphics.h"
+#include "TavoNameToRegVarLink.h"
+#include "TavoPickfirstProc.h"
+#include "TavoViewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Hover highlight, picking, window selection and grips. The active view is the graphics
+// system's PvGsViewImpl behind the active viewport; it is reached through its virtual operations
+// only, so the sanitizer's dynamic type check is left out of these readers (see activeViewNumber).
+namespace {
+
+/// The group and hatch query of the hits the graphics add to a selection set.
+constexpr int kGraphicsSelectGroupQueryFlags = 2048;
+/// PICKBOX 0 picks with this many pixels.
+constexpr int kGraphicsSelectDefaultPickBox = 5;
+/// The tolerance, in pixels, within which the cursor snaps to a grip.
+constexpr double kGraphicsSelectGripTolerance = 6.0;
+
+bool graphicsSelectFinite(const KtGePoint3d &p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+/// A new information record of how the entities were selected; null when the heap is exhausted.
+TavoSelectedEntInfo *graphicsSelectInfo(std::int32_t type, std::int32_t flag,
+                                        const KtGePoint3d *points, int count)
+{
+    TavoSelectedEntInfo *info = TavoSelectedEntInfo::create();
+    if (!info)
+        return nullptr;
+    info->selType = type;
+    info->selMode = flag;
+    info->value = -1;
+    for (int i = 0; i < count; ++i)
+        info->points.push_back(points[i]);
+    return info;
+}
+
+/// A copy of model for one more selected entity; null for a null model.
+TavoSelectedEntInfo *graphicsSelectCopyInfo(const TavoSelectedEntInfo *model)
+{
+    if (!model)
+        return nullptr;
+    return graphicsSelectInfo(model->selType, model->selMode, model->points.asArrayPtr(),
+                              model->points.length());
+}
+
+/// Adds the members of the groups and hatches of what set holds.
+void graphicsSelectAddGroupMembers(TavoSelectSet &set)
+{
+    TavoSelectSet groupSet;
+    KtArray<KtDbObjectId> groupIds(0, 8);
+    ITavoDoEntSelect::_handleGroupAndHatchMembers(set, groupSet, groupIds,
+                                                  kGraphicsSelectGroupQueryFlags);
+}
+
+/// The cursor box in pixels: the pick box, whose half size is PICKBOX raised to 2 pixels.
+void graphicsSelectCursorBox(int &width, int &height)
+{
+    const int half = std::max<int>(g_regPICKBOX, 2);
+    width = 2 * half;
+    height = 2 * half;
+}
+
+/// The view-space box around the device point (x, y) from the cursor box: both device corners
+/// through the inverse of the view's screen matrix, and the extents of the two.
+__attribute__((no_sanitize("vptr"))) void graphicsSelectViewBox(const PvGsViewImpl &view, double x,
+                                                                double y, KtGePoint3d &low,
+                                                                KtGePoint3d &high)
+{
+    int width = 0;
+    int height = 0;
+    graphicsSelectCursorBox(width, height);
+    const int halfWidth = width < 2 ? 1 : width / 2;
+    const int halfHeight = height < 2 ? 1 : height / 2;
+    const KtGeMatrix3d toView = view.screenMatrix().inverse();
+    const KtGePoint3d a = toView * KtGePoint3d(x - halfWidth, y - halfHeight, 0.0);
+    const KtGePoint3d b = toView * KtGePoint3d(x + halfWidth, y + halfHeight, 0.0);
+    low.set(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+    high.set(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+}
+
+} // namespace
+
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y,
+                                                                    KtArray<KtDbObjectId> &ids)
+{
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return false;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    graphicsSelectViewBox(*view, x, y, low, high);
+    hoverInterrupter.reset();
+    const bool hit =
+            view->targetBoxHoverSelect(low, high, ids, &hoverInterrupter) && !ids.isEmpty();
+    if (TavoCycleSelectSet *cycle = cycleSelectSet())
+        cycle->set(x, y, ids);
+    return hit;
+}
+
+__attribute__((no_sanitize("vptr"))) bool
+TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &pickPoint,
+                           TavoSelectSet *set, bool)
+{
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view || !set)
+        return false;
+    const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
+    if (!graphicsSelectFinite(screen))
+        return false;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    graphicsSelectViewBox(*view, screen.x, screen.y, low, high);
+    KtDbObjectId entity;
+    if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
+        return false;
+    // The view tests that one entity exactly, as a crossing pick box.
+    TavoEntSelectParameter pick = parameter;
+    pick.selectionType = 2;
+    pick.selectionMode = TavoEntSelectParameter::kModeCrossing;
+    pick.points.setLogicalLength(0);
+    pick.points.push_back(low);
+    pick.points.push_back(high);
+    pick.firstCorner = low;
+    pick.secondCorner = high;
+    return view->selectByPickParam(pick, pickPoint, entity, *set, nullptr);
+}
+
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoint3d &pickPoint,
+                                                                   TavoSelectSet *set)
+{
+    if (!set)
+        return false;
+    // The candidate shown by the hover cycling is picked without a new search.
+    const TavoCycleSelectSet *cycle = cycleSelectSet();
+    if (cycle && cycle->currentIndex() >= 0 && !cycle->candidates().isEmpty()) {
+        cycle->currentIds(*set);
+        if (set->length() > 0)
+            return true;
+    }
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return false;
+    const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
+    if (!graphicsSelectFinite(screen))
+        return false;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    graphicsSelectViewBox(*view, screen.x, screen.y, low, high);
+    KtDbObjectId entity;
+    if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
+        return false;
+    const KtGePoint3d wcs = viewport->ucs2wcs(pickPoint);
+    set->select(entity, KtDbObjectId(), -1, graphicsSelectInfo(0, 0, &wcs, 1), nullptr);
+    graphicsSelectAddGroupMembers(*set);
+    return true;
+}
+
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGePoint3d &corner1,
+                                                                     const KtGePoint3d &corner2,
+                                                                     TavoSelectSet *set,
+                                                                     bool useInterrupter)
+{
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view || !set)
+        return false;
+    KtGePoint3d rpp[2] = {viewport->ucs2rpp(corner1), viewport->ucs2rpp(corner2)};
+    if (!graphicsSelectFinite(rpp[0]) || !graphicsSelectFinite(rpp[1]))
+        return false;
+    // Dragged to the right: only what lies inside; to the left: what the window crosses.
+    const bool inside = rpp[1].x > rpp[0].x;
+    const KtGePoint3d low(std::min(rpp[0].x, rpp[1].x), std::min(rpp[0].y, rpp[1].y),
+                          std::min(rpp[0].z, rpp[1].z));
+    const KtGePoint3d high(std::max(rpp[0].x, rpp[1].x), std::max(rpp[0].y, rpp[1].y),
+                           std::max(rpp[0].z, rpp[1].z));
+    PvVector<PvDoFullSubentPathGsMarker> paths;
+    if (!view->windowSelect(low, high, inside, paths,
+                            useInterrupter ? &windowSelectInterrupter : nullptr))
+        return false;
+    if (paths.isEmpty())
+        return true;
+    KtGePoint3d wcs[2];
+    viewport->rpp2wcs(rpp, 2, wcs);
+    TavoSelectedEntInfo *model = graphicsSelectInfo(2, inside ? 0 : 1, wcs, 2);
+    for (const PvDoFullSubentPathGsMarker &hit : paths) {
+        if (hit.path.length() < 2)
+            continue;
+        set->select(hit.path[1], KtDbObjectId(), -1, graphicsSelectCopyInfo(model), nullptr);
+    }
+    TavoSelectedEntInfo::destroy(model);
+    graphicsSelectAddGroupMembers(*set);
+    return true;
+}
+
+__attribute__((no_sanitize("vptr"))) bool
+TavoGraphics::selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
+                                bool flag)
+{
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view || !set)
+        return false;
+    TavoEntSelectParameter decided = parameter;
+    // A box decides by the drag direction: to the right inside, else crossing.
+    // A parameter without two vertices decides by its corners.
+    if (decided.selectionMode == TavoEntSelectParameter::kModeBox) {
+        const bool twoVertices = decided.points.length() >= 2;
+        const double first = twoVertices ? decided.points[0].x : decided.firstCorner.x;
+        const double second = twoVertices ? decided.points[1].x : decided.secondCorner.x;
+        decided.selectionMode = second > first ? TavoEntSelectParameter::kModeWindow
+                                               : TavoEntSelectParameter::kModeCrossing;
+    }
+    return view->selectByParameter(decided, *set, flag, nullptr);
+}
+
+__attribute__((no_sanitize("vptr"))) bool
+TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &pickPoint,
+                                   TavoSelectSet *set, KtDbObjectId &viewportId,
+                                   ITavoProcInterrupter *)
+{
+    PvGsViewImpl *view = static_cast<PvGsViewImpl *>(gsView);
+    if (!view || !set)
+        return false;
+    const TavoViewport *viewport = activeTavoViewport();
+    const KtGePoint3d wcs = viewport ? viewport->ucs2wcs(pickPoint) : pickPoint;
+    if (!graphicsSelectFinite(wcs))
+        return false;
+    const KtGePoint3d device = view->worldToDeviceMatrix() * wcs;
+    // A point far outside the screen saturates instead of overflowing the whole pixel.
+    const KtGePoint2d pixel(tavoDeviceCoordToInt(device.x), tavoDeviceCoordToInt(device.y));
+    PvGsDeviceImpl *displayDevice = view->getDevice();
+    KtGsView *top = displayDevice ? displayDevice->getTopGsViewOnDevicePoint(pixel) : nullptr;
+    if (!top)
+        return false;
+    PvGsViewImpl *picked = static_cast<PvGsViewImpl *>(top);
+    viewportId = picked->getDbViewportObjectId();
+
+    KtGsDCRectDouble rect;
+    picked->getViewport(rect);
+    double width = rect.m_max.x - rect.m_min.x;
+    double height = rect.m_max.y - rect.m_min.y;
+    if (width < 0.0)
+        width = 1.0;
+    if (height < 0.0)
+        height = 1.0;
+    const int pickBox = g_regPICKBOX == 0 ? kGraphicsSelectDefaultPickBox : g_regPICKBOX;
+    // A view of no extent picks with its centre only.
+    const double halfWidth = width > 0.0 ? 2.0 * pickBox / width : 0.0;
+    const double halfHeight = height > 0.0 ? 2.0 * pickBox / height : 0.0;
+    const KtGePoint3d centre =
+            picked->screenMatrix().inverse() * KtGePoint3d(pixel.x, pixel.y, 0.0);
+    const KtGePoint3d low(centre.x - halfWidth, centre.y - halfHeight, centre.z);
+    const KtGePoint3d high(centre.x + halfWidth, centre.y + halfHeight, centre.z);
+    KtDbObjectId entity;
+    if (picked->targetBoxPickSelect(low, high, entity, nullptr) && !entity.isNull())
+        set->select(entity, KtDbObjectId(), -1, graphicsSelectInfo(0, 0, &wcs, 1), nullptr);
+    return true;
+}
+
+void TavoGraphics::forgetHoverPath()
+{
+    hoverPath.setLogicalLength(0);
+}
+
+/// Takes the hover highlight off: the path emptied, the views invalidated and repaired at once.
+void TavoGraphics::clearHoverPath()
+{
+    invalidate(kDirtyHover, true, true);
+}
+
+void TavoGraphics::clearHoverHL(bool redrawCursor)
+{
+    if (hoverPath.isEmpty())
+        return;
+    clearHoverPath();
+    if (redrawCursor)
+        drawCursor();
+}
+
+__attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y, bool cycle,
+                                                                    bool enabled)
+{
+    TavoCycleSelectSet *cycling = cycleSelectSet();
+    // A pointer that has not moved searches nothing, unless the next candidate is asked for.
+    if (cycling && cycling->x() == x && cycling->y() == y) {
+        if (!cycle)
+            return;
+    } else if (cycling) {
+        cycling->reset();
+    }
+    if (!enabled || (g_regSELECTIONPREVIEW & 1) == 0)
+        return;
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return;
+
+    KtArray<KtDbObjectId> candidates(0, 8);
+    bool redrawCursor = false;
+    const bool cyclable =
+            cycling && cycling->currentIndex() >= 0 && !cycling->candidates().isEmpty();
+    if (cycle && cyclable) {
+        if (!cycling->cycleNext())
+            return;
+        for (const KtDbObjectId &id : cycling->currentIds())
+            candidates.append(id);
+        if (!hoverPath.isEmpty())
+            clearHoverPath();
+        redrawCursor = true;
+    } else {
+        KtArray<KtDbObjectId> hits(0, 8);
+        if (_hoverHLSel(x, y, hits) && cycling && cycling->currentIndex() >= 0
+            && !cycling->candidates().isEmpty()) {
+            for (const KtDbObjectId &id : cycling->currentIds())
+                candidates.append(id);
+            // The entity shown is still under the cursor: nothing to draw again.
+            if (hoverPath.length() == 2 && candidates.contains(hoverPath[1]))
+                return;
+        }
+        if (!hoverPath.isEmpty()) {
+            clearHoverPath();
+            redrawCursor = true;
+        }
+    }
+
+    if (!candidates.isEmpty()) {
+        KtDbObjectId space;
+        if (PvGsDeviceImpl *device = view->getDevice()) {
+            int count = 0;
+            if (view->viewingSpace() == 0)
+                device->getModelSpaceIdAndEntNum(space, count);
+            else if (view->viewingSpace() == 1)
+                device->getPaperSpaceIdAndEntNum(space, count);
+        }
+        TavoPickfirstProc *pickfirst = tavoGetPickfirstProc();
+        TavoSelectSet *pickfirstSet = pickfirst ? pickfirst->getPickfirst() : nullptr;
+        bool drawn = false;
+        for (const KtDbObjectId &id : candidates) {
+            if (pickfirstSet && pickfirstSet->findMain(id).isValid())
+                continue;
+            if (hoverPath.isEmpty()) {
+                hoverPath.push_back(space);
+                hoverPath.push_back(candidates[0]);
+            }
+            PvVector<KtDbObjectId> path;
+            path.push_back(space);
+            path.push_back(id);
+            view->drawEntity(path, 9, nullptr, nullptr, &hoverInterrupter);
+            drawn = true;
+            // Input arrived: stop at once and start afresh at the next pointer move.
+            if (hoverInterrupter.procControllerCall() == 1) {
+                if (cycling)
+                    cycling->reset();
+                if (!hoverPath.isEmpty()) {
+                    clearHoverPath();
+                    drawCursor();
+                }
+                return;
+            }
+        }
+        if (drawn)
+            view->updateUcsIcon(8, false);
+    }
+    if (redrawCursor) {
+        updateCursorPosition(x, y);
+        drawCursor();
+    }
+}
+
+void TavoGraphics::clearGrips()
+{
+    if (ITavoGripManager *manager = gsGripManager())
+        manager->clear();
+}
+
+void TavoGraphics::resetGrips()
+{
+    if (ITavoGripManager *manager = gsGripManager())
+        manager->reset();
+}
+
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::gripMagnetic(KtGePoint2d &screenPoint,
+                                                                     KtGePoint3d *gripPoint)
+{
+    ITavoGripManager *manager = gsGripManager();
+    if (!manager || manager->numbGrips() < 1)
+        return false;
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return false;
+    ITavoGrip *grip = manager->hitTest(view, screenPoint, kGraphicsSelectGripTolerance, nullptr);
+    if (!grip)
+        return false;
+    const KtGePoint3d world = grip->position();
+    const KtGePoint3d device = view->worldToDeviceMatrix() * world;
+    screenPoint.x = device.x;
+    screenPoint.y = device.y;
+    if (gripPoint)
+        *gripPoint = world;
+    return true;
+}
+
+bool TavoGraphics::isAlphaDrawing() const
+{
+    const TavoAlphaWindow *area = alphaWindow();
+    return area && area->isActive();
+}
+
+int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
+{
+    return 0;
+}
+
+bool TavoGraphics::notifyGripMagnet(bool)
+{
+    return false;
+}
+
+// What the dispatcher asks of the graphics: the translucent window. Each drives the graphics'
+// area, when there is one.
+bool TavoGraphics::beginWindowAlpha(const KtGePoint3d &corner)
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (!area || area->isActive())
+        return false;
+    area->addUCSVertex(corner);
+    area->setActive(true);
+    return true;
+}
+
+void TavoGraphics::updateAlphaWndOppositeCornerPoint(int x, int y)
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->drawAlphaRect(CPoint{x, y});
+}
+
+void TavoGraphics::endWindowAlpha()
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (!area || !area->isActive())
+        return;
+    area->setActive(false);
+    area->clearVertexes();
+    repairScreenRect(nullptr);
+    drawCursor();
+}
+
+AlphaWinStyle *TavoGraphics::alphaWindowStyle() const
+{
+    TavoAlphaWindow *area = alphaWindow();
+    return area ? &area->style() : nullptr;
+}
+
+void TavoGraphics::setAlphaWindowStyle(const AlphaWinStyle &style)
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->setStyle(style);
+}
+
+void TavoGraphics::addAlphaPolygonVertex(const KtGePoint3d &point)
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->addUCSVertex(point);
+}
+
+void TavoGraphics::updateAlphaPolygonLastVertex(int x, int y)
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (!area || !area->isActive())
+        return;
+    area->drawAlphaArea(CPoint{x, y});
+    area->setCursor(CPoint{x, y});
+}
+
+void TavoGraphics::removeAlphaPolygonLastVertex()
+{
+    if (TavoAlphaWindow *area = alphaWindow())
+        area->removeLastVertex();
+}
+
+KtGePoint3d TavoGraphics::getAlphaPolygonUCSVertexAt(int index) const
+{
+    const TavoAlphaWindow *area = alphaWindow();
+    return area ? area->getUCSVertexByIndex(index) : KtGePoint3d();
+}
+
+int TavoGraphics::getAlphaPolygonVertexesCount() const
+{
+    const TavoAlphaWindow *area = alphaWindow();
+    return area ? area->getNumOfVertexes() : 0;
+}
+
+void TavoGraphics::updateAlphaWindowVertexes()
+{
+    TavoAlphaWindow *area = alphaWindow();
+    if (area && area->isActive())
+        area->updateAllVertexes();
+}
+
+TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
+{
+    return &m_cycleSelectSet;
+}
+
+void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
+
+bool TavoGraphics::selectInViewByParameter(KtGsView *, const TavoEntSelectParameter &parameter,
+                                           TavoSelectSet *set, bool multiple,
+                                           ITavoProcInterrupter *)
+{
+    return selectByParameter(parameter, set, multiple);
+}
