@@ -71,6 +71,7 @@ public:
 
     /// Hands the queued changes to the views and empties the queue; nothing here.
     virtual void processModifiedDrawableQueue() {}
+
     /// The paper the device draws behind a layout: its three display switches and its outlines
     /// (sheet, printable area, shadow; four corners each, or none in model space). Nothing here;
     /// the graphics system's device keeps them as its "PaperInfo" property.
