@@ -29,7 +29,7 @@ class TavoDocData;
 class TavoDragger;
 class TavoFontReplaceMapping;
 class TavoGraphics;
-class TavoGripManager;
+class ITavoGripManager;
 class TavoOSnapManager;
 class TavoPickfirstProc;
 class TavoSelectSet;
@@ -80,7 +80,7 @@ public:
     /// The database commands work on: the current one of the document, else the document's,
     /// else the working database.
     virtual KtDbDatabase *database() = 0;
-    virtual TavoGripManager *getGripManager() = 0;
+    virtual ITavoGripManager *getGripManager() = 0;
     virtual TavoOSnapManager *getOsnapManager() = 0;
     virtual bool wasCanceled() = 0;
     virtual bool wasNullInput() = 0;

@@ -57,7 +57,7 @@ public:
     void drawEntity(KtDbEntity *entity, int option, bool flag, const KtGeMatrix3d *matrix,
                     const std::vector<int> *markers) override;
     KtDbDatabase *database() override;
-    TavoGripManager *getGripManager() override;
+    ITavoGripManager *getGripManager() override;
     TavoOSnapManager *getOsnapManager() override;
     bool wasCanceled() override;
     bool wasNullInput() override;

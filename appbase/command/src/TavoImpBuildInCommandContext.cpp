@@ -249,7 +249,7 @@ KtDbDatabase *TavoImpBuildInCommandContext::database()
     return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
-TavoGripManager *TavoImpBuildInCommandContext::getGripManager()
+ITavoGripManager *TavoImpBuildInCommandContext::getGripManager()
 {
     TavoGraphics *g = graphics();
     return g ? g->gripManager() : nullptr;

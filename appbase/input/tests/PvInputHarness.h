@@ -65,11 +65,24 @@ public:
     }
 };
 
+/// Graphics of a view that does not snap: no object-snap, auto-snap or grid-snap manager, so
+/// that a picked point stays where it was picked. A test graphics that snaps answers managers of
+/// its own.
+class PvNoSnapGraphics : public TavoGraphics
+{
+public:
+    TavoOSnapManager *osnapManager() const override { return nullptr; }
+
+    TavoAutoSnapManager *autoSnapManager() const override { return nullptr; }
+
+    TavoGridSnapManager *gridSnapManager() const override { return nullptr; }
+};
+
 /// The graphics of the harness's view: one view of width × height pixels whose viewport converts
 /// every coordinate as it is (screen pixels are drawing units, the UCS is the WCS), a settable
 /// cursor type, translucent-window and view state, and a record of what the input layer asked.
 /// A test sets the public fields; subclasses override what they need beyond them.
-class FakeGraphics : public TavoGraphics
+class FakeGraphics : public PvNoSnapGraphics
 {
 public:
     // The view.

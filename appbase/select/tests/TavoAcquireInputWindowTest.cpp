@@ -95,9 +95,17 @@ private:
 
 } // namespace
 
-TEST_F(TavoAcquireInputWindowTest, WindowPaintsInTheRequesterStyleAndGivesTheGraphicsTheirsBack)
+// The styled graphics are made before the document, as a drawing view makes its graphics before
+// the document asks for them: the document keeps the first graphics it is given.
+class TavoAcquireInputStyledWindowTest : public TavoAcquireInputWindowTest
 {
+protected:
     WindowStyleGraphics styled;
+};
+
+TEST_F(TavoAcquireInputStyledWindowTest,
+       WindowPaintsInTheRequesterStyleAndGivesTheGraphicsTheirsBack)
+{
     doc->view->graphics = &styled;
     const AlphaWinStyle own(true, 0x111111, 0x222222, 50, false, false);
     styled.setAlphaWindowStyle(own);

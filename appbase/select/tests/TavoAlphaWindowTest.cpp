@@ -93,6 +93,13 @@ public:
     int cursorDraws = 0;
 };
 
+// Graphics that have no area.
+class AlphaWindowNoAreaGraphics : public TavoGraphics
+{
+public:
+    TavoAlphaWindow *alphaWindow() const override { return nullptr; }
+};
+
 struct AlphaWindowFixture
 {
     AlphaWindowTestView view{200, 100};
@@ -331,7 +338,7 @@ TEST(TavoAlphaWindow, EndingTheWindowEmptiesItRepairsAndRedrawsTheCursor)
     EXPECT_EQ(f.graphics.cursorDraws, 1);
 
     // Graphics without an area answer neutrally.
-    TavoGraphics none;
+    AlphaWindowNoAreaGraphics none;
     EXPECT_FALSE(none.beginWindowAlpha(KtGePoint3d()));
     EXPECT_FALSE(none.isAlphaDrawing());
     EXPECT_EQ(none.alphaWindowStyle(), nullptr);

@@ -1,17 +1,25 @@
 // The graphics of a drawing view as the document code reaches it.
 #pragma once
 
+#include "ITavoGraphics.h"
 #include "KtArray.h"
 #include "KtDbObjectId.h"
 #include "KtGiShortTermDrawable.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
+#include "TavoAlphaWindow.h"
+#include "TavoAutoSnapManager.h"
+#include "TavoBlipMarkerManager.h"
 #include "TavoCursor.h"
 #include "TavoCycleSelectSet.h"
 #include "TavoDragInterrupter.h"
 #include "TavoErrorStatus.h"
 #include "TavoGraphicsProcInter.h"
+#include "TavoGridSnapManager.h"
+#include "TavoOSnapManager.h"
 #include "TavoShortTermGiList.h"
+#include "TavoViewport.h"
+#include "TavoViewportManager.h"
 
 #include <cstdint>
 #include <string>
@@ -40,7 +48,6 @@ class TavoAlphaWindow;
 class TavoAutoSnapManager;
 class TavoCycleSelectSet;
 class TavoGridSnapManager;
-class TavoGripManager;
 class TavoOSnapManager;
 class TavoDwgUndoFiler;
 class TavoUndoController;
@@ -51,9 +58,11 @@ struct TavoEntSelectParameter;
 class TavoViewport;
 struct TavoUcsSaveList;
 
-/// The graphics of one drawing view: its active graphics-system view and viewport. Every query
-/// answers null or false here; the view's graphics overrides them.
-class PVAPPBASE_EXPORT TavoGraphics
+/// The graphics object of one drawing view: it owns the view's GS manager (and through it the
+/// screen device, the database model and every GS view) and keeps the view-level state that
+/// commands, input, selection and snapping work through. Without a GS manager, device or active
+/// view its operations do nothing and answer null, false or 0.
+class PVAPPBASE_EXPORT TavoGraphics : public ITavoGraphics
 {
 public:
     virtual ~TavoGraphics();
@@ -146,7 +155,10 @@ public:
                             const std::vector<int> *markers);
     virtual void eraseEntityDisplay(KtDbEntity *entity, bool flag1, bool flag2);
     virtual void eraseEntityDisplay(const KtDbObjectId &id, bool flag1, bool flag2);
-    virtual TavoGripManager *gripManager() const;
+    /// The grip manager of the GS manager, which keeps the grips shown in the views; null
+    /// without a GS manager.
+    virtual ITavoGripManager *gripManager() const;
+    /// The object snap of this view (the member manager).
     virtual TavoOSnapManager *osnapManager() const;
     virtual void setRubberbandWidth(double startWidth, double endWidth);
     virtual void setRubberbandDisplayWidth(bool display);
@@ -187,7 +199,7 @@ public:
     virtual void bypassShortTermGiDrawable(bool bypass);
     /// Whether short-term GI drawables are set aside.
     virtual bool isShortTermGiDrawableBypassed() const;
-    /// The grid snap and the tracking engine of the graphics; null here.
+    /// The grid snap and the auto-snap and tracking engine of this view (the member managers).
     virtual TavoGridSnapManager *gridSnapManager() const;
     virtual TavoAutoSnapManager *autoSnapManager() const;
     /// view's screen position (x, y) in view coordinates, clamped into the view; inside tells
@@ -253,8 +265,8 @@ public:
 
     // The translucent selection area. The graphics of a drawing view own one TavoAlphaWindow
     // and answer it here; every operation below (and the three window calls above) drives that
-    // area, and does nothing (answering null, 0 or the origin) while there is none, as here.
-    /// The area of the views, or null (here).
+    // area, and does nothing (answering null, 0 or the origin) while there is none.
+    /// The area of the views (the member window).
     virtual TavoAlphaWindow *alphaWindow() const;
     /// The style of the area (the caller may adjust it), or null without area.
     virtual AlphaWinStyle *alphaWindowStyle() const;
@@ -343,10 +355,9 @@ public:
     /// screen renderer; the draw's result, 0 here (nothing is painted).
     virtual int drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable);
 
-    // Blips and what the rubber band and the blips ask of a view they are drawn in. The types
-    // are named where they are used, so that this header needs no includes.
-    /// The blips of the graphics, or null (here).
-    virtual class TavoBlipMarkerManager *blipMarkerManager();
+    // Blips and what the rubber band and the blips ask of a view they are drawn in.
+    /// The blips of the picked points (the member manager).
+    virtual TavoBlipMarkerManager *blipMarkerManager();
     /// The background colour of model space (true) or of paper space as 0x00BBGGRR; black (0)
     /// here.
     virtual std::uint32_t getBKGColor(bool modelSpace) const;
@@ -367,9 +378,8 @@ public:
     /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
     /// untouched, here.
     virtual bool viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const;
-    /// The grip manager of the graphics system that keeps the grips shown in the views; null
-    /// here. (Declared with its class key: the manager's class is the graphics system's.)
-    virtual class ITavoGripManager *gsGripManager() const;
+    /// The GS manager's grip manager, as gripManager; null without a GS manager.
+    virtual ITavoGripManager *gsGripManager() const;
 
     // (A)
     // The graphics object's life: the GS manager it owns (made through the bound graphics
@@ -416,6 +426,15 @@ public:
     virtual const void *graphicWindowData() const;
     /// Pixels kept around a maximized viewport: 10.
     virtual int maximizedViewportPadding() const;
+
+    // The forms of the interface's questions for a graphics object that is not const; each
+    // answers what its const form answers, which the graphics of a drawing view overrides.
+    TavoViewport *activeTavoViewport() override;
+    ITavoGsView *activeTavoGsView() override;
+    TavoOSnapManager *osnapManager() override;
+    TavoAutoSnapManager *autoSnapManager() override;
+    TavoGridSnapManager *gridSnapManager() override;
+    AlphaWinStyle *alphaWindowStyle() override;
     /// The device point of the last real-time pan step: x in the low half, y in the high half.
     std::uint64_t getLastMousePoint() const;
 
@@ -455,13 +474,29 @@ public:
 protected:
     /// The view's GS manager, owned; null while no graphics module is bound.
     ITavoGsManager *gsManager = nullptr;
+    /// Object snap, auto-snap and tracking, and grid snap of this view.
+    TavoOSnapManager osnapMgr;
+    TavoAutoSnapManager autoSnapMgr;
+    TavoGridSnapManager gridSnapMgr;
     /// The drawing view that made this object; not owned.
     CTavoDwgView *dwgView = nullptr;
+    /// The GS view of the zoom/pan sequence in progress; null when none. Not owned.
+    ITavoGsView *intelliView = nullptr;
+    /// The viewport-number lists, made with the GS manager.
+    TavoVpArrayManager vpArrayManager;
     /// The device point of the last real-time pan step.
     std::int32_t lastMousePointX = 0;
     std::int32_t lastMousePointY = 0;
+    /// The handle of the running zoom/pan timer; 0 when none.
+    std::uint64_t intelliTimerId = 0;
+    /// Whether the zoom/pan sequence opened an undo group that the timer must close.
+    bool intelliUndoGroupOpen = false;
     /// The screen cursor: its type, pick box, cross-hair box and drawn flag.
     TavoCursor cursor;
+    /// The translucent selection window or polygon.
+    TavoAlphaWindow m_alphaWindow;
+    /// The blip markers of picked points.
+    TavoBlipMarkerManager m_blipMarkerManager;
 
 public:
     // (A) end
@@ -559,13 +594,6 @@ public:
 
     // (C)
     // Repair, invalidation, the cursor and the overlays painted over the views.
-
-    /// What invalidate marks stale; the bits combine.
-    enum BufferDirtyBits {
-        kDirtyHover = 1,    ///< the hover highlight
-        kDirtyDevice = 2,   ///< the display device's content
-        kDirtyGeometry = 4, ///< the cached geometry of the views
-    };
 
     /// What the device part of a repair did.
     enum class DeviceRepair {

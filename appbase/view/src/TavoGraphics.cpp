@@ -5,6 +5,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsGripManager.h"
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
@@ -20,24 +21,26 @@ void TavoGraphics::applySysOsMode()
         manager->applySysOsMode();
 }
 
-TavoGripManager *TavoGraphics::gripManager() const
+ITavoGripManager *TavoGraphics::gripManager() const
 {
-    return nullptr;
+    return gsGripManager();
 }
 
+// The managers are the view's working state, which a query of a const graphics object may
+// still drive.
 TavoOSnapManager *TavoGraphics::osnapManager() const
 {
-    return nullptr;
+    return const_cast<TavoOSnapManager *>(&osnapMgr);
 }
 
 TavoGridSnapManager *TavoGraphics::gridSnapManager() const
 {
-    return nullptr;
+    return const_cast<TavoGridSnapManager *>(&gridSnapMgr);
 }
 
 TavoAutoSnapManager *TavoGraphics::autoSnapManager() const
 {
-    return nullptr;
+    return const_cast<TavoAutoSnapManager *>(&autoSnapMgr);
 }
 
 bool isViewingPaperSpace()
@@ -82,7 +85,7 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
 
 TavoAlphaWindow *TavoGraphics::alphaWindow() const
 {
-    return nullptr;
+    return const_cast<TavoAlphaWindow *>(&m_alphaWindow);
 }
 
 // Every view of the graphics system is a PvGsViewImpl, whose type information lives in
@@ -97,18 +100,22 @@ __attribute__((no_sanitize("vptr"))) int TavoGraphics::activeViewNumber() const
 
 TavoBlipMarkerManager *TavoGraphics::blipMarkerManager()
 {
-    return nullptr;
+    return &m_blipMarkerManager;
 }
 
 ITavoGripManager *TavoGraphics::gsGripManager() const
 {
-    return nullptr;
+    return gsManager ? gsManager->getGripManager() : nullptr;
 }
 
 // (A)
 
+// The GS manager comes first: the viewport-array manager is made with it.
 TavoGraphics::TavoGraphics(CTavoDwgView *view)
-    : gsManager(TavoGraphicSystem::createTavoGsManager()), dwgView(view)
+    : gsManager(TavoGraphicSystem::createTavoGsManager()),
+      dwgView(view),
+      vpArrayManager(gsManager),
+      m_alphaWindow(view, this)
 {}
 
 TavoGraphics::~TavoGraphics()
@@ -121,6 +128,37 @@ TavoGraphics::~TavoGraphics()
     KtDbDatabase *db = document ? document->GetDatabase() : nullptr;
     if (db && model && db->gsModel() == model)
         db->setGsModel(nullptr);
+    clearSnapshots();
+}
+
+TavoViewport *TavoGraphics::activeTavoViewport()
+{
+    return static_cast<const TavoGraphics *>(this)->activeTavoViewport();
+}
+
+ITavoGsView *TavoGraphics::activeTavoGsView()
+{
+    return static_cast<const TavoGraphics *>(this)->activeTavoGsView();
+}
+
+TavoOSnapManager *TavoGraphics::osnapManager()
+{
+    return static_cast<const TavoGraphics *>(this)->osnapManager();
+}
+
+TavoAutoSnapManager *TavoGraphics::autoSnapManager()
+{
+    return static_cast<const TavoGraphics *>(this)->autoSnapManager();
+}
+
+TavoGridSnapManager *TavoGraphics::gridSnapManager()
+{
+    return static_cast<const TavoGraphics *>(this)->gridSnapManager();
+}
+
+AlphaWinStyle *TavoGraphics::alphaWindowStyle()
+{
+    return static_cast<const TavoGraphics *>(this)->alphaWindowStyle();
 }
 
 bool TavoGraphics::initGraphics()

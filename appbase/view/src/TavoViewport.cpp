@@ -104,8 +104,8 @@ void TavoViewport::initialize(TavoGraphics *graphics, ITavoGsView *view, HDC dc)
     m_pGsView = view ? static_cast<PvGsViewImpl *>(view) : nullptr;
     m_hDC = dc;
     if (m_pGsView) {
-        // The view learns its graphics through their interface once the graphics implement it.
         m_pGsView->setTavoViewport(this);
+        m_pGsView->setGraphics(graphics);
     }
     checkRppIsPerpendicularToUCSXYPlan();
     checkRppIsParallelToUCSXYPlan();
