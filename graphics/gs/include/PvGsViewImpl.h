@@ -1055,4 +1055,7 @@ public:
     virtual KtGsDCPoint screenToView(int x, int y, bool *inside) const;
     /// The device point of the view pixel (x, y): the rectangle's whole-pixel corner plus it.
     virtual KtGsDCPoint viewToScreen(int x, int y) const;
+
+    /// This view, for the graphics handed it as a KtGsView or an ITavoGsView.
+    const PvGsViewImpl *asViewImpl() const override { return this; }
 };
