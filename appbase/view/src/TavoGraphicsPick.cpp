@@ -96,7 +96,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y
                                                                     KtArray<KtDbObjectId> &ids)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view)
         return false;
     KtGePoint3d low;
@@ -115,7 +115,7 @@ TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePo
                            TavoSelectSet *set, bool)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view || !set)
         return false;
     const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
@@ -152,7 +152,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoi
             return true;
     }
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view)
         return false;
     const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
@@ -176,7 +176,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGeP
                                                                      bool useInterrupter)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view || !set)
         return false;
     KtGePoint3d rpp[2] = {viewport->ucs2rpp(corner1), viewport->ucs2rpp(corner2)};
@@ -212,7 +212,7 @@ TavoGraphics::selectByParameter(const TavoEntSelectParameter &parameter, TavoSel
                                 bool flag)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view || !set)
         return false;
     TavoEntSelectParameter decided = parameter;
@@ -306,7 +306,7 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
     if (!enabled || (g_regSELECTIONPREVIEW & 1) == 0)
         return;
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view)
         return;
 
@@ -401,7 +401,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::gripMagnetic(KtGePoint2d
     if (!manager || manager->numbGrips() < 1)
         return false;
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view)
         return false;
     ITavoGrip *grip = manager->hitTest(view, screenPoint, kGraphicsSelectGripTolerance, nullptr);

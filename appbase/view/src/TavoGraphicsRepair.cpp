@@ -175,11 +175,6 @@ void TavoGraphics::drawShortTermDrawablesInAllViews(
             drawShortTermDrawable(view, drawable);
 }
 
-bool TavoGraphics::pointInViewport(const KtGsView *, const KtGePoint2d &) const
-{
-    return true;
-}
-
 void TavoGraphics::repaintDrawingView() {}
 
 int TavoGraphics::addShortTermDrawable(ITavoShortTermDrawable *drawable)

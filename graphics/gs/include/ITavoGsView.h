@@ -7,6 +7,7 @@
 class ITavoProcInterrupter;
 class KtGeMatrix3d;
 class KtGiDrawable;
+class PvGsViewImpl;
 
 /// Opaque to the renderers: they take it as the graphics system's PvGsViewImpl.
 class PVGRAPHICS_EXPORT ITavoGsView
@@ -28,4 +29,8 @@ public:
         (void)interrupter;
         return 0;
     }
+
+    // What the application's graphics ask of any view they are handed.
+    /// This view as the graphics system's own view, or null for a view of another kind.
+    virtual const PvGsViewImpl *asViewImpl() const { return nullptr; }
 };

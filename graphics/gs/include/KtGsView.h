@@ -9,6 +9,7 @@
 
 class KtGiDrawable;
 class KtGsModel;
+class PvGsViewImpl;
 class KtDbViewportImp;
 class KtDbViewportTableRecordImp;
 
@@ -117,4 +118,8 @@ public:
 
     /// The layer traits are rebuilt at the next update.
     virtual void rebuildLayerInfo() {}
+
+    // What the application's graphics ask of any view they are handed.
+    /// This view as the graphics system's own view, or null for a view of another kind.
+    virtual const PvGsViewImpl *asViewImpl() const { return nullptr; }
 };
