@@ -579,10 +579,12 @@ protected:
     /// floating viewports in table order; false without the table or its iterator.
     bool attachPaperViewsOfVXTable(KtDbDatabase *db, class KtDbBlockTableRecord *modelSpace,
                                    class KtDbBlockTableRecord *paperSpace, KtGsModel *model);
-    /// The rebuild of a layout: the database's paper-space viewport, then every other viewport
-    /// of paperSpace; false when the paper-space viewport does not open.
+    /// The views of a layout from paperSpace: the database's paper-space viewport (else the
+    /// one numbered 1), then every other viewport of paperSpace; false when the sheet does not
+    /// open. Not initial (a rebuild): the device keeps its size through an onSize.
     bool attachPaperViewsOfSpace(KtDbDatabase *db, class KtDbBlockTableRecord *modelSpace,
-                                 class KtDbBlockTableRecord *paperSpace, KtGsModel *model);
+                                 class KtDbBlockTableRecord *paperSpace, KtGsModel *model,
+                                 bool initial);
     /// Creates entry's snapshot when missing (through the active document's snapshot manager)
     /// and lets the display device paint the active layout into it; whether it painted.
     bool takeLayoutSnapshot(LayoutSnapshotEntry &entry);

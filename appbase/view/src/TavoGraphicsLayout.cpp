@@ -141,6 +141,26 @@ bool readLayoutOfSpace(const KtDbBlockTableRecord *space, std::wstring &name,
     return true;
 }
 
+// The viewport of space numbered 1 (a layout's sheet); null when it has none.
+KtDbObjectId sheetViewportOf(KtDbBlockTableRecord *space)
+{
+    KtDbObjectId sheet;
+    KtDbBlockTableRecordIterator *iterator = nullptr;
+    if (space->newIterator(iterator, true, true) != Tavo::eOk || !iterator)
+        return sheet;
+    for (; !iterator->done() && sheet.isNull(); iterator->step()) {
+        KtDbEntity *entity = nullptr;
+        if (iterator->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+            continue;
+        const KtDbViewport *viewport = KtDbViewport::cast(entity);
+        if (viewport && viewport->number() == 1)
+            sheet = entity->objectId();
+        (void)entity->close();
+    }
+    delete iterator;
+    return sheet;
+}
+
 // Whether the viewport table record is one of the active configuration ("*ACTIVE").
 bool isActiveConfigurationRecord(const KtDbViewportTableRecord *record)
 {
@@ -376,6 +396,10 @@ bool TavoGraphics::initLayout()
         if (readLayoutOfSpace(paperSpace, layoutName, nullptr))
             setActiveLayoutName(layoutName.c_str());
         built = attachPaperViewsOfVXTable(db, modelSpace, paperSpace, model);
+        // A drawing whose viewport-entity table is missing or empty (as the newer formats keep
+        // it) is set up from the viewports of its paper space, the sheet first.
+        if (!built || device->numViews() == 0)
+            built = attachPaperViewsOfSpace(db, modelSpace, paperSpace, model, true);
         if (built) {
             updateDevicePaperInfo(db, device, true);
             device->setBackgroundColor(getBKGColor(false));
@@ -731,7 +755,7 @@ bool TavoGraphics::updateLayout()
         std::wstring layoutName;
         if (readLayoutOfSpace(paperSpace, layoutName, nullptr))
             setActiveLayoutName(layoutName.c_str());
-        built = attachPaperViewsOfSpace(db, modelSpace, paperSpace, model);
+        built = attachPaperViewsOfSpace(db, modelSpace, paperSpace, model, false);
     }
     (void)modelSpace->close();
     (void)paperSpace->close();
@@ -742,13 +766,16 @@ bool TavoGraphics::updateLayout()
 }
 
 bool TavoGraphics::attachPaperViewsOfSpace(KtDbDatabase *db, KtDbBlockTableRecord *modelSpace,
-                                           KtDbBlockTableRecord *paperSpace, KtGsModel *model)
+                                           KtDbBlockTableRecord *paperSpace, KtGsModel *model,
+                                           bool initial)
 {
-    const KtDbObjectId sheetId = db->paperSpaceVportId();
+    KtDbObjectId sheetId = db->paperSpaceVportId();
+    if (sheetId.isNull())
+        sheetId = sheetViewportOf(paperSpace);
     KtDbViewport *sheet = nullptr;
     if (sheetId.isNull() || ktdbOpenObjectAs(sheetId, sheet, KtDb::kForRead) != Tavo::eOk || !sheet)
         return false;
-    ITavoGsView *sheetView = attachSheetView(sheet, paperSpace, model, false);
+    ITavoGsView *sheetView = attachSheetView(sheet, paperSpace, model, initial);
     (void)sheet->close();
     KtDbBlockTableRecordIterator *iterator = nullptr;
     if (paperSpace->newIterator(iterator, true, true) == Tavo::eOk && iterator) {
@@ -758,7 +785,7 @@ bool TavoGraphics::attachPaperViewsOfSpace(KtDbDatabase *db, KtDbBlockTableRecor
                 continue;
             KtDbViewport *viewport = KtDbViewport::cast(entity);
             if (viewport && entity->objectId() != sheetId)
-                attachFloatingView(viewport, modelSpace, model, false);
+                attachFloatingView(viewport, modelSpace, model, initial);
             (void)entity->close();
         }
         delete iterator;
@@ -770,8 +797,10 @@ bool TavoGraphics::attachPaperViewsOfSpace(KtDbDatabase *db, KtDbBlockTableRecor
     updateDevicePaperInfo(db, device, true);
     int width = 0;
     int height = 0;
-    device->getSize(width, height);
-    device->onSize(width, height);
+    if (!initial) {
+        device->getSize(width, height);
+        device->onSize(width, height);
+    }
     return true;
 }
 
