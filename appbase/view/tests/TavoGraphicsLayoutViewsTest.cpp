@@ -214,3 +214,86 @@ TEST_F(TavoGraphicsLayoutViewsTest, TiledViewsKeepTheirNumbersAcrossASpaceSwitch
         EXPECT_EQ(viewAt(i)->viewNumb(), numbers[static_cast<std::size_t>(i)]);
     EXPECT_FALSE(graphics->needsFullUpdate());
 }
+
+TEST_F(TavoGraphicsLayoutViewsTest, ViewportsAddedLaterGetTheirViews)
+{
+    ASSERT_EQ(db->setTilemode(false), Tavo::eOk);
+    ASSERT_TRUE(graphics->initLayout());
+    ASSERT_EQ(device->numViews(), 7);
+    KtGsClientViewInfo info;
+    viewAt(1)->clientViewInfo(info);
+    const KtDbObjectId floating = info.viewportObjectId;
+    ASSERT_FALSE(floating.isNull());
+
+    // Objects that are no viewport, or do not open, get no view.
+    EXPECT_NE(graphics->addViewport(KtDbObjectId()), Tavo::eOk);
+    EXPECT_NE(graphics->addViewport(db->layerZero()), Tavo::eOk);
+    EXPECT_FALSE(graphics->initGsViewForViewport(KtDbObjectId()));
+    EXPECT_FALSE(graphics->initGsViewForViewport(db->layerZero()));
+    EXPECT_EQ(device->numViews(), 7);
+
+    // A floating viewport attached again keeps its view and gets a new application viewport.
+    PvGsViewImpl *before = viewAt(1);
+    EXPECT_EQ(graphics->addViewport(floating), Tavo::eOk);
+    ASSERT_EQ(device->numViews(), 8);
+    EXPECT_EQ(viewAt(7), before);
+    EXPECT_EQ(viewAt(7)->viewingSpace(), 0);
+    EXPECT_FALSE(viewAt(7)->isViewportBorderVisible());
+    const auto *viewport = dynamic_cast<const TavoViewport *>(viewAt(7)->getTavoViewport());
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_EQ(viewport->graphics(), graphics.get());
+
+    // A view made for a viewport entity shows it as a sheet, without application viewport.
+    EXPECT_TRUE(graphics->initGsViewForViewport(floating));
+    ASSERT_EQ(device->numViews(), 9);
+    EXPECT_NE(viewAt(8), before);
+    EXPECT_EQ(viewAt(8)->viewingSpace(), 1);
+    EXPECT_EQ(viewAt(8)->getTavoViewport(), nullptr);
+}
+
+TEST_F(TavoGraphicsLayoutViewsTest, RequestsPassToTheActiveViewAndItsSpace)
+{
+    ASSERT_EQ(db->setTilemode(false), Tavo::eOk);
+    KtGePoint3d out(7, 7, 7);
+    EXPECT_FALSE(graphics->doPerspectiveTransformIfPossible(KtGePoint3d(1, 2, 3), out));
+    EXPECT_FALSE(graphics->doInversePerspectiveTransformIfPossible(KtGePoint3d(1, 2, 3), out));
+    EXPECT_EQ(out, KtGePoint3d(7, 7, 7));
+    std::vector<KtDbObjectId> ids;
+    EXPECT_FALSE(graphics->viewportsAtPaperPoint(KtGePoint3d(0, 0, 0), ids)); // no sheet view
+    EXPECT_EQ(graphics->rollbackView(nullptr), Tavo::eNullPtr);
+
+    ASSERT_TRUE(graphics->initLayout());
+    ASSERT_EQ(device->numViews(), 7);
+    graphics->setActiveGsView(viewAt(2)); // a floating viewport: model space
+    graphics->icons.refreshed.clear();
+    graphics->updateUcsIcon(viewAt(0), true, false); // the sheet: the other space
+    graphics->updateUcsIcon(viewAt(3), true, false);
+    graphics->updateUcsIcon(viewAt(2), true, false);
+    EXPECT_EQ(graphics->icons.refreshed,
+              (std::vector<ITavoGsView *>{viewAt(3), viewAt(2)}));
+    graphics->setActiveGsView(viewAt(0));
+    graphics->updateUcsIcon(viewAt(3), true, false);
+    EXPECT_EQ(graphics->icons.refreshed.size(), 2u);
+
+    // A parallel view keeps the input point.
+    ASSERT_FALSE(viewAt(0)->isPerspective());
+    EXPECT_TRUE(graphics->doPerspectiveTransformIfPossible(KtGePoint3d(1, 2, 3), out));
+    EXPECT_EQ(out, KtGePoint3d(1, 2, 3));
+    out = KtGePoint3d();
+    EXPECT_TRUE(graphics->doInversePerspectiveTransformIfPossible(KtGePoint3d(4, 5, 6), out));
+    EXPECT_EQ(out, KtGePoint3d(4, 5, 6));
+
+    // Only floating viewports are found under a paper point.
+    KtGsClientViewInfo sheet;
+    viewAt(0)->clientViewInfo(sheet);
+    EXPECT_TRUE(graphics->viewportsAtPaperPoint(KtGePoint3d(0, 0, 0), ids));
+    for (const KtDbObjectId &id : ids)
+        EXPECT_NE(id, sheet.viewportObjectId);
+
+    graphics->onSize(320, 200);
+    EXPECT_TRUE(graphics->needsFullUpdate());
+    int width = 0;
+    int height = 0;
+    device->getSize(width, height);
+    EXPECT_EQ(width, 320);
+}
