@@ -5,6 +5,8 @@
 #include "ITavoGsManager.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbOpenObjectAs.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,13 @@ protected:
 
     void TearDown() override
     {
+        for (const KtDbObjectId &id : floating) {
+            KtDbViewport *viewport = nullptr;
+            if (ktdbOpenObjectAs(id, viewport, KtDb::kForWrite) == Tavo::eOk) {
+                DetachGSView(viewport, nullptr);
+                (void)viewport->close();
+            }
+        }
         for (const KtDbObjectId &id : {activeId, otherId}) {
             KtDbViewportTableRecord *record = nullptr;
             if (ktdbOpenObjectAs(id, record, KtDb::kForWrite) == Tavo::eOk) {
@@ -155,6 +165,7 @@ protected:
     PvGsDeviceImpl *device() { return static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice()); }
 
     std::unique_ptr<KtDbDatabase> db;
+    std::vector<KtDbObjectId> floating;
     KtDbObjectId activeId;
     KtDbObjectId otherId;
 };
@@ -231,4 +242,63 @@ TEST_F(TavoGsAttachDrawingTest, NothingIsAttachedWithoutAViewportNumberOrAGraphi
     EXPECT_EQ(attach(activeId), nullptr);
     EXPECT_EQ(device()->numViews(), views);
     EXPECT_EQ(db->gsModel(), nullptr);
+}
+
+TEST_F(TavoGsAttachDrawingTest, TheSheetShowsPaperSpaceAndOnlyTheActiveFloatingViewportHasABorder)
+{
+    // The sheet (viewport 1) and two floating viewports of the paper-space layout.
+    const KtDbObjectId paperId = ktdbGetSymbolSvc()->blockPaperSpaceId(db.get());
+    for (int i = 0; i < 3; ++i) {
+        KtDbBlockTableRecord *paper = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(paperId, paper, KtDb::kForWrite), Tavo::eOk);
+        auto *viewport = new KtDbViewport();
+        KtDbObjectId id;
+        ASSERT_EQ(paper->appendKtDbEntity(id, viewport), Tavo::eOk);
+        (void)viewport->close();
+        (void)paper->close();
+        floating.push_back(id);
+    }
+    KtDbViewport *second = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(floating[1], second, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId secondRecord = second->vxTableRecordId();
+    (void)second->close();
+    ASSERT_FALSE(secondRecord.isNull());
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->headerVar().settopvpind(secondRecord),
+              Tavo::eOk);
+
+    struct Case
+    {
+        int number;
+        int viewingSpace;
+        int weight;
+        bool visible;
+    };
+
+    const Case cases[] = {{1, 1, 1, false}, {2, 0, 3, true}, {3, 0, 1, false}};
+    std::vector<PvGsViewImpl *> views;
+    for (std::size_t i = 0; i < floating.size(); ++i) {
+        const Case &c = cases[i];
+        KtDbViewport *viewport = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(floating[i], viewport, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(viewport->number(), c.number);
+        AttachToGS(viewport, db.get(), nullptr);
+        auto *view = static_cast<PvGsViewImpl *>(viewport->getGsView());
+        (void)viewport->close();
+        ASSERT_NE(view, nullptr) << c.number;
+        views.push_back(view);
+        KtGsColor color = 1;
+        int weight = 0;
+        view->getViewportBorderProperties(color, weight);
+        EXPECT_EQ(color, 0u) << c.number;
+        EXPECT_EQ(weight, c.weight) << c.number;
+        EXPECT_EQ(view->isViewportBorderVisible(), c.visible) << c.number;
+        EXPECT_EQ(view->viewingSpace(), c.viewingSpace) << c.number;
+        EXPECT_NE(view->getTavoViewport(), nullptr) << c.number;
+    }
+    // The active floating viewport's view became the active one.
+    EXPECT_EQ(graphics->activeTavoGsView(), static_cast<ITavoGsView *>(views[1]));
+    // Paper space and model space are both roots of the drawing's model.
+    auto *model = static_cast<PvGsModelImpl *>(db->gsModel());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->sceneGraphRoots().length(), 2);
 }
