@@ -112,6 +112,10 @@ public:
     /// The window data of the view (not owned), or null (here).
     virtual void *GetWindowsData() const;
 
+    /// Redraws the small pictures of the layouts after a layout's snapshot was taken; nothing
+    /// here.
+    virtual void InvalidateIconicBitmaps() {}
+
 protected:
     CTavoDwgView() = default;
 };

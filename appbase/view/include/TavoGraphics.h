@@ -5,6 +5,7 @@
 #include "KtDbObjectId.h"
 #include "KtGiShortTermDrawable.h"
 #include "PvAppBaseExport.h"
+#include "PvExUcsIconManager.h"
 #include "PvVector.h"
 #include "TavoCursor.h"
 #include "TavoCycleSelectSet.h"
@@ -216,9 +217,11 @@ public:
     virtual bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set);
 
     // What the layout managers ask of the graphics and its display device.
-    /// Rebuilds the views for the current layout of the drawing; nothing here.
-    virtual void updateLayout();
-    /// Whether the graphics has a display device; false here.
+    /// Rebuilds the views after the shown layout or space changed, reusing the model and the
+    /// views stored in the database objects, and refreshes the screen; false without database,
+    /// display device, a space block record or (paper space) the sheet's viewport.
+    virtual bool updateLayout();
+    /// Whether the graphics has a display device.
     virtual bool hasDisplayDevice() const;
     /// Lets the display device take the paper of db's current layout (none while db shows model
     /// space); the sheet's own plot rotation turns it, so rotated (PLOTROTMODE is 2) is not
@@ -499,8 +502,25 @@ public:
     /// Creates and attaches a view for a viewport entity or a viewport table record; false for
     /// another object or one that does not open.
     virtual bool initGsViewForViewport(const KtDbObjectId &id);
-    /// The drawing view's new size: the display device follows and a full update is due.
+    /// The drawing view's new size: the display device follows and a full update is due; the
+    /// selection window is invalidated in any case.
     virtual void onSize(int width, int height);
+
+    /// Attaches the view of a tiled viewport: the view stored in record (or a new one of the GS
+    /// manager) is added to the display device, stored in record, bound to it with number and
+    /// given a new TavoViewport of this graphics, the view and the drawing window's device
+    /// context (keepViewport: only when it has none). The view, or null (nothing changed)
+    /// without record, GS manager or display device, or when no view can be made.
+    ITavoGsView *attachGsView(class KtDbViewportTableRecord *record, int number,
+                              bool keepViewport = false);
+    /// The same for a viewport entity, bound with viewingSpace (1 the sheet of a layout, 0 a
+    /// floating viewport).
+    ITavoGsView *attachGsView(class KtDbViewport *viewport, int viewingSpace,
+                              bool keepViewport = false);
+    /// Updates the display device for rect (null: all of it) unless a graphic edit is on, then
+    /// clears the need for a full update and tells the cursor; the drawing view is updated in
+    /// any case.
+    void updateGraphics(const KtGsDCRect *rect);
 
     /// Names the layout shown (null or empty: nothing), adding an entry without snapshot when
     /// it has none.
@@ -535,8 +555,34 @@ public:
     /// A new iterator over the display device's views, owned by the caller; null without GS
     /// manager or display device.
     virtual class TavoViewportIterator *newTavoViewportIterator() const;
+    /// The active view's real-time motions (ITavoGsView's motion kinds); nothing without one.
+    virtual void setRealtimeMotions(int motions);
 
 protected:
+    /// The UCS icons of the views.
+    virtual PvExUcsIconManager *ucsIconManager();
+    /// Gives view a new TavoViewport (keepViewport: only when it has none), replacing the one it
+    /// had.
+    void giveTavoViewport(ITavoGsView *view, bool keepViewport);
+    /// The views of the active tiled configuration of db ("*ACTIVE" records), each showing
+    /// modelSpace with model; initial: the first set-up (borders, new viewports and UCS icons).
+    /// False when the viewport table or its iterator cannot be had.
+    bool attachTiledViews(KtDbDatabase *db, class KtDbBlockTableRecord *modelSpace,
+                          KtGsModel *model, bool initial);
+    /// The view of a layout's sheet, showing paperSpace; null when none can be made.
+    ITavoGsView *attachSheetView(class KtDbViewport *sheet, class KtDbBlockTableRecord *paperSpace,
+                                 KtGsModel *model, bool initial);
+    /// The view of a floating viewport, showing modelSpace.
+    void attachFloatingView(class KtDbViewport *viewport, class KtDbBlockTableRecord *modelSpace,
+                            KtGsModel *model, bool initial);
+    /// The first set-up of a layout from the viewport-entity table: the sheet first, then the
+    /// floating viewports in table order; false without the table or its iterator.
+    bool attachPaperViewsOfVXTable(KtDbDatabase *db, class KtDbBlockTableRecord *modelSpace,
+                                   class KtDbBlockTableRecord *paperSpace, KtGsModel *model);
+    /// The rebuild of a layout: the database's paper-space viewport, then every other viewport
+    /// of paperSpace; false when the paper-space viewport does not open.
+    bool attachPaperViewsOfSpace(KtDbDatabase *db, class KtDbBlockTableRecord *modelSpace,
+                                 class KtDbBlockTableRecord *paperSpace, KtGsModel *model);
     /// Creates entry's snapshot when missing (through the active document's snapshot manager)
     /// and lets the display device paint the active layout into it; whether it painted.
     bool takeLayoutSnapshot(LayoutSnapshotEntry &entry);
@@ -553,6 +599,7 @@ protected:
 
     LayoutSnapshotStore m_layoutSnapshots;
     std::wstring m_activeLayoutName;
+    PvExUcsIconManager m_ucsIconManager{this};
 
 public:
     // (B) end

@@ -2,20 +2,41 @@
 // the per-layout snapshots.
 
 #include "ITavoGsDevice.h"
+#include "ITavoGsManager.h"
 #include "KtApLayoutManagerImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDxfCodePage.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
+#include "PvExUcsIconManager.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+#include "PvKernel32.h"
+#include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
+#include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
 #include "TavoRtCodes.h"
 #include "TavoSnapshot.h"
+#include "TavoViewport.h"
+#include "TavoViewportManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+
+#include "CTavoDwgDoc.h"
 
 namespace {
 
@@ -64,6 +85,69 @@ bool openActiveLayoutOf(KtDbDatabase *db, KtDbObjectId &layoutId, int &rotation)
     return layout != nullptr;
 }
 
+// Every view of a device is the graphics system's PvGsViewImpl; the conversions are static and
+// need nothing of the library.
+PvGsViewImpl *layoutViewImpl(KtGsView *view)
+{
+    return static_cast<PvGsViewImpl *>(view);
+}
+
+// The grey of a tiled viewport's border and the black of a layout's.
+constexpr KtGsColor kLayoutTiledBorder = 0xC8C8C8;
+constexpr KtGsColor kLayoutPaperBorder = 0;
+// At most this many floating viewports of a layout get a view.
+constexpr std::size_t kLayoutMaxFloating = 8192;
+
+// Both space block records of db opened for read; false (nothing left open) when either fails.
+bool openLayoutSpaces(KtDbDatabase *db, KtDbBlockTableRecord *&modelSpace,
+                      KtDbBlockTableRecord *&paperSpace)
+{
+    modelSpace = nullptr;
+    paperSpace = nullptr;
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    if (!symbols)
+        return false;
+    if (ktdbOpenObjectAs(symbols->blockModelSpaceId(db), modelSpace, KtDb::kForRead) != Tavo::eOk)
+        modelSpace = nullptr;
+    if (ktdbOpenObjectAs(symbols->blockPaperSpaceId(db), paperSpace, KtDb::kForRead) != Tavo::eOk)
+        paperSpace = nullptr;
+    if (modelSpace && paperSpace)
+        return true;
+    if (modelSpace)
+        (void)modelSpace->close();
+    if (paperSpace)
+        (void)paperSpace->close();
+    modelSpace = nullptr;
+    paperSpace = nullptr;
+    return false;
+}
+
+// The name of the layout of space and (when asked) its last active viewport; false when the
+// layout does not open.
+bool readLayoutOfSpace(const KtDbBlockTableRecord *space, std::wstring &name,
+                       KtDbObjectId *activeViewport)
+{
+    const KtDbObjectId layoutId = space->getLayoutId();
+    KtDbLayout *layout = nullptr;
+    if (layoutId.isNull() || ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const wchar_t *text = nullptr;
+    if (layout->getLayoutName(text) == Tavo::eOk && text)
+        name = text;
+    const auto *imp = static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    if (activeViewport && imp)
+        *activeViewport = imp->getActiveVpId();
+    (void)layout->close();
+    return true;
+}
+
+// Whether the viewport table record is one of the active configuration ("*ACTIVE").
+bool isActiveConfigurationRecord(const KtDbViewportTableRecord *record)
+{
+    const wchar_t *name = nullptr;
+    return record->getName(name) == Tavo::eOk && name && layoutNameEquals(L"*ACTIVE", name);
+}
+
 } // namespace
 
 TavoGraphics::LayoutSnapshotStore::~LayoutSnapshotStore()
@@ -72,11 +156,247 @@ TavoGraphics::LayoutSnapshotStore::~LayoutSnapshotStore()
         delete entry.snapshot;
 }
 
+void TavoGraphics::giveTavoViewport(ITavoGsView *view, bool keepViewport)
+{
+    PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+    ITavoViewport *existing = impl->getTavoViewport();
+    if (existing && keepViewport)
+        return;
+    // A view holds one application viewport; the one it had is replaced, not leaked.
+    delete existing;
+    impl->setTavoViewport(nullptr);
+    HDC dc = dwgView ? GetDC(dwgView->GetSafeHwnd()) : nullptr;
+    auto *viewport = new TavoViewport;
+    viewport->initialize(this, view, dc);
+}
+
+ITavoGsView *TavoGraphics::attachGsView(KtDbViewportTableRecord *record, int number,
+                                        bool keepViewport)
+{
+    ITavoGsManager *manager = getGsManager();
+    ITavoGsDevice *device = getDisplayDevice();
+    if (!record || !manager || !device)
+        return nullptr;
+    KtGsView *view = record->gsView();
+    if (!view)
+        view = manager->createMORVAViewport(record);
+    if (!view)
+        return nullptr;
+    (void)device->add(view);
+    record->setGsView(view);
+    PvGsViewImpl *impl = layoutViewImpl(view);
+    impl->setupGsView(record, number);
+    giveTavoViewport(impl, keepViewport);
+    return impl;
+}
+
+ITavoGsView *TavoGraphics::attachGsView(KtDbViewport *viewport, int viewingSpace, bool keepViewport)
+{
+    ITavoGsManager *manager = getGsManager();
+    ITavoGsDevice *device = getDisplayDevice();
+    if (!viewport || !manager || !device)
+        return nullptr;
+    KtGsView *view = viewport->getGsView();
+    if (!view)
+        view = manager->createMORVAView(viewport);
+    if (!view)
+        return nullptr;
+    (void)device->add(view);
+    viewport->setGsView(view);
+    PvGsViewImpl *impl = layoutViewImpl(view);
+    impl->setupGsView(viewport, viewingSpace);
+    giveTavoViewport(impl, keepViewport);
+    return impl;
+}
+
+bool TavoGraphics::attachTiledViews(KtDbDatabase *db, KtDbBlockTableRecord *modelSpace,
+                                    KtGsModel *model, bool initial)
+{
+    KtDbViewportTable *table = nullptr;
+    if (db->getViewportTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return false;
+    KtDbViewportTableIterator *iterator = nullptr;
+    if (table->newIterator(iterator, true, true) != Tavo::eOk || !iterator) {
+        (void)table->close();
+        return false;
+    }
+    std::wstring layoutName;
+    KtDbObjectId activeId;
+    if (readLayoutOfSpace(modelSpace, layoutName, &activeId))
+        setActiveLayoutName(layoutName.c_str());
+    for (; !iterator->done(); iterator->step()) {
+        KtDbViewportTableRecord *record = nullptr;
+        if (iterator->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+            continue;
+        if (!isActiveConfigurationRecord(record)) {
+            (void)record->close();
+            continue;
+        }
+        const bool active = record->objectId() == activeId;
+        ITavoGsView *view = attachGsView(record, record->number(), !initial);
+        (void)record->close();
+        if (!view)
+            continue;
+        PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+        if (initial) {
+            impl->setViewportBorderProperties(kLayoutTiledBorder, active ? 3 : 1);
+            impl->setViewportBorderVisibility(true);
+        }
+        (void)impl->add(modelSpace, model);
+        if (initial)
+            updateUcsIcon(impl, true, false);
+        if (active || !m_activeView) {
+            setActiveGsView(view);
+            invalidateCursor();
+        }
+    }
+    updateDevicePaperInfo(db, getDisplayDevice(), false);
+    (void)table->close();
+    delete iterator;
+    return true;
+}
+
+void TavoGraphics::attachFloatingView(KtDbViewport *viewport, KtDbBlockTableRecord *modelSpace,
+                                      KtGsModel *model, bool initial)
+{
+    ITavoGsView *view = attachGsView(viewport, 0, !initial);
+    if (!view)
+        return;
+    PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+    const bool active = viewport->isActiveViewport();
+    impl->setViewportBorderVisibility(active);
+    impl->setViewportBorderProperties(kLayoutPaperBorder, active ? 3 : 1);
+    (void)impl->add(modelSpace, model);
+    if (active) {
+        setActiveGsView(view);
+        invalidateCursor();
+        if (initial)
+            updateUcsIcon(impl, true, false);
+    }
+}
+
+ITavoGsView *TavoGraphics::attachSheetView(KtDbViewport *sheet, KtDbBlockTableRecord *paperSpace,
+                                           KtGsModel *model, bool initial)
+{
+    ITavoGsView *view = attachGsView(sheet, 1, !initial);
+    if (!view)
+        return nullptr;
+    PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+    impl->setViewportBorderProperties(kLayoutPaperBorder, 3);
+    impl->setViewportBorderVisibility(false);
+    (void)impl->add(paperSpace, model);
+    if (sheet->isActiveViewport()) {
+        setActiveGsView(view);
+        invalidateCursor();
+        if (initial)
+            updateUcsIcon(impl, true, false);
+    }
+    return view;
+}
+
+bool TavoGraphics::attachPaperViewsOfVXTable(KtDbDatabase *db, KtDbBlockTableRecord *modelSpace,
+                                             KtDbBlockTableRecord *paperSpace, KtGsModel *model)
+{
+    KtDbVXTable *table = nullptr;
+    if (db->getVXTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return false;
+    KtDbVXTableIterator *iterator = nullptr;
+    if (table->newIterator(iterator, true, true) != Tavo::eOk || !iterator) {
+        (void)table->close();
+        return false;
+    }
+    // The sheet first; the floating viewports stay open until it has its view.
+    std::vector<KtDbViewport *> floating;
+    for (; !iterator->done(); iterator->step()) {
+        KtDbVXTableRecord *record = nullptr;
+        if (iterator->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+            continue;
+        KtDbViewport *viewport = nullptr;
+        const KtDbObjectId viewportId = record->viewportEntityId();
+        if (viewportId.isNull()
+            || ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead) != Tavo::eOk || !viewport) {
+            (void)record->close();
+            continue;
+        }
+        const int number = viewport->number();
+        if (number == 1) {
+            (void)attachSheetView(viewport, paperSpace, model, true);
+            (void)viewport->close();
+        } else if (number >= 2 && floating.size() < kLayoutMaxFloating) {
+            floating.push_back(viewport);
+        } else {
+            (void)viewport->close();
+        }
+        (void)record->close();
+    }
+    (void)table->close();
+    delete iterator;
+    for (KtDbViewport *viewport : floating) {
+        attachFloatingView(viewport, modelSpace, model, true);
+        (void)viewport->close();
+    }
+    return true;
+}
+
 bool TavoGraphics::initLayout()
 {
-    // The views are built on the GS manager and display device of the graphics object; without
-    // them there is nothing to set up.
-    return false;
+    CTavoDwgDoc *document = dwgView ? dwgView->GetDocument() : nullptr;
+    KtDbDatabase *db = document ? document->GetDatabase() : nullptr;
+    ITavoGsManager *manager = getGsManager();
+    if (!db || !manager)
+        return false;
+    KtGsModel *model = manager->createMORVAModel();
+    manager->setDBModel(model);
+    db->setGsModel(model);
+    manager->setDatabase(db);
+    ITavoGsDevice *device = getDisplayDevice();
+    if (!device || !model)
+        return false;
+    KtDbBlockTableRecord *modelSpace = nullptr;
+    KtDbBlockTableRecord *paperSpace = nullptr;
+    if (!openLayoutSpaces(db, modelSpace, paperSpace))
+        return false;
+    (void)model->eraseSceneGraphRoot(modelSpace);
+    (void)model->addSceneGraphRoot(modelSpace);
+    (void)model->eraseSceneGraphRoot(paperSpace);
+    (void)model->addSceneGraphRoot(paperSpace);
+    device->setModelSpaceId(modelSpace->objectId());
+    device->setPaperSpaceId(paperSpace->objectId());
+    device->eraseAll();
+    // The views of an earlier set-up are no longer on the device.
+    setActiveGsView(nullptr);
+
+    bool built = false;
+    if (db->tilemode()) {
+        built = attachTiledViews(db, modelSpace, model, true);
+        if (built)
+            device->setBackgroundColor(getBKGColor(true));
+    } else {
+        std::wstring layoutName;
+        if (readLayoutOfSpace(paperSpace, layoutName, nullptr))
+            setActiveLayoutName(layoutName.c_str());
+        built = attachPaperViewsOfVXTable(db, modelSpace, paperSpace, model);
+        if (built) {
+            updateDevicePaperInfo(db, device, true);
+            device->setBackgroundColor(getBKGColor(false));
+        }
+    }
+    (void)modelSpace->close();
+    (void)paperSpace->close();
+    if (!built)
+        return false;
+    if (dwgView) {
+        int width = 0;
+        int height = 0;
+        dwgView->GetViewSize(width, height);
+        int deviceWidth = 0;
+        int deviceHeight = 0;
+        device->getSize(deviceWidth, deviceHeight);
+        if (width != deviceWidth || height != deviceHeight)
+            device->onSize(width, height);
+        dwgView->update();
+    }
+    return true;
 }
 
 void TavoGraphics::paperOutlines(const KtGePoint2d &paperLowerLeft,
@@ -140,20 +460,80 @@ void TavoGraphics::updateDevicePaperInfo(KtDbDatabase *db, KtGsDevice *device, b
                          shadow.empty() ? nullptr : shadow.data(), static_cast<int>(paper.size()));
 }
 
-Tavo::ErrorStatus TavoGraphics::addViewport(const KtDbObjectId &)
+Tavo::ErrorStatus TavoGraphics::addViewport(const KtDbObjectId &viewportId)
 {
-    return Tavo::eNotImplementedYet;
+    KtDbViewport *viewport = nullptr;
+    const Tavo::ErrorStatus opened = ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead);
+    if (opened != Tavo::eOk)
+        return opened;
+    if (!viewport)
+        return Tavo::eNullObjectPointer;
+    ITavoGsManager *manager = getGsManager();
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    KtDbBlockTableRecord *modelSpace = nullptr;
+    const Tavo::ErrorStatus space =
+            symbols ? ktdbOpenObjectAs(symbols->blockModelSpaceId(viewport->database()), modelSpace,
+                                       KtDb::kForRead)
+                    : Tavo::eNullPtr;
+    if (space != Tavo::eOk) {
+        (void)viewport->close();
+        return space;
+    }
+    // The view stored in the viewport, or a new one of the manager.
+    if (ITavoGsView *attached = attachGsView(viewport, 0)) {
+        PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(attached);
+        impl->setViewportBorderProperties(kLayoutPaperBorder, 1);
+        impl->setViewportBorderVisibility(false);
+        if (viewport->isActiveViewport()) {
+            setActiveGsView(attached);
+            invalidateCursor();
+            updateUcsIcon(impl, true, false);
+        }
+        (void)impl->add(modelSpace, manager->getDBModel());
+    }
+    (void)modelSpace->close();
+    (void)viewport->close();
+    return Tavo::eOk;
 }
 
-bool TavoGraphics::initGsViewForViewport(const KtDbObjectId &)
+bool TavoGraphics::initGsViewForViewport(const KtDbObjectId &id)
 {
-    return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return false;
+    ITavoGsManager *manager = getGsManager();
+    ITavoGsDevice *device = getDisplayDevice();
+    bool known = false;
+    KtGsView *view = nullptr;
+    if (object->isA() == KtDbViewport::desc()) {
+        known = true;
+        KtDbViewport *viewport = static_cast<KtDbViewport *>(object);
+        view = manager ? manager->createMORVAView(viewport) : nullptr;
+        if (view && device) {
+            (void)device->add(view);
+            layoutViewImpl(view)->setupGsView(viewport, 1);
+        }
+    } else if (object->isA() == KtDbViewportTableRecord::desc()) {
+        known = true;
+        KtDbViewportTableRecord *record = static_cast<KtDbViewportTableRecord *>(object);
+        view = manager ? manager->createMORVAViewport(record) : nullptr;
+        if (view && device) {
+            (void)device->add(view);
+            layoutViewImpl(view)->setupGsView(record, -1);
+        }
+    }
+    (void)object->close();
+    return known;
 }
 
 void TavoGraphics::onSize(int width, int height)
 {
-    if (ITavoGsDevice *device = getDisplayDevice())
+    if (ITavoGsDevice *device = getDisplayDevice()) {
         device->onSize(width, height);
+        setNeedFullUpdate();
+    }
+    if (TavoAlphaWindow *window = alphaWindow())
+        window->Invalidate(true, false);
 }
 
 void TavoGraphics::setActiveLayoutName(const wchar_t *name)
@@ -229,28 +609,60 @@ void TavoGraphics::clearSnapshots()
     m_layoutSnapshots.entries.clear();
 }
 
-void TavoGraphics::updateUcsIcon(KtGsView *, bool, bool) {}
-
-void TavoGraphics::deleteUcsIcon(KtGsView *) {}
-
-KtGiDrawable *TavoGraphics::ucsIconDrawable(KtGsView *)
+void TavoGraphics::updateUcsIcon(KtGsView *view, bool layoutInit, bool rebuild)
 {
-    return nullptr;
+    if (!view)
+        return;
+    ITavoGsView *shown = static_cast<ITavoGsView *>(layoutViewImpl(view));
+    if (m_activeView && shown != m_activeView) {
+        // A view of the other space keeps its icon as it is.
+        const PvGsViewImpl *active = static_cast<const PvGsViewImpl *>(m_activeView);
+        if (layoutViewImpl(view)->viewingSpace() != active->viewingSpace())
+            return;
+    }
+    ucsIconManager()->update(shown, layoutInit, rebuild);
 }
 
-bool TavoGraphics::doPerspectiveTransformIfPossible(const KtGePoint3d &, KtGePoint3d &)
+void TavoGraphics::deleteUcsIcon(KtGsView *view)
 {
-    return false;
+    ucsIconManager()->deleteUcsIcon(view ? static_cast<ITavoGsView *>(layoutViewImpl(view))
+                                         : nullptr);
 }
 
-bool TavoGraphics::doInversePerspectiveTransformIfPossible(const KtGePoint3d &, KtGePoint3d &)
+KtGiDrawable *TavoGraphics::ucsIconDrawable(KtGsView *view)
 {
-    return false;
+    return ucsIconManager()->ucsIconDrawable(view ? static_cast<ITavoGsView *>(layoutViewImpl(view))
+                                                  : nullptr);
+}
+
+bool TavoGraphics::doPerspectiveTransformIfPossible(const KtGePoint3d &in, KtGePoint3d &out)
+{
+    if (!m_activeView)
+        return false;
+    out = in;
+    return static_cast<const PvGsViewImpl *>(m_activeView)->doPerspective(out);
+}
+
+bool TavoGraphics::doInversePerspectiveTransformIfPossible(const KtGePoint3d &in, KtGePoint3d &out)
+{
+    if (!m_activeView)
+        return false;
+    out = in;
+    return static_cast<const PvGsViewImpl *>(m_activeView)->doInversePerspective(out);
+}
+
+void TavoGraphics::setRealtimeMotions(int motions)
+{
+    if (m_activeView)
+        static_cast<PvGsViewImpl *>(m_activeView)->setRealtimeMotions(motions);
 }
 
 TavoViewportIterator *TavoGraphics::newTavoViewportIterator() const
 {
-    return nullptr;
+    if (!getGsManager())
+        return nullptr;
+    auto *device = const_cast<ITavoGsDevice *>(getDisplayDevice());
+    return device ? new TavoViewportIterator(device) : nullptr;
 }
 
 TavoUcsSaveList *TavoGraphics::ucsPaperSpaceSaveList(KtGsView *) const
@@ -263,7 +675,8 @@ void TavoGraphics::snapshot()
     const auto found = findLayout(m_activeLayoutName.c_str());
     if (found == m_layoutSnapshots.entries.end())
         return;
-    (void)takeLayoutSnapshot(*found);
+    if (takeLayoutSnapshot(*found) && dwgView)
+        dwgView->InvalidateIconicBitmaps();
 }
 
 int TavoGraphics::commitSnapshot()
@@ -276,16 +689,107 @@ int TavoGraphics::commitSnapshot()
     return manager ? manager->commitSnapshot(found->snapshot, false) : -1;
 }
 
-Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *)
+Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *filer)
 {
-    return Tavo::eNotImplementedYet;
+    ITavoGsDevice *device = getDisplayDevice();
+    if (!device)
+        return Tavo::eNotImplementedYet;
+    if (!filer)
+        return Tavo::eNullPtr;
+    // The display device is the graphics system's PvGsDeviceImpl, reached through its virtual.
+    static_cast<PvGsDeviceImpl *>(device)->rollbackView(filer);
+    invalidate(kDirtyGeometry, false, true);
+    return Tavo::eOk;
 }
 
-void TavoGraphics::updateLayout() {}
+bool TavoGraphics::updateLayout()
+{
+    CTavoDwgDoc *document = dwgView ? dwgView->GetDocument() : nullptr;
+    KtDbDatabase *db = document ? document->GetDatabase() : nullptr;
+    ITavoGsDevice *device = getDisplayDevice();
+    if (!db || !device)
+        return false;
+    device->eraseAll();
+    KtDbBlockTableRecord *modelSpace = nullptr;
+    KtDbBlockTableRecord *paperSpace = nullptr;
+    if (!openLayoutSpaces(db, modelSpace, paperSpace))
+        return false;
+    const KtDbObjectId previousPaperSpace = device->getPaperSpaceId();
+    device->setPaperSpaceId(paperSpace->objectId());
+    KtGsModel *model = db->gsModel();
+    // The views of the other space are off the device now.
+    setActiveGsView(nullptr);
+
+    bool built = true;
+    if (db->tilemode()) {
+        device->setBackgroundColor(getBKGColor(true));
+        // Each tiled view keeps the record's own number, as the first set-up gave it, so the
+        // current viewport number survives a switch of spaces.
+        (void)attachTiledViews(db, modelSpace, model, false);
+    } else {
+        device->setBackgroundColor(getBKGColor(false));
+        std::wstring layoutName;
+        if (readLayoutOfSpace(paperSpace, layoutName, nullptr))
+            setActiveLayoutName(layoutName.c_str());
+        built = attachPaperViewsOfSpace(db, modelSpace, paperSpace, model);
+    }
+    (void)modelSpace->close();
+    (void)paperSpace->close();
+    if (built && previousPaperSpace != paperSpace->objectId())
+        invalidate(kDirtyGeometry, false, false);
+    updateGraphics(nullptr);
+    return built;
+}
+
+bool TavoGraphics::attachPaperViewsOfSpace(KtDbDatabase *db, KtDbBlockTableRecord *modelSpace,
+                                           KtDbBlockTableRecord *paperSpace, KtGsModel *model)
+{
+    const KtDbObjectId sheetId = db->paperSpaceVportId();
+    KtDbViewport *sheet = nullptr;
+    if (sheetId.isNull() || ktdbOpenObjectAs(sheetId, sheet, KtDb::kForRead) != Tavo::eOk || !sheet)
+        return false;
+    ITavoGsView *sheetView = attachSheetView(sheet, paperSpace, model, false);
+    (void)sheet->close();
+    KtDbBlockTableRecordIterator *iterator = nullptr;
+    if (paperSpace->newIterator(iterator, true, true) == Tavo::eOk && iterator) {
+        for (; !iterator->done(); iterator->step()) {
+            KtDbEntity *entity = nullptr;
+            if (iterator->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            KtDbViewport *viewport = KtDbViewport::cast(entity);
+            if (viewport && entity->objectId() != sheetId)
+                attachFloatingView(viewport, modelSpace, model, false);
+            (void)entity->close();
+        }
+        delete iterator;
+    }
+    // Without an active viewport of the layout the sheet is the active view.
+    if (!m_activeView && sheetView)
+        setActiveGsView(sheetView);
+    ITavoGsDevice *device = getDisplayDevice();
+    updateDevicePaperInfo(db, device, true);
+    int width = 0;
+    int height = 0;
+    device->getSize(width, height);
+    device->onSize(width, height);
+    return true;
+}
+
+void TavoGraphics::updateGraphics(const KtGsDCRect *rect)
+{
+    ITavoGsDevice *device = getDisplayDevice();
+    if (device && !isGraphicEditing()) {
+        (void)device->update(rect);
+        m_needFullUpdate = false;
+        markCursorGraphicsUpdated();
+    }
+    if (dwgView)
+        dwgView->update();
+}
 
 bool TavoGraphics::hasDisplayDevice() const
 {
-    return false;
+    return getDisplayDevice() != nullptr;
 }
 
 void TavoGraphics::updateDevicePaperInfo(KtDbDatabase *db, bool)
@@ -297,7 +801,47 @@ void TavoGraphics::updateDevicePaperInfo(KtDbDatabase *db, bool)
         updateDevicePaperInfo(db, getDisplayDevice(), !db->tilemode());
 }
 
-bool TavoGraphics::viewportsAtPaperPoint(const KtGePoint3d &, std::vector<KtDbObjectId> &)
+bool TavoGraphics::viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
+                                         std::vector<KtDbObjectId> &ids)
 {
-    return false;
+    ITavoGsDevice *device = getDisplayDevice();
+    if (!device)
+        return false;
+    const int count = device->numViews();
+    PvGsViewImpl *sheet = nullptr;
+    for (int i = 0; i < count && !sheet; ++i) {
+        PvGsViewImpl *view = layoutViewImpl(device->viewAt(i));
+        if (view && view->viewingSpace() == 1)
+            sheet = view;
+    }
+    if (!sheet)
+        return false;
+    KtGsClientViewInfo sheetInfo;
+    sheet->clientViewInfo(sheetInfo);
+    if (sheetInfo.viewportObjectId.isNull())
+        return false;
+    const KtGePoint3d point = sheet->worldToDeviceMatrix() * paperPoint;
+    for (int i = 0; i < count; ++i) {
+        PvGsViewImpl *view = layoutViewImpl(device->viewAt(i));
+        if (!view || view == sheet)
+            continue;
+        KtGsDCRect rect = {};
+        view->getViewport(rect);
+        const double x0 = std::min(rect.m_min.x, rect.m_max.x);
+        const double x1 = std::max(rect.m_min.x, rect.m_max.x);
+        const double y0 = std::min(rect.m_min.y, rect.m_max.y);
+        const double y1 = std::max(rect.m_min.y, rect.m_max.y); // whole pixels
+        if (point.x < x0 || point.x > x1 || point.y < y0 || point.y > y1)
+            continue;
+        KtGsClientViewInfo info;
+        view->clientViewInfo(info);
+        if (!info.viewportObjectId.isNull())
+            ids.push_back(info.viewportObjectId);
+    }
+    return true;
+}
+
+PvExUcsIconManager *TavoGraphics::ucsIconManager()
+{
+    return &m_ucsIconManager;
 }

@@ -114,7 +114,11 @@ public:
 class RecordingGraphics : public TavoGraphics
 {
 public:
-    void updateLayout() override { calls.push_back("updateLayout"); }
+    bool updateLayout() override
+    {
+        calls.push_back("updateLayout");
+        return true;
+    }
 
     void repairScreenRect(const KtGsDCRect *rect) override
     {
