@@ -16,12 +16,8 @@
 #include "KtRxModuleGlobal.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
-#include "PvKernel32.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
-#include "TavoViewport.h"
-
-#include "CTavoDwgDoc.h"
 
 namespace {
 
@@ -92,18 +88,6 @@ bool attachIsLayoutsActiveViewport(const KtDbBlockTableRecord *space, const KtDb
     return active;
 }
 
-// A view without an application viewport gets one, bound to the graphics, the view and the
-// device context of the drawing view's window; the view's end deletes it.
-void attachViewportOf(TavoGraphics *graphics, PvGsViewImpl *view)
-{
-    if (view->getTavoViewport())
-        return;
-    CTavoDwgView *dwgView = graphics->drawingView();
-    HWND window = dwgView ? static_cast<void *>(dwgView->GetSafeHwnd()) : nullptr;
-    auto *viewport = new TavoViewport();
-    viewport->initialize(graphics, view, GetDC(window));
-}
-
 // Steps shared by both forms of DetachGSView: the space leaves the model's roots, the view
 // leaves the display device, the object forgets it and the manager destroys it.
 void attachDetachView(TavoGraphics *graphics, KtDbDatabase *db, KtGsView *view, bool paperSpace)
@@ -136,19 +120,17 @@ void AttachToGS(KtDbViewportTableRecord *record, KtDbDatabase *database, ITavoGr
         return;
     if (model)
         (void)model->addSceneGraphRoot(space);
-    KtGsView *view = manager->createMORVAViewport(record);
-    if (!view) {
+    // The weight needs the layout, which does not need the view.
+    const int weight = attachIsLayoutsActiveViewport(space, record->objectId()) ? 3 : 1;
+    // The view of the record on the display device, bound to it with its number and given its
+    // application viewport.
+    ITavoGsView *attached = resolved->attachGsView(record, record->number(), true);
+    if (!attached) {
         (void)space->close();
         return;
     }
-    const int weight = attachIsLayoutsActiveViewport(space, record->objectId()) ? 3 : 1;
     // Every view of the graphics system is a PvGsViewImpl.
-    auto *gsView = static_cast<PvGsViewImpl *>(view);
-    if (ITavoGsDevice *device = resolved->getDisplayDevice())
-        (void)device->add(view);
-    record->setGsView(view);
-    gsView->setupGsView(record, record->number());
-    attachViewportOf(resolved, gsView);
+    KtGsView *view = static_cast<PvGsViewImpl *>(attached);
     view->setViewportBorderProperties(kAttachTiledBorderColor, weight);
     view->setViewportBorderVisibility(true);
     (void)view->add(space, model);
@@ -169,23 +151,22 @@ void AttachToGS(KtDbViewport *viewport, KtDbDatabase *database, ITavoGraphics *g
     KtDbBlockTableRecord *space = attachOpenSpace(db, sheet);
     if (!space)
         return;
-    KtGsView *view = manager->createMORVAView(viewport);
-    if (!view) {
+    // The view of the viewport on the display device, bound with its viewing space and given its
+    // application viewport.
+    ITavoGsView *attached = resolved->attachGsView(viewport, sheet ? 1 : 0, true);
+    if (!attached) {
         (void)space->close();
         return;
     }
-    auto *gsView = static_cast<PvGsViewImpl *>(view);
-    if (ITavoGsDevice *device = resolved->getDisplayDevice())
-        (void)device->add(view);
-    gsView->setupGsView(viewport, sheet ? 1 : 0);
-    attachViewportOf(resolved, gsView);
+    auto *gsView = static_cast<PvGsViewImpl *>(attached);
+    KtGsView *view = gsView;
 
     bool activate = false;
     if (viewport->isActiveViewport()) {
         view->setViewportBorderProperties(0, 3);
         view->setViewportBorderVisibility(true);
         // The graphics object's active view is the active one of its display device.
-        activate = resolved->activeTavoGsView() != static_cast<ITavoGsView *>(gsView);
+        activate = resolved->activeTavoGsView() != attached;
     } else {
         view->setViewportBorderProperties(0, 1);
         view->setViewportBorderVisibility(false);
@@ -197,10 +178,10 @@ void AttachToGS(KtDbViewport *viewport, KtDbDatabase *database, ITavoGraphics *g
     (void)view->add(space, model);
     (void)space->close();
 
-    resolved->saveLastActiveViewport(static_cast<ITavoGsView *>(gsView));
+    resolved->saveLastActiveViewport(attached);
     viewport->setGsView(view);
     if (activate)
-        (void)resolved->activateGsView(static_cast<ITavoGsView *>(gsView), true);
+        (void)resolved->activateGsView(attached, true);
 }
 
 void DetachGSView(KtDbViewportTableRecord *record, ITavoGraphics *graphics)
