@@ -301,4 +301,16 @@ TEST_F(TavoGsAttachDrawingTest, TheSheetShowsPaperSpaceAndOnlyTheActiveFloatingV
     auto *model = static_cast<PvGsModelImpl *>(db->gsModel());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->sceneGraphRoots().length(), 2);
+
+    // Detaching them takes both spaces off the model again and the views off the device.
+    const int attached = device()->numViews();
+    for (const KtDbObjectId &id : floating) {
+        KtDbViewport *viewport = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, viewport, KtDb::kForWrite), Tavo::eOk);
+        DetachGSView(viewport, nullptr);
+        EXPECT_EQ(viewport->getGsView(), nullptr);
+        (void)viewport->close();
+    }
+    EXPECT_EQ(device()->numViews(), attached - 3);
+    EXPECT_TRUE(model->sceneGraphRoots().isEmpty());
 }
