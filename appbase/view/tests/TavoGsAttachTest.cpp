@@ -6,6 +6,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
@@ -18,6 +19,7 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtGsModel.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsModelImpl.h"
 #include "PvGsViewImpl.h"
@@ -313,4 +315,40 @@ TEST_F(TavoGsAttachDrawingTest, TheSheetShowsPaperSpaceAndOnlyTheActiveFloatingV
     }
     EXPECT_EQ(device()->numViews(), attached - 3);
     EXPECT_TRUE(model->sceneGraphRoots().isEmpty());
+}
+
+TEST_F(TavoGsAttachDrawingTest, ATiledViewportAddedToAShownDrawingGetsItsViewThroughTheModel)
+{
+    // The drawing is the working one and has its GS model, made by attaching its tiled view.
+    PvDbTestHost fallback;
+    KtDbHostApplicationServices *former = s_pServices;
+    if (!former)
+        (void)ktdbSetHostApplicationServices(&fallback);
+    KtDbDatabase *formerDb = s_pServices->workingDatabase();
+    s_pServices->setWorkingDatabase(db.get());
+    ASSERT_NE(attach(activeId), nullptr);
+    ASSERT_NE(db->gsModel(), nullptr);
+
+    // A second "*Active" record: the drawing's configuration gains a tiled viewport.
+    const int views = device()->numViews();
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db->getViewportTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbViewportTableRecord();
+    ASSERT_EQ(record->setName(L"*Active"), Tavo::eOk);
+    KtDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+
+    ASSERT_EQ(ktdbOpenObjectAs(id, record, KtDb::kForWrite), Tavo::eOk);
+    auto *view = static_cast<PvGsViewImpl *>(record->gsView());
+    EXPECT_NE(view, nullptr);
+    EXPECT_EQ(device()->numViews(), views + 1);
+    DetachGSView(record, nullptr);
+    (void)record->close();
+    EXPECT_EQ(device()->numViews(), views);
+
+    s_pServices->setWorkingDatabase(formerDb);
+    if (!former)
+        (void)ktdbSetHostApplicationServices(nullptr);
 }
