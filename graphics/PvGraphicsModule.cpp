@@ -3,7 +3,9 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGraphics.h"
+#include "PvGsModelImpl.h"
 #include "PvGsModule.h"
+#include "TavoGsAttach.h"
 #include "TavoSpaceIndexTree.h"
 
 // The name lets a loader check that the module it opened is the graphics one.
@@ -16,6 +18,21 @@ extern "C" PVGRAPHICS_EXPORT const char *pvGraphicsModuleName()
 
 void PvGsModule::initializeModule()
 {
+    // The GS model gives database viewports their views, and takes them away, through the
+    // application's attach functions.
+    PvGsModelImpl::ViewAttachFunctions attach;
+    attach.attachRecord = [](KtDbViewportTableRecord *record, KtDbDatabase *db,
+                             ITavoGraphics *graphics) { AttachToGS(record, db, graphics); };
+    attach.attachViewport = [](KtDbViewport *viewport, KtDbDatabase *db, ITavoGraphics *graphics) {
+        AttachToGS(viewport, db, graphics);
+    };
+    attach.detachRecord = [](KtDbViewportTableRecord *record, ITavoGraphics *graphics) {
+        DetachGSView(record, graphics);
+    };
+    attach.detachViewport = [](KtDbViewport *viewport, ITavoGraphics *graphics) {
+        DetachGSView(viewport, graphics);
+    };
+    PvGsModelImpl::setViewAttachFunctions(attach);
     // The module is loaded by name once the runtime system runs; a program that links the
     // module starts before it, and then nothing is registered here.
     if (!KtRxModuleGlobal::GetInstance())
@@ -43,6 +60,7 @@ void PvGsModule::initializeModule()
 
 void PvGsModule::uninitializeModule()
 {
+    PvGsModelImpl::setViewAttachFunctions(PvGsModelImpl::ViewAttachFunctions());
     TavoSpaceIndexManager::releaseInstance();
     if (!KtRxModuleGlobal::GetInstance())
         return;

@@ -1,10 +1,20 @@
 // The UCS, the elevations and the ACS of a viewport.
 #include "ITavoGsManager.h"
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbUCSInfo.h"
+#include "KtDbUCSTable.h"
+#include "KtDbUCSTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtGeContext.h"
 #include "KtGePlane.h"
 #include "KtRxModuleGlobal.h"
+#include "PvGsViewImpl.h"
 #include "TavoDynModuleManager.h"
 #include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
@@ -203,4 +213,176 @@ TEST_F(TavoViewportUcsDrawingTest, AShallowUcsHidesTheDrawingsElevationUntilAFet
     viewport.ucsXYPlaneWithElevation(raised);
     EXPECT_NEAR(raised.distanceTo(KtGePoint3d(0.0, 0.0, 5.0)), 0.0, 1e-12);
     EXPECT_NEAR(raised.distanceTo(KtGePoint3d::kOrigin), 5.0, 1e-12);
+}
+
+namespace {
+
+// A new drawing shown by a view of the graphics module, with the view's application viewport.
+class TavoViewportUcsRecordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ASSERT_TRUE(InitTavoModuleManagementSystem());
+        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        ktdbRxInitPredefinedClasses();
+        db = std::make_unique<KtDbDatabase>(true, true);
+        graphics.reset(new TavoGraphics());
+        ITavoGsManager *manager = graphics->getGsManager();
+        ASSERT_NE(manager, nullptr);
+        manager->setDatabase(db.get());
+        view = static_cast<PvGsViewImpl *>(manager->createMORVAViewport(nullptr));
+        ASSERT_NE(view, nullptr);
+        viewport.initialize(graphics.get(), view, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (view)
+            view->setTavoViewport(nullptr);
+        graphics.reset();
+        db.reset();
+        TavoGraphicSystem::uninitialize();
+        ShutdownTavoModuleManagementSystem();
+    }
+
+    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(db.get())->headerVar(); }
+
+    // A new viewport record named name with the UCS (origin, x, y); named by the UCS of ucsId
+    // too when that is not null. The view then shows it.
+    KtDbObjectId showRecord(const wchar_t *name, const KtGePoint3d &origin, const KtGeVector3d &x,
+                            const KtGeVector3d &y, const KtDbObjectId &ucsId = KtDbObjectId())
+    {
+        KtDbViewportTable *table = nullptr;
+        EXPECT_EQ(db->getViewportTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbViewportTableRecord();
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)table->close();
+        EXPECT_EQ(record->setUcs(origin, x, y), Tavo::eOk);
+        if (!ucsId.isNull())
+            EXPECT_EQ(record->setUcs(ucsId), Tavo::eOk);
+        view->setupGsView(record, 2);
+        (void)record->close();
+        return id;
+    }
+
+    // A UCS record "Tilted" with origin (7, 8, 9), X along world Y and Y along world Z.
+    KtDbObjectId tiltedUcs()
+    {
+        KtDbUCSTable *table = nullptr;
+        EXPECT_EQ(db->getUCSTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *ucs = new KtDbUCSTableRecord();
+        EXPECT_EQ(ucs->setName(L"Tilted"), Tavo::eOk);
+        ucs->setOrigin(KtGePoint3d(7.0, 8.0, 9.0));
+        ucs->setXAxis(KtGeVector3d::kYAxis);
+        ucs->setYAxis(KtGeVector3d::kZAxis);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, ucs), Tavo::eOk);
+        (void)ucs->close();
+        (void)table->close();
+        return id;
+    }
+
+    std::unique_ptr<KtDbDatabase> db;
+    std::unique_ptr<TavoGraphics> graphics;
+    PvGsViewImpl *view = nullptr;
+    TavoViewport viewport;
+};
+
+} // namespace
+
+TEST_F(TavoViewportUcsRecordTest, TheDrawingsUcsIsThatOfTheSpaceTheViewShows)
+{
+    const KtGePoint3d modelOrigin(1.0, 2.0, 3.0), paperOrigin(4.0, 5.0, 6.0);
+    ASSERT_EQ(header()._setUcsorg(&modelOrigin), Tavo::eOk);
+    ASSERT_EQ(header()._setUcsxdir(&KtGeVector3d::kYAxis), Tavo::eOk);
+    const KtGeVector3d minusX(-1.0, 0.0, 0.0);
+    ASSERT_EQ(header()._setUcsydir(&minusX), Tavo::eOk);
+    ASSERT_EQ(header()._setPucsorg(&paperOrigin), Tavo::eOk);
+    ASSERT_EQ(header()._setPucsxdir(&KtGeVector3d::kXAxis), Tavo::eOk);
+    ASSERT_EQ(header()._setPucsydir(&KtGeVector3d::kZAxis), Tavo::eOk);
+
+    struct Case
+    {
+        int viewingSpace;
+        KtGePoint3d origin;
+        KtGeVector3d xAxis;
+        KtGeVector3d normal;
+    };
+
+    const Case cases[] = {{0, modelOrigin, KtGeVector3d::kYAxis, KtGeVector3d::kZAxis},
+                          {1, paperOrigin, KtGeVector3d::kXAxis, KtGeVector3d(0.0, -1.0, 0.0)}};
+    KtDbViewport sheet;
+    KtDbViewportTableRecord record;
+    for (const Case &c : cases) {
+        if (c.viewingSpace == 1)
+            view->setupGsView(&sheet, 1);
+        else
+            view->setupGsView(&record, 2);
+        ASSERT_EQ(view->viewingSpace(), c.viewingSpace);
+        ASSERT_EQ(viewport.updateUCS(ITavoViewport::kUcsOfDrawing, true), Tavo::eOk);
+        EXPECT_EQ(viewport.ucsOrg(), c.origin) << c.viewingSpace;
+        EXPECT_EQ(viewport.ucsXAxis(), c.xAxis) << c.viewingSpace;
+        EXPECT_TRUE(viewport.ucsZAxis().isEqualTo(c.normal)) << c.viewingSpace;
+    }
+}
+
+TEST_F(TavoViewportUcsRecordTest, AViewportRecordGivesItsNamedUcsElseItsOwnAxes)
+{
+    const KtDbObjectId ucsId = tiltedUcs();
+    const KtGePoint3d own(1.0, 1.0, 0.0);
+    showRecord(L"Named", own, KtGeVector3d::kXAxis, KtGeVector3d::kYAxis, ucsId);
+    ASSERT_EQ(viewport.updateUCS(ITavoViewport::kUcsOfViewport, true), Tavo::eOk);
+    KtDbUCSInfo info;
+    ASSERT_EQ(viewport.getUCS(info), Tavo::eOk);
+    EXPECT_EQ(info.m_namedUcsId, ucsId);
+    EXPECT_EQ(info.m_origin, KtGePoint3d(7.0, 8.0, 9.0));
+    EXPECT_EQ(info.m_xAxis, KtGeVector3d::kYAxis);
+    EXPECT_TRUE(viewport.ucsZAxis().isEqualTo(KtGeVector3d::kXAxis));
+
+    showRecord(L"Plain", own, KtGeVector3d::kYAxis, -KtGeVector3d::kXAxis);
+    ASSERT_EQ(viewport.updateUCS(ITavoViewport::kUcsOfViewport, true), Tavo::eOk);
+    info = KtDbUCSInfo();
+    info.m_orthoType = 4;
+    ASSERT_EQ(viewport.getUCS(info), Tavo::eOk);
+    EXPECT_EQ(info.m_origin, own);
+    EXPECT_EQ(info.m_xAxis, KtGeVector3d::kYAxis);
+    EXPECT_EQ(info.m_orthoType, 0);
+    EXPECT_TRUE(info.m_namedUcsId.isNull());
+    EXPECT_TRUE(info.m_baseUcsId.isNull());
+}
+
+TEST_F(TavoViewportUcsRecordTest, TheViewportsUcsEndsAShallowOne)
+{
+    const KtGePoint3d own(2.0, 0.0, 0.0);
+    showRecord(L"Plain", own, KtGeVector3d::kXAxis, KtGeVector3d::kYAxis);
+    ASSERT_EQ(viewport.shallowSetUCS(KtGePoint3d(0.0, 0.0, 10.0), KtGeVector3d::kYAxis,
+                                     KtGeVector3d::kZAxis, KtGeVector3d::kXAxis),
+              Tavo::eOk);
+    // Usage 2 keeps the shallow UCS.
+    ASSERT_EQ(viewport.updateUCS(ITavoViewport::kUcsKeepShallow, true), Tavo::eOk);
+    EXPECT_TRUE(viewport.isUCSShallowing());
+    EXPECT_EQ(viewport.ucsOrg(), KtGePoint3d(0.0, 0.0, 10.0));
+
+    ASSERT_EQ(viewport.updateUCS(ITavoViewport::kUcsOfViewport, false), Tavo::eOk);
+    EXPECT_FALSE(viewport.isUCSShallowing());
+    EXPECT_EQ(viewport.ucsOrg(), own);
+    EXPECT_EQ(viewport.ucsXAxis(), KtGeVector3d::kXAxis);
+}
+
+TEST_F(TavoViewportUcsRecordTest, TheArbitraryElevationIsMeasuredFromTheWorldAlongTheNormal)
+{
+    const KtGePoint3d raised(0.0, 0.0, 10.0);
+    ASSERT_EQ(header()._setUcsorg(&raised), Tavo::eOk);
+    ASSERT_EQ(db->setElevation(2.0), Tavo::eOk);
+    ASSERT_EQ(viewport.updateUCS(ITavoViewport::kUcsOfDrawing, true), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(viewport.arbitraryElevation(), 12.0);
+    viewport.setArbitraryElevation(12.0);
+    EXPECT_DOUBLE_EQ(db->elevation(), 2.0);
+    viewport.setArbitraryElevation(7.5);
+    EXPECT_DOUBLE_EQ(db->elevation(), -2.5);
 }
