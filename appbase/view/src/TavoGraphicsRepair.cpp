@@ -11,6 +11,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
 #include "KtGsModel.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
@@ -283,9 +284,11 @@ TavoGraphics::DeviceRepair TavoGraphics::repairDisplayDevice(const KtGsDCRect *r
             (void)device->invalidate();
         return DeviceRepair::kRefreshed;
     }
-    // Nothing the regeneration does may reach the undo file.
+    // Nothing the regeneration does may reach the undo file. The state restored afterwards is
+    // the one disableUndoRecording switches: recording that was stopped stays stopped.
     KtDbDatabase *db = ktdbWorkingDatabase();
-    const bool recording = db && db->undoRecording();
+    const KtDbUndoController *undo = db ? db->undoController() : nullptr;
+    const bool recording = undo && undo->isUndoRecording();
     if (db)
         db->disableUndoRecording(true);
     TavoDocData *data = GetTavoAppCtxActiveDocData();
