@@ -629,6 +629,9 @@ public:
     /// Called by the screen device when it clears rect (whole: its whole area): marks the
     /// cursor for a redraw when it is drawn inside the active view of device and inside rect.
     virtual void syncCursorState(const KtGsDevice *device, const KtGsDCRect &rect, bool whole);
+    /// Lets the screen devices of services reach syncCursorState of the active graphics when they
+    /// clear their render area (a null rectangle: the whole area).
+    static void fillCursorHostServices(struct PvGsHostServices &services);
 
     /// Repaints the translucent selection window.
     virtual void updateAlphaDisplay();

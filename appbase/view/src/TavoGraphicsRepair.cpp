@@ -14,6 +14,7 @@
 #include "KtDbUndoController.h"
 #include "KtGsModel.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsHostServices.h"
 #include "PvGsViewImpl.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
@@ -208,6 +209,17 @@ void TavoGraphics::syncCursorState(const KtGsDevice *device, const KtGsDCRect &r
                         && rect.m_min.y <= m_cursorY && m_cursorY <= rect.m_max.y;
     if (whole || inRect)
         markCursorGraphicsUpdated();
+}
+
+void TavoGraphics::fillCursorHostServices(PvGsHostServices &services)
+{
+    services.syncCursorState = [](KtGsDevice *device, const KtGsDCRect *rect, bool whole) {
+        TavoGraphics *graphics = tavoGetActiveGraphics();
+        if (!graphics)
+            return;
+        const KtGsDCRect none{{0, 0}, {-1, -1}};
+        graphics->syncCursorState(device, rect ? *rect : none, whole || !rect);
+    };
 }
 
 void TavoGraphics::updateAlphaDisplay()

@@ -2,12 +2,17 @@
 #include "ITavoGsDevice.h"
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLayoutManager.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndoControllerImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsHostServices.h"
 #include "PvGsTestFakes.h"
 #include "PvInputHarness.h"
 #include "PvSnapHarness.h"
@@ -16,8 +21,12 @@
 #include "TavoDynModuleManager.h"
 #include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
+#include "TavoLayerGraphicSync.h"
+#include "TavoLayerStateDiffMagager.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -309,7 +318,102 @@ TEST_F(TavoGraphicsRepairDeviceTest, TheCursorIsDrawnIntoTheActiveViewAndForgott
     EXPECT_EQ(view.drawn.size(), 6u);
     EXPECT_TRUE(real->cursorDrawn());
 
-    // Outside the view the system cursor shows and nothing is drawn.
     real->eraseCursor();
     EXPECT_FALSE(real->cursorDrawn());
+
+    // The device clearing its whole area tells the active graphics: the cursor is gone.
+    PvGsHostServices &host = PvGsHostServices::instance();
+    const PvGsHostServices saved = host;
+    TavoGraphics::fillCursorHostServices(host);
+    real->updateCursorDisplay(150, 100);
+    ASSERT_TRUE(real->cursorDrawn());
+    (void)real->getDisplayDevice()->update(nullptr);
+    EXPECT_FALSE(real->cursorDrawn());
+    host = saved;
+}
+
+namespace {
+
+KtDbObjectId repairDeviceAddLayer(KtDbDatabase *db, const wchar_t *name)
+{
+    KtDbLayerTable *table = nullptr;
+    EXPECT_EQ(db->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
+    if (!table)
+        return {};
+    auto *layer = new KtDbLayerTableRecord;
+    (void)layer->setName(name);
+    KtDbObjectId id;
+    EXPECT_EQ(table->add(id, layer), Tavo::eOk);
+    (void)layer->close();
+    (void)table->close();
+    return id;
+}
+
+void repairDeviceChangeLayer(KtDbObjectId id, const std::function<void(KtDbLayerTableRecord &)> &edit)
+{
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    edit(*KtDbLayerTableRecord::cast(object));
+    (void)object->close();
+}
+
+} // namespace
+
+TEST_F(TavoGraphicsRepairDeviceTest, LayerChangesReachTheViewsBeforeTheRepair)
+{
+    showView();
+    if (HasFatalFailure())
+        return;
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    ASSERT_NE(db, nullptr);
+    KtGsModel *former = db->gsModel();
+    real->getGsManager()->setDatabase(db);
+    ASSERT_TRUE(real->initDBModel(db));
+    doc->view->graphics = real.get();
+    ITavoLayerStateDiffManager *diff =
+            KtDbSystemInternals::getImpDatabase(db)->getLayerStateDiffManager(true);
+    ASSERT_NE(diff, nullptr);
+    const KtDbObjectId colour = repairDeviceAddLayer(db, L"RepairColour");
+    const KtDbObjectId frozen = repairDeviceAddLayer(db, L"RepairFrozen");
+    {
+        KtDbBlockTableRecord *space = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        (void)line->setLayer(frozen);
+        KtDbObjectId id;
+        EXPECT_EQ(space->appendKtDbEntity(id, line), Tavo::eOk);
+        (void)line->close();
+        (void)space->close();
+    }
+    real->repairScreenRect(nullptr);
+    ASSERT_FALSE(real->needsFullUpdate());
+
+    // Nothing changed: nothing to hand over. A null graphics is ignored.
+    tavoSyncLayerChangesToGraphicSystem(nullptr);
+    tavoSyncLayerChangesToGraphicSystem(real.get());
+    EXPECT_FALSE(real->needsFullUpdate());
+
+    // A new colour only asks for a repaint of the device.
+    repairDeviceChangeLayer(colour, [](KtDbLayerTableRecord &layer) {
+        KtCmColor red;
+        (void)red.setColorIndex(1);
+        layer.setColor(red);
+    });
+    ASSERT_TRUE(diff->needSyncToGraphic());
+    tavoSyncLayerChangesToGraphicSystem(real.get());
+    EXPECT_TRUE(real->needsFullUpdate());
+    EXPECT_FALSE(diff->needSyncToGraphic());
+    EXPECT_FALSE(real->hasDrawableNeedRegen());
+
+    // Freezing a layer reports its entities modified to the model, whose changes wait for the
+    // device; the repair takes them.
+    real->repairScreenRect(nullptr);
+    repairDeviceChangeLayer(frozen, [](KtDbLayerTableRecord &layer) { (void)layer.setIsFrozen(true); });
+    ASSERT_TRUE(diff->needSyncToGraphic());
+    tavoSyncLayerChangesToGraphicSystem(real.get());
+    EXPECT_TRUE(real->hasDrawableNeedRegen());
+    EXPECT_FALSE(diff->needSyncToGraphic());
+    real->repairScreenRect(nullptr);
+    EXPECT_FALSE(real->hasDrawableNeedRegen());
+    db->setGsModel(former);
 }
