@@ -82,18 +82,22 @@ public:
     /// Takes the first entry equal to drawable off that list, keeping the order of the rest;
     /// the count before the call, also when drawable was not in the list.
     virtual int removeShortTermDrawable(ITavoShortTermDrawable *drawable);
-    /// Repaints rect of the screen (null: the whole screen); nothing here.
+    /// The repair of rect (null: the whole screen): dropped while repairs are disabled, only
+    /// recorded during a graphic edit; otherwise the display device brought up to date or
+    /// repainted, the overlays drawn over it, and the drawing view asked to repaint.
     virtual void repairScreenRect(const KtGsDCRect *rect);
     /// Draws the cursor at its position, then asks the drawing view to repaint.
     virtual void drawCursor();
-    /// Marks the cursor for a redraw after its size changed; nothing here.
+    /// Lets the cursor work its hairs out again at its next draw (the view, the UCS or the type
+    /// changed).
     virtual void invalidateCursor();
-    /// The cursor colour of the view's window (0xBBGGRR); white here.
+    /// The cursor colour of the view's window (0xBBGGRR); white until the colour services.
     virtual std::uint32_t cursorColor() const;
 
     // What the command loop asks of the display device, the object-snap and grip managers and
     // the active view.
-    /// Whether the display device holds drawables that wait for a regeneration; false here.
+    /// Whether the display device holds drawables that wait for a regeneration; false without
+    /// one.
     virtual bool hasDrawableNeedRegen() const;
     /// Lets the object-snap manager, when there is one, take the running snap modes from OSMODE.
     virtual void applySysOsMode();
@@ -102,7 +106,8 @@ public:
     virtual int hitTestGrips(KtGsView *view, double x, double y, int aperture);
     /// Takes the grips off the views: the grip manager's clear, when there is one.
     virtual void clearGrips();
-    /// Marks the views for a redraw (all viewports, regenerate); nothing here.
+    /// The flag form of invalidate(bits, allViewports, repairNow): redraw is the hover bit and
+    /// regenerate repairs at once.
     virtual void invalidate(bool redraw, bool allViewports, bool regenerate);
     /// Whether the active view is a perspective view; false here.
     virtual bool isActiveViewPerspective() const;
@@ -127,10 +132,10 @@ public:
 
     // Input point manager
     /// Begins a fast draw on the active view for transient graphics: its viewport draw context,
-    /// or null when the view is not visible or has no device (null here). gdiFlag and drawMode
-    /// are to be handed back to endFastDraw.
+    /// or null without an active view, when the view is not visible or has no device. gdiFlag
+    /// and drawMode are to be handed back to endFastDraw.
     virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode);
-    /// Ends the fast draw begun with the values beginFastDraw gave; nothing here.
+    /// Ends, on the active view, the fast draw begun with the values beginFastDraw gave.
     virtual void endFastDraw(bool gdiFlag, unsigned drawMode);
 
     // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
@@ -179,7 +184,7 @@ public:
     /// has nothing to regenerate and no stale screen cache; whether it repaired now (false too
     /// when the repair was postponed).
     virtual bool autoRepairScreen(const KtGsDCRect *rect);
-    /// Repairs rect of the screen (null: the whole screen) at once; nothing here.
+    /// Repairs the whole screen (rect is not used), then draws the cursor.
     virtual void repairScreenRectC(const KtGsDCRect *rect);
     /// Moves the screen position onto the grip of the active view within 6 pixels of it, writing
     /// the grip's world point to gripPoint when given; whether it moved. False, the point
@@ -247,7 +252,7 @@ public:
                                        std::vector<KtDbObjectId> &ids);
 
     // What the input requester asks of the graphics
-    /// The type of the cursor shown in the views; 1 (the default cursor) here.
+    /// The type of the cursor shown in the views (1, the cross-hair, at first).
     virtual std::uint32_t cursorType() const;
     /// Shows the cursor of type: erased, its cached shape dropped when the type changes, the
     /// type stored and the cursor drawn again.
@@ -352,10 +357,12 @@ public:
     virtual void unitSquarePerPixel(const KtGsView *view, double &x, double *y,
                                     const KtGePoint3d *point, bool flag) const;
     /// The view as short-term drawables are attached to it and drawn into it (the one their
-    /// draw receives); null here.
+    /// draw receives): the graphics system's view for the active view or a view of the display
+    /// device, null for any other.
     virtual const ITavoGsView *shortTermView(const KtGsView *view) const;
-    /// Paints drawable into view at once, calling its draw with the view, its viewport and the
-    /// screen renderer; the draw's result, 0 here (nothing is painted).
+    /// Paints drawable at once: into view when given (nothing when it is not a view of this
+    /// graphics), else into the view the drawable names, else into every view from the active
+    /// one; the view's answer (2 drawn), 0 for a null drawable or without a view.
     virtual int drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable);
 
     // Blips and what the rubber band and the blips ask of a view they are drawn in.
@@ -657,7 +664,8 @@ public:
     /// except that with kDirtyDevice it is false until a repair has brought the device up to
     /// date.
     virtual bool isBufferValid(int bits) const;
-    /// Lets the display device, when there is one, process its queue of modified drawables.
+    /// Lets the display device, when there is one, hand its queue of modified drawables to its
+    /// views.
     virtual void processModifiedDrawableQueue();
     /// Ends a graphic edit: repairs the whole screen once when a repair was postponed.
     virtual void endGraphicEdit();
@@ -692,11 +700,15 @@ public:
     virtual void eraseCursor();
     /// Draws the cursor again at its position.
     virtual void updateCursorDisplay();
-    /// The system cursor the cursor shows; 0 without a cursor.
+    /// The type the cursor showed at its last draw: its type, or 2 (the arrow) outside the view
+    /// or its viewport.
     virtual std::uint32_t sysCursorType() const;
     /// Called by the screen device when it clears rect (whole: its whole area): marks the
     /// cursor for a redraw when it is drawn inside the active view of device and inside rect.
     virtual void syncCursorState(const KtGsDevice *device, const KtGsDCRect &rect, bool whole);
+    /// Lets the screen devices of services reach syncCursorState of the active graphics when they
+    /// clear their render area (a null rectangle: the whole area).
+    static void fillCursorHostServices(struct PvGsHostServices &services);
 
     /// Repaints the translucent selection window.
     virtual void updateAlphaDisplay();
@@ -722,32 +734,27 @@ public:
 protected:
     /// The device part of a repair of rect (null: the whole device): pushes pending layer
     /// changes, then brings the display device up to date when it needs it (needsFullUpdate, a
-    /// drawable to regenerate or a stale screen cache) with undo recording off, or else has it
-    /// repaint rect from its image. kNoDevice here.
+    /// drawable to regenerate or a stale screen cache) with the working database's undo
+    /// recording off and the reference-edit working set light-drawn in every view, or else has
+    /// it repaint rect from its image. kNoDevice without a display device.
     virtual DeviceRepair repairDisplayDevice(const KtGsDCRect *rect);
-    /// Tells the cursor that the graphics under it were renewed; nothing here.
+    /// Tells the cursor that the graphics under it were renewed: it is no longer drawn.
     virtual void markCursorGraphicsUpdated();
-    /// Whether the display device has a stale screen-graph cache; false here.
+    /// Whether the display device has a stale screen-graph cache; false without one.
     virtual bool hasInvalidScreenGraphCache() const;
-    /// Whether the cursor is drawn; false here.
+    /// Whether the cursor is drawn.
     virtual bool isCursorDrawn() const;
-    /// The cursor's own drawing at (x, y): drawn, or erased when erase; nothing here.
+    /// The cursor's own drawing at (x, y): drawn, or erased when erase.
     virtual void paintCursor(int x, int y, bool erase);
-    /// Stores type in the cursor; nothing here.
+    /// Stores type in the cursor.
     virtual void storeCursorType(std::uint32_t type);
     /// Drops the cached geometry of every view of the GS manager (allViews) or of the active
-    /// view; nothing here.
+    /// view.
     virtual void invalidateViewGeometry(bool allViews);
-    /// Whether view's cached geometry is valid; true here.
-    virtual bool isViewValid(const KtGsView *view) const;
-    /// The device view draws on; null here.
+    /// The device view draws on, for the active view or a view of the display device; null for
+    /// any other view.
     virtual const KtGsDevice *deviceOfView(const KtGsView *view) const;
-    /// Draws drawables in every view, starting from the active view; here each one in view
-    /// through drawShortTermDrawable.
-    virtual void
-    drawShortTermDrawablesInAllViews(KtGsView *view,
-                                     const std::vector<ITavoShortTermDrawable *> &drawables);
-    /// Asks the drawing view to repaint; nothing without one (here).
+    /// Asks the drawing view to repaint; nothing without one.
     virtual void repaintDrawingView();
 
 private:

@@ -1,19 +1,142 @@
 // Repair and invalidation of the screen, and the overlays painted over the views after a
 // repair: the selection window, snap marks, blips and short-term drawables.
 
+#include "ITavoGsDevice.h"
+#include "ITavoGsManager.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayoutManager.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
+#include "KtGsModel.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsHostServices.h"
+#include "PvGsViewImpl.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoBlipMarkerManager.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoGraphics.h"
+#include "TavoLayerGraphicSync.h"
+#include "TavoLayerStateDiffMagager.h"
 #include "TavoUserInteraction.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+
+#include "CTavoDwgDoc.h"
+
+namespace {
+
+// Every view a device holds is the graphics system's PvGsViewImpl; a view handed in is taken as
+// one only when it is the active view or a view of the display device (a harness may hand in
+// views of its own). Null otherwise.
+PvGsViewImpl *repairRealView(const TavoGraphics &graphics, const KtGsView *view)
+{
+    if (!view)
+        return nullptr;
+    if (ITavoGsView *active = graphics.activeTavoGsView()) {
+        PvGsViewImpl *real = static_cast<PvGsViewImpl *>(active);
+        if (static_cast<const KtGsView *>(real) == view)
+            return real;
+    }
+    if (const ITavoGsDevice *device = graphics.getDisplayDevice()) {
+        const int count = device->numViews();
+        for (int i = 0; i < count; ++i)
+            if (device->viewAt(i) == view)
+                return static_cast<PvGsViewImpl *>(device->viewAt(i));
+    }
+    return nullptr;
+}
+
+PvGsViewImpl *repairRealView(const TavoGraphics &graphics, const ITavoGsView *view)
+{
+    if (!view)
+        return nullptr;
+    if (ITavoGsView *active = graphics.activeTavoGsView())
+        if (active == view)
+            return static_cast<PvGsViewImpl *>(active);
+    if (const ITavoGsDevice *device = graphics.getDisplayDevice()) {
+        const int count = device->numViews();
+        for (int i = 0; i < count; ++i) {
+            KtGsView *candidate = device->viewAt(i);
+            PvGsViewImpl *real = candidate ? static_cast<PvGsViewImpl *>(candidate) : nullptr;
+            if (real && static_cast<const ITavoGsView *>(real) == view)
+                return real;
+        }
+    }
+    return nullptr;
+}
+
+// Reports every model-space entity of db whose look the layer changes touch to db's GS model as
+// modified; false when the block table, the model or the model space is missing.
+bool repairReportLayerChangedEntities(KtDbDatabase *db, ITavoLayerStateDiffManager &diff)
+{
+    KtGsModel *model = db->gsModel();
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    if (!model || !symbols)
+        return false;
+    KtDbBlockTableRecord *space = nullptr;
+    if (ktdbOpenObjectAs(symbols->blockModelSpaceId(db), space, KtDb::kForRead) != Tavo::eOk
+        || !space)
+        return false;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (space->newIterator(it) == Tavo::eOk && it) {
+        for (it->start(); !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            if (!entity->isErased()) {
+                const std::int32_t kind =
+                        diff.getObjectGraphicModifiedType(entity->objectId(), false);
+                if (kind == 2 || kind == 3 || kind == 4)
+                    model->onModified(entity, space);
+            }
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)space->close();
+    return true;
+}
+
+} // namespace
+
+void tavoSyncLayerChangesToGraphicSystem(TavoGraphics *graphics)
+{
+    KtDbDatabase *db = graphics ? graphics->database() : nullptr;
+    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    ITavoLayerStateDiffManager *diff = imp ? imp->getLayerStateDiffManager(false) : nullptr;
+    if (!diff || !diff->needSyncToGraphic())
+        return;
+    std::uint32_t bits = 0;
+    diff->beginToGraphic(bits);
+    if (bits != 0) {
+        if (ITavoGsManager *manager = graphics->getGsManager())
+            manager->rebuildLayerInfo();
+        if (bits & (0x4 | 0x8 | 0x10)) {
+            if (!repairReportLayerChangedEntities(db, *diff)) {
+                diff->endToGraphic();
+                return;
+            }
+        } else if (!(bits & 0x2)) {
+            diff->endToGraphic();
+            return;
+        }
+        if (TavoGraphics *active = tavoGetActiveGraphics())
+            active->invalidate(TavoGraphics::kDirtyDevice, false, false);
+    }
+    diff->endToGraphic();
+}
 
 void TavoGraphics::repairCurrentViewportC()
 {
@@ -24,12 +147,16 @@ void TavoGraphics::repairCurrentViewportC()
 bool TavoGraphics::isBufferValid(int bits) const
 {
     if (bits & kDirtyGeometry)
-        if (const KtGsView *view = activeGsView())
-            return isViewValid(view);
+        if (const ITavoGsView *view = activeTavoGsView())
+            return static_cast<const PvGsViewImpl *>(view)->isValid();
     return !((bits & kDirtyDevice) && m_needFullUpdate);
 }
 
-void TavoGraphics::processModifiedDrawableQueue() {}
+void TavoGraphics::processModifiedDrawableQueue()
+{
+    if (ITavoGsDevice *device = getDisplayDevice())
+        device->processModifiedDrawableQueue();
+}
 
 void TavoGraphics::endGraphicEdit()
 {
@@ -64,7 +191,7 @@ void TavoGraphics::updateCursorDisplay()
 
 std::uint32_t TavoGraphics::sysCursorType() const
 {
-    return 0;
+    return std::uint32_t(cursor.sysCursorType());
 }
 
 void TavoGraphics::syncCursorState(const KtGsDevice *device, const KtGsDCRect &rect, bool whole)
@@ -75,13 +202,24 @@ void TavoGraphics::syncCursorState(const KtGsDevice *device, const KtGsDCRect &r
     if (!view || !device || deviceOfView(view) != device)
         return;
     bool inView = false;
-    const KtGePoint2d point = screenToView(view, m_cursorX, m_cursorY, inView);
-    if (!inView || !pointInViewport(view, point))
+    (void)screenToView(view, m_cursorX, m_cursorY, inView);
+    if (!inView || !pointInViewport(view, KtGePoint2d(double(m_cursorX), double(m_cursorY))))
         return;
     const bool inRect = rect.m_min.x <= m_cursorX && m_cursorX <= rect.m_max.x
                         && rect.m_min.y <= m_cursorY && m_cursorY <= rect.m_max.y;
     if (whole || inRect)
         markCursorGraphicsUpdated();
+}
+
+void TavoGraphics::fillCursorHostServices(PvGsHostServices &services)
+{
+    services.syncCursorState = [](KtGsDevice *device, const KtGsDCRect *rect, bool whole) {
+        TavoGraphics *graphics = tavoGetActiveGraphics();
+        if (!graphics)
+            return;
+        const KtGsDCRect none{{0, 0}, {-1, -1}};
+        graphics->syncCursorState(device, rect ? *rect : none, whole || !rect);
+    };
 }
 
 void TavoGraphics::updateAlphaDisplay()
@@ -120,8 +258,17 @@ void TavoGraphics::drawBlipMarks()
 
 void TavoGraphics::drawShortTermDrawables()
 {
-    if (KtGsView *view = activeGsView())
-        drawShortTermDrawablesInAllViews(view, m_shortTermDrawables);
+    KtGsView *view = activeGsView();
+    if (!view)
+        return;
+    if (PvGsViewImpl *real = repairRealView(*this, view)) {
+        (void)real->drawShortTermDrawablesInAllView(m_shortTermDrawables);
+        return;
+    }
+    // A view of a harness: each drawable through drawShortTermDrawable.
+    for (ITavoShortTermDrawable *drawable : m_shortTermDrawables)
+        if (drawable)
+            (void)drawShortTermDrawable(view, drawable);
 }
 
 void TavoGraphics::drawShortTermGiDrawables()
@@ -134,48 +281,87 @@ void TavoGraphics::clearShortTermDrawables()
     m_shortTermDrawables.clear();
 }
 
-TavoGraphics::DeviceRepair TavoGraphics::repairDisplayDevice(const KtGsDCRect *)
+TavoGraphics::DeviceRepair TavoGraphics::repairDisplayDevice(const KtGsDCRect *rect)
 {
-    return DeviceRepair::kNoDevice;
+    ITavoGsDevice *device = getDisplayDevice();
+    if (!device)
+        return DeviceRepair::kNoDevice;
+    tavoSyncLayerChangesToGraphicSystem(this);
+    const bool needsUpdate = m_needFullUpdate || device->hasDrawableNeedRegen()
+                             || device->hasInvalidScreenGraphCache();
+    if (!needsUpdate) {
+        if (rect)
+            (void)device->invalidate(*rect);
+        else
+            (void)device->invalidate();
+        return DeviceRepair::kRefreshed;
+    }
+    // Nothing the regeneration does may reach the undo file. The state restored afterwards is
+    // the one disableUndoRecording switches: recording that was stopped stays stopped.
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    const KtDbUndoController *undo = db ? db->undoController() : nullptr;
+    const bool recording = undo && undo->isUndoRecording();
+    if (db)
+        db->disableUndoRecording(true);
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (data && !data->isRefeditWorkSetEmpty()) {
+        const int count = device->numViews();
+        for (int i = 0; i < count; ++i)
+            if (KtGsView *view = device->viewAt(i))
+                (void)static_cast<PvGsViewImpl *>(view)->lightDraw(data->refeditWorkSet());
+    }
+    if (rect) {
+        const KtGsDCRect copy = *rect;
+        (void)device->update(&copy);
+    } else {
+        (void)device->update(nullptr);
+    }
+    if (db)
+        db->disableUndoRecording(!recording);
+    return DeviceRepair::kUpdated;
 }
 
-void TavoGraphics::markCursorGraphicsUpdated() {}
-
-bool TavoGraphics::hasInvalidScreenGraphCache() const
+void TavoGraphics::markCursorGraphicsUpdated()
 {
-    return false;
+    cursor.setGraphicsUpdate();
 }
 
 bool TavoGraphics::isCursorDrawn() const
 {
-    return false;
+    return cursor.isDrawn();
 }
 
-void TavoGraphics::paintCursor(int, int, bool) {}
-
-void TavoGraphics::storeCursorType(std::uint32_t) {}
-
-void TavoGraphics::invalidateViewGeometry(bool) {}
-
-bool TavoGraphics::isViewValid(const KtGsView *) const
+void TavoGraphics::paintCursor(int x, int y, bool erase)
 {
-    return true;
+    cursor.draw(x, y, erase);
 }
 
-const KtGsDevice *TavoGraphics::deviceOfView(const KtGsView *) const
+void TavoGraphics::storeCursorType(std::uint32_t type)
 {
-    return nullptr;
+    cursor.setCursorType(TavoCursor::eCursorType(std::int32_t(type)));
 }
 
-void TavoGraphics::drawShortTermDrawablesInAllViews(
-        KtGsView *view, const std::vector<ITavoShortTermDrawable *> &drawables)
+void TavoGraphics::invalidateViewGeometry(bool allViews)
 {
-    for (ITavoShortTermDrawable *drawable : drawables)
-        if (drawable)
-            drawShortTermDrawable(view, drawable);
+    if (allViews) {
+        if (gsManager)
+            gsManager->invalidateAllViews();
+    } else if (ITavoGsView *view = activeTavoGsView()) {
+        static_cast<PvGsViewImpl *>(view)->invalidateCachedViewportGeometry();
+    }
 }
 
-void TavoGraphics::repaintDrawingView() {}
+const KtGsDevice *TavoGraphics::deviceOfView(const KtGsView *view) const
+{
+    const PvGsViewImpl *real = repairRealView(*this, view);
+    return real ? real->getDevice() : nullptr;
+}
+
+void TavoGraphics::repaintDrawingView()
+{
+    if (dwgView)
+        dwgView->update();
+}
 
 int TavoGraphics::addShortTermDrawable(ITavoShortTermDrawable *drawable)
 {
@@ -228,17 +414,19 @@ void TavoGraphics::drawCursor()
     repaintDrawingView();
 }
 
-void TavoGraphics::invalidateCursor() {}
+void TavoGraphics::invalidateCursor()
+{
+    cursor.invalidateCursor();
+}
 
 std::uint32_t TavoGraphics::cursorColor() const
 {
     return 0xFFFFFF;
 }
 
-// What the input requester asks of the graphics
 std::uint32_t TavoGraphics::cursorType() const
 {
-    return 1;
+    return std::uint32_t(cursor.cursorType());
 }
 
 void TavoGraphics::setCursorType(std::uint32_t type)
@@ -252,20 +440,35 @@ void TavoGraphics::setCursorType(std::uint32_t type)
 
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
-    return false;
+    const ITavoGsDevice *device = getDisplayDevice();
+    return device && device->hasDrawableNeedRegen();
 }
 
-void TavoGraphics::invalidate(bool, bool, bool) {}
+bool TavoGraphics::hasInvalidScreenGraphCache() const
+{
+    const ITavoGsDevice *device = getDisplayDevice();
+    return device && device->hasInvalidScreenGraphCache();
+}
 
-// Input point manager
+// The flag form of invalidate: redraw stands for the hover bit, as the bits form reads it.
+void TavoGraphics::invalidate(bool redraw, bool allViewports, bool regenerate)
+{
+    invalidate(redraw ? int(kDirtyHover) : 0, allViewports, regenerate);
+}
+
 KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
 {
     gdiFlag = false;
     drawMode = 0;
-    return nullptr;
+    ITavoGsView *view = activeTavoGsView();
+    return view ? static_cast<PvGsViewImpl *>(view)->beginFastDraw(gdiFlag, drawMode) : nullptr;
 }
 
-void TavoGraphics::endFastDraw(bool, unsigned) {}
+void TavoGraphics::endFastDraw(bool gdiFlag, unsigned drawMode)
+{
+    if (ITavoGsView *view = activeTavoGsView())
+        static_cast<PvGsViewImpl *>(view)->endFastDraw(gdiFlag, drawMode);
+}
 
 void TavoGraphics::invalidate(int bits, bool allViewports, bool repairNow)
 {
@@ -367,14 +570,24 @@ bool TavoGraphics::isShortTermGiDrawableBypassed() const
     return m_giDrawables.isBypassed();
 }
 
-const ITavoGsView *TavoGraphics::shortTermView(const KtGsView *) const
+const ITavoGsView *TavoGraphics::shortTermView(const KtGsView *view) const
 {
-    return nullptr;
+    return repairRealView(*this, view);
 }
 
-int TavoGraphics::drawShortTermDrawable(KtGsView *, ITavoShortTermDrawable *)
+int TavoGraphics::drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable)
 {
-    return 0;
+    if (!drawable)
+        return 0;
+    if (view) {
+        PvGsViewImpl *real = repairRealView(*this, view);
+        return real ? real->drawShortTermDrawable(drawable) : 0;
+    }
+    if (PvGsViewImpl *own = repairRealView(*this, drawable->viewport()))
+        return own->drawShortTermDrawable(drawable);
+    ITavoGsView *active = activeTavoGsView();
+    return active ? static_cast<PvGsViewImpl *>(active)->drawShortTermDrawableInAllView(drawable)
+                  : 0;
 }
 
 std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,

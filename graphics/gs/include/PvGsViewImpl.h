@@ -1058,4 +1058,45 @@ public:
 
     /// This view, for the graphics handed it as a KtGsView or an ITavoGsView.
     const PvGsViewImpl *asViewImpl() const override { return this; }
+
+    // Drawing over the view for the application's repair and cursor: short-term drawables and
+    // the fast-draw bracket. Each answers 0 or null and draws nothing here; the views' fast
+    // drawing fills them.
+    /// Paints drawable over this view through a screen renderer; the drawable's result (2 drawn).
+    virtual int drawShortTermDrawable(class ITavoShortTermDrawable *drawable)
+    {
+        (void)drawable;
+        return 0;
+    }
+
+    /// The same over every view of the device, this one first.
+    virtual int drawShortTermDrawableInAllView(class ITavoShortTermDrawable *drawable)
+    {
+        (void)drawable;
+        return 0;
+    }
+
+    /// Each drawable of drawables over every view of the device.
+    virtual int
+    drawShortTermDrawablesInAllView(const std::vector<class ITavoShortTermDrawable *> &drawables)
+    {
+        (void)drawables;
+        return 0;
+    }
+
+    /// The viewport draw for transient drawing over this view, or null when the view is not
+    /// visible or has no device; gdiFlag and drawMode are to be handed back to endFastDraw.
+    virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode)
+    {
+        gdiFlag = false;
+        drawMode = 0;
+        return nullptr;
+    }
+
+    /// Ends the fast draw begun with the values beginFastDraw gave.
+    virtual void endFastDraw(bool gdiFlag, unsigned drawMode)
+    {
+        (void)gdiFlag;
+        (void)drawMode;
+    }
 };

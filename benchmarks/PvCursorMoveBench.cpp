@@ -1,0 +1,342 @@
+// A move of the drawing cursor: the graphics object's updateCursorDisplay (x, y), which erases
+// the cross-hair with its pick box where it was and draws it at the new position, by
+// exclusive-or, through the cursor's short-term drawables, the view's screen renderer and the
+// Qt renderer of the graphics system's screen device. The device is 1920 x 1080 pixels and shows
+// the mixed benchmark drawing (200,000 entities in a real plan's shares of lines, polylines,
+// texts, arcs, circles and block references on 20 layers), regenerated once, zoomed to its
+// extents.
+//
+// Against it what one would write instead: the same hairs and box erased and drawn with a
+// QPainter in exclusive-or mode straight onto a QImage of the same size.
+//
+// The positions are a fixed walk of 512 points over the view, each one away from the one
+// before, so that every call moves the cursor. Counters: microseconds per move of each pass and
+// their ratio (cursor over bare), the strokes the cursor drew per move, and the seconds it took
+// to make and show the drawing.
+#include "ITavoGsDevice.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbExtents.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtGsModel.h"
+#include "PvDbTestHost.h"
+#include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtTestApp.h"
+#include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrScreenRenderer.h"
+#include "PvGsManagerImpl.h"
+#include "PvGsModule.h"
+#include "PvGsQtScreenDeviceImpl.h"
+#include "PvGsViewImpl.h"
+#include "PvMixedBenchDrawing.h"
+#include "PvSnapRealViewport.h"
+#include "PvSysvarAccess.h"
+#include "PvTestDocShell.h"
+#include "TavoDocContext.h"
+#include "TavoGraphics.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kCursorBenchWidth = 1920;
+constexpr int kCursorBenchHeight = 1080;
+constexpr int kCursorBenchPoints = 512;
+
+using CursorBenchClock = std::chrono::steady_clock;
+
+/// The graphics object of the benchmark's document: its active view is the device's view, whose
+/// rectangle it answers; short-term drawables paint through the view's screen renderer onto the
+/// device's image, as the view's fast drawing does.
+class CursorBenchGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override { return view; }
+
+    TavoViewport *activeTavoViewport() const override
+    {
+        return const_cast<PvSnapRealViewport *>(&viewport);
+    }
+
+    bool viewDeviceRect(const KtGsView *which, KtGsDCRect &rect) const override
+    {
+        if (!which || which != view)
+            return false;
+        view->getViewport(rect);
+        return true;
+    }
+
+    int drawShortTermDrawable(KtGsView *which, ITavoShortTermDrawable *drawable) override
+    {
+        if (!drawable || which != view || !renderer)
+            return 0;
+        PvGrScreenRenderer screen(renderer);
+        (void)screen.beginDraw(view);
+        const int result = drawable->draw(view, &viewport, &screen);
+        (void)screen.endDraw();
+        ++draws;
+        return result;
+    }
+
+    /// The cursor's hair i (0 X, 1 Y) as offsets from its position, and its box's half size.
+    const tagPOINT *hair(int i) { return cursor.crossHair().line(i); }
+
+    int boxHalfSize() { return cursor.crossHair().halfSize(); }
+
+    PvGsViewImpl *view = nullptr;
+    PvSnapRealViewport viewport;
+    PvGrQtPainterBufferRenderer *renderer = nullptr;
+    long long draws = 0;
+};
+
+/// The drawing, its device and view and a document showing it, made once for the process;
+/// error says what failed.
+struct CursorBenchScene
+{
+    PvDbTestHostScopeWith<PvDbTestHost> scope;
+    std::unique_ptr<KtDbDatabase> db;
+    KtGeExtents3d extents;
+    PvGrQtDoubleBufferImage *image = nullptr; // the device's renderer owns it
+    std::unique_ptr<PvGsManagerImpl> manager;
+    PvGsDeviceImpl *device = nullptr;
+    PvGsViewImpl *view = nullptr;
+    CursorBenchGraphics graphics;
+    bool sysvars = false;
+    PvTestLoadedCoreUIOModule coreUIO;
+    std::unique_ptr<PvTestAppShell> shell;
+    std::vector<std::pair<int, int>> points;
+    double setupSeconds = 0.0;
+    const char *error = nullptr;
+
+    bool build();
+    bool show();
+
+    ~CursorBenchScene()
+    {
+        if (shell) {
+            shell->docTemplate.docs.clear();
+            shell.reset();
+        }
+        TavoDocContext::UninitialSharedData();
+        if (sysvars)
+            UninitializeTavoSysVars();
+        graphics.setActiveGsView(nullptr);
+        if (device && view)
+            (void)device->erase(view);
+        if (manager && view)
+            manager->destroyMORVAView(view);
+        if (db)
+            db->setGsModel(nullptr);
+        if (manager)
+            manager->setDatabase(nullptr);
+    }
+};
+
+bool CursorBenchScene::build()
+{
+    const auto start = CursorBenchClock::now();
+    pvGrEnsureQtApp();
+    dwgBenchStartRuntime();
+    PvGsModule::initializeModule();
+    db = std::make_unique<KtDbDatabase>(true, true);
+    scope.host.setWorkingDatabase(db.get());
+    if (!mixedBenchFill(*db)) {
+        error = "the mixed drawing was not made";
+        return false;
+    }
+    if (!show())
+        return false;
+    sysvars = InitializeTavoSysVars();
+    if (!sysvars || !coreUIO.loaded()) {
+        error = "the system variables or the user-input module are missing";
+        return false;
+    }
+    shell = std::make_unique<PvTestAppShell>();
+    (void)pvTestAddDrawingDocument(*shell, &coreUIO, &graphics, db.get());
+    if (tavoGetActiveGraphics() != &graphics) {
+        error = "the document's graphics is not the active one";
+        return false;
+    }
+    // A walk over the view away from its edges, every step a move.
+    for (int i = 0; i < kCursorBenchPoints; ++i)
+        points.emplace_back(200 + (i * 37) % (kCursorBenchWidth - 400),
+                            150 + (i * 23) % (kCursorBenchHeight - 300));
+    setupSeconds = std::chrono::duration<double>(CursorBenchClock::now() - start).count();
+    return true;
+}
+
+// Manager, model, the 1920 x 1080 screen device and a view of model space zoomed to the
+// extents, regenerated once; the graphics draws into that view.
+bool CursorBenchScene::show()
+{
+    KtDbBlockTableRecord *space = nullptr;
+    if (ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForRead) != Tavo::eOk) {
+        error = "model space did not open";
+        return false;
+    }
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (space->newIterator(it) == Tavo::eOk && it) {
+        for (it->start(); !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            KtDbExtents box;
+            if (entity->getGeomExtents(box) == Tavo::eOk) {
+                extents.addPoint(box.minPoint());
+                extents.addPoint(box.maxPoint());
+            }
+            (void)entity->close();
+        }
+        delete it;
+    }
+    manager = std::make_unique<PvGsManagerImpl>();
+    KtGsModel *model = manager->createMORVAModel();
+    if (!model) {
+        (void)space->close();
+        error = "the manager made no database model";
+        return false;
+    }
+    manager->setDBModel(model);
+    db->setGsModel(model);
+    manager->setDatabase(db.get());
+    image = new PvGrQtDoubleBufferImage(nullptr);
+    KtGsDevice *made = manager->createMORVADevice(image);
+    device = dynamic_cast<PvGsQtScreenDeviceImpl *>(made);
+    if (!device) {
+        if (!made)
+            delete image;
+        manager->destroyMORVADevice(made);
+        (void)space->close();
+        error = "the manager made no screen device";
+        return false;
+    }
+    manager->setGUIDevice(device);
+    device->onSize(kCursorBenchWidth, kCursorBenchHeight);
+    device->setModelSpaceId(space->objectId());
+    view = dynamic_cast<PvGsViewImpl *>(manager->createMORVAViewport(nullptr));
+    if (!view) {
+        (void)space->close();
+        error = "the manager made no view";
+        return false;
+    }
+    (void)device->add(view);
+    KtGsDCRectDouble whole;
+    whole.m_min.x = whole.m_min.y = 0.0;
+    whole.m_max.x = kCursorBenchWidth;
+    whole.m_max.y = kCursorBenchHeight;
+    view->setViewport(whole);
+    const KtGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+    const KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0.0);
+    const double aspect = double(kCursorBenchWidth) / kCursorBenchHeight;
+    const double fieldHeight = std::max({high.y - low.y, (high.x - low.x) / aspect, 1e-6}) * 1.05;
+    view->setView(centre + KtGeVector3d(0, 0, fieldHeight), centre, KtGeVector3d::kYAxis,
+                  fieldHeight * aspect, fieldHeight);
+    graphics.viewport.view = view;
+    view->setTavoViewport(&graphics.viewport);
+    const bool taken = view->add(space, manager->getDBModel());
+    (void)space->close();
+    if (!taken) {
+        error = "the view did not take model space";
+        return false;
+    }
+    view->updateGsView();
+    graphics.view = view;
+    graphics.renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(device->getRenderer());
+    if (!graphics.renderer) {
+        error = "the device has no Qt renderer";
+        return false;
+    }
+    graphics.setActiveGsView(view);
+    return true;
+}
+
+CursorBenchScene &cursorBenchScene()
+{
+    static CursorBenchScene scene;
+    static const bool built = scene.build();
+    (void)built;
+    return scene;
+}
+
+void BM_CursorMove(benchmark::State &state)
+{
+    CursorBenchScene &scene = cursorBenchScene();
+    if (scene.error) {
+        state.SkipWithError(scene.error);
+        return;
+    }
+    CursorBenchGraphics &graphics = scene.graphics;
+    graphics.updateCursorDisplay(scene.points.back().first, scene.points.back().second);
+    if (graphics.draws == 0) {
+        state.SkipWithError("the cursor drew nothing");
+        return;
+    }
+
+    // The bare pass draws the cursor's own hairs and box.
+    const tagPOINT h0 = graphics.hair(0)[0], h1 = graphics.hair(0)[1];
+    const tagPOINT v0 = graphics.hair(1)[0], v1 = graphics.hair(1)[1];
+    const int box = graphics.boxHalfSize();
+    QImage target(kCursorBenchWidth, kCursorBenchHeight, QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(0, 0, 0));
+    auto bareCross = [&](QPainter &painter, int x, int y) {
+        painter.drawLine(x + h0.x, y + h0.y, x + h1.x, y + h1.y);
+        painter.drawLine(x + v0.x, y + v0.y, x + v1.x, y + v1.y);
+        const QPoint square[5] = {{x - box, y - box},
+                                  {x - box, y + box},
+                                  {x + box, y + box},
+                                  {x + box, y - box},
+                                  {x - box, y - box}};
+        painter.drawPolyline(square, 5);
+    };
+
+    double cursorSeconds = 0.0, bareSeconds = 0.0;
+    long long drawsBefore = graphics.draws;
+    long long moves = 0;
+    for (auto _ : state) {
+        const auto cursorStart = CursorBenchClock::now();
+        for (const auto &p : scene.points)
+            graphics.updateCursorDisplay(p.first, p.second);
+        const auto bareStart = CursorBenchClock::now();
+        {
+            QPainter painter(&target);
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.setPen(QPen(QColor(255, 255, 255), 1));
+            int lastX = scene.points.back().first, lastY = scene.points.back().second;
+            bareCross(painter, lastX, lastY);
+            for (const auto &p : scene.points) {
+                bareCross(painter, lastX, lastY);
+                bareCross(painter, p.first, p.second);
+                lastX = p.first;
+                lastY = p.second;
+            }
+            bareCross(painter, lastX, lastY);
+        }
+        const auto end = CursorBenchClock::now();
+        cursorSeconds += std::chrono::duration<double>(bareStart - cursorStart).count();
+        bareSeconds += std::chrono::duration<double>(end - bareStart).count();
+        moves += static_cast<long long>(scene.points.size());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    const double cursorMicros = moves > 0 ? 1e6 * cursorSeconds / double(moves) : 0.0;
+    const double bareMicros = moves > 0 ? 1e6 * bareSeconds / double(moves) : 0.0;
+    state.counters["cursor_us_per_move"] = cursorMicros;
+    state.counters["bare_us_per_move"] = bareMicros;
+    state.counters["cursor_over_bare"] = bareMicros > 0.0 ? cursorMicros / bareMicros : 0.0;
+    state.counters["cursor_draws_per_move"] =
+            moves > 0 ? double(graphics.draws - drawsBefore) / double(moves) : 0.0;
+    state.counters["setup_s"] = scene.setupSeconds;
+}
+
+BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
