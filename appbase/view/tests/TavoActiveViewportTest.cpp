@@ -7,6 +7,7 @@
 #include "PvEditorRecorder.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
+#include "PvSelectHarness.h"
 #include "PvTestActiveDocument.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-/// A view of the device with its number, viewing space and window id, counting highlights.
+/// A view of the device with its number, viewing space, window id and database viewport,
+/// counting highlights.
 class ActiveVpTestView : public PvGsViewImpl
 {
 public:
@@ -36,6 +38,8 @@ public:
     int viewNumb() const override { return m_number; }
 
     int viewingSpace() const override { return m_space; }
+
+    KtDbObjectId getDbViewportObjectId() const override { return dbViewport; }
 
     bool highlight(KtDbObjectId space, const KtArray<KtDbObjectId> &ids, bool on,
                    bool rollover) override
@@ -59,7 +63,8 @@ public:
         bool rollover;
     };
 
-    ITavoViewport viewport;
+    TavoViewport viewport;
+    KtDbObjectId dbViewport;
     std::vector<Call> calls;
     std::vector<PvVector<KtDbObjectId>> paths;
     bool refuse = false;
@@ -76,22 +81,47 @@ private:
     int m_space;
 };
 
-/// A graphics object over a device of three views: the paper-space overall view (number 1,
-/// window 1) and two floating viewports (2 and 3), or three tiled views.
-class ActiveVpTest : public ::testing::Test
+/// The graphics object whose display device is the test's device (none while device is null).
+class ActiveVpTestGraphics : public TavoGraphics
+{
+public:
+    ITavoGsDevice *getDisplayDevice() override { return device; }
+
+    const ITavoGsDevice *getDisplayDevice() const override { return device; }
+
+    ITavoGsDevice *device = nullptr;
+};
+
+/// A drawing and a graphics object over a device of three views: the paper-space overall view
+/// (number 1, window 1) and two floating viewports (2 and 3), or three tiled views.
+class ActiveVpTest : public PvSelectHarness
 {
 protected:
     void SetUp() override
     {
-        document.activeGraphics = &graphics;
+        PvSelectHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        document = std::make_unique<PvTestActiveDocument>();
+        document->activeGraphics = &graphics;
+        doc->view->graphics = &graphics;
+        graphics.device = &device;
         for (int number = 1; number <= 3; ++number) {
             views.push_back(std::make_unique<ActiveVpTestView>(number, 0, number == 1 ? 1 : 2));
+            views.back()->viewport.initialize(&graphics, views.back().get(), nullptr);
             ASSERT_TRUE(device.add(views.back().get()));
         }
         ASSERT_EQ(undo().beginCommand(L"VPORT", L"VPORT", false, 0), Tavo::eOk);
     }
 
-    TavoUndoController &undo() { return document.undo; }
+    void TearDown() override
+    {
+        document.reset();
+        doc->view->graphics = &(PvSelectHarness::graphics);
+        PvSelectHarness::TearDown();
+    }
+
+    TavoUndoController &undo() { return document->undo; }
 
     /// Takes the newest record off the current buffer as a filer ready for reading.
     std::unique_ptr<TavoDwgUndoFiler> takeNewestRecord()
@@ -120,12 +150,12 @@ protected:
         return w;
     }
 
-    PvTestActiveDocument document;
+    std::unique_ptr<PvTestActiveDocument> document;
     PvEditorRecorder notices;
     // The views outlive the device, which lets them go when it is destroyed.
     std::vector<std::unique_ptr<ActiveVpTestView>> views;
     PvGsDeviceImpl device;
-    TavoGraphics graphics;
+    ActiveVpTestGraphics graphics;
 };
 
 } // namespace
@@ -185,8 +215,10 @@ TEST_F(ActiveVpTest, ASwitchIsRecordedAndUndoneWithItsBordersAndWeights)
 TEST_F(ActiveVpTest, TheUndoHandlerRefusesWhatItCannotReplay)
 {
     TavoDwgUndoFiler empty(&undo(), TavoUndo::kViewportSwitchRecord);
+    graphics.device = nullptr;
     EXPECT_EQ(graphics.switchViewportUndoHandler(&undo(), &empty), Tavo::eNullPtr)
-            << "no display device without an active view";
+            << "no display device";
+    graphics.device = &device;
     graphics.setActiveGsView(views[0].get());
     EXPECT_EQ(graphics.switchViewportUndoHandler(nullptr, &empty), Tavo::eNullPtr);
     EXPECT_NE(graphics.switchViewportUndoHandler(&undo(), &empty), Tavo::eOk) << "a short record";
@@ -228,8 +260,8 @@ TEST_F(ActiveVpTest, TheHistoryKeepsEachNumberOnceAndSkipsHiddenViews)
 TEST_F(ActiveVpTest, SettingTheActiveViewportNeedsItsView)
 {
     graphics.setActiveGsView(views[0].get());
-    ITavoViewport lonely;
-    EXPECT_EQ(graphics.setActiveTavoViewport(&lonely), nullptr);
+    TavoViewport lonely;
+    EXPECT_EQ(graphics.setActiveTavoViewport(static_cast<ITavoViewport *>(&lonely)), nullptr);
     EXPECT_EQ(graphics.setActiveTavoViewport(static_cast<ITavoViewport *>(nullptr)), nullptr);
     EXPECT_TRUE(graphics.isActiveGsView(views[0].get()));
     EXPECT_FALSE(graphics.isActiveTavoViewport(nullptr));

@@ -15,6 +15,7 @@
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoSelectSet.h"
+#include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ public:
         unsigned int mode;
     };
 
-    ITavoViewport viewport;
+    TavoViewport viewport;
     std::vector<Call> calls;
     std::vector<std::vector<KtDbObjectId>> paths;
     std::vector<Draw> draws;
@@ -104,6 +105,19 @@ private:
 
     int m_number;
     int m_space;
+};
+
+/// The graphics object whose display device is the test's device.
+class EntityHlTestGraphics : public TavoGraphics
+{
+public:
+    explicit EntityHlTestGraphics(ITavoGsDevice *display) : device(display) {}
+
+    ITavoGsDevice *getDisplayDevice() override { return device; }
+
+    const ITavoGsDevice *getDisplayDevice() const override { return device; }
+
+    ITavoGsDevice *device;
 };
 
 /// A drawing with the graphics object over a device of a paper-space view (number 1) and a
@@ -135,7 +149,7 @@ protected:
     /// On the device only where a test adds it.
     EntityHlTestView floatingView{3, 0};
     PvGsDeviceImpl device;
-    TavoGraphics realGraphics;
+    EntityHlTestGraphics realGraphics{&device};
 };
 
 } // namespace
@@ -280,7 +294,7 @@ TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
     KtDbEntity *entity = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(a, entity, KtDb::kForRead), Tavo::eOk);
     realGraphics.eraseEntityDisplay(entity, true, false);
-    realGraphics.regenEntity(entity, true);
+    realGraphics.regenEntity(static_cast<const KtDbEntity *>(entity), true);
     (void)entity->close();
     ASSERT_EQ(modelView.draws.size(), 1u);
     EXPECT_EQ(modelView.draws[0].mode, 4u) << "the erasing draw";
@@ -293,7 +307,7 @@ TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
 
     // A paper-space entity does not reach the model space the active view shows.
     ASSERT_EQ(ktdbOpenObjectAs(onPaper, entity, KtDb::kForRead), Tavo::eOk);
-    realGraphics.regenEntity(entity, true);
+    realGraphics.regenEntity(static_cast<const KtDbEntity *>(entity), true);
     (void)entity->close();
     EXPECT_EQ(modelView.changes.size(), 2u);
     EXPECT_EQ(paperView.changes.size(), 1u);
