@@ -350,7 +350,7 @@ int TavoGraphics::highlightEntityAtVp(const KtDbObjectId &id, ITavoGsView *view,
     const KtDbObjectId space = hlSpaceIdOfView(impl);
     if (space.isNull())
         return Tavo::eNullObjectId;
-    PvGsDeviceImpl *device = impl->getDevice();
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (device && device->hasDrawableNeedRegen())
         repairScreenRect(nullptr);
     KtArray<KtDbObjectId> ids;
@@ -389,7 +389,7 @@ int TavoGraphics::highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITav
     const KtDbObjectId space = hlSpaceIdOfView(impl);
     if (space.isNull())
         return Tavo::eNullObjectId;
-    PvGsDeviceImpl *device = impl->getDevice();
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (highlight && device && device->hasDrawableNeedRegen())
         repairScreenRect(nullptr);
     KtDbObjectId firstId;
@@ -579,7 +579,7 @@ void TavoGraphics::regenEntity(const KtDbEntity *entity, bool allViews)
         return;
     }
     PvGsViewImpl *active = activeVpImpl(m_activeView);
-    PvGsDeviceImpl *device = active->getDevice();
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!device)
         return;
     PvVector<KtDbObjectId> path;
@@ -610,7 +610,7 @@ void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, const PvVector
         return;
     }
     PvGsViewImpl *active = activeVpImpl(m_activeView);
-    PvGsDeviceImpl *device = active->getDevice();
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!device)
         return;
     PvVector<KtDbObjectId> path;

@@ -6,11 +6,13 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntityDrawHooks.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUCSInfo.h"
+#include "KtRxModuleGlobal.h"
 #include "PvEditorRecorder.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
@@ -370,4 +372,20 @@ TEST_F(ActiveVpTest, SettingTheCurrentViewportNumberActivatesItsView)
     EXPECT_EQ(ktedSetCurrentVPortImp(9, true), Tavo::eInvalidInput) << "no view of that number";
     EXPECT_EQ(ktedSetCurrentVPortImp(1, true), Tavo::eOk) << "the document's current viewport";
     EXPECT_TRUE(graphics.isActiveGsView(views[2].get()));
+}
+
+TEST_F(ActiveVpTest, WithoutAnActiveLayoutTheRecordStaysAndTheViewDoesNotChange)
+{
+    graphics.setActiveGsView(views[0].get());
+    const std::size_t before = pvTestUndoRecordTypes(undo()).size();
+    KtDbDatabase *working = s_pServices->workingDatabase();
+    s_pServices->setWorkingDatabase(nullptr);
+    EXPECT_EQ(graphics.activateGsView(views[1].get(), true), nullptr);
+    s_pServices->setWorkingDatabase(working);
+    EXPECT_TRUE(graphics.isActiveGsView(views[0].get()));
+    EXPECT_EQ(pvTestUndoRecordTypes(undo()).size(), before + 1) << "the record written stays";
+    EXPECT_TRUE(notices.events.empty());
+    KtApDocument *current = getKtApDocImpManager()->curDocument();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->lockMode(true), KtAp::kDocLockNotLocked) << "the lock taken is released";
 }
