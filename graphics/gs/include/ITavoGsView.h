@@ -33,4 +33,34 @@ public:
     // What the application's graphics ask of any view they are handed.
     /// This view as the graphics system's own view, or null for a view of another kind.
     virtual const PvGsViewImpl *asViewImpl() const { return nullptr; }
+
+    // The single-drawable and every-view forms of the fast drawing.
+    /// Draws drawable straight over this view as fastDrawEntities does; nothing here.
+    virtual void fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                ITavoProcInterrupter *interrupter)
+    {
+        (void)drawable;
+        (void)transform;
+        (void)interrupter;
+    }
+
+    /// Draws drawable over every view of this view's device that shows the same space;
+    /// nothing here.
+    virtual void fastDrawEntityInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                         ITavoProcInterrupter *interrupter)
+    {
+        (void)drawable;
+        (void)transform;
+        (void)interrupter;
+    }
+
+    /// The list form of fastDrawEntityInAllView; nothing here.
+    virtual void fastDrawEntitiesInAllView(const PvVector<KtGiDrawable *> &drawables,
+                                           const KtGeMatrix3d *transform,
+                                           ITavoProcInterrupter *interrupter)
+    {
+        (void)drawables;
+        (void)transform;
+        (void)interrupter;
+    }
 };
