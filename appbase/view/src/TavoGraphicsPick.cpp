@@ -320,10 +320,6 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
     }
     if (!enabled || isGraphicEditing() || (g_regSELECTIONPREVIEW & 1) == 0)
         return;
-    TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
-    if (!view)
-        return;
 
     KtArray<KtDbObjectId> candidates(0, 8);
     bool redrawCursor = false;
@@ -353,7 +349,10 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
         }
     }
 
-    if (!candidates.isEmpty()) {
+    // Nothing is drawn without an active view; a highlight left behind was taken off all the same.
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (view && !candidates.isEmpty()) {
         KtDbObjectId space;
         if (PvGsDeviceImpl *device = view->getDevice()) {
             int count = 0;

@@ -638,6 +638,14 @@ TEST_F(GraphicsSelectTest, HoverDrawsTheEntityUnderTheCursorOnceWhileItStaysTher
     EXPECT_EQ(view.drawnPaths.size(), 2u);
     // The pointer moved on: the candidates of the last point are forgotten all the same.
     EXPECT_TRUE(selecting.cycle.candidates().isEmpty());
+
+    // With the active view gone, a move takes the highlight left behind off.
+    ASSERT_EQ(selecting.hovered().length(), 2);
+    g_regSELECTIONPREVIEW = 1;
+    viewport.view = nullptr;
+    selecting.hoverHLProc(25, 20, false, true);
+    EXPECT_TRUE(selecting.hovered().isEmpty());
+    EXPECT_EQ(view.drawnPaths.size(), 2u);
     g_regSELECTIONPREVIEW = formerPreview;
 }
 
