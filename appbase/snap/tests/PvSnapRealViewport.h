@@ -17,7 +17,9 @@
 class PvSnapRealViewport : public TavoViewport
 {
 public:
-    PvGsViewImpl *gsView() const override { return view; }
+    ITavoGsView *gsView() override { return view; }
+
+    const ITavoGsView *gsView() const override { return view; }
 
     /// The test holds this viewport, so the end of its view leaves it alone.
     void gsViewHasTerminated() override {}

@@ -11,7 +11,9 @@
 class PvSysvarTestViewport : public TavoViewport
 {
 public:
-    PvGsViewImpl *gsView() const override { return view; }
+    ITavoGsView *gsView() override { return view; }
+
+    const ITavoGsView *gsView() const override { return view; }
 
     /// The test holds this viewport, so the end of its view leaves it alone.
     void gsViewHasTerminated() override {}

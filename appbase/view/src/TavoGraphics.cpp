@@ -55,7 +55,7 @@ bool isViewingModelSpace()
 Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool)
 {
     TavoViewport *viewport = tavoActiveViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
     if (!view)
         return Tavo::eInvalidInput;
     const int current = view->viewNumb();
@@ -91,7 +91,8 @@ TavoAlphaWindow *TavoGraphics::alphaWindow() const
 __attribute__((no_sanitize("vptr"))) int TavoGraphics::activeViewNumber() const
 {
     const TavoViewport *viewport = activeTavoViewport();
-    const PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    const PvGsViewImpl *view =
+            viewport ? static_cast<const PvGsViewImpl *>(viewport->gsView()) : nullptr;
     return view ? view->viewNumb() : -1;
 }
 

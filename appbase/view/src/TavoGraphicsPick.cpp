@@ -26,6 +26,12 @@ constexpr int kGraphicsSelectDefaultPickBox = 5;
 /// The tolerance, in pixels, within which the cursor snaps to a grip.
 constexpr double kGraphicsSelectGripTolerance = 6.0;
 
+/// The graphics system's view behind viewport; null without viewport or view.
+PvGsViewImpl *graphicsSelectView(TavoViewport *viewport)
+{
+    return viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+}
+
 bool graphicsSelectFinite(const KtGePoint3d &p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -111,7 +117,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y
                                                                     KtArray<KtDbObjectId> &ids)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     KtGePoint3d low;
@@ -133,7 +139,7 @@ TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePo
                            TavoSelectSet *set, bool)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
@@ -173,7 +179,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoi
             return true;
     }
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
@@ -200,7 +206,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGeP
                                                                      bool useInterrupter)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     KtGePoint3d rpp[2] = {viewport->ucs2rpp(corner1), viewport->ucs2rpp(corner2)};
@@ -236,7 +242,7 @@ TavoGraphics::selectByParameter(const TavoEntSelectParameter &parameter, TavoSel
                                 bool flag)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     return view->selectByParameter(graphicsSelectDecided(parameter), *set, flag, nullptr);
@@ -351,7 +357,7 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
 
     // Nothing is drawn without an active view; a highlight left behind was taken off all the same.
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (view && !candidates.isEmpty()) {
         KtDbObjectId space;
         if (PvGsDeviceImpl *device = view->getDevice()) {
@@ -415,7 +421,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::gripMagnetic(KtGePoint2d
     if (!manager || manager->numbGrips() < 1)
         return false;
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     ITavoGrip *grip = manager->hitTest(view, screenPoint, kGraphicsSelectGripTolerance, nullptr);
@@ -452,7 +458,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::notifyGripMagnet(bool at
 {
     ITavoGripManager *manager = gsGripManager();
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!manager || !view)
         return false;
     // The grip under the cursor becomes the magnetic one; leaving it draws the old one warm.
@@ -555,7 +561,7 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
 __attribute__((no_sanitize("vptr"))) void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &rect)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (PvGsDeviceImpl *device = view ? view->getDevice() : nullptr)
         device->drawGripNodeInAllVps(rect);
 }

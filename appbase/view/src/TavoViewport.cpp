@@ -111,7 +111,12 @@ void TavoViewport::initialize(TavoGraphics *graphics, ITavoGsView *view, HDC dc)
     checkRppIsParallelToUCSXYPlan();
 }
 
-PvGsViewImpl *TavoViewport::gsView() const
+ITavoGsView *TavoViewport::gsView()
+{
+    return m_pGsView;
+}
+
+const ITavoGsView *TavoViewport::gsView() const
 {
     return m_pGsView;
 }

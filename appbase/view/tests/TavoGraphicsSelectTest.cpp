@@ -176,7 +176,9 @@ public:
 class GraphicsSelectViewport : public TavoViewport
 {
 public:
-    PvGsViewImpl *gsView() const override { return view; }
+    ITavoGsView *gsView() override { return view; }
+
+    const ITavoGsView *gsView() const override { return view; }
 
     KtGePoint3d ucs2rpp(const KtGePoint3d &p) const override { return p + offset; }
 

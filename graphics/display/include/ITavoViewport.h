@@ -10,8 +10,8 @@
 #include "PvGrMatrix3d.h"
 #include "TavoErrorStatus.h"
 
+class ITavoGsView;
 class KtDbUCSInfo;
-class PvGsViewImpl;
 
 /// What is asked of the viewport of an application view. The systems are named by their short
 /// names: wcs the world, ucs the viewport's user system, persistent the system the view keeps
@@ -42,7 +42,9 @@ public:
     virtual ~ITavoViewport() = default;
 
     /// The graphics-system view of the viewport; null (the default) while it has none.
-    virtual PvGsViewImpl *gsView() const { return nullptr; }
+    virtual ITavoGsView *gsView() { return nullptr; }
+
+    virtual const ITavoGsView *gsView() const { return nullptr; }
 
     /// The graphics-system view showing this viewport is going away. Nothing here.
     virtual void gsViewHasTerminated() {}

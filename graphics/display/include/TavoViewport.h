@@ -17,6 +17,7 @@ class ITavoGsView;
 class KtDbDatabase;
 class KtGeExtents3d;
 class KtGiDrawable;
+class PvGsViewImpl;
 class TavoGraphics;
 
 /// Updates and takes back the transient drawables a viewport shows.
@@ -55,7 +56,8 @@ public:
     /// straight down its normal.
     void initialize(TavoGraphics *graphics, ITavoGsView *view, HDC dc);
 
-    PvGsViewImpl *gsView() const override;
+    ITavoGsView *gsView() override;
+    const ITavoGsView *gsView() const override;
     /// The view ended: the viewport deletes itself.
     void gsViewHasTerminated() override;
 

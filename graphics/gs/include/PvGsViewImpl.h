@@ -1043,4 +1043,16 @@ private:
     double deviceAspect(double fallback) const;
     /// The perspective eye distance of the current field and lens.
     double eyeDistance() const;
+
+public:
+    // What the application's graphics ask of a view about its lock and its pixels.
+    /// Whether the view is locked (view flag kLockedFlag).
+    virtual bool isLocked() const;
+    /// The view pixel of the device point (x, y), clamped into the view's rectangle: a
+    /// coordinate left of (above) it becomes its left (top) edge rounded, one right of (below)
+    /// it its right (bottom) edge truncated. inside (may be null) tells whether nothing was
+    /// clamped.
+    virtual KtGsDCPoint screenToView(int x, int y, bool *inside) const;
+    /// The device point of the view pixel (x, y): the rectangle's whole-pixel corner plus it.
+    virtual KtGsDCPoint viewToScreen(int x, int y) const;
 };

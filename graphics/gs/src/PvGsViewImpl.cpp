@@ -1029,3 +1029,56 @@ bool PvGsViewImpl::databaseViewportTarget(KtGePoint3d &target) const
     (void)object->close();
     return found;
 }
+
+bool PvGsViewImpl::isLocked() const
+{
+    return (m_viewFlags & kLockedFlag) != 0;
+}
+
+// A pixel coordinate as an int: truncated, saturated at the ends of the range, 0 for NaN.
+static int viewPixelSaturated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+KtGsDCPoint PvGsViewImpl::screenToView(int x, int y, bool *inside) const
+{
+    const KtGsDCRectDouble &rect = m_viewport;
+    bool in = true;
+    double px = double(x);
+    double py = double(y);
+    if (px < rect.m_min.x) {
+        px = double(viewPixelSaturated(std::round(rect.m_min.x)));
+        in = false;
+    } else if (px > rect.m_max.x) {
+        px = double(viewPixelSaturated(rect.m_max.x));
+        in = false;
+    }
+    if (py < rect.m_min.y) {
+        py = double(viewPixelSaturated(std::round(rect.m_min.y)));
+        in = false;
+    } else if (py > rect.m_max.y) {
+        py = double(viewPixelSaturated(rect.m_max.y));
+        in = false;
+    }
+    if (inside)
+        *inside = in;
+    KtGsDCPoint point;
+    point.x = viewPixelSaturated(px - rect.m_min.x);
+    point.y = viewPixelSaturated(py - rect.m_min.y);
+    return point;
+}
+
+KtGsDCPoint PvGsViewImpl::viewToScreen(int x, int y) const
+{
+    KtGsDCPoint point;
+    point.x = viewPixelSaturated(std::trunc(m_viewport.m_min.x) + double(x));
+    point.y = viewPixelSaturated(std::trunc(m_viewport.m_min.y) + double(y));
+    return point;
+}

@@ -304,13 +304,13 @@ KtDbUCSInfo orelViewportUcs(const TavoViewport &viewport)
 
 // Records the orthographic view and the named UCS in the current drawing's header, in the
 // variables of the space the viewport's view shows; the status of the last write.
-Tavo::ErrorStatus orelRecordUcs(const TavoViewport &viewport, KtDb::OrthographicView view,
-                                const KtDbObjectId &name)
+__attribute__((no_sanitize("vptr"))) Tavo::ErrorStatus
+orelRecordUcs(const TavoViewport &viewport, KtDb::OrthographicView view, const KtDbObjectId &name)
 {
     KtDbHeaderVar *header = tavoGetCurrentHeaderVar();
     if (!header)
         return Tavo::eNoDatabase;
-    const PvGsViewImpl *gsView = viewport.gsView();
+    const auto *gsView = static_cast<const PvGsViewImpl *>(viewport.gsView());
     if (gsView && gsView->viewingSpace() != 0) {
         (void)header->_setPucsOrthoView(view);
         return header->_setPucsname(name);

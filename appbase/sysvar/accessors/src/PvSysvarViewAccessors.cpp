@@ -25,10 +25,10 @@
 namespace {
 
 // The view of the active document context's active viewport, or null.
-PvGsViewImpl *viewAccDocumentView(TavoViewport *&viewport)
+__attribute__((no_sanitize("vptr"))) PvGsViewImpl *viewAccDocumentView(TavoViewport *&viewport)
 {
     viewport = tavoActiveViewport();
-    return viewport ? viewport->gsView() : nullptr;
+    return viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
 }
 
 // The active view of the active graphics, or null; graphics is null without active graphics.
