@@ -57,9 +57,10 @@ class PVAPPBASE_EXPORT TavoGraphics
 {
 public:
     virtual ~TavoGraphics();
-    /// The active view, or null.
+    /// The active view (the one activeTavoGsView answers) through its KtGsView interface, or
+    /// null.
     virtual KtGsView *activeGsView() const;
-    /// The active viewport, or null.
+    /// The application viewport of the active view, or null without an active view.
     virtual TavoViewport *activeTavoViewport() const;
     /// Whether view shows a layout's paper space rather than model space.
     virtual bool isPaperSpaceView(const KtGsView *view) const;
@@ -109,11 +110,15 @@ public:
     /// Replays a view record of the display device (record type 0x8009); eNotImplementedYet
     /// here, as there is no display device.
     virtual Tavo::ErrorStatus rollbackView(TavoDwgUndoFiler *filer);
-    /// Replays a viewport-switch record (record type 0x8018) for controller;
-    /// eNotImplementedYet here.
+    /// Replays a viewport-switch record (record type 0x8018) for controller: the view that was
+    /// active becomes active again with its borders, and the inverse record is written.
+    /// eNullPtr without controller, filer or display device; 511 for a view number the device
+    /// does not have; eInvalidInput for a count the record cannot hold; a read failure answers
+    /// the filer's status.
     virtual Tavo::ErrorStatus switchViewportUndoHandler(TavoUndoController *controller,
                                                         TavoDwgUndoFiler *filer);
-    /// Highlights the entities of set (or takes their highlight off); nothing here.
+    /// Highlights the entities of set in the active view (or takes their highlight off);
+    /// nothing for a null set.
     virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
 
     // Input point manager
@@ -124,9 +129,9 @@ public:
     /// Ends the fast draw begun with the values beginFastDraw gave; nothing here.
     virtual void endFastDraw(bool gdiFlag, unsigned drawMode);
 
-    // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
-    // here.
-    /// Makes viewport the active one.
+    // What built-in commands ask of the graphics.
+    /// Makes the GS view of viewport the active view; nothing for a null viewport or one
+    /// without GS view.
     virtual void setActiveTavoViewport(TavoViewport *viewport);
     /// Marks stale what bits (BufferDirtyBits) name: the hover highlight (1), the device's
     /// content (2), the cached geometry of every view (allViewports) or of the active one (4);
@@ -134,34 +139,41 @@ public:
     virtual void invalidate(int bits, bool allViewports, bool repairNow);
     /// Repairs the active view's rectangle; nothing without an active view.
     virtual void repairCurrentViewport();
-    /// Generates the drawables at once in the current view, with matrix and interrupter (either
-    /// may be null).
+    /// Draws the drawables at once over the active view (the view's fast drawing), with matrix
+    /// and interrupter (either may be null); nothing without an active view.
     virtual void directGenerate(const std::vector<KtGiDrawable *> &drawables,
                                 const KtGeMatrix3d *matrix, ITavoProcInterrupter *interrupter);
-    /// The same in every view.
+    /// The same over every view of the active view's device that shows its space.
     virtual void directGenerateInAllView(const std::vector<KtGiDrawable *> &drawables,
                                          const KtGeMatrix3d *matrix,
                                          ITavoProcInterrupter *interrupter);
-    virtual void regenEntity(KtDbEntity *entity, int option);
-    virtual void drawEntity(KtDbEntity *entity, int option, bool flag, const KtGeMatrix3d *matrix,
+    /// The writable-entity forms of regenEntity (allViews non-zero: every view), drawEntity
+    /// (markers: the sub-entity indexes, may be null) and eraseEntityDisplay further down.
+    virtual void regenEntity(KtDbEntity *entity, int allViews);
+    virtual void drawEntity(KtDbEntity *entity, int mode, bool allViews, const KtGeMatrix3d *matrix,
                             const std::vector<int> *markers);
-    virtual void eraseEntityDisplay(KtDbEntity *entity, bool flag1, bool flag2);
-    virtual void eraseEntityDisplay(const KtDbObjectId &id, bool flag1, bool flag2);
+    virtual void eraseEntityDisplay(KtDbEntity *entity, bool allViews, bool repair);
+    /// The id form: nothing unless id opens as an entity.
+    virtual void eraseEntityDisplay(const KtDbObjectId &id, bool allViews, bool repair);
     virtual TavoGripManager *gripManager() const;
     virtual TavoOSnapManager *osnapManager() const;
     virtual void setRubberbandWidth(double startWidth, double endWidth);
     virtual void setRubberbandDisplayWidth(bool display);
     virtual double rubberbandStartWidth() const;
     virtual double rubberbandEndWidth() const;
-    /// Applies ucs to the viewports that show the same space as the active one.
+    /// Applies ucs to the viewports that show the same space as the active one; nothing yet:
+    /// the UCS functions of the views do not exist yet.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
 
     // Screen-point pipeline: views, snaps, magnets, cursor and screen repair
-    /// The view under the screen position (x, y), or null; null here.
+    /// The topmost view of the display device under the device position (x, y), or null
+    /// without display device or view there.
     virtual KtGsView *getGsViewByScreenPoint(int x, int y) const;
-    /// Makes view the active one; nothing here.
+    /// Activates view the way a click does, with the CVPORT notices (activateGsView below).
+    /// Only a view of the display device is taken; any other view does nothing.
     virtual void activateGsView(KtGsView *view);
-    /// Remembers view as the last active viewport of the layout; nothing here.
+    /// Moves the number of view, a view of the display device, to the end of the viewport
+    /// history; any other view does nothing.
     virtual void saveLastActiveViewport(KtGsView *view);
     /// Repairs rect (null: the whole screen) unless, for the whole screen, the display device
     /// has nothing to regenerate and no stale screen cache; whether it repaired now (false too
@@ -310,14 +322,15 @@ public:
     virtual int activeViewNumber() const;
 
     // What the pickfirst process and the selection cycling ask of the graphics.
-    /// Highlights the entries of set in every viewport (or takes their highlight off); 0 when
-    /// it was drawn, else a non-zero status. 1 here: nothing is drawn.
+    /// Highlights the entries of set in every view of the display device (or takes their
+    /// highlight off); 0 when it was drawn, else a non-zero status: 1 without a set or an
+    /// active view.
     virtual int highlightSelectionSetInAllVp(const TavoSelectSet *set, bool highlight);
-    /// Highlights the entity id in viewports (empty: every viewport) or takes its highlight off;
-    /// nothing here.
+    /// Highlights the entity id in the views of viewport numbers (empty: every view) or takes
+    /// its highlight off, repairing at once.
     virtual void highlightEntity(const KtDbObjectId &id, const std::vector<int> &viewports,
                                  bool highlight);
-    /// Takes the highlight of the entity id off in every viewport; nothing here.
+    /// Takes the highlight of the entity id off in every view, repairing at once.
     virtual void dehighlightEntity(const KtDbObjectId &id);
     /// Lets the display device of the active view, when it has one, draw the grip nodes of every
     /// viewport within rect.

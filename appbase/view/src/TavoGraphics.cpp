@@ -52,24 +52,6 @@ bool isViewingModelSpace()
     return !isViewingPaperSpace();
 }
 
-Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool)
-{
-    TavoViewport *viewport = tavoActiveViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
-    if (!view)
-        return Tavo::eInvalidInput;
-    const int current = view->viewNumb();
-    if (isViewingPaperSpace() && number != current)
-        return Tavo::eOutOfRange;
-    KtDbDatabase *db = ktdbWorkingDatabase();
-    if (number == 1 && !(db && db->tilemode()))
-        return Tavo::eOutOfRange;
-    if (number == current)
-        return Tavo::eOk;
-    // The view of another number comes from the display device of the active graphics.
-    return Tavo::eInvalidInput;
-}
-
 int tavoActiveCmdTarget()
 {
     return 0;

@@ -1,21 +1,36 @@
 // The active GS view and the switch between viewports with its undo record; highlight and
 // redisplay of entities.
 
+#include "KtApDocImpManager.h"
+#include "KtApDocument.h"
+#include "KtApLayoutManagerImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbLayoutManager.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUCSInfo.h"
 #include "KtEditorImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocContext.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoInternalServices.h"
 #include "TavoSelectSet.h"
 #include "TavoUndoController.h"
 #include "TavoViewport.h"
+#include "TavoViewportManager.h"
+
+#include <cstdint>
+#include <limits>
 
 // Every real view of a device is the graphics system's PvGsViewImpl, so a view held through one
 // of its interfaces is that class; the conversions are static and need nothing of the library.
@@ -39,10 +54,30 @@ static ITavoGsView *activeVpInterface(KtGsView *view)
     return view ? static_cast<ITavoGsView *>(activeVpImpl(view)) : nullptr;
 }
 
-// The display device of the views: the active view's device.
-static PvGsDeviceImpl *activeVpDevice(ITavoGsView *active)
+// The display device of the views: the GS manager's GUI device, always the graphics system's
+// screen device.
+static PvGsDeviceImpl *activeVpDevice(const TavoGraphics &graphics)
 {
-    return active ? activeVpImpl(active)->getDevice() : nullptr;
+    return static_cast<PvGsDeviceImpl *>(const_cast<ITavoGsDevice *>(graphics.getDisplayDevice()));
+}
+
+// view as the view of the display device it is, or null when the device does not hold it: a
+// view handed over through its KtGsView interface alone may be another implementation.
+static ITavoGsView *activeVpDeviceView(const TavoGraphics &graphics, const KtGsView *view)
+{
+    PvGsDeviceImpl *device = activeVpDevice(graphics);
+    for (int i = 0; view && device && i < device->numViews(); ++i) {
+        if (device->viewAt(i) == view)
+            return activeVpInterface(device->viewAt(i));
+    }
+    return nullptr;
+}
+
+// The document of the active window as the document manager has it, or null.
+static KtApDocument *activeVpDocument()
+{
+    KtApDocImpManager *manager = getKtApDocImpManager();
+    return manager ? manager->curDocument() : nullptr;
 }
 
 ITavoGsView *TavoGraphics::activeTavoGsView() const
@@ -78,29 +113,65 @@ bool TavoGraphics::isActiveTavoViewport(const ITavoViewport *viewport) const
 
 ITavoGsView *TavoGraphics::activateGsViewByScreePoint(int x, int y)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
-    if (!device)
-        return nullptr;
-    KtGsView *view = device->getTopGsViewOnDevicePoint(KtGePoint2d(double(x), double(y)));
-    return activateGsView(activeVpInterface(view), true);
+    return activateGsView(activeVpInterface(getGsViewByScreenPoint(x, y)), true);
+}
+
+// Whether the working drawing shows model space in tiled viewports (TILEMODE 1; so without
+// one).
+static bool activeVpTiled()
+{
+    KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    return !db || db->tilemode();
+}
+
+// Stores the id of view's database viewport as the active viewport of the active layout; false
+// when there is no active layout or it does not open for write.
+static bool activeVpStoreInLayout(KtApLayoutManagerImp &layouts, const PvGsViewImpl &view)
+{
+    const wchar_t *name = layouts.findActiveLayout(true);
+    KtDbLayout *layout = name ? layouts.findLayoutNamed(name, true) : nullptr;
+    if (!layout)
+        return false;
+    if (auto *imp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout)))
+        (void)imp->setActiveVpId(view.getDbViewportObjectId());
+    (void)layout->close();
+    return true;
 }
 
 ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
 {
     if (!view || !activeVpImpl(view)->getTavoViewport() || view == m_activeView)
         return nullptr;
+    KtApLayoutManagerImp *layouts = KtApLayoutManagerImp::getInstance();
+    if (!layouts)
+        return nullptr;
+    // The layout's active viewport is written under a write lock of the document, taken here
+    // unless the document is locked already.
+    KtApDocImpManager *documents = getKtApDocImpManager();
+    KtApDocument *document = activeVpDocument();
+    bool locked = false;
+    if (document && document->lockMode(true) == KtAp::kDocLockNotLocked)
+        locked = documents->lockDocument(document, KtAp::kDocLockWrite, nullptr, nullptr, true)
+                 == Tavo::eOk;
     ITavoGsView *old = m_activeView;
     if (old)
         switchViewportUndoBackup(old, view, notify);
     PvGsViewImpl *impl = activeVpImpl(view);
-    PvGsDeviceImpl *device = impl->getDevice();
-    // TILEMODE of the working drawing: 0 while a layout is shown.
-    KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
-    const bool tiled = !db || db->tilemode();
+    const bool stored = activeVpStoreInLayout(*layouts, *impl);
+    if (locked)
+        (void)documents->unlockDocument(document);
+    if (!stored)
+        return nullptr;
+
+    PvGsDeviceImpl *device = activeVpDevice(*this);
+    const bool tiled = activeVpTiled();
     if (!tiled && device) {
         for (int i = 0; i < device->numViews(); ++i) {
-            if (PvGsViewImpl *each = activeVpImpl(device->viewAt(i)))
+            if (PvGsViewImpl *each = activeVpImpl(device->viewAt(i))) {
                 each->setViewportBorderVisibility(false);
+                each->setUcsIconVisible(false);
+                each->updateUcsIcon(0, false);
+            }
         }
     }
     KtEditorImp *editor = notify ? KtEditorImp::getKtEditorObj() : nullptr;
@@ -108,6 +179,19 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
         editor->fire_sysVarWillChange(L"CVPORT");
     m_activeView = view;
     invalidateCursor();
+    // While the document is locked (a command runs) the UCS of the viewport left is applied
+    // now, and that of the new one when the lock ends.
+    TavoGlobalVars *globals = tavoGetGlobalVars();
+    document = activeVpDocument();
+    if (globals && document && document->lockMode(true) != KtAp::kDocLockNotLocked) {
+        KtDbUCSInfo ucs;
+        const ITavoViewport *former = old ? activeVpImpl(old)->getTavoViewport() : nullptr;
+        if (former && !globals->ucsToApply() && former->getUCS(ucs) == Tavo::eOk)
+            ::applyUCS(ucs, true);
+        KtDbUCSInfo next;
+        if (impl->getTavoViewport()->getUCS(next) == Tavo::eOk)
+            globals->setUcsToApply(&next);
+    }
     KtGsColor color;
     int weight = 0;
     if (old) {
@@ -119,6 +203,7 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
     if (tiled) {
         impl->setViewportBorderVisibility(true);
     } else {
+        // Window 1 is the paper-space overall view of the layout, which shows no border.
         KtGsClientViewInfo info;
         impl->clientViewInfo(info);
         if (info.tavoWindowId != 1) {
@@ -126,11 +211,11 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
             saveLastActiveViewport(view);
         }
     }
+    impl->setUcsIconVisible(true);
     impl->updateUcsIcon(0, false);
     if (isAlphaDrawing())
         updateAlphaWindowVertexes();
-    invalidate(2, false, false);
-    repairCurrentViewport();
+    invalidate(kDirtyDevice, false, true);
     if (editor)
         editor->fire_sysVarChanged(L"CVPORT", true);
     return view;
@@ -138,23 +223,21 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
 
 // Fills the history from the application viewports the first time it is used: the first
 // viewport of the walk ends up the most recent.
-static void activeVpFillHistory(PvVector<int> &history, ITavoGsView *active)
+static void activeVpFillHistory(PvVector<int> &history, TavoGraphics &graphics)
 {
     if (!history.isEmpty())
         return;
-    PvGsDeviceImpl *device = activeVpDevice(active);
-    if (!device)
-        return;
-    for (int i = 0; i < device->numViews(); ++i) {
-        PvGsViewImpl *view = activeVpImpl(device->viewAt(i));
-        if (view && view->getTavoViewport() && view->viewingSpace() == 0)
+    for (TavoViewportIterator walk(graphics.getDisplayDevice()); !walk.isDone(); walk.step()) {
+        ITavoViewport *viewport = walk.viewport();
+        const PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+        if (view && view->viewingSpace() == 0)
             history.insertAt(0, view->viewNumb());
     }
 }
 
 void TavoGraphics::saveLastActiveViewport(ITavoGsView *view)
 {
-    activeVpFillHistory(m_viewportHistory, m_activeView);
+    activeVpFillHistory(m_viewportHistory, *this);
     if (!view || activeVpImpl(view)->viewingSpace() == 1)
         return;
     const int number = activeVpImpl(view)->viewNumb();
@@ -169,8 +252,8 @@ void TavoGraphics::saveLastActiveViewport(ITavoGsView *view)
 
 ITavoGsView *TavoGraphics::getLastActiveViewport()
 {
-    activeVpFillHistory(m_viewportHistory, m_activeView);
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    activeVpFillHistory(m_viewportHistory, *this);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!device)
         return nullptr;
     for (int i = m_viewportHistory.length() - 1; i >= 0; --i) {
@@ -232,7 +315,7 @@ static KtDbObjectId hlSpaceIdOfView(const PvGsViewImpl *view)
 
 int TavoGraphics::_getEntityPath(const KtDbEntity *entity, PvVector<KtDbObjectId> &path) const
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!device || !entity)
         return -1;
     path.setLogicalLength(0);
@@ -277,13 +360,13 @@ int TavoGraphics::highlightEntityAtVp(const KtDbObjectId &id, ITavoGsView *view,
     if (highlight)
         repairScreenRectWhenHighlight(view, nullptr);
     else
-        invalidate(2, false, false);
+        invalidate(kDirtyDevice, false, false);
     return 0;
 }
 
 int TavoGraphics::highlightEntityInAllVp(const KtDbObjectId &id, bool highlight, bool rollover)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     int status = 0;
     for (int i = 0; device && i < device->numViews(); ++i)
         status = highlightEntityAtVp(id, activeVpInterface(device->viewAt(i)), highlight, rollover);
@@ -337,13 +420,13 @@ int TavoGraphics::highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITav
     if (highlight)
         repairScreenRectWhenHighlight(view, nullptr);
     else
-        invalidate(2, false, false);
+        invalidate(kDirtyDevice, false, false);
     return 0;
 }
 
 int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, bool highlight)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     int status = 0;
     for (int i = 0; device && i < device->numViews(); ++i) {
         ITavoGsView *view = activeVpInterface(device->viewAt(i));
@@ -359,7 +442,7 @@ int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, b
 int TavoGraphics::highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
                                              const PvVector<int> &views, bool highlight)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!device)
         return 0;
     if (views.isEmpty())
@@ -376,13 +459,81 @@ int TavoGraphics::highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
     return status;
 }
 
-void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *, const KtGsDCRect *rect)
+void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *view, const KtGsDCRect *rect)
 {
-    repairScreenRect(rect);
+    if (isGraphicEditing()) {
+        // Postponed: only recorded, also while repairs are disabled, which this repair ignores.
+        const bool disabled = isRepairDisabled();
+        disableRepairScreen(false);
+        repairScreenRect(rect);
+        disableRepairScreen(disabled);
+        return;
+    }
+    PvGsViewImpl *impl = view ? activeVpImpl(view) : nullptr;
+    PvGsDeviceImpl *device = impl ? impl->getDevice() : nullptr;
+    if (device) {
+        if (needsFullUpdate() || device->hasDrawableNeedRegen()
+            || device->hasInvalidScreenGraphCache()) {
+            // Nothing the update does reaches the undo file.
+            KtDbDatabase *db = ktdbWorkingDatabase();
+            const bool recording = db && db->undoRecording();
+            if (db)
+                db->disableUndoRecording(true);
+            KtGsDCRect area;
+            if (rect)
+                area = *rect;
+            (void)device->update(rect ? &area : nullptr);
+            if (db)
+                db->disableUndoRecording(!recording);
+        } else {
+            impl->drawUcsIcon(0);
+            KtGsDCRect grips;
+            if (rect) {
+                grips = *rect;
+            } else {
+                // The inverted extreme rectangle lets the device draw the grips of the whole view.
+                grips.m_min = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+                grips.m_max = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+            }
+            device->drawGripNodeInVp(impl, grips);
+            if (rect)
+                (void)device->invalidate(*rect);
+            else
+                (void)device->invalidate();
+        }
+        markCursorGraphicsUpdated();
+        if (activeGsView()) {
+            drawOSnapMarks();
+            drawBlipMarks();
+            drawShortTermDrawables();
+        }
+        drawShortTermGiDrawables();
+        // The selection window goes over the overlays.
+        updateAlphaDisplay();
+    }
+    repaintDrawingView();
 }
 
-// The next repair must update the device. The repair state is not kept here yet.
-static void hlSetNeedFullUpdate(TavoGraphics &) {}
+// Keeps the graphic-edit flag of graphics as it was when made, whatever happens meanwhile.
+class HlGraphicEditingKeeper
+{
+public:
+    explicit HlGraphicEditingKeeper(TavoGraphics &graphics)
+        : m_graphics(graphics), m_editing(graphics.isGraphicEditing())
+    {}
+
+    ~HlGraphicEditingKeeper() { restore(); }
+
+    /// Sets the flag back now (again at the end).
+    void restore() { m_graphics.setGraphicEditing(m_editing); }
+
+    HlGraphicEditingKeeper(const HlGraphicEditingKeeper &) = delete;
+    HlGraphicEditingKeeper &operator=(const HlGraphicEditingKeeper &) = delete;
+
+private:
+    TavoGraphics &m_graphics;
+    bool m_editing;
+};
 
 // The path of the owner walk: the space of the active view, then the entity's owners down to the
 // entity. False when an owner is null or cannot be opened.
@@ -442,7 +593,7 @@ void TavoGraphics::regenEntity(const KtDbEntity *entity, bool allViews)
     } else {
         (void)active->onChanged(path, ITavoGsView::kModified);
     }
-    hlSetNeedFullUpdate(*this);
+    setNeedFullUpdate();
 }
 
 void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, const PvVector<int> &views,
@@ -480,7 +631,7 @@ void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, bool allViews,
         drawEntity(entity, mode, PvVector<int>(), transform, subEntityIndexes);
         return;
     }
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!device)
         return;
     for (int i = 0; i < device->numViews(); ++i) {
@@ -516,9 +667,10 @@ void TavoGraphics::drawEntity(const KtDbObjectId &id, int mode, bool allViews,
 
 void TavoGraphics::eraseEntityDisplay(const KtDbEntity *entity, bool allViews, bool repair)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!entity || !device)
         return;
+    HlGraphicEditingKeeper keeper(*this);
     drawEntity(entity, 4, allViews, nullptr, nullptr);
     PvVector<KtDbObjectId> path;
     const int space = _getEntityPath(entity, path);
@@ -533,15 +685,24 @@ void TavoGraphics::eraseEntityDisplay(const KtDbEntity *entity, bool allViews, b
             (void)activeVpImpl(m_activeView)->onChanged(path, ITavoGsView::kErased);
         }
     }
+    keeper.restore();
     if (repair)
         repairScreenRect(nullptr);
 }
 
-void TavoGraphics::directGenerate(KtGiDrawable *, const KtGeMatrix3d *, ITavoProcInterrupter *) {}
+void TavoGraphics::directGenerate(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                  ITavoProcInterrupter *interrupter)
+{
+    if (m_activeView)
+        m_activeView->fastDrawEntity(drawable, transform, interrupter);
+}
 
-void TavoGraphics::directGenerateInAllView(KtGiDrawable *, const KtGeMatrix3d *,
-                                           ITavoProcInterrupter *)
-{}
+void TavoGraphics::directGenerateInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                           ITavoProcInterrupter *interrupter)
+{
+    if (m_activeView)
+        m_activeView->fastDrawEntityInAllView(drawable, transform, interrupter);
+}
 
 // Highlights (on) or takes the highlight off entity in the views of viewport numbers.
 static void hlEntityInViews(TavoGraphics &graphics, const KtDbEntity *entity,
@@ -549,7 +710,8 @@ static void hlEntityInViews(TavoGraphics &graphics, const KtDbEntity *entity,
 {
     if (!entity)
         return;
-    PvGsDeviceImpl *device = activeVpDevice(graphics.activeTavoGsView());
+    HlGraphicEditingKeeper keeper(graphics);
+    PvGsDeviceImpl *device = activeVpDevice(graphics);
     bool drawn = false;
     if (hlIsResident(entity) && device) {
         PvVector<KtDbObjectId> path;
@@ -563,13 +725,14 @@ static void hlEntityInViews(TavoGraphics &graphics, const KtDbEntity *entity,
                 if (view && view->viewingSpace() == space)
                     (void)view->highlight(path, on, false);
             }
-            hlSetNeedFullUpdate(graphics);
+            graphics.setNeedFullUpdate();
             graphics.repairScreenRect(nullptr);
             drawn = true;
         }
     }
     if (!drawn)
         graphics.drawEntity(entity, 1, viewports, nullptr, nullptr);
+    keeper.restore();
     if (repair)
         graphics.repairScreenRect(nullptr);
 }
@@ -589,7 +752,7 @@ static void hlIdInViews(TavoGraphics &graphics, const KtDbObjectId &id,
 static void hlPathInViews(TavoGraphics &graphics, const PvVector<KtDbObjectId> &path,
                           const PvVector<int> &viewports, bool on, bool repair)
 {
-    PvGsDeviceImpl *device = activeVpDevice(graphics.activeTavoGsView());
+    PvGsDeviceImpl *device = activeVpDevice(graphics);
     if (path.isEmpty() || path[0].isNull() || !device)
         return;
     KtDbObject *first = nullptr;
@@ -614,10 +777,8 @@ static void hlPathInViews(TavoGraphics &graphics, const PvVector<KtDbObjectId> &
         if (view && view->viewingSpace() == space)
             (void)view->highlight(full, on, false);
     }
-    if (repair) {
-        graphics.invalidate(2, viewports.isEmpty(), false);
-        graphics.repairScreenRect(nullptr);
-    }
+    if (repair)
+        graphics.invalidate(TavoGraphics::kDirtyDevice, viewports.isEmpty(), true);
 }
 
 void TavoGraphics::highlightEntity(const KtDbEntity *entity, const PvVector<int> &viewports,
@@ -692,7 +853,7 @@ int TavoGraphics::drawSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsVi
 int TavoGraphics::drawSelectionSetAtVps(const TavoSelectSet &selectSet, const PvVector<int> &views,
                                         int mode)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!device)
         return 0;
     if (views.isEmpty())
@@ -711,7 +872,7 @@ int TavoGraphics::drawSelectionSetAtVps(const TavoSelectSet &selectSet, const Pv
 
 int TavoGraphics::drawSelectionSetInAllVp(const TavoSelectSet &selectSet, int mode)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     int status = 0;
     for (int i = 0; device && i < device->numViews(); ++i) {
         ITavoGsView *view = activeVpInterface(device->viewAt(i));
@@ -724,21 +885,56 @@ int TavoGraphics::drawSelectionSetInAllVp(const TavoSelectSet &selectSet, int mo
     return status;
 }
 
+// A device coordinate of a box, truncated to whole pixels within what a device point holds.
+static int hlDevicePixel(double value)
+{
+    if (!(value > double(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    if (!(value < double(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    return int(std::int64_t(value));
+}
+
 int TavoGraphics::hideSelectionSetDisplayAtVp(const TavoSelectSet &selectSet, ITavoGsView *view,
-                                              bool)
+                                              bool hide)
 {
     if (selectSet.isEmpty())
         return 0;
     if (!view)
         return Tavo::eNullPtr;
-    // The view's hideEntityDisplay is not there yet: nothing is hidden.
-    invalidate(2, false, false);
+    PvGsViewImpl *impl = activeVpImpl(view);
+    const KtDbObjectId space = hlSpaceIdOfView(impl);
+    if (space.isNull())
+        return Tavo::eNullObjectId;
+    KtGeExtents3d shown;
+    for (std::int32_t i = 0; i < selectSet.length(); ++i) {
+        KtDbObjectId id;
+        if (!selectSet.getAt(i, id))
+            continue;
+        PvVector<KtDbObjectId> path;
+        path.push_back(space);
+        path.push_back(id);
+        KtGeExtents3d box;
+        impl->hideEntityDisplay(path, hide, box);
+        if (box.isValidExtents()) {
+            shown.addPoint(box.minPoint());
+            shown.addPoint(box.maxPoint());
+        }
+    }
+    invalidate(kDirtyDevice, false, false);
+    // Nothing to repaint when the view answered no box.
+    if (shown.isValidExtents()) {
+        KtGsDCRect rect;
+        rect.m_min = {hlDevicePixel(shown.minPoint().x), hlDevicePixel(shown.minPoint().y)};
+        rect.m_max = {hlDevicePixel(shown.maxPoint().x), hlDevicePixel(shown.maxPoint().y)};
+        repairScreenRect(&rect);
+    }
     return 0;
 }
 
 int TavoGraphics::hideSelectionSetDisplayInAllVp(const TavoSelectSet &selectSet, bool hide)
 {
-    PvGsDeviceImpl *device = activeVpDevice(m_activeView);
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     int status = 0;
     for (int i = 0; device && i < device->numViews(); ++i) {
         ITavoGsView *view = activeVpInterface(device->viewAt(i));
@@ -773,19 +969,22 @@ void tavoInstallEntityHighlightHook()
 
 KtGsView *TavoGraphics::activeGsView() const
 {
-    return nullptr;
+    return m_activeView ? static_cast<KtGsView *>(activeVpImpl(m_activeView)) : nullptr;
 }
 
 TavoViewport *TavoGraphics::activeTavoViewport() const
 {
-    return nullptr;
+    // The application viewports of the views are TavoViewports: the graphics make them when
+    // they set up a view.
+    const ITavoViewport *viewport =
+            m_activeView ? activeVpImpl(m_activeView)->getTavoViewport() : nullptr;
+    return const_cast<TavoViewport *>(static_cast<const TavoViewport *>(viewport));
 }
 
 Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *controller,
                                                           TavoDwgUndoFiler *filer)
 {
-    PvGsDeviceImpl *device =
-            m_activeView ? static_cast<PvGsViewImpl *>(m_activeView)->getDevice() : nullptr;
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     if (!controller || !filer || !device)
         return Tavo::eNullPtr;
     int fromNumber = 0;
@@ -864,13 +1063,28 @@ void TavoGraphics::setActiveTavoViewport(TavoViewport *viewport)
     (void)setActiveTavoViewport(static_cast<ITavoViewport *>(viewport));
 }
 
-void TavoGraphics::directGenerate(const std::vector<KtGiDrawable *> &, const KtGeMatrix3d *,
-                                  ITavoProcInterrupter *)
-{}
+static PvVector<KtGiDrawable *> hlDrawableList(const std::vector<KtGiDrawable *> &drawables)
+{
+    PvVector<KtGiDrawable *> list;
+    for (KtGiDrawable *drawable : drawables)
+        list.push_back(drawable);
+    return list;
+}
 
-void TavoGraphics::directGenerateInAllView(const std::vector<KtGiDrawable *> &,
-                                           const KtGeMatrix3d *, ITavoProcInterrupter *)
-{}
+void TavoGraphics::directGenerate(const std::vector<KtGiDrawable *> &drawables,
+                                  const KtGeMatrix3d *transform, ITavoProcInterrupter *interrupter)
+{
+    if (m_activeView)
+        (void)m_activeView->fastDrawEntities(hlDrawableList(drawables), transform, interrupter);
+}
+
+void TavoGraphics::directGenerateInAllView(const std::vector<KtGiDrawable *> &drawables,
+                                           const KtGeMatrix3d *transform,
+                                           ITavoProcInterrupter *interrupter)
+{
+    if (m_activeView)
+        m_activeView->fastDrawEntitiesInAllView(hlDrawableList(drawables), transform, interrupter);
+}
 
 // The forms taking a writable entity are those of the entity forms further down.
 void TavoGraphics::regenEntity(KtDbEntity *entity, int allViews)
@@ -909,16 +1123,23 @@ void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
 // Screen-point pipeline
 KtGsView *TavoGraphics::getGsViewByScreenPoint(int x, int y) const
 {
-    PvGsDeviceImpl *device =
-            m_activeView ? static_cast<PvGsViewImpl *>(m_activeView)->getDevice() : nullptr;
+    PvGsDeviceImpl *device = activeVpDevice(*this);
     return device ? device->getTopGsViewOnDevicePoint(KtGePoint2d(double(x), double(y))) : nullptr;
 }
 
-// A view held as KtGsView may be any implementation of that interface (the harnesses' views
-// are not the graphics system's), so these forms do nothing; the ITavoGsView forms switch.
-void TavoGraphics::activateGsView(KtGsView *) {}
+// A view held as KtGsView alone may be another implementation of that interface; only the
+// views of the display device are the graphics system's.
+void TavoGraphics::activateGsView(KtGsView *view)
+{
+    if (ITavoGsView *real = activeVpDeviceView(*this, view))
+        (void)activateGsView(real, true);
+}
 
-void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
+void TavoGraphics::saveLastActiveViewport(KtGsView *view)
+{
+    if (ITavoGsView *real = activeVpDeviceView(*this, view))
+        saveLastActiveViewport(real);
+}
 
 int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet *set, bool highlight)
 {
@@ -943,4 +1164,29 @@ void TavoGraphics::highlightEntity(const KtDbObjectId &id, const std::vector<int
 void TavoGraphics::dehighlightEntity(const KtDbObjectId &id)
 {
     dehighlightEntity(id, PvVector<int>(), true);
+}
+
+Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate)
+{
+    TavoViewport *viewport = tavoActiveViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return Tavo::eInvalidInput;
+    const int current = view->viewNumb();
+    if (isViewingPaperSpace() && number != current)
+        return Tavo::eOutOfRange;
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (number == 1 && !(db && db->tilemode()))
+        return Tavo::eOutOfRange;
+    if (number == current)
+        return Tavo::eOk;
+    TavoGraphics *graphics = GetActiveGraphics();
+    PvGsDeviceImpl *device = graphics ? activeVpDevice(*graphics) : nullptr;
+    KtGsView *target = device ? device->getGsViewByVpNumb(number) : nullptr;
+    if (!target)
+        return Tavo::eInvalidInput;
+    if (target != view && !graphics->isViewLocked(view))
+        (void)graphics->activateGsView(activeVpInterface(target), activate);
+    graphics->invalidate(TavoGraphics::kDirtyGeometry, false, false);
+    return Tavo::eOk;
 }

@@ -395,7 +395,7 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
         }
         // The UCS icon is drawn again over what the pass drew.
         if (drawn)
-            view->updateUcsIcon(8, false);
+            view->drawUcsIcon(8);
     }
     if (redrawCursor)
         drawCursor(x, y);

@@ -1,14 +1,23 @@
 // Switching the active view of the graphics object, its undo record and the entity highlight
 // through the views of the display device.
+#include "KtApDocImpManager.h"
+#include "KtApDocument.h"
+#include "KtApLayoutManagerImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntityDrawHooks.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUCSInfo.h"
 #include "PvEditorRecorder.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
+#include "PvSelectHarness.h"
 #include "PvTestActiveDocument.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoSelectSet.h"
 #include "TavoUndoRecords.h"
@@ -21,7 +30,21 @@
 
 namespace {
 
-/// A view of the device with its number, viewing space and window id, counting highlights.
+/// The application viewport of a test view: its UCS has the origin (number, 0, 0).
+class ActiveVpTestViewport : public TavoViewport
+{
+public:
+    Tavo::ErrorStatus getUCS(KtDbUCSInfo &info) const override
+    {
+        info.m_origin = KtGePoint3d(origin, 0.0, 0.0);
+        return Tavo::eOk;
+    }
+
+    double origin = 0.0;
+};
+
+/// A view of the device with its number, viewing space, window id and database viewport,
+/// counting highlights.
 class ActiveVpTestView : public PvGsViewImpl
 {
 public:
@@ -29,6 +52,7 @@ public:
         : PvGsViewImpl(&info(windowId), false), m_number(number), m_space(space)
     {
         setTavoViewport(&viewport);
+        viewport.origin = number;
     }
 
     ~ActiveVpTestView() override { setTavoViewport(nullptr); }
@@ -36,6 +60,8 @@ public:
     int viewNumb() const override { return m_number; }
 
     int viewingSpace() const override { return m_space; }
+
+    KtDbObjectId getDbViewportObjectId() const override { return dbViewport; }
 
     bool highlight(KtDbObjectId space, const KtArray<KtDbObjectId> &ids, bool on,
                    bool rollover) override
@@ -59,7 +85,8 @@ public:
         bool rollover;
     };
 
-    ITavoViewport viewport;
+    ActiveVpTestViewport viewport;
+    KtDbObjectId dbViewport;
     std::vector<Call> calls;
     std::vector<PvVector<KtDbObjectId>> paths;
     bool refuse = false;
@@ -76,22 +103,47 @@ private:
     int m_space;
 };
 
-/// A graphics object over a device of three views: the paper-space overall view (number 1,
-/// window 1) and two floating viewports (2 and 3), or three tiled views.
-class ActiveVpTest : public ::testing::Test
+/// The graphics object whose display device is the test's device (none while device is null).
+class ActiveVpTestGraphics : public TavoGraphics
+{
+public:
+    ITavoGsDevice *getDisplayDevice() override { return device; }
+
+    const ITavoGsDevice *getDisplayDevice() const override { return device; }
+
+    ITavoGsDevice *device = nullptr;
+};
+
+/// A drawing and a graphics object over a device of three views: the paper-space overall view
+/// (number 1, window 1) and two floating viewports (2 and 3), or three tiled views.
+class ActiveVpTest : public PvSelectHarness
 {
 protected:
     void SetUp() override
     {
-        document.activeGraphics = &graphics;
+        PvSelectHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        document = std::make_unique<PvTestActiveDocument>();
+        document->activeGraphics = &graphics;
+        doc->view->graphics = &graphics;
+        graphics.device = &device;
         for (int number = 1; number <= 3; ++number) {
             views.push_back(std::make_unique<ActiveVpTestView>(number, 0, number == 1 ? 1 : 2));
+            views.back()->viewport.initialize(&graphics, views.back().get(), nullptr);
             ASSERT_TRUE(device.add(views.back().get()));
         }
         ASSERT_EQ(undo().beginCommand(L"VPORT", L"VPORT", false, 0), Tavo::eOk);
     }
 
-    TavoUndoController &undo() { return document.undo; }
+    void TearDown() override
+    {
+        document.reset();
+        doc->view->graphics = &(PvSelectHarness::graphics);
+        PvSelectHarness::TearDown();
+    }
+
+    TavoUndoController &undo() { return document->undo; }
 
     /// Takes the newest record off the current buffer as a filer ready for reading.
     std::unique_ptr<TavoDwgUndoFiler> takeNewestRecord()
@@ -120,12 +172,12 @@ protected:
         return w;
     }
 
-    PvTestActiveDocument document;
+    std::unique_ptr<PvTestActiveDocument> document;
     PvEditorRecorder notices;
     // The views outlive the device, which lets them go when it is destroyed.
     std::vector<std::unique_ptr<ActiveVpTestView>> views;
     PvGsDeviceImpl device;
-    TavoGraphics graphics;
+    ActiveVpTestGraphics graphics;
 };
 
 } // namespace
@@ -185,8 +237,10 @@ TEST_F(ActiveVpTest, ASwitchIsRecordedAndUndoneWithItsBordersAndWeights)
 TEST_F(ActiveVpTest, TheUndoHandlerRefusesWhatItCannotReplay)
 {
     TavoDwgUndoFiler empty(&undo(), TavoUndo::kViewportSwitchRecord);
+    graphics.device = nullptr;
     EXPECT_EQ(graphics.switchViewportUndoHandler(&undo(), &empty), Tavo::eNullPtr)
-            << "no display device without an active view";
+            << "no display device";
+    graphics.device = &device;
     graphics.setActiveGsView(views[0].get());
     EXPECT_EQ(graphics.switchViewportUndoHandler(nullptr, &empty), Tavo::eNullPtr);
     EXPECT_NE(graphics.switchViewportUndoHandler(&undo(), &empty), Tavo::eOk) << "a short record";
@@ -228,9 +282,92 @@ TEST_F(ActiveVpTest, TheHistoryKeepsEachNumberOnceAndSkipsHiddenViews)
 TEST_F(ActiveVpTest, SettingTheActiveViewportNeedsItsView)
 {
     graphics.setActiveGsView(views[0].get());
-    ITavoViewport lonely;
-    EXPECT_EQ(graphics.setActiveTavoViewport(&lonely), nullptr);
+    TavoViewport lonely;
+    EXPECT_EQ(graphics.setActiveTavoViewport(static_cast<ITavoViewport *>(&lonely)), nullptr);
     EXPECT_EQ(graphics.setActiveTavoViewport(static_cast<ITavoViewport *>(nullptr)), nullptr);
     EXPECT_TRUE(graphics.isActiveGsView(views[0].get()));
     EXPECT_FALSE(graphics.isActiveTavoViewport(nullptr));
+}
+
+TEST_F(ActiveVpTest, TheOlderFormsAnswerAndSwitchTheRealView)
+{
+    graphics.setActiveGsView(views[0].get());
+    EXPECT_EQ(graphics.activeGsView(), static_cast<KtGsView *>(views[0].get()));
+    EXPECT_EQ(graphics.activeTavoViewport(), &views[0]->viewport);
+
+    // A view the display device does not hold is not taken.
+    ActiveVpTestView stray(7, 0, 2);
+    graphics.activateGsView(static_cast<KtGsView *>(&stray));
+    graphics.saveLastActiveViewport(static_cast<KtGsView *>(&stray));
+    EXPECT_TRUE(graphics.isActiveGsView(views[0].get()));
+    for (int i = 0; i < graphics.viewportHistory().length(); ++i)
+        EXPECT_NE(graphics.viewportHistory()[i], 7);
+
+    graphics.activateGsView(static_cast<KtGsView *>(views[1].get()));
+    EXPECT_EQ(graphics.activeGsView(), static_cast<KtGsView *>(views[1].get()));
+    EXPECT_EQ(graphics.activeTavoViewport(), &views[1]->viewport);
+    EXPECT_EQ(notices.events.size(), 2u) << "the click's CVPORT notices";
+    graphics.saveLastActiveViewport(static_cast<KtGsView *>(views[2].get()));
+    const PvVector<int> &history = graphics.viewportHistory();
+    EXPECT_EQ(history[history.length() - 1], 3);
+
+    graphics.setActiveGsView(nullptr);
+    EXPECT_EQ(graphics.activeGsView(), nullptr);
+    EXPECT_EQ(graphics.activeTavoViewport(), nullptr);
+}
+
+TEST_F(ActiveVpTest, ASwitchStoresTheViewportInTheLayoutAndReleasesItsLock)
+{
+    KtApDocImpManager *documents = getKtApDocImpManager();
+    ASSERT_NE(documents, nullptr);
+    KtApDocument *current = documents->curDocument();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->lockMode(true), KtAp::kDocLockNotLocked);
+    views[2]->dbViewport = db()->paperSpaceVportId();
+    graphics.setActiveGsView(views[0].get());
+    ASSERT_EQ(graphics.activateGsView(views[2].get(), false), views[2].get());
+    EXPECT_EQ(current->lockMode(true), KtAp::kDocLockNotLocked) << "the lock taken is released";
+
+    KtApLayoutManagerImp *layouts = KtApLayoutManagerImp::getInstance();
+    KtDbLayout *layout = layouts->findLayoutNamed(layouts->findActiveLayout(true), false);
+    ASSERT_NE(layout, nullptr);
+    const auto *imp = static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    EXPECT_EQ(imp->getActiveVpId(), views[2]->dbViewport);
+    (void)layout->close();
+    EXPECT_TRUE(views[2]->isUcsIconVisible());
+}
+
+TEST_F(ActiveVpTest, UnderACommandsLockTheNewViewportsUcsWaitsForTheUnlock)
+{
+    KtApDocImpManager *documents = getKtApDocImpManager();
+    ASSERT_NE(documents, nullptr);
+    KtApDocument *current = documents->curDocument();
+    ASSERT_NE(current, nullptr);
+    TavoGlobalVars *globals = tavoGetGlobalVars();
+    ASSERT_NE(globals, nullptr);
+    graphics.setActiveGsView(views[0].get());
+    ASSERT_EQ(documents->lockDocument(current, KtAp::kDocLockWrite, nullptr, nullptr, false),
+              Tavo::eOk);
+    ASSERT_EQ(graphics.activateGsView(views[1].get(), false), views[1].get());
+    ASSERT_NE(globals->ucsToApply(), nullptr);
+    EXPECT_EQ(globals->ucsToApply()->m_origin, KtGePoint3d(2.0, 0.0, 0.0))
+            << "the UCS of viewport 2";
+    ASSERT_EQ(documents->unlockDocument(current), Tavo::eOk);
+    EXPECT_EQ(globals->ucsToApply(), nullptr) << "applied by the last unlock";
+
+    // Without a lock nothing waits.
+    ASSERT_EQ(graphics.activateGsView(views[2].get(), false), views[2].get());
+    EXPECT_EQ(globals->ucsToApply(), nullptr);
+}
+
+TEST_F(ActiveVpTest, SettingTheCurrentViewportNumberActivatesItsView)
+{
+    graphics.setActiveGsView(views[0].get());
+    document->viewport = &views[0]->viewport;
+    EXPECT_EQ(ktedSetCurrentVPortImp(3, true), Tavo::eOk);
+    EXPECT_TRUE(graphics.isActiveGsView(views[2].get()));
+    EXPECT_EQ(notices.events.size(), 2u) << "activate: with the CVPORT notices";
+    EXPECT_EQ(ktedSetCurrentVPortImp(9, true), Tavo::eInvalidInput) << "no view of that number";
+    EXPECT_EQ(ktedSetCurrentVPortImp(1, true), Tavo::eOk) << "the document's current viewport";
+    EXPECT_TRUE(graphics.isActiveGsView(views[2].get()));
 }

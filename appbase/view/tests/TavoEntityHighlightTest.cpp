@@ -6,6 +6,7 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
@@ -15,6 +16,7 @@
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoSelectSet.h"
+#include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,28 @@ public:
         return true;
     }
 
+    void fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *,
+                        ITavoProcInterrupter *) override
+    {
+        fastDraws.push_back({drawable, false});
+    }
+
+    void fastDrawEntityInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *,
+                                 ITavoProcInterrupter *) override
+    {
+        fastDraws.push_back({drawable, true});
+    }
+
+    void drawUcsIcon(unsigned int drawMode) override { iconDraws.push_back(drawMode); }
+
+    void hideEntityDisplay(const PvVector<KtDbObjectId> &path, bool hide,
+                           KtGeExtents3d &extents) override
+    {
+        hidden.push_back({path[path.length() - 1], hide});
+        const double x = 10.0 * double(hidden.size());
+        extents = KtGeExtents3d(KtGePoint3d(x, 5.5, 0.0), KtGePoint3d(x + 4.9, 8.0, 0.0));
+    }
+
     struct Call
     {
         KtDbObjectId space;
@@ -86,12 +110,29 @@ public:
         unsigned int mode;
     };
 
-    ITavoViewport viewport;
+    TavoViewport viewport;
     std::vector<Call> calls;
     std::vector<std::vector<KtDbObjectId>> paths;
     std::vector<Draw> draws;
     /// (entity, change method) of each onChanged.
     std::vector<Draw> changes;
+
+    struct FastDraw
+    {
+        KtGiDrawable *drawable;
+        bool allViews;
+    };
+
+    std::vector<FastDraw> fastDraws;
+    std::vector<unsigned int> iconDraws;
+
+    struct Hidden
+    {
+        KtDbObjectId entity;
+        bool hide;
+    };
+
+    std::vector<Hidden> hidden;
     bool refuse = false;
 
 private:
@@ -104,6 +145,62 @@ private:
 
     int m_number;
     int m_space;
+};
+
+/// A device recording how the highlight repair treats it.
+class EntityHlTestDevice : public PvGsDeviceImpl
+{
+public:
+    bool update(const KtGsDCRect *) override
+    {
+        ++updates;
+        return true;
+    }
+
+    bool invalidate() override
+    {
+        ++invalidations;
+        return true;
+    }
+
+    bool invalidate(const KtGsDCRect &rect) override
+    {
+        invalidatedRects.push_back(rect);
+        return true;
+    }
+
+    void drawGripNodeInVp(KtGsView *view, const KtGsDCRect &rect) override
+    {
+        gripViews.push_back(view);
+        gripRects.push_back(rect);
+    }
+
+    int updates = 0;
+    int invalidations = 0;
+    std::vector<KtGsDCRect> invalidatedRects;
+    std::vector<KtGsView *> gripViews;
+    std::vector<KtGsDCRect> gripRects;
+};
+
+/// The graphics object whose display device is the test's device.
+class EntityHlTestGraphics : public TavoGraphics
+{
+public:
+    explicit EntityHlTestGraphics(ITavoGsDevice *display) : device(display) {}
+
+    ITavoGsDevice *getDisplayDevice() override { return device; }
+
+    const ITavoGsDevice *getDisplayDevice() const override { return device; }
+
+    /// Keeps the rectangle of each repair (the whole device as a null rectangle).
+    void repairScreenRect(const KtGsDCRect *rect) override
+    {
+        repairs.push_back(rect ? std::make_unique<KtGsDCRect>(*rect) : nullptr);
+        TavoGraphics::repairScreenRect(rect);
+    }
+
+    ITavoGsDevice *device;
+    std::vector<std::unique_ptr<KtGsDCRect>> repairs;
 };
 
 /// A drawing with the graphics object over a device of a paper-space view (number 1) and a
@@ -134,8 +231,8 @@ protected:
     EntityHlTestView modelView{2, 0};
     /// On the device only where a test adds it.
     EntityHlTestView floatingView{3, 0};
-    PvGsDeviceImpl device;
-    TavoGraphics realGraphics;
+    EntityHlTestDevice device;
+    EntityHlTestGraphics realGraphics{&device};
 };
 
 } // namespace
@@ -280,7 +377,7 @@ TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
     KtDbEntity *entity = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(a, entity, KtDb::kForRead), Tavo::eOk);
     realGraphics.eraseEntityDisplay(entity, true, false);
-    realGraphics.regenEntity(entity, true);
+    realGraphics.regenEntity(static_cast<const KtDbEntity *>(entity), true);
     (void)entity->close();
     ASSERT_EQ(modelView.draws.size(), 1u);
     EXPECT_EQ(modelView.draws[0].mode, 4u) << "the erasing draw";
@@ -293,7 +390,7 @@ TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
 
     // A paper-space entity does not reach the model space the active view shows.
     ASSERT_EQ(ktdbOpenObjectAs(onPaper, entity, KtDb::kForRead), Tavo::eOk);
-    realGraphics.regenEntity(entity, true);
+    realGraphics.regenEntity(static_cast<const KtDbEntity *>(entity), true);
     (void)entity->close();
     EXPECT_EQ(modelView.changes.size(), 2u);
     EXPECT_EQ(paperView.changes.size(), 1u);
@@ -327,4 +424,124 @@ TEST_F(EntityHlTest, InALayoutOnlyTheActiveFloatingViewportShowsItsBorder)
     EXPECT_EQ(weight, 1);
     const PvVector<int> &history = realGraphics.viewportHistory();
     EXPECT_EQ(history[history.length() - 1], 3);
+}
+
+TEST_F(EntityHlTest, APathBelowTheSpaceIsHighlightedInTheViewsOfItsOwnersSpace)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId onPaper = addLine(0, 0, 1, 1, L"0", kPaperSpace);
+    PvVector<KtDbObjectId> path;
+    path.push_back(a);
+    realGraphics.highlightEntity(path, PvVector<int>(), false);
+    ASSERT_EQ(modelView.paths.size(), 1u);
+    EXPECT_EQ(modelView.paths[0], (std::vector<KtDbObjectId>{spaceId(kModelSpace), a}))
+            << "the owner goes in front";
+    EXPECT_TRUE(paperView.paths.empty());
+
+    // Viewport 1 shows paper space, so the model-space path reaches no view through it.
+    PvVector<int> sheet;
+    sheet.push_back(1);
+    realGraphics.dehighlightEntity(path, sheet, false);
+    EXPECT_EQ(modelView.paths.size(), 1u);
+    EXPECT_TRUE(paperView.paths.empty());
+
+    PvVector<KtDbObjectId> paperPath;
+    paperPath.push_back(onPaper);
+    realGraphics.highlightEntity(paperPath, sheet, false);
+    ASSERT_EQ(paperView.paths.size(), 1u);
+    EXPECT_EQ(paperView.paths[0], (std::vector<KtDbObjectId>{spaceId(kPaperSpace), onPaper}));
+
+    // A first id owned by neither space block, a null one and an empty path change nothing.
+    PvVector<KtDbObjectId> layerPath;
+    layerPath.push_back(layerId(L"0"));
+    realGraphics.highlightEntity(layerPath, PvVector<int>(), true);
+    realGraphics.highlightEntity(PvVector<KtDbObjectId>(), PvVector<int>(), true);
+    PvVector<KtDbObjectId> nullPath;
+    nullPath.push_back(KtDbObjectId());
+    realGraphics.highlightEntity(nullPath, PvVector<int>(), true);
+    EXPECT_EQ(modelView.paths.size(), 1u);
+    EXPECT_EQ(paperView.paths.size(), 1u);
+}
+
+TEST_F(EntityHlTest, AnEntityOutsideTheDatabaseIsDrawnDirectlyAndTheEditFlagIsKept)
+{
+    KtDbLine loose(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0));
+    realGraphics.dehighlightEntity(&loose, PvVector<int>(), false);
+    ASSERT_EQ(modelView.fastDraws.size(), 1u) << "drawn once, through the active view";
+    EXPECT_EQ(modelView.fastDraws[0].drawable, &loose);
+    EXPECT_TRUE(modelView.fastDraws[0].allViews) << "no listed viewport: every view";
+    PvVector<int> listed;
+    listed.push_back(2);
+    realGraphics.highlightEntity(&loose, listed, false);
+    ASSERT_EQ(modelView.fastDraws.size(), 2u);
+    EXPECT_FALSE(modelView.fastDraws[1].allViews);
+    EXPECT_TRUE(modelView.paths.empty()) << "a loose entity has no path to highlight";
+
+    // During a graphic edit the repair asked for is only recorded and the flag stays set.
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    realGraphics.setGraphicEditing(true);
+    realGraphics.highlightEntity(a, PvVector<int>(), true);
+    realGraphics.eraseEntityDisplay(a, false, true);
+    EXPECT_TRUE(realGraphics.isGraphicEditing());
+    EXPECT_TRUE(realGraphics.isRepairPending());
+    EXPECT_EQ(device.updates, 0);
+    realGraphics.setGraphicEditing(false);
+}
+
+TEST_F(EntityHlTest, TheHighlightRepairUpdatesTheViewsOwnDeviceOrRecordsItDuringAnEdit)
+{
+    realGraphics.setGraphicEditing(true);
+    realGraphics.disableRepairScreen(true);
+    realGraphics.repairScreenRectWhenHighlight(&modelView, nullptr);
+    EXPECT_TRUE(realGraphics.isRepairPending()) << "recorded, although repairs are disabled";
+    EXPECT_TRUE(realGraphics.isRepairDisabled());
+    EXPECT_EQ(device.updates, 0);
+    realGraphics.disableRepairScreen(false);
+    realGraphics.setGraphicEditing(false);
+
+    // A full update is due after construction: the device is brought up to date, repairs
+    // disabled or not.
+    realGraphics.disableRepairScreen(true);
+    realGraphics.repairScreenRectWhenHighlight(&modelView, nullptr);
+    realGraphics.disableRepairScreen(false);
+    EXPECT_EQ(device.updates, 1);
+    EXPECT_TRUE(modelView.iconDraws.empty());
+    EXPECT_TRUE(device.gripViews.empty());
+
+    // A view without device, or none, repairs no device.
+    EntityHlTestView stray(7, 0);
+    realGraphics.repairScreenRectWhenHighlight(&stray, nullptr);
+    realGraphics.repairScreenRectWhenHighlight(nullptr, nullptr);
+    EXPECT_EQ(device.updates, 1);
+}
+
+TEST_F(EntityHlTest, HidingASetRepairsTheUnionOfWhatTheViewHid)
+{
+    const KtDbObjectId a = addLine(0, 0, 10, 0);
+    const KtDbObjectId b = addLine(0, 5, 10, 5);
+    TavoSelectSet set;
+    EXPECT_EQ(realGraphics.hideSelectionSetDisplayAtVp(set, nullptr, true), 0)
+            << "an empty set touches no view, also without one";
+    set.append(a);
+    set.append(b);
+    EXPECT_EQ(realGraphics.hideSelectionSetDisplayAtVp(set, nullptr, true), Tavo::eNullPtr);
+    EXPECT_EQ(realGraphics.hideSelectionSetDisplayInAllVp(set, true), 0);
+    ASSERT_EQ(modelView.hidden.size(), 2u);
+    EXPECT_EQ(modelView.hidden[0].entity, a);
+    EXPECT_EQ(modelView.hidden[1].entity, b);
+    EXPECT_TRUE(modelView.hidden[1].hide);
+    EXPECT_EQ(paperView.hidden.size(), 2u) << "every view of the device";
+    // Each view repairs the union of its boxes, (10, 5.5)-(14.9, 8) and (20, 5.5)-(24.9, 8),
+    // in whole pixels.
+    ASSERT_EQ(realGraphics.repairs.size(), 2u);
+    for (const std::unique_ptr<KtGsDCRect> &rect : realGraphics.repairs) {
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->m_min.x, 10);
+        EXPECT_EQ(rect->m_min.y, 5);
+        EXPECT_EQ(rect->m_max.x, 24);
+        EXPECT_EQ(rect->m_max.y, 8);
+    }
+    device.setModelSpaceId(KtDbObjectId());
+    EXPECT_EQ(realGraphics.hideSelectionSetDisplayAtVp(set, &modelView, false),
+              Tavo::eNullObjectId);
 }

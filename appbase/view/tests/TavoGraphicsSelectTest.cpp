@@ -104,6 +104,8 @@ public:
         drawFlags = flags;
     }
 
+    void drawUcsIcon(unsigned int drawMode) override { ucsIconModes.push_back(drawMode); }
+
     KtGeMatrix3d worldToDeviceMatrix() const override { return worldToDevice; }
 
     KtGeMatrix3d screenMatrix() const override { return KtGeMatrix3d::kIdentity; }
@@ -132,6 +134,7 @@ public:
     std::vector<std::vector<KtDbObjectId>> drawnPaths;
     unsigned drawFlags = 0;
     int lastVertices = 0;
+    std::vector<unsigned> ucsIconModes;
     KtGeMatrix3d worldToDevice;
     double width = 100.0;
     double height = 100.0;
@@ -605,6 +608,8 @@ TEST_F(GraphicsSelectTest, HoverDrawsTheEntityUnderTheCursorOnceWhileItStaysTher
     EXPECT_EQ(view.drawnPaths[0].size(), 2u);
     EXPECT_EQ(view.drawnPaths[0][1], first);
     EXPECT_EQ(view.drawFlags, 9u);
+    // The UCS icon is drawn again over the highlight.
+    EXPECT_EQ(view.ucsIconModes, std::vector<unsigned>{8u});
 
     // The same point searches nothing; another point over the same entity draws nothing.
     selecting.hoverHLProc(10, 10, false, true);

@@ -28,4 +28,34 @@ public:
         (void)interrupter;
         return 0;
     }
+
+    // The single-drawable and every-view forms of the fast drawing.
+    /// Draws drawable straight over this view as fastDrawEntities does; nothing here.
+    virtual void fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                ITavoProcInterrupter *interrupter)
+    {
+        (void)drawable;
+        (void)transform;
+        (void)interrupter;
+    }
+
+    /// Draws drawable over every view of this view's device that shows the same space;
+    /// nothing here.
+    virtual void fastDrawEntityInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                         ITavoProcInterrupter *interrupter)
+    {
+        (void)drawable;
+        (void)transform;
+        (void)interrupter;
+    }
+
+    /// The list form of fastDrawEntityInAllView; nothing here.
+    virtual void fastDrawEntitiesInAllView(const PvVector<KtGiDrawable *> &drawables,
+                                           const KtGeMatrix3d *transform,
+                                           ITavoProcInterrupter *interrupter)
+    {
+        (void)drawables;
+        (void)transform;
+        (void)interrupter;
+    }
 };

@@ -1055,4 +1055,32 @@ public:
     virtual KtGsDCPoint screenToView(int x, int y, bool *inside) const;
     /// The device point of the view pixel (x, y): the rectangle's whole-pixel corner plus it.
     virtual KtGsDCPoint viewToScreen(int x, int y) const;
+
+    // What the graphics object asks of a view when it switches the active viewport and when it
+    // redisplays entities.
+    /// Whether the view's UCS icon is shown: bit 1 of the UCS-icon bits.
+    virtual bool isUcsIconVisible() const { return (ucsIcon() & 1) != 0; }
+
+    /// Shows (sets bit 1 of the UCS-icon bits) or hides the UCS icon, keeping the other bits.
+    virtual void setUcsIconVisible(bool visible)
+    {
+        const int bits = ucsIcon();
+        if (visible && !(bits & 1))
+            setUcsIcon(bits | 1);
+        else if (!visible && (bits & 1))
+            setUcsIcon((bits & 0xFFFF) & ~1);
+    }
+
+    /// Draws the view's UCS icon with drawMode; nothing is drawn here.
+    virtual void drawUcsIcon(unsigned int drawMode) { (void)drawMode; }
+
+    /// Hides (hide) or shows again the display of the entity at path and answers in extents
+    /// the device box to repaint; nothing is hidden here and extents is left alone.
+    virtual void hideEntityDisplay(const PvVector<KtDbObjectId> &path, bool hide,
+                                   KtGeExtents3d &extents)
+    {
+        (void)path;
+        (void)hide;
+        (void)extents;
+    }
 };
