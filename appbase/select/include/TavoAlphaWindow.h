@@ -109,6 +109,14 @@ public:
     /// 0 for a value that is no number.
     static std::int32_t toScreenInt(double value);
 
+    /// The shape of the area painted last; 2 at construction and again when the area ends.
+    std::int32_t lastShape() const { return m_lastShape; }
+
+    void setLastShape(std::int32_t shape) { m_lastShape = shape; }
+
+    /// The value of lastShape at construction.
+    static constexpr std::int32_t kInitialShape = 2;
+
 private:
     TavoGraphics *m_graphics;
     PvVector<KtGePoint3d> m_ucsVertexes;
@@ -121,6 +129,7 @@ private:
     bool m_shown = true;
     AlphaWinStyle m_style;
     PvQtPainterWrapper *m_painter = nullptr; // the view's front painter, kept from the first paint
+    std::int32_t m_lastShape = kInitialShape;
 
     CPoint screenOf(const KtGePoint3d &ucs) const;
 };

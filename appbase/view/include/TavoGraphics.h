@@ -103,7 +103,8 @@ public:
     /// Lets the object-snap manager, when there is one, take the running snap modes from OSMODE.
     virtual void applySysOsMode();
     /// The grip manager's hit test at the screen position (x, y) of view, within aperture
-    /// pixels: the number of grips hit, 0 here.
+    /// pixels: the number of grips hit (the nearest and those sharing its position); 0 without
+    /// view or grip manager.
     virtual int hitTestGrips(KtGsView *view, double x, double y, int aperture);
     /// Takes the grips off the views: the grip manager's clear, when there is one.
     virtual void clearGrips();
@@ -202,10 +203,14 @@ public:
     /// the grip's world point to gripPoint when given; whether it moved. False, the point
     /// unchanged, without grip manager, grips, active view or a grip hit.
     virtual bool gripMagnetic(KtGePoint2d &screenPoint, KtGePoint3d *gripPoint);
-    /// Tells the grip manager whether the cursor was drawn onto a grip; whether the screen needs
-    /// repair. False here.
+    /// Tells the grip manager whether the cursor was drawn onto a grip (the one the last
+    /// gripMagnetic hit); whether the manager drew a grip again, so that the screen needs
+    /// repair. False without grip manager or active view.
     virtual bool notifyGripMagnet(bool attracted);
-    /// Rollover highlighting at the screen position; nothing here.
+    /// Rollover highlighting at the device point (x, y): the entities under the cursor box are
+    /// drawn over the screen until input is pending; cycling steps to the next candidate at the
+    /// same point. Nothing while disabled, during a graphic edit or with SELECTIONPREVIEW's bit 1
+    /// clear.
     virtual void hoverHLProc(int x, int y, bool cycling, bool enabled);
     /// Draws the cursor at (x, y), erasing it first where it was; nothing when it is drawn
     /// there already, except on the first call.
@@ -241,8 +246,8 @@ public:
     virtual bool isPerspectiveView(const KtGsView *view) const;
     /// Shows text in the application's coordinate display; nothing here.
     virtual void updateCoordinateDisplay(const wchar_t *text);
-    /// Picks the entity at point (active viewport's UCS) into set; whether one was picked.
-    /// False here.
+    /// Picks the entity at point (active viewport's UCS) into set: the cycled hover candidate
+    /// when there is one, else the top entity under the cursor box; whether one was picked.
     virtual bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set);
 
     // What the layout managers ask of the graphics and its display device.
@@ -319,8 +324,9 @@ public:
     virtual bool windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
                               TavoSelectSet *set, bool useInterrupter);
     /// Selects what a pick at point hits, within the parameter's sub-entity and nested flags,
-    /// into set: every entity under the pick box when multiple is true, else the one nearest
-    /// the point. Whether the view could select; false here.
+    /// into set: the top entity under the cursor box, tested by the view as a crossing box (type
+    /// 2, mode 1) around point. The view's answer; false without active viewport or view, or
+    /// when no entity lies under the box. multiple is not consulted.
     virtual bool selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &point,
                               TavoSelectSet *set, bool multiple);
     /// Selects by the parameter's geometry (window, polygon, fence or circle, inside or
@@ -347,15 +353,15 @@ public:
     /// Takes the highlight of the entity id off in every view, repairing at once.
     virtual void dehighlightEntity(const KtDbObjectId &id);
     /// Lets the display device of the active view, when it has one, draw the grip nodes of every
-    /// viewport within rect; nothing here.
+    /// viewport within rect.
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
     /// The view's screen matrix: projection space to screen pixels. Identity here.
     virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
     /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
     virtual KtGeMatrix3d viewWorldToDeviceMatrix(const KtGsView *view) const;
     /// Selects by the parameter's geometry in view (its projection space) into set, asking
-    /// interrupter whether to go on; whether the view could select. Here selectByParameter,
-    /// which selects in the active view.
+    /// interrupter whether to go on; a box (mode 3) decides by its direction as in
+    /// selectByParameter. Whether the view could select; false for a null view or set.
     virtual bool selectInViewByParameter(KtGsView *view, const TavoEntSelectParameter &parameter,
                                          TavoSelectSet *set, bool multiple,
                                          ITavoProcInterrupter *interrupter);
@@ -805,13 +811,12 @@ public:
     /// Searches the active view for the entities under the cursor box around the device point
     /// (x, y), in draw order, into ids, and keeps the point and ids as the cycling candidates
     /// whether or not anything was hit; whether something was hit. False without an active
-    /// view (always, here).
+    /// view.
     virtual bool _hoverHLSel(int x, int y, KtArray<KtDbObjectId> &ids);
     /// Picks in the viewport under pickPoint (UCS of the active viewport) as seen through view:
     /// the topmost GS view of the display device at that point answers viewportId and selects
     /// the entity under a box of PICKBOX pixels (0 taken as 5) into set. False when view is null
-    /// or no GS view lies under the point; true otherwise, also when nothing was hit. False
-    /// here.
+    /// or no GS view lies under the point; true otherwise, also when nothing was hit.
     virtual bool pickEntityInViewPort(ITavoGsView *view, const KtGePoint3d &pickPoint,
                                       TavoSelectSet *set, KtDbObjectId &viewportId,
                                       ITavoProcInterrupter *interrupter);
@@ -832,6 +837,8 @@ protected:
     TavoWindowSelectProcInter windowSelectInterrupter{this};
     /// The point and the candidates of the last hover search, which cycleSelectSet answers.
     TavoCycleSelectSet m_cycleSelectSet;
+    /// The grip the last gripMagnetic moved the cursor onto; null after a miss. Not owned.
+    class ITavoGrip *m_magnetGrip = nullptr;
 
 public:
     // (E) end

@@ -26,6 +26,12 @@ constexpr int kGraphicsSelectDefaultPickBox = 5;
 /// The tolerance, in pixels, within which the cursor snaps to a grip.
 constexpr double kGraphicsSelectGripTolerance = 6.0;
 
+/// The graphics system's view behind viewport; null without viewport or view.
+PvGsViewImpl *graphicsSelectView(TavoViewport *viewport)
+{
+    return viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+}
+
 bool graphicsSelectFinite(const KtGePoint3d &p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -55,6 +61,21 @@ TavoSelectedEntInfo *graphicsSelectCopyInfo(const TavoSelectedEntInfo *model)
                               model->points.length());
 }
 
+/// parameter, a box (mode 3) decided by its drag direction: to the right inside (mode 0), else
+/// crossing (mode 1). A parameter without two vertices decides by its corners.
+TavoEntSelectParameter graphicsSelectDecided(const TavoEntSelectParameter &parameter)
+{
+    TavoEntSelectParameter decided = parameter;
+    if (decided.selectionMode == TavoEntSelectParameter::kModeBox) {
+        const bool twoVertices = decided.points.length() >= 2;
+        const double first = twoVertices ? decided.points[0].x : decided.firstCorner.x;
+        const double second = twoVertices ? decided.points[1].x : decided.secondCorner.x;
+        decided.selectionMode = second > first ? TavoEntSelectParameter::kModeWindow
+                                               : TavoEntSelectParameter::kModeCrossing;
+    }
+    return decided;
+}
+
 /// Adds the members of the groups and hatches of what set holds.
 void graphicsSelectAddGroupMembers(TavoSelectSet &set)
 {
@@ -64,25 +85,25 @@ void graphicsSelectAddGroupMembers(TavoSelectSet &set)
                                                   kGraphicsSelectGroupQueryFlags);
 }
 
-/// The cursor box in pixels: the pick box, whose half size is PICKBOX raised to 2 pixels.
-void graphicsSelectCursorBox(int &width, int &height)
+/// The half sizes in pixels of the cursor box: the pick box while the cursor selects entities
+/// (type 4), else the box of the cross-hair. A box narrower than 2 pixels counts 1 each side.
+void graphicsSelectCursorHalfSizes(TavoCursor &cursor, int &halfWidth, int &halfHeight)
 {
-    const int half = std::max<int>(g_regPICKBOX, 2);
-    width = 2 * half;
-    height = 2 * half;
+    const int half = cursor.cursorType() == TavoCursor::kEntSelect ? cursor.pickBox().halfSize()
+                                                                   : cursor.crossHair().halfSize();
+    // The boxes are squares of twice their half size.
+    const long long width = 2LL * half;
+    halfWidth = width < 2 ? 1 : int(width / 2);
+    halfHeight = halfWidth;
 }
 
-/// The view-space box around the device point (x, y) from the cursor box: both device corners
-/// through the inverse of the view's screen matrix, and the extents of the two.
+/// The view-space box around the device point (x, y) with the half sizes given in pixels: both
+/// device corners through the inverse of the view's screen matrix, and the extents of the two.
 __attribute__((no_sanitize("vptr"))) void graphicsSelectViewBox(const PvGsViewImpl &view, double x,
-                                                                double y, KtGePoint3d &low,
+                                                                double y, int halfWidth,
+                                                                int halfHeight, KtGePoint3d &low,
                                                                 KtGePoint3d &high)
 {
-    int width = 0;
-    int height = 0;
-    graphicsSelectCursorBox(width, height);
-    const int halfWidth = width < 2 ? 1 : width / 2;
-    const int halfHeight = height < 2 ? 1 : height / 2;
     const KtGeMatrix3d toView = view.screenMatrix().inverse();
     const KtGePoint3d a = toView * KtGePoint3d(x - halfWidth, y - halfHeight, 0.0);
     const KtGePoint3d b = toView * KtGePoint3d(x + halfWidth, y + halfHeight, 0.0);
@@ -96,12 +117,15 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y
                                                                     KtArray<KtDbObjectId> &ids)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     KtGePoint3d low;
     KtGePoint3d high;
-    graphicsSelectViewBox(*view, x, y, low, high);
+    int halfWidth = 1;
+    int halfHeight = 1;
+    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
+    graphicsSelectViewBox(*view, x, y, halfWidth, halfHeight, low, high);
     hoverInterrupter.reset();
     const bool hit =
             view->targetBoxHoverSelect(low, high, ids, &hoverInterrupter) && !ids.isEmpty();
@@ -115,7 +139,7 @@ TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePo
                            TavoSelectSet *set, bool)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
@@ -123,7 +147,10 @@ TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePo
         return false;
     KtGePoint3d low;
     KtGePoint3d high;
-    graphicsSelectViewBox(*view, screen.x, screen.y, low, high);
+    int halfWidth = 1;
+    int halfHeight = 1;
+    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
+    graphicsSelectViewBox(*view, screen.x, screen.y, halfWidth, halfHeight, low, high);
     KtDbObjectId entity;
     if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
         return false;
@@ -152,7 +179,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoi
             return true;
     }
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
@@ -160,7 +187,10 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoi
         return false;
     KtGePoint3d low;
     KtGePoint3d high;
-    graphicsSelectViewBox(*view, screen.x, screen.y, low, high);
+    int halfWidth = 1;
+    int halfHeight = 1;
+    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
+    graphicsSelectViewBox(*view, screen.x, screen.y, halfWidth, halfHeight, low, high);
     KtDbObjectId entity;
     if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
         return false;
@@ -176,7 +206,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGeP
                                                                      bool useInterrupter)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     KtGePoint3d rpp[2] = {viewport->ucs2rpp(corner1), viewport->ucs2rpp(corner2)};
@@ -212,20 +242,10 @@ TavoGraphics::selectByParameter(const TavoEntSelectParameter &parameter, TavoSel
                                 bool flag)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
-    TavoEntSelectParameter decided = parameter;
-    // A box decides by the drag direction: to the right inside, else crossing.
-    // A parameter without two vertices decides by its corners.
-    if (decided.selectionMode == TavoEntSelectParameter::kModeBox) {
-        const bool twoVertices = decided.points.length() >= 2;
-        const double first = twoVertices ? decided.points[0].x : decided.firstCorner.x;
-        const double second = twoVertices ? decided.points[1].x : decided.secondCorner.x;
-        decided.selectionMode = second > first ? TavoEntSelectParameter::kModeWindow
-                                               : TavoEntSelectParameter::kModeCrossing;
-    }
-    return view->selectByParameter(decided, *set, flag, nullptr);
+    return view->selectByParameter(graphicsSelectDecided(parameter), *set, flag, nullptr);
 }
 
 __attribute__((no_sanitize("vptr"))) bool
@@ -280,6 +300,7 @@ void TavoGraphics::forgetHoverPath()
 /// Takes the hover highlight off: the path emptied, the views invalidated and repaired at once.
 void TavoGraphics::clearHoverPath()
 {
+    forgetHoverPath();
     invalidate(kDirtyHover, true, true);
 }
 
@@ -303,11 +324,7 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
     } else if (cycling) {
         cycling->reset();
     }
-    if (!enabled || (g_regSELECTIONPREVIEW & 1) == 0)
-        return;
-    TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
-    if (!view)
+    if (!enabled || isGraphicEditing() || (g_regSELECTIONPREVIEW & 1) == 0)
         return;
 
     KtArray<KtDbObjectId> candidates(0, 8);
@@ -338,7 +355,10 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
         }
     }
 
-    if (!candidates.isEmpty()) {
+    // Nothing is drawn without an active view; a highlight left behind was taken off all the same.
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = graphicsSelectView(viewport);
+    if (view && !candidates.isEmpty()) {
         KtDbObjectId space;
         if (PvGsDeviceImpl *device = view->getDevice()) {
             int count = 0;
@@ -373,13 +393,12 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
                 return;
             }
         }
+        // The UCS icon is drawn again over what the pass drew.
         if (drawn)
-            view->updateUcsIcon(8, false);
+            view->drawUcsIcon(8);
     }
-    if (redrawCursor) {
-        updateCursorPosition(x, y);
-        drawCursor();
-    }
+    if (redrawCursor)
+        drawCursor(x, y);
 }
 
 void TavoGraphics::clearGrips()
@@ -397,16 +416,18 @@ void TavoGraphics::resetGrips()
 __attribute__((no_sanitize("vptr"))) bool TavoGraphics::gripMagnetic(KtGePoint2d &screenPoint,
                                                                      KtGePoint3d *gripPoint)
 {
+    m_magnetGrip = nullptr;
     ITavoGripManager *manager = gsGripManager();
     if (!manager || manager->numbGrips() < 1)
         return false;
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     ITavoGrip *grip = manager->hitTest(view, screenPoint, kGraphicsSelectGripTolerance, nullptr);
     if (!grip)
         return false;
+    m_magnetGrip = grip;
     const KtGePoint3d world = grip->position();
     const KtGePoint3d device = view->worldToDeviceMatrix() * world;
     screenPoint.x = device.x;
@@ -422,14 +443,29 @@ bool TavoGraphics::isAlphaDrawing() const
     return area && area->isActive();
 }
 
-int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
+__attribute__((no_sanitize("vptr"))) int TavoGraphics::hitTestGrips(KtGsView *view, double x,
+                                                                    double y, int aperture)
 {
-    return 0;
+    ITavoGripManager *manager = gsGripManager();
+    if (!manager || !view || !std::isfinite(x) || !std::isfinite(y))
+        return 0;
+    KtArray<ITavoGrip *> grips(0, 4);
+    return manager->hitTest(static_cast<PvGsViewImpl *>(view), KtGePoint2d(x, y),
+                            double(std::max(aperture, 0)), grips, nullptr);
 }
 
-bool TavoGraphics::notifyGripMagnet(bool)
+__attribute__((no_sanitize("vptr"))) bool TavoGraphics::notifyGripMagnet(bool attracted)
 {
-    return false;
+    ITavoGripManager *manager = gsGripManager();
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = graphicsSelectView(viewport);
+    if (!manager || !view)
+        return false;
+    // The grip under the cursor becomes the magnetic one; leaving it draws the old one warm.
+    ITavoGrip *grip = attracted ? m_magnetGrip : nullptr;
+    if (!grip)
+        m_magnetGrip = nullptr;
+    return manager->setMagneticGrip(view, grip);
 }
 
 // What the dispatcher asks of the graphics: the translucent window. Each drives the graphics'
@@ -439,6 +475,8 @@ bool TavoGraphics::beginWindowAlpha(const KtGePoint3d &corner)
     TavoAlphaWindow *area = alphaWindow();
     if (!area || area->isActive())
         return false;
+    // The translucent area is painted over the screen without the cursor on it.
+    eraseCursor();
     area->addUCSVertex(corner);
     area->setActive(true);
     return true;
@@ -446,7 +484,8 @@ bool TavoGraphics::beginWindowAlpha(const KtGePoint3d &corner)
 
 void TavoGraphics::updateAlphaWndOppositeCornerPoint(int x, int y)
 {
-    if (TavoAlphaWindow *area = alphaWindow())
+    TavoAlphaWindow *area = alphaWindow();
+    if (area && area->isActive())
         area->drawAlphaRect(CPoint{x, y});
 }
 
@@ -457,6 +496,7 @@ void TavoGraphics::endWindowAlpha()
         return;
     area->setActive(false);
     area->clearVertexes();
+    area->setLastShape(TavoAlphaWindow::kInitialShape);
     repairScreenRect(nullptr);
     drawCursor();
 }
@@ -518,11 +558,21 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
     return &m_cycleSelectSet;
 }
 
-void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &) {}
-
-bool TavoGraphics::selectInViewByParameter(KtGsView *, const TavoEntSelectParameter &parameter,
-                                           TavoSelectSet *set, bool multiple,
-                                           ITavoProcInterrupter *)
+__attribute__((no_sanitize("vptr"))) void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &rect)
 {
-    return selectByParameter(parameter, set, multiple);
+    TavoViewport *viewport = activeTavoViewport();
+    PvGsViewImpl *view = graphicsSelectView(viewport);
+    if (PvGsDeviceImpl *device = view ? view->getDevice() : nullptr)
+        device->drawGripNodeInAllVps(rect);
+}
+
+__attribute__((no_sanitize("vptr"))) bool
+TavoGraphics::selectInViewByParameter(KtGsView *view, const TavoEntSelectParameter &parameter,
+                                      TavoSelectSet *set, bool multiple,
+                                      ITavoProcInterrupter *interrupter)
+{
+    if (!view || !set)
+        return false;
+    return static_cast<PvGsViewImpl *>(view)->selectByParameter(graphicsSelectDecided(parameter),
+                                                                *set, multiple, interrupter);
 }

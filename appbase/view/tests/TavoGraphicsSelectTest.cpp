@@ -6,6 +6,7 @@
 #include "PvGsGripManager.h"
 #include "PvGsTestFakes.h"
 #include "PvSelectHarness.h"
+#include "TavoAlphaWindow.h"
 #include "TavoCycleSelectSet.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoGraphics.h"
@@ -54,9 +55,10 @@ public:
     }
 
     bool selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet &, bool,
-                           ITavoProcInterrupter *) override
+                           ITavoProcInterrupter *interrupter) override
     {
         lastMode = parameter.selectionMode;
+        lastInterrupter = interrupter;
         return answer;
     }
 
@@ -102,6 +104,8 @@ public:
         drawFlags = flags;
     }
 
+    void drawUcsIcon(unsigned int drawMode) override { ucsIconModes.push_back(drawMode); }
+
     KtGeMatrix3d worldToDeviceMatrix() const override { return worldToDevice; }
 
     KtGeMatrix3d screenMatrix() const override { return KtGeMatrix3d::kIdentity; }
@@ -130,6 +134,7 @@ public:
     std::vector<std::vector<KtDbObjectId>> drawnPaths;
     unsigned drawFlags = 0;
     int lastVertices = 0;
+    std::vector<unsigned> ucsIconModes;
     KtGeMatrix3d worldToDevice;
     double width = 100.0;
     double height = 100.0;
@@ -147,8 +152,26 @@ public:
         return top;
     }
 
+    void drawGripNodeInAllVps(const KtGsDCRect &rect) override { gripRects.push_back(rect); }
+
     KtGsView *top = nullptr;
     mutable KtGePoint2d asked;
+    std::vector<KtGsDCRect> gripRects;
+};
+
+/// A grip manager that keeps what it was told about the grip under the cursor.
+class GraphicsSelectGripManager : public PvFakeGripManager
+{
+public:
+    bool setMagneticGrip(PvGsViewImpl *view, ITavoGrip *grip) override
+    {
+        magnetViews.push_back(view);
+        magnetGrips.push_back(grip);
+        return grip == nullptr && !magnetGrips.empty();
+    }
+
+    std::vector<PvGsViewImpl *> magnetViews;
+    std::vector<ITavoGrip *> magnetGrips;
 };
 
 /// A viewport whose regular plane is its UCS shifted by offset, and whose world is that plane
@@ -184,7 +207,33 @@ public:
 
     TavoCycleSelectSet *cycleSelectSet() override { return &cycle; }
 
+    TavoAlphaWindow *alphaWindow() const override { return area; }
+
+    bool isCursorDrawn() const override { return cursorDrawn; }
+
+    void paintCursor(int x, int y, bool erase) override
+    {
+        cursorDrawn = !erase;
+        paints.push_back({x, y, erase});
+    }
+
+    void repairScreenRect(const KtGsDCRect *) override { ++repairs; }
+
+    TavoCursor &screenCursor() { return cursor; }
+
+    const PvVector<KtDbObjectId> &hovered() const { return hoverPath; }
+
+    struct Paint
+    {
+        int x, y;
+        bool erase;
+    };
+
     TavoViewport *viewport = nullptr;
+    TavoAlphaWindow *area = nullptr;
+    bool cursorDrawn = false;
+    std::vector<Paint> paints;
+    int repairs = 0;
     ITavoGripManager *grips = nullptr;
     TavoCycleSelectSet cycle;
 };
@@ -286,6 +335,16 @@ TEST_F(GraphicsSelectTest, BoxParameterDecidesItsModeByTheVertexDirection)
     parameter.selectionMode = TavoEntSelectParameter::kModePick;
     EXPECT_TRUE(selecting.selectByParameter(parameter, &set, false));
     EXPECT_EQ(view.lastMode, TavoEntSelectParameter::kModePick);
+
+    // A given view decides the same way and hears the caller's interrupter.
+    TavoWindowSelectProcInter interrupter(nullptr);
+    parameter.selectionMode = TavoEntSelectParameter::kModeBox;
+    parameter.points[1].x = 3.0;
+    EXPECT_TRUE(selecting.selectInViewByParameter(&view, parameter, &set, true, &interrupter));
+    EXPECT_EQ(view.lastMode, TavoEntSelectParameter::kModeWindow);
+    EXPECT_EQ(view.lastInterrupter, &interrupter);
+    EXPECT_FALSE(selecting.selectInViewByParameter(nullptr, parameter, &set, true, nullptr));
+
     viewport.view = nullptr;
     EXPECT_FALSE(selecting.selectByParameter(parameter, &set, false));
 }
@@ -399,19 +458,24 @@ TEST(TavoHoverHighlightingProcInter, AsksForInputAtMostEveryFiftyMilliseconds)
               0);
 }
 
-TEST_F(GraphicsSelectTest, PickBoxIsPickboxPixelsAroundThePointAndAPickRecordsThePoint)
+TEST_F(GraphicsSelectTest, PickBoxIsTheCursorBoxAroundThePointAndAPickRecordsThePoint)
 {
-    const short formerPickBox = g_regPICKBOX;
-
+    // The entity-selection cursor picks with its pick box, every other with its cross-hair's
+    // box; a box narrower than 2 pixels still reaches 1 pixel each side.
     struct Case
     {
-        short pickBox;
+        TavoCursor::eCursorType type;
+        int pickHalf, crossHalf;
         double half;
     };
 
-    for (const Case c : {Case{0, 2.0}, Case{3, 3.0}}) {
-        SCOPED_TRACE(c.pickBox);
-        g_regPICKBOX = c.pickBox;
+    for (const Case c :
+         {Case{TavoCursor::kEntSelect, 3, 7, 3.0}, Case{TavoCursor::kCrossHair, 3, 7, 7.0},
+          Case{TavoCursor::kEntSelect, 0, 7, 1.0}}) {
+        SCOPED_TRACE(c.half);
+        selecting.screenCursor().setCursorType(c.type);
+        selecting.screenCursor().pickBox().setHalfSize(c.pickHalf);
+        selecting.screenCursor().crossHair().setHalfSize(c.crossHalf);
         view.hits = {second};
         TavoSelectSet set;
         ASSERT_TRUE(selecting.pickEntity(KtGePoint3d(40.0, 30.0, 0.0), &set));
@@ -426,7 +490,6 @@ TEST_F(GraphicsSelectTest, PickBoxIsPickboxPixelsAroundThePointAndAPickRecordsTh
         ASSERT_EQ(info->points.length(), 1);
         EXPECT_DOUBLE_EQ(info->points[0].x, 40.0);
     }
-    g_regPICKBOX = formerPickBox;
 
     view.hits.clear();
     TavoSelectSet none;
@@ -498,6 +561,36 @@ TEST_F(GraphicsSelectTest, GripMagnetMovesThePointOntoTheGripOnlyWhenOneIsHit)
     EXPECT_DOUBLE_EQ(near.y, 25.0);
     EXPECT_DOUBLE_EQ(world.x, 5.0);
 
+    // The grip hit is the one the manager hears about; after a miss there is none.
+    GraphicsSelectGripManager told;
+    selecting.grips = &told;
+    told.grips.push_back(std::make_unique<PvFakeGrip>(nullptr, 0, KtGePoint3d(5.0, 5.0, 0.0)));
+    KtGePoint2d onGrip(6.0, 6.0);
+    ASSERT_TRUE(selecting.gripMagnetic(onGrip, &world));
+    (void)selecting.notifyGripMagnet(true);
+    KtGePoint2d offGrip(50.0, 50.0);
+    EXPECT_FALSE(selecting.gripMagnetic(offGrip, &world));
+    (void)selecting.notifyGripMagnet(true);
+    ASSERT_EQ(told.magnetGrips.size(), 2u);
+    EXPECT_EQ(told.magnetGrips[0], told.grips.front().get());
+    EXPECT_EQ(told.magnetGrips[1], nullptr);
+    EXPECT_EQ(told.magnetViews[0], &view);
+    // The hit test of a view counts the grips within the aperture.
+    EXPECT_EQ(selecting.hitTestGrips(&view, 7.0, 7.0, 2), 1);
+    EXPECT_EQ(selecting.hitTestGrips(&view, 9.0, 9.0, 2), 0);
+    EXPECT_EQ(selecting.hitTestGrips(nullptr, 5.0, 5.0, 2), 0);
+    selecting.grips = &grips;
+
+    // The grip nodes are drawn by the active view's device.
+    GraphicsSelectDevice device;
+    view.topDevice = &device;
+    KtGsDCRect rect;
+    rect.m_min.x = 4;
+    selecting.drawGripNodeInAllVps(rect);
+    ASSERT_EQ(device.gripRects.size(), 1u);
+    EXPECT_EQ(device.gripRects[0].m_min.x, 4);
+    view.topDevice = nullptr;
+
     grips.grips.front()->type = KtDbGripOperations::kHotGrip;
     selecting.resetGrips();
     EXPECT_EQ(grips.grips.front()->type, KtDbGripOperations::kWarmGrip);
@@ -515,23 +608,50 @@ TEST_F(GraphicsSelectTest, HoverDrawsTheEntityUnderTheCursorOnceWhileItStaysTher
     EXPECT_EQ(view.drawnPaths[0].size(), 2u);
     EXPECT_EQ(view.drawnPaths[0][1], first);
     EXPECT_EQ(view.drawFlags, 9u);
+    // The UCS icon is drawn again over the highlight.
+    EXPECT_EQ(view.ucsIconModes, std::vector<unsigned>{8u});
 
     // The same point searches nothing; another point over the same entity draws nothing.
     selecting.hoverHLProc(10, 10, false, true);
     selecting.hoverHLProc(11, 10, false, true);
     EXPECT_EQ(view.drawnPaths.size(), 1u);
 
-    // Another entity under the cursor is drawn instead.
+    // Without a highlight to take off, the cursor is left alone.
+    EXPECT_TRUE(selecting.paints.empty());
+
+    // Another entity under the cursor is drawn instead, once the first one's highlight is
+    // repaired away; the cursor is then drawn at the new point.
     view.hits = {second};
     selecting.hoverHLProc(12, 10, false, true);
     ASSERT_EQ(view.drawnPaths.size(), 2u);
     EXPECT_EQ(view.drawnPaths[1][1], second);
+    ASSERT_EQ(selecting.hovered().length(), 2);
+    EXPECT_EQ(selecting.hovered()[1], second);
+    EXPECT_GE(selecting.repairs, 1);
+    ASSERT_FALSE(selecting.paints.empty());
+    EXPECT_EQ(selecting.paints.back().x, 12);
+    EXPECT_EQ(selecting.paints.back().y, 10);
+    EXPECT_FALSE(selecting.paints.back().erase);
+    EXPECT_EQ(selecting.cursorX(), 12);
 
-    // Disabled, or with the preview bit clear, nothing is drawn.
+    // Disabled, during a graphic edit, or with the preview bit clear, nothing is drawn.
     view.hits = {first};
     selecting.hoverHLProc(20, 20, false, false);
+    selecting.setGraphicEditing(true);
+    selecting.hoverHLProc(22, 20, false, true);
+    selecting.setGraphicEditing(false);
     g_regSELECTIONPREVIEW = 2;
     selecting.hoverHLProc(21, 20, false, true);
+    EXPECT_EQ(view.drawnPaths.size(), 2u);
+    // The pointer moved on: the candidates of the last point are forgotten all the same.
+    EXPECT_TRUE(selecting.cycle.candidates().isEmpty());
+
+    // With the active view gone, a move takes the highlight left behind off.
+    ASSERT_EQ(selecting.hovered().length(), 2);
+    g_regSELECTIONPREVIEW = 1;
+    viewport.view = nullptr;
+    selecting.hoverHLProc(25, 20, false, true);
+    EXPECT_TRUE(selecting.hovered().isEmpty());
     EXPECT_EQ(view.drawnPaths.size(), 2u);
     g_regSELECTIONPREVIEW = formerPreview;
 }
@@ -594,4 +714,33 @@ TEST_F(GraphicsSelectTest, PendingInputStopsTheHoverPassAndTheInterrupterStaysSt
     EXPECT_TRUE(selecting.cycle.candidates().isEmpty());
     g_regSELECTIONPREVIEW = formerPreview;
     (void)tavoSetTickCountProc(former);
+}
+
+TEST_F(GraphicsSelectTest, SelectionWindowErasesTheCursorAndEndsInItsInitialShape)
+{
+    TavoAlphaWindow area(nullptr, &selecting);
+    selecting.area = &area;
+    selecting.cursorDrawn = true;
+    ASSERT_TRUE(selecting.beginWindowAlpha(KtGePoint3d(1.0, 2.0, 0.0)));
+    ASSERT_EQ(selecting.paints.size(), 1u);
+    EXPECT_TRUE(selecting.paints[0].erase);
+    EXPECT_TRUE(selecting.isAlphaDrawing());
+    EXPECT_EQ(selecting.getAlphaPolygonVertexesCount(), 1);
+    // While drawing, a second start adds nothing.
+    EXPECT_FALSE(selecting.beginWindowAlpha(KtGePoint3d(5.0, 5.0, 0.0)));
+    EXPECT_EQ(selecting.getAlphaPolygonVertexesCount(), 1);
+
+    area.setLastShape(5);
+    selecting.endWindowAlpha();
+    EXPECT_FALSE(selecting.isAlphaDrawing());
+    EXPECT_EQ(area.lastShape(), TavoAlphaWindow::kInitialShape);
+    EXPECT_EQ(selecting.getAlphaPolygonVertexesCount(), 0);
+    EXPECT_EQ(selecting.repairs, 1);
+
+    // An idle window neither moves its corner nor ends again.
+    selecting.updateAlphaWndOppositeCornerPoint(30, 40);
+    EXPECT_EQ(area.cursor().x, 0);
+    selecting.endWindowAlpha();
+    EXPECT_EQ(selecting.repairs, 1);
+    selecting.area = nullptr;
 }
