@@ -1,5 +1,6 @@
 // The point requests of a document's requester: records queued in the document's input object
 // before the request, the answer and what the command line shows.
+#include "KtGsView.h"
 #include "ITavoCoreUserIO.h"
 #include "KtDbDatabase.h"
 #include "KtGePoint2d.h"
@@ -44,7 +45,7 @@ class PointRequestGraphics : public TavoGraphics
 public:
     KtGsView *activeGsView() const override
     {
-        return reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view));
+        return const_cast<KtGsView *>(&m_view);
     }
 
     TavoViewport *activeTavoViewport() const override
@@ -76,7 +77,7 @@ public:
     std::vector<std::uint32_t> cursorsSet;
 
 private:
-    char m_view = 0;
+    KtGsView m_view;
     TavoViewport m_viewport;
 };
 

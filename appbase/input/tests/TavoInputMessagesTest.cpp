@@ -1,5 +1,6 @@
 // Prompts, echo and messages on the active document's command line, the colour prompt, and the
 // limits and plane tests of entered points and entities.
+#include "KtGsView.h"
 #include "TavoInputMessages.h"
 
 #include "ITavoCoreUserIO.h"
@@ -94,8 +95,8 @@ protected:
         doc = shell.addDocument();
         context = doc->GetTavoDocContext();
         doc->view->graphics = &graphics;
-        graphics.view = reinterpret_cast<KtGsView *>(&modelTag);
-        graphics.paperView = reinterpret_cast<KtGsView *>(&paperTag);
+        graphics.view = &modelTag;
+        graphics.paperView = &paperTag;
         db = std::make_unique<KtDbDatabase>(true, true);
         data()->setCurrentDatabase(db.get());
         dispatcher = ktedGetActiveUserInteraction();
@@ -148,8 +149,8 @@ protected:
     PvTestAppShell shell;
     PvDataContextTestHost host;
     MessagesGraphics graphics;
-    int modelTag = 0;
-    int paperTag = 0;
+    KtGsView modelTag;
+    KtGsView paperTag;
     PvTestDwgDoc *doc = nullptr;
     TavoDocContext *context = nullptr;
     std::unique_ptr<KtDbDatabase> db;
@@ -380,7 +381,7 @@ TEST_F(TavoInputMessagesTest, LimitsWidenedByTheirToleranceInTheViewsSpace)
     EXPECT_TRUE(checkWCSPointInLimit(outside));
     graphics.view = nullptr;
     EXPECT_FALSE(checkWCSPointInLimit(outside));
-    graphics.view = reinterpret_cast<KtGsView *>(&modelTag);
+    graphics.view = &modelTag;
 
     // UCS points are converted first; without a viewport there is no answer.
     const double ucs[3] = {50, 50, 101};

@@ -1,5 +1,6 @@
 // The screen-point pipeline of a document's user interaction on graphics of the test's own: view
 // switching, clamping, snaps, ortho and the paper/model space switch by double-click.
+#include "KtGsView.h"
 #include "ITavoCoreUserIO.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
@@ -80,7 +81,7 @@ class PipelineGraphics : public TavoGraphics
 public:
     KtGsView *view(int index) const
     {
-        return reinterpret_cast<KtGsView *>(const_cast<char *>(&m_views[index]));
+        return const_cast<KtGsView *>(&m_views[index]);
     }
 
     KtGsView *paper() const { return view(0); }
@@ -162,7 +163,7 @@ public:
     std::wstring coordinates;
 
 private:
-    char m_views[3] = {};
+    KtGsView m_views[3];
     TavoViewport m_viewport;
 };
 

@@ -1,5 +1,6 @@
 // The object-snap engine and its best-point choice over the snap harness, where screen pixels
 // are drawing units.
+#include "KtGsView.h"
 #include "TavoOSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
@@ -157,7 +158,8 @@ TEST_F(TavoOSnapManagerTest, SelectsTheApertureSquareAsACrossingWindowWithNested
     // not the active view), polled through the engine's interrupter.
     OSnapFixedInterrupter interrupter;
     ITavoProcInterrupter *own = osnap().setInterrupter(&interrupter);
-    KtGsView *other = reinterpret_cast<KtGsView *>(&interrupter);
+    KtGsView otherView;
+    KtGsView *other = &otherView;
     TavoSelectSet set;
     (void)osnap().snapSelect(other, KtGePoint3d(100, 200, 0), set);
     EXPECT_EQ(graphics.selectionView, other);

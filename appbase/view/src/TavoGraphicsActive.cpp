@@ -229,7 +229,7 @@ static void activeVpFillHistory(PvVector<int> &history, TavoGraphics &graphics)
         return;
     for (TavoViewportIterator walk(graphics.getDisplayDevice()); !walk.isDone(); walk.step()) {
         ITavoViewport *viewport = walk.viewport();
-        const PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+        const PvGsViewImpl *view = viewport ? activeVpImpl(viewport->gsView()) : nullptr;
         if (view && view->viewingSpace() == 0)
             history.insertAt(0, view->viewNumb());
     }
@@ -1169,7 +1169,7 @@ void TavoGraphics::dehighlightEntity(const KtDbObjectId &id)
 Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate)
 {
     TavoViewport *viewport = tavoActiveViewport();
-    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    PvGsViewImpl *view = viewport ? activeVpImpl(viewport->gsView()) : nullptr;
     if (!view)
         return Tavo::eInvalidInput;
     const int current = view->viewNumb();

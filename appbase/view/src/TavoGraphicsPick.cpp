@@ -571,8 +571,9 @@ TavoGraphics::selectInViewByParameter(KtGsView *view, const TavoEntSelectParamet
                                       TavoSelectSet *set, bool multiple,
                                       ITavoProcInterrupter *interrupter)
 {
-    if (!view || !set)
+    // Only a view of the graphics system selects; a view of another kind selects nothing.
+    auto *impl = view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    if (!impl || !set)
         return false;
-    return static_cast<PvGsViewImpl *>(view)->selectByParameter(graphicsSelectDecided(parameter),
-                                                                *set, multiple, interrupter);
+    return impl->selectByParameter(graphicsSelectDecided(parameter), *set, multiple, interrupter);
 }

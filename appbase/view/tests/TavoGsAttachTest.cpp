@@ -36,6 +36,20 @@
 
 namespace {
 
+// The graphics object, with the views it was asked to activate; a switch itself needs the active
+// layout of a document, which these tests do not set up.
+class TavoGsAttachGraphics : public TavoGraphics
+{
+public:
+    ITavoGsView *activateGsView(ITavoGsView *view, bool notify) override
+    {
+        activated.push_back(view);
+        return TavoGraphics::activateGsView(view, notify);
+    }
+
+    std::vector<ITavoGsView *> activated;
+};
+
 // The active document's graphics object bound to the graphics module, with its screen device.
 class TavoGsAttachTest : public ::testing::Test
 {
@@ -46,7 +60,7 @@ protected:
             InitializeKtRxSystem();
         ASSERT_TRUE(InitTavoModuleManagementSystem());
         ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
-        graphics.reset(new TavoGraphics());
+        graphics.reset(new TavoGsAttachGraphics());
         ASSERT_NE(graphics->getGsManager(), nullptr);
         ASSERT_TRUE(graphics->createGsDevice(nullptr));
         document.activeGraphics = graphics.get();
@@ -61,7 +75,7 @@ protected:
     }
 
     PvTestActiveDocument document;
-    std::unique_ptr<TavoGraphics> graphics;
+    std::unique_ptr<TavoGsAttachGraphics> graphics;
 };
 
 } // namespace
@@ -297,8 +311,8 @@ TEST_F(TavoGsAttachDrawingTest, TheSheetShowsPaperSpaceAndOnlyTheActiveFloatingV
         EXPECT_EQ(view->viewingSpace(), c.viewingSpace) << c.number;
         EXPECT_NE(view->getTavoViewport(), nullptr) << c.number;
     }
-    // The active floating viewport's view became the active one.
-    EXPECT_EQ(graphics->activeTavoGsView(), static_cast<ITavoGsView *>(views[1]));
+    // Only the active floating viewport's view was to become the active one.
+    EXPECT_EQ(graphics->activated, std::vector<ITavoGsView *>{views[1]});
     // Paper space and model space are both roots of the drawing's model.
     auto *model = static_cast<PvGsModelImpl *>(db->gsModel());
     ASSERT_NE(model, nullptr);

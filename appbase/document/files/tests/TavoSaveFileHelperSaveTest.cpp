@@ -1,3 +1,4 @@
+#include "KtGsView.h"
 #include "KtDbDatabase.h"
 #include "PvFileTestInput.h"
 #include "PvFileTestWriter.h"
@@ -180,11 +181,11 @@ class SaveWindowGraphics : public TavoGraphics
 public:
     KtGsView *activeGsView() const override
     {
-        return reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view));
+        return const_cast<KtGsView *>(&m_view);
     }
 
 private:
-    char m_view = 0;
+    KtGsView m_view;
 };
 
 // A drawing whose being named the test decides.

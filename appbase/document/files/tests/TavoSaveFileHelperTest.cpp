@@ -1,3 +1,4 @@
+#include "KtGsView.h"
 #include "TavoSaveFileHelper.h"
 
 #include "KtDbDatabase.h"
@@ -123,13 +124,13 @@ class SaveViewGraphics : public TavoGraphics
 public:
     KtGsView *activeGsView() const override
     {
-        return withView ? reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view)) : nullptr;
+        return withView ? const_cast<KtGsView *>(&m_view) : nullptr;
     }
 
     bool withView = true;
 
 private:
-    char m_view = 0;
+    KtGsView m_view;
 };
 
 /// A drawing document with a name, a read-only state and a caption that the save changes.
