@@ -232,23 +232,24 @@ TEST_F(TavoGraphicsLayoutViewsTest, ViewportsAddedLaterGetTheirViews)
     EXPECT_FALSE(graphics->initGsViewForViewport(db->layerZero()));
     EXPECT_EQ(device->numViews(), 7);
 
-    // A floating viewport attached again keeps its view and gets a new application viewport.
+    // A floating viewport attached again keeps its view, which the device holds once, and gets
+    // a new application viewport.
     PvGsViewImpl *before = viewAt(1);
     EXPECT_EQ(graphics->addViewport(floating), Tavo::eOk);
-    ASSERT_EQ(device->numViews(), 8);
-    EXPECT_EQ(viewAt(7), before);
-    EXPECT_EQ(viewAt(7)->viewingSpace(), 0);
-    EXPECT_FALSE(viewAt(7)->isViewportBorderVisible());
-    const auto *viewport = dynamic_cast<const TavoViewport *>(viewAt(7)->getTavoViewport());
+    ASSERT_EQ(device->numViews(), 7);
+    EXPECT_EQ(viewAt(1), before);
+    EXPECT_EQ(before->viewingSpace(), 0);
+    EXPECT_FALSE(before->isViewportBorderVisible());
+    const auto *viewport = dynamic_cast<const TavoViewport *>(before->getTavoViewport());
     ASSERT_NE(viewport, nullptr);
     EXPECT_EQ(viewport->graphics(), graphics.get());
 
     // A view made for a viewport entity shows it as a sheet, without application viewport.
     EXPECT_TRUE(graphics->initGsViewForViewport(floating));
-    ASSERT_EQ(device->numViews(), 9);
-    EXPECT_NE(viewAt(8), before);
-    EXPECT_EQ(viewAt(8)->viewingSpace(), 1);
-    EXPECT_EQ(viewAt(8)->getTavoViewport(), nullptr);
+    ASSERT_EQ(device->numViews(), 8);
+    EXPECT_NE(viewAt(7), before);
+    EXPECT_EQ(viewAt(7)->viewingSpace(), 1);
+    EXPECT_EQ(viewAt(7)->getTavoViewport(), nullptr);
 }
 
 TEST_F(TavoGraphicsLayoutViewsTest, RequestsPassToTheActiveViewAndItsSpace)

@@ -157,7 +157,11 @@ protected:
             return;
         ASSERT_TRUE(InitTavoModuleManagementSystem());
         ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        // The document keeps the first graphics it finds; the graphics object asks for the
+        // active one while it is made, which must not be the harness's yet.
+        doc->view->graphics = nullptr;
         real = std::make_unique<RepairDeviceGraphics>(&dwgView);
+        doc->view->graphics = &graphics;
     }
 
     void TearDown() override

@@ -351,6 +351,8 @@ TEST_F(TavoGsAttachDrawingTest, ATiledViewportAddedToAShownDrawingGetsItsViewThr
     ASSERT_EQ(record->setName(L"*Active"), Tavo::eOk);
     KtDbObjectId id;
     EXPECT_EQ(table->add(id, record), Tavo::eOk);
+    // A record tells the model at its close only of what changed in it.
+    record->setCircleSides(500);
     (void)record->close();
     (void)table->close();
 
