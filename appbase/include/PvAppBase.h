@@ -184,7 +184,6 @@
 #include "TavoViewportManager.h"
 #include "TavoVpMaximizerManager.h"
 #include "TavoXrefPathUtil.h"
-#include "UdGsDrawingSurface.h"
 
 #include "AlphaWinStyle.h"
 #include "CAcceleratorsManager.h"
@@ -247,3 +246,4 @@
 #include "UdClipboardInfo.h"
 #include "UdEdSelectionFunctions.h"
 #include "UdEdSelectionSet.h"
+#include "UdGsDrawingSurface.h"

@@ -1,9 +1,9 @@
 // The point requests of a document's requester: records queued in the document's input object
 // before the request, the answer and what the command line shows.
-#include "KtGsView.h"
 #include "ITavoCoreUserIO.h"
 #include "KtDbDatabase.h"
 #include "KtGePoint2d.h"
+#include "KtGsView.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
@@ -43,10 +43,7 @@ public:
 class PointRequestGraphics : public TavoGraphics
 {
 public:
-    KtGsView *activeGsView() const override
-    {
-        return const_cast<KtGsView *>(&m_view);
-    }
+    KtGsView *activeGsView() const override { return const_cast<KtGsView *>(&m_view); }
 
     TavoViewport *activeTavoViewport() const override
     {

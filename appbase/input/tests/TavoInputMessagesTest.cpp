@@ -1,6 +1,5 @@
 // Prompts, echo and messages on the active document's command line, the colour prompt, and the
 // limits and plane tests of entered points and entities.
-#include "KtGsView.h"
 #include "TavoInputMessages.h"
 
 #include "ITavoCoreUserIO.h"
@@ -13,6 +12,7 @@
 #include "KtDbText.h"
 #include "KtGePoint2d.h"
 #include "KtGeVector3d.h"
+#include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDataTestFakes.h"

@@ -1,10 +1,10 @@
 // The screen-point pipeline of a document's user interaction on graphics of the test's own: view
 // switching, clamping, snaps, ortho and the paper/model space switch by double-click.
-#include "KtGsView.h"
 #include "ITavoCoreUserIO.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
 #include "KtGePoint2d.h"
+#include "KtGsView.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
 #include "TavoAutoSnapManager.h"
@@ -79,10 +79,7 @@ public:
 class PipelineGraphics : public TavoGraphics
 {
 public:
-    KtGsView *view(int index) const
-    {
-        return const_cast<KtGsView *>(&m_views[index]);
-    }
+    KtGsView *view(int index) const { return const_cast<KtGsView *>(&m_views[index]); }
 
     KtGsView *paper() const { return view(0); }
 

@@ -1,6 +1,5 @@
 // The object-snap engine and its best-point choice over the snap harness, where screen pixels
 // are drawing units.
-#include "KtGsView.h"
 #include "TavoOSnapManager.h"
 
 #include "ITavoProcInterrupter.h"
@@ -19,6 +18,7 @@
 #include "KtEdInputPointManager.h"
 #include "KtGePoint2d.h"
 #include "KtGeScale3d.h"
+#include "KtGsView.h"
 #include "PvSnapHarness.h"
 #include "PvSysvarAccessors.h"
 #include "PvSysvarStatics.h"

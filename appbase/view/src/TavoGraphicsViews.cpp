@@ -3,13 +3,12 @@
 // view of a device is the graphics system's PvGsViewImpl; it is reached through its virtual
 // operations only; a null view or a view of another kind gets the neutral answer.
 
-#include "TavoGraphics.h"
-
 #include "ITavoGsView.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "PvGsViewImpl.h"
+#include "TavoGraphics.h"
 #include "TavoViewport.h"
 
 #include <cmath>

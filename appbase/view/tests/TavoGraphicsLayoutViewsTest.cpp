@@ -270,8 +270,7 @@ TEST_F(TavoGraphicsLayoutViewsTest, RequestsPassToTheActiveViewAndItsSpace)
     graphics->updateUcsIcon(viewAt(0), true, false); // the sheet: the other space
     graphics->updateUcsIcon(viewAt(3), true, false);
     graphics->updateUcsIcon(viewAt(2), true, false);
-    EXPECT_EQ(graphics->icons.refreshed,
-              (std::vector<ITavoGsView *>{viewAt(3), viewAt(2)}));
+    EXPECT_EQ(graphics->icons.refreshed, (std::vector<ITavoGsView *>{viewAt(3), viewAt(2)}));
     graphics->setActiveGsView(viewAt(0));
     graphics->updateUcsIcon(viewAt(3), true, false);
     EXPECT_EQ(graphics->icons.refreshed.size(), 2u);

@@ -6,8 +6,8 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
-#include "KtDbOpenObjectAs.h"
 #include "KtDbMemoryBlockBuffer.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndoControllerImp.h"
 #include "KtRxModuleGlobal.h"
@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,7 +352,8 @@ KtDbObjectId repairDeviceAddLayer(KtDbDatabase *db, const wchar_t *name)
     return id;
 }
 
-void repairDeviceChangeLayer(KtDbObjectId id, const std::function<void(KtDbLayerTableRecord &)> &edit)
+void repairDeviceChangeLayer(KtDbObjectId id,
+                             const std::function<void(KtDbLayerTableRecord &)> &edit)
 {
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
@@ -412,7 +412,8 @@ TEST_F(TavoGraphicsRepairDeviceTest, LayerChangesReachTheViewsBeforeTheRepair)
     // Freezing a layer reports its entities modified to the model, whose changes wait for the
     // device; the repair takes them.
     real->repairScreenRect(nullptr);
-    repairDeviceChangeLayer(frozen, [](KtDbLayerTableRecord &layer) { (void)layer.setIsFrozen(true); });
+    repairDeviceChangeLayer(frozen,
+                            [](KtDbLayerTableRecord &layer) { (void)layer.setIsFrozen(true); });
     ASSERT_TRUE(diff->needSyncToGraphic());
     tavoSyncLayerChangesToGraphicSystem(real.get());
     EXPECT_TRUE(real->hasDrawableNeedRegen());

@@ -1,5 +1,5 @@
-#include "KtGsView.h"
 #include "KtDbDatabase.h"
+#include "KtGsView.h"
 #include "PvFileTestInput.h"
 #include "PvFileTestWriter.h"
 #include "PvMessageBoxAnswer.h"
@@ -179,10 +179,7 @@ TEST_F(TavoSaveFileHelperSaveTest, NamedDrawingKeepsItsSaveFormat)
 class SaveWindowGraphics : public TavoGraphics
 {
 public:
-    KtGsView *activeGsView() const override
-    {
-        return const_cast<KtGsView *>(&m_view);
-    }
+    KtGsView *activeGsView() const override { return const_cast<KtGsView *>(&m_view); }
 
 private:
     KtGsView m_view;

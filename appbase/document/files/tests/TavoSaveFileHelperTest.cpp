@@ -1,10 +1,10 @@
-#include "KtGsView.h"
 #include "TavoSaveFileHelper.h"
 
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDwgFileHandle.h"
+#include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSpaceContents.h"
