@@ -424,19 +424,27 @@ int TavoGraphics::highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITav
     return 0;
 }
 
-int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, bool highlight)
+// Runs action over every view of the display device; the last non-zero status, else 0.
+template <typename Action> static int activeVpEachView(TavoGraphics &graphics, Action action)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    PvGsDeviceImpl *device = activeVpDevice(graphics);
     int status = 0;
     for (int i = 0; device && i < device->numViews(); ++i) {
         ITavoGsView *view = activeVpInterface(device->viewAt(i));
         if (!view)
             continue;
-        const int es = highlightSelectionSetAtVp(selectSet, view, highlight);
+        const int es = action(view);
         if (es != 0)
             status = es;
     }
     return status;
+}
+
+int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, bool highlight)
+{
+    return activeVpEachView(*this, [&](ITavoGsView *view) {
+        return highlightSelectionSetAtVp(selectSet, view, highlight);
+    });
 }
 
 int TavoGraphics::highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
@@ -872,17 +880,9 @@ int TavoGraphics::drawSelectionSetAtVps(const TavoSelectSet &selectSet, const Pv
 
 int TavoGraphics::drawSelectionSetInAllVp(const TavoSelectSet &selectSet, int mode)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
-    int status = 0;
-    for (int i = 0; device && i < device->numViews(); ++i) {
-        ITavoGsView *view = activeVpInterface(device->viewAt(i));
-        if (!view)
-            continue;
-        const int es = drawSelectionSetAtVp(selectSet, view, mode);
-        if (es != 0)
-            status = es;
-    }
-    return status;
+    return activeVpEachView(*this, [&](ITavoGsView *view) {
+        return drawSelectionSetAtVp(selectSet, view, mode);
+    });
 }
 
 // A device coordinate of a box, truncated to whole pixels within what a device point holds.
@@ -934,17 +934,9 @@ int TavoGraphics::hideSelectionSetDisplayAtVp(const TavoSelectSet &selectSet, IT
 
 int TavoGraphics::hideSelectionSetDisplayInAllVp(const TavoSelectSet &selectSet, bool hide)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
-    int status = 0;
-    for (int i = 0; device && i < device->numViews(); ++i) {
-        ITavoGsView *view = activeVpInterface(device->viewAt(i));
-        if (!view)
-            continue;
-        const int es = hideSelectionSetDisplayAtVp(selectSet, view, hide);
-        if (es != 0)
-            status = es;
-    }
-    return status;
+    return activeVpEachView(*this, [&](ITavoGsView *view) {
+        return hideSelectionSetDisplayAtVp(selectSet, view, hide);
+    });
 }
 
 // The host's highlighter of the entity base: the application's internal services highlight id

@@ -134,6 +134,22 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y
     return hit;
 }
 
+// The entity under the cursor's pick box around pickPoint (UCS) in view, with the box's corners
+// in view coordinates; false when the point is not finite on the screen or nothing is there.
+static bool graphicsSelectPickBox(const TavoViewport &viewport, PvGsViewImpl &view,
+                                  TavoCursor &cursor, const KtGePoint3d &pickPoint,
+                                  KtGePoint3d &low, KtGePoint3d &high, KtDbObjectId &entity)
+{
+    const KtGePoint3d screen = viewport.ucs2scs(pickPoint);
+    if (!graphicsSelectFinite(screen))
+        return false;
+    int halfWidth = 1;
+    int halfHeight = 1;
+    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
+    graphicsSelectViewBox(view, screen.x, screen.y, halfWidth, halfHeight, low, high);
+    return view.targetBoxPickSelect(low, high, entity, nullptr) && !entity.isNull();
+}
+
 __attribute__((no_sanitize("vptr"))) bool
 TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &pickPoint,
                            TavoSelectSet *set, bool)
@@ -142,17 +158,10 @@ TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePo
     PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
-    const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
-    if (!graphicsSelectFinite(screen))
-        return false;
     KtGePoint3d low;
     KtGePoint3d high;
-    int halfWidth = 1;
-    int halfHeight = 1;
-    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
-    graphicsSelectViewBox(*view, screen.x, screen.y, halfWidth, halfHeight, low, high);
     KtDbObjectId entity;
-    if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
+    if (!graphicsSelectPickBox(*viewport, *view, cursor, pickPoint, low, high, entity))
         return false;
     // The view tests that one entity exactly, as a crossing pick box.
     TavoEntSelectParameter pick = parameter;
@@ -182,17 +191,10 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoi
     PvGsViewImpl *view = graphicsSelectView(viewport);
     if (!view)
         return false;
-    const KtGePoint3d screen = viewport->ucs2scs(pickPoint);
-    if (!graphicsSelectFinite(screen))
-        return false;
     KtGePoint3d low;
     KtGePoint3d high;
-    int halfWidth = 1;
-    int halfHeight = 1;
-    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
-    graphicsSelectViewBox(*view, screen.x, screen.y, halfWidth, halfHeight, low, high);
     KtDbObjectId entity;
-    if (!view->targetBoxPickSelect(low, high, entity, nullptr) || entity.isNull())
+    if (!graphicsSelectPickBox(*viewport, *view, cursor, pickPoint, low, high, entity))
         return false;
     const KtGePoint3d wcs = viewport->ucs2wcs(pickPoint);
     set->select(entity, KtDbObjectId(), -1, graphicsSelectInfo(0, 0, &wcs, 1), nullptr);
