@@ -3,8 +3,10 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGraphics.h"
+#include "PvGsHostServices.h"
 #include "PvGsModelImpl.h"
 #include "PvGsModule.h"
+#include "TavoGraphics.h"
 #include "TavoGsAttach.h"
 #include "TavoSpaceIndexTree.h"
 
@@ -33,6 +35,8 @@ void PvGsModule::initializeModule()
         DetachGSView(viewport, graphics);
     };
     PvGsModelImpl::setViewAttachFunctions(attach);
+    // What the views and devices ask of the application's graphics objects.
+    TavoGraphics::fillHostServices(PvGsHostServices::instance());
     // The module is loaded by name once the runtime system runs; a program that links the
     // module starts before it, and then nothing is registered here.
     if (!KtRxModuleGlobal::GetInstance())
@@ -61,6 +65,15 @@ void PvGsModule::initializeModule()
 void PvGsModule::uninitializeModule()
 {
     PvGsModelImpl::setViewAttachFunctions(PvGsModelImpl::ViewAttachFunctions());
+    PvGsHostServices &host = PvGsHostServices::instance();
+    host.syncCursorState = nullptr;
+    host.activeGsView = nullptr;
+    host.invalidateActiveGraphics = nullptr;
+    host.maximizedViewportPadding = nullptr;
+    host.selectSetSelect = nullptr;
+    host.selectSetIsUnique = nullptr;
+    host.selectSetCount = nullptr;
+    host.selectSetInfoAt = nullptr;
     TavoSpaceIndexManager::releaseInstance();
     if (!KtRxModuleGlobal::GetInstance())
         return;

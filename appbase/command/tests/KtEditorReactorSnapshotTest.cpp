@@ -10,7 +10,11 @@ namespace {
 class SnapshotCounter : public TavoGraphics
 {
 public:
-    void snapshot() override { ++snapshots; }
+    bool snapshot() override
+    {
+        ++snapshots;
+        return true;
+    }
 
     int snapshots = 0;
 };

@@ -62,7 +62,11 @@ public:
         calls.push_back(redraw ? L"hover redraw" : L"hover");
     }
 
-    void snapshot() override { calls.push_back(L"snapshot"); }
+    bool snapshot() override
+    {
+        calls.push_back(L"snapshot");
+        return true;
+    }
 
     void highlightSelectionSet(const TavoSelectSet *, bool highlight) override
     {

@@ -34,7 +34,11 @@ constexpr unsigned int kPan = 0x103;
 class PvRecordingGraphics : public TavoGraphics
 {
 public:
-    void snapshot() override { ++snapshots; }
+    bool snapshot() override
+    {
+        ++snapshots;
+        return true;
+    }
 
     int commitSnapshot() override { return nextId++; }
 

@@ -20,6 +20,7 @@
 #include "TavoRtCodes.h"
 #include "TavoTextEditorBuffer.h"
 #include "TavoUserInteraction.h"
+#include "TavoViewport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -227,7 +228,10 @@ bool TavoUserInteraction::string2Point(const wchar_t *text, int length, double o
         return false;
     out[0] = 0.0;
     out[1] = 0.0;
-    out[2] = typedRealVar(L"ELEVATION");
+    // A point typed without z lies at the elevation of the active viewport (none under a
+    // shallow UCS), else at ELEVATION.
+    const TavoViewport *viewport = tavoActiveViewport();
+    out[2] = viewport && viewport->graphics() ? viewport->elevation() : typedRealVar(L"ELEVATION");
     const int n = typedTextLength(text, length);
     int start = 0;
     for (int component = 0; start < n; ++component) {

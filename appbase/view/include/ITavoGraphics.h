@@ -143,7 +143,7 @@ public:
 
     virtual int commitSnapshot() = 0;
     virtual bool getLayoutSnapshot(const wchar_t *name, TavoSnapshot *target) = 0;
-    virtual void snapshot() = 0;
+    virtual bool snapshot() = 0;
 
     virtual int maximizedViewportPadding() const = 0;
     virtual void invalidateCursor() = 0;

@@ -78,7 +78,7 @@ public:
     virtual TavoUcsSaveList *ucsPaperSpaceSaveList(KtGsView *view) const;
 
     /// Appends drawable (not owned) to the drawables painted on top of the views; the new
-    /// count. Nothing here: 0.
+    /// count.
     virtual int addShortTermDrawable(ITavoShortTermDrawable *drawable);
     /// Takes the first entry equal to drawable off that list, keeping the order of the rest;
     /// the count before the call, also when drawable was not in the list.
@@ -111,19 +111,20 @@ public:
     /// The flag form of invalidate(bits, allViewports, repairNow): redraw is the hover bit and
     /// regenerate repairs at once.
     virtual void invalidate(bool redraw, bool allViewports, bool regenerate);
-    /// Whether the active view is a perspective view; false here.
+    /// Whether the active view is a perspective view; false without one.
     virtual bool isActiveViewPerspective() const;
-    /// Takes the hover highlight off the entity under the cursor (redraw: repaint at once);
-    /// nothing here.
+    /// Takes the hover highlight off the entity under the cursor, if any (redraw: draw the
+    /// cursor again).
     virtual void clearHoverHL(bool redraw);
-    /// Stores a fresh picture of the current layout's view in the layout's snapshot; nothing
-    /// here.
-    virtual void snapshot();
+    /// Captures the active layout's screen into its snapshot; false when no layout is active or
+    /// the device cannot paint it.
+    virtual bool snapshot();
     /// Commits the current layout's snapshot to the document's snapshot manager (keeping it)
-    /// and answers its id; -1 here, as there is no snapshot.
+    /// and answers its id; -1 when no layout is active, it has no snapshot or there is no
+    /// snapshot manager.
     virtual int commitSnapshot();
     /// Replays a view record of the display device (record type 0x8009); eNotImplementedYet
-    /// here, as there is no display device.
+    /// without a display device, eNullPtr without a filer.
     virtual Tavo::ErrorStatus rollbackView(TavoDwgUndoFiler *filer);
     /// Replays a viewport-switch record (record type 0x8018) for controller: the view that was
     /// active becomes active again with its borders, and the inverse record is written.
@@ -226,21 +227,21 @@ public:
     virtual TavoGridSnapManager *gridSnapManager() const;
     virtual TavoAutoSnapManager *autoSnapManager() const;
     /// view's screen position (x, y) in view coordinates, clamped into the view; inside tells
-    /// whether it lay in the view. Unchanged and inside here.
+    /// whether it lay in the view. Unchanged and inside for a view that is not the graphics system's.
     virtual KtGePoint2d screenToView(const KtGsView *view, int x, int y, bool &inside) const;
-    /// A point of view coordinates as view's screen position; rounded here.
+    /// A point of view coordinates as view's screen position; rounded alone for a view that is not the graphics system's.
     virtual void viewToScreen(const KtGsView *view, const KtGePoint2d &point, int &x, int &y) const;
-    /// Whether view is locked; false here.
+    /// Whether view is locked; false for a view that is not the graphics system's.
     virtual bool isViewLocked(const KtGsView *view) const;
     /// 1 for the paper-space view of a layout, 0 for a model-space view or floating viewport,
-    /// -1 when view shows neither; -1 here.
+    /// -1 when view shows neither or is not the graphics system's.
     virtual int viewingSpaceId(const KtGsView *view) const;
-    /// Whether view is a floating viewport of a layout; false here.
+    /// Whether view is a floating viewport of a layout; false for a view that is not the graphics system's.
     virtual bool isFloatingVp(const KtGsView *view) const;
-    /// The application viewport of view, or null; null here.
+    /// The application viewport of view, or null.
     virtual TavoViewport *viewportOfView(const KtGsView *view) const;
     /// view's snap mode (1 on), snap angle (radians) and whether it is a perspective view;
-    /// 0, 0 and false here.
+    /// 0, 0 and false for a view that is not the graphics system's.
     virtual int snapMode(const KtGsView *view) const;
     virtual double snapAngle(const KtGsView *view) const;
     virtual bool isPerspectiveView(const KtGsView *view) const;
@@ -264,7 +265,7 @@ public:
     /// Converts paperPoint from the paper-space view's world coordinates to device coordinates
     /// and appends to ids the viewport of every other view of the device whose area holds that
     /// device point. False (ids untouched) when the display device, the paper-space view or its
-    /// viewport is missing; false here.
+    /// viewport is missing.
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
 
@@ -355,9 +356,10 @@ public:
     /// Lets the display device of the active view, when it has one, draw the grip nodes of every
     /// viewport within rect.
     virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
-    /// The view's screen matrix: projection space to screen pixels. Identity here.
+    /// The view's screen matrix: projection space to screen pixels; the identity for a view that is not the graphics system's.
     virtual KtGeMatrix3d viewScreenMatrix(const KtGsView *view) const;
-    /// The view's world-to-device matrix: world coordinates to screen pixels. Identity here.
+    /// The view's world-to-device matrix: world coordinates to screen pixels; the identity
+    /// for a view that is not the graphics system's.
     virtual KtGeMatrix3d viewWorldToDeviceMatrix(const KtGsView *view) const;
     /// Selects by the parameter's geometry in view (its projection space) into set, asking
     /// interrupter whether to go on; a box (mode 3) decides by its direction as in
@@ -367,12 +369,12 @@ public:
                                          ITavoProcInterrupter *interrupter);
     // The snap settings of a view and the painting of short-term drawables.
     /// The grid-snap settings of view: SNAPSTYL (0 rectangular, 1 isometric), the snap base
-    /// and the snap spacing in drawing units; 0, the origin and (0, 0) here.
+    /// and the snap spacing in drawing units; 0, the origin and (0, 0) for a view that is not the graphics system's.
     virtual int snapStyle(const KtGsView *view) const;
     virtual KtGePoint2d snapBase(const KtGsView *view) const;
     virtual KtGePoint2d snapUnit(const KtGsView *view) const;
     /// The size of one pixel of view in drawing units at point (null: the view's target), x and
-    /// y (when given); one unit per pixel here.
+    /// y (when given); one unit per pixel for a view that is not the graphics system's.
     virtual void unitSquarePerPixel(const KtGsView *view, double &x, double *y,
                                     const KtGePoint3d *point, bool flag) const;
     /// The view as short-term drawables are attached to it and drawn into it (the one their
@@ -388,11 +390,12 @@ public:
     /// The blips of the picked points (the member manager).
     virtual TavoBlipMarkerManager *blipMarkerManager();
     /// The background colour of model space (true) or of paper space as 0x00BBGGRR; black (0)
-    /// here.
+    /// until the display colours are kept.
     virtual std::uint32_t getBKGColor(bool modelSpace) const;
-    /// The matrix from world coordinates to the screen pixels of view; the identity here.
+    /// The matrix from world coordinates to the screen pixels of view; the identity for a view
+    /// that is not the graphics system's.
     virtual KtGeMatrix3d worldToDeviceMatrix(const class ITavoGsView *view) const;
-    /// The application viewport of view, or null (here).
+    /// The application viewport of view, or null.
     virtual const class ITavoViewport *getTavoViewport(const class ITavoGsView *view) const;
 
     /// Shows drawables as one short-term drawable of the views, drawn with interrupter (may be
@@ -405,7 +408,7 @@ public:
     /// aside; an unknown handle does nothing.
     virtual void removeShortTermGiDrawable(std::int64_t handle);
     /// view's rectangle in whole pixels (minimum and maximum corner) into rect; false, rect
-    /// untouched, here.
+    /// untouched, for a view that is not the graphics system's.
     virtual bool viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const;
     /// The GS manager's grip manager, as gripManager; null without a GS manager.
     virtual ITavoGripManager *gsGripManager() const;
@@ -728,6 +731,10 @@ public:
     /// Lets the screen devices of services reach syncCursorState of the active graphics when they
     /// clear their render area (a null rectangle: the whole area).
     static void fillCursorHostServices(struct PvGsHostServices &services);
+    /// Fills what the graphics system asks of the graphics objects: the cursor as above, the
+    /// active view and the invalidation of the active graphics, a view's maximized-viewport
+    /// padding and the selection sets the views register their hits in.
+    static void fillHostServices(PvGsHostServices &services);
 
     /// Repaints the translucent selection window.
     virtual void updateAlphaDisplay();
@@ -796,14 +803,14 @@ public:
     // (D)
     // What the cursor asks of the graphics and of the view it is drawn in.
     /// Whether the device point (x, y) lies in view's viewport (a floating viewport's area);
-    /// true here.
+    /// true for a view that is not the graphics system's.
     virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
-    /// The height of view's field in drawing units; 0 (unknown) here.
+    /// The height of view's field in drawing units; 0 (unknown) for a view that is not the graphics system's.
     virtual double viewFieldHeight(const KtGsView *view) const;
     /// The cross-hair colour of model space (true) or of paper space as 0x00BBGGRR; the cursor
     /// colour here.
     virtual std::uint32_t getUseCrossColor(bool modelSpace) const;
-    /// view's isometric snap plane (SNAPISOPAIR: 0 left, 1 top, 2 right); 0 here.
+    /// view's isometric snap plane (SNAPISOPAIR: 0 left, 1 top, 2 right); 0 for a view that is not the graphics system's.
     virtual int snapIsoPair(const KtGsView *view) const;
     // (D) end
 
@@ -962,6 +969,8 @@ public:
 /// Lets the entity base highlight through the active graphics: KtDbEntity::highlight then
 /// highlights in the active view or in every view. The other entity hooks are kept.
 PVAPPBASE_EXPORT void tavoInstallEntityHighlightHook();
+/// Takes that hook away again when it is still the one installed.
+PVAPPBASE_EXPORT void tavoRemoveEntityHighlightHook();
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without
 /// graphics or view.
@@ -973,8 +982,8 @@ PVAPPBASE_EXPORT bool isViewingModelSpace();
 /// eInvalidInput without an active document, its active viewport or that viewport's view;
 /// eOutOfRange while paper space is viewed for a number other than the current view's, and for
 /// 1 while the working database is not in model space; eOk at once for the current number.
-/// Another number asks the display device of the active graphics for its view, and there is no
-/// device yet: eInvalidInput.
+/// Another number activates the view of that number on the display device of the active
+/// graphics; eInvalidInput when it has none.
 PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate);
 
 /// The active command target; 0 while no target is active (always, here).

@@ -1,6 +1,7 @@
 #include "TavoGraphicSystem.h"
 
 #include "TavoDynModuleManager.h"
+#include "TavoGraphics.h"
 
 #include <cwchar>
 
@@ -68,6 +69,8 @@ bool TavoGraphicSystem::initialize(const wchar_t *name)
     std::wmemcpy(s_moduleName, key, length + 1);
     s_module = module;
     ++s_tavoGraphicSystemBinding;
+    // The entities highlight through the graphics from now on.
+    tavoInstallEntityHighlightHook();
     return true;
 }
 
@@ -80,6 +83,7 @@ void TavoGraphicSystem::uninitialize()
     s_module = nullptr;
     s_moduleName = nullptr;
     ++s_tavoGraphicSystemBinding;
+    tavoRemoveEntityHighlightHook();
     TavoWin32DynModuleManager *manager = TavoWin32DynModuleManager::GetInstance();
     if (module && manager)
         manager->unloadInternalModule(name);

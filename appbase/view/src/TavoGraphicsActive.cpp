@@ -493,6 +493,9 @@ void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *view, const KtGsDC
             (void)device->update(rect ? &area : nullptr);
             if (db)
                 db->disableUndoRecording(!recording);
+            // As after the screen's own repair: nothing stale or postponed is left.
+            m_needFullUpdate = false;
+            m_repairPending = false;
         } else {
             impl->drawUcsIcon(0);
             KtGsDCRect grips;
@@ -689,7 +692,7 @@ void TavoGraphics::eraseEntityDisplay(const KtDbEntity *entity, bool allViews, b
                 if (view && view->viewingSpace() == space)
                     (void)view->onChanged(path, ITavoGsView::kErased);
             }
-        } else if (activeVpImpl(m_activeView)->viewingSpace() == space) {
+        } else if (m_activeView && activeVpImpl(m_activeView)->viewingSpace() == space) {
             (void)activeVpImpl(m_activeView)->onChanged(path, ITavoGsView::kErased);
         }
     }
@@ -880,9 +883,8 @@ int TavoGraphics::drawSelectionSetAtVps(const TavoSelectSet &selectSet, const Pv
 
 int TavoGraphics::drawSelectionSetInAllVp(const TavoSelectSet &selectSet, int mode)
 {
-    return activeVpEachView(*this, [&](ITavoGsView *view) {
-        return drawSelectionSetAtVp(selectSet, view, mode);
-    });
+    return activeVpEachView(
+            *this, [&](ITavoGsView *view) { return drawSelectionSetAtVp(selectSet, view, mode); });
 }
 
 // A device coordinate of a box, truncated to whole pixels within what a device point holds.
@@ -956,6 +958,15 @@ void tavoInstallEntityHighlightHook()
 {
     PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
     hooks.highlight = &hlEntityHook;
+    (void)PvDbEntityDrawHooks::install(&hooks);
+}
+
+void tavoRemoveEntityHighlightHook()
+{
+    PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+    if (hooks.highlight != &hlEntityHook)
+        return;
+    hooks.highlight = nullptr;
     (void)PvDbEntityDrawHooks::install(&hooks);
 }
 

@@ -694,13 +694,16 @@ TavoUcsSaveList *TavoGraphics::ucsPaperSpaceSaveList(KtGsView *) const
     return nullptr;
 }
 
-void TavoGraphics::snapshot()
+bool TavoGraphics::snapshot()
 {
     const auto found = findLayout(m_activeLayoutName.c_str());
     if (found == m_layoutSnapshots.entries.end())
-        return;
-    if (takeLayoutSnapshot(*found) && dwgView)
+        return false;
+    if (!takeLayoutSnapshot(*found))
+        return false;
+    if (dwgView)
         dwgView->InvalidateIconicBitmaps();
+    return true;
 }
 
 int TavoGraphics::commitSnapshot()
@@ -749,7 +752,7 @@ bool TavoGraphics::updateLayout()
         device->setBackgroundColor(getBKGColor(true));
         // Each tiled view keeps the record's own number, as the first set-up gave it, so the
         // current viewport number survives a switch of spaces.
-        (void)attachTiledViews(db, modelSpace, model, false);
+        built = attachTiledViews(db, modelSpace, model, false);
     } else {
         device->setBackgroundColor(getBKGColor(false));
         std::wstring layoutName;

@@ -26,6 +26,7 @@
 #include "TavoGraphics.h"
 #include "TavoLayerGraphicSync.h"
 #include "TavoLayerStateDiffMagager.h"
+#include "TavoSelectSetHostServices.h"
 #include "TavoUserInteraction.h"
 
 #include <algorithm>
@@ -219,6 +220,30 @@ void TavoGraphics::fillCursorHostServices(PvGsHostServices &services)
             return;
         const KtGsDCRect none{{0, 0}, {-1, -1}};
         graphics->syncCursorState(device, rect ? *rect : none, whole || !rect);
+    };
+}
+
+void TavoGraphics::fillHostServices(PvGsHostServices &services)
+{
+    fillCursorHostServices(services);
+    tavoFillSelectSetHostServices(services);
+    services.activeGsView = []() -> PvGsViewImpl * {
+        TavoGraphics *graphics = tavoGetActiveGraphics();
+        ITavoGsView *view = graphics ? graphics->activeTavoGsView() : nullptr;
+        return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    };
+    services.invalidateActiveGraphics = [](int bits, bool allViews, bool repairNow) {
+        if (TavoGraphics *graphics = tavoGetActiveGraphics())
+            graphics->invalidate(bits, allViews, repairNow);
+    };
+    services.maximizedViewportPadding = [](const PvGsViewImpl *view, int &padding) {
+        const auto *viewport =
+                view ? dynamic_cast<const TavoViewport *>(view->getTavoViewport()) : nullptr;
+        TavoGraphics *graphics = viewport ? viewport->graphics() : nullptr;
+        if (!graphics)
+            return false;
+        padding = graphics->maximizedViewportPadding();
+        return true;
     };
 }
 

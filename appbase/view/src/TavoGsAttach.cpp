@@ -24,12 +24,11 @@ namespace {
 // The border of a tiled viewport's view: light grey.
 constexpr KtGsColor kAttachTiledBorderColor = 0xC8C8C8;
 
-// The graphics object a caller named, or the active document's for null. The graphics module
-// hands its graphics over as ITavoGraphics, which the graphics object does not implement yet:
-// only the null form resolves.
+// The graphics object a caller named, or the active document's for null. Every graphics object
+// handed over as ITavoGraphics is a TavoGraphics.
 TavoGraphics *attachGraphicsOf(ITavoGraphics *graphics)
 {
-    return graphics ? nullptr : GetActiveGraphics();
+    return graphics ? static_cast<TavoGraphics *>(graphics) : GetActiveGraphics();
 }
 
 // The model-space (or paper-space) block record of db opened for read; null when it does not

@@ -15,6 +15,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvEditorRecorder.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsHostServices.h"
 #include "PvGsViewImpl.h"
 #include "PvSelectHarness.h"
 #include "PvTestActiveDocument.h"
@@ -360,6 +361,29 @@ TEST_F(ActiveVpTest, UnderACommandsLockTheNewViewportsUcsWaitsForTheUnlock)
     // Without a lock nothing waits.
     ASSERT_EQ(graphics.activateGsView(views[2].get(), false), views[2].get());
     EXPECT_EQ(globals->ucsToApply(), nullptr);
+}
+
+TEST_F(ActiveVpTest, TheGraphicsSystemReachesTheActiveViewItsPaddingAndTheInvalidation)
+{
+    PvGsHostServices host;
+    TavoGraphics::fillHostServices(host);
+    ASSERT_TRUE(host.activeGsView && host.maximizedViewportPadding && host.syncCursorState);
+    ASSERT_TRUE(host.invalidateActiveGraphics && host.selectSetSelect && host.selectSetCount);
+    graphics.setActiveGsView(views[1].get());
+    EXPECT_EQ(host.activeGsView(), views[1].get());
+    int padding = 0;
+    EXPECT_TRUE(host.maximizedViewportPadding(views[2].get(), padding));
+    EXPECT_EQ(padding, 10);
+    PvGsViewImpl bare;
+    padding = -1;
+    EXPECT_FALSE(host.maximizedViewportPadding(&bare, padding)) << "a view without graphics";
+    EXPECT_EQ(padding, -1);
+    graphics.repairScreenRect(nullptr);
+    ASSERT_TRUE(graphics.isBufferValid(TavoGraphics::kDirtyDevice));
+    host.invalidateActiveGraphics(TavoGraphics::kDirtyDevice, false, false);
+    EXPECT_FALSE(graphics.isBufferValid(TavoGraphics::kDirtyDevice));
+    graphics.setActiveGsView(nullptr);
+    EXPECT_EQ(host.activeGsView(), nullptr);
 }
 
 TEST_F(ActiveVpTest, SettingTheCurrentViewportNumberActivatesItsView)

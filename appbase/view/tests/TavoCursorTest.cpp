@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -437,8 +438,14 @@ TEST_F(TavoCursorTest, DisplayCursorsizeFiveOnA1920PixelScreenIs48PixelsEachSide
         new QGuiApplication(argc, argv);
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen")
-        || GetSystemMetrics(16) != 1920 || GetSystemMetrics(17) != 1080)
+        || GetSystemMetrics(16) != 1920 || GetSystemMetrics(17) != 1080) {
+        // Where the test is registered to run on such a screen, not having one is a failure.
+        if (std::getenv("PV_CURSOR_DISPLAY_REQUIRED"))
+            FAIL() << "no 1920 x 1080 screen: " << GetSystemMetrics(16) << " x "
+                   << GetSystemMetrics(17) << " on "
+                   << QGuiApplication::platformName().toStdString();
         GTEST_SKIP() << "needs a 1920 x 1080 screen";
+    }
     setShort(L"CURSORSIZE", 5);
     cursor.invalidateCursor();
     cursor.draw(200, 150, false);

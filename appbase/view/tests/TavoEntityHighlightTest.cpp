@@ -394,6 +394,13 @@ TEST_F(EntityHlTest, ErasingAndRegeneratingReachOnlyTheViewsOfTheEntitysSpace)
     (void)entity->close();
     EXPECT_EQ(modelView.changes.size(), 2u);
     EXPECT_EQ(paperView.changes.size(), 1u);
+
+    // Erasing in the active view only, while there is none, reaches no view.
+    realGraphics.setActiveGsView(nullptr);
+    ASSERT_EQ(ktdbOpenObjectAs(a, entity, KtDb::kForRead), Tavo::eOk);
+    realGraphics.eraseEntityDisplay(entity, false, false);
+    (void)entity->close();
+    EXPECT_EQ(modelView.changes.size(), 2u);
 }
 
 TEST_F(EntityHlTest, InALayoutOnlyTheActiveFloatingViewportShowsItsBorder)
@@ -507,6 +514,11 @@ TEST_F(EntityHlTest, TheHighlightRepairUpdatesTheViewsOwnDeviceOrRecordsItDuring
     EXPECT_EQ(device.updates, 1);
     EXPECT_TRUE(modelView.iconDraws.empty());
     EXPECT_TRUE(device.gripViews.empty());
+    // Nothing stale or postponed is left: the next highlight repair only redraws the overlays.
+    EXPECT_FALSE(realGraphics.needsFullUpdate());
+    EXPECT_FALSE(realGraphics.isRepairPending());
+    realGraphics.repairScreenRectWhenHighlight(&modelView, nullptr);
+    EXPECT_EQ(device.updates, 1);
 
     // A view without device, or none, repairs no device.
     EntityHlTestView stray(7, 0);

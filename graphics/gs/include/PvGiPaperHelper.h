@@ -6,7 +6,7 @@
 #include "PvGsEnvironment.h"
 
 /// The sheet the screen device draws behind a layout: kept in the device's properties under
-/// "PaperInfo", which own it. The outlines are four corners each, in device pixels; model space
+/// "PaperInfo", which own it. The outlines are four corners each, in paper-space units; model space
 /// carries three false flags and empty outlines.
 class PVGRAPHICS_EXPORT PvGiPaperHelper : public PvGsPropertyValue
 {
