@@ -413,7 +413,6 @@ public:
     /// The GS manager's grip manager, as gripManager; null without a GS manager.
     virtual ITavoGripManager *gsGripManager() const;
 
-    // (A)
     // The graphics object's life: the GS manager it owns (made through the bound graphics
     // module when the object is made), the screen device and database model made through that
     // manager, and the plain accessors of the drawing view it belongs to.
@@ -531,9 +530,6 @@ protected:
     TavoBlipMarkerManager m_blipMarkerManager;
 
 public:
-    // (A) end
-
-    // (B)
     // Layouts, their GS views, the paper behind a layout and the per-layout snapshots.
     /// A layout shown by this graphics and its picture (owned; null until taken).
     struct LayoutSnapshotEntry
@@ -668,9 +664,6 @@ protected:
     PvExUcsIconManager m_ucsIconManager{this};
 
 public:
-    // (B) end
-
-    // (C)
     // Repair, invalidation, the cursor and the overlays painted over the views.
 
     /// What the device part of a repair did.
@@ -798,9 +791,6 @@ private:
     int m_cursorY = 0;
 
 public:
-    // (C) end
-
-    // (D)
     // What the cursor asks of the graphics and of the view it is drawn in.
     /// Whether the device point (x, y) lies in view's viewport (a floating viewport's area);
     /// true for a view that is not the graphics system's.
@@ -812,9 +802,7 @@ public:
     virtual std::uint32_t getUseCrossColor(bool modelSpace) const;
     /// view's isometric snap plane (SNAPISOPAIR: 0 left, 1 top, 2 right); 0 for a view that is not the graphics system's.
     virtual int snapIsoPair(const KtGsView *view) const;
-    // (D) end
 
-    // (E)
     /// Searches the active view for the entities under the cursor box around the device point
     /// (x, y), in draw order, into ids, and keeps the point and ids as the cycling candidates
     /// whether or not anything was hit; whether something was hit. False without an active
@@ -848,9 +836,6 @@ protected:
     class ITavoGrip *m_magnetGrip = nullptr;
 
 public:
-    // (E) end
-
-    // (F)
     // The active GS view. Real views are the graphics system's PvGsViewImpl; the KtGsView forms
     // above stay for the callers that still hold that interface.
     /// The active GS view, or null.
@@ -955,15 +940,6 @@ protected:
     ITavoGsView *m_activeView = nullptr;
     /// Numbers of model-space views in the order of activation, the most recent last.
     PvVector<int> m_viewportHistory;
-
-public:
-    // (F) end
-
-    // (G)
-    // (G) end
-
-    // (H)
-    // (H) end
 };
 
 /// Lets the entity base highlight through the active graphics: KtDbEntity::highlight then

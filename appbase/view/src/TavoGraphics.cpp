@@ -91,8 +91,6 @@ ITavoGripManager *TavoGraphics::gsGripManager() const
     return gsManager ? gsManager->getGripManager() : nullptr;
 }
 
-// (A)
-
 // The GS manager comes first: the viewport-array manager is made with it.
 TavoGraphics::TavoGraphics(CTavoDwgView *view)
     : gsManager(TavoGraphicSystem::createTavoGsManager()),
@@ -264,11 +262,3 @@ std::uint64_t TavoGraphics::getLastMousePoint() const
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(lastMousePointX))
            | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lastMousePointY)) << 32);
 }
-
-// (A) end
-
-// (G)
-// (G) end
-
-// (H)
-// (H) end
