@@ -12,6 +12,7 @@
 #include "TavoOSnapManager.h"
 #include "TavoTextEditorBuffer.h"
 #include "TavoUserInteraction.h"
+#include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
@@ -413,4 +414,25 @@ TEST(TavoInputParsing, TrackingWordsAreRecordedUnlessTheyClashWithWhatIsPending)
     EXPECT_EQ(tracking.pointFilter(), TavoUserInteraction::kFilterXZ);
     EXPECT_TRUE(tracking.parseStringToTrackingStatus(L"NEA"));
     EXPECT_EQ(tracking.trackingOsnap(), 13);
+}
+
+TEST_F(TavoInputParsingDoc, APointWithoutZLiesAtTheActiveViewportsElevation)
+{
+    ASSERT_EQ(drawing.database()->setElevation(2.5), Tavo::eOk);
+    TavoGraphics graphics;
+    TavoViewport viewport;
+    viewport.initialize(&graphics, nullptr, nullptr);
+    (void)viewport.shallowSetUCS(KtGePoint3d(0, 0, 7), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis,
+                                 KtGeVector3d::kZAxis);
+    document.viewport = &viewport;
+    double out[3] = {9, 9, 9};
+    ASSERT_EQ(parsingValue(L"1,2", out), 0);
+    EXPECT_EQ(out[2], 0.0) << "a shallow UCS has no elevation";
+    ASSERT_EQ(parsingValue(L"1,2,3", out), 1);
+    EXPECT_EQ(out[2], 3.0);
+
+    // Without an active viewport of the graphics, ELEVATION.
+    document.viewport = nullptr;
+    ASSERT_EQ(parsingValue(L"1,2", out), 0);
+    EXPECT_EQ(out[2], 2.5);
 }

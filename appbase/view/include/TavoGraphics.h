@@ -636,7 +636,8 @@ protected:
     void attachFloatingView(class KtDbViewport *viewport, class KtDbBlockTableRecord *modelSpace,
                             KtGsModel *model, bool initial);
     /// The first set-up of a layout from the viewport-entity table: the sheet first, then the
-    /// floating viewports in table order; false without the table or its iterator.
+    /// floating viewports in table order; false without the table or its iterator, and false
+    /// with nothing attached when the table holds no sheet.
     bool attachPaperViewsOfVXTable(KtDbDatabase *db, class KtDbBlockTableRecord *modelSpace,
                                    class KtDbBlockTableRecord *paperSpace, KtGsModel *model);
     /// The views of a layout from paperSpace: the database's paper-space viewport (else the

@@ -327,6 +327,7 @@ bool TavoGraphics::attachPaperViewsOfVXTable(KtDbDatabase *db, KtDbBlockTableRec
     }
     // The sheet first; the floating viewports stay open until it has its view.
     std::vector<KtDbViewport *> floating;
+    bool sheetShown = false;
     for (; !iterator->done(); iterator->step()) {
         KtDbVXTableRecord *record = nullptr;
         if (iterator->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
@@ -340,7 +341,7 @@ bool TavoGraphics::attachPaperViewsOfVXTable(KtDbDatabase *db, KtDbBlockTableRec
         }
         const int number = viewport->number();
         if (number == 1) {
-            (void)attachSheetView(viewport, paperSpace, model, true);
+            sheetShown = attachSheetView(viewport, paperSpace, model, true) != nullptr;
             (void)viewport->close();
         } else if (number >= 2 && floating.size() < kLayoutMaxFloating) {
             floating.push_back(viewport);
@@ -351,11 +352,13 @@ bool TavoGraphics::attachPaperViewsOfVXTable(KtDbDatabase *db, KtDbBlockTableRec
     }
     (void)table->close();
     delete iterator;
+    // A table without the sheet does not hold every viewport of the layout.
     for (KtDbViewport *viewport : floating) {
-        attachFloatingView(viewport, modelSpace, model, true);
+        if (sheetShown)
+            attachFloatingView(viewport, modelSpace, model, true);
         (void)viewport->close();
     }
-    return true;
+    return sheetShown;
 }
 
 bool TavoGraphics::initLayout()
@@ -396,10 +399,14 @@ bool TavoGraphics::initLayout()
         if (readLayoutOfSpace(paperSpace, layoutName, nullptr))
             setActiveLayoutName(layoutName.c_str());
         built = attachPaperViewsOfVXTable(db, modelSpace, paperSpace, model);
-        // A drawing whose viewport-entity table is missing or empty (as the newer formats keep
-        // it) is set up from the viewports of its paper space, the sheet first.
-        if (!built || device->numViews() == 0)
+        // A drawing whose viewport-entity table is missing, empty or without the sheet (as the
+        // newer formats keep it, also after viewports were added to such a drawing) is set up
+        // from the viewports of its paper space, the sheet first.
+        if (!built) {
+            device->eraseAll();
+            setActiveGsView(nullptr);
             built = attachPaperViewsOfSpace(db, modelSpace, paperSpace, model, true);
+        }
         if (built) {
             updateDevicePaperInfo(db, device, true);
             device->setBackgroundColor(getBKGColor(false));

@@ -381,8 +381,11 @@ const PvGrMatrix3d &TavoViewport::persistentMatrix(bool toPersistent) const
             return PvGrMatrix3d::kIdentity;
         value = PvGrMatrix3d(m_pGsView->wcsTo2dLimitMatrix(false)) * m_cache[kUcs2Wcs];
     } else {
+        // Without the forward matrix (no UCS) nothing is kept: the identity it answered is no
+        // matrix to invert.
+        const PvGrMatrix3d &forward = persistentMatrix(true);
         KtGeMatrix3d inverse;
-        if (!viewportInverse(persistentMatrix(true), inverse))
+        if (!m_ucs2Persistent.valid || !viewportInverse(forward, inverse))
             return PvGrMatrix3d::kIdentity;
         value = inverse;
     }

@@ -123,6 +123,8 @@ void UdGsDrawingSurfaceImpl::draw(const UdEdSelectionSet *set, UdGs::DrawMode mo
 
 KtGsView *UdGsDrawingSurfaceImpl::activeView()
 {
+    if (!GetActiveGraphics())
+        return nullptr;
     ITavoBuildInCommandContext *context = TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
     return context ? context->activeGsView() : nullptr;
 }

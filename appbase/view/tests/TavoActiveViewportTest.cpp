@@ -6,7 +6,9 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntityDrawHooks.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
@@ -235,6 +237,36 @@ TEST_F(ActiveVpTest, ASwitchIsRecordedAndUndoneWithItsBordersAndWeights)
     ASSERT_EQ(redo->recordType(), TavoUndo::kViewportSwitchRecord);
     ASSERT_EQ(graphics.switchViewportUndoHandler(&undo(), redo.get()), Tavo::eOk);
     EXPECT_TRUE(graphics.isActiveGsView(views[2].get()));
+}
+
+TEST_F(ActiveVpTest, InALayoutASwitchShowsOnlyTheNewBorderAndUndoBringsTheBordersBack)
+{
+    KtDbDatabase *db = s_pServices->workingDatabase();
+    ASSERT_NE(db, nullptr);
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+    const bool tiled = db->tilemode();
+    ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    graphics.setActiveGsView(views[1].get());
+    views[2]->setViewportBorderProperties(0, 1);
+    for (auto &view : views)
+        view->setViewportBorderVisibility(true);
+    views[1]->setViewportBorderProperties(0, 3);
+
+    ASSERT_EQ(graphics.activateGsView(views[2].get(), true), views[2].get());
+    EXPECT_FALSE(views[0]->isViewportBorderVisible()) << "the sheet";
+    EXPECT_FALSE(views[1]->isViewportBorderVisible());
+    EXPECT_TRUE(views[2]->isViewportBorderVisible());
+    EXPECT_EQ(weight(*views[2]), 3);
+    EXPECT_EQ(weight(*views[1]), 1);
+
+    std::unique_ptr<TavoDwgUndoFiler> record = takeNewestRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(graphics.switchViewportUndoHandler(&undo(), record.get()), Tavo::eOk);
+    EXPECT_TRUE(graphics.isActiveGsView(views[1].get()));
+    EXPECT_TRUE(views[1]->isViewportBorderVisible()) << "the border of the viewport left";
+    EXPECT_EQ(weight(*views[1]), 3);
+    EXPECT_EQ(weight(*views[2]), 1);
+    ASSERT_EQ(header.setTilemodeOnlyDbValue(tiled, false), Tavo::eOk);
 }
 
 TEST_F(ActiveVpTest, TheUndoHandlerRefusesWhatItCannotReplay)

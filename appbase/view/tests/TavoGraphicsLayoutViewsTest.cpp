@@ -1,6 +1,10 @@
 // The views a graphics object builds for a drawing's spaces over the bound graphics module.
 #include "ITavoGsDevice.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtRxModuleGlobal.h"
@@ -179,6 +183,30 @@ TEST_F(TavoGraphicsLayoutViewsTest, ALayoutShowsItsSheetFirstThenItsFloatingView
     std::unique_ptr<TavoViewportIterator> iterator(graphics->newTavoViewportIterator());
     ASSERT_NE(iterator, nullptr);
     EXPECT_FALSE(iterator->isDone());
+}
+
+TEST_F(TavoGraphicsLayoutViewsTest, AViewportAddedToTheLayoutIsShownWithEveryOtherOne)
+{
+    // The new viewport alone gets a record of the viewport-entity table, which the drawing's own
+    // viewports have none of.
+    const KtDbObjectId paperId = ktdbGetSymbolSvc()->blockPaperSpaceId(db.get());
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(paperId, paper, KtDb::kForWrite), Tavo::eOk);
+    auto *added = new KtDbViewport();
+    KtDbObjectId addedId;
+    ASSERT_EQ(paper->appendKtDbEntity(addedId, added), Tavo::eOk);
+    (void)added->close();
+    (void)paper->close();
+
+    ASSERT_EQ(db->setTilemode(false), Tavo::eOk);
+    ASSERT_TRUE(graphics->initLayout());
+    ASSERT_EQ(device->numViews(), 8) << "the sheet, the six viewports and the new one";
+    EXPECT_EQ(viewAt(0)->viewingSpace(), 1);
+    EXPECT_EQ(viewAt(0)->viewNumb(), 1);
+    KtDbViewport *viewport = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(addedId, viewport, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(viewport->getGsView(), nullptr);
+    (void)viewport->close();
 }
 
 TEST_F(TavoGraphicsLayoutViewsTest, TiledViewsKeepTheirNumbersAcrossASpaceSwitch)
