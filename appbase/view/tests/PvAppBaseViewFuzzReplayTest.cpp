@@ -1,8 +1,6 @@
 // The graphics glue's fuzz driver over its seeds and over the inputs the harness found.
-#include "KtRxModuleGlobal.h"
 #include "PvAppBaseViewFuzzDriver.h"
-#include "TavoDynModuleManager.h"
-#include "TavoGraphicSystem.h"
+#include "PvViewGraphicsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -42,22 +40,15 @@ PvAppBaseViewFuzz::Outcome viewFuzzDrive(const std::string &bytes)
 }
 
 // The graphics module bound as the application binds it, for one test.
-class PvAppBaseViewFuzzReplay : public ::testing::Test
+class PvAppBaseViewFuzzReplay : public PvViewGraphicsModuleTest
 {
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        PvViewGraphicsModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         PvDbDxfInFuzz::startRuntime();
-    }
-
-    void TearDown() override
-    {
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
     }
 };
 

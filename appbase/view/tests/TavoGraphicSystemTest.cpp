@@ -6,8 +6,8 @@
 #include "KtDbDatabase.h"
 #include "KtFont.h"
 #include "KtGiWorldDraw.h"
-#include "KtRxModuleGlobal.h"
 #include "PvQtPainterWrapper.h"
+#include "PvViewGraphicsModule.h"
 #include "PvWin32Types.h"
 #include "TavoDynModuleManager.h"
 #include "TavoGraphics.h"
@@ -21,26 +21,19 @@
 
 namespace {
 
-const wchar_t kTavoGraphicSystemModule[] = L"PvGraphics.dll";
-
-// The runtime system and the module manager for one test; the binding is released first.
+// The runtime system and the module manager for one test; a binding left by another test is
+// released first.
 class TavoGraphicSystemTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
+        ASSERT_TRUE(pvViewStartModules());
         // Another test of the program may have left the module bound.
         TavoGraphicSystem::uninitialize();
     }
 
-    void TearDown() override
-    {
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
-    }
+    void TearDown() override { pvViewReleaseGraphicsModule(); }
 
     // Whether each of the three factories answers null, deleting what they make.
     static ::testing::AssertionResult factoriesAnswerNull()
@@ -80,14 +73,14 @@ TEST_F(TavoGraphicSystemTest, BadOrMissingModulesBindNothingAndFactoriesAnswerNu
 TEST_F(TavoGraphicSystemTest, WithoutModuleManagerNothingBinds)
 {
     ShutdownTavoModuleManagementSystem();
-    EXPECT_FALSE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    EXPECT_FALSE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     EXPECT_TRUE(factoriesAnswerNull());
     ASSERT_TRUE(InitTavoModuleManagementSystem());
 }
 
 TEST_F(TavoGraphicSystemTest, BindsOnceAndForgetsTheEntryPointsOnRelease)
 {
-    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule))
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule))
             << "libPvGraphics.so is not beside the tests";
     EXPECT_TRUE(TavoGraphicSystem::isInitialized());
     std::unique_ptr<ITavoGsManager> manager(TavoGraphicSystem::createTavoGsManager());
@@ -98,33 +91,33 @@ TEST_F(TavoGraphicSystemTest, BindsOnceAndForgetsTheEntryPointsOnRelease)
     EXPECT_NE(font, nullptr);
 
     // A second binding, under any name, is refused and the first one stays.
-    EXPECT_FALSE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    EXPECT_FALSE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     EXPECT_FALSE(TavoGraphicSystem::initialize(L"PvNoGraphics.dll"));
     std::unique_ptr<ITavoGsManager> second(TavoGraphicSystem::createTavoGsManager());
     EXPECT_NE(second, nullptr);
 
     TavoGraphicSystem::uninitialize();
     EXPECT_FALSE(TavoGraphicSystem::isInitialized());
-    EXPECT_FALSE(GetTavoDynModuleManager()->isModuleLoaded(kTavoGraphicSystemModule));
+    EXPECT_FALSE(GetTavoDynModuleManager()->isModuleLoaded(kPvViewGraphicsModule));
     EXPECT_TRUE(factoriesAnswerNull());
     TavoGraphicSystem::uninitialize();
 
     // Bound again, the factories resolve afresh.
-    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     std::unique_ptr<ITavoGsManager> third(TavoGraphicSystem::createTavoGsManager());
     EXPECT_NE(third, nullptr);
 }
 
 TEST_F(TavoGraphicSystemTest, ModuleUnloadedBehindTheBindingIsNeverCalled)
 {
-    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     std::unique_ptr<ITavoGsManager> manager(TavoGraphicSystem::createTavoGsManager());
     ASSERT_NE(manager, nullptr);
-    GetTavoDynModuleManager()->unloadInternalModule(kTavoGraphicSystemModule);
+    GetTavoDynModuleManager()->unloadInternalModule(kPvViewGraphicsModule);
     EXPECT_TRUE(factoriesAnswerNull());
     EXPECT_FALSE(TavoGraphicSystem::isInitialized());
     // The binding is free again.
-    EXPECT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    EXPECT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
 }
 
 // A drawing document whose database the test gives (or none).
@@ -149,7 +142,7 @@ public:
 
 TEST_F(TavoGraphicSystemTest, GraphicsObjectOwnsManagerDeviceAndModel)
 {
-    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     TavoGraphicSystemTestDoc document;
     KtDbDatabase db{false, true};
     document.database = &db;
@@ -183,7 +176,7 @@ TEST_F(TavoGraphicSystemTest, GraphicsObjectOwnsManagerDeviceAndModel)
 
 TEST_F(TavoGraphicSystemTest, ReleasingTheManagerDetachesItsModelFromTheDatabase)
 {
-    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     KtDbDatabase db{false, true};
     TavoGraphics graphics;
     ASSERT_NE(graphics.getGsManager(), nullptr);
@@ -201,7 +194,7 @@ TEST_F(TavoGraphicSystemTest, ReleasingTheManagerDetachesItsModelFromTheDatabase
 
 TEST_F(TavoGraphicSystemTest, DestroyingGraphicsLeavesAnotherViewsModel)
 {
-    ASSERT_TRUE(TavoGraphicSystem::initialize(kTavoGraphicSystemModule));
+    ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     KtDbDatabase db{false, true};
     TavoGraphicSystemTestDoc document;
     document.database = &db;

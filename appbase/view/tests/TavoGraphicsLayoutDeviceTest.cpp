@@ -1,12 +1,10 @@
 // The layouts of a graphics object over the bound graphics module's screen device.
 #include "ITavoGsDevice.h"
 #include "KtDbDatabase.h"
-#include "KtRxModuleGlobal.h"
 #include "PvGiPaperHelper.h"
 #include "PvGsDeviceImpl.h"
+#include "PvViewGraphicsModule.h"
 #include "PvWin32Types.h"
-#include "TavoDynModuleManager.h"
-#include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
 
 #include <gtest/gtest.h>
@@ -33,23 +31,8 @@ public:
     CTavoDwgDoc *document = nullptr;
 };
 
-class TavoGraphicsLayoutDeviceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
-    }
-
-    void TearDown() override
-    {
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
-    }
-};
+class TavoGraphicsLayoutDeviceTest : public PvViewGraphicsModuleTest
+{};
 
 } // namespace
 

@@ -7,13 +7,11 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
-#include "KtRxModuleGlobal.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsViewImpl.h"
 #include "PvTestSupport.h"
+#include "PvViewGraphicsModule.h"
 #include "PvWin32Types.h"
-#include "TavoDynModuleManager.h"
-#include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 #include "TavoViewportManager.h"
@@ -77,17 +75,16 @@ public:
 
 const char *const kLayoutViewsDrawing = "dxf/ezdxf/examples_dxf__text_in_viewports.dxf";
 
-class TavoGraphicsLayoutViewsTest : public ::testing::Test
+class TavoGraphicsLayoutViewsTest : public PvViewGraphicsModuleTest
 {
 protected:
     void SetUp() override
     {
         pvGrEnsureQtApp();
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
+        PvViewGraphicsModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ktdbRxInitPredefinedClasses();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
         const std::string path = pvCorpusPath(kLayoutViewsDrawing);
         if (!std::ifstream(path).good())
             GTEST_SKIP() << "no corpus";
@@ -107,8 +104,7 @@ protected:
             graphics->releaseGsManager();
         graphics.reset();
         db.reset();
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
+        PvViewGraphicsModuleTest::TearDown();
     }
 
     PvGsViewImpl *viewAt(int index) const

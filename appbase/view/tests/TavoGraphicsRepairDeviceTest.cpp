@@ -6,20 +6,17 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
-#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbUndoControllerImp.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsHostServices.h"
 #include "PvGsTestFakes.h"
 #include "PvInputHarness.h"
 #include "PvSnapHarness.h"
+#include "PvViewGraphicsModule.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
-#include "TavoDynModuleManager.h"
-#include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
 #include "TavoLayerGraphicSync.h"
 #include "TavoLayerStateDiffMagager.h"
@@ -34,41 +31,6 @@
 #include "CTavoDwgDoc.h"
 
 namespace {
-
-/// An undo controller that records into memory and can be stopped.
-class RepairDeviceUndo : public KtDbUndoControllerImp
-{
-public:
-    explicit RepairDeviceUndo(KtDbDatabase *db) : KtDbUndoControllerImp(db, nullptr) {}
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return true; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return buffer.position(); }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    int getUndoFileName(wchar_t *, int) const override { return -1; }
-
-    int getRedoFileName(wchar_t *, int) const override { return -1; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
-
-    bool undoRecording() const override { return true; }
-
-    void setDocModifiedTypeBit(short) override {}
-
-    KtDbMemoryBlockBuffer buffer;
-};
 
 /// A drawing view that counts the repaints asked of it.
 class RepairDeviceDwgView : public CTavoDwgView
@@ -154,8 +116,7 @@ protected:
         PvInputHarness::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        ASSERT_TRUE(pvViewBindGraphicsModule());
         // The document keeps the first graphics it finds; the graphics object asks for the
         // active one while it is made, which must not be the harness's yet.
         doc->view->graphics = nullptr;
@@ -172,8 +133,7 @@ protected:
                 device->eraseAll();
             real.reset();
         }
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
+        pvViewReleaseGraphicsModule();
         PvInputHarness::TearDown();
     }
 
@@ -210,7 +170,7 @@ TEST_F(TavoGraphicsRepairDeviceTest, TheDeviceIsUpdatedOnlyWhileSomethingIsStale
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
     ASSERT_NE(imp, nullptr);
     KtDbUndoController *former = db->undoController();
-    RepairDeviceUndo undo(db);
+    PvDbMemoryUndoController undo(db);
     imp->setUndoController(&undo);
     TavoDocData *docData = GetTavoAppCtxActiveDocData();
     ASSERT_NE(docData, nullptr);

@@ -1,6 +1,8 @@
 // Window selection and picking of the graphics object over a real drawing, through the device's
 // spatial index, checked against a brute-force test of the entities' extents.
 #include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
+#include "PvSelectHarness.h"
 #include "PvSnapRealView.h"
 #include "TavoCycleSelectSet.h"
 #include "TavoGraphics.h"
@@ -32,31 +34,25 @@ struct GraphicsSelectRealLine
     KtDbExtents box;
 };
 
-std::vector<GraphicsSelectRealLine> graphicsSelectRealLines(KtDbObjectId spaceId)
+// The lines among the model-space entities of db that a view shows, as the selection harness's
+// brute-force graphics finds its candidates.
+std::vector<GraphicsSelectRealLine> graphicsSelectRealLines(KtDbDatabase *db)
 {
+    FakeSelectGraphics shown;
+    shown.database = db;
     std::vector<GraphicsSelectRealLine> lines;
-    KtDbBlockTableRecord *space = nullptr;
-    if (ktdbOpenObjectAs(spaceId, space, KtDb::kForRead) != Tavo::eOk)
-        return lines;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (space->newIterator(it) == Tavo::eOk && it) {
-        for (it->start(); !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
-                continue;
-            if (KtDbLine *line = KtDbLine::cast(entity)) {
-                GraphicsSelectRealLine entry;
-                entry.id = line->objectId();
-                entry.start = line->startPoint();
-                entry.end = line->endPoint();
-                if (line->getGeomExtents(entry.box) == Tavo::eOk)
-                    lines.push_back(entry);
-            }
-            (void)entity->close();
-        }
-        delete it;
+    for (const KtDbObjectId &id : shown.candidates()) {
+        KtDbLine *line = nullptr;
+        if (ktdbOpenObjectAs(id, line, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        GraphicsSelectRealLine entry;
+        entry.id = id;
+        entry.start = line->startPoint();
+        entry.end = line->endPoint();
+        if (line->getGeomExtents(entry.box) == Tavo::eOk)
+            lines.push_back(entry);
+        (void)line->close();
     }
-    (void)space->close();
     return lines;
 }
 
@@ -77,7 +73,7 @@ TEST_F(PvSnapRealView, GraphicsWindowOverTheLeftHalfSelectsTheLinesInsideAndAPic
 
     TavoSelectSet set;
     ASSERT_TRUE(graphics.windowSelect(from, to, &set, false));
-    const std::vector<GraphicsSelectRealLine> lines = graphicsSelectRealLines(scene->modelSpace);
+    const std::vector<GraphicsSelectRealLine> lines = graphicsSelectRealLines(scene->db.get());
     ASSERT_FALSE(lines.empty());
     std::vector<KtDbObjectId> expected;
     for (const GraphicsSelectRealLine &line : lines)

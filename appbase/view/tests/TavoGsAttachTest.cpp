@@ -18,14 +18,12 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGsModel.h"
-#include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsModelImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvTestActiveDocument.h"
-#include "TavoDynModuleManager.h"
-#include "TavoGraphicSystem.h"
+#include "PvViewGraphicsModule.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 
@@ -51,15 +49,14 @@ public:
 };
 
 // The active document's graphics object bound to the graphics module, with its screen device.
-class TavoGsAttachTest : public ::testing::Test
+class TavoGsAttachTest : public PvViewGraphicsModuleTest
 {
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        PvViewGraphicsModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         graphics.reset(new TavoGsAttachGraphics());
         ASSERT_NE(graphics->getGsManager(), nullptr);
         ASSERT_TRUE(graphics->createGsDevice(nullptr));
@@ -70,8 +67,7 @@ protected:
     {
         document.activeGraphics = nullptr;
         graphics.reset();
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
+        PvViewGraphicsModuleTest::TearDown();
     }
 
     PvTestActiveDocument document;

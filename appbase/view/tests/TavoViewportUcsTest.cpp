@@ -13,10 +13,8 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtGeContext.h"
 #include "KtGePlane.h"
-#include "KtRxModuleGlobal.h"
 #include "PvGsViewImpl.h"
-#include "TavoDynModuleManager.h"
-#include "TavoGraphicSystem.h"
+#include "PvViewGraphicsModule.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 
@@ -155,15 +153,14 @@ TEST(TavoViewportUcs, ElevationsWhileShallow)
 namespace {
 
 // A graphics object bound to the graphics module whose GS manager shows db, for one test.
-class TavoViewportUcsDrawingTest : public ::testing::Test
+class TavoViewportUcsDrawingTest : public PvViewGraphicsModuleTest
 {
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        PvViewGraphicsModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         graphics.reset(new TavoGraphics());
         ASSERT_NE(graphics->getGsManager(), nullptr);
         graphics->getGsManager()->setDatabase(&db);
@@ -173,8 +170,7 @@ protected:
     void TearDown() override
     {
         graphics.reset();
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
+        PvViewGraphicsModuleTest::TearDown();
     }
 
     KtDbDatabase db{false, true};
@@ -218,15 +214,14 @@ TEST_F(TavoViewportUcsDrawingTest, AShallowUcsHidesTheDrawingsElevationUntilAFet
 namespace {
 
 // A new drawing shown by a view of the graphics module, with the view's application viewport.
-class TavoViewportUcsRecordTest : public ::testing::Test
+class TavoViewportUcsRecordTest : public PvViewGraphicsModuleTest
 {
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        PvViewGraphicsModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ktdbRxInitPredefinedClasses();
         db = std::make_unique<KtDbDatabase>(true, true);
         graphics.reset(new TavoGraphics());
@@ -244,8 +239,7 @@ protected:
             view->setTavoViewport(nullptr);
         graphics.reset();
         db.reset();
-        TavoGraphicSystem::uninitialize();
-        ShutdownTavoModuleManagementSystem();
+        PvViewGraphicsModuleTest::TearDown();
     }
 
     KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(db.get())->headerVar(); }
