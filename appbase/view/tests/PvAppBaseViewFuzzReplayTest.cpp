@@ -1,6 +1,6 @@
 // The graphics glue's fuzz driver over its seeds and over the inputs the harness found.
 #include "PvAppBaseViewFuzzDriver.h"
-#include "PvViewGraphicsModule.h"
+#include "PvViewTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtFont.h"
 #include "KtGiWorldDraw.h"
-#include "PvQtPainterWrapper.h"
-#include "PvViewGraphicsModule.h"
-#include "PvWin32Types.h"
+#include "PvViewTestSupport.h"
 #include "TavoDynModuleManager.h"
 #include "TavoGraphics.h"
 
@@ -16,8 +14,6 @@
 
 #include <cstdint>
 #include <memory>
-
-#include "CTavoDwgDoc.h"
 
 namespace {
 
@@ -120,34 +116,12 @@ TEST_F(TavoGraphicSystemTest, ModuleUnloadedBehindTheBindingIsNeverCalled)
     EXPECT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
 }
 
-// A drawing document whose database the test gives (or none).
-class TavoGraphicSystemTestDoc : public CTavoDwgDoc
-{
-public:
-    KtDbDatabase *GetDatabase() const override { return database; }
-
-    KtDbDatabase *database = nullptr;
-};
-
-// A drawing view of that document, with an 80 x 60 client area.
-class TavoGraphicSystemTestView : public CTavoDwgView
-{
-public:
-    CTavoDwgDoc *GetDocument() const override { return document; }
-
-    void GetClientRect(CRect &rect) const override { rect = CRect{0, 0, 80, 60}; }
-
-    CTavoDwgDoc *document = nullptr;
-};
-
 TEST_F(TavoGraphicSystemTest, GraphicsObjectOwnsManagerDeviceAndModel)
 {
     ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
-    TavoGraphicSystemTestDoc document;
     KtDbDatabase db{false, true};
-    document.database = &db;
-    TavoGraphicSystemTestView view;
-    view.document = &document;
+    PvViewTestDoc document(&db);
+    PvViewTestView view(&document);
     {
         TavoGraphics graphics(&view);
         ASSERT_NE(graphics.getGsManager(), nullptr);
@@ -196,12 +170,9 @@ TEST_F(TavoGraphicSystemTest, DestroyingGraphicsLeavesAnotherViewsModel)
 {
     ASSERT_TRUE(TavoGraphicSystem::initialize(kPvViewGraphicsModule));
     KtDbDatabase db{false, true};
-    TavoGraphicSystemTestDoc document;
-    document.database = &db;
-    TavoGraphicSystemTestView firstView;
-    firstView.document = &document;
-    TavoGraphicSystemTestView secondView;
-    secondView.document = &document;
+    PvViewTestDoc document(&db);
+    PvViewTestView firstView(&document);
+    PvViewTestView secondView(&document);
     TavoGraphics first(&firstView);
     ASSERT_TRUE(first.initDBModel(&db));
     KtGsModel *kept = db.gsModel();
@@ -214,9 +185,8 @@ TEST_F(TavoGraphicSystemTest, DestroyingGraphicsLeavesAnotherViewsModel)
     EXPECT_EQ(db.gsModel(), kept);
 
     // A view whose document has no database is destroyed without a detachment.
-    TavoGraphicSystemTestDoc empty;
-    TavoGraphicSystemTestView bare;
-    bare.document = &empty;
+    PvViewTestDoc empty;
+    PvViewTestView bare(&empty);
     {
         TavoGraphics graphics(&bare);
     }

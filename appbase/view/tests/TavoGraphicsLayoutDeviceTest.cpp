@@ -3,33 +3,12 @@
 #include "KtDbDatabase.h"
 #include "PvGiPaperHelper.h"
 #include "PvGsDeviceImpl.h"
-#include "PvViewGraphicsModule.h"
-#include "PvWin32Types.h"
+#include "PvViewTestSupport.h"
 #include "TavoGraphics.h"
 
 #include <gtest/gtest.h>
 
-#include "CTavoDwgDoc.h"
-
 namespace {
-
-class LayoutDeviceTestDoc : public CTavoDwgDoc
-{
-public:
-    KtDbDatabase *GetDatabase() const override { return database; }
-
-    KtDbDatabase *database = nullptr;
-};
-
-class LayoutDeviceTestView : public CTavoDwgView
-{
-public:
-    CTavoDwgDoc *GetDocument() const override { return document; }
-
-    void GetClientRect(CRect &rect) const override { rect = CRect{0, 0, 80, 60}; }
-
-    CTavoDwgDoc *document = nullptr;
-};
 
 class TavoGraphicsLayoutDeviceTest : public PvViewGraphicsModuleTest
 {};
@@ -38,11 +17,9 @@ class TavoGraphicsLayoutDeviceTest : public PvViewGraphicsModuleTest
 
 TEST_F(TavoGraphicsLayoutDeviceTest, SizeAndPaperReachTheDisplayDevice)
 {
-    LayoutDeviceTestDoc document;
     KtDbDatabase db{false, true};
-    document.database = &db;
-    LayoutDeviceTestView view;
-    view.document = &document;
+    PvViewTestDoc document(&db);
+    PvViewTestView view(&document);
     TavoGraphics graphics(&view);
     graphics.onSize(120, 90); // no device yet: nothing
     graphics.updateDevicePaperInfo(&db, false);

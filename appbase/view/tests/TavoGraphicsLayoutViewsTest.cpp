@@ -1,17 +1,14 @@
 // The views a graphics object builds for a drawing's spaces over the bound graphics module.
 #include "ITavoGsDevice.h"
-#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbOpenObjectAs.h"
-#include "KtDbSymbolUtilities.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsViewImpl.h"
 #include "PvTestSupport.h"
-#include "PvViewGraphicsModule.h"
-#include "PvWin32Types.h"
+#include "PvViewTestSupport.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 #include "TavoViewportManager.h"
@@ -22,30 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "CTavoDwgDoc.h"
-
 namespace {
-
-class LayoutViewsTestDoc : public CTavoDwgDoc
-{
-public:
-    KtDbDatabase *GetDatabase() const override { return database; }
-
-    KtDbDatabase *database = nullptr;
-};
-
-class LayoutViewsTestView : public CTavoDwgView
-{
-public:
-    CTavoDwgDoc *GetDocument() const override { return document; }
-
-    void GetClientRect(CRect &rect) const override { rect = CRect{0, 0, 640, 480}; }
-
-    void update() override { ++updates; }
-
-    CTavoDwgDoc *document = nullptr;
-    int updates = 0;
-};
 
 // A graphics object whose UCS icon manager records the views it refreshes.
 class LayoutViewsRecordingIcons : public PvExUcsIconManager
@@ -136,8 +110,8 @@ protected:
         (void)table->close();
     }
 
-    LayoutViewsTestDoc document;
-    LayoutViewsTestView view;
+    PvViewTestDoc document;
+    PvViewTestView view{nullptr, 640, 480};
     std::unique_ptr<KtDbDatabase> db;
     std::unique_ptr<LayoutViewsTestGraphics> graphics;
     ITavoGsDevice *device = nullptr;
@@ -185,14 +159,8 @@ TEST_F(TavoGraphicsLayoutViewsTest, AViewportAddedToTheLayoutIsShownWithEveryOth
 {
     // The new viewport alone gets a record of the viewport-entity table, which the drawing's own
     // viewports have none of.
-    const KtDbObjectId paperId = ktdbGetSymbolSvc()->blockPaperSpaceId(db.get());
-    KtDbBlockTableRecord *paper = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(paperId, paper, KtDb::kForWrite), Tavo::eOk);
-    auto *added = new KtDbViewport();
     KtDbObjectId addedId;
-    ASSERT_EQ(paper->appendKtDbEntity(addedId, added), Tavo::eOk);
-    (void)added->close();
-    (void)paper->close();
+    ASSERT_TRUE(pvViewAddToPaperSpace(db.get(), new KtDbViewport(), addedId));
 
     ASSERT_EQ(db->setTilemode(false), Tavo::eOk);
     ASSERT_TRUE(graphics->initLayout());

@@ -9,12 +9,13 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbMemoryUndoController.h"
+#include "PvDbXDataTestSupport.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsHostServices.h"
 #include "PvGsTestFakes.h"
 #include "PvInputHarness.h"
 #include "PvSnapHarness.h"
-#include "PvViewGraphicsModule.h"
+#include "PvViewTestSupport.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
 #include "TavoGraphics.h"
@@ -31,15 +32,6 @@
 #include "CTavoDwgDoc.h"
 
 namespace {
-
-/// A drawing view that counts the repaints asked of it.
-class RepairDeviceDwgView : public CTavoDwgView
-{
-public:
-    void update() override { ++repaints; }
-
-    int repaints = 0;
-};
 
 /// A view of the device that records what the graphics object asks of it. Short-term
 /// drawables are drawn into a recording renderer, as the view's fast drawing would into the
@@ -148,7 +140,7 @@ protected:
         real->setActiveGsView(&view);
     }
 
-    RepairDeviceDwgView dwgView;
+    PvViewTestView dwgView{nullptr, 0, 0}; // no document, no client area; counts the repaints
     RepairDeviceView view;
     std::unique_ptr<RepairDeviceGraphics> real;
 };
@@ -159,7 +151,7 @@ TEST_F(TavoGraphicsRepairDeviceTest, TheDeviceIsUpdatedOnlyWhileSomethingIsStale
 {
     // No device yet: only the drawing view repaints, and the device stays due for an update.
     real->repairScreenRect(nullptr);
-    EXPECT_EQ(dwgView.repaints, 1);
+    EXPECT_EQ(dwgView.updates, 1);
     EXPECT_TRUE(real->needsFullUpdate());
     showView();
     if (HasFatalFailure())
@@ -185,7 +177,7 @@ TEST_F(TavoGraphicsRepairDeviceTest, TheDeviceIsUpdatedOnlyWhileSomethingIsStale
     EXPECT_EQ(view.log, "light1(undo off) list1 ");
     EXPECT_TRUE(undo.isUndoRecording());
     EXPECT_TRUE(real->isBufferValid(TavoGraphics::kDirtyDevice));
-    EXPECT_EQ(dwgView.repaints, 2);
+    EXPECT_EQ(dwgView.updates, 2);
 
     // Recording that was stopped stays stopped after an update.
     undo.stopUndoRecording();
@@ -252,7 +244,7 @@ TEST_F(TavoGraphicsRepairDeviceTest, TheCursorIsDrawnIntoTheActiveViewAndForgott
     ASSERT_EQ(view.drawn.size(), 1u);
     EXPECT_TRUE(real->cursorDrawn());
     EXPECT_EQ(real->sysCursorType(), 1u);
-    EXPECT_EQ(dwgView.repaints, 1);
+    EXPECT_EQ(dwgView.updates, 1);
     const auto *hairs = static_cast<const TavoCursorDrawable *>(view.drawn[0]);
     EXPECT_EQ(hairs->viewport(), static_cast<const ITavoGsView *>(&view));
     EXPECT_EQ(hairs->x(), 100);
@@ -297,21 +289,6 @@ TEST_F(TavoGraphicsRepairDeviceTest, TheCursorIsDrawnIntoTheActiveViewAndForgott
 
 namespace {
 
-KtDbObjectId repairDeviceAddLayer(KtDbDatabase *db, const wchar_t *name)
-{
-    KtDbLayerTable *table = nullptr;
-    EXPECT_EQ(db->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
-    if (!table)
-        return {};
-    auto *layer = new KtDbLayerTableRecord;
-    (void)layer->setName(name);
-    KtDbObjectId id;
-    EXPECT_EQ(table->add(id, layer), Tavo::eOk);
-    (void)layer->close();
-    (void)table->close();
-    return id;
-}
-
 void repairDeviceChangeLayer(KtDbObjectId id,
                              const std::function<void(KtDbLayerTableRecord &)> &edit)
 {
@@ -337,8 +314,8 @@ TEST_F(TavoGraphicsRepairDeviceTest, LayerChangesReachTheViewsBeforeTheRepair)
     ITavoLayerStateDiffManager *diff =
             KtDbSystemInternals::getImpDatabase(db)->getLayerStateDiffManager(true);
     ASSERT_NE(diff, nullptr);
-    const KtDbObjectId colour = repairDeviceAddLayer(db, L"RepairColour");
-    const KtDbObjectId frozen = repairDeviceAddLayer(db, L"RepairFrozen");
+    const KtDbObjectId colour = pvXdAddLayer(db, L"RepairColour");
+    const KtDbObjectId frozen = pvXdAddLayer(db, L"RepairFrozen");
     {
         KtDbBlockTableRecord *space = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForWrite), Tavo::eOk);

@@ -23,7 +23,7 @@
 #include "PvGsModelImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvTestActiveDocument.h"
-#include "PvViewGraphicsModule.h"
+#include "PvViewTestSupport.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 
@@ -49,16 +49,14 @@ public:
 };
 
 // The active document's graphics object bound to the graphics module, with its screen device.
-class TavoGsAttachTest : public PvViewGraphicsModuleTest
+class TavoGsAttachTest : public PvViewGraphicsObjectTest<TavoGsAttachGraphics>
 {
 protected:
     void SetUp() override
     {
-        PvViewGraphicsModuleTest::SetUp();
+        PvViewGraphicsObjectTest::SetUp();
         if (HasFatalFailure())
             return;
-        graphics.reset(new TavoGsAttachGraphics());
-        ASSERT_NE(graphics->getGsManager(), nullptr);
         ASSERT_TRUE(graphics->createGsDevice(nullptr));
         document.activeGraphics = graphics.get();
     }
@@ -66,12 +64,10 @@ protected:
     void TearDown() override
     {
         document.activeGraphics = nullptr;
-        graphics.reset();
-        PvViewGraphicsModuleTest::TearDown();
+        PvViewGraphicsObjectTest::TearDown();
     }
 
     PvTestActiveDocument document;
-    std::unique_ptr<TavoGsAttachGraphics> graphics;
 };
 
 } // namespace
@@ -259,15 +255,9 @@ TEST_F(TavoGsAttachDrawingTest, NothingIsAttachedWithoutAViewportNumberOrAGraphi
 TEST_F(TavoGsAttachDrawingTest, TheSheetShowsPaperSpaceAndOnlyTheActiveFloatingViewportHasABorder)
 {
     // The sheet (viewport 1) and two floating viewports of the paper-space layout.
-    const KtDbObjectId paperId = ktdbGetSymbolSvc()->blockPaperSpaceId(db.get());
     for (int i = 0; i < 3; ++i) {
-        KtDbBlockTableRecord *paper = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(paperId, paper, KtDb::kForWrite), Tavo::eOk);
-        auto *viewport = new KtDbViewport();
         KtDbObjectId id;
-        ASSERT_EQ(paper->appendKtDbEntity(id, viewport), Tavo::eOk);
-        (void)viewport->close();
-        (void)paper->close();
+        ASSERT_TRUE(pvViewAddToPaperSpace(db.get(), new KtDbViewport(), id));
         floating.push_back(id);
     }
     KtDbViewport *second = nullptr;

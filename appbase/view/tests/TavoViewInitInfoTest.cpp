@@ -1,14 +1,13 @@
 // The view set-up record: filling it from viewports and applying it to a view.
 #include "TavoViewInitInfo.h"
 
-#include "KtDbBlockTable.h"
-#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtGeMatrix3d.h"
 #include "KtGsView.h"
 #include "PvEntityTestSupport.h"
+#include "PvViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -151,21 +150,6 @@ class TavoViewInitInfoDrawingTest : public PvEntityDatabaseTest
 {
 protected:
     TavoViewInitInfoDrawingTest() : PvEntityDatabaseTest(true) {}
-
-    // Adds vp to paper space; the id, vp closed.
-    KtDbObjectId addToPaperSpace(KtDbViewport *vp)
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        KtDbBlockTableRecord *paper = nullptr;
-        EXPECT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
-        (void)table->close();
-        EXPECT_EQ(paper->appendKtDbEntity(vp), Tavo::eOk);
-        const KtDbObjectId id = vp->objectId();
-        (void)paper->close();
-        EXPECT_EQ(vp->close(), Tavo::eOk);
-        return id;
-    }
 };
 
 } // namespace
@@ -187,7 +171,8 @@ TEST_F(TavoViewInitInfoDrawingTest, OverallViewportTwistIsZeroedInTheRecordOnly)
     (void)overall->setWidth(20);
     (void)overall->setHeight(10);
     (void)overall->setTwistAngle(0.3);
-    const KtDbObjectId id = addToPaperSpace(overall);
+    KtDbObjectId id;
+    ASSERT_TRUE(pvViewAddToPaperSpace(db.get(), overall, id));
 
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);

@@ -14,7 +14,7 @@
 #include "KtGeContext.h"
 #include "KtGePlane.h"
 #include "PvGsViewImpl.h"
-#include "PvViewGraphicsModule.h"
+#include "PvViewTestSupport.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 
@@ -153,28 +153,19 @@ TEST(TavoViewportUcs, ElevationsWhileShallow)
 namespace {
 
 // A graphics object bound to the graphics module whose GS manager shows db, for one test.
-class TavoViewportUcsDrawingTest : public PvViewGraphicsModuleTest
+class TavoViewportUcsDrawingTest : public PvViewGraphicsObjectTest<>
 {
 protected:
     void SetUp() override
     {
-        PvViewGraphicsModuleTest::SetUp();
+        PvViewGraphicsObjectTest::SetUp();
         if (HasFatalFailure())
             return;
-        graphics.reset(new TavoGraphics());
-        ASSERT_NE(graphics->getGsManager(), nullptr);
         graphics->getGsManager()->setDatabase(&db);
         viewport.initialize(graphics.get(), nullptr, nullptr);
     }
 
-    void TearDown() override
-    {
-        graphics.reset();
-        PvViewGraphicsModuleTest::TearDown();
-    }
-
     KtDbDatabase db{false, true};
-    std::unique_ptr<TavoGraphics> graphics;
     TavoViewport viewport;
 };
 
@@ -214,19 +205,17 @@ TEST_F(TavoViewportUcsDrawingTest, AShallowUcsHidesTheDrawingsElevationUntilAFet
 namespace {
 
 // A new drawing shown by a view of the graphics module, with the view's application viewport.
-class TavoViewportUcsRecordTest : public PvViewGraphicsModuleTest
+class TavoViewportUcsRecordTest : public PvViewGraphicsObjectTest<>
 {
 protected:
     void SetUp() override
     {
-        PvViewGraphicsModuleTest::SetUp();
+        PvViewGraphicsObjectTest::SetUp();
         if (HasFatalFailure())
             return;
         ktdbRxInitPredefinedClasses();
         db = std::make_unique<KtDbDatabase>(true, true);
-        graphics.reset(new TavoGraphics());
         ITavoGsManager *manager = graphics->getGsManager();
-        ASSERT_NE(manager, nullptr);
         manager->setDatabase(db.get());
         view = static_cast<PvGsViewImpl *>(manager->createMORVAViewport(nullptr));
         ASSERT_NE(view, nullptr);
@@ -239,7 +228,7 @@ protected:
             view->setTavoViewport(nullptr);
         graphics.reset();
         db.reset();
-        PvViewGraphicsModuleTest::TearDown();
+        PvViewGraphicsObjectTest::TearDown();
     }
 
     KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(db.get())->headerVar(); }
@@ -282,7 +271,6 @@ protected:
     }
 
     std::unique_ptr<KtDbDatabase> db;
-    std::unique_ptr<TavoGraphics> graphics;
     PvGsViewImpl *view = nullptr;
     TavoViewport viewport;
 };
