@@ -1,7 +1,7 @@
 // Test support of the graphics tests: the runtime system, the module manager and the graphics
 // module bound by name as the application binds it, started for a test and stopped in reverse;
-// a drawing document and view for a graphics object to stand behind; and viewports added to
-// paper space.
+// a drawing document and view for a graphics object to stand behind; GS views of a given number
+// and space; and viewports added to paper space.
 #pragma once
 
 #include "KtDbBlockTableRecord.h"
@@ -10,10 +10,12 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbViewport.h"
 #include "KtRxModuleGlobal.h"
+#include "PvGsViewImpl.h"
 #include "PvQtPainterWrapper.h"
 #include "TavoDynModuleManager.h"
 #include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
+#include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,37 @@ public:
     int width;
     int height;
     int updates = 0;
+};
+
+/// A view of the graphics module with the number, viewing space (0 model, 1 paper) and window id
+/// the test gives, whose application viewport is its member viewport.
+template <class Viewport = TavoViewport> class PvViewNumberedGsView : public PvGsViewImpl
+{
+public:
+    PvViewNumberedGsView(int number, int space, int windowId)
+        : PvGsViewImpl(&clientInfo(windowId), false), m_number(number), m_space(space)
+    {
+        setTavoViewport(&viewport);
+    }
+
+    ~PvViewNumberedGsView() override { setTavoViewport(nullptr); }
+
+    int viewNumb() const override { return m_number; }
+
+    int viewingSpace() const override { return m_space; }
+
+    Viewport viewport;
+
+private:
+    static const KtGsClientViewInfo &clientInfo(int windowId)
+    {
+        static KtGsClientViewInfo infos[4];
+        infos[windowId].tavoWindowId = windowId;
+        return infos[windowId];
+    }
+
+    int m_number;
+    int m_space;
 };
 
 /// Appends viewport (taken over) to the paper space of db and closes both; id is the viewport's.

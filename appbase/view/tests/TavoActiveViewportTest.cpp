@@ -21,6 +21,7 @@
 #include "PvGsViewImpl.h"
 #include "PvSelectHarness.h"
 #include "PvTestActiveDocument.h"
+#include "PvViewTestSupport.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
@@ -50,21 +51,14 @@ public:
 
 /// A view of the device with its number, viewing space, window id and database viewport,
 /// counting highlights.
-class ActiveVpTestView : public PvGsViewImpl
+class ActiveVpTestView : public PvViewNumberedGsView<ActiveVpTestViewport>
 {
 public:
     ActiveVpTestView(int number, int space, int windowId)
-        : PvGsViewImpl(&info(windowId), false), m_number(number), m_space(space)
+        : PvViewNumberedGsView(number, space, windowId)
     {
-        setTavoViewport(&viewport);
         viewport.origin = number;
     }
-
-    ~ActiveVpTestView() override { setTavoViewport(nullptr); }
-
-    int viewNumb() const override { return m_number; }
-
-    int viewingSpace() const override { return m_space; }
 
     KtDbObjectId getDbViewportObjectId() const override { return dbViewport; }
 
@@ -90,22 +84,10 @@ public:
         bool rollover;
     };
 
-    ActiveVpTestViewport viewport;
     KtDbObjectId dbViewport;
     std::vector<Call> calls;
     std::vector<PvVector<KtDbObjectId>> paths;
     bool refuse = false;
-
-private:
-    static const KtGsClientViewInfo &info(int windowId)
-    {
-        static KtGsClientViewInfo infos[4];
-        infos[windowId].tavoWindowId = windowId;
-        return infos[windowId];
-    }
-
-    int m_number;
-    int m_space;
 };
 
 /// The graphics object whose display device is the test's device (none while device is null).

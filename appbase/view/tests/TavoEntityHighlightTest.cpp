@@ -13,6 +13,7 @@
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvSelectHarness.h"
+#include "PvViewTestSupport.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoSelectSet.h"
@@ -27,20 +28,12 @@ namespace {
 
 /// A view showing model (0) or paper space (1), recording the highlights and draws it is asked
 /// for.
-class EntityHlTestView : public PvGsViewImpl
+class EntityHlTestView : public PvViewNumberedGsView<>
 {
 public:
     EntityHlTestView(int number, int space, int windowId = 2)
-        : PvGsViewImpl(&clientInfo(windowId), false), m_number(number), m_space(space)
-    {
-        setTavoViewport(&viewport);
-    }
-
-    ~EntityHlTestView() override { setTavoViewport(nullptr); }
-
-    int viewNumb() const override { return m_number; }
-
-    int viewingSpace() const override { return m_space; }
+        : PvViewNumberedGsView(number, space, windowId)
+    {}
 
     bool highlight(KtDbObjectId space, const KtArray<KtDbObjectId> &ids, bool on,
                    bool rollover) override
@@ -110,7 +103,6 @@ public:
         unsigned int mode;
     };
 
-    TavoViewport viewport;
     std::vector<Call> calls;
     std::vector<std::vector<KtDbObjectId>> paths;
     std::vector<Draw> draws;
@@ -134,17 +126,6 @@ public:
 
     std::vector<Hidden> hidden;
     bool refuse = false;
-
-private:
-    static const KtGsClientViewInfo &clientInfo(int windowId)
-    {
-        static KtGsClientViewInfo infos[3];
-        infos[windowId].tavoWindowId = windowId;
-        return infos[windowId];
-    }
-
-    int m_number;
-    int m_space;
 };
 
 /// A device recording how the highlight repair treats it.
