@@ -14,26 +14,10 @@
 // their ratio (cursor over bare), the strokes the cursor drew per move, and the seconds it took
 // to make and show the drawing.
 #include "ITavoGsDevice.h"
-#include "KtDbBlockTableRecord.h"
-#include "KtDbDatabase.h"
-#include "KtDbExtents.h"
-#include "KtDbOpenObjectAs.h"
-#include "KtGsModel.h"
-#include "PvDbTestHost.h"
-#include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
 #include "PvGrScreenRenderer.h"
-#include "PvGsManagerImpl.h"
-#include "PvGsModule.h"
-#include "PvGsQtScreenDeviceImpl.h"
-#include "PvGsViewImpl.h"
-#include "PvMixedBenchDrawing.h"
-#include "PvSnapRealViewport.h"
-#include "PvSysvarAccess.h"
-#include "PvTestDocShell.h"
-#include "TavoDocContext.h"
-#include "TavoGraphics.h"
+#include "PvRealViewBenchScene.h"
 
 #include <QColor>
 #include <QImage>
@@ -58,26 +42,20 @@ using CursorBenchClock = std::chrono::steady_clock;
 /// The graphics object of the benchmark's document: its active view is the device's view, whose
 /// rectangle it answers; short-term drawables paint through the view's screen renderer onto the
 /// device's image, as the view's fast drawing does.
-class CursorBenchGraphics : public TavoGraphics
+class CursorBenchGraphics : public PvRealViewBenchGraphics
 {
 public:
-    KtGsView *activeGsView() const override { return view; }
-
-    TavoViewport *activeTavoViewport() const override
-    {
-        return const_cast<PvSnapRealViewport *>(&viewport);
-    }
-
     bool viewDeviceRect(const KtGsView *which, KtGsDCRect &rect) const override
     {
-        if (!which || which != view)
+        if (!which || which != viewport.view)
             return false;
-        view->getViewport(rect);
+        viewport.view->getViewport(rect);
         return true;
     }
 
     int drawShortTermDrawable(KtGsView *which, ITavoShortTermDrawable *drawable) override
     {
+        PvGsViewImpl *view = viewport.view;
         if (!drawable || which != view || !renderer)
             return 0;
         PvGrScreenRenderer screen(renderer);
@@ -93,170 +71,47 @@ public:
 
     int boxHalfSize() { return cursor.crossHair().halfSize(); }
 
-    PvGsViewImpl *view = nullptr;
-    PvSnapRealViewport viewport;
     PvGrQtPainterBufferRenderer *renderer = nullptr;
     long long draws = 0;
 };
 
 /// The drawing, its device and view and a document showing it, made once for the process;
 /// error says what failed.
-struct CursorBenchScene
+struct CursorBenchScene : PvRealViewBenchScene<PvDbTestHost, CursorBenchGraphics>
 {
-    PvDbTestHostScopeWith<PvDbTestHost> scope;
-    std::unique_ptr<KtDbDatabase> db;
-    KtGeExtents3d extents;
-    PvGrQtDoubleBufferImage *image = nullptr; // the device's renderer owns it
-    std::unique_ptr<PvGsManagerImpl> manager;
-    PvGsDeviceImpl *device = nullptr;
-    PvGsViewImpl *view = nullptr;
-    CursorBenchGraphics graphics;
-    bool sysvars = false;
-    PvTestLoadedCoreUIOModule coreUIO;
-    std::unique_ptr<PvTestAppShell> shell;
     std::vector<std::pair<int, int>> points;
     double setupSeconds = 0.0;
-    const char *error = nullptr;
 
     bool build();
-    bool show();
-
-    ~CursorBenchScene()
-    {
-        if (shell) {
-            shell->docTemplate.docs.clear();
-            shell.reset();
-        }
-        TavoDocContext::UninitialSharedData();
-        if (sysvars)
-            UninitializeTavoSysVars();
-        graphics.setActiveGsView(nullptr);
-        if (device && view)
-            (void)device->erase(view);
-        if (manager && view)
-            manager->destroyMORVAView(view);
-        if (db)
-            db->setGsModel(nullptr);
-        if (manager)
-            manager->setDatabase(nullptr);
-    }
 };
 
+// The mixed drawing shown by the 1920 x 1080 screen device and a view of model space zoomed to
+// its extents, regenerated once; the graphics draws into that view.
 bool CursorBenchScene::build()
 {
-    const auto start = CursorBenchClock::now();
+    const auto begin = CursorBenchClock::now();
     pvGrEnsureQtApp();
-    dwgBenchStartRuntime();
-    PvGsModule::initializeModule();
-    db = std::make_unique<KtDbDatabase>(true, true);
-    scope.host.setWorkingDatabase(db.get());
+    start();
     if (!mixedBenchFill(*db)) {
         error = "the mixed drawing was not made";
         return false;
     }
-    if (!show())
+    measure();
+    if (!show(kCursorBenchWidth, kCursorBenchHeight))
         return false;
-    sysvars = InitializeTavoSysVars();
-    if (!sysvars || !coreUIO.loaded()) {
-        error = "the system variables or the user-input module are missing";
-        return false;
-    }
-    shell = std::make_unique<PvTestAppShell>();
-    (void)pvTestAddDrawingDocument(*shell, &coreUIO, &graphics, db.get());
-    if (tavoGetActiveGraphics() != &graphics) {
-        error = "the document's graphics is not the active one";
-        return false;
-    }
-    // A walk over the view away from its edges, every step a move.
-    for (int i = 0; i < kCursorBenchPoints; ++i)
-        points.emplace_back(200 + (i * 37) % (kCursorBenchWidth - 400),
-                            150 + (i * 23) % (kCursorBenchHeight - 300));
-    setupSeconds = std::chrono::duration<double>(CursorBenchClock::now() - start).count();
-    return true;
-}
-
-// Manager, model, the 1920 x 1080 screen device and a view of model space zoomed to the
-// extents, regenerated once; the graphics draws into that view.
-bool CursorBenchScene::show()
-{
-    KtDbBlockTableRecord *space = nullptr;
-    if (ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForRead) != Tavo::eOk) {
-        error = "model space did not open";
-        return false;
-    }
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (space->newIterator(it) == Tavo::eOk && it) {
-        for (it->start(); !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
-                continue;
-            KtDbExtents box;
-            if (entity->getGeomExtents(box) == Tavo::eOk) {
-                extents.addPoint(box.minPoint());
-                extents.addPoint(box.maxPoint());
-            }
-            (void)entity->close();
-        }
-        delete it;
-    }
-    manager = std::make_unique<PvGsManagerImpl>();
-    KtGsModel *model = manager->createMORVAModel();
-    if (!model) {
-        (void)space->close();
-        error = "the manager made no database model";
-        return false;
-    }
-    manager->setDBModel(model);
-    db->setGsModel(model);
-    manager->setDatabase(db.get());
-    image = new PvGrQtDoubleBufferImage(nullptr);
-    KtGsDevice *made = manager->createMORVADevice(image);
-    device = dynamic_cast<PvGsQtScreenDeviceImpl *>(made);
-    if (!device) {
-        if (!made)
-            delete image;
-        manager->destroyMORVADevice(made);
-        (void)space->close();
-        error = "the manager made no screen device";
-        return false;
-    }
-    manager->setGUIDevice(device);
-    device->onSize(kCursorBenchWidth, kCursorBenchHeight);
-    device->setModelSpaceId(space->objectId());
-    view = dynamic_cast<PvGsViewImpl *>(manager->createMORVAViewport(nullptr));
-    if (!view) {
-        (void)space->close();
-        error = "the manager made no view";
-        return false;
-    }
-    (void)device->add(view);
-    KtGsDCRectDouble whole;
-    whole.m_min.x = whole.m_min.y = 0.0;
-    whole.m_max.x = kCursorBenchWidth;
-    whole.m_max.y = kCursorBenchHeight;
-    view->setViewport(whole);
-    const KtGePoint3d low = extents.minPoint(), high = extents.maxPoint();
-    const KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0.0);
-    const double aspect = double(kCursorBenchWidth) / kCursorBenchHeight;
-    const double fieldHeight = std::max({high.y - low.y, (high.x - low.x) / aspect, 1e-6}) * 1.05;
-    view->setView(centre + KtGeVector3d(0, 0, fieldHeight), centre, KtGeVector3d::kYAxis,
-                  fieldHeight * aspect, fieldHeight);
-    graphics.viewport.view = view;
-    view->setTavoViewport(&graphics.viewport);
-    const bool taken = view->add(space, manager->getDBModel());
-    (void)space->close();
-    if (!taken) {
-        error = "the view did not take model space";
-        return false;
-    }
-    view->updateGsView();
-    graphics.view = view;
     graphics.renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(device->getRenderer());
     if (!graphics.renderer) {
         error = "the device has no Qt renderer";
         return false;
     }
     graphics.setActiveGsView(view);
+    if (!open())
+        return false;
+    // A walk over the view away from its edges, every step a move.
+    for (int i = 0; i < kCursorBenchPoints; ++i)
+        points.emplace_back(200 + (i * 37) % (kCursorBenchWidth - 400),
+                            150 + (i * 23) % (kCursorBenchHeight - 300));
+    setupSeconds = std::chrono::duration<double>(CursorBenchClock::now() - begin).count();
     return true;
 }
 

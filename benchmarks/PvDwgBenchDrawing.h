@@ -76,6 +76,47 @@ inline KtDbEntity *dwgBenchEntity(int i, const std::vector<KtDbObjectId> &blocks
     }
 }
 
+/// Adds count blocks named PREFIX0, PREFIX1 … to db's block table, each holding the entities
+/// make(k) gives for k below what size() answers for it (asked once a block, after the block is
+/// added), and opens model space for write into model. The blocks' ids go into blocks, in turn,
+/// so that make may refer to those before. What failed, or null.
+template <class Size, class Make>
+const char *benchBlocksAndModelSpace(KtDbDatabase &db, int count, const wchar_t *prefix,
+                                     std::vector<KtDbObjectId> &blocks,
+                                     KtDbBlockTableRecord *&model, Size size, Make make)
+{
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
+        return "no block table";
+    for (int b = 0; b < count; ++b) {
+        auto *block = new KtDbBlockTableRecord;
+        const std::wstring name = prefix + std::to_wstring(b);
+        (void)block->setName(name.c_str());
+        KtDbObjectId id;
+        if (table->add(id, block) != Tavo::eOk) {
+            delete block;
+            (void)table->close();
+            return "a block was not added";
+        }
+        const int entities = int(size());
+        for (int k = 0; k < entities; ++k) {
+            KtDbEntity *entity = make(k);
+            if (!entity || block->appendKtDbEntity(entity) != Tavo::eOk) {
+                delete entity;
+                (void)block->close();
+                (void)table->close();
+                return "a block's entity was not added";
+            }
+            (void)entity->close();
+        }
+        (void)block->close();
+        blocks.push_back(id);
+    }
+    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
+    (void)table->close();
+    return es == Tavo::eOk ? nullptr : "no model space";
+}
+
 /// Fills a new database with the drawing; false when any step fails.
 inline bool dwgBenchFill(KtDbDatabase &db)
 {
@@ -97,37 +138,11 @@ inline bool dwgBenchFill(KtDbDatabase &db)
         }
         (void)table->close();
     }
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
-        return false;
     std::vector<KtDbObjectId> blocks;
-    for (int b = 0; b < kDwgBenchBlocks; ++b) {
-        auto *block = new KtDbBlockTableRecord;
-        const std::wstring name = L"BLOCK-" + std::to_wstring(b);
-        (void)block->setName(name.c_str());
-        KtDbObjectId id;
-        if (table->add(id, block) != Tavo::eOk) {
-            delete block;
-            (void)table->close();
-            return false;
-        }
-        for (int k = 0; k < 6; ++k) {
-            KtDbEntity *entity = dwgBenchEntity(k * 6 + k % 5, blocks);
-            if (block->appendKtDbEntity(entity) != Tavo::eOk) {
-                delete entity;
-                (void)block->close();
-                (void)table->close();
-                return false;
-            }
-            (void)entity->close();
-        }
-        (void)block->close();
-        blocks.push_back(id);
-    }
     KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
-    (void)table->close();
-    if (es != Tavo::eOk)
+    if (benchBlocksAndModelSpace(
+                db, kDwgBenchBlocks, L"BLOCK-", blocks, model, [] { return 6; },
+                [&blocks](int k) { return dwgBenchEntity(k * 6 + k % 5, blocks); }))
         return false;
     const int count = kDwgBenchEntities * pvBenchScale();
     for (int i = 0; i < count; ++i) {

@@ -17,34 +17,9 @@
 // the run stops with a message. Counters: the microseconds per pick and per window of each pass,
 // their ratios (bare over graphics), what each found, and the seconds it took to make the drawing
 // and show it.
-#include "KtDbBlockTable.h"
-#include "KtDbBlockTableRecord.h"
-#include "KtDbDatabase.h"
-#include "KtDbExtents.h"
-#include "KtDbLayerTable.h"
-#include "KtDbLayerTableRecord.h"
-#include "KtDbLine.h"
-#include "KtDbOpenObjectAs.h"
-#include "KtDbTextStyleTable.h"
-#include "KtDbTextStyleTableRecord.h"
-#include "KtGsModel.h"
-#include "PvDbTestHost.h"
-#include "PvGrQtDoubleBufferImage.h"
-#include "PvGsHostServices.h"
-#include "PvGsManagerImpl.h"
-#include "PvGsModule.h"
-#include "PvGsQtScreenDeviceImpl.h"
-#include "PvGsViewImpl.h"
-#include "PvMixedBenchDrawing.h"
-#include "PvSnapRealViewport.h"
-#include "PvSysvarAccess.h"
-#include "PvTestDocShell.h"
-#include "TavoDocContext.h"
-#include "TavoGraphics.h"
+#include "PvRealViewBenchScene.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoSelectSet.h"
-#include "TavoSelectSetHostServices.h"
-#include "TavoViewport.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -53,7 +28,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <memory>
 #include <random>
 #include <vector>
@@ -61,9 +35,6 @@
 namespace {
 
 constexpr int kPickBenchEntities = 1000000;
-constexpr std::uint32_t kPickBenchSeed = 20261231u;
-constexpr int kPickBenchWidth = 1280;
-constexpr int kPickBenchHeight = 1024;
 /// PICKBOX while picking: half the side of the pick box, in pixels.
 constexpr short kPickBenchPickBox = 3;
 constexpr int kPickBenchWindowWidth = 80;
@@ -72,27 +43,8 @@ constexpr int kPickBenchPoints = 200;
 constexpr int kPickBenchWindows = 60;
 /// Cells of 40 by 40 units, this many to a row, 40 entities to a cell.
 constexpr int kPickBenchColumns = 160;
-constexpr double kPickBenchMargin = 1.05;
 
 using PickBenchClock = std::chrono::steady_clock;
-
-constexpr const wchar_t *kPickBenchFontName = L"DejaVuSans.ttf";
-constexpr const wchar_t *kPickBenchFontPath = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-/// The test host, which finds the plan's font and nothing else.
-class PickBenchHost : public PvDbTestHost
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *buffer, int length, const wchar_t *name, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        const int needed = int(std::wcslen(kPickBenchFontPath)) + 1;
-        if (!buffer || !name || std::wcscmp(name, kPickBenchFontName) != 0 || length < needed)
-            return Tavo::eFileNotFound;
-        std::wcsncpy(buffer, kPickBenchFontPath, std::size_t(needed));
-        return Tavo::eOk;
-    }
-};
 
 /// What the bare pass knows of an entity: its id and box, and for a line its ends.
 struct PickBenchBox
@@ -103,338 +55,78 @@ struct PickBenchBox
     double x1, y1, x2, y2;
 };
 
-/// The graphics object over the one real view and its viewport.
-class PickBenchGraphics : public TavoGraphics
-{
-public:
-    KtGsView *activeGsView() const override { return viewport.view; }
-
-    TavoViewport *activeTavoViewport() const override
-    {
-        return const_cast<PvSnapRealViewport *>(&viewport);
-    }
-
-    PvSnapRealViewport viewport;
-};
-
 /// A window in screen pixels: the corner the drag started at and the one it ended at.
 struct PickBenchWindow
 {
     KtGePoint3d from, to;
 };
 
-struct PickBenchScene
+/// The drawing, its view and a document showing it, made once for the process; error says what
+/// failed.
+struct PickBenchScene : PvRealViewBenchScene<PlanBenchFontHost, PvRealViewBenchGraphics>
 {
-    PvDbTestHostScopeWith<PickBenchHost> scope;
-    std::unique_ptr<KtDbDatabase> db;
     std::vector<PickBenchBox> boxes;
     std::vector<int> lines;
-    KtGeExtents3d extents;
-
-    PvGrQtDoubleBufferImage *image = nullptr; // the device's renderer owns it
-    std::unique_ptr<PvGsManagerImpl> manager;
-    PvGsDeviceImpl *device = nullptr;
-    PvGsViewImpl *view = nullptr;
-    PickBenchGraphics graphics;
-
-    bool sysvars = false;
-    PvTestLoadedCoreUIOModule coreUIO;
-    std::unique_ptr<PvTestAppShell> shell;
 
     std::vector<KtGePoint3d> points;      // screen pixels
     std::vector<bool> onLine;             // whether the point is a line's midpoint
     std::vector<PickBenchWindow> windows; // screen pixels
     double setupSeconds = 0.0;
-    double regenSeconds = 0.0;
-    const char *error = nullptr;
-    int zoomed = 0;
 
     bool build();
     bool fill();
-    bool show();
-    bool open();
-    void look(int factor);
-    void zoom(int factor);
+    /// The view at factor (about the middle of the plan), and the places made anew for it.
+    void zoomTo(int factor);
     void makePlaces();
-
-    KtGePoint3d screenOf(double x, double y) const
-    {
-        return view->worldToDeviceMatrix() * KtGePoint3d(x, y, 0.0);
-    }
 
     KtGePoint3d worldOf(const KtGePoint3d &screen) const
     {
         return graphics.viewport.scs2ucs(screen);
     }
-
-    ~PickBenchScene()
-    {
-        if (shell) {
-            shell->docTemplate.docs.clear();
-            shell.reset();
-        }
-        TavoDocContext::UninitialSharedData();
-        if (sysvars)
-            UninitializeTavoSysVars();
-        if (device && view)
-            (void)device->erase(view);
-        if (manager && view)
-            manager->destroyMORVAView(view);
-        if (db)
-            db->setGsModel(nullptr);
-        if (manager)
-            manager->setDatabase(nullptr);
-    }
 };
 
 bool PickBenchScene::build()
 {
-    const auto start = PickBenchClock::now();
-    dwgBenchStartRuntime();
-    PvGsModule::initializeModule();
-    db = std::make_unique<KtDbDatabase>(true, true);
-    scope.host.setWorkingDatabase(db.get());
-    if (!fill() || !show() || !open())
+    const auto begin = PickBenchClock::now();
+    start();
+    if (!fill() || !show(kPlanBenchWidth, kPlanBenchHeight) || !selectThroughIndex() || !open())
         return false;
-    setupSeconds = std::chrono::duration<double>(PickBenchClock::now() - start).count();
-    zoomed = 1;
+    setupSeconds = std::chrono::duration<double>(PickBenchClock::now() - begin).count();
     makePlaces();
     return true;
 }
 
+// The plan: cells of 40 by 40 units, kPickBenchColumns to a row, 40 entities to a cell in the
+// mixed drawing's shares, every entity on one of 20 layers.
 bool PickBenchScene::fill()
 {
-    MixedBenchRandom random;
-    random.engine.seed(kPickBenchSeed);
-    static const wchar_t *const layerNames[] = {
-            L"A-WALL", L"A-DOOR", L"A-GLAZ", L"A-FURN", L"A-FLOR", L"A-CLNG", L"A-ANNO",
-            L"A-DIMS", L"A-AREA", L"S-GRID", L"S-COLS", L"S-BEAM", L"E-LITE", L"E-POWR",
-            L"M-HVAC", L"P-FIXT", L"C-TOPO", L"C-ROAD", L"L-PLNT", L"G-TTLB"};
-    {
-        KtDbTextStyleTable *styles = nullptr;
-        KtDbTextStyleTableRecord *standard = nullptr;
-        if (db->getTextStyleTable(styles, KtDb::kForRead) == Tavo::eOk) {
-            if (styles->getAt(L"Standard", standard, KtDb::kForWrite) == Tavo::eOk) {
-                (void)standard->setFileName(kPickBenchFontName);
-                (void)standard->close();
-            }
-            (void)styles->close();
-        }
-    }
-    std::vector<KtDbObjectId> layers;
-    {
-        KtDbLayerTable *table = nullptr;
-        if (db->getLayerTable(table, KtDb::kForWrite) != Tavo::eOk) {
-            error = "no layer table";
-            return false;
-        }
-        for (const wchar_t *name : layerNames) {
-            auto *layer = new KtDbLayerTableRecord;
-            (void)layer->setName(name);
-            KtDbObjectId id;
-            if (table->add(id, layer) != Tavo::eOk) {
-                delete layer;
-                (void)table->close();
-                error = "a layer was not added";
-                return false;
-            }
-            (void)layer->close();
-            layers.push_back(id);
-        }
-        (void)table->close();
-    }
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk) {
-        error = "no block table";
-        return false;
-    }
-    std::vector<KtDbObjectId> blocks;
-    for (int b = 0; b < 8; ++b) {
-        auto *block = new KtDbBlockTableRecord;
-        const std::wstring name = L"SYMBOL-" + std::to_wstring(b);
-        (void)block->setName(name.c_str());
-        KtDbObjectId id;
-        if (table->add(id, block) != Tavo::eOk) {
-            delete block;
-            (void)table->close();
-            error = "a block was not added";
-            return false;
-        }
-        for (int k = 0; k < 5; ++k) {
-            static const MixedBenchKind parts[] = {MixedBenchKind::Line, MixedBenchKind::Line,
-                                                   MixedBenchKind::Arc, MixedBenchKind::Circle,
-                                                   MixedBenchKind::Polyline};
-            KtDbEntity *entity = mixedBenchEntity(parts[k], -1, -1, random, blocks);
-            if (!entity || block->appendKtDbEntity(entity) != Tavo::eOk) {
-                delete entity;
-                (void)block->close();
-                (void)table->close();
-                error = "a block's entity was not added";
-                return false;
-            }
-            (void)entity->close();
-        }
-        (void)block->close();
-        blocks.push_back(id);
-    }
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
-    (void)table->close();
-    if (es != Tavo::eOk) {
-        error = "no model space";
-        return false;
-    }
-    const std::vector<MixedBenchKind> kinds = mixedBenchKinds(random);
     boxes.reserve(std::size_t(kPickBenchEntities));
-    for (int i = 0; i < kPickBenchEntities; ++i) {
-        const int cell = i / 40;
-        const MixedBenchKind kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
-        KtDbEntity *entity = mixedBenchEntity(kind, (cell % kPickBenchColumns) * 40.0,
-                                              (cell / kPickBenchColumns) * 40.0, random, blocks);
-        if (!entity) {
-            (void)model->close();
-            error = "an entity was not made";
-            return false;
-        }
-        (void)entity->setLayer(layers[random.below(static_cast<unsigned>(layers.size()))]);
-        if (model->appendKtDbEntity(entity) != Tavo::eOk) {
-            delete entity;
-            (void)model->close();
-            error = "an entity was not added";
-            return false;
-        }
-        PickBenchBox box{};
-        box.id = entity->objectId();
-        KtDbExtents of;
-        if (entity->getGeomExtents(of) == Tavo::eOk) {
-            box.minX = of.minPoint().x;
-            box.minY = of.minPoint().y;
-            box.maxX = of.maxPoint().x;
-            box.maxY = of.maxPoint().y;
-            extents.addPoint(of.minPoint());
-            extents.addPoint(of.maxPoint());
-        } else {
-            box.minX = box.minY = 1.0;
-            box.maxX = box.maxY = -1.0; // meets nothing
-        }
-        if (const KtDbLine *line = KtDbLine::cast(entity)) {
-            box.line = true;
-            box.x1 = line->startPoint().x;
-            box.y1 = line->startPoint().y;
-            box.x2 = line->endPoint().x;
-            box.y2 = line->endPoint().y;
-            lines.push_back(int(boxes.size()));
-        }
-        boxes.push_back(box);
-        (void)entity->close();
-    }
-    (void)model->close();
-    return true;
+    error = planBenchFill(
+            *db, kPickBenchColumns,
+            [](int i) {
+                return i < kPickBenchEntities ? PlanBenchStep::kMake : PlanBenchStep::kStop;
+            },
+            [this](KtDbEntity *entity, MixedBenchKind) {
+                PickBenchBox box{};
+                box.id = entity->objectId();
+                box.line = planBenchBox(entity, box, extents);
+                if (box.line)
+                    lines.push_back(int(boxes.size()));
+                boxes.push_back(box);
+            });
+    return !error;
 }
 
-// Zoomed to the extents for factor 1; for a larger factor, factor times closer about the middle
-// of the plan.
-void PickBenchScene::look(int factor)
+void PickBenchScene::zoomTo(int factor)
 {
-    const KtGePoint3d low = extents.minPoint(), high = extents.maxPoint();
-    const KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0.0);
-    const double aspect = double(kPickBenchWidth) / kPickBenchHeight;
-    const double fieldHeight = std::max({high.y - low.y, (high.x - low.x) / aspect, 1e-6})
-                               * kPickBenchMargin / std::max(1, factor);
-    view->setView(centre + KtGeVector3d(0, 0, fieldHeight), centre, KtGeVector3d::kYAxis,
-                  fieldHeight * aspect, fieldHeight);
-}
-
-void PickBenchScene::zoom(int factor)
-{
-    if (factor == zoomed)
-        return;
-    look(factor);
-    const auto start = PickBenchClock::now();
-    view->updateGsView();
-    regenSeconds = std::chrono::duration<double>(PickBenchClock::now() - start).count();
-    zoomed = factor;
-    makePlaces();
-}
-
-bool PickBenchScene::show()
-{
-    manager = std::make_unique<PvGsManagerImpl>();
-    KtGsModel *model = manager->createMORVAModel();
-    if (!model) {
-        error = "the manager made no database model";
-        return false;
-    }
-    manager->setDBModel(model);
-    db->setGsModel(model);
-    manager->setDatabase(db.get());
-    image = new PvGrQtDoubleBufferImage(nullptr);
-    KtGsDevice *made = manager->createMORVADevice(image);
-    device = dynamic_cast<PvGsQtScreenDeviceImpl *>(made);
-    if (!device) {
-        if (!made)
-            delete image;
-        manager->destroyMORVADevice(made);
-        error = "the manager made no screen device";
-        return false;
-    }
-    manager->setGUIDevice(device);
-    device->onSize(kPickBenchWidth, kPickBenchHeight);
-    KtDbBlockTableRecord *space = nullptr;
-    if (ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForRead) != Tavo::eOk) {
-        error = "model space did not open";
-        return false;
-    }
-    device->setModelSpaceId(space->objectId());
-    view = dynamic_cast<PvGsViewImpl *>(manager->createMORVAViewport(nullptr));
-    if (!view) {
-        (void)space->close();
-        error = "the manager made no view";
-        return false;
-    }
-    view->setViewport(KtGePoint2d(0, 0), KtGePoint2d(1, 1));
-    (void)device->add(view);
-    KtGsDCRectDouble whole;
-    whole.m_min.x = whole.m_min.y = 0.0;
-    whole.m_max.x = kPickBenchWidth;
-    whole.m_max.y = kPickBenchHeight;
-    view->setViewport(whole);
-    look(1);
-    graphics.viewport.view = view;
-    view->setTavoViewport(&graphics.viewport);
-    const bool taken = view->add(space, manager->getDBModel());
-    (void)space->close();
-    if (!taken) {
-        error = "the view did not take model space";
-        return false;
-    }
-    view->updateGsView();
-    if (!device->modelSpaceIndex() || !device->modelSpaceIndex()->root) {
-        error = "the regeneration indexed nothing";
-        return false;
-    }
-    tavoFillSelectSetHostServices(PvGsHostServices::instance());
-    return true;
-}
-
-// An active document of the test shell over the drawing, whose view's graphics is ours: the
-// system variables and the working database that selection reads.
-bool PickBenchScene::open()
-{
-    sysvars = InitializeTavoSysVars();
-    if (!sysvars || !coreUIO.loaded()) {
-        error = "the system variables or the user-input module are missing";
-        return false;
-    }
-    shell = std::make_unique<PvTestAppShell>();
-    (void)pvTestAddDrawingDocument(*shell, &coreUIO, &graphics, db.get());
-    return true;
+    if (zoom(factor, middle()))
+        makePlaces();
 }
 
 bool pickBenchOnScreen(const KtGePoint3d &p, double edge)
 {
-    return p.x > edge && p.y > edge && p.x < kPickBenchWidth - edge
-           && p.y < kPickBenchHeight - edge;
+    return p.x > edge && p.y > edge && p.x < kPlanBenchWidth - edge
+           && p.y < kPlanBenchHeight - edge;
 }
 
 // Half the pick points on the midpoints of lines shown well inside the view, half anywhere; the
@@ -444,7 +136,7 @@ void PickBenchScene::makePlaces()
     points.clear();
     onLine.clear();
     windows.clear();
-    std::mt19937 random(kPickBenchSeed + unsigned(zoomed));
+    std::mt19937 random(kPlanBenchSeed + unsigned(zoomed));
     std::vector<int> shown;
     for (int index : lines) {
         const PickBenchBox &line = boxes[std::size_t(index)];
@@ -459,15 +151,15 @@ void PickBenchScene::makePlaces()
         points.push_back(screenOf((line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2));
         onLine.push_back(true);
     }
-    std::uniform_real_distribution<double> column(1.0, kPickBenchWidth - 1.0);
-    std::uniform_real_distribution<double> row(1.0, kPickBenchHeight - 1.0);
+    std::uniform_real_distribution<double> column(1.0, kPlanBenchWidth - 1.0);
+    std::uniform_real_distribution<double> row(1.0, kPlanBenchHeight - 1.0);
     while (int(points.size()) < kPickBenchPoints) {
         points.emplace_back(column(random), row(random), 0.0);
         onLine.push_back(false);
     }
-    std::uniform_real_distribution<double> left(1.0, kPickBenchWidth - kPickBenchWindowWidth - 1.0);
+    std::uniform_real_distribution<double> left(1.0, kPlanBenchWidth - kPickBenchWindowWidth - 1.0);
     std::uniform_real_distribution<double> top(1.0,
-                                               kPickBenchHeight - kPickBenchWindowHeight - 1.0);
+                                               kPlanBenchHeight - kPickBenchWindowHeight - 1.0);
     for (int i = 0; i < kPickBenchWindows; ++i) {
         const KtGePoint3d a(left(random), top(random), 0.0);
         const KtGePoint3d b(a.x + kPickBenchWindowWidth, a.y + kPickBenchWindowHeight, 0.0);
@@ -628,7 +320,7 @@ void pickBenchCheck(PickBenchScene &scene)
 
 void pickBenchPrepare(PickBenchScene &scene, int factor)
 {
-    scene.zoom(factor);
+    scene.zoomTo(factor);
     static std::vector<int> checked;
     if (std::find(checked.begin(), checked.end(), factor) != checked.end())
         return;
@@ -655,28 +347,20 @@ void BM_PickEntityInViewPort(benchmark::State &state)
         state.SkipWithError("the pick points were not made");
         return;
     }
-    double graphicsSeconds = 0.0, bareSeconds = 0.0;
     int graphicsFound = 0, bareFound = 0;
-    for (auto _ : state) {
-        const auto graphicsStart = PickBenchClock::now();
-        for (const KtGePoint3d &point : scene.points)
-            graphicsFound += !pickBenchGraphicsPick(scene, point).isNull();
-        const auto bareStart = PickBenchClock::now();
-        for (const KtGePoint3d &point : scene.points) {
-            int hits = 0;
-            bareFound += !pickBenchBarePick(scene, point, hits).isNull();
-        }
-        const auto end = PickBenchClock::now();
-        graphicsSeconds += std::chrono::duration<double>(bareStart - graphicsStart).count();
-        bareSeconds += std::chrono::duration<double>(end - bareStart).count();
-    }
+    realViewBenchAgainstBare(
+            state, "graphics", "pick", double(scene.points.size()),
+            [&] {
+                for (const KtGePoint3d &point : scene.points)
+                    graphicsFound += !pickBenchGraphicsPick(scene, point).isNull();
+            },
+            [&] {
+                for (const KtGePoint3d &point : scene.points) {
+                    int hits = 0;
+                    bareFound += !pickBenchBarePick(scene, point, hits).isNull();
+                }
+            });
     g_regPICKBOX = formerPickBox;
-    const double picks = double(scene.points.size()) * double(state.iterations());
-    const double graphicsMicros = 1e6 * graphicsSeconds / picks;
-    const double bareMicros = 1e6 * bareSeconds / picks;
-    state.counters["graphics_us_per_pick"] = graphicsMicros;
-    state.counters["bare_us_per_pick"] = bareMicros;
-    state.counters["bare_over_graphics"] = graphicsMicros > 0.0 ? bareMicros / graphicsMicros : 0.0;
     state.counters["graphics_picked"] = double(graphicsFound) / double(state.iterations());
     state.counters["bare_picked"] = double(bareFound) / double(state.iterations());
     state.counters["entities"] = double(scene.boxes.size());
@@ -696,25 +380,18 @@ void BM_WindowSelect(benchmark::State &state)
         return;
     }
     std::vector<KtDbObjectId> ids;
-    double graphicsSeconds = 0.0, bareSeconds = 0.0;
     double graphicsFound = 0, bareFound = 0;
-    for (auto _ : state) {
-        const auto graphicsStart = PickBenchClock::now();
-        for (const PickBenchWindow &window : scene.windows)
-            graphicsFound += std::max(0, pickBenchGraphicsWindow(scene, window, nullptr));
-        const auto bareStart = PickBenchClock::now();
-        for (const PickBenchWindow &window : scene.windows)
-            bareFound += pickBenchBareWindow(scene, window, ids, false);
-        const auto end = PickBenchClock::now();
-        graphicsSeconds += std::chrono::duration<double>(bareStart - graphicsStart).count();
-        bareSeconds += std::chrono::duration<double>(end - bareStart).count();
-    }
+    realViewBenchAgainstBare(
+            state, "graphics", "window", double(scene.windows.size()),
+            [&] {
+                for (const PickBenchWindow &window : scene.windows)
+                    graphicsFound += std::max(0, pickBenchGraphicsWindow(scene, window, nullptr));
+            },
+            [&] {
+                for (const PickBenchWindow &window : scene.windows)
+                    bareFound += pickBenchBareWindow(scene, window, ids, false);
+            });
     const double windows = double(scene.windows.size()) * double(state.iterations());
-    const double graphicsMicros = 1e6 * graphicsSeconds / windows;
-    const double bareMicros = 1e6 * bareSeconds / windows;
-    state.counters["graphics_us_per_window"] = graphicsMicros;
-    state.counters["bare_us_per_window"] = bareMicros;
-    state.counters["bare_over_graphics"] = graphicsMicros > 0.0 ? bareMicros / graphicsMicros : 0.0;
     state.counters["graphics_selected_per_window"] = graphicsFound / windows;
     state.counters["bare_selected_per_window"] = bareFound / windows;
     state.counters["entities"] = double(scene.boxes.size());

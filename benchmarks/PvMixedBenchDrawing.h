@@ -192,73 +192,81 @@ inline KtDbEntity *mixedBenchEntity(MixedBenchKind kind, double x, double y,
     return nullptr;
 }
 
+/// The 20 layers of a plan.
+inline const wchar_t *const kMixedBenchLayerNames[] = {
+        L"A-WALL", L"A-DOOR", L"A-GLAZ", L"A-FURN", L"A-FLOR", L"A-CLNG", L"A-ANNO",
+        L"A-DIMS", L"A-AREA", L"S-GRID", L"S-COLS", L"S-BEAM", L"E-LITE", L"E-POWR",
+        L"M-HVAC", L"P-FIXT", L"C-TOPO", L"C-ROAD", L"L-PLNT", L"G-TTLB"};
+
+/// Adds a layer of each name to db, in turn, each with a colour index the random gives when
+/// colours is not null; their ids go into layers. What failed, or null.
+template <std::size_t N>
+const char *mixedBenchLayers(KtDbDatabase &db, const wchar_t *const (&names)[N],
+                             MixedBenchRandom *colours, std::vector<KtDbObjectId> &layers)
+{
+    KtDbLayerTable *table = nullptr;
+    if (db.getLayerTable(table, KtDb::kForWrite) != Tavo::eOk)
+        return "no layer table";
+    for (const wchar_t *name : names) {
+        auto *layer = new KtDbLayerTableRecord;
+        (void)layer->setName(name);
+        if (colours) {
+            KtCmColor color;
+            (void)color.setColorIndex(static_cast<unsigned short>(1 + colours->below(254)));
+            layer->setColor(color);
+        }
+        KtDbObjectId id;
+        if (table->add(id, layer) != Tavo::eOk) {
+            delete layer;
+            (void)table->close();
+            return "a layer was not added";
+        }
+        (void)layer->close();
+        layers.push_back(id);
+    }
+    (void)table->close();
+    return nullptr;
+}
+
+/// Puts entity (null when it was not made) on the layer layer() answers and appends it to
+/// model, its id into id when one is given; what failed, or null. On failure the entity is
+/// deleted and model is left open.
+template <class Layer>
+const char *mixedBenchAppend(KtDbBlockTableRecord *model, KtDbEntity *entity, Layer layer,
+                             KtDbObjectId *id = nullptr)
+{
+    if (!entity)
+        return "an entity was not made";
+    (void)entity->setLayer(layer());
+    KtDbObjectId added;
+    if (model->appendKtDbEntity(added, entity) != Tavo::eOk) {
+        delete entity;
+        return "an entity was not added";
+    }
+    if (id)
+        *id = added;
+    return nullptr;
+}
+
 /// Fills a new database with the mixed drawing; false when any step fails. The same seed makes
 /// the same drawing on every run.
 inline bool mixedBenchFill(KtDbDatabase &db)
 {
     MixedBenchRandom random;
-    static const wchar_t *const layerNames[] = {
-            L"A-WALL", L"A-DOOR", L"A-GLAZ", L"A-FURN", L"A-FLOR", L"A-CLNG", L"A-ANNO",
-            L"A-DIMS", L"A-AREA", L"S-GRID", L"S-COLS", L"S-BEAM", L"E-LITE", L"E-POWR",
-            L"M-HVAC", L"P-FIXT", L"C-TOPO", L"C-ROAD", L"L-PLNT", L"G-TTLB"};
     std::vector<KtDbObjectId> layers;
-    {
-        KtDbLayerTable *table = nullptr;
-        if (db.getLayerTable(table, KtDb::kForWrite) != Tavo::eOk)
-            return false;
-        for (const wchar_t *name : layerNames) {
-            auto *layer = new KtDbLayerTableRecord;
-            (void)layer->setName(name);
-            KtCmColor color;
-            (void)color.setColorIndex(static_cast<unsigned short>(1 + random.below(254)));
-            layer->setColor(color);
-            KtDbObjectId id;
-            if (table->add(id, layer) != Tavo::eOk) {
-                delete layer;
-                (void)table->close();
-                return false;
-            }
-            (void)layer->close();
-            layers.push_back(id);
-        }
-        (void)table->close();
-    }
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
+    if (mixedBenchLayers(db, kMixedBenchLayerNames, &random, layers))
         return false;
     // 8 small blocks (doors, windows, fittings, symbols) of 3 to 8 entities about their origin.
+    static const MixedBenchKind parts[] = {MixedBenchKind::Line, MixedBenchKind::Line,
+                                           MixedBenchKind::Arc, MixedBenchKind::Circle,
+                                           MixedBenchKind::Polyline};
     std::vector<KtDbObjectId> blocks;
-    for (int b = 0; b < 8; ++b) {
-        auto *block = new KtDbBlockTableRecord;
-        const std::wstring name = L"SYMBOL-" + std::to_wstring(b);
-        (void)block->setName(name.c_str());
-        KtDbObjectId id;
-        if (table->add(id, block) != Tavo::eOk) {
-            delete block;
-            (void)table->close();
-            return false;
-        }
-        const unsigned count = 3 + random.below(6);
-        for (unsigned k = 0; k < count; ++k) {
-            static const MixedBenchKind parts[] = {MixedBenchKind::Line, MixedBenchKind::Line,
-                                                   MixedBenchKind::Arc, MixedBenchKind::Circle,
-                                                   MixedBenchKind::Polyline};
-            KtDbEntity *entity = mixedBenchEntity(parts[random.below(5)], -1, -1, random, blocks);
-            if (!entity || block->appendKtDbEntity(entity) != Tavo::eOk) {
-                delete entity;
-                (void)block->close();
-                (void)table->close();
-                return false;
-            }
-            (void)entity->close();
-        }
-        (void)block->close();
-        blocks.push_back(id);
-    }
     KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
-    (void)table->close();
-    if (es != Tavo::eOk)
+    if (benchBlocksAndModelSpace(
+                db, 8, L"SYMBOL-", blocks, model, [&random] { return 3 + random.below(6); },
+                [&](int) {
+                    return mixedBenchEntity(parts[random.below(5)], -1, -1, random, blocks);
+                }))
         return false;
     const std::vector<MixedBenchKind> kinds = mixedBenchKinds(random);
     const int count = kMixedBenchEntities * pvBenchScale();
@@ -268,10 +276,9 @@ inline bool mixedBenchFill(KtDbDatabase &db)
         KtDbEntity *entity =
                 mixedBenchEntity(kinds[static_cast<std::size_t>(i) % kinds.size()],
                                  (cell % 250) * 40.0, (cell / 250) * 40.0, random, blocks);
-        if (entity)
-            (void)entity->setLayer(layers[random.below(static_cast<unsigned>(layers.size()))]);
-        if (!entity || model->appendKtDbEntity(entity) != Tavo::eOk) {
-            delete entity;
+        if (mixedBenchAppend(model, entity, [&] {
+                return layers[random.below(static_cast<unsigned>(layers.size()))];
+            })) {
             (void)model->close();
             return false;
         }

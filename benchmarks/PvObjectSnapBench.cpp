@@ -20,38 +20,15 @@
 // places; otherwise the run stops with a message. Counters: the microseconds per point of each
 // pass, their ratio (bare over engine), the points each snapped, and the seconds it took to make
 // the drawing and show it and to update the view after the zoom.
-#include "KtDbBlockTable.h"
-#include "KtDbBlockTableRecord.h"
-#include "KtDbDatabase.h"
-#include "KtDbExtents.h"
-#include "KtDbLayerTable.h"
-#include "KtDbLayerTableRecord.h"
-#include "KtDbLine.h"
-#include "KtDbOpenObjectAs.h"
-#include "KtDbTextStyleTable.h"
-#include "KtDbTextStyleTableRecord.h"
-#include "KtGsModel.h"
-#include "PvDbTestHost.h"
-#include "PvGrQtDoubleBufferImage.h"
-#include "PvGsHostServices.h"
-#include "PvGsManagerImpl.h"
-#include "PvGsModule.h"
-#include "PvGsQtScreenDeviceImpl.h"
-#include "PvGsViewImpl.h"
-#include "PvMixedBenchDrawing.h"
-#include "PvSnapRealViewport.h"
-#include "PvSysvarAccess.h"
-#include "PvTestDocShell.h"
-#include "TavoDocContext.h"
+#include "KtDbArc.h"
+#include "KtDbCircle.h"
+#include "PvRealViewBenchScene.h"
 #include "TavoDocDataContext.h"
 #include "TavoEntSelectParameter.h"
-#include "TavoGraphics.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoOSnapManager.h"
 #include "TavoSelectSet.h"
-#include "TavoSelectSetHostServices.h"
 #include "TavoUserPreference.h"
-#include "TavoViewport.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -60,7 +37,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <memory>
 #include <random>
 #include <vector>
@@ -68,14 +44,9 @@
 namespace {
 
 constexpr int kSnapBenchLines = 1000000;
-constexpr std::uint32_t kSnapBenchSeed = 20261231u;
-constexpr int kSnapBenchWidth = 1280;
-constexpr int kSnapBenchHeight = 1024;
 /// Half the side of the aperture square, in pixels.
 constexpr short kSnapBenchAperture = 10;
 constexpr unsigned kSnapBenchModes = 0x1 | 0x2 | 0x4 | 0x20;
-/// The room left around the extents when the view is zoomed to them.
-constexpr double kSnapBenchMargin = 1.05;
 
 using SnapBenchClock = std::chrono::steady_clock;
 
@@ -86,26 +57,6 @@ bool snapBenchCourt(int cell)
     const int column = cell % 250, row = cell / 250;
     return column % 50 >= 20 && column % 50 < 23 && row % 50 >= 20 && row % 50 < 23;
 }
-
-/// The system's DejaVu Sans, the font of the plan's texts, so that they measure as texts with
-/// a font do.
-constexpr const wchar_t *kSnapBenchFontName = L"DejaVuSans.ttf";
-constexpr const wchar_t *kSnapBenchFontPath = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-/// The test host, which finds the plan's font and nothing else.
-class SnapBenchHost : public PvDbTestHost
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *buffer, int length, const wchar_t *name, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        const int needed = int(std::wcslen(kSnapBenchFontPath)) + 1;
-        if (!buffer || !name || std::wcscmp(name, kSnapBenchFontName) != 0 || length < needed)
-            return Tavo::eFileNotFound;
-        std::wcsncpy(buffer, kSnapBenchFontPath, std::size_t(needed));
-        return Tavo::eOk;
-    }
-};
 
 /// What the bare pass knows of an entity: its box, and for a line its ends, for an arc or a
 /// circle its centre.
@@ -120,16 +71,9 @@ struct SnapBenchBox
 
 /// The graphics the engine reaches: the one view and its viewport, the view's matrices, and
 /// selection through the view's spatial index. It owns the engine.
-class SnapBenchGraphics : public TavoGraphics
+class SnapBenchGraphics : public PvRealViewBenchGraphics
 {
 public:
-    KtGsView *activeGsView() const override { return viewport.view; }
-
-    TavoViewport *activeTavoViewport() const override
-    {
-        return const_cast<PvSnapRealViewport *>(&viewport);
-    }
-
     TavoViewport *viewportOfView(const KtGsView *which) const override
     {
         return which == activeGsView() ? activeTavoViewport() : nullptr;
@@ -164,7 +108,6 @@ public:
         return set && viewport.view->selectByParameter(parameter, *set, multiple, nullptr);
     }
 
-    PvSnapRealViewport viewport;
     TavoOSnapManager engine;
 };
 
@@ -178,75 +121,34 @@ struct SnapBenchCursor
 
 /// The drawing, its view and a document showing it, made once for the process; error says what
 /// failed.
-struct SnapBenchScene
+struct SnapBenchScene : PvRealViewBenchScene<PlanBenchFontHost, SnapBenchGraphics>
 {
-    PvDbTestHostScopeWith<SnapBenchHost> scope;
-    std::unique_ptr<KtDbDatabase> db;
     std::vector<SnapBenchBox> boxes;
     /// Indices into boxes of the lines, and where each cell's lines start among them.
     std::vector<int> lines;
     std::vector<int> cellLines;
-    KtGeExtents3d extents;
-
-    PvGrQtDoubleBufferImage *image = nullptr; // the device's renderer owns it
-    std::unique_ptr<PvGsManagerImpl> manager;
-    PvGsDeviceImpl *device = nullptr;
-    PvGsViewImpl *view = nullptr;
-    SnapBenchGraphics graphics;
-
-    bool sysvars = false;
-    PvTestLoadedCoreUIOModule coreUIO;
-    std::unique_ptr<PvTestAppShell> shell;
 
     std::vector<SnapBenchCursor> cursors;
     double setupSeconds = 0.0;
-    /// The last update of the view after a zoom.
-    double regenSeconds = 0.0;
-    const char *error = nullptr;
 
     bool build();
     bool fill();
-    bool show();
-    bool open();
     void makeCursors();
-    void look(int factor);
-    bool zoom(int factor);
-    /// The zoom factor the view and the cursor points are made for; 0 before the first.
-    int zoomed = 0;
-
-    ~SnapBenchScene()
-    {
-        if (shell) {
-            shell->docTemplate.docs.clear();
-            shell.reset();
-        }
-        TavoDocContext::UninitialSharedData();
-        if (sysvars)
-            UninitializeTavoSysVars();
-        if (device && view)
-            (void)device->erase(view);
-        if (manager && view)
-            manager->destroyMORVAView(view);
-        if (db)
-            db->setGsModel(nullptr);
-        if (manager)
-            manager->setDatabase(nullptr);
-    }
+    /// The centre of the view at factor.
+    KtGePoint3d centreFor(int factor) const;
+    /// The view at factor, and the cursor points made anew for it.
+    bool zoomTo(int factor);
 };
 
 bool SnapBenchScene::build()
 {
-    const auto start = SnapBenchClock::now();
-    dwgBenchStartRuntime();
-    PvGsModule::initializeModule();
-    db = std::make_unique<KtDbDatabase>(true, true);
-    scope.host.setWorkingDatabase(db.get());
+    const auto begin = SnapBenchClock::now();
+    start();
     if (!fill())
         return false;
-    if (!show() || !open())
+    if (!show(kPlanBenchWidth, kPlanBenchHeight) || !selectThroughIndex() || !open())
         return false;
-    setupSeconds = std::chrono::duration<double>(SnapBenchClock::now() - start).count();
-    zoomed = 1;
+    setupSeconds = std::chrono::duration<double>(SnapBenchClock::now() - begin).count();
     makeCursors();
     return true;
 }
@@ -255,270 +157,65 @@ bool SnapBenchScene::build()
 // shares, until the model space holds kSnapBenchLines lines; every entity on one of 20 layers.
 bool SnapBenchScene::fill()
 {
-    MixedBenchRandom random;
-    random.engine.seed(kSnapBenchSeed);
-    static const wchar_t *const layerNames[] = {
-            L"A-WALL", L"A-DOOR", L"A-GLAZ", L"A-FURN", L"A-FLOR", L"A-CLNG", L"A-ANNO",
-            L"A-DIMS", L"A-AREA", L"S-GRID", L"S-COLS", L"S-BEAM", L"E-LITE", L"E-POWR",
-            L"M-HVAC", L"P-FIXT", L"C-TOPO", L"C-ROAD", L"L-PLNT", L"G-TTLB"};
-    {
-        KtDbTextStyleTable *styles = nullptr;
-        KtDbTextStyleTableRecord *standard = nullptr;
-        if (db->getTextStyleTable(styles, KtDb::kForRead) == Tavo::eOk) {
-            if (styles->getAt(L"Standard", standard, KtDb::kForWrite) == Tavo::eOk) {
-                (void)standard->setFileName(kSnapBenchFontName);
-                (void)standard->close();
-            }
-            (void)styles->close();
-        }
-    }
-    std::vector<KtDbObjectId> layers;
-    {
-        KtDbLayerTable *table = nullptr;
-        if (db->getLayerTable(table, KtDb::kForWrite) != Tavo::eOk) {
-            error = "no layer table";
-            return false;
-        }
-        for (const wchar_t *name : layerNames) {
-            auto *layer = new KtDbLayerTableRecord;
-            (void)layer->setName(name);
-            KtDbObjectId id;
-            if (table->add(id, layer) != Tavo::eOk) {
-                delete layer;
-                (void)table->close();
-                error = "a layer was not added";
-                return false;
-            }
-            (void)layer->close();
-            layers.push_back(id);
-        }
-        (void)table->close();
-    }
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk) {
-        error = "no block table";
-        return false;
-    }
-    std::vector<KtDbObjectId> blocks;
-    for (int b = 0; b < 8; ++b) {
-        auto *block = new KtDbBlockTableRecord;
-        const std::wstring name = L"SYMBOL-" + std::to_wstring(b);
-        (void)block->setName(name.c_str());
-        KtDbObjectId id;
-        if (table->add(id, block) != Tavo::eOk) {
-            delete block;
-            (void)table->close();
-            error = "a block was not added";
-            return false;
-        }
-        for (int k = 0; k < 5; ++k) {
-            static const MixedBenchKind parts[] = {MixedBenchKind::Line, MixedBenchKind::Line,
-                                                   MixedBenchKind::Arc, MixedBenchKind::Circle,
-                                                   MixedBenchKind::Polyline};
-            KtDbEntity *entity = mixedBenchEntity(parts[k], -1, -1, random, blocks);
-            if (!entity || block->appendKtDbEntity(entity) != Tavo::eOk) {
-                delete entity;
-                (void)block->close();
-                (void)table->close();
-                error = "a block's entity was not added";
-                return false;
-            }
-            (void)entity->close();
-        }
-        (void)block->close();
-        blocks.push_back(id);
-    }
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
-    (void)table->close();
-    if (es != Tavo::eOk) {
-        error = "no model space";
-        return false;
-    }
-    const std::vector<MixedBenchKind> kinds = mixedBenchKinds(random);
     boxes.reserve(std::size_t(kSnapBenchLines) * 100 / 44);
     lines.reserve(std::size_t(kSnapBenchLines));
-    for (int i = 0; int(lines.size()) < kSnapBenchLines; ++i) {
-        const int cell = i / 40;
+    const auto step = [this](int i) {
+        if (int(lines.size()) >= kSnapBenchLines)
+            return PlanBenchStep::kStop;
         if (i % 40 == 0)
             cellLines.push_back(int(lines.size()));
-        if (snapBenchCourt(cell))
-            continue;
-        const MixedBenchKind kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
-        KtDbEntity *entity =
-                mixedBenchEntity(kind, (cell % 250) * 40.0, (cell / 250) * 40.0, random, blocks);
-        if (!entity) {
-            (void)model->close();
-            error = "an entity was not made";
-            return false;
-        }
-        (void)entity->setLayer(layers[random.below(static_cast<unsigned>(layers.size()))]);
-        if (model->appendKtDbEntity(entity) != Tavo::eOk) {
-            delete entity;
-            (void)model->close();
-            error = "an entity was not added";
-            return false;
-        }
+        return snapBenchCourt(i / 40) ? PlanBenchStep::kSkip : PlanBenchStep::kMake;
+    };
+    error = planBenchFill(*db, 250, step, [this](KtDbEntity *entity, MixedBenchKind kind) {
         SnapBenchBox box{};
-        KtDbExtents extentsOf;
-        if (entity->getGeomExtents(extentsOf) == Tavo::eOk) {
-            box.minX = extentsOf.minPoint().x;
-            box.minY = extentsOf.minPoint().y;
-            box.maxX = extentsOf.maxPoint().x;
-            box.maxY = extentsOf.maxPoint().y;
-            extents.addPoint(extentsOf.minPoint());
-            extents.addPoint(extentsOf.maxPoint());
-        } else {
-            box.minX = box.minY = 1.0;
-            box.maxX = box.maxY = -1.0; // meets nothing
-        }
         box.kind = SnapBenchBox::kOther;
-        if (const KtDbLine *line = KtDbLine::cast(entity)) {
+        if (planBenchBox(entity, box, extents)) {
             box.kind = SnapBenchBox::kLine;
-            box.x1 = line->startPoint().x;
-            box.y1 = line->startPoint().y;
-            box.x2 = line->endPoint().x;
-            box.y2 = line->endPoint().y;
             lines.push_back(int(boxes.size()));
         } else if (kind == MixedBenchKind::Arc || kind == MixedBenchKind::Circle) {
-            const KtDbCurve *curve = static_cast<const KtDbCurve *>(entity);
             box.kind = SnapBenchBox::kCentred;
-            if (const auto *arc = KtDbArc::cast(curve)) {
+            if (const auto *arc = KtDbArc::cast(entity)) {
                 box.x1 = arc->center().x;
                 box.y1 = arc->center().y;
-            } else if (const auto *circle = KtDbCircle::cast(curve)) {
+            } else if (const auto *circle = KtDbCircle::cast(entity)) {
                 box.x1 = circle->center().x;
                 box.y1 = circle->center().y;
             }
         }
         boxes.push_back(box);
-        (void)entity->close();
-    }
+    });
+    if (error)
+        return false;
     cellLines.push_back(int(lines.size()));
-    (void)model->close();
     return true;
 }
 
-// Sets the view: zoomed to the extents for factor 1; for a larger factor, factor times closer
-// about the centre of the open court nearest to the middle of the plan.
-void SnapBenchScene::look(int factor)
+// Zoomed to the extents for factor 1; for a larger factor, factor times closer about the centre
+// of the open court nearest to the middle of the plan.
+KtGePoint3d SnapBenchScene::centreFor(int factor) const
 {
-    const KtGePoint3d low = extents.minPoint(), high = extents.maxPoint();
-    KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0.0);
-    if (factor > 1)
-        centre.set(121.5 * 40.0, 121.5 * 40.0, 0.0);
-    const double aspect = double(kSnapBenchWidth) / kSnapBenchHeight;
-    const double fieldHeight = std::max({high.y - low.y, (high.x - low.x) / aspect, 1e-6})
-                               * kSnapBenchMargin / std::max(1, factor);
-    view->setView(centre + KtGeVector3d(0, 0, fieldHeight), centre, KtGeVector3d::kYAxis,
-                  fieldHeight * aspect, fieldHeight);
+    return factor > 1 ? KtGePoint3d(121.5 * 40.0, 121.5 * 40.0, 0.0) : middle();
 }
 
-// The view at factor, updated, and the cursor points made anew for it.
-bool SnapBenchScene::zoom(int factor)
+bool SnapBenchScene::zoomTo(int factor)
 {
-    if (factor == zoomed)
-        return true;
-    look(factor);
-    const auto start = SnapBenchClock::now();
-    view->updateGsView();
-    regenSeconds = std::chrono::duration<double>(SnapBenchClock::now() - start).count();
-    zoomed = factor;
-    cursors.clear();
-    makeCursors();
-    return true;
-}
-
-// Manager, model, screen device and a view of model space zoomed to the extents, regenerated
-// once; the graphics answers through that view.
-bool SnapBenchScene::show()
-{
-    manager = std::make_unique<PvGsManagerImpl>();
-    KtGsModel *model = manager->createMORVAModel();
-    if (!model) {
-        error = "the manager made no database model";
-        return false;
-    }
-    manager->setDBModel(model);
-    db->setGsModel(model);
-    manager->setDatabase(db.get());
-    image = new PvGrQtDoubleBufferImage(nullptr);
-    KtGsDevice *made = manager->createMORVADevice(image);
-    device = dynamic_cast<PvGsQtScreenDeviceImpl *>(made);
-    if (!device) {
-        if (!made)
-            delete image;
-        manager->destroyMORVADevice(made);
-        error = "the manager made no screen device";
-        return false;
-    }
-    manager->setGUIDevice(device);
-    device->onSize(kSnapBenchWidth, kSnapBenchHeight);
-    KtDbBlockTableRecord *space = nullptr;
-    if (ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForRead) != Tavo::eOk) {
-        error = "model space did not open";
-        return false;
-    }
-    device->setModelSpaceId(space->objectId());
-    view = dynamic_cast<PvGsViewImpl *>(manager->createMORVAViewport(nullptr));
-    if (!view) {
-        (void)space->close();
-        error = "the manager made no view";
-        return false;
-    }
-    view->setViewport(KtGePoint2d(0, 0), KtGePoint2d(1, 1));
-    (void)device->add(view);
-    KtGsDCRectDouble whole;
-    whole.m_min.x = whole.m_min.y = 0.0;
-    whole.m_max.x = kSnapBenchWidth;
-    whole.m_max.y = kSnapBenchHeight;
-    view->setViewport(whole);
-    look(1);
-    graphics.viewport.view = view;
-    view->setTavoViewport(&graphics.viewport);
-    const bool taken = view->add(space, manager->getDBModel());
-    (void)space->close();
-    if (!taken) {
-        error = "the view did not take model space";
-        return false;
-    }
-    view->updateGsView();
-    if (!device->modelSpaceIndex() || !device->modelSpaceIndex()->root) {
-        error = "the regeneration indexed nothing";
-        return false;
-    }
-    tavoFillSelectSetHostServices(PvGsHostServices::instance());
-    return true;
-}
-
-// An active document of the test shell over the drawing, whose view's graphics is ours: what
-// the engine finds through the active graphics, and the system variables it reads.
-bool SnapBenchScene::open()
-{
-    sysvars = InitializeTavoSysVars();
-    if (!sysvars || !coreUIO.loaded()) {
-        error = "the system variables or the user-input module are missing";
-        return false;
-    }
-    shell = std::make_unique<PvTestAppShell>();
-    (void)pvTestAddDrawingDocument(*shell, &coreUIO, &graphics, db.get());
-    if (tavoGetActiveGraphics() != &graphics) {
-        error = "the document's graphics is not the active one";
-        return false;
+    if (zoom(factor, centreFor(factor))) {
+        cursors.clear();
+        makeCursors();
     }
     return true;
 }
 
 KtGePoint3d snapBenchScreenOf(const SnapBenchScene &scene, double x, double y)
 {
-    return scene.view->worldToDeviceMatrix() * KtGePoint3d(x, y, 0.0);
+    return scene.screenOf(x, y);
 }
 
 bool snapBenchOnScreen(const KtGePoint3d &p)
 {
     const double edge = 2.0 * kSnapBenchAperture;
-    return p.x > edge && p.y > edge && p.x < kSnapBenchWidth - edge
-           && p.y < kSnapBenchHeight - edge;
+    return p.x > edge && p.y > edge && p.x < kPlanBenchWidth - edge
+           && p.y < kPlanBenchHeight - edge;
 }
 
 /// Where two lines cross strictly inside both (away from their ends); false when they do not.
@@ -598,7 +295,7 @@ bool snapBenchNothingUnder(const SnapBenchScene &scene, const KtGePoint3d &curso
 // mixed by the seed.
 void SnapBenchScene::makeCursors()
 {
-    std::mt19937 random(kSnapBenchSeed + unsigned(zoomed));
+    std::mt19937 random(kPlanBenchSeed + unsigned(zoomed));
     std::uniform_real_distribution<double> jitter(-3.0, 3.0);
     const auto near = [&](const KtGePoint3d &p) {
         return KtGePoint3d(p.x + jitter(random), p.y + jitter(random), 0.0);
@@ -621,8 +318,8 @@ void SnapBenchScene::makeCursors()
         if (snapBenchCellCrossing(*this, shownCells[anyCell(random)], at))
             cursors.push_back({near(at), SnapBenchCursor::kNearCrossing});
     }
-    std::uniform_real_distribution<double> column(1.0, kSnapBenchWidth - 1.0);
-    std::uniform_real_distribution<double> row(1.0, kSnapBenchHeight - 1.0);
+    std::uniform_real_distribution<double> column(1.0, kPlanBenchWidth - 1.0);
+    std::uniform_real_distribution<double> row(1.0, kPlanBenchHeight - 1.0);
     for (int tries = 0; cursors.size() < 220 && tries < 5000; ++tries) {
         const KtGePoint3d p(column(random), row(random), 0.0);
         if (snapBenchNothingUnder(*this, p))
@@ -737,7 +434,7 @@ void snapBenchCheck(SnapBenchScene &scene)
         std::fprintf(stderr, "object snap: the view shows no line to check\n");
         std::exit(2);
     }
-    std::mt19937 random(kSnapBenchSeed + 100u + unsigned(scene.zoomed));
+    std::mt19937 random(kPlanBenchSeed + 100u + unsigned(scene.zoomed));
     std::uniform_int_distribution<std::size_t> anyLine(0, shownLines.size() - 1);
     for (int tries = 0; places.size() < 4 && tries < 10000; ++tries) {
         const SnapBenchBox &line = scene.boxes[std::size_t(shownLines[anyLine(random)])];
@@ -794,7 +491,7 @@ void BM_ObjectSnapPerCursorPoint(benchmark::State &state)
         return;
     }
     const int factor = int(state.range(0));
-    if (!scene.zoom(factor) || scene.cursors.size() < 300) {
+    if (!scene.zoomTo(factor) || scene.cursors.size() < 300) {
         state.SkipWithError("the cursor points were not made");
         return;
     }
@@ -810,29 +507,21 @@ void BM_ObjectSnapPerCursorPoint(benchmark::State &state)
         checked.push_back(factor);
     }
     std::vector<const SnapBenchBox *> kept;
-    double engineSeconds = 0.0, bruteSeconds = 0.0;
     int engineFound = 0, bruteFound = 0;
-    for (auto _ : state) {
-        const auto engineStart = SnapBenchClock::now();
-        for (const SnapBenchCursor &cursor : scene.cursors) {
-            const SnapBenchAnswer answer = snapBenchEngine(scene, cursor.screen);
-            engineFound += answer.mode != TavoOSnapMode::kNone;
-        }
-        const auto bruteStart = SnapBenchClock::now();
-        for (const SnapBenchCursor &cursor : scene.cursors) {
-            const SnapBenchAnswer answer = snapBenchBruteForce(scene, cursor.screen, kept);
-            bruteFound += answer.mode != TavoOSnapMode::kNone;
-        }
-        const auto end = SnapBenchClock::now();
-        engineSeconds += std::chrono::duration<double>(bruteStart - engineStart).count();
-        bruteSeconds += std::chrono::duration<double>(end - bruteStart).count();
-    }
-    const double points = double(scene.cursors.size()) * double(state.iterations());
-    const double engineMicros = 1e6 * engineSeconds / points;
-    const double bruteMicros = 1e6 * bruteSeconds / points;
-    state.counters["engine_us_per_point"] = engineMicros;
-    state.counters["bare_us_per_point"] = bruteMicros;
-    state.counters["bare_over_engine"] = engineMicros > 0.0 ? bruteMicros / engineMicros : 0.0;
+    realViewBenchAgainstBare(
+            state, "engine", "point", double(scene.cursors.size()),
+            [&] {
+                for (const SnapBenchCursor &cursor : scene.cursors) {
+                    const SnapBenchAnswer answer = snapBenchEngine(scene, cursor.screen);
+                    engineFound += answer.mode != TavoOSnapMode::kNone;
+                }
+            },
+            [&] {
+                for (const SnapBenchCursor &cursor : scene.cursors) {
+                    const SnapBenchAnswer answer = snapBenchBruteForce(scene, cursor.screen, kept);
+                    bruteFound += answer.mode != TavoOSnapMode::kNone;
+                }
+            });
     state.counters["engine_snapped"] = double(engineFound) / double(state.iterations());
     state.counters["bare_snapped"] = double(bruteFound) / double(state.iterations());
     state.counters["setup_s"] = scene.setupSeconds;

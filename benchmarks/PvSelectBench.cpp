@@ -66,56 +66,16 @@ bool selectBenchFill(KtDbDatabase &db, std::vector<KtDbObjectId> &ids, int &line
             L"A-ANNO", L"A-DIMS", L"A-AREA", L"S-GRID", L"S-COLS", L"S-BEAM", L"E-LITE",
             L"E-POWR", L"M-HVAC", L"P-FIXT", L"C-TOPO", L"C-ROAD", L"L-PLNT"};
     std::vector<KtDbObjectId> layers;
-    {
-        KtDbLayerTable *table = nullptr;
-        if (db.getLayerTable(table, KtDb::kForWrite) != Tavo::eOk)
-            return false;
-        for (const wchar_t *name : layerNames) {
-            auto *layer = new KtDbLayerTableRecord;
-            (void)layer->setName(name);
-            KtDbObjectId id;
-            if (table->add(id, layer) != Tavo::eOk) {
-                delete layer;
-                (void)table->close();
-                return false;
-            }
-            (void)layer->close();
-            layers.push_back(id);
-        }
-        (void)table->close();
-    }
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
+    if (mixedBenchLayers(db, layerNames, nullptr, layers))
         return false;
     std::vector<KtDbObjectId> blocks;
-    for (int b = 0; b < 8; ++b) {
-        auto *block = new KtDbBlockTableRecord;
-        const std::wstring name = L"SYMBOL-" + std::to_wstring(b);
-        (void)block->setName(name.c_str());
-        KtDbObjectId id;
-        if (table->add(id, block) != Tavo::eOk) {
-            delete block;
-            (void)table->close();
-            return false;
-        }
-        for (int k = 0; k < 4; ++k) {
-            KtDbEntity *entity = mixedBenchEntity(
-                    k == 3 ? MixedBenchKind::Arc : MixedBenchKind::Line, -1, -1, random, blocks);
-            if (!entity || block->appendKtDbEntity(entity) != Tavo::eOk) {
-                delete entity;
-                (void)block->close();
-                (void)table->close();
-                return false;
-            }
-            (void)entity->close();
-        }
-        (void)block->close();
-        blocks.push_back(id);
-    }
     KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
-    (void)table->close();
-    if (es != Tavo::eOk)
+    if (benchBlocksAndModelSpace(
+                db, 8, L"SYMBOL-", blocks, model, [] { return 4; },
+                [&](int k) {
+                    return mixedBenchEntity(k == 3 ? MixedBenchKind::Arc : MixedBenchKind::Line, -1,
+                                            -1, random, blocks);
+                }))
         return false;
     // Exactly half on "A", in an order the seed shuffles.
     std::vector<bool> onA(std::size_t(kSelectBenchEntities), false);
@@ -133,15 +93,11 @@ bool selectBenchFill(KtDbDatabase &db, std::vector<KtDbObjectId> &ids, int &line
         const MixedBenchKind kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
         KtDbEntity *entity =
                 mixedBenchEntity(kind, (cell % 250) * 40.0, (cell / 250) * 40.0, random, blocks);
-        if (!entity) {
-            (void)model->close();
-            return false;
-        }
         const bool a = onA[std::size_t(i)];
-        (void)entity->setLayer(a ? layers[0] : layers[1 + random.below(19)]);
         KtDbObjectId id;
-        if (model->appendKtDbEntity(id, entity) != Tavo::eOk) {
-            delete entity;
+        if (mixedBenchAppend(
+                    model, entity, [&] { return a ? layers[0] : layers[1 + random.below(19)]; },
+                    &id)) {
             (void)model->close();
             return false;
         }
