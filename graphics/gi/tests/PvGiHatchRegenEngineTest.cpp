@@ -258,6 +258,27 @@ TEST_F(PvGiHatchRegenEngineTest, CurvesAreSampledAsTheWorldDrawCountsArcs)
     EXPECT_EQ(pattern.getWorldDraw(), &worldDraw);
 }
 
+TEST_F(PvGiHatchRegenEngineTest, TrackedExtentsStartAtTheFirstVertexAfterClear)
+{
+    PvGiPatternHatchRegenEngine engine(1e-9, 1, 0.0, hatch, &worldDraw);
+    engine.Clear();
+    engine.setExtentsTracking(true);
+    AUXI_HATCH::PvGiPolyCache &cache = engine.loopCache();
+    (void)cache.StartNewPoly();
+    (void)engine.AddVertex(KtGePoint2d(3, -2), &cache);
+    EXPECT_TRUE(engine.extentsMin().isEqualTo(KtGePoint2d(3, -2)));
+    EXPECT_TRUE(engine.extentsMax().isEqualTo(KtGePoint2d(3, -2)));
+    (void)engine.AddVertex(KtGePoint2d(-1, 5), &cache);
+    EXPECT_TRUE(engine.extentsMin().isEqualTo(KtGePoint2d(-1, -2)));
+    EXPECT_TRUE(engine.extentsMax().isEqualTo(KtGePoint2d(3, 5)));
+
+    // Without a clip boundary the loops stay as they are.
+    EXPECT_TRUE(engine.xclipBoundary());
+    ASSERT_EQ(cache.count(), 1);
+    EXPECT_EQ(cache.poly(0).length(), 2);
+    EXPECT_TRUE(cache.poly(0)[0].isEqualTo(KtGePoint2d(3, -2)));
+}
+
 TEST(PvGiHatchPolyCache, MakeClosedSnapsAnEndWithinTheTolerance)
 {
     for (const double gap : {5e-7, 2e-6}) {
