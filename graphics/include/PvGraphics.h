@@ -159,3 +159,7 @@
 #include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
+
+// Hatch regeneration engines and boundary sampling (hatch).
+#include "PvGiFillHatchRegenEngine.h"
+#include "PvGiHatchRegenEngine.h"

@@ -14,6 +14,7 @@
 #include "PvGiWorldDrawBase.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
+#include "PvVector.h"
 #include "TavoGiSubEntityTraits.h"
 #include "TavoSpaceIndexTree.h"
 
@@ -257,7 +258,7 @@ struct resbuf;
 /// drawn (layer state, plotting, culling against the view's virtual boundary), creates the
 /// display object that caches its graphics, lets it draw, and stores its extents in the
 /// display-object manager and the view's spatial index. Polylines, polygons, circles, arcs,
-/// text and wide polylines become display records; meshes, shells, hatches and the eye and
+/// text, wide polylines and solid hatches become display records; meshes, shells and the eye and
 /// device primitives draw nothing and answer false. A drawable sees one object as its world
 /// draw, world geometry, viewport draw and viewport geometry.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl : public PvGiWorldDrawBase, public PvGiViewportDrawBase
@@ -346,6 +347,10 @@ public:
                  std::uint32_t segmentCount) const override;
     bool plinelw(KtDbPolyline *polyline, TavoGiWorldDraw *worldDraw, std::uint32_t fromIndex,
                  std::uint32_t segmentCount) const override;
+    /// Regenerates the hatch through its engine: true when it was dealt with here (drawn, or
+    /// left empty after a failed regeneration, the current display object and extents then
+    /// emptied); false for a null hatch, a layer that is not drawn or a drawing whose fill mode
+    /// is off, which the caller then draws in its own way.
     bool drawHatch(KtDbHatch *hatch, TavoGiWorldDraw *worldDraw) const override;
     bool polylineEye(std::uint32_t count, const KtGePoint3d *points) const override;
     bool polygonEye(std::uint32_t count, const KtGePoint3d *points) const override;
@@ -798,4 +803,15 @@ private:
     int m_failedDrawables = 0;
     // The drawables already logged as failed: by handle, or by address without an id.
     std::set<std::pair<bool, std::uint64_t>> m_loggedFailures;
+
+    // (hatch) Hatch regeneration and fill records
+public:
+    /// One fill record of the loops (world point arrays allocated with new[], counts in
+    /// parallel) and the fill description in the current display object; the record takes
+    /// over the arrays and the description. Without loops, description or current display
+    /// object everything given is freed and nothing drawn. Both vectors end up holding nothing
+    /// that is still the caller's: emptied, or left pointing at the record's arrays.
+    virtual void hatchOut(PvVector<KtGePoint3d *> &loops, PvVector<int> &counts,
+                          struct PvTagFillOutInfo *info);
+    // end (hatch)
 };

@@ -3,6 +3,7 @@
 
 #include "KtArray.h"
 #include "KtGePoint2d.h"
+#include "PvGiHatchRegenEngine.h"
 #include "PvGraphicsExport.h"
 
 /// One hatch line: the parameters where it crosses the boundary, in ascending order once
@@ -27,9 +28,13 @@ public:
 
 /// Regenerates pattern hatches line by line. The lines of one hatch come from a pool shared by
 /// all such engines, which the world draw gives back when it goes away.
-class PVGRAPHICS_EXPORT PvGiPatternHatchRegenEngine
+class PVGRAPHICS_EXPORT PvGiPatternHatchRegenEngine : public PvGiHatchRegenEngine
 {
 public:
+    PvGiPatternHatchRegenEngine(const double &deviation, short kind, double elevation,
+                                KtDbHatch *hatch, PvGiWorldDrawImpl *worldDraw);
+    ~PvGiPatternHatchRegenEngine() override;
+
     /// The shared pool (allocated with new[]), or null, and its size.
     static PvGiInstance *ms_pInstances;
     static int ms_nInstances;

@@ -8,6 +8,14 @@ PvGiInstance *PvGiPatternHatchRegenEngine::ms_pInstances = nullptr;
 int PvGiPatternHatchRegenEngine::ms_nInstances = 0;
 int PvGiPatternHatchRegenEngine::ms_maxAllowPreAllocInstance = 14563;
 
+PvGiPatternHatchRegenEngine::PvGiPatternHatchRegenEngine(const double &deviation, short kind,
+                                                         double elevation, KtDbHatch *hatch,
+                                                         PvGiWorldDrawImpl *worldDraw)
+    : PvGiHatchRegenEngine(deviation, kind, elevation, hatch, worldDraw)
+{}
+
+PvGiPatternHatchRegenEngine::~PvGiPatternHatchRegenEngine() = default;
+
 PvGiInstance::~PvGiInstance() = default;
 
 void PvGiInstance::Remove(int index, int count)

@@ -1290,11 +1290,6 @@ bool PvGiWorldDrawImpl::mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *,
     return false;
 }
 
-bool PvGiWorldDrawImpl::drawHatch(KtDbHatch *, TavoGiWorldDraw *) const
-{
-    return false;
-}
-
 bool PvGiWorldDrawImpl::polylineEye(std::uint32_t, const KtGePoint3d *) const
 {
     return false;

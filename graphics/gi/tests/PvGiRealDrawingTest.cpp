@@ -1,15 +1,17 @@
 // Real drawings regenerated through the world draw under a view zoomed to their extents: every
 // model-space entity regenerates without fault into a display object whose extents lie within
 // the drawing's own, and a drawing of lines becomes simple display objects of integer records
-// that replay each line in its colour.
+// that replay each line in its colour, and a solid hatch fills around its islands.
 
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
+#include "KtDbHatch.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoCorpusLines.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoDrawingTestSupport.h"
+#include "PvDoFillHatchRecord.h"
 #include "PvDoManager.h"
 #include "PvDoPolyline2dLongRecord.h"
 #include "PvDoSimpleDisplayObject.h"
@@ -246,4 +248,70 @@ TEST(PvGiRealDrawing, LinesBecomeSimpleIntegerObjectsThatShowTheirColour)
                                   renderer.width(), kRealHeight);
     EXPECT_EQ(pixels.missing, 0) << pixels.shown << " shown, " << pixels.covered << " drawn over";
     EXPECT_GT(pixels.shown, 9000);
+}
+
+TEST(PvGiRealDrawing, SolidHatchAroundATextBoxFillsAllButItsIslands)
+{
+    const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__hatch_text_box_in_fill.dxf");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus";
+    pvGrEnsureQtApp();
+    std::string why;
+    std::unique_ptr<KtDbDatabase> db = realDrawingLoad(path, why);
+    ASSERT_NE(db, nullptr) << why;
+    const KtGeExtents3d extents(db->extmin(), db->extmax());
+    ASSERT_TRUE(extents.isValidExtents());
+    RealScene scene(*db, extents);
+
+    std::unique_ptr<PvDoDisplayObject> hatch;
+    KtDbObjectId hatchId;
+    realForEachEntity(*db, [&](KtDbEntity &entity) {
+        if (!KtDbHatch::cast(&entity))
+            return;
+        unsigned int flags = 0;
+        hatch.reset(scene.worldDraw.internalDraw(&entity, flags, false));
+        hatchId = entity.objectId();
+    });
+    ASSERT_NE(hatch, nullptr);
+
+    // The outer square, the inner one and the polyline text box: one fill of three closed loops.
+    std::vector<PvDoFillHatchRecord *> fills;
+    for (PvDoDisplayRecord *r = hatch->getDisplyRecordHead(); r; r = r->getNext())
+        if (auto *fill = dynamic_cast<PvDoFillHatchRecord *>(r))
+            fills.push_back(fill);
+    ASSERT_EQ(fills.size(), 1u);
+    ASSERT_EQ(fills[0]->loopCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fills[0]->loopPointCount(i), 5) << i;
+
+    // Replayed alone into the screen buffer.
+    PvDoComplexDisplayObject root;
+    root.addWorldDrawDisplayObject(hatchId, hatch.release());
+    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
+    PvGrQtPainterBufferRenderer renderer(buffer);
+    scene.device.setRenderer(&renderer);
+    renderer.setDevice(&scene.device);
+    ASSERT_TRUE(renderer.create(kRealWidth, kRealHeight, buffer->getHPalette()));
+    PvDoDrawInfo &info = *scene.view.drawInfo();
+    info.setGsView(&scene.view, KtGeMatrix3d());
+    ASSERT_TRUE(renderer.clear());
+    const auto *bits = reinterpret_cast<const std::uint32_t *>(renderer.memoryBits());
+    const auto pixelAt = [&](double x, double y) {
+        KtGePoint3d p(x, y, 0);
+        p.transformBy(scene.view.worldToDeviceMatrix());
+        const int px = int(std::floor(p.x + 0.5)), py = int(std::floor(p.y + 0.5));
+        EXPECT_TRUE(px >= 0 && py >= 0 && px < kRealWidth && py < kRealHeight);
+        return bits[py * renderer.width() + px];
+    };
+    const std::uint32_t background = pixelAt(330, 220);
+    renderer.beginDraw(&scene.view);
+    info.renderer = &renderer;
+    info.view = &scene.view;
+    info.worldDraw = &scene.worldDraw;
+    EXPECT_TRUE(root.draw(info, nullptr));
+    renderer.endDraw();
+
+    EXPECT_NE(pixelAt(330, 220), background) << "between the squares";
+    EXPECT_EQ(pixelAt(263, 135), background) << "inside the inner square";
+    EXPECT_EQ(pixelAt(150, 145), background) << "inside the text box";
 }

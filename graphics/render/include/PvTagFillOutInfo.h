@@ -11,7 +11,8 @@ class PvGsViewImpl;
 /// The description owns its gradient name and colours and frees them when destroyed.
 struct PVGRAPHICS_EXPORT PvTagFillOutInfo
 {
-    enum Kind : unsigned int { kSolid = 0, kGradient = 1 };
+    /// What the hatch was: neither kind (-1), a plain solid fill (0) or a gradient (1).
+    enum Kind : int { kNeither = -1, kSolid = 0, kGradient = 1 };
 
     PvTagFillOutInfo() = default;
     ~PvTagFillOutInfo();
@@ -30,7 +31,7 @@ struct PVGRAPHICS_EXPORT PvTagFillOutInfo
     /// it fills). The caller owns it.
     PvTagFillOutInfo *clone() const;
 
-    unsigned int kind = kSolid;
+    int kind = kSolid;
     wchar_t *gradientName = nullptr; ///< owned, NUL-terminated; null for a solid fill
     KtCmColor *colors = nullptr;     ///< owned, colorCount entries
     int colorCount = 0;
