@@ -6,11 +6,13 @@
 #include "KtGiEdgeData.h"
 #include "KtGiFaceData.h"
 #include "PvDoComplexDisplayObject.h"
+#include "PvDoDrawingTestSupport.h"
 #include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoShellRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
+#include "PvGiLayerTraitsData.h"
 #include "PvGiShellHelper.h"
 #include "PvGsTestFakes.h"
 
@@ -41,13 +43,23 @@ struct ShellFixture
 
     ~ShellFixture() { worldDraw.popCurrentDisplayObject(); }
 
-    /// A drawing whose fill mode is on, with the shell's fill type filled.
+    /// The drawing's fill mode, with the shell's fill type filled.
     void fill(bool fillMode)
     {
-        database = std::make_unique<KtDbDatabase>(false, true);
-        ASSERT_EQ(database->setFillmode(fillMode), Tavo::eOk);
-        worldDraw.context()->setDatabase(database.get());
+        ASSERT_EQ(drawing.db->setFillmode(fillMode), Tavo::eOk);
+        worldDraw.context()->setDatabase(drawing.db.get());
         worldDraw.subEntityTraits().setFillType(kKtGiFillAlways);
+    }
+
+    /// A layer the view knows, frozen or not.
+    KtDbObjectId layer(bool frozen)
+    {
+        const KtDbObjectId id = drawing.addLine();
+        PvGiLayerTraitsData traits;
+        if (frozen)
+            traits.flags |= PvGiLayerTraitsData::kFrozen;
+        view.setLayer(id, traits);
+        return id;
     }
 
     void shell(int vertexCount, const KtGePoint3d *vertices, int size, const int *faces,
@@ -79,7 +91,7 @@ struct ShellFixture
         return out;
     }
 
-    std::unique_ptr<KtDbDatabase> database;
+    PvDoTestDrawing drawing;
     PvFakeGsView view;
     PvGiWorldDrawImpl worldDraw;
     PvDoComplexDisplayObject object;
@@ -327,6 +339,112 @@ TEST(PvGiShell, EdgeDataKeepsItsNumberingPastInvisibleFaces)
     EXPECT_EQ(edges[0]->points()[1], kSquares[5]);
     EXPECT_EQ(edges[1]->points()[0], kSquares[7]);
     EXPECT_EQ(edges[1]->points()[1], kSquares[4]);
+}
+
+TEST(PvGiShell, LineModesTestEachFaceAndEdgeLayer)
+{
+    struct Case
+    {
+        const char *name;
+        int mode;
+        bool edgeLayers;
+        std::size_t triangles;
+        std::size_t edges;
+    } const cases[] = {
+            // The face on the frozen layer is left out, in line modes only.
+            {"faces, 2D", 0, false, 2, 2},
+            {"faces, shaded", 6, false, 4, 2},
+            // Only mode 0 draws an edge on its own layer.
+            {"edges, 2D", 0, true, 4, 7},
+            {"edges, wireframe", 2, true, 4, 8},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellFixture f(c.mode);
+        f.fill(true);
+        const KtDbObjectId frozen = f.layer(true);
+        const KtDbObjectId thawed = f.layer(false);
+        const KtDbObjectId faceLayers[2] = {frozen, thawed};
+        KtGiFaceData faceData;
+        const KtDbObjectId edgeLayers[8] = {frozen, thawed, thawed, thawed,
+                                            thawed, thawed, thawed, thawed};
+        KtGiEdgeData edgeData;
+        edgeData.setLayers(edgeLayers);
+        if (!c.edgeLayers)
+            faceData.setLayers(faceLayers);
+        f.shell(8, kSquares, 10, kTwoSquares, c.edgeLayers ? &edgeData : nullptr, &faceData);
+        std::size_t triangles = 0;
+        std::size_t edges = 0;
+        for (PvDoDisplayRecord *r : f.records()) {
+            triangles += dynamic_cast<PvDoShellTriangle2dDoubleRecord *>(r)
+                         || dynamic_cast<PvDoShellTriangle3dRecord *>(r);
+            edges += dynamic_cast<PvDoLine2dDoubleRecord *>(r)
+                     || dynamic_cast<PvDoPolyline2dDoubleRecord *>(r)
+                     || dynamic_cast<PvDoPolyline3dRecord *>(r);
+        }
+        EXPECT_EQ(triangles, c.triangles);
+        EXPECT_EQ(edges, c.edges);
+    }
+}
+
+// Answers regenAbort with true from its n-th question on.
+class AbortingDraw : public PvGiWorldDrawImpl
+{
+public:
+    bool regenAbort() const override { return ++asked >= abortAt; }
+
+    mutable int asked = 0;
+    int abortAt = 0;
+};
+
+TEST(PvGiShell, AbortKeepsTheRecordsWrittenAndPutsTheStateBack)
+{
+    struct Case
+    {
+        const char *name;
+        int mode;
+        int abortAt;
+        std::size_t triangles;
+        std::size_t shaded;
+        std::size_t edges;
+    } const cases[] = {
+            // Asked before each face: the second face is not drawn, nor the shaded record.
+            {"between faces", 4, 2, 2, 0, 0},
+            // Asked before each face and each edge: the second edge is not drawn.
+            {"between edges", 2, 5, 4, 0, 1},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFakeGsView view;
+        PvGiFixtureSupport::lookDown(view, c.mode);
+        PvDoTestDrawing drawing;
+        ASSERT_EQ(drawing.db->setFillmode(true), Tavo::eOk);
+        PvDoComplexDisplayObject object;
+        AbortingDraw worldDraw;
+        worldDraw.abortAt = c.abortAt;
+        worldDraw.setCurrentGsView(&view);
+        worldDraw.context()->setDatabase(drawing.db.get());
+        worldDraw.subEntityTraits().setFillType(kKtGiFillAlways);
+        worldDraw.pushCurrentDisplayObject(&object);
+        KtGiEdgeData edgeData;
+        worldDraw.shellProc(8, kSquares, 10, kTwoSquares, &edgeData, nullptr, nullptr);
+        worldDraw.popCurrentDisplayObject();
+        std::size_t triangles = 0;
+        std::size_t shaded = 0;
+        std::size_t edges = 0;
+        for (PvDoDisplayRecord *r : PvGiFixtureSupport::geometryRecords(object)) {
+            triangles += dynamic_cast<PvDoShellTriangle3dRecord *>(r) != nullptr;
+            shaded += dynamic_cast<PvDoShellRecord *>(r) != nullptr;
+            edges += dynamic_cast<PvDoPolyline3dRecord *>(r) != nullptr;
+        }
+        EXPECT_EQ(triangles, c.triangles);
+        EXPECT_EQ(shaded, c.shaded);
+        EXPECT_EQ(edges, c.edges);
+        EXPECT_EQ(worldDraw.currentShellHelper(), nullptr);
+        EXPECT_FALSE(worldDraw.subEntityTraits().selectionGeom());
+    }
 }
 
 TEST(PvGiShell, FacesTakeTheirColoursAndLayers)
