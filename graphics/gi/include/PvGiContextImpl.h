@@ -603,7 +603,9 @@ public:
     /// Cuts the line through p1 and p2 to the circle of radius sqrt(2) about the projected
     /// view's centre; a start parameter of -1 or less makes it infinite, else a ray from p1.
     void xlineOrRayProc(double start, const KtGePoint3d &p1, const KtGePoint3d &p2);
-    /// The shell stage of faceted figures; draws nothing yet.
+    /// The shell stage of faceted figures (world vertices): in the face modes 3 to 7, and in
+    /// any mode for a filled shell while the drawing's fill mode is on, a vertex-list record and
+    /// the triangles of the visible faces; outside the shaded modes 4 and 5 the edges as lines.
     virtual void shellProc(int vertexCount, const KtGePoint3d *vertices, int faceListSize,
                            const int *faceList, const KtGiEdgeData *edgeData,
                            const KtGiFaceData *faceData, const KtGiVertexData *vertexData);
@@ -814,4 +816,19 @@ public:
     virtual void hatchOut(PvVector<KtGePoint3d *> &loops, PvVector<int> &counts,
                           struct PvTagFillOutInfo *info);
     // end (hatch)
+
+    // (shell) The faces of the shell being output become triangles over its vertex list.
+public:
+    /// Splits one face of the current shell into triangles: count integers of the face list,
+    /// the loop's count and indices followed by its holes (negative counts). A face is
+    /// projected into its plane along normal, or along its own normal where none is given or
+    /// the given one points the other way; a face whose vertices lie on one line becomes a
+    /// strip, and a face seen edge on along normal, or with an index outside the shell's
+    /// vertices, draws nothing.
+    void shellFaceOut(int count, const int *faceList, const KtGeVector3d *normal);
+    /// One triangle record over the current shell's vertex list, added to its shaded record
+    /// too; flag 1 when the shell is not filled. normal is not used here. Nothing without a
+    /// current shell or display object, or for an index outside the shell's vertices.
+    virtual void triangleOut(const int *indices, const KtGeVector3d *normal);
+    // end (shell)
 };

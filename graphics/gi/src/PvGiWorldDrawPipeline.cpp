@@ -278,10 +278,6 @@ void PvGiWorldDrawImpl::xlineOrRayProc(double start, const KtGePoint3d &p1, cons
     polylineDraw(2, segment, nullptr, nullptr, -1);
 }
 
-void PvGiWorldDrawImpl::shellProc(int, const KtGePoint3d *, int, const int *, const KtGiEdgeData *,
-                                  const KtGiFaceData *, const KtGiVertexData *)
-{}
-
 // The out stage.
 
 void PvGiWorldDrawImpl::addToExtents(int count, const KtGePoint3d *points)
