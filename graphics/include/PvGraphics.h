@@ -159,3 +159,6 @@
 #include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
+
+// Polygon tessellation into convex pieces (tess).
+#include "PvGeTess.h"
