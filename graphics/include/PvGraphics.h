@@ -163,3 +163,6 @@
 // Hatch regeneration engines and boundary sampling (hatch).
 #include "PvGiFillHatchRegenEngine.h"
 #include "PvGiHatchRegenEngine.h"
+
+// Polygon tessellation into convex pieces (tess).
+#include "PvGeTess.h"
