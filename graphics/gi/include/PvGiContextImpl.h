@@ -377,8 +377,10 @@ public:
     /// measured to it (the last extents; the total extents for the outermost). Not owned.
     virtual void pushCurrentDisplayObject(PvDoDisplayObject *displayObject);
     virtual void popCurrentDisplayObject();
-    /// Nests a clip boundary for the geometry that follows; false here. The boundary stays the
-    /// caller's and must outlive the matching popClipBoundary.
+    /// Nests a clip boundary for the geometry that follows: everything drawn until the matching
+    /// popClipBoundary is cut by it and by the boundaries pushed before. False, nothing pushed,
+    /// for a null boundary, one without points or one of a single point. The boundary is
+    /// copied.
     bool pushClipBoundary(KtGiClipBoundary *boundary) override;
     void popClipBoundary() override;
     /// The traits of what is drawn next, owned by the world draw. A world draw that is also the
@@ -798,4 +800,9 @@ private:
     int m_failedDrawables = 0;
     // The drawables already logged as failed: by handle, or by address without an id.
     std::set<std::pair<bool, std::uint64_t>> m_loggedFailures;
+
+    // (clip)
+    /// Pops every pushed clip boundary and its level.
+    void popAllClipBoundaries();
+    // end (clip)
 };
