@@ -4,12 +4,15 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
+#include "KtDbPolyline.h"
 #include "KtGiFaceData.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
+#include "PvDoPolyline3dRecord.h"
 #include "PvGiClipStack.h"
 #include "PvGiContextImpl.h"
+#include "PvGiFixtureSupport.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsTestFakes.h"
 #include "PvTestSupport.h"
@@ -345,22 +348,32 @@ TEST(PvGiClipEnvironment, OrthoClipAndSegmentClip)
 }
 
 // The nested level's partition reuses the shared pool while the upper level is still handing
-// on the pieces of one segment: those must have been read out before.
-TEST(PvGiClipStack, NestedLevelsDoNotCorruptTheUpperLevelsPieces)
+// on the pieces of one segment: those must have been read out before, and go on in their order
+// along the segment.
+TEST(PvGiClipStack, NestedLevelsGetTheUpperLevelsPiecesWholeAndInOrder)
 {
     ClipRecorder draw;
-    // The parent: a triangle, so that every run reaches its partition. The top: a U whose two
-    // arms cut a line into two inside pieces.
-    KtGiClipBoundary triangle = clipBoundary({{-100, -100}, {100, -100}, {0, 100}});
+    // The parent: a saw whose teeth, peaks at x = 0.5, 1.5, ... 10.5 and y = 6, cut every run
+    // at y = 5 into many pieces and so fill the pool again. The top: a U whose two arms cut a
+    // line into two inside pieces.
+    KtGiClipBoundary saw;
+    saw.m_points.append(KtGePoint2d(11, -100));
+    for (int k = 10; k >= 0; --k) {
+        saw.m_points.append(KtGePoint2d(k + 1, 4));
+        saw.m_points.append(KtGePoint2d(k + 0.5, 6));
+    }
+    saw.m_points.append(KtGePoint2d(0, 4));
+    saw.m_points.append(KtGePoint2d(0, -100));
     KtGiClipBoundary u =
             clipBoundary({{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 3}, {3, 3}, {3, 10}, {0, 10}});
-    ASSERT_TRUE(draw.pushClipBoundary(&triangle));
+    ASSERT_TRUE(draw.pushClipBoundary(&saw));
     ASSERT_TRUE(draw.pushClipBoundary(&u));
     const KtGePoint3d line[2] = {{-5, 5, 0}, {15, 5, 0}};
     EXPECT_FALSE(draw.polylineDraw(2, line, nullptr, nullptr, -1));
-    ASSERT_EQ(draw.lines.size(), 2u);
-    expectClipPoints(draw.lines[0].points, {{0, 5, 0}, {3, 5, 0}});
-    expectClipPoints(draw.lines[1].points, {{7, 5, 0}, {10, 5, 0}});
+    const double starts[] = {0.25, 1.25, 2.25, 7.25, 8.25, 9.25};
+    ASSERT_EQ(draw.lines.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        expectClipPoints(draw.lines[i].points, {{starts[i], 5, 0}, {starts[i] + 0.5, 5, 0}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -601,6 +614,39 @@ TEST(PvGiClipStack, FilledPolygonsAreCutAlongTheBoundaries)
             EXPECT_NEAR(p.y, 0.0, kClipTol);
         }
     }
+}
+
+// The quadrilaterals of a wide polyline went past the boundary.
+TEST(PvGiClipStack, WideSegmentsAreCutAlongTheBoundary)
+{
+    PvFakeGsView view;
+    PvGiFixtureSupport::lookDown(view, 2);
+    PvGiWorldDrawImpl draw;
+    PvDoComplexDisplayObject object;
+    draw.setCurrentGsView(&view);
+    draw.pushCurrentDisplayObject(&object);
+    draw.subEntityTraits().setFillType(kKtGiFillAlways);
+    KtGiClipBoundary b = clipBoundary({{-5, -5}, {5, 5}});
+    ASSERT_TRUE(draw.pushClipBoundary(&b));
+    KtDbPolyline polyline;
+    (void)polyline.addVertexAt(0, KtGePoint2d(0, 0), 0.0, 2.0, 2.0);
+    (void)polyline.addVertexAt(1, KtGePoint2d(10, 0), 0.0, 2.0, 2.0);
+    (void)draw.plinelw(&polyline, nullptr, 0, 0);
+    int polygons = 0;
+    for (PvDoDisplayRecord *r : PvGiFixtureSupport::geometryRecords(object)) {
+        auto *polygon = dynamic_cast<PvDoPolygon3dRecord *>(r);
+        if (!polygon)
+            continue;
+        ++polygons;
+        const ClipPoints points(polygon->points(), polygon->points() + polygon->pointCount());
+        EXPECT_NEAR(std::fabs(clipArea(points)), 10.0, kClipTol);
+        for (const KtGePoint3d &p : points)
+            EXPECT_LE(p.x, 5.0 + kClipTol);
+    }
+    EXPECT_EQ(polygons, 1);
+    draw.popClipBoundary();
+    draw.popCurrentDisplayObject();
+    draw.setCurrentGsView(nullptr);
 }
 
 TEST(PvGiClipStack, PolygonListsAreReplacedInPlace)
