@@ -60,8 +60,9 @@ public:
     void clipSimplePolygon(int count, const KtGePoint3d *points, Polygons &pieces);
     /// Replaces the world polygons of the list by their parts inside every level.
     void clip2DPolygons(Polygons &polygons);
-    /// Clips every visible face of the shell and sends the pieces on, as one shell of the same
-    /// face colours, layers, markers and normals, through worldDraw's shellProc.
+    /// Clips every visible face of the shell, less its hole loops, and sends the pieces on, as
+    /// one shell of the same face colours, layers, markers and normals, through worldDraw's
+    /// shellProc. A face with an index outside the vertices is left out.
     void clipShell(PvGiWorldDrawImpl *worldDraw, int vertexCount, const KtGePoint3d *points,
                    int faceListSize, const int *faceList, const KtGiEdgeData *edgeData,
                    const KtGiFaceData *faceData, const KtGiVertexData *vertexData);

@@ -51,10 +51,13 @@ struct ClipGpcPolygon
     }
 
     /// Replaces this set by its intersection with clip.
-    void intersect(ClipGpcPolygon &clip)
+    void intersect(ClipGpcPolygon &clip) { combine(EXPORTFUN::GPC_INT, clip); }
+
+    /// Replaces this set by this op clip.
+    void combine(EXPORTFUN::gpc_op op, ClipGpcPolygon &clip)
     {
         EXPORTFUN::gpc_polygon result{0, nullptr, nullptr};
-        EXPORTFUN::gpc_polygon_clip(EXPORTFUN::GPC_INT, &p, &clip.p, &result);
+        EXPORTFUN::gpc_polygon_clip(op, &p, &clip.p, &result);
         EXPORTFUN::gpc_free_polygon(&p);
         p = result;
     }
@@ -142,6 +145,56 @@ public:
 private:
     bool m_open = false;
 };
+
+/// The area of the planar face outer less its holes, as closed pieces in the face's plane.
+void clipFaceLessHoles(const std::vector<KtGePoint3d> &outer,
+                       const std::vector<std::vector<KtGePoint3d>> &holes,
+                       PvGiClipStack::Polygons &pieces)
+{
+    KtGeVector3d normal(0, 0, 0);
+    const std::size_t n = outer.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const KtGePoint3d &a = outer[i];
+        const KtGePoint3d &b = outer[(i + 1) % n];
+        normal.x += (a.y - b.y) * (a.z + b.z);
+        normal.y += (a.z - b.z) * (a.x + b.x);
+        normal.z += (a.x - b.x) * (a.y + b.y);
+    }
+    // Worked out in the coordinate plane the face leans least against.
+    int axis = 2;
+    if (std::fabs(normal.x) >= std::fabs(normal.y) && std::fabs(normal.x) >= std::fabs(normal.z))
+        axis = 0;
+    else if (std::fabs(normal.y) >= std::fabs(normal.z))
+        axis = 1;
+    if (!(std::fabs(normal[axis]) > 0.0))
+        return;
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const double offset = normal.dotProduct(outer[0].asVector());
+    auto flat = [&](const std::vector<KtGePoint3d> &loop) {
+        std::vector<EXPORTFUN::gpc_point> contour;
+        for (const KtGePoint3d &p : loop)
+            contour.push_back({p[u], p[v]});
+        return contour;
+    };
+    ClipGpcPolygon face, cut;
+    std::vector<EXPORTFUN::gpc_point> contour = flat(outer);
+    face.add(contour);
+    for (const std::vector<KtGePoint3d> &hole : holes) {
+        contour = flat(hole);
+        cut.add(contour);
+    }
+    face.combine(EXPORTFUN::GPC_DIFF, cut);
+    clipAppendPieces(
+            face,
+            [&](const EXPORTFUN::gpc_point &q) {
+                KtGePoint3d p;
+                p[u] = q.x;
+                p[v] = q.y;
+                p[axis] = (offset - normal[u] * q.x - normal[v] * q.y) / normal[axis];
+                return p;
+            },
+            pieces);
+}
 
 } // namespace
 
@@ -577,6 +630,7 @@ void PvGiClipStack::clipShell(PvGiWorldDrawImpl *worldDraw, int vertexCount,
     std::vector<std::int64_t> outMarkers;
     std::vector<KtGeVector3d> outNormals;
     std::vector<KtGePoint3d> face;
+    std::vector<std::vector<KtGePoint3d>> holes;
     int faceIndex = 0;
     for (int i = 0; i < faceListSize;) {
         const int n = faceList[i];
@@ -589,19 +643,34 @@ void PvGiClipStack::clipShell(PvGiWorldDrawImpl *worldDraw, int vertexCount,
         if (n < 0)
             continue;
         const int current = faceIndex++;
-        if (visibility && visibility[current] == 0)
-            continue;
-        face.clear();
-        bool valid = true;
-        for (int k = 0; k < loopSize && valid; ++k) {
-            valid = indices[k] >= 0 && indices[k] < vertexCount;
-            if (valid)
-                face.push_back(points[indices[k]]);
+        auto gather = [&](const int *loop, int size, std::vector<KtGePoint3d> &out) {
+            out.clear();
+            for (int k = 0; k < size; ++k) {
+                if (loop[k] < 0 || loop[k] >= vertexCount)
+                    return false;
+                out.push_back(points[loop[k]]);
+            }
+            return true;
+        };
+        bool valid = gather(indices, loopSize, face);
+        // The hole loops that follow belong to this face.
+        holes.clear();
+        while (i < faceListSize && faceList[i] < 0 && -faceList[i] <= faceListSize - i - 1) {
+            holes.emplace_back();
+            valid = gather(faceList + i + 1, -faceList[i], holes.back()) && valid;
+            i += 1 - faceList[i];
         }
-        if (!valid)
+        if (!valid || (visibility && visibility[current] == 0))
             continue;
         Polygons pieces;
-        clip2DPolygon(loopSize, face.data(), pieces);
+        if (holes.empty()) {
+            clip2DPolygon(loopSize, face.data(), pieces);
+        } else {
+            Polygons solid;
+            clipFaceLessHoles(face, holes, solid);
+            for (const KtArray<KtGePoint3d> &part : solid)
+                clip2DPolygon(part.length(), part.asArrayPtr(), pieces);
+        }
         for (const KtArray<KtGePoint3d> &piece : pieces) {
             const int m = clipOpenCount(piece.length(), piece.asArrayPtr());
             if (m < 3)

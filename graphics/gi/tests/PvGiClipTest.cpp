@@ -696,10 +696,27 @@ TEST(PvGiClipStack, ShellFacesAreCutAndSentOnAsOneShell)
     EXPECT_NEAR(std::fabs(clipArea(draw.shellVertices)), 4.0, kClipTol);
     EXPECT_EQ(draw.shellColors, std::vector<short>{3});
 
+    // A square face with a square hole, half inside: the half ring.
+    const ClipPoints ring = {{-4, -4, 0}, {4, -4, 0}, {4, 4, 0}, {-4, 4, 0},
+                             {-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}};
+    const int withHole[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+    draw.clipStack()->clipShell(&draw, 8, ring.data(), 10, withHole, nullptr, nullptr, nullptr);
+    ASSERT_EQ(draw.shellCalls, 2);
+    double total = 0.0;
+    for (std::size_t i = 0; i < draw.shellFaces.size(); i += 1 + draw.shellFaces[i]) {
+        ClipPoints piece;
+        for (int k = 1; k <= draw.shellFaces[i]; ++k)
+            piece.push_back(draw.shellVertices[draw.shellFaces[i + k]]);
+        total += std::fabs(clipArea(piece));
+        for (const KtGePoint3d &p : piece)
+            EXPECT_GE(p.x, -kClipTol);
+    }
+    EXPECT_NEAR(total, 32.0 - 8.0, kClipTol);
+
     // Nothing visible inside: no shell.
     const int outside[] = {3, 4, 0, 5};
     draw.clipStack()->clipShell(&draw, 6, vertices.data(), 4, outside, nullptr, nullptr, nullptr);
-    EXPECT_EQ(draw.shellCalls, 1);
+    EXPECT_EQ(draw.shellCalls, 2);
 }
 
 // After a regen-draw record was replayed the world draw forgets the boundary copies, while the
