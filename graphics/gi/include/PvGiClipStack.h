@@ -52,7 +52,8 @@ public:
     void clip2DPolygon(PvGiWorldDrawImpl *worldDraw, int count, const KtGePoint3d *points);
     /// Appends the parts inside every level, in world coordinates, to polygons.
     void clip2DPolygon(int count, const KtGePoint3d *points, Polygons &polygons);
-    /// Like clip2DPolygon, drawing through polygonProc with normal, extrusion and solid true.
+    /// Like clip2DPolygon, drawing through polygonProc with normal, extrusion and solid true; a
+    /// thickness is cut against the planes as a polyline's is.
     void clip3DPolygon(PvGiWorldDrawImpl *worldDraw, int count, const KtGePoint3d *points,
                        const KtGeVector3d *normal, const KtGeVector3d *extrusion);
     /// Appends to pieces the parts of the polygon (in this level's clip space) inside this

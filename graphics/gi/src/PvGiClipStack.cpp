@@ -82,7 +82,9 @@ std::vector<EXPORTFUN::gpc_point> clipHalfBox(const EXPORTFUN::gpc_point &low,
     for (int i = 0; i < 4; ++i) {
         const EXPORTFUN::gpc_point &a = corners[i];
         const EXPORTFUN::gpc_point &b = corners[(i + 1) % 4];
-        const double fa = f(a), fb = f(b);
+        // A plane through the polygon's own plane, within rounding, keeps all of it.
+        const double fa = std::fabs(f(a)) <= 1e-10 ? 0.0 : f(a);
+        const double fb = std::fabs(f(b)) <= 1e-10 ? 0.0 : f(b);
         if (fa >= 0.0)
             out.push_back(a);
         if ((fa >= 0.0) != (fb >= 0.0)) {
@@ -457,9 +459,26 @@ void PvGiClipStack::clip3DPolygon(PvGiWorldDrawImpl *worldDraw, int count,
                                   const KtGeVector3d *extrusion)
 {
     KtArray<KtGePoint3d> q;
-    const Box box = enter(count, points, q);
+    const Box box = enter(count, points, q, extrusion);
     if (box == Box::kOutside || !worldDraw)
         return;
+    // A thickness is cut against the planes as for a polyline: the piece rises to where the
+    // thickness enters them and keeps the part between them.
+    KtGeVector3d kept;
+    if (extrusion && !extrusion->isZeroLength(m_environment.tolerance())
+        && !(box == Box::kInside && m_rectangle)) {
+        double h = 0.0, l = 1.0;
+        if (!thicknessRange(q, *extrusion, h, l))
+            return;
+        if (h > 0.0) {
+            const double e = KtGeVector3d(*extrusion).transformBy(m_toClip).z;
+            const double baseZ = clipLowestZ(q) + h * e;
+            for (KtGePoint3d &p : q)
+                p.z = baseZ;
+        }
+        kept = *extrusion * (l - h);
+        extrusion = &kept;
+    }
     Polygons pieces;
     polygonPieces(q, box, pieces);
     for (const KtArray<KtGePoint3d> &piece : pieces) {

@@ -114,9 +114,10 @@ public:
     }
 
     void polygonProc(int count, const KtGePoint3d *points, const KtGeVector3d *,
-                     const KtGeVector3d *, bool solid) override
+                     const KtGeVector3d *extrusion, bool solid) override
     {
         solids.emplace_back(points, points + count);
+        solidExtrusions.push_back(extrusion ? *extrusion : KtGeVector3d());
         EXPECT_TRUE(solid);
     }
 
@@ -139,6 +140,7 @@ public:
     std::vector<Line> lines;
     std::vector<ClipPoints> polygons;
     std::vector<ClipPoints> solids;
+    std::vector<KtGeVector3d> solidExtrusions;
     ClipPoints shellVertices;
     std::vector<int> shellFaces;
     std::vector<short> shellColors;
@@ -647,6 +649,27 @@ TEST(PvGiClipStack, WideSegmentsAreCutAlongTheBoundary)
     draw.popClipBoundary();
     draw.popCurrentDisplayObject();
     draw.setCurrentGsView(nullptr);
+}
+
+TEST(PvGiClipStack, ThickPiecesAreCutByThePlanes)
+{
+    ClipRecorder draw;
+    KtGiClipBoundary b = clipBoundary({{0, -10}, {10, 10}});
+    b.m_clipBack = true;
+    b.m_backClipZ = 1.0;
+    b.m_clipFront = true;
+    b.m_frontClipZ = 3.0;
+    ASSERT_TRUE(draw.pushClipBoundary(&b));
+    const ClipPoints square = {{-2, 0, 0}, {2, 0, 0}, {2, 2, 0}, {-2, 2, 0}};
+    const KtGeVector3d thickness(0, 0, 4);
+    draw.clipStack()->clip3DPolygon(&draw, 4, square.data(), nullptr, &thickness);
+    ASSERT_EQ(draw.solids.size(), 1u);
+    EXPECT_NEAR(std::fabs(clipArea(draw.solids[0])), 4.0, kClipTol);
+    for (const KtGePoint3d &p : draw.solids[0]) {
+        EXPECT_GE(p.x, -kClipTol);
+        EXPECT_NEAR(p.z, 1.0, kClipTol);
+    }
+    EXPECT_NEAR(draw.solidExtrusions[0].z, 2.0, kClipTol);
 }
 
 TEST(PvGiClipStack, PolygonListsAreReplacedInPlace)
