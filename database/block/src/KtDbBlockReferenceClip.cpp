@@ -190,11 +190,11 @@ bool KtDbBlockReferenceImp::applyClipBoundary(KtGiCommonDraw *, KtGiGeometry &ge
         const bool useInverted = getInvertBoundary(database(), filter, boundary, inverted);
         if (boundary.m_drawBoundary)
             drawXclipFrame(geometry, boundary);
-        (void)geometry.pushClipBoundary(useInverted ? &inverted : &boundary);
+        // Only a boundary the geometry took is popped again.
+        return geometry.pushClipBoundary(useInverted ? &inverted : &boundary);
     } catch (...) {
         return false;
     }
-    return true;
 }
 
 bool KtDbBlockReferenceImp::getClipBoundary(KtGiClipBoundary &boundary) const

@@ -156,9 +156,11 @@ TEST(PvDoRegenDrawRecord, PlainReplayLeavesTheStacksAsFound)
 TEST(PvDoRegenDrawRecord, ClipsFinalMatrixAndReferenceAreNestedAndUndone)
 {
     RegenScene s;
+    // A rectangle around everything drawn, so that the records stay whole; the second boundary
+    // has no points, which the world draw refuses.
     KtGiClipBoundary first;
-    first.m_points.append(KtGePoint2d(0, 0));
-    first.m_points.append(KtGePoint2d(5, 5));
+    first.m_points.append(KtGePoint2d(-1000, -1000));
+    first.m_points.append(KtGePoint2d(1000, 1000));
     first.m_frontClipZ = 2.0;
     KtGiClipBoundary second;
     s.record->setClipBoundaryArray({first, second});

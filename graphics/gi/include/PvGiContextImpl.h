@@ -382,8 +382,10 @@ public:
     /// measured to it (the last extents; the total extents for the outermost). Not owned.
     virtual void pushCurrentDisplayObject(PvDoDisplayObject *displayObject);
     virtual void popCurrentDisplayObject();
-    /// Nests a clip boundary for the geometry that follows; false here. The boundary stays the
-    /// caller's and must outlive the matching popClipBoundary.
+    /// Nests a clip boundary for the geometry that follows: everything drawn until the matching
+    /// popClipBoundary is cut by it and by the boundaries pushed before. False, nothing pushed,
+    /// for a null boundary, one without points or one of a single point. The boundary is
+    /// copied.
     bool pushClipBoundary(KtGiClipBoundary *boundary) override;
     void popClipBoundary() override;
     /// The traits of what is drawn next, owned by the world draw. A world draw that is also the
@@ -831,4 +833,9 @@ public:
     /// current shell or display object, or for an index outside the shell's vertices.
     virtual void triangleOut(const int *indices, const KtGeVector3d *normal);
     // end (shell)
+
+    // (clip)
+    /// Pops every pushed clip boundary and its level.
+    void popAllClipBoundaries();
+    // end (clip)
 };

@@ -294,6 +294,7 @@ void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
 PvGiWorldDrawImpl::~PvGiWorldDrawImpl()
 {
     m_pView = nullptr;
+    popAllClipBoundaries();
     // The pattern engines' shared lines go with the world draw.
     delete[] PvGiPatternHatchRegenEngine::ms_pInstances;
     PvGiPatternHatchRegenEngine::ms_pInstances = nullptr;
@@ -655,6 +656,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         while (m_models.size() > models)
             m_models.pop_back();
         // Clip boundaries pushed since the call are not popped any more.
+        while (m_clipBoundaries.size() > clipBoundaries)
+            popClipBoundary();
         if (m_clipBoundaries.size() > clipBoundaries)
             m_clipBoundaries.resize(clipBoundaries);
         if (m_clipTransforms.size() > clipTransforms)
@@ -1372,13 +1375,6 @@ KtGiGeometry *PvGiWorldDrawImpl::rawGeometry() const
 void PvGiWorldDrawImpl::fillPath(std::shared_ptr<const KtGiPolyPolygon3d>, const KtGePoint3d *,
                                  bool)
 {}
-
-bool PvGiWorldDrawImpl::pushClipBoundary(KtGiClipBoundary *)
-{
-    return false;
-}
-
-void PvGiWorldDrawImpl::popClipBoundary() {}
 
 PvGiSubEntityTraitsImpl &PvGiWorldDrawImpl::subEntityTraits() const
 {

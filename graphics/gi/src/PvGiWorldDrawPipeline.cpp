@@ -7,6 +7,7 @@
 #include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoPolyline2dLongRecord.h"
 #include "PvDoPolyline3dRecord.h"
+#include "PvGiClipStack.h"
 #include "PvGiContextImpl.h"
 #include "PvGiPlineHelper.h"
 #include "PvGsViewImpl.h"
@@ -117,6 +118,12 @@ bool PvGiWorldDrawImpl::polylineDraw(int count, const KtGePoint3d *points,
         thick = normal->normal() * thickness;
         extrusion = &thick;
     }
+    if (m_pClipStackTop) {
+        // The clip levels draw the visible runs through the proc stage themselves.
+        m_pClipStackTop->clipPolyline(this, count, points, normal, extrusion,
+                                      static_cast<int>(marker));
+        return false;
+    }
     return polylineProc(count, points, normal, extrusion, marker);
 }
 
@@ -173,6 +180,10 @@ bool PvGiWorldDrawImpl::polygonDraw(int count, const KtGePoint3d *points)
 {
     if (!points || count < 3)
         return false;
+    if (m_pClipStackTop) {
+        m_pClipStackTop->clip2DPolygon(this, count, points);
+        return false;
+    }
     polygonOut(count, points);
     return true;
 }

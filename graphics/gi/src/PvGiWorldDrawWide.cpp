@@ -19,6 +19,7 @@
 #include "KtRxClass.h"
 #include "PvDoDisplayObject.h"
 #include "PvDoPlineDegradeRecord.h"
+#include "PvGiClipStack.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiPlineHelper.h"
@@ -575,6 +576,10 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
     }
 
     auto drawQuad = [&](const KtGePoint3d quad[4]) {
+        if (target.clipStack()) {
+            target.clipStack()->clip3DPolygon(&target, 4, quad, normal, thick);
+            return;
+        }
         if (m_pView && m_pView->mode() > 2) {
             if (thick) {
                 KtGePoint3d box[8];
@@ -646,7 +651,10 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
                         const KtGePoint3d quad[4] = {samples[k], samples[k + 1],
                                                      samples[2 * n - 2 - k],
                                                      samples[2 * n - 1 - k]};
-                        target.polygonProc(4, quad, normal, thick, false);
+                        if (target.clipStack())
+                            target.clipStack()->clip3DPolygon(&target, 4, quad, normal, thick);
+                        else
+                            target.polygonProc(4, quad, normal, thick, false);
                     }
                 }
             } else if (accumulateArcs) {
