@@ -159,3 +159,7 @@
 #include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
+
+// Linetype pattern walker, engine and segment takers (linetype).
+#include "KtGiLinetypeApplier.h"
+#include "PvGiLinetypeSegTaker.h"
