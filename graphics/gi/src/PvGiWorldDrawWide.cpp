@@ -22,7 +22,6 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiPlineHelper.h"
-#include "PvGiPlotStyleName.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
 #include "PvGsViewImpl.h"
