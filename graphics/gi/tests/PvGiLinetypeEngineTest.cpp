@@ -6,6 +6,7 @@
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtGeCircArc3d.h"
+#include "KtGeCompositeCurve3d.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGePolyline3d.h"
@@ -455,5 +456,45 @@ TEST(PvGiWorldDrawLinetype, AColourDependentPlotStyleMayReplaceTheLinetype)
         const KtDbLinetypeTableRecord *record = nullptr;
         double scale = 0.0;
         EXPECT_EQ(f.sink.isNeedGenLinetype(record, scale), c.generated);
+    }
+}
+
+TEST(PvGiLinetypeEngine, CompositeCurvesTakeAWidthPerSubCurve)
+{
+    // An L of two segments, the first 0.2 wide and the second thin, under one undivided dash.
+    LinetypeFixture f;
+    const KtDbLinetypeTableRecord *longer = f.record(f.add(L"Longer", {3, -0.5}));
+    KtGeLineSeg3d first(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtGeLineSeg3d second(KtGePoint3d(1, 0, 0), KtGePoint3d(1, 1, 0));
+    KtArray<KtGeCurve3d *> curves;
+    curves.append(&first);
+    curves.append(&second);
+    KtArray<double> widths;
+    widths.append(0.2);
+    widths.append(0.0);
+    const KtGeCompositeCurve3d composite(curves);
+    for (const bool fromArray : {false, true}) {
+        SCOPED_TRACE(fromArray ? "curve array" : "composite");
+        f.sink.polygons.clear();
+        ASSERT_TRUE(
+                fromArray ? f.engine.tessellate(curves, nullptr, &f.sink, widths, longer, 1.0, 0.0)
+                          : f.engine.tessellate(composite, nullptr, &f.sink, widths, longer, 1.0,
+                                                0.0));
+        ASSERT_FALSE(f.sink.polygons.empty());
+        double widest = 0.0;
+        double topmost = 0.0;
+        for (const LinetypeStageRecorder::Call &ring : f.sink.polygons) {
+            for (const KtGePoint3d &p : ring.points) {
+                if (p.y < 0.5)
+                    widest = std::max(widest, std::fabs(p.y));
+                topmost = std::max(topmost, p.y);
+                if (p.y > 0.2) {
+                    EXPECT_NEAR(p.x, 1.0, kEngineTol) << "the second sub-curve is thin";
+                }
+                EXPECT_LE(std::min(first.distanceTo(p), second.distanceTo(p)), 0.1 + kEngineTol);
+            }
+        }
+        EXPECT_NEAR(widest, 0.1, kEngineTol) << "half the first width on both sides";
+        EXPECT_NEAR(topmost, 1.0, kEngineTol);
     }
 }
