@@ -498,3 +498,38 @@ TEST(PvGiLinetypeEngine, CompositeCurvesTakeAWidthPerSubCurve)
         EXPECT_NEAR(topmost, 1.0, kEngineTol);
     }
 }
+
+TEST(PvGiWorldDrawLinetype, ByBlockAndByLayerResolveBeforeTheContinuousTest)
+{
+    LinetypeFixture f;
+    const KtDbObjectId layer = f.drawing.addLine(); // any id stands for a layer here
+    PvGiLayerTraitsData layerTraits;
+    layerTraits.linetypeId = f.dashed;
+    f.view.setLayer(layer, layerTraits);
+    f.sink.subEntityTraits().setLayer(layer);
+    KtDbDatabase &db = *f.drawing.db;
+
+    struct Case
+    {
+        const char *name;
+        KtDbObjectId entity;
+        KtDbObjectId reference;
+        bool generated;
+    };
+
+    const Case cases[] = {
+            {"by block in a dashed reference", db.byBlockLinetype(), f.dashed, true},
+            {"by block in a continuous reference", db.byBlockLinetype(), db.continuousLinetype(),
+             false},
+            {"by layer on a dashed layer", db.byLayerLinetype(), db.continuousLinetype(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.sink.subEntityTraits().setLineType(c.entity);
+        f.sink.getByBlockTraits().setLineType(c.reference);
+        const KtDbLinetypeTableRecord *record = nullptr;
+        double scale = 0.0;
+        EXPECT_EQ(f.sink.isNeedGenLinetype(record, scale), c.generated);
+        EXPECT_EQ(record != nullptr, c.generated);
+    }
+}
