@@ -59,6 +59,11 @@ void PvGsModule::initializeModule()
         (void)PVGI_PLINE_HELPER::PvGi2dPolylineImpl::rxInit();
     } catch (const wchar_t *) {
     }
+    // The linetype pattern walker's interface.
+    try {
+        (void)KtGiLinetypeApplier::rxInit();
+    } catch (const wchar_t *) {
+    }
     ktrxBuildClassHierarchy();
 }
 
@@ -77,6 +82,7 @@ void PvGsModule::uninitializeModule()
     TavoSpaceIndexManager::releaseInstance();
     if (!KtRxModuleGlobal::GetInstance())
         return;
+    deleteKtRxClass(KtGiLinetypeApplier::desc());
     deleteKtRxClass(TavoGrid::desc());
     deleteKtRxClass(PVGI_PLINE_HELPER::PvGi2dPolylineImpl::desc());
     deleteKtRxClass(PVGI_PLINE_HELPER::PvGiPolylineImpl::desc());

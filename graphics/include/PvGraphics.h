@@ -166,3 +166,7 @@
 
 // Polygon tessellation into convex pieces (tess).
 #include "PvGeTess.h"
+
+// Linetype pattern walker, engine and segment takers (linetype).
+#include "KtGiLinetypeApplier.h"
+#include "PvGiLinetypeSegTaker.h"

@@ -694,8 +694,8 @@ public:
 
     void setLinetypeEngine(PvGiLinetypeEngineImpl *engine) { m_pLinetypeEngine = engine; }
 
-    /// Draws points with the linetype polyline data; true when nothing was drawn through the
-    /// linetype. Until the linetype decision is available the points are drawn plainly.
+    /// Draws points with the linetype polyline data, whatever the pattern's size on screen;
+    /// true when nothing was drawn through the linetype (also for a linetype without record).
     virtual bool polylineLtypeDraw(int count, const KtGePoint3d *points, const KtGeVector3d *normal,
                                    const KtGeVector3d *extrusion, std::int64_t marker);
 
@@ -838,4 +838,24 @@ public:
     /// Pops every pushed clip boundary and its level.
     void popAllClipBoundaries();
     // end (clip)
+
+    // (linetype) Whether and with which record and scale a figure's linetype is generated.
+public:
+    /// True when the linetype of the figure drawn next is to be divided into dashes: the
+    /// entity traits' linetype, resolved against the layer and the enclosing reference, is
+    /// neither null nor continuous nor replaced by a plot style, its record has elements and
+    /// one repetition is longer than a pixel of the current view. Without a view the answer is
+    /// false. record receives the linetype record once it was opened (closed again; it stays
+    /// readable while its database lives) and scale the entity's linetype scale times the
+    /// linetype scale factor once the record has elements; else null and 1. A layer-0 entity
+    /// inside a block takes the block's layer on the entity traits.
+    bool isNeedGenLinetype(const KtDbLinetypeTableRecord *&record, double &scale);
+
+private:
+    /// isNeedGenLinetype over traits; hasPattern tells whether the record has elements.
+    bool linetypeDecision(PvGiSubEntityTraitsImpl &traits, const KtDbLinetypeTableRecord *&record,
+                          double &scale, bool &hasPattern) const;
+    /// The linetype step of polylineDraw: true when the engine drew the points as dashes.
+    bool polylineLinetypeStep(int count, const KtGePoint3d *points, const KtGeVector3d *normal);
+    // end (linetype)
 };

@@ -111,7 +111,10 @@ bool PvGiWorldDrawImpl::polylineDraw(int count, const KtGePoint3d *points,
 {
     if (!points || count < 2)
         return false;
-    // Linetypes and clip boundaries join here once their engines exist.
+    // The engine draws the dashes through the later stages itself.
+    if (polylineLinetypeStep(count, points, normal))
+        return false;
+    // Clip boundaries join here once their engine exists.
     KtGeVector3d thick;
     const double thickness = m_traits.thickness();
     if (!extrusion && normal && std::fabs(thickness) > 1e-10) {

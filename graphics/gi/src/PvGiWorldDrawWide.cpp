@@ -23,7 +23,6 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiPlineHelper.h"
-#include "PvGiPlotStyleName.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
 #include "PvGsViewImpl.h"
@@ -258,16 +257,6 @@ private:
 };
 } // namespace
 
-bool PvGiWorldDrawImpl::polylineLtypeDraw(int count, const KtGePoint3d *points,
-                                          const KtGeVector3d *normal, const KtGeVector3d *,
-                                          std::int64_t marker)
-{
-    if (!points || count < 2)
-        return true;
-    polylineDraw(count, points, normal, nullptr, marker);
-    return true;
-}
-
 bool PvGiWorldDrawImpl::pline(const KtDbPolyline &polyline, std::uint32_t fromIndex,
                               std::uint32_t segmentCount) const
 {
@@ -355,74 +344,13 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
 {
     PvGiSubEntityTraitsImpl &traits = target.subEntityTraits();
 
-    // Linetype and colour, resolved against the layer and the enclosing reference.
-    KtDbObjectId linetypeId = traits.lineTypeId();
-    KtCmEntityColor color = traits.trueColor();
-    if (m_pView) {
-        if (m_pView->isLayerZero(traits.layerId()) && !m_byBlockTraits.layerId().isNull())
-            traits.setLayer(m_byBlockTraits.layerId());
-        const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
-        (void)affectLineType(linetypeId, layer);
-        if (color.colorMethod() == KtCmEntityColor::kByLayer) {
-            if (layer)
-                color = layer->color;
-        } else if (color.colorMethod() == KtCmEntityColor::kByBlock) {
-            color = m_byBlockTraits.trueColor();
-        } else if (color.colorMethod() == KtCmEntityColor::kByACI) {
-            if (color.colorIndex() == 0)
-                color = m_byBlockTraits.trueColor();
-            else if (color.colorIndex() == 256 && layer)
-                color = layer->color;
-        }
-    }
-
-    // A plot style may replace the linetype.
-    bool plotStyleLinetype = false;
-    {
-        KtPsPlotStyleData data;
-        data.lineType = KtPs::kUseObjectLinetype;
-        const int type = m_context.plotStyleType();
-        if (type == 2) {
-            KtDbObjectId styleId;
-            (void)traits.getPlotStyleNameId(styleId);
-            const std::wstring name = pvGiPlotStyleName(m_context.database(), styleId);
-            if (!name.empty())
-                m_context.plotStyle(name.c_str(), data);
-        } else if (type == 1 && color.colorMethod() == KtCmEntityColor::kByACI) {
-            m_context.plotStyle(color.colorIndex() - 1, data);
-        }
-        plotStyleLinetype = data.lineType != KtPs::kUseObjectLinetype;
-    }
-
-    // The pattern. Its length is read while the record is open; the engine reads the closed
-    // record later, which stays in memory while its database lives.
+    // The pattern, decided as for every figure: the layer, the enclosing reference and the
+    // plot style resolve the linetype, and a pattern not longer than a pixel is not visible.
     Pattern pattern;
-    double unitsPerPixel = 0.0;
-    KtDbDatabase *database = m_context.database();
-    if (!linetypeId.isNull() && !plotStyleLinetype
-        && !(database && linetypeId == database->continuousLinetype())) {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, linetypeId, KtDb::kForRead) == Tavo::eOk && object) {
-            auto *record = dynamic_cast<KtDbLinetypeTableRecord *>(object);
-            if (record && record->numDashes() >= 1) {
-                pattern.has = true;
-                pattern.record = record;
-                pattern.scale = traits.lineTypeScale() * m_linetypeScale;
-                double sum = 0.0;
-                for (int i = 0; i < record->numDashes(); ++i)
-                    sum += std::fabs(record->dashLengthAt(i));
-                const double length = std::fabs(sum * pattern.scale);
-                if (m_pView) {
-                    KtGsDCRectDouble rect;
-                    m_pView->getViewport(rect);
-                    const double height = std::fabs(rect.m_max.y - rect.m_min.y);
-                    if (height > 0.0)
-                        unitsPerPixel = m_pView->fieldHeight() / height;
-                }
-                pattern.visible = length > unitsPerPixel;
-            }
-            (void)object->close();
-        }
+    pattern.visible = linetypeDecision(traits, pattern.record, pattern.scale, pattern.has);
+    if (!pattern.has) {
+        pattern.record = nullptr;
+        pattern.scale = 1.0;
     }
 
     // The frame: the plane of the polyline under the current model transform.
