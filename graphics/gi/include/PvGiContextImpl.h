@@ -258,7 +258,7 @@ struct resbuf;
 /// drawn (layer state, plotting, culling against the view's virtual boundary), creates the
 /// display object that caches its graphics, lets it draw, and stores its extents in the
 /// display-object manager and the view's spatial index. Polylines, polygons, circles, arcs,
-/// text, wide polylines and solid hatches become display records; meshes, shells and the eye and
+/// text, wide polylines, solid hatches, meshes and shells become display records; the eye and
 /// device primitives draw nothing and answer false. A drawable sees one object as its world
 /// draw, world geometry, viewport draw and viewport geometry.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl : public PvGiWorldDrawBase, public PvGiViewportDrawBase
@@ -323,10 +323,19 @@ public:
                   const KtGeVector3d *normal = nullptr,
                   std::int64_t subEntityMarker = -1) const override;
     bool polygon(std::uint32_t count, const KtGePoint3d *points) const override;
+    /// A grid of rows × columns vertices, row by row, drawn as a shell of one quadrilateral per
+    /// cell, with smooth vertex normals in the Gouraud modes; in the 2D and wireframe modes an
+    /// unfilled mesh without edge data draws each visible cell's closed outline instead. The
+    /// edge data is numbered row edges first, then column edges. False on a layer that is not
+    /// drawn, without vertices or for an empty grid.
     bool mesh(std::uint32_t rows, std::uint32_t columns, const KtGePoint3d *vertices,
               const KtGiEdgeData *edgeData = nullptr, const KtGiFaceData *faceData = nullptr,
               const KtGiVertexData *vertexData = nullptr,
               bool autoGenerateNormals = true) const override;
+    /// Hands the shell to the shell stage with its vertices and vertex normals under the current
+    /// model transform (normals turned round by a mirroring one). False on a layer that is not
+    /// drawn, for fewer than two vertices, without points or faces, or for a face list shorter
+    /// than 2. The extended data is not read.
     bool shell(std::uint32_t vertexCount, const KtGePoint3d *vertices, std::uint32_t faceListSize,
                const int *faceList, const KtGiEdgeData *edgeData = nullptr,
                const KtGiFaceData *faceData = nullptr, const KtGiVertexData *vertexData = nullptr,

@@ -1276,22 +1276,8 @@ PvGiFillTypeAutoRestore::~PvGiFillTypeAutoRestore()
         m_pWorldDraw->subEntityTraits().setFillType(static_cast<KtGiFillType>(m_savedFillType));
 }
 
-bool PvGiWorldDrawImpl::shell(std::uint32_t, const KtGePoint3d *, std::uint32_t, const int *,
-                              const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
-                              const resbuf *, bool) const
-{
-    return false;
-}
-
 // The primitives of the producers; until they draw, each draws nothing and lets the drawable
 // go on.
-
-bool PvGiWorldDrawImpl::mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *,
-                             const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
-                             bool) const
-{
-    return false;
-}
 
 bool PvGiWorldDrawImpl::polylineEye(std::uint32_t, const KtGePoint3d *) const
 {
