@@ -1374,10 +1374,6 @@ KtGiGeometry *PvGiWorldDrawImpl::rawGeometry() const
     return &tavoGeometry();
 }
 
-void PvGiWorldDrawImpl::fillPath(std::shared_ptr<const KtGiPolyPolygon3d>, const KtGePoint3d *,
-                                 bool)
-{}
-
 bool PvGiWorldDrawImpl::pushClipBoundary(KtGiClipBoundary *)
 {
     return false;
