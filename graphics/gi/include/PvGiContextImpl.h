@@ -376,11 +376,13 @@ public:
                      const OwnerDraw *ownerDraw) const override;
     /// The world geometry part of this object.
     KtGiGeometry *rawGeometry() const override;
-    /// With a current text output record: contours (when given) join the record's fill path
-    /// under the current model transform, which keeps them alive as long as the record;
-    /// otherwise the two points, under the current model transform, become an under line
-    /// (under true) or an over line of the record. Without a current text output record it
-    /// does nothing.
+    /// With a current text output record and display object: contours (when given) join the
+    /// record's fill path under the current model transform, which keeps them alive as long as
+    /// the record; otherwise the two points, under the current model transform, become an under
+    /// line (under true) or an over line of the record. Under a clip boundary, glyphs whose box
+    /// lies wholly outside are dropped and glyphs it cuts are drawn as shells of +Z faces
+    /// instead, and a line is also drawn as a clipped polyline. Without a current text output
+    /// record or display object it does nothing.
     virtual void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours,
                           const KtGePoint3d *points, bool under);
 
@@ -867,4 +869,12 @@ private:
     /// The linetype step of polylineDraw: true when the engine drew the points as dashes.
     bool polylineLinetypeStep(int count, const KtGePoint3d *points, const KtGeVector3d *normal);
     // end (linetype)
+
+    // (fillpath) The filled outlines of TrueType glyphs under clip boundaries.
+protected:
+    /// The clip result of a glyph's box, five world corners with the last equal to the first:
+    /// 0 partly inside the clip boundaries, 1 wholly inside, 2 wholly outside; 1 without a
+    /// clip level.
+    virtual int clipFillPathBox(const KtGePoint3d *corners);
+    // end (fillpath)
 };

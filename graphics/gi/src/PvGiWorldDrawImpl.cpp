@@ -1358,10 +1358,6 @@ KtGiGeometry *PvGiWorldDrawImpl::rawGeometry() const
     return &tavoGeometry();
 }
 
-void PvGiWorldDrawImpl::fillPath(std::shared_ptr<const KtGiPolyPolygon3d>, const KtGePoint3d *,
-                                 bool)
-{}
-
 PvGiSubEntityTraitsImpl &PvGiWorldDrawImpl::subEntityTraits() const
 {
     return m_traits;

@@ -2,11 +2,11 @@
 // cell (or, in wireframe, one closed polyline per cell), and a shell is brought into world
 // coordinates for the shell stage.
 
-#include "PvGiClipStack.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiEdgeData.h"
 #include "KtGiFaceData.h"
 #include "KtGiVertexData.h"
+#include "PvGiClipStack.h"
 #include "PvGiContextImpl.h"
 #include "PvGrMatrix3d.h"
 #include "PvGsViewImpl.h"

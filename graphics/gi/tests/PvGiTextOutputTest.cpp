@@ -159,8 +159,7 @@ struct TestStyle
     KtGiTextStyle style;
 };
 
-/// Keeps the native descriptions of text that had no display object to go to, and adds the
-/// outlines of TrueType glyphs to the current text record as the filled-path output does.
+/// Keeps the native descriptions of text that had no display object to go to.
 class TextDraw : public PvGiWorldDrawImpl
 {
 public:
@@ -170,16 +169,6 @@ public:
                bool) const override
     {
         return vertexCount >= 2 && polyline(2, vertices, nullptr, -1);
-    }
-
-    void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours, const KtGePoint3d *,
-                  bool) override
-    {
-        KtGeMatrix3d model;
-        getModelToWorldTransform(model);
-        if (currentTextRecord() && currentTextRecord()->getFillPath() && contours)
-            (void)currentTextRecord()->getFillPath()->addContourPointerArray(std::move(contours),
-                                                                             model);
     }
 
     void textoutTTFRecordInfo(PvDoTextOutRecordInfo *info, PvGsViewImpl *) override
