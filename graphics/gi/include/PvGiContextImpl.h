@@ -819,7 +819,7 @@ private:
     // The drawables already logged as failed: by handle, or by address without an id.
     std::set<std::pair<bool, std::uint64_t>> m_loggedFailures;
 
-    // (hatch) Hatch regeneration and fill records
+    // Hatch regeneration and fill records
 public:
     /// One fill record of the loops (world point arrays allocated with new[], counts in
     /// parallel) and the fill description in the current display object; the record takes
@@ -828,9 +828,8 @@ public:
     /// that is still the caller's: emptied, or left pointing at the record's arrays.
     virtual void hatchOut(PvVector<KtGePoint3d *> &loops, PvVector<int> &counts,
                           struct PvTagFillOutInfo *info);
-    // end (hatch)
 
-    // (shell) The faces of the shell being output become triangles over its vertex list.
+    // The faces of the shell being output become triangles over its vertex list.
 public:
     /// Splits one face of the current shell into triangles: count integers of the face list,
     /// the loop's count and indices followed by its holes (negative counts). A face is
@@ -843,14 +842,12 @@ public:
     /// too; flag 1 when the shell is not filled. normal is not used here. Nothing without a
     /// current shell or display object, or for an index outside the shell's vertices.
     virtual void triangleOut(const int *indices, const KtGeVector3d *normal);
-    // end (shell)
 
-    // (clip)
+    // Clip boundaries.
     /// Pops every pushed clip boundary and its level.
     void popAllClipBoundaries();
-    // end (clip)
 
-    // (linetype) Whether and with which record and scale a figure's linetype is generated.
+    // Whether and with which record and scale a figure's linetype is generated.
 public:
     /// True when the linetype of the figure drawn next is to be divided into dashes: the
     /// entity traits' linetype, resolved against the layer and the enclosing reference, is
@@ -868,13 +865,11 @@ private:
                           double &scale, bool &hasPattern) const;
     /// The linetype step of polylineDraw: true when the engine drew the points as dashes.
     bool polylineLinetypeStep(int count, const KtGePoint3d *points, const KtGeVector3d *normal);
-    // end (linetype)
 
-    // (fillpath) The filled outlines of TrueType glyphs under clip boundaries.
+    // The filled outlines of TrueType glyphs under clip boundaries.
 protected:
     /// The clip result of a glyph's box, five world corners with the last equal to the first:
     /// 0 partly inside the clip boundaries, 1 wholly inside, 2 wholly outside; 1 without a
     /// clip level.
     virtual int clipFillPathBox(const KtGePoint3d *corners);
-    // end (fillpath)
 };
