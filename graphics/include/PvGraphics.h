@@ -163,3 +163,7 @@
 // Hatch regeneration engines and boundary sampling (hatch).
 #include "PvGiFillHatchRegenEngine.h"
 #include "PvGiHatchRegenEngine.h"
+
+// Pattern hatches and their world draws (pattern).
+#include "PvGiWorldDrawImplForHatchEvaluate.h"
+#include "PvGiWorldDrawImplForHide.h"

@@ -814,4 +814,20 @@ public:
     virtual void hatchOut(PvVector<KtGePoint3d *> &loops, PvVector<int> &counts,
                           struct PvTagFillOutInfo *info);
     // end (hatch)
+
+    // (pattern) Segments of pattern hatches
+public:
+    /// Draws one pattern hatch segment between two world points: with its linetype when
+    /// withLinetype is set and the linetype engine divides it, else through the clip boundary
+    /// when one is pushed, else straight to polylineOut (polylineOutForHide in a world draw for
+    /// hidden-line output). True when drawn.
+    virtual bool patternHatchSegment(const KtGePoint3d &start, const KtGePoint3d &end,
+                                     bool withLinetype, const KtDbLinetypeTableRecord *record,
+                                     double scale);
+    /// The output stage of line chains for hidden-line output; nothing here.
+    virtual void polylineOutForHide(int count, const KtGePoint3d *points);
+    /// Whether the linetype of what is drawn next is divided into dashes, with its record and
+    /// scale (null and 1 when not). Until the linetype decision is built the answer is false.
+    bool isNeedGenLinetype(const KtDbLinetypeTableRecord *&record, double &scale);
+    // end (pattern)
 };
