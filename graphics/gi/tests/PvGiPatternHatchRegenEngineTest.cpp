@@ -1,26 +1,41 @@
 // Pattern hatches regenerated through the world draw: the scan lines of each family cut into
 // spans by the boundary and the text boxes, dashes laid from the line point, the failures that
-// empty the hatch, the segment's ways out of the world draw and the hatch-evaluation world draw.
+// empty the hatch, the segment's ways out of the world draw, the hatch-evaluation world draw,
+// and the transformed patterns of a real drawing staying inside their boundaries.
 
 #include "PvGiPatternHatchRegenEngine.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbEntity.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeBoundBlock2d.h"
+#include "KtGeCircArc2d.h"
+#include "KtGeExtents2d.h"
+#include "KtGeExtents3d.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePolyline2dWithBulge.h"
 #include "KtHatchPatternLine.h"
 #include "PvDoComplexDisplayObject.h"
+#include "PvDoDrawingTestSupport.h"
+#include "PvDoManager.h"
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
 #include "PvGiLinetypeEngineImpl.h"
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsTestFakes.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -506,3 +521,145 @@ TEST(PvGiInstance, SortAndSearchKeepTheParametersInOrder)
 }
 
 } // namespace
+
+namespace {
+
+/// Keeps, for every hatch drawn, the world box of its boundary loops and the segments drawn
+/// for it.
+class PatternRealDraw : public PvGiWorldDrawImpl
+{
+public:
+    struct Hatch
+    {
+        KtDbObjectId id;
+        KtGeExtents3d box;
+        bool drawn = false;
+        std::vector<PatternSegment> segments;
+    };
+
+    bool drawHatch(KtDbHatch *hatch, TavoGiWorldDraw *worldDraw) const override
+    {
+        auto *self = const_cast<PatternRealDraw *>(this);
+        self->hatches.push_back({hatch->objectId(), boundaryBox(*hatch), false, {}});
+        self->hatches.back().drawn = PvGiWorldDrawImpl::drawHatch(hatch, worldDraw);
+        return self->hatches.back().drawn;
+    }
+
+    bool patternHatchSegment(const KtGePoint3d &start, const KtGePoint3d &end, bool withLinetype,
+                             const KtDbLinetypeTableRecord *record, double scale) override
+    {
+        if (!hatches.empty())
+            hatches.back().segments.push_back({start, end});
+        return PvGiWorldDrawImpl::patternHatchSegment(start, end, withLinetype, record, scale);
+    }
+
+    std::vector<Hatch> hatches;
+
+private:
+    /// The loops' box in the hatch plane, carried to the world like the hatch's geometry.
+    KtGeExtents3d boundaryBox(KtDbHatch &hatch) const
+    {
+        auto *imp = static_cast<KtDbHatchImp *>(KtDbSystemInternals::getImpObject(&hatch));
+        KtGeExtents2d plane;
+        const auto grow = [&](const KtGeCurve2d &curve) {
+            KtGePoint2d low, high;
+            curve.orthoBoundBlock().getMinMaxPoints(low, high);
+            plane.addPoint(low);
+            plane.addPoint(high);
+        };
+        for (int loop = 0; loop < hatch.numLoops(); ++loop) {
+            if (const KtGePolyline2dWithBulge *pline = imp->getEdgePlineOfLoop(loop)) {
+                const int n = pline->mVertices.length();
+                for (int i = 0; i < n; ++i) {
+                    plane.addPoint(pline->mVertices[i]);
+                    const double bulge = i < pline->mBulges.length() ? pline->mBulges[i] : 0.0;
+                    if (std::fabs(bulge) > 1e-10 && (i + 1 < n || pline->mClosed)) {
+                        const KtGePoint2d &next = pline->mVertices[(i + 1) % n];
+                        if (!next.isEqualTo(pline->mVertices[i]))
+                            grow(KtGeCircArc2d().set(pline->mVertices[i], next, bulge, false));
+                    }
+                }
+                continue;
+            }
+            for (int e = 0; e < imp->getEdgeCountOfLoop(loop); ++e)
+                if (const KtGeCurve2d *curve = imp->getEdgeOfLoop(loop, e))
+                    grow(*curve);
+        }
+        KtGeMatrix3d toWorld;
+        getModelToWorldTransform(toWorld);
+        toWorld = toWorld * KtGeMatrix3d::planeToWorld(hatch.normal());
+        KtGeExtents3d box;
+        for (double x : {plane.minPoint().x, plane.maxPoint().x})
+            for (double y : {plane.minPoint().y, plane.maxPoint().y}) {
+                KtGePoint3d p(x, y, hatch.elevation());
+                p.transformBy(toWorld);
+                box.addPoint(p);
+            }
+        return box;
+    }
+};
+
+bool patternInside(const KtGeExtents3d &box, const KtGePoint3d &p, double tol)
+{
+    return p.x >= box.minPoint().x - tol && p.y >= box.minPoint().y - tol
+           && p.z >= box.minPoint().z - tol && p.x <= box.maxPoint().x + tol
+           && p.y <= box.maxPoint().y + tol && p.z <= box.maxPoint().z + tol;
+}
+
+} // namespace
+
+TEST(PvGiPatternHatchRealDrawing, TransformedPatternsStayInsideTheirBoundaries)
+{
+    const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__transform_hatch_pattern.dxf");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus";
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    ASSERT_EQ(db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    const KtGeExtents3d extents(db->extmin(), db->extmax());
+    ASSERT_TRUE(extents.isValidExtents());
+
+    constexpr int kWidth = 1280, kHeight = 1024;
+    PvGsManagerImpl gsManager;
+    PvFakeGsDevice device;
+    PvFakeGsView view;
+    PvDoManager manager;
+    PatternRealDraw worldDraw;
+    gsManager.setDatabase(db.get());
+    device.setManager(&gsManager);
+    view.setDevice(&device);
+    device.setSize(kWidth, kHeight);
+    ASSERT_TRUE(view.lookAtExtents(extents, kWidth, kHeight));
+    view.setLayersOf(*db);
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.setDisplayObjectManager(&manager);
+    worldDraw.context()->setDatabase(db.get());
+
+    std::vector<std::unique_ptr<PvDoDisplayObject>> objects;
+    ASSERT_TRUE(pvDoForEachEntity(*db, [&](KtDbEntity &entity) {
+        unsigned int flags = 0;
+        objects.emplace_back(worldDraw.internalDraw(&entity, flags, false));
+    }));
+
+    std::vector<KtDbObjectId> ids;
+    std::vector<KtDbObjectId> drawn;
+    for (const PatternRealDraw::Hatch &h : worldDraw.hatches) {
+        SCOPED_TRACE(h.id.handle().value());
+        EXPECT_TRUE(h.drawn);
+        if (!h.segments.empty() && std::find(drawn.begin(), drawn.end(), h.id) == drawn.end())
+            drawn.push_back(h.id);
+        ASSERT_TRUE(h.box.isValidExtents());
+        for (const PatternSegment &s : h.segments) {
+            EXPECT_TRUE(patternInside(h.box, s.start, 1e-6));
+            EXPECT_TRUE(patternInside(h.box, s.end, 1e-6));
+        }
+        if (std::find(ids.begin(), ids.end(), h.id) == ids.end())
+            ids.push_back(h.id);
+    }
+    EXPECT_EQ(ids.size(), 16u) << "every pattern hatch of the drawing, those of the block too";
+    // Seven of the patterns are coarser than their 10 x 10 boundaries: no line, or only the
+    // gap of a dash, passes through them.
+    EXPECT_EQ(drawn.size(), 9u);
+}
