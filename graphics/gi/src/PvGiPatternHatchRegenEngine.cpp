@@ -148,13 +148,7 @@ bool PvGiInstance::Search(double value, double tolerance, int &index)
     Sort();
     const double *after = std::upper_bound(begin(), end(), value + tolerance);
     index = static_cast<int>(after - begin()) - 1;
-    if (index >= 0 && std::fabs(at(index) - value) <= tolerance)
-        return true;
-    if (index + 1 < length() && std::fabs(at(index + 1) - value) <= tolerance) {
-        ++index;
-        return true;
-    }
-    return false;
+    return index >= 0 && std::fabs(at(index) - value) <= tolerance;
 }
 
 bool PvGiInstance::AddSort(double value, double tolerance, int &index)

@@ -378,6 +378,21 @@ TEST_F(PvGiPatternHatchRegenEngineTest, HundredThousandSegmentsAreDrawnAndOneMor
     EXPECT_EQ(worldDraw.segments.size(), 100000u) << "the 100001st is not drawn";
 }
 
+TEST_F(PvGiPatternHatchRegenEngineTest, LinesFarFromTheirOriginKeepTheirPlaces)
+{
+    // Line indices of about 1e10 from the pattern's origin: the lines stay where the origin
+    // and the offset put them.
+    addLoop(kPatternExternal, patternBox(0, 1e7, 10, 1e7 + 10));
+    setLines({patternLine(0.0, {0, 5e-4}, {0, 1e-3})});
+    ASSERT_TRUE(worldDraw.drawHatch(hatch, nullptr));
+    ASSERT_EQ(worldDraw.segments.size(), 10000u);
+    for (std::size_t i : {std::size_t(0), std::size_t(4321), std::size_t(9999)}) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(worldDraw.segments[i].start.y, 1e7 + 5e-4 + 1e-3 * double(i), 1e-6);
+        EXPECT_NEAR(worldDraw.segments[i].length(), 10.0, 1e-6);
+    }
+}
+
 TEST_F(PvGiPatternHatchRegenEngineTest, BoundaryOfNoLoopOrMissingTheFamilyDrawsNothing)
 {
     // Only a text box: no boundary loop.
