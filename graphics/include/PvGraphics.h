@@ -170,3 +170,7 @@
 // Linetype pattern walker, engine and segment takers (linetype).
 #include "KtGiLinetypeApplier.h"
 #include "PvGiLinetypeSegTaker.h"
+
+// Pattern hatches and their world draws (pattern).
+#include "PvGiWorldDrawImplForHatchEvaluate.h"
+#include "PvGiWorldDrawImplForHide.h"

@@ -872,4 +872,15 @@ protected:
     /// 0 partly inside the clip boundaries, 1 wholly inside, 2 wholly outside; 1 without a
     /// clip level.
     virtual int clipFillPathBox(const KtGePoint3d *corners);
+    // Segments of pattern hatches.
+public:
+    /// Draws one pattern hatch segment between two world points: with its linetype when
+    /// withLinetype is set and the linetype engine divides it, else through the clip boundary
+    /// when one is pushed, else straight to polylineOut (polylineOutForHide in a world draw for
+    /// hidden-line output). True when drawn.
+    virtual bool patternHatchSegment(const KtGePoint3d &start, const KtGePoint3d &end,
+                                     bool withLinetype, const KtDbLinetypeTableRecord *record,
+                                     double scale);
+    /// The output stage of line chains for hidden-line output; nothing here.
+    virtual void polylineOutForHide(int count, const KtGePoint3d *points);
 };

@@ -69,6 +69,10 @@ PVGRAPHICS_EXPORT KtGeVector3d TurnLeft(const KtGeVector3d &v, const KtGeVector3
 /// for an empty source, else 0.
 PVGRAPHICS_EXPORT int Copy(PvGiPointLoop &destination, const PvGiPointLoop &source, int first,
                            int count);
+/// Appends next to loop when it continues loop, or when one of its ends meets an end of loop,
+/// turning loop, next or both round first so that next continues loop. False, both unchanged,
+/// when next meets no end of loop.
+PVGRAPHICS_EXPORT bool JoinLoop(PvGiPointLoop &loop, PvGiPointLoop &next);
 /// The smallest and largest projection of the box's four corners on direction.
 PVGRAPHICS_EXPORT void GetMinMax(const KtGeExtents2d &box, const KtGeVector2d &direction,
                                  double &minimum, double &maximum);

@@ -32,23 +32,9 @@ constexpr int kFillLoopNotClosed = 0x20;
 constexpr int kFillLoopTextIsland = 0x80;
 constexpr int kFillLoopDuplicate = 0x100;
 
-// Squared distances: an edge continues the loop, or one of its ends meets an end of the loop.
-constexpr double kFillJoinSquared = 1e-10;
-constexpr double kFillMeetSquared = 1e-12;
 constexpr double kFillCloseTolerance = 1e-6;
 // How far a text box's box may miss the boundary's box and still be cut out.
 constexpr double kFillBoxSlack = 1e-6;
-
-double fillSquared(const KtGePoint2d &a, const KtGePoint2d &b)
-{
-    const double dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-void fillReverse(PvGiPointLoop &loop)
-{
-    std::reverse(loop.begin(), loop.end());
-}
 
 /// The loop's points, plus its first once more when closing is asked, as a clipper contour.
 void fillAddContour(EXPORTFUN::gpc_polygon &polygon, const PvGiPointLoop &loop, bool close)
@@ -178,27 +164,7 @@ int PvGiFillHatchRegenEngine::AddCurve(HatchEdge &edge, PvGiPolyCache *cache)
     if (next.isEmpty())
         return -1;
     PvGiPointLoop &loop = *cache->last();
-    const KtGePoint2d cs = loop.first(), ce = loop.last();
-    const KtGePoint2d ns = next.first(), ne = next.last();
-    const double e = fillSquared(ce, ns), l = fillSquared(ce, ne);
-    const double s = fillSquared(cs, ns), o = fillSquared(cs, ne);
-    if (e <= kFillJoinSquared) {
-        AUXI_HATCH::Copy(loop, next, 1, next.length());
-    } else if (l < kFillMeetSquared || s < kFillMeetSquared || o < kFillMeetSquared) {
-        // The edge runs the other way or meets the loop's start: turn one or both round so
-        // that the edge continues the loop.
-        const double t = std::min({s, o, e, l});
-        if (s - t <= kFillJoinSquared) {
-            fillReverse(loop);
-        } else if (o - t <= kFillJoinSquared) {
-            fillReverse(loop);
-            fillReverse(next);
-        } else {
-            fillReverse(next);
-        }
-        loop.last() = next.first();
-        AUXI_HATCH::Copy(loop, next, 1, next.length());
-    } else {
+    if (!AUXI_HATCH::JoinLoop(loop, next)) {
         // A gap: bridged by a straight segment.
         AUXI_HATCH::Copy(loop, next, 0, next.length());
         m_gap = true;

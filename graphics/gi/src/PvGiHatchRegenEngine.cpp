@@ -93,6 +93,16 @@ int Copy(PvGiPointLoop &destination, const PvGiPointLoop &source, int first, int
 
 namespace {
 
+// Squared distances: an edge continues the loop, or one of its ends meets an end of the loop.
+constexpr double kHatchJoinSquared = 1e-10;
+constexpr double kHatchMeetSquared = 1e-12;
+
+double hatchSquared(const KtGePoint2d &a, const KtGePoint2d &b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 void hatchProjectCorners(const double (&xs)[2], const double (&ys)[2], double dx, double dy,
                          double &minimum, double &maximum)
 {
@@ -122,6 +132,36 @@ void GetMinMax(const KtGeExtents3d &box, const KtGeVector3d &direction, double &
     const double xs[2] = {box.minPoint().x, box.maxPoint().x};
     const double ys[2] = {box.minPoint().y, box.maxPoint().y};
     hatchProjectCorners(xs, ys, direction.x, direction.y, minimum, maximum);
+}
+
+bool JoinLoop(PvGiPointLoop &loop, PvGiPointLoop &next)
+{
+    if (loop.isEmpty() || next.isEmpty())
+        return false;
+    const KtGePoint2d cs = loop.first(), ce = loop.last();
+    const KtGePoint2d ns = next.first(), ne = next.last();
+    const double e = hatchSquared(ce, ns), l = hatchSquared(ce, ne);
+    const double s = hatchSquared(cs, ns), o = hatchSquared(cs, ne);
+    if (e <= kHatchJoinSquared) {
+        (void)Copy(loop, next, 1, next.length());
+        return true;
+    }
+    if (l >= kHatchMeetSquared && s >= kHatchMeetSquared && o >= kHatchMeetSquared)
+        return false;
+    // The edge runs the other way or meets the loop's start: turn one or both round so that
+    // the edge continues the loop.
+    const double t = std::min({s, o, e, l});
+    if (s - t <= kHatchJoinSquared) {
+        std::reverse(loop.begin(), loop.end());
+    } else if (o - t <= kHatchJoinSquared) {
+        std::reverse(loop.begin(), loop.end());
+        std::reverse(next.begin(), next.end());
+    } else {
+        std::reverse(next.begin(), next.end());
+    }
+    loop.last() = next.first();
+    (void)Copy(loop, next, 1, next.length());
+    return true;
 }
 
 } // namespace AUXI_HATCH
