@@ -872,4 +872,10 @@ protected:
     /// 0 partly inside the clip boundaries, 1 wholly inside, 2 wholly outside; 1 without a
     /// clip level.
     virtual int clipFillPathBox(const KtGePoint3d *corners);
+
+    // Shapes drawn once along linetypes and copied from then on.
+public:
+    /// Replaces the extents measured for the current display object; a shape drawn at the
+    /// origin for reuse leaves the empty box behind, so that it does not count.
+    void setCurrentExtents(const KtGeExtents3d &box) { m_currentExtents = box; }
 };
