@@ -883,4 +883,11 @@ public:
                                      double scale);
     /// The output stage of line chains for hidden-line output; nothing here.
     virtual void polylineOutForHide(int count, const KtGePoint3d *points);
+
+
+    // Shapes drawn once along linetypes and copied from then on.
+public:
+    /// Replaces the extents measured for the current display object; a shape drawn at the
+    /// origin for reuse leaves the empty box behind, so that it does not count.
+    void setCurrentExtents(const KtGeExtents3d &box) { m_currentExtents = box; }
 };

@@ -118,7 +118,10 @@ public:
 
     void dot(double param, std::int64_t marker) override;
     void dash(double from, double to, std::int64_t marker) override;
-    /// Places the text or shape of one element.
+    /// Places the text or shape of one element at param: along the curve (or the world X axis
+    /// for an absolute rotation), turned by its rotation about the normal, offset along the
+    /// curve. An upright element is turned to read from the left of the current view; without
+    /// a view it keeps the curve's direction. Nothing when its style record cannot be read.
     void text(double param, const KtGiLinetypeDash &element) override;
     /// The world draw's regenAbort; false without one.
     bool abortGeneration() const override;
@@ -138,9 +141,14 @@ public:
                      const KtGeVector3d *extrusion, bool solid);
 
     // Shapes along linetypes: drawn once into the engine's cache and copied through a matrix.
+    /// Draws the shape through placement: copied from the cached object of (style, number,
+    /// size, the taker's thickness), which is drawn once at the origin on a miss. Always true.
     bool getPatternDisp(const PvGrMatrix3d &placement, KtDbObjectId style, int shapeNumber,
                         double size, const KtGiTextStyle &textStyle);
+    /// Every record of object through matrix, in order; nothing for a null object.
     void extractDispsFromDisplayobjcet(PvDoDisplayObject *object, const PvGrMatrix3d &matrix);
+    /// The points of record through matrix as one polyline of the world draw; nothing for a
+    /// record without a point list.
     void extractDispFromDisplayRecord(PvDoDisplayRecord *record, const PvGrMatrix3d &matrix);
 
     const KtGeVector3d &normal() const { return m_normal; }
