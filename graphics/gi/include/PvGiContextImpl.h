@@ -884,7 +884,6 @@ public:
     /// The output stage of line chains for hidden-line output; nothing here.
     virtual void polylineOutForHide(int count, const KtGePoint3d *points);
 
-
     // Shapes drawn once along linetypes and copied from then on.
 public:
     /// Replaces the extents measured for the current display object; a shape drawn at the
