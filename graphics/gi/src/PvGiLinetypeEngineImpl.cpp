@@ -126,6 +126,16 @@ bool walkLinetype(PvGiLinetypeEngineImpl &engine, PvGiWorldDrawImpl *sink,
     }
 }
 
+/// The walk along one curve whose width runs from startWidth to endWidth.
+bool walkWidened(PvGiLinetypeEngineImpl &engine, PvGiWorldDrawImpl *sink,
+                 const KtDbLinetypeTableRecord *record, double scale, const KtGeCurve3d &curve,
+                 const KtGeVector3d *normal, double startWidth, double endWidth)
+{
+    PvGiLinetypeSegTaker taker(&engine, sink, &curve, normal);
+    taker.setWidths(startWidth, endWidth);
+    return walkLinetype(engine, sink, record, scale, curve, taker, 0);
+}
+
 } // namespace
 
 // ---- By linetype id ---------------------------------------------------------------------------
@@ -186,9 +196,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const KtGeLineSeg3d &segment, const KtGe
     if (!record)
         return false;
     const KtGeVector3d normal = matrixNormal(matrix);
-    PvGiLinetypeSegTaker taker(this, sink, &segment, &normal);
-    taker.setWidths(startWidth, endWidth);
-    return walkLinetype(*this, sink, record, scale, segment, taker, 0);
+    return walkWidened(*this, sink, record, scale, segment, &normal, startWidth, endWidth);
 }
 
 bool PvGiLinetypeEngineImpl::tessellate(const KtGeCircArc3d &arc, const KtGeMatrix3d &matrix,
@@ -198,9 +206,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const KtGeCircArc3d &arc, const KtGeMatr
     if (!record)
         return false;
     const KtGeVector3d normal = matrixNormal(matrix);
-    PvGiLinetypeSegTaker taker(this, sink, &arc, &normal);
-    taker.setWidths(startWidth, endWidth);
-    return walkLinetype(*this, sink, record, scale, arc, taker, 0);
+    return walkWidened(*this, sink, record, scale, arc, &normal, startWidth, endWidth);
 }
 
 bool PvGiLinetypeEngineImpl::tessellate(const KtGeCurve3d &curve, const KtGeVector3d *normal,
@@ -209,9 +215,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const KtGeCurve3d &curve, const KtGeVect
 {
     if (!record)
         return false;
-    PvGiLinetypeSegTaker taker(this, sink, &curve, normal);
-    taker.setWidths(width, width);
-    return walkLinetype(*this, sink, record, scale, curve, taker, 0);
+    return walkWidened(*this, sink, record, scale, curve, normal, width, width);
 }
 
 bool PvGiLinetypeEngineImpl::tessellate(const KtGeCompositeCurve3d &composite,
