@@ -177,6 +177,9 @@ protected:
     /// is closed to 1e-6 and handed to finishLoop; AddCurve's result. A loop without polyline or
     /// edges stays empty and is not closed (0), as is one whose polyline AddCurve fails.
     int linearizeLoop(int loop);
+    /// The engines' AddCurve begins here: false without a cache, else a loop is started in it
+    /// when none is current and the answer is whether the edge holds a curve or polyline.
+    bool startEdge(const HatchEdge &edge, AUXI_HATCH::PvGiPolyCache *cache);
     /// The cache the loop of those flags goes into, or null to leave it out; loops with the
     /// text box flag go into the text boxes here.
     virtual AUXI_HATCH::PvGiPolyCache *cacheForLoop(int loop, int flags);

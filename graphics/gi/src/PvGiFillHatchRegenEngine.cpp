@@ -104,14 +104,10 @@ void PvGiFillHatchRegenEngine::finishLoop(PvGiPolyCache &cache)
 
 int PvGiFillHatchRegenEngine::AddCurve(HatchEdge &edge, PvGiPolyCache *cache)
 {
-    if (!cache)
+    if (!startEdge(edge, cache))
         return -1;
-    if (!cache->current())
-        (void)cache->StartNewPoly();
     const KtGeCurve2d *curve = edge.curve();
     const KtGePolyline2dWithBulge *polyline = edge.polyline();
-    if (!curve && !polyline)
-        return -1;
     const int samples = polyline ? 0 : GetNumSampleOfCurve(curve);
 
     // The edge's own points, into target's current loop.

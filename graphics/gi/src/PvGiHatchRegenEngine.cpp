@@ -319,6 +319,15 @@ int PvGiHatchRegenEngine::SamplePolylineEdge(const KtGePolyline2dWithBulge &poly
     return 0;
 }
 
+bool PvGiHatchRegenEngine::startEdge(const HatchEdge &edge, PvGiPolyCache *cache)
+{
+    if (!cache)
+        return false;
+    if (!cache->current())
+        (void)cache->StartNewPoly();
+    return edge.curve() || edge.polyline();
+}
+
 PvGiPolyCache *PvGiHatchRegenEngine::cacheForLoop(int, int flags)
 {
     return (flags & kLoopTextbox) ? &m_textBoxes : &m_loops;

@@ -407,14 +407,10 @@ int PvGiPatternHatchRegenEngine::LinearizePath(int loop)
 
 int PvGiPatternHatchRegenEngine::AddCurve(HatchEdge &edge, PvGiPolyCache *cache)
 {
-    if (!cache)
+    if (!startEdge(edge, cache))
         return -1;
-    if (!cache->current())
-        (void)cache->StartNewPoly();
     const KtGeCurve2d *curve = edge.curve();
     const KtGePolyline2dWithBulge *polyline = edge.polyline();
-    if (!curve && !polyline)
-        return -1;
 
     // An elliptical arc whose ends coincide is a whole ellipse for the time of this call.
     KtGeEllipArc2d *ellipse = nullptr;
