@@ -149,6 +149,9 @@ private:
 
     Vertex *newVertexBefore(Vertex *at, std::int64_t index, unsigned int attribute);
     void adoptRing(Vertex *start);
+    /// After a ring was cut in two: this contour starts at kept, a new contour chained right
+    /// after it takes the ring through split.
+    void chainSplitRing(Vertex *kept, Vertex *split);
 };
 
 /// The far end of a probe from V into the region beside it, stored as local's point. True for

@@ -115,26 +115,47 @@ private:
     KtArray<KtGePoint3d> m_scratch{0, 8};
 };
 
-/// Collects the runs of one level and hands each on, with its marker, to the parent level's
-/// clipPolyline, or at the bottom draws it through the world draw's polylineProc.
-class PVGRAPHICS_EXPORT PvGiPolylineClipReactor : public PvGiBaseClipReactor
+/// Collects the runs of one level into the level's scratch array, keeping the segment of each
+/// run's first vertex when markers are kept; end hands a run on.
+class PVGRAPHICS_EXPORT PvGiRunClipReactor : public PvGiBaseClipReactor
 {
 public:
-    PvGiPolylineClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
-                            const KtGeVector3d *extrusion, int baseMarker,
-                            PvGiWorldDrawImpl *worldDraw);
-
     void addVertex(const KtGePoint3d &p, int segment) override;
-    void end() override;
     using PvGiBaseClipReactor::addVertex;
 
 protected:
+    PvGiRunClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
+                       const KtGeVector3d *extrusion, int baseMarker);
+    /// The run's marker: the base marker plus the run's first segment, or the base marker
+    /// when it is negative.
+    int runMarker() const;
+    /// Empties the run for the next one.
+    void clearRun();
+    /// From now on every vertex is collected with z set to baseZ.
+    void moveZ(double baseZ);
+
     PvGiClipStack *m_pLevel;
     KtArray<KtGePoint3d> *m_pRun;
     const KtGeVector3d *m_pNormal;
     const KtGeVector3d *m_pExtrusion;
     int m_firstSegment = -1;
     int m_baseMarker;
+    bool m_moveZ = false;
+    double m_baseZ = 0.0;
+};
+
+/// Hands each run, with its marker, to the parent level's clipPolyline, or at the bottom draws
+/// it through the world draw's polylineProc.
+class PVGRAPHICS_EXPORT PvGiPolylineClipReactor : public PvGiRunClipReactor
+{
+public:
+    PvGiPolylineClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
+                            const KtGeVector3d *extrusion, int baseMarker,
+                            PvGiWorldDrawImpl *worldDraw);
+
+    void end() override;
+
+protected:
     PvGiWorldDrawImpl *m_pWorldDraw;
 };
 
@@ -145,12 +166,6 @@ public:
     PvGiPolylineClipReactorMoveZ(PvGiClipStack *level, const KtGeVector3d *normal,
                                  const KtGeVector3d *extrusion, int baseMarker,
                                  PvGiWorldDrawImpl *worldDraw, double baseZ);
-
-    void addVertex(const KtGePoint3d &p, int segment) override;
-    using PvGiPolylineClipReactor::addVertex;
-
-private:
-    double m_baseZ;
 };
 
 /// The combined classification of the runs of a text extent handed to lower levels: -1 while
@@ -165,37 +180,24 @@ public:
 
 /// Hands each run of a text extent to the parent level's clipTextExtent and combines the
 /// answers in the helper.
-class PVGRAPHICS_EXPORT PvGiTextClipReactor : public PvGiBaseClipReactor
+class PVGRAPHICS_EXPORT PvGiTextClipReactor : public PvGiRunClipReactor
 {
 public:
     PvGiTextClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
                         const KtGeVector3d *extrusion, int baseMarker,
                         PvGiTextExtentClipHelper *helper);
 
-    void addVertex(const KtGePoint3d &p, int segment) override;
     void end() override;
-    using PvGiBaseClipReactor::addVertex;
 
 protected:
-    PvGiClipStack *m_pLevel;
-    KtArray<KtGePoint3d> *m_pRun;
-    const KtGeVector3d *m_pNormal;
-    const KtGeVector3d *m_pExtrusion;
-    int m_firstSegment = -1;
-    int m_baseMarker;
     PvGiTextExtentClipHelper *m_pHelper;
 };
 
+/// A text reactor that lifts every vertex by the part of the thickness below the back plane.
 class PVGRAPHICS_EXPORT PvGiTextClipReactorMoveZ : public PvGiTextClipReactor
 {
 public:
     PvGiTextClipReactorMoveZ(PvGiClipStack *level, const KtGeVector3d *normal,
                              const KtGeVector3d *extrusion, int baseMarker,
                              PvGiTextExtentClipHelper *helper, double baseZ);
-
-    void addVertex(const KtGePoint3d &p, int segment) override;
-    using PvGiTextClipReactor::addVertex;
-
-private:
-    double m_baseZ;
 };

@@ -25,6 +25,14 @@ public:
     int LinearizePath(int loop) override;
     /// Hands the loops to the world draw's hatchOut; -1 without a hatch, else 0.
     int Generate() override;
+
+protected:
+    /// Null for an open loop not derived from objects and for a duplicate; the text boxes for a
+    /// text box of four line edges (null when it is an island of text), else the loops.
+    AUXI_HATCH::PvGiPolyCache *cacheForLoop(int loop, int flags) override;
+    /// Drops a loop of 3 points or fewer; ends one whose ends lie further apart than the
+    /// deviation on its first point.
+    void finishLoop(AUXI_HATCH::PvGiPolyCache &cache) override;
 };
 
 /// Readers of a hatch's gradient.

@@ -162,8 +162,29 @@ public:
     KtDbHatch *hatch() const { return m_pHatch; }
 
 protected:
+    /// Loop type flags as the engines read them.
+    static constexpr int kLoopExternal = 0x01;
+    static constexpr int kLoopPolyline = 0x02;
+    static constexpr int kLoopTextbox = 0x08;
+    static constexpr int kLoopOutermost = 0x10;
+    static constexpr int kLoopNotClosed = 0x20;
+
     /// The hatch's loops and pattern as the engines read them.
     KtDbHatchImp *hatchImp() const;
+    /// The engines' LinearizePath: -1 without a loop of that index or when cacheForLoop leaves
+    /// it out; 0 for a loop the hatch style leaves out. Otherwise a new loop of the chosen cache
+    /// takes the loop's bulged polyline or every edge (an open edge loop setting the gap flag),
+    /// is closed to 1e-6 and handed to finishLoop; AddCurve's result. A loop without polyline or
+    /// edges stays empty and is not closed (0), as is one whose polyline AddCurve fails.
+    int linearizeLoop(int loop);
+    /// The engines' AddCurve begins here: false without a cache, else a loop is started in it
+    /// when none is current and the answer is whether the edge holds a curve or polyline.
+    bool startEdge(const HatchEdge &edge, AUXI_HATCH::PvGiPolyCache *cache);
+    /// The cache the loop of those flags goes into, or null to leave it out; loops with the
+    /// text box flag go into the text boxes here.
+    virtual AUXI_HATCH::PvGiPolyCache *cacheForLoop(int loop, int flags);
+    /// Called on the cache once a loop was sampled into it and closed; nothing here.
+    virtual void finishLoop(AUXI_HATCH::PvGiPolyCache &cache);
     /// The world draw's model-to-world transform times the plane-to-world of the hatch normal.
     KtGeMatrix3d planeToWorld() const;
     /// Samples the curve into count points appended through AddVertex.

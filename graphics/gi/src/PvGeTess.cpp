@@ -431,10 +431,15 @@ void Contour::splitPolygon(Vertex *v, Vertex *w)
     v->prev = wCopy;
     vCopy->next = w;
     w->prev = vCopy;
-    head = v;
+    chainSplitRing(v, w);
+}
+
+void Contour::chainSplitRing(Vertex *kept, Vertex *split)
+{
+    head = kept;
     auto *piece = new Contour(points, flags & k2dPoints);
-    piece->head = w;
-    piece->adoptRing(w);
+    piece->head = split;
+    piece->adoptRing(split);
     piece->next = next;
     next = piece;
 }
@@ -462,12 +467,7 @@ bool Contour::splitOnCoincidentPoint(double /*scale*/)
             after->prev = before;
             a->next = v;
             v->prev = a;
-            head = after;
-            auto *piece = new Contour(points, flags & k2dPoints);
-            piece->head = v;
-            piece->adoptRing(v);
-            piece->next = next;
-            next = piece;
+            chainSplitRing(after, v);
             return true;
         }
         v = v->next;

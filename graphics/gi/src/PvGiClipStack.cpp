@@ -733,45 +733,61 @@ void PvGiClipStack::clipShell(PvGiWorldDrawImpl *worldDraw, int vertexCount,
 // ---------------------------------------------------------------------------------------------
 // Reactors
 
-PvGiPolylineClipReactor::PvGiPolylineClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
-                                                 const KtGeVector3d *extrusion, int baseMarker,
-                                                 PvGiWorldDrawImpl *worldDraw)
+PvGiRunClipReactor::PvGiRunClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
+                                       const KtGeVector3d *extrusion, int baseMarker)
     : m_pLevel(level),
       m_pRun(&level->scratch()),
       m_pNormal(normal),
       m_pExtrusion(extrusion),
-      m_baseMarker(baseMarker),
-      m_pWorldDraw(worldDraw)
+      m_baseMarker(baseMarker)
 {}
 
-void PvGiPolylineClipReactor::addVertex(const KtGePoint3d &p, int segment)
+void PvGiRunClipReactor::addVertex(const KtGePoint3d &p, int segment)
 {
     if (m_baseMarker >= 0 && m_pRun->isEmpty())
         m_firstSegment = segment;
-    m_pRun->append(p);
+    m_pRun->append(m_moveZ ? KtGePoint3d(p.x, p.y, m_baseZ) : p);
 }
+
+int PvGiRunClipReactor::runMarker() const
+{
+    return m_baseMarker >= 0 ? m_baseMarker + m_firstSegment : m_baseMarker;
+}
+
+void PvGiRunClipReactor::clearRun()
+{
+    m_pRun->removeAll();
+    m_firstSegment = -1;
+}
+
+void PvGiRunClipReactor::moveZ(double baseZ)
+{
+    m_moveZ = true;
+    m_baseZ = baseZ;
+}
+
+PvGiPolylineClipReactor::PvGiPolylineClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
+                                                 const KtGeVector3d *extrusion, int baseMarker,
+                                                 PvGiWorldDrawImpl *worldDraw)
+    : PvGiRunClipReactor(level, normal, extrusion, baseMarker), m_pWorldDraw(worldDraw)
+{}
 
 void PvGiPolylineClipReactor::end()
 {
     if (m_pWorldDraw) {
-        const int marker = m_baseMarker >= 0 ? m_baseMarker + m_firstSegment : m_baseMarker;
         // The levels below collect into scratch arrays of their own.
         clipPassPolyline(m_pLevel, m_pWorldDraw, m_pRun->length(), m_pRun->asArrayPtr(), m_pNormal,
-                         m_pExtrusion, marker);
+                         m_pExtrusion, runMarker());
     }
-    m_pRun->removeAll();
-    m_firstSegment = -1;
+    clearRun();
 }
 
 PvGiPolylineClipReactorMoveZ::PvGiPolylineClipReactorMoveZ(
         PvGiClipStack *level, const KtGeVector3d *normal, const KtGeVector3d *extrusion,
         int baseMarker, PvGiWorldDrawImpl *worldDraw, double baseZ)
-    : PvGiPolylineClipReactor(level, normal, extrusion, baseMarker, worldDraw), m_baseZ(baseZ)
-{}
-
-void PvGiPolylineClipReactorMoveZ::addVertex(const KtGePoint3d &p, int segment)
+    : PvGiPolylineClipReactor(level, normal, extrusion, baseMarker, worldDraw)
 {
-    PvGiPolylineClipReactor::addVertex(KtGePoint3d(p.x, p.y, m_baseZ), segment);
+    moveZ(baseZ);
 }
 
 PvGiTextExtentClipHelper::~PvGiTextExtentClipHelper() = default;
@@ -779,44 +795,27 @@ PvGiTextExtentClipHelper::~PvGiTextExtentClipHelper() = default;
 PvGiTextClipReactor::PvGiTextClipReactor(PvGiClipStack *level, const KtGeVector3d *normal,
                                          const KtGeVector3d *extrusion, int baseMarker,
                                          PvGiTextExtentClipHelper *helper)
-    : m_pLevel(level),
-      m_pRun(&level->scratch()),
-      m_pNormal(normal),
-      m_pExtrusion(extrusion),
-      m_baseMarker(baseMarker),
-      m_pHelper(helper)
+    : PvGiRunClipReactor(level, normal, extrusion, baseMarker), m_pHelper(helper)
 {}
-
-void PvGiTextClipReactor::addVertex(const KtGePoint3d &p, int segment)
-{
-    if (m_baseMarker >= 0 && m_pRun->isEmpty())
-        m_firstSegment = segment;
-    m_pRun->append(p);
-}
 
 void PvGiTextClipReactor::end()
 {
     if (m_pLevel->parent() && m_pHelper) {
-        const int marker = m_baseMarker >= 0 ? m_baseMarker + m_firstSegment : m_baseMarker;
         const int r = m_pLevel->parent()->clipTextExtent(m_pRun->length(), m_pRun->asArrayPtr(),
-                                                         m_pNormal, m_pExtrusion, marker);
+                                                         m_pNormal, m_pExtrusion, runMarker());
         int &h = m_pHelper->m_result;
         if (h == -1)
             h = r;
         else if (!(r == h && r != PvGiClipStack::kPartly))
             h = PvGiClipStack::kPartly;
     }
-    m_pRun->removeAll();
-    m_firstSegment = -1;
+    clearRun();
 }
 
 PvGiTextClipReactorMoveZ::PvGiTextClipReactorMoveZ(PvGiClipStack *level, const KtGeVector3d *normal,
                                                    const KtGeVector3d *extrusion, int baseMarker,
                                                    PvGiTextExtentClipHelper *helper, double baseZ)
-    : PvGiTextClipReactor(level, normal, extrusion, baseMarker, helper), m_baseZ(baseZ)
-{}
-
-void PvGiTextClipReactorMoveZ::addVertex(const KtGePoint3d &p, int segment)
+    : PvGiTextClipReactor(level, normal, extrusion, baseMarker, helper)
 {
-    PvGiTextClipReactor::addVertex(KtGePoint3d(p.x, p.y, m_baseZ), segment);
+    moveZ(baseZ);
 }

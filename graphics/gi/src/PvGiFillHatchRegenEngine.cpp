@@ -23,16 +23,10 @@ using AUXI_HATCH::PvGiPolyCache;
 namespace {
 
 // Loop type flags as the engine reads them.
-constexpr int kFillLoopExternal = 0x01;
-constexpr int kFillLoopPolyline = 0x02;
 constexpr int kFillLoopDerived = 0x04;
-constexpr int kFillLoopTextbox = 0x08;
-constexpr int kFillLoopOutermost = 0x10;
-constexpr int kFillLoopNotClosed = 0x20;
 constexpr int kFillLoopTextIsland = 0x80;
 constexpr int kFillLoopDuplicate = 0x100;
 
-constexpr double kFillCloseTolerance = 1e-6;
 // How far a text box's box may miss the boundary's box and still be cut out.
 constexpr double kFillBoxSlack = 1e-6;
 
@@ -80,71 +74,40 @@ PvGiFillHatchRegenEngine::~PvGiFillHatchRegenEngine() = default;
 
 int PvGiFillHatchRegenEngine::LinearizePath(int loop)
 {
+    return linearizeLoop(loop);
+}
+
+PvGiPolyCache *PvGiFillHatchRegenEngine::cacheForLoop(int loop, int flags)
+{
+    if (((flags & kLoopNotClosed) && !(flags & kFillLoopDerived)) || (flags & kFillLoopDuplicate))
+        return nullptr;
     KtDbHatchImp *imp = hatchImp();
-    if (!imp || !m_pHatch || loop < 0 || loop >= m_pHatch->numLoops())
-        return -1;
-    const int flags = imp->getFlagOfLoop(loop);
-    if (((flags & kFillLoopNotClosed) && !(flags & kFillLoopDerived))
-        || (flags & kFillLoopDuplicate))
-        return -1;
     const int edges = imp->getEdgeCountOfLoop(loop);
-    bool textBox = (flags & kFillLoopTextbox) && !(flags & kFillLoopPolyline) && edges == 4;
+    bool textBox = (flags & kLoopTextbox) && !(flags & kLoopPolyline) && edges == 4;
     for (int i = 0; textBox && i < edges; ++i)
         textBox = imp->getEdgeTypeOfLoop(loop, i) == KtGe::kLineSeg2d;
     if (textBox && (flags & kFillLoopTextIsland))
-        return -1;
-    PvGiPolyCache *cache = textBox ? &m_textBoxes : &m_loops;
+        return nullptr;
+    return textBox ? &m_textBoxes : &m_loops;
+}
 
-    const int style = static_cast<int>(m_pHatch->hatchStyle());
-    if (((style & 1) && !(flags & (kFillLoopExternal | kFillLoopOutermost)))
-        || ((style & 2) && !(flags & kFillLoopExternal)))
-        return 0;
-
-    (void)cache->StartNewPoly();
-    int result = 0;
-    if (flags & kFillLoopPolyline) {
-        const KtGePolyline2dWithBulge *polyline = imp->getEdgePlineOfLoop(loop);
-        if (!polyline)
-            return 0;
-        HatchEdge edge{polyline, true};
-        result = AddCurve(edge, cache);
-        if (result != 0)
-            return result;
-    } else {
-        if (edges == 0)
-            return 0;
-        if (flags & kFillLoopNotClosed)
-            m_gap = true;
-        for (int i = 0; i < edges; ++i) {
-            const KtGeCurve2d *curve = imp->getEdgeOfLoop(loop, i);
-            if (!curve)
-                continue;
-            HatchEdge edge{curve, false};
-            result = AddCurve(edge, cache);
-        }
-    }
-
-    cache->MakeClosed(kFillCloseTolerance);
-    PvGiPointLoop *last = cache->last();
+void PvGiFillHatchRegenEngine::finishLoop(PvGiPolyCache &cache)
+{
+    PvGiPointLoop *last = cache.last();
     if (last && last->length() >= 4) {
         if (last->first().distanceTo(last->last()) > m_deviation)
             last->push_back(last->first());
     } else {
-        cache->RemoveLast();
+        cache.RemoveLast();
     }
-    return result;
 }
 
 int PvGiFillHatchRegenEngine::AddCurve(HatchEdge &edge, PvGiPolyCache *cache)
 {
-    if (!cache)
+    if (!startEdge(edge, cache))
         return -1;
-    if (!cache->current())
-        (void)cache->StartNewPoly();
     const KtGeCurve2d *curve = edge.curve();
     const KtGePolyline2dWithBulge *polyline = edge.polyline();
-    if (!curve && !polyline)
-        return -1;
     const int samples = polyline ? 0 : GetNumSampleOfCurve(curve);
 
     // The edge's own points, into target's current loop.

@@ -30,6 +30,12 @@
 int PvGiHatchRegenEngine::g_nMaxHatch = 100000;
 int PvGiHatchRegenEngine::g_nTotalNumberOfLines = 0;
 
+namespace {
+
+constexpr double kLoopCloseTolerance = 1e-6;
+
+} // namespace
+
 namespace AUXI_HATCH {
 
 PvGiPolyCache::~PvGiPolyCache()
@@ -311,6 +317,65 @@ int PvGiHatchRegenEngine::SamplePolylineEdge(const KtGePolyline2dWithBulge &poly
     if (polyline.mClosed && n >= 2)
         segment(vertices[n - 1], vertices[0], m >= n ? bulges[n - 1] : 0.0);
     return 0;
+}
+
+bool PvGiHatchRegenEngine::startEdge(const HatchEdge &edge, PvGiPolyCache *cache)
+{
+    if (!cache)
+        return false;
+    if (!cache->current())
+        (void)cache->StartNewPoly();
+    return edge.curve() || edge.polyline();
+}
+
+PvGiPolyCache *PvGiHatchRegenEngine::cacheForLoop(int, int flags)
+{
+    return (flags & kLoopTextbox) ? &m_textBoxes : &m_loops;
+}
+
+void PvGiHatchRegenEngine::finishLoop(PvGiPolyCache &) {}
+
+int PvGiHatchRegenEngine::linearizeLoop(int loop)
+{
+    KtDbHatchImp *imp = hatchImp();
+    if (!imp || !m_pHatch || loop < 0 || loop >= m_pHatch->numLoops())
+        return -1;
+    const int flags = imp->getFlagOfLoop(loop);
+    PvGiPolyCache *cache = cacheForLoop(loop, flags);
+    if (!cache)
+        return -1;
+    const int style = static_cast<int>(m_pHatch->hatchStyle());
+    if (((style & 1) && !(flags & (kLoopExternal | kLoopOutermost)))
+        || ((style & 2) && !(flags & kLoopExternal)))
+        return 0;
+
+    (void)cache->StartNewPoly();
+    int result = 0;
+    if (flags & kLoopPolyline) {
+        const KtGePolyline2dWithBulge *polyline = imp->getEdgePlineOfLoop(loop);
+        if (!polyline)
+            return 0;
+        HatchEdge edge{polyline, true};
+        result = AddCurve(edge, cache);
+        if (result != 0)
+            return result;
+    } else {
+        const int edges = imp->getEdgeCountOfLoop(loop);
+        if (edges == 0)
+            return 0;
+        if (flags & kLoopNotClosed)
+            m_gap = true;
+        for (int i = 0; i < edges; ++i) {
+            const KtGeCurve2d *curve = imp->getEdgeOfLoop(loop, i);
+            if (!curve)
+                continue;
+            HatchEdge edge{curve, false};
+            result = AddCurve(edge, cache);
+        }
+    }
+    cache->MakeClosed(kLoopCloseTolerance);
+    finishLoop(*cache);
+    return result;
 }
 
 KtDbHatchImp *PvGiHatchRegenEngine::hatchImp() const

@@ -126,6 +126,25 @@ bool walkLinetype(PvGiLinetypeEngineImpl &engine, PvGiWorldDrawImpl *sink,
     }
 }
 
+/// The count points as an array.
+KtArray<KtGePoint3d> pointArray(int count, const KtGePoint3d *points)
+{
+    KtArray<KtGePoint3d> out(count);
+    for (int i = 0; i < count; ++i)
+        out.append(points[i]);
+    return out;
+}
+
+/// The walk along one curve whose width runs from startWidth to endWidth.
+bool walkWidened(PvGiLinetypeEngineImpl &engine, PvGiWorldDrawImpl *sink,
+                 const KtDbLinetypeTableRecord *record, double scale, const KtGeCurve3d &curve,
+                 const KtGeVector3d *normal, double startWidth, double endWidth)
+{
+    PvGiLinetypeSegTaker taker(&engine, sink, &curve, normal);
+    taker.setWidths(startWidth, endWidth);
+    return walkLinetype(engine, sink, record, scale, curve, taker, 0);
+}
+
 } // namespace
 
 // ---- By linetype id ---------------------------------------------------------------------------
@@ -171,10 +190,7 @@ bool PvGiLinetypeEngineImpl::tessellate(bool, bool fit, int count, const KtGePoi
 {
     if (!record || !points || count < 1)
         return false;
-    KtArray<KtGePoint3d> copy(count);
-    for (int i = 0; i < count; ++i)
-        copy.append(points[i]);
-    const KtGePolyline3d polyline(copy);
+    const KtGePolyline3d polyline(pointArray(count, points));
     PvGiLinetypeSegTaker taker(this, sink, &polyline, normal);
     return walkLinetype(*this, sink, record, scale, polyline, taker, fit ? 1 : 0);
 }
@@ -186,9 +202,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const KtGeLineSeg3d &segment, const KtGe
     if (!record)
         return false;
     const KtGeVector3d normal = matrixNormal(matrix);
-    PvGiLinetypeSegTaker taker(this, sink, &segment, &normal);
-    taker.setWidths(startWidth, endWidth);
-    return walkLinetype(*this, sink, record, scale, segment, taker, 0);
+    return walkWidened(*this, sink, record, scale, segment, &normal, startWidth, endWidth);
 }
 
 bool PvGiLinetypeEngineImpl::tessellate(const KtGeCircArc3d &arc, const KtGeMatrix3d &matrix,
@@ -198,9 +212,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const KtGeCircArc3d &arc, const KtGeMatr
     if (!record)
         return false;
     const KtGeVector3d normal = matrixNormal(matrix);
-    PvGiLinetypeSegTaker taker(this, sink, &arc, &normal);
-    taker.setWidths(startWidth, endWidth);
-    return walkLinetype(*this, sink, record, scale, arc, taker, 0);
+    return walkWidened(*this, sink, record, scale, arc, &normal, startWidth, endWidth);
 }
 
 bool PvGiLinetypeEngineImpl::tessellate(const KtGeCurve3d &curve, const KtGeVector3d *normal,
@@ -209,9 +221,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const KtGeCurve3d &curve, const KtGeVect
 {
     if (!record)
         return false;
-    PvGiLinetypeSegTaker taker(this, sink, &curve, normal);
-    taker.setWidths(width, width);
-    return walkLinetype(*this, sink, record, scale, curve, taker, 0);
+    return walkWidened(*this, sink, record, scale, curve, normal, width, width);
 }
 
 bool PvGiLinetypeEngineImpl::tessellate(const KtGeCompositeCurve3d &composite,
@@ -246,10 +256,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const PvGiPlineDataWithLtype *data, int 
 {
     if (!record || !points || count < 1)
         return false;
-    KtArray<KtGePoint3d> copy(count);
-    for (int i = 0; i < count; ++i)
-        copy.append(points[i]);
-    const KtGePolyline3d polyline(copy);
+    const KtGePolyline3d polyline(pointArray(count, points));
 
     // The start of every segment record: the parameter of its first point. A record may count
     // more points than were handed over; its start then stays on the last point instead of
@@ -261,7 +268,7 @@ bool PvGiLinetypeEngineImpl::tessellate(const PvGiPlineDataWithLtype *data, int 
         for (int i = 0; i < data->length(); ++i) {
             const int at = std::min(std::max(s, 0), count - 1);
             starts.push_back(byKnots ? polyline.knotAt(at)
-                                     : polyline.paramOf(copy[at], KtGeContext::gTol));
+                                     : polyline.paramOf(points[at], KtGeContext::gTol));
             const PlineSegData *segment = (*data)[i];
             const std::int64_t next =
                     static_cast<std::int64_t>(s) + (segment ? segment->numPoints : 0);

@@ -8,6 +8,7 @@
 #include "KtGeBoundBlock2d.h"
 #include "KtGeCurve2d.h"
 #include "KtGeEllipArc2d.h"
+#include "KtGeExtents2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtHatchPatternLine.h"
@@ -32,14 +33,6 @@ constexpr int kPatternFailed = 2109;
 constexpr int kPatternMissed = 14;
 constexpr int kPatternNoDash = 2100;
 
-// Loop type flags as the engine reads them.
-constexpr int kPatternLoopExternal = 0x01;
-constexpr int kPatternLoopPolyline = 0x02;
-constexpr int kPatternLoopTextbox = 0x08;
-constexpr int kPatternLoopOutermost = 0x10;
-constexpr int kPatternLoopNotClosed = 0x20;
-
-constexpr double kPatternCloseTolerance = 1e-6;
 constexpr double kPatternZero = 1e-10;
 constexpr double kPatternShortestPeriod = 1e-6;
 // How far a dash pattern without drawn dash puts its dash, in periods.
@@ -409,54 +402,15 @@ void PvGiPatternHatchRegenEngine::init()
 
 int PvGiPatternHatchRegenEngine::LinearizePath(int loop)
 {
-    KtDbHatchImp *imp = hatchImp();
-    if (!imp || !m_pHatch || loop < 0 || loop >= m_pHatch->numLoops())
-        return -1;
-    const int flags = imp->getFlagOfLoop(loop);
-    PvGiPolyCache *cache = (flags & kPatternLoopTextbox) ? &m_textBoxes : &m_loops;
-    const int style = static_cast<int>(m_pHatch->hatchStyle());
-    if (((style & 1) && !(flags & (kPatternLoopExternal | kPatternLoopOutermost)))
-        || ((style & 2) && !(flags & kPatternLoopExternal)))
-        return 0;
-
-    (void)cache->StartNewPoly();
-    int result = 0;
-    if (flags & kPatternLoopPolyline) {
-        const KtGePolyline2dWithBulge *polyline = imp->getEdgePlineOfLoop(loop);
-        if (!polyline)
-            return 0;
-        HatchEdge edge{polyline, true};
-        result = AddCurve(edge, cache);
-        if (result != 0)
-            return result;
-    } else {
-        const int edges = imp->getEdgeCountOfLoop(loop);
-        if (edges == 0)
-            return 0;
-        if (flags & kPatternLoopNotClosed)
-            m_gap = true;
-        for (int i = 0; i < edges; ++i) {
-            const KtGeCurve2d *curve = imp->getEdgeOfLoop(loop, i);
-            if (!curve)
-                continue;
-            HatchEdge edge{curve, false};
-            result = AddCurve(edge, cache);
-        }
-    }
-    cache->MakeClosed(kPatternCloseTolerance);
-    return result;
+    return linearizeLoop(loop);
 }
 
 int PvGiPatternHatchRegenEngine::AddCurve(HatchEdge &edge, PvGiPolyCache *cache)
 {
-    if (!cache)
+    if (!startEdge(edge, cache))
         return -1;
-    if (!cache->current())
-        (void)cache->StartNewPoly();
     const KtGeCurve2d *curve = edge.curve();
     const KtGePolyline2dWithBulge *polyline = edge.polyline();
-    if (!curve && !polyline)
-        return -1;
 
     // An elliptical arc whose ends coincide is a whole ellipse for the time of this call.
     KtGeEllipArc2d *ellipse = nullptr;

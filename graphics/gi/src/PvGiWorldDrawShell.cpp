@@ -69,6 +69,19 @@ int shellFaceSpan(const int *list, long long size, long long pos, long long vert
     return static_cast<int>(end - pos);
 }
 
+/// The face list at pos: -1, pos stepped past it, for a count of 0 or a hole without a face
+/// before it; else shellFaceSpan of the face starting there.
+int shellNextFace(const int *list, long long size, long long &pos, long long vertexCount,
+                  bool &valid)
+{
+    const int n = list[pos];
+    if (n <= 0) {
+        pos += n == 0 ? 1 : 1 - static_cast<long long>(n);
+        return -1;
+    }
+    return shellFaceSpan(list, size, pos, vertexCount, valid);
+}
+
 /// Clears the world draw's current shell helper however the shell stage ends.
 class CurrentShellScope
 {
@@ -310,14 +323,11 @@ void PvGiWorldDrawImpl::shellProc(int vertexCount, const KtGePoint3d *vertices, 
         for (long long pos = 0; pos < size;) {
             if (regenAbort())
                 return;
-            const int n = faceList[pos];
-            if (n <= 0) {
-                // A count of 0 is skipped; so is a hole without a face before it.
-                pos += n == 0 ? 1 : 1 - static_cast<long long>(n);
-                continue;
-            }
             bool valid = true;
-            const int span = shellFaceSpan(faceList, size, pos, vertexCount, valid);
+            // A count of 0 is skipped; so is a hole without a face before it.
+            const int span = shellNextFace(faceList, size, pos, vertexCount, valid);
+            if (span < 0)
+                continue;
             if (span == 0)
                 break;
             const int index = face++;
@@ -351,13 +361,10 @@ void PvGiWorldDrawImpl::shellProc(int vertexCount, const KtGePoint3d *vertices, 
     for (long long pos = 0; pos < size;) {
         if (regenAbort())
             break;
-        const int n = faceList[pos];
-        if (n <= 0) {
-            pos += n == 0 ? 1 : 1 - static_cast<long long>(n);
-            continue;
-        }
         bool valid = true;
-        const int span = shellFaceSpan(faceList, size, pos, vertexCount, valid);
+        const int span = shellNextFace(faceList, size, pos, vertexCount, valid);
+        if (span < 0)
+            continue;
         if (span == 0)
             break;
         // A face with an index outside the vertices is passed over like an invisible one.

@@ -13,6 +13,7 @@
 #include "PvGiClipStack.h"
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
+#include "PvGiRealDrawingSupport.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsTestFakes.h"
 #include "PvTestSupport.h"
@@ -799,11 +800,9 @@ TEST(PvGiClipStack, BlockReferenceClippedByATriangle)
     const std::string path = pvCorpusPath("dxf/ezdxf/exploration__BlockClipped.dxf");
     if (!std::ifstream(path).good())
         GTEST_SKIP() << "no corpus";
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    auto db = std::make_unique<KtDbDatabase>(false, true);
-    ASSERT_EQ(db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    std::string why;
+    std::unique_ptr<KtDbDatabase> db = realDrawingLoad(path, why);
+    ASSERT_NE(db, nullptr) << why;
 
     PvGsManagerImpl gsManager;
     PvFakeGsDevice device;

@@ -13,6 +13,7 @@
 #include "PvGiContextImpl.h"
 #include "PvGiFillHatchRegenEngine.h"
 #include "PvGiFixtureSupport.h"
+#include "PvGiHatchFixture.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiPatternHatchRegenEngine.h"
 #include "PvGsTestFakes.h"
@@ -68,33 +69,10 @@ const HatchPoints kHatchSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 /// A solid hatch in a drawing, a plan view and the world draw regenerating into a display
 /// object.
-class PvGiHatchRegenEngineTest : public ::testing::Test
+class PvGiHatchRegenEngineTest : public PvGiHatchFixture<PvGiWorldDrawImpl>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        db = std::make_unique<KtDbDatabase>(true, true);
-        hatch = new KtDbHatch;
-        KtDbObjectId id;
-        ASSERT_EQ(db->addKtDbObject(id, hatch), Tavo::eOk);
-        hatch->setDatabaseDefaults(db.get());
-        ASSERT_EQ(hatch->setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
-        ASSERT_TRUE(hatch->isSolidFill());
-        PvGiFixtureSupport::lookDown(view, 0);
-        worldDraw.setCurrentGsView(&view);
-        worldDraw.context()->setDatabase(db.get());
-        worldDraw.pushCurrentDisplayObject(&object);
-    }
-
-    void TearDown() override
-    {
-        worldDraw.popCurrentDisplayObject();
-        (void)hatch->close();
-        db.reset();
-    }
+    PvGiHatchRegenEngineTest() : PvGiHatchFixture(KtDbHatch::kPreDefined, L"SOLID", true) {}
 
     /// The fill records of the display object.
     std::vector<PvDoFillHatchRecord *> fills()
@@ -124,12 +102,6 @@ protected:
             (void)engine->LinearizePath(i);
         return engine;
     }
-
-    std::unique_ptr<KtDbDatabase> db;
-    KtDbHatch *hatch = nullptr;
-    PvFakeGsView view;
-    PvGiWorldDrawImpl worldDraw;
-    PvDoComplexDisplayObject object;
 };
 
 TEST_F(PvGiHatchRegenEngineTest, DrawHatchAnswersForTheLayerTheFillModeAndAFailedRegeneration)

@@ -21,6 +21,7 @@
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
 #include "PvGiLayerTraitsData.h"
+#include "PvGiRealDrawingSupport.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsTestFakes.h"
 #include "PvTestSupport.h"
@@ -465,11 +466,9 @@ TEST(PvGiMesh, RealThreeDFacesDrawTheirVisibleEdgesOrTheirTriangles)
     const std::string path = pvCorpusPath("dxf/libredwg/test__test-data__2013__gh109_1.dxf");
     if (!std::ifstream(path).good())
         GTEST_SKIP() << "no corpus";
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    auto db = std::make_unique<KtDbDatabase>(false, true);
-    ASSERT_EQ(db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    std::string why;
+    std::unique_ptr<KtDbDatabase> db = realDrawingLoad(path, why);
+    ASSERT_NE(db, nullptr) << why;
     const KtGeExtents3d extents(db->extmin(), db->extmax());
     ASSERT_TRUE(extents.isValidExtents());
 

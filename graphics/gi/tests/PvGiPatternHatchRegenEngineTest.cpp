@@ -22,7 +22,9 @@
 #include "PvDoManager.h"
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
+#include "PvGiHatchFixture.h"
 #include "PvGiLinetypeEngineImpl.h"
+#include "PvGiRealDrawingSupport.h"
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
 #include "PvGsManagerImpl.h"
@@ -129,33 +131,11 @@ KtArray<KtGePoint2d> patternBox(double x0, double y0, double x1, double y1)
 
 /// A user-defined pattern hatch in a drawing, a plan view and the world draw regenerating into
 /// a display object; the tests set the placed pattern lines themselves.
-class PvGiPatternHatchRegenEngineTest : public ::testing::Test
+class PvGiPatternHatchRegenEngineTest : public PvGiHatchFixture<PatternRecordingDraw>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        db = std::make_unique<KtDbDatabase>(true, true);
-        hatch = new KtDbHatch;
-        KtDbObjectId id;
-        ASSERT_EQ(db->addKtDbObject(id, hatch), Tavo::eOk);
-        hatch->setDatabaseDefaults(db.get());
-        ASSERT_EQ(hatch->setPattern(KtDbHatch::kUserDefined, L"_USER"), Tavo::eOk);
-        ASSERT_FALSE(hatch->isSolidFill());
-        PvGiFixtureSupport::lookDown(view, 0);
-        worldDraw.setCurrentGsView(&view);
-        worldDraw.context()->setDatabase(db.get());
-        worldDraw.pushCurrentDisplayObject(&object);
-    }
-
-    void TearDown() override
-    {
-        worldDraw.popCurrentDisplayObject();
-        (void)hatch->close();
-        db.reset();
-    }
+    PvGiPatternHatchRegenEngineTest() : PvGiHatchFixture(KtDbHatch::kUserDefined, L"_USER", false)
+    {}
 
     KtDbHatchImp *imp() const
     {
@@ -188,12 +168,6 @@ protected:
     }
 
     std::size_t recordCount() { return PvGiFixtureSupport::geometryRecords(object).size(); }
-
-    std::unique_ptr<KtDbDatabase> db;
-    KtDbHatch *hatch = nullptr;
-    PvFakeGsView view;
-    PatternRecordingDraw worldDraw;
-    PvDoComplexDisplayObject object;
 };
 
 TEST_F(PvGiPatternHatchRegenEngineTest, ContinuousFamilyGivesOneSegmentPerLineInsideTheSquare)
@@ -628,11 +602,9 @@ TEST(PvGiPatternHatchRealDrawing, TransformedPatternsStayInsideTheirBoundaries)
     const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__transform_hatch_pattern.dxf");
     if (!std::ifstream(path).good())
         GTEST_SKIP() << "no corpus";
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    auto db = std::make_unique<KtDbDatabase>(false, true);
-    ASSERT_EQ(db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    std::string why;
+    std::unique_ptr<KtDbDatabase> db = realDrawingLoad(path, why);
+    ASSERT_NE(db, nullptr) << why;
     const KtGeExtents3d extents(db->extmin(), db->extmax());
     ASSERT_TRUE(extents.isValidExtents());
 

@@ -17,6 +17,7 @@
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiRealDrawingSupport.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
@@ -42,23 +43,6 @@ namespace {
 
 constexpr int kRealWidth = 1280;
 constexpr int kRealHeight = 1024;
-
-/// The corpus drawing at path loaded into a new database, or null (with the reason in why).
-std::unique_ptr<KtDbDatabase> realDrawingLoad(const std::string &path, std::string &why)
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    auto db = std::make_unique<KtDbDatabase>(false, true);
-    const std::wstring wide = pvWiden(path);
-    const bool dwg = path.size() > 4 && path.compare(path.size() - 4, 4, ".dwg") == 0;
-    const Tavo::ErrorStatus es = dwg ? db->readDwgFile(wide.c_str()) : db->dxfIn(wide.c_str());
-    if (es != Tavo::eOk) {
-        why = "status " + std::to_string(static_cast<int>(es));
-        return nullptr;
-    }
-    return db;
-}
 
 /// Opens each entity of db's model space for read in turn and hands it to visit.
 void realForEachEntity(KtDbDatabase &db, const std::function<void(KtDbEntity &)> &visit)
