@@ -97,13 +97,16 @@ void graphicsSelectCursorHalfSizes(TavoCursor &cursor, int &halfWidth, int &half
     halfHeight = halfWidth;
 }
 
-/// The view-space box around the device point (x, y) with the half sizes given in pixels: both
-/// device corners through the inverse of the view's screen matrix, and the extents of the two.
-__attribute__((no_sanitize("vptr"))) void graphicsSelectViewBox(const PvGsViewImpl &view, double x,
-                                                                double y, int halfWidth,
-                                                                int halfHeight, KtGePoint3d &low,
+/// The view-space box of the cursor box around the device point (x, y): both device corners
+/// through the inverse of the view's screen matrix, and the extents of the two.
+__attribute__((no_sanitize("vptr"))) void graphicsSelectViewBox(const PvGsViewImpl &view,
+                                                                TavoCursor &cursor, double x,
+                                                                double y, KtGePoint3d &low,
                                                                 KtGePoint3d &high)
 {
+    int halfWidth = 1;
+    int halfHeight = 1;
+    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
     const KtGeMatrix3d toView = view.screenMatrix().inverse();
     const KtGePoint3d a = toView * KtGePoint3d(x - halfWidth, y - halfHeight, 0.0);
     const KtGePoint3d b = toView * KtGePoint3d(x + halfWidth, y + halfHeight, 0.0);
@@ -122,10 +125,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y
         return false;
     KtGePoint3d low;
     KtGePoint3d high;
-    int halfWidth = 1;
-    int halfHeight = 1;
-    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
-    graphicsSelectViewBox(*view, x, y, halfWidth, halfHeight, low, high);
+    graphicsSelectViewBox(*view, cursor, x, y, low, high);
     hoverInterrupter.reset();
     const bool hit =
             view->targetBoxHoverSelect(low, high, ids, &hoverInterrupter) && !ids.isEmpty();
@@ -143,10 +143,7 @@ static bool graphicsSelectPickBox(const TavoViewport &viewport, PvGsViewImpl &vi
     const KtGePoint3d screen = viewport.ucs2scs(pickPoint);
     if (!graphicsSelectFinite(screen))
         return false;
-    int halfWidth = 1;
-    int halfHeight = 1;
-    graphicsSelectCursorHalfSizes(cursor, halfWidth, halfHeight);
-    graphicsSelectViewBox(view, screen.x, screen.y, halfWidth, halfHeight, low, high);
+    graphicsSelectViewBox(view, cursor, screen.x, screen.y, low, high);
     return view.targetBoxPickSelect(low, high, entity, nullptr) && !entity.isNull();
 }
 
