@@ -174,3 +174,6 @@
 // Pattern hatches and their world draws (pattern).
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
+
+// The world draw keeping true circles and arcs (eye).
+#include "PvGiWorldDrawImplForDirect.h"

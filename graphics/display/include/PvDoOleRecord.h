@@ -8,6 +8,8 @@
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
 
+#include <cstdint>
+
 class KtGiSelfGdiDrawable;
 
 /// An OLE object placed in a frame (corner and edges u and v, world space). A replay lets the
@@ -46,6 +48,11 @@ public:
 
     void setUprightOnly(bool on) { m_uprightOnly = on; }
 
+    /// The flag byte of the item's owner-draw description, kept for the item's producer.
+    void setOwnerDrawFlag(std::uint8_t flag) { m_ownerDrawFlag = flag; }
+
+    std::uint8_t ownerDrawFlag() const { return m_ownerDrawFlag; }
+
     /// Takes world space into drawing space; analysed here.
     void setPlacement(const PvGrMatrix3d &placement);
 
@@ -70,5 +77,6 @@ private:
     KtGeVector3d m_v;
     const KtGiSelfGdiDrawable *m_pDrawable = nullptr;
     bool m_uprightOnly = false;
+    std::uint8_t m_ownerDrawFlag = 0;
     PvGrMatrix3d m_placement;
 };

@@ -77,6 +77,7 @@ PvDoDisplayRecord *PvDoOleRecord::copy()
     other->m_v = m_v;
     other->m_pDrawable = m_pDrawable;
     other->m_uprightOnly = m_uprightOnly;
+    other->m_ownerDrawFlag = m_ownerDrawFlag;
     return other;
 }
 

@@ -258,9 +258,9 @@ struct resbuf;
 /// drawn (layer state, plotting, culling against the view's virtual boundary), creates the
 /// display object that caches its graphics, lets it draw, and stores its extents in the
 /// display-object manager and the view's spatial index. Polylines, polygons, circles, arcs,
-/// text, wide polylines, solid hatches, meshes and shells become display records; the eye and
-/// device primitives draw nothing and answer false. A drawable sees one object as its world
-/// draw, world geometry, viewport draw and viewport geometry.
+/// text, wide polylines, solid hatches, meshes and shells become display records, and so do the
+/// figures in eye and device coordinates, raster images and owner-drawn items. A drawable sees
+/// one object as its world draw, world geometry, viewport draw and viewport geometry.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl : public PvGiWorldDrawBase, public PvGiViewportDrawBase
 {
 public:
@@ -361,10 +361,21 @@ public:
     /// emptied); false for a null hatch, a layer that is not drawn or a drawing whose fill mode
     /// is off, which the caller then draws in its own way.
     bool drawHatch(KtDbHatch *hatch, TavoGiWorldDraw *worldDraw) const override;
+    // Figures in eye coordinates, or in device coordinates taken as perspective-projected eye
+    // coordinates, are brought into world coordinates through the viewport and go straight to
+    // the output stage: no layer test, model transform, linetype, thickness or clipping. False
+    // for fewer than two points (three for a polygon) or a device point at or behind the eye.
+
     bool polylineEye(std::uint32_t count, const KtGePoint3d *points) const override;
+    /// Always filled: an outline-only fill type is switched to filled for this polygon only.
     bool polygonEye(std::uint32_t count, const KtGePoint3d *points) const override;
     bool polylineDc(std::uint32_t count, const KtGePoint3d *points) const override;
+    /// Filled or outlined as the fill type says.
     bool polygonDc(std::uint32_t count, const KtGePoint3d *points) const override;
+    /// One raster image record of the placement, the pixel matrices, sizes, entity and colour
+    /// depth as given; it takes the world-to-2D matrix in the 2D render modes and notes whether
+    /// a clip boundary is pushed. The image organisations and the source are not used. False on
+    /// a layer that is not drawn or without a current display object.
     bool rasterImageDc(const KtGePoint3d &origin, const KtGeVector3d &u, const KtGeVector3d &v,
                        const KtGeMatrix2d &pixelToDc, KtDbObjectId entity, KtGiImageOrg imageOrg,
                        std::uint32_t imageWidth, std::uint32_t imageHeight, short imageColorDepth,
@@ -372,6 +383,10 @@ public:
                        KtGiImageOrg originalImageOrg, const KtGeMatrix2d &unrotatedPixelToDc,
                        std::uint32_t unrotatedImageWidth,
                        std::uint32_t unrotatedImageHeight) const override;
+    /// One owner-draw record of the description's frame under the current model transform,
+    /// its item and flag, with the world-to-2D matrix in the 2D render modes; the rectangle
+    /// arguments are not used. False on a layer that is not drawn, without a current display
+    /// object or without a description.
     bool ownerDrawDc(int viewportNumber, int left, int top, int right, int bottom,
                      const OwnerDraw *ownerDraw) const override;
     /// The world geometry part of this object.

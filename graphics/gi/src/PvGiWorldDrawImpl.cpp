@@ -1276,43 +1276,6 @@ PvGiFillTypeAutoRestore::~PvGiFillTypeAutoRestore()
         m_pWorldDraw->subEntityTraits().setFillType(static_cast<KtGiFillType>(m_savedFillType));
 }
 
-// The primitives of the producers; until they draw, each draws nothing and lets the drawable
-// go on.
-
-bool PvGiWorldDrawImpl::polylineEye(std::uint32_t, const KtGePoint3d *) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::polygonEye(std::uint32_t, const KtGePoint3d *) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::polylineDc(std::uint32_t, const KtGePoint3d *) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::polygonDc(std::uint32_t, const KtGePoint3d *) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::rasterImageDc(const KtGePoint3d &, const KtGeVector3d &,
-                                      const KtGeVector3d &, const KtGeMatrix2d &, KtDbObjectId,
-                                      KtGiImageOrg, std::uint32_t, std::uint32_t, short, bool,
-                                      ImageSource, const KtGeVector3d &, KtGiImageOrg,
-                                      const KtGeMatrix2d &, std::uint32_t, std::uint32_t) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::ownerDrawDc(int, int, int, int, int, const OwnerDraw *) const
-{
-    return false;
-}
-
 // The editor's drag state: non-zero while a drag sequence runs in the active document. Weak, so
 // that a program without an editor links and never drags.
 int ktedIsDragging() __attribute__((weak));

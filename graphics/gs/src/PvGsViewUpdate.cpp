@@ -19,6 +19,7 @@
 #include "PvDoManager.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLinetypeEngineImpl.h"
+#include "PvGiWorldDrawImplForDirect.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGsAutoChangeLineType.h"
 #include "PvGsDeviceImpl.h"
@@ -311,10 +312,14 @@ void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
             m_pHideWorldDraw.reset(new PvGiWorldDrawImpl);
         draw = m_pHideWorldDraw.get();
     } else {
-        // A renderer that draws directly would take a world draw of its own kind; every world
-        // draw here records display objects.
-        if (!m_pWorldDraw)
-            m_pWorldDraw.reset(new PvGiWorldDrawImpl);
+        // (eye) A renderer that draws circles and arcs itself gets them as true curves.
+        if (!m_pWorldDraw) {
+            ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr;
+            if (renderer && renderer->supportDirectRender())
+                m_pWorldDraw.reset(new PvGiWorldDrawImplForDirect);
+            else
+                m_pWorldDraw.reset(new PvGiWorldDrawImpl);
+        }
         draw = m_pWorldDraw.get();
     }
     draw->setCurrentGsView(this);
