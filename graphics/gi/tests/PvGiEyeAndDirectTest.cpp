@@ -7,19 +7,25 @@
 #include "KtGiSelfGdiDrawable.h"
 #include "PvDoCircleArcRecord.h"
 #include "PvDoComplexDisplayObject.h"
+#include "PvDoDrawInfo.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoOleRecord.h"
 #include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoRasterImageRecord.h"
+#include "PvDoSimpleDisplayObject.h"
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
 #include "PvGiWorldDrawImplForDirect.h"
+#include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtTestApp.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -320,6 +326,69 @@ TEST(PvGiEyeOwnerDraw, RefusesWithoutDescriptionOnAFrozenLayerAndOutsideTheTwoDM
     f.freezeLayer();
     EXPECT_FALSE(f.worldDraw.ownerDrawDc(0, 0, 0, 0, 0, &item));
     EXPECT_EQ(f.recordsOf<PvDoOleRecord>().size(), 1u);
+}
+
+TEST(PvGiEyeOwnerDraw, ReplayOnTheScreenShowsTheFrameOnly)
+{
+    pvGrEnsureQtApp();
+    PvFakeGsDevice device; // outlives the view, which leaves it when it goes
+    PlainFixture f;
+    f.view.setWcsTo2dLimit(KtGeMatrix3d()); // 2D coordinates are world ones, and pixels
+    auto *buffer = new PvGrQtDoubleBufferImage(nullptr);
+    PvGrQtPainterBufferRenderer renderer(buffer);
+    device.setSize(320, 240);
+    device.setRenderer(&renderer);
+    renderer.setDevice(&device);
+    ASSERT_TRUE(renderer.create(320, 240, buffer->getHPalette()));
+    f.view.setDevice(&device);
+    f.view.setViewport(0, 0, 320, 240);
+    f.view.setField(320, 240);
+    f.view.setWorldToDevice(KtGeMatrix3d());
+
+    PvDoSimpleDisplayObject shown;
+    f.worldDraw.pushCurrentDisplayObject(&shown);
+    KtCmEntityColor white;
+    ASSERT_EQ(white.setColorIndex(7), Tavo::eOk);
+    f.worldDraw.subEntityTraits().setTrueColor(white);
+    NothingPainter painter;
+    OwnerDraw item;
+    item.origin = KtGePoint3d(100, 60, 0);
+    item.u = KtGeVector3d(120, 0, 0);
+    item.v = KtGeVector3d(0, 80, 0);
+    item.item = &painter;
+    ASSERT_TRUE(f.worldDraw.ownerDrawDc(0, 0, 0, 0, 0, &item));
+    f.worldDraw.popCurrentDisplayObject();
+
+    PvDoDrawInfo &info = *f.view.drawInfo();
+    info.setGsView(&f.view, KtGeMatrix3d());
+    ASSERT_TRUE(renderer.clear());
+    renderer.beginDraw(&f.view);
+    info.renderer = &renderer;
+    info.view = &f.view;
+    info.worldDraw = &f.worldDraw;
+    EXPECT_TRUE(shown.draw(info, nullptr));
+    renderer.endDraw();
+
+    const auto *bits = reinterpret_cast<const std::uint32_t *>(renderer.memoryBits());
+    const std::uint32_t background = bits[0];
+    int onFrame = 0, inside = 0, outside = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if (bits[y * renderer.width() + x] == background)
+                continue;
+            const bool nearX = x >= 99 && x <= 221, nearY = y >= 59 && y <= 141;
+            const bool edge = (nearX && nearY) && (x <= 101 || x >= 219 || y <= 61 || y >= 139);
+            if (edge)
+                ++onFrame;
+            else if (nearX && nearY)
+                ++inside;
+            else
+                ++outside;
+        }
+    // About the frame's 400 pixels, and nothing painted within or beyond it.
+    EXPECT_GT(onFrame, 350);
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
