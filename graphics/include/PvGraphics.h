@@ -174,3 +174,7 @@
 // Pattern hatches and their world draws (pattern).
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
+
+// Fast world draw and the world draws that paint through a renderer (fast).
+#include "PvGiFastWorldDraw.h"
+#include "PvGiRenderWorldDraw.h"

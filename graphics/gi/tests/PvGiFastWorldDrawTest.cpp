@@ -1,0 +1,1 @@
+// The fast world draw.

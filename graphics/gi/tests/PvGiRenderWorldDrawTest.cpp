@@ -1,0 +1,1 @@
+// The world draws that paint through a renderer.
