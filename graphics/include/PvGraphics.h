@@ -177,3 +177,7 @@
 
 // The world draw keeping true circles and arcs (eye).
 #include "PvGiWorldDrawImplForDirect.h"
+
+// Fast world draw and the world draws that paint through a renderer (fast).
+#include "PvGiFastWorldDraw.h"
+#include "PvGiRenderWorldDraw.h"
