@@ -174,3 +174,6 @@
 // Pattern hatches and their world draws (pattern).
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
+
+// The caret line of a view (caret).
+#include "PvGsCaretLine.h"
