@@ -345,7 +345,7 @@ TEST(PvGsViewCaret, WithNothingSelectedAndNothingShownTheRotateCentreIsTheTarget
     PvFakeGsView view;
     view.PvGsViewImpl::setViewport(rectOf(0, 0, 200, 100));
     view.setView(KtGePoint3d(3, 4, 10), KtGePoint3d(3, 4, 0), KtGeVector3d::kYAxis, 20, 10);
-    ImpliedSelection none({}, false);
+    // No hook: the application's own selection, which has no document to select in.
     KtGePoint3d centre;
     EXPECT_TRUE(view.CalculateRotateCenter(centre));
     EXPECT_EQ(centre, KtGePoint3d(3, 4, 0));
