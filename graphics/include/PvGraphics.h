@@ -181,3 +181,6 @@
 // Fast world draw and the world draws that paint through a renderer (fast).
 #include "PvGiFastWorldDraw.h"
 #include "PvGiRenderWorldDraw.h"
+
+// The caret line of a view (caret).
+#include "PvGsCaretLine.h"

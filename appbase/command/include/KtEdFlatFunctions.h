@@ -6,6 +6,7 @@
 #include "PvAppBaseExport.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <functional>
 
 struct resbuf;
@@ -113,3 +114,16 @@ struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
 
 /// The one set of hooks of the process.
 PVAPPBASE_EXPORT KtEdFlatFunctionHooks &ktedFlatFunctionHooks();
+
+// Named selection sets of the function interface: obtaining one and reading its members.
+/// ktedSSGetImpl without an initial exclusion.
+PVAPPBASE_EXPORT int ktedSSGet(const wchar_t *mode, const void *firstPoint, const void *secondPoint,
+                               const resbuf *filter, long long name[2]);
+/// Writes the member count of the named set into length (0 first): RTNORMAL, or RTFAILED for
+/// a null or unknown set or a null length.
+PVAPPBASE_EXPORT int ktedSSLength(const long long *set, std::int32_t *length);
+/// Writes the entity name of the main entity of member index of the named set into name:
+/// RTNORMAL, or RTFAILED for an unknown set, an index outside it or a null name.
+PVAPPBASE_EXPORT int ktedSSName(const long long *set, std::int32_t index, long long name[2]);
+/// Deletes the named set: RTNORMAL, also when there was none; RTFAILED for a null name.
+PVAPPBASE_EXPORT int ktedSSFree(const long long *set);

@@ -24,6 +24,7 @@ class ITavoGsEntitiesRefrshHelper;
 class ITavoProcInterrupter;
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -483,7 +484,9 @@ public:
     /// 0x10 when zooming in by factor would go below the minimum zoom field; otherwise 0, or with
     /// vector the zoom-parameter computation's answer.
     virtual int canZoom(double factor, const KtGeVector3d *vector = nullptr);
-    /// The zoom-parameter computation behind canZoom; 0 here, as no view needs more yet.
+    /// The bits of the virtual boundary (as canDolly's) that the device rectangle would reach or
+    /// cross after moving the camera by vector (eye coordinates) and dividing the field by
+    /// factor (when positive). The camera is left as it was.
     virtual int _getZoomParam(double factor, const KtGeVector3d &vector);
     /// 2 after zoom, 3 after dolly and pan, 10 after orbit and roll; 0 before any.
     virtual int realtimeMotions() const;
@@ -1127,4 +1130,81 @@ public:
         (void)hide;
         (void)extents;
     }
+
+    // Extents, draw order and conversions between device, model-space and paper-space display
+    // coordinates; the caret line and the centre of the 3D orbit.
+    /// The union of the recorded extents of the database drawables the view shows (a block
+    /// table record by its entities); false, extents empty, when none has any. The flag is not
+    /// used.
+    virtual bool getWorldExtents(KtGeExtents3d &extents, bool unused = false) const;
+    /// The world extents in the display coordinates of the view (its application viewport's,
+    /// else the view's own getDCS): those of the last regeneration, or measured afresh with
+    /// recompute. False, extents empty, when there are none.
+    virtual bool dcsWorldExtend(KtGeExtents3d &extents, bool recompute) const;
+    /// Whether showing fieldHeight around centre (display coordinates) would leave the area the
+    /// last regeneration covered or zoom in too deep; always for a height next to nothing. The
+    /// camera is left as it was.
+    virtual bool isRegenRequiredAfterZoom(double fieldHeight, const KtGePoint2d &centre) const;
+    /// The view's display coordinate system: dcsOrigin with the unit x axis and up vector; eOk.
+    virtual Tavo::ErrorStatus getDCS(class KtGeCoordinateSystem &dcs) const;
+    /// The view point of the device point, clamped into the device rectangle; inside (may be
+    /// null) tells whether nothing was clamped.
+    virtual KtGePoint2d screenToView(const KtGePoint2d &point, bool *inside) const;
+    /// As screenToView(int, int, bool *).
+    virtual KtGsDCPoint screenToView(const KtGsDCPoint &point, bool *inside) const;
+    /// The device point of the view point: the rectangle's corner added.
+    virtual KtGePoint2d viewToScreen(const KtGePoint2d &point) const;
+    /// As viewToScreen(int, int).
+    virtual KtGsDCPoint viewToScreen(const KtGsDCPoint &point) const;
+    /// The centre of the device rectangle as a view point.
+    virtual KtGePoint2d viewRectCenter() const;
+    /// A point or vector in the model-space display coordinates of a floating viewport and its
+    /// place on the sheet (paper-space display coordinates, z 0 for points), and back (z kept).
+    /// False, out untouched, for any other view or a viewport entity that cannot be opened.
+    virtual bool modelSpaceDCSToPaperSpaceDCS(const KtGePoint3d &in, KtGePoint3d &out) const;
+    virtual bool paperSpaceDCSToModelSpaceDCS(const KtGePoint3d &in, KtGePoint3d &out) const;
+    virtual bool modelSpaceDCSToPaperSpaceDCS(const KtGeVector3d &in, KtGeVector3d &out) const;
+    virtual bool paperSpaceDCSToModelSpaceDCS(const KtGeVector3d &in, KtGeVector3d &out) const;
+    /// The id drawn last, on top of the others: the first after sortByDrawOrder; the null id
+    /// for none.
+    KtDbObjectId getTopOfEntityId(const KtArray<KtDbObjectId> &ids);
+    /// Width over height of the device rectangle for a shown floating viewport, else
+    /// originalViewAspect.
+    virtual double viewAspect() const;
+
+    /// The width-to-height ratio of the database view when it was last read; 1 until the view
+    /// reads one.
+    virtual double originalViewAspect() const { return 1.0; }
+
+    /// Paints the segment from start to end (UCS) over the screen in the foreground colour,
+    /// clipped to the view; an end a million pixels or more away is drawn a million pixels
+    /// away. False without renderer, application viewport or while the view is hidden.
+    virtual bool drawCaretLine(KtGePoint3d start, KtGePoint3d end);
+    /// The centre of the visible box corners of the implied selection, or without one of every
+    /// entity the view shows: corners of boxes wholly inside the view count first, those of
+    /// boxes partly inside only when there are none; the camera target when nothing is
+    /// visible. True.
+    virtual bool CalculateRotateCenter(KtGePoint3d &centre);
+    /// count = the corners of the entity's geometric box (minimum z first) that the view shows
+    /// inside the device box (borders included); they are written to points[0..count), which
+    /// grows as needed. 0 for an entity without extents.
+    void _tavoCalInVp(class KtDbEntity *entity, int &count, KtArray<KtGePoint3d> &points, long left,
+                      long top, long right, long bottom);
+    /// Takes point to device coordinates in place; whether it lies in the device box.
+    bool _isPtExtInVp(KtGePoint3d &point, long left, long top, long right, long bottom);
+
+private:
+    /// The virtual-boundary bits (canDolly's) of the device rectangle after moving the camera by
+    /// pan (eye coordinates) and dividing the field by factor when it is positive; the camera is
+    /// put back and the matrices left stale.
+    int boundaryBitsAfterMove(const KtGeVector3d &pan, double factor);
+    /// World to display coordinates: the application viewport's, else the view's own DCS.
+    PvGrMatrix3d worldToDcsMatrix() const;
+    /// Calls visit with each database drawable the view shows: a block table record's live
+    /// entities (each open for read during the call), any other root drawable itself.
+    void forEachShownDrawable(const std::function<void(KtGiDrawable *)> &visit) const;
+    /// The scale from model-space display units to the sheet and the two pairs of corners;
+    /// false for any view but a floating viewport whose entity opens.
+    bool floatingViewportScale(double &toPaper, double &toModel, KtGePoint2d &modelLowerLeft,
+                               KtGePoint2d &paperLowerLeft) const;
 };

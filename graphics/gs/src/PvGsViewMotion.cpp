@@ -197,43 +197,7 @@ void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix)
 
 int PvGsViewImpl::canDolly(const KtGeVector3d &v)
 {
-    const KtGePoint3d position = m_position;
-    const KtGePoint3d target = m_target;
-    const KtGeVector3d xAxis = m_xAxis;
-    const KtGeVector3d eyeDirection = m_eyeDirection;
-
-    const KtGeVector3d world = KtGeVector3d(v).transformBy(viewingMatrix().inverse());
-    m_position += world;
-    m_target += world;
-    m_eyeDirection = unitOf(m_position - m_target);
-    m_xAxis = m_upVector.crossProduct(m_eyeDirection);
-    m_dirtyMatrixBits = kAllMatrixBits;
-
-    const KtGeMatrix3d deviceToPlane = wcsTo2dRpMatrix().m_matrix * worldToDeviceMatrix().inverse();
-    KtGePoint3d a =
-            KtGePoint3d(m_viewport.m_min.x, m_viewport.m_min.y, 0.0).transformBy(deviceToPlane);
-    KtGePoint3d b =
-            KtGePoint3d(m_viewport.m_max.x, m_viewport.m_max.y, 0.0).transformBy(deviceToPlane);
-    const KtGePoint2d low(std::min(a.x, b.x), std::min(a.y, b.y));
-    const KtGePoint2d high(std::max(a.x, b.x), std::max(a.y, b.y));
-
-    m_position = position;
-    m_target = target;
-    m_xAxis = xAxis;
-    m_eyeDirection = eyeDirection;
-    // The caches are left dirty, to be rebuilt for the restored camera.
-    cameraChanged();
-
-    int bits = 0;
-    if (low.x <= m_virtualMin.x)
-        bits |= 0x1;
-    if (low.y <= m_virtualMin.y)
-        bits |= 0x8;
-    if (high.x >= m_virtualMax.x)
-        bits |= 0x4;
-    if (high.y >= m_virtualMax.y)
-        bits |= 0x2;
-    return bits;
+    return boundaryBitsAfterMove(v, 0.0);
 }
 
 int PvGsViewImpl::canDolly(double, double, double)
@@ -246,11 +210,6 @@ int PvGsViewImpl::canZoom(double factor, const KtGeVector3d *vector)
     if (factor > 1.0 && fieldWidth() / factor < m_minimumZoomField)
         return 0x10;
     return vector ? _getZoomParam(factor, *vector) : 0;
-}
-
-int PvGsViewImpl::_getZoomParam(double, const KtGeVector3d &)
-{
-    return 0;
 }
 
 int PvGsViewImpl::realtimeMotions() const

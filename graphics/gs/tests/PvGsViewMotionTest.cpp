@@ -159,6 +159,7 @@ TEST(PvGsViewMotion, CanZoomRefusesOnlyZoomingInBelowTheMinimumField)
     EXPECT_EQ(view.canZoom(0.1), 0);  // zooming out is never too deep
     EXPECT_EQ(view.canDolly(1, 2, 3), 0);
     const KtGeVector3d towards(1, 0, 0);
+    view.setVirtualBoundary(KtGePoint3d(-100, -100, 0), KtGePoint3d(100, 100, 0));
     EXPECT_EQ(view.canZoom(4, &towards), 0x10);
     EXPECT_EQ(view.canZoom(2, &towards), 0);
 }
