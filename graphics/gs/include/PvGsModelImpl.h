@@ -54,8 +54,9 @@ public:
     PvGsModelImpl(const PvGsModelImpl &) = delete;
     PvGsModelImpl &operator=(const PvGsModelImpl &) = delete;
 
-    /// False for null; otherwise counts one more addition of the root (the first gives the
-    /// drawable a node when it has none) and answers true.
+    /// False for null and for a drawable that keeps no node (an entity); otherwise counts one
+    /// more addition of the root (the first gives the drawable a node when it has none) and
+    /// answers true.
     bool addSceneGraphRoot(KtGiDrawable *root) override;
     /// False for null and for a drawable without a node; otherwise true, taking one addition
     /// back when the node is a root (the last releases it).

@@ -60,7 +60,11 @@ class PvGiClipBoundaryBuilder;
 class KtDbObject;
 class KtDbViewport;
 class KtDbViewportTableRecord;
+class KtDbHatch;
+class KtGiWorldDraw;
+class KtGsManager;
 class PvGiWorldDrawImpl;
+class PvGiWorldDrawImplForHatchEvaluate;
 class PvGsDeviceImpl;
 class PvGsModifiedDrawableQueue;
 class ITavoViewport;
@@ -491,7 +495,9 @@ public:
     /// 2 after zoom, 3 after dolly and pan, 10 after orbit and roll; 0 before any.
     virtual int realtimeMotions() const;
     virtual void setRealtimeMotions(int motions);
-    /// Drops the temporary drawables marked for removal; nothing here until the view keeps any.
+    /// Deletes the direct temporary drawables that were drawn, and, unless
+    /// setIsClearTempDrawable(false) was called since the last time, the temporary drawables of
+    /// the screen graphs; the next call clears again.
     virtual void updateTempDrawableList();
 
     // Copying a view.
@@ -782,8 +788,9 @@ public:
         return m_highlightDisplayObjects;
     }
 
-    /// Appends a drawable to be drawn by every highlight pass; its display object is made by the
-    /// first pass that needs it and kept by the view. Null is ignored. Not owned.
+    /// Appends a drawable to be drawn by the highlight passes until the first
+    /// updateTempDrawableList after one of them drew it; its display object is made by the first
+    /// pass that needs it and kept by the view. Null is ignored. Not owned.
     void addHighlightTempDrawable(KtGiDrawable *drawable);
     /// The cached display object of a drawable of the highlight pass, or null.
     PvDoDisplayObject *highlightTempDisplayObject(const KtGiDrawable *drawable) const;
@@ -1121,16 +1128,94 @@ public:
     /// Draws the view's UCS icon with drawMode; nothing is drawn here.
     virtual void drawUcsIcon(unsigned int drawMode) { (void)drawMode; }
 
-    /// Hides (hide) or shows again the display of the entity at path and answers in extents
-    /// the device box to repaint; nothing is hidden here and extents is left alone.
+    /// Hides (hide) or shows again the cached display of the entity at path (ids below the
+    /// view's root display object) and answers in extents the device box to repaint. Nothing
+    /// changes, extents included, without device, manager or root display object, for an empty
+    /// path or one that leads to no display object.
     virtual void hideEntityDisplay(const PvVector<KtDbObjectId> &path, bool hide,
-                                   KtGeExtents3d &extents)
-    {
-        (void)path;
-        (void)hide;
-        (void)extents;
-    }
+                                   KtGeExtents3d &extents);
 
+    // Temporary drawables, screen-graph queries and the world draws the view lends.
+    /// Takes drawable over until updateTempDrawableList drops it. A direct one is drawn by the
+    /// highlight passes; any other is regenerated at once and drawn as a screen graph of model
+    /// with that display object. False, nothing taken, for null, for a drawable the view holds
+    /// as a temporary one already, and for one that is not direct without a model.
+    virtual bool addTempDrawable(KtGiDrawable *drawable, KtGsModel *model, bool direct);
+    /// Takes off every temporary line, in both lists, whose end points equal those of the line
+    /// given, and deletes the lines the view owns (the one given among them, when it is one).
+    /// Only lines match: false for anything else, for null and when nothing was taken off.
+    virtual bool removeTempDrawable(KtGiDrawable *drawable);
+    /// false keeps the temporary drawables of the screen graphs through the next
+    /// updateTempDrawableList, which sets the flag again.
+    virtual void setIsClearTempDrawable(bool clear);
+
+    bool isClearTempDrawable() const { return m_clearTempDrawable; }
+
+    /// The temporary drawables drawn as screen graphs, in the order they were added.
+    std::vector<KtGiDrawable *> tempGraphDrawables() const;
+    /// Takes the entity out of the device's spatial index of the view's space (the paper-space
+    /// index for viewing space 1, the model-space one for 0); true in every case.
+    virtual bool removeEntIdFromSpaceIndexTree(const KtDbObjectId &id);
+    bool hasScreenGraph(KtGiDrawable *drawable) const;
+    /// The display object of the drawable's screen graph, or null.
+    PvDoDisplayObject *getDrawableDo(KtGiDrawable *drawable) const;
+    /// Draws the grid's display object (generated first, when due) without growing the world
+    /// draw's extents.
+    void drawGridGraph(PvDoDrawInfo &drawInfo);
+
+    /// A new world draw bound to this view for database, with an empty display object current;
+    /// owned by the caller, who gives it back with releaseCurrWorldDraw.
+    virtual PvGiWorldDrawImpl *createWorldDrawImpl(KtDbDatabase *database);
+    /// Prepares worldDraw (one of this module's) to regenerate object: the layer traits of its
+    /// context's database, this view, a new empty current display object in place of the one it
+    /// had and traits marked changed. False without a manager that has a root display object of
+    /// this view.
+    virtual bool beginRegen(KtDbObject *object, KtGsManager *manager, KtGiWorldDraw *worldDraw);
+    /// Pops the display object that collected the object's graphics and makes it the object's
+    /// screen graph with the database model of the device's manager, deleting the one the object
+    /// had. The popped display object is deleted when it cannot be attached: without manager,
+    /// object, device or the device's manager. False without manager or object.
+    virtual bool endRegen(KtDbObject *object, KtGsManager *manager, KtGiWorldDraw *worldDraw);
+    /// Deletes worldDraw and its current display object; nothing for null or a world draw of
+    /// another kind.
+    virtual void releaseCurrWorldDraw(KtGiWorldDraw *worldDraw);
+    /// The view's world draw that evaluates the pattern lines of hatch, made on first use and
+    /// owned by the view.
+    virtual PvGiWorldDrawImplForHatchEvaluate *getEvaluateHatchWorldDraw(KtDbHatch *hatch);
+    /// Sets the view's own camera again (position, target, up vector, projection and field),
+    /// writes it back to the database viewport and, in the sheet's view, moves the other views
+    /// with the sheet; true.
+    virtual bool applyGsView();
+
+    /// Writes the view's camera and settings back to the database viewport it shows; the
+    /// synchronisation with the database viewports replaces this: eOk, nothing written.
+    virtual Tavo::ErrorStatus synchroDbView() const { return Tavo::eOk; }
+
+protected:
+    struct TempDrawableDeleter
+    {
+        void operator()(KtGiDrawable *drawable) const;
+    };
+
+    using OwnedTempDrawable = std::unique_ptr<KtGiDrawable, TempDrawableDeleter>;
+
+    /// A temporary drawable of the screen graphs and the display object regenerated for it.
+    struct TempGraphNode
+    {
+        OwnedTempDrawable drawable;
+        std::unique_ptr<PvDoDisplayObject, PvDoDisplayObjectDeleter> displayObject;
+    };
+
+    /// Whether the view holds drawable as a temporary one.
+    bool holdsTempDrawable(const KtGiDrawable *drawable) const;
+
+    /// The direct temporary drawables the view owns; their nodes are m_highlightTempDrawables'.
+    std::vector<OwnedTempDrawable> m_ownedDirectTempDrawables;
+    std::vector<TempGraphNode> m_tempGraphNodes;
+    bool m_clearTempDrawable = true;
+    std::unique_ptr<PvGiWorldDrawImpl, RegenDeleter> m_pHatchEvaluateWorldDraw;
+
+public:
     // Extents, draw order and conversions between device, model-space and paper-space display
     // coordinates; the caret line and the centre of the 3D orbit.
     /// The union of the recorded extents of the database drawables the view shows (a block

@@ -110,6 +110,12 @@ bool PvGsModelImpl::addSceneGraphRoot(KtGiDrawable *root)
     }
     // A new node's own reference is the root's.
     PvGsNodeImpl *created = createNode(root);
+    if (root->gsNode() != created) {
+        // A drawable that keeps no node (an entity) could never be found or taken back as a
+        // root, and the node would outlive it.
+        created->release();
+        return false;
+    }
     m_sceneGraphRoots.push_back(created);
     m_rootReferences[created] = 1;
     return true;

@@ -18,6 +18,14 @@ void PvGsViewImpl::beginCustomGripDraw(PvDoDrawInfo &drawInfo)
             ->initLineWeight(PvGrLineWeightConverter::createLineWeightConverter(this));
     drawInfo.renderer = renderer;
     drawInfo.setGsView(this, KtGeMatrix3d::kIdentity);
+    // A glyph is drawn in its own traits, whatever the layers and plot styles say, at full
+    // size: it is neither a drawable of the world draw nor ever small enough to degrade.
+    drawInfo.plotStylesOff = true;
+    drawInfo.layersIgnored = true;
+    drawInfo.worldDraw = nullptr;
+    drawInfo.degradeEnabled = false;
+    // Grips are not cut by the clip region the renderer kept from the last paint.
+    renderer->setClipRgn(nullptr);
     renderer->beginDraw(this);
     m_customGripDrawing = true;
 }

@@ -222,8 +222,6 @@ void PvGsViewImpl::setRealtimeMotions(int motions)
     m_realtimeMotions = motions;
 }
 
-void PvGsViewImpl::updateTempDrawableList() {}
-
 // Copying.
 
 void PvGsViewImpl::viewParameters(PvGsViewImpl *other) const

@@ -290,11 +290,16 @@ void PvGsViewImpl::generateGridGraph()
         m_pGridDisplayObject = nullptr;
         return;
     }
-    if (!m_pGridModel) {
+    // The grid is regenerated only as a root of the working drawing's model.
+    if (!m_grid.gsNode()) {
         KtDbDatabase *working = s_pServices ? s_pServices->workingDatabase() : nullptr;
-        m_pGridModel = working ? working->gsModel() : nullptr;
-        if (m_pGridModel)
-            (void)m_pGridModel->addSceneGraphRoot(&m_grid);
+        KtGsModel *model = working ? working->gsModel() : nullptr;
+        if (!model)
+            return;
+        (void)model->addSceneGraphRoot(&m_grid);
+        m_pGridModel = model;
+        if (!m_grid.gsNode())
+            return;
     }
     if (!m_pGridDisplayObject)
         m_pGridDisplayObject = regenDrawable(&m_grid);
@@ -623,9 +628,7 @@ void PvGsViewImpl::updateGsView()
 
 void PvGsViewImpl::drawScreenGraph(PvDoDrawInfo &drawInfo)
 {
-    generateGridGraph();
-    if (m_pGridDisplayObject)
-        (void)m_pGridDisplayObject->draw(drawInfo, nullptr);
+    drawGridGraph(drawInfo);
 
     PvGsManagerImpl *manager = m_pDevice ? m_pDevice->getManager() : nullptr;
     PvDoManager *doManager = manager ? manager->displayObjectManager() : nullptr;

@@ -404,6 +404,11 @@ TEST_F(PvGsModel, RootsCountTheirAdditionsAndTheModelReleasesThemOnce)
     EXPECT_EQ(block->gsNode(), nullptr);
     ASSERT_EQ(block->close(), Tavo::eOk);
 
+    // An entity keeps no node: as a root it could never be found or taken back again.
+    KtDbLine entity(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    EXPECT_FALSE(model.addSceneGraphRoot(&entity));
+    EXPECT_EQ(model.sceneGraphRoots().length(), 1);
+
     // A drawable whose node exists already keeps it after the model goes, whatever the count.
     PvGsNodeTestDrawable kept(paperSpace);
     PvGsNodeImpl *node = model.createNode(&kept);

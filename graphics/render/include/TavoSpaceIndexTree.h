@@ -118,6 +118,10 @@ extern template class TavoSpaceIndexTree<TavoSpace::SpaceStub3d>;
 using TavoModelSpaceIndexTree = TavoSpaceIndexTree<TavoSpace::SpaceStub3d>;
 using TavoPaperSpaceIndexTree = TavoSpaceIndexTree<TavoSpace::SpaceStub2d>;
 
+/// Takes the entity out of whichever index tree holds it (the space link of its stub names the
+/// node); nothing for an entity that no tree holds.
+PVGRAPHICS_EXPORT void tavoRemoveIndexedEntity(KtDbObjectId id);
+
 /// Makes and destroys the index trees of the process and counts them.
 class PVGRAPHICS_EXPORT TavoSpaceIndexManager
 {

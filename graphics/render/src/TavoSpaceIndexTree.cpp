@@ -27,7 +27,7 @@ void tstRemoveIndexed(KtDbObjectId id)
     if (!stub || !stub->isSet(KtDbStub::kSpaceStub))
         return;
     auto *link = static_cast<KtDbSpaceStub *>(stub->pointer());
-    if (!link->m_pNode)
+    if (!link || !link->m_pNode)
         return;
     if (link->m_flags & KtDbSpaceStub::kModelSpace)
         static_cast<IndexNode<SpaceStub3d> *>(link->m_pNode)->removeStub(id);
@@ -196,6 +196,11 @@ template class YExtendSpace<SpaceStub3d>;
 template class ZExtendSpace<SpaceStub3d>;
 
 } // namespace TavoSpace
+
+void tavoRemoveIndexedEntity(KtDbObjectId id)
+{
+    TavoSpace::tstRemoveIndexed(id);
+}
 
 // ---- Tree -------------------------------------------------------------------------------------
 

@@ -191,6 +191,9 @@ public:
     resbuf *reservedResbuf() override;
     /// The reactor of associative dimensions.
     KtEditorReactor *getCurDimAssocReactor() override;
+    /// The hatch-evaluation world draw of the active view of the active graphics, given hatch;
+    /// null without active graphics or view.
+    KtGiWorldDraw *pvGetEvaluateHatchWorldDraw(KtDbHatch *hatch) override;
     /// The one crash recorder.
     ITavoCrashRecorder *crashReporter() override;
     /// The working program directory the support-file search starts with, ending with a

@@ -33,6 +33,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvAfxResource.h"
 #include "PvCrtShims.h"
+#include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGsViewImpl.h"
 #include "PvHeap.h"
 #include "PvKernel32.h"
@@ -737,6 +738,18 @@ resbuf *TavoImpInternalServices::reservedResbuf()
 KtEditorReactor *TavoImpInternalServices::getCurDimAssocReactor()
 {
     return getDimAssocReactor();
+}
+
+// As in hostActiveView, the view's type information is in libPvGraphics, which this library
+// does not link: the dynamic type check is left out here.
+__attribute__((no_sanitize("vptr"))) KtGiWorldDraw *
+TavoImpInternalServices::pvGetEvaluateHatchWorldDraw(KtDbHatch *hatch)
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
+    if (!active)
+        return nullptr;
+    return static_cast<PvGsViewImpl *>(active)->getEvaluateHatchWorldDraw(hatch);
 }
 
 ITavoCrashRecorder *TavoImpInternalServices::crashReporter()

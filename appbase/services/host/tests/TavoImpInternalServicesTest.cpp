@@ -13,6 +13,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbGlobals.h"
+#include "KtDbHatch.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
@@ -28,6 +29,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
+#include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGsTestFakes.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvTestActiveDocument.h"
@@ -233,6 +235,23 @@ TEST_F(TavoImpInternalServicesTest, TheActiveGraphicsDecideTheSpaceTheViewHeight
         EXPECT_EQ(host.internal.isCurrentModelSpace(&code), c.model) << c.space;
         EXPECT_EQ(code, c.code) << c.space;
     }
+}
+
+TEST_F(TavoImpInternalServicesTest, HatchesEvaluateIntoTheWorldDrawOfTheActiveView)
+{
+    KtDbHatch hatch;
+    EXPECT_EQ(host.internal.pvGetEvaluateHatchWorldDraw(&hatch), nullptr) << "no graphics";
+    HostTestGraphics graphics;
+    PvTestActiveDocument document;
+    document.activeGraphics = &graphics;
+    EXPECT_EQ(host.internal.pvGetEvaluateHatchWorldDraw(&hatch), nullptr) << "no view";
+
+    PvFakeGsView view;
+    graphics.view = &view;
+    KtGiWorldDraw *lent = host.internal.pvGetEvaluateHatchWorldDraw(&hatch);
+    PvGiWorldDrawImplForHatchEvaluate *evaluate = view.getEvaluateHatchWorldDraw(nullptr);
+    EXPECT_EQ(lent, evaluate);
+    EXPECT_EQ(evaluate->hatchObj(), &hatch);
 }
 
 TEST_F(TavoImpInternalServicesTest, CircleSidesComeFromTheViewportTheViewShows)
