@@ -3,7 +3,9 @@
 // QPainter::drawLine loop over the same lines on a QImage of that size; the all-views form into
 // four views (the quarters of the screen, each showing the whole picture); and 10,000 entities of
 // the mixed drawing (the kinds in the shares of a real plan) through the one-view form. Each pass
-// first repairs the front image from the back image, as the next mouse move does. The road is
+// first repairs the front image from the back image, as the next mouse move does; the repair is
+// also timed alone. The bare loop runs unclipped and clipped to the image, since Qt 5 draws long
+// cosmetic lines far faster inside a clip rectangle, which the renderer's painter always has. The road is
 // checked once before it is timed: a fast draw that changes no pixel ends the benchmark with an
 // error, so that it is never timed as fast.
 #include "KtDbLine.h"
@@ -190,20 +192,56 @@ void BM_FastDrawLinesInFourViews(benchmark::State &state)
                  [&] { view->fastDrawEntitiesInAllView(open.drawables, nullptr, nullptr); });
 }
 
-/// The same lines in whole device pixels drawn with QPainter::drawLine on a QImage of the
-/// screen; the fill stands for the repair.
-void BM_QPainterDrawLine(benchmark::State &state)
+/// The same lines in whole device pixels, read once.
+const std::vector<QLine> &fastPixelLines()
 {
     static const std::vector<QLine> lines =
             regenReadEach<KtDbLine, QLine>(fastLines().ids, [](const KtDbLine &line) {
                 return QLine(regenPixel(line.startPoint()).toPoint(),
                              regenPixel(line.endPoint()).toPoint());
             });
+    return lines;
+}
+
+/// The lines drawn with QPainter::drawLine on a QImage of the screen; the fill stands for the
+/// repair.
+void BM_QPainterDrawLine(benchmark::State &state)
+{
     pvGrEnsureQtApp();
-    drawWithQPainter(state, static_cast<long>(lines.size()), [](QPainter &painter) {
+    const std::vector<QLine> &lines = fastPixelLines();
+    drawWithQPainter(state, static_cast<long>(lines.size()), [&](QPainter &painter) {
         for (const QLine &line : lines)
             painter.drawLine(line);
     });
+}
+
+/// The same with the painter clipped to the image, as the renderer's painter is clipped to the
+/// view: Qt 5 draws long cosmetic lines far faster with a clip rectangle than without.
+void BM_QPainterDrawLineClipped(benchmark::State &state)
+{
+    pvGrEnsureQtApp();
+    const std::vector<QLine> &lines = fastPixelLines();
+    drawWithQPainter(state, static_cast<long>(lines.size()), [&](QPainter &painter) {
+        painter.setClipRect(QRect(0, 0, kRegenWidth, kRegenHeight));
+        for (const QLine &line : lines)
+            painter.drawLine(line);
+    });
+}
+
+/// The repair of the front image from the back image alone, which every fast-draw pass above
+/// includes.
+void BM_FrontImageRepair(benchmark::State &state)
+{
+    RegenDrawing &lines = fastLines();
+    FastScreen screen(*lines.db, kRegenScreen, 1);
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return;
+    }
+    for (auto _ : state) {
+        (void)screen.device->invalidate();
+        benchmark::DoNotOptimize(screen.image->frontImage()->constBits()[0]);
+    }
 }
 
 void BM_FastDrawMixedEntities(benchmark::State &state)
@@ -237,4 +275,6 @@ void BM_FastDrawMixedEntities(benchmark::State &state)
 BENCHMARK(BM_FastDrawLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastDrawLinesInFourViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterDrawLineClipped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontImageRepair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastDrawMixedEntities)->Unit(benchmark::kMillisecond);
