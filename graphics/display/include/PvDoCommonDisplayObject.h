@@ -16,14 +16,16 @@ public:
     PvDoCommonDisplayObject();
     ~PvDoCommonDisplayObject() override;
 
+    /// The complex display object's replay.
+    bool draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited) override;
     /// Null: the shared content is never copied (a reference's copy shares it).
     PvDoDisplayObject *copy() override;
 
-    void addRef() { ++m_refCount; }
+    virtual void addRef() { ++m_refCount; }
 
     /// Gives one count back and deletes the object when the count was 1 or less; the object
     /// must not be used after its last release.
-    void release();
+    virtual void release();
 
     std::int32_t refCount() const { return m_refCount; }
 

@@ -12,6 +12,12 @@ PvDoCommonDisplayObject::PvDoCommonDisplayObject() = default;
 
 PvDoCommonDisplayObject::~PvDoCommonDisplayObject() = default;
 
+bool PvDoCommonDisplayObject::draw(PvDoDrawInfo &drawInfo,
+                                   std::vector<PvDoDisplayObject *> *visited)
+{
+    return PvDoComplexDisplayObject::draw(drawInfo, visited);
+}
+
 PvDoDisplayObject *PvDoCommonDisplayObject::copy()
 {
     return nullptr;

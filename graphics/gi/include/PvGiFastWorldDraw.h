@@ -45,6 +45,8 @@ public:
     void popCurrentDisplayObject() override;
     /// The output's polyline; nothing for fewer than 2 points.
     void polylineOut(int count, const KtGePoint3d *points) override;
+    /// The output's polyline: a fast draw keeps no sub-entity markers.
+    void polylineOutWithSubId(int count, const KtGePoint3d *points, std::int64_t marker) override;
     /// The output's polygon, closed by the first point when it is not repeated at the end; the
     /// output's polyline for fill type never. Nothing for fewer than 3 points.
     void polygonOut(int count, const KtGePoint3d *points) override;

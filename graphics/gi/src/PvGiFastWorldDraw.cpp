@@ -207,6 +207,11 @@ void PvGiFastWorldDraw::polylineOut(int count, const KtGePoint3d *points)
         m_pOutput->polylineOut(count, points);
 }
 
+void PvGiFastWorldDraw::polylineOutWithSubId(int count, const KtGePoint3d *points, std::int64_t)
+{
+    polylineOut(count, points);
+}
+
 void PvGiFastWorldDraw::polygonOut(int count, const KtGePoint3d *points)
 {
     if (!points || count < 3)
