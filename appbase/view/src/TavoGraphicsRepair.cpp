@@ -485,14 +485,17 @@ KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
 {
     gdiFlag = false;
     drawMode = 0;
+    // Only a view of the graphics system has a fast draw; a harness's view gives none.
     ITavoGsView *view = activeTavoGsView();
-    return view ? static_cast<PvGsViewImpl *>(view)->beginFastDraw(gdiFlag, drawMode) : nullptr;
+    auto *real = view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return real ? real->beginFastDraw(gdiFlag, drawMode) : nullptr;
 }
 
 void TavoGraphics::endFastDraw(bool gdiFlag, unsigned drawMode)
 {
-    if (ITavoGsView *view = activeTavoGsView())
-        static_cast<PvGsViewImpl *>(view)->endFastDraw(gdiFlag, drawMode);
+    ITavoGsView *view = activeTavoGsView();
+    if (auto *real = view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr)
+        real->endFastDraw(gdiFlag, drawMode);
 }
 
 void TavoGraphics::invalidate(int bits, bool allViewports, bool repairNow)

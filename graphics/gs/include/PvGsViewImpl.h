@@ -1070,45 +1070,32 @@ public:
     const PvGsViewImpl *asViewImpl() const override { return this; }
 
     // Drawing over the view for the application's repair and cursor: short-term drawables and
-    // the fast-draw bracket. Each answers 0 or null and draws nothing here; the views' fast
-    // drawing fills them.
-    /// Paints drawable over this view through a screen renderer; the drawable's result (2 drawn).
-    virtual int drawShortTermDrawable(class ITavoShortTermDrawable *drawable)
-    {
-        (void)drawable;
-        return 0;
-    }
+    // the fast-draw bracket. They paint into the front image of the screen's double buffer, so
+    // that the next repair removes what they drew.
+    /// Paints drawable over this view through a screen renderer: the drawable's status (0
+    /// nothing to draw, 1 nothing drawn, 2 drawn); 0 for a null drawable or without a device or
+    /// renderer.
+    virtual int drawShortTermDrawable(class ITavoShortTermDrawable *drawable);
 
-    /// The same over every view of the device, this one first.
-    virtual int drawShortTermDrawableInAllView(class ITavoShortTermDrawable *drawable)
-    {
-        (void)drawable;
-        return 0;
-    }
+    /// Paints drawable over every view of the device that shows this view's space (the
+    /// paper-space overall view and hidden views among them): 2 when any of them reported 2,
+    /// else 0.
+    virtual int drawShortTermDrawableInAllView(class ITavoShortTermDrawable *drawable);
 
-    /// Each drawable of drawables over every view of the device.
+    /// Paints each drawable of drawables over every view of the device that shows this view's
+    /// space, all of them in one renderer bracket per view: 2 when any reported 2, else 0.
     virtual int
-    drawShortTermDrawablesInAllView(const std::vector<class ITavoShortTermDrawable *> &drawables)
-    {
-        (void)drawables;
-        return 0;
-    }
+    drawShortTermDrawablesInAllView(const std::vector<class ITavoShortTermDrawable *> &drawables);
 
     /// The viewport draw for transient drawing over this view, or null when the view is not
-    /// visible or has no device; gdiFlag and drawMode are to be handed back to endFastDraw.
-    virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode)
-    {
-        gdiFlag = false;
-        drawMode = 0;
-        return nullptr;
-    }
+    /// visible or has no device, manager or renderer of this module; gdiFlag and drawMode are to
+    /// be handed back to endFastDraw. Until then the renderer is clipped to the view's device
+    /// rectangle and paints into the front image. After null the renderer has its draw mode and
+    /// GDI flag back and no clip region, and there is nothing to end.
+    virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode);
 
     /// Ends the fast draw begun with the values beginFastDraw gave.
-    virtual void endFastDraw(bool gdiFlag, unsigned drawMode)
-    {
-        (void)gdiFlag;
-        (void)drawMode;
-    }
+    virtual void endFastDraw(bool gdiFlag, unsigned drawMode);
 
     // What the graphics object asks of a view when it switches the active viewport and when it
     // redisplays entities.
@@ -1292,4 +1279,62 @@ private:
     /// false for any view but a floating viewport whose entity opens.
     bool floatingViewportScale(double &toPaper, double &toModel, KtGePoint2d &modelLowerLeft,
                                KtGePoint2d &paperLowerLeft) const;
+
+    // Fast drawing: drawables drawn straight to the renderer without display objects.
+public:
+    /// Draws drawable over this view through the fast world draw under transform (null: none),
+    /// clipped to the view's device rectangle and into the front image; nothing when interrupter
+    /// (may be null) answers 1 first, when the view is hidden or for a null drawable.
+    void fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                        ITavoProcInterrupter *interrupter) override;
+    /// The same for each drawable in order, asking interrupter before each one; 0.
+    int fastDrawEntities(const PvVector<KtGiDrawable *> &drawables, const KtGeMatrix3d *transform,
+                         ITavoProcInterrupter *interrupter) override;
+    /// Draws drawable into every visible view of the device that shows this view's space,
+    /// except the paper-space overall view; called on the overall view, or with only one view
+    /// on the device, it is fastDrawEntity.
+    void fastDrawEntityInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                 ITavoProcInterrupter *interrupter) override;
+    /// The list form of fastDrawEntityInAllView.
+    void fastDrawEntitiesInAllView(const PvVector<KtGiDrawable *> &drawables,
+                                   const KtGeMatrix3d *transform,
+                                   ITavoProcInterrupter *interrupter) override;
+    /// Paints each drawable of drawables over this view in one renderer bracket: 2 when any
+    /// reported 2, else 0. The list is read again after each drawable, which may change it.
+    virtual int
+    drawShortTermDrawables(const std::vector<class ITavoShortTermDrawable *> &drawables);
+    /// The status of drawable drawn into view (not this view) with the view's application
+    /// viewport through screen; 0 for a null drawable. The caller brackets it with the screen
+    /// renderer's beginDraw and endDraw.
+    int _drawSTDrawable(class ITavoShortTermDrawable *drawable, PvGsViewImpl *view,
+                        class PvGrScreenRenderer *screen) const;
+
+protected:
+    /// The fast world draw of the fast-draw bracket, made on the first beginFastDraw; owned by
+    /// the caller.
+    virtual class PvGiFastWorldDraw *newFastWorldDraw() const;
+
+private:
+    struct FastDrawDeleter
+    {
+        void operator()(class PvGiFastWorldDraw *worldDraw) const;
+        void operator()(class PvGiRenderWorldDraw *worldDraw) const;
+    };
+
+    /// The manager whose database fast drawing uses, after the view's layer traits were rebuilt
+    /// when they had to be; null, nothing done, when the view is hidden or has no device or
+    /// manager.
+    class PvGsManagerImpl *fastDrawManager();
+    /// Clips renderer to the view's device rectangle, with GDI on unless the rectangle is empty,
+    /// and switches it to the front image; gdiFlag and drawMode receive what restoreFastDraw
+    /// puts back.
+    void clipFastDraw(class PvGrRenderer &renderer, bool &gdiFlag, unsigned &drawMode);
+    /// Gives renderer back drawMode and gdiFlag, without a clip region.
+    static void restoreFastDraw(class PvGrRenderer &renderer, bool gdiFlag, unsigned drawMode);
+
+    /// Refilled from the device rectangle before each fast draw.
+    CGrPolygonRegion m_fastDrawClipRegion;
+    /// The pair of the fast-draw bracket: the fast world draw writes through the render one.
+    std::unique_ptr<class PvGiFastWorldDraw, FastDrawDeleter> m_pFastWorldDraw;
+    std::unique_ptr<class PvGiRenderWorldDraw, FastDrawDeleter> m_pRenderWorldDraw;
 };
