@@ -17,6 +17,7 @@
 #include "KtShxFont.h"
 #include "PvGiClipStack.h"
 #include "PvGiHatchRegenEngine.h"
+#include "PvGiLayerTraitsData.h"
 #include "PvGiShellHelper.h"
 #include "PvGsEnvironment.h"
 #include "PvGsViewImpl.h"

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "PvGiUnitVector.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ bool nearlyZero(const KtGeVector3d &v)
 {
     return std::fabs(v.x) <= kTakerZero && std::fabs(v.y) <= kTakerZero
            && std::fabs(v.z) <= kTakerZero;
-}
-
-KtGeVector3d unitOrZero(KtGeVector3d v)
-{
-    if (v.isZeroLength())
-        return KtGeVector3d(0.0, 0.0, 0.0);
-    v.normalize();
-    return v;
 }
 
 /// The first derivative of curve at param, normalised; the zero vector where it vanishes.

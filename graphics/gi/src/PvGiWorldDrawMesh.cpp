@@ -15,18 +15,13 @@
 #include <climits>
 #include <cstdint>
 #include <vector>
+#include "PvGiUnitVector.h"
 
 namespace {
 
 bool isGouraudMode(int mode)
 {
     return mode == 5 || mode == 7;
-}
-
-/// The unit vector of v, or the zero vector where v has no direction.
-KtGeVector3d unitOrZero(const KtGeVector3d &v)
-{
-    return v.isZeroLength() ? KtGeVector3d(0.0, 0.0, 0.0) : v.normal();
 }
 
 /// Smooth normals of a mesh's vertices: each vertex averages the normals of the (up to four)
