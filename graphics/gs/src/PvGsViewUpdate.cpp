@@ -19,6 +19,7 @@
 #include "PvDoManager.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLinetypeEngineImpl.h"
+#include "PvGiWorldDrawImplForHide.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGsAutoChangeLineType.h"
 #include "PvGsDeviceImpl.h"
@@ -305,10 +306,8 @@ void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
 {
     PvGiWorldDrawImpl *draw = nullptr;
     if (regenHiddenLineMode(m_mode)) {
-        // The hidden-line variant of the world draw needs the solid modeler, which this system
-        // does not have: a world draw of its own keeps the collected edges apart.
         if (!m_pHideWorldDraw)
-            m_pHideWorldDraw.reset(new PvGiWorldDrawImpl);
+            m_pHideWorldDraw.reset(new PvGiWorldDrawImplForHide);
         draw = m_pHideWorldDraw.get();
     } else {
         // A renderer that draws directly would take a world draw of its own kind; every world
@@ -714,21 +713,4 @@ bool PvGsViewImpl::onChanged(const PvVector<KtDbObjectId> &path, int method)
     default:
         return false;
     }
-}
-
-bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject)
-{
-    (void)displayObject;
-    // The hidden-line image needs the solid modeler, which this system is built without.
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        qWarning("The hidden-line modes show their edges unhidden: no solid modeler is present.");
-    }
-    for (auto &solid : m_hiddenLineItems.solids)
-        delete solid.second;
-    m_hiddenLineItems.solids.clear();
-    m_hiddenLineItems.owners.clear();
-    m_hiddenLineItems.colors.clear();
-    return false;
 }

@@ -1,0 +1,96 @@
+// The view's hidden-line step: the world draw of render modes 8 and 9, and what becomes of the
+// edges and modeler entities that it collects on a system without the solid modeler.
+
+#include "KtDb3dSolid.h"
+#include "KtGeMatrix3d.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoPolyline3dRecord.h"
+#include "PvGiWorldDrawImplForHide.h"
+#include "PvGsViewUpdateTestSupport.h"
+#include "PvModeler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace regentest;
+
+namespace {
+
+/// A solid whose own drawing is one line from the origin to (2, 0, 0).
+class PvHideViewTestSolid : public KtDb3dSolid
+{
+public:
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0)};
+        return worldDraw->geometry().polyline(2, points);
+    }
+};
+
+/// The points of every polyline record of object, in order.
+void polylinesOf(PvDoDisplayObject &object, std::vector<std::vector<KtGePoint3d>> &out)
+{
+    for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
+        if (auto *line = dynamic_cast<PvDoPolyline3dRecord *>(r))
+            out.emplace_back(line->points(), line->points() + line->pointCount());
+}
+
+} // namespace
+
+TEST(PvGsViewHide, HiddenLineModesDrawThroughTheHiddenLineWorldDraw)
+{
+    for (int mode : {KtGsView::kHiddenLineRemoval, KtGsView::kHiddenLineRemovalShaded}) {
+        SCOPED_TRACE(mode);
+        CountingView view;
+        view.setMode(mode);
+        PvGiWorldDrawImpl *worldDraw = nullptr;
+        view.getWorldDraw(&worldDraw);
+        EXPECT_NE(dynamic_cast<PvGiWorldDrawImplForHide *>(worldDraw), nullptr);
+        view.setMode(2);
+        view.getWorldDraw(&worldDraw);
+        EXPECT_EQ(dynamic_cast<PvGiWorldDrawImplForHide *>(worldDraw), nullptr);
+    }
+}
+
+TEST(PvGsViewHide, CollectedEdgesAndEntitiesAreDrawnUnhiddenAndTheListsEmptied)
+{
+    Scene scene;
+    CountingView &view = *scene.view;
+    view.setMode(KtGsView::kHiddenLineRemoval);
+    view.setPixelsPerUnit(1, 1);
+    const KtGePoint3d square[4] = {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0),
+                                   KtGePoint3d(0, 4, 0)};
+    PvHideViewTestSolid solid;
+    // A face (in both lists) and a solid under a transform, as the hidden-line draw lists them.
+    auto collect = [&] {
+        std::vector<PvModelerBody *> edges;
+        (void)pvModelerCreatePolylineEdgeOrRegion(4, square, KtCmEntityColor(), 1, edges,
+                                                  view.hiddenLineBodies(), false);
+        view.hiddenLineFaces().push_back(view.hiddenLineBodies().back());
+        view.hiddenLineEntities().emplace_back(
+                &solid, new KtGeMatrix3d(KtGeMatrix3d::translation(KtGeVector3d(0, 10, 0))));
+    };
+
+    PvDoComplexDisplayObject object;
+    EXPECT_FALSE(view.createHidePrintDisplayObject(&object)) << "nothing collected";
+    collect();
+    EXPECT_FALSE(view.createHidePrintDisplayObject(nullptr)) << "no display object";
+    EXPECT_TRUE(view.hiddenLineBodies().empty()) << "the lists are emptied all the same";
+    EXPECT_TRUE(view.hiddenLineEntities().empty());
+
+    collect();
+    ASSERT_TRUE(view.createHidePrintDisplayObject(&object));
+    EXPECT_TRUE(view.hiddenLineBodies().empty());
+    EXPECT_TRUE(view.hiddenLineFaces().empty());
+    EXPECT_TRUE(view.hiddenLineEntities().empty());
+
+    // The face's closed boundary, then the solid's own line under its transform.
+    std::vector<std::vector<KtGePoint3d>> lines;
+    polylinesOf(object, lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 5u);
+    EXPECT_TRUE(lines[0].back().isEqualTo(square[0]));
+    ASSERT_EQ(lines[1].size(), 2u);
+    EXPECT_TRUE(lines[1][1].isEqualTo(KtGePoint3d(2, 10, 0)));
+}
