@@ -4,15 +4,21 @@
 #include "PvGiClipBoundaryBuilder.h"
 
 #include "KtDbCircle.h"
+#include "KtDbDatabase.h"
 #include "KtDbPolyline.h"
+#include "KtDbViewport.h"
 #include "KtGiWorldDraw.h"
 #include "PvDoDrawingTestSupport.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "CGrPolygonRegion.h"
 
 namespace {
 
@@ -174,4 +180,78 @@ TEST(PvGiClipBoundaryBuilder, ClipEntitiesGiveTheirOutlines)
         EXPECT_TRUE(loops[0][2].isEqualTo(KtGePoint3d(10, 5, 0)));
         EXPECT_TRUE(loops[0][4].isEqualTo(KtGePoint3d(0, 0, 0)));
     }
+}
+
+namespace {
+
+/// A view of the given window looking down at the origin: a rectangle of width x height
+/// pixels showing a field of fieldWidth x fieldHeight.
+class PlanView : public PvGsViewImpl
+{
+public:
+    PlanView(unsigned short windowId, KtDbObjectId viewport)
+        : PvGsViewImpl(info(windowId, viewport), false)
+    {}
+
+    static const KtGsClientViewInfo *info(unsigned short windowId, KtDbObjectId viewport)
+    {
+        static KtGsClientViewInfo s;
+        s = KtGsClientViewInfo();
+        s.tavoWindowId = windowId;
+        s.viewportObjectId = viewport;
+        return &s;
+    }
+
+    void plan(double width, double height, double fieldWidth, double fieldHeight)
+    {
+        KtGsDCRectDouble r;
+        r.m_max.x = width;
+        r.m_max.y = height;
+        setViewport(r);
+        setView(KtGePoint3d(0, 0, 10), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, fieldWidth,
+                fieldHeight);
+    }
+};
+
+} // namespace
+
+TEST(PvGiClipBoundaryBuilder, AFloatingViewportIsClippedToItsEntitysOutline)
+{
+    PvDoTestDrawing drawing;
+    // A triangle in paper space, which the paper view shows at (100 + 10 x, 50 - 10 y).
+    auto *triangle = new KtDbPolyline;
+    const KtGePoint2d corners[3] = {{-5, -2}, {5, -2}, {0, 3}};
+    for (unsigned int i = 0; i < 3; ++i)
+        ASSERT_EQ(triangle->addVertexAt(i, corners[i]), Tavo::eOk);
+    triangle->setClosed(true);
+    const KtDbObjectId clip = drawing.add(triangle);
+    auto *viewport = new KtDbViewport;
+    ASSERT_EQ(viewport->setNonRectClipEntityId(clip), Tavo::eOk);
+    const KtDbObjectId viewportId = drawing.add(viewport);
+
+    PvGsManagerImpl manager;
+    manager.setDatabase(drawing.db.get());
+    PvGsDeviceImpl device;
+    device.setManager(&manager);
+    PlanView paper(1, KtDbObjectId());
+    paper.plan(200, 100, 20, 10);
+    device.add(&paper);
+    PlanView floating(2, viewportId);
+    floating.setDevice(&device);
+    floating.plan(1000, 1000, 20, 10); // wider than the outline: nothing of it is cut
+
+    ASSERT_TRUE(floating.buildClipBoundary());
+    PvVector<int> counts;
+    PvVector<KtGePoint2d> points;
+    floating.viewportClipRegion(counts, points);
+    ASSERT_EQ(counts.length(), 1);
+    EXPECT_EQ(counts[0], 4) << "the closing segment returns to the first corner";
+    CGrDCRect box;
+    floating.getClipRegion()->getRegionBox(box);
+    EXPECT_EQ(box.left, 50);
+    EXPECT_EQ(box.right, 150);
+    EXPECT_EQ(box.top, 20);
+    EXPECT_EQ(box.bottom, 70);
+    floating.setDevice(nullptr);
+    device.eraseAll();
 }

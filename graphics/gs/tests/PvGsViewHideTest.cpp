@@ -94,3 +94,37 @@ TEST(PvGsViewHide, CollectedEdgesAndEntitiesAreDrawnUnhiddenAndTheListsEmptied)
     ASSERT_EQ(lines[1].size(), 2u);
     EXPECT_TRUE(lines[1][1].isEqualTo(KtGePoint3d(2, 10, 0)));
 }
+
+TEST(PvGsViewHide, ASolidInModelSpaceIsListedAndTheListsAreEmptiedByTheUpdate)
+{
+    Scene scene;
+    scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 3, 0));
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForWrite), Tavo::eOk);
+    auto *solid = new KtDb3dSolid;
+    KtDbObjectId solidId;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(solidId, solid), Tavo::eOk);
+    (void)solid->close();
+    (void)object->close();
+
+    // The hidden-line draw of model space lists the solid and makes an edge of the line.
+    scene.show(200, 100);
+    scene.view->setMode(KtGsView::kHiddenLineRemoval);
+    PvGiWorldDrawImpl *worldDraw = nullptr;
+    scene.view->getWorldDraw(&worldDraw);
+    ASSERT_TRUE(worldDraw);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForRead), Tavo::eOk);
+    unsigned int flags = 0;
+    delete worldDraw->internalDraw(object->drawable(), flags, false);
+    (void)object->close();
+    ASSERT_EQ(scene.view->hiddenLineEntities().size(), 1u);
+    EXPECT_EQ(scene.view->hiddenLineEntities()[0].first->id(), solidId);
+    EXPECT_EQ(scene.view->hiddenLineEntities()[0].second, nullptr);
+    EXPECT_EQ(scene.view->hiddenLineBodies().size(), 1u);
+
+    // The update draws what the lists hold and empties them.
+    scene.view->updateGsView();
+    EXPECT_TRUE(scene.view->hiddenLineEntities().empty());
+    EXPECT_TRUE(scene.view->hiddenLineBodies().empty());
+    EXPECT_TRUE(scene.view->isValid());
+}
