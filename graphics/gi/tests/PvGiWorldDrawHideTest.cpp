@@ -15,6 +15,7 @@
 #include "PvGiFixtureSupport.h"
 #include "PvGiHatchFixture.h"
 #include "PvGiLayerTraitsData.h"
+#include "PvGiShellHelper.h"
 #include "PvGiWorldDrawImplForHide.h"
 #include "PvGsTestFakes.h"
 #include "PvModeler.h"
@@ -45,6 +46,45 @@ public:
         const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(3, 0, 0)};
         return worldDraw->geometry().polyline(2, points);
     }
+};
+
+/// A drawable of one colour and the given attribute flags that notes the by-block colour
+/// while it draws.
+class PvHideTestCompound : public KtGiDrawable
+{
+public:
+    PvHideTestCompound(PvGiWorldDrawImpl &owner, std::uint16_t color, std::uint32_t flags)
+        : m_owner(owner), m_color(color), m_flags(flags)
+    {}
+
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override
+    {
+        traits->setColor(m_color);
+        return m_flags;
+    }
+
+    bool worldDraw(KtGiWorldDraw *) override
+    {
+        byBlockWhileDrawn = m_owner.getByBlockTraits().trueColor();
+        return true;
+    }
+
+    void viewportDraw(KtGiViewportDraw *) override {}
+
+    bool isPersistent() const override { return false; }
+
+    KtDbObjectId id() const override { return KtDbObjectId(); }
+
+    void setGsNode(KtGsNode *) override {}
+
+    KtGsNode *gsNode() const override { return nullptr; }
+
+    KtCmEntityColor byBlockWhileDrawn;
+
+private:
+    PvGiWorldDrawImpl &m_owner;
+    std::uint16_t m_color;
+    std::uint32_t m_flags;
 };
 
 } // namespace
@@ -197,6 +237,31 @@ TEST(PvGiWorldDrawImplForHide, FilledPolygonBecomesAClosedFaceInBothLists)
     }
 }
 
+TEST(PvGiWorldDrawImplForHide, ShellTrianglesBecomeClosedFaces)
+{
+    HideFixture f;
+    const KtGePoint3d vertices[4] = {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0),
+                                     KtGePoint3d(1, 1, 0), KtGePoint3d(0, 1, 1)};
+    const int triangle[3] = {0, 2, 3};
+    const int outside[3] = {0, 2, 4};
+    f.worldDraw.triangleOut(triangle, nullptr);
+    EXPECT_TRUE(f.bodies().empty()) << "no shell being output";
+
+    PvGiShellHelper shell(f.worldDraw, KtCmEntityColor(), KtDbObjectId(), KtDbObjectId());
+    shell.setShellVertexList(4, vertices);
+    f.worldDraw.setCurrentShellHelper(&shell);
+    f.worldDraw.triangleOut(outside, nullptr);
+    f.worldDraw.triangleOut(triangle, nullptr);
+    f.worldDraw.setCurrentShellHelper(nullptr);
+    ASSERT_EQ(f.bodies().size(), 1u) << "an index past the vertices makes nothing";
+    ASSERT_EQ(f.faces().size(), 1u);
+    const std::vector<KtGePoint3d> &points = f.faces()[0]->points();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[1], vertices[2]);
+    EXPECT_EQ(points[2], vertices[3]);
+    EXPECT_EQ(points[3], vertices[0]);
+}
+
 TEST(PvGiWorldDrawImplForHide, NothingIsMadeOnALayerThatIsNotShown)
 {
     HideFixture f;
@@ -252,6 +317,26 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     EXPECT_TRUE(f.bodies()[1]->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
 
     EXPECT_FALSE(f.worldDraw.draw(nullptr));
+}
+
+TEST(PvGiWorldDrawImplForHide, ACompoundObjectLendsItsTraitsWhileItDraws)
+{
+    HideFixture f;
+    f.worldDraw.getByBlockTraits().setColor(5);
+    const KtCmEntityColor before = f.worldDraw.getByBlockTraits().trueColor();
+
+    PvHideTestCompound reference(f.worldDraw, 3, 0x04);
+    EXPECT_TRUE(f.worldDraw.draw(&reference));
+    EXPECT_EQ(reference.byBlockWhileDrawn.colorIndex(), 3);
+    EXPECT_EQ(f.worldDraw.getByBlockTraits().trueColor(), before);
+
+    PvHideTestCompound plain(f.worldDraw, 3, 0);
+    EXPECT_TRUE(f.worldDraw.draw(&plain));
+    EXPECT_EQ(plain.byBlockWhileDrawn, before);
+
+    PvHideTestCompound invisible(f.worldDraw, 3, 0x04 | 0x10);
+    EXPECT_FALSE(f.worldDraw.draw(&invisible));
+    EXPECT_EQ(f.worldDraw.getByBlockTraits().trueColor(), before);
 }
 
 TEST(PvGiWorldDrawImplForHide, OnlyPlainSolidFillsGiveEdges)
