@@ -460,6 +460,10 @@ void PvGsViewImpl::updateGsView()
             m_viewFlags |= kCacheInvalidFlag;
     }
 
+    // A change queued for a hidden-line image drops it (processModifiedDrawableQueue).
+    if (regenHiddenLineMode(m_mode) && !recordedQueue().isEmpty())
+        processModifiedDrawableQueue(recordedQueue(), nullptr);
+
     // 5. The cache was dropped.
     if (m_viewFlags & kCacheInvalidFlag) {
         m_pCommonMan->FreeAll();
@@ -676,6 +680,17 @@ void PvGsViewImpl::processModifiedDrawableQueue(PvGsModifiedDrawableQueue &queue
     PvGsModifiedDrawableQueue &recorded = recordedQueue();
     const KtDbObjectId space =
             viewingSpace() != 0 ? m_pDevice->getPaperSpaceId() : m_pDevice->getModelSpaceId();
+    // The hidden-line image is computed for the whole scene at once: a change to one entity
+    // changes what the others hide, so the image is made anew instead.
+    if (regenHiddenLineMode(m_mode)) {
+        for (auto *const *e = recorded.front(); e != recorded.last(); ++e)
+            if ((*e)->blockId == space) {
+                invalidateCachedViewportGeometry();
+                break;
+            }
+        recorded.clear();
+        return;
+    }
     // Entities of other blocks reach the screen through their references.
     for (auto *const *e = recorded.front(); e != recorded.last(); ++e) {
         if ((*e)->blockId != space)

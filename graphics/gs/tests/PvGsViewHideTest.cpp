@@ -6,6 +6,8 @@
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvGiWorldDrawImplForHide.h"
+#include "PvGsModifiedDrawableQueue.h"
+#include "PvGsNodeTestDrawable.h"
 #include "PvGsViewUpdateTestSupport.h"
 #include "PvModeler.h"
 
@@ -127,4 +129,39 @@ TEST(PvGsViewHide, ASolidInModelSpaceIsListedAndTheListsAreEmptiedByTheUpdate)
     EXPECT_TRUE(scene.view->hiddenLineEntities().empty());
     EXPECT_TRUE(scene.view->hiddenLineBodies().empty());
     EXPECT_TRUE(scene.view->isValid());
+}
+
+TEST(PvGsViewHide, AQueuedChangeMakesTheHiddenLineImageAnew)
+{
+    Scene scene;
+    scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 3, 0));
+    scene.show(200, 100);
+    scene.view->setMode(KtGsView::kHiddenLineRemoval);
+    scene.view->updateGsView();
+    ASSERT_EQ(scene.view->regenerated[scene.modelSpace], 1);
+
+    // The image has no display objects of single entities to change: it is made again whole.
+    const KtDbObjectId added = scene.addLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0));
+    PvGsModifiedDrawableQueue &queue = scene.device.queue();
+    queue.appendDrawable(scene.modelSpace, added, ITavoGsView::kAdded);
+    scene.view->recordModifiedDrawableQueue(queue);
+    queue.clear();
+    scene.view->updateGsView();
+    EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
+    EXPECT_TRUE(scene.view->recordedQueue().isEmpty());
+    EXPECT_TRUE(scene.view->hiddenLineBodies().empty());
+    PvDoDisplayObject *root =
+            scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
+    PvDoDisplayObject *space = nullptr;
+    ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+    std::vector<std::vector<KtGePoint3d>> lines;
+    polylinesOf(*space, lines);
+    EXPECT_EQ(lines.size(), 2u);
+
+    // A change in another block reaches the view through its references only.
+    queue.appendDrawable(pvGsTestId(1), added, ITavoGsView::kModified);
+    scene.view->recordModifiedDrawableQueue(queue);
+    queue.clear();
+    scene.view->updateGsView();
+    EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
 }
