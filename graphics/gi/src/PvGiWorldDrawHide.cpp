@@ -87,7 +87,11 @@ bool PvGiWorldDrawImplForHide::createTraitRecord()
     affectedTraits() = traits;
     (void)affectTrait(affectedTraits());
     traits.setTraitsChanged(false);
+    // A body has no layer to resolve its colour at display: it takes the layer's colour now.
     m_bodyColor = affectedTraits().trueColor();
+    PvGsViewImpl *view = getCurrentGsView();
+    (void)affectColor(m_bodyColor,
+                      view ? view->getLayerTraits(affectedTraits().layerId()) : nullptr);
     return true;
 }
 

@@ -262,19 +262,27 @@ TEST(PvGiWorldDrawImplForHide, ShellTrianglesBecomeClosedFaces)
     EXPECT_EQ(points[3], vertices[0]);
 }
 
-TEST(PvGiWorldDrawImplForHide, NothingIsMadeOnALayerThatIsNotShown)
+TEST(PvGiWorldDrawImplForHide, TheLayerDecidesWhetherAndInWhichColourBodiesAreMade)
 {
     HideFixture f;
     const KtDbObjectId layer = f.drawing.db->layerZero();
+    PvGiLayerTraitsData traits;
+    traits.color = KtCmEntityColor(0xC2405060u);
+    f.view.setLayer(layer, traits);
+    f.worldDraw.subEntityTraits().setLayer(layer);
+    f.worldDraw.subEntityTraits().setTrueColor(KtCmEntityColor(0xC0000000u)); // by layer
+    f.worldDraw.affectedTraits().setLayer(layer);
+    EXPECT_TRUE(f.worldDraw.circle(KtGePoint3d(0, 0, 0), 10, KtGeVector3d::kZAxis));
+    ASSERT_EQ(f.bodies().size(), 2u);
+    EXPECT_EQ(f.bodies()[0]->color(), traits.color) << "a body has no layer to take it from";
+
     PvGiLayerTraitsData off;
     off.flags |= PvGiLayerTraitsData::kOff;
     f.view.setLayer(layer, off);
-    f.worldDraw.subEntityTraits().setLayer(layer);
-    f.worldDraw.affectedTraits().setLayer(layer);
     EXPECT_FALSE(f.worldDraw.circle(KtGePoint3d(0, 0, 0), 10, KtGeVector3d::kZAxis));
     const KtGePoint3d line[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)};
     f.worldDraw.polylineOut(2, line);
-    EXPECT_TRUE(f.bodies().empty());
+    EXPECT_EQ(f.bodies().size(), 2u);
 }
 
 TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)

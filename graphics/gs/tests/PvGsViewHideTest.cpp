@@ -2,17 +2,26 @@
 // edges and modeler entities that it collects on a system without the solid modeler.
 
 #include "KtDb3dSolid.h"
+#include "KtDbEntity.h"
 #include "KtGeMatrix3d.h"
 #include "PvDoComplexDisplayObject.h"
+#include "PvDoCorpusLines.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvGiWorldDrawImplForHide.h"
+#include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtTestApp.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsViewUpdateTestSupport.h"
 #include "PvModeler.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace regentest;
@@ -164,4 +173,48 @@ TEST(PvGsViewHide, AQueuedChangeMakesTheHiddenLineImageAnew)
     queue.clear();
     scene.view->updateGsView();
     EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
+}
+
+TEST(PvGsViewHide, ACorpusDrawingShowsItsLinesInTheHiddenLineModes)
+{
+    const std::string path = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus";
+    pvGrEnsureQtApp();
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    auto loaded = std::make_unique<KtDbDatabase>(false, true);
+    ASSERT_EQ(loaded->readDwgFile(pvWiden(path).c_str()), Tavo::eOk);
+    const KtGeExtents3d stored(loaded->extmin(), loaded->extmax());
+    ASSERT_TRUE(stored.isValidExtents());
+
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 1024;
+    Scene scene(std::move(loaded));
+    KtGeExtents3d lineExtents;
+    const std::vector<PvDoCorpusLine> lines = pvDoCorpusLines(*scene.db, scene.device, lineExtents);
+    ASSERT_FALSE(lines.empty());
+    scene.extents = stored;
+    scene.device.setSize(kWidth, kHeight);
+    auto *buffer = new PvGrQtDoubleBufferImage(nullptr); // the renderer's
+    PvGrQtPainterBufferRenderer renderer(buffer);
+    renderer.setDevice(&scene.device);
+    ASSERT_TRUE(renderer.create(kWidth, kHeight, buffer->getHPalette()));
+    scene.device.setRenderer(&renderer);
+    scene.show(kWidth, kHeight);
+    // The edges are shown unhidden, each in its layer's colour, in both hidden-line modes.
+    for (int mode : {KtGsView::kHiddenLineRemoval, KtGsView::kHiddenLineRemovalShaded}) {
+        SCOPED_TRACE(mode);
+        scene.view->setMode(mode);
+        scene.view->invalidateCachedViewportGeometry();
+        ASSERT_TRUE(renderer.clear());
+        scene.view->updateGsView();
+        EXPECT_TRUE(scene.view->hiddenLineBodies().empty());
+        const auto *bits = reinterpret_cast<const std::uint32_t *>(renderer.memoryBits());
+        const PvDoCorpusPixels shown = pvDoCorpusCheckPixels(
+                lines, scene.view->worldToDeviceMatrix(), bits, renderer.width(), kWidth, kHeight);
+        EXPECT_EQ(shown.missing, 0) << "of " << lines.size() << " lines";
+        EXPECT_TRUE(scene.view->worldExtents().isValidExtents());
+    }
 }
