@@ -20,7 +20,6 @@
 #include "PvTagFillOutInfo.h"
 
 #include <cmath>
-#include <cstring>
 #include <cwchar>
 #include <optional>
 
