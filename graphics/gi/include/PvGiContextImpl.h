@@ -904,4 +904,9 @@ public:
     /// Replaces the extents measured for the current display object; a shape drawn at the
     /// origin for reuse leaves the empty box behind, so that it does not count.
     void setCurrentExtents(const KtGeExtents3d &box) { m_currentExtents = box; }
+
+    // Hidden-line output and clip boundaries: the world draws that collect outlines.
+public:
+    /// Whether a model transform is pushed; getModelToWorldTransform then gives it.
+    bool hasModelTransform() const { return !m_models.empty(); }
 };

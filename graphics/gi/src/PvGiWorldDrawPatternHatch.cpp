@@ -28,8 +28,6 @@ bool PvGiWorldDrawImpl::patternHatchSegment(const KtGePoint3d &start, const KtGe
 
 void PvGiWorldDrawImpl::polylineOutForHide(int, const KtGePoint3d *) {}
 
-PvGiWorldDrawImplForHide::~PvGiWorldDrawImplForHide() = default;
-
 PvGiWorldDrawImplForHatchEvaluate::~PvGiWorldDrawImplForHatchEvaluate() = default;
 
 void PvGiWorldDrawImplForHatchEvaluate::setHatchObj(KtDbHatch *hatch)

@@ -57,6 +57,7 @@ class KtGiViewport;
 class PvGiContextImpl;
 class PvGiViewport;
 class PvGiClipBoundaryBuilder;
+class PvModelerBody;
 class KtDbObject;
 class KtDbViewport;
 class KtDbViewportTableRecord;
@@ -586,10 +587,11 @@ public:
     /// The world extents through the viewing matrix.
     const KtGeExtents3d &viewExtents() const { return m_viewExtents; }
 
-    /// Fills displayObject with the hidden-line image of the solids collected while
-    /// regenerating in render modes 8 and 9 and empties the work lists. False when no image can
-    /// be computed, as on a system without the solid modeler: the caller then shows the
-    /// regenerated edges unhidden.
+    /// Fills displayObject with the hidden-line image of what was collected while regenerating
+    /// in render modes 8 and 9 and empties the work lists. This system has no solid modeler to
+    /// hide lines: the collected edges are drawn unhidden, and the modeler entities through
+    /// their own drawing under their model transforms. False, displayObject left empty, when
+    /// nothing was collected or there is no display object.
     virtual bool createHidePrintDisplayObject(PvDoDisplayObject *displayObject);
 
     /// True while a full regeneration runs.
@@ -994,13 +996,23 @@ protected:
         void operator()(PvGiWorldDrawImpl *worldDraw) const;
     };
 
-    /// The work lists of render modes 8 and 9: the solids with their matrices (owned), the
-    /// entities they belong to and their colours.
+    /// The work lists of render modes 8 and 9: the modeler entities with copies of their model
+    /// transforms (owned, or null), the modeler bodies made of the figures (owned) and, among
+    /// them, the regions that are faces.
     struct HiddenLineItems
     {
+        HiddenLineItems() = default;
+        HiddenLineItems(const HiddenLineItems &) = delete;
+        HiddenLineItems &operator=(const HiddenLineItems &) = delete;
+
+        ~HiddenLineItems() { clear(); }
+
+        /// Frees the matrices and the bodies and empties the lists.
+        void clear();
+
         std::vector<std::pair<KtGiDrawable *, KtGeMatrix3d *>> solids;
-        std::vector<KtDbObjectId> owners;
-        std::vector<KtCmEntityColor> colors;
+        std::vector<PvModelerBody *> bodies;
+        std::vector<PvModelerBody *> faces;
     };
 
     std::vector<ScreenGraphPair> m_screenGraphs;
@@ -1337,4 +1349,19 @@ private:
     /// The pair of the fast-draw bracket: the fast world draw writes through the render one.
     std::unique_ptr<class PvGiFastWorldDraw, FastDrawDeleter> m_pFastWorldDraw;
     std::unique_ptr<class PvGiRenderWorldDraw, FastDrawDeleter> m_pRenderWorldDraw;
+
+    // Hidden-line output: the work lists that the hidden-line world draw appends to.
+public:
+    /// The modeler entities met while regenerating, each with a copy of the model transform in
+    /// force (owned by the view) or null.
+    std::vector<std::pair<KtGiDrawable *, KtGeMatrix3d *>> &hiddenLineEntities()
+    {
+        return m_hiddenLineItems.solids;
+    }
+
+    /// The modeler bodies made of the figures drawn, owned by the view.
+    std::vector<PvModelerBody *> &hiddenLineBodies() { return m_hiddenLineItems.bodies; }
+
+    /// The regions among the bodies that are faces (filled polygons and shell triangles).
+    std::vector<PvModelerBody *> &hiddenLineFaces() { return m_hiddenLineItems.faces; }
 };

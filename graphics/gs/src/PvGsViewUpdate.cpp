@@ -20,6 +20,7 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLinetypeEngineImpl.h"
 #include "PvGiWorldDrawImplForDirect.h"
+#include "PvGiWorldDrawImplForHide.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGsAutoChangeLineType.h"
 #include "PvGsDeviceImpl.h"
@@ -311,13 +312,11 @@ void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
 {
     PvGiWorldDrawImpl *draw = nullptr;
     if (regenHiddenLineMode(m_mode)) {
-        // The hidden-line variant of the world draw needs the solid modeler, which this system
-        // does not have: a world draw of its own keeps the collected edges apart.
         if (!m_pHideWorldDraw)
-            m_pHideWorldDraw.reset(new PvGiWorldDrawImpl);
+            m_pHideWorldDraw.reset(new PvGiWorldDrawImplForHide);
         draw = m_pHideWorldDraw.get();
     } else {
-        // (eye) A renderer that draws circles and arcs itself gets them as true curves.
+        // A renderer that draws circles and arcs itself gets them as true curves.
         if (!m_pWorldDraw) {
             ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr;
             if (renderer && renderer->supportDirectRender())
@@ -470,6 +469,10 @@ void PvGsViewImpl::updateGsView()
         if (env && !locked && env->currentViewport == m_windowId)
             m_viewFlags |= kCacheInvalidFlag;
     }
+
+    // A change queued for a hidden-line image drops it (processModifiedDrawableQueue).
+    if (regenHiddenLineMode(m_mode) && !recordedQueue().isEmpty())
+        processModifiedDrawableQueue(recordedQueue(), nullptr);
 
     // 5. The cache was dropped.
     if (m_viewFlags & kCacheInvalidFlag) {
@@ -685,6 +688,17 @@ void PvGsViewImpl::processModifiedDrawableQueue(PvGsModifiedDrawableQueue &queue
     PvGsModifiedDrawableQueue &recorded = recordedQueue();
     const KtDbObjectId space =
             viewingSpace() != 0 ? m_pDevice->getPaperSpaceId() : m_pDevice->getModelSpaceId();
+    // The hidden-line image is computed for the whole scene at once: a change to one entity
+    // changes what the others hide, so the image is made anew instead.
+    if (regenHiddenLineMode(m_mode)) {
+        for (auto *const *e = recorded.front(); e != recorded.last(); ++e)
+            if ((*e)->blockId == space) {
+                invalidateCachedViewportGeometry();
+                break;
+            }
+        recorded.clear();
+        return;
+    }
     // Entities of other blocks reach the screen through their references.
     for (auto *const *e = recorded.front(); e != recorded.last(); ++e) {
         if ((*e)->blockId != space)
@@ -722,21 +736,4 @@ bool PvGsViewImpl::onChanged(const PvVector<KtDbObjectId> &path, int method)
     default:
         return false;
     }
-}
-
-bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject)
-{
-    (void)displayObject;
-    // The hidden-line image needs the solid modeler, which this system is built without.
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        qWarning("The hidden-line modes show their edges unhidden: no solid modeler is present.");
-    }
-    for (auto &solid : m_hiddenLineItems.solids)
-        delete solid.second;
-    m_hiddenLineItems.solids.clear();
-    m_hiddenLineItems.owners.clear();
-    m_hiddenLineItems.colors.clear();
-    return false;
 }

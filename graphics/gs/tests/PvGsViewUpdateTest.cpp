@@ -1,5 +1,6 @@
 // The view's update: when it regenerates, how queued changes reach its cached display objects,
 // the extents it publishes and the list of drawables it draws.
+#include "PvDoPolyline3dRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeTestDrawable.h"
@@ -228,8 +229,20 @@ TEST(PvGsViewUpdate, HiddenLineModesShowTheirEdgesWithoutTheSolidModeler)
         scene.show(200, 100);
         scene.view->setMode(mode);
         scene.view->updateGsView();
-        EXPECT_NE(scene.cached(line), nullptr);
         EXPECT_TRUE(scene.view->isValid());
+        // The line's edge is drawn unhidden into model space's own display object.
+        PvDoDisplayObject *root =
+                scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
+        PvDoDisplayObject *space = nullptr;
+        ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+        EXPECT_EQ(scene.cached(line), nullptr);
+        std::vector<const PvDoPolyline3dRecord *> edges;
+        for (PvDoDisplayRecord *r = space->getDisplyRecordHead(); r; r = r->getNext())
+            if (auto *edge = dynamic_cast<const PvDoPolyline3dRecord *>(r))
+                edges.push_back(edge);
+        ASSERT_EQ(edges.size(), 1u);
+        ASSERT_EQ(edges[0]->pointCount(), 2);
+        EXPECT_TRUE(edges[0]->points()[1].isEqualTo(KtGePoint3d(10, 3, 0)));
     }
 }
 

@@ -1,0 +1,478 @@
+// The world draw of hidden-line output: figures become bodies of the solid modeler, collected in
+// the work lists of the view.
+
+#include "KtDb3dSolid.h"
+#include "KtDbBody.h"
+#include "KtDbHatch.h"
+#include "KtDbRasterImage.h"
+#include "KtDbRegion.h"
+#include "KtGeCircArc3d.h"
+#include "KtGeEllipArc3d.h"
+#include "KtGeMatrix3d.h"
+#include "KtGiDrawable.h"
+#include "KtRxClass.h"
+#include "KtShxFont.h"
+#include "PvGiLayerTraitsData.h"
+#include "PvGiShellHelper.h"
+#include "PvGiWorldDrawImplForHide.h"
+#include "PvGsViewImpl.h"
+#include "PvModeler.h"
+#include "PvTagFillOutInfo.h"
+
+#include <cmath>
+#include <cwchar>
+#include <optional>
+
+namespace {
+
+constexpr double kHideTwoPi = 6.283185307179586;
+constexpr double kHideZero = 1e-10;
+/// Drawable attribute flags.
+constexpr unsigned int kHideCompound = 0x04;
+constexpr unsigned int kHideInvisible = 0x10;
+
+/// The runtime class names of the surfaces, which have no classes of their own here yet.
+const wchar_t *const kHideSurfaceClasses[] = {
+        L"AcDbSurface",      L"AcDbExtrudedSurface", L"AcDbPlaneSurface",
+        L"AcDbSweptSurface", L"AcDbLoftedSurface",   L"AcDbRevolvedSurface",
+};
+
+} // namespace
+
+PvGiWorldDrawImplForHide::~PvGiWorldDrawImplForHide() = default;
+
+bool PvGiWorldDrawImplForHide::isModelerEntity(const KtGiDrawable *drawable)
+{
+    if (!drawable)
+        return false;
+    const KtRxClass *cls = drawable->isA();
+    if (!cls)
+        return false;
+    if (cls == KtDb3dSolid::desc() || cls == KtDbBody::desc() || cls == KtDbRegion::desc())
+        return true;
+    const wchar_t *name = cls->name();
+    if (!name)
+        return false;
+    for (const wchar_t *surface : kHideSurfaceClasses)
+        if (std::wcscmp(name, surface) == 0)
+            return true;
+    return false;
+}
+
+bool PvGiWorldDrawImplForHide::isCurrentEntityNeedToPrint()
+{
+    PvGiSubEntityTraitsImpl &affected = affectedTraits();
+    KtDbObjectId layerId = affected.layerId();
+    if (affectLayerID(layerId) && layerId != affected.layerId())
+        affected.setLayer(layerId);
+    PvGsViewImpl *view = getCurrentGsView();
+    if (!view)
+        return true;
+    const PvGiLayerTraitsData *layer = view->getLayerTraits(affected.layerId());
+    if (!layer)
+        return true;
+    if (layer->flags & (PvGiLayerTraitsData::kFrozen | PvGiLayerTraitsData::kOff))
+        return false;
+    if (context()->isPlotGeneration() && !(layer->flags & PvGiLayerTraitsData::kPlottable))
+        return false;
+    return true;
+}
+
+bool PvGiWorldDrawImplForHide::createTraitRecord()
+{
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    if (!traits.traitsChanged())
+        return false;
+    affectedTraits() = traits;
+    (void)affectTrait(affectedTraits());
+    traits.setTraitsChanged(false);
+    // A body has no layer to resolve its colour at display: it takes the layer's colour now.
+    m_bodyColor = affectedTraits().trueColor();
+    PvGsViewImpl *view = getCurrentGsView();
+    (void)affectColor(m_bodyColor,
+                      view ? view->getLayerTraits(affectedTraits().layerId()) : nullptr);
+    return true;
+}
+
+void PvGiWorldDrawImplForHide::addBody(PvModelerBody *body, bool face) const
+{
+    if (!body)
+        return;
+    PvGsViewImpl *view = getCurrentGsView();
+    if (!view) {
+        pvModelerDeleteBody(body);
+        return;
+    }
+    view->hiddenLineBodies().push_back(body);
+    if (face)
+        view->hiddenLineFaces().push_back(body);
+}
+
+void PvGiWorldDrawImplForHide::arcToModeler(const KtGeCircArc3d &arc, int kind) const
+{
+    // The ellipse form carries any transform; a transform that keeps the arc round leaves it to
+    // the circle builder.
+    KtGeEllipArc3d curve(arc);
+    if (hasModelTransform()) {
+        KtGeMatrix3d model;
+        getModelToWorldTransform(model);
+        curve.transformBy(model);
+    }
+    PvModelerBody *edge = nullptr;
+    PvModelerBody *region = nullptr;
+    int made = 0;
+    const double major = curve.majorRadius();
+    if (std::fabs(major - curve.minorRadius()) <= kHideZero * std::fmax(1.0, major)) {
+        const KtGeCircArc3d round(curve.center(), curve.normal(), curve.majorAxis(), major,
+                                  curve.startAng(), curve.endAng());
+        made = pvModelerCreateCircleArcEdgeOrRegion(round, m_bodyColor, kind, edge, region);
+    } else {
+        made = pvModelerCreateEllipseEdgeOrRegion(curve, m_bodyColor, kind, edge, region);
+    }
+    if (made <= 0) {
+        pvModelerDeleteBody(edge);
+        pvModelerDeleteBody(region);
+        return;
+    }
+    addBody(edge, false);
+    addBody(region, false);
+}
+
+bool PvGiWorldDrawImplForHide::circle(const KtGePoint3d &center, double radius,
+                                      const KtGeVector3d &normal) const
+{
+    auto *self = const_cast<PvGiWorldDrawImplForHide *>(this);
+    if (!self->isCurrentEntityNeedToPrint())
+        return false;
+    (void)self->createTraitRecord();
+    if (normal.length() <= kHideZero)
+        return true;
+    KtGePoint3d top = center;
+    const double thickness = subEntityTraits().thickness();
+    if (std::fabs(thickness) > kHideZero) {
+        (void)PvGiWorldDrawImpl::circle(center, radius, normal);
+        top = center + normal.normal() * thickness;
+    }
+    arcToModeler(KtGeCircArc3d(top, normal, radius), kPvModelerEdgeAndRegion);
+    return true;
+}
+
+bool PvGiWorldDrawImplForHide::circle(const KtGePoint3d &first, const KtGePoint3d &second,
+                                      const KtGePoint3d &third) const
+{
+    auto *self = const_cast<PvGiWorldDrawImplForHide *>(this);
+    if (!self->isCurrentEntityNeedToPrint())
+        return false;
+    (void)self->createTraitRecord();
+    KtGeCircArc3d arc;
+    KtGe::ErrorCondition error = KtGe::kOk;
+    arc.set(first, second, third, error);
+    const double thickness = subEntityTraits().thickness();
+    const bool thick = std::fabs(thickness) > kHideZero;
+    if (thick)
+        (void)PvGiWorldDrawImpl::circle(first, second, third);
+    if (error != KtGe::kOk)
+        return true;
+    arc.setAngles(0.0, kHideTwoPi);
+    if (thick)
+        arc.setCenter(arc.center() + arc.normal().normal() * thickness);
+    arcToModeler(arc, kPvModelerEdgeAndRegion);
+    return true;
+}
+
+bool PvGiWorldDrawImplForHide::circularArc(const KtGePoint3d &center, double radius,
+                                           const KtGeVector3d &normal,
+                                           const KtGeVector3d &startVector, double sweepAngle,
+                                           KtGiArcType arcType) const
+{
+    auto *self = const_cast<PvGiWorldDrawImplForHide *>(this);
+    if (!self->isCurrentEntityNeedToPrint())
+        return false;
+    (void)self->createTraitRecord();
+    // An arc no larger than what a pixel hides is not worth a body.
+    if (std::fabs(radius) <= deviation(kKtGiMaxDevForCircle, center))
+        return true;
+    if (normal.length() <= kHideZero || startVector.length() <= kHideZero)
+        return true;
+    KtGePoint3d at = center;
+    const double thickness = subEntityTraits().thickness();
+    if (std::fabs(thickness) > kHideZero) {
+        (void)PvGiWorldDrawImpl::circularArc(center, radius, normal, startVector, sweepAngle,
+                                             arcType);
+        at = center + normal.normal() * thickness;
+    }
+    arcToModeler(KtGeCircArc3d(at, normal, startVector.normal(), radius, 0.0, sweepAngle),
+                 kPvModelerEdge);
+    return true;
+}
+
+bool PvGiWorldDrawImplForHide::circularArc(const KtGePoint3d &start, const KtGePoint3d &point,
+                                           const KtGePoint3d &end, KtGiArcType arcType) const
+{
+    (void)arcType;
+    auto *self = const_cast<PvGiWorldDrawImplForHide *>(this);
+    if (!self->isCurrentEntityNeedToPrint())
+        return false;
+    (void)self->createTraitRecord();
+    KtGeCircArc3d arc;
+    KtGe::ErrorCondition error = KtGe::kOk;
+    arc.set(start, point, end, error);
+    const double thickness = subEntityTraits().thickness();
+    const bool thick = std::fabs(thickness) > kHideZero;
+    if (thick)
+        (void)PvGiWorldDrawImpl::circularArc(start, point, end, kKtGiArcSimple);
+    if (error != KtGe::kOk)
+        return true;
+    if (thick)
+        arc.setCenter(arc.center() + arc.normal().normal() * thickness);
+    arcToModeler(arc, kPvModelerEdge);
+    return true;
+}
+
+bool PvGiWorldDrawImplForHide::ellipArc(const KtGeEllipArc3d &ellipse, const KtGePoint3d *endPoints,
+                                        KtGiArcType arcType)
+{
+    (void)endPoints;
+    (void)arcType;
+    if (!isCurrentEntityNeedToPrint())
+        return false;
+    (void)createTraitRecord();
+    // An ellipse with a linetype is drawn as dashes by the pipeline, not handed over whole.
+    PvGiSubEntityTraitsImpl resolved = subEntityTraits();
+    (void)affectTrait(resolved);
+    if (!resolved.lineTypeId().isNull())
+        return true;
+    KtGeEllipArc3d curve(ellipse);
+    if (hasModelTransform()) {
+        KtGeMatrix3d model;
+        getModelToWorldTransform(model);
+        curve.transformBy(model);
+    }
+    PvModelerBody *edge = nullptr;
+    PvModelerBody *region = nullptr;
+    if (pvModelerCreateEllipseEdgeOrRegion(curve, m_bodyColor, kPvModelerEdge, edge, region) > 0)
+        addBody(edge, false);
+    else
+        pvModelerDeleteBody(edge);
+    pvModelerDeleteBody(region);
+    return true;
+}
+
+void PvGiWorldDrawImplForHide::chainToModeler(int count, const KtGePoint3d *points, bool forHide)
+{
+    if (!points || count < 2 || !getCurrentDisplayObject())
+        return;
+    if (!isCurrentEntityNeedToPrint())
+        return;
+    (void)createTraitRecord();
+    std::vector<PvModelerBody *> edges;
+    std::vector<PvModelerBody *> regions;
+    (void)pvModelerCreatePolylineEdgeOrRegion(count, points, m_bodyColor, kPvModelerEdge, edges,
+                                              regions, forHide);
+    for (PvModelerBody *edge : edges)
+        addBody(edge, false);
+    for (PvModelerBody *region : regions)
+        pvModelerDeleteBody(region);
+}
+
+void PvGiWorldDrawImplForHide::regionToModeler(int count, const KtGePoint3d *points)
+{
+    std::vector<PvModelerBody *> edges;
+    std::vector<PvModelerBody *> regions;
+    (void)pvModelerCreatePolylineEdgeOrRegion(count, points, m_bodyColor, kPvModelerFace, edges,
+                                              regions, false);
+    for (PvModelerBody *edge : edges)
+        pvModelerDeleteBody(edge);
+    for (PvModelerBody *region : regions)
+        addBody(region, true);
+}
+
+void PvGiWorldDrawImplForHide::polylineOut(int count, const KtGePoint3d *points)
+{
+    chainToModeler(count, points, false);
+}
+
+void PvGiWorldDrawImplForHide::polylineOutForHide(int count, const KtGePoint3d *points)
+{
+    chainToModeler(count, points, true);
+}
+
+void PvGiWorldDrawImplForHide::polygonOut(int count, const KtGePoint3d *points)
+{
+    if (!points || count < 2 || !getCurrentDisplayObject())
+        return;
+    if (!isCurrentEntityNeedToPrint())
+        return;
+    (void)createTraitRecord();
+    if (subEntityTraits().fillType() == kKtGiFillNever) {
+        polylineOut(count, points);
+        return;
+    }
+    // The face is handed over closed, its first point repeated, whether or not it was already.
+    m_chain.assign(points, points + count);
+    m_chain.push_back(points[0]);
+    regionToModeler(static_cast<int>(m_chain.size()), m_chain.data());
+}
+
+void PvGiWorldDrawImplForHide::triangleOut(const int *indices, const KtGeVector3d *normal)
+{
+    (void)normal;
+    PvGiShellHelper *shell = currentShellHelper();
+    if (!indices || !shell || !shell->vertices())
+        return;
+    if (!isCurrentEntityNeedToPrint())
+        return;
+    (void)createTraitRecord();
+    const long long vertexCount = shell->vertexCount();
+    for (int k = 0; k < 3; ++k)
+        if (indices[k] < 0 || indices[k] >= vertexCount)
+            return;
+    const KtGePoint3d *vertices = shell->vertices();
+    const KtGePoint3d corners[4] = {vertices[indices[0]], vertices[indices[1]],
+                                    vertices[indices[2]], vertices[indices[0]]};
+    regionToModeler(4, corners);
+}
+
+void PvGiWorldDrawImplForHide::hatchOut(PvVector<KtGePoint3d *> &loops, PvVector<int> &counts,
+                                        PvTagFillOutInfo *info)
+{
+    const bool solid = info && info->kind == PvTagFillOutInfo::kSolid;
+    delete info;
+    if (solid) {
+        (void)createTraitRecord();
+        for (int i = 0; i < loops.length() && i < counts.length(); ++i)
+            if (loops[i] && counts[i] > 2)
+                polylineOut(counts[i], loops[i]);
+    }
+    for (KtGePoint3d *points : loops)
+        delete[] points;
+    loops.setLogicalLength(0);
+    counts.setLogicalLength(0);
+}
+
+void PvGiWorldDrawImplForHide::fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours,
+                                        const KtGePoint3d *points, bool under)
+{
+    (void)under;
+    if ((!contours && !points) || !getCurrentDisplayObject() || !isCurrentEntityNeedToPrint())
+        return;
+    const bool transformed = hasModelTransform();
+    KtGeMatrix3d model;
+    if (transformed)
+        getModelToWorldTransform(model);
+
+    if (contours) {
+        // The counts are the glyph's own: a contour that reaches past its points ends the path.
+        std::size_t start = 0;
+        for (const int count : contours->counts) {
+            if (count < 0 || static_cast<std::size_t>(count) > contours->points.size() - start)
+                break;
+            std::vector<KtGePoint3d> kept;
+            kept.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const KtGePoint3d &p = contours->points[start + static_cast<std::size_t>(i)];
+                if (i > 0 && p.isEqualTo(contours->points[start + static_cast<std::size_t>(i) - 1]))
+                    continue;
+                kept.push_back(transformed ? model * p : p);
+            }
+            start += static_cast<std::size_t>(count);
+            polylineOut(static_cast<int>(kept.size()), kept.data());
+        }
+    }
+    if (points) {
+        KtGePoint3d line[2] = {points[0], points[1]};
+        if (transformed) {
+            line[0].transformBy(model);
+            line[1].transformBy(model);
+        }
+        polylineOut(2, line);
+    }
+}
+
+bool PvGiWorldDrawImplForHide::draw(KtGiDrawable *drawable) const
+{
+    auto *self = const_cast<PvGiWorldDrawImplForHide *>(this);
+    if (!drawable || !getCurrentDisplayObject())
+        return false;
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    traits.setTraitsChanged(true);
+    const unsigned int flags = drawable->setAttributes(&traits);
+    if (traits.traitsChanged()) {
+        affectedTraits() = traits;
+        (void)self->affectTrait(affectedTraits());
+    }
+    if (!self->isCurrentEntityNeedToPrint())
+        return false;
+
+    // A compound object lends its resolved traits to what it holds while it draws it.
+    std::optional<PvGiSubEntityTraitsImpl> savedByBlock;
+    if (flags & kHideCompound) {
+        savedByBlock.emplace(getByBlockTraits());
+        getByBlockTraits() = affectedTraits();
+    }
+
+    struct ByBlockBack
+    {
+        std::optional<PvGiSubEntityTraitsImpl> &saved;
+        PvGiSubEntityTraitsImpl &byBlock;
+
+        ~ByBlockBack()
+        {
+            if (saved)
+                byBlock = *saved;
+        }
+    } byBlockBack{savedByBlock, getByBlockTraits()};
+
+    if (PvGsViewImpl *view = getCurrentGsView()) {
+        const PvGiLayerTraitsData *layer = view->getLayerTraits(traits.layerId());
+        if (layer && (layer->flags & (PvGiLayerTraitsData::kFrozen | PvGiLayerTraitsData::kOff)))
+            return false;
+        if (layer && context()->isPlotGeneration()
+            && !(layer->flags & PvGiLayerTraitsData::kPlottable))
+            return false;
+    }
+    if (flags & kHideInvisible)
+        return false;
+
+    if (isModelerEntity(drawable)) {
+        if (PvGsViewImpl *view = getCurrentGsView()) {
+            KtGeMatrix3d *model = nullptr;
+            if (hasModelTransform()) {
+                model = new KtGeMatrix3d;
+                getModelToWorldTransform(*model);
+            }
+            view->hiddenLineEntities().emplace_back(drawable, model);
+        }
+    } else if (drawable->isA() == KtDbHatch::desc()) {
+        // A hatch that the engines do not take (its drawing's fill mode is off) draws itself.
+        if (!drawHatch(static_cast<KtDbHatch *>(drawable), nullptr))
+            if (KtGiWorldDraw *worldDraw = giWorldDraw())
+                (void)drawable->worldDraw(worldDraw);
+    } else if (drawable->isA() == KtDbRasterImage::desc()) {
+        (void)self->rasterImage(drawable);
+    } else {
+        KtGiWorldDraw *worldDraw = giWorldDraw();
+        if (!worldDraw || !drawable->worldDraw(worldDraw))
+            if (KtGiViewportDraw *viewportDraw = giViewportDraw())
+                drawable->viewportDraw(viewportDraw);
+    }
+    traits.setTraitsChanged(true);
+    return true;
+}
+
+bool PvGiWorldDrawImplForHide::createReference(KtDbBlockTableRecord *, KtDbObjectId, KtDbObjectId,
+                                               const KtCmEntityColor &, std::int32_t,
+                                               const KtGeScale3d &, const KtGeMatrix3d &)
+{
+    return false;
+}
+
+bool PvGiWorldDrawImplForHide::createTraitsForRegenDraw(KtGiDrawable *)
+{
+    return false;
+}
+
+PvDoDisplayObject *PvGiWorldDrawImplForHide::createTraitsForViewportDraw(KtGiDrawable *)
+{
+    return nullptr;
+}

@@ -1,0 +1,71 @@
+// The view's hidden-line step: what the hidden-line world draw collected becomes the display
+// object of a root drawable.
+
+#include "KtGeMatrix3d.h"
+#include "PvDoDisplayObject.h"
+#include "PvGiContextImpl.h"
+#include "PvGsViewImpl.h"
+#include "PvModeler.h"
+
+#include <QtGlobal>
+
+void PvGsViewImpl::HiddenLineItems::clear()
+{
+    for (auto &entity : solids)
+        delete entity.second;
+    solids.clear();
+    // Every face is one of the bodies as well.
+    for (PvModelerBody *body : bodies)
+        pvModelerDeleteBody(body);
+    bodies.clear();
+    faces.clear();
+}
+
+bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject)
+{
+    HiddenLineItems &items = m_hiddenLineItems;
+    if (!displayObject || (items.solids.empty() && items.bodies.empty())) {
+        items.clear();
+        return false;
+    }
+    // Hiding lines is the solid modeler's computation, which this system does not have: the
+    // collected edges are shown as they are, a wireframe instead of nothing.
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        qWarning("The hidden-line modes show their edges unhidden: no solid modeler is present.");
+    }
+
+    if (!m_pWorldDraw)
+        m_pWorldDraw.reset(new PvGiWorldDrawImpl);
+    PvGiWorldDrawImpl *draw = m_pWorldDraw.get();
+    draw->setCurrentGsView(this);
+    if (PvGiWorldDrawImpl *hide = m_pHideWorldDraw.get()) {
+        draw->context()->setDatabase(hide->context()->database());
+        draw->context()->setIsPlotGeneration(hide->context()->isPlotGeneration());
+    }
+    PvGiSubEntityTraitsImpl &traits = draw->subEntityTraits();
+    traits.resetSubEntityTraitsData();
+    draw->resetTotalExtents();
+    draw->pushCurrentDisplayObject(displayObject);
+    for (PvModelerBody *body : items.bodies) {
+        const std::vector<KtGePoint3d> &points = body->points();
+        if (points.size() < 2)
+            continue;
+        traits.setTrueColor(body->color());
+        traits.setTraitsChanged(true);
+        (void)draw->polyline(static_cast<std::uint32_t>(points.size()), points.data(), nullptr, -1);
+    }
+    // The modeler entities have no bodies to hide here: they show what they draw themselves.
+    for (const auto &entity : items.solids) {
+        const bool transformed = entity.second && draw->pushModelTransform(*entity.second);
+        (void)draw->draw(entity.first);
+        if (transformed)
+            (void)draw->popModelTransform();
+    }
+    draw->popCurrentDisplayObject();
+    traits.resetSubEntityTraitsData();
+    addWorldExtents(draw->totalExtents());
+    items.clear();
+    return true;
+}
