@@ -174,3 +174,6 @@
 // Pattern hatches and their world draws (pattern).
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
+
+// Display systems of database views (viewport sync).
+#include "PvGsDbViewDcs.h"
