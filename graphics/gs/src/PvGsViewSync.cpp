@@ -40,13 +40,16 @@ constexpr int kSyncDefaultHeight = 600;
 constexpr KtGsColor kSyncTiledBorder = 0xC8C8C8;
 constexpr int kSyncActiveBorderWeight = 3;
 
+/// The view's 3D wireframe mode, the least a perspective view draws in.
+constexpr int kSyncWireframe3d = 2;
+
 /// The view mode of a database render mode: 0 for the 2D optimised mode (or below), else one
 /// more, and at least 3D wireframe in perspective.
 int syncViewMode(int stored, bool perspective)
 {
     int mode = stored < 1 ? 0 : stored + 1;
-    if (perspective && mode < KtGsView::kHiddenLine)
-        mode = KtGsView::kHiddenLine;
+    if (perspective && mode < kSyncWireframe3d)
+        mode = kSyncWireframe3d;
     return mode;
 }
 

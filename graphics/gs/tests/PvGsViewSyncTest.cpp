@@ -4,6 +4,8 @@
 #include "ITavoViewport.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbSystemInternals.h"
@@ -311,6 +313,44 @@ TEST(PvGsViewSync, AViewportEntityFillsTheSheetOrItsFrameOnTheSheet)
     EXPECT_FALSE(alone.isVisible());
 }
 
+TEST(PvGsViewSync, TheDrawingsCurrentViewportIsActivatedInTheGraphics)
+{
+    syncInitRx();
+    KtDbDatabase db(true, true);
+    KtDbObjectId current;
+    KtDbObjectId other;
+    for (KtDbObjectId *id : {&current, &other}) {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(db.addKtDbObject(*id, viewport), Tavo::eOk);
+        ASSERT_EQ(viewport->close(), Tavo::eOk);
+    }
+    {
+        KtDbObjectPointer<KtDbViewport> viewport(current, KtDb::kForRead);
+        ASSERT_TRUE(viewport->vxTableRecordId().isValid());
+        KtDbSystemInternals::getImpDatabase(&db)->headerVar()._settopvpind(
+                viewport->vxTableRecordId());
+    }
+    for (const KtDbObjectId &id : {current, other}) {
+        KtDbObjectPointer<KtDbViewport> viewport(id, KtDb::kForRead);
+        ASSERT_EQ(viewport.openStatus(), Tavo::eOk);
+        SyncGraphics graphics;
+        SyncView view;
+        view.setGraphics(&graphics);
+        view.setViewportBorderProperties(5, 2);
+        view.setViewportBorderVisibility(true);
+        (void)view.setupGsView(viewport.object(), 0);
+        const bool active = id == current;
+        EXPECT_EQ(graphics.activated, active ? static_cast<ITavoGsView *>(&view) : nullptr);
+        KtGsColor colour = 0;
+        int weight = 0;
+        view.getViewportBorderProperties(colour, weight);
+        EXPECT_EQ(colour, active ? 5u : 0u);
+        EXPECT_EQ(weight, active ? 2 : 1);
+        EXPECT_EQ(view.isViewportBorderVisible(), active);
+        EXPECT_EQ(view.getDbViewportObjectId(), id);
+    }
+}
+
 TEST(PvGsViewSync, APaperSpaceViewKeepsOneUcsSaveList)
 {
     SyncView paper;
@@ -457,6 +497,36 @@ TEST(PvGsViewSync, ATiledViewWritesItsCameraAndSettingsBack)
     EXPECT_EQ(view.synchroDbView(), Tavo::eWasOpenForWrite);
     EXPECT_NEAR(busy->height(), fresh.fieldHeight(), kSyncTol);
     EXPECT_EQ(view.viewNumb(), 2) << "read where it lies";
+}
+
+TEST(PvGsViewSync, ARecordChangedInTheDrawingReachesItsViewThroughTheModel)
+{
+    regentest::Scene scene;
+    scene.db->setGsModel(scene.model.get());
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(scene.db->getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->getAt(L"*Active", recordId), Tavo::eOk);
+    (void)table->close();
+    SyncView view;
+    view.setDevice(&scene.device);
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForRead);
+        ASSERT_EQ(record.openStatus(), Tavo::eOk);
+        record->setGsView(&view);
+        (void)view.setupGsView(record.object(), 2);
+    }
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForWrite);
+        ASSERT_EQ(record.openStatus(), Tavo::eOk);
+        record->setHeight(30.0);
+        record->setRenderMode(KtDbAbstractViewTableRecord::kFlatShaded);
+    }
+    EXPECT_DOUBLE_EQ(view.fieldHeight(), 30.0);
+    EXPECT_EQ(view.mode(), 4);
+    KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForRead);
+    record->setGsView(nullptr);
+    scene.db->setGsModel(nullptr);
 }
 
 TEST(PvGsViewSync, ARealDrawingsTiledViewSheetAndViewportsFollowTheirObjects)
