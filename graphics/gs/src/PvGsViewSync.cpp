@@ -488,45 +488,54 @@ Tavo::ErrorStatus PvGsViewImpl::synchroDbView() const
         return Tavo::eOk;
     }
 
-    // The object's display system and the centre of its view in the world.
-    KtGeCoordinateSystem dbDcs;
-    KtGePoint2d centre;
-    KtGePoint3d target;
-    if (viewport) {
-        establishDBDCS(dbDcs, viewport);
-        centre = viewport->viewCenter();
-        target = viewport->viewTarget();
-    } else {
-        establishDBDCS(dbDcs, record);
-        centre = record->centerPoint();
-        target = record->target();
-    }
-    const KtGePoint3d centreInWorld =
-            KtGePoint3d(centre.x, centre.y, 0.0).transformBy(dbDcs.meToWcs());
-    const KtGeVector3d offset = centreInWorld - target;
+    // A view whose camera was never set (the object's view had no size) leaves the object's
+    // view as it is.
+    if (!m_xAxis.isZeroLength() && !m_upVector.isZeroLength()) {
+        // The object's display system and the centre of its view in the world.
+        KtGeCoordinateSystem dbDcs;
+        KtGePoint2d centre;
+        KtGePoint3d target;
+        if (viewport) {
+            establishDBDCS(dbDcs, viewport);
+            centre = viewport->viewCenter();
+            target = viewport->viewTarget();
+        } else {
+            establishDBDCS(dbDcs, record);
+            centre = record->centerPoint();
+            target = record->target();
+        }
+        const KtGePoint3d centreInWorld =
+                KtGePoint3d(centre.x, centre.y, 0.0).transformBy(dbDcs.meToWcs());
+        const KtGeVector3d offset = centreInWorld - target;
 
-    // The new target: the old one in the plane of the view's centre, seen along the camera.
-    const KtGeVector3d xAxis = m_xAxis.normal();
-    const KtGeVector3d yAxis = m_upVector.normal();
-    const KtGeCoordinateSystem axes(KtGePoint3d::kOrigin, xAxis, yAxis);
-    const KtGeMatrix3d toAxes = axes.wcsToMe();
-    const KtGeVector3d offsetInAxes = KtGeVector3d(offset).transformBy(toAxes);
-    const KtGePoint3d centreInAxes = KtGePoint3d(centreInWorld).transformBy(toAxes);
-    const KtGePoint3d newTarget = KtGePoint3d(centreInAxes.x - offsetInAxes.x,
-                                              centreInAxes.y - offsetInAxes.y, centreInAxes.z)
-                                          .transformBy(axes.meToWcs());
-    const_cast<PvGsViewImpl *>(this)->m_dcsOrigin = newTarget;
-    const KtGeCoordinateSystem viewDcs(newTarget, xAxis, yAxis);
-    const KtGePoint3d aim = KtGePoint3d(m_target).transformBy(viewDcs.wcsToMe());
-    const KtGePoint2d newCentre(aim.x, aim.y);
-    const KtGeVector3d direction = (m_position - m_target).normal();
-    const double twist = viewTwist();
+        // The new target: the old one in the plane of the view's centre, seen along the camera.
+        const KtGeVector3d xAxis = m_xAxis.normal();
+        const KtGeVector3d yAxis = m_upVector.normal();
+        const KtGeCoordinateSystem axes(KtGePoint3d::kOrigin, xAxis, yAxis);
+        const KtGeMatrix3d toAxes = axes.wcsToMe();
+        const KtGeVector3d offsetInAxes = KtGeVector3d(offset).transformBy(toAxes);
+        const KtGePoint3d centreInAxes = KtGePoint3d(centreInWorld).transformBy(toAxes);
+        const KtGePoint3d newTarget = KtGePoint3d(centreInAxes.x - offsetInAxes.x,
+                                                  centreInAxes.y - offsetInAxes.y, centreInAxes.z)
+                                              .transformBy(axes.meToWcs());
+        const_cast<PvGsViewImpl *>(this)->m_dcsOrigin = newTarget;
+        const KtGeCoordinateSystem viewDcs(newTarget, xAxis, yAxis);
+        const KtGePoint3d aim = KtGePoint3d(m_target).transformBy(viewDcs.wcsToMe());
+        const KtGePoint2d newCentre(aim.x, aim.y);
+        const KtGeVector3d direction = (m_position - m_target).normal();
+        const double twist = viewTwist();
+        if (viewport)
+            (void)viewport->setViewportScene(newTarget, direction, newCentre, fieldWidth(),
+                                             fieldHeight(), twist);
+        else
+            const_cast<KtDbViewportTableRecordImp *>(syncImp(record))
+                    ->setViewportScene(newTarget, direction, newCentre, fieldWidth(), fieldHeight(),
+                                       twist);
+    }
 
     const bool snapOn = m_snapMode != 0;
     const bool isometric = m_snapStyle != 0;
     if (viewport) {
-        (void)viewport->setViewportScene(newTarget, direction, newCentre, fieldWidth(),
-                                         fieldHeight(), twist);
         (void)viewport->setViewportGridAndSnap(m_gridOn, KtGeVector2d(m_gridUnit.x, m_gridUnit.y),
                                                snapOn, isometric,
                                                KtGeVector2d(m_snapUnit.x, m_snapUnit.y), m_snapBase,
@@ -535,7 +544,6 @@ Tavo::ErrorStatus PvGsViewImpl::synchroDbView() const
         (void)((m_ucsIcon & 2) ? viewport->setUcsIconAtOrigin() : viewport->setUcsIconAtCorner());
     } else {
         auto *imp = const_cast<KtDbViewportTableRecordImp *>(syncImp(record));
-        imp->setViewportScene(newTarget, direction, newCentre, fieldWidth(), fieldHeight(), twist);
         imp->setViewportGridAndSnap(m_gridOn, m_gridUnit, snapOn, isometric, m_snapUnit, m_snapBase,
                                     m_snapAngle, static_cast<std::int16_t>(m_snapPair));
         record->setIconEnabled((m_ucsIcon & 1) != 0);

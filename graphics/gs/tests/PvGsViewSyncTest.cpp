@@ -490,12 +490,29 @@ TEST(PvGsViewSync, ATiledViewWritesItsCameraAndSettingsBack)
     EXPECT_EQ(fresh.ucsIcon(), 2);
     EXPECT_NEAR(before.height, 2.0 * fresh.fieldHeight(), kSyncTol);
 
+    // A view whose record had no size never got a camera: the record keeps its view, and the
+    // settings are still written.
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForWrite);
+        record->setHeight(0.0);
+    }
+    SyncView unsized;
+    setup(unsized);
+    unsized.setGridOn(false);
+    EXPECT_EQ(unsized.synchroDbView(), Tavo::eOk);
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForRead);
+        EXPECT_EQ(record->height(), 0.0);
+        expectNear(record->target(), fresh.dcsOrigin());
+        EXPECT_FALSE(record->gridEnabled());
+    }
+
     // A record open for write elsewhere is not written: its status comes back.
     KtDbObjectPointer<KtDbViewportTableRecord> busy(recordId, KtDb::kForWrite);
     ASSERT_EQ(busy.openStatus(), Tavo::eOk);
     view.zoom(2.0);
     EXPECT_EQ(view.synchroDbView(), Tavo::eWasOpenForWrite);
-    EXPECT_NEAR(busy->height(), fresh.fieldHeight(), kSyncTol);
+    EXPECT_EQ(busy->height(), 0.0);
     EXPECT_EQ(view.viewNumb(), 2) << "read where it lies";
 }
 
