@@ -184,3 +184,6 @@
 
 // The caret line of a view (caret).
 #include "PvGsCaretLine.h"
+
+// Display systems of database views (viewport sync).
+#include "PvGsDbViewDcs.h"

@@ -7,6 +7,7 @@
 #include "KtGeExtents3d.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
+#include "PvGsDbViewDcs.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 
@@ -131,7 +132,15 @@ public:
     // The settings the system variables read.
     void setViewNumb(int number) { m_viewNumb = number; }
 
-    void setViewTwist(double twist) { m_viewTwist = twist; }
+    /// Turns the camera's axes about its direction (the Z axis without a camera) so that the
+    /// view answers twist.
+    void setViewTwist(double twist)
+    {
+        KtGeVector3d direction = m_position - m_target;
+        direction.normalize();
+        m_xAxis = pvGsDbViewXAxis(direction, twist);
+        m_upVector = direction.crossProduct(m_xAxis);
+    }
 
     void setProjection(const KtGeMatrix3d &m) { m_projection = m; }
 

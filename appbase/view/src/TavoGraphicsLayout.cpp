@@ -696,9 +696,11 @@ TavoViewportIterator *TavoGraphics::newTavoViewportIterator() const
     return device ? new TavoViewportIterator(device) : nullptr;
 }
 
-TavoUcsSaveList *TavoGraphics::ucsPaperSpaceSaveList(KtGsView *) const
+TavoUcsSaveList *TavoGraphics::ucsPaperSpaceSaveList(KtGsView *view) const
 {
-    return nullptr;
+    if (!view || !view->asViewImpl())
+        return nullptr;
+    return layoutViewImpl(view)->ucsPaperSpaceSaveList();
 }
 
 bool TavoGraphics::snapshot()

@@ -15,6 +15,7 @@
 #include "KtGePlane.h"
 #include "PvGsViewImpl.h"
 #include "PvViewTestSupport.h"
+#include "TavoDocData.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 
@@ -367,4 +368,27 @@ TEST_F(TavoViewportUcsRecordTest, TheArbitraryElevationIsMeasuredFromTheWorldAlo
     EXPECT_DOUBLE_EQ(db->elevation(), 2.0);
     viewport.setArbitraryElevation(7.5);
     EXPECT_DOUBLE_EQ(db->elevation(), -2.5);
+}
+
+TEST(TavoViewportUcs, TheGraphicsHandOutThePaperSpaceViewsOwnUcsSaveList)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    TavoGraphics graphics;
+    KtDbViewport sheet;
+    PvGsViewImpl paper;
+    (void)paper.setupGsView(&sheet, 1);
+    TavoUcsSaveList *list = graphics.ucsPaperSpaceSaveList(&paper);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, paper.ucsPaperSpaceSaveList());
+    EXPECT_EQ(graphics.ucsPaperSpaceSaveList(&paper), list);
+
+    KtDbViewportTableRecord record;
+    PvGsViewImpl model;
+    (void)model.setupGsView(&record, 2);
+    EXPECT_EQ(graphics.ucsPaperSpaceSaveList(&model), nullptr);
+    KtGsView other;
+    EXPECT_EQ(graphics.ucsPaperSpaceSaveList(&other), nullptr);
+    EXPECT_EQ(graphics.ucsPaperSpaceSaveList(nullptr), nullptr);
 }

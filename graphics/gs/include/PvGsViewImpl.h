@@ -18,6 +18,7 @@
 #include "PvGraphicsExport.h"
 #include "PvGsViewLayerInfo.h"
 #include "PvVector.h"
+#include "TavoErrorStatus.h"
 #include "TavoGrid.h"
 #include "TavoSpaceIndexTree.h"
 class ITavoGsEntitiesRefrshHelper;
@@ -74,6 +75,10 @@ class ITavoGraphics;
 class KtGsModel;
 class KtPsPlotStyleTable;
 class PvDoManager;
+class KtDbViewportImp;
+class KtDbViewportTableRecordImp;
+class KtGeCoordinateSystem;
+struct TavoUcsSaveList;
 
 /// What a view tells its client about itself: the application's viewport id, its window id, the
 /// database viewport it shows (a viewport table record or a viewport entity) and the contextual
@@ -347,20 +352,27 @@ public:
     TavoGrid &grid() { return m_grid; }
 
     // The view's settings as the system variables read and write them.
-    /// The viewport number of the database viewport shown; -1 while it is not known.
+    /// The viewport number of the database viewport shown: a viewport entity's number, the
+    /// stored number for a viewport table record, -1 for another object or one that cannot be
+    /// read. A view that shows no database viewport answers the stored number.
     virtual int viewNumb() const;
-    /// Binds the view to the viewport table record it shows as viewport number: model space,
-    /// the record's id and that number.
-    virtual void setupGsView(KtDbViewportTableRecord *record, int number);
-    /// Binds the view to a viewport entity: viewingSpace 1 for the sheet of a layout, 0 for a
-    /// floating viewport; the viewport's id and number.
-    virtual void setupGsView(KtDbViewport *viewport, int viewingSpace);
+    /// Binds the view to the viewport table record it shows (model space) and takes over the
+    /// record's rectangle in the window, camera, render mode and settings; number becomes the
+    /// stored viewport number unless it is -1. eOk; nothing is done for a null record.
+    virtual Tavo::ErrorStatus setupGsView(const KtDbViewportTableRecord *record, short number);
+    /// Binds the view to a viewport entity, viewingSpace 1 for the sheet of a layout and 0 for a
+    /// floating viewport, and takes over its rectangle, camera and settings. The active viewport
+    /// asks the graphics object to activate the view; any other gets a hidden black border. eOk;
+    /// nothing is done for a null viewport.
+    virtual Tavo::ErrorStatus setupGsView(const KtDbViewport *viewport, int viewingSpace);
     /// The system the view keeps its display objects in, as the application viewport reads it:
     /// 1 (its two-dimensional limit space) while the render mode is below 2, else 0 (the world).
     virtual bool getPersistentCS() const;
-    /// The origin of the view's display coordinate system: its target.
+    /// The origin of the view's display coordinate system: the target of the database view it
+    /// was last read from or written back to.
     virtual KtGePoint3d dcsOrigin() const;
-    /// Radians.
+    /// The camera's twist about its direction, in [0, 2 pi): the turn from the view's x axis to
+    /// the direction's perpendicular, as the database views store it.
     virtual double viewTwist() const;
     /// Projection of the view coordinates.
     virtual KtGeMatrix3d projectionMatrix() const;
@@ -925,7 +937,6 @@ protected:
 
     // The settings the system variables reach.
     int m_viewNumb = -1;
-    double m_viewTwist = 0.0;
     mutable KtGeMatrix3d m_projection;
     bool m_frontClipped = false;
     bool m_backClipped = false;
@@ -1186,10 +1197,6 @@ public:
     /// with the sheet; true.
     virtual bool applyGsView();
 
-    /// Writes the view's camera and settings back to the database viewport it shows; the
-    /// synchronisation with the database viewports replaces this: eOk, nothing written.
-    virtual Tavo::ErrorStatus synchroDbView() const { return Tavo::eOk; }
-
 protected:
     struct TempDrawableDeleter
     {
@@ -1255,10 +1262,6 @@ public:
     /// Width over height of the device rectangle for a shown floating viewport, else
     /// originalViewAspect.
     virtual double viewAspect() const;
-
-    /// The width-to-height ratio of the database view when it was last read; 1 until the view
-    /// reads one.
-    virtual double originalViewAspect() const { return 1.0; }
 
     /// Paints the segment from start to end (UCS) over the screen in the foreground colour,
     /// clipped to the view; an end a million pixels or more away is drawn a million pixels
@@ -1364,4 +1367,75 @@ public:
 
     /// The regions among the bodies that are faces (filled polygons and shell triangles).
     std::vector<PvModelerBody *> &hiddenLineFaces() { return m_hiddenLineItems.faces; }
+
+    // Synchronisation with the database viewport the view mirrors.
+public:
+    /// Takes the rectangle, camera, render mode and settings of the viewport entity (tiled
+    /// records: of the viewport table record) the view mirrors.
+    void synchroFromDbView(const KtDbViewportImp *viewport);
+    void synchroFromDbView(const KtDbViewportTableRecordImp *record);
+    /// The render mode of the database object alone: 0 for a mode below 1, else the mode + 1,
+    /// and at least 2 in perspective.
+    void _setModeFromDb(const KtDbViewportImp *viewport);
+    void _setModeFromDb(const KtDbViewportTableRecordImp *record);
+    /// The mirrored object changed: the view takes over what its change mask marks (0x02
+    /// direction, 0x01 view, 0x08 grid and snap, 0x04 UCS and UCS icon, 0x10 render mode, 0x20
+    /// circle zoom percent, in that order) and tells its application viewport and graphics.
+    void onDbViewportModify(KtDbViewportImp *viewport) override;
+    void onDbViewportModify(KtDbViewportTableRecordImp *record) override;
+    /// Writes the camera, grid, snap and UCS-icon settings back into the mirrored object; the
+    /// status of opening it for write when that fails (nothing is written), else eOk. The
+    /// grid's display object is dropped in any case.
+    virtual Tavo::ErrorStatus synchroDbView() const;
+    /// The target of the mirrored object; the origin without one or when it cannot be read.
+    virtual KtGePoint3d getDbViewportTarget() const;
+    /// The block the view shows: the device's paper-space block for a paper-space view, else
+    /// its model-space block; the null id without a device.
+    KtDbObjectId viewingSpaceId() const;
+    /// The display system of a database view: origin its target, x axis the perpendicular of
+    /// its direction turned by minus its twist about the direction, y axis direction x x axis.
+    static void establishDBDCS(KtGeCoordinateSystem &dcs, const KtDbViewportTableRecord *record);
+    static void establishDBDCS(KtGeCoordinateSystem &dcs, const KtDbViewport *viewport);
+    /// The display system of view at origin: its unit x axis and up vector.
+    static void establishDCS(KtGeCoordinateSystem &dcs, const PvGsViewImpl *view,
+                             const KtGePoint3d &origin);
+    /// A paper-space view's list of saved user systems (up to 10, none at first), made on the
+    /// first call and kept by the view; null for a view of model space.
+    virtual TavoUcsSaveList *ucsPaperSpaceSaveList();
+
+    /// The database view's height and width-to-height ratio when it was last read, and their
+    /// product.
+    virtual double originalViewHigh() const { return m_baseViewHeight; }
+
+    virtual double originalViewAspect() const { return m_baseViewAspect; }
+
+    virtual double originalViewWidth() const { return m_baseViewHeight * m_baseViewAspect; }
+
+    /// Whether a change of the mirrored object asked for the UCS icon to be shown again.
+    bool isUcsIconUpdatePending() const { return m_ucsIconUpdatePending; }
+
+    void setUcsIconUpdatePending(bool pending) { m_ucsIconUpdatePending = pending; }
+
+    /// The database viewport's flag of the same name, as last read.
+    virtual bool isUcsSavedWithViewport() const;
+    virtual void setUcsSavedWithViewport(bool saved);
+
+protected:
+    /// The camera of a database view, for both forms: outside perspective the target moves to
+    /// the view centre given in the display system; the field is aspect times height wide.
+    void setCameraFromDb(const KtGeVector3d &direction, double twist, const KtGePoint2d &centre,
+                         const KtGePoint3d &target, bool perspective, double height, double lens,
+                         int renderMode, double aspect);
+
+    struct UcsSaveListDeleter
+    {
+        void operator()(TavoUcsSaveList *list) const;
+    };
+
+    KtGePoint3d m_dcsOrigin;
+    double m_baseViewHeight = 0.0;
+    double m_baseViewAspect = 0.0;
+    bool m_ucsIconUpdatePending = false;
+    bool m_ucsSavedWithViewport = false;
+    std::unique_ptr<TavoUcsSaveList, UcsSaveListDeleter> m_pUcsPaperSpaceSaveList;
 };

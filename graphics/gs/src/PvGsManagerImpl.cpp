@@ -14,6 +14,7 @@
 #include "PvDoDisplayObject.h"
 #include "PvDoManager.h"
 #include "PvGsClassFactoryImpl.h"
+#include "PvGsDbViewDcs.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsModelImpl.h"
 #include "PvGsViewImpl.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-// Corners closer than this to the window's edges count as on them (2^-23).
-constexpr double kEdgeEpsilon = 1.1920928955078125e-07;
 // A view without device is set up for a device of this size.
 constexpr int kDefaultDeviceWidth = 900;
 constexpr int kDefaultDeviceHeight = 600;
@@ -47,20 +46,16 @@ struct ClosingObject
 // unit perpendicular of the direction turned by -twist about it.
 KtGeVector3d upOf(const KtGeVector3d &direction, double twist)
 {
-    KtGeVector3d u = direction.perpVector().normal();
-    u.rotateBy(-twist, direction.normal());
-    return direction.crossProduct(u);
+    return direction.crossProduct(pvGsDbViewXAxis(direction, twist));
 }
 
 // The target moved by a view centre given in the view plane of direction turned by twist.
 KtGePoint3d centredTarget(const KtGePoint3d &target, const KtGeVector3d &direction, double twist,
                           const KtGePoint2d &centre)
 {
-    const KtGeVector3d d = direction.normal();
-    KtGeVector3d x = d.perpVector().normal();
-    x.rotateBy(-twist, d);
-    const KtGeVector3d y = d.crossProduct(x).normal();
-    return target + x.normal() * centre.x + y * centre.y;
+    const KtGeVector3d x = pvGsDbViewXAxis(direction, twist);
+    const KtGeVector3d y = direction.normal().crossProduct(x).normal();
+    return target + x * centre.x + y * centre.y;
 }
 
 // Whether record is the first record of its database's viewport table, the current viewport.
@@ -381,28 +376,11 @@ void PvGsManagerImpl::initGsViewFromViewportTableRecord(KtGsView *view,
     const double w = width;
     const double h = height;
 
-    const double x0 = lowerLeft.x, y0 = lowerLeft.y, x1 = upperRight.x, y1 = upperRight.y;
-    const bool atLeft = x0 < kEdgeEpsilon;
-    const bool atRight = std::fabs(x1 - 1.0) < kEdgeEpsilon;
-    const bool atBottom = y0 < kEdgeEpsilon;
-    const bool atTop = std::fabs(y1 - 1.0) < kEdgeEpsilon;
     KtGsDCRectDouble rect;
-    if (atLeft && atRight && atBottom && atTop) {
-        rect.m_min.x = x0 * w;
-        rect.m_min.y = (1.0 - y1) * h;
-        rect.m_max.x = x1 * w;
-        rect.m_max.y = (1.0 - y0) * h;
-        view->setViewportBorderVisibility(false);
-    } else {
-        // The border of a tiled viewport lies between the viewports, and 2 pixels inside at the
-        // window's edge.
-        rect.m_min.x = atLeft ? 2.0 : x0 * w + 1.5;
-        rect.m_max.x = atRight ? x1 * w - 2.0 : x1 * w - 1.5;
-        rect.m_max.y = atBottom ? (1.0 - y0) * h - 2.0 : (1.0 - y0) * h - 1.5;
-        rect.m_min.y = atTop ? (1.0 - y1) * h + 2.0 : (1.0 - y1) * h + 1.5;
-        view->setViewportBorderVisibility(true);
+    const bool fills = pvGsTiledViewportRect(lowerLeft, upperRight, w, h, rect);
+    view->setViewportBorderVisibility(!fills);
+    if (!fills)
         view->setViewportBorderProperties(0, isCurrentViewport(record) ? 3 : 1);
-    }
     view->setViewport(rect);
 
     const KtGeVector3d direction = record->viewDirection();

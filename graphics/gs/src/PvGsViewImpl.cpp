@@ -330,42 +330,9 @@ void PvGsViewImpl::setSnapUnit(const KtGePoint2d &unit)
     m_snapUnit = unit;
 }
 
-int PvGsViewImpl::viewNumb() const
-{
-    return m_viewNumb;
-}
-
-void PvGsViewImpl::setupGsView(KtDbViewportTableRecord *record, int number)
-{
-    if (!record)
-        return;
-    m_viewingSpace = 0;
-    m_viewNumb = number;
-    m_clientViewInfo.viewportObjectId = record->objectId();
-}
-
-void PvGsViewImpl::setupGsView(KtDbViewport *viewport, int viewingSpace)
-{
-    if (!viewport)
-        return;
-    m_viewingSpace = viewingSpace;
-    m_viewNumb = viewport->number();
-    m_clientViewInfo.viewportObjectId = viewport->objectId();
-}
-
 bool PvGsViewImpl::getPersistentCS() const
 {
     return mode() < 2;
-}
-
-KtGePoint3d PvGsViewImpl::dcsOrigin() const
-{
-    return m_target;
-}
-
-double PvGsViewImpl::viewTwist() const
-{
-    return m_viewTwist;
 }
 
 KtGeMatrix3d PvGsViewImpl::projectionMatrix() const

@@ -321,9 +321,16 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
     MotionView unnumbered; // window id 0 and no viewport number: never adjusted
     unnumbered.setShownObject(viewportId);
     unnumbered.setViewport(motionRect(1, 2, 3, 4));
-    MotionView numbered; // window id 0 takes the viewport's number
+
+    // Window id 0 takes the viewport's number; this entity lies in no layout, so the view
+    // answers the number itself.
+    struct NumberedView : MotionView
+    {
+        int viewNumb() const override { return 4; }
+    } numberedView;
+
+    MotionView &numbered = numberedView;
     numbered.setShownObject(viewportId);
-    numbered.setViewNumb(4);
     for (MotionView *view : {&sheet, &floating, &maximized, &unnumbered, &numbered}) {
         ASSERT_TRUE(device.add(view));
         view->setDevice(&device);

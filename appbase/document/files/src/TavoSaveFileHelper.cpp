@@ -8,6 +8,7 @@
 #include "KtDwgFileHandle.h"
 #include "KtEditorImp.h"
 #include "KtRxModuleGlobal.h"
+#include "PvGsViewImpl.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
 #include "PvSysvarAccess.h"
@@ -686,6 +687,16 @@ void TavoSaveFileBaseHelper::closeAndReopenDrawing(bool hadInputFile, bool close
         imp->attachInputFile(handle);
 }
 
+// The active view writes its camera and settings back into its viewport before the drawing is
+// saved; a view of another kind has nothing to write. The views' type information lives in
+// libPvGraphics, which this library does not link, so the sanitizer's dynamic type check is left
+// out of this one call.
+__attribute__((no_sanitize("vptr"))) static void saveSynchroActiveView(KtGsView *view)
+{
+    if (const PvGsViewImpl *impl = view->asViewImpl())
+        (void)impl->synchroDbView();
+}
+
 bool TavoSaveFileBaseHelper::prepareSave()
 {
     ITavoAppInterface *app = GetTavoAppInterface();
@@ -695,6 +706,7 @@ bool TavoSaveFileBaseHelper::prepareSave()
     TavoGraphics *graphics = app->ActiveTavoGraphics();
     if (!graphics || !graphics->activeGsView())
         return false;
+    saveSynchroActiveView(graphics->activeGsView());
     m_ownFile = false;
     m_unnamedDefault = false;
     KtApDocument *doc = m_pDocument->GetKtApDocument();

@@ -2,7 +2,10 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtDwgFileHandle.h"
 #include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
@@ -11,6 +14,7 @@
 #include "PvDbTestHost.h"
 #include "PvEditorRecorder.h"
 #include "PvFileTestHost.h"
+#include "PvGsViewImpl.h"
 #include "PvKernel32.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
@@ -118,16 +122,19 @@ private:
     }
 };
 
-/// A graphics whose active view is any non-null object.
+/// A graphics whose active view is any non-null object, or the view the test gives it.
 class SaveViewGraphics : public TavoGraphics
 {
 public:
     KtGsView *activeGsView() const override
     {
-        return withView ? const_cast<KtGsView *>(&m_view) : nullptr;
+        if (!withView)
+            return nullptr;
+        return view ? view : const_cast<KtGsView *>(&m_view);
     }
 
     bool withView = true;
+    KtGsView *view = nullptr;
 
 private:
     KtGsView m_view;
@@ -494,6 +501,30 @@ TEST_F(SaveHelperTest, CancelAndRefusalsSaveNothing)
         EXPECT_TRUE(SaveScriptedInput::prompts().empty());
         graphics.withView = true;
     }
+}
+
+TEST_F(SaveHelperTest, TheActiveViewWritesItsCameraBackBeforeTheSave)
+{
+    KtDbDatabase db(true, true);
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db.getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->getAt(L"*Active", recordId), Tavo::eOk);
+    (void)table->close();
+    PvGsViewImpl view;
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForRead);
+        ASSERT_EQ(record.openStatus(), Tavo::eOk);
+        (void)view.setupGsView(record.object(), 2);
+    }
+    view.zoom(4.0);
+    graphics.view = &view;
+    SaveRecording<TavoQSaveFileHelper> helper;
+    (void)helper.doSaveFile(); // no name is given: the save itself stops
+    graphics.view = nullptr;
+    KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForRead);
+    ASSERT_EQ(record.openStatus(), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(record->height(), view.fieldHeight());
 }
 
 TEST_F(SaveHelperTest, ReplacingAnExistingTypedNameAsksAndNoKeepsTheFile)

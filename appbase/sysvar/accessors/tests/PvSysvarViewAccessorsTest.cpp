@@ -175,7 +175,7 @@ TEST_F(PvViewAccTest, TheViewsSettingsAreReadInUserCoordinates)
     EXPECT_EQ(rb.resval.rreal, 250.0);
     ASSERT_EQ(viewAccRead(L"VIEWTWIST", rb), RTNORM);
     EXPECT_EQ(rb.restype, RTREAL);
-    EXPECT_EQ(rb.resval.rreal, 0.5);
+    EXPECT_DOUBLE_EQ(rb.resval.rreal, 0.5) << "the twist of the view's axes";
     ASSERT_EQ(viewAccRead(L"SCREENSIZE", rb), RTNORM);
     EXPECT_EQ(rb.restype, RTPOINT);
     EXPECT_EQ(rb.resval.rpoint[0], 800.0);
