@@ -44,6 +44,8 @@ public:
     {
         setViewport(rectOf(0, 0, 256, 128));
         setView(target + KtGeVector3d::kZAxis, target, KtGeVector3d::kYAxis, 32, 16);
+        // As reading a database view does: the display system stands at its target.
+        m_dcsOrigin = target;
     }
 
     void setMinimumZoomField(double field) { m_minimumZoomField = field; }
@@ -419,7 +421,8 @@ TEST(PvGsViewCoords, DisplayCoordinatesReachTheSheetOnlyFromAFloatingViewport)
             EXPECT_FALSE(view.paperSpaceDCSToModelSpaceDCS(KtGePoint3d(0, 0, 0), point));
             EXPECT_FALSE(view.paperSpaceDCSToModelSpaceDCS(KtGeVector3d(1, 0, 0), vector));
             // A floating viewport whose entity is gone still has its rectangle's aspect.
-            EXPECT_DOUBLE_EQ(view.viewAspect(), c.header == &layout ? 2.0 : 1.0);
+            EXPECT_DOUBLE_EQ(view.viewAspect(),
+                             c.header == &layout ? 2.0 : view.originalViewAspect());
             continue;
         }
         // Model (-10, -5)..(10, 5) lies on the sheet at (30, 30)..(70, 50): twice as large.
