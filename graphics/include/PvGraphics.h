@@ -174,3 +174,6 @@
 // Pattern hatches and their world draws (pattern).
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
+
+// View parameters as records: undo and the saved-view history (gs).
+#include "TavoViewParam.h"
