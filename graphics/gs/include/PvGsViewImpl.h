@@ -1132,7 +1132,12 @@ public:
     }
 
     // View parameters and settings: the saved-view history, the undo records of the snap and
-    // grid variables, and the state flags and UCS icon of the view.
+    // grid variables, and the state flags and UCS icon of the view. The snap and grid setters
+    // above do nothing for the value in force (snap angle exactly, points within the global
+    // tolerance); setSnapAngle, setSnapBase and setGridOn record the old value of SNAPANG,
+    // SNAPBASE or GRIDMODE for undo and redraw, setGridOn and setSnapMode write the view back
+    // to its database viewport, and a change of the grid's geometry drops the grid's display
+    // object.
 public:
     /// Saves the view's present parameters (with the viewport's UCS when withUcs and it has one)
     /// as the newest of at most kSavedViewportParamMax records, dropping the oldest of a full

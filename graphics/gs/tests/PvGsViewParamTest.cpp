@@ -357,6 +357,72 @@ TEST(PvGsViewImpl, ASavedViewComesBackAtItsHeightInAWiderWindowWithItsUcs)
     EXPECT_EQ(view.synchronised, 1);
     ASSERT_EQ(viewport.changed.size(), 1u);
     EXPECT_TRUE(viewport.changed[0].isEqualTo(KtGePoint3d(3, 2, 1)));
+
+    // An undo record in a view without application viewport, whose field follows the window.
+    ViewParamView plain;
+    ViewParamRecordingFiler record;
+    EXPECT_EQ(plain.writeToUndoFiler(&record), Tavo::eOk);
+    plain.look(KtGePoint3d(0, 0, 0), 40.0);
+    plain.setViewport(wider);
+    record.rewind();
+    plain.readFromUndoFiler(&record);
+    expectSameCamera(plain, KtGePoint3d(0, 0, 0), 10.0);
+    EXPECT_DOUBLE_EQ(plain.fieldWidth(), 20.0);
+}
+
+namespace {
+
+/// A view of window id window that keeps the matrices the sheet's view hands it.
+class ViewParamWindowView : public PvGsViewImpl
+{
+public:
+    explicit ViewParamWindowView(int window) : PvGsViewImpl(&info(window), false) {}
+
+    void setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix) override
+    {
+        adjusted.push_back(matrix);
+    }
+
+    std::vector<KtGeMatrix3d> adjusted;
+
+private:
+    static const KtGsClientViewInfo &info(int window)
+    {
+        static KtGsClientViewInfo infos[3];
+        infos[window].tavoWindowId = window;
+        return infos[window];
+    }
+};
+
+} // namespace
+
+TEST(PvGsViewImpl, TheSheetsViewRestoredAlignsTheFloatingViewports)
+{
+    ViewParamWindowView sheet(1);
+    ViewParamWindowView floating(2);
+    PvGsDeviceImpl device;
+    ASSERT_TRUE(device.add(&sheet));
+    ASSERT_TRUE(device.add(&floating));
+    ASSERT_EQ(device.overallView(), &sheet);
+    sheet.setView(KtGePoint3d(5, 5, 10), KtGePoint3d(5, 5, 0), KtGeVector3d::kYAxis, 20, 20);
+    ViewParamRecordingFiler record;
+    EXPECT_EQ(sheet.writeToUndoFiler(&record), Tavo::eOk);
+    sheet.saveViewportParam(false);
+    sheet.setView(KtGePoint3d(0, 0, 10), KtGePoint3d(0, 0, 0), KtGeVector3d::kYAxis, 80, 80);
+
+    floating.adjusted.clear();
+    record.rewind();
+    sheet.readFromUndoFiler(&record);
+    ASSERT_EQ(floating.adjusted.size(), 1u);
+    EXPECT_TRUE(floating.adjusted[0].isEqualTo(sheet.worldToDeviceMatrix()));
+    EXPECT_TRUE(sheet.adjusted.empty());
+
+    sheet.setView(KtGePoint3d(0, 0, 10), KtGePoint3d(0, 0, 0), KtGeVector3d::kYAxis, 80, 80);
+    floating.adjusted.clear();
+    ASSERT_TRUE(sheet.applyLastSavedViewportParam());
+    ASSERT_EQ(floating.adjusted.size(), 1u);
+    EXPECT_TRUE(floating.adjusted[0].isEqualTo(sheet.worldToDeviceMatrix()));
+    device.eraseAll();
 }
 
 namespace {
