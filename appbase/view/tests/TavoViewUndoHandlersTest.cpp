@@ -4,6 +4,7 @@
 
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
 #include "PvViewTestSupport.h"
 #include "TavoDwgUndoFiler.h"
@@ -158,4 +159,40 @@ TEST_F(ViewUndoTest, ARecordOfNoViewOrADamagedOneChangesNothing)
     TavoDwgUndoFiler empty(&undo(), TavoUndo::kSaveViewParamRecord);
     EXPECT_EQ(SaveViewParamRedoHandler(nullptr, &empty), Tavo::eNullPtr);
     EXPECT_EQ(SaveViewParamRedoHandler(&undo(), nullptr), Tavo::eNullPtr);
+}
+
+TEST_F(ViewUndoTest, ASnapSettingOfTheViewIsUndoneThroughItsVariable)
+{
+    // The variables' rows and setters by name, for this test.
+    const bool rows = !TavoNameToSysvarLink::GetInstance();
+    const bool setters = !TavoNameToHdrVarFunc::GetInstance();
+    (void)TavoNameToSysvarLink::InitializeInstance();
+    (void)TavoNameToHdrVarFunc::InitializeInstance();
+    graphics.setActiveGsView(&view);
+
+    view.setSnapAngle(0.25);
+    view.setSnapBase(KtGePoint2d(4, 5));
+    view.setSnapAngle(1.0);
+    view.setSnapBase(KtGePoint2d(6, 7));
+    for (int step = 0; step < 2; ++step) {
+        std::unique_ptr<TavoDwgUndoFiler> mark = takeNewestRecord();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->recordType(), TavoUndo::kRegenCurrentMark);
+        std::unique_ptr<TavoDwgUndoFiler> record = takeNewestRecord();
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->recordType(), TavoUndo::kSysvarDrawingRecord);
+        // What the replay records for redo is dropped, so that the older change comes next.
+        const int kept = undo().currentBuffer()->length();
+        EXPECT_EQ(undo().replayFilerRecord(*record, true), Tavo::eOk);
+        EXPECT_GT(undo().currentBuffer()->length(), kept) << "the redo step";
+        (void)undo().currentBuffer()->truncate(kept);
+    }
+    EXPECT_DOUBLE_EQ(view.snapAngle(), 0.25);
+    EXPECT_TRUE(view.snapBase()->isEqualTo(KtGePoint2d(4, 5)));
+
+    graphics.setActiveGsView(nullptr);
+    if (setters)
+        TavoNameToHdrVarFunc::DestroyInstance();
+    if (rows)
+        TavoNameToSysvarLink::DestroyInstance();
 }

@@ -1160,10 +1160,9 @@ public:
     /// Applies param: its UCS when it holds one, the camera at the record's field height and
     /// the view's present proportions, the DCS origin. Lens length and mode stay the view's.
     void _setViewportParam(const TavoViewParam &param);
-    /// Records the value at oldValue of the system variable name (kind as the database's header
-    /// records take it: 1 bool, 3 double, 23 2D point) for undo of the working database, and
-    /// marks the step as needing a regeneration; nothing without an undo controller that has
-    /// undo enabled.
+    /// Records the value at oldValue of the system variable name (kind 1 bool, 3 double, 23 2D
+    /// point) for undo, as a write of the variable records it, and marks the step as needing a
+    /// regeneration; nothing without an undo controller that has undo enabled.
     void recordSysVarUndoInfo(wchar_t *name, short kind, void *oldValue);
     static constexpr int kSavedViewportParamMax = 10;
 

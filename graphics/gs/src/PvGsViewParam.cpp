@@ -4,9 +4,12 @@
 #include "ITavoViewport.h"
 #include "PvDoDrawInfo.h"
 #include "PvGsDeviceImpl.h"
-#include "PvGsEnvironment.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 #include "TavoUndoController.h"
 #include "TavoViewParam.h"
 
@@ -150,9 +153,35 @@ Tavo::ErrorStatus PvGsViewImpl::synchroDbView() const
 void PvGsViewImpl::recordSysVarUndoInfo(wchar_t *name, short kind, void *oldValue)
 {
     TavoUndoController *controller = curDocUndoController();
-    if (!controller || !controller->isUndoEnabled())
+    if (!controller || !controller->isUndoEnabled() || !oldValue)
         return;
-    controller->recordHeaderVar(name, kind, oldValue, PvGsWorkingDatabase());
+    // The variable is recorded by name with its old value, as a write of the variable records
+    // it, and comes back through the variable's setter. A header record would keep the address
+    // of the view's member, which the view may outlive, and the database replays only addresses
+    // inside a drawing's header: it refuses the record and the rest of the step with it.
+    resbuf value{};
+    switch (kind) {
+    case 1:
+        value.restype = RTSHORT;
+        value.resval.rint = *static_cast<const bool *>(oldValue) ? 1 : 0;
+        break;
+    case 3:
+        value.restype = RTREAL;
+        value.resval.rreal = *static_cast<const double *>(oldValue);
+        break;
+    case 23: {
+        const KtGePoint2d &point = *static_cast<const KtGePoint2d *>(oldValue);
+        value.restype = RTPOINT;
+        value.resval.rpoint[0] = point.x;
+        value.resval.rpoint[1] = point.y;
+        value.resval.rpoint[2] = 0.0;
+        break;
+    }
+    default:
+        return;
+    }
+    if (const PvSysvarLink *row = tavoFindSysvar(name))
+        (void)undoRecordSysVarValue(controller, row, &value);
     (void)controller->setNeedRegenCurrentMark();
 }
 

@@ -7,71 +7,37 @@
 #include "PvDoDrawInfo.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsViewImpl.h"
-#include "TavoActiveDocument.h"
+#include "PvSysvarAccess.h"
+#include "PvTestActiveDocument.h"
+#include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
-#include "TavoUndoController.h"
+#include "TavoRtCodes.h"
+#include "TavoUndoRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-/// An undo controller that keeps the header variables it is asked to record: the name, the
-/// kind, where the value lives and the value it held then (a double, a bool or a 2D point).
-class SettingsUndoController : public TavoUndoController
+/// The system-variable rows by name, for the scope of a test that records them.
+struct SettingsSysvarNames
 {
-public:
-    struct Record
+    SettingsSysvarNames() : built(!TavoNameToSysvarLink::GetInstance())
     {
-        std::wstring name;
-        short kind;
-        void *location;
-        double number;
-        KtGePoint2d point;
-    };
-
-    SettingsUndoController() : TavoUndoController(nullptr, nullptr) {}
-
-    bool isUndoEnabled() const override { return enabled; }
-
-    void recordHeaderVar(wchar_t *name, short kind, void *location, KtDbDatabase *) override
-    {
-        Record r{name, kind, location, 0.0, KtGePoint2d()};
-        if (kind == 1)
-            r.number = *static_cast<bool *>(location) ? 1.0 : 0.0;
-        else if (kind == 3)
-            r.number = *static_cast<double *>(location);
-        else if (kind == 23)
-            r.point = *static_cast<KtGePoint2d *>(location);
-        records.push_back(r);
+        (void)TavoNameToSysvarLink::InitializeInstance();
     }
 
-    bool enabled = true;
-    std::vector<Record> records;
-};
+    ~SettingsSysvarNames()
+    {
+        if (built)
+            TavoNameToSysvarLink::DestroyInstance();
+    }
 
-/// The active document for the test's lifetime, with the controller above (or none).
-class SettingsDocument : public TavoActiveDocument
-{
-public:
-    SettingsDocument() : m_former(tavoSetActiveDocument(this)) {}
-
-    ~SettingsDocument() override { (void)tavoSetActiveDocument(m_former); }
-
-    TavoDocData *docData() override { return nullptr; }
-
-    TavoUndoController *undoController() override { return withController ? &undo : nullptr; }
-
-    KtDbHeaderVar *headerVar() override { return nullptr; }
-
-    SettingsUndoController undo;
-    bool withController = true;
-
-private:
-    TavoActiveDocument *m_former;
+    const bool built;
 };
 
 /// The graphics object of the view: it counts redraws and the UCS-icon requests.
@@ -151,11 +117,36 @@ private:
 class PvGsViewSettings : public ::testing::Test
 {
 protected:
-    void SetUp() override { view.setGraphics(&graphics); }
+    void SetUp() override
+    {
+        view.setGraphics(&graphics);
+        ASSERT_EQ(document.undo.beginCommand(L"SNAP", L"SNAP", false, 0), Tavo::eOk);
+    }
 
     void TearDown() override { view.setGraphics(nullptr); }
 
-    SettingsDocument document;
+    /// The records made since the fixture began, oldest first, by type.
+    std::vector<unsigned short> records() { return pvTestUndoRecordTypes(document.undo); }
+
+    /// Takes the newest record off the current buffer as a filer ready for reading.
+    std::unique_ptr<TavoDwgUndoFiler> takeNewestRecord()
+    {
+        KtDbMemoryBlockBuffer *buffer = document.undo.currentBuffer();
+        const int end = buffer ? buffer->length() : 0;
+        const int start = buffer ? pvTestUndoRecordStart(*buffer, end) : -1;
+        EXPECT_GE(start, 0);
+        if (start < 0)
+            return std::make_unique<TavoDwgUndoFiler>(nullptr, 0);
+        const unsigned short type = static_cast<unsigned short>(buffer->data()[start]
+                                                                | (buffer->data()[start + 1] << 8));
+        auto filer = std::make_unique<TavoDwgUndoFiler>(&document.undo, type);
+        EXPECT_EQ(filer->loadRecord(buffer->data() + start + 2, end - start - 6), Tavo::eOk);
+        (void)buffer->truncate(start);
+        return filer;
+    }
+
+    SettingsSysvarNames names;
+    PvTestActiveDocument document;
     SettingsGraphics graphics;
     SettingsView view;
     bool gridDeleted = false;
@@ -171,8 +162,7 @@ TEST_F(PvGsViewSettings, EachSetterDoesWhatItsValueNeedsAndNothingForTheSameValu
     {
         const char *name;
         std::function<void(PvGsViewImpl &)> set;
-        const wchar_t *variable; // the undo record, or none
-        short kind;
+        bool recorded; // the variable's undo record and the regeneration mark
         bool redraw;
         bool synchronise;
         bool dropsGrid;
@@ -181,29 +171,27 @@ TEST_F(PvGsViewSettings, EachSetterDoesWhatItsValueNeedsAndNothingForTheSameValu
     const double angle = 0.5;
     const double tol = KtGeContext::gTol.pointTol();
     const Case cases[] = {
-            {"snap angle unchanged", [&](PvGsViewImpl &v) { v.setSnapAngle(angle); }, nullptr, 0,
-             false, false, false},
-            {"snap angle 1e-15 away", [&](PvGsViewImpl &v) { v.setSnapAngle(angle + 1e-15); },
-             L"SNAPANG", 3, true, false, true},
+            {"snap angle unchanged", [&](PvGsViewImpl &v) { v.setSnapAngle(angle); }, false, false,
+             false, false},
+            {"snap angle 1e-15 away", [&](PvGsViewImpl &v) { v.setSnapAngle(angle + 1e-15); }, true,
+             true, false, true},
             {"snap base within tolerance",
-             [&](PvGsViewImpl &v) { v.setSnapBase(KtGePoint2d(1 + tol / 4, 2)); }, nullptr, 0,
-             false, false, false},
-            {"snap base moved", [](PvGsViewImpl &v) { v.setSnapBase(KtGePoint2d(1, 3)); },
-             L"SNAPBASE", 23, true, false, true},
-            {"grid unchanged", [](PvGsViewImpl &v) { v.setGridOn(false); }, nullptr, 0, false,
+             [&](PvGsViewImpl &v) { v.setSnapBase(KtGePoint2d(1 + tol / 4, 2)); }, false, false,
              false, false},
-            {"grid on", [](PvGsViewImpl &v) { v.setGridOn(true); }, L"GRIDMODE", 1, true, true,
-             true},
-            {"snap mode unchanged", [](PvGsViewImpl &v) { v.setSnapMode(0); }, nullptr, 0, false,
-             false, false},
-            {"snap mode on", [](PvGsViewImpl &v) { v.setSnapMode(1); }, nullptr, 0, false, true,
+            {"snap base moved", [](PvGsViewImpl &v) { v.setSnapBase(KtGePoint2d(1, 3)); }, true,
+             true, false, true},
+            {"grid unchanged", [](PvGsViewImpl &v) { v.setGridOn(false); }, false, false, false,
              false},
+            {"grid on", [](PvGsViewImpl &v) { v.setGridOn(true); }, true, true, true, true},
+            {"snap mode unchanged", [](PvGsViewImpl &v) { v.setSnapMode(0); }, false, false, false,
+             false},
+            {"snap mode on", [](PvGsViewImpl &v) { v.setSnapMode(1); }, false, false, true, false},
             {"snap unit unchanged", [](PvGsViewImpl &v) { v.setSnapUnit(KtGePoint2d(10, 10)); },
-             nullptr, 0, false, false, false},
-            {"snap unit", [](PvGsViewImpl &v) { v.setSnapUnit(KtGePoint2d(5, 10)); }, nullptr, 0,
-             false, false, true},
-            {"grid unit", [](PvGsViewImpl &v) { v.setGridUnit(KtGePoint2d(10, 2)); }, nullptr, 0,
-             false, false, true},
+             false, false, false, false},
+            {"snap unit", [](PvGsViewImpl &v) { v.setSnapUnit(KtGePoint2d(5, 10)); }, false, false,
+             false, true},
+            {"grid unit", [](PvGsViewImpl &v) { v.setGridUnit(KtGePoint2d(10, 2)); }, false, false,
+             false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,20 +199,19 @@ TEST_F(PvGsViewSettings, EachSetterDoesWhatItsValueNeedsAndNothingForTheSameValu
         fresh.setGraphics(&graphics);
         fresh.setSnapAngle(angle); // the starting state, recorded and drawn like any change
         fresh.setSnapBase(KtGePoint2d(1, 2));
-        document.undo.records.clear();
+        const std::vector<unsigned short> before = records();
         graphics.redraws.clear();
         fresh.synchronised = 0;
         gridDeleted = false;
         fresh.setGridDisplayObject(new SettingsObject(&gridDeleted));
 
         c.set(fresh);
-        if (c.variable) {
-            ASSERT_EQ(document.undo.records.size(), 1u);
-            EXPECT_EQ(document.undo.records[0].name, c.variable);
-            EXPECT_EQ(document.undo.records[0].kind, c.kind);
-        } else {
-            EXPECT_TRUE(document.undo.records.empty());
+        std::vector<unsigned short> expected = before;
+        if (c.recorded) {
+            expected.push_back(TavoUndo::kSysvarDrawingRecord);
+            expected.push_back(TavoUndo::kRegenCurrentMark);
         }
+        EXPECT_EQ(records(), expected);
         EXPECT_EQ(graphics.redraws, c.redraw ? std::vector<int>{kRedrawNow} : std::vector<int>{});
         EXPECT_EQ(fresh.synchronised, c.synchronise ? 1 : 0);
         EXPECT_EQ(gridDeleted, c.dropsGrid);
@@ -232,34 +219,61 @@ TEST_F(PvGsViewSettings, EachSetterDoesWhatItsValueNeedsAndNothingForTheSameValu
     }
 }
 
-TEST_F(PvGsViewSettings, TheUndoRecordHoldsTheOldValueWhereTheViewKeepsIt)
+TEST_F(PvGsViewSettings, TheUndoRecordHoldsTheOldValueByTheVariablesName)
 {
+    struct Case
+    {
+        const char *name;
+        std::function<void(PvGsViewImpl &)> set;
+        const wchar_t *variable;
+        short type;
+        double x;
+        double y;
+    };
+
     view.setSnapAngle(0.25);
     view.setSnapBase(KtGePoint2d(4, 5));
-    document.undo.records.clear();
-
-    view.setSnapAngle(1.0);
-    view.setSnapBase(KtGePoint2d(6, 7));
-    view.setGridOn(true);
-    ASSERT_EQ(document.undo.records.size(), 3u);
-    const SettingsUndoController::Record &angle = document.undo.records[0];
-    EXPECT_DOUBLE_EQ(angle.number, 0.25);
-    // Undo writes the old value back at the recorded place: the view's own setting.
-    EXPECT_DOUBLE_EQ(*static_cast<double *>(angle.location), 1.0);
-    *static_cast<double *>(angle.location) = angle.number;
-    EXPECT_DOUBLE_EQ(view.snapAngle(), 0.25);
-    const SettingsUndoController::Record &base = document.undo.records[1];
-    EXPECT_TRUE(base.point.isEqualTo(KtGePoint2d(4, 5)));
-    EXPECT_EQ(base.location, static_cast<const void *>(view.snapBase()));
-    EXPECT_DOUBLE_EQ(document.undo.records[2].number, 0.0);
+    const Case cases[] = {
+            {"angle", [](PvGsViewImpl &v) { v.setSnapAngle(1.0); }, L"SNAPANG", RTREAL, 0.25, 0},
+            {"base", [](PvGsViewImpl &v) { v.setSnapBase(KtGePoint2d(6, 7)); }, L"SNAPBASE",
+             RTPOINT, 4, 5},
+            {"grid", [](PvGsViewImpl &v) { v.setGridOn(true); }, L"GRIDMODE", RTSHORT, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(view);
+        ASSERT_EQ(takeNewestRecord()->recordType(), TavoUndo::kRegenCurrentMark);
+        std::unique_ptr<TavoDwgUndoFiler> record = takeNewestRecord();
+        ASSERT_EQ(record->recordType(), TavoUndo::kSysvarDrawingRecord);
+        void *row = nullptr;
+        ASSERT_EQ(record->readAddress(&row), Tavo::eOk);
+        EXPECT_EQ(row, tavoFindSysvar(c.variable));
+        short type = 0;
+        ASSERT_EQ(record->readInt16(&type), Tavo::eOk);
+        EXPECT_EQ(type, c.type);
+        if (type == RTSHORT) {
+            short value = 1;
+            ASSERT_EQ(record->readInt16(&value), Tavo::eOk);
+            EXPECT_EQ(value, c.x);
+            continue;
+        }
+        double x = 0.0;
+        ASSERT_EQ(record->readDouble(&x), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(x, c.x);
+        if (type == RTPOINT) {
+            double y = 0.0;
+            ASSERT_EQ(record->readDouble(&y), Tavo::eOk);
+            EXPECT_DOUBLE_EQ(y, c.y);
+        }
+    }
 
     // Without undo, or without a controller, the change is made all the same.
-    document.undo.records.clear();
-    document.undo.enabled = false;
+    const std::vector<unsigned short> before = records();
+    document.undo.disableUndo(false);
     view.setSnapAngle(2.0);
     document.withController = false;
     view.setSnapBase(KtGePoint2d(8, 9));
-    EXPECT_TRUE(document.undo.records.empty());
+    EXPECT_EQ(records(), before);
     EXPECT_DOUBLE_EQ(view.snapAngle(), 2.0);
     EXPECT_TRUE(view.snapBase()->isEqualTo(KtGePoint2d(8, 9)));
 
