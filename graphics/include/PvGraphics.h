@@ -187,3 +187,6 @@
 
 // Display systems of database views (viewport sync).
 #include "PvGsDbViewDcs.h"
+
+// View parameters as records: undo and the saved-view history (gs).
+#include "TavoViewParam.h"

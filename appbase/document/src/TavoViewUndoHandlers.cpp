@@ -1,19 +1,99 @@
-// The replay handlers of the view, UCS and viewport-maximizer records. The views, the UCS
-// history and the maximizer do not record anything yet, so no such record is ever written; a
-// record of these kinds met in a buffer is answered as not replayable.
+// The replay handlers of the view, UCS and viewport-maximizer records. The views' saved
+// parameters are replayed; the UCS history and the maximizer do not record anything yet, so no
+// such record is ever written, and a record of those kinds met in a buffer is answered as not
+// replayable.
 
 #include "TavoViewUndoHandlers.h"
 
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+#include "TavoDocContext.h"
+#include "TavoDwgUndoFiler.h"
+#include "TavoGraphics.h"
+#include "TavoUndoController.h"
+#include "TavoUndoRecords.h"
+#include "TavoViewParam.h"
 #include "TavoVpMaximizerManager.h"
 
-Tavo::ErrorStatus SaveViewParamUndoHandler(TavoUndoController *, TavoDwgUndoFiler *)
+namespace {
+
+// The view of the viewport numbered number in the controller's graphics (the active graphics
+// for a controller without its own), or null. The display device is the graphics system's
+// PvGsDeviceImpl and each of its views a PvGsViewImpl, reached through their virtuals.
+PvGsViewImpl *viewUndoViewByNumber(TavoUndoController *controller, int number)
 {
-    return Tavo::eNotImplementedYet;
+    TavoGraphics *graphics = controller->myGraphics();
+    if (!graphics)
+        graphics = tavoGetActiveGraphics();
+    ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
+    KtGsView *view =
+            device ? static_cast<PvGsDeviceImpl *>(device)->getGsViewByVpNumb(number) : nullptr;
+    return view ? static_cast<PvGsViewImpl *>(view) : nullptr;
 }
 
-Tavo::ErrorStatus SaveViewParamRedoHandler(TavoUndoController *, TavoDwgUndoFiler *)
+// Reads the viewport number and the view's parameters of a record. The filer's status; eOk
+// with number below 1 when the record names no viewport.
+Tavo::ErrorStatus viewUndoRead(TavoDwgUndoFiler *filer, int &number, TavoViewParam &param)
 {
-    return Tavo::eNotImplementedYet;
+    number = -1;
+    if (filer->readInt32(&number) != Tavo::eOk)
+        return filer->filerStatus();
+    if (number < 1)
+        return Tavo::eOk;
+    return param.dwgIn(filer);
+}
+
+// Records the inverse step: a record 0x8011 with the number and the parameters.
+Tavo::ErrorStatus viewUndoRecord(TavoUndoController *controller, int number,
+                                 const TavoViewParam &param)
+{
+    TavoDwgUndoFiler *filer = controller->createTavoUndoFiler(TavoUndo::kSaveViewParamRecord);
+    if (!filer)
+        return Tavo::eOk;
+    (void)filer->writeInt32(number);
+    Tavo::ErrorStatus es = param.dwgOut(filer);
+    if (es != Tavo::eOk) {
+        controller->releaseTavoUndoFiler(filer);
+        return es;
+    }
+    es = controller->commitAndReleaseTavoUndoFiler(filer);
+    if (es == Tavo::eUndoOperationNotAvailable)
+        controller->releaseTavoUndoFiler(filer);
+    return es;
+}
+
+// The saved view is taken off the history (undo) or put back on it (redo); a record that cannot
+// be read whole changes nothing.
+Tavo::ErrorStatus viewUndoReplay(TavoUndoController *controller, TavoDwgUndoFiler *filer,
+                                 bool removeSaved)
+{
+    if (!controller || !filer)
+        return Tavo::eNullPtr;
+    int number = -1;
+    TavoViewParam param;
+    const Tavo::ErrorStatus es = viewUndoRead(filer, number, param);
+    if (es != Tavo::eOk || number < 1)
+        return es;
+    PvGsViewImpl *view = viewUndoViewByNumber(controller, number);
+    if (!view)
+        return Tavo::eOk;
+    if (removeSaved)
+        view->removeViewportLastParam(nullptr);
+    else
+        view->saveViewportParam(param);
+    return viewUndoRecord(controller, number, param);
+}
+
+} // namespace
+
+Tavo::ErrorStatus SaveViewParamUndoHandler(TavoUndoController *controller, TavoDwgUndoFiler *filer)
+{
+    return viewUndoReplay(controller, filer, true);
+}
+
+Tavo::ErrorStatus SaveViewParamRedoHandler(TavoUndoController *controller, TavoDwgUndoFiler *filer)
+{
+    return viewUndoReplay(controller, filer, false);
 }
 
 Tavo::ErrorStatus SaveUCSParamUndoHandler(TavoUndoController *, TavoDwgUndoFiler *)

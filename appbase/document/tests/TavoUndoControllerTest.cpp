@@ -637,8 +637,8 @@ TEST_F(TavoUndoControllerTest, TheRecordsReplayThroughTheirOwners)
 
     const Case cases[] = {
             {TavoUndo::kViewRecord, Tavo::eOk},
-            {TavoUndo::kSaveViewParamRecord, Tavo::eNotImplementedYet},
-            {TavoUndo::kZoomPreviousRecord, Tavo::eNotImplementedYet},
+            {TavoUndo::kSaveViewParamRecord, Tavo::eEndOfFile},
+            {TavoUndo::kZoomPreviousRecord, Tavo::eEndOfFile},
             {TavoUndo::kVpMaximizerRecord, Tavo::eNotImplementedYet},
             {TavoUndo::kViewportSwitchRecord, Tavo::eNullPtr},
             {TavoUndo::kSaveUcsParamRecord, Tavo::eNotImplementedYet},

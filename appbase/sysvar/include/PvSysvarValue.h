@@ -19,6 +19,9 @@ PVAPPBASE_EXPORT int tavoGetSysvar(const PvSysvarLink *row, resbuf *value, bool 
 /// Reads the 16-bit variable name (looked up whatever the case) as tavoGetSysvar does; false
 /// when there is no such variable, the read fails or the variable is not a 16-bit one.
 PVAPPBASE_EXPORT bool tavoGetShortSysvar(const wchar_t *name, short &value);
+/// Whether row is a variable that the drawing header keeps (or the active view, for the
+/// header's view settings): a drawing variable with neither getter nor storage of its own.
+PVAPPBASE_EXPORT bool tavoIsDwgHeaderSysvar(const PvSysvarLink *row);
 /// Writes value to the variable of row: a header variable through the drawing header, any
 /// other through tavoSetSysvarValue. RTERROR for a drawing variable without a working database
 /// or a refused write. The read-only flag is not looked at.
@@ -62,11 +65,16 @@ PVAPPBASE_EXPORT wchar_t *ktedModeMacroVar();
 /// eOk without a record when undo is off; else the filer's error or the commit's status.
 PVAPPBASE_EXPORT Tavo::ErrorStatus undoRecordSysVar(TavoUndoController *controller,
                                                     const PvSysvarLink *row);
+/// The same record of value, the row's value as its owner kept it before changing it (a
+/// setting of a view that is not the active one, say). eNotApplicable also for a null value.
+PVAPPBASE_EXPORT Tavo::ErrorStatus
+undoRecordSysVarValue(TavoUndoController *controller, const PvSysvarLink *row, const resbuf *value);
 /// Writes the type and the value fields of value to filer. eNotApplicable for a type without
 /// fields and for a text of more than 32767 characters, else the filer's status.
 PVAPPBASE_EXPORT Tavo::ErrorStatus undoRecordResbuf(KtDbDwgFiler *filer, const resbuf *value);
-/// Puts back the value one record of filer holds, through tavoSetSysvarValue. eNullPtr for a
-/// null controller or filer; eFilerError for a record without a row; a filer error as read.
+/// Puts back the value one record of filer holds, through tavoSetSysvarValue (a header variable
+/// through tavoSetDwgHeaderVar). eNullPtr for a null controller or filer; eFilerError for a
+/// record without a row; a filer error as read.
 PVAPPBASE_EXPORT Tavo::ErrorStatus rollbackSysvar(TavoUndoController *controller,
                                                   KtDbDwgFiler *filer);
 /// Reads a type and its value fields from filer into value; a text becomes a new C-heap text

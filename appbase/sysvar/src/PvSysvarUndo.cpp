@@ -40,21 +40,31 @@ Tavo::ErrorStatus undoRecordSysVar(TavoUndoController *controller, const PvSysva
     if (!controller || !row)
         return Tavo::eNoDocument;
     resbuf value{};
-    if (!tavoGetSysvarValue(row, &value) || row->saveLocation > kSysvarNotSaved) {
+    if (!tavoGetSysvarValue(row, &value)) {
         undoReleaseValue(value);
         return Tavo::eNotApplicable;
     }
+    const Tavo::ErrorStatus es = undoRecordSysVarValue(controller, row, &value);
+    undoReleaseValue(value);
+    return es;
+}
+
+Tavo::ErrorStatus undoRecordSysVarValue(TavoUndoController *controller, const PvSysvarLink *row,
+                                        const resbuf *value)
+{
+    if (!controller || !row)
+        return Tavo::eNoDocument;
+    if (!value || row->saveLocation > kSysvarNotSaved)
+        return Tavo::eNotApplicable;
     TavoDwgUndoFiler *filer = controller->createTavoUndoFiler(
             short(TavoUndoController::kSysvarRecordDrawing + row->saveLocation));
     if (!filer) {
         // Undo is off: nothing to record.
-        undoReleaseValue(value);
         return Tavo::eOk;
     }
     Tavo::ErrorStatus es = filer->writeAddress(row);
     if (es == Tavo::eOk)
-        es = undoRecordResbuf(filer, &value);
-    undoReleaseValue(value);
+        es = undoRecordResbuf(filer, value);
     if (es != Tavo::eOk) {
         controller->releaseTavoUndoFiler(filer);
         return es;
@@ -174,8 +184,12 @@ Tavo::ErrorStatus rollbackSysvar(TavoUndoController *controller, KtDbDwgFiler *f
         return es;
     }
     // The replay writes like any other write: range check, a record of the value it replaces,
-    // notifications. Its refusal leaves nothing more to do.
-    (void)tavoSetSysvarValue(row, &value);
+    // notifications. Its refusal leaves nothing more to do. A header variable has no storage
+    // of its own here: it goes back through the header, whose keeper records the redo.
+    if (tavoIsDwgHeaderSysvar(row))
+        (void)tavoSetDwgHeaderVar(row, &value);
+    else
+        (void)tavoSetSysvarValue(row, &value);
     undoReleaseValue(value);
     return Tavo::eOk;
 }

@@ -271,6 +271,11 @@ bool tavoGetSysvarValue(const PvSysvarLink *row, resbuf *value, bool, bool)
     }
 }
 
+bool tavoIsDwgHeaderSysvar(const PvSysvarLink *row)
+{
+    return row && sysvarIsHeaderRow(row);
+}
+
 int tavoSetSysvar(const PvSysvarLink *row, const resbuf *value)
 {
     if (!row || !value)

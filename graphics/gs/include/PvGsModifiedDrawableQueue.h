@@ -22,6 +22,11 @@ public:
         /// The block table record that owns the entity, or null.
         KtDbObjectId blockId;
         ITavoGsView::ChangeMethod method = ITavoGsView::kModified;
+
+        // The id path of the change, as the view's tree is walked.
+        /// Replaces path by the block id when there is one, then appends the entity id when
+        /// there is one; true.
+        bool buildIdPath(PvVector<KtDbObjectId> &path) const;
     };
 
     PvGsModifiedDrawableQueue() = default;

@@ -21,6 +21,7 @@
 #include "TavoErrorStatus.h"
 #include "TavoGrid.h"
 #include "TavoSpaceIndexTree.h"
+#include "TavoViewParam.h"
 class ITavoGsEntitiesRefrshHelper;
 class ITavoProcInterrupter;
 
@@ -438,10 +439,11 @@ public:
             m_pDevice = nullptr;
     }
 
-    // The view's parameters in an undo record: not written yet, so nothing is recorded.
-    /// Writes the view's parameters into an undo record; nothing here.
-    virtual void writeToUndoFiler(KtDbDwgFiler *filer);
-    /// Reads parameters written by writeToUndoFiler and applies them; nothing here.
+    // The view's parameters in an undo record.
+    /// Writes the view's camera (without UCS) as a TavoViewParam; the status of its dwgOut.
+    virtual Tavo::ErrorStatus writeToUndoFiler(KtDbDwgFiler *filer);
+    /// Reads a record written by writeToUndoFiler and applies it; a record that cannot be read
+    /// whole changes nothing.
     virtual void readFromUndoFiler(KtDbDwgFiler *filer);
 
     // The links of the view to the application and its drawing context.
@@ -1135,8 +1137,9 @@ public:
             setUcsIcon((bits & 0xFFFF) & ~1);
     }
 
-    /// Draws the view's UCS icon with drawMode; nothing is drawn here.
-    virtual void drawUcsIcon(unsigned int drawMode) { (void)drawMode; }
+    /// Draws the view's UCS icon with its own draw info, the renderer's draw mode set to
+    /// drawMode meanwhile.
+    virtual void drawUcsIcon(unsigned int drawMode);
 
     /// Hides (hide) or shows again the cached display of the entity at path (ids below the
     /// view's root display object) and answers in extents the device box to repaint. Nothing
@@ -1438,4 +1441,65 @@ protected:
     bool m_ucsIconUpdatePending = false;
     bool m_ucsSavedWithViewport = false;
     std::unique_ptr<TavoUcsSaveList, UcsSaveListDeleter> m_pUcsPaperSpaceSaveList;
+
+    // View parameters and settings: the saved-view history, the undo records of the snap and
+    // grid variables, and the state flags and UCS icon of the view. The snap and grid setters
+    // above do nothing for the value in force (snap angle exactly, points within the global
+    // tolerance); setSnapAngle, setSnapBase and setGridOn record the old value of SNAPANG,
+    // SNAPBASE or GRIDMODE for undo and redraw, setGridOn and setSnapMode write the view back
+    // to its database viewport, and a change of the grid's geometry drops the grid's display
+    // object.
+public:
+    /// Saves the view's present parameters (with the viewport's UCS when withUcs and it has one)
+    /// as the newest of at most kSavedViewportParamMax records, dropping the oldest of a full
+    /// history; the stored record, owned by the view.
+    virtual TavoViewParam *saveViewportParam(bool withUcs);
+    /// Saves a copy of param the same way.
+    virtual void saveViewportParam(const TavoViewParam &param);
+    /// Copies the newest saved record into param; false, param untouched, for none.
+    virtual bool lastSavedViewportParam(TavoViewParam &param) const;
+    /// Drops the newest saved record, copied into param first when it is given; nothing for
+    /// none.
+    virtual void removeViewportLastParam(TavoViewParam *param);
+    virtual int savedViewportParamCount() const;
+    /// Drops the newest saved record and applies it, writing the camera back to the database
+    /// viewport; false for none.
+    virtual bool applyLastSavedViewportParam();
+    /// Fills param from the view; its UCS only with withUcs and an application viewport that
+    /// answers it.
+    void _getViewportParam(TavoViewParam &param, bool withUcs) const;
+    /// Applies param: its UCS when it holds one, the camera at the record's field height and
+    /// the view's present proportions, the DCS origin. Lens length and mode stay the view's.
+    void _setViewportParam(const TavoViewParam &param);
+    /// Records the value at oldValue of the system variable name (kind 1 bool, 3 double, 23 2D
+    /// point) for undo, as a write of the variable records it, and marks the step as needing a
+    /// regeneration; nothing without an undo controller that has undo enabled.
+    void recordSysVarUndoInfo(wchar_t *name, short kind, void *oldValue);
+    static constexpr int kSavedViewportParamMax = 10;
+
+    /// Makes origin the DCS origin.
+    virtual void setDcsOrigin(const KtGePoint3d &origin);
+
+    virtual void setFrontClipAtEye(bool atEye);
+    virtual bool isNeedNotifyMsg() const;
+    virtual void setNotifyMsg(bool wanted);
+    /// Stores on and answers the value it replaces.
+    virtual bool setAllEntUpdate(bool on);
+    /// Sets or clears the locked bit; answers whether the view was locked.
+    virtual bool setLocked(bool locked);
+    /// Whether the graphics object holds this view as its active one; false without one.
+    virtual bool isActive() const;
+    /// Asks the graphics object to redraw at once; nothing without one.
+    virtual void flushScreen();
+    /// Draws the UCS icon's display object with drawInfo; nothing without a graphics object,
+    /// its icon for the view or the icon's display object.
+    virtual void drawUcsIcon(PvDoDrawInfo &drawInfo);
+
+protected:
+    /// Moves the records down one place when the history is full, so that index count is free.
+    void makeRoomForViewportParam();
+
+    TavoViewParam m_savedViewportParams[kSavedViewportParamMax];
+    int m_savedViewportParamCount = 0;
+    bool m_needNotifyMsg = false;
 };

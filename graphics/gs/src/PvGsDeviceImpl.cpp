@@ -1105,7 +1105,7 @@ void PvGsDeviceImpl::writeViewToUndoController(int number)
     if (!filer)
         return;
     (void)filer->writeInt32(number);
-    view->writeToUndoFiler(filer);
+    (void)view->writeToUndoFiler(filer);
     host.commitAndReleaseTavoUndoFiler(filer);
 }
 

@@ -275,29 +275,9 @@ const KtGePoint2d *PvGsViewImpl::snapBase() const
     return &m_snapBase;
 }
 
-void PvGsViewImpl::setGridOn(bool on)
-{
-    m_gridOn = on;
-}
-
-void PvGsViewImpl::setSnapAngle(double angle)
-{
-    m_snapAngle = angle;
-}
-
-void PvGsViewImpl::setSnapBase(const KtGePoint2d &base)
-{
-    m_snapBase = base;
-}
-
 int PvGsViewImpl::snapMode() const
 {
     return m_snapMode;
-}
-
-void PvGsViewImpl::setSnapMode(int mode)
-{
-    m_snapMode = mode;
 }
 
 int PvGsViewImpl::snapStyle() const
@@ -323,11 +303,6 @@ void PvGsViewImpl::setSnapPair(int pair)
 KtGePoint2d PvGsViewImpl::snapUnit() const
 {
     return m_snapUnit;
-}
-
-void PvGsViewImpl::setSnapUnit(const KtGePoint2d &unit)
-{
-    m_snapUnit = unit;
 }
 
 bool PvGsViewImpl::getPersistentCS() const
@@ -416,34 +391,23 @@ void PvGsViewImpl::setUCSFollowMode(bool on)
 
 int PvGsViewImpl::ucsIcon() const
 {
-    return m_ucsIcon;
+    return m_ucsIcon & 0xFFFF;
 }
 
 void PvGsViewImpl::setUcsIcon(int icon)
 {
-    m_ucsIcon = icon;
+    if (icon != m_ucsIcon)
+        m_ucsIcon = icon;
 }
-
-void PvGsViewImpl::updateUcsIcon(int, bool) {}
 
 bool PvGsViewImpl::ucsPerVp() const
 {
     return m_ucsPerVp;
 }
 
-void PvGsViewImpl::setUcsPerVp(bool perViewport)
-{
-    m_ucsPerVp = perViewport;
-}
-
 KtGePoint2d PvGsViewImpl::gridUnit() const
 {
     return m_gridUnit;
-}
-
-void PvGsViewImpl::setGridUnit(const KtGePoint2d &unit)
-{
-    m_gridUnit = unit;
 }
 
 void PvGsViewImpl::clientViewInfo(KtGsClientViewInfo &info) const
@@ -912,10 +876,6 @@ void PvGsViewImpl::deleteUcsIcon()
     if (m_pGraphics && host.deleteUcsIcon)
         host.deleteUcsIcon(m_pGraphics, this);
 }
-
-void PvGsViewImpl::writeToUndoFiler(KtDbDwgFiler *) {}
-
-void PvGsViewImpl::readFromUndoFiler(KtDbDwgFiler *) {}
 
 void PvGsViewImpl::update()
 {

@@ -651,15 +651,3 @@ void PvGsViewImpl::UcsSaveListDeleter::operator()(TavoUcsSaveList *list) const
 {
     delete list;
 }
-
-// ---- Operations of the view's settings and extents that this file calls ----------------------
-
-bool PvGsViewImpl::isUcsSavedWithViewport() const
-{
-    return m_ucsSavedWithViewport;
-}
-
-void PvGsViewImpl::setUcsSavedWithViewport(bool saved)
-{
-    m_ucsSavedWithViewport = saved;
-}

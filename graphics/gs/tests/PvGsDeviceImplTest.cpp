@@ -591,10 +591,11 @@ public:
 
     bool hasInvalidScreenGraphCache() const override { return screenGraphLost; }
 
-    void writeToUndoFiler(KtDbDwgFiler *filer) override
+    Tavo::ErrorStatus writeToUndoFiler(KtDbDwgFiler *filer) override
     {
         (void)filer->writeDouble(height);
         log("write");
+        return filer->filerStatus();
     }
 
     void readFromUndoFiler(KtDbDwgFiler *filer) override
