@@ -136,7 +136,7 @@
 #include "KtTrueTypeFont.h"
 #include "KtTrueTypeFontFT.h"
 
-// The world draw that turns drawables into display records (core): its drawing context, plot
+// The world draw that turns drawables into display records: its drawing context, plot
 // style table, traits and the box classifier of its clip levels.
 #include "KtPsPlotStyleTable.h"
 #include "PvGiContextImpl.h"
@@ -146,47 +146,47 @@
 #include "PvGiViewport.h"
 #include "PvGiWorldDrawBase.h"
 
-// Text encoding, special symbols and scope guards (text).
+// Text encoding, special symbols and scope guards.
 #include "PvGiTextEncoding.h"
 
 #include "CAutoSaveLineType.h"
 #include "CRendererStatusAutoRestore.h"
 
-// Text output helpers (textout).
+// Text output helpers.
 #include "PvGiTextOutput.h"
 
-// Polyline access interface, adapters and actions (pline).
+// Polyline access interface, adapters and actions.
 #include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
 
-// Hatch regeneration engines and boundary sampling (hatch).
+// Hatch regeneration engines and boundary sampling.
 #include "PvGiFillHatchRegenEngine.h"
 #include "PvGiHatchRegenEngine.h"
 
-// Polygon tessellation into convex pieces (tess).
+// Polygon tessellation into convex pieces.
 #include "PvGeTess.h"
 
-// Linetype pattern walker, engine and segment takers (linetype).
+// Linetype pattern walker, engine and segment takers.
 #include "KtGiLinetypeApplier.h"
 #include "PvGiLinetypeSegTaker.h"
 
-// Pattern hatches and their world draws (pattern).
+// Pattern hatches and their world draws.
 #include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvGiWorldDrawImplForHide.h"
 
-// The world draw keeping true circles and arcs (eye).
+// The world draw keeping true circles and arcs.
 #include "PvGiWorldDrawImplForDirect.h"
 
-// Fast world draw and the world draws that paint through a renderer (fast).
+// Fast world draw and the world draws that paint through a renderer.
 #include "PvGiFastWorldDraw.h"
 #include "PvGiRenderWorldDraw.h"
 
-// The caret line of a view (caret).
+// The caret line of a view.
 #include "PvGsCaretLine.h"
 
-// Display systems of database views (viewport sync).
+// Display systems of database views.
 #include "PvGsDbViewDcs.h"
 
-// View parameters as records: undo and the saved-view history (gs).
+// View parameters as records: undo and the saved-view history.
 #include "TavoViewParam.h"
