@@ -11,11 +11,11 @@
 #include "PvGiClipStack.h"
 #include "PvGiContextImpl.h"
 #include "PvGiPolylineAction.h"
+#include "PvGiUnitVector.h"
 #include "PvGsViewImpl.h"
 
 #include <algorithm>
 #include <cmath>
-#include "PvGiUnitVector.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "KtGiVertexData.h"
 #include "PvGiClipStack.h"
 #include "PvGiContextImpl.h"
+#include "PvGiUnitVector.h"
 #include "PvGrMatrix3d.h"
 #include "PvGsViewImpl.h"
 
@@ -15,7 +16,6 @@
 #include <climits>
 #include <cstdint>
 #include <vector>
-#include "PvGiUnitVector.h"
 
 namespace {
 
