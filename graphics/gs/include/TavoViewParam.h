@@ -7,6 +7,8 @@
 #include "KtGeVector3d.h"
 #include "TavoErrorStatus.h"
 
+#include <cmath>
+
 /// The camera of a view (up vector, DCS origin, target, position, lens length, field height,
 /// render mode) and optionally the UCS of its application viewport, as the view's undo records
 /// and its saved-view history keep them. A plain value; the default record is the world UCS, no
@@ -30,6 +32,23 @@ public:
     /// Always 0; kept in the form for its readers.
     short m_reserved = 0;
     bool m_hasUcs = false;
+
+    /// Whether a view can take the record's camera: finite points and lengths, the position
+    /// away from the target, a field height above zero and an up vector that is neither zero
+    /// nor along the direction of view. A damaged record fails it and is not applied.
+    bool hasUsableCamera() const
+    {
+        const double values[] = {m_upVector.x,  m_upVector.y,  m_upVector.z, m_dcsOrigin.x,
+                                 m_dcsOrigin.y, m_dcsOrigin.z, m_target.x,   m_target.y,
+                                 m_target.z,    m_position.x,  m_position.y, m_position.z,
+                                 m_lensLength,  m_fieldHeight};
+        for (double value : values)
+            if (!std::isfinite(value))
+                return false;
+        const KtGeVector3d direction = m_position - m_target;
+        return m_fieldHeight > 0.0 && !direction.isZeroLength() && !m_upVector.isZeroLength()
+               && !m_upVector.isParallelTo(direction);
+    }
 
     /// Writes up vector, DCS origin, target, position, lens length, field height, render mode,
     /// the reserved 0 and the UCS flag one after the other, then the UCS when the flag is set and

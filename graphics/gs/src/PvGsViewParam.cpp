@@ -34,6 +34,8 @@ void PvGsViewImpl::_getViewportParam(TavoViewParam &param, bool withUcs) const
 
 void PvGsViewImpl::_setViewportParam(const TavoViewParam &param)
 {
+    if (!param.hasUsableCamera())
+        return;
     // The UCS goes to the view's own viewport: the record was taken from it, whichever
     // viewport is active when it comes back.
     ITavoViewport *viewport = getTavoViewport();
@@ -62,7 +64,7 @@ Tavo::ErrorStatus PvGsViewImpl::writeToUndoFiler(KtDbDwgFiler *filer)
 void PvGsViewImpl::readFromUndoFiler(KtDbDwgFiler *filer)
 {
     TavoViewParam param;
-    if (param.dwgIn(filer) != Tavo::eOk)
+    if (param.dwgIn(filer) != Tavo::eOk || !param.hasUsableCamera())
         return;
     _setViewportParam(param);
     m_dirtyMatrixBits = kAllMatrixBits;
