@@ -1,7 +1,7 @@
 // View-parameter records of arbitrary bytes read into a view.
-#include <cstdlib>
-
 #include "PvGsViewParamFuzzDriver.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -84,8 +84,7 @@ inline int pvFuzzViewParam(const std::uint8_t *data, std::size_t size)
     const double height = view.fieldHeight();
     (void)again.seek(0, 0);
     view.readFromUndoFiler(&again);
-    return view.position() == position && view.target() == target
-                           && view.fieldHeight() == height
+    return view.position() == position && view.target() == target && view.fieldHeight() == height
                    ? 0
                    : 1;
 }

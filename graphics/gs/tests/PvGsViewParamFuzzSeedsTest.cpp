@@ -17,8 +17,7 @@ TEST(PvGsViewParamFuzz, SeedsReplay)
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string data((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        EXPECT_EQ(pvFuzzViewParam(reinterpret_cast<const std::uint8_t *>(data.data()),
-                                  data.size()),
+        EXPECT_EQ(pvFuzzViewParam(reinterpret_cast<const std::uint8_t *>(data.data()), data.size()),
                   0)
                 << entry.path();
         ++seeds;
