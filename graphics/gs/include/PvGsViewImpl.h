@@ -549,8 +549,9 @@ public:
     /// A drawable already added only loses its cached display object.
     virtual void addScreenGraph(KtGiDrawable *drawable, KtGsModel *model, bool isRoot,
                                 bool atFront);
-    /// Adds a transient drawable at the end with the caller's display object, which the view
-    /// never deletes.
+    /// Adds a drawable at the end with the caller's display object, which the view never
+    /// deletes. A drawable added already keeps its place and model: its own display object is
+    /// dropped (deleted when the view made it) and the given one shown in its place.
     virtual void addScreenGraph(KtGiDrawable *drawable, KtGsModel *model,
                                 PvDoDisplayObject *displayObject);
     /// False for null.
@@ -764,6 +765,9 @@ public:
     /// entity and the indexes of its highlighted sub-entities.
     struct PvHighlightInfo
     {
+        /// The path shares path's data; no sub-entity is highlighted yet.
+        explicit PvHighlightInfo(const PvVector<KtDbObjectId> &idPath) : path(idPath) {}
+
         PvVector<KtDbObjectId> path;
         PvVector<int> subEntityIndexes;
     };

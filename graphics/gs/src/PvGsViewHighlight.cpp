@@ -299,7 +299,7 @@ void PvGsViewImpl::drawEntity(const PvVector<KtDbObjectId> &path, unsigned int f
         const PvVector<int> &indexes = *subEntityIndexes;
         if (flags & kDrawHighlight) {
             if (entry == m_highlightInfos.end()) {
-                m_highlightInfos.push_back(PvHighlightInfo{path, PvVector<int>()});
+                m_highlightInfos.emplace_back(path);
                 entry = m_highlightInfos.end() - 1;
             }
             for (int index : indexes)

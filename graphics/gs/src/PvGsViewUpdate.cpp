@@ -136,18 +136,27 @@ void PvGsViewImpl::addScreenGraph(KtGiDrawable *drawable, KtGsModel *model,
 {
     if (!drawable)
         return;
-    if (m_screenGraphIndex.count(drawable))
-        removeScreenGraph(drawable);
-    // Taken back by removeScreenGraph, as for every drawable with a model.
-    if (model)
-        (void)model->addSceneGraphRoot(drawable);
-    ScreenGraphPair pair;
-    pair.drawable = drawable;
-    pair.model = model;
+    int at = screenGraphIndex(drawable);
+    // Handed back, the view's own display object becomes the caller's rather than deleted.
+    if (at >= 0 && at < static_cast<int>(m_screenGraphs.size())
+        && m_screenGraphs[static_cast<std::size_t>(at)].displayObject == displayObject)
+        m_screenGraphs[static_cast<std::size_t>(at)].displayObject = nullptr;
+    // An entry already there keeps its place and model and only drops what it cached.
+    addScreenGraph(drawable, model, false, false);
+    at = screenGraphIndex(drawable);
+    if (at < 0 || at >= static_cast<int>(m_screenGraphs.size())) {
+        // A drawable that got no graphics node still shows the display object it was given,
+        // which would otherwise be neither drawn nor owned by anyone.
+        ScreenGraphPair pair;
+        pair.drawable = drawable;
+        pair.model = model;
+        at = static_cast<int>(m_screenGraphs.size());
+        m_screenGraphIndex[drawable] = at;
+        m_screenGraphs.push_back(pair);
+    }
+    ScreenGraphPair &pair = m_screenGraphs[static_cast<std::size_t>(at)];
     pair.displayObject = displayObject;
     pair.isExternal = true;
-    m_screenGraphIndex[drawable] = static_cast<int>(m_screenGraphs.size());
-    m_screenGraphs.push_back(pair);
 }
 
 bool PvGsViewImpl::erase(KtGiDrawable *drawable)
@@ -286,12 +295,13 @@ void PvGsViewImpl::generateGridGraph()
 {
     if (viewingSpace() != 0)
         return;
+    // A grid turned off is never shown, whether or not it can join a model below.
     if (!gridOn()) {
         delete m_pGridDisplayObject;
         m_pGridDisplayObject = nullptr;
-        return;
     }
-    // The grid is regenerated only as a root of the working drawing's model.
+    // The grid is regenerated only as a root of the working drawing's model, and joins it on
+    // the first call whether it is on or not.
     if (!m_grid.gsNode()) {
         KtDbDatabase *working = s_pServices ? s_pServices->workingDatabase() : nullptr;
         KtGsModel *model = working ? working->gsModel() : nullptr;
@@ -302,7 +312,7 @@ void PvGsViewImpl::generateGridGraph()
         if (!m_grid.gsNode())
             return;
     }
-    if (!m_pGridDisplayObject)
+    if (gridOn() && !m_pGridDisplayObject)
         m_pGridDisplayObject = regenDrawable(&m_grid);
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pvlend {
@@ -261,6 +262,16 @@ TEST(PvGsViewLend, ApplyingTheViewKeepsItsCameraAndMovesTheFloatingViewsWithTheS
     EXPECT_EQ(floating.adjustedWith.size(), 1u) << "only the sheet moves the others";
     sheet.setDevice(nullptr);
     floating.setDevice(nullptr);
+}
+
+TEST(PvGsViewLend, AHighlightRecordSharesItsPathAndStartsWithoutSubEntities)
+{
+    PvVector<KtDbObjectId> path;
+    path.push_back(KtDbObjectId());
+    path.push_back(KtDbObjectId());
+    const PvGsViewImpl::PvHighlightInfo info(path);
+    EXPECT_EQ(info.path.asArrayPtr(), std::as_const(path).asArrayPtr()) << "not copied";
+    EXPECT_TRUE(info.subEntityIndexes.isEmpty());
 }
 
 } // namespace pvlend

@@ -2,12 +2,14 @@
 // cached entity, the spatial-index removal and the custom-grip bracket.
 
 #include "KtDbCircle.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoManager.h"
 #include "PvGiContextImpl.h"
 #include "PvGrBaseRenderer.h"
+#include "PvGsNodeTestDrawable.h"
 #include "PvGsViewImpl.h"
 #include "PvGsViewUpdateTestSupport.h"
 #include "TavoSpaceIndexTree.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace pvtemp {
@@ -85,6 +88,17 @@ public:
     CGrPolygonRegion *clip = nullptr;
     int begins = 0;
     int ends = 0;
+};
+
+/// A host that finds no files; it only holds the working drawing.
+class WorkingDrawingHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
 };
 
 /// The update tests' drawing, manager, model and device, and a view of this file's kind on the
@@ -253,6 +267,64 @@ TEST(PvGsViewTemp, TheGridIsDrawnWithoutTrackingExtentsAndOnlyInModelSpace)
     s.view.generateGridGraph();
     EXPECT_EQ(s.view.gridDisplayObject(), nullptr) << "a grid turned off loses its display";
     EXPECT_EQ(s.view.regens, 0);
+
+    // With a working drawing the grid joins its model on the first call, even while off, and
+    // is regenerated once it is on.
+    KtDbHostApplicationServices *saved = s_pServices;
+    WorkingDrawingHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    host.setWorkingDatabase(s.db.get());
+    s.db->setGsModel(s.model.get());
+    s.view.generateGridGraph();
+    EXPECT_NE(s.view.grid().gsNode(), nullptr);
+    EXPECT_EQ(s.view.gridDisplayObject(), nullptr);
+    EXPECT_EQ(s.view.regens, 0);
+    s.view.setGridOn(true);
+    s.view.generateGridGraph();
+    s.view.generateGridGraph();
+    EXPECT_NE(s.view.gridDisplayObject(), nullptr);
+    EXPECT_EQ(s.view.regens, 1) << "kept while on";
+    s.view.setGridOn(false);
+    s.view.generateGridGraph();
+    EXPECT_EQ(s.view.gridDisplayObject(), nullptr);
+
+    s.view.eraseAll(); // the grid leaves the model
+    s.db->setGsModel(nullptr);
+    host.setWorkingDatabase(nullptr);
+    (void)ktdbSetHostApplicationServices(saved);
+}
+
+TEST(PvGsViewTemp, AGivenDisplayObjectTakesTheEntrysPlaceAndIsNeverTheViews)
+{
+    PvGsNodeTestDrawable first, second; // outlive the view, which keeps them in the model
+    KtDbLine loose(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    Scene s;
+    ASSERT_TRUE(s.view.add(&first, s.model.get()));
+    ASSERT_TRUE(s.view.add(&second, s.model.get()));
+    s.view.generateScreenGraph();
+    PvDoDisplayObject *own = s.view.getDrawableDo(&second);
+    ASSERT_NE(own, nullptr);
+
+    // An entry already there keeps its place and its model; the view's own object goes.
+    auto given = std::make_unique<PvDoComplexDisplayObject>();
+    s.view.addScreenGraph(&first, nullptr, given.get());
+    ASSERT_EQ(s.view.screenGraphIndex(&first), 0);
+    EXPECT_EQ(s.view.screenGraphs()[0].model, s.model.get());
+    EXPECT_EQ(s.view.getExternalDo(&first), given.get());
+    EXPECT_EQ(s.view.screenGraphIndex(&second), 1);
+
+    // The view's own object handed back becomes the caller's, not deleted (the sanitizer
+    // tells).
+    s.view.addScreenGraph(&second, s.model.get(), own);
+    EXPECT_EQ(s.view.getExternalDo(&second), own);
+    std::unique_ptr<PvDoDisplayObject> taken(own);
+
+    // A drawable that gets no graphics node still shows what it was given.
+    auto forLoose = std::make_unique<PvDoComplexDisplayObject>();
+    s.view.addScreenGraph(&loose, nullptr, forLoose.get());
+    EXPECT_EQ(s.view.screenGraphIndex(&loose), 2);
+    EXPECT_EQ(s.view.getExternalDo(&loose), forLoose.get());
+    s.view.eraseAll();
 }
 
 TEST(PvGsViewTemp, HidingAnEntityFlagsItsDisplayObjectAndGivesItsDeviceBox)
