@@ -5,6 +5,7 @@
 #include "KtDbMemoryBlockBuffer.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
+#include "TavoDwgUndoFiler.h"
 #include "TavoUndoController.h"
 #include "TavoUndoRecords.h"
 #include "TavoViewport.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 /// The undo controller of a bare database (none here), which also keeps the document-modified
@@ -76,6 +78,24 @@ inline Tavo::ErrorStatus pvTestUndoNewestRecord(TavoUndoController &undo)
     (void)record.write(&zero, 4);
     (void)buffer->truncate(start);
     return undo.records().rollback(&record, true, 0, undo);
+}
+
+/// Takes the newest record off the controller's current buffer as a filer ready for reading;
+/// null when the buffer holds no record or it does not load.
+inline std::unique_ptr<TavoDwgUndoFiler> pvTestTakeNewestUndoRecord(TavoUndoController &undo)
+{
+    KtDbMemoryBlockBuffer *buffer = undo.currentBuffer();
+    const int end = buffer ? buffer->length() : 0;
+    const int start = buffer ? pvTestUndoRecordStart(*buffer, end) : -1;
+    if (start < 0)
+        return nullptr;
+    const unsigned short type =
+            static_cast<unsigned short>(buffer->data()[start] | (buffer->data()[start + 1] << 8));
+    auto filer = std::make_unique<TavoDwgUndoFiler>(&undo, type);
+    if (filer->loadRecord(buffer->data() + start + 2, end - start - 6) != Tavo::eOk)
+        return nullptr;
+    (void)buffer->truncate(start);
+    return filer;
 }
 
 /// Becomes the active document when made and gives back the former one when destroyed.

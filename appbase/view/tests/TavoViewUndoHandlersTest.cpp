@@ -70,18 +70,7 @@ protected:
     /// Takes the newest record off the current buffer as a filer ready for reading.
     std::unique_ptr<TavoDwgUndoFiler> takeNewestRecord()
     {
-        KtDbMemoryBlockBuffer *buffer = undo().currentBuffer();
-        const int end = buffer ? buffer->length() : 0;
-        const int start = buffer ? pvTestUndoRecordStart(*buffer, end) : -1;
-        if (start < 0)
-            return nullptr;
-        const unsigned short type = static_cast<unsigned short>(buffer->data()[start]
-                                                                | (buffer->data()[start + 1] << 8));
-        auto filer = std::make_unique<TavoDwgUndoFiler>(&undo(), type);
-        if (filer->loadRecord(buffer->data() + start + 2, end - start - 6) != Tavo::eOk)
-            return nullptr;
-        (void)buffer->truncate(start);
-        return filer;
+        return pvTestTakeNewestUndoRecord(undo());
     }
 
     PvTestActiveDocument document;
