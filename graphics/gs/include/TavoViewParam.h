@@ -35,7 +35,8 @@ public:
 
     /// Whether a view can take the record's camera: finite points and lengths, the position
     /// away from the target, a field height above zero and an up vector that is neither zero
-    /// nor along the direction of view. A damaged record fails it and is not applied.
+    /// nor within a millionth of a radian of the direction of view. A damaged record fails it
+    /// and is not applied.
     bool hasUsableCamera() const
     {
         const double values[] = {m_upVector.x,  m_upVector.y,  m_upVector.z, m_dcsOrigin.x,
@@ -46,8 +47,12 @@ public:
             if (!std::isfinite(value))
                 return false;
         const KtGeVector3d direction = m_position - m_target;
-        return m_fieldHeight > 0.0 && !direction.isZeroLength() && !m_upVector.isZeroLength()
-               && !m_upVector.isParallelTo(direction);
+        if (!(m_fieldHeight > 0.0) || direction.isZeroLength() || m_upVector.isZeroLength())
+            return false;
+        // The up vector must stand clearly across the direction of view, or the view's x axis
+        // (their cross product) has no direction to speak of.
+        const KtGeVector3d across = m_upVector.normal().crossProduct(direction.normal());
+        return across.length() >= 1e-6;
     }
 
     /// Writes up vector, DCS origin, target, position, lens length, field height, render mode,
