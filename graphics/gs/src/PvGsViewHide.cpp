@@ -60,7 +60,8 @@ bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject
     }
     // The modeler entities have no bodies to hide here: they show what they draw themselves.
     // Their owners have drawn and closed them: one of a database is opened again while it draws,
-    // and passed over when it is gone (erased) or cannot be read.
+    // drawn as it is while someone holds it open for write, and passed over when it is gone
+    // (erased) or cannot be had otherwise.
     for (const auto &entity : items.solids) {
         KtGiDrawable *drawable = entity.first;
         if (!drawable)
@@ -69,9 +70,11 @@ bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject
         const KtDbObjectId id = drawable->isPersistent() ? drawable->id() : KtDbObjectId();
         if (!id.isNull()) {
             opened = std::make_unique<KtDbObjectPointer<KtDbObject>>(id, KtDb::kForRead);
-            if (opened->openStatus() != Tavo::eOk || !opened->object())
+            const Tavo::ErrorStatus status = opened->openStatus();
+            if (status == Tavo::eOk && opened->object())
+                drawable = opened->object()->drawable();
+            else if (status != Tavo::eWasOpenForWrite && status != Tavo::eWasOpenForNotify)
                 continue;
-            drawable = opened->object()->drawable();
         }
         const bool transformed = entity.second && draw->pushModelTransform(*entity.second);
         (void)draw->draw(drawable);
