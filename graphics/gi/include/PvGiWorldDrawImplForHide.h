@@ -37,9 +37,10 @@ public:
                      KtGiArcType arcType = kKtGiArcSimple) const override;
     bool circularArc(const KtGePoint3d &start, const KtGePoint3d &point, const KtGePoint3d &end,
                      KtGiArcType arcType = kKtGiArcSimple) const override;
-    /// Nested drawables: a solid, body, region or surface is listed for the view with a copy of
-    /// the model transform; a hatch goes through drawHatch; anything else draws into this world
-    /// draw. False for null, without a current display object, or when the drawable is not
+    /// Nested drawables: a solid, body, region or surface of a database is listed for the view
+    /// with a copy of the model transform (a transient one, which may not outlive its owner's
+    /// drawing, draws itself here at once); a hatch goes through drawHatch; anything else draws
+    /// into this world draw. False for null, without a current display object, or when the drawable is not
     /// printed (its layer, its flags).
     bool draw(KtGiDrawable *drawable) const override;
     /// false: no shared block display objects.

@@ -434,7 +434,10 @@ bool PvGiWorldDrawImplForHide::draw(KtGiDrawable *drawable) const
     if (flags & kHideInvisible)
         return false;
 
-    if (isModelerEntity(drawable)) {
+    // The view draws a listed entity after its owner has drawn and closed it, so only one that
+    // lives in a database can be listed: a transient one may be gone by then, and it draws its
+    // figures into this world draw at once instead.
+    if (isModelerEntity(drawable) && drawable->isPersistent() && !drawable->id().isNull()) {
         if (PvGsViewImpl *view = getCurrentGsView()) {
             KtGeMatrix3d *model = nullptr;
             if (hasModelTransform()) {

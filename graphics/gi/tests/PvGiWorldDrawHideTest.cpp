@@ -3,8 +3,10 @@
 
 #include "KtCmColor.h"
 #include "KtDb3dSolid.h"
+#include "KtDbDatabase.h"
 #include "KtDbHatch.h"
 #include "KtDbLine.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbRegion.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
@@ -33,6 +35,13 @@ namespace {
 class PvHideTestSurface : public KtDbEntity
 {
     KTRX_DECLARE_CLASS(PvHideTestSurface)
+
+public:
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0)};
+        return worldDraw->geometry().polyline(2, points);
+    }
 };
 
 /// A class derived from a solid's: not a modeler entity of its own.
@@ -207,6 +216,55 @@ TEST(PvGiWorldDrawImplForHide, ThickCircleGivesOutlineAndTopCircle)
     EXPECT_TRUE(bottom);
 }
 
+TEST(PvGiWorldDrawImplForHide, EllipseBecomesAnEdgeUnlessItCarriesALinetype)
+{
+    const KtGeEllipArc3d quarter(KtGePoint3d(0, 0, 0), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis,
+                                 4, 1, 0, kHideTestPi / 2);
+
+    struct Case
+    {
+        const char *name;
+        int lineType; ///< 0 none, 1 continuous, 2 by block with no by-block linetype
+        std::size_t edges;
+    };
+
+    const Case cases[] = {
+            {"no linetype", 0, 1},
+            {"a linetype, which its dashes would show", 1, 0},
+            {"by block, resolving to none", 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HideFixture f;
+        KtDbDatabase *db = f.drawing.db.get();
+        f.worldDraw.context()->setDatabase(db);
+        if (c.lineType == 1)
+            f.worldDraw.subEntityTraits().setLineType(db->continuousLinetype());
+        else if (c.lineType == 2)
+            f.worldDraw.subEntityTraits().setLineType(db->byBlockLinetype());
+        ASSERT_TRUE(
+                f.worldDraw.pushModelTransform(KtGeMatrix3d::translation(KtGeVector3d(0, 0, 2))));
+        EXPECT_TRUE(f.worldDraw.ellipArc(quarter, nullptr, kKtGiArcSimple));
+        ASSERT_EQ(f.bodies().size(), c.edges);
+        EXPECT_TRUE(f.faces().empty());
+        if (!c.edges)
+            continue;
+        const PvModelerBody &edge = *f.bodies()[0];
+        EXPECT_FALSE(edge.isRegion());
+        EXPECT_TRUE(edge.points().front().isEqualTo(KtGePoint3d(4, 0, 2)));
+        EXPECT_TRUE(edge.points().back().isEqualTo(KtGePoint3d(0, 1, 2)));
+    }
+
+    HideFixture f;
+    PvGiLayerTraitsData off;
+    off.flags |= PvGiLayerTraitsData::kFrozen;
+    const KtDbObjectId layer = f.drawing.db->layerZero();
+    f.view.setLayer(layer, off);
+    f.worldDraw.affectedTraits().setLayer(layer);
+    EXPECT_FALSE(f.worldDraw.ellipArc(quarter, nullptr, kKtGiArcSimple));
+    EXPECT_TRUE(f.bodies().empty());
+}
+
 TEST(PvGiWorldDrawImplForHide, FilledPolygonBecomesAClosedFaceInBothLists)
 {
     const KtGePoint3d square[4] = {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0),
@@ -301,28 +359,39 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     EXPECT_FALSE(PvGiWorldDrawImplForHide::isModelerEntity(&line));
     EXPECT_FALSE(PvGiWorldDrawImplForHide::isModelerEntity(nullptr));
 
+    // Modeler entities of a database are listed, drawn by the view later.
+    KtDbObjectPointer<KtDbObject> residentSolid(f.drawing.add(new KtDb3dSolid), KtDb::kForRead);
+    KtDbObjectPointer<KtDbObject> residentRegion(f.drawing.add(new KtDbRegion), KtDb::kForRead);
+    ASSERT_TRUE(residentSolid.object() && residentRegion.object());
     const KtGeMatrix3d move = KtGeMatrix3d::translation(KtGeVector3d(1, 2, 3));
     ASSERT_TRUE(f.worldDraw.pushModelTransform(move));
-    EXPECT_TRUE(f.worldDraw.draw(&solid));
+    EXPECT_TRUE(f.worldDraw.draw(residentSolid.object()->drawable()));
     ASSERT_TRUE(f.worldDraw.popModelTransform());
-    EXPECT_TRUE(f.worldDraw.draw(&surface));
+    EXPECT_TRUE(f.worldDraw.draw(residentRegion.object()->drawable()));
 
     auto &entities = f.view.hiddenLineEntities();
     ASSERT_EQ(entities.size(), 2u);
-    EXPECT_EQ(entities[0].first, &solid);
+    EXPECT_EQ(entities[0].first, residentSolid.object()->drawable());
     ASSERT_NE(entities[0].second, nullptr);
     EXPECT_TRUE(entities[0].second->isEqualTo(move));
-    EXPECT_EQ(entities[1].first, &surface);
+    EXPECT_EQ(entities[1].first, residentRegion.object()->drawable());
     EXPECT_EQ(entities[1].second, nullptr);
     EXPECT_TRUE(f.bodies().empty());
+
+    // A transient one may be gone when the view would draw it: it draws itself at once.
+    EXPECT_TRUE(f.worldDraw.draw(&solid));
+    EXPECT_TRUE(f.worldDraw.draw(&surface));
+    EXPECT_EQ(entities.size(), 2u);
+    ASSERT_EQ(f.bodies().size(), 1u) << "the surface's own line";
+    EXPECT_TRUE(f.bodies()[0]->points().back().isEqualTo(KtGePoint3d(0, 5, 0)));
 
     // Everything else draws itself into the world draw: its lines become edges.
     EXPECT_TRUE(f.worldDraw.draw(&derived));
     EXPECT_TRUE(f.worldDraw.draw(&line));
     EXPECT_EQ(entities.size(), 2u);
-    ASSERT_EQ(f.bodies().size(), 2u);
-    EXPECT_TRUE(f.bodies()[0]->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
-    EXPECT_TRUE(f.bodies()[1]->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
+    ASSERT_EQ(f.bodies().size(), 3u);
+    EXPECT_TRUE(f.bodies()[1]->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(f.bodies()[2]->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
 
     EXPECT_FALSE(f.worldDraw.draw(nullptr));
 }
@@ -447,5 +516,9 @@ TEST_F(PvGiHideHatchTest, SolidHatchGivesItsLoopAndAGradientNothing)
     ASSERT_EQ(hatch->setGradientColors(2, colors, values), Tavo::eOk);
     EXPECT_TRUE(worldDraw.drawHatch(hatch, nullptr));
     EXPECT_EQ(view.hiddenLineBodies().size(), 1u);
+    // Nested, as a block's contents draw it, too.
+    EXPECT_TRUE(worldDraw.draw(hatch));
+    EXPECT_EQ(view.hiddenLineBodies().size(), 1u);
+    EXPECT_TRUE(view.hiddenLineEntities().empty());
     EXPECT_TRUE(PvGiFixtureSupport::geometryRecords(object).empty());
 }

@@ -7,6 +7,7 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
+class KtDbMText;
 class KtGiDrawable;
 
 /// Lets a drawable draw itself and keeps only the outlines it draws as polylines, joined into
@@ -74,6 +75,25 @@ public:
                   bool under) override;
     void polylineOutForHide(int count, const KtGePoint3d *points) override;
     void textoutTTFRecordInfo(PvDoTextOutRecordInfo *info, PvGsViewImpl *view) override;
+
+    // The builder's own operations, for a caller that holds a builder.
+    using PvGiWorldDrawImpl::pline;
+    /// Draws nothing: multiline text bounds no clip.
+    virtual void mtext(const KtDbMText &text);
+    /// Collects the outline of polyline under the current model transform, each straight
+    /// segment as a two-point chain and each arc as its samples at the circle deviation. A 2D
+    /// polyline entity is walked vertex by vertex, closed ones back to the first, and
+    /// fromIndex and bound are not used; any other polyline gives segments fromIndex up to,
+    /// not including, bound (0: the last segment). Segments that are neither lines nor arcs are
+    /// passed over. True.
+    virtual bool pline(const PvGiPolyline &polyline, std::uint32_t fromIndex, std::uint32_t bound);
+    /// Measures nothing, outputs untouched; false.
+    virtual bool textExtentsBox(const KtGiTextStyle &style, const wchar_t *text, int length,
+                                unsigned int flags, KtGePoint3d &min, KtGePoint3d &max,
+                                KtGePoint3d *endPoint = nullptr, KtGePoint3d *extentsMin = nullptr,
+                                KtGePoint3d *extentsMax = nullptr);
+    /// null: a viewport draw leaves no traits here.
+    virtual PvDoDisplayObject *createTraitsForViewportDraw(KtGiDrawable *drawable);
 
     int loopCount = 0;                 ///< loops collected
     PvVector<int> loopSizes;           ///< points of each loop, in the order collected

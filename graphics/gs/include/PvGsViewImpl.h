@@ -1375,6 +1375,10 @@ public:
     /// The regions among the bodies that are faces (filled polygons and shell triangles).
     std::vector<PvModelerBody *> &hiddenLineFaces() { return m_hiddenLineItems.faces; }
 
+    /// The world draw of the modes other than 8 and 9, which also draws the hidden-line image:
+    /// made on first use, keeping true curves when the device's renderer draws them itself.
+    PvGiWorldDrawImpl *drawingWorldDraw();
+
     // Synchronisation with the database viewport the view mirrors.
 public:
     /// Takes the rectangle, camera, render mode and settings of the viewport entity (tiled

@@ -2,8 +2,16 @@
 
 #include "PvGiClipBoundaryBuilder.h"
 
+#include "KtDb2dPolyline.h"
+#include "KtGeCircArc3d.h"
+#include "KtGeEllipArc3d.h"
+#include "KtGeLineSeg3d.h"
+#include "KtGeMatrix3d.h"
 #include "KtGiDrawable.h"
 #include "PvDoComplexDisplayObject.h"
+#include "PvGiPolyline.h"
+
+#include <algorithm>
 
 PvGiClipBoundaryBuilder::~PvGiClipBoundaryBuilder() = default;
 
@@ -164,3 +172,78 @@ void PvGiClipBoundaryBuilder::fillPath(std::shared_ptr<const KtGiPolyPolygon3d>,
 void PvGiClipBoundaryBuilder::polylineOutForHide(int, const KtGePoint3d *) {}
 
 void PvGiClipBoundaryBuilder::textoutTTFRecordInfo(PvDoTextOutRecordInfo *, PvGsViewImpl *) {}
+
+void PvGiClipBoundaryBuilder::mtext(const KtDbMText &) {}
+
+bool PvGiClipBoundaryBuilder::pline(const PvGiPolyline &polyline, std::uint32_t fromIndex,
+                                    std::uint32_t bound)
+{
+    const bool transformed = hasModelTransform();
+    KtGeMatrix3d model;
+    if (transformed)
+        getModelToWorldTransform(model);
+
+    const std::uint32_t vertices = polyline.numVerts();
+    const std::uint32_t segments =
+            polyline.isClosed() ? vertices : (vertices > 0 ? vertices - 1 : 0);
+    std::uint32_t first = fromIndex;
+    std::uint32_t end = bound != 0 ? bound : segments;
+    // A 2D polyline entity gives its whole outline, vertex after vertex.
+    const KtDbCurve *entity = polyline.getDbPolyline();
+    if (entity && entity->isA() == KtDb2dPolyline::desc()) {
+        first = 0;
+        end = segments;
+    }
+    // There are no segments past the last vertex to ask for.
+    end = std::min(end, segments);
+
+    KtArray<KtGePoint3d> samples;
+    KtArray<double> parameters;
+    for (std::uint32_t i = first; i < end; ++i) {
+        switch (polyline.segType(i)) {
+        case KtDbPolyline::kLine: {
+            // The segment lies in the polyline's plane, where its arcs lie too, so that a
+            // line and an arc sharing a vertex meet there.
+            KtGeLineSeg3d line;
+            polyline.getLineSegAt(i, line);
+            KtGePoint3d ends[2] = {line.startPoint(), line.endPoint()};
+            if (transformed) {
+                ends[0].transformBy(model);
+                ends[1].transformBy(model);
+            }
+            (void)polylineDraw(2, ends, nullptr, nullptr, -1);
+            break;
+        }
+        case KtDbPolyline::kArc: {
+            KtGeCircArc3d arc;
+            polyline.getArcSegAt(i, arc);
+            KtGeEllipArc3d curve(arc);
+            if (transformed)
+                curve.transformBy(model);
+            samples.setLogicalLength(0);
+            parameters.setLogicalLength(0);
+            curve.getSamplePoints(curve.startAng(), curve.endAng(),
+                                  deviation(kKtGiMaxDevForCircle, curve.center()), samples,
+                                  parameters);
+            (void)polylineDraw(samples.length(), samples.asArrayPtr(), nullptr, nullptr, -1);
+            break;
+        }
+        default:
+            // Points and coincident vertices add nothing to an outline.
+            break;
+        }
+    }
+    return true;
+}
+
+bool PvGiClipBoundaryBuilder::textExtentsBox(const KtGiTextStyle &, const wchar_t *, int,
+                                             unsigned int, KtGePoint3d &, KtGePoint3d &,
+                                             KtGePoint3d *, KtGePoint3d *, KtGePoint3d *)
+{
+    return false;
+}
+
+PvDoDisplayObject *PvGiClipBoundaryBuilder::createTraitsForViewportDraw(KtGiDrawable *)
+{
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 // The view's hidden-line step: what the hidden-line world draw collected becomes the display
 // object of a root drawable.
 
+#include "KtDbObjectPointer.h"
 #include "KtGeMatrix3d.h"
 #include "PvDoDisplayObject.h"
 #include "PvGiContextImpl.h"
@@ -8,6 +9,8 @@
 #include "PvModeler.h"
 
 #include <QtGlobal>
+
+#include <memory>
 
 void PvGsViewImpl::HiddenLineItems::clear()
 {
@@ -36,9 +39,8 @@ bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject
         qWarning("The hidden-line modes show their edges unhidden: no solid modeler is present.");
     }
 
-    if (!m_pWorldDraw)
-        m_pWorldDraw.reset(new PvGiWorldDrawImpl);
-    PvGiWorldDrawImpl *draw = m_pWorldDraw.get();
+    // The world draw of the other modes, made as they would make it.
+    PvGiWorldDrawImpl *draw = drawingWorldDraw();
     draw->setCurrentGsView(this);
     if (PvGiWorldDrawImpl *hide = m_pHideWorldDraw.get()) {
         draw->context()->setDatabase(hide->context()->database());
@@ -57,9 +59,25 @@ bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject
         (void)draw->polyline(static_cast<std::uint32_t>(points.size()), points.data(), nullptr, -1);
     }
     // The modeler entities have no bodies to hide here: they show what they draw themselves.
+    // Their owners have drawn and closed them: one of a database is opened again while it draws,
+    // drawn as it is while someone holds it open for write, and passed over when it is gone
+    // (erased) or cannot be had otherwise.
     for (const auto &entity : items.solids) {
+        KtGiDrawable *drawable = entity.first;
+        if (!drawable)
+            continue;
+        std::unique_ptr<KtDbObjectPointer<KtDbObject>> opened;
+        const KtDbObjectId id = drawable->isPersistent() ? drawable->id() : KtDbObjectId();
+        if (!id.isNull()) {
+            opened = std::make_unique<KtDbObjectPointer<KtDbObject>>(id, KtDb::kForRead);
+            const Tavo::ErrorStatus status = opened->openStatus();
+            if (status == Tavo::eOk && opened->object())
+                drawable = opened->object()->drawable();
+            else if (status != Tavo::eWasOpenForWrite && status != Tavo::eWasOpenForNotify)
+                continue;
+        }
         const bool transformed = entity.second && draw->pushModelTransform(*entity.second);
-        (void)draw->draw(entity.first);
+        (void)draw->draw(drawable);
         if (transformed)
             (void)draw->popModelTransform();
     }

@@ -326,15 +326,7 @@ void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
             m_pHideWorldDraw.reset(new PvGiWorldDrawImplForHide);
         draw = m_pHideWorldDraw.get();
     } else {
-        // A renderer that draws circles and arcs itself gets them as true curves.
-        if (!m_pWorldDraw) {
-            ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr;
-            if (renderer && renderer->supportDirectRender())
-                m_pWorldDraw.reset(new PvGiWorldDrawImplForDirect);
-            else
-                m_pWorldDraw.reset(new PvGiWorldDrawImpl);
-        }
-        draw = m_pWorldDraw.get();
+        draw = drawingWorldDraw();
     }
     draw->setCurrentGsView(this);
     if (PvGiContextImpl *own = userGiContext()) {
@@ -346,6 +338,19 @@ void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
         draw->context()->setDatabase(manager->getDatabase());
     if (worldDraw)
         *worldDraw = draw;
+}
+
+PvGiWorldDrawImpl *PvGsViewImpl::drawingWorldDraw()
+{
+    // A renderer that draws circles and arcs itself gets them as true curves.
+    if (!m_pWorldDraw) {
+        ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr;
+        if (renderer && renderer->supportDirectRender())
+            m_pWorldDraw.reset(new PvGiWorldDrawImplForDirect);
+        else
+            m_pWorldDraw.reset(new PvGiWorldDrawImpl);
+    }
+    return m_pWorldDraw.get();
 }
 
 void PvGsViewImpl::beginRegenDrawable(bool fullRegen, PvGiWorldDrawImpl *worldDraw)
@@ -561,6 +566,10 @@ void PvGsViewImpl::updateGsView()
                 }
             }
 
+            // The hidden-line image of a root is made of what this root alone drew: nothing
+            // collected by earlier drawing (temporary drawables, screen graphs) is kept for it.
+            if (regenHiddenLineMode(m_mode))
+                m_hiddenLineItems.clear();
             PvDoDisplayObject *displayObject = regenDrawable(drawable);
             if (regenHiddenLineMode(m_mode)) {
                 PvDoDisplayObject *hidden = doManager->createDisplayObject();

@@ -3,12 +3,16 @@
 
 #include "PvGiClipBoundaryBuilder.h"
 
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbPolyline.h"
 #include "KtDbViewport.h"
+#include "KtGiTextStyle.h"
 #include "KtGiWorldDraw.h"
 #include "PvDoDrawingTestSupport.h"
+#include "PvGiPolyline.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsNodeTestDrawable.h"
@@ -180,6 +184,92 @@ TEST(PvGiClipBoundaryBuilder, ClipEntitiesGiveTheirOutlines)
         EXPECT_TRUE(loops[0][2].isEqualTo(KtGePoint3d(10, 5, 0)));
         EXPECT_TRUE(loops[0][4].isEqualTo(KtGePoint3d(0, 0, 0)));
     }
+}
+
+TEST(PvGiClipBoundaryBuilder, PolylineSegmentsAndArcsJoinIntoOneLoop)
+{
+    // A 10 x 5 rectangle whose top side bulges out into a half circle of radius 5 about
+    // (5, 5).
+    const KtGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
+    const double bulges[4] = {0, 0, 1, 0};
+
+    struct Case
+    {
+        const char *name;
+        bool closed;
+        bool twoD;
+        std::uint32_t from;
+        std::uint32_t bound;
+        std::size_t loops;
+        KtGePoint3d first; ///< of the first loop
+        KtGePoint3d last;  ///< of the last loop
+    };
+
+    const KtGePoint3d origin(0, 0, 0), right(10, 0, 0), top(10, 5, 0), left(0, 5, 0);
+    const Case cases[] = {
+            {"closed lightweight, all segments", true, false, 0, 0, 1, origin, origin},
+            {"open lightweight, all segments", false, false, 0, 0, 1, origin, left},
+            {"segments 1 up to 2 only", true, false, 1, 2, 1, right, top},
+            {"a bound past the last segment stops there", false, false, 2, 1000, 1, top, left},
+            {"a 2D polyline gives its whole outline", true, true, 2, 3, 1, origin, origin},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BuilderFixture fixture;
+        KtDbPolyline lightweight;
+        KtDb2dPolyline polyline2d;
+        for (unsigned int i = 0; i < 4; ++i) {
+            ASSERT_EQ(lightweight.addVertexAt(i, corners[i], bulges[i]), Tavo::eOk);
+            ASSERT_EQ(polyline2d.appendVertex(new KtDb2dVertex(
+                              KtGePoint3d(corners[i].x, corners[i].y, 0), bulges[i])),
+                      Tavo::eOk);
+        }
+        lightweight.setClosed(c.closed);
+        ASSERT_EQ(c.closed ? polyline2d.makeClosed() : polyline2d.makeOpen(), Tavo::eOk);
+        const PVGI_PLINE_HELPER::PvGiPolylineImpl lightweightAdapter(&lightweight);
+        const PVGI_PLINE_HELPER::PvGi2dPolylineImpl adapter2d(&polyline2d);
+        const PvGiPolyline &polyline =
+                c.twoD ? static_cast<const PvGiPolyline &>(adapter2d) : lightweightAdapter;
+
+        EXPECT_TRUE(fixture.builder.pline(polyline, c.from, c.bound));
+        const std::vector<Chain> loops = fixture.loops();
+        ASSERT_EQ(loops.size(), c.loops);
+        EXPECT_TRUE(loops.front().front().isEqualTo(c.first));
+        EXPECT_TRUE(loops.back().back().isEqualTo(c.last));
+        // The arc's samples lie on its circle, and they are many.
+        std::size_t onArc = 0;
+        for (const KtGePoint3d &p : loops.front())
+            if (p.y > 5 + 1e-9) {
+                ++onArc;
+                EXPECT_NEAR(p.distanceTo(KtGePoint3d(5, 5, 0)), 5, 1e-9);
+            }
+        const bool hasArc = c.from <= 2 && (c.bound == 0 || c.bound > 2 || c.twoD);
+        EXPECT_EQ(onArc > 4, hasArc);
+    }
+}
+
+TEST(PvGiClipBoundaryBuilder, PolylineFollowsTheModelTransformAndSkipsPoints)
+{
+    BuilderFixture fixture;
+    KtDbPolyline polyline;
+    const KtGePoint2d chain[4] = {{0, 0}, {2, 0}, {2, 0}, {2, 3}}; // a repeated vertex
+    for (unsigned int i = 0; i < 4; ++i)
+        ASSERT_EQ(polyline.addVertexAt(i, chain[i]), Tavo::eOk);
+    const PVGI_PLINE_HELPER::PvGiPolylineImpl adapter(&polyline);
+    ASSERT_TRUE(
+            fixture.builder.pushModelTransform(KtGeMatrix3d::translation(KtGeVector3d(0, 0, 7))));
+    EXPECT_TRUE(fixture.builder.pline(adapter, 0, 0));
+    const std::vector<Chain> loops = fixture.loops();
+    ASSERT_EQ(loops.size(), 1u) << "the repeated vertex does not break the outline";
+    ASSERT_EQ(loops[0].size(), 3u);
+    EXPECT_TRUE(loops[0][0].isEqualTo(KtGePoint3d(0, 0, 7)));
+    EXPECT_TRUE(loops[0][2].isEqualTo(KtGePoint3d(2, 3, 7)));
+
+    // The builder's other operations of its own make nothing.
+    KtGePoint3d low(1, 1, 1), high(2, 2, 2);
+    EXPECT_FALSE(fixture.builder.textExtentsBox(KtGiTextStyle(), L"abc", 3, 0, low, high));
+    EXPECT_TRUE(low.isEqualTo(KtGePoint3d(1, 1, 1)));
+    EXPECT_EQ(fixture.builder.createTraitsForViewportDraw(nullptr), nullptr);
 }
 
 namespace {

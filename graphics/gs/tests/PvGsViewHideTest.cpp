@@ -140,6 +140,40 @@ TEST(PvGsViewHide, ASolidInModelSpaceIsListedAndTheListsAreEmptiedByTheUpdate)
     EXPECT_TRUE(scene.view->isValid());
 }
 
+TEST(PvGsViewHide, AListedEntityOfTheDatabaseIsOpenedAgainAndPassedOverOnceErased)
+{
+    Scene scene;
+    CountingView &view = *scene.view;
+    view.setMode(KtGsView::kHiddenLineRemoval);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForWrite), Tavo::eOk);
+    auto *solid = new PvHideViewTestSolid;
+    KtDbObjectId solidId;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(solidId, solid), Tavo::eOk);
+    (void)solid->close();
+    (void)object->close();
+
+    for (bool erased : {false, true}) {
+        SCOPED_TRACE(erased ? "erased" : "in the drawing");
+        if (erased) {
+            ASSERT_EQ(ktdbOpenKtDbObject(object, solidId, KtDb::kForWrite), Tavo::eOk);
+            ASSERT_EQ(object->erase(), Tavo::eOk);
+            (void)object->close();
+        }
+        view.hiddenLineEntities().emplace_back(solid, nullptr);
+        PvDoComplexDisplayObject image;
+        ASSERT_TRUE(view.createHidePrintDisplayObject(&image));
+        // The solid of the drawing draws into a display object of its own, its line to
+        // (2, 0, 0) in it.
+        KtGeExtents3d extents;
+        image.getExtents(extents, nullptr);
+        EXPECT_EQ(image.children() != nullptr, !erased);
+        if (!erased)
+            EXPECT_NEAR(extents.maxPoint().x, 2, 1e-9);
+        EXPECT_TRUE(view.hiddenLineEntities().empty());
+    }
+}
+
 TEST(PvGsViewHide, AQueuedChangeMakesTheHiddenLineImageAnew)
 {
     Scene scene;
@@ -173,6 +207,35 @@ TEST(PvGsViewHide, AQueuedChangeMakesTheHiddenLineImageAnew)
     queue.clear();
     scene.view->updateGsView();
     EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
+}
+
+TEST(PvGsViewHide, WhatWasCollectedBeforeARootDrewIsNotPartOfItsImage)
+{
+    Scene scene;
+    scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 3, 0));
+    scene.show(200, 100);
+    scene.view->setMode(KtGsView::kHiddenLineRemoval);
+    // Left over from drawing something else through the hidden-line world draw, such as a
+    // temporary drawable: an edge and a transient entity that is gone by the update.
+    const KtGePoint3d stray[2] = {KtGePoint3d(100, 0, 0), KtGePoint3d(200, 0, 0)};
+    std::vector<PvModelerBody *> regions;
+    (void)pvModelerCreatePolylineEdgeOrRegion(2, stray, KtCmEntityColor(), 0,
+                                              scene.view->hiddenLineBodies(), regions, false);
+    {
+        PvHideViewTestSolid gone;
+        scene.view->hiddenLineEntities().emplace_back(&gone, nullptr);
+    }
+    scene.view->updateGsView();
+    PvDoDisplayObject *root =
+            scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
+    PvDoDisplayObject *space = nullptr;
+    ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+    std::vector<std::vector<KtGePoint3d>> lines;
+    polylinesOf(*space, lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].back().isEqualTo(KtGePoint3d(10, 3, 0)));
+    EXPECT_TRUE(scene.view->hiddenLineBodies().empty());
+    EXPECT_TRUE(scene.view->hiddenLineEntities().empty());
 }
 
 TEST(PvGsViewHide, ACorpusDrawingShowsItsLinesInTheHiddenLineModes)
