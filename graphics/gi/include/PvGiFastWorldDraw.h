@@ -6,6 +6,7 @@
 #include "PvGraphicsExport.h"
 
 class ITavoProcInterrupter;
+class KtDbStub;
 
 /// Draws a drawable and everything nested in it straight to the screen: the regeneration
 /// pipeline of the base turns geometry into points, and the output stages hand them to an output
@@ -72,6 +73,20 @@ public:
     /// The output's textoutTTFRecordInfo; nothing without an output.
     void textoutTTFRecordInfo(PvDoTextOutRecordInfo *info, PvGsViewImpl *view) override;
 
+    using PvGiWorldDrawImpl::createReference;
+    using PvGiWorldDrawImpl::GetNumSampleOfCurve;
+
+    /// The base's sample count for the arc. Nothing in this system calls it: the circles and
+    /// arcs of a fast draw are sampled through the base's own count, which deviation already
+    /// makes four times coarser.
+    virtual int GetNumSampleOfCurve(KtGe::EntityId kind, double startParam, double endParam,
+                                    double radius);
+    /// False, nothing drawn: block references of a fast draw are drawn through draw, nested
+    /// entity by nested entity. Nothing in this system calls it.
+    virtual bool createReference(KtDbBlockTableRecord *blockRecord, KtDbStub *firstStub,
+                                 KtDbStub *secondStub, const KtCmEntityColor &color,
+                                 std::int32_t number, const KtGeScale3d &scale,
+                                 const KtGeMatrix3d &transform);
     /// A paper-space viewport of a layout with a rectangular clip as its frame followed by its
     /// viewportDraw; any other drawable through its own worldDraw and viewportDraw. Nothing for
     /// null or when the layer is not drawn.

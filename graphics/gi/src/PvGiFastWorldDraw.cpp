@@ -418,6 +418,19 @@ bool PvGiFastWorldDraw::rasterImage(KtGiDrawable *drawable)
     return true;
 }
 
+int PvGiFastWorldDraw::GetNumSampleOfCurve(KtGe::EntityId kind, double startParam, double endParam,
+                                           double radius)
+{
+    return PvGiWorldDrawImpl::GetNumSampleOfCurve(kind, startParam, endParam, radius);
+}
+
+bool PvGiFastWorldDraw::createReference(KtDbBlockTableRecord *, KtDbStub *, KtDbStub *,
+                                        const KtCmEntityColor &, std::int32_t, const KtGeScale3d &,
+                                        const KtGeMatrix3d &)
+{
+    return false;
+}
+
 void PvGiFastWorldDraw::drawViewport(KtGiDrawable *drawable)
 {
     if (!drawable || !isCurrentSegmentNeedToDraw())

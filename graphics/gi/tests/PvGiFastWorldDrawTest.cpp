@@ -13,6 +13,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbViewport.h"
 #include "KtGeLineSeg2d.h"
+#include "KtGeScale3d.h"
 #include "KtGeVector2d.h"
 #include "KtGiClipBoundary.h"
 #include "KtGiFaceData.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -286,6 +288,16 @@ TEST_F(PvGiFastWorldDrawTest, DeviationIsFourTimesTheRegenerations)
         ASSERT_LT(base, 1e99);
         EXPECT_DOUBLE_EQ(fast.deviation(type, KtGePoint3d(3, 4, 0)), 4.0 * base);
     }
+
+    // The fast draw's own sampling count is the one its circles use, and its own block
+    // reference slot draws nothing.
+    const PvGiWorldDrawImpl &sampler = fast;
+    const double fullTurn = 8.0 * std::atan(1.0);
+    EXPECT_EQ(fast.GetNumSampleOfCurve(KtGe::kCircArc3d, 0.0, fullTurn, 5.0),
+              sampler.GetNumSampleOfCurve(KtGe::kCircArc3d, 0.0, fullTurn, 5.0));
+    EXPECT_FALSE(fast.createReference(nullptr, nullptr, nullptr, KtCmEntityColor(), 1,
+                                      KtGeScale3d(), KtGeMatrix3d()));
+    EXPECT_TRUE(renderer.shapes.empty());
 }
 
 TEST_F(PvGiFastWorldDrawTest, HatchLoopsAreOutlinedAndTheirArraysFreed)

@@ -25,7 +25,8 @@ public:
     /// A new shared display object (count 0, owned by the caller) holding the glyph that data's
     /// world-draw callback draws for the entity, or its viewport-draw callback when there is no
     /// world-draw callback or that one answers false; point is where a drag image goes, or
-    /// null. Null without data, without a view or when the data has neither callback.
+    /// null. Data with neither callback gives an empty object. Null without data or without a
+    /// view.
     PvDoCommonDisplayObject *generateCustomGrip(KtDbGripData *data, const KtDbObjectId &entity,
                                                 KtDbGripOperations::DrawType type,
                                                 KtGePoint3d *point, int gripSize);

@@ -25,7 +25,7 @@ PvDoCommonDisplayObject *PvGiCustomGripDraw::generateCustomGrip(KtDbGripData *da
                                                                 KtDbGripOperations::DrawType type,
                                                                 KtGePoint3d *point, int gripSize)
 {
-    if (!data || !data->drawsItself() || !getCurrentGsView())
+    if (!data || !getCurrentGsView())
         return nullptr;
     auto *glyph = new PvDoCommonDisplayObject;
     pushCurrentDisplayObject(glyph);

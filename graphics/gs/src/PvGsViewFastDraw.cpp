@@ -351,8 +351,9 @@ int PvGsViewImpl::_drawSTDrawable(ITavoShortTermDrawable *drawable, PvGsViewImpl
 int PvGsViewImpl::drawShortTermDrawable(ITavoShortTermDrawable *drawable)
 {
     ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr;
-    if (!drawable || !renderer)
+    if (!renderer)
         return 0;
+    // The bracket opens and closes even for a null drawable, which draws nothing: status 0.
     PvGrScreenRenderer screen(renderer);
     (void)screen.beginDraw(this);
     const int status = _drawSTDrawable(drawable, this, &screen);
@@ -363,8 +364,9 @@ int PvGsViewImpl::drawShortTermDrawable(ITavoShortTermDrawable *drawable)
 int PvGsViewImpl::drawShortTermDrawables(const std::vector<ITavoShortTermDrawable *> &drawables)
 {
     ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr;
-    if (drawables.empty() || !renderer)
+    if (!renderer)
         return 0;
+    // One bracket over this view, an empty list included.
     PvGrScreenRenderer screen(renderer);
     (void)screen.beginDraw(this);
     int folded = 0;

@@ -128,9 +128,12 @@ TEST(PvGiCustomGripDraw, TheGripDataDrawsIntoANewSharedObject)
     EXPECT_EQ(draw.generateCustomGrip(nullptr, KtDbObjectId(), KtDbGripOperations::kWarmGrip,
                                       nullptr, 7),
               nullptr);
-    EXPECT_EQ(draw.generateCustomGrip(&silent, KtDbObjectId(), KtDbGripOperations::kWarmGrip,
-                                      nullptr, 7),
-              nullptr);
+    // Grip data without callbacks still gets its (empty) glyph, which the grip keeps.
+    std::unique_ptr<PvDoCommonDisplayObject> empty(draw.generateCustomGrip(
+            &silent, KtDbObjectId(), KtDbGripOperations::kWarmGrip, nullptr, 7));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(geometryRecordCount(*empty), 0);
+    EXPECT_EQ(draw.getCurrentDisplayObject(), nullptr);
 }
 
 TEST(PvGiCustomGripDraw, DrawablesDrawnIntoAGlyphStoreNoExtents)

@@ -489,12 +489,16 @@ TEST(PvGsViewFastDraw, ShortTermStatusesFoldTo2OrElse0)
         const int begins = s.renderer.begins;
         EXPECT_EQ(view.drawShortTermDrawables(c.drawables), c.expected);
         EXPECT_EQ(view.drawShortTermDrawablesInAllView(c.drawables), c.expected);
-        EXPECT_EQ(s.renderer.begins - begins, c.drawables.empty() ? 0 : 2) << "one bracket each";
+        // One bracket each; an empty list still brackets this view but no view of the space.
+        EXPECT_EQ(s.renderer.begins - begins, c.drawables.empty() ? 1 : 2);
     }
     EXPECT_EQ(view.drawShortTermDrawable(&one), 1) << "a single status passes unchanged";
     EXPECT_EQ(view.drawShortTermDrawableInAllView(&one), 0);
     EXPECT_EQ(view.drawShortTermDrawableInAllView(&two), 2);
+    const int begins = s.renderer.begins;
     EXPECT_EQ(view.drawShortTermDrawable(nullptr), 0);
+    EXPECT_EQ(s.renderer.begins - begins, 1) << "bracketed, nothing drawn";
+    EXPECT_EQ(s.renderer.ends, s.renderer.begins);
     EXPECT_EQ(s.renderer.drawMode, 0u) << "the screen renderer gives the mode back";
 }
 
