@@ -1394,9 +1394,10 @@ public:
     /// circle zoom percent, in that order) and tells its application viewport and graphics.
     void onDbViewportModify(KtDbViewportImp *viewport) override;
     void onDbViewportModify(KtDbViewportTableRecordImp *record) override;
-    /// Writes the camera, grid, snap and UCS-icon settings back into the mirrored object; the
-    /// status of opening it for write when that fails (nothing is written), else eOk. The
-    /// grid's display object is dropped in any case.
+    /// Writes the camera, grid, snap and UCS-icon settings back into the mirrored object and
+    /// then has the properties palette of the host's internal services, when one is registered,
+    /// refresh; the status of opening it for write when that fails (nothing is written), else
+    /// eOk. The grid's display object is dropped in any case.
     virtual Tavo::ErrorStatus synchroDbView() const;
     /// The target of the mirrored object; the origin without one or when it cannot be read.
     virtual KtGePoint3d getDbViewportTarget() const;
@@ -1502,6 +1503,10 @@ public:
     /// Draws the UCS icon's display object with drawInfo; nothing without a graphics object,
     /// its icon for the view or the icon's display object.
     virtual void drawUcsIcon(PvDoDrawInfo &drawInfo);
+    /// The scratch region that fast drawing refills from the device rectangle before each draw
+    /// and clips the renderer to (getClipRegion is the viewport's clip outline); owned by the
+    /// view.
+    virtual CGrPolygonRegion *getClipRgn();
 
 protected:
     /// Moves the records down one place when the history is full, so that index count is free.

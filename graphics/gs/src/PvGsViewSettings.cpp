@@ -173,3 +173,10 @@ void PvGsViewImpl::drawUcsIcon(unsigned int drawMode)
     if (renderer)
         (void)renderer->setDrawMode(former);
 }
+
+// The fast-draw clip.
+
+CGrPolygonRegion *PvGsViewImpl::getClipRgn()
+{
+    return &m_fastDrawClipRegion;
+}

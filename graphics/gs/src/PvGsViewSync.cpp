@@ -4,9 +4,11 @@
 // the object changes, and writes its camera and settings back when asked.
 
 #include "ITavoGraphics.h"
+#include "ITavoOPM.h"
 #include "ITavoViewport.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbStub.h"
@@ -19,11 +21,13 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtGeCoordinateSystem.h"
 #include "KtGeTol.h"
+#include "KtRxModuleGlobal.h"
 #include "PvGsDbViewDcs.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsGripManager.h"
 #include "PvGsViewImpl.h"
 #include "TavoDocData.h"
+#include "TavoInternalServices.h"
 
 #include <cmath>
 
@@ -550,6 +554,10 @@ Tavo::ErrorStatus PvGsViewImpl::synchroDbView() const
         record->setIconAtOrigin((m_ucsIcon & 2) != 0);
     }
     (void)object->close();
+    // The properties palette may show the viewport just written.
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (ITavoOPM *properties = internal ? internal->pvGetOPM() : nullptr)
+        properties->refresh();
     return Tavo::eOk;
 }
 

@@ -682,8 +682,7 @@ void PvGsViewImpl::recordModifiedDrawableQueue(const PvGsModifiedDrawableQueue &
     }
     if (!m_pDevice || &queue == m_pRecordedQueue || queue.isEmpty())
         return;
-    const KtDbObjectId space =
-            viewingSpace() != 0 ? m_pDevice->getPaperSpaceId() : m_pDevice->getModelSpaceId();
+    const KtDbObjectId space = viewingSpaceId();
     PvGsModifiedDrawableQueue &recorded = recordedQueue();
     for (auto *const *e = queue.front(); e != queue.last(); ++e)
         if ((*e)->blockId == space)

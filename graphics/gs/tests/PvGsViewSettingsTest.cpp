@@ -5,7 +5,10 @@
 #include "KtGeContext.h"
 #include "PvDoDisplayObject.h"
 #include "PvDoDrawInfo.h"
+#include "PvGrBaseRenderer.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsNodeTestDrawable.h"
+#include "PvGsTestFakes.h"
 #include "PvGsViewImpl.h"
 #include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
@@ -20,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "CGrPolygonRegion.h"
 
 namespace {
 
@@ -379,4 +384,47 @@ TEST_F(PvGsViewSettings, TheIconDrawsItsScreenGraphWithTheViewsDrawInfo)
     EXPECT_EQ(object.drawnWith[1], view.drawInfo());
     EXPECT_FALSE(object.excluded);
     view.removeScreenGraph(&icon);
+}
+
+TEST(PvGsViewSettingsClip, TheFastDrawClipIsTheViewsScratchRegionNotItsViewportClip)
+{
+    /// Notes each region the renderer is clipped to.
+    struct ClipRenderer : PvGrBaseRenderer
+    {
+        using PvGrBaseRenderer::setClipRgn;
+
+        void setClipRgn(CGrPolygonRegion *region) override { regions.push_back(region); }
+
+        void beginDraw(KtGsView *) override {}
+
+        void endDraw() override {}
+
+        std::vector<CGrPolygonRegion *> regions;
+    };
+
+    PvGsManagerImpl manager;
+    ClipRenderer renderer;
+    PvFakeGsDevice device;
+    device.setManager(&manager);
+    device.setRenderer(&renderer);
+    device.setSize(200, 100);
+    renderer.setDevice(&device);
+    PvFakeGsView view;
+    view.setDevice(&device);
+    view.setViewport(10, 20, 110, 70);
+
+    bool gdi = false;
+    unsigned mode = 0;
+    ASSERT_NE(view.beginFastDraw(gdi, mode), nullptr);
+    ASSERT_EQ(renderer.regions.size(), 1u);
+    EXPECT_EQ(renderer.regions[0], view.getClipRgn());
+    EXPECT_NE(view.getClipRgn(), view.getClipRegion());
+    CGrDCRect box;
+    view.getClipRgn()->getRegionBox(box);
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.top, 20);
+    EXPECT_EQ(box.right, 110);
+    EXPECT_EQ(box.bottom, 70);
+    view.endFastDraw(gdi, mode);
+    EXPECT_EQ(renderer.regions.back(), nullptr) << "the bracket leaves no clip behind";
 }

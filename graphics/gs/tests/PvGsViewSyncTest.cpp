@@ -1,6 +1,7 @@
 // The view and the database viewport it mirrors: the rectangle and camera it takes from a
 // viewport table record or a viewport entity, the changes it takes over, the camera it writes
 // back, and a real drawing's tiled view, sheet and floating viewports.
+#include "ITavoOPM.h"
 #include "ITavoViewport.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -15,6 +16,7 @@
 #include "KtDbViewportTableImp.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeCoordinateSystem.h"
+#include "PvDbTestHost.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvGsDbViewDcs.h"
 #include "PvGsTestFakes.h"
@@ -83,6 +85,38 @@ public:
     std::vector<int> invalidated;
     int cursor = 0;
     ITavoGsView *activated = nullptr;
+};
+
+/// A properties palette that counts its refreshes.
+class SyncProperties : public ITavoOPM
+{
+public:
+    void refresh() override { ++refreshed; }
+
+    int refreshed = 0;
+};
+
+/// Internal services holding the test's properties palette.
+class SyncInternal : public PvDbTestInternalServices
+{
+public:
+    ITavoOPM *pvGetOPM() override { return properties; }
+
+    ITavoOPM *properties = nullptr;
+};
+
+/// Installs a host with those internal services for one scope and puts back the one before.
+struct SyncHostScope
+{
+    SyncHostScope() : saved(s_pServices) { (void)ktdbSetHostApplicationServices(&host); }
+
+    ~SyncHostScope() { (void)ktdbSetHostApplicationServices(saved); }
+
+    SyncHostScope(const SyncHostScope &) = delete;
+    SyncHostScope &operator=(const SyncHostScope &) = delete;
+
+    KtDbHostApplicationServices *saved;
+    PvDbTestHostWith<SyncInternal> host;
 };
 
 void syncInitRx()
@@ -254,6 +288,15 @@ TEST(PvGsViewSync, ARecordsCameraLensModeAndAspect)
     expectNear(view.dcsOrigin(), KtGePoint3d(4, 5, 6));
     EXPECT_NEAR(view.viewTwist(), 0.3, 1e-12);
     EXPECT_NEAR(view.xAxis().normal().dotProduct(direction), 0.0, 1e-12);
+
+    // A record without direction looks down the Z axis, as a viewport entity does, rather
+    // than from its target with no up vector.
+    record->setViewDirection(KtGeVector3d(0, 0, 0));
+    record->setCenterPoint(KtGePoint2d(0, 0));
+    SyncView flat;
+    (void)flat.setupGsView(record.get(), 2);
+    expectNear(flat.position(), KtGePoint3d(4, 5, 7));
+    EXPECT_NEAR(flat.upVector().length(), 1.0, 1e-12);
 }
 
 TEST(PvGsViewSync, AViewportEntityFillsTheSheetOrItsFrameOnTheSheet)
@@ -514,6 +557,69 @@ TEST(PvGsViewSync, ATiledViewWritesItsCameraAndSettingsBack)
     EXPECT_EQ(view.synchroDbView(), Tavo::eWasOpenForWrite);
     EXPECT_EQ(busy->height(), 0.0);
     EXPECT_EQ(view.viewNumb(), 2) << "read where it lies";
+}
+
+TEST(PvGsViewSync, TheQueriesReadTheMirroredObjectAndTheWriteBackRefreshesTheProperties)
+{
+    syncInitRx();
+    SyncHostScope scope;
+    SyncProperties properties;
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db->getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->getAt(L"*Active", recordId), Tavo::eOk);
+    const KtDbObjectId tableId = table->objectId();
+    (void)table->close();
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForWrite);
+        ASSERT_EQ(record.openStatus(), Tavo::eOk);
+        record->setTarget(KtGePoint3d(1, 2, 3));
+        record->setHeight(10);
+    }
+    SyncView view;
+    EXPECT_EQ(view.getDbViewportTarget(), KtGePoint3d::kOrigin) << "no object";
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> record(recordId, KtDb::kForRead);
+        (void)view.setupGsView(record.object(), 2);
+    }
+    expectNear(view.getDbViewportTarget(), KtGePoint3d(1, 2, 3));
+
+    // Each write-back tells the palette, when there is one; a refused one does not.
+    EXPECT_EQ(view.synchroDbView(), Tavo::eOk); // no palette registered
+    scope.host.internal.properties = &properties;
+    view.zoom(2.0);
+    EXPECT_EQ(view.synchroDbView(), Tavo::eOk);
+    EXPECT_EQ(properties.refreshed, 1);
+    {
+        KtDbObjectPointer<KtDbViewportTableRecord> busy(recordId, KtDb::kForWrite);
+        EXPECT_EQ(view.synchroDbView(), Tavo::eWasOpenForWrite);
+        EXPECT_EQ(view.getDbViewportTarget(), KtGePoint3d::kOrigin) << "cannot be read";
+    }
+    EXPECT_EQ(properties.refreshed, 1);
+    scope.host.withInternal = false;
+    EXPECT_EQ(view.synchroDbView(), Tavo::eOk);
+    EXPECT_EQ(properties.refreshed, 1);
+
+    // The block shown is the device's block of the view's space (two ids stand in for the
+    // blocks); the view's DCS has its unit axes.
+    PvFakeGsDevice device;
+    device.setModelSpaceId(tableId);
+    device.setPaperSpaceId(recordId);
+    EXPECT_TRUE(view.viewingSpaceId().isNull()) << "no device";
+    view.setDevice(&device);
+    EXPECT_EQ(view.viewingSpaceId(), tableId);
+    view.setViewingSpace(1);
+    EXPECT_EQ(view.viewingSpaceId(), recordId);
+    KtGeCoordinateSystem dcs;
+    PvGsViewImpl::establishDCS(dcs, &view, KtGePoint3d(4, 4, 4));
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    dcs.get(origin, xAxis, yAxis);
+    expectNear(origin, KtGePoint3d(4, 4, 4));
+    EXPECT_NEAR((xAxis - view.xAxis().normal()).length(), 0.0, 1e-12);
+    EXPECT_NEAR((yAxis - view.upVector().normal()).length(), 0.0, 1e-12);
 }
 
 TEST(PvGsViewSync, ARecordChangedInTheDrawingReachesItsViewThroughTheModel)
