@@ -45,7 +45,7 @@ void PvGsViewImpl::_setViewportParam(const TavoViewParam &param)
     // shows more to the sides, not less above and below.
     const double height = param.m_fieldHeight;
     const double width = fieldWidth() / fieldHeight() * height;
-    setView(param.m_position, param.m_target, param.m_upVector, width, height, kParallel);
+    setView(param.m_position, param.m_target, param.m_upVector.normal(), width, height, kParallel);
     setDcsOrigin(param.m_dcsOrigin);
 }
 
