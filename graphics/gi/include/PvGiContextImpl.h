@@ -533,6 +533,11 @@ public:
     /// against the by-block traits and the view's layer traits; true when a layer, colour,
     /// lineweight or linetype was replaced. False without a view.
     virtual bool affectTrait(PvGiSubEntityTraitsImpl &traits);
+    /// Marks the sub-entity traits changed, has drawable set its attributes on them and, when
+    /// it changed them, resolves them into the affected traits with affectTrait, whose answer
+    /// replaced receives (false without a change); the drawable's flags.
+    unsigned int takeDrawableTraits(KtGiDrawable *drawable, bool &replaced);
+    unsigned int takeDrawableTraits(KtGiDrawable *drawable);
 
     /// The layer test of the drawing primitives: false on a frozen layer, or on a layer that is
     /// not plotted while plotting. A layer-0 entity inside a block takes the block's layer,

@@ -91,6 +91,11 @@ private:
     /// The arc under the model transform to the circle builder, or to the ellipse builder when
     /// the transform made it elliptical; the edge (and with kind 2 the region) to the bodies.
     void arcToModeler(const KtGeCircArc3d &arc, int kind) const;
+    /// The circle (closed) or arc through three points: drawn as well when thick, then its
+    /// top edge, and for a circle its region, to the bodies. False when the layer is not
+    /// printed.
+    bool threePointArcToModeler(const KtGePoint3d &first, const KtGePoint3d &second,
+                                const KtGePoint3d &third, bool closed) const;
     void chainToModeler(int count, const KtGePoint3d *points, bool forHide);
     void regionToModeler(int count, const KtGePoint3d *points);
     void addBody(PvModelerBody *body, bool face) const;

@@ -116,12 +116,7 @@ bool PvGiFastWorldDraw::draw(KtGiDrawable *drawable) const
         return false;
     auto *self = const_cast<PvGiFastWorldDraw *>(this);
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
-    traits.setTraitsChanged(true);
-    const unsigned int flags = drawable->setAttributes(&traits);
-    if (traits.traitsChanged()) {
-        affectedTraits() = traits;
-        (void)self->affectTrait(affectedTraits());
-    }
+    const unsigned int flags = self->takeDrawableTraits(drawable);
 
     FastCompoundTraitsScope scope{getByBlockTraits(), traits, std::nullopt, std::nullopt};
     if (flags & kFastFlagCompound) {

@@ -31,28 +31,19 @@ struct ArcScratch
     KtGeInterval interval;
 };
 
-ArcScratch &centerCircleScratch()
-{
-    static ArcScratch scratch;
-    return scratch;
-}
+/// The curve operations that each keep a scratch.
+enum ArcScratchForm {
+    kScratchCenterCircle,
+    kScratchThreePointCircle,
+    kScratchCenterArc,
+    kScratchThreePointArc,
+    kScratchForms
+};
 
-ArcScratch &threePointCircleScratch()
+ArcScratch &arcScratch(ArcScratchForm form)
 {
-    static ArcScratch scratch;
-    return scratch;
-}
-
-ArcScratch &centerArcScratch()
-{
-    static ArcScratch scratch;
-    return scratch;
-}
-
-ArcScratch &threePointArcScratch()
-{
-    static ArcScratch scratch;
-    return scratch;
+    static ArcScratch scratch[kScratchForms];
+    return scratch[form];
 }
 
 /// value truncated into [low, high]; NaN gives low.
@@ -164,7 +155,7 @@ bool PvGiWorldDrawImpl::circle(const KtGePoint3d &center, double radius,
 {
     if (!const_cast<PvGiWorldDrawImpl *>(this)->isCurrentSegmentNeedToDraw())
         return false;
-    ArcScratch &s = centerCircleScratch();
+    ArcScratch &s = arcScratch(kScratchCenterCircle);
     s.samples.setLogicalLength(0);
     s.arc.set(center, normal, radius);
     const int n = GetNumSampleOfCurve(KtGe::kCircArc3d, 0.0, kArcTwoPi, radius);
@@ -189,7 +180,7 @@ bool PvGiWorldDrawImpl::circle(const KtGePoint3d &first, const KtGePoint3d &seco
 {
     if (!const_cast<PvGiWorldDrawImpl *>(this)->isCurrentSegmentNeedToDraw())
         return false;
-    ArcScratch &s = threePointCircleScratch();
+    ArcScratch &s = arcScratch(kScratchThreePointCircle);
     s.samples.setLogicalLength(0);
     KtGe::ErrorCondition error = KtGe::kOk;
     s.arc.set(first, second, third, error);
@@ -219,7 +210,7 @@ bool PvGiWorldDrawImpl::circularArc(const KtGePoint3d &center, double radius,
 {
     if (!const_cast<PvGiWorldDrawImpl *>(this)->isCurrentSegmentNeedToDraw())
         return false;
-    ArcScratch &s = centerArcScratch();
+    ArcScratch &s = arcScratch(kScratchCenterArc);
     s.samples.setLogicalLength(0);
     if (std::fabs(radius) > kDegenerateRadius) {
         s.arc.set(center, normal, startVector.normal(), radius, 0.0, sweepAngle);
@@ -241,7 +232,7 @@ bool PvGiWorldDrawImpl::circularArc(const KtGePoint3d &start, const KtGePoint3d 
 {
     if (!const_cast<PvGiWorldDrawImpl *>(this)->isCurrentSegmentNeedToDraw())
         return false;
-    ArcScratch &s = threePointArcScratch();
+    ArcScratch &s = arcScratch(kScratchThreePointArc);
     s.samples.setLogicalLength(0);
     KtGe::ErrorCondition error = KtGe::kOk;
     s.arc.set(start, point, end, error);

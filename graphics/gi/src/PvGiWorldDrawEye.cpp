@@ -39,58 +39,61 @@ bool eyeFigureToWorld(const KtGiViewport &viewport, std::uint32_t count, const K
 constexpr std::uint32_t kEyeLeastLinePoints = 2;
 constexpr std::uint32_t kEyeLeastAreaPoints = 3;
 
+/// A figure of at least least points, in eye or device coordinates as eyeFigureToWorld takes
+/// them, handed to out(count, world points); false when it is too short or cannot be brought
+/// back.
+template <class Out>
+bool eyeFigureOut(const KtGiViewport &viewport, std::uint32_t count, const KtGePoint3d *points,
+                  std::uint32_t least, bool device, Out out)
+{
+    if (!points || count < least)
+        return false;
+    std::vector<KtGePoint3d> world;
+    if (!eyeFigureToWorld(viewport, count, points, device, world))
+        return false;
+    out(static_cast<int>(count), world.data());
+    return true;
+}
+
 } // namespace
 
 bool PvGiWorldDrawImpl::polylineEye(std::uint32_t count, const KtGePoint3d *points) const
 {
-    if (!points || count < kEyeLeastLinePoints)
-        return false;
-    std::vector<KtGePoint3d> world;
-    if (!eyeFigureToWorld(viewport(), count, points, false, world))
-        return false;
-    const_cast<PvGiWorldDrawImpl *>(this)->polylineOut(static_cast<int>(count), world.data());
-    return true;
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    return eyeFigureOut(viewport(), count, points, kEyeLeastLinePoints, false,
+                        [self](int n, const KtGePoint3d *world) { self->polylineOut(n, world); });
 }
 
 bool PvGiWorldDrawImpl::polygonEye(std::uint32_t count, const KtGePoint3d *points) const
 {
-    if (!points || count < kEyeLeastAreaPoints)
-        return false;
-    std::vector<KtGePoint3d> world;
-    if (!eyeFigureToWorld(viewport(), count, points, false, world))
-        return false;
-    // An area in eye coordinates is always filled. The outline-only fill type is put back
-    // afterwards: it still holds for the world figures the drawable draws next.
-    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
-    const KtGiFillType fill = traits.fillType();
-    if (fill == kKtGiFillNever)
-        traits.setFillType(kKtGiFillAlways);
-    const_cast<PvGiWorldDrawImpl *>(this)->polygonOut(static_cast<int>(count), world.data());
-    if (fill == kKtGiFillNever)
-        traits.setFillType(fill);
-    return true;
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    return eyeFigureOut(viewport(), count, points, kEyeLeastAreaPoints, false,
+                        [self](int n, const KtGePoint3d *world) {
+                            // An area in eye coordinates is always filled. The outline-only fill
+                            // type is put back afterwards: it still holds for the world figures
+                            // the drawable draws next.
+                            PvGiSubEntityTraitsImpl &traits = self->subEntityTraits();
+                            const KtGiFillType fill = traits.fillType();
+                            if (fill == kKtGiFillNever)
+                                traits.setFillType(kKtGiFillAlways);
+                            self->polygonOut(n, world);
+                            if (fill == kKtGiFillNever)
+                                traits.setFillType(fill);
+                        });
 }
 
 bool PvGiWorldDrawImpl::polylineDc(std::uint32_t count, const KtGePoint3d *points) const
 {
-    if (!points || count < kEyeLeastLinePoints)
-        return false;
-    std::vector<KtGePoint3d> world;
-    if (!eyeFigureToWorld(viewport(), count, points, true, world))
-        return false;
-    const_cast<PvGiWorldDrawImpl *>(this)->polylineOut(static_cast<int>(count), world.data());
-    return true;
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    return eyeFigureOut(viewport(), count, points, kEyeLeastLinePoints, true,
+                        [self](int n, const KtGePoint3d *world) { self->polylineOut(n, world); });
 }
 
 bool PvGiWorldDrawImpl::polygonDc(std::uint32_t count, const KtGePoint3d *points) const
 {
-    if (!points || count < kEyeLeastAreaPoints)
-        return false;
-    std::vector<KtGePoint3d> world;
-    if (!eyeFigureToWorld(viewport(), count, points, true, world))
-        return false;
-    const_cast<PvGiWorldDrawImpl *>(this)->polygonOut(static_cast<int>(count), world.data());
-    return true;
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    return eyeFigureOut(viewport(), count, points, kEyeLeastAreaPoints, true,
+                        [self](int n, const KtGePoint3d *world) { self->polygonOut(n, world); });
 }
 
 bool PvGiWorldDrawImpl::rasterImageDc(

@@ -157,8 +157,9 @@ bool PvGiWorldDrawImplForHide::circle(const KtGePoint3d &center, double radius,
     return true;
 }
 
-bool PvGiWorldDrawImplForHide::circle(const KtGePoint3d &first, const KtGePoint3d &second,
-                                      const KtGePoint3d &third) const
+bool PvGiWorldDrawImplForHide::threePointArcToModeler(const KtGePoint3d &first,
+                                                      const KtGePoint3d &second,
+                                                      const KtGePoint3d &third, bool closed) const
 {
     auto *self = const_cast<PvGiWorldDrawImplForHide *>(this);
     if (!self->isCurrentEntityNeedToPrint())
@@ -169,15 +170,26 @@ bool PvGiWorldDrawImplForHide::circle(const KtGePoint3d &first, const KtGePoint3
     arc.set(first, second, third, error);
     const double thickness = subEntityTraits().thickness();
     const bool thick = std::fabs(thickness) > kHideZero;
-    if (thick)
-        (void)PvGiWorldDrawImpl::circle(first, second, third);
+    if (thick) {
+        if (closed)
+            (void)PvGiWorldDrawImpl::circle(first, second, third);
+        else
+            (void)PvGiWorldDrawImpl::circularArc(first, second, third, kKtGiArcSimple);
+    }
     if (error != KtGe::kOk)
         return true;
-    arc.setAngles(0.0, kHideTwoPi);
+    if (closed)
+        arc.setAngles(0.0, kHideTwoPi);
     if (thick)
         arc.setCenter(arc.center() + arc.normal().normal() * thickness);
-    arcToModeler(arc, kPvModelerEdgeAndRegion);
+    arcToModeler(arc, closed ? kPvModelerEdgeAndRegion : kPvModelerEdge);
     return true;
+}
+
+bool PvGiWorldDrawImplForHide::circle(const KtGePoint3d &first, const KtGePoint3d &second,
+                                      const KtGePoint3d &third) const
+{
+    return threePointArcToModeler(first, second, third, true);
 }
 
 bool PvGiWorldDrawImplForHide::circularArc(const KtGePoint3d &center, double radius,
@@ -210,23 +222,7 @@ bool PvGiWorldDrawImplForHide::circularArc(const KtGePoint3d &start, const KtGeP
                                            const KtGePoint3d &end, KtGiArcType arcType) const
 {
     (void)arcType;
-    auto *self = const_cast<PvGiWorldDrawImplForHide *>(this);
-    if (!self->isCurrentEntityNeedToPrint())
-        return false;
-    (void)self->createTraitRecord();
-    KtGeCircArc3d arc;
-    KtGe::ErrorCondition error = KtGe::kOk;
-    arc.set(start, point, end, error);
-    const double thickness = subEntityTraits().thickness();
-    const bool thick = std::fabs(thickness) > kHideZero;
-    if (thick)
-        (void)PvGiWorldDrawImpl::circularArc(start, point, end, kKtGiArcSimple);
-    if (error != KtGe::kOk)
-        return true;
-    if (thick)
-        arc.setCenter(arc.center() + arc.normal().normal() * thickness);
-    arcToModeler(arc, kPvModelerEdge);
-    return true;
+    return threePointArcToModeler(start, point, end, false);
 }
 
 bool PvGiWorldDrawImplForHide::ellipArc(const KtGeEllipArc3d &ellipse, const KtGePoint3d *endPoints,
@@ -395,12 +391,7 @@ bool PvGiWorldDrawImplForHide::draw(KtGiDrawable *drawable) const
     if (!drawable || !getCurrentDisplayObject())
         return false;
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
-    traits.setTraitsChanged(true);
-    const unsigned int flags = drawable->setAttributes(&traits);
-    if (traits.traitsChanged()) {
-        affectedTraits() = traits;
-        (void)self->affectTrait(affectedTraits());
-    }
+    const unsigned int flags = self->takeDrawableTraits(drawable);
     if (!self->isCurrentEntityNeedToPrint())
         return false;
 

@@ -757,6 +757,25 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     return new PvDoComplexDisplayObject;
 }
 
+unsigned int PvGiWorldDrawImpl::takeDrawableTraits(KtGiDrawable *drawable, bool &replaced)
+{
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    traits.setTraitsChanged(true);
+    const unsigned int flags = drawable->setAttributes(&traits);
+    replaced = false;
+    if (traits.traitsChanged()) {
+        m_affectedTraits = traits;
+        replaced = affectTrait(m_affectedTraits);
+    }
+    return flags;
+}
+
+unsigned int PvGiWorldDrawImpl::takeDrawableTraits(KtGiDrawable *drawable)
+{
+    bool replaced = false;
+    return takeDrawableTraits(drawable, replaced);
+}
+
 PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigned int &flags,
                                                  bool noExtents)
 {
@@ -787,14 +806,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     } drawState(m_integerCoordinates, m_circleOrEllipse);
 
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
-    traits.setTraitsChanged(true);
-    flags = drawable->setAttributes(&traits);
-
     bool replaced = false;
-    if (traits.traitsChanged()) {
-        m_affectedTraits = traits;
-        replaced = affectTrait(m_affectedTraits);
-    }
+    flags = takeDrawableTraits(drawable, replaced);
 
     const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
     // Made only for the drawables that nest: most drawables do not.

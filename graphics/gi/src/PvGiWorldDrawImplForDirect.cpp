@@ -23,29 +23,20 @@ constexpr double kDirectZeroLength = 1e-10;
 // a mapped circle still counts as a circle.
 constexpr double kDirectCircleTolerance = 1e-9;
 
-/// The reusable arc of each curve form, made on its first call.
-KtGeCircArc3d &directCenterCircle()
-{
-    static KtGeCircArc3d arc;
-    return arc;
-}
+/// The curve forms that each keep a reusable arc.
+enum DirectArcForm {
+    kDirectCenterCircle,
+    kDirectThreePointCircle,
+    kDirectCenterArc,
+    kDirectThreePointArc,
+    kDirectArcForms
+};
 
-KtGeCircArc3d &directThreePointCircle()
+/// The reusable arc of a curve form.
+KtGeCircArc3d &directArc(DirectArcForm form)
 {
-    static KtGeCircArc3d arc;
-    return arc;
-}
-
-KtGeCircArc3d &directCenterArc()
-{
-    static KtGeCircArc3d arc;
-    return arc;
-}
-
-KtGeCircArc3d &directThreePointArc()
-{
-    static KtGeCircArc3d arc;
-    return arc;
+    static KtGeCircArc3d arcs[kDirectArcForms];
+    return arcs[form];
 }
 
 /// The reusable samples of a curve in model coordinates, and in 2D coordinates.
@@ -175,7 +166,7 @@ bool PvGiWorldDrawImplForDirect::circle(const KtGePoint3d &center, double radius
         return false;
     if (!drawsTrueCurve(true) || std::fabs(radius) <= kDirectZeroLength || normal.isZeroLength())
         return PvGiWorldDrawImpl::circle(center, radius, normal);
-    KtGeCircArc3d &arc = directCenterCircle();
+    KtGeCircArc3d &arc = directArc(kDirectCenterCircle);
     arc.set(center, normal, std::fabs(radius));
     const int n = GetNumSampleOfCurve(KtGe::kCircArc3d, 0.0, kDirectTwoPi, std::fabs(radius));
     if (!trueCurveOut(arc, n, true))
@@ -188,7 +179,7 @@ bool PvGiWorldDrawImplForDirect::circle(const KtGePoint3d &first, const KtGePoin
 {
     if (!const_cast<PvGiWorldDrawImplForDirect *>(this)->isCurrentSegmentNeedToDraw())
         return false;
-    KtGeCircArc3d &arc = directThreePointCircle();
+    KtGeCircArc3d &arc = directArc(kDirectThreePointCircle);
     KtGe::ErrorCondition error = KtGe::kOk;
     const bool trueCurve = drawsTrueCurve(true);
     if (trueCurve)
@@ -216,7 +207,7 @@ bool PvGiWorldDrawImplForDirect::circularArc(const KtGePoint3d &center, double r
         || startVector.isZeroLength())
         return PvGiWorldDrawImpl::circularArc(center, radius, normal, startVector, sweepAngle,
                                               arcType);
-    KtGeCircArc3d &arc = directCenterArc();
+    KtGeCircArc3d &arc = directArc(kDirectCenterArc);
     arc.set(center, normal, startVector.normal(), radius, 0.0, sweepAngle);
     const int n = GetNumSampleOfCurve(KtGe::kCircArc3d, arc.startAng(), arc.endAng(), radius);
     if (!trueCurveOut(arc, n, false))
@@ -232,7 +223,7 @@ bool PvGiWorldDrawImplForDirect::circularArc(const KtGePoint3d &start, const KtG
     if (!const_cast<PvGiWorldDrawImplForDirect *>(this)->isCurrentSegmentNeedToDraw())
         return false;
     const bool closed = arcType != kKtGiArcSimple;
-    KtGeCircArc3d &arc = directThreePointArc();
+    KtGeCircArc3d &arc = directArc(kDirectThreePointArc);
     KtGe::ErrorCondition error = KtGe::kOk;
     const bool trueCurve = drawsTrueCurve(closed);
     if (trueCurve)

@@ -1353,6 +1353,17 @@ private:
     void clipFastDraw(class PvGrRenderer &renderer, bool &gdiFlag, unsigned &drawMode);
     /// Gives renderer back drawMode and gdiFlag, without a clip region.
     static void restoreFastDraw(class PvGrRenderer &renderer, bool gdiFlag, unsigned drawMode);
+    /// The fast draw of fastDrawEntity and fastDrawEntities: nothing when none is set, else a
+    /// fast world draw onto this view, prepare(fast, manager) readying it (false stops before
+    /// drawing) and draw(fast, manager) drawing through it.
+    template <class Prepare, class Draw>
+    void fastDrawInView(bool none, Prepare prepare, Draw draw, ITavoProcInterrupter *interrupter);
+    /// The fast draw of the two all-views forms: single draws in this view alone (the paper
+    /// space overall view, or the device's only view), else as fastDrawInView onto each view
+    /// that shows this one's space, in the front image when frontImage is set.
+    template <class Single, class Prepare, class Draw>
+    void fastDrawInAllViews(bool none, Single single, Prepare prepare, Draw draw,
+                            ITavoProcInterrupter *interrupter, bool frontImage);
 
     /// Refilled from the device rectangle before each fast draw.
     CGrPolygonRegion m_fastDrawClipRegion;
@@ -1394,6 +1405,12 @@ public:
     /// circle zoom percent, in that order) and tells its application viewport and graphics.
     void onDbViewportModify(KtDbViewportImp *viewport) override;
     void onDbViewportModify(KtDbViewportTableRecordImp *record) override;
+
+private:
+    /// What onDbViewportModify does for either kind of mirrored object.
+    template <class Imp> void takeDbViewportChanges(Imp *imp);
+
+public:
     /// Writes the camera, grid, snap and UCS-icon settings back into the mirrored object and
     /// then has the properties palette of the host's internal services, when one is registered,
     /// refresh; the status of opening it for write when that fails (nothing is written), else

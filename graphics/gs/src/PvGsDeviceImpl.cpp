@@ -17,6 +17,7 @@
 #include "PvGiPaperHelper.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrRenderer.h"
+#include "PvGsDbViewDcs.h"
 #include "PvGsEnvironment.h"
 #include "PvGsHostServices.h"
 #include "PvGsLineweightScale.h"
@@ -599,25 +600,8 @@ KtGsDCRectDouble PvGsDeviceImpl::viewDeviceRect(const KtGePoint2d &lowerLeft,
                                                 const KtGePoint2d &upperRight, int width,
                                                 int height)
 {
-    constexpr double eps = 1.1920928955078125e-07;
-    const double w = width;
-    const double h = height;
-    const bool atLeft = lowerLeft.x < eps;
-    const bool atRight = std::fabs(upperRight.x - 1.0) < eps;
-    const bool atBottom = lowerLeft.y < eps;
-    const bool atTop = std::fabs(upperRight.y - 1.0) < eps;
     KtGsDCRectDouble out;
-    if (atLeft && atRight && atBottom && atTop) {
-        out.m_min.x = lowerLeft.x * w;
-        out.m_min.y = (1.0 - upperRight.y) * h;
-        out.m_max.x = upperRight.x * w;
-        out.m_max.y = (1.0 - lowerLeft.y) * h;
-        return out;
-    }
-    out.m_min.x = atLeft ? 2.0 : lowerLeft.x * w + 1.5;
-    out.m_max.x = atRight ? upperRight.x * w - 2.0 : upperRight.x * w - 1.5;
-    out.m_max.y = atBottom ? (1.0 - lowerLeft.y) * h - 2.0 : (1.0 - lowerLeft.y) * h - 1.5;
-    out.m_min.y = atTop ? (1.0 - upperRight.y) * h + 2.0 : (1.0 - upperRight.y) * h + 1.5;
+    (void)pvGsTiledViewportRect(lowerLeft, upperRight, width, height, out);
     return out;
 }
 

@@ -134,10 +134,11 @@ void PvGsViewImpl::restoreFastDraw(PvGrRenderer &renderer, bool gdiFlag, unsigne
     (void)renderer.useGDI(gdiFlag);
 }
 
-void PvGsViewImpl::fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+template <class Prepare, class Draw>
+void PvGsViewImpl::fastDrawInView(bool none, Prepare prepare, Draw draw,
                                   ITavoProcInterrupter *interrupter)
 {
-    if (!drawable)
+    if (none)
         return;
     PvGsManagerImpl *manager = fastDrawManager();
     if (!manager)
@@ -146,7 +147,6 @@ void PvGsViewImpl::fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *tr
     PvGiRenderWorldDraw render;
     fast.setOutputWorldDraw(&render);
     fast.setCurrentGsView(this);
-    fast.context()->setDatabase(fastDrawDatabase(*manager, drawable));
     auto *renderer = dynamic_cast<PvGrRenderer *>(m_pDevice->getRenderer());
     if (!renderer)
         return;
@@ -156,43 +156,40 @@ void PvGsViewImpl::fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *tr
     bool gdiFlag = false;
     unsigned drawMode = 0;
     clipFastDraw(*renderer, gdiFlag, drawMode);
-    if (!interrupted(interrupter)) {
+    if (prepare(fast, *manager)) {
         fast.setInterrupter(interrupter);
         renderer->beginDraw(this);
-        drawTransformed(fast, drawable, transform);
+        draw(fast, *manager);
         renderer->endDraw();
         fast.setInterrupter(nullptr);
     }
     restoreFastDraw(*renderer, gdiFlag, drawMode);
 }
 
+void PvGsViewImpl::fastDrawEntity(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                  ITavoProcInterrupter *interrupter)
+{
+    fastDrawInView(
+            !drawable,
+            [&](PvGiFastWorldDraw &fast, PvGsManagerImpl &manager) {
+                fast.context()->setDatabase(fastDrawDatabase(manager, drawable));
+                return !interrupted(interrupter);
+            },
+            [&](PvGiFastWorldDraw &fast, PvGsManagerImpl &) {
+                drawTransformed(fast, drawable, transform);
+            },
+            interrupter);
+}
+
 int PvGsViewImpl::fastDrawEntities(const PvVector<KtGiDrawable *> &drawables,
                                    const KtGeMatrix3d *transform, ITavoProcInterrupter *interrupter)
 {
-    if (drawables.isEmpty())
-        return 0;
-    PvGsManagerImpl *manager = fastDrawManager();
-    if (!manager)
-        return 0;
-    PvGiFastWorldDraw fast;
-    PvGiRenderWorldDraw render;
-    fast.setOutputWorldDraw(&render);
-    fast.setCurrentGsView(this);
-    auto *renderer = dynamic_cast<PvGrRenderer *>(m_pDevice->getRenderer());
-    if (!renderer)
-        return 0;
-    render.setCurrentGsView(this);
-    render.setRenderer(renderer);
-
-    bool gdiFlag = false;
-    unsigned drawMode = 0;
-    clipFastDraw(*renderer, gdiFlag, drawMode);
-    fast.setInterrupter(interrupter);
-    renderer->beginDraw(this);
-    drawEach(fast, *manager, drawables, transform, interrupter);
-    renderer->endDraw();
-    fast.setInterrupter(nullptr);
-    restoreFastDraw(*renderer, gdiFlag, drawMode);
+    fastDrawInView(
+            drawables.isEmpty(), [](PvGiFastWorldDraw &, PvGsManagerImpl &) { return true; },
+            [&](PvGiFastWorldDraw &fast, PvGsManagerImpl &manager) {
+                drawEach(fast, manager, drawables, transform, interrupter);
+            },
+            interrupter);
     return 0;
 }
 
@@ -216,20 +213,21 @@ PvVector<KtGsView *> fastDrawTargets(const PvGsDeviceImpl &device, int space)
 
 } // namespace
 
-void PvGsViewImpl::fastDrawEntityInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
-                                           ITavoProcInterrupter *interrupter)
+template <class Single, class Prepare, class Draw>
+void PvGsViewImpl::fastDrawInAllViews(bool none, Single single, Prepare prepare, Draw draw,
+                                      ITavoProcInterrupter *interrupter, bool frontImage)
 {
     if (tavoWindowId() == 1) {
-        fastDrawEntity(drawable, transform, interrupter);
+        single();
         return;
     }
-    if (!drawable)
+    if (none)
         return;
     PvGsManagerImpl *manager = fastDrawManager();
     if (!manager)
         return;
     if (m_pDevice->numViews() == 1) {
-        fastDrawEntity(drawable, transform, interrupter);
+        single();
         return;
     }
     auto *renderer = dynamic_cast<PvGrRenderer *>(m_pDevice->getRenderer());
@@ -241,56 +239,48 @@ void PvGsViewImpl::fastDrawEntityInAllView(KtGiDrawable *drawable, const KtGeMat
     fast.setCurrentGsView(this);
     views.setViews(fastDrawTargets(*m_pDevice, viewingSpace()));
     views.setRenderer(renderer);
-    fast.context()->setDatabase(fastDrawDatabase(*manager, drawable));
-    if (interrupted(interrupter))
+    if (!prepare(fast, *manager))
         return;
-    // Each view's output switches the renderer to that view and back, so the draw mode, the
-    // clip region and the GDI flag are left alone here.
+    // Each view's output switches the renderer to that view and back, so the clip region and
+    // the GDI flag are left alone here.
+    const unsigned drawMode = frontImage ? renderer->setDrawMode(kFrontImageDrawMode) : 0;
     fast.setInterrupter(interrupter);
     views.setInterrupter(interrupter);
     renderer->beginDraw(this);
-    drawTransformed(fast, drawable, transform);
+    draw(fast, *manager);
     fast.setInterrupter(nullptr);
     views.setInterrupter(nullptr);
     renderer->endDraw();
+    if (frontImage)
+        (void)renderer->setDrawMode(drawMode);
+}
+
+void PvGsViewImpl::fastDrawEntityInAllView(KtGiDrawable *drawable, const KtGeMatrix3d *transform,
+                                           ITavoProcInterrupter *interrupter)
+{
+    fastDrawInAllViews(
+            !drawable, [&] { fastDrawEntity(drawable, transform, interrupter); },
+            [&](PvGiFastWorldDraw &fast, PvGsManagerImpl &manager) {
+                fast.context()->setDatabase(fastDrawDatabase(manager, drawable));
+                return !interrupted(interrupter);
+            },
+            [&](PvGiFastWorldDraw &fast, PvGsManagerImpl &) {
+                drawTransformed(fast, drawable, transform);
+            },
+            interrupter, false);
 }
 
 void PvGsViewImpl::fastDrawEntitiesInAllView(const PvVector<KtGiDrawable *> &drawables,
                                              const KtGeMatrix3d *transform,
                                              ITavoProcInterrupter *interrupter)
 {
-    if (tavoWindowId() == 1) {
-        (void)fastDrawEntities(drawables, transform, interrupter);
-        return;
-    }
-    if (drawables.isEmpty())
-        return;
-    PvGsManagerImpl *manager = fastDrawManager();
-    if (!manager)
-        return;
-    if (m_pDevice->numViews() == 1) {
-        (void)fastDrawEntities(drawables, transform, interrupter);
-        return;
-    }
-    auto *renderer = dynamic_cast<PvGrRenderer *>(m_pDevice->getRenderer());
-    if (!renderer)
-        return;
-    PvGiFastWorldDraw fast;
-    PvGiViewsWorldDraw views;
-    fast.setOutputWorldDraw(&views);
-    fast.setCurrentGsView(this);
-    views.setViews(fastDrawTargets(*m_pDevice, viewingSpace()));
-    views.setRenderer(renderer);
-
-    const unsigned drawMode = renderer->setDrawMode(kFrontImageDrawMode);
-    fast.setInterrupter(interrupter);
-    views.setInterrupter(interrupter);
-    renderer->beginDraw(this);
-    drawEach(fast, *manager, drawables, transform, interrupter);
-    fast.setInterrupter(nullptr);
-    views.setInterrupter(nullptr);
-    renderer->endDraw();
-    (void)renderer->setDrawMode(drawMode);
+    fastDrawInAllViews(
+            drawables.isEmpty(), [&] { (void)fastDrawEntities(drawables, transform, interrupter); },
+            [](PvGiFastWorldDraw &, PvGsManagerImpl &) { return true; },
+            [&](PvGiFastWorldDraw &fast, PvGsManagerImpl &manager) {
+                drawEach(fast, manager, drawables, transform, interrupter);
+            },
+            interrupter, true);
 }
 
 KtGiViewportDraw *PvGsViewImpl::beginFastDraw(bool &gdiFlag, unsigned &drawMode)

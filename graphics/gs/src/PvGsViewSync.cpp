@@ -30,6 +30,8 @@
 #include "TavoInternalServices.h"
 
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -98,6 +100,48 @@ const KtDbViewportTableRecordImp *syncImp(const KtDbViewportTableRecord *record)
 {
     return static_cast<const KtDbViewportTableRecordImp *>(
             KtDbSystemInternals::getImpObject(record));
+}
+
+/// What the two kinds of mirrored object name differently: their change bits, target, view
+/// height and view centre.
+std::uint8_t syncChangeMask(const KtDbViewportImp &viewport)
+{
+    return viewport.changeBits();
+}
+
+std::uint8_t syncChangeMask(const KtDbViewportTableRecordImp &record)
+{
+    return record.changeFlags();
+}
+
+KtGePoint3d syncTarget(const KtDbViewport &viewport)
+{
+    return viewport.viewTarget();
+}
+
+KtGePoint3d syncTarget(const KtDbViewportTableRecord &record)
+{
+    return record.target();
+}
+
+double syncViewHeight(const KtDbViewport &viewport)
+{
+    return viewport.viewHeight();
+}
+
+double syncViewHeight(const KtDbViewportTableRecord &record)
+{
+    return record.height();
+}
+
+KtGePoint2d syncViewCentre(const KtDbViewport &viewport)
+{
+    return viewport.viewCenter();
+}
+
+KtGePoint2d syncViewCentre(const KtDbViewportTableRecord &record)
+{
+    return record.centerPoint();
 }
 
 /// The id of the viewport entity that shows the sheet of the layout viewport belongs to: that
@@ -353,18 +397,19 @@ Tavo::ErrorStatus PvGsViewImpl::setupGsView(const KtDbViewport *viewport, int vi
 
 // ---- Changes of the database view ---------------------------------------------------------
 
-void PvGsViewImpl::onDbViewportModify(KtDbViewportTableRecordImp *imp)
+template <class Imp> void PvGsViewImpl::takeDbViewportChanges(Imp *imp)
 {
-    const KtDbViewportTableRecord *record = syncFacade(imp);
-    if (!record)
+    constexpr bool kEntity = std::is_same_v<Imp, KtDbViewportImp>;
+    const auto *object = syncFacade(imp);
+    if (!object)
         return;
-    const std::uint8_t mask = imp->changeFlags();
+    const std::uint8_t mask = syncChangeMask(*imp);
     const auto invalidate = [this](int bits) {
         if (m_pGraphics)
             m_pGraphics->invalidate(bits, false, false);
     };
-    if (mask & KtDbAbstractViewTableRecordImp::kDirectionChanged) {
-        const KtGePoint3d target = record->target();
+    if (mask & Imp::kDirectionChanged) {
+        const KtGePoint3d target = syncTarget(*object);
         m_dcsOrigin = target;
         if (getPersistentCS() && std::fabs(m_target.z - target.z) > kSyncZero) {
             if (m_pViewport)
@@ -373,70 +418,20 @@ void PvGsViewImpl::onDbViewportModify(KtDbViewportTableRecordImp *imp)
         }
         invalidateGridGraphCache();
     }
-    if (mask & KtDbAbstractViewTableRecordImp::kViewChanged) {
-        m_ucsIconUpdatePending = true;
-        const bool regenerate = isRegenRequiredAfterZoom(record->height(), record->centerPoint());
-        synchroFromDbView(imp);
-        if (m_pViewport) {
-            m_pViewport->sceneCSModified();
-            m_pViewport->persistentCSModified();
-        }
-        invalidate(regenerate ? ITavoGraphics::kDirtyGeometry : ITavoGraphics::kDirtyDevice);
-        invalidateGridGraphCache();
-    }
-    if (mask & KtDbAbstractViewTableRecordImp::kGridSnapChanged) {
-        invalidate(ITavoGraphics::kDirtyDevice);
-        invalidateGridGraphCache();
-    }
-    if (mask & KtDbAbstractViewTableRecordImp::kUcsChanged) {
-        m_ucsIconUpdatePending = true;
-        if (m_pViewport)
-            m_pViewport->userCSModified();
-        invalidateGridGraphCache();
-    }
-    if (mask & KtDbAbstractViewTableRecordImp::kRenderModeChanged) {
-        m_ucsIconUpdatePending = true;
-        _setModeFromDb(imp);
-        invalidate(ITavoGraphics::kDirtyGeometry);
-    }
-    if (mask & KtDbAbstractViewTableRecordImp::kCircleSidesChanged)
-        invalidate(ITavoGraphics::kDirtyGeometry);
-    if (m_pGraphics)
-        m_pGraphics->invalidateCursor();
-}
-
-void PvGsViewImpl::onDbViewportModify(KtDbViewportImp *imp)
-{
-    const KtDbViewport *viewport = syncFacade(imp);
-    if (!viewport)
-        return;
-    const std::uint8_t mask = imp->changeBits();
-    const auto invalidate = [this](int bits) {
-        if (m_pGraphics)
-            m_pGraphics->invalidate(bits, false, false);
-    };
-    if (mask & KtDbViewportImp::kDirectionChanged) {
-        const KtGePoint3d target = viewport->viewTarget();
-        m_dcsOrigin = target;
-        if (getPersistentCS() && std::fabs(m_target.z - target.z) > kSyncZero) {
-            if (m_pViewport)
-                m_pViewport->persistentCSModified();
-            invalidate(ITavoGraphics::kDirtyGeometry);
-        }
-        invalidateGridGraphCache();
-    }
-    if (mask & KtDbViewportImp::kViewChanged) {
+    if (mask & Imp::kViewChanged) {
         m_ucsIconUpdatePending = true;
         const bool regenerate =
-                isRegenRequiredAfterZoom(viewport->viewHeight(), viewport->viewCenter());
+                isRegenRequiredAfterZoom(syncViewHeight(*object), syncViewCentre(*object));
         synchroFromDbView(imp);
-        if (m_viewingSpace == 1 && m_pDevice) {
-            // The floating viewports follow the sheet.
-            const KtGeMatrix3d toDevice = worldToDeviceMatrix();
-            for (int i = 0; i < m_pDevice->numViews(); ++i) {
-                auto *other = dynamic_cast<PvGsViewImpl *>(m_pDevice->viewAt(i));
-                if (other && other != this)
-                    other->setViewportPosAdjustMatrix(toDevice);
+        if constexpr (kEntity) {
+            if (m_viewingSpace == 1 && m_pDevice) {
+                // The floating viewports follow the sheet.
+                const KtGeMatrix3d toDevice = worldToDeviceMatrix();
+                for (int i = 0; i < m_pDevice->numViews(); ++i) {
+                    auto *other = dynamic_cast<PvGsViewImpl *>(m_pDevice->viewAt(i));
+                    if (other && other != this)
+                        other->setViewportPosAdjustMatrix(toDevice);
+                }
             }
         }
         if (m_pViewport) {
@@ -446,28 +441,40 @@ void PvGsViewImpl::onDbViewportModify(KtDbViewportImp *imp)
         invalidate(regenerate ? ITavoGraphics::kDirtyGeometry : ITavoGraphics::kDirtyDevice);
         invalidateGridGraphCache();
     }
-    if (mask & KtDbViewportImp::kGridSnapChanged) {
+    if (mask & Imp::kGridSnapChanged) {
         invalidate(ITavoGraphics::kDirtyDevice);
         invalidateGridGraphCache();
     }
-    if (mask & KtDbViewportImp::kUcsChanged) {
+    if (mask & Imp::kUcsChanged) {
         m_ucsIconUpdatePending = true;
         if (m_pViewport)
             m_pViewport->userCSModified();
         invalidateGridGraphCache();
     }
-    if (mask & KtDbViewportImp::kRenderModeChanged) {
+    if (mask & Imp::kRenderModeChanged) {
         m_ucsIconUpdatePending = true;
         _setModeFromDb(imp);
         invalidate(ITavoGraphics::kDirtyGeometry);
     }
-    if (mask & KtDbViewportImp::kCircleSidesChanged)
+    if (mask & Imp::kCircleSidesChanged)
         invalidate(ITavoGraphics::kDirtyGeometry);
     if (m_pGraphics) {
-        if (ITavoGripManager *grips = m_pGraphics->gripManager())
-            (void)grips->updateDrawable(const_cast<KtDbViewport *>(viewport));
+        if constexpr (kEntity) {
+            if (ITavoGripManager *grips = m_pGraphics->gripManager())
+                (void)grips->updateDrawable(const_cast<KtDbViewport *>(object));
+        }
         m_pGraphics->invalidateCursor();
     }
+}
+
+void PvGsViewImpl::onDbViewportModify(KtDbViewportTableRecordImp *imp)
+{
+    takeDbViewportChanges(imp);
+}
+
+void PvGsViewImpl::onDbViewportModify(KtDbViewportImp *imp)
+{
+    takeDbViewportChanges(imp);
 }
 
 // ---- Writing the view back ----------------------------------------------------------------

@@ -35,6 +35,27 @@ bool tempSameLine(const KtGiDrawable *drawable, const KtGePoint3d &start, const 
            && b.isEqualTo(end, KtGeContext::gTol);
 }
 
+/// Takes the entries of highlights that match out, each with the view's own copy of its
+/// drawable in owned, when it has one; whether an entry went.
+template <class Highlights, class Owned, class Match>
+bool dropHighlightTemps(Highlights &highlights, Owned &owned, Match match)
+{
+    bool dropped = false;
+    for (auto it = highlights.begin(); it != highlights.end();) {
+        if (!match(*it)) {
+            ++it;
+            continue;
+        }
+        KtGiDrawable *drawable = it->first;
+        it = highlights.erase(it);
+        owned.erase(std::remove_if(owned.begin(), owned.end(),
+                                   [drawable](const auto &own) { return own.get() == drawable; }),
+                    owned.end());
+        dropped = true;
+    }
+    return dropped;
+}
+
 } // namespace
 
 void PvGsViewImpl::TempDrawableDeleter::operator()(KtGiDrawable *drawable) const
@@ -79,20 +100,8 @@ bool PvGsViewImpl::addTempDrawable(KtGiDrawable *drawable, KtGsModel *model, boo
 void PvGsViewImpl::updateTempDrawableList()
 {
     // The direct ones have had their highlight pass once they carry a display object.
-    for (auto it = m_highlightTempDrawables.begin(); it != m_highlightTempDrawables.end();) {
-        if (!it->second) {
-            ++it;
-            continue;
-        }
-        KtGiDrawable *drawable = it->first;
-        it = m_highlightTempDrawables.erase(it);
-        m_ownedDirectTempDrawables.erase(std::remove_if(m_ownedDirectTempDrawables.begin(),
-                                                        m_ownedDirectTempDrawables.end(),
-                                                        [drawable](const OwnedTempDrawable &owned) {
-                                                            return owned.get() == drawable;
-                                                        }),
-                                         m_ownedDirectTempDrawables.end());
-    }
+    (void)dropHighlightTemps(m_highlightTempDrawables, m_ownedDirectTempDrawables,
+                             [](const auto &entry) { return entry.second != nullptr; });
 
     if (m_clearTempDrawable) {
         // Every node goes, with its display object and drawable, whether or not its drawable
@@ -110,23 +119,9 @@ bool PvGsViewImpl::removeTempDrawable(KtGiDrawable *drawable)
     KtGePoint3d start, end;
     if (!tempLineEnds(drawable, start, end))
         return false;
-    bool removed = false;
-
-    for (auto it = m_highlightTempDrawables.begin(); it != m_highlightTempDrawables.end();) {
-        if (!tempSameLine(it->first, start, end)) {
-            ++it;
-            continue;
-        }
-        KtGiDrawable *line = it->first;
-        it = m_highlightTempDrawables.erase(it);
-        m_ownedDirectTempDrawables.erase(std::remove_if(m_ownedDirectTempDrawables.begin(),
-                                                        m_ownedDirectTempDrawables.end(),
-                                                        [line](const OwnedTempDrawable &owned) {
-                                                            return owned.get() == line;
-                                                        }),
-                                         m_ownedDirectTempDrawables.end());
-        removed = true;
-    }
+    bool removed = dropHighlightTemps(
+            m_highlightTempDrawables, m_ownedDirectTempDrawables,
+            [&](const auto &entry) { return tempSameLine(entry.first, start, end); });
 
     for (auto it = m_tempGraphNodes.begin(); it != m_tempGraphNodes.end();) {
         if (!tempSameLine(it->drawable.get(), start, end)) {
