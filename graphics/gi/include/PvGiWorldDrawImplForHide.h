@@ -90,6 +90,8 @@ public:
 private:
     /// The arc under the model transform to the circle builder, or to the ellipse builder when
     /// the transform made it elliptical; the edge (and with kind 2 the region) to the bodies.
+    /// curve under the pushed model transform, when there is one.
+    KtGeEllipArc3d curveInWorld(const KtGeEllipArc3d &curve) const;
     void arcToModeler(const KtGeCircArc3d &arc, int kind) const;
     /// The circle (closed) or arc through three points: drawn as well when thick, then its
     /// top edge, and for a circle its region, to the bodies. False when the layer is not

@@ -108,16 +108,22 @@ void PvGiWorldDrawImplForHide::addBody(PvModelerBody *body, bool face) const
         view->hiddenLineFaces().push_back(body);
 }
 
+KtGeEllipArc3d PvGiWorldDrawImplForHide::curveInWorld(const KtGeEllipArc3d &curve) const
+{
+    KtGeEllipArc3d world(curve);
+    if (hasModelTransform()) {
+        KtGeMatrix3d model;
+        getModelToWorldTransform(model);
+        world.transformBy(model);
+    }
+    return world;
+}
+
 void PvGiWorldDrawImplForHide::arcToModeler(const KtGeCircArc3d &arc, int kind) const
 {
     // The ellipse form carries any transform; a transform that keeps the arc round leaves it to
     // the circle builder.
-    KtGeEllipArc3d curve(arc);
-    if (hasModelTransform()) {
-        KtGeMatrix3d model;
-        getModelToWorldTransform(model);
-        curve.transformBy(model);
-    }
+    const KtGeEllipArc3d curve = curveInWorld(KtGeEllipArc3d(arc));
     PvModelerBody *edge = nullptr;
     PvModelerBody *region = nullptr;
     int made = 0;
@@ -238,12 +244,7 @@ bool PvGiWorldDrawImplForHide::ellipArc(const KtGeEllipArc3d &ellipse, const KtG
     (void)affectTrait(resolved);
     if (!resolved.lineTypeId().isNull())
         return true;
-    KtGeEllipArc3d curve(ellipse);
-    if (hasModelTransform()) {
-        KtGeMatrix3d model;
-        getModelToWorldTransform(model);
-        curve.transformBy(model);
-    }
+    const KtGeEllipArc3d curve = curveInWorld(ellipse);
     PvModelerBody *edge = nullptr;
     PvModelerBody *region = nullptr;
     if (pvModelerCreateEllipseEdgeOrRegion(curve, m_bodyColor, kPvModelerEdge, edge, region) > 0)
