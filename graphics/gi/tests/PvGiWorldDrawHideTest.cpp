@@ -18,6 +18,7 @@
 #include "PvGiHatchFixture.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiShellHelper.h"
+#include "PvGiTestDrawables.h"
 #include "PvGiWorldDrawImplForHide.h"
 #include "PvGsTestFakes.h"
 #include "PvModeler.h"
@@ -59,7 +60,7 @@ public:
 
 /// A drawable of one colour and the given attribute flags that notes the by-block colour
 /// while it draws.
-class PvHideTestCompound : public KtGiDrawable
+class PvHideTestCompound : public PvGiTransientTestDrawable
 {
 public:
     PvHideTestCompound(PvGiWorldDrawImpl &owner, std::uint16_t color, std::uint32_t flags)
@@ -77,16 +78,6 @@ public:
         byBlockWhileDrawn = m_owner.getByBlockTraits().trueColor();
         return true;
     }
-
-    void viewportDraw(KtGiViewportDraw *) override {}
-
-    bool isPersistent() const override { return false; }
-
-    KtDbObjectId id() const override { return KtDbObjectId(); }
-
-    void setGsNode(KtGsNode *) override {}
-
-    KtGsNode *gsNode() const override { return nullptr; }
 
     KtCmEntityColor byBlockWhileDrawn;
 

@@ -21,16 +21,6 @@
 
 namespace viewcoords {
 
-KtGsDCRectDouble rectOf(double left, double top, double right, double bottom)
-{
-    KtGsDCRectDouble r;
-    r.m_min.x = left;
-    r.m_min.y = top;
-    r.m_max.x = right;
-    r.m_max.y = bottom;
-    return r;
-}
-
 /// A view on the real camera whose virtual boundary, smallest field and world extents the test
 /// sets.
 class CoordsView : public PvFakeGsView
@@ -42,7 +32,7 @@ public:
     /// scales by powers of two, so that trial rectangles land exactly on the boundary.
     void planView(const KtGePoint3d &target = KtGePoint3d::kOrigin)
     {
-        setViewport(rectOf(0, 0, 256, 128));
+        setViewport(pvGsDcRect(0, 0, 256, 128));
         setView(target + KtGeVector3d::kZAxis, target, KtGeVector3d::kYAxis, 32, 16);
         // As reading a database view does: the display system stands at its target.
         m_dcsOrigin = target;
@@ -92,7 +82,7 @@ KtGeExtents3d box(double x0, double y0, double z0, double x1, double y1, double 
 TEST(PvGsViewCoords, ScreenPointsAreClampedIntoTheDeviceRectangle)
 {
     CoordsView view;
-    view.setViewport(rectOf(0.6, 0.4, 200.5, 100.7));
+    view.setViewport(pvGsDcRect(0.6, 0.4, 200.5, 100.7));
 
     struct Case
     {
@@ -147,7 +137,7 @@ TEST(PvGsViewCoords, ScreenPointsAreClampedIntoTheDeviceRectangle)
     EXPECT_DOUBLE_EQ(centre.x, 99.95);
     EXPECT_DOUBLE_EQ(centre.y, 50.15);
 
-    view.setViewport(rectOf(10, 20, 210, 120));
+    view.setViewport(pvGsDcRect(10, 20, 210, 120));
     const KtGsDCPoint corner = view.screenToView(13, 24, &inside);
     EXPECT_TRUE(inside);
     EXPECT_EQ(corner.x, 3);
@@ -389,7 +379,7 @@ TEST(PvGsViewCoords, DisplayCoordinatesReachTheSheetOnlyFromAFloatingViewport)
     KtDbHeaderVar tiled;
 
     CoordsView view; // 20 x 10 units around the origin on a 200 x 100 rectangle
-    view.setViewport(rectOf(0, 0, 200, 100));
+    view.setViewport(pvGsDcRect(0, 0, 200, 100));
     view.setView(KtGePoint3d(0, 0, 1), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, 20, 10);
     view.setShownObject(viewportId);
 
