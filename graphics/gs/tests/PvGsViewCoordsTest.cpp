@@ -5,9 +5,9 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbUndoController.h"
 #include "KtDbViewport.h"
 #include "KtGeCoordinateSystem.h"
+#include "PvDbNoUndoController.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvGsHostServices.h"
 #include "PvGsTestFakes.h"
@@ -251,62 +251,10 @@ TEST(PvGsViewCoords, WorldExtentsAreMeasuredFromTheShownDrawing)
 
 /// Counts the header records and modified marks a drawing's undo controller is asked for;
 /// records nothing else.
-class RecordCounter : public KtDbUndoController
+class RecordCounter : public PvDbNoUndoController
 {
 public:
-    KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *) override { return nullptr; }
-
-    void endDbUndoCommit() override {}
-
-    KtDbDwgUndoFiler *createDbUndoFiler(KtDbStub *, unsigned short) override { return nullptr; }
-
     void recordHeaderVar(wchar_t *, short, void *, KtDbDatabase *) override { ++headerRecords; }
-
-    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void disableUndo(bool) override {}
-
-    void enableUndo(bool) override {}
-
-    bool isUndoEnabled() const override { return true; }
-
-    void forceEnableUndo() override {}
-
-    void decForceEnableUndo() override {}
-
-    void clearForceEnableUndo() override {}
-
-    bool isUndoRecording() const override { return true; }
-
-    void stopUndoRecording() override {}
-
-    void enableUndoRecording() override {}
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return false; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return 0; }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    KtDbTransactionManager *transactionManager() override { return nullptr; }
-
-    int getUndoFileName(wchar_t *, int) const override { return -1; }
-
-    int getRedoFileName(wchar_t *, int) const override { return -1; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return nullptr; }
-
-    bool undoRecording() const override { return true; }
 
     void setDocModifiedTypeBit(short) override { ++modifiedMarks; }
 
