@@ -498,13 +498,7 @@ TEST_F(PvGiHideHatchTest, SolidHatchGivesItsLoopAndAGradientNothing)
         EXPECT_TRUE(std::fabs(p.x) < 1e-9 || std::fabs(p.x - 10) < 1e-9 || std::fabs(p.y) < 1e-9
                     || std::fabs(p.y - 10) < 1e-9);
 
-    ASSERT_EQ(hatch->setHatchObjectType(KtDbHatch::kGradientObject), Tavo::eOk);
-    ASSERT_EQ(hatch->setGradient(KtDbHatch::kPreDefinedGradient, L"LINEAR"), Tavo::eOk);
-    KtCmColor colors[2];
-    colors[0].setRGB(255, 0, 0);
-    colors[1].setRGB(0, 0, 255);
-    float values[2] = {0.0f, 1.0f};
-    ASSERT_EQ(hatch->setGradientColors(2, colors, values), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(pvGiMakeLinearGradient(hatch));
     EXPECT_TRUE(worldDraw.drawHatch(hatch, nullptr));
     EXPECT_EQ(view.hiddenLineBodies().size(), 1u);
     // Nested, as a block's contents draw it, too.
