@@ -188,10 +188,8 @@ TEST(PvGsViewHide, AQueuedChangeMakesTheHiddenLineImageAnew)
     EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
     EXPECT_TRUE(scene.view->recordedQueue().isEmpty());
     EXPECT_TRUE(scene.view->hiddenLineBodies().empty());
-    PvDoDisplayObject *root =
-            scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
-    PvDoDisplayObject *space = nullptr;
-    ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+    PvDoDisplayObject *space = scene.cachedSpace();
+    ASSERT_TRUE(space);
     std::vector<std::vector<KtGePoint3d>> lines;
     polylinesOf(*space, lines);
     EXPECT_EQ(lines.size(), 2u);
@@ -221,10 +219,8 @@ TEST(PvGsViewHide, WhatWasCollectedBeforeARootDrewIsNotPartOfItsImage)
         scene.view->hiddenLineEntities().emplace_back(&gone, nullptr);
     }
     scene.view->updateGsView();
-    PvDoDisplayObject *root =
-            scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
-    PvDoDisplayObject *space = nullptr;
-    ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+    PvDoDisplayObject *space = scene.cachedSpace();
+    ASSERT_TRUE(space);
     std::vector<std::vector<KtGePoint3d>> lines;
     polylinesOf(*space, lines);
     ASSERT_EQ(lines.size(), 1u);

@@ -109,15 +109,21 @@ struct Scene
         (void)object->close();
     }
 
-    /// The cached display object of the entity under model space, or null.
-    PvDoDisplayObject *cached(KtDbObjectId entity) const
+    /// The cached display object of model space in the view, or null.
+    PvDoDisplayObject *cachedSpace() const
     {
         PvDoDisplayObject *root =
                 manager.displayObjectManager()->getDisplayObjectWithView(view.get());
-        PvDoDisplayObject *space = nullptr, *object = nullptr;
-        if (!root || !root->getDoWithId(modelSpace, &space) || !space)
-            return nullptr;
-        return space->getDoWithId(entity, &object) ? object : nullptr;
+        PvDoDisplayObject *space = nullptr;
+        return root && root->getDoWithId(modelSpace, &space) ? space : nullptr;
+    }
+
+    /// The cached display object of the entity under model space, or null.
+    PvDoDisplayObject *cached(KtDbObjectId entity) const
+    {
+        PvDoDisplayObject *space = cachedSpace();
+        PvDoDisplayObject *object = nullptr;
+        return space && space->getDoWithId(entity, &object) ? object : nullptr;
     }
 
     std::unique_ptr<KtDbDatabase> db;
