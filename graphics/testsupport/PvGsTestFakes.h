@@ -16,6 +16,17 @@
 #include <utility>
 #include <vector>
 
+/// The device rectangle from (left, top) to (right, bottom).
+inline KtGsDCRectDouble pvGsDcRect(double left, double top, double right, double bottom)
+{
+    KtGsDCRectDouble r;
+    r.m_min.x = left;
+    r.m_min.y = top;
+    r.m_max.x = right;
+    r.m_max.y = bottom;
+    return r;
+}
+
 /// A device with a 256-entry palette (entry i - 1 of index i is (i, 255 - i, i / 2), index 7
 /// white), a background colour, a size and an optional environment and manager.
 class PvFakeGsDevice : public PvGsDeviceImpl

@@ -4,7 +4,8 @@
 #include "KtGiDrawable.h"
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
-#include "PvGrBaseRenderer.h"
+#include "PvGiTestDrawables.h"
+#include "PvGrStateTestRenderer.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsScreenTestHost.h"
 #include "PvGsTestFakes.h"
@@ -17,18 +18,9 @@
 namespace {
 
 /// Counts the draws begun and the lines painted, and keeps the draw mode.
-class TgfRenderer : public PvGrBaseRenderer
+class TgfRenderer : public PvGrStateTestRenderer
 {
 public:
-    unsigned int setDrawMode(unsigned int mode) override
-    {
-        const unsigned int old = drawMode;
-        drawMode = mode;
-        return old;
-    }
-
-    unsigned int getDrawMode() override { return drawMode; }
-
     void beginDraw(KtGsView *) override { ++begins; }
 
     using PvGrBaseRenderer::polylineOut;
@@ -39,32 +31,8 @@ public:
         return true;
     }
 
-    unsigned int drawMode = 0;
     int begins = 0;
     int lines = 0;
-};
-
-class TgfLine : public KtGiDrawable
-{
-public:
-    std::uint32_t setAttributes(KtGiDrawableTraits *) override { return 0; }
-
-    bool worldDraw(KtGiWorldDraw *worldDraw) override
-    {
-        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)};
-        (void)worldDraw->geometry().polyline(2, points);
-        return true;
-    }
-
-    void viewportDraw(KtGiViewportDraw *) override {}
-
-    bool isPersistent() const override { return false; }
-
-    KtDbObjectId id() const override { return KtDbObjectId(); }
-
-    void setGsNode(KtGsNode *) override {}
-
-    KtGsNode *gsNode() const override { return nullptr; }
 };
 
 class TgfShortTerm : public ITavoShortTermDrawable
@@ -97,7 +65,7 @@ TEST(TavoGraphicsFastDraw, TheGraphicsObjectDrawsThroughTheActiveViewsFastDrawin
     TavoGraphics graphics;
     graphics.setActiveGsView(&view);
 
-    TgfLine line;
+    PvGiTestLine line;
     graphics.directGenerate(&line, nullptr, nullptr);
     EXPECT_EQ(renderer.lines, 1);
     graphics.directGenerateInAllView(&line, nullptr, nullptr);

@@ -7,7 +7,7 @@
 #include "KtDbObjectReactor.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbUndoController.h"
+#include "PvDbNoUndoController.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ KtDbDatabase *eraseDb(int &slot)
 }
 
 // Keeps each committed object record as the bytes the recorder handed over.
-class EraseUndoController : public KtDbUndoController
+class EraseUndoController : public PvDbNoUndoController
 {
 public:
     KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *) override
@@ -50,55 +50,15 @@ public:
         return new KtDbDwgUndoFiler(stub, opCode);
     }
 
-    void recordHeaderVar(wchar_t *, short, void *, KtDbDatabase *) override {}
-
-    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void disableUndo(bool) override {}
-
-    void enableUndo(bool) override {}
-
-    bool isUndoEnabled() const override { return true; }
-
-    void forceEnableUndo() override {}
-
-    void decForceEnableUndo() override {}
-
-    void clearForceEnableUndo() override {}
-
     bool isUndoRecording() const override { return recording; }
 
     void stopUndoRecording() override { recording = false; }
 
     void enableUndoRecording() override { recording = true; }
 
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return false; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return 0; }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    KtDbTransactionManager *transactionManager() override { return nullptr; }
-
-    int getUndoFileName(wchar_t *, int) const override { return -1; }
-
-    int getRedoFileName(wchar_t *, int) const override { return -1; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
     KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
 
     bool undoRecording() const override { return recording; }
-
-    void setDocModifiedTypeBit(short) override {}
 
     KtDbMemoryBlockBuffer buffer;
     std::vector<std::vector<unsigned char>> commits;

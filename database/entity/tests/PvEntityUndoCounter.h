@@ -5,7 +5,7 @@
 
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbMemoryBlockBuffer.h"
-#include "KtDbUndoController.h"
+#include "PvDbNoUndoController.h"
 #include "PvEntityTestSupport.h"
 
 #include <cstring>
@@ -13,7 +13,7 @@
 #include <vector>
 
 /// An undo controller that keeps the records committed to it and replays nothing.
-class PvEntityUndoCounter : public KtDbUndoController
+class PvEntityUndoCounter : public PvDbNoUndoController
 {
 public:
     KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *filer) override
@@ -45,55 +45,7 @@ public:
         return found;
     }
 
-    void recordHeaderVar(wchar_t *, short, void *, KtDbDatabase *) override {}
-
-    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void disableUndo(bool) override {}
-
-    void enableUndo(bool) override {}
-
-    bool isUndoEnabled() const override { return true; }
-
-    void forceEnableUndo() override {}
-
-    void decForceEnableUndo() override {}
-
-    void clearForceEnableUndo() override {}
-
-    bool isUndoRecording() const override { return true; }
-
-    void stopUndoRecording() override {}
-
-    void enableUndoRecording() override {}
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return false; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return 0; }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    KtDbTransactionManager *transactionManager() override { return nullptr; }
-
-    int getUndoFileName(wchar_t *, int) const override { return -1; }
-
-    int getRedoFileName(wchar_t *, int) const override { return -1; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
     KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &m_buffer; }
-
-    bool undoRecording() const override { return true; }
-
-    void setDocModifiedTypeBit(short) override {}
 
     /// Each committed record: its stub and its first sub-operation code.
     std::vector<std::pair<const KtDbStub *, unsigned short>> records;

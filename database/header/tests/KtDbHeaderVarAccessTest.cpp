@@ -10,7 +10,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbUndoController.h"
+#include "PvDbNoUndoController.h"
 #include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ void log(const std::wstring &line)
 
 // Logs each header record: name, code and, for reals and 32-bit integers, the old value at the
 // address, which it keeps for a test to play back.
-class RecordingUndoController : public KtDbUndoController
+class RecordingUndoController : public PvDbNoUndoController
 {
 public:
     void recordHeaderVar(wchar_t *name, short code, void *address, KtDbDatabase *) override
@@ -52,31 +52,7 @@ public:
 
     bool enabled = true;
 
-    KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *) override { return nullptr; }
-
-    void endDbUndoCommit() override {}
-
-    KtDbDwgUndoFiler *createDbUndoFiler(KtDbStub *, unsigned short) override { return nullptr; }
-
-    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void disableUndo(bool) override {}
-
-    void enableUndo(bool) override {}
-
-    void forceEnableUndo() override {}
-
-    void decForceEnableUndo() override {}
-
-    void clearForceEnableUndo() override {}
-
     bool isUndoRecording() const override { return enabled; }
-
-    void stopUndoRecording() override {}
-
-    void enableUndoRecording() override {}
 
     void recordCommonStruct(unsigned long long address, unsigned short size, bool) override
     {
@@ -85,24 +61,6 @@ public:
     }
 
     bool isNonDocumenController() const override { return true; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return 0; }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    KtDbTransactionManager *transactionManager() override { return nullptr; }
-
-    int getUndoFileName(wchar_t *, int) const override { return -1; }
-
-    int getRedoFileName(wchar_t *, int) const override { return -1; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return nullptr; }
 
     bool undoRecording() const override { return enabled; }
 

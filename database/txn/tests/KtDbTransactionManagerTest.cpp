@@ -8,8 +8,8 @@
 #include "KtDbLock.h"
 #include "KtDbStub.h"
 #include "KtDbTransactionManagerImp.h"
-#include "KtDbUndoController.h"
 #include "KtGePoint3d.h"
+#include "PvDbNoUndoController.h"
 #include "PvDwgTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 namespace {
 
 // Records what the transactions ask of the undo side; object records go to one buffer.
-class TxnTestController : public KtDbUndoController
+class TxnTestController : public PvDbNoUndoController
 {
 public:
     KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *) override
@@ -30,44 +30,16 @@ public:
         return &buffer;
     }
 
-    void endDbUndoCommit() override {}
-
     KtDbDwgUndoFiler *createDbUndoFiler(KtDbStub *stub, unsigned short opCode) override
     {
         return new KtDbDwgUndoFiler(stub, opCode);
     }
-
-    void recordHeaderVar(wchar_t *, short, void *, KtDbDatabase *) override {}
-
-    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void disableUndo(bool) override {}
-
-    void enableUndo(bool) override {}
-
-    bool isUndoEnabled() const override { return true; }
 
     void forceEnableUndo() override { ++forced; }
 
     void decForceEnableUndo() override { --forced; }
 
     void clearForceEnableUndo() override { forced = 0; }
-
-    bool isUndoRecording() const override { return true; }
-
-    void stopUndoRecording() override {}
-
-    void enableUndoRecording() override {}
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return false; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
 
     int getCurOffset() override { return static_cast<int>(buffer.position()); }
 
@@ -79,17 +51,7 @@ public:
 
     KtDbTransactionManager *transactionManager() override { return &manager; }
 
-    int getUndoFileName(wchar_t *, int) const override { return -1; }
-
-    int getRedoFileName(wchar_t *, int) const override { return -1; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
     KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
-
-    bool undoRecording() const override { return true; }
-
-    void setDocModifiedTypeBit(short) override {}
 
     KtDbMemoryBlockBuffer buffer;
     KtDbTransactionManagerImp manager{this};

@@ -10,6 +10,7 @@
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoRecordTestSupport.h"
+#include "PvGiTestDrawables.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 /// A transient drawable that, asked to draw, draws horizontal lines from (10, 10 + i) to
 /// (20, 10 + i) through the world draw's geometry.
-class RegenTestDrawable : public KtGiDrawable
+class RegenTestDrawable : public PvGiTransientTestDrawable
 {
 public:
     std::uint32_t setAttributes(KtGiDrawableTraits *) override
@@ -39,16 +40,6 @@ public:
         }
         return true;
     }
-
-    void viewportDraw(KtGiViewportDraw *) override {}
-
-    bool isPersistent() const override { return false; }
-
-    KtDbObjectId id() const override { return KtDbObjectId(); }
-
-    void setGsNode(KtGsNode *) override {}
-
-    KtGsNode *gsNode() const override { return nullptr; }
 
     std::uint32_t attributes = 0;
     int lines = 2;

@@ -20,6 +20,7 @@
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
+#include "PvGrOffscreenRenderer.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
@@ -304,17 +305,15 @@ TEST(PvGiArc, ReplayedCircleStaysWithinAPixelOfTheTrueCircle)
     pvGrEnsureQtApp();
     PvFakeGsDevice device; // outlives the view, which leaves it when it goes
     ArcFixture f(100);
-    auto *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
     unsigned char palette[256 * 4] = {};
     palette[255 * 4 + 0] = 0x20; // index 256: the clear colour
     palette[255 * 4 + 1] = 0x40;
     palette[255 * 4 + 2] = 0x60;
     device.setLogicalPalette(palette, 256);
     device.setSize(640, 480);
-    device.setRenderer(&renderer);
-    renderer.setDevice(&device);
-    ASSERT_TRUE(renderer.create(640, 480, buffer->getHPalette()));
+    PvGrOffscreenRenderer offscreen(device, 640, 480);
+    ASSERT_TRUE(offscreen.created);
+    PvGrQtPainterBufferRenderer &renderer = offscreen.renderer;
     f.view.setDevice(&device);
     f.view.setViewport(0, 0, 640, 480);
     f.view.setField(640, 480);
@@ -329,14 +328,7 @@ TEST(PvGiArc, ReplayedCircleStaysWithinAPixelOfTheTrueCircle)
     ASSERT_TRUE(f.worldDraw.circle(KtGePoint3d(center.x, center.y, 0), 100, KtGeVector3d::kZAxis));
     f.worldDraw.popCurrentDisplayObject();
 
-    PvDoDrawInfo &info = *f.view.drawInfo();
-    info.setGsView(&f.view, KtGeMatrix3d());
-    ASSERT_TRUE(renderer.clear());
-    renderer.beginDraw(&f.view);
-    info.renderer = &renderer;
-    info.view = &f.view;
-    ASSERT_TRUE(circle.draw(info, nullptr));
-    renderer.endDraw();
+    ASSERT_TRUE(offscreen.replay(circle, f.view));
 
     // Vertices reach the screen rounded to whole pixels, so a pixel is measured in pixel steps
     // (the larger of the x and y distances) from the nearest point of the true circle.

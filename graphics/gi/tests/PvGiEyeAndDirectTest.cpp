@@ -17,6 +17,7 @@
 #include "PvGiContextImpl.h"
 #include "PvGiFixtureSupport.h"
 #include "PvGiWorldDrawImplForDirect.h"
+#include "PvGrOffscreenRenderer.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
@@ -334,12 +335,10 @@ TEST(PvGiEyeOwnerDraw, ReplayOnTheScreenShowsTheFrameOnly)
     PvFakeGsDevice device; // outlives the view, which leaves it when it goes
     PlainFixture f;
     f.view.setWcsTo2dLimit(KtGeMatrix3d()); // 2D coordinates are world ones, and pixels
-    auto *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
     device.setSize(320, 240);
-    device.setRenderer(&renderer);
-    renderer.setDevice(&device);
-    ASSERT_TRUE(renderer.create(320, 240, buffer->getHPalette()));
+    PvGrOffscreenRenderer offscreen(device, 320, 240);
+    ASSERT_TRUE(offscreen.created);
+    PvGrQtPainterBufferRenderer &renderer = offscreen.renderer;
     f.view.setDevice(&device);
     f.view.setViewport(0, 0, 320, 240);
     f.view.setField(320, 240);
@@ -359,15 +358,7 @@ TEST(PvGiEyeOwnerDraw, ReplayOnTheScreenShowsTheFrameOnly)
     ASSERT_TRUE(f.worldDraw.ownerDrawDc(0, 0, 0, 0, 0, &item));
     f.worldDraw.popCurrentDisplayObject();
 
-    PvDoDrawInfo &info = *f.view.drawInfo();
-    info.setGsView(&f.view, KtGeMatrix3d());
-    ASSERT_TRUE(renderer.clear());
-    renderer.beginDraw(&f.view);
-    info.renderer = &renderer;
-    info.view = &f.view;
-    info.worldDraw = &f.worldDraw;
-    EXPECT_TRUE(shown.draw(info, nullptr));
-    renderer.endDraw();
+    EXPECT_TRUE(offscreen.replay(shown, f.view, &f.worldDraw));
 
     const auto *bits = reinterpret_cast<const std::uint32_t *>(renderer.memoryBits());
     const std::uint32_t background = bits[0];

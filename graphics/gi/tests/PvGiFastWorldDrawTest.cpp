@@ -22,6 +22,7 @@
 #include "PvGiFastDrawSupport.h"
 #include "PvGiFixtureSupport.h"
 #include "PvGiRenderWorldDraw.h"
+#include "PvGiTestDrawables.h"
 #include "PvGsHostServices.h"
 #include "PvTagFillOutInfo.h"
 #include "TavoResBuf.h"
@@ -74,7 +75,7 @@ public:
 
 /// A drawable whose layer, colour, attribute flags and drawing the test sets; its drawing is a
 /// line from (0, 0) to (1, 0).
-class FastDrawable : public KtGiDrawable
+class FastDrawable : public PvGiTransientTestDrawable
 {
 public:
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override
@@ -93,16 +94,6 @@ public:
         const KtGePoint3d line[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)};
         return worldDraw->geometry().polyline(2, line);
     }
-
-    void viewportDraw(KtGiViewportDraw *) override {}
-
-    bool isPersistent() const override { return false; }
-
-    KtDbObjectId id() const override { return KtDbObjectId(); }
-
-    void setGsNode(KtGsNode *) override {}
-
-    KtGsNode *gsNode() const override { return nullptr; }
 
     KtDbObjectId layer;
     int colorIndex = -1;

@@ -15,6 +15,18 @@
 
 #include <memory>
 
+/// Makes hatch a predefined linear gradient from red to blue.
+inline void pvGiMakeLinearGradient(KtDbHatch *hatch)
+{
+    ASSERT_EQ(hatch->setHatchObjectType(KtDbHatch::kGradientObject), Tavo::eOk);
+    ASSERT_EQ(hatch->setGradient(KtDbHatch::kPreDefinedGradient, L"LINEAR"), Tavo::eOk);
+    KtCmColor colors[2];
+    colors[0].setRGB(255, 0, 0);
+    colors[1].setRGB(0, 0, 255);
+    float values[2] = {0.0f, 1.0f};
+    ASSERT_EQ(hatch->setGradientColors(2, colors, values), Tavo::eOk);
+}
+
 /// Draw is the world draw; the hatch takes the pattern of type and name, and is a solid fill
 /// exactly when solid is set.
 template <class Draw> class PvGiHatchFixture : public ::testing::Test

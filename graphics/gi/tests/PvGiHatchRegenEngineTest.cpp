@@ -450,13 +450,7 @@ TEST_F(PvGiHatchRegenEngineTest, LoopsAreClosedBeyondTheDeviationAndShortOnesDro
 
 TEST_F(PvGiHatchRegenEngineTest, GradientReachesTheRendererWithItsShiftTruncated)
 {
-    ASSERT_EQ(hatch->setHatchObjectType(KtDbHatch::kGradientObject), Tavo::eOk);
-    ASSERT_EQ(hatch->setGradient(KtDbHatch::kPreDefinedGradient, L"LINEAR"), Tavo::eOk);
-    KtCmColor colors[2];
-    colors[0].setRGB(255, 0, 0);
-    colors[1].setRGB(0, 0, 255);
-    float values[2] = {0.0f, 1.0f};
-    ASSERT_EQ(hatch->setGradientColors(2, colors, values), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(pvGiMakeLinearGradient(hatch));
     ASSERT_EQ(hatch->setGradientAngle(0.5), Tavo::eOk);
     ASSERT_EQ(hatch->appendLoop(kHatchExternal, hatchArray(kHatchSquare), KtArray<double>()),
               Tavo::eOk);

@@ -18,6 +18,7 @@
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGiRealDrawingSupport.h"
+#include "PvGrOffscreenRenderer.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
@@ -211,20 +212,10 @@ TEST(PvGiRealDrawing, LinesBecomeSimpleIntegerObjectsThatShowTheirColour)
     EXPECT_EQ(integer, 10052);
 
     // Replayed into the screen buffer.
-    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    scene.device.setRenderer(&renderer);
-    renderer.setDevice(&scene.device);
-    ASSERT_TRUE(renderer.create(kRealWidth, kRealHeight, buffer->getHPalette()));
-    PvDoDrawInfo &info = *scene.view.drawInfo();
-    info.setGsView(&scene.view, KtGeMatrix3d());
-    ASSERT_TRUE(renderer.clear());
-    renderer.beginDraw(&scene.view);
-    info.renderer = &renderer;
-    info.view = &scene.view;
-    info.worldDraw = &scene.worldDraw;
-    EXPECT_TRUE(root.draw(info, nullptr));
-    renderer.endDraw();
+    PvGrOffscreenRenderer offscreen(scene.device, kRealWidth, kRealHeight);
+    ASSERT_TRUE(offscreen.created);
+    PvGrQtPainterBufferRenderer &renderer = offscreen.renderer;
+    EXPECT_TRUE(offscreen.replay(root, scene.view, &scene.worldDraw));
 
     const auto *bits = reinterpret_cast<const std::uint32_t *>(renderer.memoryBits());
     const PvDoCorpusPixels pixels =
@@ -271,11 +262,9 @@ TEST(PvGiRealDrawing, SolidHatchAroundATextBoxFillsAllButItsIslands)
     // Replayed alone into the screen buffer.
     PvDoComplexDisplayObject root;
     root.addWorldDrawDisplayObject(hatchId, hatch.release());
-    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    scene.device.setRenderer(&renderer);
-    renderer.setDevice(&scene.device);
-    ASSERT_TRUE(renderer.create(kRealWidth, kRealHeight, buffer->getHPalette()));
+    PvGrOffscreenRenderer offscreen(scene.device, kRealWidth, kRealHeight);
+    ASSERT_TRUE(offscreen.created);
+    PvGrQtPainterBufferRenderer &renderer = offscreen.renderer;
     PvDoDrawInfo &info = *scene.view.drawInfo();
     info.setGsView(&scene.view, KtGeMatrix3d());
     ASSERT_TRUE(renderer.clear());

@@ -18,6 +18,7 @@
 #include "PvGiHatchFixture.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiShellHelper.h"
+#include "PvGiTestDrawables.h"
 #include "PvGiWorldDrawImplForHide.h"
 #include "PvGsTestFakes.h"
 #include "PvModeler.h"
@@ -59,7 +60,7 @@ public:
 
 /// A drawable of one colour and the given attribute flags that notes the by-block colour
 /// while it draws.
-class PvHideTestCompound : public KtGiDrawable
+class PvHideTestCompound : public PvGiTransientTestDrawable
 {
 public:
     PvHideTestCompound(PvGiWorldDrawImpl &owner, std::uint16_t color, std::uint32_t flags)
@@ -77,16 +78,6 @@ public:
         byBlockWhileDrawn = m_owner.getByBlockTraits().trueColor();
         return true;
     }
-
-    void viewportDraw(KtGiViewportDraw *) override {}
-
-    bool isPersistent() const override { return false; }
-
-    KtDbObjectId id() const override { return KtDbObjectId(); }
-
-    void setGsNode(KtGsNode *) override {}
-
-    KtGsNode *gsNode() const override { return nullptr; }
 
     KtCmEntityColor byBlockWhileDrawn;
 
@@ -507,13 +498,7 @@ TEST_F(PvGiHideHatchTest, SolidHatchGivesItsLoopAndAGradientNothing)
         EXPECT_TRUE(std::fabs(p.x) < 1e-9 || std::fabs(p.x - 10) < 1e-9 || std::fabs(p.y) < 1e-9
                     || std::fabs(p.y - 10) < 1e-9);
 
-    ASSERT_EQ(hatch->setHatchObjectType(KtDbHatch::kGradientObject), Tavo::eOk);
-    ASSERT_EQ(hatch->setGradient(KtDbHatch::kPreDefinedGradient, L"LINEAR"), Tavo::eOk);
-    KtCmColor colors[2];
-    colors[0].setRGB(255, 0, 0);
-    colors[1].setRGB(0, 0, 255);
-    float values[2] = {0.0f, 1.0f};
-    ASSERT_EQ(hatch->setGradientColors(2, colors, values), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(pvGiMakeLinearGradient(hatch));
     EXPECT_TRUE(worldDraw.drawHatch(hatch, nullptr));
     EXPECT_EQ(view.hiddenLineBodies().size(), 1u);
     // Nested, as a block's contents draw it, too.

@@ -16,6 +16,7 @@
 #include "PvGsDeviceImpl.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsNodeTestDrawable.h"
+#include "PvGsPlanTestView.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
@@ -272,39 +273,6 @@ TEST(PvGiClipBoundaryBuilder, PolylineFollowsTheModelTransformAndSkipsPoints)
     EXPECT_EQ(fixture.builder.createTraitsForViewportDraw(nullptr), nullptr);
 }
 
-namespace {
-
-/// A view of the given window looking down at the origin: a rectangle of width x height
-/// pixels showing a field of fieldWidth x fieldHeight.
-class PlanView : public PvGsViewImpl
-{
-public:
-    PlanView(unsigned short windowId, KtDbObjectId viewport)
-        : PvGsViewImpl(info(windowId, viewport), false)
-    {}
-
-    static const KtGsClientViewInfo *info(unsigned short windowId, KtDbObjectId viewport)
-    {
-        static KtGsClientViewInfo s;
-        s = KtGsClientViewInfo();
-        s.tavoWindowId = windowId;
-        s.viewportObjectId = viewport;
-        return &s;
-    }
-
-    void plan(double width, double height, double fieldWidth, double fieldHeight)
-    {
-        KtGsDCRectDouble r;
-        r.m_max.x = width;
-        r.m_max.y = height;
-        setViewport(r);
-        setView(KtGePoint3d(0, 0, 10), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, fieldWidth,
-                fieldHeight);
-    }
-};
-
-} // namespace
-
 TEST(PvGiClipBoundaryBuilder, AFloatingViewportIsClippedToItsEntitysOutline)
 {
     PvDoTestDrawing drawing;
@@ -323,10 +291,10 @@ TEST(PvGiClipBoundaryBuilder, AFloatingViewportIsClippedToItsEntitysOutline)
     manager.setDatabase(drawing.db.get());
     PvGsDeviceImpl device;
     device.setManager(&manager);
-    PlanView paper(1, KtDbObjectId());
+    PvGsPlanTestView paper(1, KtDbObjectId());
     paper.plan(200, 100, 20, 10);
     device.add(&paper);
-    PlanView floating(2, viewportId);
+    PvGsPlanTestView floating(2, viewportId);
     floating.setDevice(&device);
     floating.plan(1000, 1000, 20, 10); // wider than the outline: nothing of it is cut
 

@@ -4,7 +4,7 @@
 #include "KtCmEntityColor.h"
 #include "KtDbEntity.h"
 #include "KtEdFlatFunctions.h"
-#include "PvGrBaseRenderer.h"
+#include "PvGrStateTestRenderer.h"
 #include "PvGsCaretLine.h"
 #include "PvGsTestFakes.h"
 #include "PvGsViewImpl.h"
@@ -20,19 +20,9 @@
 
 namespace caret {
 
-KtGsDCRectDouble rectOf(double left, double top, double right, double bottom)
-{
-    KtGsDCRectDouble r;
-    r.m_min.x = left;
-    r.m_min.y = top;
-    r.m_max.x = right;
-    r.m_max.y = bottom;
-    return r;
-}
-
 /// Records the world lines drawn, the pen, the drawing mode and the clip box in force at each
 /// output, and the renderer's state calls.
-class CaretRenderer : public PvGrBaseRenderer
+class CaretRenderer : public PvGrStateTestRenderer
 {
 public:
     struct Line
@@ -45,14 +35,17 @@ public:
         bool gdi;
     };
 
+    /// Starts in drawing mode 3, so that a test sees the mode put back.
+    CaretRenderer() { drawMode = 3; }
+
     void beginDraw(KtGsView *) override { calls.push_back("begin"); }
 
     void endDraw() override { calls.push_back("end"); }
 
     bool polylineOut(const KtGePoint3d *points, int count, bool close) override
     {
-        lines.push_back({std::vector<KtGePoint3d>(points, points + count), close, m_pen, m_mode,
-                         m_clip, m_gdi});
+        lines.push_back({std::vector<KtGePoint3d>(points, points + count), close, m_pen, drawMode,
+                         m_clip, gdi});
         return true;
     }
 
@@ -60,22 +53,6 @@ public:
     {
         m_pen = color;
         return true;
-    }
-
-    unsigned int setDrawMode(unsigned int mode) override
-    {
-        const unsigned int old = m_mode;
-        m_mode = mode;
-        return old;
-    }
-
-    unsigned int getDrawMode() override { return m_mode; }
-
-    bool useGDI(bool use) override
-    {
-        const bool old = m_gdi;
-        m_gdi = use;
-        return old;
     }
 
     void setClipRgn(CGrPolygonRegion *region) override
@@ -89,8 +66,6 @@ public:
 
     std::vector<Line> lines;
     std::vector<std::string> calls;
-    unsigned int m_mode = 3;
-    bool m_gdi = false;
 
 private:
     unsigned int m_pen = 0;
@@ -116,7 +91,7 @@ struct CaretScene
     {
         device.setRenderer(&renderer);
         view.setDevice(&device);
-        view.PvGsViewImpl::setViewport(rectOf(0, 0, 200, 100));
+        view.PvGsViewImpl::setViewport(pvGsDcRect(0, 0, 200, 100));
         view.setView(KtGePoint3d(50, 50, 10), KtGePoint3d(50, 50, 0), KtGeVector3d::kYAxis, 20, 10);
         view.setTavoViewport(&viewport);
     }
@@ -244,7 +219,7 @@ TEST(PvGsViewCaret, CaretLineIsDrawnOverTheViewInTheForegroundColour)
     EXPECT_EQ(far.clip.right, 200);
     EXPECT_EQ(far.clip.bottom, 100);
     EXPECT_FALSE(far.gdi);
-    EXPECT_EQ(scene.renderer.m_mode, 3u) << "the drawing mode is put back";
+    EXPECT_EQ(scene.renderer.drawMode, 3u) << "the drawing mode is put back";
     EXPECT_EQ(scene.renderer.calls, (std::vector<std::string>{"begin", "end"}));
 
     // A line inside the view is drawn as it is, taken from the UCS to the world.
@@ -267,7 +242,7 @@ TEST(PvGsViewCaret, CaretLineIsDrawnOverTheViewInTheForegroundColour)
     EXPECT_EQ(clipped.clip.left, 20);
     EXPECT_EQ(clipped.clip.top, 10);
     EXPECT_EQ(clipped.clip.right, 200);
-    EXPECT_FALSE(scene.renderer.m_gdi);
+    EXPECT_FALSE(scene.renderer.gdi);
     // An outline naming more points than it has is not trusted.
     scene.view.clipCounts[0] = 7;
     ASSERT_TRUE(scene.view.drawCaretLine(centre, centre + KtGeVector3d(1, 0, 0)));
@@ -343,7 +318,7 @@ TEST(PvGsViewCaret, RotateCentreIsTheCentreOfWhatIsVisible)
 TEST(PvGsViewCaret, WithNothingSelectedAndNothingShownTheRotateCentreIsTheTarget)
 {
     PvFakeGsView view;
-    view.PvGsViewImpl::setViewport(rectOf(0, 0, 200, 100));
+    view.PvGsViewImpl::setViewport(pvGsDcRect(0, 0, 200, 100));
     view.setView(KtGePoint3d(3, 4, 10), KtGePoint3d(3, 4, 0), KtGeVector3d::kYAxis, 20, 10);
     // No hook: the application's own selection, which has no document to select in.
     KtGePoint3d centre;

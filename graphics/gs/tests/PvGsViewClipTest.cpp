@@ -15,6 +15,7 @@
 #include "PvGsEnvironment.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsModelImpl.h"
+#include "PvGsPlanTestView.h"
 #include "PvGsViewImpl.h"
 
 #include <gtest/gtest.h>
@@ -110,33 +111,10 @@ private:
 };
 
 /// A view whose clip tracer and inner state the tests reach.
-class View : public PvGsViewImpl
+class View : public PvGsPlanTestView
 {
 public:
-    explicit View(unsigned short windowId = 0, KtDbObjectId viewport = KtDbObjectId())
-        : PvGsViewImpl(info(windowId, viewport), false)
-    {}
-
-    static const KtGsClientViewInfo *info(unsigned short windowId, KtDbObjectId viewport)
-    {
-        static KtGsClientViewInfo s;
-        s = KtGsClientViewInfo();
-        s.tavoWindowId = windowId;
-        s.viewportObjectId = viewport;
-        return &s;
-    }
-
-    /// A rectangle of width x height pixels looking down at the origin with a field of
-    /// fieldWidth x fieldHeight.
-    void plan(double width, double height, double fieldWidth, double fieldHeight)
-    {
-        KtGsDCRectDouble r;
-        r.m_max.x = width;
-        r.m_max.y = height;
-        setViewport(r);
-        setView(KtGePoint3d(0, 0, 10), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, fieldWidth,
-                fieldHeight);
-    }
+    using PvGsPlanTestView::PvGsPlanTestView;
 
     PvGiClipBoundaryBuilder *newClipBoundaryBuilder() const override
     {

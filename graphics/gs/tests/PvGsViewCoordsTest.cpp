@@ -5,9 +5,9 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbUndoController.h"
 #include "KtDbViewport.h"
 #include "KtGeCoordinateSystem.h"
+#include "PvDbNoUndoController.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvGsHostServices.h"
 #include "PvGsTestFakes.h"
@@ -21,16 +21,6 @@
 
 namespace viewcoords {
 
-KtGsDCRectDouble rectOf(double left, double top, double right, double bottom)
-{
-    KtGsDCRectDouble r;
-    r.m_min.x = left;
-    r.m_min.y = top;
-    r.m_max.x = right;
-    r.m_max.y = bottom;
-    return r;
-}
-
 /// A view on the real camera whose virtual boundary, smallest field and world extents the test
 /// sets.
 class CoordsView : public PvFakeGsView
@@ -42,7 +32,7 @@ public:
     /// scales by powers of two, so that trial rectangles land exactly on the boundary.
     void planView(const KtGePoint3d &target = KtGePoint3d::kOrigin)
     {
-        setViewport(rectOf(0, 0, 256, 128));
+        setViewport(pvGsDcRect(0, 0, 256, 128));
         setView(target + KtGeVector3d::kZAxis, target, KtGeVector3d::kYAxis, 32, 16);
         // As reading a database view does: the display system stands at its target.
         m_dcsOrigin = target;
@@ -92,7 +82,7 @@ KtGeExtents3d box(double x0, double y0, double z0, double x1, double y1, double 
 TEST(PvGsViewCoords, ScreenPointsAreClampedIntoTheDeviceRectangle)
 {
     CoordsView view;
-    view.setViewport(rectOf(0.6, 0.4, 200.5, 100.7));
+    view.setViewport(pvGsDcRect(0.6, 0.4, 200.5, 100.7));
 
     struct Case
     {
@@ -147,7 +137,7 @@ TEST(PvGsViewCoords, ScreenPointsAreClampedIntoTheDeviceRectangle)
     EXPECT_DOUBLE_EQ(centre.x, 99.95);
     EXPECT_DOUBLE_EQ(centre.y, 50.15);
 
-    view.setViewport(rectOf(10, 20, 210, 120));
+    view.setViewport(pvGsDcRect(10, 20, 210, 120));
     const KtGsDCPoint corner = view.screenToView(13, 24, &inside);
     EXPECT_TRUE(inside);
     EXPECT_EQ(corner.x, 3);
@@ -261,62 +251,10 @@ TEST(PvGsViewCoords, WorldExtentsAreMeasuredFromTheShownDrawing)
 
 /// Counts the header records and modified marks a drawing's undo controller is asked for;
 /// records nothing else.
-class RecordCounter : public KtDbUndoController
+class RecordCounter : public PvDbNoUndoController
 {
 public:
-    KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *) override { return nullptr; }
-
-    void endDbUndoCommit() override {}
-
-    KtDbDwgUndoFiler *createDbUndoFiler(KtDbStub *, unsigned short) override { return nullptr; }
-
     void recordHeaderVar(wchar_t *, short, void *, KtDbDatabase *) override { ++headerRecords; }
-
-    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void disableUndo(bool) override {}
-
-    void enableUndo(bool) override {}
-
-    bool isUndoEnabled() const override { return true; }
-
-    void forceEnableUndo() override {}
-
-    void decForceEnableUndo() override {}
-
-    void clearForceEnableUndo() override {}
-
-    bool isUndoRecording() const override { return true; }
-
-    void stopUndoRecording() override {}
-
-    void enableUndoRecording() override {}
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return false; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return 0; }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    KtDbTransactionManager *transactionManager() override { return nullptr; }
-
-    int getUndoFileName(wchar_t *, int) const override { return -1; }
-
-    int getRedoFileName(wchar_t *, int) const override { return -1; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return nullptr; }
-
-    bool undoRecording() const override { return true; }
 
     void setDocModifiedTypeBit(short) override { ++modifiedMarks; }
 
@@ -389,7 +327,7 @@ TEST(PvGsViewCoords, DisplayCoordinatesReachTheSheetOnlyFromAFloatingViewport)
     KtDbHeaderVar tiled;
 
     CoordsView view; // 20 x 10 units around the origin on a 200 x 100 rectangle
-    view.setViewport(rectOf(0, 0, 200, 100));
+    view.setViewport(pvGsDcRect(0, 0, 200, 100));
     view.setView(KtGePoint3d(0, 0, 1), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, 20, 10);
     view.setShownObject(viewportId);
 

@@ -65,13 +65,8 @@ TEST(PvGsViewDirectRender, CircleOfTheDrawingRegeneratesAsOneTrueCurve)
     CurveRenderer renderer(true);
     scene.device.setRenderer(&renderer);
     scene.view->setMode(0);
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForWrite), Tavo::eOk);
-    auto *circle = new KtDbCircle(KtGePoint3d(3, 4, 0), KtGeVector3d::kZAxis, 2.0);
-    KtDbObjectId id;
-    EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, circle), Tavo::eOk);
-    (void)circle->close();
-    (void)object->close();
+    const KtDbObjectId id =
+            scene.addEntity(new KtDbCircle(KtGePoint3d(3, 4, 0), KtGeVector3d::kZAxis, 2.0));
     scene.extents.addPoint(KtGePoint3d(1, 2, 0));
     scene.extents.addPoint(KtGePoint3d(5, 6, 0));
     scene.show(200, 200);

@@ -13,11 +13,13 @@
 #include "KtGsModel.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGiFastWorldDraw.h"
-#include "PvGrBaseRenderer.h"
+#include "PvGiTestDrawables.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtTestApp.h"
+#include "PvGrStateTestRenderer.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsQtScreenDeviceImpl.h"
+#include "PvGsQtScreenScene.h"
 #include "PvGsScreenTestHost.h"
 #include "PvGsTestFakes.h"
 
@@ -37,25 +39,9 @@ namespace {
 
 /// Records the renderer state that fast drawing changes and the lines painted, with the view
 /// each line was painted for.
-class FdRenderer : public PvGrBaseRenderer
+class FdRenderer : public PvGrStateTestRenderer
 {
 public:
-    unsigned int setDrawMode(unsigned int mode) override
-    {
-        const unsigned int old = drawMode;
-        drawMode = mode;
-        return old;
-    }
-
-    unsigned int getDrawMode() override { return drawMode; }
-
-    bool useGDI(bool use) override
-    {
-        const bool old = gdi;
-        gdi = use;
-        return old;
-    }
-
     using PvGrBaseRenderer::setClipRgn;
 
     void setClipRgn(CGrPolygonRegion *region) override
@@ -96,8 +82,6 @@ public:
         return true;
     }
 
-    unsigned int drawMode = 0;
-    bool gdi = false;
     bool clipSet = false;
     bool clipEmpty = true;
     CGrDCRect clipBox;
@@ -109,30 +93,6 @@ public:
     bool clipEmptyAtBegin = false;
     std::vector<KtGsView *> lineViews;
     KtGePoint3d lastStart;
-};
-
-/// A drawable of one line from (0, 0) to (10, 10).
-class FdLine : public KtGiDrawable
-{
-public:
-    std::uint32_t setAttributes(KtGiDrawableTraits *) override { return 0; }
-
-    bool worldDraw(KtGiWorldDraw *worldDraw) override
-    {
-        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)};
-        (void)worldDraw->geometry().polyline(2, points);
-        return true;
-    }
-
-    void viewportDraw(KtGiViewportDraw *) override {}
-
-    bool isPersistent() const override { return false; }
-
-    KtDbObjectId id() const override { return KtDbObjectId(); }
-
-    void setGsNode(KtGsNode *) override {}
-
-    KtGsNode *gsNode() const override { return nullptr; }
 };
 
 /// Answers the same value every time and counts the questions.
@@ -205,7 +165,7 @@ TEST(PvGsViewFastDraw, DrawsIntoTheFrontImageClippedToTheViewAndRestoresTheRende
     FdScene s;
     PvFakeGsView &view = s.add(2, 0);
     view.setViewport(10, 20, 110, 70);
-    FdLine line;
+    PvGiTestLine line;
     s.renderer.drawMode = 3;
     s.renderer.gdi = false;
 
@@ -269,7 +229,7 @@ TEST(PvGsViewFastDraw, NothingToDrawLeavesTheRendererAndTheLayerTraitsAlone)
     EXPECT_EQ(s.renderer.begins, 0);
 
     // A hidden view draws nothing either, and a stale layer table is rebuilt by the next draw.
-    FdLine line;
+    PvGiTestLine line;
     view.hide();
     view.fastDrawEntity(&line, nullptr, nullptr);
     EXPECT_EQ(s.renderer.begins, 0);
@@ -284,7 +244,7 @@ TEST(PvGsViewFastDraw, AnInterrupterAnsweringAtOnceStillBracketsTheDrawAndRestor
 {
     FdScene s;
     PvFakeGsView &view = s.add(2, 0);
-    FdLine line;
+    PvGiTestLine line;
     FdInterrupter stop(1);
     s.renderer.drawMode = 5;
     s.renderer.gdi = true;
@@ -317,7 +277,7 @@ TEST(PvGsViewFastDraw, AnEmptyDeviceRectangleLeavesGdiOff)
     FdScene s;
     PvFakeGsView &view = s.add(2, 0);
     view.setViewport(0, 0, 0, 0);
-    FdLine line;
+    PvGiTestLine line;
     s.renderer.gdi = true;
     view.fastDrawEntity(&line, nullptr, nullptr);
     EXPECT_TRUE(s.renderer.clipEmptyAtBegin) << "an empty clip region";
@@ -332,7 +292,7 @@ TEST(PvGsViewFastDraw, TheAllViewsFormsDrawIntoTheVisibleViewsOfTheSameSpace)
     PvFakeGsView &model1 = s.add(2, 0);
     PvFakeGsView &model2 = s.add(3, 0);
     PvFakeGsView &paper = s.add(1, 1);
-    FdLine line;
+    PvGiTestLine line;
     s.renderer.drawMode = 3;
 
     model1.fastDrawEntitiesInAllView(fdList({&line}), nullptr, nullptr);
@@ -379,7 +339,7 @@ TEST(PvGsViewFastDraw, TheBracketReusesItsWorldDrawAndEndsWhereItBegan)
     EXPECT_TRUE(s.renderer.clipSet);
     EXPECT_EQ(drawMode, 4u);
     EXPECT_FALSE(gdiFlag);
-    FdLine line;
+    PvGiTestLine line;
     EXPECT_TRUE(fast->draw(&line));
     EXPECT_EQ(s.renderer.lineViews.size(), 1u);
     view.endFastDraw(gdiFlag, drawMode);
@@ -537,51 +497,18 @@ bool fdSameWords(const QImage &a, const QImage &b)
 
 TEST(PvGsViewFastDraw, ALineAppearsInTheFrontImageOnlyUntilTheNextRepair)
 {
-    pvGrEnsureQtApp();
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
     constexpr int kWidth = 640;
     constexpr int kHeight = 480;
     PvGsScreenTestHost host;
     host.setShort(L"DRAGMODE", 1);
-
-    auto db = std::make_unique<KtDbDatabase>(true, true);
-    const KtDbObjectId spaceId = db->currentSpaceId();
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, spaceId, KtDb::kForWrite), Tavo::eOk);
-    {
-        auto *drawn = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(64, 0, 0));
-        KtDbObjectId id;
-        ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, drawn), Tavo::eOk);
-        (void)drawn->close();
-    }
-    (void)object->close();
-
-    auto *image = new PvGrQtDoubleBufferImage(nullptr); // the device's renderer takes it
-    PvGsManagerImpl manager;
-    KtGsModel *model = manager.createMORVAModel();
-    ASSERT_NE(model, nullptr);
-    manager.setDBModel(model);
-    db->setGsModel(model);
-    manager.setDatabase(db.get());
-    auto *device = dynamic_cast<PvGsQtScreenDeviceImpl *>(manager.createMORVADevice(image));
-    ASSERT_NE(device, nullptr);
-    manager.setGUIDevice(device);
-    device->onSize(kWidth, kHeight);
-    device->setModelSpaceId(spaceId);
-    auto *view = dynamic_cast<PvGsViewImpl *>(manager.createMORVAViewport(nullptr));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(device->add(view));
-    KtGsDCRectDouble whole;
-    whole.m_max.x = kWidth;
-    whole.m_max.y = kHeight;
-    view->setViewport(whole);
+    PvGsQtScreenScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(64, 0, 0)));
     // One unit is ten pixels: the drawing spans x 0 .. 64, y -24 .. 24.
-    view->setView(KtGePoint3d(32, 0, 10), KtGePoint3d(32, 0, 0), KtGeVector3d::kYAxis, 64, 48);
-    ASSERT_EQ(ktdbOpenKtDbObject(object, spaceId, KtDb::kForRead), Tavo::eOk);
-    EXPECT_TRUE(view->add(KtDbBlockTableRecord::cast(object), manager.getDBModel()));
-    (void)object->close();
+    ASSERT_NO_FATAL_FAILURE(
+            scene.show(kWidth, kHeight, KtGePoint3d(32, 0, 10), KtGePoint3d(32, 0, 0), 64, 48));
+    PvGsQtScreenDeviceImpl *device = scene.device;
+    PvGsViewImpl *view = scene.view;
+    PvGrQtDoubleBufferImage *image = scene.image;
 
     ASSERT_TRUE(device->update(nullptr));
     ASSERT_TRUE(device->invalidate());
@@ -591,7 +518,7 @@ TEST(PvGsViewFastDraw, ALineAppearsInTheFrontImageOnlyUntilTheNextRepair)
 
     // A diagonal from the lower left to the upper right quarter, which the picture lacks.
     KtDbLine fast(KtGePoint3d(16, -12, 0), KtGePoint3d(48, 12, 0));
-    fast.setDatabaseDefaults(db.get());
+    fast.setDatabaseDefaults(scene.db.get());
     view->fastDrawEntity(&fast, nullptr, nullptr);
 
     const QImage after = image->frontImage()->copy();
@@ -613,9 +540,4 @@ TEST(PvGsViewFastDraw, ALineAppearsInTheFrontImageOnlyUntilTheNextRepair)
 
     ASSERT_TRUE(device->invalidate());
     EXPECT_TRUE(fdSameWords(*image->frontImage(), front)) << "the repair removes the line";
-
-    (void)device->erase(view);
-    manager.destroyMORVAView(view);
-    db->setGsModel(nullptr);
-    manager.setDatabase(nullptr);
 }

@@ -8,9 +8,11 @@
 #include "PvDoCorpusLines.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvGiWorldDrawImplForHide.h"
+#include "PvGrOffscreenRenderer.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
+#include "PvGsCorpusExample.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsViewUpdateTestSupport.h"
@@ -110,13 +112,9 @@ TEST(PvGsViewHide, ASolidInModelSpaceIsListedAndTheListsAreEmptiedByTheUpdate)
 {
     Scene scene;
     scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 3, 0));
+    const KtDbObjectId solidId = scene.addEntity(new KtDb3dSolid);
+    ASSERT_TRUE(solidId.isValid());
     KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForWrite), Tavo::eOk);
-    auto *solid = new KtDb3dSolid;
-    KtDbObjectId solidId;
-    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(solidId, solid), Tavo::eOk);
-    (void)solid->close();
-    (void)object->close();
 
     // The hidden-line draw of model space lists the solid and makes an edge of the line.
     scene.show(200, 100);
@@ -145,13 +143,10 @@ TEST(PvGsViewHide, AListedEntityOfTheDatabaseIsOpenedAgainAndPassedOverOnceErase
     Scene scene;
     CountingView &view = *scene.view;
     view.setMode(KtGsView::kHiddenLineRemoval);
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForWrite), Tavo::eOk);
     auto *solid = new PvHideViewTestSolid;
-    KtDbObjectId solidId;
-    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(solidId, solid), Tavo::eOk);
-    (void)solid->close();
-    (void)object->close();
+    const KtDbObjectId solidId = scene.addEntity(solid);
+    ASSERT_TRUE(solidId.isValid());
+    KtDbObject *object = nullptr;
 
     for (bool erased : {false, true}) {
         SCOPED_TRACE(erased ? "erased" : "in the drawing");
@@ -193,10 +188,8 @@ TEST(PvGsViewHide, AQueuedChangeMakesTheHiddenLineImageAnew)
     EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
     EXPECT_TRUE(scene.view->recordedQueue().isEmpty());
     EXPECT_TRUE(scene.view->hiddenLineBodies().empty());
-    PvDoDisplayObject *root =
-            scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
-    PvDoDisplayObject *space = nullptr;
-    ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+    PvDoDisplayObject *space = scene.cachedSpace();
+    ASSERT_TRUE(space);
     std::vector<std::vector<KtGePoint3d>> lines;
     polylinesOf(*space, lines);
     EXPECT_EQ(lines.size(), 2u);
@@ -226,10 +219,8 @@ TEST(PvGsViewHide, WhatWasCollectedBeforeARootDrewIsNotPartOfItsImage)
         scene.view->hiddenLineEntities().emplace_back(&gone, nullptr);
     }
     scene.view->updateGsView();
-    PvDoDisplayObject *root =
-            scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
-    PvDoDisplayObject *space = nullptr;
-    ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+    PvDoDisplayObject *space = scene.cachedSpace();
+    ASSERT_TRUE(space);
     std::vector<std::vector<KtGePoint3d>> lines;
     polylinesOf(*space, lines);
     ASSERT_EQ(lines.size(), 1u);
@@ -240,17 +231,12 @@ TEST(PvGsViewHide, WhatWasCollectedBeforeARootDrewIsNotPartOfItsImage)
 
 TEST(PvGsViewHide, ACorpusDrawingShowsItsLinesInTheHiddenLineModes)
 {
-    const std::string path = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
+    const std::string path = pvGsCorpusExamplePath();
     if (!std::ifstream(path).good())
         GTEST_SKIP() << "no corpus";
-    pvGrEnsureQtApp();
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    auto loaded = std::make_unique<KtDbDatabase>(false, true);
-    ASSERT_EQ(loaded->readDwgFile(pvWiden(path).c_str()), Tavo::eOk);
-    const KtGeExtents3d stored(loaded->extmin(), loaded->extmax());
-    ASSERT_TRUE(stored.isValidExtents());
+    std::unique_ptr<KtDbDatabase> loaded;
+    KtGeExtents3d stored;
+    ASSERT_NO_FATAL_FAILURE(pvGsReadCorpusExample(path, loaded, stored));
 
     constexpr int kWidth = 1280;
     constexpr int kHeight = 1024;
@@ -260,11 +246,9 @@ TEST(PvGsViewHide, ACorpusDrawingShowsItsLinesInTheHiddenLineModes)
     ASSERT_FALSE(lines.empty());
     scene.extents = stored;
     scene.device.setSize(kWidth, kHeight);
-    auto *buffer = new PvGrQtDoubleBufferImage(nullptr); // the renderer's
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    renderer.setDevice(&scene.device);
-    ASSERT_TRUE(renderer.create(kWidth, kHeight, buffer->getHPalette()));
-    scene.device.setRenderer(&renderer);
+    PvGrOffscreenRenderer offscreen(scene.device, kWidth, kHeight);
+    ASSERT_TRUE(offscreen.created);
+    PvGrQtPainterBufferRenderer &renderer = offscreen.renderer;
     scene.show(kWidth, kHeight);
     // The edges are shown unhidden, each in its layer's colour, in both hidden-line modes.
     for (int mode : {KtGsView::kHiddenLineRemoval, KtGsView::kHiddenLineRemovalShaded}) {

@@ -14,7 +14,7 @@
 #include "PvDoDrawInfo.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
-#include "PvGrBaseRenderer.h"
+#include "PvGrStateTestRenderer.h"
 #include "PvGsAutoChangeLineType.h"
 #include "PvGsEntityLineWeight.h"
 #include "PvGsEnvironment.h"
@@ -29,25 +29,9 @@
 namespace pvhl {
 
 /// Records the state calls of a draw over the view.
-class Renderer : public PvGrBaseRenderer
+class Renderer : public PvGrStateTestRenderer
 {
 public:
-    unsigned int setDrawMode(unsigned int mode) override
-    {
-        const unsigned int old = drawMode;
-        drawMode = mode;
-        return old;
-    }
-
-    unsigned int getDrawMode() override { return drawMode; }
-
-    bool useGDI(bool use) override
-    {
-        const bool old = direct;
-        direct = use;
-        return old;
-    }
-
     using PvGrBaseRenderer::setClipRgn;
 
     void setClipRgn(CGrPolygonRegion *region) override
@@ -80,8 +64,6 @@ public:
         return PvGrBaseRenderer::popModelTransform();
     }
 
-    unsigned int drawMode = 0;
-    bool direct = false;
     CGrPolygonRegion *clip = nullptr;
     CGrDCRect clipBox;
     int begins = 0;
@@ -128,7 +110,7 @@ public:
         s.passMode = info.highlightMode;
         s.in3d = info.highlight3d;
         s.bySubEntity = info.subEntityFlag;
-        s.direct = m_renderer.direct;
+        s.direct = m_renderer.gdi;
         s.clipped = m_renderer.clip != nullptr;
         s.interrupter = info.getInterrupter();
         m_log.push_back(s);
@@ -409,7 +391,7 @@ TEST(PvGsViewHighlight, DrawEntityDrawsOverTheScreenAndPutsEverythingBack)
 
     // Everything is put back.
     EXPECT_EQ(s.renderer.drawMode, 4u);
-    EXPECT_FALSE(s.renderer.direct);
+    EXPECT_FALSE(s.renderer.gdi);
     EXPECT_EQ(s.renderer.clip, nullptr);
     EXPECT_EQ(s.renderer.pushes, 1);
     EXPECT_EQ(s.renderer.pops, 1);

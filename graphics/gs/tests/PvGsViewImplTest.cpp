@@ -35,16 +35,6 @@ public:
     std::string notices;
 };
 
-KtGsDCRectDouble viewTestRect(double left, double top, double right, double bottom)
-{
-    KtGsDCRectDouble r;
-    r.m_min.x = left;
-    r.m_min.y = top;
-    r.m_max.x = right;
-    r.m_max.y = bottom;
-    return r;
-}
-
 /// A plan view looking down at target from 10 units above.
 void viewTestPlan(PvGsViewImpl &view, const KtGePoint3d &target, double width, double height,
                   KtGsView::Projection projection = KtGsView::kParallel)
@@ -89,7 +79,7 @@ TEST(PvGsViewImpl, SetViewIgnoresABadFieldOrCameraAndKeepsTheOldOne)
         SCOPED_TRACE(c.name);
         ViewTestNotices viewport;
         PvGsViewImpl view;
-        view.setViewport(viewTestRect(0, 0, 200, 100));
+        view.setViewport(pvGsDcRect(0, 0, 200, 100));
         viewTestPlan(view, KtGePoint3d(7, 8, 0), 40, 20);
         view.setTavoViewport(&viewport);
         view.setView(c.position, c.target, KtGeVector3d::kXAxis, c.width, c.height);
@@ -115,11 +105,11 @@ TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
     };
 
     const Case cases[] = {
-            {"narrow request widens", false, viewTestRect(0, 0, 200, 100), 10, 10, 20, 10},
-            {"wide request grows taller", false, viewTestRect(0, 0, 200, 100), 40, 10, 40, 20},
-            {"attached viewport takes the height", true, viewTestRect(0, 0, 200, 100), 10, 10, 20,
+            {"narrow request widens", false, pvGsDcRect(0, 0, 200, 100), 10, 10, 20, 10},
+            {"wide request grows taller", false, pvGsDcRect(0, 0, 200, 100), 40, 10, 40, 20},
+            {"attached viewport takes the height", true, pvGsDcRect(0, 0, 200, 100), 10, 10, 20,
              10},
-            {"attached, no device height", true, viewTestRect(0, 50, 200, 50), 10, 10, 15, 10},
+            {"attached, no device height", true, pvGsDcRect(0, 50, 200, 50), 10, 10, 15, 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,12 +128,12 @@ TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
 TEST(PvGsViewImpl, WidthWithoutAViewportFollowsTheRectangleButSurvivesAFlatOne)
 {
     PvGsViewImpl view;
-    view.setViewport(viewTestRect(0, 0, 200, 100));
+    view.setViewport(pvGsDcRect(0, 0, 200, 100));
     viewTestPlan(view, KtGePoint3d::kOrigin, 10, 10);
-    view.setViewport(viewTestRect(0, 0, 300, 100));
+    view.setViewport(pvGsDcRect(0, 0, 300, 100));
     EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
     // A rectangle with no height keeps the last width instead of dividing by zero.
-    view.setViewport(viewTestRect(0, 40, 300, 40));
+    view.setViewport(pvGsDcRect(0, 40, 300, 40));
     EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
     EXPECT_TRUE(std::isfinite(view.projectionMatrix()(0, 0)));
 }
@@ -153,10 +143,10 @@ TEST(PvGsViewImpl, CameraAndRectangleChangesTellTheViewportSceneThenPersistent)
     ViewTestNotices viewport;
     PvGsViewImpl view;
     view.setTavoViewport(&viewport);
-    view.setViewport(viewTestRect(0, 0, 200, 100));
+    view.setViewport(pvGsDcRect(0, 0, 200, 100));
     EXPECT_EQ(viewport.notices, "sp");
     // An unchanged rectangle still tells, and so does every form of the setter.
-    view.setViewport(viewTestRect(0, 0, 200, 100));
+    view.setViewport(pvGsDcRect(0, 0, 200, 100));
     view.setViewport(KtGePoint2d(0, 0), KtGePoint2d(0.5, 1));
     viewTestPlan(view, KtGePoint3d::kOrigin, 10, 10);
     EXPECT_EQ(viewport.notices, "spspspsp");
@@ -213,7 +203,7 @@ TEST(PvGsViewImpl, WireframeDropsItsDisplayObjectsOnlyWhenTheDirectionOrUpTurns)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ViewTestRegenerated view;
-        view.setViewport(viewTestRect(0, 0, 200, 100));
+        view.setViewport(pvGsDcRect(0, 0, 200, 100));
         view.setMode(c.mode);
         viewTestPlan(view, KtGePoint3d::kOrigin, 10, 10);
         view.regenerated();
@@ -250,7 +240,7 @@ TEST(PvGsViewImpl, SetModeDropsDisplayObjectsOnlyAcrossTheWireframeGroup)
 TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
 {
     PvGsViewImpl view;
-    view.setViewport(viewTestRect(10, 20, 210, 120));
+    view.setViewport(pvGsDcRect(10, 20, 210, 120));
     viewTestPlan(view, KtGePoint3d(5, 5, 0), 20, 10);
     const KtGeMatrix3d toDevice = view.worldToDeviceMatrix();
     EXPECT_TRUE(KtGePoint3d(5, 5, 0).transformBy(toDevice).isEqualTo(KtGePoint3d(110, 70, 0)));
@@ -279,7 +269,7 @@ TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
 TEST(PvGsViewImpl, PerspectiveRefusesPointsAtTheEyeAndProjectsTheRest)
 {
     PvGsViewImpl view;
-    view.setViewport(viewTestRect(0, 0, 100, 100));
+    view.setViewport(pvGsDcRect(0, 0, 100, 100));
     viewTestPlan(view, KtGePoint3d::kOrigin, 42, 42, KtGsView::kPerspective);
     ASSERT_TRUE(view.isPerspective());
     const double d = std::sqrt(2.0) * 42 * 50 / 42; // field diagonal × lens / 42
@@ -404,7 +394,7 @@ TEST(PvGsViewImpl, SetDeviceLeavesTheOldDeviceAndSizesANeverSetRectangle)
     EXPECT_EQ(view.getXDots(), 800); // a rectangle once set stays
 
     PvGsViewImpl placed;
-    placed.setViewport(viewTestRect(0, 0, 200, 100));
+    placed.setViewport(pvGsDcRect(0, 0, 200, 100));
     placed.setDevice(&second);
     EXPECT_EQ(placed.getXDots(), 200);
     placed.setDevice(nullptr);
@@ -478,7 +468,7 @@ TEST(PvGsViewImpl, EyeSystemStandsAtTheTargetOfTheDatabaseViewport)
         SCOPED_TRACE(c.name);
         PvFakeGsView view;
         view.setShownObject(c.shown);
-        view.PvGsViewImpl::setViewport(viewTestRect(0, 0, 200, 100));
+        view.PvGsViewImpl::setViewport(pvGsDcRect(0, 0, 200, 100));
         viewTestPlan(view, KtGePoint3d(1, 1, 0), 20, 10);
         KtGeMatrix3d toEye, toWorld;
         view.getWorldToEyeTransform(toEye);

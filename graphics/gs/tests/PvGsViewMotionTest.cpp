@@ -19,16 +19,6 @@
 
 namespace camera_motion_test {
 
-KtGsDCRectDouble motionRect(double left, double top, double right, double bottom)
-{
-    KtGsDCRectDouble r;
-    r.m_min.x = left;
-    r.m_min.y = top;
-    r.m_max.x = right;
-    r.m_max.y = bottom;
-    return r;
-}
-
 /// Counts the view's notices.
 class MotionViewportNotices : public ITavoViewport
 {
@@ -56,7 +46,7 @@ public:
 /// A 200 x 100 view looking down at the origin from 10 above, field 20 x 10.
 void motionPlanView(PvGsViewImpl &view)
 {
-    view.setViewport(motionRect(0, 0, 200, 100));
+    view.setViewport(pvGsDcRect(0, 0, 200, 100));
     view.setView(KtGePoint3d(0, 0, 10), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, 20, 10);
 }
 
@@ -307,7 +297,7 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
     PvFakeGsDevice device;
     MotionView sheet;
     sheet.setClientWindowId(1);
-    sheet.setViewport(motionRect(0, 0, 800, 600));
+    sheet.setViewport(pvGsDcRect(0, 0, 800, 600));
     sheet.setView(KtGePoint3d(50, 40, 10), KtGePoint3d(50, 40, 0), KtGeVector3d::kYAxis, 200, 150);
     MotionRectAtNotice notice;
     MotionView floating;
@@ -320,7 +310,7 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
     maximized.setMaximized(true);
     MotionView unnumbered; // window id 0 and no viewport number: never adjusted
     unnumbered.setShownObject(viewportId);
-    unnumbered.setViewport(motionRect(1, 2, 3, 4));
+    unnumbered.setViewport(pvGsDcRect(1, 2, 3, 4));
 
     // Window id 0 takes the viewport's number; this entity lies in no layout, so the view
     // answers the number itself.
@@ -375,7 +365,7 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
 
     // A sheet smaller than twice the padding leaves the maximized view a point, not a negative
     // rectangle.
-    sheet.setViewport(motionRect(0, 0, 15, 12));
+    sheet.setViewport(pvGsDcRect(0, 0, 15, 12));
     sheet.zoom(1);
     KtGsDCRect m;
     maximized.getViewport(m);
@@ -391,7 +381,7 @@ TEST(PvGsViewMotion, ViewParametersGoThroughTheOtherViewsSetters)
     motionPlanView(source);
     source.setMode(KtGsView::kFlatShaded);
     source.setViewport(KtGePoint2d(0.25, 0), KtGePoint2d(1, 0.5));
-    source.setViewport(motionRect(0, 0, 200, 100));
+    source.setViewport(pvGsDcRect(0, 0, 200, 100));
     source.setView(KtGePoint3d(1, 2, 30), KtGePoint3d(1, 2, 0), KtGeVector3d::kXAxis, 20, 10,
                    KtGsView::kPerspective);
     source.setFrontClip(2);

@@ -8,9 +8,11 @@
 #include "KtDbLayout.h"
 #include "PvDoCorpusLines.h"
 #include "PvGiPaperHelper.h"
+#include "PvGrOffscreenRenderer.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
+#include "PvGsCorpusExample.h"
 #include "PvGsQtScreenDeviceImpl.h"
 #include "PvGsViewUpdateTestSupport.h"
 #include "PvTestSupport.h"
@@ -46,17 +48,12 @@ public:
 
 TEST(PvGsViewRealDrawing, ACorpusDrawingShowsItsLinesAndLosesAnErasedOne)
 {
-    const std::string path = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
+    const std::string path = pvGsCorpusExamplePath();
     if (!std::ifstream(path).good())
         GTEST_SKIP() << "no corpus";
-    pvGrEnsureQtApp();
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    auto loaded = std::make_unique<KtDbDatabase>(false, true);
-    ASSERT_EQ(loaded->readDwgFile(pvWiden(path).c_str()), Tavo::eOk);
-    const KtGeExtents3d stored(loaded->extmin(), loaded->extmax());
-    ASSERT_TRUE(stored.isValidExtents());
+    std::unique_ptr<KtDbDatabase> loaded;
+    KtGeExtents3d stored;
+    ASSERT_NO_FATAL_FAILURE(pvGsReadCorpusExample(path, loaded, stored));
 
     regentest::Scene scene(std::move(loaded));
     KtGeExtents3d lineExtents;
@@ -64,11 +61,9 @@ TEST(PvGsViewRealDrawing, ACorpusDrawingShowsItsLinesAndLosesAnErasedOne)
     ASSERT_EQ(lines.size(), 8u);
     scene.extents = stored;
     scene.device.setSize(kRegenRealWidth, kRegenRealHeight);
-    auto *buffer = new PvGrQtDoubleBufferImage(nullptr); // the renderer's
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    renderer.setDevice(&scene.device);
-    ASSERT_TRUE(renderer.create(kRegenRealWidth, kRegenRealHeight, buffer->getHPalette()));
-    scene.device.setRenderer(&renderer);
+    PvGrOffscreenRenderer offscreen(scene.device, kRegenRealWidth, kRegenRealHeight);
+    ASSERT_TRUE(offscreen.created);
+    PvGrQtPainterBufferRenderer &renderer = offscreen.renderer;
     scene.db->setGsModel(scene.model.get());
     scene.show(kRegenRealWidth, kRegenRealHeight);
 
@@ -129,7 +124,7 @@ TEST(PvGsViewRealDrawing, ACorpusDrawingShowsItsLinesAndLosesAnErasedOne)
 
 TEST(PvGsViewRealDrawing, ALayoutShowsItsPaperAndItsViewportBorder)
 {
-    const std::string path = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
+    const std::string path = pvGsCorpusExamplePath();
     if (!std::ifstream(path).good())
         GTEST_SKIP() << "no corpus";
     pvGrEnsureQtApp();

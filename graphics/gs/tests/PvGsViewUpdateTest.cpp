@@ -212,10 +212,8 @@ TEST(PvGsViewUpdate, RegeneratedSpacesOfALayoutsViewportsAreMarked)
         scene.view->setWindowId(c.windowId);
         scene.show(200, 100);
         scene.view->updateGsView();
-        PvDoDisplayObject *root =
-                scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
-        PvDoDisplayObject *space = nullptr;
-        ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+        PvDoDisplayObject *space = scene.cachedSpace();
+        ASSERT_TRUE(space);
         EXPECT_EQ((space->flags() & 0x10) != 0, c.marked);
     }
 }
@@ -231,10 +229,8 @@ TEST(PvGsViewUpdate, HiddenLineModesShowTheirEdgesWithoutTheSolidModeler)
         scene.view->updateGsView();
         EXPECT_TRUE(scene.view->isValid());
         // The line's edge is drawn unhidden into model space's own display object.
-        PvDoDisplayObject *root =
-                scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
-        PvDoDisplayObject *space = nullptr;
-        ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+        PvDoDisplayObject *space = scene.cachedSpace();
+        ASSERT_TRUE(space);
         EXPECT_EQ(scene.cached(line), nullptr);
         std::vector<const PvDoPolyline3dRecord *> edges;
         for (PvDoDisplayRecord *r = space->getDisplyRecordHead(); r; r = r->getNext())

@@ -76,16 +76,23 @@ struct Scene
         view->setDevice(&device);
     }
 
-    KtDbObjectId addLine(const KtGePoint3d &a, const KtGePoint3d &b)
+    /// Appends entity to model space, which takes it, and closes it; its id (null when the
+    /// space does not take it).
+    KtDbObjectId addEntity(KtDbEntity *entity)
     {
         KtDbObject *object = nullptr;
         KtDbObjectId id;
         EXPECT_EQ(ktdbOpenKtDbObject(object, modelSpace, KtDb::kForWrite), Tavo::eOk);
         auto *space = KtDbBlockTableRecord::cast(object);
-        auto *line = new KtDbLine(a, b);
-        EXPECT_EQ(space->appendKtDbEntity(id, line), Tavo::eOk);
-        (void)line->close();
+        EXPECT_EQ(space->appendKtDbEntity(id, entity), Tavo::eOk);
+        (void)entity->close();
         (void)object->close();
+        return id;
+    }
+
+    KtDbObjectId addLine(const KtGePoint3d &a, const KtGePoint3d &b)
+    {
+        const KtDbObjectId id = addEntity(new KtDbLine(a, b));
         extents.addPoint(a);
         extents.addPoint(b);
         return id;
@@ -102,15 +109,21 @@ struct Scene
         (void)object->close();
     }
 
-    /// The cached display object of the entity under model space, or null.
-    PvDoDisplayObject *cached(KtDbObjectId entity) const
+    /// The cached display object of model space in the view, or null.
+    PvDoDisplayObject *cachedSpace() const
     {
         PvDoDisplayObject *root =
                 manager.displayObjectManager()->getDisplayObjectWithView(view.get());
-        PvDoDisplayObject *space = nullptr, *object = nullptr;
-        if (!root || !root->getDoWithId(modelSpace, &space) || !space)
-            return nullptr;
-        return space->getDoWithId(entity, &object) ? object : nullptr;
+        PvDoDisplayObject *space = nullptr;
+        return root && root->getDoWithId(modelSpace, &space) ? space : nullptr;
+    }
+
+    /// The cached display object of the entity under model space, or null.
+    PvDoDisplayObject *cached(KtDbObjectId entity) const
+    {
+        PvDoDisplayObject *space = cachedSpace();
+        PvDoDisplayObject *object = nullptr;
+        return space && space->getDoWithId(entity, &object) ? object : nullptr;
     }
 
     std::unique_ptr<KtDbDatabase> db;
