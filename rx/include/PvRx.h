@@ -2,6 +2,7 @@
 #pragma once
 
 // runtime classes
+#include "ITavoOPM.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
