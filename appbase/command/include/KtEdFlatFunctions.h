@@ -38,9 +38,9 @@ PVAPPBASE_EXPORT int ktedPromptImpl(const wchar_t *text);
 PVAPPBASE_EXPORT int ktedGrRead(int track, int *type, resbuf *result);
 /// The status a request hands to the function interface: RTNONE, RTNORM, RTKWORD and RTCAN
 /// stay, a keyword index (0 to 4999) becomes RTKWORD, anything else RTERROR.
-PVAPPBASE_EXPORT int ktedTranslateRTState(int status);
+extern "C" PVAPPBASE_EXPORT int ktedTranslateRTState(int status);
 /// Whether typed text that starts with "(" or "!" is evaluated (TEXTEVAL is not 0).
-PVAPPBASE_EXPORT bool ktedIsTextEval();
+extern "C" PVAPPBASE_EXPORT bool ktedIsTextEval();
 /// Whether the active document works through a script.
 PVAPPBASE_EXPORT bool ktedScriptRunning();
 /// The full path of name along the search path into result (261 characters): RTNORM or RTERROR.
@@ -61,8 +61,6 @@ PVAPPBASE_EXPORT bool ktedWasNullInput();
 
 // Selection functions of the function interface.
 
-/// Non-zero while a drag sequence runs; selection calls are then refused.
-PVAPPBASE_EXPORT int ktedIsDragging();
 /// Selects by mode string (null: none), the two point arguments of the mode (raw: three
 /// doubles for points, resbuf lists for point lists and texts), filter (null: none) and the
 /// initial exclusion flags, and names the result as a new selection set in name. RTNORM;
@@ -102,9 +100,8 @@ struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
     std::function<int(const wchar_t *, resbuf *)> getVar;
     std::function<int(const wchar_t *, const resbuf *)> setVar;
     /// The selection functions answer through their hooks when set; without one,
-    /// ktedIsDragging reads the drag flag, ktedSSGetImpl selects, convertDxfResbufToResType
-    /// copies the list and ktdbEntGet answers null.
-    std::function<int()> isDragging;
+    /// ktedSSGetImpl selects, convertDxfResbufToResType copies the list and ktdbEntGet answers
+    /// null.
     std::function<int(const wchar_t *, const void *, const void *, const resbuf *, long long *,
                       int)>
             ssGet;
@@ -127,3 +124,144 @@ PVAPPBASE_EXPORT int ktedSSLength(const long long *set, std::int32_t *length);
 PVAPPBASE_EXPORT int ktedSSName(const long long *set, std::int32_t index, long long name[2]);
 /// Deletes the named set: RTNORMAL, also when there was none; RTFAILED for a null name.
 PVAPPBASE_EXPORT int ktedSSFree(const long long *set);
+
+// Editor globals: views, viewports, spaces, UCS, draw order, regeneration and the display.
+// Those with plain C arguments are exported under their plain names; the rest (overloads,
+// records and matrices) keep their C++ names.
+
+#include "KtArray.h"
+#include "KtDbObjectId.h"
+#include "TavoErrorStatus.h"
+
+class CTavoDwgDoc;
+class CTavoDwgView;
+class ITavoGsManager;
+class KtDbDatabase;
+class KtDbSortentsTable;
+class KtDbViewport;
+class KtGeMatrix3d;
+class KtGsView;
+class KtRxClass;
+class TavoAppMsgUtil;
+class TavoGraphics;
+
+/// Non-zero while the dragger of the active document context runs a drag; 0 without an active
+/// document context.
+extern "C" PVAPPBASE_EXPORT int ktedIsDragging();
+/// Repairs the whole screen of the active graphics.
+extern "C" PVAPPBASE_EXPORT void ktedUpdateDisplay();
+/// true: erases the cursor and holds repairs back (a graphic edit); false: ends the graphic
+/// edit, repairing once when a repair was held back. Nothing without active graphics.
+extern "C" PVAPPBASE_EXPORT void ktedUpdateDisplayPause(bool pause);
+/// Always false.
+extern "C" PVAPPBASE_EXPORT bool ktedIsUpdateDisplayPaused();
+/// Replaces the process-wide use-dialog switch; answers the value it had.
+extern "C" PVAPPBASE_EXPORT bool ktedInitDialog(bool useDialog);
+/// The stored SHORTCUTMENU value.
+extern "C" PVAPPBASE_EXPORT int ktedShortCutMenuMode();
+/// Types text into the active document's input object, one input record per character;
+/// nothing without such an object or for null text.
+extern "C" PVAPPBASE_EXPORT void krxPostCommand(const wchar_t *text);
+/// Sets the lens length of the view of viewport number: true when it was set; false, nothing
+/// changed, without graphics, display device or that view.
+extern "C" PVAPPBASE_EXPORT bool ktgsSetLensLength(int number, double length);
+
+/// Views model space through the last active viewport (eOk at once when it is viewed already).
+/// eInvalidInput without a current database, with TILEMODE on, or without graphics or such a
+/// viewport.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedMspace();
+/// Views paper space through the overall view of the display device; the same answers.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedPspace();
+/// ktedSetCurrentVPortImp(number, true).
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentVPort(int number);
+/// The same with the viewport entity's number; eInvalidInput for null.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentVPort(const KtDbViewport *viewport);
+/// Makes the viewport numbered number current (activate: make its view the active one):
+/// eInvalidInput without an active document, its active viewport or that viewport's view;
+/// eOutOfRange while paper space is viewed for a number other than the current view's, and for
+/// 1 while the working database is not in model space; eOk at once for the current number.
+/// Another number activates the view of that number on the display device of the active
+/// graphics; eInvalidInput when it has none.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate);
+/// Lets graphics activate view (a view of its display device) with flag; nothing for a null
+/// view or graphics.
+PVAPPBASE_EXPORT void makeVPActive(KtGsView *view, TavoGraphics *graphics, bool flag);
+/// The current viewport's object id in the working database; the null id without one.
+PVAPPBASE_EXPORT KtDbObjectId ktedGetCurViewportObjectId();
+/// eNotApplicable without a working database or with TILEMODE off; otherwise the active view
+/// writes itself back to the viewport table and the answer is eOk.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedVports2VportTableRecords();
+/// eNotImplementedYet.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedVportTableRecords2Vports();
+
+/// The active viewport's UCS as a coordinate system in matrix (z = x cross y); matrix untouched
+/// without an active viewport. eOk.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedGetCurrentUCS(KtGeMatrix3d &matrix);
+/// Makes the coordinate system of matrix (origin, x and y axis) the current UCS of the active
+/// viewport. eOk.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentUCS(const KtGeMatrix3d &matrix);
+/// Does nothing.
+PVAPPBASE_EXPORT void ktedSetupUcs(const double *origin, const double *xAxis, const double *yAxis);
+
+/// The sort-ents table of the block that owns entityId, opened in mode (created when missing
+/// and create): the status of the first step that fails, else that of fetching the table.
+PVAPPBASE_EXPORT Tavo::ErrorStatus tavoObjectSortEntsTab(const KtDbObjectId &entityId,
+                                                         KtDbSortentsTable *&table, int openMode,
+                                                         bool create);
+/// Lets entities take the draw order that a command of type (1 bottom, 2 top, 3 below
+/// reference, 4 above it) gives them: eOk without doing anything for type 0 or while bit 2 of
+/// DRAWORDERCTL is clear; eNullObjectId for an empty list or type 3 or 4 without reference;
+/// else the sort-ents table's answer, eInvalidKey taken as eOk.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedDrawOrderInherit(const KtDbObjectId &reference,
+                                                        const KtArray<KtDbObjectId> &entities,
+                                                        int commandType);
+
+/// Regenerates every viewport of the active graphics and draws the cursor; the list is not
+/// consulted.
+PVAPPBASE_EXPORT void ktedRegenEntitiesInLayers(const KtArray<KtDbObjectId> &layers, int flag);
+/// Regenerates the display of the objects on the locked layers of database (the working
+/// database when null), so that a new fading of locked layers shows. False without a database
+/// or when its layer table cannot be read.
+PVAPPBASE_EXPORT bool ktedRegenLockLayer(KtDbDatabase *database = nullptr);
+
+/// The editor's default context menu of a UI context, added and removed.
+PVAPPBASE_EXPORT bool ktedAddDefaultContextMenu(void *context, void *menu, const wchar_t *appName);
+PVAPPBASE_EXPORT bool ktedRemoveDefaultContextMenu(void *context);
+/// The object context menu of a runtime class: false for a null class or one that is not an
+/// implemented class, else the class's answer.
+PVAPPBASE_EXPORT bool ktedAddObjectContextMenu(const KtRxClass *rxClass, void *context, void *menu);
+PVAPPBASE_EXPORT bool ktedRemoveObjectContextMenu(const KtRxClass *rxClass, void *context);
+
+/// Appends the ids of the active document's current selection set to ids, in its order. eOk.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedGetCurrentSelectionSet(KtArray<KtDbObjectId> &ids);
+/// The message utility of document's data; null without document, context or data.
+PVAPPBASE_EXPORT TavoAppMsgUtil *ktedGetAppMsgUtil(CTavoDwgDoc *document);
+
+/// Empty on this platform: eNotImplementedYet, 0, eOk, false, 0 and null.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedConvertEntityToHatch(void *hatch, KtDbObjectId *entity,
+                                                            bool transfer);
+PVAPPBASE_EXPORT int ktedEditMTextInteractive(void *mtext, bool useNewUI, bool allowTabs);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedExplodeBlockReference(void *reference, void *entities);
+PVAPPBASE_EXPORT bool ktedLineWeightDialog(int &lineWeight, bool includeByBlock);
+PVAPPBASE_EXPORT int ktedSetExposeComponentManager(void *manager);
+PVAPPBASE_EXPORT void *MorvaGetIDispatch(bool addRef);
+
+/// The GS manager of view's graphics; of the active graphics when view is null or has none;
+/// null when there is none.
+PVAPPBASE_EXPORT ITavoGsManager *ktgsGetGsManager(CTavoDwgView *view);
+/// The view of viewport number on the display device of the active graphics, or null; create
+/// is not used.
+PVAPPBASE_EXPORT KtGsView *ktgsGetGsView(int number, bool create);
+/// The lens length of the view of viewport number into length: true when read; false, length
+/// untouched, without graphics, display device or that view.
+PVAPPBASE_EXPORT bool ktgsGetLensLength(int number, double &length);
+/// Copies view's parameters into the view of viewport number and applies them; regenerate
+/// invalidates the current viewport at level 4, redraw at level 2. False without graphics,
+/// device, that view or a view of the graphics system given.
+PVAPPBASE_EXPORT bool ktgsSetViewParameters(int number, const KtGsView *view, bool regenerate,
+                                            bool flag, bool redraw);
+/// Copies the parameters of the view of viewport number into view; the same false answers.
+PVAPPBASE_EXPORT bool ktgsGetViewParameters(int number, KtGsView *view);
+/// Lets the display device record the view of viewport number for undo; false without graphics
+/// or device.
+PVAPPBASE_EXPORT bool ktgsWriteViewToUndoController(int number);

@@ -3,6 +3,7 @@
 // commands.
 #pragma once
 
+#include "KtEdFlatFunctions.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 
@@ -79,7 +80,6 @@ PVAPPBASE_EXPORT void cancelActiveSelectionSet(TavoDocContext *docContext);
 PVAPPBASE_EXPORT const wchar_t *tavoGetCmdStrPrefixStates(const wchar_t *text, int *bits);
 
 /// Whether the next command may show its dialog; ktedInitDialog sets it for one command.
-PVAPPBASE_EXPORT void ktedInitDialog(bool useDialog);
 PVAPPBASE_EXPORT bool ktedIsDialogInitialized();
 
 /// Entry points plug-in modules link against; they do nothing on this platform.

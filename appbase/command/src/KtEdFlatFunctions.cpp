@@ -88,26 +88,6 @@ int ktedGrRead(int track, int *type, resbuf *result)
     return flatFunctionCall(ktedFlatFunctionHooks().grRead, track, type, result);
 }
 
-int ktedTranslateRTState(int status)
-{
-    switch (status) {
-    case Tavo::RTNONE:
-    case Tavo::RTNORMAL:
-    case Tavo::RTKWORD:
-    case Tavo::RTCANCELLED:
-        return status;
-    default:
-        break;
-    }
-    return status >= 0 && status <= Tavo::RTKWORDLAST ? int(Tavo::RTKWORD) : int(Tavo::RTFAILED);
-}
-
-bool ktedIsTextEval()
-{
-    short value = 0;
-    return tavoGetShortSysvar(L"TEXTEVAL", value) && value != 0;
-}
-
 bool ktedWasCanceled()
 {
     const TavoAcquireInput *input = GetActiveAI();

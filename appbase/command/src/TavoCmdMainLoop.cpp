@@ -704,9 +704,11 @@ const wchar_t *tavoGetCmdStrPrefixStates(const wchar_t *text, int *bits)
     return rest;
 }
 
-void ktedInitDialog(bool useDialog)
+bool ktedInitDialog(bool useDialog)
 {
+    const bool previous = g_loopUseDialog;
     g_loopUseDialog = useDialog;
+    return previous;
 }
 
 bool ktedIsDialogInitialized()

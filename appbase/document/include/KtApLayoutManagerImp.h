@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KtDbObjectId.h"
+#include "KtEdFlatFunctions.h"
 #include "KtRxObject.h"
 #include "PvAppBaseExport.h"
 #include "TavoErrorStatus.h"
@@ -155,10 +156,3 @@ private:
     bool m_createViewports = true;
     ITavoPageSetupService *m_pPageSetup = nullptr;
 };
-
-/// Views model space through the last active viewport (eOk at once when it is viewed already).
-/// eInvalidInput without a current database, with TILEMODE on, or without graphics or such a
-/// viewport; eNotImplementedYet until the views can be switched.
-PVAPPBASE_EXPORT Tavo::ErrorStatus ktedMspace();
-/// Views paper space through the overall view of the display device; the same answers.
-PVAPPBASE_EXPORT Tavo::ErrorStatus ktedPspace();

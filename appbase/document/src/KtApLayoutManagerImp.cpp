@@ -509,27 +509,3 @@ Tavo::ErrorStatus KtApLayoutManagerImp::pointInViewports(const KtGePoint3d &pape
         return Tavo::eInvalidInput;
     return ids.size() > before ? Tavo::eOk : Tavo::ePointNotOnEntity;
 }
-
-// ---- Switching spaces -------------------------------------------------------------------------
-
-// The views cannot be switched between the spaces yet: the display device that holds them is
-// not there.
-Tavo::ErrorStatus ktedMspace()
-{
-    KtDbDatabase *db = ktdbWorkingDatabase();
-    if (!db || db->tilemode())
-        return Tavo::eInvalidInput;
-    if (isViewingModelSpace())
-        return Tavo::eOk;
-    return GetActiveGraphics() ? Tavo::eNotImplementedYet : Tavo::eInvalidInput;
-}
-
-Tavo::ErrorStatus ktedPspace()
-{
-    KtDbDatabase *db = ktdbWorkingDatabase();
-    if (!db || db->tilemode())
-        return Tavo::eInvalidInput;
-    if (isViewingPaperSpace())
-        return Tavo::eOk;
-    return GetActiveGraphics() ? Tavo::eNotImplementedYet : Tavo::eInvalidInput;
-}

@@ -7,17 +7,6 @@
 #include "TavoResBuf.h"
 #include "TavoSelectSetList.h"
 
-int ktedIsDragging()
-{
-    if (const auto &hook = ktedFlatFunctionHooks().isDragging)
-        return hook();
-    TavoDocContext *active = GetTavoAppCtxActiveDocContext();
-    if (active && active->dragger()->isDragging())
-        return 1;
-    const TavoGlobalVars *globals = tavoGetGlobalVars();
-    return globals && globals->isDragging() ? 1 : 0;
-}
-
 int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint, const void *secondPoint,
                   const resbuf *filter, long long name[2], int initialExclusion)
 {

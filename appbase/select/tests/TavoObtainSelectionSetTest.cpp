@@ -1,6 +1,9 @@
 #include "TavoObtainSelectionSet.h"
 
 #include "KtEdFlatFunctions.h"
+#include "PvSelectHarness.h"
+#include "TavoDocContext.h"
+#include "TavoDragger.h"
 #include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
 
@@ -319,8 +322,6 @@ TEST(TavoObtainSelectionSet, InitialExclusionFlagsSurviveEveryRun)
 // a drag in progress.
 TEST(TavoObtainSelectionSet, RunRefusesBeforeAsking)
 {
-    KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
-
     struct Case
     {
         const char *name;
@@ -338,13 +339,43 @@ TEST(TavoObtainSelectionSet, RunRefusesBeforeAsking)
         TavoObtainSelectionSet selection(TavoSSGetArgument(), TavoSSGetArgument(), c.mode, nullptr);
         EXPECT_EQ(selection.doObtainSelectionSet(), c.status);
     }
+}
 
-    hooks.isDragging = [] { return 1; };
-    TavoObtainSelectionSet dragging(TavoSSGetArgument::point(kObtainFirst),
-                                    TavoSSGetArgument::point(kObtainSecond), L"_W", nullptr);
-    EXPECT_EQ(dragging.doObtainSelectionSet(), -5003);
-    long long name[2] = {0, 0};
-    double point[3] = {0.0, 0.0, 0.0};
-    EXPECT_EQ(dragging.doSingleSelectionSet(L"Select object: ", name, point), -5003);
-    hooks.isDragging = nullptr;
+// The sampler of a drag: it tries both selections while the drag runs, then ends the drag.
+struct ObtainWhileDragging
+{
+    int obtained = 0;
+    int single = 0;
+
+    static int sampler(void *data, KtGePoint3d &, const DragContext *)
+    {
+        auto *self = static_cast<ObtainWhileDragging *>(data);
+        TavoObtainSelectionSet dragging(TavoSSGetArgument::point(kObtainFirst),
+                                        TavoSSGetArgument::point(kObtainSecond), L"_W", nullptr);
+        self->obtained = dragging.doObtainSelectionSet();
+        long long name[2] = {0, 0};
+        double point[3] = {0.0, 0.0, 0.0};
+        self->single = dragging.doSingleSelectionSet(L"Select object: ", name, point);
+        return TavoDrag::kCancel;
+    }
+
+    static int updater(void *, const DragContext *) { return 0; }
+};
+
+using TavoObtainSelectionSetDragTest = PvSelectHarness;
+
+TEST_F(TavoObtainSelectionSetDragTest, RefusedWhileTheDocumentDrags)
+{
+    ObtainWhileDragging seen;
+    start([&] {
+        ASSERT_EQ(context->dragger()->init(false, KtGePoint3d::kOrigin, nullptr, &seen,
+                                           &ObtainWhileDragging::sampler, &seen,
+                                           &ObtainWhileDragging::updater, nullptr, nullptr),
+                  0);
+        (void)context->dragger()->drag();
+    });
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(seen.obtained, -5003);
+    EXPECT_EQ(seen.single, -5003);
+    EXPECT_EQ(ktedIsDragging(), 0);
 }

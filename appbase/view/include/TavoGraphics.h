@@ -4,6 +4,7 @@
 #include "ITavoGraphics.h"
 #include "KtArray.h"
 #include "KtDbObjectId.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGiShortTermDrawable.h"
 #include "PvAppBaseExport.h"
 #include "PvExUcsIconManager.h"
@@ -954,14 +955,6 @@ PVAPPBASE_EXPORT void tavoRemoveEntityHighlightHook();
 PVAPPBASE_EXPORT bool isViewingPaperSpace();
 /// Whether it shows model space: not paper space.
 PVAPPBASE_EXPORT bool isViewingModelSpace();
-
-/// Makes the viewport numbered number current (activate: make its view the active one):
-/// eInvalidInput without an active document, its active viewport or that viewport's view;
-/// eOutOfRange while paper space is viewed for a number other than the current view's, and for
-/// 1 while the working database is not in model space; eOk at once for the current number.
-/// Another number activates the view of that number on the display device of the active
-/// graphics; eInvalidInput when it has none.
-PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate);
 
 /// The active command target; 0 while no target is active (always, here).
 PVAPPBASE_EXPORT int tavoActiveCmdTarget();

@@ -1291,7 +1291,7 @@ PvGiFillTypeAutoRestore::~PvGiFillTypeAutoRestore()
 
 // The editor's drag state: non-zero while a drag sequence runs in the active document. Weak, so
 // that a program without an editor links and never drags.
-int ktedIsDragging() __attribute__((weak));
+extern "C" int ktedIsDragging() __attribute__((weak));
 
 bool PvGiWorldDrawImpl::isDragging() const
 {
@@ -1306,7 +1306,7 @@ bool PvGiWorldDrawImpl::isDragging() const
     if (!query) {
         const unsigned long long loads = loadedObjectCount();
         if (loads == 0 || loads != searchedAtLoads) {
-            query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "_Z14ktedIsDraggingv"));
+            query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "ktedIsDragging"));
             searchedAtLoads = loads;
         }
     }

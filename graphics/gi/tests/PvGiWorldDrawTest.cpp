@@ -37,7 +37,7 @@
 /// The editor's drag state as this program fakes it.
 static int s_dragging = 0;
 
-int ktedIsDragging()
+extern "C" int ktedIsDragging()
 {
     return s_dragging;
 }

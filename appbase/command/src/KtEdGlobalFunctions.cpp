@@ -1,0 +1,510 @@
+// The editor's global functions on the active document's views and viewports: the spaces, the
+// current viewport, the UCS, draw order, regeneration, the display and the graphics views by
+// viewport number.
+
+#include "ITavoCoreUserIO.h"
+#include "KtApDocImpManager.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLayoutManager.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSortentsTable.h"
+#include "KtDbUCSInfo.h"
+#include "KtDbUcsConversion.h"
+#include "KtDbViewport.h"
+#include "KtEdFlatFunctions.h"
+#include "KtEditorImp.h"
+#include "KtGeMatrix3d.h"
+#include "KtRxClassImp.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+#include "PvSysvarStatics.h"
+#include "PvSysvarValue.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoDocDataContext.h"
+#include "TavoDragger.h"
+#include "TavoGraphics.h"
+#include "TavoRtCodes.h"
+#include "TavoViewport.h"
+
+#include <memory>
+
+#include "CDocSelectionSetManager.h"
+#include "CTavoDwgDoc.h"
+#include "UdEdSelectionSet.h"
+
+namespace {
+
+// The display device of the active graphics; every real device is the graphics system's.
+PvGsDeviceImpl *globalDevice(TavoGraphics *graphics)
+{
+    return graphics ? static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice()) : nullptr;
+}
+
+// The view the display device of the active graphics holds for viewport number, or null.
+PvGsViewImpl *globalViewOfNumber(int number)
+{
+    PvGsDeviceImpl *device = globalDevice(GetActiveGraphics());
+    return device ? static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(number)) : nullptr;
+}
+
+// A view of a device as the interface the graphics activate.
+ITavoGsView *globalTavoView(KtGsView *view)
+{
+    return view ? static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view)) : nullptr;
+}
+
+// Whether some layer of table is locked; layers that cannot be opened count as unlocked. False
+// also when the table cannot be walked (ok then false).
+bool globalHasLockedLayer(const KtDbLayerTable *table, bool &ok)
+{
+    KtDbLayerTableIterator *raw = nullptr;
+    ok = table->newIterator(raw) == Tavo::eOk && raw;
+    if (!ok)
+        return false;
+    std::unique_ptr<KtDbLayerTableIterator> it(raw);
+    for (; !it->done(); it->step()) {
+        KtDbLayerTableRecord *layer = nullptr;
+        if (it->getRecord(layer, KtDb::kForRead) != Tavo::eOk || !layer)
+            continue;
+        const bool locked = layer->isLocked();
+        (void)layer->close();
+        if (locked)
+            return true;
+    }
+    return false;
+}
+
+// Every viewport of the active graphics regenerated, then the cursor drawn.
+void globalRegenAll(TavoGraphics *graphics)
+{
+    if (!graphics)
+        return;
+    graphics->invalidate(TavoGraphics::kDirtyGeometry, true, false);
+    graphics->drawCursor();
+}
+
+} // namespace
+
+// ---- Dragging and the display ------------------------------------------------------------------
+
+int ktedIsDragging()
+{
+    TavoDocContext *active = GetTavoAppCtxActiveDocContext();
+    return active && active->dragger()->isDragging() ? 1 : 0;
+}
+
+void ktedUpdateDisplay()
+{
+    if (TavoGraphics *graphics = GetActiveGraphics())
+        graphics->repairScreenRect(nullptr);
+}
+
+void ktedUpdateDisplayPause(bool pause)
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (!graphics)
+        return;
+    if (pause) {
+        graphics->eraseCursor();
+        graphics->setGraphicEditing(true);
+    } else {
+        graphics->endGraphicEdit();
+    }
+}
+
+bool ktedIsUpdateDisplayPaused()
+{
+    return false;
+}
+
+// ---- Spaces and viewports ----------------------------------------------------------------------
+
+void makeVPActive(KtGsView *view, TavoGraphics *graphics, bool flag)
+{
+    if (view && graphics)
+        (void)graphics->activateGsView(globalTavoView(view), flag);
+}
+
+Tavo::ErrorStatus ktedMspace()
+{
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!db || db->tilemode())
+        return Tavo::eInvalidInput;
+    if (isViewingModelSpace())
+        return Tavo::eOk;
+    TavoGraphics *graphics = GetActiveGraphics();
+    ITavoGsView *last = graphics ? graphics->getLastActiveViewport() : nullptr;
+    if (!last)
+        return Tavo::eInvalidInput;
+    makeVPActive(static_cast<PvGsViewImpl *>(last), graphics, true);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus ktedPspace()
+{
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!db || db->tilemode())
+        return Tavo::eInvalidInput;
+    if (isViewingPaperSpace())
+        return Tavo::eOk;
+    TavoGraphics *graphics = GetActiveGraphics();
+    PvGsDeviceImpl *device = globalDevice(graphics);
+    KtGsView *overall = device ? device->overallView() : nullptr;
+    if (!overall)
+        return Tavo::eInvalidInput;
+    makeVPActive(overall, graphics, true);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus ktedSetCurrentVPort(int number)
+{
+    return ktedSetCurrentVPortImp(number, true);
+}
+
+Tavo::ErrorStatus ktedSetCurrentVPort(const KtDbViewport *viewport)
+{
+    return viewport ? ktedSetCurrentVPort(viewport->number()) : Tavo::eInvalidInput;
+}
+
+KtDbObjectId ktedGetCurViewportObjectId()
+{
+    return ktdbGetCurVportId(ktdbWorkingDatabase());
+}
+
+Tavo::ErrorStatus ktedVports2VportTableRecords()
+{
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!db || !db->tilemode())
+        return Tavo::eNotApplicable;
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (ITavoGsView *view = graphics ? graphics->activeTavoGsView() : nullptr)
+        (void)static_cast<PvGsViewImpl *>(view)->synchroDbView();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus ktedVportTableRecords2Vports()
+{
+    return Tavo::eNotImplementedYet;
+}
+
+// ---- UCS ---------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus ktedGetCurrentUCS(KtGeMatrix3d &matrix)
+{
+    TavoViewport *viewport = tavoActiveViewport();
+    if (!viewport)
+        return Tavo::eOk;
+    KtGePoint3d origin;
+    KtGeVector3d x, y, z;
+    if (viewport->getUCS(origin, x, y, z) == Tavo::eOk)
+        matrix.setCoordSystem(origin, x, y, x.crossProduct(y));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus ktedSetCurrentUCS(const KtGeMatrix3d &matrix)
+{
+    KtGePoint3d origin;
+    KtGeVector3d x, y, z;
+    matrix.getCoordSystem(origin, x, y, z);
+    KtDbUCSInfo ucs;
+    (void)ucs.applyUcs(origin, x, y);
+    if (TavoViewport *viewport = tavoActiveViewport())
+        (void)viewport->changeUcs(ucs);
+    return Tavo::eOk;
+}
+
+void ktedSetupUcs(const double *, const double *, const double *) {}
+
+// ---- Draw order --------------------------------------------------------------------------------
+
+Tavo::ErrorStatus tavoObjectSortEntsTab(const KtDbObjectId &entityId, KtDbSortentsTable *&table,
+                                        int openMode, bool create)
+{
+    table = nullptr;
+    KtDbEntity *entity = nullptr;
+    Tavo::ErrorStatus status = ktdbOpenObjectAs(entityId, entity, KtDb::kForRead);
+    if (status != Tavo::eOk)
+        return status;
+    const KtDbObjectId ownerId = entity->ownerId();
+    (void)entity->close();
+    KtDbBlockTableRecord *owner = nullptr;
+    status = ktdbOpenObjectAs(ownerId, owner, KtDb::kForRead);
+    if (status != Tavo::eOk)
+        return status;
+    KtDbObject *sortents = nullptr;
+    status = owner->getSortentsTable(sortents, static_cast<KtDb::OpenMode>(openMode), create);
+    (void)owner->close();
+    if (status == Tavo::eOk) {
+        table = KtDbSortentsTable::cast(sortents);
+        if (!table && sortents) {
+            (void)sortents->close();
+            status = Tavo::eWrongObjectType;
+        }
+    }
+    return status;
+}
+
+Tavo::ErrorStatus ktedDrawOrderInherit(const KtDbObjectId &reference,
+                                       const KtArray<KtDbObjectId> &entities, int commandType)
+{
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    const KtDbHeaderVar *header = db ? &KtDbImpDatabase::of(db)->headerVar() : nullptr;
+    if (commandType == 0 || !header || (header->drawOrderCtl() & 2) == 0)
+        return Tavo::eOk;
+    if (entities.isEmpty() || ((commandType == 3 || commandType == 4) && reference.isNull()))
+        return Tavo::eNullObjectId;
+    KtDbSortentsTable *table = nullptr;
+    Tavo::ErrorStatus status = tavoObjectSortEntsTab(entities[0], table, KtDb::kForWrite, true);
+    if (status != Tavo::eOk)
+        return status;
+    switch (commandType) {
+    case 1:
+        status = table->moveToBottom(entities);
+        break;
+    case 2:
+        status = table->moveToTop(entities);
+        break;
+    case 3:
+        status = table->moveBelow(entities, reference);
+        break;
+    case 4:
+        status = table->moveAbove(entities, reference);
+        break;
+    default:
+        break;
+    }
+    (void)table->close();
+    return status == Tavo::eInvalidKey ? Tavo::eOk : status;
+}
+
+// ---- Regeneration ------------------------------------------------------------------------------
+
+void ktedRegenEntitiesInLayers(const KtArray<KtDbObjectId> &, int)
+{
+    globalRegenAll(GetActiveGraphics());
+}
+
+bool ktedRegenLockLayer(KtDbDatabase *database)
+{
+    if (!database)
+        database = ktdbWorkingDatabase();
+    if (!database)
+        return false;
+    KtDbLayerTable *table = nullptr;
+    if (database->getLayerTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return false;
+    bool walked = false;
+    const bool anyLocked = globalHasLockedLayer(table, walked);
+    (void)table->close();
+    if (!walked)
+        return false;
+    // The objects of locked layers are drawn faded; regenerating every viewport redraws them
+    // with the new fading.
+    if (anyLocked) {
+        if (TavoGraphics *graphics = GetActiveGraphics()) {
+            globalRegenAll(graphics);
+            graphics->repairScreenRect(nullptr);
+        }
+    }
+    return true;
+}
+
+// ---- Context menus -----------------------------------------------------------------------------
+
+bool ktedAddDefaultContextMenu(void *context, void *menu, const wchar_t *appName)
+{
+    KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    return editor
+           && editor->addDefaultContextMenu(static_cast<KtEdUIContext *>(context), menu, appName);
+}
+
+bool ktedRemoveDefaultContextMenu(void *context)
+{
+    KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    return editor && editor->removeDefaultContextMenu(static_cast<KtEdUIContext *>(context));
+}
+
+bool ktedAddObjectContextMenu(const KtRxClass *rxClass, void *context, void *menu)
+{
+    auto *implemented = dynamic_cast<KtRxClassImp *>(const_cast<KtRxClass *>(rxClass));
+    return implemented
+           && implemented->addObjectContextMenu(static_cast<const KtRxObject *>(context), menu);
+}
+
+bool ktedRemoveObjectContextMenu(const KtRxClass *rxClass, void *context)
+{
+    auto *implemented = dynamic_cast<KtRxClassImp *>(const_cast<KtRxClass *>(rxClass));
+    return implemented
+           && implemented->removeObjectContextMenu(static_cast<const KtRxObject *>(context));
+}
+
+// ---- Strings and states ------------------------------------------------------------------------
+
+int ktedTranslateRTState(int status)
+{
+    switch (status) {
+    case Tavo::RTNONE:
+    case Tavo::RTNORMAL:
+    case Tavo::RTKWORD:
+    case Tavo::RTCANCELLED:
+        return status;
+    default:
+        break;
+    }
+    return status >= 0 && status <= Tavo::RTKWORDLAST ? int(Tavo::RTKWORD) : int(Tavo::RTFAILED);
+}
+
+bool ktedIsTextEval()
+{
+    short value = 0;
+    return tavoGetShortSysvar(L"TEXTEVAL", value) && value != 0;
+}
+
+int ktedShortCutMenuMode()
+{
+    return g_seSHORTCUTMENU;
+}
+
+Tavo::ErrorStatus ktedGetCurrentSelectionSet(KtArray<KtDbObjectId> &ids)
+{
+    KtApDocImpManager *manager = getKtApDocImpManager();
+    CDocSelectionSetManager *sets =
+            getDocSelectionSetManagerInterface(manager ? manager->curDocument() : nullptr);
+    const UdEdSelectionSet *current = sets ? sets->getCurrentSelectionSet() : nullptr;
+    if (current) {
+        const KtArray<KtDbObjectId> members = current->objectIdArray();
+        for (int i = 0; i < members.length(); ++i)
+            ids.append(members[i]);
+    }
+    return Tavo::eOk;
+}
+
+TavoAppMsgUtil *ktedGetAppMsgUtil(CTavoDwgDoc *document)
+{
+    TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
+    TavoDocDataContext *dataContext = context ? context->tavoDocDataContext() : nullptr;
+    TavoDocData *data = dataContext ? dataContext->docData() : nullptr;
+    return data ? data->appMsgUtil() : nullptr;
+}
+
+void krxPostCommand(const wchar_t *text)
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    ITavoCoreUserIO *input = context ? context->coreUserIO() : nullptr;
+    if (!input || !text)
+        return;
+    for (const wchar_t *c = text; *c; ++c) {
+        TavoCoreUIO::InputEvent record;
+        record.value = static_cast<std::int32_t>(*c);
+        (void)input->postInputRecord(&record);
+    }
+}
+
+// ---- Empty on this platform --------------------------------------------------------------------
+
+Tavo::ErrorStatus ktedConvertEntityToHatch(void *, KtDbObjectId *, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+int ktedEditMTextInteractive(void *, bool, bool)
+{
+    return 0;
+}
+
+Tavo::ErrorStatus ktedExplodeBlockReference(void *, void *)
+{
+    return Tavo::eOk;
+}
+
+bool ktedLineWeightDialog(int &, bool)
+{
+    return false;
+}
+
+int ktedSetExposeComponentManager(void *)
+{
+    return 0;
+}
+
+void *MorvaGetIDispatch(bool)
+{
+    return nullptr;
+}
+
+// ---- Graphics views by viewport number ---------------------------------------------------------
+
+ITavoGsManager *ktgsGetGsManager(CTavoDwgView *view)
+{
+    TavoGraphics *graphics = view ? view->GetGraphics() : nullptr;
+    if (!graphics)
+        graphics = GetActiveGraphics();
+    return graphics ? graphics->getGsManager() : nullptr;
+}
+
+KtGsView *ktgsGetGsView(int number, bool)
+{
+    return globalViewOfNumber(number);
+}
+
+// Changing the lens answers true: a caller told false would take the change as not made.
+bool ktgsSetLensLength(int number, double length)
+{
+    PvGsViewImpl *view = globalViewOfNumber(number);
+    if (!view)
+        return false;
+    view->setLensLength(length);
+    return true;
+}
+
+bool ktgsGetLensLength(int number, double &length)
+{
+    const PvGsViewImpl *view = globalViewOfNumber(number);
+    if (!view)
+        return false;
+    length = view->lensLength();
+    return true;
+}
+
+bool ktgsSetViewParameters(int number, const KtGsView *source, bool regenerate, bool, bool redraw)
+{
+    PvGsViewImpl *view = globalViewOfNumber(number);
+    const PvGsViewImpl *given = source ? source->asViewImpl() : nullptr;
+    if (!view || !given)
+        return false;
+    view->setViewParametersWith(*given);
+    (void)view->applyGsView();
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (regenerate)
+        graphics->invalidate(TavoGraphics::kDirtyGeometry, false, false);
+    if (redraw)
+        graphics->invalidate(TavoGraphics::kDirtyDevice, false, false);
+    return true;
+}
+
+bool ktgsGetViewParameters(int number, KtGsView *target)
+{
+    const PvGsViewImpl *view = globalViewOfNumber(number);
+    auto *out = target ? const_cast<PvGsViewImpl *>(target->asViewImpl()) : nullptr;
+    if (!view || !out)
+        return false;
+    out->setViewParametersWith(*view);
+    return true;
+}
+
+bool ktgsWriteViewToUndoController(int number)
+{
+    PvGsDeviceImpl *device = globalDevice(GetActiveGraphics());
+    if (!device)
+        return false;
+    device->writeViewToUndoController(number);
+    return true;
+}

@@ -1,0 +1,209 @@
+// The editor's global functions over a drawing and an active document whose graphics show one
+// numbered view on a display device.
+#include "KtDbBlockTableRecord.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSortentsTable.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtEdFlatFunctions.h"
+#include "KtGeMatrix3d.h"
+#include "PvSysvarTestSupport.h"
+#include "PvSysvarViewTestSupport.h"
+#include "PvTestActiveDocument.h"
+#include "TavoRtCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The view-variable graphics with the display device the test gives.
+class GlobalTestGraphics : public PvSysvarTestGraphics
+{
+public:
+    ITavoGsDevice *getDisplayDevice() override { return device; }
+
+    const ITavoGsDevice *getDisplayDevice() const override { return device; }
+
+    PvGsDeviceImpl *device = nullptr;
+};
+
+class KtEdGlobalFunctionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.setViewNumb(2);
+        ASSERT_TRUE(device.add(&view));
+        viewport.view = &view;
+        graphics.view = &view;
+        graphics.viewport = &viewport;
+        graphics.device = &device;
+        doc.viewport = &viewport;
+        doc.activeGraphics = &graphics;
+    }
+
+    KtDbHeaderVar &header() { return KtDbImpDatabase::of(drawing.database())->headerVar(); }
+
+    // A line appended to model space.
+    KtDbObjectId addLine()
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        KtDbObjectId id;
+        EXPECT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockModelSpaceId(drawing.database()), model,
+                                   KtDb::kForWrite),
+                  Tavo::eOk);
+        if (!model)
+            return id;
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+        EXPECT_EQ(model->appendKtDbEntity(id, line), Tavo::eOk);
+        (void)line->close();
+        (void)model->close();
+        return id;
+    }
+
+    PvSysvarTestDrawing drawing;
+    PvTestActiveDocument doc;
+    PvFakeGsDevice device;
+    // The viewport outlives the view, which tells it when it goes.
+    PvSysvarTestViewport viewport;
+    PvFakeGsView view;
+    GlobalTestGraphics graphics;
+};
+
+TEST_F(KtEdGlobalFunctionsTest, SpacesSwitchOnlyInALayoutAndWithTheirView)
+{
+    // Model space of the tiles: neither switch applies.
+    ASSERT_TRUE(drawing.database()->tilemode());
+    EXPECT_EQ(ktedMspace(), Tavo::eInvalidInput);
+    EXPECT_EQ(ktedPspace(), Tavo::eInvalidInput);
+
+    ASSERT_EQ(header().setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    // Each switch is done at once in its own space; the other needs its view.
+    graphics.paper = false;
+    EXPECT_EQ(ktedMspace(), Tavo::eOk);
+    EXPECT_EQ(ktedPspace(), Tavo::eInvalidInput) << "the device has no overall view";
+    graphics.paper = true;
+    EXPECT_EQ(ktedPspace(), Tavo::eOk);
+    EXPECT_EQ(ktedMspace(), Tavo::eInvalidInput) << "no model-space view was active";
+
+    doc.activeGraphics = nullptr;
+    EXPECT_EQ(ktedPspace(), Tavo::eInvalidInput);
+}
+
+TEST_F(KtEdGlobalFunctionsTest, LensAndViewParametersGoToTheViewOfTheNumber)
+{
+    EXPECT_EQ(ktgsGetGsView(2, false), &view);
+    EXPECT_EQ(ktgsGetGsView(3, false), nullptr);
+
+    // Setting the lens answers true once it is changed.
+    EXPECT_TRUE(ktgsSetLensLength(2, 80.0));
+    EXPECT_DOUBLE_EQ(view.lensLength(), 80.0);
+    double length = 0.0;
+    EXPECT_TRUE(ktgsGetLensLength(2, length));
+    EXPECT_DOUBLE_EQ(length, 80.0);
+    EXPECT_FALSE(ktgsSetLensLength(3, 20.0));
+    EXPECT_DOUBLE_EQ(view.lensLength(), 80.0);
+    length = -1.0;
+    EXPECT_FALSE(ktgsGetLensLength(3, length));
+    EXPECT_DOUBLE_EQ(length, -1.0);
+
+    PvFakeGsView copy;
+    EXPECT_TRUE(ktgsGetViewParameters(2, &copy));
+    EXPECT_DOUBLE_EQ(copy.lensLength(), 80.0);
+    copy.setLensLength(35.0);
+    EXPECT_TRUE(ktgsSetViewParameters(2, &copy, false, false, false));
+    EXPECT_DOUBLE_EQ(view.lensLength(), 35.0);
+    EXPECT_FALSE(ktgsSetViewParameters(2, nullptr, false, false, false));
+    EXPECT_FALSE(ktgsGetViewParameters(3, &copy));
+
+    doc.activeGraphics = nullptr;
+    EXPECT_FALSE(ktgsSetLensLength(2, 50.0));
+    EXPECT_FALSE(ktgsWriteViewToUndoController(2));
+    EXPECT_DOUBLE_EQ(view.lensLength(), 35.0);
+}
+
+TEST_F(KtEdGlobalFunctionsTest, DrawOrderFollowsTheCommandWhenTheControlAsks)
+{
+    const KtDbObjectId first = addLine();
+    const KtDbObjectId second = addLine();
+    KtArray<KtDbObjectId> moved;
+    moved.append(first);
+
+    ASSERT_EQ(header().setDrawOrderCtl(3), Tavo::eOk);
+    EXPECT_EQ(ktedDrawOrderInherit(KtDbObjectId(), moved, 3), Tavo::eNullObjectId);
+    EXPECT_EQ(ktedDrawOrderInherit(second, KtArray<KtDbObjectId>(), 1), Tavo::eNullObjectId);
+    EXPECT_EQ(ktedDrawOrderInherit(KtDbObjectId(), moved, 0), Tavo::eOk);
+
+    // To the top: the first line is drawn after the second.
+    ASSERT_EQ(ktedDrawOrderInherit(KtDbObjectId(), moved, 2), Tavo::eOk);
+    KtDbSortentsTable *table = nullptr;
+    ASSERT_EQ(tavoObjectSortEntsTab(first, table, KtDb::kForRead, false), Tavo::eOk);
+    ASSERT_NE(table, nullptr);
+    bool before = true;
+    EXPECT_EQ(table->firstEntityIsDrawnBeforeSecond(first, second, before), Tavo::eOk);
+    EXPECT_FALSE(before);
+    (void)table->close();
+
+    // With bit 2 clear nothing is checked or done.
+    ASSERT_EQ(header().setDrawOrderCtl(1), Tavo::eOk);
+    EXPECT_EQ(ktedDrawOrderInherit(KtDbObjectId(), moved, 3), Tavo::eOk);
+}
+
+TEST_F(KtEdGlobalFunctionsTest, CurrentUcsIsTheActiveViewportsCoordinateSystem)
+{
+    viewport.origin = KtGePoint3d(1, 2, 3);
+    viewport.xAxis = KtGeVector3d::kYAxis;
+    viewport.yAxis = -KtGeVector3d::kXAxis;
+    KtGeMatrix3d matrix;
+    EXPECT_EQ(ktedGetCurrentUCS(matrix), Tavo::eOk);
+    KtGePoint3d origin;
+    KtGeVector3d x, y, z;
+    matrix.getCoordSystem(origin, x, y, z);
+    EXPECT_EQ(origin, KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(x, KtGeVector3d::kYAxis);
+    EXPECT_EQ(z, KtGeVector3d::kZAxis) << "x cross y";
+
+    // Without a viewport the matrix stays.
+    doc.viewport = nullptr;
+    KtGeMatrix3d kept = KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0));
+    EXPECT_EQ(ktedGetCurrentUCS(kept), Tavo::eOk);
+    EXPECT_EQ(kept, KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0)));
+}
+
+TEST_F(KtEdGlobalFunctionsTest, ViewportChoicesAndTableSyncAnswerByTheirPreconditions)
+{
+    EXPECT_EQ(ktedSetCurrentVPort(static_cast<const KtDbViewport *>(nullptr)), Tavo::eInvalidInput);
+    EXPECT_EQ(ktedSetCurrentVPort(2), Tavo::eOk) << "the current viewport";
+    EXPECT_EQ(ktedVportTableRecords2Vports(), Tavo::eNotImplementedYet);
+    ASSERT_EQ(header().setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    EXPECT_EQ(ktedVports2VportTableRecords(), Tavo::eNotApplicable);
+    // In a layout viewport 1 is the sheet's, never made current this way.
+    EXPECT_EQ(ktedSetCurrentVPort(1), Tavo::eOutOfRange);
+}
+
+TEST(KtEdGlobalFunctions, StatesTranslateAndSwitchesReportTheirFormerValue)
+{
+    struct Case
+    {
+        int in;
+        int out;
+    };
+
+    // -5005 is the keyword answer, -5001 the failure.
+    const Case cases[] = {{12, -5005},    {-7, -5001},    {5100, 5100},  {5000, 5000},
+                          {-5002, -5002}, {-5005, -5005}, {4999, -5005}, {5001, -5001}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ktedTranslateRTState(c.in), c.out) << c.in;
+
+    const bool initial = ktedInitDialog(true);
+    EXPECT_TRUE(ktedInitDialog(false));
+    EXPECT_FALSE(ktedInitDialog(initial));
+
+    // Without an active document context nothing drags.
+    EXPECT_EQ(ktedIsDragging(), 0);
+    EXPECT_FALSE(ktedIsUpdateDisplayPaused());
+}
+
+} // namespace
