@@ -137,7 +137,9 @@ class CTavoDwgDoc;
 class CTavoDwgView;
 class ITavoGsManager;
 class KtDbDatabase;
+class KtDbModelTransform;
 class KtDbSortentsTable;
+class KtDbViewTableRecord;
 class KtDbViewport;
 class KtGeMatrix3d;
 class KtGsView;
@@ -165,6 +167,30 @@ extern "C" PVAPPBASE_EXPORT void krxPostCommand(const wchar_t *text);
 /// Sets the lens length of the view of viewport number: true when it was set; false, nothing
 /// changed, without graphics, display device or that view.
 extern "C" PVAPPBASE_EXPORT bool ktgsSetLensLength(int number, double length);
+
+/// Fills record from the active graphics view: centre, field, target, direction, twist, lens,
+/// clipping, perspective and render mode, and whether paper space is viewed (only the last two
+/// without an active view). eNotApplicable without active graphics, eNullObjectPointer for
+/// null.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedGetCurrentView(KtDbViewTableRecord *record);
+/// Makes record (open for read) the current view: of viewport (open for write) when given,
+/// else of the tiled active viewport (a model-space view) or of paper space, switching
+/// TILEMODE off for a paper-space view. eNullObjectPointer for null, or for a model-space view
+/// without viewport while TILEMODE is off; eNotOpenForRead; else eOk.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentView(const KtDbViewTableRecord *record,
+                                                      KtDbViewport *viewport);
+/// The database viewport of the active view: with TILEMODE on its viewport record, else the
+/// viewport entity of its number in the viewport-index table; the null id when any of these
+/// (or the current database, document context or active viewport) is missing.
+PVAPPBASE_EXPORT KtDbObjectId ktedActiveViewportId();
+/// The same for the view the display device holds for viewport number.
+PVAPPBASE_EXPORT KtDbObjectId ktedViewportIdFromNumber(int number);
+/// Copies in to out, transformed as a point (or, isVector, as a vector) by transform, or by the
+/// working model transform when null.
+PVAPPBASE_EXPORT void ktedModel2Wcs(const double *in, double *out, bool isVector,
+                                    const KtDbModelTransform *transform);
+PVAPPBASE_EXPORT void ktedWcs2Model(const double *in, double *out, bool isVector,
+                                    const KtDbModelTransform *transform);
 
 /// Views model space through the last active viewport (eOk at once when it is viewed already).
 /// eInvalidInput without a current database, with TILEMODE on, or without graphics or such a

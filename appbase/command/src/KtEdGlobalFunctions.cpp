@@ -7,20 +7,30 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
+#include "KtDbGlobals.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayoutManager.h"
+#include "KtDbModelTransform.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSortentsTable.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbUCSInfo.h"
 #include "KtDbUcsConversion.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewTableRecord.h"
 #include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClassImp.h"
+#include "KtRxModuleGlobal.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvSysvarStatics.h"
@@ -34,6 +44,8 @@
 #include "TavoRtCodes.h"
 #include "TavoViewport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "CDocSelectionSetManager.h"
@@ -91,6 +103,90 @@ void globalRegenAll(TavoGraphics *graphics)
     graphics->drawCursor();
 }
 
+// The render mode of a view record for a graphics view's mode; 0 for any other mode.
+int globalRecordRenderMode(int viewMode)
+{
+    static const int kModes[] = {0, 0, 1, 2, 3, 4, 5, 6};
+    return viewMode >= 0 && viewMode < 8 ? kModes[viewMode] : 0;
+}
+
+// The current document locked for write for a scope, when a document manager is there.
+class GlobalDocLock
+{
+public:
+    GlobalDocLock()
+    {
+        KtApDocImpManager *manager = getKtApDocImpManager();
+        KtApDocument *doc = manager ? manager->curDocument() : nullptr;
+        if (doc && manager->lockDocument(doc, KtAp::kLockWrite) == Tavo::eOk)
+            m_doc = doc;
+    }
+
+    ~GlobalDocLock()
+    {
+        if (m_doc)
+            (void)getKtApDocImpManager()->unlockDocument(m_doc);
+    }
+
+    GlobalDocLock(const GlobalDocLock &) = delete;
+    GlobalDocLock &operator=(const GlobalDocLock &) = delete;
+
+private:
+    KtApDocument *m_doc = nullptr;
+};
+
+// Writes a 16-bit system variable.
+void globalSetShort(const wchar_t *name, short value)
+{
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = value;
+    (void)ktedSetVar(name, &rb);
+}
+
+// The database viewport of view: with TILEMODE on the view's own, else the viewport entity the
+// viewport-index record of its number holds.
+KtDbObjectId globalViewportIdOfView(const PvGsViewImpl *view)
+{
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!db || !view)
+        return KtDbObjectId();
+    if (db->tilemode())
+        return view->getDbViewportObjectId();
+    KtDbVXTable *table = nullptr;
+    if (ktdbOpenObjectAs(KtDbImpDatabase::of(db)->headerVar().vxTable(), table, KtDb::kForRead)
+                != Tavo::eOk
+        || !table)
+        return KtDbObjectId();
+    KtDbObjectId id;
+    KtDbVXTableIterator *raw = nullptr;
+    if (table->newIterator(raw) == Tavo::eOk && raw) {
+        std::unique_ptr<KtDbVXTableIterator> it(raw);
+        // The placeholder comes first, so the record of number n is the n-th after it.
+        const int number = view->viewNumb();
+        for (int i = 0; number >= 0 && i < number && !it->done(); ++i)
+            it->step();
+        KtDbVXTableRecord *record = nullptr;
+        if (number >= 0 && !it->done() && it->getRecord(record) == Tavo::eOk && record) {
+            id = record->viewportEntityId();
+            (void)record->close();
+        }
+    }
+    (void)table->close();
+    return id;
+}
+
+// transform, or the model transform of the working globals when null (null when none).
+const KtDbModelTransform *globalModelTransform(const KtDbModelTransform *transform)
+{
+    if (transform)
+        return transform;
+    KtDbHostApplicationServices *host = s_pServices;
+    KtDbGlobals *globals =
+            host && host->workingGlobals() ? host->workingGlobals() : getDefaultGlobals();
+    return globals ? globals->modelTransform() : nullptr;
+}
+
 } // namespace
 
 // ---- Dragging and the display ------------------------------------------------------------------
@@ -123,6 +219,210 @@ void ktedUpdateDisplayPause(bool pause)
 bool ktedIsUpdateDisplayPaused()
 {
     return false;
+}
+
+// ---- Views -------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus ktedGetCurrentView(KtDbViewTableRecord *record)
+{
+    if (!record)
+        return Tavo::eNullObjectPointer;
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (!graphics)
+        return Tavo::eNotApplicable;
+    KtGsView *active = graphics->activeGsView();
+    if (const PvGsViewImpl *view = active ? active->asViewImpl() : nullptr) {
+        const KtGePoint3d centre = view->viewCenter();
+        record->setCenterPoint(KtGePoint2d(centre.x, centre.y));
+        record->setHeight(view->fieldHeight());
+        record->setWidth(view->fieldWidth());
+        record->setTarget(view->target());
+        record->setViewDirection(view->position() - view->target());
+        record->setViewTwist(view->viewTwist());
+        record->setLensLength(view->lensLength());
+        record->setFrontClipEnabled(view->isFrontClipped());
+        record->setFrontClipDistance(view->frontClip());
+        record->setBackClipEnabled(view->isBackClipped());
+        record->setBackClipDistance(view->backClip());
+        record->setFrontClipAtEye(view->frontClipAtEye());
+        record->setPerspectiveEnabled(view->isPerspective());
+        record->setRenderMode(static_cast<KtDbAbstractViewTableRecord::RenderMode>(
+                globalRecordRenderMode(view->mode())));
+    } else {
+        record->setRenderMode(KtDbAbstractViewTableRecord::k2DOptimized);
+    }
+    record->setIsPaperspaceView(isViewingPaperSpace());
+    return Tavo::eOk;
+}
+
+namespace {
+
+// The view properties of record copied into viewport, later ones winning where they overlap.
+void globalCopyViewIntoViewport(const KtDbViewTableRecord *record, KtDbViewport *viewport)
+{
+    (void)viewport->setAmbientLightColor(record->ambientLightColor());
+    (void)viewport->setBackClipDistance(record->backClipDistance());
+    (void)(record->backClipEnabled() ? viewport->setBackClipOn() : viewport->setBackClipOff());
+    (void)viewport->setBackground(record->background());
+    (void)viewport->setBrightness(record->brightness());
+    const KtGePoint2d centre = record->centerPoint();
+    (void)viewport->setViewCenter(centre);
+    (void)viewport->setContrast(record->contrast());
+    (void)viewport->setDefaultLightingType(record->defaultLightingType());
+    (void)viewport->setElevation(record->elevation());
+    (void)(record->frontClipAtEye() ? viewport->setFrontClipAtEyeOn()
+                                    : viewport->setFrontClipAtEyeOff());
+    (void)viewport->setFrontClipDistance(record->frontClipDistance());
+    (void)(record->frontClipEnabled() ? viewport->setFrontClipOn() : viewport->setFrontClipOff());
+    KtGePoint3d origin;
+    KtGeVector3d xAxis, yAxis;
+    if (record->getUcs(origin, xAxis, yAxis) == Tavo::eOk)
+        (void)viewport->setUcs(origin, xAxis, yAxis);
+    (void)viewport->setViewHeight(record->height());
+    (void)viewport->setDefaultLightingOn(record->isDefaultLightingOn());
+    // Both orthographic kinds go over as the record reports them; the named UCS and the view
+    // direction below replace them where they differ.
+    KtDb::OrthographicView ucsKind = KtDb::kNonOrthoView;
+    if (record->isUcsOrthographic(ucsKind))
+        (void)viewport->setUcs(ucsKind);
+    KtDb::OrthographicView viewKind = KtDb::kNonOrthoView;
+    if (record->isViewOrthographic(viewKind))
+        (void)viewport->setViewDirection(viewKind);
+    (void)viewport->setLensLength(record->lensLength());
+    (void)(record->perspectiveEnabled() ? viewport->setPerspectiveOn()
+                                        : viewport->setPerspectiveOff());
+    (void)viewport->setRenderMode(record->renderMode());
+    (void)viewport->setViewTarget(record->target());
+    if (!record->ucsName().isNull())
+        (void)viewport->setUcs(record->ucsName());
+    (void)viewport->setViewDirection(record->viewDirection());
+    (void)viewport->setTwistAngle(record->viewTwist());
+    (void)viewport->setVisualStyle(record->visualStyle());
+}
+
+// The last tiled record of the active name receives the model-space view of record, its height
+// fitted to the window of view.
+void globalCopyViewIntoActiveRecord(const KtDbViewTableRecord *record, const PvGsViewImpl *view)
+{
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    KtDbViewportTable *table = nullptr;
+    if (!db || db->getViewportTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return;
+    KtDbObjectId lastId;
+    KtDbViewportTableIterator *raw = nullptr;
+    if (table->newIterator(raw) == Tavo::eOk && raw) {
+        std::unique_ptr<KtDbViewportTableIterator> it(raw);
+        for (; !it->done(); it->step()) {
+            KtDbViewportTableRecord *tiled = nullptr;
+            if (it->getRecord(tiled, KtDb::kForRead) != Tavo::eOk || !tiled)
+                continue;
+            const wchar_t *name = nullptr;
+            if (tiled->getName(name) == Tavo::eOk && ktdbGetSymbolSvc()->isViewportActiveName(name))
+                lastId = tiled->objectId();
+            (void)tiled->close();
+        }
+    }
+    (void)table->close();
+    KtDbViewportTableRecord *target = nullptr;
+    if (lastId.isNull() || ktdbOpenObjectAs(lastId, target, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    target->setPerspectiveEnabled(record->perspectiveEnabled());
+    target->setFrontClipEnabled(record->frontClipEnabled());
+    target->setFrontClipDistance(record->frontClipDistance());
+    target->setBackClipEnabled(record->backClipEnabled());
+    target->setBackClipDistance(record->backClipDistance());
+    target->setFrontClipAtEye(record->frontClipAtEye());
+    target->setLensLength(record->lensLength());
+    target->setTarget(record->target());
+    target->setCenterPoint(record->centerPoint());
+    target->setViewDirection(record->viewDirection());
+    target->setViewTwist(record->viewTwist());
+    double aspect = 1.0;
+    if (view) {
+        KtGsDCRect rect;
+        view->getViewport(rect);
+        const double dotsX = double(rect.m_max.x - rect.m_min.x);
+        const double dotsY = double(rect.m_max.y - rect.m_min.y);
+        if (dotsX > 0.0 && dotsY > 0.0)
+            aspect = dotsX / dotsY;
+    }
+    const double width = std::fabs(record->width());
+    const double height = std::fabs(record->height());
+    // A record wider than the window keeps its width: the height follows from the window.
+    const bool wide = height > 0.0 ? width / height >= aspect : true;
+    target->setHeight(wide ? width / aspect : height);
+    (void)target->close();
+}
+
+} // namespace
+
+Tavo::ErrorStatus ktedSetCurrentView(const KtDbViewTableRecord *record, KtDbViewport *viewport)
+{
+    if (!record)
+        return Tavo::eNullObjectPointer;
+    GlobalDocLock lock;
+    if (!record->isReadEnabled())
+        return Tavo::eNotOpenForRead;
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!db)
+        return Tavo::eNoDatabase;
+    const bool paperView = record->isPaperspaceView();
+    if (paperView && db->tilemode())
+        globalSetShort(L"TILEMODE", 0);
+    else if (!paperView && viewport && !db->tilemode())
+        globalSetShort(L"CVPORT", static_cast<short>(viewport->number()));
+    if (!viewport && !paperView && !db->tilemode())
+        return Tavo::eNullObjectPointer;
+    if (viewport) {
+        globalCopyViewIntoViewport(record, viewport);
+        return Tavo::eOk;
+    }
+    TavoGraphics *graphics = GetActiveGraphics();
+    KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
+    if (!paperView)
+        globalCopyViewIntoActiveRecord(record, active ? active->asViewImpl() : nullptr);
+    if (graphics) {
+        graphics->invalidate(TavoGraphics::kDirtyDevice, false, false);
+        graphics->repairScreenRect(nullptr);
+        graphics->drawCursor();
+    }
+    return Tavo::eOk;
+}
+
+KtDbObjectId ktedActiveViewportId()
+{
+    TavoViewport *viewport = GetTavoAppCtxActiveDocContext() ? tavoActiveViewport() : nullptr;
+    ITavoGsView *view = viewport ? viewport->gsView() : nullptr;
+    return globalViewportIdOfView(view ? static_cast<PvGsViewImpl *>(view) : nullptr);
+}
+
+KtDbObjectId ktedViewportIdFromNumber(int number)
+{
+    return globalViewportIdOfView(globalViewOfNumber(number));
+}
+
+void ktedModel2Wcs(const double *in, double *out, bool isVector,
+                   const KtDbModelTransform *transform)
+{
+    if (!in || !out)
+        return;
+    transform = globalModelTransform(transform);
+    if (transform)
+        transform->modelToWcs(in, out, isVector);
+    else
+        std::copy(in, in + 3, out);
+}
+
+void ktedWcs2Model(const double *in, double *out, bool isVector,
+                   const KtDbModelTransform *transform)
+{
+    if (!in || !out)
+        return;
+    transform = globalModelTransform(transform);
+    if (transform)
+        transform->wcsToModel(in, out, isVector);
+    else
+        std::copy(in, in + 3, out);
 }
 
 // ---- Spaces and viewports ----------------------------------------------------------------------
@@ -185,8 +485,9 @@ Tavo::ErrorStatus ktedVports2VportTableRecords()
     if (!db || !db->tilemode())
         return Tavo::eNotApplicable;
     TavoGraphics *graphics = GetActiveGraphics();
-    if (ITavoGsView *view = graphics ? graphics->activeTavoGsView() : nullptr)
-        (void)static_cast<PvGsViewImpl *>(view)->synchroDbView();
+    KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
+    if (const PvGsViewImpl *view = active ? active->asViewImpl() : nullptr)
+        (void)view->synchroDbView();
     return Tavo::eOk;
 }
 

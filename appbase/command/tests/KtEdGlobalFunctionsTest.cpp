@@ -1,12 +1,18 @@
 // The editor's global functions over a drawing and an active document whose graphics show one
 // numbered view on a display device.
 #include "KtDbBlockTableRecord.h"
+#include "KtDbGlobals.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
+#include "KtDbModelTransform.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSortentsTable.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbUcsConversion.h"
+#include "KtDbViewTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "PvSysvarTestSupport.h"
@@ -15,6 +21,9 @@
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -181,6 +190,106 @@ TEST_F(KtEdGlobalFunctionsTest, ViewportChoicesAndTableSyncAnswerByTheirPrecondi
     EXPECT_EQ(ktedVports2VportTableRecords(), Tavo::eNotApplicable);
     // In a layout viewport 1 is the sheet's, never made current this way.
     EXPECT_EQ(ktedSetCurrentVPort(1), Tavo::eOutOfRange);
+}
+
+TEST_F(KtEdGlobalFunctionsTest, CurrentViewIsReadFromTheActiveView)
+{
+    view.setLensLength(80.0);
+    view.setMode(3);
+    view.setPerspective(true);
+    view.setField(40.0, 20.0);
+    KtDbViewTableRecord record;
+    ASSERT_EQ(ktedGetCurrentView(&record), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(record.lensLength(), 80.0);
+    EXPECT_DOUBLE_EQ(record.height(), 20.0);
+    EXPECT_EQ(record.renderMode(), KtDbAbstractViewTableRecord::kHiddenLine) << "mode 3 is 2";
+    EXPECT_TRUE(record.perspectiveEnabled());
+    EXPECT_FALSE(record.isPaperspaceView());
+
+    // Without an active view only the mode and the space are set.
+    graphics.paper = true;
+    graphics.view = nullptr;
+    ASSERT_EQ(ktedGetCurrentView(&record), Tavo::eOk);
+    EXPECT_EQ(record.renderMode(), KtDbAbstractViewTableRecord::k2DOptimized);
+    EXPECT_DOUBLE_EQ(record.lensLength(), 80.0);
+    doc.activeGraphics = nullptr;
+    EXPECT_EQ(ktedGetCurrentView(&record), Tavo::eNotApplicable);
+    EXPECT_EQ(ktedGetCurrentView(nullptr), Tavo::eNullObjectPointer);
+}
+
+TEST_F(KtEdGlobalFunctionsTest, SettingTheViewWritesTheActiveTiledRecordOrTheViewport)
+{
+    KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
+    std::map<std::wstring, short> written;
+    hooks.setVar = [&](const wchar_t *name, const resbuf *value) {
+        written[name] = value->resval.rint;
+        return RTNORM;
+    };
+    view.setViewport(0, 0, 200, 100);
+    KtDbViewTableRecord record;
+    record.setLensLength(70.0);
+    record.setTarget(KtGePoint3d(1, 2, 3));
+    record.setWidth(40.0);
+    record.setHeight(10.0);
+
+    // A model-space view goes to the active tiled record, its height fitted to the 2:1 window.
+    ASSERT_EQ(ktedSetCurrentView(&record, nullptr), Tavo::eOk);
+    KtDbViewportTableRecord *active = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(ktdbGetCurVportTableRecordId(drawing.database()), active,
+                               KtDb::kForRead),
+              Tavo::eOk);
+    EXPECT_DOUBLE_EQ(active->lensLength(), 70.0);
+    EXPECT_EQ(active->target(), KtGePoint3d(1, 2, 3));
+    EXPECT_DOUBLE_EQ(active->height(), 20.0) << "the record is wider than the window";
+    (void)active->close();
+    EXPECT_TRUE(written.empty());
+
+    // A viewport takes the view itself.
+    KtDbViewport viewport;
+    ASSERT_EQ(ktedSetCurrentView(&record, &viewport), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(viewport.lensLength(), 70.0);
+    EXPECT_EQ(viewport.viewTarget(), KtGePoint3d(1, 2, 3));
+
+    // In a layout a model-space view needs its viewport; a paper-space view leaves the tiles.
+    ASSERT_EQ(header().setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    EXPECT_EQ(ktedSetCurrentView(&record, nullptr), Tavo::eNullObjectPointer);
+    ASSERT_EQ(header().setTilemodeOnlyDbValue(true, false), Tavo::eOk);
+    record.setIsPaperspaceView(true);
+    EXPECT_EQ(ktedSetCurrentView(&record, nullptr), Tavo::eOk);
+    EXPECT_EQ(written[L"TILEMODE"], 0);
+    EXPECT_EQ(ktedSetCurrentView(nullptr, nullptr), Tavo::eNullObjectPointer);
+    hooks.setVar = nullptr;
+}
+
+TEST_F(KtEdGlobalFunctionsTest, ModelTransformIsTheGivenOneOrTheWorkingOne)
+{
+    const double in[3] = {1.0, 2.0, 3.0};
+    double out[3] = {};
+    KtDbModelTransform moved;
+    moved.setModelTransfrom(KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0)));
+    ktedModel2Wcs(in, out, false, &moved);
+    EXPECT_DOUBLE_EQ(out[0], 11.0);
+    ktedModel2Wcs(in, out, true, &moved);
+    EXPECT_DOUBLE_EQ(out[0], 1.0) << "a vector is not moved";
+    ktedWcs2Model(in, out, false, &moved);
+    EXPECT_DOUBLE_EQ(out[0], -9.0);
+
+    // Without one, the working globals' transform.
+    KtDbModelTransform *working = getDefaultGlobals()->modelTransform();
+    ASSERT_NE(working, nullptr);
+    working->setModelTransfrom(KtGeMatrix3d::translation(KtGeVector3d(0, 5, 0)));
+    ktedModel2Wcs(in, out, false, nullptr);
+    EXPECT_DOUBLE_EQ(out[1], 7.0);
+    EXPECT_TRUE(working->popModelTransform());
+}
+
+TEST_F(KtEdGlobalFunctionsTest, ActiveViewportIdIsTheTiledRecordInModelSpace)
+{
+    view.setShownObject(ktdbGetCurVportTableRecordId(drawing.database()));
+    EXPECT_EQ(ktedViewportIdFromNumber(2), ktdbGetCurVportTableRecordId(drawing.database()));
+    EXPECT_TRUE(ktedViewportIdFromNumber(3).isNull());
+    // Without a document context there is no active viewport to ask.
+    EXPECT_TRUE(ktedActiveViewportId().isNull());
 }
 
 TEST(KtEdGlobalFunctions, StatesTranslateAndSwitchesReportTheirFormerValue)

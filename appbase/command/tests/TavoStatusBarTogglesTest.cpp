@@ -6,6 +6,7 @@
 #include "KtEdFlatFunctions.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoUserInteraction.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -189,6 +191,90 @@ TEST(TavoStatusBarToggles, RegisteredAsTransparentProceduresUntilTakenAway)
     UnInitStatusBarCmd();
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(TavoUserInteraction::findTransparentExecuteProc(toggles[i].name), nullptr);
+}
+
+// The texts queued with their counts, and their record kinds.
+struct StbQueuedTexts
+{
+    std::vector<std::wstring> texts;
+    std::vector<int> kinds;
+};
+
+StbQueuedTexts &stbQueuedTexts()
+{
+    static StbQueuedTexts queued;
+    return queued;
+}
+
+// An input object that also keeps the texts queued. It adds no member, as the factory deletes
+// it as the recording object it derives from.
+class StbTextInput : public PvTestCoreUserIO
+{
+public:
+    bool postInputText(const TavoCoreUIO::InputEvent *record, const wchar_t *text,
+                       int count) override
+    {
+        stbQueuedTexts().texts.emplace_back(text, static_cast<std::size_t>(count));
+        stbQueuedTexts().kinds.push_back(record->kind);
+        return true;
+    }
+};
+
+class StbTextInputFactory : public PvTestCoreUIOFactory
+{
+public:
+    ITavoCoreUserIO *createUserIO(int) override
+    {
+        objects.push_back(std::make_unique<StbTextInput>());
+        return objects.back().get();
+    }
+};
+
+TEST(TavoStatusBarTogglesShell, ObjectSnapWithoutModesAsksForTheDraftingSettings)
+{
+    StbTextInputFactory factory;
+    PvTestAppShell shell;
+    PvTestCoreUIOModule::factory() = &factory;
+    TavoDocContext::UninitialSharedData();
+    PvTestDwgDoc *doc = shell.addDocument();
+    auto *input = static_cast<StbTextInput *>(doc->GetTavoDocContext()->coreUserIO());
+    ASSERT_NE(input, nullptr);
+    StbQueuedTexts &queued = stbQueuedTexts();
+    queued = StbQueuedTexts();
+
+    std::map<std::wstring, short> vars = {{L"OSMODE", 0x4000}};
+    KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
+    hooks.getVar = [&](const wchar_t *name, resbuf *value) {
+        value->restype = RTSHORT;
+        value->resval.rint = vars[name];
+        return RTNORM;
+    };
+    hooks.setVar = [&](const wchar_t *name, const resbuf *value) {
+        vars[name] = value->resval.rint;
+        return RTNORM;
+    };
+    int count = 0;
+    const TavoStatusBarToggle *toggles = tavoStatusBarToggles(count);
+    ASSERT_EQ(std::wstring(toggles[5].name), L"OBJSNAP_STB");
+    toggles[5].proc();
+    vars[L"OSMODE"] = 0;
+    toggles[5].proc();
+    hooks.getVar = nullptr;
+    hooks.setVar = nullptr;
+
+    // The text goes with its terminator as a transparent command; OSMODE stays.
+    EXPECT_EQ(vars[L"OSMODE"], 0);
+    ASSERT_EQ(queued.texts.size(), 2u);
+    EXPECT_EQ(queued.texts[0], std::wstring(L"'DSETTINGS", 11));
+    EXPECT_EQ(queued.kinds[0], 0);
+
+    // Posted command text arrives one record per character.
+    krxPostCommand(L"LINE ");
+    ASSERT_EQ(input->records.size(), 5u);
+    EXPECT_EQ(input->records[0].value, L'L');
+    EXPECT_EQ(input->records[4].value, L' ');
+    EXPECT_EQ(input->records[4].kind, 0);
+    shell.docTemplate.docs.clear();
 }
 
 } // namespace
