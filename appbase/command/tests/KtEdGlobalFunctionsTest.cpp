@@ -24,6 +24,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +36,19 @@ public:
 
     const ITavoGsDevice *getDisplayDevice() const override { return device; }
 
+    using PvSysvarTestGraphics::activateGsView;
+
+    /// Records the activation instead of switching the layout's viewport.
+    ITavoGsView *activateGsView(ITavoGsView *view, bool notify) override
+    {
+        activated.push_back(view);
+        notices.push_back(notify);
+        return view;
+    }
+
     PvGsDeviceImpl *device = nullptr;
+    std::vector<ITavoGsView *> activated;
+    std::vector<bool> notices;
 };
 
 class KtEdGlobalFunctionsTest : public ::testing::Test
@@ -99,6 +112,30 @@ TEST_F(KtEdGlobalFunctionsTest, SpacesSwitchOnlyInALayoutAndWithTheirView)
 
     doc.activeGraphics = nullptr;
     EXPECT_EQ(ktedPspace(), Tavo::eInvalidInput);
+}
+
+TEST_F(KtEdGlobalFunctionsTest, SpacesSwitchThroughTheLastModelViewAndTheSheet)
+{
+    ASSERT_EQ(header().setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    // The view of window 1 shows the whole sheet.
+    KtGsClientViewInfo info;
+    info.tavoWindowId = 1;
+    PvFakeGsView sheet(&info, false);
+    sheet.setViewNumb(1);
+    sheet.setViewingSpace(1);
+    ASSERT_TRUE(device.add(&sheet));
+    ASSERT_EQ(device.overallView(), &sheet);
+
+    // From the floating viewport to the sheet and back to the viewport last active.
+    graphics.paper = false;
+    ASSERT_EQ(ktedPspace(), Tavo::eOk);
+    graphics.paper = true;
+    graphics.saveLastActiveViewport(static_cast<ITavoGsView *>(&view));
+    ASSERT_EQ(ktedMspace(), Tavo::eOk);
+    ASSERT_EQ(graphics.activated.size(), 2u);
+    EXPECT_EQ(graphics.activated[0], static_cast<ITavoGsView *>(&sheet));
+    EXPECT_EQ(graphics.activated[1], static_cast<ITavoGsView *>(&view));
+    EXPECT_EQ(graphics.notices, (std::vector<bool>{true, true}));
 }
 
 TEST_F(KtEdGlobalFunctionsTest, LensAndViewParametersGoToTheViewOfTheNumber)
