@@ -4,6 +4,7 @@
 #include "KtDbGlobals.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbModelTransform.h"
 #include "KtDbOpenObjectAs.h"
@@ -24,6 +25,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,7 +48,24 @@ public:
         return view;
     }
 
+    using PvSysvarTestGraphics::invalidate;
+
+    /// Records what is marked stale and whether every viewport was.
+    void invalidate(int bits, bool allViewports, bool repairNow) override
+    {
+        invalidations.push_back({bits, allViewports});
+        TavoGraphics::invalidate(bits, allViewports, repairNow);
+    }
+
+    void repairScreenRect(const KtGsDCRect *rect) override
+    {
+        ++repairs;
+        TavoGraphics::repairScreenRect(rect);
+    }
+
     PvGsDeviceImpl *device = nullptr;
+    std::vector<std::pair<int, bool>> invalidations;
+    int repairs = 0;
     std::vector<ITavoGsView *> activated;
     std::vector<bool> notices;
 };
@@ -195,6 +214,36 @@ TEST_F(KtEdGlobalFunctionsTest, DrawOrderFollowsTheCommandWhenTheControlAsks)
     // With bit 2 clear nothing is checked or done.
     ASSERT_EQ(header().setDrawOrderCtl(1), Tavo::eOk);
     EXPECT_EQ(ktedDrawOrderInherit(KtDbObjectId(), moved, 3), Tavo::eOk);
+}
+
+TEST_F(KtEdGlobalFunctionsTest, RegenerationAndPausesReachTheActiveGraphics)
+{
+    const std::vector<std::pair<int, bool>> allViews = {{4, true}};
+    ktedRegenEntitiesInLayers(KtArray<KtDbObjectId>(), 0);
+    EXPECT_EQ(graphics.invalidations, allViews);
+
+    // Locked layers fade, so they are regenerated and the screen repaired; none, nothing.
+    graphics.invalidations.clear();
+    graphics.repairs = 0;
+    EXPECT_TRUE(ktedRegenLockLayer());
+    EXPECT_TRUE(graphics.invalidations.empty());
+    KtDbLayerTableRecord *layer = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->layerZeroId(drawing.database()), layer,
+                               KtDb::kForWrite),
+              Tavo::eOk);
+    layer->setIsLocked(true);
+    (void)layer->close();
+    EXPECT_TRUE(ktedRegenLockLayer(drawing.database()));
+    EXPECT_EQ(graphics.invalidations, allViews);
+    EXPECT_GE(graphics.repairs, 1);
+
+    ktedUpdateDisplayPause(true);
+    EXPECT_TRUE(graphics.isGraphicEditing());
+    graphics.repairs = 0;
+    ktedUpdateDisplay();
+    EXPECT_TRUE(graphics.isRepairPending()) << "held back while paused";
+    ktedUpdateDisplayPause(false);
+    EXPECT_FALSE(graphics.isRepairPending());
 }
 
 TEST_F(KtEdGlobalFunctionsTest, CurrentUcsIsTheActiveViewportsCoordinateSystem)
