@@ -242,4 +242,3 @@ private:
 /// The command stack registered under "TAVO_REGISTERED_COMMANDS" in the system registry, or
 /// null.
 PVAPPBASE_EXPORT KtEdCommandStack *ktedRegisteredCommandStack();
-

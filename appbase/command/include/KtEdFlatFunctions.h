@@ -142,8 +142,7 @@ PVAPPBASE_EXPORT int ktedDefunImpl(const wchar_t *name, int code);
 /// ktedDefun with a global and a local name.
 extern "C" PVAPPBASE_EXPORT int ktedDefunEx(const wchar_t *globalName, const wchar_t *localName,
                                             int code);
-PVAPPBASE_EXPORT int ktedDefunExImpl(const wchar_t *globalName, const wchar_t *localName,
-                                     int code);
+PVAPPBASE_EXPORT int ktedDefunExImpl(const wchar_t *globalName, const wchar_t *localName, int code);
 /// Removes the LISP function name: RTNORM, or RTERROR when it is not defined.
 extern "C" PVAPPBASE_EXPORT int ktedUndef(const wchar_t *name, int code);
 PVAPPBASE_EXPORT int ktedUndefImpl(const wchar_t *name, int code);

@@ -1,12 +1,12 @@
 // The command function of the function interface: a token list handed from a nested fiber to
 // the active document's command loop, with the begin and end of each hand-over recorded, and
 // the small result-buffer functions that live with it.
-#include "KtEdFlatFunctions.h"
-
 #include "KtDbHostApplicationServices.h"
+#include "KtEdFlatFunctions.h"
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvFormat.h"
+#include "TavoDocContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
@@ -123,6 +123,11 @@ int ktedImpCommand(const resbuf *list)
     TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInput();
     if (!input)
         return RTERROR;
+    // The command loop types the first token into the document's input object; before any
+    // request ran the exchange does not know that object yet.
+    TavoDocContext *document = input->docContext();
+    if (!input->coreUserIO() && document)
+        input->setTavoCoreUserIO(document->coreUserIO());
     // The exchange reads the tokens in place; the caller's list stays the caller's.
     return tavoFDEHandOverCmdList(input, const_cast<resbuf *>(list));
 }

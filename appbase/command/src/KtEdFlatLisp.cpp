@@ -2,7 +2,6 @@
 // function being called, calls into LISP, symbols and queued expressions, all through the
 // external LISP command manager.
 #include "KtEdFlatFunctions.h"
-
 #include "KtEditorImp.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"

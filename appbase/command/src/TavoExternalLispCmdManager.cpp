@@ -189,8 +189,7 @@ int TavoExternalLispCmdBaseManager::registerFunctionHandle(int (*function)(), in
 
 void TavoExternalLispCmdBaseManager::setBridgeToLisp(const TavoRegToLispNamespace *) {}
 
-KtEdCommand *TavoExternalLispCmdBaseManager::findFuncCmd(const wchar_t *group,
-                                                         const wchar_t *name)
+KtEdCommand *TavoExternalLispCmdBaseManager::findFuncCmd(const wchar_t *group, const wchar_t *name)
 {
     KtEdCommandStack *stack = commandStack();
     if (!stack || !group || !name || stack->popGroupToTop(group) != Tavo::eOk)
@@ -209,8 +208,7 @@ bool TavoExternalLispCmdBaseManager::checkValidForUndefine(const wchar_t *name)
 }
 
 Tavo::ErrorStatus TavoExternalLispCmdBaseManager::defineFunc(int code, const wchar_t *name,
-                                                             const wchar_t *localName,
-                                                             bool replace)
+                                                             const wchar_t *localName, bool replace)
 {
     KtEdCommandStack *stack = commandStack();
     if (!stack) {
@@ -307,8 +305,7 @@ int TavoExternalLispCmdBaseManager::invoke(KtEdCommand *command, const resbuf *a
 int TavoExternalLispCmdBaseManager::invoke(const resbuf *list, ExtLispInvokeResult &result,
                                            TavoFiberDataExchangeContext *exchange)
 {
-    const wchar_t *name =
-            list && list->restype == RB_STRING ? list->resval.rstring : nullptr;
+    const wchar_t *name = list && list->restype == RB_STRING ? list->resval.rstring : nullptr;
     if (!name) {
         result.clearForCall();
         return RTERROR;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <dlfcn.h>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -54,9 +55,9 @@ class PvLispInternalServices : public TavoImpInternalServices
 KtRxEntryPointFunc lispEngineEntry()
 {
     static HMODULE module = LoadLibrary(L"PvLisp");
-    static auto entry = module ? reinterpret_cast<KtRxEntryPointFunc>(
-                                         GetProcAddress(module, "ktrxEntryPoint"))
-                               : nullptr;
+    static auto entry =
+            module ? reinterpret_cast<KtRxEntryPointFunc>(GetProcAddress(module, "ktrxEntryPoint"))
+                   : nullptr;
     return entry;
 }
 
@@ -147,6 +148,7 @@ protected:
 TEST_F(KtEdFlatLispTest, PlugInReturnsAndExceptionsGiveTheirResultCodes)
 {
     ASSERT_EQ(define(L"C:RET", 10), RTNORM);
+
     struct Case
     {
         const char *name;
@@ -154,14 +156,15 @@ TEST_F(KtEdFlatLispTest, PlugInReturnsAndExceptionsGiveTheirResultCodes)
         int invoked;  ///< through the manager
         int callback; ///< through ktedInvokeCallback
     };
+
     const Case cases[] = {
             {"returns 0", [] { return 0; }, RTNORM, RTNORM},
             {"returns 1", [] { return 1; }, RTNORM, RTNORM},
             {"returns 5100", [] { return 5100; }, RTNORM, RTNORM},
             {"returns 7", [] { return 7; }, RTNONE, 7},
             {"returns -5001", [] { return -5001; }, RTNONE, RTERROR},
-            {"throws a standard exception", []() -> int { throw std::runtime_error("x"); },
-             RTERROR, RTERROR},
+            {"throws a standard exception", []() -> int { throw std::runtime_error("x"); }, RTERROR,
+             RTERROR},
             {"throws anything else", []() -> int { throw 3; }, RTERROR, RTERROR},
     };
     for (const Case &c : cases) {
@@ -213,6 +216,7 @@ TEST_F(KtEdFlatLispTest, ReturnValuesReplaceEachOtherDuringACallOnly)
     const double point[3] = {1.0, 2.0, 3.0};
     const long long name[2] = {11, 12};
     PvChain list(ktutBuildList(RTSHORT, 1, RTSTR, L"two", RTNONE));
+
     struct Case
     {
         const char *name;
@@ -220,6 +224,7 @@ TEST_F(KtEdFlatLispTest, ReturnValuesReplaceEachOtherDuringACallOnly)
         int type;   ///< of the result's first item; 0: no result
         int length; ///< items of the result
     };
+
     const Case cases[] = {
             {"an integer keeps its low 16 bits", [] { return ktedRetInt(70000); }, RTSHORT, 1},
             {"real", [] { return ktedRetReal(2.5); }, RTREAL, 1},
@@ -230,11 +235,9 @@ TEST_F(KtEdFlatLispTest, ReturnValuesReplaceEachOtherDuringACallOnly)
             {"entity name", [&] { return ktedRetName(name, RB_ENAME); }, RB_ENAME, 1},
             {"nil leaves no result", [] { return ktedRetNil(); }, 0, 0},
             {"a list entire", [&] { return ktedRetList(list.head); }, RTSHORT, 2},
-            {"a value without its successors", [&] { return ktedRetVal(list.head); }, RTSHORT,
-             1},
+            {"a value without its successors", [&] { return ktedRetVal(list.head); }, RTSHORT, 1},
             {"the last call counts",
-             [] { return ktedRetReal(1.0) == RTNORM ? ktedRetStr(L"last") : RTERROR; }, RTSTR,
-             1},
+             [] { return ktedRetReal(1.0) == RTNORM ? ktedRetStr(L"last") : RTERROR; }, RTSTR, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +347,17 @@ TEST_F(KtEdFlatLispTest, ExpressionsAreQueuedForTheActiveDocument)
     EXPECT_EQ(expressions->front()->expression(), L"(setq a 1)");
 }
 
+TEST(KtEdFlatLispExports, PlainNamesAreFoundInTheRunningProgram)
+{
+    for (const char *name :
+         {"ktedDefun",   "ktedDefunEx",   "ktedUndef",    "ktedRegFunc", "ktedGetFunCode",
+          "ktedGetArgs", "ktedPutSym",    "ktedGetSym",   "ktedInvoke",  "ktedRetInt",
+          "ktedRetNil",  "ktedRetReal",   "ktedRetStr",   "ktedRetT",    "ktedRetVoid",
+          "ktedRetName", "ktedRetList",   "ktedRetPoint", "ktedRetVal",  "ktedSetFunHelp",
+          "ktedCmd",     "hqs_queueexpr", "ktedCommand"})
+        EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
+}
+
 // A plug-in LISP function of the engine tests: twice its integer argument.
 int lispDouble()
 {
@@ -369,13 +383,11 @@ TEST_F(KtEdFlatLispTest, StandInEngineSetsSymbolsCallsFunctionsAndAnswersSymbols
         int code;
         int value; ///< a short result; -1: none
     };
+
     const Case cases[] = {
-            {L"(setq a 5)", RTNORM, 5},
-            {L"!a", RTNORM, 5},
-            {L"(c:double a)", RTNORM, 10},
-            {L"(setq b (C:DOUBLE (c:double 2)))", RTNORM, 8},
-            {L"(nosuch 1)", RTNONE, -1},
-            {L"(setq a", RTNONE, -1},
+            {L"(setq a 5)", RTNORM, 5},           {L"!a", RTNORM, 5},
+            {L"(c:double a)", RTNORM, 10},        {L"(setq b (C:DOUBLE (c:double 2)))", RTNORM, 8},
+            {L"(nosuch 1)", RTNONE, -1},          {L"(setq a", RTNONE, -1},
             {L"(c:double \"text\")", RTNONE, -1},
     };
     for (const Case &c : cases) {

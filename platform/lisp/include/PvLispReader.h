@@ -70,6 +70,7 @@ public:
     bool evaluate(const std::wstring &text, Host *host, Value &result, std::wstring &error);
     /// The value of a symbol (any case); nil when unbound.
     Value symbolValue(const std::wstring &name) const;
+
     /// Forgets every symbol.
     void clear() { m_symbols.clear(); }
 

@@ -157,8 +157,8 @@ bool EngineHost::call(const std::wstring &name, const std::vector<PvLisp::Value>
         items[i].rbnext = i + 1 < args.size() ? &items[i + 1] : nullptr;
     }
     ExtLispInvokeResult called;
-    const int code = manager->invoke(found->second, items.empty() ? nullptr : items.data(),
-                                     called, nullptr);
+    const int code =
+            manager->invoke(found->second, items.empty() ? nullptr : items.data(), called, nullptr);
     if (code != RTNORM) {
         error = L"function failed: " + name;
         return false;
@@ -230,19 +230,22 @@ bool pvLispStartEngine()
         return false;
     if (engine().started)
         return true;
+
     struct Function
     {
         const wchar_t *name;
         int (*body)();
         int code;
     };
+
     const Function functions[] = {{TavoLispEngine::kEvalExpr, &engineEvalLispExpr, kEvalCode},
                                   {TavoLispEngine::kGetSym, &engineGetSym, kGetSymCode}};
     for (const Function &function : functions) {
         KtEdCommand *command = nullptr;
         if (stack->addCommand(TavoLispEngine::kGroupName, function.name, function.name,
-                              kEdCmdFlagLispDefined, reinterpret_cast<KtRxFunctionPtr>(function.body),
-                              nullptr, function.code, nullptr, &command)
+                              kEdCmdFlagLispDefined,
+                              reinterpret_cast<KtRxFunctionPtr>(function.body), nullptr,
+                              function.code, nullptr, &command)
             != Tavo::eOk) {
             (void)stack->removeGroup(TavoLispEngine::kGroupName);
             return false;

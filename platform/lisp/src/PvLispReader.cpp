@@ -284,8 +284,7 @@ bool readForm(const std::wstring &text, Form &form, std::wstring &error)
     return reader.read(form, error);
 }
 
-bool Interpreter::evaluate(const std::wstring &text, Host *host, Value &result,
-                           std::wstring &error)
+bool Interpreter::evaluate(const std::wstring &text, Host *host, Value &result, std::wstring &error)
 {
     result = Value::nil();
     Form form;

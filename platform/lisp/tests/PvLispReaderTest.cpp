@@ -1,7 +1,8 @@
 // The stand-in LISP interpreter: what it reads, what setq keeps, the calls it hands its host,
 // and the texts it refuses with a message.
-#include "PvLispFuzzDriver.h"
 #include "PvLispReader.h"
+
+#include "PvLispFuzzDriver.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST(PvLispInterpreter, ReadsAtomsAndSetsSymbols)
         const wchar_t *text;
         Value value;
     };
+
     const Case cases[] = {
             {L"42", Value::fromInt(42)},
             {L"  -7 ; trailing comment", Value::fromInt(-7)},
@@ -103,9 +105,9 @@ TEST(PvLispInterpreter, CallsTheHostsFunctionsWithEvaluatedArguments)
 TEST(PvLispInterpreter, RefusesWhatItDoesNotReadWithAMessage)
 {
     const wchar_t *texts[] = {
-            L"",         L"   ",          L"(setq a 1",     L")",         L"\"open",
-            L"'(1 2)",   L"(1 2)",        L"((add) 1)",     L"(setq)",    L"(setq a)",
-            L"(setq 1 2)", L"(setq t 1)", L"(unknown 1)",   L"1 2",       L"(setq a 1) x",
+            L"",           L"   ",        L"(setq a 1",   L")",      L"\"open",
+            L"'(1 2)",     L"(1 2)",      L"((add) 1)",   L"(setq)", L"(setq a)",
+            L"(setq 1 2)", L"(setq t 1)", L"(unknown 1)", L"1 2",    L"(setq a 1) x",
     };
     PvLisp::Interpreter interpreter;
     AddHost host;
