@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KtEdCommand.h"
+#include "KtEdFlatFunctions.h"
 #include "PvAppBaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -241,13 +242,3 @@ private:
 /// The command stack registered under "TAVO_REGISTERED_COMMANDS" in the system registry, or
 /// null.
 PVAPPBASE_EXPORT KtEdCommandStack *ktedRegisteredCommandStack();
-
-/// Sets help on a command by its global name in the registered stack: RTNORM, or RTERROR for
-/// a null or empty name, no such command, or a LISP function (0x800) whose name does not begin
-/// with "C:" (either case).
-PVAPPBASE_EXPORT int ktedSetFunHelp(const wchar_t *functionName, const wchar_t *helpFile,
-                                    const wchar_t *helpTopic, int helpNumber);
-/// The same test and setting on the command given; RTERROR for a null command.
-PVAPPBASE_EXPORT int ktedSetFunHelpEx(KtEdCommand *command, const wchar_t *functionName,
-                                      const wchar_t *helpFile, const wchar_t *helpTopic,
-                                      int helpNumber);

@@ -47,8 +47,11 @@ PVAPPBASE_EXPORT bool ktedScriptRunning();
 PVAPPBASE_EXPORT int ktedFindFile(const wchar_t *name, wchar_t *result);
 /// Shows the help topic.
 PVAPPBASE_EXPORT int ktedHelp(const wchar_t *topic, int command);
-/// Runs a command from pairs of a type and a value, ended by the type 0 or 5000.
-PVAPPBASE_EXPORT int ktedCommand(int type, ...);
+/// Runs commands from pairs of a type and a value, ended by the type 0 or 5000, handed to the
+/// active document's command loop from a nested fiber: RTNORM when the commands used up the
+/// list and ended normally, RTCAN when cancelled, RTREJ when they ended otherwise, RTERROR for
+/// a malformed list or the wrong fiber.
+extern "C" PVAPPBASE_EXPORT int ktedCommand(int type, ...);
 /// Reads the system variable name into value: RTNORM, or RTERROR with value untouched.
 PVAPPBASE_EXPORT int ktedGetVar(const wchar_t *name, resbuf *value);
 /// Writes value to the system variable name: RTNORM, or RTERROR.
@@ -95,8 +98,6 @@ struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
     std::function<bool()> scriptRunning;
     std::function<int(const wchar_t *, wchar_t *)> findFile;
     std::function<int(const wchar_t *, int)> help;
-    /// The first type and the rest of the pairs.
-    std::function<int(int, va_list)> command;
     std::function<int(const wchar_t *, resbuf *)> getVar;
     std::function<int(const wchar_t *, const resbuf *)> setVar;
     /// The selection functions answer through their hooks when set; without one,
@@ -291,3 +292,113 @@ PVAPPBASE_EXPORT bool ktgsGetViewParameters(int number, KtGsView *view);
 /// Lets the display device record the view of viewport number for undo; false without graphics
 /// or device.
 PVAPPBASE_EXPORT bool ktgsWriteViewToUndoController(int number);
+
+// LISP functions and commands: definitions, arguments, return values, calls into LISP and the
+// command function.
+
+class KtEdCommand;
+struct RxHQSAppTableEntryType;
+
+/// Defines the LISP function name (global and local name) with the function code: RTNORM, or
+/// RTERROR (no command stack, no LISP engine listening, a name the stack refuses).
+extern "C" PVAPPBASE_EXPORT int ktedDefun(const wchar_t *name, int code);
+PVAPPBASE_EXPORT int ktedDefunImpl(const wchar_t *name, int code);
+/// ktedDefun with a global and a local name.
+extern "C" PVAPPBASE_EXPORT int ktedDefunEx(const wchar_t *globalName, const wchar_t *localName,
+                                            int code);
+PVAPPBASE_EXPORT int ktedDefunExImpl(const wchar_t *globalName, const wchar_t *localName, int code);
+/// Removes the LISP function name: RTNORM, or RTERROR when it is not defined.
+extern "C" PVAPPBASE_EXPORT int ktedUndef(const wchar_t *name, int code);
+PVAPPBASE_EXPORT int ktedUndefImpl(const wchar_t *name, int code);
+/// Binds function to the calling module's LISP functions of the code: RTNORM, or RTERROR.
+extern "C" PVAPPBASE_EXPORT int ktedRegFunc(int (*function)(), int code);
+PVAPPBASE_EXPORT int ktedRegFuncImpl(int (*function)(), int code);
+/// The function code of the LISP function being called; -1 outside a call.
+extern "C" PVAPPBASE_EXPORT int ktedGetFunCode();
+PVAPPBASE_EXPORT int ktedGetFunCodeImpl();
+/// The arguments of the LISP function being called (not the caller's to free); null outside a
+/// call.
+extern "C" PVAPPBASE_EXPORT resbuf *ktedGetArgs();
+PVAPPBASE_EXPORT resbuf *ktedGetArgsImpl();
+
+// The return value of the LISP function being called: each call replaces the value stored
+// before. RTNORM, or RTERROR outside a call.
+/// A 16-bit integer (the low 16 bits of value).
+extern "C" PVAPPBASE_EXPORT int ktedRetInt(int value);
+PVAPPBASE_EXPORT int ktedRetIntImpl(int value);
+extern "C" PVAPPBASE_EXPORT int ktedRetReal(double value);
+PVAPPBASE_EXPORT int ktedRetRealImpl(double value);
+/// A copy of text.
+extern "C" PVAPPBASE_EXPORT int ktedRetStr(const wchar_t *text);
+PVAPPBASE_EXPORT int ktedRetStrImpl(const wchar_t *text);
+extern "C" PVAPPBASE_EXPORT int ktedRetNil();
+PVAPPBASE_EXPORT int ktedRetNilImpl();
+extern "C" PVAPPBASE_EXPORT int ktedRetT();
+PVAPPBASE_EXPORT int ktedRetTImpl();
+/// No value.
+extern "C" PVAPPBASE_EXPORT int ktedRetVoid();
+PVAPPBASE_EXPORT int ktedRetVoidImpl();
+/// A 3D point (three doubles).
+extern "C" PVAPPBASE_EXPORT int ktedRetPoint(const double *point);
+PVAPPBASE_EXPORT int ktedRetPointImpl(const double *point);
+/// An entity name (type 5006) or a selection-set name (5007); RTERROR for another type.
+extern "C" PVAPPBASE_EXPORT int ktedRetName(const long long *name, int type);
+PVAPPBASE_EXPORT int ktedRetNameImpl(const long long *name, int type);
+/// A copy of the whole list, as a list.
+extern "C" PVAPPBASE_EXPORT int ktedRetList(const resbuf *list);
+PVAPPBASE_EXPORT int ktedRetListImpl(const resbuf *list);
+/// A copy of value without its successor; RTERROR for null.
+extern "C" PVAPPBASE_EXPORT int ktedRetVal(const resbuf *value);
+PVAPPBASE_EXPORT int ktedRetValImpl(const resbuf *value);
+
+/// Calls the LISP function the list's first string names with the rest of the list as its
+/// arguments; its result goes to *result (the caller frees it) when result is not null. The
+/// call's result code.
+extern "C" PVAPPBASE_EXPORT int ktedInvoke(const resbuf *args, resbuf **result);
+PVAPPBASE_EXPORT int ktedInvokeImpl(const resbuf *args, resbuf **result);
+/// The value of the LISP symbol name in *value (the caller frees it), wrapped in list begin and
+/// list end; null for nil. The engine's result code.
+extern "C" PVAPPBASE_EXPORT int ktedGetSym(const wchar_t *name, resbuf **value);
+PVAPPBASE_EXPORT int ktedGetSymImpl(const wchar_t *name, resbuf **value);
+/// Not supported: RTERROR.
+extern "C" PVAPPBASE_EXPORT int ktedPutSym(const wchar_t *name, resbuf *value);
+PVAPPBASE_EXPORT int ktedPutSymImpl(const wchar_t *name, resbuf *value);
+/// Evaluates a LISP expression in the active document's fiber data exchange; its value goes to
+/// result (null first; the caller frees it). The evaluation's result code.
+PVAPPBASE_EXPORT int ktedEvaluateLisp(const wchar_t *expression, resbuf *&result);
+/// Queues a LISP expression to be typed into the active document: RTNORM, or RTERROR for a null
+/// or empty text or without a document.
+extern "C" PVAPPBASE_EXPORT int hqs_queueexpr(const wchar_t *expression);
+PVAPPBASE_EXPORT int hqs_queueexprImpl(const wchar_t *expression);
+/// Sets help on a command by its global name in the registered stack: RTNORM, or RTERROR for
+/// a null or empty name, no such command, or a LISP function (0x800) whose name does not begin
+/// with "C:" (either case).
+extern "C" PVAPPBASE_EXPORT int ktedSetFunHelp(const wchar_t *functionName, const wchar_t *helpFile,
+                                               const wchar_t *helpTopic, int helpNumber);
+/// The same test and setting on the command given; RTERROR for a null command.
+PVAPPBASE_EXPORT int ktedSetFunHelpEx(KtEdCommand *command, const wchar_t *functionName,
+                                      const wchar_t *helpFile, const wchar_t *helpTopic,
+                                      int helpNumber);
+/// Runs the commands of list (the caller keeps it) as ktedCommand does; RTREJ while the editor
+/// cannot work the document.
+extern "C" PVAPPBASE_EXPORT int ktedCmd(const resbuf *list);
+PVAPPBASE_EXPORT int ktedCmdImpl(const resbuf *list);
+/// The hand-over of a token list to the active document's command loop, without recording.
+PVAPPBASE_EXPORT int ktedImpCommand(const resbuf *list);
+
+/// Frees text (made on the C heap) and clears the pointer; null is left alone.
+PVAPPBASE_EXPORT void ktedStringFree(wchar_t *&text);
+/// Nothing.
+PVAPPBASE_EXPORT void ktedReleaseRbItem(resbuf *item);
+/// Nothing; 0.
+PVAPPBASE_EXPORT int ktedReleaseResbuf(resbuf *list);
+/// True; walks list to its end or its first item of type 5000.
+PVAPPBASE_EXPORT bool ktedValidateResbuf(const resbuf *list);
+/// Nothing; 0.
+PVAPPBASE_EXPORT int ktedValidateResbufItem(const resbuf *&item);
+/// Nothing; 0.
+PVAPPBASE_EXPORT int ktedValidateResbufItemLBE(const resbuf *&item);
+/// False for every code.
+PVAPPBASE_EXPORT bool isRepeatCode(int code);
+/// The dynamic linker's current application data.
+PVAPPBASE_EXPORT RxHQSAppTableEntryType *ktedGetCurHQSAppModuleHandle();

@@ -1,5 +1,5 @@
-// How the application reaches the LISP engine, which ships separately: through functions of the
-// engine's command group, called like any LISP function a plug-in defines.
+// How the application reaches the LISP engine, a plug-in module of its own: through functions of
+// the engine's command group, called like any LISP function a plug-in defines.
 #pragma once
 
 #include "PvAppBaseExport.h"

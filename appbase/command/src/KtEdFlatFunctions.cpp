@@ -116,18 +116,6 @@ int ktedHelp(const wchar_t *topic, int command)
     return flatFunctionCall(ktedFlatFunctionHooks().help, topic, command);
 }
 
-int ktedCommand(int type, ...)
-{
-    const auto &hook = ktedFlatFunctionHooks().command;
-    if (!hook)
-        return RTERROR;
-    va_list args;
-    va_start(args, type);
-    const int result = hook(type, args);
-    va_end(args);
-    return result;
-}
-
 int ktedGetVar(const wchar_t *name, resbuf *value)
 {
     return flatFunctionCall(ktedFlatFunctionHooks().getVar, name, value);

@@ -8,6 +8,7 @@
 #include "KtRxDynLoadModuleProxy.h"
 #include "TavoAppHelpContext.h"
 #include "TavoCmdLifecycleService.h"
+#include "TavoExternalLispCmdManager.h"
 #include "TavoFiberDataExchangeContext.h"
 
 namespace {
@@ -238,8 +239,9 @@ void TavoLispContextEntryPoint(void *data)
     for (;;) {
         context->setBusy(true);
         if (exchange && exchange->curAction() == kPvEvaluateExpressionAction) {
-            // The expression is evaluated by the external LISP command manager, which is not
-            // in place yet: nothing is evaluated and no result is handed back.
+            // The manager leaves the value in the exchange context as its result.
+            if (TavoExternalLispCmdBaseManager *manager = ktedExtenalLispCmdManager())
+                (void)manager->invoke(exchange->evalExpr(), exchange);
         }
         context->setBusy(false);
         context->switchBackToParentRTCtx();

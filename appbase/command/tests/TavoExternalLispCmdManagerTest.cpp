@@ -120,7 +120,7 @@ TEST_F(TavoExternalLispCmdManagerTest, WithoutCommandStackNothingIsDefined)
     TavoExternalLispCmdManager manager;
     TavoRegToLispNamespace bridge{nullptr, &recordLispSync};
     manager.setBridgeToLisp(&bridge);
-    EXPECT_EQ(manager.defineFunc(1, L"C:X", L"C:X", true), Tavo::eNotImplementedYet);
+    EXPECT_EQ(manager.defineFunc(1, L"C:X", L"C:X", true), Tavo::eNotApplicable);
     EXPECT_EQ(manager.defineFunction(1, L"C:X", L"C:X"), RTERROR);
     EXPECT_EQ(manager.undefineFunction(L"C:X", 1), RTERROR);
     EXPECT_EQ(manager.registerFunctionHandle(nullptr, 1), RTERROR);
