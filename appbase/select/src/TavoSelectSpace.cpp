@@ -10,6 +10,9 @@
 
 KtDbObjectId tavoCurrentSpaceIdFromEditorLevel(KtDbDatabase *db)
 {
+    // Without a database given, the working one.
+    if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
     return db ? db->currentSpaceId() : KtDbObjectId();
 }
 
