@@ -1,7 +1,9 @@
 // System variables by name, the small helpers, the user-break switches and the quiescence tests
 // of the function interface.
 
+#include "KtApLayoutManagerImp.h"
 #include "KtDbListOutput.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtEdFlatFunctions.h"
 #include "PvEditorRecorder.h"
 #include "PvGsHostServices.h"
@@ -11,6 +13,7 @@
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoSelectSpace.h"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +275,20 @@ TEST_F(KtEdFlatDocumentStateTest, QuiescentOnlyWhileNothingRuns)
     EXPECT_FALSE(ktedRTQuiescent(context));
     data->_pluginCommand = 0;
     EXPECT_TRUE(ktedRTQuiescent(context));
+}
+
+TEST_F(KtEdFlatDocumentStateTest, LayoutsDrawIntoModelSpaceThroughAFloatingViewport)
+{
+    KtDbDatabase *db = drawing.database();
+    const KtDbObjectId modelSpace = ktdbGetSymbolSvc()->blockModelSpaceId(db);
+    const KtDbObjectId paperSpace = ktdbGetSymbolSvc()->blockPaperSpaceId(db);
+    ASSERT_NE(paperSpace, modelSpace);
+    // Without a database given the working one answers.
+    EXPECT_EQ(tavoCurrentSpaceIdFromEditorLevel(nullptr), modelSpace);
+    ASSERT_EQ(KtApLayoutManagerImp::getInstance()->setCurrentLayout(L"Layout1"), Tavo::eOk);
+    ASSERT_FALSE(db->tilemode());
+    graphics.paperSpace = true;
+    EXPECT_EQ(tavoCurrentSpaceIdFromEditorLevel(db), paperSpace);
+    graphics.paperSpace = false;
+    EXPECT_EQ(tavoCurrentSpaceIdFromEditorLevel(db), modelSpace);
 }
