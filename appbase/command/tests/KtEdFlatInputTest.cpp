@@ -4,11 +4,13 @@
 #include "KtEdFlatFunctions.h"
 #include "PvInputHarness.h"
 #include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
 #include "TavoMemory.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -251,4 +253,54 @@ TEST(KtEdFlatInputNoDocumentTest, RequestsFailWithoutADocument)
     ASSERT_NE(full, nullptr);
     EXPECT_STREQ(full, L"");
     ktutDelBuffer(reinterpret_cast<void *&>(full));
+}
+
+namespace {
+
+// A requester whose requests throw, and which counts the resets of its context.
+class KtEdThrowingRequester : public TavoAcquireInput
+{
+public:
+    int getString(wchar_t *, int) override { throw std::runtime_error("lost input"); }
+
+    int getPoint(double *) override { throw 7; }
+
+    void resetContext() override
+    {
+        ++resets;
+        TavoAcquireInput::resetContext();
+    }
+
+    int resets = 0;
+};
+
+class KtEdThrowingDocument : public TavoActiveDocument
+{
+public:
+    TavoDocData *docData() override { return nullptr; }
+
+    TavoUndoController *undoController() override { return nullptr; }
+
+    KtDbHeaderVar *headerVar() override { return nullptr; }
+
+    TavoAcquireInput *acquireInput() override { return &requester; }
+
+    KtEdThrowingRequester requester;
+};
+
+} // namespace
+
+TEST(KtEdFlatInputFailureTest, AThrowingRequestFailsAndResetsTheContext)
+{
+    KtEdThrowingDocument document;
+    TavoActiveDocument *saved = tavoSetActiveDocument(&document);
+    wchar_t text[133] = L"keep";
+    EXPECT_EQ(ktedGetString(1, nullptr, text), RTFAILED);
+    EXPECT_STREQ(text, L"keep");
+    EXPECT_EQ(document.requester.resets, 1);
+    double point[3] = {1, 2, 3};
+    EXPECT_EQ(ktedGetPoint(nullptr, nullptr, point), RTFAILED);
+    EXPECT_EQ(point[0], 1);
+    EXPECT_EQ(document.requester.resets, 2);
+    (void)tavoSetActiveDocument(saved);
 }
