@@ -25,64 +25,6 @@ KtEdFlatFunctionHooks &ktedFlatFunctionHooks()
     return hooks;
 }
 
-int ktedInitGet(int controls, const wchar_t *keywords)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().initGet, controls, keywords);
-}
-
-int ktedGetInt(const wchar_t *prompt, int *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getInt, prompt, result);
-}
-
-int ktedGetReal(const wchar_t *prompt, double *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getReal, prompt, result);
-}
-
-int ktedGetPoint(const double *base, const wchar_t *prompt, double *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getPoint, base, prompt, result);
-}
-
-int ktedGetAngle(const double *base, const wchar_t *prompt, double *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getAngle, base, prompt, result);
-}
-
-int ktedGetDist(const double *base, const wchar_t *prompt, double *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getDist, base, prompt, result);
-}
-
-int ktedGetCorner(const double *base, const wchar_t *prompt, double *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getCorner, base, prompt, result);
-}
-
-int ktedGetOrient(const double *base, const wchar_t *prompt, double *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getOrient, base, prompt, result);
-}
-
-int ktedGetKword(const wchar_t *prompt, wchar_t *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getKword, prompt, result);
-}
-
-int ktedGetInput(wchar_t *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getInput, result);
-}
-
-int ktedPromptImpl(const wchar_t *text)
-{
-    if (const auto &hook = ktedFlatFunctionHooks().promptImpl)
-        return hook(text);
-    // Nothing to print is no failure.
-    return text && *text ? ktedPrompt(text) : int(RTNORM);
-}
-
 int ktedGrRead(int track, int *type, resbuf *result)
 {
     return flatFunctionCall(ktedFlatFunctionHooks().grRead, track, type, result);
@@ -116,12 +58,3 @@ int ktedHelp(const wchar_t *topic, int command)
     return flatFunctionCall(ktedFlatFunctionHooks().help, topic, command);
 }
 
-int ktedGetVar(const wchar_t *name, resbuf *value)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().getVar, name, value);
-}
-
-int ktedSetVar(const wchar_t *name, const resbuf *value)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().setVar, name, value);
-}

@@ -355,7 +355,7 @@ TEST_F(KtCmdAliasRunTest, AnExternalAliasPromptsReadsOneAnswerAndStartsNothing)
 
     EXPECT_TRUE(table.excuteAsExType(alias));
 
-    EXPECT_EQ(document.interaction.printed, L"\nFile to edit: ");
+    EXPECT_EQ(document.interaction.prompted, L"\nFile to edit: ");
     EXPECT_EQ(document.input.sizesAsked, std::vector<int>{256});
     EXPECT_TRUE(document.input.flagChanges.empty());
     // The lock is given back.
@@ -369,6 +369,7 @@ TEST_F(KtCmdAliasRunTest, WithoutAPromptNothingIsAsked)
     ASSERT_TRUE(table.parseLine(L"SH,sh,1"));
     EXPECT_TRUE(table.excuteAsExType(table.findAliasName(L"SH", false)));
     EXPECT_TRUE(document.interaction.printed.empty());
+    EXPECT_TRUE(document.interaction.prompted.empty());
     EXPECT_TRUE(document.input.sizesAsked.empty());
 }
 
@@ -379,7 +380,7 @@ TEST_F(KtCmdAliasRunTest, ASymbolAnswerBecomesTheLastBlockName)
 
     EXPECT_TRUE(table.excuteAsExType(table.findAliasName(L"BN", false)));
 
-    EXPECT_EQ(document.interaction.printed, L"\nBlock name: ");
+    EXPECT_EQ(document.interaction.prompted, L"\nBlock name: ");
     EXPECT_EQ(document.input.sizesAsked, std::vector<int>{512});
     EXPECT_NE(document.input.flagsAsked & 0x20u, 0u);
     EXPECT_EQ(document.input.flagChanges.size(), 1u);

@@ -45,7 +45,17 @@ public:
 
     void print(const wchar_t *text) override { printed += text; }
 
+    using TavoUserInteraction::prompt;
+
+    /// Prompts are written down apart from what is printed.
+    void prompt(const wchar_t *text) override
+    {
+        if (text)
+            prompted += text;
+    }
+
     std::wstring printed;
+    std::wstring prompted;
 };
 
 /// Answers each keyword request with the next scripted answer (RTERROR when none is left);

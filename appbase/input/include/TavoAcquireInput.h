@@ -473,16 +473,16 @@ public:
     /// its direction, normalised; *hasDir is false otherwise.
     int getDistAndDir(const double *base, double &d, bool *hasDir = nullptr, double *dir = nullptr,
                       double *angle = nullptr);
-    int getDistance(const double *base, double &d);
+    virtual int getDistance(const double *base, double &d);
     /// An angle from ANGBASE in radians: a typed angle in degrees (normalised) or the direction
     /// between two points. The statuses of getDistAndDir.
-    int getAngle(const double *base, double &a);
+    virtual int getAngle(const double *base, double &a);
     /// getAngle without normalising a typed angle.
     int getAngleNoFix(double &a);
     int getAngleNoFix(const double *base, double &a);
     /// An orientation angle: ANGBASE and ANGDIR are ignored.
-    int getOrtAngle(double &a);
-    int getOrtAngle(const double *base, double &a);
+    virtual int getOrtAngle(double &a);
+    virtual int getOrtAngle(const double *base, double &a);
     /// X and Y factors: from a point (its offsets from the base point or LASTPOINT, 5100) or a
     /// typed number (x, with y 1: 5050). Without keywords of the caller the keyword "Corner"
     /// asks for the opposite corner of a rectangle from the base point.
@@ -505,7 +505,7 @@ public:
     int getFullKeywordAfterInput(wchar_t *&out);
     /// The keyword of the last answer, or else its raw text cut to 130 characters, into out (131
     /// characters): 5100, or -5001 for a null out or no text.
-    int getInputString(wchar_t *out);
+    virtual int getInputString(wchar_t *out);
     /// getInputString into the heap string out (replaced; null for an empty text).
     int getFullInputString(wchar_t *&out);
     /// The local text of keyword index of the keyword list into out (512 characters).
@@ -605,7 +605,7 @@ public:
     /// A real within the real range, refused when negative with kNoNegative or within 1e-10 of
     /// zero with kNoZero: RTNORMAL, RTNONE, RTKWORD (typed text with kAcceptText), a keyword
     /// index, RTCANCELLED or RTFAILED.
-    int getReal(double &value);
+    virtual int getReal(double &value);
     int _getReal(double &value, ITavoCoreUIOContext *context);
     /// The loop of getInt32 under context.
     int _getInt32(int &value, ITavoCoreUIOContext *context);

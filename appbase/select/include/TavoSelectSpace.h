@@ -7,9 +7,11 @@
 
 class KtDbDatabase;
 
-/// The block table record of db's current space as the editor works in it (model space with
-/// TILEMODE on, else the block of the active layout); null for a null database or when it
-/// cannot be determined.
+/// The block table record of db's current space as the editor works in it: model space with
+/// TILEMODE on; else the block of the active layout while the paper-space viewport is active
+/// (or no view is), and model space while a floating viewport of the active graphics is. A
+/// null db stands for the working database. Null without a database or when it cannot be
+/// determined.
 PVAPPBASE_EXPORT KtDbObjectId tavoCurrentSpaceIdFromEditorLevel(KtDbDatabase *db);
 
 /// The last live entity of the space block spaceId into id; modelSpace tells whether the viewing

@@ -7,10 +7,26 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtRxModuleGlobal.h"
+#include "TavoDocContext.h"
+#include "TavoGraphics.h"
 
 KtDbObjectId tavoCurrentSpaceIdFromEditorLevel(KtDbDatabase *db)
 {
-    return db ? db->currentSpaceId() : KtDbObjectId();
+    // Without a database given, the working one.
+    if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!db)
+        return KtDbObjectId();
+    const KtDbObjectId space = db->currentSpaceId();
+    if (db->tilemode())
+        return space;
+    // In a layout the editor draws into the layout's block only while the paper-space viewport
+    // is the active one; through a floating viewport it draws into model space.
+    const TavoGraphics *graphics = tavoGetActiveGraphics();
+    const KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
+    if (view && !graphics->isPaperSpaceView(view))
+        return ktdbGetSymbolSvc()->blockModelSpaceId(db);
+    return space;
 }
 
 int getLastEntIdFromBTR(bool modelSpace, KtDbObjectId spaceId, KtDbObjectId &id)

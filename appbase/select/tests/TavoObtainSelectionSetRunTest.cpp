@@ -1,5 +1,7 @@
 // Mode-string selections run through the selection prompt of a document of the test shell.
 #include "KtEdFlatFunctions.h"
+#include "KtEditorImp.h"
+#include "KtRxEvent.h"
 #include "PvSelectHarness.h"
 #include "TavoEntSelector.h"
 #include "TavoObtainSelectionSet.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,25 +33,57 @@ public:
 
     void TearDown() override
     {
-        ktedFlatFunctionHooks().setVar = nullptr;
+        if (m_errnoRecorder) {
+            if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())
+                editor->removeReactor(m_errnoRecorder.get());
+            m_errnoRecorder.reset();
+        }
+        if (m_ownEditor) {
+            KtEditorImp::setKtEditorObj(nullptr);
+            m_ownEditor.reset();
+        }
         PvSelectHarness::TearDown();
     }
 
-    // The ERRNO values the single-object selection wrote.
-    std::vector<short> recordErrno()
+    // Hears every change of ERRNO and reads the value written.
+    class ErrnoRecorder : public KtEditorReactor
     {
-        ktedFlatFunctionHooks().setVar = [this](const wchar_t *name, const resbuf *value) {
-            if (std::wstring(name) == L"ERRNO" && value && value->restype == RB_SHORT)
-                errnoValues.push_back(value->resval.rint);
-            return 5100;
-        };
-        return {};
+    public:
+        explicit ErrnoRecorder(std::vector<short> &values) : m_values(values) {}
+
+        void sysVarChanged(const wchar_t *name, bool success) override
+        {
+            resbuf value{};
+            if (success && name && std::wstring(name) == L"ERRNO"
+                && ktedGetVar(L"ERRNO", &value) == 5100 && value.restype == RB_SHORT)
+                m_values.push_back(value.resval.rint);
+        }
+
+    private:
+        std::vector<short> &m_values;
+    };
+
+    // The ERRNO values the single-object selection writes, from now on.
+    void recordErrno()
+    {
+        KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+        if (!editor) {
+            m_ownEditor = std::make_unique<KtEditorImp>();
+            KtEditorImp::setKtEditorObj(m_ownEditor.get());
+            editor = m_ownEditor.get();
+        }
+        m_errnoRecorder = std::make_unique<ErrnoRecorder>(errnoValues);
+        editor->addReactor(m_errnoRecorder.get());
     }
 
     KtDbObjectId inside;
     KtDbObjectId crossing;
     KtDbObjectId outside;
     std::vector<short> errnoValues;
+
+private:
+    std::unique_ptr<KtEditorImp> m_ownEditor;
+    std::unique_ptr<ErrnoRecorder> m_errnoRecorder;
 };
 
 const double kRunCorner1[3] = {0.0, 0.0, 0.0};
@@ -181,7 +216,7 @@ TEST_F(TavoObtainSelectionSetRun, EnterAndCancelAtThePrompt)
 
 TEST_F(TavoObtainSelectionSetRun, SingleObjectSelection)
 {
-    (void)recordErrno();
+    recordErrno();
     TavoObtainSelectionSet selection;
     long long name[2] = {0, 0};
     double point[3] = {0.0, 0.0, 0.0};

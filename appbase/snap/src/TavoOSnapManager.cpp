@@ -48,12 +48,11 @@
 
 namespace {
 
-// A short system variable read through the variable table; fallback when it cannot be read.
+// A short system variable read through the function interface; fallback when it cannot be read.
 short osnapShortVar(const wchar_t *name, short fallback)
 {
-    const PvSysvarLink *row = tavoFindSysvarData(name);
     resbuf value = resbuf{};
-    if (!row || tavoGetSysvar(row, &value, false) != RTNORM)
+    if (ktedGetVar(name, &value) != RTNORMAL)
         return fallback;
     if (value.restype == RTSTR) {
         std::free(value.resval.rstring);

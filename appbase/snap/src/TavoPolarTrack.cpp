@@ -2,6 +2,7 @@
 // band's base point.
 
 #include "KtDbHeaderVar.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGeRay3d.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
@@ -105,9 +106,8 @@ bool tavoParsePolarAddAngles(const KtDbHeaderVar *vars, const wchar_t *text,
 
 bool _getPolarAddAngList(PvVector<double> &angles)
 {
-    const PvSysvarLink *row = tavoFindSysvarData(L"POLARADDANG");
     resbuf value{};
-    if (!row || tavoGetSysvar(row, &value, false) != RTNORM)
+    if (ktedGetVar(L"POLARADDANG", &value) != RTNORMAL)
         return !angles.isEmpty();
     if (value.restype == RTSTR && value.resval.rstring) {
         (void)tavoParsePolarAddAngles(tavoGetCurrentHeaderVar(), value.resval.rstring, angles);

@@ -3,6 +3,7 @@
 #include "TavoTrackGeometry.h"
 
 #include "KtDbHeaderVar.h"
+#include "KtEdFlatFunctions.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
@@ -21,9 +22,8 @@ namespace {
 // A real system variable through the system-variable table; 0 when it cannot be read.
 double trackFrameRealVar(const wchar_t *name)
 {
-    const PvSysvarLink *row = tavoFindSysvarData(name);
     resbuf value{};
-    if (!row || tavoGetSysvar(row, &value, false) != RTNORM)
+    if (ktedGetVar(name, &value) != RTNORMAL)
         return 0.0;
     if (value.restype == RTSTR) {
         std::free(value.resval.rstring);

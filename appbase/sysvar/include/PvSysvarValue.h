@@ -16,8 +16,8 @@ class TavoUndoController;
 /// header; any other read sets g_bXlate to translate first. A string value is a new C-heap text
 /// owned by value.
 PVAPPBASE_EXPORT int tavoGetSysvar(const PvSysvarLink *row, resbuf *value, bool translate);
-/// Reads the 16-bit variable name (looked up whatever the case) as tavoGetSysvar does; false
-/// when there is no such variable, the read fails or the variable is not a 16-bit one.
+/// Reads the 16-bit variable name (looked up whatever the case) through ktedGetVar; false when
+/// there is no such variable, the read fails or the variable is not a 16-bit one.
 PVAPPBASE_EXPORT bool tavoGetShortSysvar(const wchar_t *name, short &value);
 /// Whether row is a variable that the drawing header keeps (or the active view, for the
 /// header's view settings): a drawing variable with neither getter nor storage of its own.

@@ -1,6 +1,7 @@
 #include "PvSysvarValue.h"
 
 #include "KtDbHostApplicationServices.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
@@ -218,12 +219,13 @@ int tavoGetSysvar(const PvSysvarLink *row, resbuf *value, bool translate)
 
 bool tavoGetShortSysvar(const wchar_t *name, short &value)
 {
-    const PvSysvarLink *row = name ? tavoFindSysvar(name) : nullptr;
-    if (!row)
-        return false;
     resbuf rb{};
-    if (tavoGetSysvar(row, &rb, false) != RTNORM || rb.restype != RTSHORT)
+    if (ktedGetVar(name, &rb) != RTNORMAL)
         return false;
+    if (rb.restype != RTSHORT) {
+        (void)ktutRelRbItemContent(rb);
+        return false;
+    }
     value = rb.resval.rint;
     return true;
 }

@@ -107,6 +107,14 @@ public:
 
     void print(const wchar_t *text) override { prompts += text; }
 
+    using TavoUserInteraction::prompt;
+
+    void prompt(const wchar_t *text) override
+    {
+        if (text)
+            prompts += text;
+    }
+
     std::wstring prompts;
 };
 

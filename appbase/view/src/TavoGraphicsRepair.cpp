@@ -12,6 +12,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndoController.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGsModel.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsHostServices.h"
@@ -227,6 +228,9 @@ void TavoGraphics::fillHostServices(PvGsHostServices &services)
 {
     fillCursorHostServices(services);
     tavoFillSelectSetHostServices(services);
+    services.ktedGetVar = [](const wchar_t *name, resbuf *value) {
+        return ktedGetVar(name, value);
+    };
     services.activeGsView = []() -> PvGsViewImpl * {
         TavoGraphics *graphics = tavoGetActiveGraphics();
         ITavoGsView *view = graphics ? graphics->activeTavoGsView() : nullptr;

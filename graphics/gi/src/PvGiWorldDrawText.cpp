@@ -105,10 +105,13 @@ bool readHostVariable(const wchar_t *name, int &value)
     return shortOf(rb, value);
 }
 
-/// A short system variable through the application's ktedGetVar, which the library finds by
-/// name at run time, else through the host application.
+/// A short system variable through the host application's by-name read when the host has
+/// internal services (the application's answers through its ktedGetVar), else through the
+/// application's ktedGetVar, which the library finds by name at run time.
 bool readVariable(const wchar_t *name, int &value)
 {
+    if (s_pServices && s_pServices->tavoInternalServices())
+        return readHostVariable(name, value);
     using GetVarProc = int (*)(const wchar_t *, resbuf *);
     if (auto getVar = reinterpret_cast<GetVarProc>(dlsym(RTLD_DEFAULT, "ktedGetVar"))) {
         resbuf rb = {};
@@ -116,7 +119,7 @@ bool readVariable(const wchar_t *name, int &value)
             return false;
         return shortOf(rb, value);
     }
-    return readHostVariable(name, value);
+    return false;
 }
 
 int databaseCharset(KtDbDatabase *db)

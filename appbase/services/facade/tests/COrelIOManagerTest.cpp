@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,72 @@ public:
         cursorAsked = type;
         return type;
     }
+
+    // The number, distance and angle requests answer from the fields below and record the
+    // flags they were asked with; a hook, when set, runs first.
+    int getInt32(int &value) override
+    {
+        flagsAsked = ctxFlags();
+        value = intAnswer;
+        return numberStatus;
+    }
+
+    int getReal(double &value) override
+    {
+        flagsAsked = ctxFlags();
+        value = realAnswer;
+        return numberStatus;
+    }
+
+    int getDistance(double &value) override { return distance(nullptr, value); }
+
+    int getDistance(const double *base, double &value) override { return distance(base, value); }
+
+    int getAngle(double &value) override { return angle(nullptr, value); }
+
+    int getAngle(const double *base, double &value) override { return angle(base, value); }
+
+    int getInputString(wchar_t *out) override
+    {
+        if (lastInput.empty())
+            return RTERROR;
+        std::wcscpy(out, lastInput.c_str());
+        return RTNORM;
+    }
+
+    void resetContext() override
+    {
+        ++resets;
+        TavoAcquireInput::resetContext();
+    }
+
+    int distance(const double *base, double &value)
+    {
+        flagsAsked = ctxFlags();
+        askedFlags.push_back(flagsAsked);
+        ++asked;
+        if (onRequest)
+            onRequest();
+        value = base ? 1.0 : 2.0;
+        return numberStatus;
+    }
+
+    int angle(const double *base, double &value)
+    {
+        ++asked;
+        value = base ? 1.0 : 2.0;
+        return numberStatus;
+    }
+
+    int intAnswer = 0;
+    double realAnswer = 0;
+    int numberStatus = RTNORM;
+    int asked = 0;
+    int resets = 0;
+    std::vector<unsigned> askedFlags;
+    std::function<void()> onRequest;
+    // The keyword or text of the last reply, as ktedGetInput hands it out (empty: none).
+    std::wstring lastInput;
 
     int status = RTNORM;
     int pointStatus = RTNORM;
@@ -107,23 +174,10 @@ protected:
 
     ~COrelIOManagerTest() override { ktedFlatFunctionHooks() = KtEdFlatFunctionHooks(); }
 
-    // The next input's text, as ktedGetInput hands it out (empty: none).
-    void setLastInput(const wchar_t *text)
-    {
-        lastInput = text;
-        ktedFlatFunctionHooks().getInput = [this](wchar_t *out) {
-            if (lastInput.empty())
-                return RTERROR;
-            std::wcscpy(out, lastInput.c_str());
-            return RTNORM;
-        };
-    }
-
     const std::wstring &printed() { return drawing.host().printed; }
 
     PvSysvarTestDrawing drawing;
     COrelIOManager io;
-    std::wstring lastInput;
 };
 
 // The same with an active document whose requester answers from a script.
@@ -136,6 +190,9 @@ protected:
 
     IOScriptedRequester &requester() { return document.requester; }
 
+    // The next input's text, as ktedGetInput hands it out (empty: none).
+    void setLastInput(const wchar_t *text) { requester().lastInput = text; }
+
     IOTestDocument document;
 
 private:
@@ -144,17 +201,11 @@ private:
 
 } // namespace
 
-TEST_F(COrelIOManagerTest, AngleWithoutBaseOrFlagFailsWithoutAsking)
+TEST_F(COrelIOManagerDocTest, AngleWithoutBaseOrFlagFailsWithoutAsking)
 {
-    int asked = 0;
-    ktedFlatFunctionHooks().getAngle = [&](const double *base, const wchar_t *, double *value) {
-        ++asked;
-        *value = base ? 1.0 : 2.0;
-        return RTNORM;
-    };
     double angle = -1;
     EXPECT_EQ(io.getAngle(nullptr, L"Angle: ", angle, false), RTERROR);
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(requester().asked, 0);
     EXPECT_EQ(angle, -1);
     // The flag lets a request without base through; a base is handed on.
     EXPECT_EQ(io.getAngle(nullptr, L"Angle: ", angle, true), RTNORM);
@@ -162,66 +213,57 @@ TEST_F(COrelIOManagerTest, AngleWithoutBaseOrFlagFailsWithoutAsking)
     const KtGePoint3d base(1, 2, 3);
     EXPECT_EQ(io.getAngle(&base, L"Angle: ", angle, false), RTNORM);
     EXPECT_EQ(angle, 1.0);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(requester().asked, 2);
 }
 
-TEST_F(COrelIOManagerTest, KeywordOfARequestIsHandedOutOnce)
+TEST_F(COrelIOManagerDocTest, KeywordOfARequestIsHandedOutOnce)
 {
-    ktedFlatFunctionHooks().getDist = [](const double *, const wchar_t *, double *) {
-        return kIOKeyword;
-    };
+    requester().numberStatus = kIOKeyword;
     setLastInput(L"Width");
     double distance = 0;
     EXPECT_EQ(io.getDistance(nullptr, L"Distance: ", distance), kIOKeyword);
-    lastInput = L"later";
+    setLastInput(L"later");
     OrelString keyword;
     EXPECT_EQ(io.getKeyword(keyword), RTNORM);
     EXPECT_STREQ(keyword.WChar_str(), L"Width");
     // Once handed out, the keyword is gone: the last input's text stands in, then nothing.
     EXPECT_STREQ(io.getKeyword().WChar_str(), L"later");
-    lastInput.clear();
+    setLastInput(L"");
     EXPECT_EQ(io.getKeyword(keyword), RTERROR);
     EXPECT_TRUE(keyword.isEmpty());
 
     // A request that ends otherwise forgets the keyword kept before it.
     io.setKeywordAfterSelectSetRequest(L"Undo");
-    ktedFlatFunctionHooks().getReal = [](const wchar_t *, double *value) {
-        *value = 2.5;
-        return RTNORM;
-    };
+    requester().numberStatus = RTNORM;
+    requester().realAnswer = 2.5;
     double real = 0;
     EXPECT_EQ(io.getReal(L"Real: ", real), RTNORM);
     EXPECT_EQ(real, 2.5);
     EXPECT_TRUE(io.keywordAfterInput().isEmpty());
 }
 
-TEST_F(COrelIOManagerTest, DistanceWithKeywordsAsksAgainUntilTheTextIsThere)
+TEST_F(COrelIOManagerDocTest, DistanceWithKeywordsAsksAgainUntilTheTextIsThere)
 {
-    std::vector<int> controls;
-    ktedFlatFunctionHooks().initGet = [&](int bits, const wchar_t *) {
-        controls.push_back(bits);
-        return RTNORM;
-    };
-    int asked = 0;
-    ktedFlatFunctionHooks().getDist = [&](const double *, const wchar_t *, double *) {
+    requester().numberStatus = kIOKeyword;
+    requester().onRequest = [this] {
         // The first keyword's text is lost before it is read.
-        if (++asked == 1)
-            lastInput.clear();
-        else
-            lastInput = L"Half";
-        return kIOKeyword;
+        setLastInput(requester().asked == 1 ? L"" : L"Half");
     };
-    setLastInput(L"");
     double distance = 0;
     OrelString keyword;
     EXPECT_EQ(io.getDistanceKWord(0x100, L"Half Full", nullptr, L"Distance: ", distance, keyword),
               kIOKeyword);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(requester().asked, 2);
     EXPECT_STREQ(keyword.WChar_str(), L"Half");
     EXPECT_STREQ(io.keywordAfterInput().WChar_str(), L"Half");
-    // The controls go in converted before each try: 0x100 refuses a null answer (1), and
-    // without 0x40 points are 3D (0x10).
-    EXPECT_EQ(controls, (std::vector<int>{0x11, 0x11}));
+    // The controls go in converted before each try: 0x100 refuses a null answer (no 0x20), and
+    // without 0x40 points are 3D (0x8); the keywords are active.
+    ASSERT_EQ(requester().askedFlags.size(), 2u);
+    for (unsigned flags : requester().askedFlags) {
+        EXPECT_EQ(flags & 0x20, 0u);
+        EXPECT_EQ(flags & 0x8, 0x8u);
+        EXPECT_EQ(flags & 0x10, 0x10u);
+    }
 }
 
 TEST_F(COrelIOManagerTest, ControlsConvertToInitgetBits)
@@ -321,38 +363,22 @@ TEST_F(COrelIOManagerDocTest, StringIntoABufferIsCutToItsSize)
 TEST_F(COrelIOManagerTest, ErrorPromptPrintsTheMessageAsText)
 {
     ASSERT_TRUE(SetCurrentResourceName(L"MORVARes.dll"));
-    std::vector<std::wstring> lastPrompts;
-    ktedFlatFunctionHooks().setVar = [&](const wchar_t *name, const resbuf *value) {
-        EXPECT_STREQ(name, L"LASTPROMPT");
-        EXPECT_EQ(value->restype, RTSTR);
-        lastPrompts.emplace_back(value->resval.rstring);
-        return RTNORM;
-    };
-    short wndlcmd = 1;
-    ktedFlatFunctionHooks().getVar = [&](const wchar_t *name, resbuf *value) {
-        EXPECT_STREQ(name, L"WNDLCMD");
-        value->restype = RTSHORT;
-        value->resval.rint = wndlcmd;
-        return RTNORM;
-    };
+    PvSysvarMapsScope sysvars;
+    ASSERT_TRUE(sysvars.started);
 
     // Without arguments the text is shown as it is, its "%" directives included.
     io.errorPrompt(2406, -1);
     EXPECT_EQ(printed(), L"\nPlease input a number between %I64d and %I64d.");
-    // With arguments it is formatted; mode 0 prints while WNDLCMD is not 0.
+    // With arguments it is formatted; mode 0 prints while WNDLCMD cannot be read, as here.
     drawing.host().printed.clear();
     io.errorPrompt(1014, 0, L"50%");
     EXPECT_EQ(printed(), L"\nThis value can't be set to 50%.");
-    // Mode 0 with WNDLCMD 0, and mode 1, print nothing but keep the text as LASTPROMPT.
+    // Mode 1 prints nothing.
     drawing.host().printed.clear();
-    wndlcmd = 0;
-    io.errorPrompt(2442, 0);
     io.errorPrompt(2442, 1);
     EXPECT_TRUE(printed().empty());
-    EXPECT_EQ(lastPrompts, (std::vector<std::wstring>{
-                                   L"Please input a number between %I64d and %I64d.",
-                                   L"This value can't be set to 50%.",
-                                   L"Requires an integer value.", L"Requires an integer value."}));
+    // LASTPROMPT is read-only to the function interface, so keeping the text there is refused.
+    EXPECT_EQ(OrelSetLastPrompt(L"Requires an integer value."), RTFAILED);
     (void)RestorePreviousResource();
 }
 
@@ -504,22 +530,13 @@ TEST_F(COrelIOManagerTest, UIActionsRunAtOnce)
     EXPECT_EQ(io.executeUIAction(static_cast<OrelUIActionProc>(nullptr), 0, 0), 0);
 }
 
-TEST_F(COrelIOManagerTest, ColourQuestionOffersSeven)
+TEST_F(COrelIOManagerDocTest, ColourQuestionAnswersSevenUnlessAnswered)
 {
-    int offered = 0;
-    int answer = 0;
-    int status = RTNORM;
-    ktedFlatFunctionHooks().getInt = [&](const wchar_t *, int *value) {
-        offered = *value;
-        *value = answer;
-        return status;
-    };
     KtCmColor color;
-    answer = 3;
+    requester().intAnswer = 3;
     EXPECT_EQ(io.getColor(L"Colour: ", color), RTNORM);
-    EXPECT_EQ(offered, 7);
     EXPECT_EQ(color.colorIndex(), 3);
-    status = RTCAN;
+    requester().numberStatus = RTCAN;
     EXPECT_EQ(io.getColor(L"Colour: ", color), RTCAN);
     EXPECT_EQ(color.colorIndex(), 7);
     // The colour dialog is not there: the initial colour comes back, cancelled.

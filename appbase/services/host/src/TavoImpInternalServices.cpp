@@ -25,6 +25,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDwgFileHandle.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
@@ -365,10 +366,7 @@ const wchar_t *TavoImpInternalServices::getDocName()
 
 int TavoImpInternalServices::ktedGetSystemVar(const wchar_t *name, resbuf *value)
 {
-    const PvSysvarLink *row = name ? tavoFindSysvarData(name) : nullptr;
-    if (!row || !value)
-        return RTERROR;
-    return tavoGetSysvar(row, value, true) == RTNORM ? RTNORM : RTERROR;
+    return ktedGetVar(name, value) == RTNORMAL ? RTNORM : RTERROR;
 }
 
 bool TavoImpInternalServices::isDoingTransparentCmd()

@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDwgFileHandleImp.h"
+#include "KtEdFlatFunctions.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvSysvarAccess.h"
@@ -80,9 +81,8 @@ CKtUiPathname xrefWorkingFolder()
 // The 16-bit value of a system variable, or fallback when it cannot be read.
 short xrefShortVariable(const wchar_t *name, short fallback)
 {
-    const PvSysvarLink *row = tavoFindSysvarData(name);
     resbuf value{};
-    if (!row || tavoGetSysvar(row, &value, true) != RTNORM)
+    if (ktedGetVar(name, &value) != RTNORMAL)
         return fallback;
     const short result = value.restype == RTSHORT ? value.resval.rint : fallback;
     (void)ktutRelRbItemContent(value);
@@ -92,9 +92,8 @@ short xrefShortVariable(const wchar_t *name, short fallback)
 // The text of a system variable; false when it cannot be read as text.
 bool xrefTextVariable(const wchar_t *name, CStdStr<wchar_t> &text)
 {
-    const PvSysvarLink *row = tavoFindSysvarData(name);
     resbuf value{};
-    if (!row || tavoGetSysvar(row, &value, true) != RTNORM)
+    if (ktedGetVar(name, &value) != RTNORMAL)
         return false;
     const bool isText = value.restype == RTSTR;
     if (isText)

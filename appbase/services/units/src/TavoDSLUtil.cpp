@@ -2,6 +2,7 @@
 
 #include "TavoDSLUtil.h"
 
+#include "KtEdFlatFunctions.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
@@ -207,16 +208,13 @@ bool dslAnswer(bool truth, KtString &result)
 
 // --- The application's side -----------------------------------------------------------------
 
-// Variables are read by name through the system-variable table, with the global spellings of
+// Variables are read by name through the function interface, with the global spellings of
 // reserved names.
 int dslReadVar(const wchar_t *name, resbuf &value)
 {
     if (tavoDSLHostHooks().getVar)
         return tavoDSLHostHooks().getVar(name, value);
-    const PvSysvarLink *row = tavoFindSysvarData(name);
-    if (!row)
-        return RTERROR;
-    return tavoGetSysvar(row, &value, true);
+    return ktedGetVar(name, &value);
 }
 
 bool dslGetAltUnits(short &unit, short &precision)

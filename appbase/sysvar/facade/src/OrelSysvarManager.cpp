@@ -7,6 +7,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbObjectId.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
@@ -108,19 +109,11 @@ template <typename Coords> void orelCopy2d(const resbuf &rb, Coords &value)
     value.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
 }
 
-// Writes value to the variable name by the flat interface's rules: no name, an empty name, a
-// name not in the table, a read-only variable and a drawing variable without a working
-// database are refused; the write itself checks the range, records undo and notifies.
+// Writes value to the variable name through the function interface, whose write checks the
+// range, records undo and notifies.
 int orelWriteVar(const wchar_t *name, const resbuf &value)
 {
-    if (!name || !*name)
-        return RTERROR;
-    const PvSysvarLink *row = tavoFindSysvarData(name);
-    if (!row || (row->flags & kSysvarReadOnly))
-        return RTERROR;
-    if (row->saveLocation == kSysvarSavedInDrawing && !ktdbWorkingDatabase())
-        return RTERROR;
-    return tavoSetSysvar(row, &value);
+    return ktedSetVar(name, &value) == RTNORMAL ? RTNORM : RTERROR;
 }
 
 int orelWriteShort(const wchar_t *name, int value)
