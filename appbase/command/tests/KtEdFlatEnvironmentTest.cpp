@@ -6,6 +6,7 @@
 #include "KtEdFlatFunctions.h"
 #include "PvCrtShims.h"
 #include "PvDbTestHost.h"
+#include "PvSnapHarness.h"
 #include "PvSysvarProfileAccessors.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
@@ -321,4 +322,40 @@ TEST(KtEdFlatEnvironment, ModulesLoadOnlyFromThePluginFolders)
     if (!wasInitialized)
         TavoFindPathNameUtil::uninitFindPath();
     ASSERT_EQ(::unsetenv("PV_TEST_KRX_MARKER"), 0);
+}
+
+namespace {
+
+/// The snap harness's document, whose graphics hold the object-snap and tracking engines.
+class KtEdFlatOsnapTest : public PvSnapHarness
+{};
+
+} // namespace
+
+TEST_F(KtEdFlatOsnapTest, SnapsWithTheNamedModesAndLeavesTheEnginesModes)
+{
+    addLine(10, 10, 50, 10);
+    TavoOSnapManager *engine = graphics.osnapManager();
+    ASSERT_NE(engine, nullptr);
+    const unsigned modes = engine->inputContext().modeWord;
+
+    const double nearStart[3] = {11, 11, 0};
+    double result[3] = {-1, -1, -1};
+    ASSERT_EQ(ktedOsnap(nearStart, L"end", result), RTNORM);
+    EXPECT_EQ(KtGePoint3d(result[0], result[1], result[2]), KtGePoint3d(10, 10, 0));
+    EXPECT_EQ(engine->inputContext().modeWord, modes);
+
+    const double nearMiddle[3] = {29, 11, 0};
+    ASSERT_EQ(ktedOsnap(nearMiddle, L"END,MID", result), RTNORM);
+    EXPECT_EQ(KtGePoint3d(result[0], result[1], result[2]), KtGePoint3d(30, 10, 0));
+
+    // Nothing in reach, or no mode asked: no point, and the engine's modes stay.
+    const double far[3] = {200, 200, 0};
+    result[0] = -1;
+    EXPECT_EQ(ktedOsnap(far, L"end", result), RTERROR);
+    EXPECT_EQ(result[0], -1);
+    EXPECT_EQ(ktedOsnap(nearStart, L"non", result), RTERROR);
+    EXPECT_EQ(engine->inputContext().modeWord, modes);
+    EXPECT_EQ(ktedOsnap(nullptr, L"end", result), RTERROR);
+    EXPECT_EQ(ktedOsnap(nearStart, L"end", nullptr), RTERROR);
 }
