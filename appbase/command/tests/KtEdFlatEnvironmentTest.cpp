@@ -5,6 +5,7 @@
 #include "KtDbDatabase.h"
 #include "KtEdFlatFunctions.h"
 #include "PvCrtShims.h"
+#include "PvDataTestFakes.h"
 #include "PvDbTestHost.h"
 #include "PvSnapHarness.h"
 #include "PvSysvarProfileAccessors.h"
@@ -13,6 +14,8 @@
 #include "TavoFindPathNameUtil.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoSelectFileUtility.h"
+#include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,28 @@ public:
 
     std::vector<std::wstring> shown;
     std::vector<unsigned int> types;
+};
+
+/// A host whose file selection stands in for the dialog: it picks choice, or is cancelled.
+class ChoosingHost : public PvDataContextTestHost
+{
+public:
+    Tavo::ErrorStatus selectFile(short *userCancelled, wchar_t *&chosenPath, void *, int,
+                                 const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *,
+                                 int *, bool *, const wchar_t *, void *) override
+    {
+        ++selections;
+        *userCancelled = cancel ? 1 : 0;
+        if (cancel)
+            return Tavo::eOk;
+        chosenPath = static_cast<wchar_t *>(std::malloc((choice.size() + 1) * sizeof(wchar_t)));
+        std::wmemcpy(chosenPath, choice.c_str(), choice.size() + 1);
+        return Tavo::eOk;
+    }
+
+    std::wstring choice;
+    bool cancel = false;
+    int selections = 0;
 };
 
 } // namespace
@@ -358,4 +383,54 @@ TEST_F(KtEdFlatOsnapTest, SnapsWithTheNamedModesAndLeavesTheEnginesModes)
     EXPECT_EQ(engine->inputContext().modeWord, modes);
     EXPECT_EQ(ktedOsnap(nullptr, L"end", result), RTERROR);
     EXPECT_EQ(ktedOsnap(nearStart, L"end", nullptr), RTERROR);
+}
+
+TEST(KtEdFlatEnvironment, FileDialogAnswersAStringElement)
+{
+    // The host outlives the shell, whose documents reach it when they go.
+    ChoosingHost host;
+    const PvTempDir folder("pvflatdlg");
+    ASSERT_TRUE(folder.isValid());
+    writeFile(folder.path("chosen.dwg"));
+    host.choice = folder.wpath("chosen.dwg");
+    PvTestAppShell shell;
+    (void)shell.addDocument();
+    KtDbHostApplicationServices *formerHost = s_pServices;
+    (void)ktdbSetHostApplicationServices(&host);
+    const bool formerCustom = g_bUseCustomSel;
+    g_bUseCustomSel = true;
+    const short formerFileDia = g_tavoUserPreference.FILEDIA;
+    g_tavoUserPreference.FILEDIA = 1;
+    // The dialog opens in the current folder.
+    CKtUiPathname savedPrefix;
+    savedPrefix.AssignCopy(g_CurrentDirPrefix);
+    ASSERT_EQ(g_CurrentDirPrefix.ParseRelative((folder.wpath() + L"/").c_str(), nullptr), kPathOk);
+
+    resbuf chosen{};
+    ASSERT_EQ(ktedGetFileD(L"Select", nullptr, L"dwg", 0x4, &chosen), RTNORM);
+    ASSERT_EQ(chosen.restype, RTSTR);
+    EXPECT_EQ(std::wstring(chosen.resval.rstring), host.choice);
+    (void)ktutRelRbItemContent(chosen);
+
+    resbuf *names = nullptr;
+    ASSERT_EQ(ktedGetFileNavDialog(L"Select", L"", L"dwg", L"Open", 0, &names), RTNORM);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->restype, RTSTR);
+    EXPECT_EQ(std::wstring(names->resval.rstring), host.choice);
+    (void)ktutRelRb(names);
+
+    host.cancel = true;
+    resbuf untouched{};
+    EXPECT_EQ(ktedGetFileD(L"Select", nullptr, L"dwg", 0, &untouched), RTERROR);
+    EXPECT_EQ(untouched.restype, 0);
+    EXPECT_EQ(ktedGetFileNavDialog(L"Select", nullptr, L"dwg", nullptr, 0, &names), RTERROR);
+    EXPECT_EQ(names, nullptr);
+    EXPECT_EQ(ktedGetFileD(L"Select", nullptr, L"dwg", 0, nullptr), RTERROR);
+    EXPECT_EQ(ktedGetFileNavDialog(L"Select", nullptr, L"dwg", nullptr, 0, nullptr), RTERROR);
+    EXPECT_GE(host.selections, 3);
+
+    g_CurrentDirPrefix.AssignCopy(savedPrefix);
+    g_tavoUserPreference.FILEDIA = formerFileDia;
+    g_bUseCustomSel = formerCustom;
+    (void)ktdbSetHostApplicationServices(formerHost);
 }
