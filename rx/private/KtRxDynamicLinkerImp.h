@@ -114,6 +114,11 @@ public:
     /// ("Config\MORVASEARCHPATH" of the current profile) is used; null returns to it.
     void setSupportFolders(const wchar_t *pathList);
 
+    /// Whether a module may be loaded from path: its folder is the program's folder or one of
+    /// the support folders, and it has no ".." component. Listed modules and modules loaded by
+    /// name are both held to it.
+    bool isAllowedModulePath(const wchar_t *path);
+
     /// The folders last set by setSupportFolders; empty when none are set.
     const std::vector<std::wstring> &supportFolders() const { return m_supportFolders; }
 
@@ -128,7 +133,6 @@ private:
     void physicallyUnloadModulesInQueueOrder();
     void unloadRegistedServices(KtRxDynLoadModuleProxy *record);
     bool loadStarupApps();
-    bool isAllowedModulePath(const wchar_t *path);
 
     KtRxDictionary *m_pModules;
     KtArray<KtRxDynLoadModuleProxy *> m_unloadQueue;

@@ -36,6 +36,8 @@ std::wstring pvRxModuleKey(const wchar_t *path)
 std::wstring pvRxLibraryFileOf(const std::wstring &key)
 {
     std::wstring base = key;
+    if (base.size() >= 4 && pvRxSameText(base.c_str() + base.size() - 4, L".krx"))
+        return base;
     if (base.size() >= 4 && pvRxSameText(base.c_str() + base.size() - 4, L".dll"))
         base.resize(base.size() - 4);
     return L"lib" + base + L".so";

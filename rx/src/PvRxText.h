@@ -10,7 +10,8 @@ wchar_t *pvRxCloneText(const wchar_t *text);
 void pvRxFreeText(wchar_t *text);
 /// The text after the last '/' (the whole text when there is none); "" for null.
 std::wstring pvRxModuleKey(const wchar_t *path);
-/// The library file name the module layer opens for a module key: "X.dll" is "libX.so".
+/// The library file name the module layer opens for a module key: "X.dll" is "libX.so", a
+/// plug-in module "X.krx" is itself.
 std::wstring pvRxLibraryFileOf(const std::wstring &key);
 /// Case-insensitive equality of two wide texts (null equals only null).
 bool pvRxSameText(const wchar_t *a, const wchar_t *b);

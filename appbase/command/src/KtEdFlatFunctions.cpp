@@ -48,13 +48,3 @@ bool ktedScriptRunning()
     return hook ? hook() : false;
 }
 
-int ktedFindFile(const wchar_t *name, wchar_t *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().findFile, name, result);
-}
-
-int ktedHelp(const wchar_t *topic, int command)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().help, topic, command);
-}
-

@@ -196,6 +196,10 @@ public:
     /// The graphics of the active document's view, or null.
     virtual TavoGraphics *ActiveTavoGraphics() const;
 
+    // The current view, for the function interface.
+    /// The drawing view of the active document, or null.
+    virtual CTavoDwgView *GetCurrentTavoDwgView() const;
+
 protected:
     ITavoAppInterface() = default;
 };
@@ -221,13 +225,16 @@ public:
     /// Adds name to the shell's list of recently used files; nothing here.
     virtual void AddToRecentFileList(const wchar_t *name);
 
+    // The dropped script and the main window's status bar, for the function interface.
+    /// The script file dropped on the application, or null (here: never one).
+    virtual const wchar_t *DropedScript() const;
+    /// Keeps name (null: none) as the dropped script; keeps nothing here.
+    virtual void setDropedScript(const wchar_t *name);
+
 protected:
     CTavoApp() = default;
 };
 
-/// The application object handed over by the shell, or null.
-PVAPPBASE_EXPORT CTavoApp *GetTavoAppInternal();
-/// Hands over the application object (null: none); not owned.
-PVAPPBASE_EXPORT void SetTavoAppInternal(CTavoApp *app);
-/// The application object's interface, or null.
-PVAPPBASE_EXPORT ITavoAppInterface *GetTavoAppInterface();
+// GetTavoAppInternal, SetTavoAppInternal and GetTavoAppInterface are declared with the other
+// application functions of the function interface.
+#include "KtEdFlatFunctions.h"

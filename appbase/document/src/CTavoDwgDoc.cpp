@@ -13,12 +13,6 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-CTavoApp *g_pTavoApp = nullptr;
-
-} // namespace
-
 CTavoDwgDoc::~CTavoDwgDoc() = default;
 
 KtApDocument *CTavoDwgDoc::GetKtApDocument() const
@@ -381,17 +375,15 @@ KtString CTavoApp::GetWorkingProgramDirectory() const
 
 void CTavoApp::AddToRecentFileList(const wchar_t *) {}
 
-CTavoApp *GetTavoAppInternal()
+const wchar_t *CTavoApp::DropedScript() const
 {
-    return g_pTavoApp;
+    return nullptr;
 }
 
-void SetTavoAppInternal(CTavoApp *app)
-{
-    g_pTavoApp = app;
-}
+void CTavoApp::setDropedScript(const wchar_t *) {}
 
-ITavoAppInterface *GetTavoAppInterface()
+CTavoDwgView *ITavoAppInterface::GetCurrentTavoDwgView() const
 {
-    return g_pTavoApp ? g_pTavoApp->GetTavoAppInterface() : nullptr;
+    CTavoDwgDoc *doc = ActiveTavoDocument();
+    return doc ? doc->GetDwgView() : nullptr;
 }

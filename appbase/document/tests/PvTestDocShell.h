@@ -451,6 +451,59 @@ public:
 private:
     mutable PvTestCoreUIOModule m_module;
     char m_frame[1] = {};
+
+    // The main window's posted messages, the dropped script and the status bar's registrations.
+public:
+    /// One message posted to the main window.
+    struct PostedMessage
+    {
+        unsigned int message;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+    };
+
+    bool PostMainWndMessage(unsigned int message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override
+    {
+        posted.push_back({message, wParam, lParam});
+        return true;
+    }
+
+    const wchar_t *DropedScript() const override
+    {
+        return droppedScript.empty() ? nullptr : droppedScript.c_str();
+    }
+
+    void setDropedScript(const wchar_t *name) override
+    {
+        droppedScript = name ? name : L"";
+        ++scriptDrops;
+    }
+
+    /// Builds the status bar, whose window registers its procedures through registerProcs (the
+    /// library's registration, or null for none).
+    void buildStatusBar(void (*registerProcs)())
+    {
+        if (registerProcs)
+            registerProcs();
+        ++statusBarBuilds;
+    }
+
+    /// Destroys the status bar, whose window unregisters through unregisterProcs.
+    void destroyStatusBar(void (*unregisterProcs)())
+    {
+        if (unregisterProcs)
+            unregisterProcs();
+        ++statusBarDestroys;
+    }
+
+    /// Every message posted to the main window, in order.
+    std::vector<PostedMessage> posted;
+    /// The dropped script; none when empty.
+    std::wstring droppedScript;
+    int scriptDrops = 0;
+    int statusBarBuilds = 0;
+    int statusBarDestroys = 0;
 };
 
 /// A new MDI-active document of shell whose input objects come from coreUIO, with graphics as its

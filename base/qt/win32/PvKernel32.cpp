@@ -67,7 +67,7 @@ constexpr std::size_t kMaxPart = 511;
 struct ModuleFile
 {
     std::string folder; // with its final "/", or empty
-    std::string file;   // folder + "lib" + name + ".so"
+    std::string file;   // folder + "lib" + name + ".so"; a plug-in module's own name
     bool valid = false;
 };
 
@@ -78,8 +78,11 @@ ModuleFile moduleFile(LPCWSTR name)
         return result;
     std::string text = pvwin32::toUtf8(name);
     const std::size_t dot = text.rfind('.');
-    if (dot != std::string::npos && text.size() - dot == 4
-        && strcasecmp(text.c_str() + dot, ".dll") == 0)
+    const bool hasExt = dot != std::string::npos && text.size() - dot == 4;
+    // A plug-in module ("X.krx") is a library under its own file name, the one the support-file
+    // search finds for it.
+    const bool plugIn = hasExt && strcasecmp(text.c_str() + dot, ".krx") == 0;
+    if (hasExt && strcasecmp(text.c_str() + dot, ".dll") == 0)
         text.resize(dot);
     const std::size_t slash = text.rfind('/');
     const std::size_t split = slash == std::string::npos ? 0 : slash + 1;
@@ -87,7 +90,7 @@ ModuleFile moduleFile(LPCWSTR name)
     const std::string base = text.substr(split);
     if (result.folder.size() > kMaxPart || base.size() > kMaxPart)
         return result;
-    result.file = result.folder + "lib" + base + ".so";
+    result.file = plugIn ? result.folder + base : result.folder + "lib" + base + ".so";
     result.valid = true;
     return result;
 }

@@ -19,8 +19,5 @@ enum : unsigned int {
     kCmdCloseAllDrawings = 10751 ///< closes every drawing window
 };
 
-/// Posts to the main frame: for kPostCloseDrawing the command message with kCmdCloseDrawing and
-/// lParam, for any other kind message with both parameters. The main frame's handle; null, with
-/// nothing posted, without a main frame.
-PVAPPBASE_EXPORT HWND tavoPostMessageToWnd(int kind, unsigned int message, std::uintptr_t wParam,
-                                           std::intptr_t lParam);
+// tavoPostMessageToWnd is declared with the application functions of the function interface.
+#include "KtEdFlatFunctions.h"

@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtEdFlatFunctions.h"
 #include "KtRxModuleGlobal.h"
 #include "PvKernel32.h"
 #include "PvMorvaResource.h"
@@ -34,7 +35,6 @@ namespace {
 const unsigned int kAutoSaveTempRoom = 1024;
 // The most of the command line's text shown again after the notice.
 const int kAutoSaveLineRoom = 512;
-const unsigned int kAlertOkExclamation = 0x30;
 
 CTavoDwgDoc *autoSaveActiveDocument()
 {
@@ -96,11 +96,7 @@ bool TavoAutoSaveFileHelper::doSaveFile()
 
     const int status = m_path.Status();
     if ((status & CKtUiPathname::kStatusExists) && !(status & CKtUiPathname::kStatusWritable)) {
-        const KtString text = pvGetMorvaResourceString(1056);
-        TavoInternalServices *internal =
-                s_pServices ? s_pServices->tavoInternalServices() : nullptr;
-        if (internal)
-            (void)internal->pvMessageBox(text.kwszPtr(), kAlertOkExclamation);
+        (void)ktedAlert(pvGetMorvaResourceString(1056).kwszPtr());
         return false;
     }
     if (!testSecurityParams(m_pDatabase, KtAp::k2013Dwg))

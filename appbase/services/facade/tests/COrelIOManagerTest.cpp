@@ -11,6 +11,7 @@
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDynModuleManager.h"
+#include "TavoFindPathNameUtil.h"
 #include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
 #include "TavoResourceManager.h"
@@ -21,6 +22,8 @@
 
 #include <cwchar>
 #include <functional>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -611,36 +614,38 @@ TEST_F(COrelIOManagerTest, ReadFileTakesThePathFoundAlongTheSearchPath)
     const PvTempDir folder("pvorelio");
     ASSERT_TRUE(folder.isValid());
     const std::wstring found = folder.wpath() + L"/plan.dwg";
+    // The folder is a support folder of the application's search.
+    const bool wasInitialized = TavoFindPathNameUtil::isInitialized();
+    TavoFindPathNameUtil::initFindPath();
+    TavoFindPathNameUtil::appendPathList((folder.wpath() + L";").c_str());
     ASSERT_EQ(drawing.database()->saveAs(found.c_str()), Tavo::eOk);
-    std::wstring searchedFor;
-    std::wstring answer = found;
-    ktedFlatFunctionHooks().findFile = [&](const wchar_t *name, wchar_t *path) {
-        searchedFor = name;
-        if (answer.empty())
-            return RTERROR;
-        std::wcscpy(path, answer.c_str());
-        return RTNORM;
-    };
+    {
+        std::ofstream junk(folder.path() + "/junk.dwg");
+        junk << "no drawing";
+    }
 
     OrelString name(L"plan.dwg");
     KtDbDatabase *db = nullptr;
     ASSERT_EQ(io.readFile(name, db), RTNORM);
     ASSERT_NE(db, nullptr);
     delete db;
-    EXPECT_EQ(searchedFor, L"plan.dwg");
     EXPECT_EQ(std::wstring(name.WChar_str()), found);
     OrelString path;
     EXPECT_EQ(io.findFile(L"plan.dwg", path), RTNORM);
     EXPECT_EQ(std::wstring(path.WChar_str()), found);
 
     // A file that is no drawing gives no database; a name not found is the search's answer.
-    answer = folder.wpath();
+    OrelString junkName(L"junk.dwg");
     KtDbDatabase other(false, false);
     db = &other;
-    EXPECT_EQ(io.readFile(name, db), RTERROR);
+    EXPECT_EQ(io.readFile(junkName, db), RTERROR);
     EXPECT_EQ(db, nullptr);
-    answer.clear();
-    EXPECT_EQ(io.readFile(name, db), RTERROR);
-    EXPECT_EQ(io.findFile(L"plan.dwg", path), RTERROR);
+    OrelString missing(L"missing.dwg");
+    EXPECT_EQ(io.readFile(missing, db), RTERROR);
+    EXPECT_EQ(io.findFile(L"missing.dwg", path), RTERROR);
     EXPECT_EQ(std::wstring(path.WChar_str()), found);
+
+    TavoFindPathNameUtil::appendPathList(L"");
+    if (!wasInitialized)
+        TavoFindPathNameUtil::uninitFindPath();
 }

@@ -162,9 +162,8 @@ public:
     /// The field height of the active graphics' active view, or 0.
     double pvGetViewHeight() override;
     int pvGetSystemVar(const wchar_t *name, resbuf *value) override;
-    /// A registry-backed text variable of that name, else the process environment's value:
-    /// 5100 when found and it fits in buffer (length characters with the terminating zero),
-    /// else -5001 with buffer left alone.
+    /// The setting name as ktedGetEnvB reads it: 5100 when found and it fits in buffer (length
+    /// characters with the terminating zero), else -5001.
     int ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length) override;
     /// Makes the block of the layout layoutId the paper space of db (null: the working
     /// database) and gives a layout shown for the first time its default viewports: eOk, the

@@ -620,22 +620,7 @@ int TavoImpInternalServices::pvGetSystemVar(const wchar_t *name, resbuf *value)
 
 int TavoImpInternalServices::ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length)
 {
-    if (!name || !*name || !buffer || length <= 0)
-        return RTERROR;
-    const auto capacity = static_cast<std::size_t>(length);
-    resbuf value{};
-    if (tavoGetRegVarValue(name, &value)) {
-        const bool isText = value.restype == RTSTR && value.resval.rstring;
-        const bool copied = isText && tavoHostCopyText(value.resval.rstring, buffer, capacity);
-        (void)ktutRelRbItemContent(value);
-        if (isText)
-            return copied ? RTNORM : RTERROR;
-    }
-    const char *found = std::getenv(pvWideToUtf8(name).c_str());
-    if (!found)
-        return RTERROR;
-    const std::wstring text = pvUtf8ToWide(found);
-    return tavoHostCopyText(text.c_str(), buffer, capacity) ? RTNORM : RTERROR;
+    return ktedGetEnvB(name, buffer, length);
 }
 
 Tavo::ErrorStatus TavoImpInternalServices::pvLoadLayoutViewports(KtDbDatabase *db,

@@ -652,11 +652,13 @@ TEST_F(TavoImpInternalServicesTest, EnvironmentValueIsCopiedOnlyWhenItFits)
     EXPECT_EQ(services.ktedGetEnvVar(L"PV_HOST_SERVICES_PROBE", buffer, 16), RTNORM);
     EXPECT_STREQ(buffer, L"C:/fonts");
 
-    // Eight characters and the zero need nine places; unknown names and bad arguments fail.
-    wcscpy(buffer, L"untouched");
+    // Eight characters and the zero need nine places: nothing is cut, the buffer is left empty.
+    // Unknown names and bad arguments fail; without room nothing is written.
     EXPECT_EQ(services.ktedGetEnvVar(L"PV_HOST_SERVICES_PROBE", buffer, 8), RTERROR);
+    EXPECT_STREQ(buffer, L"");
     EXPECT_EQ(services.ktedGetEnvVar(L"PV_HOST_SERVICES_MISSING", buffer, 16), RTERROR);
     EXPECT_EQ(services.ktedGetEnvVar(nullptr, buffer, 16), RTERROR);
+    wcscpy(buffer, L"untouched");
     EXPECT_EQ(services.ktedGetEnvVar(L"PV_HOST_SERVICES_PROBE", buffer, 0), RTERROR);
     EXPECT_STREQ(buffer, L"untouched");
     ASSERT_EQ(::unsetenv("PV_HOST_SERVICES_PROBE"), 0);
