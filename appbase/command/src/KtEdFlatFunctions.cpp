@@ -83,11 +83,6 @@ int ktedPromptImpl(const wchar_t *text)
     return text && *text ? ktedPrompt(text) : int(RTNORM);
 }
 
-int ktedGrRead(int track, int *type, resbuf *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().grRead, track, type, result);
-}
-
 int ktedTranslateRTState(int status)
 {
     switch (status) {
