@@ -9,10 +9,12 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEdFlatUnitsFuzzDriver.h"
+#include "KtGeTol.h"
 #include "PvDbTestHost.h"
 #include "PvFlatTestViewport.h"
 #include "PvInputHarness.h"
 #include "PvSysvarValue.h"
+#include "TavoImpInternalServices.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,23 @@ TEST_F(KtEdFlatConversionsTest, FullPrecisionTextsReadBackToTheirValue)
     EXPECT_EQ(ktdbRealToFloat(1.0, 7, text, nullptr), kFailed);
 }
 
+TEST_F(KtEdFlatConversionsTest, TheInternalServicesReadAndWriteThroughTheSameFunctions)
+{
+    TavoImpInternalServices services;
+    double value = 0.0;
+    EXPECT_EQ(services.pvdbDisToF(L"2.5", -1, &value), kNormal);
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    EXPECT_EQ(services.pvdbAngToF(L"180", 0, &value), kNormal);
+    EXPECT_DOUBLE_EQ(value, M_PI);
+    KtString text;
+    ASSERT_EQ(services.pvdbRToSHighPrecision(0.1, 2, text), kNormal);
+    ASSERT_EQ(ktdbDisToF(text.kwszPtr(), 2, &value), kNormal);
+    EXPECT_NEAR(value, 0.1, 1e-15);
+    ASSERT_EQ(services.pvdbAngToSHighPrecision(0.5, 3, text), kNormal);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(services.pvdbDisToF(L"2.5", 0, &value), kFailed);
+}
+
 TEST_F(KtEdFlatConversionsTest, PointsBetweenCoordinateSystems)
 {
     const double x[3] = {1, 0, 0};
@@ -330,6 +349,16 @@ TEST_F(KtEdFlatConversionsTest, IntersectionsOfLinesAndOfSegments)
         if (c.status == kNormal)
             EXPECT_TRUE(nearPoint(out, c.at[0], c.at[1], c.at[2]));
     }
+}
+
+TEST_F(KtEdFlatConversionsTest, TheIntersectionToleranceFollowsTheLinearPrecision)
+{
+    short precision = 0;
+    ASSERT_TRUE(tavoGetShortSysvar(L"LUPREC", precision));
+    KtGeTol tolerance;
+    ktdbInitIntersGeTol(tolerance);
+    EXPECT_DOUBLE_EQ(tolerance.pointTol(), std::pow(10.0, -precision));
+    EXPECT_DOUBLE_EQ(tolerance.vectorTol(), tolerance.pointTol());
 }
 
 TEST_F(KtEdFlatConversionsTest, ArbitraryAxisOfANormal)
