@@ -436,9 +436,10 @@ int transPass(const resbuf *system, bool toWorld, bool vector, const TavoViewpor
 // the first one; null when there is none.
 const PvGsViewImpl *floatingView(TavoGraphics &graphics)
 {
-    if (KtGsView *active = graphics.activeGsView()) {
+    const ITavoGsView *activeView = graphics.activeTavoGsView();
+    if (const PvGsViewImpl *active = activeView ? activeView->asViewImpl() : nullptr) {
         if (graphics.isFloatingVp(active))
-            return static_cast<const PvGsViewImpl *>(active);
+            return active;
     }
     const ITavoGsDevice *device = graphics.getDisplayDevice();
     const int count = device ? device->numViews() : 0;
