@@ -25,11 +25,6 @@ KtEdFlatFunctionHooks &ktedFlatFunctionHooks()
     return hooks;
 }
 
-int ktedGrRead(int track, int *type, resbuf *result)
-{
-    return flatFunctionCall(ktedFlatFunctionHooks().grRead, track, type, result);
-}
-
 bool ktedWasCanceled()
 {
     const TavoAcquireInput *input = GetActiveAI();

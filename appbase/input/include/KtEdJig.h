@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtDbObjectId.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGePoint3d.h"
 #include "KtRxObject.h"
 #include "PvAppBaseExport.h"
@@ -105,12 +106,6 @@ public:
 
 /// The factory of "AcEdJig": a jig with its implementation object.
 PVAPPBASE_EXPORT KtRxObject *makeKtEdJig();
-
-/// A distance (ktdbDisToF) or an angle (ktdbAngToF) of text in unit mode (-1: the current
-/// units) into value: 5100 when read; the host's answer otherwise (-5001 without a host that
-/// reads them, or for a null text or value).
-PVAPPBASE_EXPORT int ktdbDisToF(const wchar_t *text, int unitMode, double *value);
-PVAPPBASE_EXPORT int ktdbAngToF(const wchar_t *text, int unitMode, double *value);
 
 /// The implementation object of a jig: its own requester, the dragger and graphics of the
 /// document active when it was built, the prompt and the jig's short-term drawable.

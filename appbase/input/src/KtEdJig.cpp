@@ -370,22 +370,6 @@ void jigRemoveShown(TavoGraphics *graphics, std::int64_t &handle)
 
 } // namespace
 
-int ktdbDisToF(const wchar_t *text, int unitMode, double *value)
-{
-    TavoInternalServices *services = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
-    if (!text || !value || !services)
-        return -5001;
-    return services->pvdbDisToF(text, unitMode, value);
-}
-
-int ktdbAngToF(const wchar_t *text, int unitMode, double *value)
-{
-    TavoInternalServices *services = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
-    if (!text || !value || !services)
-        return -5001;
-    return services->pvdbAngToF(text, unitMode, value);
-}
-
 // KtEdJig
 
 KtRxObject *makeKtEdJig()

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -104,26 +105,6 @@ public:
     KtArray<KtDbEntity *> list;
 };
 
-// Internal services that read plain numbers as distances and angles.
-class JigTestInternalServices : public PvDbTestInternalServices
-{
-public:
-    int pvdbDisToF(const wchar_t *text, int, double *value) override { return read(text, value); }
-
-    int pvdbAngToF(const wchar_t *text, int, double *value) override { return read(text, value); }
-
-private:
-    static int read(const wchar_t *text, double *value)
-    {
-        wchar_t *end = nullptr;
-        const double read = std::wcstod(text, &end);
-        if (end == text || *end != L'\0')
-            return -5001;
-        *value = read;
-        return 5100;
-    }
-};
-
 // The test's host for a scope, with the drawing as its working database.
 class JigTestHostScope
 {
@@ -145,7 +126,7 @@ public:
 
 private:
     KtDbHostApplicationServices *m_saved;
-    PvDbTestHostWith<JigTestInternalServices> m_host;
+    PvDbTestHost m_host;
 };
 
 } // namespace
@@ -535,10 +516,12 @@ TEST_F(KtEdJigTest, TheInputTextIsCopiedAndConverted)
     {
         const wchar_t *text;
         int status;
-        double value;
+        double distance;
+        double angle; ///< in the drawing's decimal degrees
     };
 
-    const Case cases[] = {{L"12.5", 0, 12.5}, {L"abc", -10, 7}, {L"", -10, 7}};
+    const Case cases[] = {
+            {L"12.5", 0, 12.5, 12.5 * M_PI / 180.0}, {L"abc", -10, 7, 7}, {L"", -10, 7, 7}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
         std::wcscpy(typed->text, c.text);
@@ -547,10 +530,10 @@ TEST_F(KtEdJigTest, TheInputTextIsCopiedAndConverted)
         EXPECT_STREQ(buffer, c.text);
         value = 7;
         EXPECT_EQ(sequence.acquireDistFromInput(value), c.status);
-        EXPECT_EQ(value, c.value);
+        EXPECT_DOUBLE_EQ(value, c.distance);
         value = 7;
         EXPECT_EQ(sequence.acquireAngleFromInput(value), c.status);
-        EXPECT_EQ(value, c.value);
+        EXPECT_DOUBLE_EQ(value, c.angle);
     }
 
     // Text longer than the buffer is cut at 2047 characters.

@@ -499,7 +499,7 @@ TEST(COrelServicesManager, FillDrawsNothingBelowTwoPointsAndStopsAtTheFirstFaile
     EXPECT_EQ(services.grFill(points, 0, 1, 0), 0);
     points.append(KtGePoint3d(1, 0, 0));
     points.append(KtGePoint3d(1, 1, 0));
-    // No view draws transient lines yet: the first segment's failure is the answer.
+    // Without active graphics the first segment's failure is the answer.
     EXPECT_EQ(services.grFill(points, 0, 1, 0), RTERROR);
     EXPECT_EQ(services.grClear(), RTERROR);
     EXPECT_EQ(services.grDrawBlip(KtGePoint3d(1, 1, 0), 1), RTERROR);

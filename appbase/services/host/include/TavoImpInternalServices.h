@@ -253,6 +253,12 @@ public:
                                                double bulge, double elevation,
                                                const KtGeVector3d &normal);
 
+    // Unit text of the flat interface: ktdbDisToF, ktdbAngToF, ktdbRToSEx and ktdbAngToSEx.
+    int pvdbDisToF(const wchar_t *text, int unitMode, double *value) override;
+    int pvdbAngToF(const wchar_t *text, int unitMode, double *value) override;
+    int pvdbRToSHighPrecision(double value, int unitMode, KtString &text) override;
+    int pvdbAngToSHighPrecision(double value, int unitMode, KtString &text) override;
+
 private:
     KtRxDynLoadModuleProxy *m_pCurrentLoadingModule = nullptr;
     // Registers the font file name names; the descriptor's flags are kept.
