@@ -241,3 +241,6 @@ PVAPPBASE_EXPORT int ktedNEntSelBaseImpl(const wchar_t *prompt, long long name[2
                                          const double *pickPoint, double xform[4][4],
                                          resbuf **containers, unsigned int extraFlags,
                                          std::int32_t *gsMarker);
+/// Lets the user pick members of group to take out of it (PICKSTYLE 0 meanwhile); when some
+/// were picked, a new set in set holds them. 1.
+PVAPPBASE_EXPORT int ktedRemoveEntsFromGroup(const KtDbObjectId &group, long long set[2]);

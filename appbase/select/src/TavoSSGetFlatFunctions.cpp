@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDimension.h"
 #include "KtDbEntity.h"
+#include "KtDbGroup.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbUcsConversion.h"
@@ -12,6 +13,8 @@
 #include "KtGeMatrix3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvMorvaResource.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
 #include "TavoAcquireInput.h"
 #include "TavoDocContext.h"
 #include "TavoEntSelectorEx.h"
@@ -44,9 +47,8 @@ int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint, const void *secon
                                      TavoSSGetArgument::raw(secondPoint), mode, filter);
     if (initialExclusion)
         (void)selection.addInitRejectFlag(initialExclusion);
+    // The engine answers RTNONE only for a null reply.
     const int status = selection.doObtainSelectionSet();
-    if (status == Tavo::RTNONE)
-        return ktedWasNullInput() ? int(Tavo::RTNONE) : int(Tavo::RTFAILED);
     if (status != Tavo::RTNORMAL)
         return status;
     TavoSSListSmartPtr *handle = TavoSelectSetListManager::getInstance();
@@ -265,6 +267,57 @@ int ktedNEntSel(const wchar_t *prompt, long long name[2], double point[3], doubl
         }
     }
     return status;
+}
+
+namespace {
+
+/// Writes a 16-bit system variable through the variable table; false when it is refused.
+bool ssSetShortVar(const wchar_t *name, short value)
+{
+    resbuf number{};
+    number.restype = RB_SHORT;
+    number.resval.rint = value;
+    const PvSysvarLink *row = tavoFindSysvarData(name);
+    return row && tavoSetSysvar(row, &number) == RS_NORMAL;
+}
+
+} // namespace
+
+int ktedRemoveEntsFromGroup(const KtDbObjectId &group, long long set[2])
+{
+    // Members are picked one by one, not through their group.
+    short pickstyle = 0;
+    const bool restore = tavoGetShortSysvar(L"PICKSTYLE", pickstyle) && pickstyle != 0
+                         && ssSetShortVar(L"PICKSTYLE", 0);
+
+    KtArray<KtDbObjectId> members(0, 8);
+    KtDbGroup *opened = nullptr;
+    if (ktdbOpenObjectAs(group, opened, KtDb::kForRead) == Tavo::eOk && opened) {
+        (void)opened->allEntityIds(members);
+        (void)opened->close();
+    }
+    TavoSelectorParamsEx params;
+    params.group = group;
+    TavoEntSelectorRequest request(TavoEntSelectorRequest::kModeGroupRemove, 512, 0, nullptr,
+                                   nullptr, nullptr, &params);
+    TavoEntSelectorEx selector;
+    const TavoSelectSet *kept = selector.executeEntSelection(request);
+    if (kept && set) {
+        // What the user took out: the members the selection no longer holds.
+        TavoSSListSmartPtr *handle = TavoSelectSetListManager::getInstance();
+        TavoSelectSetList *list = handle ? handle->getDataPtr() : nullptr;
+        if (TavoSelectSet *removed = list ? list->newSelectSet(set) : nullptr) {
+            for (int i = 0; i < members.length(); ++i) {
+                if (!const_cast<TavoSelectSet *>(kept)->findMain(members[i]).isValid())
+                    removed->append(members[i]);
+            }
+        }
+        TavoSelectSetListManager::unlock();
+    }
+    selector.dehlSelected(true);
+    if (restore)
+        (void)ssSetShortVar(L"PICKSTYLE", pickstyle);
+    return 1;
 }
 
 resbuf *ktdbEntGet(const long long *entityName)
