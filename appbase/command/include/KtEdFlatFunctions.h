@@ -244,3 +244,7 @@ PVAPPBASE_EXPORT int ktedNEntSelBaseImpl(const wchar_t *prompt, long long name[2
 /// Lets the user pick members of group to take out of it (PICKSTYLE 0 meanwhile); when some
 /// were picked, a new set in set holds them. 1.
 PVAPPBASE_EXPORT int ktedRemoveEntsFromGroup(const KtDbObjectId &group, long long set[2]);
+/// The graphics marker of a member's pick: for a vertex of a polyline or mesh its 1-based place
+/// among the vertices; for a lightweight polyline picked by point the 1-based segment under the
+/// point; else 0.
+PVAPPBASE_EXPORT std::int32_t getGsMarkerBySelInfo(const selected_entity &member);

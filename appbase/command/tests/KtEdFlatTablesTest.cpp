@@ -320,3 +320,20 @@ TEST_F(KtEdFlatTables, DictionaryEditsByPlainName)
     EXPECT_EQ(remove(dict.data(), L"PV_MOVED"), 5100);
     EXPECT_EQ(remove(dict.data(), L"PV_MOVED"), -5001);
 }
+
+// A block of an external reference that nothing references any more goes when it is searched.
+TEST_F(KtEdFlatTables, SearchErasesAnUnusedReferenceBlock)
+{
+    const KtDbObjectId block = addBlock(L"XREF1");
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(record->setIsFromExternalReference(true), Tavo::eOk);
+    ASSERT_EQ(record->setPathName(L"x.dwg"), Tavo::eOk);
+    (void)record->close();
+
+    EXPECT_EQ(ktdbTblSearch(L"BLOCK", L"XREF1", 0), nullptr);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_TRUE(object->isErased());
+    (void)object->close();
+}

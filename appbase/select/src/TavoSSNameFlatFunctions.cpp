@@ -1,10 +1,19 @@
 // The named-set functions of the function interface: a set is reached by its two-word name in
 // the application's list, whose lock is held only for the call.
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
 #include "KtDbEntity.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolygonMesh.h"
+#include "KtDbPolyline.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
+#include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
+#include "TavoGraphics.h"
 #include "TavoPickfirstProc.h"
 #include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
@@ -317,9 +326,20 @@ int ktedSSSetFirst(const long long *set)
             if (!kept)
                 leaving.append(mainId, subId);
         }
+        // One repair of the whole screen once both steps are drawn.
+        TavoDocContext *context = proc->docContext();
+        TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+        TavoGraphics *graphics = data ? data->graphics() : nullptr;
+        const bool wasDisabled = graphics && graphics->isRepairDisabled();
+        if (graphics)
+            graphics->disableRepairScreen(true);
         (void)proc->removeFromPickfirst(&leaving);
         (void)proc->appendToPickfirst(&wanted);
         ktedEditorPickfirstModified();
+        if (graphics && !wasDisabled) {
+            graphics->disableRepairScreen(false);
+            graphics->repairScreenRect(nullptr);
+        }
     }
     return set ? int(Tavo::RTNORMAL) : 1;
 }
@@ -351,4 +371,61 @@ int ktedXformSS(const long long *set, double matrix[4][4])
         (void)entity->close();
     }
     return Tavo::RTNORMAL;
+}
+
+namespace {
+
+/// The 1-based place of vertex among the vertices vertices walks (deleted with it); 0 when it is
+/// not there.
+std::int32_t ssVertexPlace(KtDbObjectIterator *vertices, const KtDbObjectId &vertex)
+{
+    std::int32_t place = 0;
+    std::int32_t found = 0;
+    if (vertices) {
+        for (vertices->start(); !vertices->done() && found == 0; vertices->step()) {
+            ++place;
+            if (vertices->objectId() == vertex)
+                found = place;
+        }
+        delete vertices;
+    }
+    return found;
+}
+
+} // namespace
+
+std::int32_t getGsMarkerBySelInfo(const selected_entity &member)
+{
+    KtDbEntity *owner = nullptr;
+    if (member.mainId.isNull()
+        || ktdbOpenObjectAs(member.mainId, owner, KtDb::kForRead) != Tavo::eOk || !owner)
+        return 0;
+    std::int32_t marker = 0;
+    if (!member.subentId.isNull()) {
+        // A vertex of a polyline or mesh: the marker of the edge that starts at it.
+        KtDbObjectIterator *vertices = nullptr;
+        if (const KtDb2dPolyline *polyline = KtDb2dPolyline::cast(owner))
+            vertices = polyline->vertexIterator();
+        else if (const KtDb3dPolyline *polyline3d = KtDb3dPolyline::cast(owner))
+            vertices = polyline3d->vertexIterator();
+        else if (const KtDbPolyFaceMesh *faces = KtDbPolyFaceMesh::cast(owner))
+            vertices = faces->vertexIterator();
+        else if (const KtDbPolygonMesh *mesh = KtDbPolygonMesh::cast(owner))
+            vertices = mesh->vertexIterator();
+        marker = ssVertexPlace(vertices, member.subentId);
+    } else if (const KtDbPolyline *polyline = KtDbPolyline::cast(owner)) {
+        // A pick: the segment under the pick point, seen along the polyline's normal.
+        const TavoSelectedEntInfo *info = member.info;
+        KtGePoint3d closest;
+        double param = 0.0;
+        if (info && info->selType == 0 && info->points.length() > 0
+            && polyline->getClosestPointTo(info->points[0], polyline->normal(), closest)
+                       == Tavo::eOk
+            && polyline->getParamAtPoint(closest, param) == Tavo::eOk && param >= 0.0) {
+            const std::int32_t segments = std::int32_t(polyline->numVerts());
+            marker = std::min(std::int32_t(param) + 1, std::max(segments, 1));
+        }
+    }
+    (void)owner->close();
+    return marker;
 }

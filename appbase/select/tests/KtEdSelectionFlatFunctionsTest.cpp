@@ -459,3 +459,39 @@ TEST_F(KtEdSelectionFlatFunctions, RemovingFromAGroupNamesTheMembersTakenOut)
     EXPECT_EQ(pickstyle, 1);
     EXPECT_EQ(members(keep(name).data()), FlatIds{a});
 }
+
+// A pick on a lightweight polyline gives the segment under the pick point; anything else 0.
+TEST_F(KtEdSelectionFlatFunctions, GraphicsMarkerOfAPolylinePick)
+{
+    auto *polyline = new KtDbPolyline(3);
+    ASSERT_EQ(polyline->addVertexAt(0, KtGePoint2d(0, 0)), Tavo::eOk);
+    ASSERT_EQ(polyline->addVertexAt(1, KtGePoint2d(10, 0)), Tavo::eOk);
+    ASSERT_EQ(polyline->addVertexAt(2, KtGePoint2d(10, 10)), Tavo::eOk);
+    const KtDbObjectId id = addEntity(polyline);
+    const KtDbObjectId line = addLine(0, 50, 10, 50);
+
+    struct Case
+    {
+        const char *name;
+        KtDbObjectId entity;
+        int kind;
+        KtGePoint3d point;
+        std::int32_t marker;
+    };
+
+    const Case cases[] = {
+            {"first segment", id, 0, {4, 0.5, 0}, 1},
+            {"second segment", id, 0, {10.5, 6, 0}, 2},
+            {"a window is no pick", id, 2, {4, 0.5, 0}, 0},
+            {"a line", line, 0, {5, 50, 0}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoSelectSet set;
+        TavoSelectedEntInfo *info = TavoSelectedEntInfo::create();
+        info->selType = c.kind;
+        info->points.push_back(c.point);
+        set.select(c.entity, KtDbObjectId(), -1, info, nullptr);
+        EXPECT_EQ(getGsMarkerBySelInfo(*set.getAt(0)), c.marker);
+    }
+}
