@@ -351,6 +351,16 @@ TEST_F(KtEdSelectionFlatFunctions, NestedPickGivesTheFullTransformAndPath)
     ASSERT_EQ(status, 5100);
     FlatList again(containers);
     EXPECT_EQ(marker, 7);
+
+    // With the pick flag the point given is picked without asking.
+    double given[3] = {120, 50, 0};
+    start([&] { status = ktedNEntSelP(nullptr, name, given, 1, full, &containers); });
+    ASSERT_TRUE(finished()) << takeCommandLine();
+    ASSERT_EQ(status, 5100);
+    FlatList picked(containers);
+    EXPECT_EQ(picked.codes(), (std::vector<int>{5006, 5006}));
+    ASSERT_FALSE(nested.nestedPicks.empty());
+    EXPECT_EQ(nested.nestedPicks.back(), KtGePoint3d(120, 50, 0));
     EXPECT_DOUBLE_EQ(full[0][3], 120.0);
     EXPECT_DOUBLE_EQ(full[1][3], 50.0);
     EXPECT_DOUBLE_EQ(full[0][0], 2.0);
