@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtDbObjectId.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGePoint3d.h"
 #include "KtString.h"
 #include "PvAppBaseExport.h"
@@ -30,19 +31,6 @@ struct PVAPPBASE_EXPORT KwdAndTipStruct
     /// The word shown in the invalid-input message, for example "Window".
     KtString tip;
 };
-
-/// A callback of the selection prompt: takes the text typed (wide, terminated) and answers a
-/// resbuf list that the selector frees with ktutRelRb, or null.
-typedef resbuf *(*TavoSSUserCallbackFunc)(const wchar_t *text);
-
-/// Registers the keyword callback of the selection prompt (null: none); 5100.
-PVAPPBASE_EXPORT int ktedSSSetKwordCallbackPtr(TavoSSUserCallbackFunc callback);
-/// The registered keyword callback into callback (null when none); 5100, or -5001 for a null
-/// out-parameter.
-PVAPPBASE_EXPORT int ktedSSGetKwordCallbackPtr(TavoSSUserCallbackFunc *callback);
-/// The same for the other-input callback.
-PVAPPBASE_EXPORT int ktedSSSetOtherCallbackPtr(TavoSSUserCallbackFunc callback);
-PVAPPBASE_EXPORT int ktedSSGetOtherCallbackPtr(TavoSSUserCallbackFunc *callback);
 
 /// Hands the text typed at input's last request to the other-input callback (useOther, when one
 /// is registered) or to the keyword callback and reads its answer: -1 without callback, without

@@ -8,8 +8,9 @@
 class PVAPPBASE_EXPORT TavoEntSelectorEx : public TavoEntSelector
 {
 public:
-    /// A test's fake of one whole selection: the number it selected.
-    typedef long (*Executor)(const TavoEntSelectorRequest &request);
+    /// A test's fake of one whole selection: what it selected goes into selected (the selector's
+    /// current set, empty at the call); the number it selected.
+    typedef long (*Executor)(const TavoEntSelectorRequest &request, TavoSelectSet &selected);
 
     /// A hook of the tests: the tests of callers (saving the selected objects) install a fake
     /// that answers executeSelection in place of the selection loop. With none installed (null,

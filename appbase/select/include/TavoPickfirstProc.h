@@ -4,6 +4,7 @@
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
+#include "TavoPromptStatus.h"
 #include "TavoSelectSet.h"
 
 #include <cstdint>
@@ -86,8 +87,9 @@ public:
     /// Hands the set out as a selection request answers: the ssget filters of the document's
     /// input point manager hear the begin, then the filters and the input-context reactors hear
     /// the end with the status and the selected main ids. RTNORMAL with out a copy of the set;
-    /// RTFAILED with out emptied when the set is empty. The set itself stays as it is.
-    int ssgetPickfirst(TavoSelectSet &out);
+    /// emptyStatus (RTFAILED unless given) with out emptied when the set is empty. The set itself
+    /// stays as it is.
+    int ssgetPickfirst(TavoSelectSet &out, Tavo::PromptStatus emptyStatus = Tavo::RTFAILED);
     /// The set itself, for those that read or change it in place (facades, the command loop).
     virtual TavoSelectSet *getPickfirst();
 

@@ -56,7 +56,7 @@ TavoEntSelectorEx::Executor TavoEntSelectorEx::setExecutor(Executor executor)
 long TavoEntSelectorEx::executeSelection(const TavoEntSelectorRequest &request)
 {
     if (const Executor executor = installedExecutor())
-        return executor(request);
+        return executor(request, m_current);
     TavoSelectSet result;
     const long selected = doMakeEntSelectSet(result, request);
     if (selected > 0) {

@@ -350,14 +350,14 @@ bool TavoPickfirstProc::getPickfirst(TavoSelectSet &out) const
     return true;
 }
 
-int TavoPickfirstProc::ssgetPickfirst(TavoSelectSet &out)
+int TavoPickfirstProc::ssgetPickfirst(TavoSelectSet &out, Tavo::PromptStatus emptyStatus)
 {
     KtEdImpInputPointManager *points =
             ktedInputPointManagerOf(m_pDocContext ? m_pDocContext->document() : nullptr);
     if (points)
         points->notifyBeginSSGetForFilters();
     out = m_set;
-    const Tavo::PromptStatus status = out.length() != 0 ? Tavo::RTNORMAL : Tavo::RTFAILED;
+    const Tavo::PromptStatus status = out.length() != 0 ? Tavo::RTNORMAL : emptyStatus;
     if (status != Tavo::RTNORMAL)
         out.clear();
     KtArray<KtDbObjectId> ids(0, 8);

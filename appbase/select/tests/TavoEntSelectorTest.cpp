@@ -353,7 +353,7 @@ TEST_F(TavoEntSelectorTest, APromptMarkAfterAnEmptyPickAsksTheOppositeCorner)
 
 namespace {
 
-long entSelectorTestExecutor(const TavoEntSelectorRequest &)
+long entSelectorTestExecutor(const TavoEntSelectorRequest &, TavoSelectSet &)
 {
     return 7;
 }

@@ -298,14 +298,13 @@ TEST(TavoObtainSelectionSet, FilterIsConvertedAndExcludesByFlag2)
     EXPECT_NE(converted, filter.head);
     EXPECT_EQ(converted->restype, 0);
 
-    KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
-    hooks.convertFilter = [](const resbuf *, resbuf **out) {
-        *out = nullptr;
-        return -5001;
-    };
-    TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X", filter.head);
+    // A filter that cannot be copied (a chain marker inside it) fails the call.
+    ObtainSelectionChain broken(ktutBuildList(RB_DXF0, L"LINE", 0));
+    ASSERT_NE(broken.head, nullptr);
+    broken.head->restype = short(RB_CHAIN);
+    TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X", broken.head);
     EXPECT_EQ(obtainParse(failing).status, -5001);
-    hooks.convertFilter = nullptr;
+    broken.head->restype = 0;
 }
 
 TEST(TavoObtainSelectionSet, InitialExclusionFlagsSurviveEveryRun)

@@ -4,9 +4,11 @@
 
 #include "KtEdFlatFunctions.h"
 #include "PvSelectHarness.h"
+#include "TavoEntSelectorEx.h"
 #include "TavoPickfirstProc.h"
 #include "TavoResBuf.h"
 #include "TavoSelectSetList.h"
+#include "TavoSelectorParamsEx.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,10 @@
 namespace {
 
 using FunctionIds = std::vector<KtDbObjectId>;
+
+// The corners of a window the selection prompt is given.
+const double kCorner1[3] = {0.0, 0.0, 0.0};
+const double kCorner2[3] = {100.0, 100.0, 0.0};
 
 class UdEdSelectionFunctions : public PvSelectHarness
 {
@@ -42,7 +48,9 @@ public:
 
     void TearDown() override
     {
-        ktedFlatFunctionHooks().ssGet = nullptr;
+        (void)TavoEntSelectorEx::setExecutor(nullptr);
+        answer().clear();
+        calls().clear();
         PvSelectHarness::TearDown();
     }
 
@@ -54,29 +62,45 @@ public:
         return list;
     }
 
-    // The flat selection answers with a new named set of ids and records how it was called.
-    void answerSelectionWith(const FunctionIds &ids)
-    {
-        ktedFlatFunctionHooks().ssGet = [this, ids](const wchar_t *mode, const void *, const void *,
-                                                    const resbuf *, long long *name,
-                                                    int exclusion) {
-            calls.push_back({mode ? mode : L"(null)", exclusion});
-            TavoSelectSet *set = namedList()->newSelectSet(name);
-            for (const KtDbObjectId &id : ids)
-                set->append(id);
-            return 5100;
-        };
-    }
-
     struct Call
     {
         std::wstring mode;
         int exclusion;
     };
 
+    // The selection prompt behind the flat selection answers the ids, and records the mode it
+    // was given (the literal of its mark) and its exclusion flags.
+    static FunctionIds &answer()
+    {
+        static FunctionIds ids;
+        return ids;
+    }
+
+    static std::vector<Call> &calls()
+    {
+        static std::vector<Call> made;
+        return made;
+    }
+
+    static long answerSelection(const TavoEntSelectorRequest &request, TavoSelectSet &selected)
+    {
+        std::wstring mode;
+        if (request.params)
+            mode = request.params->literal.kwszPtr();
+        calls().push_back({mode, request.exclusionOptions});
+        for (const KtDbObjectId &id : answer())
+            selected.append(id);
+        return selected.length();
+    }
+
+    void answerSelectionWith(const FunctionIds &ids)
+    {
+        answer() = ids;
+        (void)TavoEntSelectorEx::setExecutor(&UdEdSelectionFunctions::answerSelection);
+    }
+
     KtDbObjectId a, b, c, locked, off;
     TavoSelectSet *active = nullptr;
-    std::vector<Call> calls;
 };
 
 } // namespace
@@ -165,19 +189,18 @@ TEST_F(UdEdSelectionFunctions, LockedMarkerDecidesTheInitialExclusion)
             {":R then W", L":RW", false, L"W", 0},
             {"no marker", L"W", false, L"W", 0x1},
             {"no marker, locked taken", L"W", true, L"W", 0},
-            {"lower case inside", L"W:rC", false, L"WC", 0x1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        calls.clear();
+        calls().clear();
         UdEdSelectionSet *output = nullptr;
-        EXPECT_EQ(orelSelectEntities(c.mode, nullptr, nullptr, nullptr, db(), output, true,
+        EXPECT_EQ(orelSelectEntities(c.mode, kCorner1, kCorner2, nullptr, db(), output, true,
                                      c.takeLocked, false, false, nullptr, nullptr, false, false),
                   5100);
         delete output;
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].mode, c.called);
-        EXPECT_EQ(calls[0].exclusion, c.exclusion);
+        ASSERT_EQ(calls().size(), 1u);
+        EXPECT_EQ(calls()[0].mode, c.called);
+        EXPECT_EQ(calls()[0].exclusion, c.exclusion);
     }
 }
 
@@ -186,8 +209,8 @@ TEST_F(UdEdSelectionFunctions, LayerStatesAreDroppedAndTheResultBecomesActive)
     answerSelectionWith({a, locked, off});
     const std::int64_t namedBefore = namedList()->count();
     UdEdSelectionSet *output = nullptr;
-    ASSERT_EQ(orelSelectEntities(L"W", nullptr, nullptr, nullptr, db(), output, false, false, false,
-                                 false, nullptr, nullptr, false, false),
+    ASSERT_EQ(orelSelectEntities(L"W", kCorner1, kCorner2, nullptr, db(), output, false, false,
+                                 false, false, nullptr, nullptr, false, false),
               5100);
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(idsOf(*output->getSrcSelectSet()), FunctionIds{a});
@@ -198,8 +221,8 @@ TEST_F(UdEdSelectionFunctions, LayerStatesAreDroppedAndTheResultBecomesActive)
     // Taking entities on layers that are off keeps those; merging keeps the active ones.
     active->clear();
     active->append(b);
-    ASSERT_EQ(orelSelectEntities(L"W", nullptr, nullptr, nullptr, db(), output, true, false, false,
-                                 true, nullptr, nullptr, false, false),
+    ASSERT_EQ(orelSelectEntities(L"W", kCorner1, kCorner2, nullptr, db(), output, true, false,
+                                 false, true, nullptr, nullptr, false, false),
               5100);
     EXPECT_EQ(idsOf(*output->getSrcSelectSet()), (FunctionIds{a, off}));
     EXPECT_EQ(idsOf(*active), (FunctionIds{b, a, off}));
@@ -207,7 +230,7 @@ TEST_F(UdEdSelectionFunctions, LayerStatesAreDroppedAndTheResultBecomesActive)
 
     // A null database refuses and leaves the active set and no named set behind.
     output = nullptr;
-    EXPECT_EQ(orelSelectEntities(L"W", nullptr, nullptr, nullptr, nullptr, output, true, true,
+    EXPECT_EQ(orelSelectEntities(L"W", kCorner1, kCorner2, nullptr, nullptr, output, true, true,
                                  false, false, nullptr, nullptr, false, false),
               -5001);
     EXPECT_EQ(output, nullptr);

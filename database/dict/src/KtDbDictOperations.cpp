@@ -239,20 +239,22 @@ bool DictOperations::remove(const long long *dictName, const wchar_t *key, long 
 int ktdbDictAdd(const long long *dictName, const wchar_t *key, const long long *objectName)
 {
     KtDbObjectId dictId;
-    if (dictName == nullptr || ktdbGetObjectId(dictId, dictName) != Tavo::eOk)
+    if (ktdbValKey(dictName) != Tavo::eOk || ktdbGetObjectId(dictId, dictName) != Tavo::eOk)
         return RS_ERROR;
     DictOperations operations;
-    (void)operations.setupRules(dictId);
+    if (!operations.setupRules(dictId))
+        return RS_ERROR;
     return operations.add(dictName, key, objectName) ? RS_NORMAL : RS_ERROR;
 }
 
 int ktdbDictRemove(const long long *dictName, const wchar_t *key)
 {
     KtDbObjectId dictId;
-    if (dictName == nullptr || ktdbGetObjectId(dictId, dictName) != Tavo::eOk)
+    if (ktdbValKey(dictName) != Tavo::eOk || ktdbGetObjectId(dictId, dictName) != Tavo::eOk)
         return RS_ERROR;
     DictOperations operations;
-    (void)operations.setupRules(dictId);
+    if (!operations.setupRules(dictId))
+        return RS_ERROR;
     long long removed[2] = {0, 0};
     return operations.remove(dictName, key, removed) ? RS_NORMAL : RS_ERROR;
 }

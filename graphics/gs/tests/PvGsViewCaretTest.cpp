@@ -9,9 +9,11 @@
 #include "PvGsTestFakes.h"
 #include "PvGsViewImpl.h"
 #include "PvGsViewUpdateTestSupport.h"
+#include "TavoEntSelectorEx.h"
 #include "TavoPromptStatus.h"
 #include "TavoSelectSet.h"
 #include "TavoSelectSetList.h"
+#include "TavoSelectorParamsEx.h"
 
 #include <gtest/gtest.h>
 
@@ -104,33 +106,46 @@ struct CaretScene
     ITavoViewport viewport;
 };
 
-/// Answers the implied selection with a named set of the ids (none: no implied selection) for
-/// the life of the object.
+/// The selection prompt answers the implied selection with the ids (none: no implied selection)
+/// for the life of the object.
 struct ImpliedSelection
 {
     explicit ImpliedSelection(std::vector<KtDbObjectId> selected, bool exists = true)
     {
-        ktedFlatFunctionHooks().ssGet = [selected, exists](const wchar_t *mode, const void *,
-                                                           const void *, const resbuf *,
-                                                           long long *name, int) {
-            if (!exists || std::wstring(mode) != L"_I")
-                return int(Tavo::RTFAILED);
-            TavoSSListSmartPtr *handle = TavoSelectSetListManager::getInstance();
-            TavoSelectSet *set = handle->getDataPtr()->newSelectSet(name);
-            for (const KtDbObjectId &id : selected)
-                set->append(id);
-            TavoSelectSetListManager::unlock();
-            return int(Tavo::RTNORMAL);
-        };
+        ids() = std::move(selected);
+        present() = exists;
+        (void)TavoEntSelectorEx::setExecutor(&ImpliedSelection::answer);
     }
 
     ~ImpliedSelection()
     {
-        ktedFlatFunctionHooks().ssGet = nullptr;
+        (void)TavoEntSelectorEx::setExecutor(nullptr);
         TavoSSListSmartPtr *handle = TavoSelectSetListManager::getInstance();
         leftOver = handle->getDataPtr()->count();
         TavoSelectSetListManager::unlock();
         EXPECT_EQ(leftOver, 0) << "every set made is freed";
+    }
+
+    static std::vector<KtDbObjectId> &ids()
+    {
+        static std::vector<KtDbObjectId> selected;
+        return selected;
+    }
+
+    static bool &present()
+    {
+        static bool exists = false;
+        return exists;
+    }
+
+    static long answer(const TavoEntSelectorRequest &request, TavoSelectSet &selected)
+    {
+        if (!present() || !request.params
+            || std::wstring(request.params->literal.kwszPtr()) != L"I")
+            return 0;
+        for (const KtDbObjectId &id : ids())
+            selected.append(id);
+        return selected.length();
     }
 
     std::int64_t leftOver = 0;
@@ -286,12 +301,11 @@ TEST(PvGsViewCaret, RotateCentreIsTheCentreOfWhatIsVisible)
         KtGePoint3d centre;
     };
 
-    const KtGePoint3d target = scene.view->target();
     const Case cases[] = {
             {"one selected inside", true, {inside}, {4, 3, 0}},
             {"one inside, one partly", true, {inside, across}, {4, 3, 0}},
             {"only the partly visible one: its visible corners", true, {across}, {8, 7, 0}},
-            {"an empty selection counts nothing", true, {}, target},
+            {"an empty implied selection is none: every entity shown", true, {}, {4, 3, 0}},
             {"no selection: every entity shown", false, {}, {4, 3, 0}},
     };
     for (const Case &c : cases) {
@@ -320,7 +334,7 @@ TEST(PvGsViewCaret, WithNothingSelectedAndNothingShownTheRotateCentreIsTheTarget
     PvFakeGsView view;
     view.PvGsViewImpl::setViewport(pvGsDcRect(0, 0, 200, 100));
     view.setView(KtGePoint3d(3, 4, 10), KtGePoint3d(3, 4, 0), KtGeVector3d::kYAxis, 20, 10);
-    // No hook: the application's own selection, which has no document to select in.
+    // The application's own selection, which has no document to select in.
     KtGePoint3d centre;
     EXPECT_TRUE(view.CalculateRotateCenter(centre));
     EXPECT_EQ(centre, KtGePoint3d(3, 4, 0));

@@ -13,7 +13,7 @@ namespace {
 bool g_selectSomething = false;
 int g_selections = 0;
 
-long fakeSelection(const TavoEntSelectorRequest &request)
+long fakeSelection(const TavoEntSelectorRequest &request, TavoSelectSet &)
 {
     ++g_selections;
     EXPECT_EQ(request.modeFlags, 1);
