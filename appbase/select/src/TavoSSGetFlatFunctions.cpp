@@ -37,25 +37,3 @@ int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint, const void *secon
     TavoSelectSetListManager::unlock();
     return named ? Tavo::RTNORMAL : Tavo::RTFAILED;
 }
-
-int convertDxfResbufToResType(const resbuf *filter, resbuf **converted)
-{
-    if (const auto &hook = ktedFlatFunctionHooks().convertFilter)
-        return hook(filter, converted);
-    if (!converted)
-        return Tavo::RTFAILED;
-    *converted = nullptr;
-    // The filter code reads the groups as the caller wrote them: the converted form is a copy.
-    if (!filter || ktutRbDup(filter, converted) != RS_NORMAL) {
-        *converted = nullptr;
-        return Tavo::RTFAILED;
-    }
-    return Tavo::RTNORMAL;
-}
-
-resbuf *ktdbEntGet(const long long *entityName)
-{
-    if (const auto &hook = ktedFlatFunctionHooks().entGet)
-        return hook(entityName);
-    return nullptr;
-}

@@ -295,14 +295,13 @@ TEST(TavoObtainSelectionSet, FilterIsConvertedAndExcludesByFlag2)
     EXPECT_NE(converted, filter.head);
     EXPECT_EQ(converted->restype, 0);
 
-    KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
-    hooks.convertFilter = [](const resbuf *, resbuf **out) {
-        *out = nullptr;
-        return -5001;
-    };
-    TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X", filter.head);
+    // An element whose value type no copy knows fails the conversion, and the selection.
+    ObtainSelectionChain uncopyable(ktutNewRb(5015));
+    ASSERT_NE(uncopyable.head, nullptr);
+    uncopyable.head->restype = 5015;
+    TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X",
+                                   uncopyable.head);
     EXPECT_EQ(obtainParse(failing).status, -5001);
-    hooks.convertFilter = nullptr;
 }
 
 TEST(TavoObtainSelectionSet, InitialExclusionFlagsSurviveEveryRun)

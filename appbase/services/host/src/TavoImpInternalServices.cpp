@@ -25,6 +25,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDwgFileHandle.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
@@ -980,4 +981,9 @@ Tavo::ErrorStatus TavoImpInternalServices::pvSaveAs(KtDbDatabase *db, const wcha
                                                     const SecurityParams *securityParams)
 {
     return morvaSaveAs(db, path, version, maintenance, securityParams);
+}
+
+resbuf *TavoImpInternalServices::ktdbEntGetX(const long long *entityName, const resbuf *apps)
+{
+    return ::ktdbEntGetX(entityName, apps);
 }
