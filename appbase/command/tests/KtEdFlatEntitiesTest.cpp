@@ -12,6 +12,8 @@
 #include "KtEdFlatEntityTestSupport.h"
 #include "KtEdFlatFunctions.h"
 #include "PvTestSupport.h"
+#include "TavoFlatUtil.h"
+#include "TavoImpInternalServices.h"
 
 #include <array>
 #include <cmath>
@@ -340,4 +342,28 @@ TEST_F(KtEdFlatEntities, WalkingARealDrawingReachesEveryEntityOnce)
     EXPECT_EQ(types[L"INSERT"], 10);
     for (const auto &visit : visits)
         EXPECT_EQ(visit.second, 1);
+}
+
+// The database's extended-data room asks the application's services, which read the entity
+// through ktdbEntGetX.
+TEST_F(KtEdFlatEntities, XdRoomReadsTheEntityThroughTheApplicationServices)
+{
+    addApp(L"APP_ONE");
+    const KtDbObjectId id = addLine(0);
+    PvEntityList xdata(ktutBuildList(1001, L"APP_ONE", 1000, L"abc", 1070, 4, 0));
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->setXData(xdata.head), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    long size = 0;
+    ASSERT_EQ(ktdbXdSize(xdata.head, &size), RS_NORMAL);
+    ASSERT_GT(size, 0);
+
+    TavoImpInternalServices services;
+    drawing.host().internal = &services;
+    std::vector<long long> name = nameOf(id);
+    long room = 0;
+    EXPECT_EQ(ktdbXdRoom(name.data(), &room), RS_NORMAL);
+    EXPECT_EQ(room, kMaxXDataSize - size);
+    drawing.host().internal = &internal;
 }

@@ -1,11 +1,13 @@
 // Making and modifying objects from lists.
 
 #include "KtDb3dPolyline.h"
+#include "KtDbBlockReference.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
 #include "KtEdFlatEntityTestSupport.h"
 #include "KtEdFlatFunctions.h"
+#include "KtEdFlatMakeFuzzDriver.h"
 
 #include <array>
 
@@ -218,4 +220,92 @@ TEST_F(KtEdFlatMakeEntities, ClassMarkersAndTheObjectIdAreFoundInTheList)
     bool markers = false;
     EXPECT_TRUE(getObjectIdFromRbChain(list.head, markers).isNull());
     EXPECT_TRUE(markers);
+}
+
+TEST_F(KtEdFlatMakeEntities, ALayerTheTableCannotTakeIsRefusedWhateverTheReason)
+{
+    // A record without a name is no taken name, and is not reported as made.
+    KtDbObjectId made;
+    EXPECT_EQ(make(ktutBuildList(RB_DXF0, L"LAYER", 70, 0, 62, 3, 0), &made), -5003);
+    EXPECT_TRUE(made.isNull());
+}
+
+TEST_F(KtEdFlatMakeEntities, ABlockDefinitionTakesItsEntitiesAndAnInsertItsAttributes)
+{
+    const Point origin{0, 0, 0};
+    KtDbObjectId made;
+    ASSERT_EQ(
+            make(ktutBuildList(RB_DXF0, L"BLOCK", 2, L"PART", 70, 0, 10, origin.data(), 0), &made),
+            5100);
+    EXPECT_TRUE(made.isNull());
+    ASSERT_EQ(make(lineList(L"LINE", {0, 0, 0}, {1, 1, 0}), &made), 5100);
+    EXPECT_TRUE(made.isNull());
+    ASSERT_EQ(make(ktutBuildList(RB_DXF0, L"ENDBLK", 0), &made), -5005);
+    ASSERT_FALSE(made.isNull());
+    EXPECT_TRUE(modelSpaceEntities().empty());
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, made, KtDb::kForRead), Tavo::eOk);
+    auto *block = KtDbBlockTableRecord::cast(object);
+    ASSERT_NE(block, nullptr);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Tavo::eOk);
+    int count = 0;
+    for (; !it->done(); it->step())
+        ++count;
+    delete it;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+
+    // A second definition of the name is refused.
+    ASSERT_EQ(make(ktutBuildList(RB_DXF0, L"BLOCK", 2, L"PART", 70, 0, 10, origin.data(), 0)),
+              5100);
+    EXPECT_EQ(make(ktutBuildList(RB_DXF0, L"ENDBLK", 0)), -5003);
+
+    ASSERT_EQ(make(ktutBuildList(RB_DXF0, L"INSERT", 66, 1, 2, L"PART", 10, origin.data(), 0)),
+              5100);
+    ASSERT_EQ(make(ktutBuildList(RB_DXF0, L"ATTRIB", 10, origin.data(), 40, 1.0, 1, L"value", 2,
+                                 L"TAG", 70, 0, 0),
+                   &made),
+              5100);
+    EXPECT_TRUE(made.isNull());
+    ASSERT_EQ(make(ktutBuildList(RB_DXF0, L"SEQEND", 0), &made), 5100);
+    const std::vector<KtDbObjectId> ids = modelSpaceEntities();
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(made, ids[0]);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, made, KtDb::kForRead), Tavo::eOk);
+    auto *reference = KtDbBlockReference::cast(object);
+    ASSERT_NE(reference, nullptr);
+    KtDbObjectIterator *attributes = reference->attributeIterator();
+    count = 0;
+    for (attributes->start(); !attributes->done(); attributes->step())
+        ++count;
+    delete attributes;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+// Lists from bytes never crash or leak: a few shapes the harness found worth keeping, then
+// pseudo-random bytes from a fixed seed.
+TEST(KtEdFlatMakeFuzzReplay, ListsFromBytesAreHandledSafely)
+{
+    const std::vector<std::vector<std::uint8_t>> inputs = {
+            {},
+            {1, 0, 0, 0},                                 // an empty list
+            {3, 0, 0, 0, 2, 5, 3, 1, 1, 2, 1, 1},         // a polyline header, refused later
+            {4, 1, 15, 0, 0xFF, 12, 0, 14},               // a name, a missing type text
+            {6, 0, 0, 0, 3, 12, 2, 8, 0, 0, 10, 0, 1, 2}, // a polyline with flags
+    };
+    for (const std::vector<std::uint8_t> &input : inputs)
+        EXPECT_EQ(KtEdFlatMakeFuzz::run(input.data(), input.size()), 0);
+    std::uint32_t state = 0x2545F491u;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> bytes(64);
+        for (std::uint8_t &b : bytes) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            b = static_cast<std::uint8_t>(state);
+        }
+        EXPECT_EQ(KtEdFlatMakeFuzz::run(bytes.data(), bytes.size()), 0);
+    }
 }
