@@ -83,11 +83,8 @@ PVAPPBASE_EXPORT bool ktedWasNullInput();
 PVAPPBASE_EXPORT int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint,
                                    const void *secondPoint, const resbuf *filter, long long name[2],
                                    int initialExclusion);
-/// The filter list of a selection call in the form the filter code reads, in *converted (the
-/// caller frees it with ktutRelRb): RTNORM, or RTERROR with *converted null.
-PVAPPBASE_EXPORT int convertDxfResbufToResType(const resbuf *filter, resbuf **converted);
 /// The DXF groups of the entity named by entityName as a new chain the caller frees, or null.
-PVAPPBASE_EXPORT resbuf *ktdbEntGet(const long long *entityName);
+extern "C" PVAPPBASE_EXPORT resbuf *ktdbEntGet(const long long *entityName);
 
 /// Until the function interface works the document itself, each function above that asks,
 /// reads or runs something answers through its hook here when one is set, and otherwise
@@ -96,24 +93,6 @@ PVAPPBASE_EXPORT resbuf *ktdbEntGet(const long long *entityName);
 struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
 {
     std::function<bool()> scriptRunning;
-    /// The selection functions answer through their hooks when set; without one,
-    /// ktedSSGetImpl selects, convertDxfResbufToResType copies the list and ktdbEntGet answers
-    /// null.
-    std::function<int(const wchar_t *, const void *, const void *, const resbuf *, long long *,
-                      int)>
-            ssGet;
-    std::function<int(const resbuf *, resbuf **)> convertFilter;
-
-    std::function<int(const wchar_t *, wchar_t *)> findFile;
-    std::function<int(const wchar_t *, int)> help;
-    /// The first type and the rest of the pairs.
-    std::function<int(int, va_list)> command;
-    std::function<int(const wchar_t *, resbuf *)> getVar;
-    std::function<int(const wchar_t *, const resbuf *)> setVar;
-    /// ktedIsDragging and ktdbEntGet answer through their hooks when set; without one,
-    /// ktedIsDragging reads the drag flag and ktdbEntGet answers null.
-    std::function<int()> isDragging;
-    std::function<resbuf *(const long long *)> entGet;
 };
 
 /// The one set of hooks of the process.
@@ -897,3 +876,77 @@ PVAPPBASE_EXPORT void ktedUpdateMacroModeDisplay(int flags);
 /// What the coordinate display (coordinates true) or the mode display shows last; empty before
 /// anything was shown.
 PVAPPBASE_EXPORT const wchar_t *ktedStatusAreaText(bool coordinates);
+
+// Entity lists: reading, walking, updating, deleting, making and modifying objects.
+#include "KtArray.h"
+#include "KtDbObjectId.h"
+
+class KtDbDatabase;
+class KtDbObject;
+
+/// ktdbEntGet, with the extended data of every registered application whose name matches one of
+/// the strings of apps as a wildcard pattern, case ignored, behind a group -3 (none when no
+/// application matches). Without application strings it is ktdbEntGet.
+extern "C" PVAPPBASE_EXPORT resbuf *ktdbEntGetX(const long long *entityName, const resbuf *apps);
+/// Writes the name of the last entity of model space that is not on a layer turned off or
+/// frozen (paper space when model space holds none, its overall viewport last) into name:
+/// RTNORMAL, or RTFAILED with name cleared.
+extern "C" PVAPPBASE_EXPORT int ktdbEntLast(long long name[2]);
+/// The entity after entityName into next: the first vertex or attribute of a complex entity,
+/// the sequence end after its last one, then the entity after the owner. A null name gives the
+/// first entity of the space the active view shows (a null name and RTNORMAL in an empty
+/// space). RTFAILED, next cleared, for an invalid name, the end of the block or no view.
+extern "C" PVAPPBASE_EXPORT int ktdbEntNext(const long long *entityName, long long next[2]);
+/// Redraws the entity (the owner of a vertex or attribute) and its grips: RTNORMAL, or
+/// RTFAILED for an invalid name, a block begin, block end or sequence end, or no graphics.
+extern "C" PVAPPBASE_EXPORT int ktdbEntUpd(const long long *entityName);
+/// Erases a live object or brings an erased one back (layer "0" and linetype "Continuous"
+/// when its own are gone): RTNORMAL, or RTFAILED for an invalid name or an object that is not
+/// erased through lists (tavoIsEntCanErase).
+extern "C" PVAPPBASE_EXPORT int ktdbEntDel(const long long *entityName);
+/// ktdbEntDel on the name: true when the erased state was toggled.
+PVAPPBASE_EXPORT bool ktdbEntDelImpl(const long long *entityName);
+/// Whether object may be erased through a list: not symbol-table records, sub-entities, the
+/// drawing's own dictionaries and their layouts and plot settings, nor the overall viewport of
+/// the current layout.
+PVAPPBASE_EXPORT bool tavoIsEntCanErase(const KtDbObject *object);
+/// Appends the id of every live regapp record of db whose name matches pattern (case ignored)
+/// to ids, and sets found when one does; false without db, table or iterator.
+PVAPPBASE_EXPORT bool getMatchRegAppTable(KtDbDatabase *db, const wchar_t *pattern,
+                                          KtArray<KtDbObjectId> &ids, bool &found);
+/// The value type of a group code: codes from 5000 on (other than 5020) are their own, 80 to 89
+/// are 16-bit integers, -5 and -3 strings, every other code as the result-buffer tables say.
+PVAPPBASE_EXPORT int convertDxfTypeToResType(int code);
+/// Copies the value of source into destination by type (code tells group -3, whose string is
+/// not copied): RTNORMAL, or RTFAILED for a null pointer, an unknown type or no memory.
+PVAPPBASE_EXPORT int makeNewRebufByCurDxfBuf(const resbuf *source, resbuf *destination, int type,
+                                             int code);
+/// A copy of list element by element in *converted (5020 becomes group 0; the caller frees it
+/// with ktutRelRb): RTNORMAL, or RTFAILED with *converted null for a null list or an element
+/// that cannot be copied.
+PVAPPBASE_EXPORT int convertDxfResbufToResType(const resbuf *list, resbuf **converted);
+
+/// Makes an object from list: RTNORMAL, RTKWORD when a block definition was completed,
+/// RTREJECTED for a refused list (a held complex entity is then abandoned), RTFAILED without
+/// a document or drawing. The type name of group 0 is upper-cased in list.
+extern "C" PVAPPBASE_EXPORT int ktdbEntMake(resbuf *list);
+/// ktdbEntMake, writing the name of the object added to the drawing into name (cleared when
+/// none was: vertices, attributes and held main objects are not named).
+extern "C" PVAPPBASE_EXPORT int ktdbEntMakeX(resbuf *list, long long name[2]);
+/// Changes the object named by the group -1 of list: RTNORMAL, or RTREJECTED (nothing changes
+/// when group 0 names a class the object is not of).
+extern "C" PVAPPBASE_EXPORT int ktdbEntMod(resbuf *list);
+/// The work of ktdbEntMake: 0, -2 for a completed block definition, -1 without a document or
+/// drawing, else a refusal (1 or the status of the reading); added names what the drawing took.
+PVAPPBASE_EXPORT int ktdbEntMakeImpl(resbuf *list, KtDbObjectId &added);
+/// The work of ktdbEntMod: 0, 1 for a missing name, filer or open, 3 for a class the object is
+/// not of, else the status of the reading.
+PVAPPBASE_EXPORT int ktdbEntModImpl(resbuf *list);
+/// Releases the held main object of the active document, deleting it when deleteObject.
+PVAPPBASE_EXPORT void clearMainObject(bool deleteObject);
+/// The id of the first group -1 of list (null without one or for a wrong check word), and in
+/// markers whether the list carries group 100.
+PVAPPBASE_EXPORT KtDbObjectId getObjectIdFromRbChain(const resbuf *list, bool &markers);
+/// Copies the string of each group 100 of list in turn into buffer (size places, cut to fit),
+/// so that the last marker remains; whether there was one.
+PVAPPBASE_EXPORT bool ktdbClassNameFromFetchedItems(const resbuf *list, wchar_t *buffer, int size);

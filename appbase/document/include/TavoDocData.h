@@ -278,6 +278,12 @@ private:
     KtGePoint3d _olePoint;
     TavoSelectSet *_dragSSet = nullptr;
     KtArray<KtDbObjectId> _lastErasedEntities{0, 8};
+
+    // The held main object of a complex entity made from lists.
+public:
+    /// The polyline, block reference or block definition whose pieces the next lists bring;
+    /// owned, outside any database, null while nothing is held.
+    std::unique_ptr<KtRxObject> _heldMainObject;
 };
 
 /// Whether the document's fiber data exchange currently runs a plug-in command: by default the

@@ -28,6 +28,7 @@
 #include "PvSysvarStateAccessors.h"
 #include "PvUser32.h"
 #include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 #include "TavoSelectSet.h"
 
 #include <cwctype>

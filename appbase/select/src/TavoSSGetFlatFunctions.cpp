@@ -47,18 +47,6 @@ int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint, const void *secon
     return named ? Tavo::RTNORMAL : Tavo::RTFAILED;
 }
 
-int convertDxfResbufToResType(const resbuf *filter, resbuf **converted)
-{
-    if (!converted)
-        return Tavo::RTFAILED;
-    *converted = nullptr;
-    // The filter code reads the groups as the caller wrote them: the converted form is a copy.
-    if (!filter || ktutRbDup(filter, converted) != RS_NORMAL) {
-        *converted = nullptr;
-        return Tavo::RTFAILED;
-    }
-    return Tavo::RTNORMAL;
-}
 
 namespace {
 
@@ -309,9 +297,4 @@ int ktedRemoveEntsFromGroup(const KtDbObjectId &group, long long set[2])
     return 1;
 }
 
-resbuf *ktdbEntGet(const long long *entityName)
-{
-    if (const auto &hook = ktedFlatFunctionHooks().entGet)
-        return hook(entityName);
-    return nullptr;
-}
+

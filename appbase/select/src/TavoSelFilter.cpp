@@ -13,7 +13,6 @@
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimension.h"
-#include "KtDbDxfBagOutFiler.h"
 #include "KtDbDxfCode.h"
 #include "KtDbDxfCodePage.h"
 #include "KtDbEllipse.h"
@@ -34,6 +33,7 @@
 #include "KtDbTrace.h"
 #include "KtDbViewport.h"
 #include "KtDbXline.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoEntExcludeHandler.h"
@@ -306,11 +306,7 @@ resbuf *selFilterEntityList(KtDbEntity *entity)
     long long name[2] = {0, 0};
     if (ktdbGetHqsName(name, entity->objectId()) != Tavo::eOk)
         return nullptr;
-    KtDbDxfBagOutFiler filer(true, entity->database());
-    if (filer.initObjRbName(name[0]) != Tavo::eOk
-        || entity->dxfOut(&filer, false, nullptr) != Tavo::eOk)
-        return nullptr;
-    return filer.getRbChain();
+    return ktdbEntGet(name);
 }
 
 /// The text of a text-like entity for group 1: MText contents, else the dimension text, else the

@@ -303,8 +303,16 @@ TEST(TavoObtainSelectionSet, FilterIsConvertedAndExcludesByFlag2)
     ASSERT_NE(broken.head, nullptr);
     broken.head->restype = short(RB_CHAIN);
     TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X", broken.head);
+
+    // An element whose value type no copy knows fails the conversion, and the selection.
+    ObtainSelectionChain uncopyable(ktutNewRb(5015));
+    ASSERT_NE(uncopyable.head, nullptr);
+    uncopyable.head->restype = 5015;
+    TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X",
+                                   uncopyable.head);
     EXPECT_EQ(obtainParse(failing).status, -5001);
     broken.head->restype = 0;
+
 }
 
 TEST(TavoObtainSelectionSet, InitialExclusionFlagsSurviveEveryRun)

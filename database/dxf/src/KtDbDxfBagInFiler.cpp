@@ -26,26 +26,35 @@ void bagCheckName(resbuf &rb)
     }
 }
 
+// Whether an item of code owns bytes, or a text: the rule by which an item's value is released
+// (ktdbFreeResBufContents), so that the filer releases only what it copied.
+bool bagOwnsBytes(short code)
+{
+    return GetResvalTypeFromDxftype(code) == RB_BINARY
+           || ktdbGroupCodeToType(code) == KtDb::kDataBinaryChunk;
+}
+
+bool bagOwnsText(short code)
+{
+    return GetResvalTypeFromDxftype(code) == RB_STRING
+           || ktdbGroupCodeToType(code) == KtDb::kDataText;
+}
+
 // Copies code, value and next pointer; text and bytes get copies of their own.
 void bagCopyItem(const resbuf &from, resbuf &to)
 {
     to.rbnext = from.rbnext;
     to.restype = from.restype;
     to.resval = from.resval;
-    switch (ktdbGroupCodeToType(from.restype)) {
-    case KtDb::kDataText:
-        to.resval.rstring = nullptr;
-        if (from.resval.rstring)
-            ktutBuildRbString(&to, from.resval.rstring);
-        break;
-    case KtDb::kDataBinaryChunk:
+    if (bagOwnsBytes(from.restype)) {
         to.resval.rbinary.clen = 0;
         to.resval.rbinary.buf = nullptr;
         if (from.resval.rbinary.clen > 0 && from.resval.rbinary.buf)
             ktutBuildRbBin(&to, from.resval.rbinary.clen, from.resval.rbinary.buf);
-        break;
-    default:
-        break;
+    } else if (bagOwnsText(from.restype)) {
+        to.resval.rstring = nullptr;
+        if (from.resval.rstring)
+            ktutBuildRbString(&to, from.resval.rstring);
     }
     bagCheckName(to);
 }

@@ -165,3 +165,22 @@ TEST(KtDbDxfBagInFiler, LineRoundTripsThroughChain)
     EXPECT_EQ(changed->endPoint(), KtGePoint3d(40, 5, 6));
     ASSERT_EQ(object->close(), Tavo::eOk);
 }
+
+// A text under a code that the chain's release treats as owning it (the group 0 marker of the
+// function interface) is copied as well, so reading on never frees the caller's text.
+TEST(KtDbDxfBagInFiler, TextsTheReleaseOwnsAreCopiedBeforeTheyAreReleased)
+{
+    PvBagChain chain = pvBagChainOf({pvBagText(RB_DXF0, L"LINE"), pvBagShort(70, 1)});
+    const wchar_t *text = chain->resval.rstring;
+    {
+        KtDbDxfBagInFiler filer(chain.get(), nullptr);
+        resbuf rb{};
+        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+        EXPECT_EQ(rb.restype, RB_DXF0);
+        EXPECT_NE(rb.resval.rstring, text);
+        EXPECT_STREQ(rb.resval.rstring, L"LINE");
+        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+        EXPECT_EQ(rb.resval.rint, 1);
+    }
+    EXPECT_STREQ(chain->resval.rstring, L"LINE");
+}

@@ -11,7 +11,6 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "KtWildcardExpr.h"
-#include "PvDbFlatHostHooks.h"
 #include "PvFormat.h"
 #include "PvUnits.h"
 #include "TavoInternalServices.h"
@@ -24,12 +23,6 @@
 #include <cwchar>
 #include <cwctype>
 #include <locale.h>
-
-PvDbFlatHostHooks &pvDbFlatHostHooks()
-{
-    static PvDbFlatHostHooks hooks;
-    return hooks;
-}
 
 // --- Handles and entity names -------------------------------------------------------------------
 
@@ -176,16 +169,14 @@ int ktdbXdSize(const resbuf *xdata, long *size)
 
 int ktdbXdRoom(const long long *entityName, long *room)
 {
-    if (!room || !s_pServices || !s_pServices->tavoInternalServices())
-        return RS_ERROR;
-    auto *entGetX = pvDbFlatHostHooks().entGetX;
-    if (!entGetX)
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (!room || !internal)
         return RS_ERROR;
     resbuf *apps = ktutNewRb(RB_STRING);
     if (!apps)
         return RS_ERROR;
     ktutBuildRbString(apps, L"*");
-    resbuf *data = entGetX(entityName, apps);
+    resbuf *data = internal->ktdbEntGetX(entityName, apps);
     (void)ktutRelRb(apps);
     if (!data)
         return RS_ERROR;

@@ -3,7 +3,6 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbPredefinedClasses.h"
-#include "PvDbFlatHostHooks.h"
 #include "PvDbTestHost.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -12,14 +11,27 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// Internal services that read an entity's data through what the test sets; null otherwise.
+class FlatUtilInternalServices : public PvDbTestInternalServices
+{
+public:
+    resbuf *ktdbEntGetX(const long long *entityName, const resbuf *apps) override
+    {
+        return entGetX ? entGetX(entityName, apps) : nullptr;
+    }
+
+    std::function<resbuf *(const long long *, const resbuf *)> entGetX;
+};
+
 // A host that keeps every piece of text shown on the command line.
-class DisplayHost : public PvDbTestHost
+class DisplayHost : public PvDbTestHostWith<FlatUtilInternalServices>
 {
 public:
     Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
@@ -40,11 +52,7 @@ struct DisplayHostScope
 
     DisplayHostScope() { (void)ktdbSetHostApplicationServices(&host); }
 
-    ~DisplayHostScope()
-    {
-        (void)ktdbSetHostApplicationServices(nullptr);
-        pvDbFlatHostHooks() = PvDbFlatHostHooks();
-    }
+    ~DisplayHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
 };
 
 // A chain of xdata items: strings for 1000-1003, nothing for the other codes.
@@ -122,7 +130,7 @@ TEST(TavoFlatUtil, XdRoomAsksTheHostForEveryApplication)
     EXPECT_EQ(ktdbXdRoom(nullptr, &room), RS_ERROR); // no host
     DisplayHostScope scope;
     EXPECT_EQ(ktdbXdRoom(nullptr, &room), RS_ERROR); // no way to read the entity
-    pvDbFlatHostHooks().entGetX = [](const long long *, const resbuf *apps) -> resbuf * {
+    scope.host.internal.entGetX = [](const long long *, const resbuf *apps) -> resbuf * {
         EXPECT_EQ(apps->restype, RB_STRING);
         EXPECT_STREQ(apps->resval.rstring, L"*");
         EXPECT_EQ(apps->rbnext, nullptr);
@@ -130,7 +138,7 @@ TEST(TavoFlatUtil, XdRoomAsksTheHostForEveryApplication)
     };
     EXPECT_EQ(ktdbXdRoom(nullptr, &room), RS_NORMAL);
     EXPECT_EQ(room, kMaxXDataSize - 16);
-    pvDbFlatHostHooks().entGetX = [](const long long *, const resbuf *) {
+    scope.host.internal.entGetX = [](const long long *, const resbuf *) {
         return xdChain({{8, L"0"}});
     };
     EXPECT_EQ(ktdbXdRoom(nullptr, &room), RS_NORMAL);

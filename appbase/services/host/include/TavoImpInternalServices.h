@@ -275,6 +275,11 @@ private:
     ITavoOPM *m_pOPM = nullptr;
     KtString m_docName; // what getDocName answered last
     std::vector<std::unique_ptr<TavoUndoController>> m_undoControllers;
+
+    // Entity lists of the function interface.
+public:
+    /// The function interface's ktdbEntGetX.
+    resbuf *ktdbEntGetX(const long long *entityName, const resbuf *apps) override;
 };
 
 /// The internal services of the host application services, or null while there are none.

@@ -964,3 +964,8 @@ Tavo::ErrorStatus TavoImpInternalServices::pvSaveAs(KtDbDatabase *db, const wcha
 {
     return morvaSaveAs(db, path, version, maintenance, securityParams);
 }
+
+resbuf *TavoImpInternalServices::ktdbEntGetX(const long long *entityName, const resbuf *apps)
+{
+    return ::ktdbEntGetX(entityName, apps);
+}
