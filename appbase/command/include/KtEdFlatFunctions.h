@@ -41,8 +41,9 @@ PVAPPBASE_EXPORT int ktedGrRead(int track, int *type, resbuf *result);
 PVAPPBASE_EXPORT int ktedTranslateRTState(int status);
 /// Whether typed text that starts with "(" or "!" is evaluated (TEXTEVAL is not 0).
 PVAPPBASE_EXPORT bool ktedIsTextEval();
-/// Whether the active document works through a script.
-PVAPPBASE_EXPORT bool ktedScriptRunning();
+/// Whether the active document works through a script: its script input is neither stopped nor
+/// handed to the application; false without an active document.
+extern "C" PVAPPBASE_EXPORT bool ktedScriptRunning();
 /// The full path of name along the search path into result (261 characters): RTNORM or RTERROR.
 PVAPPBASE_EXPORT int ktedFindFile(const wchar_t *name, wchar_t *result);
 /// Shows the help topic.
@@ -78,7 +79,7 @@ PVAPPBASE_EXPORT resbuf *ktdbEntGet(const long long *entityName);
 
 /// Until the function interface works the document itself, each function above that asks,
 /// reads or runs something answers through its hook here when one is set, and otherwise
-/// RTERROR (ktedScriptRunning false) without touching its outputs. Tests set the hooks they
+/// RTERROR without touching its outputs. Tests set the hooks they
 /// need and clear them again.
 struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
 {
@@ -94,7 +95,6 @@ struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
     std::function<int(wchar_t *)> getInput;
     std::function<int(const wchar_t *)> promptImpl;
     std::function<int(int, int *, resbuf *)> grRead;
-    std::function<bool()> scriptRunning;
     std::function<int(const wchar_t *, wchar_t *)> findFile;
     std::function<int(const wchar_t *, int)> help;
     /// The first type and the rest of the pairs.
@@ -127,3 +127,13 @@ PVAPPBASE_EXPORT int ktedSSLength(const long long *set, std::int32_t *length);
 PVAPPBASE_EXPORT int ktedSSName(const long long *set, std::int32_t index, long long name[2]);
 /// Deletes the named set: RTNORMAL, also when there was none; RTFAILED for a null name.
 PVAPPBASE_EXPORT int ktedSSFree(const long long *set);
+
+// Scripts: whether the active document or the application runs one.
+class ITavoScriptInput;
+class TavoScriptInput;
+
+/// Whether the script the application holds for the next document is working (the active
+/// document's script input answers); false without an active document.
+extern "C" PVAPPBASE_EXPORT bool ktedScriptAppRunning();
+/// input as the document script input it is, or null when it is none.
+PVAPPBASE_EXPORT TavoScriptInput *tavoScriptInputFromInterface(ITavoScriptInput *input);

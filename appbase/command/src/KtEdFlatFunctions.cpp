@@ -120,12 +120,6 @@ bool ktedWasNullInput()
     return input && input->wasNullInput();
 }
 
-bool ktedScriptRunning()
-{
-    const auto &hook = ktedFlatFunctionHooks().scriptRunning;
-    return hook ? hook() : false;
-}
-
 int ktedFindFile(const wchar_t *name, wchar_t *result)
 {
     return flatFunctionCall(ktedFlatFunctionHooks().findFile, name, result);

@@ -221,6 +221,12 @@ public:
     /// Adds name to the shell's list of recently used files; nothing here.
     virtual void AddToRecentFileList(const wchar_t *name);
 
+    // The script file dropped on the application window, which a script action opens.
+    /// The dropped script file, or null; null here: the shell keeps none.
+    virtual const wchar_t *DropedScript() const;
+    /// Keeps name (null: none) as the dropped script file; nothing here.
+    virtual void setDropedScript(const wchar_t *name);
+
 protected:
     CTavoApp() = default;
 };

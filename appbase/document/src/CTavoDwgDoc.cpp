@@ -381,6 +381,13 @@ KtString CTavoApp::GetWorkingProgramDirectory() const
 
 void CTavoApp::AddToRecentFileList(const wchar_t *) {}
 
+const wchar_t *CTavoApp::DropedScript() const
+{
+    return nullptr;
+}
+
+void CTavoApp::setDropedScript(const wchar_t *) {}
+
 CTavoApp *GetTavoAppInternal()
 {
     return g_pTavoApp;
