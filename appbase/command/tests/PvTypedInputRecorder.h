@@ -71,7 +71,7 @@ public:
     bool postInputText(const TavoCoreUIO::InputEvent *record, const wchar_t *text,
                        int count) override
     {
-        if (!record || !text || count < 0)
+        if (!record || !text || count < 0 || count > textCapacity)
             return false;
         keep(record->kind, std::wstring(text, std::size_t(count)));
         return true;
@@ -96,6 +96,8 @@ public:
     std::vector<int> kinds;
     bool busy = false;
     bool cancelRequested = false;
+    /// The longest text taken; a longer one is refused, as by a full queue.
+    int textCapacity = TavoCoreUIO::InputQueue::kCapacity - 1;
     TavoCoreUIO::InputQueue queue;
     TavoTextEditorBuffer buffer;
 

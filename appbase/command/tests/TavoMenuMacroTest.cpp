@@ -1,6 +1,7 @@
 // Menu macros typed into a document: the pieces each turn of the input pump queues, the pause of
 // a backslash, Ctrl-C and the cancels that match it.
 #include "ITavoCoreUserIO.h"
+#include "PvTestDocShell.h"
 #include "PvTypedInputRecorder.h"
 #include "TavoMenuCmdInteraction.h"
 
@@ -165,6 +166,20 @@ TEST_F(TavoMenuMacroTest, CancelsBeyondTheMacrosOwnCtrlCEmptyTheQueue)
     EXPECT_FALSE(menu.hasMenuCmd());
     EXPECT_FALSE(menu.isPending());
     EXPECT_EQ(menu.cancelCount(), 0);
+}
+
+// A queued macro is input of the document that no user typed: the reader is to be woken for it.
+TEST(TavoMenuMacroDocument, QueuedMacroIsUnhandledInput)
+{
+    PvTestAppShell shell;
+    TavoDocContext *context = shell.addDocument()->GetTavoDocContext();
+    TavoMenuCmdInteraction *menu = tavoMenuCmdInteraction(context);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(context->hasUnhandledMiscInput());
+    menu->putMenuCmdString(L"REGEN");
+    EXPECT_TRUE(context->hasUnhandledMiscInput());
+    menu->menuCmdList()->removeAllMenuCmdItems();
+    EXPECT_FALSE(context->hasUnhandledMiscInput());
 }
 
 TEST(MenuCmdItem, OneCharacterTextIsTheSingleCharacter)

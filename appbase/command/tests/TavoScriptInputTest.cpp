@@ -169,6 +169,17 @@ TEST_F(TavoScriptInputTest, MissingFileStartsNothing)
     EXPECT_FALSE(script()->doAction(TavoScriptInput::kDropOpen)) << "the shell drops no script";
 }
 
+TEST_F(TavoScriptInputTest, WordTheInputObjectCannotTakeEndsTheScript)
+{
+    ASSERT_TRUE(start("long.scr", "A " + std::string(3000, 'x') + " B"));
+    EXPECT_EQ(turn(), (Pieces{L"A", L"<13>"}));
+    // Nothing of the word is typed, not even its Enter: a part of it would be another word.
+    EXPECT_EQ(turn(), Pieces{});
+    EXPECT_FALSE(queued);
+    EXPECT_FALSE(script()->scriptWorking());
+    EXPECT_FALSE(script()->scriptDesc()->isFileOpen());
+}
+
 TEST_F(TavoScriptInputTest, PauseClosesTheFileAndResumeGoesOnWhereItStopped)
 {
     ASSERT_TRUE(start("p.scr", "A B C"));
