@@ -51,8 +51,9 @@ extern "C" PVAPPBASE_EXPORT int ktedGrRead(int track, int *type, resbuf *result)
 extern "C" PVAPPBASE_EXPORT int ktedTranslateRTState(int status);
 /// Whether typed text that starts with "(" or "!" is evaluated (TEXTEVAL is not 0).
 extern "C" PVAPPBASE_EXPORT bool ktedIsTextEval();
-/// Whether the active document works through a script.
-PVAPPBASE_EXPORT bool ktedScriptRunning();
+/// Whether the active document works through a script: its script input is neither stopped nor
+/// handed to the application; false without an active document.
+extern "C" PVAPPBASE_EXPORT bool ktedScriptRunning();
 /// The full path of name along the application's search path into result, which holds 260
 /// characters with the terminator: RTNORM; RTERROR with result empty when the file is not found
 /// or its path does not fit.
@@ -86,17 +87,6 @@ PVAPPBASE_EXPORT int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint,
 /// The DXF groups of the entity named by entityName as a new chain the caller frees, or null.
 extern "C" PVAPPBASE_EXPORT resbuf *ktdbEntGet(const long long *entityName);
 
-/// Until the function interface works the document itself, each function above that asks,
-/// reads or runs something answers through its hook here when one is set, and otherwise
-/// RTERROR (ktedScriptRunning false) without touching its outputs. Tests set the hooks they
-/// need and clear them again.
-struct PVAPPBASE_EXPORT KtEdFlatFunctionHooks
-{
-    std::function<bool()> scriptRunning;
-};
-
-/// The one set of hooks of the process.
-PVAPPBASE_EXPORT KtEdFlatFunctionHooks &ktedFlatFunctionHooks();
 
 // Symbol tables, dictionaries and named selection sets: walking and searching tables,
 // dictionary entries, making and reading selection sets, and picking entities.
@@ -950,3 +940,13 @@ PVAPPBASE_EXPORT KtDbObjectId getObjectIdFromRbChain(const resbuf *list, bool &m
 /// Copies the string of each group 100 of list in turn into buffer (size places, cut to fit),
 /// so that the last marker remains; whether there was one.
 PVAPPBASE_EXPORT bool ktdbClassNameFromFetchedItems(const resbuf *list, wchar_t *buffer, int size);
+
+// Scripts: whether the active document or the application runs one.
+class ITavoScriptInput;
+class TavoScriptInput;
+
+/// Whether the script the application holds for the next document is working (the active
+/// document's script input answers); false without an active document.
+extern "C" PVAPPBASE_EXPORT bool ktedScriptAppRunning();
+/// input as the document script input it is, or null when it is none.
+PVAPPBASE_EXPORT TavoScriptInput *tavoScriptInputFromInterface(ITavoScriptInput *input);

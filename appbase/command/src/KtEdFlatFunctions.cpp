@@ -9,22 +9,6 @@
 #include "TavoPromptStatus.h"
 #include "TavoRtCodes.h"
 
-namespace {
-
-// Answers through the hook when it is set, else RTERROR.
-template <typename Hook, typename... Args> int flatFunctionCall(const Hook &hook, Args... args)
-{
-    return hook ? hook(args...) : RTERROR;
-}
-
-} // namespace
-
-KtEdFlatFunctionHooks &ktedFlatFunctionHooks()
-{
-    static KtEdFlatFunctionHooks hooks;
-    return hooks;
-}
-
 bool ktedWasCanceled()
 {
     const TavoAcquireInput *input = GetActiveAI();
@@ -35,11 +19,5 @@ bool ktedWasNullInput()
 {
     const TavoAcquireInput *input = GetActiveAI();
     return input && input->wasNullInput();
-}
-
-bool ktedScriptRunning()
-{
-    const auto &hook = ktedFlatFunctionHooks().scriptRunning;
-    return hook ? hook() : false;
 }
 

@@ -488,6 +488,13 @@ bool TryToPraseExecuteAsLispExternalCmdName(const wchar_t *text)
     int bits = 0;
     const wchar_t *bare = tavoGetCmdStrPrefixStates(text, &bits);
     if ((bits & 8) != 0) {
+        // An expression the queue typed and the editor could not start is not queued again:
+        // it would come back for ever.
+        ITavoCoreUserIO *io = context->coreUserIO();
+        int lineFlags = 0;
+        if (io && io->readLineFlags(&lineFlags) == 0
+            && (lineFlags & TavoCoreUIO::kLineNotEchoed) != 0)
+            return false;
         expressions->queueExpr(new TavoLispExprItem(text), false);
         return true;
     }

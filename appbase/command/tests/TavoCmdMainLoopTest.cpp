@@ -21,6 +21,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoExternalLispCmdManager.h"
+#include "TavoFDEUserInteraction.h"
 #include "TavoGraphics.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoLispExprInteraction.h"
@@ -418,10 +419,20 @@ TEST_F(PvCmdLoopTest, TypedVariableNameRunsTheSystemVariableCommandWhenOneIsRegi
     EXPECT_EQ(store->unregistSysVarCommand(), &variables);
 }
 
+// A LISP expression turn of the pump that types nothing, so that what the loop queues stays.
+class PvLoopKeptLispExpressions : public TavoLispExprInteraction
+{
+public:
+    void doCoreInput(TavoMiscInteractionContext &) override {}
+};
+
 TEST_F(PvCmdLoopTest, LispExpressionsAndLispFunctionsAreQueued)
 {
     PvLoopLispManager lisp;
     TavoExternalLispCmdBaseManager *former = tavoSetExternalLispCmdManager(&lisp);
+    (void)context->userInteraction()->replaceMiscInteraction(
+            TavoFDEUserInteraction::kLispExprInteraction,
+            std::make_unique<PvLoopKeptLispExpressions>());
     start();
     TavoLispExprInput *expressions = tavoLispExprInput(context);
     ASSERT_NE(expressions, nullptr);
@@ -431,10 +442,8 @@ TEST_F(PvCmdLoopTest, LispExpressionsAndLispFunctionsAreQueued)
     type(L"myfn\r");
     ASSERT_EQ(expressions->count(), 3);
     std::vector<std::wstring> queued;
-    while (TavoLispExprItem *item = expressions->takeFront()) {
-        queued.push_back(item->expression());
-        delete item;
-    }
+    while (expressions->unqueueExpr())
+        queued.push_back(expressions->currentExpr()->kwszPtr());
     EXPECT_EQ(queued, (std::vector<std::wstring>{L"(setq a 1)", L"!a", L"(C:myfn)"}));
     EXPECT_EQ(data->_currentCommand, L"myfn");
     EXPECT_EQ(lisp.asked, (std::vector<std::wstring>{L"*APP(0x00000000)|C:myfn"}));
@@ -444,6 +453,21 @@ TEST_F(PvCmdLoopTest, LispExpressionsAndLispFunctionsAreQueued)
     EXPECT_EQ(expressions->count(), 0);
     EXPECT_NE(takeCommandLine().find(noSuchCommand(L"other")), std::wstring::npos);
     tavoSetExternalLispCmdManager(former);
+}
+
+// The queue types an expression back; one the editor cannot start (this drawing has no
+// database for its undo record) is reported once rather than queued again for ever.
+TEST_F(PvCmdLoopTest, QueuedLispExpressionThatCannotStartIsReportedOnce)
+{
+    start();
+    (void)takeCommandLine();
+    type(L"(setq a 1)\r");
+    const std::wstring shown = takeCommandLine();
+    const std::wstring message = noSuchCommand(L"(setq a 1)");
+    const std::size_t at = shown.find(message);
+    EXPECT_NE(at, std::wstring::npos);
+    EXPECT_EQ(shown.find(message, at + 1), std::wstring::npos);
+    EXPECT_EQ(tavoLispExprInput(context)->count(), 0);
 }
 
 TEST_F(PvCmdLoopTest, RepeatTextRunsUntilAStopName)

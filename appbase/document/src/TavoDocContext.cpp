@@ -23,6 +23,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
+#include "TavoMenuCmdInteraction.h"
 #include "TavoPickfirstProc.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
@@ -182,9 +183,8 @@ bool TavoDocContext::hasUnhandledMiscInput() const
     const TavoFiberDataExchangeContext *fde = exchange ? exchange->tavoFDEContext() : nullptr;
     if (fde && fde->curFDEState() == ITavoFiberDataExchangeContext::kRunning)
         return true;
-    // Menu macros are not queued on this platform yet: the menu command interaction never
-    // holds one.
-    return false;
+    TavoMenuCmdInteraction *menu = m_userInteraction.tavoMenuCmdInput();
+    return menu && menu->hasMenuCmd();
 }
 
 bool TavoDocContext::hasUnhandledInput()

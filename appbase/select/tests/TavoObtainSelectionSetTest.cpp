@@ -298,12 +298,6 @@ TEST(TavoObtainSelectionSet, FilterIsConvertedAndExcludesByFlag2)
     EXPECT_NE(converted, filter.head);
     EXPECT_EQ(converted->restype, 0);
 
-    // A filter that cannot be copied (a chain marker inside it) fails the call.
-    ObtainSelectionChain broken(ktutBuildList(RB_DXF0, L"LINE", 0));
-    ASSERT_NE(broken.head, nullptr);
-    broken.head->restype = short(RB_CHAIN);
-    TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X", broken.head);
-
     // An element whose value type no copy knows fails the conversion, and the selection.
     ObtainSelectionChain uncopyable(ktutNewRb(5015));
     ASSERT_NE(uncopyable.head, nullptr);
@@ -311,8 +305,6 @@ TEST(TavoObtainSelectionSet, FilterIsConvertedAndExcludesByFlag2)
     TavoObtainSelectionSet failing(TavoSSGetArgument(), TavoSSGetArgument(), L"_X",
                                    uncopyable.head);
     EXPECT_EQ(obtainParse(failing).status, -5001);
-    broken.head->restype = 0;
-
 }
 
 TEST(TavoObtainSelectionSet, InitialExclusionFlagsSurviveEveryRun)

@@ -4,6 +4,7 @@
 #include "TavoOpenDwgFileUtil.h"
 
 #include "KtDwgFileHandle.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "PvCloseDocument.h"
 #include "PvCrtShims.h"
@@ -19,7 +20,6 @@
 #include "TavoFlatUtil.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoResBuf.h"
-#include "TavoScriptInput.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -73,14 +73,6 @@ std::wstring extensionOf(const wchar_t *name)
 bool hasExtension(const wchar_t *name, const wchar_t *extension)
 {
     return wcscasecmp(extensionOf(name).c_str(), extension) == 0;
-}
-
-// The script input of the active document, or null.
-TavoScriptInput *activeScriptInput()
-{
-    CTavoDwgDoc *document = documentOf(nullptr);
-    TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
-    return context ? context->scriptInput() : nullptr;
 }
 
 // Whether the file system that holds path (or the nearest folder above it that exists) is
@@ -390,8 +382,7 @@ int TavoOpenDwgFileUtil::CreateDatabase(CTavoDwgDoc *document, int mode, const w
         KtString text;
         text.format(L"%ls\n\n%ls\n%ls", name.kwszPtr(), pvGetMorvaResourceString(1230).kwszPtr(),
                     pvGetMorvaResourceString(reason).kwszPtr());
-        TavoScriptInput *script = activeScriptInput();
-        if (script && script->scriptWorking())
+        if (ktedScriptRunning())
             ktutPrintf(L"%ls", text.kwszPtr());
     }
     return -1;
@@ -464,8 +455,7 @@ int TavoOpenDwgFileUtil::HasNamedPlotStyles()
 
 bool TavoOpenDwgFileUtil::HasScriptRuning()
 {
-    TavoScriptInput *script = activeScriptInput();
-    return script && script->appScriptWorking();
+    return ktedScriptAppRunning();
 }
 
 void TavoOpenDwgFileUtil::UpdateScreen() {}

@@ -4,6 +4,7 @@
 
 #include "KtDbHostApplicationServices.h"
 #include "KtDwgFileHandle.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvMorvaResource.h"
@@ -14,7 +15,6 @@
 #include "TavoFileSelectContext.h"
 #include "TavoOpenDwgFileUtil.h"
 #include "TavoOpenFileCtx.h"
-#include "TavoScriptInput.h"
 
 #include <cwchar>
 
@@ -67,15 +67,6 @@ void addToRecentFiles(const wchar_t *name)
 {
     if (CTavoApp *app = GetTavoAppInternal())
         app->AddToRecentFileList(name);
-}
-
-// Whether the editor's script input is running a script in the active document.
-bool openScriptRunning()
-{
-    CTavoDwgDoc *document = openDocumentOf(nullptr);
-    TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
-    TavoScriptInput *script = context ? context->scriptInput() : nullptr;
-    return script && script->scriptWorking();
 }
 
 int notReadyResult(int mode)
@@ -429,7 +420,7 @@ int TavoOpenFileHelper::openForNewDoc()
     }
 
     const bool dialog = context->hasFlag(TavoOpenFileCtx::kQuickNew)
-                        || (!openScriptRunning() && ktedCurFDEState() != 1
+                        || (!ktedScriptRunning() && ktedCurFDEState() != 1
                             && TavoOpenDwgFileUtil::GetFileDia() != 0
                             && !TavoOpenDwgFileUtil::HasMenuLispRuning());
     if (dialog) {

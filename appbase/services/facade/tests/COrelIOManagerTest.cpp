@@ -175,7 +175,6 @@ protected:
 
     static void TearDownTestSuite() { ShutdownTavoModuleManagementSystem(); }
 
-    ~COrelIOManagerTest() override { ktedFlatFunctionHooks() = KtEdFlatFunctionHooks(); }
 
     const std::wstring &printed() { return drawing.host().printed; }
 
