@@ -348,9 +348,7 @@ int hqs_queueexprImpl(const wchar_t *expression)
     TavoLispExprInput *expressions = context ? tavoLispExprInput(context) : nullptr;
     if (!expressions)
         return RTERROR;
-    const int before = expressions->count();
-    expressions->queueExpr(new TavoLispExprItem(expression), false);
-    return expressions->count() > before ? RTNORM : RTERROR;
+    return expressions->queueExpr(TavoLispExprItem(expression)) ? RTNORM : RTERROR;
 }
 
 int hqs_queueexpr(const wchar_t *expression)

@@ -344,7 +344,9 @@ TEST_F(KtEdFlatLispTest, ExpressionsAreQueuedForTheActiveDocument)
     EXPECT_EQ(expressions->count(), 0);
     EXPECT_EQ(hqs_queueexpr(L"(setq a 1)"), RTNORM);
     ASSERT_EQ(expressions->count(), 1);
-    EXPECT_EQ(expressions->front()->expression(), L"(setq a 1)");
+    ASSERT_TRUE(expressions->unqueueExpr());
+    ASSERT_NE(expressions->currentExpr(), nullptr);
+    EXPECT_STREQ(expressions->currentExpr()->kwszPtr(), L"(setq a 1)");
 }
 
 TEST(KtEdFlatLispExports, PlainNamesAreFoundInTheRunningProgram)
