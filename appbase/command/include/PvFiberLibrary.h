@@ -51,3 +51,8 @@ public:
     static GetFiberDataFn m_FbrGetFiberData;
     static bool m_bFiberAPIInitialized;
 };
+
+/// Whether the exception being handled is the fiber module's unwinding of a deleted fiber: the
+/// coroutine library removes the frames of a suspended fiber with an exception of its own, which
+/// has to pass on to the fiber's entry.
+PVAPPBASE_EXPORT bool pvIsFiberUnwinding();

@@ -41,26 +41,15 @@ int lispStoreMarker(int type)
 class LispUserBreakOff
 {
 public:
-    LispUserBreakOff() : m_pData(GetTavoAppCtxActiveDocData())
-    {
-        if (!m_pData)
-            return;
-        m_saved = m_pData->_userBreakState;
-        m_pData->_userBreakState = 0;
-    }
+    LispUserBreakOff() : m_saved(!ktedIsUsrbrkDisabled()) { ktedDisableUsrbrk(); }
 
-    ~LispUserBreakOff()
-    {
-        if (m_pData)
-            m_pData->_userBreakState = m_saved;
-    }
+    ~LispUserBreakOff() { ktedEnableUsrbrk(m_saved); }
 
     LispUserBreakOff(const LispUserBreakOff &) = delete;
     LispUserBreakOff &operator=(const LispUserBreakOff &) = delete;
 
 private:
-    TavoDocData *m_pData;
-    unsigned char m_saved = 1;
+    bool m_saved;
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
 
@@ -37,8 +38,7 @@ void tavoSetErrno(short value)
     resbuf number{};
     number.restype = RB_SHORT;
     number.resval.rint = value;
-    if (const PvSysvarLink *row = tavoFindSysvarData(L"ERRNO"))
-        (void)tavoSetSysvar(row, &number);
+    (void)ktedSetVar(L"ERRNO", &number);
 }
 
 namespace {
@@ -511,21 +511,6 @@ resbuf *dictEntryList(KtDbObjectId entry)
     return list;
 }
 
-/// Where a walk over a dictionary stands in one document: the entry answered last, or the end.
-struct DictPosition
-{
-    KtDbObjectId entry;
-    bool ended = false;
-};
-
-using DictPositions = std::map<std::pair<const void *, KtDbObjectId>, DictPosition>;
-
-DictPositions &dictPositions()
-{
-    static DictPositions positions;
-    return positions;
-}
-
 } // namespace
 
 resbuf *ktdbDictSearch(const long long *dictName, const wchar_t *key, int)
@@ -544,9 +529,13 @@ resbuf *ktdbDictNext(const long long *dictName, int rewind)
     KtDbDictionary *dict = dictOpen(dictName);
     if (!dict)
         return nullptr;
-    // Each document walks each dictionary on its own.
-    const void *document = GetTavoAppCtxActiveDocData();
-    DictPosition &position = dictPositions()[{document, dict->objectId()}];
+    // Each document walks each dictionary on its own; a document without data walks nothing.
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data) {
+        (void)dict->close();
+        return nullptr;
+    }
+    TavoDocData::DictWalkPosition &position = data->_dictWalkPositions[dict->objectId()];
     if (rewind) {
         position.entry = KtDbObjectId();
         position.ended = false;

@@ -1,5 +1,9 @@
 #include "PvFiberLibrary.h"
 
+#include <cxxabi.h>
+#include <cstring>
+#include <typeinfo>
+
 #include "PvKernel32.h"
 
 void *PvFiberLibrary::m_hFiberDll = nullptr;
@@ -90,4 +94,10 @@ void *PvFiberLibrary::KtGetCurrentFiber()
 void *PvFiberLibrary::KtGetFiberData()
 {
     return m_bFiberAPIInitialized && m_FbrGetFiberData ? m_FbrGetFiberData() : nullptr;
+}
+
+bool pvIsFiberUnwinding()
+{
+    const std::type_info *type = abi::__cxa_current_exception_type();
+    return type && std::strcmp(type->name(), "N5boost10coroutines6detail13forced_unwindE") == 0;
 }

@@ -1,5 +1,6 @@
 // The lifecycle of one command run: the base steps every kind shares, and the built-in,
 // system-variable, plug-in and external-alias kinds.
+#include "PvFiberLibrary.h"
 #include "TavoCmdLifecycleService.h"
 
 #include "ITavoBuildInCommandContext.h"
@@ -129,15 +130,6 @@ bool lifecycleTakeFailedRxCmd(const KtEdCommand *command)
     return true;
 }
 
-// Whether the exception being handled is the fiber module's unwinding of a deleted fiber: the
-// coroutine library removes the frames of a suspended fiber with an exception of its own, which
-// has to pass on to the fiber's entry.
-bool lifecycleIsFiberUnwinding()
-{
-    const std::type_info *type = abi::__cxa_current_exception_type();
-    return type && std::strcmp(type->name(), "N5boost10coroutines6detail13forced_unwindE") == 0;
-}
-
 // Runs a plug-in command's function; an exception it throws stops it here, so that nothing
 // crosses a fiber switch. The command is named on the command line and reported as failed.
 void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function)
@@ -147,7 +139,7 @@ void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function)
         function();
         return;
     } catch (...) {
-        if (lifecycleIsFiberUnwinding())
+        if (pvIsFiberUnwinding())
             throw;
     }
     const wchar_t *name = command->globalName();

@@ -1,5 +1,6 @@
 // The LISP-function manager: definitions on the plug-in command stack, the bridge to the LISP
 // engine, and the calls of functions with their arguments and results.
+#include "PvFiberLibrary.h"
 #include "TavoExternalLispCmdManager.h"
 
 #include "KtApDocImpManager.h"
@@ -28,14 +29,6 @@ constexpr int kLispFunctionFlags = kEdCmdFlagLispDefined;
 // Commands skipped by the function lookup: those marked undefined.
 constexpr int kLispLookupSkipMask = 512;
 
-// Whether the exception being handled is the fiber module's unwinding of a deleted fiber, which
-// has to pass on to the fiber's entry.
-bool extLispIsFiberUnwinding()
-{
-    const std::type_info *type = abi::__cxa_current_exception_type();
-    return type && std::strcmp(type->name(), "N5boost10coroutines6detail13forced_unwindE") == 0;
-}
-
 // Calls function; false, with nothing returned, when it threw. No exception leaves the call
 // except the unwinding of a deleted fiber.
 bool extLispCallGuarded(int (*function)(), int &returned)
@@ -44,7 +37,7 @@ bool extLispCallGuarded(int (*function)(), int &returned)
         returned = function();
         return true;
     } catch (...) {
-        if (extLispIsFiberUnwinding())
+        if (pvIsFiberUnwinding())
             throw;
     }
     return false;

@@ -284,6 +284,16 @@ public:
     /// The polyline, block reference or block definition whose pieces the next lists bring;
     /// owned, outside any database, null while nothing is held.
     std::unique_ptr<KtRxObject> _heldMainObject;
+
+    // Where the function interface's walks over dictionaries stand in this document.
+    /// The entry answered last (null before the first) and whether the walk passed the last.
+    struct DictWalkPosition
+    {
+        KtDbObjectId entry;
+        bool ended = false;
+    };
+    /// By dictionary.
+    std::map<KtDbObjectId, DictWalkPosition> _dictWalkPositions;
 };
 
 /// Whether the document's fiber data exchange currently runs a plug-in command: by default the

@@ -596,14 +596,6 @@ int ssgetMarkKeywordFlag(TavoSelUtil::MarkEnum mark)
     }
 }
 
-// Sets ERRNO as a short, as the function interface reports why a selection gave nothing.
-void ssgetSetErrno(short value)
-{
-    resbuf number{};
-    number.restype = RB_SHORT;
-    number.resval.rint = value;
-    (void)ktedSetVar(L"ERRNO", &number);
-}
 
 } // namespace
 
@@ -660,11 +652,11 @@ int TavoObtainSelectionSet::doSingleSelectionSet(const wchar_t *prompt, long lon
     TavoEntSelectorRequest request(prompt, keywords.c_str(), 1, 0x2FE, nullptr);
     if (selector.doAcquireUserInput(request) == 3) {
         if (selector.isUserInputCancel()) {
-            ssgetSetErrno(52);
+            tavoSetErrno(52);
             return Tavo::RTCANCELLED;
         }
         if (selector.wasNullInput()) {
-            ssgetSetErrno(52);
+            tavoSetErrno(52);
             return Tavo::RTNONE;
         }
         if (selector.getInputKeyWordsIdx() > 0)
@@ -676,12 +668,12 @@ int TavoObtainSelectionSet::doSingleSelectionSet(const wchar_t *prompt, long lon
     request.updateQueryExcludeOption(0x2800, 0x300);
     TavoSelectSet &selected = selector.currentSet();
     if (!selector.doQuerySelectSet(&selected, request) || selected.length() == 0) {
-        ssgetSetErrno(7);
+        tavoSetErrno(7);
         return Tavo::RTFAILED;
     }
     KtDbObjectId id;
     if (!selected.getAt(selected.length() - 1, id)) {
-        ssgetSetErrno(7);
+        tavoSetErrno(7);
         return Tavo::RTFAILED;
     }
     if (entityName) {
