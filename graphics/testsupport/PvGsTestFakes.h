@@ -63,7 +63,7 @@ public:
 class PvFakeGsView : public PvGsViewImpl
 {
 public:
-    // (r6) the real view's constructors, among them the one from the client information
+    // The real view's constructors, among them the one from the client information
     using PvGsViewImpl::PvGsViewImpl;
     PvFakeGsView() = default;
 
@@ -276,7 +276,7 @@ public:
 
     // --- end of (real) ---
 
-    // (r6) a plan view of a drawing's extents through the real camera
+    // A plan view of a drawing's extents through the real camera
     /// Looks down at the centre of box through the view's own camera in a width × height
     /// device, the field box's size over margin (a flat or empty side one unit); the virtual
     /// boundary is measured from manager's drawing through the device, and the limit space and

@@ -330,7 +330,6 @@ private:
     std::uint16_t m_undoControlBits = 0;
     TavoUndoRecords m_records;
 
-    // (replay)
     /// One step of a run on the source stack's top record: a zoom-and-pan or group container
     /// child by child, newest first, any other record as a whole. consumed tells whether the
     /// record has been replayed completely and is to leave the source stack.
@@ -344,7 +343,6 @@ private:
     /// record's bytes are not all there, eOutOfMemory when the buffer cannot hold them.
     static Tavo::ErrorStatus readRecord(const TavoUndo::Command *record,
                                         KtDbMemoryBlockBuffer &readBuffer, IPvFile *sourceFile);
-    // (replay) end
 };
 
 /// The undo controller of the document manager's current document; null without a document

@@ -612,7 +612,6 @@ public:
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }
 
-    // (pipe)
     // The line pipeline: the entries bring points into world coordinates, the draw stages
     // apply linetypes, thickness and clipping, the proc stages turn extruded figures into
     // outlines or shells and the out stages write the display records. A drawing that needs
@@ -657,7 +656,6 @@ private:
     std::vector<KtGePoint3d> m_outBuffer;
     // end (pipe)
 
-    // (arc)
     // Circles and arcs are sampled into point lists for the line pipeline, with a number of
     // samples that follows the zoom, the plot state and the circle zoom percent.
 public:
@@ -676,7 +674,6 @@ public:
                          KtArray<KtGePoint3d> &samples, const KtGeVector3d *normal) const;
     // end (arc)
 
-    // (textout)
 public:
     /// Fills a native output description of the drawn string (count characters with their
     /// advances in font units) for a renderer that draws TrueType text with a system font, and
@@ -704,7 +701,6 @@ protected:
     virtual bool hasClipStack() const;
     // end (textout)
 
-    // (wide)
 public:
     /// Draws a lightweight or 2D polyline read through polyline: thin segments as polylines,
     /// wide ones as joined outline quadrilaterals (boxes with a thickness), and a degrade record
@@ -738,7 +734,6 @@ private:
     PvGiLinetypeEngineImpl *m_pLinetypeEngine = nullptr;
     // end (wide)
 
-    // (core3)
 public:
     /// The shell helper of the shell being output, through which its faces and triangles reach
     /// the shell's records; null outside that output. Not owned.
