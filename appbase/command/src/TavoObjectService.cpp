@@ -422,26 +422,34 @@ Tavo::ErrorStatus TavoObjectService::appendTo(const KtDbObjectId &target, KtDbOb
     Tavo::ErrorStatus es = ktdbIsBlockTableRecord(target, isRecord);
     if (es != Tavo::eOk)
         return es;
+    // A target the service holds is upgraded for the append and downgraded again.
     KtDbObject *object = nullptr;
+    const bool held = m_pObject && m_resident && target == m_id;
+    const bool upgraded = held && !m_pObject->isWriteEnabled();
+    if (held) {
+        if (upgraded && (es = m_pObject->upgradeOpen()) != Tavo::eOk)
+            return es;
+        object = m_pObject;
+    } else if ((es = ktdbOpenKtDbObject(object, target, KtDb::kForWrite, nullptr)) != Tavo::eOk) {
+        return es;
+    }
     if (isRecord) {
         m_complex.ownerId = target;
-        if ((es = ktdbOpenKtDbObject(object, target, KtDb::kForWrite, nullptr)) != Tavo::eOk)
-            return es;
         if (update && (ktdbIsComplexEntityMarkEnt(entity) || ktdbIsSubEnt(entity)))
             es = Tavo::eIllegalEntityType;
         else
             es = static_cast<KtDbBlockTableRecord *>(object)->appendKtDbEntity(id, entity);
-        (void)object->close();
-        return es;
+    } else {
+        auto *complex = KtDbEntity::cast(object);
+        if (update && !isComplexKind(kindOf(complex)))
+            es = Tavo::eOk;
+        else
+            es = complex ? appendSubEntity(complex, id, entity) : Tavo::eInvalidInput;
     }
-    if ((es = ktdbOpenKtDbObject(object, target, KtDb::kForWrite, nullptr)) != Tavo::eOk)
-        return es;
-    auto *complex = KtDbEntity::cast(object);
-    if (update && !isComplexKind(kindOf(complex)))
-        es = Tavo::eOk;
-    else
-        es = complex ? appendSubEntity(complex, id, entity) : Tavo::eInvalidInput;
-    (void)object->close();
+    if (upgraded)
+        (void)object->downgradeOpen();
+    else if (!held)
+        (void)object->close();
     return es;
 }
 

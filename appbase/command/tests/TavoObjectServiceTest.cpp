@@ -9,6 +9,7 @@
 #include "KtDb2dVertexImp.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
 #include "KtDbEllipse.h"
 #include "KtDbExUtil.h"
 #include "KtDbFunctions.h"
@@ -297,10 +298,12 @@ TEST_F(TavoObjectServiceTest, ALineDuringAPolylineFailsOnceThenGoesToTheSpace)
 {
     ASSERT_EQ(service.appendEntity(new KtDb2dPolyline, 0), Tavo::eOk);
     const KtDbObjectId polyline = service.id();
-    ASSERT_EQ(service.close(), Tavo::eOk);
     KtDbObjectId id;
     KtDbLine probe;
+    // The polyline the service holds is the target: it is upgraded for the try and stays read.
     EXPECT_EQ(service.appendEntity(polyline, id, &probe), Tavo::eIllegalEntityType);
+    EXPECT_TRUE(service.isReadable());
+    EXPECT_FALSE(service.isWritable());
 
     auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0));
     ASSERT_EQ(service.appendEntity(line, 0), Tavo::eOk);
@@ -486,4 +489,25 @@ TEST_F(TavoObjectServiceTest, OpenForReadIsAskedWithoutChangingTheOpen)
     EXPECT_TRUE(ktdbIsObjectOpenForRead(object));
     EXPECT_EQ(object->close(), Tavo::eOk);
     EXPECT_FALSE(ktdbIsObjectOpenForRead(nullptr));
+}
+
+TEST_F(TavoObjectServiceTest, AReferenceWhoseAttributesFollowTakesThemUntilItsSequenceEnd)
+{
+    auto *reference = new KtDbBlockReference;
+    static_cast<KtDbBlockReferenceImp *>(KtDbSystemInternals::getImpObject(reference))
+            ->setHasAttributes(true);
+    ASSERT_EQ(service.appendEntity(reference, 0), Tavo::eOk);
+    const KtDbObjectId referenceId = service.id();
+    EXPECT_EQ(service.complexDesc().complexId, referenceId);
+
+    ASSERT_EQ(service.appendEntity(new KtDbAttribute, 0), Tavo::eOk);
+    EXPECT_EQ(ownerOf(service.id()), referenceId);
+    EXPECT_TRUE(service.isSubEntity());
+    ASSERT_EQ(service.appendEntity(new KtDbSequenceEnd, 0), Tavo::eOk);
+    EXPECT_EQ(ownerOf(service.id()), referenceId);
+    EXPECT_TRUE(service.complexDesc().complexId.isNull());
+
+    // A reference without following attributes is a plain entity for the appends.
+    ASSERT_EQ(service.appendEntity(new KtDbBlockReference, 0), Tavo::eOk);
+    EXPECT_TRUE(service.complexDesc().complexId.isNull());
 }
