@@ -358,7 +358,7 @@ int TavoBuildInCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *c
         TavoBuildInCmdHelpContextSwitcher help(m_pFactory);
         result = m_pCommand->execute(running);
     }
-    globals->objectService()->close();
+    (void)globals->objectService()->close();
     globals->setCurBuildInCmdCtx(remembered);
     globals->objectService()->setContext(remembered);
     return result;

@@ -18,8 +18,6 @@ TavoCommandGlobal *g_pCommandGlobal = nullptr;
 
 } // namespace
 
-TavoObjectService::~TavoObjectService() = default;
-
 TavoCommandGlobal::TavoCommandGlobal() : m_pDemandLoader(new TavoCmdDemandLoader) {}
 
 TavoCommandGlobal::~TavoCommandGlobal()
