@@ -16,19 +16,34 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
+#include "PvEditorRecorder.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarViewTestSupport.h"
 #include "PvTestActiveDocument.h"
+#include "TavoImpInternalServices.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The application's services, which keep each change of space handed to them instead of
+// switching layouts.
+class GlobalTilemodeServices : public TavoImpInternalServices
+{
+public:
+    bool pvChangeTilemodeTo(bool toModelSpace) override
+    {
+        requests.push_back(toModelSpace);
+        return true;
+    }
+
+    std::vector<bool> requests;
+};
 
 // The view-variable graphics with the display device the test gives.
 class GlobalTestGraphics : public PvSysvarTestGraphics
@@ -305,12 +320,13 @@ TEST_F(KtEdGlobalFunctionsTest, CurrentViewIsReadFromTheActiveView)
 
 TEST_F(KtEdGlobalFunctionsTest, SettingTheViewWritesTheActiveTiledRecordOrTheViewport)
 {
-    KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
-    std::map<std::wstring, short> written;
-    hooks.setVar = [&](const wchar_t *name, const resbuf *value) {
-        written[name] = value->resval.rint;
-        return RTNORM;
-    };
+    // The variables are the table's; the recorder hears every write through it.
+    PvSysvarMapsScope sysvars;
+    ASSERT_TRUE(sysvars.started);
+    PvEditorRecorder recorder;
+    // The drawing's TILEMODE is stored by the application, which the services stand for.
+    GlobalTilemodeServices services;
+    drawing.host().internal = &services;
     view.setViewport(0, 0, 200, 100);
     KtDbViewTableRecord record;
     record.setLensLength(70.0);
@@ -328,7 +344,7 @@ TEST_F(KtEdGlobalFunctionsTest, SettingTheViewWritesTheActiveTiledRecordOrTheVie
     EXPECT_EQ(active->target(), KtGePoint3d(1, 2, 3));
     EXPECT_DOUBLE_EQ(active->height(), 20.0) << "the record is wider than the window";
     (void)active->close();
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(recorder.events.empty()) << "no variable is written";
 
     // A viewport takes the view itself.
     KtDbViewport viewport;
@@ -342,9 +358,12 @@ TEST_F(KtEdGlobalFunctionsTest, SettingTheViewWritesTheActiveTiledRecordOrTheVie
     ASSERT_EQ(header().setTilemodeOnlyDbValue(true, false), Tavo::eOk);
     record.setIsPaperspaceView(true);
     EXPECT_EQ(ktedSetCurrentView(&record, nullptr), Tavo::eOk);
-    EXPECT_EQ(written[L"TILEMODE"], 0);
+    // TILEMODE 0 went through the variable table to the application, the only write of all.
+    EXPECT_EQ(services.requests, std::vector<bool>{false});
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::wstring>{L"will:TILEMODE", L"changed:TILEMODE:1"}));
     EXPECT_EQ(ktedSetCurrentView(nullptr, nullptr), Tavo::eNullObjectPointer);
-    hooks.setVar = nullptr;
+    drawing.host().internal = nullptr;
 }
 
 TEST_F(KtEdGlobalFunctionsTest, ModelTransformIsTheGivenOneOrTheWorkingOne)

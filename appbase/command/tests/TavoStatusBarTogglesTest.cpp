@@ -1,10 +1,12 @@
-// The status-bar procedures over a drawing whose command line is recorded and an active
-// document with its own undo controller. The variables live in a small store that the variable
-// functions answer from.
+// The status-bar procedures over a drawing whose command line is recorded, the variable table
+// and an active document with its own undo controller and an active view.
 #include "TavoStatusBarToggles.h"
 
+#include "KtDbSymbolUtilities.h"
 #include "KtEdFlatFunctions.h"
+#include "PvEditorRecorder.h"
 #include "PvSysvarTestSupport.h"
+#include "PvSysvarViewTestSupport.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
 #include "TavoResBuf.h"
@@ -13,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,36 +30,47 @@ public:
     TavoUserInteraction interaction;
 };
 
+// Keeps, for each variable change the editor announces, the global name of the undo record open
+// in undo at that moment ("" none).
+class StbUndoSpy : public PvEditorRecorder
+{
+public:
+    explicit StbUndoSpy(TavoUndoController &undo) : m_undo(undo) {}
+
+    void sysVarChanged(const wchar_t *varName, bool success) override
+    {
+        PvEditorRecorder::sysVarChanged(varName, success);
+        const TavoUndo::Command *open = m_undo.currentRecord();
+        recordsAtWrite.push_back(open && open->globalName ? open->globalName : L"");
+    }
+
+    std::vector<std::wstring> recordsAtWrite;
+
+private:
+    TavoUndoController &m_undo;
+};
+
+resbuf stbShort(short value)
+{
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = value;
+    return rb;
+}
+
 class TavoStatusBarTogglesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
-        // The variable functions answer from the store until they read the variable table of
-        // the document themselves.
-        hooks.getVar = [this](const wchar_t *name, resbuf *value) {
-            auto it = vars.find(name);
-            if (it == vars.end())
-                return RTERROR;
-            value->restype = RTSHORT;
-            value->resval.rint = it->second;
-            return RTNORM;
-        };
-        hooks.setVar = [this](const wchar_t *name, const resbuf *value) {
-            if (!vars.count(name) || value->restype != RTSHORT)
-                return RTERROR;
-            vars[name] = value->resval.rint;
-            const TavoUndo::Command *open = doc.undo.currentRecord();
-            recordsAtWrite.push_back(open && open->globalName ? open->globalName : L"");
-            return RTNORM;
-        };
-    }
-
-    void TearDown() override
-    {
-        ktedFlatFunctionHooks().getVar = nullptr;
-        ktedFlatFunctionHooks().setVar = nullptr;
+        ASSERT_TRUE(sysvars.started);
+        // The view settings (SNAPMODE, GRIDMODE) are the active view's.
+        viewport.view = &view;
+        graphics.view = &view;
+        graphics.viewport = &viewport;
+        doc.viewport = &viewport;
+        doc.activeGraphics = &graphics;
+        view.setShownObject(ktdbGetCurVportTableRecordId(drawing.database()));
     }
 
     // Runs the procedure registered under name.
@@ -74,13 +87,35 @@ protected:
         ADD_FAILURE() << "no procedure of that name";
     }
 
+    // Gives the variable its start value through the variable table.
+    void set(const wchar_t *name, short value)
+    {
+        const resbuf rb = stbShort(value);
+        ASSERT_EQ(ktedSetVar(name, &rb), RTNORM) << std::wstring(name) << " = " << value;
+    }
+
+    // The variable's value as the variable table reads it; -1 when it cannot be read.
+    short get(const wchar_t *name)
+    {
+        resbuf rb{};
+        if (ktedGetVar(name, &rb) != RTNORM) {
+            ADD_FAILURE() << "cannot read " << std::wstring(name);
+            return -1;
+        }
+        EXPECT_EQ(rb.restype, RTSHORT);
+        return rb.resval.rint;
+    }
+
     std::wstring printed() { return drawing.host().printed; }
 
+    PvSysvarMapsScope sysvars;
     PvSysvarTestDrawing drawing;
+    // The viewport outlives the view, which tells it when it goes.
+    PvSysvarTestViewport viewport;
+    PvFakeGsView view;
+    PvSysvarTestGraphics graphics;
     StbTestDocument doc;
-    std::map<std::wstring, short> vars;
-    /// The undo record open at each write, by global name ("" none).
-    std::vector<std::wstring> recordsAtWrite;
+    StbUndoSpy spy{doc.undo};
 };
 
 TEST_F(TavoStatusBarTogglesTest, EachProcedureTogglesItsVariableAndEchoesTheNewState)
@@ -97,10 +132,13 @@ TEST_F(TavoStatusBarTogglesTest, EachProcedureTogglesItsVariableAndEchoesTheNewS
     const Case cases[] = {
             {L"SNAPMODE_STB", L"SNAPMODE", 1, 0, L" <Snap off> "},
             {L"SNAPMODE_STB", L"SNAPMODE", 0, 1, L" <Snap on> "},
+            // Any non-zero mode counts as on.
+            {L"SNAPMODE_STB", L"SNAPMODE", 2, 0, L" <Snap off> "},
             {L"GRID_STB", L"GRIDMODE", 0, 1, L" <Grid on> "},
+            {L"GRID_STB", L"GRIDMODE", 1, 0, L" <Grid off> "},
             {L"ORTHO_STB", L"ORTHOMODE", 1, 0, L" <Ortho off> "},
             {L"LINEWEIGHT_STB", L"LWDISPLAY", 0, 1, L" <Linewidth on> "},
-            {L"CYCLESELECTION_STB", L"SELECTIONCYCLING", 2, 0, L" <SelectionCycling off> "},
+            {L"CYCLESELECTION_STB", L"SELECTIONCYCLING", 1, 0, L" <SelectionCycling off> "},
             {L"CYCLESELECTION_STB", L"SELECTIONCYCLING", 0, 1, L" <SelectionCycling on> "},
             // One bit of AUTOSNAP; the others stay.
             {L"POLARTRACK_STB", L"AUTOSNAP", 0x3F, 0x37, L" <Polar off> "},
@@ -122,10 +160,10 @@ TEST_F(TavoStatusBarTogglesTest, EachProcedureTogglesItsVariableAndEchoesTheNewS
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.proc) << " from " << c.before);
-        vars = {{c.var, c.before}};
+        set(c.var, c.before);
         drawing.host().printed.clear();
         run(c.proc);
-        EXPECT_EQ(vars[c.var], c.after);
+        EXPECT_EQ(get(c.var), c.after);
         const std::wstring message = c.message ? c.message : L"";
         if (c.message)
             // The undo group the procedure opened ends with a line break.
@@ -140,20 +178,22 @@ TEST_F(TavoStatusBarTogglesTest, CoordsStepsDownWhileTheCursorTracks)
     doc.interaction._setRubberBandShown(true);
     const short expected[][2] = {{0, 2}, {2, 1}, {1, 0}};
     for (const auto &step : expected) {
-        vars = {{L"COORDS", step[0]}};
+        set(L"COORDS", step[0]);
         drawing.host().printed.clear();
         run(L"COORDINATE_STB");
-        EXPECT_EQ(vars[L"COORDS"], step[1]);
+        EXPECT_EQ(get(L"COORDS"), step[1]);
         EXPECT_EQ(printed(), step[1] == 0 ? L" <Coords off> \n" : L" <Coords on> \n");
     }
 }
 
 TEST_F(TavoStatusBarTogglesTest, UndoGroupIsTheProceduresOwnUnlessACommandHoldsOne)
 {
-    vars = {{L"GRIDMODE", 0}};
-    run(L"GRID_STB");
-    ASSERT_EQ(recordsAtWrite.size(), 1u);
-    EXPECT_EQ(recordsAtWrite[0], L"Grid");
+    set(L"SELECTIONCYCLING", 0);
+    spy.recordsAtWrite.clear();
+    run(L"CYCLESELECTION_STB");
+    EXPECT_EQ(get(L"SELECTIONCYCLING"), 1);
+    ASSERT_EQ(spy.recordsAtWrite.size(), 1u);
+    EXPECT_EQ(spy.recordsAtWrite[0], L"CycleSel");
     EXPECT_EQ(doc.undo.currentRecord(), nullptr) << "closed again";
 
     // Inside a command the change joins the command's record; no extra line break.
@@ -161,18 +201,31 @@ TEST_F(TavoStatusBarTogglesTest, UndoGroupIsTheProceduresOwnUnlessACommandHoldsO
               Tavo::eOk);
     ASSERT_NE(doc.undo.currentRecord(), nullptr);
     drawing.host().printed.clear();
-    run(L"GRID_STB");
-    EXPECT_EQ(vars[L"GRIDMODE"], 0);
-    EXPECT_EQ(printed(), L" <Grid off> ");
-    EXPECT_EQ(recordsAtWrite.back(), L"LINE");
+    run(L"CYCLESELECTION_STB");
+    EXPECT_EQ(get(L"SELECTIONCYCLING"), 0);
+    EXPECT_EQ(printed(), L" <SelectionCycling off> ");
+    ASSERT_EQ(spy.recordsAtWrite.size(), 2u);
+    EXPECT_EQ(spy.recordsAtWrite[1], L"LINE");
     EXPECT_NE(doc.undo.currentRecord(), nullptr) << "the command's record stays open";
     (void)doc.undo.endCommand(true);
 }
 
 TEST_F(TavoStatusBarTogglesTest, AnUnreadableVariableChangesNothing)
 {
-    run(L"SNAPMODE_STB");
-    EXPECT_TRUE(vars.empty());
+    // AUTOSNAP's row refuses every read for the test, while its writes still work.
+    set(L"AUTOSNAP", 0x3F);
+    PvSysvarLink *row = tavoFindSysvarData(L"AUTOSNAP");
+    ASSERT_NE(row, nullptr);
+    const PvSysvarAccessor getter = row->getter;
+    row->getter = [](short, const PvSysvarLink *, void *) { return false; };
+    resbuf rb = stbShort(7);
+    EXPECT_EQ(ktedGetVar(L"AUTOSNAP", &rb), RTERROR);
+    spy.events.clear();
+    run(L"POLARTRACK_STB");
+    row->getter = getter;
+
+    EXPECT_TRUE(spy.events.empty()) << "nothing was written";
+    EXPECT_EQ(get(L"AUTOSNAP"), 0x3F);
     EXPECT_EQ(printed().find(L'<'), std::wstring::npos);
 }
 
@@ -232,6 +285,10 @@ public:
 
 TEST(TavoStatusBarTogglesShell, ObjectSnapWithoutModesAsksForTheDraftingSettings)
 {
+    // OSMODE is an application variable of the host services.
+    PvSysvarMapsScope sysvars;
+    ASSERT_TRUE(sysvars.started);
+    PvSysvarTestDrawing drawing;
     StbTextInputFactory factory;
     PvTestAppShell shell;
     PvTestCoreUIOModule::factory() = &factory;
@@ -242,28 +299,21 @@ TEST(TavoStatusBarTogglesShell, ObjectSnapWithoutModesAsksForTheDraftingSettings
     StbQueuedTexts &queued = stbQueuedTexts();
     queued = StbQueuedTexts();
 
-    std::map<std::wstring, short> vars = {{L"OSMODE", 0x4000}};
-    KtEdFlatFunctionHooks &hooks = ktedFlatFunctionHooks();
-    hooks.getVar = [&](const wchar_t *name, resbuf *value) {
-        value->restype = RTSHORT;
-        value->resval.rint = vars[name];
-        return RTNORM;
-    };
-    hooks.setVar = [&](const wchar_t *name, const resbuf *value) {
-        vars[name] = value->resval.rint;
-        return RTNORM;
-    };
+    // Suppressed without a mode, and no mode at all: OSMODE stays each time.
     int count = 0;
     const TavoStatusBarToggle *toggles = tavoStatusBarToggles(count);
     ASSERT_EQ(std::wstring(toggles[5].name), L"OBJSNAP_STB");
-    toggles[5].proc();
-    vars[L"OSMODE"] = 0;
-    toggles[5].proc();
-    hooks.getVar = nullptr;
-    hooks.setVar = nullptr;
+    for (short start : {short(0x4000), short(0)}) {
+        SCOPED_TRACE(start);
+        const resbuf value = stbShort(start);
+        ASSERT_EQ(ktedSetVar(L"OSMODE", &value), RTNORM);
+        toggles[5].proc();
+        resbuf after{};
+        ASSERT_EQ(ktedGetVar(L"OSMODE", &after), RTNORM);
+        EXPECT_EQ(after.resval.rint, start);
+    }
 
-    // The text goes with its terminator as a transparent command; OSMODE stays.
-    EXPECT_EQ(vars[L"OSMODE"], 0);
+    // The text goes with its terminator as a transparent command.
     ASSERT_EQ(queued.texts.size(), 2u);
     EXPECT_EQ(queued.texts[0], std::wstring(L"'DSETTINGS", 11));
     EXPECT_EQ(queued.kinds[0], 0);
