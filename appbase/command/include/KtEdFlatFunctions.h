@@ -87,7 +87,6 @@ PVAPPBASE_EXPORT int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint,
 /// The DXF groups of the entity named by entityName as a new chain the caller frees, or null.
 extern "C" PVAPPBASE_EXPORT resbuf *ktdbEntGet(const long long *entityName);
 
-
 // Symbol tables, dictionaries and named selection sets: walking and searching tables,
 // dictionary entries, making and reading selection sets, and picking entities.
 
@@ -249,8 +248,8 @@ class KtRxClass;
 class TavoAppMsgUtil;
 class TavoGraphics;
 
-/// Non-zero while the dragger of the active document context runs a drag; 0 without an active
-/// document context.
+/// Non-zero while the dragger of the active document context runs a drag, or while the global
+/// variables say a command module drags; 0 otherwise.
 extern "C" PVAPPBASE_EXPORT int ktedIsDragging();
 /// Repairs the whole screen of the active graphics.
 extern "C" PVAPPBASE_EXPORT void ktedUpdateDisplay();
@@ -594,7 +593,6 @@ PVAPPBASE_EXPORT int ktedGetOrientImpl(const double *base, const wchar_t *prompt
 PVAPPBASE_EXPORT int ktedGetKwordImpl(const wchar_t *prompt, wchar_t *result);
 PVAPPBASE_EXPORT int ktedGetInputImpl(wchar_t *result);
 
-
 // Environment, files and plug-in modules; the application object and its windows; display colours.
 #include "PvWin32Types.h"
 
@@ -751,7 +749,6 @@ PVAPPBASE_EXPORT COLORREF getRestOfColor(int index, COLORREF background);
 PVAPPBASE_EXPORT int getHdcColorSize(HDC dc);
 /// 0 on this platform.
 PVAPPBASE_EXPORT int ktedGetRGB(int index);
-
 
 // Conversions, screen graphics and drags: unit text, coordinate systems, transient vectors,
 // status texts, raw reads, redraw, text boxes, viewports and drags under a caller's transform.

@@ -20,4 +20,3 @@ bool ktedWasNullInput()
     const TavoAcquireInput *input = GetActiveAI();
     return input && input->wasNullInput();
 }
-

@@ -40,6 +40,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDragger.h"
+#include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoRtCodes.h"
 #include "TavoViewport.h"
@@ -194,7 +195,11 @@ const KtDbModelTransform *globalModelTransform(const KtDbModelTransform *transfo
 int ktedIsDragging()
 {
     TavoDocContext *active = GetTavoAppCtxActiveDocContext();
-    return active && active->dragger()->isDragging() ? 1 : 0;
+    if (active && active->dragger()->isDragging())
+        return 1;
+    // A drag that command modules run themselves is told through the global variables.
+    const TavoGlobalVars *globals = tavoGetGlobalVars();
+    return globals && globals->isDragging() ? 1 : 0;
 }
 
 void ktedUpdateDisplay()

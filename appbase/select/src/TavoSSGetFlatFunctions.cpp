@@ -47,7 +47,6 @@ int ktedSSGetImpl(const wchar_t *mode, const void *firstPoint, const void *secon
     return named ? Tavo::RTNORMAL : Tavo::RTFAILED;
 }
 
-
 namespace {
 
 /// The default prompt of a pick: "\nSelect object: ".
@@ -296,5 +295,3 @@ int ktedRemoveEntsFromGroup(const KtDbObjectId &group, long long set[2])
         (void)ssSetShortVar(L"PICKSTYLE", pickstyle);
     return 1;
 }
-
-

@@ -21,9 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
-#include <functional>
-
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,7 +173,6 @@ protected:
     }
 
     static void TearDownTestSuite() { ShutdownTavoModuleManagementSystem(); }
-
 
     const std::wstring &printed() { return drawing.host().printed; }
 
