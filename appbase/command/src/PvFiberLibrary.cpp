@@ -1,10 +1,10 @@
 #include "PvFiberLibrary.h"
 
-#include <cxxabi.h>
-#include <cstring>
-#include <typeinfo>
-
 #include "PvKernel32.h"
+
+#include <cstring>
+#include <cxxabi.h>
+#include <typeinfo>
 
 void *PvFiberLibrary::m_hFiberDll = nullptr;
 PvFiberLibrary::ConvertThreadToFiberFn PvFiberLibrary::m_FbrConvertThreadToFiber = nullptr;

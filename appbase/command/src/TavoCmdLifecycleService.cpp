@@ -1,6 +1,5 @@
 // The lifecycle of one command run: the base steps every kind shares, and the built-in,
 // system-variable, plug-in and external-alias kinds.
-#include "PvFiberLibrary.h"
 #include "TavoCmdLifecycleService.h"
 
 #include "ITavoBuildInCommandContext.h"
@@ -11,6 +10,7 @@
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "PvAfxResource.h"
+#include "PvFiberLibrary.h"
 #include "TavoActiveDocument.h"
 #include "TavoAppHelpContext.h"
 #include "TavoCommandGlobal.h"

@@ -1,12 +1,12 @@
 // The LISP-function manager: definitions on the plug-in command stack, the bridge to the LISP
 // engine, and the calls of functions with their arguments and results.
-#include "PvFiberLibrary.h"
 #include "TavoExternalLispCmdManager.h"
 
 #include "KtApDocImpManager.h"
 #include "KtEdCommand.h"
 #include "KtEdCommandStack.h"
 #include "KtRxDynLoadModuleProxy.h"
+#include "PvFiberLibrary.h"
 #include "TavoDocContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoInputParsing.h"

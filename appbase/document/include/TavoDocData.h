@@ -292,6 +292,7 @@ public:
         KtDbObjectId entry;
         bool ended = false;
     };
+
     /// By dictionary.
     std::map<KtDbObjectId, DictWalkPosition> _dictWalkPositions;
 };

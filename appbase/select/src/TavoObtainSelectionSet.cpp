@@ -596,7 +596,6 @@ int ssgetMarkKeywordFlag(TavoSelUtil::MarkEnum mark)
     }
 }
 
-
 } // namespace
 
 bool TavoObtainSelectionSet::markIsOffered() const
