@@ -15,7 +15,7 @@
 /// page cannot be had.
 template <class T, class Allocator = KtDbMemoryAllocator> class KtDbLinkedArray
 {
-    static_assert(std::is_trivially_copyable<T>::value, "entries are moved as raw slots");
+    static_assert(std::is_trivially_copyable<T>::value, "entries are moved as raw cells");
 
 public:
     struct Page
@@ -117,11 +117,11 @@ public:
             Page *last = append(entry);
             return Position{last, last->m_used - 1};
         }
-        T *slots = page->entries();
+        T *cells = page->entries();
         if (page->m_used < m_capacity) {
             for (std::uint32_t i = page->m_used; i > index; --i)
-                slots[i] = slots[i - 1];
-            slots[index] = entry;
+                cells[i] = cells[i - 1];
+            cells[index] = entry;
             ++page->m_used;
             ++m_count;
             return Position{page, index};
@@ -132,9 +132,9 @@ public:
             receiver = insertPage(page->m_pPrev);
         T *to = receiver->entries();
         for (std::uint32_t i = 0; i < index; ++i)
-            to[receiver->m_used++] = slots[i];
+            to[receiver->m_used++] = cells[i];
         for (std::uint32_t i = index; i < page->m_used; ++i)
-            slots[i - index] = slots[i];
+            cells[i - index] = cells[i];
         page->m_used -= index;
         to[receiver->m_used] = entry;
         const Position result{receiver, receiver->m_used};
@@ -168,13 +168,13 @@ public:
             return removeLast();
         checkInside(position);
         Page *page = position.page;
-        T *slots = page->entries();
-        const T entry = slots[position.index];
+        T *cells = page->entries();
+        const T entry = cells[position.index];
         if (page->m_used == 1) {
             unlinkAndFree(page);
         } else {
             for (std::uint32_t i = position.index + 1; i < page->m_used; ++i)
-                slots[i - 1] = slots[i];
+                cells[i - 1] = cells[i];
             --page->m_used;
         }
         --m_count;
