@@ -1301,9 +1301,14 @@ void TavoFiberDataExchangeInput::showCommandPrompt()
         interaction->promptDefault(1);
 }
 
-// The user interaction keeps no pending point that its input cycle would read beside the line
-// feed standing for it; nothing is handed over.
-void TavoFiberDataExchangeInput::setPendingPoint(const double *) {}
+// The point request that reads the line feed standing for the point takes it as its answer.
+void TavoFiberDataExchangeInput::setPendingPoint(const double *point)
+{
+    TavoUserInteraction *interaction = userInteraction();
+    if (interaction && point)
+        interaction->setPendingPoint(KtGePoint3d(point[0], point[1], point[2]),
+                                     TavoUserInteraction::kProgramPointEvent);
+}
 
 void TavoFiberDataExchangeInput::setLastPoint(const double *point)
 {

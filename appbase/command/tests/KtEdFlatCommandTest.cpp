@@ -303,6 +303,8 @@ TEST_F(KtEdFlatCommandTest, PointTokensAreRecordedAndHandedOver)
     ASSERT_EQ(g_cmdResults, (std::vector<int>{RTNORM}));
     EXPECT_EQ(line.runs, 1);
     EXPECT_EQ(line.statuses, (std::vector<int>{RTNORM, RTNORM}));
+    // Each point request takes the handed-over point itself.
+    EXPECT_EQ(lines(), (std::vector<std::vector<double>>{{0, 0, 0, 10, 0, 0}}));
     ASSERT_EQ(internal.recorder.lines.size(), 2u);
     EXPECT_EQ(internal.recorder.lines[0],
               L"Ed Command Begin: ktedCommand, resbuf: 1, string = LINE  2, point = "

@@ -534,4 +534,48 @@ private:
     /// The snap of a paper-space view run again in the floating viewport under the cursor.
     bool pipelinePaperSpaceRerun(ITavoOSnapManager &osnap, KtGsView *paper, KtGsView *floating,
                                  const KtGePoint3d &cursor);
+
+public:
+    // The pending point: a point handed over as the answer of the point request that reads the
+    // line feed standing for it.
+    /// The pending event code of a point given by a program.
+    enum PendingEvent : int {
+        kNoPendingEvent = 0,
+        kProgramPointEvent = 0x7002,
+    };
+
+    /// Makes point (world coordinates) the pending point with event code eventCode.
+    void setPendingPoint(const KtGePoint3d &point, int eventCode)
+    {
+        m_pendingPoint = point;
+        m_pendingEventCode = eventCode;
+    }
+
+    /// The pending point (world coordinates); meaningful while pendingEventCode is not 0.
+    const KtGePoint3d &pendingPoint() const { return m_pendingPoint; }
+
+    /// The pending event code; kNoPendingEvent when nothing is pending.
+    int pendingEventCode() const { return m_pendingEventCode; }
+
+    /// Whether eventCode is pending; then point receives the pending point. Nothing is pending
+    /// afterwards, whatever was.
+    bool takePendingPoint(int eventCode, KtGePoint3d &point)
+    {
+        const bool pending = eventCode != kNoPendingEvent && m_pendingEventCode == eventCode;
+        if (pending)
+            point = m_pendingPoint;
+        clearPendingPoint();
+        return pending;
+    }
+
+    /// Drops the pending point and its event code.
+    void clearPendingPoint()
+    {
+        m_pendingPoint = KtGePoint3d::kOrigin;
+        m_pendingEventCode = kNoPendingEvent;
+    }
+
+private:
+    KtGePoint3d m_pendingPoint;
+    int m_pendingEventCode = kNoPendingEvent;
 };

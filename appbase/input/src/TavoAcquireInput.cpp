@@ -731,6 +731,9 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
                     inputControls(m_ctxFlags), keywords);
     }
     int result = loop(context);
+    // A point handed over for this request is not left for a later one.
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->clearPendingPoint();
     if (result == Tavo::RTENAME)
         setPicked(context.pickedEntity(), context.pickedFlags(), context.pickedPoint());
     else if (result == Tavo::RTPICKS)

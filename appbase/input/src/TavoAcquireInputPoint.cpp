@@ -280,6 +280,23 @@ int TavoAcquireInput::_getPoint(double *point, ITavoCoreUIOContext *ctx)
     int result = Tavo::RTFAILED;
     for (;;) {
         result = ui->getPoint(point, ctx);
+        // The line feed that stands for a point a program handed over answers with that point,
+        // given in world coordinates; the request answers in the current UCS, as typed points.
+        // A string request has no use for it.
+        KtGePoint3d given;
+        if (ui->takePendingPoint(TavoUserInteraction::kProgramPointEvent, given)
+            && (result == Tavo::RTNORMAL || result == Tavo::RTNONE)
+            && ctx->getAcquireType() != TavoCoreUserInteractionCtx::kAcquireString) {
+            const TavoViewport *viewport = pointActiveViewport();
+            KtGePoint3d ucs = viewport ? viewport->wcs2ucs(given) : given;
+            if (!z)
+                ucs.z = 0.0;
+            pointCopy(ucs, point, true);
+            ui->setPoint(ucs);
+            ui->setPointerKind(ui->pointerKind() | kPointTypedMark);
+            ui->updateRubberBand(ucs);
+            result = Tavo::RTNORMAL;
+        }
         if (result == Tavo::RTNONE || result == Tavo::RTCANCELLED) {
             pointClearSnapContexts();
             break;

@@ -3,6 +3,7 @@
 #include "ITavoCoreUserIO.h"
 #include "KtDbDatabase.h"
 #include "KtGePoint2d.h"
+#include "KtGeVector3d.h"
 #include "KtGsView.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarTestSupport.h"
@@ -39,6 +40,20 @@ public:
     std::vector<KtGePoint3d> points;
 };
 
+// A viewport whose UCS is the world moved by origin (none unless a test moves it).
+class PointRequestViewport : public TavoViewport
+{
+public:
+    using TavoViewport::ucs2wcs;
+    using TavoViewport::wcs2ucs;
+
+    KtGePoint3d wcs2ucs(const KtGePoint3d &point) const override { return point - origin; }
+
+    KtGePoint3d ucs2wcs(const KtGePoint3d &point) const override { return point + origin; }
+
+    KtGeVector3d origin;
+};
+
 // One model-space view over an identity viewport: screen pixels are UCS and world points.
 class PointRequestGraphics : public TavoGraphics
 {
@@ -47,7 +62,7 @@ public:
 
     TavoViewport *activeTavoViewport() const override
     {
-        return const_cast<TavoViewport *>(&m_viewport);
+        return const_cast<PointRequestViewport *>(&m_viewport);
     }
 
     KtGsView *getGsViewByScreenPoint(int, int) const override { return activeGsView(); }
@@ -69,13 +84,15 @@ public:
         cursorsSet.push_back(type);
     }
 
+    PointRequestViewport &viewport() { return m_viewport; }
+
     PointRequestTracking tracking;
     std::uint32_t cursor = 1;
     std::vector<std::uint32_t> cursorsSet;
 
 private:
     KtGsView m_view;
-    TavoViewport m_viewport;
+    PointRequestViewport m_viewport;
 };
 
 class TavoAcquireInputPointTest : public ::testing::Test
@@ -443,6 +460,34 @@ TEST_F(TavoAcquireInputPointTest, TTInsideACommandAsksForATemporaryTrackingPoint
     post(TavoCoreUIO::kTypedKey, 0, 0, 27);
     EXPECT_EQ(input->getPoint(point), Tavo::RTCANCELLED);
     EXPECT_EQ(graphics.tracking.points.size(), 2u);
+}
+
+TEST_F(TavoAcquireInputPointTest, EmptyLineTakesTheProgramsPendingPointOnce)
+{
+    // The current UCS starts at world (5,0,0); the program's point is a world point.
+    graphics.viewport().origin = KtGeVector3d(5, 0, 0);
+    TavoUserInteraction *ui = context->userInteraction();
+    ui->setPendingPoint(KtGePoint3d(15, 2, 3), TavoUserInteraction::kProgramPointEvent);
+    type(L"\r");
+    double point[3] = {};
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_EQ(KtGePoint3d(point[0], point[1], point[2]), KtGePoint3d(10, 2, 3)) << "in the UCS";
+    EXPECT_EQ(ui->pendingEventCode(), TavoUserInteraction::kNoPendingEvent);
+    double last[3] = {};
+    ASSERT_TRUE(input->getLastPoint(last));
+    EXPECT_EQ(KtGePoint3d(last[0], last[1], last[2]), KtGePoint3d(15, 2, 3));
+
+    // Taken once: the next empty line is a null answer.
+    type(L"\r");
+    EXPECT_EQ(input->getPoint(point), Tavo::RTNONE);
+
+    // A string request does not take it, and leaves nothing for the next point request.
+    ui->setPendingPoint(KtGePoint3d(15, 2, 3), TavoUserInteraction::kProgramPointEvent);
+    type(L"\r\r");
+    wchar_t text[16] = {};
+    EXPECT_EQ(input->getString(text, 16), Tavo::RTNONE);
+    EXPECT_EQ(ui->pendingEventCode(), TavoUserInteraction::kNoPendingEvent);
+    EXPECT_EQ(input->getPoint(point), Tavo::RTNONE);
 }
 
 TEST_F(TavoAcquireInputPointTest, WithoutGraphicsBasePointRequestsFailAndReadNothing)
