@@ -2,8 +2,14 @@
 // of the function interface.
 
 #include "KtApLayoutManagerImp.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbListOutput.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtEdFlatFunctions.h"
 #include "PvEditorRecorder.h"
 #include "PvGsHostServices.h"
@@ -19,6 +25,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -277,18 +284,103 @@ TEST_F(KtEdFlatDocumentStateTest, QuiescentOnlyWhileNothingRuns)
     EXPECT_TRUE(ktedRTQuiescent(context));
 }
 
-TEST_F(KtEdFlatDocumentStateTest, LayoutsDrawIntoModelSpaceThroughAFloatingViewport)
+TEST_F(KtEdFlatDocumentStateTest, LayoutsDrawIntoModelSpaceUnlessTheSheetIsActive)
 {
     KtDbDatabase *db = drawing.database();
     const KtDbObjectId modelSpace = ktdbGetSymbolSvc()->blockModelSpaceId(db);
-    const KtDbObjectId paperSpace = ktdbGetSymbolSvc()->blockPaperSpaceId(db);
-    ASSERT_NE(paperSpace, modelSpace);
-    // Without a database given the working one answers.
+    // Without a database given the working one answers; TILEMODE on is model space.
     EXPECT_EQ(tavoCurrentSpaceIdFromEditorLevel(nullptr), modelSpace);
     ASSERT_EQ(KtApLayoutManagerImp::getInstance()->setCurrentLayout(L"Layout1"), Tavo::eOk);
     ASSERT_FALSE(db->tilemode());
-    graphics.paperSpace = true;
-    EXPECT_EQ(tavoCurrentSpaceIdFromEditorLevel(db), paperSpace);
+    const KtDbObjectId paperSpace = KtApLayoutManagerImp::getInstance()->getActiveLayoutBTRId(db);
+    ASSERT_NE(paperSpace, modelSpace);
+
+    // The layout's sheet and one floating viewport; whatever the graphics shows, the layout's
+    // own active viewport decides.
+    KtDbBlockTableRecord *block = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(paperSpace, block, KtDb::kForWrite), Tavo::eOk);
+    for (int i = 0; i < 2; ++i) {
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId id;
+        ASSERT_EQ(block->appendKtDbEntity(id, viewport), Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)block->close();
+    KtDbLayout *layout = KtApLayoutManagerImp::openLayout(paperSpace, KtDb::kForWrite);
+    ASSERT_NE(layout, nullptr);
+    auto *layoutImp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    (void)layoutImp->validateLists();
+    const KtArray<KtDbObjectId> viewports = layoutImp->viewportArray();
+    (void)layout->close();
+    KtDbObjectId sheet, floating;
+    for (int i = 0; i < viewports.length(); ++i) {
+        KtDbViewport *viewport = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(viewports[i], viewport, KtDb::kForRead), Tavo::eOk);
+        (viewport->number() == 1 ? sheet : floating) = viewports[i];
+        (void)viewport->close();
+    }
+    ASSERT_TRUE(sheet.isValid());
+    ASSERT_TRUE(floating.isValid());
+
+    const struct
+    {
+        const char *label;
+        KtDbObjectId active;
+        bool paperSpaceView;
+        KtDbObjectId expected;
+    } cases[] = {
+            {"sheet active", sheet, false, paperSpace},
+            {"floating viewport active", floating, true, modelSpace},
+            {"no active viewport", KtDbObjectId(), true, modelSpace},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        layout = KtApLayoutManagerImp::openLayout(paperSpace, KtDb::kForWrite);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_EQ(static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))
+                          ->setActiveVpId(c.active),
+                  Tavo::eOk);
+        (void)layout->close();
+        graphics.paperSpace = c.paperSpaceView;
+        EXPECT_EQ(tavoCurrentSpaceIdFromEditorLevel(db), c.expected);
+    }
     graphics.paperSpace = false;
-    EXPECT_EQ(tavoCurrentSpaceIdFromEditorLevel(db), modelSpace);
+}
+
+// Plug-in modules and the LISP engine look every function of the flat interface up by its plain
+// name; each must be found unmangled in the running program. One row for each group of
+// functions.
+TEST(KtEdFlatCatalogue, EveryPlainNameIsFoundInTheRunningProgram)
+{
+    const char *const groups[] = {
+            "ktedGetVar ktedSetVar ktedUsrBrk ktedGetCfg ktedSetCfg",
+            "ktedGetString ktedGetStringB ktedGetInt ktedGetReal ktedGetPoint "
+            "ktedGetAngle ktedGetCorner ktedGetDist ktedGetOrient ktedGetKword "
+            "ktedGetInput ktedInitGet ktedPrompt",
+            "ktdbEntGet ktdbEntGetX ktdbEntMake ktdbEntMakeX ktdbEntMod ktdbEntDel "
+            "ktdbEntLast ktdbEntNext ktdbEntUpd",
+            "ktdbTblNext ktdbTblSearch ktdbTblObjName ktdbRegApp ktdbSNValid "
+            "ktdbDictSearch ktdbDictNext ktdbDictAdd ktdbDictRemove",
+            "ktedSSGet ktedSSAdd ktedSSDel ktedSSFree ktedSSLength ktedSSMemb "
+            "ktedSSName ktedSSNameX ktedSSGetFirst ktedSSSetFirst "
+            "ktedSSGetKwordCallbackPtr ktedSSSetKwordCallbackPtr "
+            "ktedSSGetOtherCallbackPtr ktedSSSetOtherCallbackPtr ktedEntSel ktedNEntSel "
+            "ktedNEntSelP ktedXformSS",
+            "ktdbRToS ktdbAngToS ktdbDisToF ktdbAngToF ktedTrans ktdbInters",
+            "ktedGrDraw ktedGrVecs ktedGrText ktedGrRead ktedRedraw ktedTextBox "
+            "ktedTextScr ktedGraphScr ktedVports ktedDragGen",
+            "ktedDefun ktedDefunEx ktedUndef ktedRegFunc ktedGetFunCode ktedGetArgs "
+            "ktedPutSym ktedGetSym ktedInvoke ktedRetInt ktedRetNil ktedRetReal "
+            "ktedRetStr ktedRetT ktedRetVoid ktedRetName ktedRetList ktedRetPoint "
+            "ktedRetVal ktedSetFunHelp ktedCmd hqs_queueexpr",
+            "ktedGetEnv ktedSetEnv ktedFindFile ktedGetFileD ktedGetFileNavDialog "
+            "ktedKrxLoad ktedKrxUnload ktedKrxLoaded ktedHelp ktedAlert ktedOsnap "
+            "ktedGetAppName",
+    };
+    for (const char *group : groups) {
+        std::istringstream words(group);
+        for (std::string name; words >> name;)
+            EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
+    }
 }

@@ -171,11 +171,18 @@ int ktedNEntSelBaseImpl(const wchar_t *prompt, long long name[2], double point[3
 
     request.updateQueryExcludeOption(0xB000, 768);
     TavoSelectSet &selected = selector.currentSet();
+    // The query answers how many kinds of outcome the pick had: none is "nothing found", one is
+    // a hit, more cannot be handed back as a single entity.
+    const int outcomes = selector.doQuerySelectSet(&selected, request);
     const selected_entity *member = nullptr;
-    if (selector.doQuerySelectSet(&selected, request) && selected.length() > 0)
+    if (outcomes > 0 && selected.length() > 0)
         member = selected.getAt(selected.length() - 1);
     if (!member || member->mainId.isNull()) {
         tavoSetErrno(7);
+        ssResetInput();
+        return Tavo::RTFAILED;
+    }
+    if (outcomes > 1) {
         ssResetInput();
         return Tavo::RTFAILED;
     }

@@ -1,14 +1,17 @@
 #include "TavoSelectSpace.h"
 
+#include "KtApLayoutManagerImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbObjectId.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtRxModuleGlobal.h"
-#include "TavoDocContext.h"
-#include "TavoGraphics.h"
 
 KtDbObjectId tavoCurrentSpaceIdFromEditorLevel(KtDbDatabase *db)
 {
@@ -17,16 +20,27 @@ KtDbObjectId tavoCurrentSpaceIdFromEditorLevel(KtDbDatabase *db)
         db = s_pServices ? s_pServices->workingDatabase() : nullptr;
     if (!db)
         return KtDbObjectId();
-    const KtDbObjectId space = db->currentSpaceId();
+    const KtDbObjectId modelSpace = ktdbGetSymbolSvc()->blockModelSpaceId(db);
     if (db->tilemode())
-        return space;
-    // In a layout the editor draws into the layout's block only while the paper-space viewport
-    // is the active one; through a floating viewport it draws into model space.
-    const TavoGraphics *graphics = tavoGetActiveGraphics();
-    const KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
-    if (view && !graphics->isPaperSpaceView(view))
-        return ktdbGetSymbolSvc()->blockModelSpaceId(db);
-    return space;
+        return modelSpace;
+    // In a layout the editor draws into the layout's block only while the layout's sheet
+    // (viewport number 1) is its active viewport; through a floating viewport, or with no active
+    // viewport at all, it draws into model space.
+    const KtDbObjectId layoutBlock = KtApLayoutManagerImp::getInstance()->getActiveLayoutBTRId(db);
+    KtDbLayout *layout = KtApLayoutManagerImp::openLayout(layoutBlock, KtDb::kForRead);
+    if (!layout)
+        return modelSpace;
+    const auto *layoutImp =
+            static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    const KtDbObjectId activeId = layoutImp ? layoutImp->getActiveVpId() : KtDbObjectId();
+    (void)layout->close();
+    bool sheet = false;
+    KtDbViewport *viewport = nullptr;
+    if (activeId.isValid() && ktdbOpenObjectAs(activeId, viewport, KtDb::kForRead) == Tavo::eOk) {
+        sheet = viewport->number() == 1;
+        (void)viewport->close();
+    }
+    return sheet ? layoutBlock : modelSpace;
 }
 
 int getLastEntIdFromBTR(bool modelSpace, KtDbObjectId spaceId, KtDbObjectId &id)
