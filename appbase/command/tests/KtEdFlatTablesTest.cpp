@@ -89,11 +89,11 @@ public:
         return names;
     }
 
-    KtDbObjectId addLayer(const wchar_t *name)
+    /// A new Record named name in table, which is open for write; both are closed.
+    template <typename Record, typename Table>
+    static KtDbObjectId addRecord(Table *table, const wchar_t *name)
     {
-        KtDbLayerTable *table = nullptr;
-        EXPECT_EQ(db()->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbLayerTableRecord;
+        auto *record = new Record;
         EXPECT_EQ(record->setName(name), Tavo::eOk);
         KtDbObjectId id;
         EXPECT_EQ(table->add(id, record), Tavo::eOk);
@@ -102,17 +102,18 @@ public:
         return id;
     }
 
+    KtDbObjectId addLayer(const wchar_t *name)
+    {
+        KtDbLayerTable *table = nullptr;
+        EXPECT_EQ(db()->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
+        return addRecord<KtDbLayerTableRecord>(table, name);
+    }
+
     KtDbObjectId addBlock(const wchar_t *name)
     {
         KtDbBlockTable *table = nullptr;
         EXPECT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)table->close();
-        return id;
+        return addRecord<KtDbBlockTableRecord>(table, name);
     }
 
     /// A new xrecord in the named-object dictionary under key.
