@@ -13,6 +13,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbXrecord.h"
 #include "KtEdFlatFunctions.h"
+#include "PvDbTestRecords.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
@@ -89,32 +90,14 @@ public:
         return names;
     }
 
-    /// A new Record named name in table, which is open for write; both are closed.
-    template <typename Record, typename Table>
-    static KtDbObjectId addRecord(Table *table, const wchar_t *name)
-    {
-        auto *record = new Record;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)table->close();
-        return id;
-    }
-
     KtDbObjectId addLayer(const wchar_t *name)
     {
         KtDbLayerTable *table = nullptr;
         EXPECT_EQ(db()->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
-        return addRecord<KtDbLayerTableRecord>(table, name);
+        return pvDbTestAddRecord<KtDbLayerTableRecord>(table, name);
     }
 
-    KtDbObjectId addBlock(const wchar_t *name)
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        return addRecord<KtDbBlockTableRecord>(table, name);
-    }
+    KtDbObjectId addBlock(const wchar_t *name) { return pvDbTestAddBlock(db(), name); }
 
     /// A new xrecord in the named-object dictionary under key.
     KtDbObjectId addEntry(const wchar_t *key)
