@@ -4,10 +4,10 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbLine.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtEdFlatFunctions.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbFuzzRuntime.h"
+#include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvTestActiveDocument.h"
 #include "TavoResBuf.h"
@@ -19,17 +19,6 @@
 #include <vector>
 
 namespace {
-
-void entityBenchStart()
-{
-    static bool started = false;
-    if (started)
-        return;
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    started = true;
-}
 
 // The host whose working database the functions use, with a document to hold their state.
 struct EntityBenchHost
@@ -56,30 +45,17 @@ struct EntityBenchDrawing
         const std::string path = dir + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
         if (db.dxfIn(std::wstring(path.begin(), path.end()).c_str()) != Tavo::eOk)
             return;
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, ktdbGetSymbolSvc()->blockModelSpaceId(&db), KtDb::kForRead)
-            != Tavo::eOk)
-            return;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
-            for (; !it->done(); it->step()) {
-                KtDbEntity *entity = nullptr;
-                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                    continue;
-                if (KtDbLine::cast(entity))
-                    lines.push_back(entity->objectId());
-                (void)entity->close();
-            }
-        }
-        delete it;
-        (void)object->close();
+        pvForEachSpaceEntity(ktdbGetSymbolSvc()->blockModelSpaceId(&db), [&](KtDbEntity *entity) {
+            if (KtDbLine::cast(entity))
+                lines.push_back(entity->objectId());
+        });
         ok = !lines.empty();
     }
 };
 
 EntityBenchDrawing &entityBenchDrawing()
 {
-    entityBenchStart();
+    pvDbFuzzStartRuntime();
     static EntityBenchDrawing drawing;
     return drawing;
 }
@@ -147,7 +123,7 @@ double madeX(int i)
 
 void entMakeOfLineLists(benchmark::State &state)
 {
-    entityBenchStart();
+    pvDbFuzzStartRuntime();
     std::vector<resbuf *> lists;
     for (int i = 0; i < kMadeLines; ++i) {
         const double start[3] = {madeX(i), static_cast<double>(i / 1000), 0};
@@ -174,7 +150,7 @@ void entMakeOfLineLists(benchmark::State &state)
 
 void appendOfTheSameLines(benchmark::State &state)
 {
-    entityBenchStart();
+    pvDbFuzzStartRuntime();
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<KtDbDatabase>(true, true);

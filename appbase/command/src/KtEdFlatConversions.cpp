@@ -187,14 +187,25 @@ int ktdbAngToS(double angle, int unitMode, int precision, wchar_t *text)
     return formatAngle(angle, unitMode, precision, false, text);
 }
 
-int ktdbRToSEx(double value, int unitMode, wchar_t *text)
+namespace {
+
+// Formats value in a linear unit mode at the default precision into text and reads the text
+// back: false where the mode is off or either step fails.
+bool linearReadsBack(double value, int unitMode, wchar_t *text)
 {
     if (!text || !linearModeValid(unitMode))
-        return kRtFailed;
+        return false;
     if (ktdbRToS(value, unitMode, -1, text) != kRtNormal)
-        return kRtFailed;
+        return false;
     double parsed = 0.0;
-    if (ktdbDisToFImpl(text, unitMode, &parsed) != kRtNormal)
+    return ktdbDisToFImpl(text, unitMode, &parsed) == kRtNormal;
+}
+
+} // namespace
+
+int ktdbRToSEx(double value, int unitMode, wchar_t *text)
+{
+    if (!linearReadsBack(value, unitMode, text))
         return kRtFailed;
     if (std::fabs(value) < 1e-15)
         return kRtNormal;
@@ -219,12 +230,7 @@ int ktdbAngToSEx(double angle, int unitMode, wchar_t *text)
 
 int ktdbRealToFloat(double value, int unitMode, wchar_t *text, double *)
 {
-    if (!text || !linearModeValid(unitMode))
-        return kRtFailed;
-    if (ktdbRToS(value, unitMode, -1, text) != kRtNormal)
-        return kRtFailed;
-    double parsed = 0.0;
-    return ktdbDisToFImpl(text, unitMode, &parsed) == kRtNormal ? kRtNormal : kRtFailed;
+    return linearReadsBack(value, unitMode, text) ? kRtNormal : kRtFailed;
 }
 
 int ktdbDisToF(const wchar_t *text, int unitMode, double *value)

@@ -102,6 +102,19 @@ void flatPromptThrough(TavoAcquireInput *input, const wchar_t *prompt)
         input->prompt(prompt);
 }
 
+// The real, point, angle, distance, corner and orientation requests: a result to fill, prompt
+// printed first, then request run on the active requester.
+template <typename Request>
+int flatPromptedRequest(const void *result, const wchar_t *prompt, Request request)
+{
+    if (!result || !flatPromptBefore(prompt))
+        return RTFAILED;
+    TavoAcquireInput *input = GetActiveAI();
+    if (!input)
+        return RTFAILED;
+    return flatRequest(input, [&] { return request(*input); });
+}
+
 // The keyword request of ktedGetKword and its relatives: the result of the requester with the
 // keyword text in text.
 int flatKeywordRequest(const wchar_t *prompt, wchar_t *text, int size)
@@ -259,77 +272,48 @@ int ktedGetIntImpl(const wchar_t *prompt, int *result)
 
 int ktedGetRealImpl(const wchar_t *prompt, double *result)
 {
-    if (!result || !flatPromptBefore(prompt))
-        return RTFAILED;
-    TavoAcquireInput *input = GetActiveAI();
-    if (!input)
-        return RTFAILED;
-    return flatKeyword(flatRequest(input, [&] { return input->getReal(*result); }));
+    return flatKeyword(flatPromptedRequest(
+            result, prompt, [&](TavoAcquireInput &input) { return input.getReal(*result); }));
 }
 
 int ktedGetPointImpl(const double *base, const wchar_t *prompt, double *result)
 {
-    if (!result || !flatPromptBefore(prompt))
-        return RTFAILED;
-    TavoAcquireInput *input = GetActiveAI();
-    if (!input)
-        return RTFAILED;
-    return flatKeyword(flatRequest(input, [&] {
+    return flatKeyword(flatPromptedRequest(result, prompt, [&](TavoAcquireInput &input) {
         if (base)
-            (void)input->setUCSBasePoint(base);
-        (void)input->setCursor(kPointCursor);
-        flatSetFlags(input, TavoAcquireInput::kAccept3dPoint, true);
-        return input->getPoint(result);
+            (void)input.setUCSBasePoint(base);
+        (void)input.setCursor(kPointCursor);
+        flatSetFlags(&input, TavoAcquireInput::kAccept3dPoint, true);
+        return input.getPoint(result);
     }));
 }
 
 int ktedGetAngleImpl(const double *base, const wchar_t *prompt, double *result)
 {
-    if (!result || !flatPromptBefore(prompt))
-        return RTFAILED;
-    TavoAcquireInput *input = GetActiveAI();
-    if (!input)
-        return RTFAILED;
-    return flatKeyword(flatRequest(input, [&] {
-        return base ? input->getAngle(base, *result) : input->getAngle(*result);
+    return flatKeyword(flatPromptedRequest(result, prompt, [&](TavoAcquireInput &input) {
+        return base ? input.getAngle(base, *result) : input.getAngle(*result);
     }));
 }
 
 int ktedGetDistImpl(const double *base, const wchar_t *prompt, double *result)
 {
-    if (!result || !flatPromptBefore(prompt))
-        return RTFAILED;
-    TavoAcquireInput *input = GetActiveAI();
-    if (!input)
-        return RTFAILED;
-    return flatKeyword(flatRequest(input, [&] {
-        return base ? input->getDistance(base, *result) : input->getDistance(*result);
+    return flatKeyword(flatPromptedRequest(result, prompt, [&](TavoAcquireInput &input) {
+        return base ? input.getDistance(base, *result) : input.getDistance(*result);
     }));
 }
 
 int ktedGetCornerImpl(const double *base, const wchar_t *prompt, double *result)
 {
-    if (!result || !flatPromptBefore(prompt))
-        return RTFAILED;
-    TavoAcquireInput *input = GetActiveAI();
-    if (!input)
-        return RTFAILED;
     // Without a first corner there is no window to ask for.
-    return flatRequest(input, [&] {
-        return base ? flatKeyword(input->getWindow(base, result, true)) : RTNORMAL;
+    return flatPromptedRequest(result, prompt, [&](TavoAcquireInput &input) {
+        return base ? flatKeyword(input.getWindow(base, result, true)) : RTNORMAL;
     });
 }
 
 int ktedGetOrientImpl(const double *base, const wchar_t *prompt, double *result)
 {
-    if (!result || !flatPromptBefore(prompt))
-        return RTFAILED;
-    TavoAcquireInput *input = GetActiveAI();
-    if (!input)
-        return RTFAILED;
-    return flatRequest(input, [&] {
+    return flatPromptedRequest(result, prompt, [&](TavoAcquireInput &input) {
         double angle = 0.0;
-        const int status = base ? input->getOrtAngle(base, angle) : input->getOrtAngle(angle);
+        const int status = base ? input.getOrtAngle(base, angle) : input.getOrtAngle(angle);
         if (status == RTNORMAL)
             *result = angle;
         return status;

@@ -37,6 +37,17 @@ private:
     int m_count = 0;
 };
 
+// A C or c of a macro: after a caret a Ctrl+C, which counts as a cancel; otherwise the letter.
+void addLetterC(MenuPiece &piece, wchar_t c, bool caret, std::int32_t &cancels)
+{
+    if (caret) {
+        piece.add(kMenuCtrlC);
+        ++cancels;
+    } else {
+        piece.add(c);
+    }
+}
+
 } // namespace
 
 // ---- One macro ----
@@ -209,12 +220,7 @@ void TavoMenuCmdInteraction::doCoreInput(TavoMiscInteractionContext &context)
             } else if (c == L'^') {
                 caret = true;
             } else if (c == L'C' || c == L'c') {
-                if (caret) {
-                    piece.add(kMenuCtrlC);
-                    ++m_cancelCount;
-                } else {
-                    piece.add(c);
-                }
+                addLetterC(piece, c, caret, m_cancelCount);
                 caret = false;
             } else {
                 if (!caret)
@@ -247,13 +253,8 @@ void TavoMenuCmdInteraction::doCoreInput(TavoMiscInteractionContext &context)
             } else if (c == L'^') {
                 caret = true;
             } else if (c == L'C' || c == L'c') {
-                if (caret) {
-                    piece.add(kMenuCtrlC);
-                    ++m_cancelCount;
-                    caret = false;
-                } else {
-                    piece.add(c);
-                }
+                addLetterC(piece, c, caret, m_cancelCount);
+                caret = false;
             } else if (!caret) {
                 piece.add(c);
             }

@@ -157,12 +157,7 @@ void TavoScriptDesc::handToScr(TavoScriptDesc *target)
     target->m_pFile = std::move(m_pFile);
     target->m_pausePosition = m_pausePosition;
     target->m_rewindMark = 0;
-    m_flags = kStopped;
-    m_signature = 0;
-    m_openByName.clear();
-    m_scriptFileName.clear();
-    m_pausePosition = 0;
-    m_rewindMark = 0;
+    reset();
 }
 
 void TavoScriptDesc::reset()

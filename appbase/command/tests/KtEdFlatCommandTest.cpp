@@ -11,6 +11,7 @@
 #include "KtEdModule.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
+#include "PvTestFiberDocument.h"
 #include "TavoAcquireInput.h"
 #include "TavoCommandStore.h"
 #include "TavoDocContext.h"
@@ -184,8 +185,7 @@ protected:
         ASSERT_NE(input, nullptr);
         runtime = context->tavoRuntimeContext();
         ASSERT_NE(runtime, nullptr);
-        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(runtime);
-        TavoDocContext::_getSharedCoreUIOFactory()->setHooks(&hooks);
+        pvTestSetFiberHooks(runtime);
 
         KtEdModule::initialize();
         KtEdCommand *command = nullptr;
@@ -199,11 +199,7 @@ protected:
 
     void TearDown() override
     {
-        if (ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory())
-            factory->setHooks(nullptr);
-        // Deleting the document deletes its fiber, which waits inside the input module.
-        shell.docTemplate.docs.clear();
-        TavoDocContext::UninitialSharedData();
+        pvTestCloseFiberDocuments(shell);
         KtEdModule::unInitialize();
         TavoCommandStoreImpl::DestroyInstance();
         drawing.host().internal = nullptr;
@@ -211,25 +207,10 @@ protected:
     }
 
     // Starts the fiber; it runs until the loop first waits for input.
-    void start()
-    {
-        runtime->createDocRuntimeContext();
-        runtime->switchBackFromAppContext();
-        ASSERT_TRUE(IsInApplicationContext());
-    }
+    void start() { pvTestStartFiber(runtime); }
 
     // Types the keys and lets the document fiber take them.
-    void type(const std::wstring &keys)
-    {
-        for (wchar_t c : keys) {
-            InputEvent key;
-            key.kind = kTypedKey;
-            key.value = c;
-            ASSERT_TRUE(input->postInputRecord(&key));
-        }
-        runtime->switchBackFromAppContext();
-        ASSERT_TRUE(IsInApplicationContext());
-    }
+    void type(const std::wstring &keys) { pvTestTypeKeys(input, runtime, keys); }
 
     // The lines of the current space as start and end points.
     std::vector<std::vector<double>> lines()

@@ -13,6 +13,7 @@
 #include "PvDbTestHost.h"
 #include "PvFlatTestViewport.h"
 #include "PvInputHarness.h"
+#include "PvSysvarTestValues.h"
 #include "PvSysvarValue.h"
 #include "TavoImpInternalServices.h"
 #include "TavoResBuf.h"
@@ -43,24 +44,6 @@ public:
 
     std::wstring shown;
 };
-
-resbuf code(short value)
-{
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    rb.resval.rint = value;
-    return rb;
-}
-
-resbuf normalSystem(double x, double y, double z)
-{
-    resbuf rb{};
-    rb.restype = RT3DPOINT;
-    rb.resval.rpoint[0] = x;
-    rb.resval.rpoint[1] = y;
-    rb.resval.rpoint[2] = z;
-    return rb;
-}
 
 ::testing::AssertionResult nearPoint(const double (&p)[3], double x, double y, double z)
 {
@@ -242,11 +225,11 @@ TEST_F(KtEdFlatConversionsTest, PointsBetweenCoordinateSystems)
 {
     const double x[3] = {1, 0, 0};
     double out[3] = {};
-    const resbuf world = code(0);
-    const resbuf user = code(1);
-    const resbuf display = code(2);
-    const resbuf paper = code(3);
-    const resbuf down = normalSystem(0, 0, -1);
+    const resbuf world = sysvarTestShort(0);
+    const resbuf user = sysvarTestShort(1);
+    const resbuf display = sysvarTestShort(2);
+    const resbuf paper = sysvarTestShort(3);
+    const resbuf down = sysvarTestPoint(0, 0, -1);
 
     ASSERT_EQ(ktedTrans(x, &world, &down, 0, out), kNormal);
     EXPECT_TRUE(nearPoint(out, -1, 0, 0));
@@ -287,7 +270,7 @@ TEST_F(KtEdFlatConversionsTest, PointsBetweenCoordinateSystems)
     EXPECT_EQ(ktedTrans(x, &paper, &world, 0, out), kNoInput);
     EXPECT_EQ(ktedTrans(x, &display, &paper, 0, out), kNoInput) << "TILEMODE is 1";
 
-    const resbuf unknown = code(7);
+    const resbuf unknown = sysvarTestShort(7);
     EXPECT_EQ(ktedTrans(x, &unknown, &world, 0, out), kFailed);
     EXPECT_EQ(ktedTrans(x, &world, nullptr, 0, out), kFailed);
     shifted.hasViewport = false;

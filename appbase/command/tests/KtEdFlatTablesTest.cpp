@@ -13,6 +13,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbXrecord.h"
 #include "KtEdFlatFunctions.h"
+#include "PvDbTestRecords.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
@@ -93,27 +94,10 @@ public:
     {
         KtDbLayerTable *table = nullptr;
         EXPECT_EQ(db()->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbLayerTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)table->close();
-        return id;
+        return pvDbTestAddRecord<KtDbLayerTableRecord>(table, name);
     }
 
-    KtDbObjectId addBlock(const wchar_t *name)
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)table->close();
-        return id;
-    }
+    KtDbObjectId addBlock(const wchar_t *name) { return pvDbTestAddBlock(db(), name); }
 
     /// A new xrecord in the named-object dictionary under key.
     KtDbObjectId addEntry(const wchar_t *key)

@@ -4,19 +4,15 @@
 // and the active document's, and a distance read is written back in full precision.
 #pragma once
 
-#include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtEdFlatFunctions.h"
-#include "KtRxModuleGlobal.h"
+#include "PvFuzzWorkingDrawing.h"
 #include "TavoActiveDocument.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
-#include <memory>
 #include <vector>
 
 /// A new drawing made the working database of a host, and an active document whose header the
@@ -24,24 +20,9 @@
 class KtEdFlatUnitsFuzzDrawing : public TavoActiveDocument
 {
 public:
-    KtEdFlatUnitsFuzzDrawing()
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        m_db = std::make_unique<KtDbDatabase>(true, true);
-        m_host.setWorkingDatabase(m_db.get());
-        m_savedHost = s_pServices;
-        (void)ktdbSetHostApplicationServices(&m_host);
-        m_savedDocument = tavoSetActiveDocument(this);
-    }
+    KtEdFlatUnitsFuzzDrawing() { m_savedDocument = tavoSetActiveDocument(this); }
 
-    ~KtEdFlatUnitsFuzzDrawing() override
-    {
-        (void)tavoSetActiveDocument(m_savedDocument);
-        (void)ktdbSetHostApplicationServices(m_savedHost);
-        m_host.setWorkingDatabase(nullptr);
-    }
+    ~KtEdFlatUnitsFuzzDrawing() override { (void)tavoSetActiveDocument(m_savedDocument); }
 
     KtEdFlatUnitsFuzzDrawing(const KtEdFlatUnitsFuzzDrawing &) = delete;
     KtEdFlatUnitsFuzzDrawing &operator=(const KtEdFlatUnitsFuzzDrawing &) = delete;
@@ -53,20 +34,8 @@ public:
     KtDbHeaderVar *headerVar() override { return &m_vars; }
 
 private:
-    class Host : public KtDbHostApplicationServices
-    {
-    public:
-        Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                                   FindFileHint) override
-        {
-            return Tavo::eFileNotFound;
-        }
-    };
-
-    Host m_host;
-    std::unique_ptr<KtDbDatabase> m_db;
+    PvFuzzWorkingDrawing m_drawing;
     KtDbHeaderVar m_vars;
-    KtDbHostApplicationServices *m_savedHost = nullptr;
     TavoActiveDocument *m_savedDocument = nullptr;
 };
 
@@ -78,11 +47,7 @@ inline int ktedFlatUnitsFuzz(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const int mode = int(data[0] % 8) - 1;
-    std::vector<wchar_t> chars;
-    chars.reserve(size);
-    for (size_t i = 1; i < size; ++i)
-        chars.push_back(data[i] & 0x80 ? wchar_t(0x4E00 + data[i]) : wchar_t(data[i]));
-    chars.push_back(L'\0');
+    const std::vector<wchar_t> chars = pvFuzzTypedChars(data, size, 1);
 
     const KtDbHeaderVar *vars = tavoGetCurrentHeaderVar();
     const short unitsBefore = vars ? vars->lunits() : 0;

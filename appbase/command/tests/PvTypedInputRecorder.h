@@ -2,58 +2,24 @@
 // queue: one entry per text or key, with its record kind.
 #pragma once
 
-#include "ITavoCoreUserIO.h"
+#include "PvTestInertCoreUserIO.h"
 
 #include <string>
 #include <vector>
 
 /// What was queued, in order: a text as itself, a key as "<13>" and the like.
-class PvTypedInputRecorder : public ITavoCoreUserIO
+class PvTypedInputRecorder : public PvTestInertCoreUserIO
 {
 public:
-    void bindDataExchange(const TavoCoreUIO::InputEditorBlock *) override {}
-
-    TavoTextEditorBuffer *textBuffer() override { return &buffer; }
-
-    const TavoCoreUIO::InputQueue *inputQueue() const override { return &queue; }
-
-    int waitForEvent(ITavoCoreUIOContext *) override { return TavoCoreUIO::kNoEvent; }
-
-    int readPointerEvent(int *, int *, int *, int *) override { return 1; }
-
-    int readCharEvent(int *, int *) override { return 1; }
-
-    int readCaretEvent(int *, int *, int *) override { return 1; }
-
-    int readLineFlags(int *) override { return 1; }
-
-    int readEventTypes(int *, int *) override { return 1; }
-
     void closeRequested() override {}
-
-    void notifyInputQueued() override {}
 
     bool hasPendingEvents() const override { return false; }
 
-    void clearKeyboardBuffer() override { buffer.clear(); }
-
     int unhandledEventCount(int) const override { return 0; }
-
-    int inputSource() const override { return 0; }
 
     bool isInterruptRequested() const override { return false; }
 
-    bool isPolling() const override { return false; }
-
-    int setOption(int, int) override { return 0; }
-
-    int option(int) const override { return 0; }
-
     void requestInterrupt(bool) override {}
-
-    void enterPolling(int) override {}
-
-    void leavePolling(int) override {}
 
     bool postInputRecord(const TavoCoreUIO::InputEvent *record) override
     {
@@ -61,11 +27,6 @@ public:
             return false;
         keep(record->kind, L"<" + std::to_wstring(record->value) + L">");
         return true;
-    }
-
-    bool postKeyAfterText(const TavoCoreUIO::InputEvent *record) override
-    {
-        return postInputRecord(record);
     }
 
     bool postInputText(const TavoCoreUIO::InputEvent *record, const wchar_t *text,
@@ -98,8 +59,6 @@ public:
     bool cancelRequested = false;
     /// The longest text taken; a longer one is refused, as by a full queue.
     int textCapacity = TavoCoreUIO::InputQueue::kCapacity - 1;
-    TavoCoreUIO::InputQueue queue;
-    TavoTextEditorBuffer buffer;
 
 private:
     void keep(int kind, std::wstring piece)

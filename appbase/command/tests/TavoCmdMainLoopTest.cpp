@@ -15,6 +15,7 @@
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
+#include "PvTestFiberDocument.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
 #include "TavoCommandStore.h"
@@ -226,27 +227,17 @@ protected:
         runtime = context->tavoRuntimeContext();
         ASSERT_NE(runtime, nullptr);
 
-        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(runtime);
-        TavoDocContext::_getSharedCoreUIOFactory()->setHooks(&hooks);
+        pvTestSetFiberHooks(runtime);
     }
 
     void TearDown() override
     {
-        if (ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory())
-            factory->setHooks(nullptr);
-        // Deleting the document deletes its fiber, which waits inside the input module.
-        shell.docTemplate.docs.clear();
-        TavoDocContext::UninitialSharedData();
+        pvTestCloseFiberDocuments(shell);
         TavoCommandStoreImpl::DestroyInstance();
     }
 
     // Starts the fiber; it runs until the loop first waits for input.
-    void start()
-    {
-        runtime->createDocRuntimeContext();
-        runtime->switchBackFromAppContext();
-        ASSERT_TRUE(IsInApplicationContext());
-    }
+    void start() { pvTestStartFiber(runtime); }
 
     PvLoopFactory *add(const wchar_t *name, unsigned int flags = 0)
     {
@@ -257,17 +248,7 @@ protected:
     }
 
     // Types the keys and lets the document fiber take them.
-    void type(const std::wstring &keys)
-    {
-        for (wchar_t c : keys) {
-            InputEvent key;
-            key.kind = kTypedKey;
-            key.value = c;
-            ASSERT_TRUE(input->postInputRecord(&key));
-        }
-        runtime->switchBackFromAppContext();
-        ASSERT_TRUE(IsInApplicationContext());
-    }
+    void type(const std::wstring &keys) { pvTestTypeKeys(input, runtime, keys); }
 
     void pick(int x, int y)
     {

@@ -13,6 +13,7 @@
 #include "KtString.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
+#include "PvTestFiberDocument.h"
 #include "PvTypedInputRecorder.h"
 #include "TavoAcquireInput.h"
 #include "TavoCommandStore.h"
@@ -417,8 +418,7 @@ protected:
         context = doc->GetTavoDocContext();
         runtime = context->tavoRuntimeContext();
         ASSERT_NE(runtime, nullptr);
-        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(runtime);
-        TavoDocContext::_getSharedCoreUIOFactory()->setHooks(&hooks);
+        pvTestSetFiberHooks(runtime);
 
         // LINE asks for points until an empty answer; CIRCLE for a centre and a radius.
         add(L"LINE", [this] {
@@ -446,10 +446,7 @@ protected:
 
     void TearDown() override
     {
-        if (ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory())
-            factory->setHooks(nullptr);
-        shell.docTemplate.docs.clear();
-        TavoDocContext::UninitialSharedData();
+        pvTestCloseFiberDocuments(shell);
         TavoCommandStoreImpl::DestroyInstance();
         (void)ktdbSetHostApplicationServices(saved);
     }
@@ -477,9 +474,7 @@ protected:
     {
         writeScript(path("draw.scr"), content);
         // The fiber runs until the loop first waits; a new drawing runs nothing by itself.
-        runtime->createDocRuntimeContext();
-        runtime->switchBackFromAppContext();
-        ASSERT_TRUE(IsInApplicationContext());
+        ASSERT_NO_FATAL_FAILURE(pvTestStartFiber(runtime));
         EXPECT_TRUE(modelSpace().empty());
 
         TavoScriptInput *script = context->scriptInput();

@@ -21,6 +21,7 @@
 #include "KtDbLongTransaction.h"
 #include "KtDbTransactionManager.h"
 #include "KtGePoint3d.h"
+#include "PvDbTestRecords.h"
 #include "PvTestDocShell.h"
 #include "TavoDocData.h"
 #include "TavoGraphics.h"
@@ -107,18 +108,7 @@ protected:
 
     KtDbObjectId modelSpace() const { return KtDbImpDatabase::of(db)->headerVar().modelSpace(); }
 
-    KtDbObjectId addBlock(const wchar_t *name)
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)table->close();
-        return id;
-    }
+    KtDbObjectId addBlock(const wchar_t *name) { return pvDbTestAddBlock(db, name); }
 
     static KtDbObjectId append(KtDbObjectId owner, KtDbEntity *entity)
     {

@@ -13,6 +13,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
 #include "PvTestFibers.h"
+#include "PvTestInertCoreUserIO.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoGlobalVars.h"
@@ -45,27 +46,9 @@ inline void pvTestRegisterDocumentClasses()
 }
 
 /// An input object that keeps every record queued, in order.
-class PvTestCoreUserIO : public ITavoCoreUserIO
+class PvTestCoreUserIO : public PvTestInertCoreUserIO
 {
 public:
-    void bindDataExchange(const TavoCoreUIO::InputEditorBlock *) override {}
-
-    TavoTextEditorBuffer *textBuffer() override { return &buffer; }
-
-    const TavoCoreUIO::InputQueue *inputQueue() const override { return &queue; }
-
-    int waitForEvent(ITavoCoreUIOContext *) override { return TavoCoreUIO::kNoEvent; }
-
-    int readPointerEvent(int *, int *, int *, int *) override { return 1; }
-
-    int readCharEvent(int *, int *) override { return 1; }
-
-    int readCaretEvent(int *, int *, int *) override { return 1; }
-
-    int readLineFlags(int *) override { return 1; }
-
-    int readEventTypes(int *, int *) override { return 1; }
-
     bool postInputRecord(const TavoCoreUIO::InputEvent *record) override
     {
         if (!record || queue.count >= TavoCoreUIO::InputQueue::kCapacity)
@@ -75,11 +58,6 @@ public:
         return true;
     }
 
-    bool postKeyAfterText(const TavoCoreUIO::InputEvent *record) override
-    {
-        return postInputRecord(record);
-    }
-
     bool postInputText(const TavoCoreUIO::InputEvent *, const wchar_t *, int) override
     {
         return false;
@@ -87,26 +65,14 @@ public:
 
     void closeRequested() override { ++closeRequests; }
 
-    void notifyInputQueued() override {}
-
     bool hasPendingEvents() const override { return queue.count > 0; }
-
-    void clearKeyboardBuffer() override { buffer.clear(); }
 
     int unhandledEventCount(int eventClass) const override
     {
         return eventClass == TavoCoreUIO::kAnyInputClass ? queue.count : 0;
     }
 
-    int inputSource() const override { return 0; }
-
     bool isInterruptRequested() const override { return interrupted; }
-
-    bool isPolling() const override { return false; }
-
-    int setOption(int, int) override { return 0; }
-
-    int option(int) const override { return 0; }
 
     bool isBusy() const override { return false; }
 
@@ -116,13 +82,7 @@ public:
 
     bool isCancelRequested() const override { return false; }
 
-    void enterPolling(int) override {}
-
-    void leavePolling(int) override {}
-
     std::vector<TavoCoreUIO::InputEvent> records;
-    TavoCoreUIO::InputQueue queue;
-    TavoTextEditorBuffer buffer;
     bool interrupted = false;
     /// How often the document was told that it is to close.
     int closeRequests = 0;

@@ -28,6 +28,7 @@
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
+#include "PvTestFiberDocument.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
@@ -284,8 +285,7 @@ public:
         runtime = context->tavoRuntimeContext();
         ASSERT_NE(runtime, nullptr);
 
-        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(runtime);
-        TavoDocContext::_getSharedCoreUIOFactory()->setHooks(&hooks);
+        pvTestSetFiberHooks(runtime);
 
         current() = this;
         m_formerBody = tavoSetCommandLoopBody(&PvInputHarness::fiberLoop);
@@ -297,11 +297,7 @@ public:
 
     void TearDown() override
     {
-        if (ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory())
-            factory->setHooks(nullptr);
-        // Deleting the document deletes its fiber, which may still wait inside the input module.
-        shell.docTemplate.docs.clear();
-        TavoDocContext::UninitialSharedData();
+        pvTestCloseFiberDocuments(shell);
         tavoSetCommandLoopBody(m_formerBody);
         current() = nullptr;
         if (m_stringsPushed)

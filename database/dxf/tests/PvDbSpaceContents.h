@@ -53,6 +53,27 @@ inline std::string pvSpaceLayoutFault(KtDbBlockTableRecord *record, KtDbObjectId
     return namesBack ? "" : "the layout names another block record";
 }
 
+/// Calls visit(entity) for each entity of the space record whose id is space that opens for
+/// read, then closes the entity; nothing when the record does not open.
+template <typename Visit> inline void pvForEachSpaceEntity(KtDbObjectId space, Visit visit)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, space, KtDb::kForRead) != Tavo::eOk)
+        return;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            visit(entity);
+            (void)entity->close();
+        }
+    }
+    delete it;
+    (void)object->close();
+}
+
 /// The entities of model space (paper space with paper set) counted by their DXF name; a
 /// placeholder counts under the DXF name of the class it stands for.
 inline std::map<std::wstring, int> pvSpaceCounts(KtDbDatabase &db, bool paper = false)
@@ -61,28 +82,16 @@ inline std::map<std::wstring, int> pvSpaceCounts(KtDbDatabase &db, bool paper = 
     KtDbBlockTable *table = nullptr;
     if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
         return counts;
-    KtDbObject *object = nullptr;
     const KtDbObjectId space = paper ? table->paperSpaceId() : table->modelSpaceId();
     (void)table->close();
-    if (ktdbOpenKtDbObject(object, space, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = entity->isA()->dxfName();
-            if (const auto *placeholder = KtDbUndeadEntity::cast(entity)) {
-                if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
-                    name = record->m_pDxfName;
-            }
-            ++counts[name ? name : L"?"];
-            (void)entity->close();
+    pvForEachSpaceEntity(space, [&](KtDbEntity *entity) {
+        const wchar_t *name = entity->isA()->dxfName();
+        if (const auto *placeholder = KtDbUndeadEntity::cast(entity)) {
+            if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
+                name = record->m_pDxfName;
         }
-        delete it;
-    }
-    (void)object->close();
+        ++counts[name ? name : L"?"];
+    });
     return counts;
 }
 

@@ -16,6 +16,7 @@
 #include "KtDbLine.h"
 #include "KtDbStub.h"
 #include "KtGePoint3d.h"
+#include "PvDbTestRecords.h"
 #include "PvDwgTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +46,7 @@ protected:
 
     KtDbObjectId modelSpace() const { return KtDbImpDatabase::of(db)->headerVar().modelSpace(); }
 
-    KtDbObjectId addBlock(const wchar_t *name)
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)table->close();
-        return id;
-    }
+    KtDbObjectId addBlock(const wchar_t *name) { return pvDbTestAddBlock(db, name); }
 
     KtDbObjectId append(KtDbObjectId owner, KtDbEntity *entity)
     {

@@ -5,16 +5,12 @@
 #pragma once
 
 #include "KtCmColor.h"
-#include "KtDbDatabase.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtDbPredefinedClasses.h"
-#include "KtRxModuleGlobal.h"
+#include "PvFuzzWorkingDrawing.h"
 #include "TavoRtCodes.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "COrelServicesManager.h"
@@ -22,54 +18,13 @@
 #include "TgString.h"
 
 /// A new drawing made the working database of a host installed for the scope.
-class COrelServicesFuzzDrawing
-{
-public:
-    COrelServicesFuzzDrawing()
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        m_db = std::make_unique<KtDbDatabase>(true, true);
-        m_host.setWorkingDatabase(m_db.get());
-        m_saved = s_pServices;
-        (void)ktdbSetHostApplicationServices(&m_host);
-    }
-
-    ~COrelServicesFuzzDrawing()
-    {
-        (void)ktdbSetHostApplicationServices(m_saved);
-        m_host.setWorkingDatabase(nullptr);
-    }
-
-    COrelServicesFuzzDrawing(const COrelServicesFuzzDrawing &) = delete;
-    COrelServicesFuzzDrawing &operator=(const COrelServicesFuzzDrawing &) = delete;
-
-private:
-    class Host : public KtDbHostApplicationServices
-    {
-    public:
-        Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                                   FindFileHint) override
-        {
-            return Tavo::eFileNotFound;
-        }
-    };
-
-    Host m_host;
-    std::unique_ptr<KtDbDatabase> m_db;
-    KtDbHostApplicationServices *m_saved = nullptr;
-};
+using COrelServicesFuzzDrawing = PvFuzzWorkingDrawing;
 
 /// 0, or 1 when a reader answered a value it must not: a point or distance that is not finite,
 /// a point other than the origin after a failed read, a colour index out of range.
 inline int orelServicesFuzz(const uint8_t *data, size_t size)
 {
-    std::vector<wchar_t> chars;
-    chars.reserve(size + 1);
-    for (size_t i = 0; i < size; ++i)
-        chars.push_back(data[i] & 0x80 ? wchar_t(0x4E00 + data[i]) : wchar_t(data[i]));
-    chars.push_back(L'\0');
+    const std::vector<wchar_t> chars = pvFuzzTypedChars(data, size);
     const TgString text(chars.data());
     const OrelString orelText(chars.data());
 
