@@ -195,8 +195,9 @@ private:
     TavoComplexDBRODesc m_complex;
 };
 
-/// True when object is transaction-resident and open for read, or open without write access
-/// (a downgrade would have nothing to do). Asks without changing the open.
+/// True when object is transaction-resident and open for read, or open neither for write nor
+/// for undo, also while it notifies (a downgrade would have nothing to do). Asks without
+/// changing the open.
 PVAPPBASE_EXPORT bool ktdbIsObjectOpenForRead(const KtDbObject *object);
 /// True for a viewport whose database has TILEMODE off; false for null or one outside a database.
 PVAPPBASE_EXPORT bool ktedIsPaperspaceBigVp(const KtDbViewport *viewport);

@@ -841,8 +841,10 @@ bool ktdbIsObjectOpenForRead(const KtDbObject *object)
         return false;
     if (object->isTransactionResident() && object->isReadEnabled())
         return true;
-    // What a downgrade would answer with eWasNotOpenForWrite, asked without downgrading.
-    return !object->isWriteEnabled() && !object->isNotifying();
+    // What a downgrade would answer with eWasNotOpenForWrite, asked without downgrading: the
+    // object is open neither for write nor for undo, also while it notifies.
+    const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    return imp && !(imp->state() & (KtDbImpObject::kOpenForWrite | KtDbImpObject::kOpenForUndo));
 }
 
 bool ktedIsPaperspaceBigVp(const KtDbViewport *viewport)
