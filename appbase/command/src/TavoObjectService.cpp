@@ -588,8 +588,10 @@ Tavo::ErrorStatus TavoObjectService::eraseEntity(KtDbEntity *entity, unsigned ch
     Tavo::ErrorStatus es = upgradeIgnoringLock(target, wasRead);
     if (es == Tavo::eOk)
         es = target->erase(true);
+    // The current object stays current even when it is handed in by pointer: it is downgraded,
+    // and only the service closes it.
     auto release = [&]() {
-        if (entity)
+        if (entity && entity != m_pObject)
             (void)entity->close();
         else if (target->isWriteEnabled())
             (void)target->downgradeOpen();

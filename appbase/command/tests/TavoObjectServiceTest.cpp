@@ -377,6 +377,17 @@ TEST_F(TavoObjectServiceTest, EraseFlagsChooseTheEntityTheDisplayAndPaperSpaceVi
     EXPECT_EQ(service.close(), Tavo::eOk);
     EXPECT_TRUE(isErased(second));
 
+    // The current entity handed over by pointer stays current, open for read, and is closed
+    // once, by the service.
+    const KtDbObjectId third = addLine(modelSpace(), 40);
+    ASSERT_EQ(service.setObject(third), Tavo::eOk);
+    EXPECT_EQ(service.eraseEntity(service.entity(), 0), Tavo::eOk);
+    EXPECT_TRUE(isErased(third));
+    EXPECT_TRUE(service.isReadable());
+    EXPECT_FALSE(isClosed(third));
+    EXPECT_EQ(service.close(), Tavo::eOk);
+    EXPECT_TRUE(isClosed(third));
+
     // Flag 1 takes vertices only.
     KtDbLine loose;
     EXPECT_EQ(service.eraseEntity(&loose, 1), Tavo::eInvalidInput);
