@@ -137,7 +137,9 @@ public:
     /// flags: 1 erase the vertex entity; 8 drop the complex entity (when entity is null or is
     /// it) and erase the current object as with 2; otherwise erase entity, or the current object
     /// when it is null, and with 2 also its display. A paper-space viewport is left alone while
-    /// TILEMODE is off unless 4 is given. eOk, or eInvalidInput for flag 1 without a vertex.
+    /// TILEMODE is off unless 4 is given. A given entity is closed afterwards, unless it is the
+    /// current object, which stays current open for read. eOk, or eInvalidInput for flag 1
+    /// without a vertex.
     Tavo::ErrorStatus eraseEntity(KtDbEntity *entity, unsigned char flags);
     /// Hands the current entity's identity over to entity, which takes its place.
     /// eObjectToBeDeleted when it did (the old object is gone); otherwise entity is deleted and
@@ -195,8 +197,9 @@ private:
     TavoComplexDBRODesc m_complex;
 };
 
-/// True when object is transaction-resident and open for read, or open without write access
-/// (a downgrade would have nothing to do). Asks without changing the open.
+/// True when object is transaction-resident and open for read, or open neither for write nor
+/// for undo, also while it notifies (a downgrade would have nothing to do). Asks without
+/// changing the open.
 PVAPPBASE_EXPORT bool ktdbIsObjectOpenForRead(const KtDbObject *object);
 /// True for a viewport whose database has TILEMODE off; false for null or one outside a database.
 PVAPPBASE_EXPORT bool ktedIsPaperspaceBigVp(const KtDbViewport *viewport);

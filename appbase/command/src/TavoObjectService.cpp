@@ -588,8 +588,10 @@ Tavo::ErrorStatus TavoObjectService::eraseEntity(KtDbEntity *entity, unsigned ch
     Tavo::ErrorStatus es = upgradeIgnoringLock(target, wasRead);
     if (es == Tavo::eOk)
         es = target->erase(true);
+    // The current object stays current even when it is handed in by pointer: it is downgraded,
+    // and only the service closes it.
     auto release = [&]() {
-        if (entity)
+        if (entity && entity != m_pObject)
             (void)entity->close();
         else if (target->isWriteEnabled())
             (void)target->downgradeOpen();
@@ -841,8 +843,10 @@ bool ktdbIsObjectOpenForRead(const KtDbObject *object)
         return false;
     if (object->isTransactionResident() && object->isReadEnabled())
         return true;
-    // What a downgrade would answer with eWasNotOpenForWrite, asked without downgrading.
-    return !object->isWriteEnabled() && !object->isNotifying();
+    // What a downgrade would answer with eWasNotOpenForWrite, asked without downgrading: the
+    // object is open neither for write nor for undo, also while it notifies.
+    const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    return imp && !(imp->state() & (KtDbImpObject::kOpenForWrite | KtDbImpObject::kOpenForUndo));
 }
 
 bool ktedIsPaperspaceBigVp(const KtDbViewport *viewport)

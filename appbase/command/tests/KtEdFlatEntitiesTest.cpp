@@ -259,6 +259,38 @@ TEST_F(KtEdFlatEntities, LastPassesOverHiddenLayers)
     EXPECT_EQ(ktdbEntLast(nullptr), -5001);
 }
 
+TEST_F(KtEdFlatEntities, LastLooksInPaperSpaceOnlyWhenModelSpaceIsEmpty)
+{
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db()->getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
+    auto *off = new KtDbLayerTableRecord;
+    ASSERT_EQ(off->setName(L"OFF"), Tavo::eOk);
+    off->setIsOff(true);
+    KtDbObjectId offId;
+    ASSERT_EQ(layers->add(offId, off), Tavo::eOk);
+    ASSERT_EQ(off->close(), Tavo::eOk);
+    ASSERT_EQ(layers->close(), Tavo::eOk);
+
+    long long out[2] = {7, 7};
+    const KtDbObjectId paper = addLine(0, paperSpace());
+    ASSERT_EQ(ktdbEntLast(out), 5100);
+    EXPECT_EQ(idOf(out), paper);
+    EXPECT_EQ(ktdbValKey(out), Tavo::eOk);
+
+    // A model space whose only entity is hidden still answers: the walk ran off its beginning.
+    auto *hidden = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    ASSERT_EQ(hidden->setLayer(offId), Tavo::eOk);
+    const KtDbObjectId hiddenId = append(hidden);
+    ASSERT_EQ(ktdbEntLast(out), 5100);
+    EXPECT_EQ(idOf(out), hiddenId);
+
+    // Erased entities are passed over.
+    std::vector<long long> name = nameOf(hiddenId);
+    ASSERT_EQ(ktdbEntDel(name.data()), 5100);
+    ASSERT_EQ(ktdbEntLast(out), 5100);
+    EXPECT_EQ(idOf(out), paper);
+}
+
 TEST_F(KtEdFlatEntities, UpdRedrawsTheOwnerOfAVertexAndRefusesTheSequenceEnd)
 {
     std::vector<KtDbObjectId> vertices;

@@ -145,6 +145,41 @@ TEST_F(KtEdFlatMakeEntities, ARefusedListAbandonsTheHeldPolyline)
     }
 }
 
+// A piece of a complex entity with nothing held would stand in the space without its owner:
+// the space does not take it, and nothing is left behind.
+TEST_F(KtEdFlatMakeEntities, PiecesOfAComplexEntityWithNothingHeldAreRefused)
+{
+    const Point at{1, 2, 0};
+
+    struct Case
+    {
+        const char *name;
+        resbuf *(*list)(const Point &);
+    };
+
+    const Case cases[] = {
+            {"2D vertex",
+             [](const Point &p) {
+                 return ktutBuildList(RB_DXF0, L"VERTEX", 10, p.data(), 70, 0, 0);
+             }},
+            {"3D vertex",
+             [](const Point &p) {
+                 return ktutBuildList(RB_DXF0, L"VERTEX", 10, p.data(), 70, 32, 0);
+             }},
+            {"sequence end", [](const Point &) { return ktutBuildList(RB_DXF0, L"SEQEND", 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbObjectId made;
+        EXPECT_EQ(make(c.list(at), &made), -5003);
+        EXPECT_TRUE(made.isNull());
+    }
+    EXPECT_TRUE(modelSpaceEntities().empty());
+    // The refusals held nothing: a line still goes straight to the space.
+    ASSERT_EQ(make(lineList(L"LINE", {0, 0, 0}, {1, 0, 0})), 5100);
+    EXPECT_EQ(modelSpaceEntities().size(), 1u);
+}
+
 TEST_F(KtEdFlatMakeEntities, TheHeldPolylineBelongsToTheDocumentThatBeganIt)
 {
     ASSERT_EQ(make(ktutBuildList(RB_DXF0, L"POLYLINE", 70, 8, 0)), 5100);

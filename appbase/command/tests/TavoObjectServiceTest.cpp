@@ -10,10 +10,12 @@
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbEllipse.h"
 #include "KtDbExUtil.h"
 #include "KtDbFunctions.h"
 #include "KtDbLine.h"
+#include "KtDbObjectReactor.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbViewport.h"
@@ -375,6 +377,17 @@ TEST_F(TavoObjectServiceTest, EraseFlagsChooseTheEntityTheDisplayAndPaperSpaceVi
     EXPECT_EQ(service.close(), Tavo::eOk);
     EXPECT_TRUE(isErased(second));
 
+    // The current entity handed over by pointer stays current, open for read, and is closed
+    // once, by the service.
+    const KtDbObjectId third = addLine(modelSpace(), 40);
+    ASSERT_EQ(service.setObject(third), Tavo::eOk);
+    EXPECT_EQ(service.eraseEntity(service.entity(), 0), Tavo::eOk);
+    EXPECT_TRUE(isErased(third));
+    EXPECT_TRUE(service.isReadable());
+    EXPECT_FALSE(isClosed(third));
+    EXPECT_EQ(service.close(), Tavo::eOk);
+    EXPECT_TRUE(isClosed(third));
+
     // Flag 1 takes vertices only.
     KtDbLine loose;
     EXPECT_EQ(service.eraseEntity(&loose, 1), Tavo::eInvalidInput);
@@ -478,6 +491,80 @@ TEST_F(TavoObjectServiceTest, ASwapKeepsTheIdWithTheNewEntity)
     EXPECT_TRUE(isClosed(line));
 }
 
+TEST_F(TavoObjectServiceTest, TheHeldEntityIsAppendedAndAnEntityWithAnIdOnlyWhereItFits)
+{
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 0, 0));
+    ASSERT_EQ(service.setObject(line, true), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(service.appendDatabase(modelSpace(), id), Tavo::eOk);
+    EXPECT_FALSE(id.isNull());
+    EXPECT_EQ(service.object(), line);
+    EXPECT_EQ(service.id(), id);
+    EXPECT_TRUE(service.isDBRO());
+    EXPECT_FALSE(service.isOwned());
+    EXPECT_FALSE(service.isWritable());
+    EXPECT_EQ(ownerOf(id), modelSpace());
+    EXPECT_EQ(context->undo.modifiedBits, std::vector<short>(1, 1));
+    EXPECT_EQ(service.close(), Tavo::eOk);
+
+    std::vector<KtDbObjectId> vertices;
+    const KtDbObjectId polyline = addPolyline(2, vertices);
+    const KtDbObjectId other = addLine(modelSpace(), 5);
+
+    struct Case
+    {
+        const char *name;
+        KtDbObjectId target;
+        KtDbObjectId entity;
+        Tavo::ErrorStatus status;
+    };
+
+    const Case cases[] = {
+            {"vertex into a space", modelSpace(), vertices[0], Tavo::eIllegalEntityType},
+            {"line into a polyline", polyline, other, Tavo::eIllegalEntityType},
+            {"line into a line", id, other, Tavo::eOk},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, c.entity, KtDb::kForRead, nullptr), Tavo::eOk);
+        const KtDbObjectId owner = object->ownerId();
+        EXPECT_EQ(service.updateAppendEntity(c.target, KtDbEntity::cast(object)), c.status);
+        (void)object->close();
+        EXPECT_EQ(ownerOf(c.entity), owner);
+    }
+}
+
+TEST_F(TavoObjectServiceTest, DoSwapPutsTheNewEntityUnderTheOldId)
+{
+    const KtDbObjectId line = addLine(modelSpace());
+    ASSERT_EQ(service.setObject(line), Tavo::eOk);
+    KtDbObject *former = service.object();
+    auto *replacement = new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0));
+    ASSERT_EQ(service.doSwap(replacement), Tavo::eOk);
+    EXPECT_EQ(service.id(), line);
+    EXPECT_EQ(service.object(), replacement);
+    EXPECT_NE(service.object(), former);
+    EXPECT_FALSE(isErased(line));
+    EXPECT_EQ(KtDbLine::cast(service.object())->startPoint(), KtGePoint3d(1, 1, 0));
+    EXPECT_EQ(service.close(), Tavo::eOk);
+
+    // The old entity went under the id the new one was given, erased.
+    int live = 0;
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, modelSpace(), KtDb::kForRead, nullptr), Tavo::eOk);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->newIterator(it, true, true), Tavo::eOk);
+    for (; !it->done(); it->step(true, true))
+        ++live;
+    delete it;
+    (void)object->close();
+    EXPECT_EQ(live, 1);
+
+    // Without a current entity the new one is deleted and nothing is swapped.
+    EXPECT_EQ(service.doSwap(new KtDbLine), Tavo::eNullObjectPointer);
+}
+
 TEST_F(TavoObjectServiceTest, OpenForReadIsAskedWithoutChangingTheOpen)
 {
     const KtDbObjectId id = addLine(modelSpace());
@@ -489,6 +576,29 @@ TEST_F(TavoObjectServiceTest, OpenForReadIsAskedWithoutChangingTheOpen)
     EXPECT_TRUE(ktdbIsObjectOpenForRead(object));
     EXPECT_EQ(object->close(), Tavo::eOk);
     EXPECT_FALSE(ktdbIsObjectOpenForRead(nullptr));
+
+    // A reactor told of the change sees the object notifying, no longer open for write.
+    struct Watcher : KtDbObjectReactor
+    {
+        void modified(const KtDbObject *changed) override
+        {
+            notifying = changed->isNotifying();
+            openForRead = ktdbIsObjectOpenForRead(changed);
+        }
+
+        bool notifying = false;
+        bool openForRead = false;
+    } watcher;
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite, nullptr), Tavo::eOk);
+    object->addReactor(&watcher);
+    ASSERT_EQ(KtDbLine::cast(object)->setStartPoint(KtGePoint3d(0, 1, 0)), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    ASSERT_TRUE(watcher.notifying);
+    EXPECT_TRUE(watcher.openForRead);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr), Tavo::eOk);
+    object->removeReactor(&watcher);
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
 TEST_F(TavoObjectServiceTest, AReferenceWhoseAttributesFollowTakesThemUntilItsSequenceEnd)
