@@ -392,8 +392,11 @@ bool TavoScriptInput::scriptCharacter(wchar_t &character, bool skipComments)
     PvFileWrapper reader(file);
     bool atLineStart = m_desc.hasFlag(TavoScriptDesc::kAtLineStart);
     wchar_t c = 0;
-    if (!reader.readCharacter(c))
-        return false;
+    // A NUL is no text: it is passed over and leaves the line start as it was.
+    do {
+        if (!reader.readCharacter(c))
+            return false;
+    } while (c == L'\0');
     // A ";" that starts a line comments the line out, up to and including its line feed.
     while (skipComments && c == L';' && atLineStart) {
         do {
