@@ -751,6 +751,12 @@ void *MorvaGetIDispatch(bool)
 ITavoGsManager *ktgsGetGsManager(CTavoDwgView *view)
 {
     TavoGraphics *graphics = view ? view->GetGraphics() : nullptr;
+    // Without a view of its own the caller means the application's current drawing view; the
+    // active document's graphics stand in while no application object is there.
+    if (!graphics) {
+        CTavoDwgView *current = ktedGetTavoDwgView();
+        graphics = current ? current->GetGraphics() : nullptr;
+    }
     if (!graphics)
         graphics = GetActiveGraphics();
     return graphics ? graphics->getGsManager() : nullptr;

@@ -8,6 +8,7 @@
 #include "PvEditorRecorder.h"
 #include "PvTestDocShell.h"
 #include "TavoGlobalVars.h"
+#include "TavoGraphics.h"
 #include "TavoPostMessage.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,22 @@ private:
     static std::wstring text(const wchar_t *t) { return t ? t : L""; }
 };
 
+/// Graphics that answer a manager the test names; the manager they made stays theirs.
+class NamedManagerGraphics : public TavoGraphics
+{
+public:
+    explicit NamedManagerGraphics(ITavoGsManager *manager)
+    {
+        m_own = gsManager;
+        gsManager = manager;
+    }
+
+    ~NamedManagerGraphics() override { gsManager = m_own; }
+
+private:
+    ITavoGsManager *m_own = nullptr;
+};
+
 /// Grey g in every channel.
 COLORREF grey(int g)
 {
@@ -86,6 +103,29 @@ TEST(KtEdFlatApplication, TheFirstApplicationObjectIsKept)
     EXPECT_EQ(tavoGetActiveMDIFrameHandle(), nullptr);
     EXPECT_EQ(tavoGetActiveMDIFramePtr(), nullptr);
     EXPECT_EQ(isValidSymbolName(L"*bad|name", 0), 1);
+}
+
+TEST(KtEdFlatApplication, GraphicsManagerIsTheViewsOrTheCurrentDrawingViews)
+{
+    int shownTag = 0;
+    int ownTag = 0;
+    auto *shownManager = reinterpret_cast<ITavoGsManager *>(&shownTag);
+    auto *ownManager = reinterpret_cast<ITavoGsManager *>(&ownTag);
+    PvTestAppShell shell;
+    NamedManagerGraphics shown(shownManager);
+    NamedManagerGraphics own(ownManager);
+    PvTestDwgDoc *doc = shell.addDocument();
+    doc->view->graphics = &shown;
+    PvTestDwgView bare(doc);
+    PvTestDwgView withGraphics(doc);
+    withGraphics.graphics = &own;
+
+    EXPECT_EQ(ktgsGetGsManager(&withGraphics), ownManager);
+    // No view, or a view without graphics: the current drawing view of the application.
+    EXPECT_EQ(ktgsGetGsManager(nullptr), shownManager);
+    EXPECT_EQ(ktgsGetGsManager(&bare), shownManager);
+    doc->view->graphics = nullptr;
+    EXPECT_EQ(ktgsGetGsManager(nullptr), nullptr);
 }
 
 TEST(KtEdFlatApplication, NoApplicationAnswersNothing)
