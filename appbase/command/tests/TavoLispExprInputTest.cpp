@@ -1,6 +1,7 @@
 // Queued LISP expressions typed into a document, and the start and end of the LISP command a
 // typed expression runs in.
 #include "ITavoCoreUserIO.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEdModule.h"
 #include "KtRxDynLoadModuleProxy.h"
 #include "KtRxEntryPoint.h"
@@ -15,6 +16,8 @@
 #include "TavoFDEUserInteraction.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLispExprInteraction.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +133,7 @@ private:
     PvTestEditorScope m_scope;
 };
 
-// A typed expression as the user interaction runs it: begun, handed to the stand-in engine
+// A typed expression as the user interaction runs it: begun, evaluated by the stand-in engine
 // through the exchange, and ended on the next turn of the pump, with the editor told of each.
 TEST(TavoLispExprInteraction, TypedExpressionRunsAsALispCommand)
 {
@@ -140,9 +143,10 @@ TEST(TavoLispExprInteraction, TypedExpressionRunsAsALispCommand)
     KtEdModule::initialize();
     {
         PvTestAppShell shell;
-        TavoDocContext *context =
-                pvTestAddDrawingDocument(shell, nullptr, nullptr, drawing.database())
-                        ->GetTavoDocContext();
+        PvTestDwgDoc *doc = shell.addDocument();
+        doc->SetDatabase(drawing.database());
+        TavoDocContext *context = doc->GetTavoDocContext();
+        context->tavoDocDataContext()->setCurrentDatabase(drawing.database());
         TavoFDEUserInteraction *ui = context->userInteraction();
         TavoLispExprInteraction *lisp = ui->tavoLispExprInteraction();
         TavoDocData *data = ktedDocDataByDocContext(context);
@@ -185,6 +189,14 @@ TEST(TavoLispExprInteraction, TypedExpressionRunsAsALispCommand)
             EXPECT_EQ(recorder.events,
                       (std::vector<std::wstring>{L"start:" + std::wstring(typed), L"ended"}));
         }
+        // The engine ran the first expression: the symbol holds its value.
+        resbuf *value = nullptr;
+        EXPECT_EQ(ktedEvaluateLisp(L"!a", value), RTNORM);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->restype, RTSHORT);
+        EXPECT_EQ(value->resval.rint, 5);
+        (void)ktutRelRb(value);
+
         (void)entry(KtRx::kUnloadAppMsg, &engine);
         tavoSetBridgeToLispNamespace(nullptr);
     }
