@@ -8,10 +8,13 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvFileEx.h"
+#include "PvMorvaResource.h"
 #include "TavoDocContext.h"
 #include "TavoFDEUserInteraction.h"
+#include "TavoFlatUtil.h"
 #include "TavoPostMessage.h"
 
+#include <cwctype>
 #include <vector>
 
 #include "CTavoDwgDoc.h"
@@ -30,6 +33,10 @@ constexpr int kScriptEnter = 13;
 constexpr std::uintptr_t kScriptCmdNew = 57600;
 constexpr std::uintptr_t kScriptCmdOpen = 57601;
 
+// The message that a script file was not found; its placeholder takes the file name.
+constexpr unsigned kScriptNotFoundMessageId = 5304;
+constexpr wchar_t kScriptExtension[] = L".scr";
+
 bool g_scriptAppOpenNew = false;
 
 // The full path of name through the host application services; empty when not found.
@@ -42,6 +49,33 @@ std::wstring scriptFindFile(const wchar_t *name)
         return std::wstring();
     found.back() = L'\0';
     return std::wstring(found.data());
+}
+
+// Whether name ends in the script extension, in any case.
+bool scriptHasExtension(const std::wstring &name)
+{
+    const std::size_t length = sizeof(kScriptExtension) / sizeof(wchar_t) - 1;
+    if (name.size() < length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (std::towlower(name[name.size() - length + i]) != kScriptExtension[i])
+            return false;
+    }
+    return true;
+}
+
+// Tells the user on the command line that no script file of that name was found. The name is
+// shown as a script file name: with the extension when it was given without one.
+void scriptShowNotFound(const std::wstring &name)
+{
+    if (name.empty())
+        return;
+    const std::wstring shown = scriptHasExtension(name) ? name : name + kScriptExtension;
+    TavoAppResourceScope strings;
+    const KtString format = pvGetMorvaResourceString(kScriptNotFoundMessageId);
+    if (format.isEmpty())
+        return;
+    (void)ktutPrintf(format.kwszPtr(), shown.c_str());
 }
 
 TavoScriptInput *scriptInputOf(TavoMiscInteractionContext &context)
@@ -220,8 +254,10 @@ bool TavoScriptDoOpenByNameAction::proc()
     m_desc.closeFile();
     const std::wstring name = m_desc.openByName();
     const bool opened = m_desc.open(name.c_str());
-    if (!opened)
+    if (!opened) {
         m_desc.reset();
+        scriptShowNotFound(name);
+    }
     m_desc.setOpenByName(nullptr);
     return opened;
 }

@@ -24,7 +24,8 @@
 
 #include "IPvFileFactory.h"
 
-/// A host that finds a file by its absolute name, or by its name in one folder.
+/// A host that finds a file by its absolute name, or by its name in one folder, and keeps what
+/// the command line shows.
 class PvScriptTestHost : public KtDbHostApplicationServices
 {
 public:
@@ -48,7 +49,16 @@ public:
         return Tavo::eOk;
     }
 
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        if (text)
+            printed.append(text, length >= 0 ? std::size_t(length) : std::wcslen(text));
+        return Tavo::eOk;
+    }
+
     std::wstring folder;
+    /// What the command line showed.
+    std::wstring printed;
 };
 
 /// The runtime and the file factory script files are opened through; started once.

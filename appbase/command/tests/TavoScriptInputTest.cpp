@@ -164,6 +164,29 @@ TEST_F(TavoScriptInputTest, MissingFileStartsNothing)
     EXPECT_TRUE(script()->scriptDesc()->openByName().empty());
     EXPECT_TRUE(script()->scriptDesc()->scriptFileName().empty());
     EXPECT_EQ(turn(), Pieces{});
+
+    // The user is told which script file was not found, by its script file name.
+    struct Case
+    {
+        const wchar_t *name;
+        const wchar_t *shown;
+    };
+
+    const Case cases[] = {
+            {L"missing.scr", L"\"\"missing.scr\"\"No file found."},
+            {L"setup", L"\"\"setup.scr\"\"No file found."},
+            {L"UPPER.SCR", L"\"\"UPPER.SCR\"\"No file found."},
+    };
+    for (const Case &c : cases) {
+        host.printed.clear();
+        script()->scriptDesc()->setOpenByName(c.name);
+        EXPECT_FALSE(script()->doAction(TavoScriptInput::kOpenByName));
+        EXPECT_NE(host.printed.find(c.shown), std::wstring::npos) << host.printed;
+    }
+    // A script that opens says nothing.
+    host.printed.clear();
+    ASSERT_TRUE(start("found.scr", "A"));
+    EXPECT_TRUE(host.printed.empty());
     // Codes without an action, and the open action nothing starts, answer false.
     EXPECT_FALSE(script()->doAction(TavoScriptInput::kOpen));
     EXPECT_FALSE(script()->doAction(42));
