@@ -573,6 +573,7 @@ protected:
     ITavoCoreUserIO *input = nullptr;
     TavoWin32RuntimeContext *runtime = nullptr;
     KtRxDynLoadModuleProxy engineRecord;
+    KtRxDynLoadModuleProxy plugIn;
     bool engineStarted = false;
 };
 
@@ -600,7 +601,6 @@ TEST_F(KtEdTypedLispTest, TypedSetqThenBangSymbolPrintsTheValue)
 
     // A plug-in function called from a typed expression evaluates LISP of its own: only the
     // typed expression's value is printed.
-    KtRxDynLoadModuleProxy plugIn;
     (void)internal.setCurrentLoadingModule(&plugIn);
     ASSERT_EQ(ktedDefun(L"C:INNER", 40), RTNORM);
     (void)internal.setCurrentLoadingModule(nullptr);
@@ -614,6 +614,11 @@ TEST_F(KtEdTypedLispTest, TypedSetqThenBangSymbolPrintsTheValue)
     type(L"!b\r");
     const std::wstring inner = takeHistory();
     EXPECT_EQ(linesReading(inner, L"7"), 1) << std::string(inner.begin(), inner.end());
+    // The bare name of a "C:" function is typed as a call of it.
+    type(L"inner\r");
+    const std::wstring byName = takeHistory();
+    EXPECT_EQ(linesReading(byName, L"9"), 1) << std::string(byName.begin(), byName.end());
+    EXPECT_EQ(byName.find(L"Unkown"), std::wstring::npos);
 }
 
 } // namespace
