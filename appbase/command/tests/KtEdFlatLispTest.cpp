@@ -1,6 +1,7 @@
 // The LISP functions of the function interface on a document of the test shell: definitions on
 // the registered command stack, the results of plug-in functions, return values, evaluation
 // through the engine's group, queued expressions, and the stand-in engine loaded by name.
+#include "ITavoCoreUserIO.h"
 #include "KtEdCommandStack.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEdModule.h"
@@ -10,15 +11,18 @@
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
 #include "TavoCmdLineDataSrc.h"
+#include "TavoCommandStore.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFiberDataExchangeContext.h"
+#include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLispEngine.h"
 #include "TavoLispExprInteraction.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoRuntimeContext.h"
 
 #include <gtest/gtest.h>
 
@@ -435,11 +439,11 @@ TEST_F(KtEdFlatLispTest, StandInEngineEvaluatesThroughTheExchangeAndPrintsTheVal
     TavoCmdLineDataSrc *commandLine = context->tavoDocDataContext()->cmdLineDataSrc();
     ASSERT_NE(commandLine, nullptr);
     commandLine->ClearHistory();
-    // As the LISP command runs a typed expression: each is evaluated on the LISP fiber, and its
-    // value is printed while no command is in progress.
+    // As the LISP command runs a typed expression while no command is in progress: each is
+    // evaluated on the LISP fiber, the exchange drops the value, and the engine prints it once.
     for (const wchar_t *typed : {L"(setq a 5)", L"!a"}) {
         exchange()->setEvalExpr(typed);
-        input->acquireFromFiberDataExchange(FDEAction::eLispEval, false);
+        input->acquireFromFiberDataExchange(FDEAction::eLispEval, true);
         bool produced = false;
         bool suspended = false;
         (void)input->praseDataFromFiberDataExchange(produced, suspended, FDEAction::eLispEval);
@@ -450,6 +454,171 @@ TEST_F(KtEdFlatLispTest, StandInEngineEvaluatesThroughTheExchangeAndPrintsTheVal
         shown += line && line->GetText() ? line->GetText() : L"";
     }
     EXPECT_EQ(shown, L"5\n5\n");
+}
+
+// A plug-in LISP function that evaluates an expression of its own and returns 9.
+int lispInner()
+{
+    resbuf *value = nullptr;
+    const int evaluated = ktedEvaluateLisp(L"(setq b 7)", value);
+    (void)ktutRelRb(value);
+    return evaluated == RTNORM ? ktedRetInt(9) : RTERROR;
+}
+
+// A drawing document whose fiber runs the command loop on the user-input module's input
+// object, with the stand-in engine loaded: what the user types goes the whole way from the
+// input object through the loop, the queued expression and its LISP command to the engine.
+class KtEdTypedLispTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sysvars.started);
+        ASSERT_TRUE(module.loaded());
+        ASSERT_TRUE(shell.fibers);
+        ASSERT_NE(lispEngineEntry(), nullptr) << "libPvLisp is not beside the tests";
+        drawing.host().internal = &internal;
+        KtEdModule::initialize();
+        TavoCommandStoreImpl::DestroyInstance();
+        ASSERT_NE(TavoCommandStoreImpl::InitialInstance()->openForRegist(), nullptr);
+        doc = pvTestAddDrawingDocument(shell, &module, &graphics, drawing.database());
+        context = doc->GetTavoDocContext();
+        input = context->coreUserIO();
+        ASSERT_NE(input, nullptr);
+        runtime = context->tavoRuntimeContext();
+        ASSERT_NE(runtime, nullptr);
+        const TavoCoreUIO::Hooks hooks = pvTestFiberHooks(runtime);
+        TavoDocContext::_getSharedCoreUIOFactory()->setHooks(&hooks);
+
+        (void)internal.setCurrentLoadingModule(&engineRecord);
+        ASSERT_EQ(lispEngineEntry()(KtRx::kInitAppMsg, &engineRecord), KtRx::kRetOK);
+        (void)internal.setCurrentLoadingModule(nullptr);
+        engineStarted = true;
+
+        // The fiber runs until the loop first waits for input.
+        runtime->createDocRuntimeContext();
+        runtime->switchBackFromAppContext();
+        ASSERT_TRUE(IsInApplicationContext());
+        (void)takeHistory();
+    }
+
+    void TearDown() override
+    {
+        if (ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory())
+            factory->setHooks(nullptr);
+        // Deleting the document deletes its fiber, which waits inside the input module.
+        shell.docTemplate.docs.clear();
+        TavoDocContext::UninitialSharedData();
+        TavoCommandStoreImpl::DestroyInstance();
+        if (engineStarted)
+            (void)lispEngineEntry()(KtRx::kUnloadAppMsg, &engineRecord);
+        KtEdModule::unInitialize();
+        drawing.host().internal = nullptr;
+    }
+
+    // Types the keys one by one and lets the document fiber take them.
+    void type(const std::wstring &keys)
+    {
+        for (wchar_t c : keys) {
+            TavoCoreUIO::InputEvent key;
+            key.kind = TavoCoreUIO::kTypedKey;
+            key.value = c;
+            ASSERT_TRUE(input->postInputRecord(&key));
+        }
+        runtime->switchBackFromAppContext();
+        ASSERT_TRUE(IsInApplicationContext());
+    }
+
+    // The history lines of the command line, each ended by a line feed; the history is emptied.
+    std::wstring takeHistory()
+    {
+        TavoCmdLineDataSrc *source = context->tavoDocDataContext()->cmdLineDataSrc();
+        std::wstring text;
+        for (int i = 0; i < source->NumberOfHistoryLines(false); ++i) {
+            TavoCmdLine *line = source->GetSingalLineAt(i, false);
+            text += line && line->GetText() ? line->GetText() : L"";
+            text += L"\n";
+        }
+        source->ClearHistory();
+        return text;
+    }
+
+    // How many lines of the history read exactly text (trailing blanks aside).
+    static int linesReading(const std::wstring &history, const std::wstring &text)
+    {
+        int count = 0;
+        std::size_t start = 0;
+        while (start < history.size()) {
+            std::size_t end = history.find(L'\n', start);
+            if (end == std::wstring::npos)
+                end = history.size();
+            std::wstring line = history.substr(start, end - start);
+            while (!line.empty() && (line.back() == L'\r' || line.back() == L' '))
+                line.pop_back();
+            if (line == text)
+                ++count;
+            start = end + 1;
+        }
+        return count;
+    }
+
+    PvSysvarMapsScope sysvars;
+    PvTestLoadedCoreUIOModule module;
+    PvLispInternalServices internal;
+    PvSysvarTestDrawing drawing;
+    PvTestAppShell shell;
+    TavoGraphics graphics;
+    PvTestDwgDoc *doc = nullptr;
+    TavoDocContext *context = nullptr;
+    ITavoCoreUserIO *input = nullptr;
+    TavoWin32RuntimeContext *runtime = nullptr;
+    KtRxDynLoadModuleProxy engineRecord;
+    KtRxDynLoadModuleProxy plugIn;
+    bool engineStarted = false;
+};
+
+TEST_F(KtEdTypedLispTest, TypedSetqThenBangSymbolPrintsTheValue)
+{
+    type(L"(setq a 5)\r");
+    const std::wstring afterSetq = takeHistory();
+    EXPECT_EQ(linesReading(afterSetq, L"5"), 1) << std::string(afterSetq.begin(), afterSetq.end());
+    EXPECT_EQ(afterSetq.find(L"Unkown"), std::wstring::npos);
+
+    type(L"!a\r");
+    const std::wstring afterBang = takeHistory();
+    EXPECT_EQ(linesReading(afterBang, L"5"), 1) << std::string(afterBang.begin(), afterBang.end());
+    EXPECT_EQ(afterBang.find(L"Unkown"), std::wstring::npos);
+
+    // An unbound symbol prints nil, and an expression the engine cannot read is an error
+    // message rather than a crash; the loop goes on taking input after each.
+    type(L"!nothing\r");
+    const std::wstring unbound = takeHistory();
+    EXPECT_EQ(linesReading(unbound, L"nil"), 1) << std::string(unbound.begin(), unbound.end());
+    type(L"(setq a\r");
+    type(L"!a\r");
+    const std::wstring after = takeHistory();
+    EXPECT_EQ(linesReading(after, L"5"), 1) << std::string(after.begin(), after.end());
+
+    // A plug-in function called from a typed expression evaluates LISP of its own: only the
+    // typed expression's value is printed.
+    (void)internal.setCurrentLoadingModule(&plugIn);
+    ASSERT_EQ(ktedDefun(L"C:INNER", 40), RTNORM);
+    (void)internal.setCurrentLoadingModule(nullptr);
+    (void)context->setRTExternalLispCmdModule(&plugIn);
+    ASSERT_EQ(ktedRegFunc(&lispInner, 40), RTNORM);
+    (void)context->setRTExternalLispCmdModule(nullptr);
+    type(L"(c:inner)\r");
+    const std::wstring nested = takeHistory();
+    EXPECT_EQ(linesReading(nested, L"9"), 1) << std::string(nested.begin(), nested.end());
+    EXPECT_EQ(linesReading(nested, L"7"), 0) << std::string(nested.begin(), nested.end());
+    type(L"!b\r");
+    const std::wstring inner = takeHistory();
+    EXPECT_EQ(linesReading(inner, L"7"), 1) << std::string(inner.begin(), inner.end());
+    // The bare name of a "C:" function is typed as a call of it.
+    type(L"inner\r");
+    const std::wstring byName = takeHistory();
+    EXPECT_EQ(linesReading(byName, L"9"), 1) << std::string(byName.begin(), byName.end());
+    EXPECT_EQ(byName.find(L"Unkown"), std::wstring::npos);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "KtRxDLinkerFunctions.h"
 #include "KtRxEntryPoint.h"
 #include "PvLispReader.h"
+#include "TavoDocContext.h"
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoLispEngine.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 
+#include <cwchar>
 #include <limits>
 #include <map>
 #include <string>
@@ -188,17 +190,74 @@ const wchar_t *engineTextArgument()
     return args && args->restype == RB_STRING ? args->resval.rstring : nullptr;
 }
 
+// The printed form of a value, as the command line shows the value of a typed expression.
+std::wstring enginePrinted(const PvLisp::Value &value)
+{
+    switch (value.kind) {
+    case PvLisp::Value::kNil:
+        return L"nil";
+    case PvLisp::Value::kTrue:
+        return L"T";
+    case PvLisp::Value::kInt:
+        return std::to_wstring(value.integer);
+    case PvLisp::Value::kReal: {
+        wchar_t text[64] = {};
+        (void)std::swprintf(text, 64, L"%.6g", value.real);
+        return text;
+    }
+    case PvLisp::Value::kString: {
+        std::wstring quoted = L"\"";
+        for (wchar_t c : value.text) {
+            if (c == L'"' || c == L'\\')
+                quoted += L'\\';
+            quoted += c;
+        }
+        return quoted + L"\"";
+    }
+    default:
+        return std::wstring();
+    }
+}
+
+// Evaluations of "EvalLispExpr" in progress; 1 while the outermost one runs.
+int g_evalDepth = 0;
+
+// Whether the evaluation in progress is the outermost one of an expression the document's
+// command loop evaluates, whose value the user is to see: the exchange runs a LISP evaluation
+// and no plug-in function asked for this one from inside it.
+bool engineEvalIsTyped()
+{
+    const TavoFiberDataExchangeContext *exchange = GetActiveFiberDataExchangeInputContext();
+    return g_evalDepth == 1 && exchange
+           && exchange->hasFlag(TavoFiberDataExchangeContext::kLispEvalActive);
+}
+
 int engineEvalLispExpr()
 {
     const wchar_t *text = engineTextArgument();
     if (!text)
         return RTERROR;
+
+    struct Depth
+    {
+        Depth() { ++g_evalDepth; }
+
+        ~Depth() { --g_evalDepth; }
+
+        Depth(const Depth &) = delete;
+        Depth &operator=(const Depth &) = delete;
+    } depth;
+
     PvLisp::Value value;
     std::wstring error;
     if (!engine().interpreter.evaluate(text, &engine().host, value, error)) {
         printfToUserInteraction(L"\n; error: %ls\n", error.c_str());
         return RTERROR;
     }
+    // The document's loop hands a typed expression's value on to a command waiting for input,
+    // or drops it; printing it is the engine's part, as for every interpreter at its prompt.
+    if (engineEvalIsTyped())
+        printfToUserInteraction(L"%ls\n", enginePrinted(value).c_str());
     return engineReturn(value) == RTNORM ? RTNORM : RTERROR;
 }
 
