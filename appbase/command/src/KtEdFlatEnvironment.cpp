@@ -259,10 +259,10 @@ int ktedFindFileB(const wchar_t *name, wchar_t *result, int size)
     result[0] = L'\0';
     if (!name || !*name)
         return RTERROR;
-    // Every folder of the list is searched; a relative name is joined to each of them (parsed
-    // against the current folder it would be looked for only there).
+    // The name as given (a relative one in the current folder) comes first, then each folder of
+    // the search list in order.
     CStdStr<wchar_t> found;
-    if (!TavoFindPathNameUtil::FindExactFileName(name, &found, kParseAgainstList))
+    if (!TavoFindPathNameUtil::FindExactFileName(name, &found, 0))
         return RTERROR;
     return copyWhole(found.c_str(), result, size) ? RTNORM : RTERROR;
 }

@@ -199,16 +199,36 @@ TEST(KtEdFlatEnvironment, FindFileWritesWholePathsOnly)
     ASSERT_EQ(ktedFindFileB(deepFile.c_str(), wide.data(), int(wide.size())), RTNORM);
     EXPECT_EQ(std::wstring(wide.data()), deepFile);
 
-    // A bare name is looked for along the folders of the search.
+    // A bare name is taken from the current folder (the one the application started in) first,
+    // then from the folders of the search in order: a document folder holding the same name
+    // does not win over the current folder.
+    std::filesystem::create_directories(folder.path("cur"));
+    std::filesystem::create_directories(folder.path("doc"));
+    writeFile(folder.path("cur/both.dwg"));
+    writeFile(folder.path("doc/both.dwg"));
+    writeFile(folder.path("doc/doc.dwg"));
+    CKtUiPathname savedPrefix;
+    savedPrefix.AssignCopy(g_CurrentDirPrefix);
+    ASSERT_EQ(g_CurrentDirPrefix.ParseRelative((folder.wpath("cur") + L"/").c_str(), nullptr),
+              kPathOk);
     EXPECT_EQ(ktedFindFile(L"short.dwg", result), RTERROR);
     const bool wasInitialized = TavoFindPathNameUtil::isInitialized();
     TavoFindPathNameUtil::initFindPath();
+    CStdStr<wchar_t> formerDocument;
+    (void)g_tavoFindPath.getPathByPos(1, &formerDocument);
+    g_tavoFindPath.changePathByPos(1, folder.wpath("doc").c_str());
     TavoFindPathNameUtil::appendPathList((folder.wpath() + L";").c_str());
     ASSERT_EQ(ktedFindFile(L"short.dwg", result), RTNORM);
     EXPECT_EQ(std::wstring(result), folder.wpath("short.dwg"));
+    ASSERT_EQ(ktedFindFile(L"both.dwg", result), RTNORM);
+    EXPECT_EQ(std::wstring(result), folder.wpath("cur/both.dwg"));
+    ASSERT_EQ(ktedFindFile(L"doc.dwg", result), RTNORM);
+    EXPECT_EQ(std::wstring(result), folder.wpath("doc/doc.dwg"));
     TavoFindPathNameUtil::appendPathList(L"");
+    g_tavoFindPath.changePathByPos(1, formerDocument.c_str());
     if (!wasInitialized)
         TavoFindPathNameUtil::uninitFindPath();
+    g_CurrentDirPrefix.AssignCopy(savedPrefix);
 
     EXPECT_EQ(ktedFindFile(folder.wpath("missing.dwg").c_str(), result), RTERROR);
     EXPECT_EQ(ktedFindFile(nullptr, result), RTERROR);
@@ -302,6 +322,11 @@ TEST(KtEdFlatEnvironment, ModulesLoadOnlyFromThePluginFolders)
         ASSERT_EQ(db.saveAs(drawings.wpath("plan.dwg").c_str()), Tavo::eOk);
     }
 
+    // The application was started in the drawing's folder: relative names are parsed there.
+    CKtUiPathname savedPrefix;
+    savedPrefix.AssignCopy(g_CurrentDirPrefix);
+    ASSERT_EQ(g_CurrentDirPrefix.ParseRelative((drawings.wpath() + L"/").c_str(), nullptr),
+              kPathOk);
     const bool wasInitialized = TavoFindPathNameUtil::isInitialized();
     TavoFindPathNameUtil::initFindPath();
     CStdStr<wchar_t> working;
@@ -334,6 +359,11 @@ TEST(KtEdFlatEnvironment, ModulesLoadOnlyFromThePluginFolders)
         // In a plug-in folder of the program the module loads, once.
         std::filesystem::copy_file(module, plugins.path("evil.krx"));
         TavoFindPathNameUtil::appendPathList((plugins.wpath() + L";").c_str());
+        // A relative name that climbs out of a plug-in folder into the drawing's is refused.
+        const std::filesystem::path drawingFolder(drawings.path());
+        const std::wstring climb = L"../" + drawingFolder.filename().wstring() + L"/evil";
+        EXPECT_EQ(ktedKrxLoad(climb.c_str()), RTERROR);
+        EXPECT_FALSE(std::filesystem::exists(marker));
         ASSERT_EQ(ktedKrxLoad(L"evil"), RTNORM);
         EXPECT_TRUE(std::filesystem::exists(marker));
         EXPECT_TRUE(contains(loadedModules(), L"evil.krx"));
@@ -346,6 +376,7 @@ TEST(KtEdFlatEnvironment, ModulesLoadOnlyFromThePluginFolders)
     g_tavoFindPath.changePathByPos(0, working.c_str());
     if (!wasInitialized)
         TavoFindPathNameUtil::uninitFindPath();
+    g_CurrentDirPrefix.AssignCopy(savedPrefix);
     ASSERT_EQ(::unsetenv("PV_TEST_KRX_MARKER"), 0);
 }
 

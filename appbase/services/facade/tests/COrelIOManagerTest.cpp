@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CKtUiPathname.h"
 #include "OrelString.h"
 
 namespace {
@@ -611,7 +612,13 @@ TEST_F(COrelIOManagerTest, ReadFileTakesThePathFoundAlongTheSearchPath)
     const PvTempDir folder("pvorelio");
     ASSERT_TRUE(folder.isValid());
     const std::wstring found = folder.wpath() + L"/plan.dwg";
-    // The folder is a support folder of the application's search.
+    // The application started in a folder of its own; the folder is a support folder of its
+    // search.
+    const PvTempDir current("pvoreliocur");
+    ASSERT_TRUE(current.isValid());
+    CKtUiPathname savedPrefix;
+    savedPrefix.AssignCopy(g_CurrentDirPrefix);
+    ASSERT_EQ(g_CurrentDirPrefix.ParseRelative((current.wpath() + L"/").c_str(), nullptr), kPathOk);
     const bool wasInitialized = TavoFindPathNameUtil::isInitialized();
     TavoFindPathNameUtil::initFindPath();
     TavoFindPathNameUtil::appendPathList((folder.wpath() + L";").c_str());
@@ -645,4 +652,5 @@ TEST_F(COrelIOManagerTest, ReadFileTakesThePathFoundAlongTheSearchPath)
     TavoFindPathNameUtil::appendPathList(L"");
     if (!wasInitialized)
         TavoFindPathNameUtil::uninitFindPath();
+    g_CurrentDirPrefix.AssignCopy(savedPrefix);
 }
