@@ -427,12 +427,17 @@ bool TavoScriptInput::scriptCharacter(wchar_t &character, bool skipComments)
         return false;
     PvFileWrapper reader(file);
     bool atLineStart = m_desc.hasFlag(TavoScriptDesc::kAtLineStart);
-    wchar_t c = 0;
     // A NUL is no text: it is passed over and leaves the line start as it was.
-    do {
-        if (!reader.readCharacter(c))
-            return false;
-    } while (c == L'\0');
+    const auto readText = [&reader](wchar_t &c) {
+        do {
+            if (!reader.readCharacter(c))
+                return false;
+        } while (c == L'\0');
+        return true;
+    };
+    wchar_t c = 0;
+    if (!readText(c))
+        return false;
     // A ";" that starts a line comments the line out, up to and including its line feed.
     while (skipComments && c == L';' && atLineStart) {
         do {
@@ -442,7 +447,7 @@ bool TavoScriptInput::scriptCharacter(wchar_t &character, bool skipComments)
             }
         } while (c != L'\n');
         atLineStart = true;
-        if (!reader.readCharacter(c)) {
+        if (!readText(c)) {
             m_desc.setFlag(TavoScriptDesc::kAtLineStart, true);
             return false;
         }
