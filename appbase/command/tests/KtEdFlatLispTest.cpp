@@ -10,6 +10,7 @@
 #include "PvKernel32.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
+#include "PvTestFiberDocument.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandStore.h"
 #include "TavoDocData.h"
@@ -517,17 +518,7 @@ protected:
     }
 
     // Types the keys one by one and lets the document fiber take them.
-    void type(const std::wstring &keys)
-    {
-        for (wchar_t c : keys) {
-            TavoCoreUIO::InputEvent key;
-            key.kind = TavoCoreUIO::kTypedKey;
-            key.value = c;
-            ASSERT_TRUE(input->postInputRecord(&key));
-        }
-        runtime->switchBackFromAppContext();
-        ASSERT_TRUE(IsInApplicationContext());
-    }
+    void type(const std::wstring &keys) { pvTestTypeKeys(input, runtime, keys); }
 
     // The history lines of the command line, each ended by a line feed; the history is emptied.
     std::wstring takeHistory()
