@@ -416,8 +416,13 @@ bool TavoScriptInput::testReachFileEnd()
     PvFileEx *file = m_desc.rawScriptFileHandle();
     if (!file || !file->file())
         return true;
+    // The end is where a read moves nowhere; a sequence that does not decode is still text.
+    const std::int64_t before = file->tell();
     wchar_t next = 0;
-    return !PvFileWrapper(file).getCharacter(next);
+    const bool read = PvFileWrapper(file).readCharacter(next);
+    const bool moved = file->tell() > before;
+    (void)file->seek(before, 0);
+    return !read && !moved;
 }
 
 bool TavoScriptInput::scriptCharacter(wchar_t &character, bool skipComments)
@@ -427,10 +432,21 @@ bool TavoScriptInput::scriptCharacter(wchar_t &character, bool skipComments)
         return false;
     PvFileWrapper reader(file);
     bool atLineStart = m_desc.hasFlag(TavoScriptDesc::kAtLineStart);
+    // A byte sequence that does not decode reads as U+FFFD; only a read that moves nowhere (the
+    // file's end) ends the reading.
+    const auto readAny = [&reader, file](wchar_t &c) {
+        const std::int64_t before = file->tell();
+        if (reader.readCharacter(c))
+            return true;
+        if (file->tell() <= before)
+            return false;
+        c = L'\xFFFD';
+        return true;
+    };
     // A NUL is no text: it is passed over and leaves the line start as it was.
-    const auto readText = [&reader](wchar_t &c) {
+    const auto readText = [&readAny](wchar_t &c) {
         do {
-            if (!reader.readCharacter(c))
+            if (!readAny(c))
                 return false;
         } while (c == L'\0');
         return true;
@@ -441,7 +457,7 @@ bool TavoScriptInput::scriptCharacter(wchar_t &character, bool skipComments)
     // A ";" that starts a line comments the line out, up to and including its line feed.
     while (skipComments && c == L';' && atLineStart) {
         do {
-            if (!reader.readCharacter(c)) {
+            if (!readAny(c)) {
                 m_desc.setFlag(TavoScriptDesc::kAtLineStart, false);
                 return false;
             }
