@@ -11,6 +11,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
 #include "KtEdFlatFunctions.h"
+#include "KtEdFlatResultCodes.h"
 #include "KtGeContext.h"
 #include "KtGeLine2d.h"
 #include "KtGeLine3d.h"
@@ -41,11 +42,9 @@
 #include "OrelAngleText.h"
 #include "OrelRealText.h"
 
-namespace {
+using namespace KtEdFlatResult;
 
-constexpr int kRtNormal = Tavo::RTNORMAL;
-constexpr int kRtFailed = Tavo::RTFAILED;
-constexpr int kRtNoInput = Tavo::RTNONE;
+namespace {
 
 // The characters a typed text may hold; the rest of a longer text is refused, never cut.
 constexpr std::size_t kTypedTextLength = 132;

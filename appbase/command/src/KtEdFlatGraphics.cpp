@@ -15,6 +15,7 @@
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
 #include "KtEdFlatFunctions.h"
+#include "KtEdFlatResultCodes.h"
 #include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -39,15 +40,9 @@
 #include <cwchar>
 #include <memory>
 
-namespace {
+using namespace KtEdFlatResult;
 
-constexpr int kRtNormal = Tavo::RTNORMAL;
-constexpr int kRtFailed = Tavo::RTFAILED;
-constexpr int kRtNoInput = Tavo::RTNONE;
-constexpr int kRtCancel = Tavo::RTCANCELLED;
-constexpr int kRtRejected = Tavo::RTREFUSED;
-constexpr int kRtKword = Tavo::RTKWORD;
-constexpr int kRtInterrupted = Tavo::RTCOREINPUT10;
+namespace {
 
 // Invalidation kind of the transient drawables: the screen is drawn again, nothing regenerated.
 constexpr int kInvalidateTransients = 2;
