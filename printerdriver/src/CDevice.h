@@ -1,0 +1,70 @@
+// The printer driver's device: a plot driver that is also the Qt painter renderer printing on
+// the configured printer.
+#pragma once
+
+#include "ITavoPlotDriver.h"
+#include "PvGrMatrix3d.h"
+#include "PvGrQtPainterRenderer.h"
+#include "PvPlotConfigData.h"
+
+#include <memory>
+
+class PvQtPrinterPainter;
+class QPaintDevice;
+
+/// One print job's device. The plot-driver view is the object itself, the renderer view its
+/// second base. Made and destroyed only by the module's entry points.
+class CDevice : public ITavoPlotDriver, public PvGrQtPainterRenderer
+{
+public:
+    CDevice();
+    /// Destroys the printer painter, which ends painting and so completes the printed output.
+    ~CDevice() override;
+
+    /// The module's constant PDF id; the same address on every call, never to be freed.
+    const PvPlotDeviceId *GetGUID() const override;
+    /// False; the record is not written.
+    bool GetDeviceBkColor(tagRGBQUAD *color) override;
+    /// False; nothing is stored.
+    bool SetDeviceBkColor(tagRGBQUAD color) override;
+    /// -1 for every index.
+    int GetDeviceCaps(int index) override;
+    /// -1; the output is not written.
+    int DeviceCapabilitiesW(unsigned short capability, wchar_t *output) override;
+    void ResetProperties() override;
+    /// Copies the configuration and opens a printer painter on its paint device, closing the
+    /// painter of an earlier call first. True.
+    bool SetProperties(const PvPlotConfigData *data) override;
+    /// Copies the held configuration into data; true.
+    bool GetProperties(PvPlotConfigData *data) override;
+    /// True; the record is not written.
+    bool GetDefaultProperties(PvPlotConfigData *data) override;
+    /// 1; no dialog is shown.
+    int PropertiesDialog(HWND parent, PvPlotConfigData *data) override;
+    int StartDoc(DOCINFOW *info) override;
+    int EndDoc() override;
+    /// Sets the page scale to page points per device dot of the configured resolution; 1.
+    int StartPage() override;
+    /// 1; no new printer page is started.
+    int EndPage() override;
+    /// Takes the entries and kind of matrix; null keeps the current print matrix.
+    void SetPrintMatrix(PvGrMatrix3d *matrix) override;
+    void setLayer(long long layerId, const wchar_t *layerName) override;
+
+    /// The printer painter; null before SetProperties.
+    PvQtPainterWrapper *getPainter() override;
+
+    // Inline, so that a user of the header reads them without the module exporting anything.
+    double pageScale() const { return m_pageScale; }
+
+    const PvGrMatrix3d &printMatrix() const { return m_printMatrix; }
+
+    QPaintDevice *paintDevice() const { return m_pPaintDevice; }
+
+private:
+    PvPlotConfigData m_config;
+    std::unique_ptr<PvQtPrinterPainter> m_pPainter;
+    QPaintDevice *m_pPaintDevice = nullptr;
+    PvGrMatrix3d m_printMatrix;
+    double m_pageScale = 1.0;
+};
