@@ -16,6 +16,8 @@ CDevice::CDevice() : PvGrQtPainterRenderer(nullptr) {}
 
 CDevice::~CDevice()
 {
+    // A pass still open would keep pointing at the painter.
+    endDraw();
     // The painter ends the job on the paint device, which the application still holds.
     m_pPainter.reset();
 }
@@ -58,6 +60,7 @@ bool CDevice::SetProperties(const PvPlotConfigData *data)
     m_config = *data;
     // The record's copy leaves out the borrowed device, so it is taken from the caller's.
     m_pPaintDevice = data->printDevice;
+    endDraw();
     m_pPainter.reset();
     m_pPainter.reset(new PvQtPrinterPainter(m_pPaintDevice));
     return true;
@@ -140,15 +143,15 @@ PV_PRINTER_DRIVER_EXPORT void ReleaseDriver(ITavoPlotDriver *driver)
     delete static_cast<CDevice *>(driver);
 }
 
-#define PV_PRINTER_DRIVER_CPP_EXPORT __attribute__((visibility("default")))
-
-/// True when |a| <= tol if tol >= |b|, otherwise when |a - b| <= |b * tol|.
-PV_PRINTER_DRIVER_CPP_EXPORT bool RealEqual(double a, double b, double tol)
+// A tolerance of at least |b| is taken as absolute, a smaller one as relative to b.
+PV_PRINTER_DRIVER_EXPORT bool RealEqual(double a, double b, double tol)
 {
     if (tol >= std::fabs(b))
         return std::fabs(a) <= tol;
     return std::fabs(a - b) <= std::fabs(b * tol);
 }
+
+#define PV_PRINTER_DRIVER_CPP_EXPORT __attribute__((visibility("default")))
 
 PV_PRINTER_DRIVER_CPP_EXPORT bool IsSamePoint(const tagPOINT &a, const tagPOINT &b)
 {

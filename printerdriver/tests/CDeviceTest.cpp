@@ -200,6 +200,59 @@ TEST_F(CDeviceTest, NullPrintMatrixKeepsTheLastOne)
     EXPECT_EQ(device()->printMatrix().classBits(), matrix.classBits());
 }
 
+// Regression: a new configuration, or the release, used to leave an open drawing pass on the
+// destroyed painter.
+TEST_F(CDeviceTest, ReplacingThePainterEndsAnOpenPass)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::temp().filePath("PvQPrinterDriverPass.pdf"));
+    QPrinter second;
+    second.setOutputFormat(QPrinter::PdfFormat);
+    second.setOutputFileName(QDir::temp().filePath("PvQPrinterDriverPass2.pdf"));
+    PvPlotConfigData data;
+    data.printDevice = &printer;
+    ASSERT_TRUE(driver->SetProperties(&data));
+    renderer->beginDraw(nullptr);
+    data.printDevice = &second;
+    ASSERT_TRUE(driver->SetProperties(&data));
+    EXPECT_EQ(device()->paintDevice(), &second);
+    renderer->endDraw();
+    renderer->beginDraw(nullptr);
+    // Released with the pass open, before the second printer goes.
+    releaseDriver(driver);
+    driver = nullptr;
+    EXPECT_GT(QFileInfo(second.outputFileName()).size(), 0);
+    QFile::remove(second.outputFileName());
+}
+
+TEST_F(CDeviceTest, RealEqualTakesSmallTolerancesRelatively)
+{
+    using RealEqualProc = bool (*)(double, double, double);
+    HMODULE module = GetModuleHandle(kDriverModule);
+    auto realEqual = reinterpret_cast<RealEqualProc>(GetProcAddress(module, "RealEqual"));
+    ASSERT_NE(realEqual, nullptr);
+
+    struct Case
+    {
+        const char *name;
+        double a, b, tol;
+        bool equal;
+    };
+
+    const Case cases[] = {
+            {"absolute, inside", 0.0009, 0.0, 0.001, true},
+            {"absolute, outside", 0.002, 0.0, 0.001, false},
+            {"absolute ignores b", 0.0005, 0.001, 0.001, true},
+            {"relative, inside", 100.05, 100.0, 0.001, true},
+            {"relative, outside", 100.2, 100.0, 0.001, false},
+            {"relative, negative b", -100.05, -100.0, 0.001, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(realEqual(c.a, c.b, c.tol), c.equal);
+    }
+}
+
 TEST_F(CDeviceTest, ReleasingNullDoesNothing)
 {
     releaseDriver(nullptr);
