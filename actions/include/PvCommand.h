@@ -3,6 +3,7 @@
 
 #include "WdCsAction.h"
 #include "WdCsActionMapper.h"
+#include "WdCsActionPool.h"
 #include "WdCsBuilder.h"
 #include "WdCsCloneAction.h"
 #include "WdCsFactory.h"
