@@ -4,11 +4,17 @@
 
 #include "KtGePoint3d.h"
 #include "PvGrPoint2d.h"
+#include "PvGsViewImpl.h"
 #include "PvQtPrinterPainter.h"
 
+#include <QDebug>
 #include <QPrinter>
+#include <QRect>
 
 #include <cmath>
+#include <vector>
+
+#include "CGrPolygonRegion.h"
 
 #define PV_PRINTER_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -59,10 +65,7 @@ bool CDevice::SetProperties(const PvPlotConfigData *data)
         return true;
     m_config = *data;
     // The record's copy leaves out the borrowed device, so it is taken from the caller's.
-    m_pPaintDevice = data->printDevice;
-    endDraw();
-    m_pPainter.reset();
-    m_pPainter.reset(new PvQtPrinterPainter(m_pPaintDevice));
+    openPainter(data->printDevice);
     return true;
 }
 
@@ -118,6 +121,155 @@ void CDevice::setLayer(long long, const wchar_t *) {}
 PvQtPainterWrapper *CDevice::getPainter()
 {
     return m_pPainter.get();
+}
+
+void CDevice::beginDraw(KtGsView *view)
+{
+    PvGrQtPainterRenderer::beginDraw(view);
+    // Only a view the base read anew has a world-to-device matrix without the print matrix;
+    // applying it to any other would scale the page once more on every pass.
+    if (!dynamic_cast<PvGsViewImpl *>(view))
+        return;
+    m_worldToDevice = m_printMatrix.m_matrix * m_worldToDevice;
+    updateDerivedMatrices();
+}
+
+bool CDevice::pointOut(const tagPOINT &point)
+{
+    // y maps as in lines and polygons, so a point lands on the lines through it.
+    const int x = toPage(point.x);
+    const int y = toPage(point.y);
+    const int right = static_cast<int>(x + m_pageScale);
+    const int bottom = static_cast<int>(y + m_pageScale);
+    const tagPOINT square[5] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}, {x, y}};
+    return PvGrQtPainterRenderer::polylineOut(square, 5);
+}
+
+namespace {
+
+bool sameTruncated(double ax, double ay, double bx, double by)
+{
+    return static_cast<long long>(ax) == static_cast<long long>(bx)
+           && static_cast<long long>(ay) == static_cast<long long>(by);
+}
+
+} // namespace
+
+bool CDevice::polylineOut(const PvGrPoint2d<int> *points, int count, bool close)
+{
+    qDebug() << "CDevice::polylineOut"
+             << " called";
+    if (!points || count <= 0)
+        return true;
+    std::vector<tagPOINT> page;
+    page.reserve(static_cast<size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        const PvGrPoint2d<double> p =
+                m_limitToDevice * PvGrPoint2d<double>{double(points[i].x), double(points[i].y)};
+        page.push_back({toPage(p.x), toPage(p.y)});
+    }
+    if (count == 2 && points[0].x == points[1].x && points[0].y == points[1].y) {
+        // A zero-length segment would print nothing: a mark one page unit wide and high.
+        const tagPOINT end = page[1];
+        page[1] = {end.x + 1, end.y};
+        page.push_back({end.x + 1, end.y + 1});
+    } else if (close && count >= 3
+               && (points[0].x != points[count - 1].x || points[0].y != points[count - 1].y)) {
+        page.push_back(page[0]);
+    }
+    return PvGrQtPainterRenderer::polylineOut(page.data(), static_cast<int>(page.size()));
+}
+
+bool CDevice::polylineOut(const PvGrPoint2d<double> *points, int count, bool close)
+{
+    if (!points || count <= 0)
+        return true;
+    std::vector<tagPOINT> page;
+    page.reserve(static_cast<size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        const PvGrPoint2d<double> p = m_limitToDevice * points[i];
+        page.push_back({toPage(p.x), toPage(p.y)});
+    }
+    if (close && !sameTruncated(points[0].x, points[0].y, points[count - 1].x, points[count - 1].y))
+        page.push_back(page[0]);
+    return PvGrQtPainterRenderer::polylineOut(page.data(), static_cast<int>(page.size()));
+}
+
+bool CDevice::polylineOut(const KtGePoint3d *points, int count, bool close)
+{
+    if (!points || count <= 0)
+        return true;
+    std::vector<tagPOINT> page;
+    page.reserve(static_cast<size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        const KtGePoint3d p = m_modelToDevice * points[i];
+        page.push_back({toPage(p.x), toPage(p.y)});
+    }
+    if (close && !sameTruncated(points[0].x, points[0].y, points[count - 1].x, points[count - 1].y))
+        page.push_back(page[0]);
+    return PvGrQtPainterRenderer::polylineOut(page.data(), static_cast<int>(page.size()));
+}
+
+bool CDevice::polygonOut(const PvGrPoint2d<int> *points, int count, bool noEdge)
+{
+    std::vector<tagPOINT> page;
+    for (int i = 0; points && i < count; ++i) {
+        const PvGrPoint2d<double> p =
+                m_limitToDevice * PvGrPoint2d<double>{double(points[i].x), double(points[i].y)};
+        page.push_back({toPage(p.x), toPage(p.y)});
+    }
+    return PvGrQtPainterRenderer::polygonOut(page.data(), static_cast<int>(page.size()), noEdge);
+}
+
+bool CDevice::polygonOut(const PvGrPoint2d<double> *points, int count, bool noEdge)
+{
+    std::vector<tagPOINT> page;
+    for (int i = 0; points && i < count; ++i) {
+        const PvGrPoint2d<double> p = m_limitToDevice * points[i];
+        page.push_back({toPage(p.x), toPage(p.y)});
+    }
+    return PvGrQtPainterRenderer::polygonOut(page.data(), static_cast<int>(page.size()), noEdge);
+}
+
+bool CDevice::polygonOut(const KtGePoint3d *points, int count, bool noEdge)
+{
+    std::vector<tagPOINT> page;
+    for (int i = 0; points && i < count; ++i) {
+        const KtGePoint3d p = m_modelToDevice * points[i];
+        page.push_back({toPage(p.x), toPage(p.y)});
+    }
+    return PvGrQtPainterRenderer::polygonOut(page.data(), static_cast<int>(page.size()), noEdge);
+}
+
+bool CDevice::shellFaceOut(int, int, const tagPOINT *, const int *, const unsigned int *,
+                           const KtGeVector3d *)
+{
+    return true;
+}
+
+void CDevice::setClipRgn(CGrPolygonRegion *region)
+{
+    if (!region) {
+        m_clipRegion.setNull();
+        return;
+    }
+    m_clipRegion.copy(*region);
+    tagPOINT *points = nullptr;
+    unsigned *counts = nullptr;
+    unsigned polygons = 0;
+    m_clipRegion.getClipData(&points, &counts, &polygons);
+    PvQtPainterWrapper *target = painter();
+    const tagPOINT *first = points;
+    for (unsigned i = 0; i < polygons; ++i) {
+        QRect rect(QPoint(0, 0), QPoint(-1, -1));
+        if (counts[i] >= 2)
+            rect.setTopLeft(QPoint(first[1].x, first[1].y));
+        if (counts[i] >= 4)
+            rect.setBottomRight(QPoint(first[3].x, first[3].y));
+        if (target)
+            target->setClipRect(rect, Qt::ReplaceClip);
+        first += counts[i];
+    }
 }
 
 PV_PRINTER_DRIVER_EXPORT ITavoPlotDriver *Driver()

@@ -6,10 +6,10 @@
 #include "PvGrMatrix3d.h"
 #include "PvGrQtPainterRenderer.h"
 #include "PvPlotConfigData.h"
+#include "PvQtPrinterPainter.h"
 
 #include <memory>
 
-class PvQtPrinterPainter;
 class QPaintDevice;
 
 /// One print job's device. The plot-driver view is the object itself, the renderer view its
@@ -51,6 +51,42 @@ public:
     void SetPrintMatrix(PvGrMatrix3d *matrix) override;
     void setLayer(long long layerId, const wchar_t *layerName) override;
 
+    /// The renderer pass: the base matrices from the view, then the print matrix applied once
+    /// to the world-to-device matrix of a newly set view.
+    void beginDraw(KtGsView *view) override;
+    /// A closed square of side s at the page point, mapped as lines map it.
+    bool pointOut(const tagPOINT &point) override;
+    /// Page points of the 2D output matrix; two coincident points print a small mark.
+    bool polylineOut(const PvGrPoint2d<int> *points, int count, bool close) override;
+    bool polylineOut(const PvGrPoint2d<double> *points, int count, bool close) override;
+    bool polylineOut(const KtGePoint3d *points, int count, bool close) override;
+    bool polygonOut(const PvGrPoint2d<int> *points, int count, bool noEdge) override;
+    bool polygonOut(const PvGrPoint2d<double> *points, int count, bool noEdge) override;
+    bool polygonOut(const KtGePoint3d *points, int count, bool noEdge) override;
+    /// True; faces are not printed.
+    bool shellFaceOut(int vertexCount, int faceListSize, const tagPOINT *points,
+                      const int *faceList, const unsigned int *faceData,
+                      const KtGeVector3d *normals) override;
+    /// Stores the region and clips the painter to the rectangle of each polygon's second and
+    /// fourth points in turn, unscaled; null empties the stored region only.
+    void setClipRgn(CGrPolygonRegion *region) override;
+
+    using PvGrQtPainterRenderer::pointOut;
+    using PvGrQtPainterRenderer::polygonOut;
+    using PvGrQtPainterRenderer::polylineOut;
+    using PvGrQtPainterRenderer::setClipRgn;
+    using PvGrQtPainterRenderer::shellFaceOut;
+
+    /// Opens the printer painter on any paint device, closing an earlier one first;
+    /// SetProperties does this with the configured printer.
+    void openPainter(QPaintDevice *device)
+    {
+        endDraw();
+        m_pPainter.reset();
+        m_pPaintDevice = device;
+        m_pPainter.reset(new PvQtPrinterPainter(device));
+    }
+
     /// The printer painter; null before SetProperties.
     PvQtPainterWrapper *getPainter() override;
 
@@ -62,6 +98,9 @@ public:
     QPaintDevice *paintDevice() const { return m_pPaintDevice; }
 
 private:
+    /// A device coordinate in page points: times the page scale, truncated toward zero.
+    int toPage(double v) const { return static_cast<int>(v * m_pageScale); }
+
     PvPlotConfigData m_config;
     std::unique_ptr<PvQtPrinterPainter> m_pPainter;
     QPaintDevice *m_pPaintDevice = nullptr;

@@ -1,0 +1,334 @@
+// What the device puts on the page: its drawing calls recorded by a paint engine, painted into
+// an image, and printed into a PDF file through the configured printer.
+
+#include "KtGePoint3d.h"
+#include "PvGrPoint2d.h"
+#include "PvKernel32.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CDevice.h"
+#include "CGrPolygonRegion.h"
+
+namespace {
+
+// One polyline or polygon as the painter handed it to its engine.
+struct Shape
+{
+    bool polyline;
+    std::vector<QPoint> points;
+};
+
+// Records the shapes; everything else is accepted and ignored.
+class SpyEngine : public QPaintEngine
+{
+public:
+    SpyEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice *) override { return true; }
+
+    bool end() override { return true; }
+
+    void updateState(const QPaintEngineState &) override {}
+
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawPolygon(const QPoint *points, int count, PolygonDrawMode mode) override
+    {
+        shapes.push_back({mode == PolylineMode, std::vector<QPoint>(points, points + count)});
+    }
+
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        Shape shape{mode == PolylineMode, {}};
+        for (int i = 0; i < count; ++i)
+            shape.points.push_back(points[i].toPoint());
+        shapes.push_back(shape);
+    }
+
+    std::vector<Shape> shapes;
+};
+
+class SpyDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+    mutable SpyEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 700;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+std::wstring moduleFolder()
+{
+    wchar_t path[1024] = {};
+    if (GetModuleFileName(nullptr, path, 1024) != 0)
+        return std::wstring();
+    std::wstring folder(path);
+    return folder.substr(0, folder.rfind(L'/') + 1);
+}
+
+// A device of the loaded module at page scale 0.24 (300 dots per inch), painting on a target
+// that each test chooses.
+class CDevicePrintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_module = LoadLibrary((moduleFolder() + L"PvQPrinterDriver.dll").c_str());
+        ASSERT_NE(m_module, nullptr);
+        auto make =
+                reinterpret_cast<PvRendererDriverProc>(GetProcAddress(m_module, "RendererDriver"));
+        m_release =
+                reinterpret_cast<PvReleaseDriverProc>(GetProcAddress(m_module, "ReleaseDriver"));
+        ASSERT_TRUE(make && m_release);
+        make(&driver, &renderer, nullptr);
+        ASSERT_NE(driver, nullptr);
+        ASSERT_EQ(driver->StartPage(), 1);
+        ASSERT_DOUBLE_EQ(device()->pageScale(), 0.24);
+    }
+
+    void TearDown() override
+    {
+        release();
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+
+    CDevice *device() const { return static_cast<CDevice *>(driver); }
+
+    // Ends the pass and the painter, so that the target holds the finished output.
+    void release()
+    {
+        if (driver && m_release)
+            m_release(driver);
+        driver = nullptr;
+    }
+
+    void paintOn(QPaintDevice *target)
+    {
+        device()->openPainter(target);
+        renderer->beginDraw(nullptr);
+    }
+
+    // Declared first so that it outlives the device's painter, which the release ends.
+    SpyDevice spy;
+    ITavoPlotDriver *driver = nullptr;
+    ITavoGrRenderer *renderer = nullptr;
+
+private:
+    HMODULE m_module = nullptr;
+    PvReleaseDriverProc m_release = nullptr;
+};
+
+using Points = std::vector<QPoint>;
+
+TEST_F(CDevicePrintTest, PolylinesPrintInPagePoints)
+{
+    paintOn(&spy);
+    const PvGrPoint2d<int> line[] = {{1000, 500}, {2000, 500}};
+    const PvGrPoint2d<int> same[] = {{1000, 500}, {1000, 500}};
+    const PvGrPoint2d<int> triangle[] = {{0, 0}, {1000, 0}, {1000, 1000}};
+    const PvGrPoint2d<int> ring[] = {{0, 0}, {1000, 0}, {0, 0}};
+    const PvGrPoint2d<double> pair[] = {{0.0, 0.0}, {1000.0, 0.0}};
+    const PvGrPoint2d<double> nearPair[] = {{0.2, 0.0}, {0.7, 0.0}};
+    const KtGePoint3d spatial[] = {{0.0, 0.0, 5.0}, {1000.0, 1000.0, 5.0}};
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> draw;
+        Points printed;
+    };
+
+    const Case cases[] = {
+            {"line", [&] { renderer->polylineOut(line, 2, false); }, {{240, 120}, {480, 120}}},
+            {"coincident points print a mark",
+             [&] { renderer->polylineOut(same, 2, false); },
+             {{240, 120}, {241, 120}, {241, 121}}},
+            {"closed three points",
+             [&] { renderer->polylineOut(triangle, 3, true); },
+             {{0, 0}, {240, 0}, {240, 240}, {0, 0}}},
+            {"closed, first equal to last",
+             [&] { renderer->polylineOut(ring, 3, true); },
+             {{0, 0}, {240, 0}, {0, 0}}},
+            {"closed two integer points stay open",
+             [&] { renderer->polylineOut(line, 2, true); },
+             {{240, 120}, {480, 120}}},
+            {"closed two double points",
+             [&] { renderer->polylineOut(pair, 2, true); },
+             {{0, 0}, {240, 0}, {0, 0}}},
+            {"double ends equal once truncated",
+             [&] { renderer->polylineOut(nearPair, 2, true); },
+             {{0, 0}, {0, 0}}},
+            {"closed 3D points",
+             [&] { renderer->polylineOut(spatial, 2, true); },
+             {{0, 0}, {240, 240}, {0, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        spy.engine.shapes.clear();
+        c.draw();
+        ASSERT_EQ(spy.engine.shapes.size(), 1u);
+        EXPECT_TRUE(spy.engine.shapes[0].polyline);
+        EXPECT_EQ(spy.engine.shapes[0].points, c.printed);
+    }
+
+    spy.engine.shapes.clear();
+    renderer->polylineOut(line, 0, false);
+    renderer->polylineOut(static_cast<const PvGrPoint2d<double> *>(nullptr), 3, true);
+    EXPECT_TRUE(spy.engine.shapes.empty());
+}
+
+TEST_F(CDevicePrintTest, PolygonsPrintTheirPointsOnly)
+{
+    paintOn(&spy);
+    const PvGrPoint2d<int> square[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    const KtGePoint3d spatial[] = {{0.0, 0.0, 1.0}, {1000.0, 0.0, 1.0}, {0.0, 1000.0, 1.0}};
+    renderer->polygonOut(square, 4, true);
+    renderer->polygonOut(spatial, 3, true);
+    ASSERT_EQ(spy.engine.shapes.size(), 2u);
+    EXPECT_FALSE(spy.engine.shapes[0].polyline);
+    EXPECT_EQ(spy.engine.shapes[0].points, (Points{{0, 0}, {240, 0}, {240, 240}, {0, 240}}));
+    EXPECT_EQ(spy.engine.shapes[1].points, (Points{{0, 0}, {240, 0}, {0, 240}}));
+}
+
+// Regression: points used to map y to its negative, so a point left the lines through it.
+TEST_F(CDevicePrintTest, PointLandsOnTheLinesThroughIt)
+{
+    paintOn(&spy);
+    renderer->pointOut(tagPOINT{1000, 500});
+    ASSERT_EQ(spy.engine.shapes.size(), 1u);
+    EXPECT_EQ(spy.engine.shapes[0].points, Points(5, QPoint(240, 120)));
+}
+
+TEST_F(CDevicePrintTest, LineAndFillArriveOnTheImage)
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paintOn(&image);
+    const PvGrPoint2d<int> line[] = {{1000, 500}, {2000, 500}};
+    const PvGrPoint2d<int> box[] = {{1000, 800}, {2000, 800}, {2000, 1000}, {1000, 1000}};
+    renderer->polylineOut(line, 2, false);
+    renderer->setBrush(0, 1);
+    renderer->polygonOut(box, 4, false);
+    release();
+
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    EXPECT_TRUE(dark(300, 120));
+    EXPECT_TRUE(dark(479, 120));
+    EXPECT_TRUE(dark(360, 216)); // the box runs from (240, 192) to (480, 240)
+    for (const QPoint p : {QPoint(230, 120), QPoint(490, 120), QPoint(300, 125), QPoint(300, 100),
+                           QPoint(360, 180), QPoint(360, 250), QPoint(100, 216)})
+        EXPECT_FALSE(dark(p.x(), p.y())) << p.x() << "," << p.y();
+}
+
+TEST_F(CDevicePrintTest, ClipRegionCutsThePage)
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paintOn(&image);
+    CGrPolygonRegion region;
+    ASSERT_TRUE(region.createFromRect(0, 0, 300, 200, kPolygonRegion));
+    renderer->setClipRgn(&region);
+    CGrPolygonRegion copy;
+    EXPECT_EQ(renderer->getClipRgn(&copy), 1);
+    EXPECT_FALSE(copy.isNull());
+    const PvGrPoint2d<int> line[] = {{1000, 500}, {2000, 500}};
+    renderer->polylineOut(line, 2, false);
+
+    // Null empties the stored region and leaves the painter's clip in force.
+    renderer->setClipRgn(nullptr);
+    EXPECT_EQ(renderer->getClipRgn(&copy), 1);
+    EXPECT_TRUE(copy.isNull());
+    const PvGrPoint2d<int> lower[] = {{1000, 600}, {2000, 600}};
+    renderer->polylineOut(lower, 2, false);
+    release();
+
+    // The region's rectangle is in page points: the lines stop at x = 300.
+    EXPECT_LT(qGray(image.pixel(290, 120)), 128);
+    EXPECT_EQ(qGray(image.pixel(310, 120)), 255);
+    EXPECT_LT(qGray(image.pixel(290, 144)), 128);
+    EXPECT_EQ(qGray(image.pixel(310, 144)), 255);
+}
+
+int pageObjects(const QByteArray &pdf)
+{
+    int pages = 0;
+    for (int at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    return pages;
+}
+
+TEST_F(CDevicePrintTest, PrintsOnePdfPageOnThePrinter)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const QString path = QDir::temp().filePath("PvQPrinterDriverPage.pdf");
+    printer.setOutputFileName(path);
+    PvPlotConfigData data;
+    data.printDevice = &printer;
+    ASSERT_TRUE(driver->SetProperties(&data));
+    ASSERT_EQ(driver->StartDoc(nullptr), 1);
+    ASSERT_EQ(driver->StartPage(), 1);
+    renderer->beginDraw(nullptr);
+    const PvGrPoint2d<int> line[] = {{1000, 500}, {2000, 500}};
+    const PvGrPoint2d<int> box[] = {{1000, 800}, {2000, 800}, {2000, 1000}, {1000, 1000}};
+    EXPECT_TRUE(renderer->polylineOut(line, 2, false));
+    EXPECT_TRUE(renderer->polygonOut(box, 4, false));
+    renderer->endDraw();
+    EXPECT_EQ(driver->EndPage(), 1);
+    EXPECT_EQ(driver->EndDoc(), 1);
+    release();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    file.close();
+    QFile::remove(path);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pageObjects(pdf), 1);
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595")) << "A4 portrait";
+}
+
+} // namespace
