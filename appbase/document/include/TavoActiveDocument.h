@@ -39,7 +39,7 @@ public:
     /// The document's input requester; null (the default) when it has none.
     virtual TavoAcquireInput *acquireInput();
     /// Applies ucs to the viewports of the document's graphics that show the space of the
-    /// active viewport; nothing here, as a document without graphics has no viewports.
+    /// active viewport (TavoGraphics::applyUCS); nothing for a document without graphics.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent);
 };
 
@@ -61,6 +61,6 @@ PVAPPBASE_EXPORT TavoViewport *tavoActiveViewport();
 PVAPPBASE_EXPORT TavoUserInteraction *ktedGetActiveUserInteraction();
 /// The input requester of the active document, or null.
 PVAPPBASE_EXPORT TavoAcquireInput *GetActiveAI();
-/// Applies ucs to the viewports of the active document's graphics; nothing without an active
-/// document.
+/// Applies ucs to the viewports of the active document's graphics, or of the active graphics
+/// when no document stands in; nothing without either.
 PVAPPBASE_EXPORT void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent);

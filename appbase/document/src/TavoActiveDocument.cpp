@@ -4,6 +4,7 @@
 #include "KtApImpDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
+#include "TavoGraphics.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ TavoAcquireInput *TavoActiveDocument::acquireInput()
     return nullptr;
 }
 
-void TavoActiveDocument::applyUCS(const KtDbUCSInfo &, bool) {}
+void TavoActiveDocument::applyUCS(const KtDbUCSInfo &ucs, bool setCurrent)
+{
+    if (TavoGraphics *viewGraphics = graphics())
+        viewGraphics->applyUCS(ucs, setCurrent);
+}
 
 TavoActiveDocument *tavoSetActiveDocument(TavoActiveDocument *document)
 {
@@ -103,4 +108,6 @@ void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent)
 {
     if (g_tavoActiveDocument)
         g_tavoActiveDocument->applyUCS(ucs, setCurrent);
+    else if (TavoGraphics *graphics = GetActiveGraphics())
+        graphics->applyUCS(ucs, setCurrent);
 }

@@ -181,8 +181,10 @@ public:
     virtual void setRubberbandDisplayWidth(bool display);
     virtual double rubberbandStartWidth() const;
     virtual double rubberbandEndWidth() const;
-    /// Applies ucs to the viewports that show the same space as the active one; nothing yet:
-    /// the UCS functions of the views do not exist yet.
+    /// Applies ucs to the active viewport, as a temporary UCS when further is set, else by
+    /// dropping a temporary UCS in force; turns the views of the same space that follow the UCS
+    /// to plan view, writes the UCS header variables of that space and announces UCSNAME.
+    /// Nothing without an active viewport (TavoUcsFunctions.cpp).
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
 
     // Screen-point pipeline: views, snaps, magnets, cursor and screen repair

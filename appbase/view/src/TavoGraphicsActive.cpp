@@ -1121,8 +1121,6 @@ void TavoGraphics::eraseEntityDisplay(const KtDbObjectId &id, bool allViews, boo
     (void)entity->close();
 }
 
-void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
-
 // Screen-point pipeline
 KtGsView *TavoGraphics::getGsViewByScreenPoint(int x, int y) const
 {

@@ -407,6 +407,12 @@ private:
 
     mutable PersistentRef m_ucs2Persistent;
     mutable PersistentRef m_persistent2Ucs;
+
+public:
+    // Storing a UCS in the viewport's record (TavoUcsFunctions.cpp).
+    /// eNullPtr without graphics or view, the status of the record's open, eNotThatKindOfClass
+    /// for a record of another class (the UCS is then not applied).
+    Tavo::ErrorStatus changeUcs(const KtDbUCSInfo &ucs) override;
 };
 
 /// The background colour of model space (true) or of layouts (false) as 0x00BBGGRR, as the

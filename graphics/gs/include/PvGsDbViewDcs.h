@@ -5,6 +5,7 @@
 #include "KtGePoint2d.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
+#include "PvAppBaseExport.h"
 #include "PvGraphicsExport.h"
 
 class KtDbViewport;
@@ -14,15 +15,16 @@ class KtGePoint3d;
 
 /// Fills dcs with the display system of the record's view: origin its target, x axis the
 /// perpendicular of its unit direction turned by minus its twist about the direction, y axis
-/// direction x x axis. dcs is left alone for a null record.
-PVGRAPHICS_EXPORT void establishDBDCS(KtGeCoordinateSystem &dcs,
-                                      const KtDbViewportTableRecord *record);
+/// direction x x axis. dcs is left alone for a null record. The application framework keeps
+/// these three, which its UCS functions share with the graphics system.
+PVAPPBASE_EXPORT void establishDBDCS(KtGeCoordinateSystem &dcs,
+                                     const KtDbViewportTableRecord *record);
 /// The same for a viewport entity's view.
-PVGRAPHICS_EXPORT void establishDBDCS(KtGeCoordinateSystem &dcs, const KtDbViewport *viewport);
+PVAPPBASE_EXPORT void establishDBDCS(KtGeCoordinateSystem &dcs, const KtDbViewport *viewport);
 
 /// The x axis of the display system of a view along direction with twist: the unit
 /// perpendicular of the unit direction, turned by -twist about it.
-PVGRAPHICS_EXPORT KtGeVector3d pvGsDbViewXAxis(const KtGeVector3d &direction, double twist);
+PVAPPBASE_EXPORT KtGeVector3d pvGsDbViewXAxis(const KtGeVector3d &direction, double twist);
 
 /// The device rectangle of the tile (lowerLeft, upperRight), in window coordinates from 0 to 1
 /// upwards, of a width x height window: the whole of it for a tile that fills the window (the

@@ -74,13 +74,6 @@ void syncWindowSize(const PvGsDeviceImpl *device, double &width, double &height)
     height = h;
 }
 
-void syncDbDcs(KtGeCoordinateSystem &dcs, const KtGePoint3d &target, const KtGeVector3d &direction,
-               double twist)
-{
-    const KtGeVector3d xAxis = pvGsDbViewXAxis(direction, twist);
-    dcs.set(target, xAxis, direction.normal().crossProduct(xAxis));
-}
-
 const KtDbViewport *syncFacade(const KtDbViewportImp *viewport)
 {
     return viewport ? KtDbViewport::cast(viewport->facade()) : nullptr;
@@ -166,13 +159,6 @@ KtDbObjectId syncOverallViewportId(const PvGsDeviceImpl *device, const KtDbViewp
 
 } // namespace
 
-KtGeVector3d pvGsDbViewXAxis(const KtGeVector3d &direction, double twist)
-{
-    const KtGeVector3d zAxis = direction.normal();
-    KtGeVector3d xAxis = zAxis.perpVector().normal();
-    return xAxis.rotateBy(-twist, zAxis);
-}
-
 bool pvGsTiledViewportRect(const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight,
                            double width, double height, KtGsDCRectDouble &rect)
 {
@@ -192,18 +178,6 @@ bool pvGsTiledViewportRect(const KtGePoint2d &lowerLeft, const KtGePoint2d &uppe
     rect.m_max.y = (1.0 - lowerLeft.y) * height - (atBottom ? 2.0 : 1.5);
     rect.m_min.y = (1.0 - upperRight.y) * height + (atTop ? 2.0 : 1.5);
     return false;
-}
-
-void establishDBDCS(KtGeCoordinateSystem &dcs, const KtDbViewportTableRecord *record)
-{
-    if (record)
-        syncDbDcs(dcs, record->target(), record->viewDirection(), record->viewTwist());
-}
-
-void establishDBDCS(KtGeCoordinateSystem &dcs, const KtDbViewport *viewport)
-{
-    if (viewport)
-        syncDbDcs(dcs, viewport->viewTarget(), viewport->viewDirection(), viewport->twistAngle());
 }
 
 // ---- Reading the database view ------------------------------------------------------------
