@@ -4,13 +4,24 @@
 #include "TavoZoomFunctions.h"
 
 #include "ITavoBuildInCommandContext.h"
+#include "ITavoGrRenderer.h"
 #include "ITavoGsDevice.h"
 #include "ITavoGsManager.h"
 #include "ITavoViewport.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbExtents.h"
+#include "KtDbLayout.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGeExtents3d.h"
 #include "KtGsClassFactory.h"
+#include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
@@ -25,6 +36,8 @@
 #include "TavoViewFunctions.h"
 #include "TavoViewParam.h"
 #include "TavoViewport.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -277,25 +290,112 @@ bool tavoAdjustGsViewForPreview(KtGsView *view, const KtDbExtents &extents)
 
 KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
 {
-    (void)database;
     ITavoGsManager *manager = ktgsGetGsManager(nullptr);
     if (!manager)
         return nullptr;
+    KtGsDevice *screen = manager->getGUIDevice();
     KtGsDevice *device = manager->createMORVAOffScreenDevice();
+    TavoGraphics *graphics = GetActiveGraphics();
     if (!device)
         return nullptr;
+    ITavoGsDevice *target = static_cast<ITavoGsDevice *>(device);
     if (copyScreenViews) {
-        KtGsDevice *screen = manager->getGUIDevice();
-        ITavoGsDevice *target = static_cast<ITavoGsDevice *>(device);
         for (int i = screen ? screen->numViews() - 1 : -1; i >= 0; --i) {
             PvGsViewImpl *view = zoomViewImpl(screen->viewAt(i));
             KtGsView *copy = view ? view->clone(true, true) : nullptr;
             if (copy)
                 (void)target->add(copy);
         }
+        return device;
     }
-    // The views of the database's own space are set up by the device that the manager makes;
-    // this system's manager makes none, so there is nothing more to set up here.
+    if (!database)
+        return device;
+    KtDbBlockTableRecord *model = nullptr;
+    KtDbBlockTableRecord *paper = nullptr;
+    (void)ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockModelSpaceId(database), model, KtDb::kForRead);
+    (void)ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(database), paper, KtDb::kForRead);
+    KtGsClassFactory *factory = manager->getGSClassFactory();
+    KtGsModel *dbModel = manager->getDBModel();
+    ITavoGrRenderer *renderer = static_cast<PvGsDeviceImpl *>(target)->getRenderer();
+    HDC dc = renderer ? renderer->getHDC() : nullptr;
+
+    // A new view of the device, with its application viewport and border; null when the factory
+    // makes none.
+    auto newView = [&]() -> PvGsViewImpl * {
+        KtGsView *view = factory ? factory->createView(nullptr, false) : nullptr;
+        PvGsViewImpl *impl = zoomViewImpl(view);
+        if (!impl) {
+            delete view;
+            return nullptr;
+        }
+        (void)target->add(view);
+        return impl;
+    };
+    auto giveViewport = [&](PvGsViewImpl *view) {
+        auto *viewport = new TavoViewport;
+        viewport->initialize(graphics, view, dc);
+        view->setViewportBorderVisibility(true);
+    };
+
+    if (database->tilemode()) {
+        KtDbViewportTable *table = nullptr;
+        KtDbViewportTableIterator *iterator = nullptr;
+        if (database->getViewportTable(table, KtDb::kForRead) == Tavo::eOk && table
+            && table->newIterator(iterator, true, true) == Tavo::eOk && iterator) {
+            for (; !iterator->done(); iterator->step()) {
+                KtDbViewportTableRecord *record = nullptr;
+                if (iterator->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+                    continue;
+                const wchar_t *name = nullptr;
+                const bool active = record->getName(name) == Tavo::eOk && name
+                                    && QString::fromWCharArray(name).compare(
+                                               QStringLiteral("*ACTIVE"), Qt::CaseInsensitive)
+                                               == 0;
+                PvGsViewImpl *view = active ? newView() : nullptr;
+                if (view) {
+                    manager->initGsViewFromViewportTableRecord(view, record);
+                    if (model)
+                        (void)view->add(model, dbModel);
+                    giveViewport(view);
+                    view->setViewportBorderProperties(0xC8C8C8, 1);
+                }
+                (void)record->close();
+            }
+        }
+        delete iterator;
+        if (table)
+            (void)table->close();
+        TavoGraphics::updateDevicePaperInfo(database, device, false);
+        device->setBackgroundColor(getBKGColor(false));
+    } else {
+        KtDbLayout *layout = nullptr;
+        if (paper && ktdbOpenObjectAs(paper->getLayoutId(), layout, KtDb::kForRead) == Tavo::eOk) {
+            const KtArray<KtDbObjectId> viewports = layout->getViewportArray();
+            (void)layout->close();
+            for (int i = 0; i < viewports.length(); ++i) {
+                KtDbViewport *viewport = nullptr;
+                if (ktdbOpenObjectAs(viewports[i], viewport, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                PvGsViewImpl *view = newView();
+                if (view) {
+                    manager->initGsViewFromViewport(view, viewport);
+                    // Viewport 1 is the sheet of the layout.
+                    (void)view->setupGsView(viewport, viewport->number() == 1 ? 1 : 0);
+                    giveViewport(view);
+                    if (model)
+                        (void)view->add(model, dbModel);
+                    view->setViewportBorderProperties(0, 1);
+                }
+                (void)viewport->close();
+            }
+        }
+        TavoGraphics::updateDevicePaperInfo(database, device, true);
+        device->setBackgroundColor(getBKGColor(true));
+    }
+    if (model)
+        (void)model->close();
+    if (paper)
+        (void)paper->close();
     return device;
 }
 

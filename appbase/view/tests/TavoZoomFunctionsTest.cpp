@@ -3,9 +3,13 @@
 
 #include "TavoZoomFunctions.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbExtents.h"
+#include "PvGsClassFactoryImpl.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsModelTestManager.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
 #include "PvViewTestSupport.h"
 #include "TavoAcquireInput.h"
@@ -374,8 +378,117 @@ TEST(TavoPreviewFraming, ExtentsAreFramedWithAThreePixelMarginAtTheViewsProporti
     EXPECT_FALSE(tavoCalcZoomFactorsByExtents(extents, nullptr, centre, height, width));
 }
 
-TEST(TavoOffScreenDevice, TheManagerMakesNoneSoThereIsNone)
+namespace {
+
+// ---- Off-screen device ------------------------------------------------------------------------
+
+/// A manager whose off-screen device is a new device of the graphics system, whose GUI device is
+/// the test's, and whose views come from the graphics system's class factory; counts the views
+/// it sets up from viewport records.
+class OffScreenTestManager : public PvGsModelTestManager
 {
-    EXPECT_EQ(createOffScreenDeviec(nullptr, true), nullptr);
+public:
+    KtGsDevice *createMORVAOffScreenDevice() override
+    {
+        return makeDevices ? new PvGsDeviceImpl : nullptr;
+    }
+
+    KtGsClassFactory *getGSClassFactory() override { return &factory; }
+
+    void initGsViewFromViewportTableRecord(KtGsView *, KtDbViewportTableRecord *) override
+    {
+        ++fromRecords;
+    }
+
+    PvGsClassFactoryImpl factory;
+    bool makeDevices = true;
+    int fromRecords = 0;
+};
+
+/// Graphics whose GS manager is the test's (not owned).
+class OffScreenTestGraphics : public TavoGraphics
+{
+public:
+    explicit OffScreenTestGraphics(ITavoGsManager *manager) { gsManager = manager; }
+
+    ~OffScreenTestGraphics() override { gsManager = nullptr; }
+};
+
+/// A screen view whose clone is a plain view of the same camera (the graphics system's clone
+/// needs the manager's own factory).
+class ClonedScreenView : public PvViewNumberedGsView<>
+{
+public:
+    using PvViewNumberedGsView::PvViewNumberedGsView;
+
+    KtGsView *clone(bool, bool) override
+    {
+        auto *copy = new PvGsViewImpl;
+        copy->setView(position(), target(), upVector(), fieldWidth(), fieldHeight());
+        return copy;
+    }
+};
+
+/// Takes the views off a device made for the test and deletes both.
+void deleteOffScreenDevice(KtGsDevice *device)
+{
+    auto *impl = static_cast<PvGsDeviceImpl *>(device);
+    std::vector<KtGsView *> views;
+    for (int i = 0; i < impl->numViews(); ++i)
+        views.push_back(impl->viewAt(i));
+    impl->eraseAll();
+    for (KtGsView *view : views)
+        delete view;
+    delete impl;
+}
+
+} // namespace
+
+TEST(TavoOffScreenDevice, ModelSpaceGetsOneViewPerActiveRecordAndScreenViewsAreCopied)
+{
+    PvSysvarTestDrawing drawing;
+    PvTestActiveDocument document;
+    OffScreenTestManager manager;
+    OffScreenTestGraphics graphics(&manager);
+    document.activeGraphics = &graphics;
+
+    // This system's own manager makes no off-screen device: none, and nothing copied.
+    manager.makeDevices = false;
+    EXPECT_EQ(createOffScreenDeviec(drawing.database(), true), nullptr);
+    EXPECT_EQ(createOffScreenDeviec(drawing.database(), false), nullptr);
+    manager.makeDevices = true;
+
+    ASSERT_TRUE(drawing.database()->tilemode());
+    KtGsDevice *device = createOffScreenDeviec(drawing.database(), false);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->numViews(), 1) << "the one \"*ACTIVE\" record of a new drawing";
+    EXPECT_EQ(manager.fromRecords, 1);
+    auto *view = static_cast<PvGsViewImpl *>(device->viewAt(0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->getTavoViewport(), nullptr);
+    KtGsColor colour = 0;
+    int weight = 0;
+    view->getViewportBorderProperties(colour, weight);
+    EXPECT_EQ(colour, 0xC8C8C8u);
+    EXPECT_EQ(weight, 1);
+
+    // The screen's views are cloned from the last to the first.
+    PvGsDeviceImpl screen;
+    ClonedScreenView first{2, 0, 1};
+    ClonedScreenView second{3, 0, 2};
+    first.setView(KtGePoint3d(0, 0, 1), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, 4.0, 4.0);
+    second.setView(KtGePoint3d(0, 0, 1), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, 9.0, 9.0);
+    ASSERT_TRUE(screen.add(&first));
+    ASSERT_TRUE(screen.add(&second));
+    manager.guiDevice = &screen;
+    KtGsDevice *copies = createOffScreenDeviec(drawing.database(), true);
+    ASSERT_NE(copies, nullptr);
+    ASSERT_EQ(copies->numViews(), 2);
+    EXPECT_DOUBLE_EQ(static_cast<PvGsViewImpl *>(copies->viewAt(0))->fieldHeight(), 9.0);
+    EXPECT_DOUBLE_EQ(static_cast<PvGsViewImpl *>(copies->viewAt(1))->fieldHeight(), 4.0);
+
+    deleteOffScreenDevice(copies);
+    deleteOffScreenDevice(device);
+    screen.eraseAll();
     EXPECT_TRUE(saveThumbnail(nullptr, false));
 }
