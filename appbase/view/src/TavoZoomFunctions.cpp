@@ -366,7 +366,8 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
         if (table)
             (void)table->close();
         TavoGraphics::updateDevicePaperInfo(database, device, false);
-        device->setBackgroundColor(getBKGColor(false));
+        // White when the active graphics cannot tell.
+        device->setBackgroundColor(graphics ? graphics->getBKGColor(false) : 0xFFFFFFu);
     } else {
         KtDbLayout *layout = nullptr;
         if (paper && ktdbOpenObjectAs(paper->getLayoutId(), layout, KtDb::kForRead) == Tavo::eOk) {
@@ -390,7 +391,7 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
             }
         }
         TavoGraphics::updateDevicePaperInfo(database, device, true);
-        device->setBackgroundColor(getBKGColor(true));
+        device->setBackgroundColor(graphics ? graphics->getBKGColor(true) : 0x000000u);
     }
     if (model)
         (void)model->close();
