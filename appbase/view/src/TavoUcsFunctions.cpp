@@ -248,7 +248,9 @@ Tavo::ErrorStatus viewFollowUCS(ITavoViewport *viewport, const KtDbUCSInfo &ucs)
 
     KtGePoint2d centre;
     double height = 0.0, width = 0.0;
-    if (!zoomExtentsFactors(viewport->gsView(), centre, height, width)
+    const ITavoGsView *shown = viewport->gsView();
+    KtGsView *view = shown ? const_cast<PvGsViewImpl *>(shown->asViewImpl()) : nullptr;
+    if (!zoomExtentsFactors(view, centre, height, &width)
         || !adjustViewDrawingSize(width, height))
         return Tavo::eOk; // no framing: the view keeps its size
     status = ucsFnOpenRecord(viewport, object, record, entity);

@@ -423,5 +423,6 @@ PVGRAPHICS_EXPORT void setBKGColor(bool modelSpace, unsigned int color);
 
 /// The box of the eight corners of extents transformed by matrix, into out. False, out
 /// untouched, when extents is not a valid box or a corner does not transform to a finite point.
+/// Defined by the application library, which the module links.
 PVGRAPHICS_EXPORT bool transformExtents(const KtGeExtents3d &extents, const KtGeMatrix3d &matrix,
                                         KtGeExtents3d &out);

@@ -22,12 +22,14 @@ public:
     virtual ~IUCSHistoryManager();
 
     virtual void push(const UdUCSHistoryStackItem &item) = 0;
-    /// Removes the top into item; false, item untouched, on an empty stack.
+    /// Removes the top into item; false, item the default item (the world UCS), on an empty
+    /// stack.
     virtual bool pop(UdUCSHistoryStackItem &item) = 0;
     virtual bool empty() const = 0;
     /// The top; the default item (the world UCS) on an empty stack.
     virtual const UdUCSHistoryStackItem &getTop() const = 0;
     virtual int count() const = 0;
-    /// The item at index (0 the oldest); the default item outside the stack.
+    /// The item at index (0 the oldest); the default item outside the stack, and so always on an
+    /// empty one.
     virtual const UdUCSHistoryStackItem &getAt(int index) const = 0;
 };

@@ -31,6 +31,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "COrelTransformer.h"
 #include "CTavoDwgDoc.h"
 #include "IOrelIOManager.h"
 #include "IOrelSysvarManager.h"
@@ -237,17 +238,9 @@ ITavoViewport *orelViewportOf(KtGsView *view)
     return view ? orelGsView(view)->getTavoViewport() : nullptr;
 }
 
-int orelRoundCoordinate(double value)
-{
-    return int(value >= 0.0 ? value + 0.5 : value - 0.5);
-}
-
 KtGsDCPoint orelScreenPoint(const KtGePoint3d &point)
 {
-    KtGsDCPoint result;
-    result.x = orelRoundCoordinate(point.x);
-    result.y = orelRoundCoordinate(point.y);
-    return result;
+    return COrelTransformer::toScreenPoint(point);
 }
 
 KtGePoint3d orelFromScreen(const KtGsDCPoint &point)

@@ -18,8 +18,10 @@ void CUCSHistoryManager::push(const UdUCSHistoryStackItem &item)
 
 bool CUCSHistoryManager::pop(UdUCSHistoryStackItem &item)
 {
-    if (m_items.empty())
+    if (m_items.empty()) {
+        item = kDefaultUCSHistoryStackItem;
         return false;
+    }
     item = m_items.back();
     m_items.pop_back();
     return true;

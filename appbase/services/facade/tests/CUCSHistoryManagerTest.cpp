@@ -26,7 +26,9 @@ TEST(CUCSHistoryManager, PushesAndPopsNewestFirst)
     EXPECT_TRUE(isWorld(history.getTop()));
     IUCSHistoryManager::UdUCSHistoryStackItem popped = item(9);
     EXPECT_FALSE(history.pop(popped));
-    EXPECT_DOUBLE_EQ(popped.origin.x, 9.0);
+    EXPECT_TRUE(isWorld(popped)) << "an empty stack pops the world UCS";
+    EXPECT_TRUE(history.empty());
+    EXPECT_TRUE(isWorld(history.getAt(0))) << "an empty stack answers the world UCS anywhere";
 
     history.push(item(1));
     history.push(item(2));
