@@ -985,6 +985,12 @@ public:
     /// Whether a zoom/pan burst is running.
     bool isIntelliTimerRunning() const { return intelliTimerId != 0; }
 
+    /// Locks the current document for writing a view back (lock mode 4 under name): false when
+    /// it could not be locked; true, with locked false, without a document manager or current
+    /// document. unlockViewDocument undoes what a lock that set locked took.
+    static bool lockViewDocument(const wchar_t *name, bool &locked);
+    static void unlockViewDocument(bool locked);
+
 protected:
     /// Opens the burst's undo group and saves the view for zoom previous at the first motion,
     /// then (re)starts the timer; groupName names the undo group.

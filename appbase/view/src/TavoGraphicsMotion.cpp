@@ -45,20 +45,6 @@ KtGeVector3d motionPixelsToView(const PvGsViewImpl *view, double x, double y)
     return v;
 }
 
-// Locks the current document for the burst's write-back; true when it was locked, or when
-// there is no document manager (and so no document another command could hold).
-bool motionLockDocument(const wchar_t *name, bool &locked)
-{
-    locked = false;
-    KtApDocImpManager *manager = KtApDocImpManager::s_SingleInstance;
-    if (!manager || !manager->curDocument())
-        return true;
-    if (manager->lockCurDocument(name, KtAp::kLockWrite, true, false) != Tavo::eOk)
-        return false;
-    locked = true;
-    return true;
-}
-
 } // namespace
 
 // The drawing view without a window.
@@ -86,6 +72,24 @@ ITavoCmdTarget *CTavoDwgView::getActiveCmdTarget() const
 }
 
 // The burst.
+
+bool TavoGraphics::lockViewDocument(const wchar_t *name, bool &locked)
+{
+    locked = false;
+    KtApDocImpManager *manager = KtApDocImpManager::s_SingleInstance;
+    if (!manager || !manager->curDocument())
+        return true;
+    if (manager->lockCurDocument(name, KtAp::kLockWrite, true, false) != Tavo::eOk)
+        return false;
+    locked = true;
+    return true;
+}
+
+void TavoGraphics::unlockViewDocument(bool locked)
+{
+    if (locked && KtApDocImpManager::s_SingleInstance)
+        (void)KtApDocImpManager::s_SingleInstance->unlockCurDocument();
+}
 
 void TavoGraphics::beginIntelliMotion(const wchar_t *groupName)
 {
@@ -133,7 +137,7 @@ bool TavoGraphics::killIntelliTimer()
 void TavoGraphics::onIntelliTimer()
 {
     bool locked = false;
-    if (!motionLockDocument(L"Intellizoompan", locked))
+    if (!lockViewDocument(L"Intellizoompan", locked))
         return;
     if (intelliTimerId != 0) {
         if (dwgView)
@@ -152,8 +156,7 @@ void TavoGraphics::onIntelliTimer()
     intelliTimerId = 0;
     intelliView = nullptr;
     repairScreenRectC(nullptr);
-    if (locked)
-        (void)KtApDocImpManager::s_SingleInstance->unlockCurDocument();
+    unlockViewDocument(locked);
 }
 
 void _TavoGraphicIntelliTimerCB(std::uint64_t, void *data)
