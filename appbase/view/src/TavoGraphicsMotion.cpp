@@ -111,12 +111,13 @@ void TavoGraphics::beginIntelliMotion(const wchar_t *groupName)
 
 void TavoGraphics::establishIntelliTimer()
 {
-    if (!dwgView)
-        return;
-    const std::uint64_t handle = dwgView->InstallTimer(kIntelliTimerId, kIntelliTimerPeriod,
-                                                       &_TavoGraphicIntelliTimerCB, this);
-    // Without a timer the burst still counts as running, so that it opens one undo group; the
-    // next end of a burst (or a kill) closes it.
+    const std::uint64_t handle =
+            dwgView ? dwgView->InstallTimer(kIntelliTimerId, kIntelliTimerPeriod,
+                                            &_TavoGraphicIntelliTimerCB, this)
+                    : 0;
+    // Without a timer (no drawing view, or one without a window) the burst still counts as
+    // running, so that it opens one undo group and saves the view once; onIntelliTimer or a
+    // kill ends it.
     intelliTimerId = handle ? handle : kIntelliTimerId;
 }
 
