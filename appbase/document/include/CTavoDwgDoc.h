@@ -116,6 +116,23 @@ public:
     /// here.
     virtual void InvalidateIconicBitmaps() {}
 
+    // The timers, the mouse capture and the command target of the view.
+    /// What a timer of the view calls: its id and the data it was installed with.
+    typedef void (*TimerCallback)(std::uint64_t id, void *data);
+    /// Starts a repeating timer of id every milliseconds that calls callback(id, data) on the
+    /// UI thread, restarting its countdown when id is installed already; its handle, 0 when no
+    /// timer was started (here: the view has no window).
+    virtual std::uint64_t InstallTimer(std::uint64_t id, unsigned int milliseconds,
+                                       TimerCallback callback, void *data);
+    /// Stops and deletes the timer of handle; true.
+    virtual bool KillTimerByPtr(std::uint64_t handle);
+    /// The view that holds the mouse capture: this view.
+    virtual const CTavoDwgView *GetCapture() const;
+    /// Takes the mouse capture; nothing here.
+    virtual void SetCapture();
+    /// The active command target, or null (here).
+    virtual class ITavoCmdTarget *getActiveCmdTarget() const;
+
 protected:
     CTavoDwgView() = default;
 };

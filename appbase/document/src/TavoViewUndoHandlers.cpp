@@ -1,13 +1,15 @@
 // The replay handlers of the view, UCS and viewport-maximizer records. The views' saved
-// parameters are replayed; the UCS history and the maximizer do not record anything yet, so no
-// such record is ever written, and a record of those kinds met in a buffer is answered as not
+// parameters and UCS lists are replayed; the maximizer does not record anything yet, so no such
+// record is ever written, and a record of that kind met in a buffer is answered as not
 // replayable.
 
 #include "TavoViewUndoHandlers.h"
 
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
+#include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
 #include "TavoUndoController.h"
@@ -96,14 +98,78 @@ Tavo::ErrorStatus SaveViewParamRedoHandler(TavoUndoController *controller, TavoD
     return viewUndoReplay(controller, filer, false);
 }
 
-Tavo::ErrorStatus SaveUCSParamUndoHandler(TavoUndoController *, TavoDwgUndoFiler *)
+// The UCS list of the view numbered number, or null when no view has that number.
+static TavoUcsSaveList *ucsUndoListOf(TavoUndoController *controller, int number,
+                                      PvGsViewImpl *&view)
 {
-    return Tavo::eNotImplementedYet;
+    view = viewUndoViewByNumber(controller, number);
+    TavoDocData *data = view ? GetTavoAppCtxActiveDocData() : nullptr;
+    return data ? data->ucsSaveList(view) : nullptr;
 }
 
-Tavo::ErrorStatus RemoveUCSParamUndoHandler(TavoUndoController *, TavoDwgUndoFiler *)
+Tavo::ErrorStatus SaveUCSParamUndoHandler(TavoUndoController *controller, TavoDwgUndoFiler *filer)
 {
-    return Tavo::eNotImplementedYet;
+    if (!controller || !filer)
+        return Tavo::eNullPtr;
+    int number = -1;
+    if (filer->readInt32(&number) != Tavo::eOk)
+        return filer->filerStatus();
+    if (number < 1)
+        return Tavo::eOk;
+    PvGsViewImpl *view = nullptr;
+    TavoUcsSaveList *list = ucsUndoListOf(controller, number, view);
+    if (!list)
+        return Tavo::eOk;
+    // A count the list cannot hold is taken as what it can.
+    if (list->count > TavoUcsSaveList::kCapacity)
+        list->count = TavoUcsSaveList::kCapacity;
+    const KtDbUCSInfo kept = list->count >= 1 ? list->items[list->count - 1] : KtDbUCSInfo();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (TavoDwgUndoFiler *inverse =
+                controller->createTavoUndoFiler(TavoUndo::kRemoveUcsParamRecord)) {
+        (void)inverse->writeInt32(view->viewNumb());
+        es = kept.dwgBackup(inverse);
+        if (es == Tavo::eOk)
+            es = controller->commitAndReleaseTavoUndoFiler(inverse);
+        if (es != Tavo::eOk)
+            controller->releaseTavoUndoFiler(inverse);
+    }
+    if (list->count >= 1)
+        --list->count;
+    return es;
+}
+
+Tavo::ErrorStatus RemoveUCSParamUndoHandler(TavoUndoController *controller, TavoDwgUndoFiler *filer)
+{
+    if (!controller || !filer)
+        return Tavo::eNullPtr;
+    int number = -1;
+    if (filer->readInt32(&number) != Tavo::eOk)
+        return filer->filerStatus();
+    KtDbUCSInfo ucs;
+    const Tavo::ErrorStatus read = ucs.dwgRestore(filer);
+    if (read != Tavo::eOk)
+        return read;
+    PvGsViewImpl *view = nullptr;
+    TavoUcsSaveList *list = ucsUndoListOf(controller, number, view);
+    if (!list)
+        return Tavo::eOk;
+    if (list->count < 0)
+        list->count = 0;
+    if (list->count >= TavoUcsSaveList::kCapacity) {
+        for (int i = 1; i < TavoUcsSaveList::kCapacity; ++i)
+            list->items[i - 1] = list->items[i];
+        list->count = TavoUcsSaveList::kCapacity - 1;
+    }
+    list->items[list->count++] = ucs;
+    TavoDwgUndoFiler *inverse = controller->createTavoUndoFiler(TavoUndo::kSaveUcsParamRecord);
+    if (!inverse)
+        return Tavo::eOk;
+    (void)inverse->writeInt32(number);
+    const Tavo::ErrorStatus es = controller->commitAndReleaseTavoUndoFiler(inverse);
+    if (es != Tavo::eOk)
+        controller->releaseTavoUndoFiler(inverse);
+    return es;
 }
 
 Tavo::ErrorStatus TavoVpMaximizerManager::undoHandler(TavoUndoController *, TavoDwgUndoFiler *)

@@ -641,8 +641,8 @@ TEST_F(TavoUndoControllerTest, TheRecordsReplayThroughTheirOwners)
             {TavoUndo::kZoomPreviousRecord, Tavo::eEndOfFile},
             {TavoUndo::kVpMaximizerRecord, Tavo::eNotImplementedYet},
             {TavoUndo::kViewportSwitchRecord, Tavo::eNullPtr},
-            {TavoUndo::kSaveUcsParamRecord, Tavo::eNotImplementedYet},
-            {TavoUndo::kRemoveUcsParamRecord, Tavo::eNotImplementedYet},
+            {TavoUndo::kSaveUcsParamRecord, Tavo::eEndOfFile},
+            {TavoUndo::kRemoveUcsParamRecord, Tavo::eEndOfFile},
             {TavoUndo::kSysvarDrawingRecord, Tavo::eEndOfFile},
             {0x8020, Tavo::eFilerError},
     };

@@ -27,10 +27,11 @@ public:
 
     /// Toggles the pen; a click in erase mode ends erasing (pen up, not idle, no erase). Clears
     /// idle.
-    void LButtonDown(unsigned int flags, int x, int y) override;
+    void LButtonDown(unsigned int flags, CPoint point, CTavoDwgView *view) override;
     /// Enter and Escape go to the document's input object and end the segment; an accepted
     /// sketch key goes to it followed by Enter; other characters are ignored.
-    void Char(unsigned int nChar, unsigned int repeatCount, unsigned int flags) override;
+    void Char(unsigned int nChar, unsigned int repeatCount, unsigned int flags,
+              CTavoDwgView *view) override;
     int getType() const override;
 
     /// Whether c is a sketch key in the current modes, updating the modes for it.

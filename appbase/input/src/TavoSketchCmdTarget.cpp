@@ -31,36 +31,33 @@ bool ITavoCmdTarget::isDragging() const
     return false;
 }
 
-void ITavoCmdTarget::LButtonDown(unsigned int, int, int) {}
+void ITavoCmdTarget::LButtonDown(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::LButtonUp(unsigned int, int, int) {}
+void ITavoCmdTarget::LButtonUp(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::LButtonDblClk(unsigned int, int, int) {}
+void ITavoCmdTarget::LButtonDblClk(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::RButtonDown(unsigned int, int, int) {}
+void ITavoCmdTarget::RButtonDown(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::RButtonUp(unsigned int, int, int) {}
+void ITavoCmdTarget::RButtonUp(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::RButtonDblClk(unsigned int, int, int) {}
+void ITavoCmdTarget::RButtonDblClk(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::MButtonDown(unsigned int, int, int) {}
+void ITavoCmdTarget::MButtonDown(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::MButtonUp(unsigned int, int, int) {}
+void ITavoCmdTarget::MButtonUp(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::MouseMove(unsigned int, int, int) {}
+void ITavoCmdTarget::MouseMove(unsigned int, CPoint, CTavoDwgView *) {}
 
-bool ITavoCmdTarget::MouseWheel(unsigned int, short, int, int)
-{
-    return false;
-}
+void ITavoCmdTarget::MouseWheel(unsigned int, CPoint, CTavoDwgView *) {}
 
-void ITavoCmdTarget::Char(unsigned int, unsigned int, unsigned int) {}
+void ITavoCmdTarget::Char(unsigned int, unsigned int, unsigned int, CTavoDwgView *) {}
 
 void ITavoCmdTarget::setCursor() {}
 
 void ITavoCmdTarget::revCursor() {}
 
-void *ITavoCmdTarget::getCursor()
+void *ITavoCmdTarget::getCursor(CPoint) const
 {
     return nullptr;
 }
@@ -70,12 +67,30 @@ int ITavoCmdTarget::getType() const
     return 0;
 }
 
-int ITavoCmdTarget::onIdle(long)
+long ITavoCmdTarget::onIdle(long)
 {
     return 0;
 }
 
 void ITavoCmdTarget::exit() {}
+
+bool ITavoCmdTarget::beginDrag(unsigned int, CPoint, CTavoDwgView *)
+{
+    return false;
+}
+
+bool ITavoCmdTarget::drag(unsigned int, CPoint, CTavoDwgView *)
+{
+    return false;
+}
+
+void ITavoCmdTarget::endDrag() {}
+
+void ITavoCmdTarget::setRotCenter(const KtGePoint3d &) {}
+
+void ITavoCmdTarget::initialize() {}
+
+void ITavoCmdTarget::unInitialize() {}
 
 TavoSketchCmdTarget::TavoSketchCmdTarget() = default;
 
@@ -125,7 +140,7 @@ bool TavoSketchCmdTarget::checkInput(wchar_t c)
     }
 }
 
-void TavoSketchCmdTarget::Char(unsigned int nChar, unsigned int, unsigned int)
+void TavoSketchCmdTarget::Char(unsigned int nChar, unsigned int, unsigned int, CTavoDwgView *)
 {
     if (nChar == kSketchEnter || nChar == kSketchEscape) {
         sketchPostKey(nChar);
@@ -141,7 +156,7 @@ void TavoSketchCmdTarget::Char(unsigned int nChar, unsigned int, unsigned int)
     sketchPostKey(kSketchEnter);
 }
 
-void TavoSketchCmdTarget::LButtonDown(unsigned int, int, int)
+void TavoSketchCmdTarget::LButtonDown(unsigned int, CPoint, CTavoDwgView *)
 {
     m_flags ^= kPenDown;
     if (m_flags & kErase)

@@ -57,11 +57,11 @@ TEST(TavoSketchCmdTarget, ClicksAndFinishing)
 {
     TavoSketchCmdTarget target;
     EXPECT_EQ(target.getType(), 6);
-    target.LButtonDown(0, 0, 0);
+    target.LButtonDown(0, CPoint{}, nullptr);
     EXPECT_EQ(target.flags(), kSketchPen);
     // A click in erase mode ends erasing.
     target.setFlags(kSketchErase);
-    target.LButtonDown(0, 0, 0);
+    target.LButtonDown(0, CPoint{}, nullptr);
     EXPECT_EQ(target.flags(), 0u);
 
     target.setFlags(kSketchConnect);
@@ -79,8 +79,8 @@ TEST_F(PvInputHarness, SketchTargetRepliesToTheCommandAndEndsSegments)
     // An accepted key reaches the command as a one-letter reply; a refused one not at all.
     wchar_t reply[64] = {};
     start([&] { (void)requester()->getString(reply, 64); });
-    target.Char(L'z', 1, 0);
-    target.Char(L's', 1, 0);
+    target.Char(L'z', 1, 0, nullptr);
+    target.Char(L's', 1, 0, nullptr);
     resume();
     ASSERT_TRUE(finished());
     EXPECT_EQ(std::wstring(reply), L"s");
@@ -103,7 +103,7 @@ TEST_F(PvInputHarness, SketchTargetRepliesToTheCommandAndEndsSegments)
         SCOPED_TRACE(c.name);
         target.setFlags(c.start);
         start([&] { (void)requester()->getString(reply, 64); });
-        target.Char(c.key, 1, 0);
+        target.Char(c.key, 1, 0, nullptr);
         resume();
         EXPECT_TRUE(finished());
         EXPECT_EQ(target.flags(), c.after);

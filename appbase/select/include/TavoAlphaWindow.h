@@ -4,6 +4,7 @@
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
+#include "PvWin32Types.h"
 
 #include <cstdint>
 
@@ -13,17 +14,6 @@ class CTavoDwgView;
 class PvQtPainterWrapper;
 class TavoGraphics;
 struct CRect;
-
-#ifndef PV_WIN32_CPOINT_DEFINED
-#define PV_WIN32_CPOINT_DEFINED
-
-/// A Win32-style point of two 32-bit coordinates.
-struct CPoint
-{
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-#endif
 
 /// The area between the first corner of a window (or the vertices of a polygon) and the cursor.
 /// The vertices are kept in the active viewport's UCS and as screen pixels; a window is painted

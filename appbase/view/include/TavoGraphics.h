@@ -944,7 +944,63 @@ protected:
     ITavoGsView *m_activeView = nullptr;
     /// Numbers of model-space views in the order of activation, the most recent last.
     PvVector<int> m_viewportHistory;
+
+public:
+    // Wheel zoom, real-time pan and the zoom/pan timer that closes a burst of them.
+    /// The id and the period (milliseconds) of the zoom/pan timer.
+    static constexpr std::uint64_t kIntelliTimerId = 4951;
+    static constexpr unsigned int kIntelliTimerPeriod = 200;
+    /// Zooms the active view by wheel delta about the device point (x, y), which stays on its
+    /// pixel: 0 zoomed (or no active view), 0x10 a zoom in (delta > 0) refused, 0x20 a zoom out
+    /// or a zero delta refused. The first motion of a burst opens the undo group "Intellizoom"
+    /// and saves the view for zoom previous; the timer ends the burst.
+    virtual int zoom(int delta, int x, int y);
+    /// The zoom factor of a wheel delta under ZOOMFACTOR and ZOOMWHEEL; false and 1 for a zero
+    /// delta.
+    virtual bool calculateZoomFactor(int delta, double &factor) const;
+    /// Zooms the active view about its centre by factor (above 1 magnifies), with no undo
+    /// group and no timer: 0, or 0x10 / 0x20 when the view refused the factor.
+    virtual int zoom(double factor);
+    /// Pans the active view by the pointer's displacement from the last mouse point to (x, y):
+    /// 0 moved freely, 256 the pointer has not moved, else the view's boundary bits (0x1 left,
+    /// 0x2 top, 0x4 right, 0x8 bottom) of the refused axis. A burst as for zoom ("Intellipan").
+    virtual int dolly(int x, int y);
+    /// (Re)starts the zoom/pan timer on the drawing view; both are the same.
+    virtual void establishIntelliTimer();
+    virtual void resetIntelliTimer();
+    /// Ends the burst: writes the view back to its database viewport, closes the undo group the
+    /// burst opened and repairs the screen. Nothing while the document cannot be locked: the
+    /// timer stays and tries again.
+    virtual void onIntelliTimer();
+    /// Stops the timer without ending the burst: true when none ran, else the drawing view's
+    /// answer.
+    virtual bool killIntelliTimer();
+
+    /// The drawing view stores the press point of the middle button and every pointer position
+    /// here.
+    void setLastMousePoint(int x, int y)
+    {
+        lastMousePointX = x;
+        lastMousePointY = y;
+    }
+
+    /// Whether a zoom/pan burst is running.
+    bool isIntelliTimerRunning() const { return intelliTimerId != 0; }
+
+    /// Locks the current document for writing a view back (lock mode 4 under name): false when
+    /// it could not be locked; true, with locked false, without a document manager or current
+    /// document. unlockViewDocument undoes what a lock that set locked took.
+    static bool lockViewDocument(const wchar_t *name, bool &locked);
+    static void unlockViewDocument(bool locked);
+
+protected:
+    /// Opens the burst's undo group and saves the view for zoom previous at the first motion,
+    /// then (re)starts the timer; groupName names the undo group.
+    void beginIntelliMotion(const wchar_t *groupName);
 };
+
+/// The zoom/pan timer's callback: data is the graphics object whose burst ends.
+PVAPPBASE_EXPORT void _TavoGraphicIntelliTimerCB(std::uint64_t id, void *data);
 
 /// Lets the entity base highlight through the active graphics: KtDbEntity::highlight then
 /// highlights in the active view or in every view. The other entity hooks are kept.

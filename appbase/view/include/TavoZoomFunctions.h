@@ -11,6 +11,7 @@ class KtDbDatabase;
 class KtDbExtents;
 class KtGsDevice;
 class KtGsView;
+class ITavoGsView;
 class TavoAcquireInput;
 
 /// Saves the present parameters of view (null: the active graphics' active view) in its list
@@ -18,6 +19,8 @@ class TavoAcquireInput;
 /// the view number and the parameters. Nothing without a view; only the saving without an undo
 /// controller or filer.
 PVAPPBASE_EXPORT void SaveCurrentViewportParamForPrevious(KtGsView *view);
+/// The GS view behind an application's view interface; null for null.
+PVAPPBASE_EXPORT KtGsView *tavoKtGsViewOf(const ITavoGsView *view);
 
 /// Goes back to the newest saved parameters of the command context's active view: records
 /// them as a record 0x8012, applies them and has the graphics redraw (regenerate when the new

@@ -17,7 +17,7 @@
 #include "KtGeCoordinateSystem.h"
 #include "KtGePlane.h"
 #include "PvGsDbViewDcs.h"
-#include "PvGsViewImpl.h"
+#include "TavoZoomFunctions.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -248,9 +248,7 @@ Tavo::ErrorStatus viewFollowUCS(ITavoViewport *viewport, const KtDbUCSInfo &ucs)
 
     KtGePoint2d centre;
     double height = 0.0, width = 0.0;
-    const ITavoGsView *shown = viewport->gsView();
-    KtGsView *view = shown ? const_cast<PvGsViewImpl *>(shown->asViewImpl()) : nullptr;
-    if (!zoomExtentsFactors(view, centre, height, &width)
+    if (!zoomExtentsFactors(tavoKtGsViewOf(viewport->gsView()), centre, height, &width)
         || !adjustViewDrawingSize(width, height))
         return Tavo::eOk; // no framing: the view keeps its size
     status = ucsFnOpenRecord(viewport, object, record, entity);

@@ -92,6 +92,11 @@ short scaleSuffixMode(const std::wstring &suffix, short mode)
 
 } // namespace
 
+KtGsView *tavoKtGsViewOf(const ITavoGsView *view)
+{
+    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+}
+
 void SaveCurrentViewportParamForPrevious(KtGsView *view)
 {
     if (!view) {

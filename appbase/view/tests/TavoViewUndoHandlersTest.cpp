@@ -2,11 +2,13 @@
 // viewport number and carry its parameters, and each replay records its inverse.
 #include "TavoViewUndoHandlers.h"
 
+#include "KtDbUCSInfo.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
 #include "PvViewTestSupport.h"
+#include "TavoDocData.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
 #include "TavoUndoRecords.h"
@@ -184,4 +186,100 @@ TEST_F(ViewUndoTest, ASnapSettingOfTheViewIsUndoneThroughItsVariable)
         TavoNameToHdrVarFunc::DestroyInstance();
     if (rows)
         TavoNameToSysvarLink::DestroyInstance();
+}
+
+namespace {
+
+/// A UCS whose origin is at x on the world x axis.
+KtDbUCSInfo ucsAt(double x)
+{
+    KtDbUCSInfo ucs;
+    ucs.m_origin = KtGePoint3d(x, 0, 0);
+    return ucs;
+}
+
+} // namespace
+
+TEST_F(ViewUndoTest, PuttingAUcsBackOnAFullListDropsTheOldest)
+{
+    TavoUcsSaveList *list = document.data.ucsSaveList(&view);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < TavoUcsSaveList::kCapacity; ++i)
+        list->items[i] = ucsAt(i);
+    list->count = TavoUcsSaveList::kCapacity;
+
+    TavoDwgUndoFiler record(&undo(), TavoUndo::kRemoveUcsParamRecord);
+    (void)record.writeInt32(2);
+    ASSERT_EQ(ucsAt(99).dwgBackup(&record), Tavo::eOk);
+    ASSERT_EQ(record.seek(0, 0), Tavo::eOk);
+    EXPECT_EQ(undo().replayFilerRecord(record, true), Tavo::eOk);
+    EXPECT_EQ(list->count, TavoUcsSaveList::kCapacity);
+    EXPECT_DOUBLE_EQ(list->items[0].m_origin.x, 1) << "the oldest went";
+    EXPECT_DOUBLE_EQ(list->items[TavoUcsSaveList::kCapacity - 1].m_origin.x, 99);
+
+    std::unique_ptr<TavoDwgUndoFiler> inverse = takeNewestRecord();
+    ASSERT_NE(inverse, nullptr);
+    EXPECT_EQ(inverse->recordType(), TavoUndo::kSaveUcsParamRecord);
+}
+
+TEST_F(ViewUndoTest, TakingTheNewestUcsOffRecordsItAndReplayingThatPutsItBack)
+{
+    TavoUcsSaveList *list = document.data.ucsSaveList(&view);
+    for (int i = 0; i < 3; ++i)
+        list->items[i] = ucsAt(10 + i);
+    list->count = 3;
+
+    TavoDwgUndoFiler record(&undo(), TavoUndo::kSaveUcsParamRecord);
+    (void)record.writeInt32(2);
+    ASSERT_EQ(record.seek(0, 0), Tavo::eOk);
+    EXPECT_EQ(undo().replayFilerRecord(record, true), Tavo::eOk);
+    EXPECT_EQ(list->count, 2);
+
+    std::unique_ptr<TavoDwgUndoFiler> inverse = takeNewestRecord();
+    ASSERT_NE(inverse, nullptr);
+    ASSERT_EQ(inverse->recordType(), TavoUndo::kRemoveUcsParamRecord);
+    EXPECT_EQ(undo().replayFilerRecord(*inverse, false), Tavo::eOk);
+    ASSERT_EQ(list->count, 3);
+    EXPECT_DOUBLE_EQ(list->items[2].m_origin.x, 12);
+    EXPECT_DOUBLE_EQ(list->items[0].m_origin.x, 10);
+}
+
+TEST_F(ViewUndoTest, TakingAUcsOffAnEmptyListRecordsTheWorldUcs)
+{
+    TavoUcsSaveList *list = document.data.ucsSaveList(&view);
+    list->count = 0;
+    TavoDwgUndoFiler record(&undo(), TavoUndo::kSaveUcsParamRecord);
+    (void)record.writeInt32(2);
+    ASSERT_EQ(record.seek(0, 0), Tavo::eOk);
+    EXPECT_EQ(SaveUCSParamUndoHandler(&undo(), &record), Tavo::eOk);
+    EXPECT_EQ(list->count, 0);
+
+    std::unique_ptr<TavoDwgUndoFiler> inverse = takeNewestRecord();
+    ASSERT_NE(inverse, nullptr);
+    ASSERT_EQ(inverse->recordType(), TavoUndo::kRemoveUcsParamRecord);
+    int number = 0;
+    ASSERT_EQ(inverse->readInt32(&number), Tavo::eOk);
+    EXPECT_EQ(number, 2);
+    KtDbUCSInfo written = ucsAt(5);
+    ASSERT_EQ(written.dwgRestore(inverse.get()), Tavo::eOk);
+    EXPECT_TRUE(written.m_origin.isEqualTo(KtGePoint3d::kOrigin));
+    EXPECT_TRUE(written.m_xAxis.isEqualTo(KtGeVector3d::kXAxis));
+    EXPECT_TRUE(written.m_yAxis.isEqualTo(KtGeVector3d::kYAxis));
+
+    // No view of the number, or a record cut short: nothing changes and nothing is recorded.
+    list->items[0] = ucsAt(1);
+    list->count = 1;
+    for (int number : {7, 0}) {
+        TavoDwgUndoFiler other(&undo(), TavoUndo::kSaveUcsParamRecord);
+        (void)other.writeInt32(number);
+        ASSERT_EQ(other.seek(0, 0), Tavo::eOk);
+        const int before = undo().currentBuffer()->length();
+        EXPECT_EQ(SaveUCSParamUndoHandler(&undo(), &other), Tavo::eOk);
+        EXPECT_EQ(undo().currentBuffer()->length(), before);
+    }
+    TavoDwgUndoFiler cut(&undo(), TavoUndo::kRemoveUcsParamRecord);
+    (void)cut.writeInt32(2);
+    ASSERT_EQ(cut.seek(0, 0), Tavo::eOk);
+    EXPECT_NE(RemoveUCSParamUndoHandler(&undo(), &cut), Tavo::eOk);
+    EXPECT_EQ(list->count, 1);
 }

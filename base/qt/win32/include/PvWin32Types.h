@@ -188,3 +188,14 @@ struct _devicemodeW;
 #ifndef MAX_PATH
 #define MAX_PATH 260
 #endif
+
+#ifndef PV_WIN32_CPOINT_DEFINED
+#define PV_WIN32_CPOINT_DEFINED
+
+/// A Win32-style point of two 32-bit coordinates.
+struct CPoint
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+#endif
