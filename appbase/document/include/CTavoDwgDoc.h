@@ -10,6 +10,8 @@
 
 class CKtUiPathname;
 class CTavoDwgView;
+class CTavoMainFrame;
+class ITavoCmdTarget;
 class PvGrQtDoubleBufferImage;
 struct CRect;
 class KtApDocument;
@@ -116,6 +118,10 @@ public:
     /// here.
     virtual void InvalidateIconicBitmaps() {}
 
+    // The command target of the view.
+    /// The active command target, or null (here).
+    virtual ITavoCmdTarget *getActiveCmdTarget() const;
+
 protected:
     CTavoDwgView() = default;
 };
@@ -182,7 +188,7 @@ public:
     virtual CTavoDwgDoc *ActiveMDIDocument() const;
     virtual CTavoDwgView *GetTavoDwgViewOf(KtApDocument *doc) const;
     /// The main frame, or null.
-    virtual void *GetTavoMainFrame() const;
+    virtual CTavoMainFrame *GetTavoMainFrame() const;
     virtual CTavoDocTemplate *GetTavoDocTemplate() const;
     /// Non-zero when the application runs with a single document; 0 here.
     virtual int GetTavoSDIMode() const;

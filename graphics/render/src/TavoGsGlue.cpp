@@ -1,28 +1,10 @@
-// The application settings and extents helper that the graphics glue hands to the module.
+// The extents helper that the graphics glue hands to the module.
 
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
 #include "TavoViewport.h"
 
 #include <cmath>
-
-namespace {
-
-// Black model space and white layouts, as a new drawing shows them.
-unsigned int s_glueModelBackground = 0x000000u;
-unsigned int s_gluePaperBackground = 0xFFFFFFu;
-
-} // namespace
-
-unsigned int getBKGColor(bool modelSpace)
-{
-    return modelSpace ? s_glueModelBackground : s_gluePaperBackground;
-}
-
-void setBKGColor(bool modelSpace, unsigned int color)
-{
-    (modelSpace ? s_glueModelBackground : s_gluePaperBackground) = color & 0xFFFFFFu;
-}
 
 bool transformExtents(const KtGeExtents3d &extents, const KtGeMatrix3d &matrix, KtGeExtents3d &out)
 {
