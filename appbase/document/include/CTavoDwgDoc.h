@@ -10,6 +10,8 @@
 
 class CKtUiPathname;
 class CTavoDwgView;
+class CTavoMainFrame;
+class ITavoCmdTarget;
 class PvGrQtDoubleBufferImage;
 struct CRect;
 class KtApDocument;
@@ -131,7 +133,7 @@ public:
     /// Takes the mouse capture; nothing here.
     virtual void SetCapture();
     /// The active command target, or null (here).
-    virtual class ITavoCmdTarget *getActiveCmdTarget() const;
+    virtual ITavoCmdTarget *getActiveCmdTarget() const;
 
 protected:
     CTavoDwgView() = default;
@@ -199,7 +201,7 @@ public:
     virtual CTavoDwgDoc *ActiveMDIDocument() const;
     virtual CTavoDwgView *GetTavoDwgViewOf(KtApDocument *doc) const;
     /// The main frame, or null.
-    virtual void *GetTavoMainFrame() const;
+    virtual CTavoMainFrame *GetTavoMainFrame() const;
     virtual CTavoDocTemplate *GetTavoDocTemplate() const;
     /// Non-zero when the application runs with a single document; 0 here.
     virtual int GetTavoSDIMode() const;

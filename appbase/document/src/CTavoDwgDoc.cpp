@@ -304,7 +304,7 @@ CTavoDwgView *ITavoAppInterface::GetTavoDwgViewOf(KtApDocument *) const
     return nullptr;
 }
 
-void *ITavoAppInterface::GetTavoMainFrame() const
+CTavoMainFrame *ITavoAppInterface::GetTavoMainFrame() const
 {
     return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "KtRxObject.h"
 #include "PvTestFibers.h"
 #include "PvTestInertCoreUserIO.h"
+#include "PvTestMainFrame.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoGlobalVars.h"
@@ -385,9 +386,9 @@ public:
         return shellDoc ? shellDoc->GetDwgView() : nullptr;
     }
 
-    void *GetTavoMainFrame() const override
+    CTavoMainFrame *GetTavoMainFrame() const override
     {
-        return withMainFrame ? const_cast<char *>(m_frame) : nullptr;
+        return withMainFrame ? const_cast<PvTestMainFrame *>(&mainFrame) : nullptr;
     }
 
     CTavoDocTemplate *GetTavoDocTemplate() const override
@@ -405,12 +406,13 @@ public:
     /// The module documents take their input objects from; the recording one when null.
     CTavoModule *coreUIOModule = nullptr;
     bool withMainFrame = true;
+    /// The main window: it records the status-line texts.
+    PvTestMainFrame mainFrame;
     int pumps = 0;
     bool fibers = false;
 
 private:
     mutable PvTestCoreUIOModule m_module;
-    char m_frame[1] = {};
 
     // The main window's posted messages, the dropped script and the status bar's registrations.
 public:

@@ -392,8 +392,8 @@ public:
     // Blips and what the rubber band and the blips ask of a view they are drawn in.
     /// The blips of the picked points (the member manager).
     virtual TavoBlipMarkerManager *blipMarkerManager();
-    /// The background colour of model space (true) or of paper space as 0x00BBGGRR; black (0)
-    /// until the display colours are kept.
+    /// The background colour of model space (true) or of paper space as 0x00BBGGRR (getBKGColor
+    /// of the display state in the device's byte order).
     virtual std::uint32_t getBKGColor(bool modelSpace) const;
     /// The matrix from world coordinates to the screen pixels of view; the identity for a view
     /// that is not the graphics system's.
@@ -801,8 +801,8 @@ public:
     virtual bool pointInViewport(const KtGsView *view, const KtGePoint2d &point) const;
     /// The height of view's field in drawing units; 0 (unknown) for a view that is not the graphics system's.
     virtual double viewFieldHeight(const KtGsView *view) const;
-    /// The cross-hair colour of model space (true) or of paper space as 0x00BBGGRR; the cursor
-    /// colour here.
+    /// The cross-hair colour of model space (true) or of paper space as 0x00BBGGRR
+    /// (getUseCrossColor of the display state in the device's byte order).
     virtual std::uint32_t getUseCrossColor(bool modelSpace) const;
     /// view's isometric snap plane (SNAPISOPAIR: 0 left, 1 top, 2 right); 0 for a view that is not the graphics system's.
     virtual int snapIsoPair(const KtGsView *view) const;

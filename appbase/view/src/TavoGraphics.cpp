@@ -104,6 +104,8 @@ TavoGraphics::~TavoGraphics()
     // The model handed to the document's database goes with the manager; another view of the
     // same drawing keeps its own.
     KtGsModel *model = gsManager ? gsManager->getDBModel() : nullptr;
+    // The icons leave their views before the views go with the manager.
+    m_ucsIconManager.clear();
     releaseGsManager();
     CTavoDwgDoc *document = dwgView ? dwgView->GetDocument() : nullptr;
     KtDbDatabase *db = document ? document->GetDatabase() : nullptr;

@@ -22,6 +22,7 @@
 #include "TavoAlphaWindow.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoBlipMarkerManager.h"
+#include "TavoDisplayState.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoGraphics.h"
@@ -228,6 +229,7 @@ void TavoGraphics::fillHostServices(PvGsHostServices &services)
 {
     fillCursorHostServices(services);
     tavoFillSelectSetHostServices(services);
+    tavoFillDisplayStateHostServices(services);
     services.ktedGetVar = [](const wchar_t *name, resbuf *value) {
         return ktedGetVar(name, value);
     };

@@ -8,6 +8,7 @@
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "PvGsViewImpl.h"
+#include "TavoDisplayState.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 
@@ -164,9 +165,9 @@ void TavoGraphics::unitSquarePerPixel(const KtGsView *view, double &x, double *y
     impl->unitSquarePerPixel(x, y, point ? *point : impl->target(), flag);
 }
 
-std::uint32_t TavoGraphics::getBKGColor(bool) const
+std::uint32_t TavoGraphics::getBKGColor(bool modelSpace) const
 {
-    return 0;
+    return tavoRgbToDeviceColor(::getBKGColor(modelSpace));
 }
 
 KtGeMatrix3d TavoGraphics::worldToDeviceMatrix(const ITavoGsView *view) const
@@ -204,9 +205,9 @@ double TavoGraphics::viewFieldHeight(const KtGsView *view) const
     return impl ? impl->fieldHeight() : 0.0;
 }
 
-std::uint32_t TavoGraphics::getUseCrossColor(bool) const
+std::uint32_t TavoGraphics::getUseCrossColor(bool modelSpace) const
 {
-    return cursorColor();
+    return tavoRgbToDeviceColor(::getUseCrossColor(modelSpace));
 }
 
 int TavoGraphics::snapIsoPair(const KtGsView *view) const

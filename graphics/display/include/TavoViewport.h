@@ -415,12 +415,6 @@ public:
     Tavo::ErrorStatus changeUcs(const KtDbUCSInfo &ucs) override;
 };
 
-/// The background colour of model space (true) or of layouts (false) as 0x00BBGGRR, as the
-/// application last set it; black for model space and white for layouts until then.
-PVGRAPHICS_EXPORT unsigned int getBKGColor(bool modelSpace);
-/// Sets what getBKGColor answers; the application calls it when its display options change.
-PVGRAPHICS_EXPORT void setBKGColor(bool modelSpace, unsigned int color);
-
 /// The box of the eight corners of extents transformed by matrix, into out. False, out
 /// untouched, when extents is not a valid box or a corner does not transform to a finite point.
 /// Defined by the application library, which the module links.

@@ -19,6 +19,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGsView.h"
 #include "PvGsViewImpl.h"
+#include "TavoDisplayState.h"
 #include "TavoViewport.h"
 
 #include <cmath>
@@ -510,11 +511,11 @@ void TavoGrid::generate(KtGiViewportDraw *viewportDraw, GridContext &context) co
     const int factor = context.gridMajor;
 
     // Minor lines fade halfway into the model-space background.
-    const unsigned int background = getBKGColor(true);
+    const std::uint32_t background = getBKGColor(true);
     KtCmEntityColor minor;
-    (void)minor.setRGB(gridBlendHalf(context.minorColor.red(), background & 0xFF),
+    (void)minor.setRGB(gridBlendHalf(context.minorColor.red(), (background >> 16) & 0xFF),
                        gridBlendHalf(context.minorColor.green(), (background >> 8) & 0xFF),
-                       gridBlendHalf(context.minorColor.blue(), (background >> 16) & 0xFF));
+                       gridBlendHalf(context.minorColor.blue(), background & 0xFF));
     traits.setLineWeight(KtDb::kLnWt000);
     traits.setTrueColor(minor);
     gridWalkMinor(context.minorYFirst, context.minorYLast, sy, majorY, factor,

@@ -16,6 +16,9 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGsTestFakes.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
+#include "TavoResBuf.h"
 #include "TavoViewport.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +103,15 @@ std::vector<double> gridTestColumns(const std::vector<GridTestLine> &lines)
     return {columns.begin(), columns.end()};
 }
 
+// BKGCOLOR as the true colour rgb (0xRRGGBB), the value the model-space background is read from.
+void gridSetModelBackground(std::uint32_t rgb)
+{
+    resbuf value{};
+    value.restype = RTLONG;
+    value.resval.rlong = static_cast<std::int32_t>(rgb << 8);
+    ASSERT_TRUE(tavoSetRegVarValue(L"BKGCOLOR", &value));
+}
+
 // The UCS a test sets on the view's application viewport.
 class GridTestUcsViewport : public ITavoViewport
 {
@@ -130,7 +142,19 @@ protected:
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
         ktdbRxInitPredefinedClasses();
+        // The model-space background is read from BKGCOLOR.
+        resbuf probe{};
+        s_ownVariables = !tavoGetRegVarValue(L"BKGCOLOR", &probe) && InitializeTavoSysVars();
     }
+
+    static void TearDownTestSuite()
+    {
+        if (s_ownVariables)
+            UninitializeTavoSysVars();
+        s_ownVariables = false;
+    }
+
+    static inline bool s_ownVariables = false;
 
     void SetUp() override
     {
@@ -138,10 +162,10 @@ protected:
         ASSERT_EQ(db->setTilemode(true), Tavo::eOk);
         view.setGridOn(true);
         view.setViewport(0, 0, 100, 60);
-        setBKGColor(true, 0x000000);
+        gridSetModelBackground(0x000000);
     }
 
-    void TearDown() override { setBKGColor(true, 0x000000); }
+    void TearDown() override { gridSetModelBackground(0x000000); }
 
     /// A tiled viewport of this view with grid and snap spacing 10, major factor 5 and neither
     /// adaptive spacing nor limits, changed
@@ -490,7 +514,7 @@ TEST_F(TavoGridTest, MinorColourIsHalfwayToTheBackgroundWithHalvesRoundedUp)
 
     const Case cases[] = {
             // 28 halfway to 1, 3 and 0: 14.5, 15.5 and 14.
-            {"towards a lighter background", 0x000301, false, 15, 16, 14},
+            {"towards a lighter background", 0x010300, false, 15, 16, 14},
             // 195 halfway to 0: 97.5.
             {"towards black", 0x000000, true, 98, 98, 98},
             // 195 halfway to 255: 225.
@@ -498,7 +522,7 @@ TEST_F(TavoGridTest, MinorColourIsHalfwayToTheBackgroundWithHalvesRoundedUp)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        setBKGColor(true, c.background);
+        gridSetModelBackground(c.background);
         const std::vector<GridTestLine> lines = draw(c.entity ? addViewport() : addRecord());
         // 12 rows and 16 columns of minor lines.
         EXPECT_EQ(gridTestInColor(lines, c.r, c.g, c.b).size(), 28u);
