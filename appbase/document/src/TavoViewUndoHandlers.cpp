@@ -105,8 +105,3 @@ Tavo::ErrorStatus RemoveUCSParamUndoHandler(TavoUndoController *, TavoDwgUndoFil
 {
     return Tavo::eNotImplementedYet;
 }
-
-Tavo::ErrorStatus TavoVpMaximizerManager::undoHandler(TavoUndoController *, TavoDwgUndoFiler *)
-{
-    return Tavo::eNotImplementedYet;
-}
