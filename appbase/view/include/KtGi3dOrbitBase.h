@@ -103,7 +103,7 @@ public:
     explicit KtGi3dOrbitBase(TavoDragCmdTarget *owner = nullptr);
     ~KtGi3dOrbitBase() override;
 
-    /// Colour 1, a line weight of one pixel, no layer; 256.
+    /// Colour 1, a line weight of one pixel, no layer, no fill; 256.
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
     /// Nothing: the circle is drawn for each viewport. False.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;

@@ -140,6 +140,8 @@ std::uint32_t KtGi3dOrbitBase::setAttributes(KtGiDrawableTraits *traits)
         // A pixel line weight n is passed as n - 256.
         traits->setLineWeight(static_cast<KtDb::LineWeight>(-255));
         traits->setLayer(KtDbObjectId());
+        // An outline, whatever the traits were left with.
+        traits->setFillType(kKtGiFillNever);
     }
     return 256;
 }
@@ -153,8 +155,11 @@ void KtGi3dOrbitBase::viewportDraw(KtGiViewportDraw *viewportDraw)
 {
     if (!viewportDraw)
         return;
-    (void)viewportDraw->geometry().circle(m_circleCenter, m_circleRadius,
-                                          viewportDraw->viewport().viewDir());
+    // A view's direction is the eye's offset from the target, of any length.
+    KtGeVector3d normal = viewportDraw->viewport().viewDir();
+    if (normal.length() > 0.0)
+        normal = normal / normal.length();
+    (void)viewportDraw->geometry().circle(m_circleCenter, m_circleRadius, normal);
 }
 
 bool KtGi3dOrbitBase::isPersistent() const
