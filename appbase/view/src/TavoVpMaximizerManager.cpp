@@ -29,10 +29,10 @@
 namespace {
 
 // Locks the document and postpones repairs for the life of the guard.
-class _TavoVpMaximizerDocGuard
+class MaximizerDocGuard
 {
 public:
-    _TavoVpMaximizerDocGuard(TavoVpMaximizerManager *manager, TavoGraphics *graphics)
+    MaximizerDocGuard(TavoVpMaximizerManager *manager, TavoGraphics *graphics)
         : m_manager(manager), m_graphics(graphics)
     {
         m_locked = m_manager->lockDocument() == Tavo::eOk;
@@ -40,7 +40,7 @@ public:
             m_graphics->setGraphicEditing(true);
     }
 
-    ~_TavoVpMaximizerDocGuard()
+    ~MaximizerDocGuard()
     {
         if (m_locked)
             m_manager->unlockDocument();
@@ -48,8 +48,8 @@ public:
             m_graphics->endGraphicEdit();
     }
 
-    _TavoVpMaximizerDocGuard(const _TavoVpMaximizerDocGuard &) = delete;
-    _TavoVpMaximizerDocGuard &operator=(const _TavoVpMaximizerDocGuard &) = delete;
+    MaximizerDocGuard(const MaximizerDocGuard &) = delete;
+    MaximizerDocGuard &operator=(const MaximizerDocGuard &) = delete;
 
 private:
     TavoVpMaximizerManager *m_manager;
@@ -216,7 +216,7 @@ Tavo::ErrorStatus TavoVpMaximizerManager::maximizeViewport(KtDbObjectId id)
     if (id.isNull())
         return Tavo::eNullObjectId;
     TavoGraphics *graphics = myGraphics();
-    _TavoVpMaximizerDocGuard guard(this, graphics);
+    MaximizerDocGuard guard(this, graphics);
     // Without undo the maximizer still works; only the record is missing.
     (void)undoBackup();
 
@@ -374,7 +374,7 @@ Tavo::ErrorStatus TavoVpMaximizerManager::minimizeViewport()
     if (!isMaximized())
         return Tavo::eNotApplicable;
     TavoGraphics *graphics = myGraphics();
-    _TavoVpMaximizerDocGuard guard(this, graphics);
+    MaximizerDocGuard guard(this, graphics);
     (void)undoBackup();
     if (PvGsDeviceImpl *device = displayDeviceOf(graphics))
         device->setViewMinimize(m_maximizedVpId);
