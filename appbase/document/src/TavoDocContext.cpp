@@ -103,7 +103,8 @@ TavoDocContext::TavoDocContext(KtApDocument *doc)
       m_userInteraction(this),
       m_acquireInput(this),
       m_dragger(this),
-      m_snapshotManager(this)
+      m_snapshotManager(this),
+      m_vpMaximizerManager(this)
 {
     try {
         // The plot configuration of the document is made by its own library when that is

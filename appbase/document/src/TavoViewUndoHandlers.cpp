@@ -171,8 +171,3 @@ Tavo::ErrorStatus RemoveUCSParamUndoHandler(TavoUndoController *controller, Tavo
         controller->releaseTavoUndoFiler(inverse);
     return es;
 }
-
-Tavo::ErrorStatus TavoVpMaximizerManager::undoHandler(TavoUndoController *, TavoDwgUndoFiler *)
-{
-    return Tavo::eNotImplementedYet;
-}

@@ -639,7 +639,7 @@ TEST_F(TavoUndoControllerTest, TheRecordsReplayThroughTheirOwners)
             {TavoUndo::kViewRecord, Tavo::eOk},
             {TavoUndo::kSaveViewParamRecord, Tavo::eEndOfFile},
             {TavoUndo::kZoomPreviousRecord, Tavo::eEndOfFile},
-            {TavoUndo::kVpMaximizerRecord, Tavo::eNotImplementedYet},
+            {TavoUndo::kVpMaximizerRecord, Tavo::eEndOfFile},
             {TavoUndo::kViewportSwitchRecord, Tavo::eNullPtr},
             {TavoUndo::kSaveUcsParamRecord, Tavo::eEndOfFile},
             {TavoUndo::kRemoveUcsParamRecord, Tavo::eEndOfFile},
