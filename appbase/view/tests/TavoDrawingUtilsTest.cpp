@@ -1,12 +1,19 @@
-// The drawing functions of the flat function interface: symbol look-up, the current space, the
-// start-in folder, the file stamp scale and the dialog hooks.
+// The drawing functions of the flat function interface: symbol look-up, the current space,
+// erasing, external references, the lock, file search, the start-in folder, the file stamp scale
+// and the dialog hooks.
 
 #include "TavoDrawingUtils.h"
 
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbFileDependencyManager.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSystemInternals.h"
+#include "KtEdFlatFunctions.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 
@@ -139,4 +146,78 @@ TEST(TavoDialogHooks, AnswerZeroWithoutAHook)
     EXPECT_EQ(invokeTextStyleDialog(nullptr, CStdStr<wchar_t>(L"Title")), 3);
     EXPECT_EQ(seen, CStdStr<wchar_t>(L"Title"));
     g_invokeTextStyleDialogPtr = nullptr;
+}
+
+TEST_F(TavoDrawingUtils, EraseEntityErasesWithoutAGraphicsObject)
+{
+    KtDbBlockTableRecord *space = ktdbGetCurSpace();
+    ASSERT_NE(space, nullptr);
+    ASSERT_EQ(space->upgradeOpen(), Tavo::eOk);
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+    KtDbObjectId id;
+    ASSERT_EQ(space->appendKtDbEntity(id, line), Tavo::eOk);
+    (void)line->close();
+    (void)space->close();
+
+    tavoEraseEntity(id);
+    KtDbEntity *erased = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, erased, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_TRUE(erased->isErased());
+    (void)erased->close();
+    // An id that no longer opens is left alone.
+    tavoEraseEntity(id);
+    tavoEraseEntity(KtDbObjectId());
+}
+
+TEST_F(TavoDrawingUtils, ExternalReferenceQuestionsNeedAnExternalReference)
+{
+    KtFileDependencyInfo *info = nullptr;
+    EXPECT_EQ(getXrefFileDependencyInfo(nullptr, false, info), Tavo::eInvalidInput);
+    bool modified = false;
+    EXPECT_FALSE(externalReferenceModified(nullptr, false, modified));
+    EXPECT_TRUE(modified);
+
+    // The model-space block is no external reference.
+    KtDbBlockTableRecord *space = ktdbGetCurSpace();
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(getXrefFileDependencyInfo(space, false, info), Tavo::eInvalidInput);
+    EXPECT_FALSE(externalReferenceModified(space, false, modified));
+    (void)space->close();
+}
+
+TEST_F(TavoDrawingUtils, LockAndLineweightComeFromTheirServices)
+{
+    const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    EXPECT_EQ(pvGetDbLockFromCurDatabase(), imp->lock());
+    host.host.setWorkingDatabase(nullptr);
+    EXPECT_EQ(pvGetDbLockFromCurDatabase(), nullptr);
+    EXPECT_EQ(ktedConvertLW2PixelWidth(KtDb::kLnWt000), convertLWtoPixel(0));
+    EXPECT_EQ(ktedConvertLW2PixelWidth(KtDb::kLnWt211), convertLWtoPixel(211));
+}
+
+namespace {
+
+/// A host that holds one remote file's local copy.
+class RemoteHost : public PvDbTestHost
+{
+public:
+    bool isRemoteFile(const wchar_t *localName, wchar_t *) const override
+    {
+        return localName && std::wstring(localName) == L"/cache/plan.dwg";
+    }
+};
+
+} // namespace
+
+TEST(TavoSearchFile, RemoteFileIsItsOwnResult)
+{
+    PvDbTestHostScopeWith<RemoteHost> host;
+    wchar_t result[32] = L"untouched";
+    EXPECT_EQ(searchFileUsingTavoPath(L"/cache/plan.dwg", L".dwg", 32, result), Tavo::eOk);
+    EXPECT_STREQ(result, L"/cache/plan.dwg");
+    EXPECT_EQ(searchFileUsingTavoPath(L"/cache/plan.dwg", L".dwg", 15, result),
+              Tavo::eBufferTooSmall);
+    EXPECT_EQ(searchFileUsingTavoPath(L"no-such-file-anywhere.dwg", L".dwg", 32, result),
+              Tavo::eFilerError);
+    EXPECT_EQ(searchFileUsingTavoPath(nullptr, L".dwg", 32, result), Tavo::eInvalidInput);
 }

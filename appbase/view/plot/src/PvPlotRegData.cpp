@@ -4,6 +4,8 @@
 #include "PvPlotConfigData.h"
 #include "TavoMemory.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -90,27 +92,23 @@ const Field kFields[] = {
         flag(L"reverse", &D::reverse),
 };
 
+/// The stored text of a field; numbers always with a point, whatever the process's locale.
 std::wstring formatted(const PvPlotConfigData &record, const Field &field)
 {
-    wchar_t buffer[kValueChars] = {};
     switch (field.kind) {
     case Kind::Text:
         return (record.*field.text).toStdWString();
     case Kind::Integer:
     case Kind::Truncated:
-        (void)std::swprintf(buffer, kValueChars, L"%d", record.*field.integer);
-        break;
+        return std::to_wstring(record.*field.integer);
     case Kind::Fixed4:
-        (void)std::swprintf(buffer, kValueChars, L"%0.4f", record.*field.real);
-        break;
+        return QString::number(record.*field.real, 'f', 4).toStdWString();
     case Kind::Fixed6:
-        (void)std::swprintf(buffer, kValueChars, L"%f", record.*field.real);
-        break;
+        return QString::number(record.*field.real, 'f', 6).toStdWString();
     case Kind::Switch:
-        (void)std::swprintf(buffer, kValueChars, L"%d", record.*field.flag ? 1 : 0);
         break;
     }
-    return buffer;
+    return record.*field.flag ? L"1" : L"0";
 }
 
 bool query(CRegKey &key, const wchar_t *name, wchar_t (&value)[kValueChars])

@@ -12,6 +12,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvCrtShims.h"
 #include "PvFileSystem.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
@@ -276,7 +277,7 @@ bool strIsValidReal(const wchar_t *text, bool allowMinus, bool trim, double *val
         }
     }
     if (value)
-        *value = std::wcstod(buffer.c_str(), nullptr);
+        *value = _wtof(buffer.c_str());
     return true;
 }
 
@@ -284,7 +285,10 @@ void getPc5FileList(const wchar_t *folder, PvPlotNameSet &list, bool withFolder)
 {
     if (!folder || !*folder)
         return;
-    addPc5Files(QString::fromWCharArray(folder), list, withFolder);
+    QString top = QString::fromWCharArray(folder);
+    if (!top.endsWith(QLatin1Char('/')))
+        top += QLatin1Char('/');
+    addPc5Files(top, list, withFolder);
 }
 
 void getPlotStyleSheetList(CStringArray &list)
@@ -292,7 +296,13 @@ void getPlotStyleSheetList(CStringArray &list)
     KtDbDatabase *db = ktdbWorkingDatabase();
     if (!db)
         return;
-    const QDir folder(QString::fromWCharArray(getPrintstylePath().WChar_str()));
+    const OrelString path = getPrintstylePath();
+    if (!path.WChar_str() || !*path.WChar_str())
+        return;
+    // The folder comes with backslashes between its levels; the file system wants slashes.
+    QString name = QString::fromWCharArray(path.WChar_str());
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QDir folder(name);
     const QString pattern = db->plotStyleMode() ? QStringLiteral("*.ctb") : QStringLiteral("*.stb");
     const QFileInfoList found = folder.entryInfoList({pattern}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : found)

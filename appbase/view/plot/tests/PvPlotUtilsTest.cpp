@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "CStringArray.h"
+
 namespace fs = std::filesystem;
 
 TEST(PvPlotUtils, IsValidNameRefusesPunctuationSpacesAndLongNames)
@@ -156,6 +158,11 @@ TEST(PvPlotUtils, Pc5FileListWalksSubFoldersButNoLinks)
     PvPlotNameSet bare;
     getPc5FileList(folder.c_str(), bare, false);
     EXPECT_EQ(bare, (PvPlotNameSet{L"a.pc5", L"b.PC5", L"d.pc5", L"e.Pc5"}));
+
+    // A folder written without its closing slash is the same folder.
+    PvPlotNameSet unslashed;
+    getPc5FileList(temp.wpath().c_str(), unslashed, true);
+    EXPECT_EQ(unslashed.count(CStdStr<wchar_t>((folder + L"a.pc5").c_str())), 1u);
 
     PvPlotNameSet none;
     getPc5FileList((folder + L"missing/").c_str(), none, true);
@@ -311,4 +318,68 @@ TEST_F(PvPlotUtilsLayouts, RecordGoesIntoThePageSetup)
     host.host.validator.reset();
     copyPlotDataToPlotSettings(&record, &untouched);
     EXPECT_FALSE(untouched.plotViewportBorders());
+}
+
+namespace {
+
+/// A host whose roamable root folder is a temporary folder.
+class RootedHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus getRoamableRootFolder(const wchar_t *&folder) override
+    {
+        folder = root.c_str();
+        return Tavo::eOk;
+    }
+
+    std::wstring root;
+};
+
+} // namespace
+
+TEST_F(PvPlotUtilsLayouts, PlotStyleTablesFollowThePlotStyleMode)
+{
+    PvDbTestHostScopeWith<RootedHost> host;
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    host.host.root = temp.wpath();
+    fs::create_directories(fs::path(temp.path()) / "Printstyle");
+    for (const char *file : {"mono.ctb", "acad.ctb", "named.stb", "notes.txt"})
+        std::ofstream(fs::path(temp.path()) / "Printstyle" / file) << "x";
+
+    CStringArray list;
+    list.Add(L"kept");
+    getPlotStyleSheetList(list);
+    EXPECT_EQ(list.GetSize(), 1) << "no working database";
+
+    host.host.setWorkingDatabase(db.get());
+    getPlotStyleSheetList(list);
+    ASSERT_EQ(list.GetSize(), db->plotStyleMode() ? 3 : 2);
+    if (db->plotStyleMode()) {
+        EXPECT_EQ(list[1], CStdStr<wchar_t>(L"acad.ctb"));
+        EXPECT_EQ(list[2], CStdStr<wchar_t>(L"mono.ctb"));
+    } else {
+        EXPECT_EQ(list[1], CStdStr<wchar_t>(L"named.stb"));
+    }
+    host.host.setWorkingDatabase(nullptr);
+}
+
+// The active document holds no plot configuration context yet, so the device questions have no
+// parser to ask.
+TEST(PvPlotUtils, DeviceQuestionsNeedThePlotConfigurationContext)
+{
+    CStdStr<wchar_t> extension(L"keep");
+    bool toFile = true;
+    EXPECT_FALSE(getPlotToFileAndExtnameByPlotterName(L"DWG To PDF.pc5", extension, toFile));
+    EXPECT_EQ(extension, CStdStr<wchar_t>(L"keep"));
+    EXPECT_TRUE(toFile);
+
+    PvPlotConfigData record;
+    record.plotConfig = L"kept";
+    KtDbPlotSettings settings(true);
+    initPlotConfigDataFromPlotSettings(&settings, &record);
+    EXPECT_EQ(record.plotConfig, CStdStr<wchar_t>(L"kept"));
+    getPrinterInfoToPlotSettings(L"DWG To PDF.pc5", &settings);
+    savePlotDataToCurLayout(&record);
+    savePlotDataToCurLayout(nullptr);
 }
