@@ -11,8 +11,8 @@
 
 struct stat;
 
-/// Wide paths become UTF-8 names for the system. Most members beyond the existence, access and
-/// size queries are fixed-result stubs on this platform: they create, move and delete nothing.
+/// Wide paths become UTF-8 names for the system. Most members beyond the existence, access, size
+/// and folder queries are fixed-result stubs on this platform: they move and delete nothing.
 class PVOSBASE_EXPORT PvFileSystem
 {
 public:
@@ -30,9 +30,14 @@ public:
                                       PvIO::ShareMode share, PvIO::CreationDisposition disposition);
     /// The size in bytes, -1 when stat fails.
     static std::int64_t getFileSize(const wchar_t *path);
+    /// Whether path names an existing folder (a link to one counts); false for a null or empty
+    /// path.
+    static bool isDirectory(const wchar_t *path);
+    /// Makes the folder path and every missing folder above it. True when the folder exists
+    /// afterwards; false for a null or empty path, or when path or a level above it is a file.
+    static bool createDirectory(const wchar_t *path);
 
     // Stubs: each returns 0, false or null and leaves its outputs untouched.
-    static bool isDirectory(const wchar_t *path);
     static bool createFile(const wchar_t *path);
     static bool deleteFile(const wchar_t *path);
     static bool renameFile(const wchar_t *from, const wchar_t *to);
@@ -40,7 +45,6 @@ public:
     static std::time_t getAccessingTime(const wchar_t *path);
     static std::time_t getModificationTime(const wchar_t *path);
     static std::int64_t getFileSize(FILE *handle);
-    static bool createDirectory(const wchar_t *path);
     static bool deleteDirectory(const wchar_t *path);
     static bool setCurrentDirectory(const wchar_t *path);
     static wchar_t *getCurrentDirectory(wchar_t *out, int size);

@@ -4,6 +4,7 @@
 #include "PvCrtShims.h"
 #include "PvFileStreamBuf.h"
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,29 @@ PvStreamBuf *PvFileSystem::createFileBuf(const wchar_t *path, PvIO::AccessMode a
     return buffer;
 }
 
+bool PvFileSystem::isDirectory(const wchar_t *path)
+{
+    struct stat st;
+    return !isEmptyName(path) && wstat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PvFileSystem::createDirectory(const wchar_t *path)
+{
+    if (isEmptyName(path))
+        return false;
+    const std::string name = pvWideToUtf8(path);
+    // Each missing level is made in turn, as a path of several new folders needs.
+    for (std::size_t at = name.find('/', 1); at != std::string::npos; at = name.find('/', at + 1)) {
+        const std::string level = name.substr(0, at);
+        if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    if (::mkdir(name.c_str(), 0777) == 0)
+        return true;
+    struct stat st;
+    return errno == EEXIST && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::int64_t PvFileSystem::getFileSize(const wchar_t *path)
 {
     struct stat st;
@@ -85,11 +109,6 @@ std::int64_t PvFileSystem::getFileSize(const wchar_t *path)
 
 // The remaining members are fixed answers on this platform; callers rely on them changing
 // nothing on disk.
-bool PvFileSystem::isDirectory(const wchar_t *)
-{
-    return false;
-}
-
 bool PvFileSystem::createFile(const wchar_t *)
 {
     return false;
@@ -123,11 +142,6 @@ std::time_t PvFileSystem::getModificationTime(const wchar_t *)
 std::int64_t PvFileSystem::getFileSize(FILE *)
 {
     return 0;
-}
-
-bool PvFileSystem::createDirectory(const wchar_t *)
-{
-    return false;
 }
 
 bool PvFileSystem::deleteDirectory(const wchar_t *)

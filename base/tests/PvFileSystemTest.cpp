@@ -141,7 +141,30 @@ TEST(PvFileSystem, ExistenceAccessAndSize)
     // The stubs change nothing on disk.
     EXPECT_FALSE(PvFileSystem::deleteFile(wfile.c_str()));
     EXPECT_TRUE(PvFileSystem::isFileExisting(wfile.c_str()));
-    EXPECT_FALSE(PvFileSystem::isDirectory(wdir.c_str()));
+    EXPECT_TRUE(PvFileSystem::isDirectory(wdir.c_str()));
+    EXPECT_FALSE(PvFileSystem::isDirectory(wfile.c_str()));
+    EXPECT_FALSE(PvFileSystem::isDirectory((wdir + L"/missing").c_str()));
+    EXPECT_FALSE(PvFileSystem::isDirectory(L""));
+    EXPECT_FALSE(PvFileSystem::isDirectory(nullptr));
+}
+
+TEST(PvFileSystem, CreateDirectoryMakesEveryMissingLevel)
+{
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const std::wstring deep = temp.wpath() + L"/out/pl\u00E4ne/a";
+    EXPECT_TRUE(PvFileSystem::createDirectory(deep.c_str()));
+    EXPECT_TRUE(PvFileSystem::isDirectory(deep.c_str()));
+    // An existing folder, also written with a closing slash, is no failure.
+    EXPECT_TRUE(PvFileSystem::createDirectory((deep + L"/").c_str()));
+
+    const std::wstring file = temp.wpath() + L"/f";
+    std::ofstream(temp.path() + "/f") << "x";
+    EXPECT_FALSE(PvFileSystem::createDirectory(file.c_str()));
+    EXPECT_FALSE(PvFileSystem::createDirectory((file + L"/below").c_str()));
+    EXPECT_TRUE(PvFileSystem::isFileExisting(file.c_str()));
+    EXPECT_FALSE(PvFileSystem::createDirectory(L""));
+    EXPECT_FALSE(PvFileSystem::createDirectory(nullptr));
 }
 
 TEST(PvFileSystem, CreateFileBufPicksTheStreamByAccess)

@@ -10,6 +10,9 @@
 
 namespace {
 
+/// The system's answer for a value that does not exist.
+constexpr LONG kValueNotFound = 2;
+
 QString fromWide(const wchar_t *text)
 {
     return text ? QString::fromWCharArray(text) : QString();
@@ -44,9 +47,13 @@ LONG CRegKey::QueryValue(LPWSTR value, LPCWSTR valueName, DWORD *count)
     if (!value || !count)
         return -1;
     m_pSettings->beginGroup(pvuinfo::settingsKey(QString::fromStdWString(m_keyName)));
-    const std::wstring text =
-            m_pSettings->value(pvuinfo::settingsKey(fromWide(valueName))).toString().toStdWString();
+    const QString name = pvuinfo::settingsKey(fromWide(valueName));
+    const bool stored = m_pSettings->contains(name);
+    const std::wstring text = m_pSettings->value(name).toString().toStdWString();
     m_pSettings->endGroup();
+    // A value never stored is no empty text: the caller learns that it is missing.
+    if (!stored)
+        return kValueNotFound;
     if (text.size() >= *count)
         return -1;
     std::wmemcpy(value, text.c_str(), text.size() + 1);

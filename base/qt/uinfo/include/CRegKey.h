@@ -27,7 +27,8 @@ public:
     LONG SetValue(LPCWSTR value, LPCWSTR valueName = nullptr, bool multiString = false,
                   int valueLength = -1);
     /// Copies the stored text with its terminator when it is shorter than *count characters and
-    /// returns 0; otherwise -1 and nothing is written. *count is not changed.
+    /// returns 0; 2 (nothing written) when no such value is stored; otherwise -1 and nothing is
+    /// written. *count is not changed.
     LONG QueryValue(LPWSTR value, LPCWSTR valueName, DWORD *count);
     /// Returns 0.
     LONG Close();

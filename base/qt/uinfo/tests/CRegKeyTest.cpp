@@ -54,3 +54,18 @@ TEST(CRegKey, QueryNeedsRoomForTheTerminator)
     EXPECT_EQ(other.QueryValue(buffer, L"Three", &count), 0);
     EXPECT_EQ(std::wstring(buffer), L"abc");
 }
+
+// A value that was never stored read as an empty text with success, so a reader could not tell
+// a missing setting from an empty one.
+TEST(CRegKey, MissingValueIsNotFound)
+{
+    CRegKey key;
+    key.Create(nullptr, L"Software\\Missing");
+    key.SetValue(L"", L"Empty");
+    wchar_t buffer[8] = L"####";
+    DWORD count = 8;
+    EXPECT_EQ(key.QueryValue(buffer, L"Never", &count), 2);
+    EXPECT_EQ(std::wstring(buffer), L"####");
+    EXPECT_EQ(key.QueryValue(buffer, L"Empty", &count), 0);
+    EXPECT_EQ(std::wstring(buffer), L"");
+}
