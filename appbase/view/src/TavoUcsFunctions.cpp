@@ -324,7 +324,10 @@ void updateViewTwistAngle(KtDbViewportTableRecord *record, KtDbViewport *viewpor
         up = active->ucsYAxis();
         up.transformBy(toDcs);
     }
-    const double twist = tavoNormalizeAngle(-(std::atan2(up.y, up.x) - kUcsFnHalfPi));
+    // An axis seen end-on (or a viewport without a UCS yet) gives no direction: no twist.
+    const double twist = std::fabs(up.x) <= 1e-6 && std::fabs(up.y) <= 1e-6
+                                 ? 0.0
+                                 : tavoNormalizeAngle(-(std::atan2(up.y, up.x) - kUcsFnHalfPi));
     if (record)
         record->setViewTwist(twist);
     else
