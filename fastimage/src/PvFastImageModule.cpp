@@ -1,0 +1,3 @@
+// The entry of the raster image loader.
+
+#include "PvFastImageModule.h"

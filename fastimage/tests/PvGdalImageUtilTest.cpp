@@ -1,0 +1,4 @@
+// Classifying datasets and opening image files.
+
+#include "PvFastImageTestSupport.h"
+#include "PvGdalImageUtil.h"
