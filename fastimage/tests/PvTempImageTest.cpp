@@ -127,6 +127,36 @@ TEST(MGdal, ReadsWindowsInBitmapByteOrder)
     image.Close();
 }
 
+TEST(MGdal, OverviewReadsStayInsideTheCallersBuffer)
+{
+    TempFolder folder;
+    const std::string path = folder.file("pyramid.tif");
+    ASSERT_TRUE(writeSparseImage(path, 10000, 10000, 1, {2, 4, 8}));
+    MGdal image;
+    ASSERT_TRUE(image.LoadImage(path.c_str()));
+    ASSERT_EQ(image.GetOverviewCount(), 3);
+
+    // The 1250-pixel overview is read at its own size when that is the size asked for...
+    std::uint8_t *pixels = nullptr;
+    int width = 1250, height = 1250;
+    ASSERT_EQ(image.RasterIO(0, 0, 10000, 10000, pixels, width, height), kPvImageGrey);
+    std::free(pixels);
+    EXPECT_EQ(width, 1250);
+    EXPECT_EQ(height, 1250);
+
+    // ...and into the caller's smaller buffer when less is asked for.
+    std::vector<std::uint8_t> buffer(1000 * 1000, 0xEE);
+    pixels = buffer.data();
+    width = 1000;
+    height = 1000;
+    ASSERT_EQ(image.RasterIO(0, 0, 10000, 10000, pixels, width, height), kPvImageGrey);
+    EXPECT_EQ(pixels, buffer.data());
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 1000);
+    EXPECT_EQ(buffer.back(), 0);
+    image.Close();
+}
+
 TEST(PvTempImage, PaletteOfMoreThan256EntriesIsClamped)
 {
     GDALDatasetH dataset = memoryImage(16, 16, 1, GCI_PaletteIndex, 300,
