@@ -3,13 +3,12 @@
 // Images the tests of the raster image loader write with the GDAL C API, in a folder of their
 // own under the test's temporary directory.
 
-#include <gdal.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <gdal.h>
 #include <string>
 #include <vector>
 
@@ -73,8 +72,7 @@ inline bool writeImage(const std::string &path, const char *driverName, int widt
         for (int y = 0; y < height && ok; ++y) {
             for (int x = 0; x < width; ++x)
                 row[std::size_t(x)] = pixel(x, y, b);
-            ok = GDALRasterIO(band, GF_Write, 0, y, width, 1, row.data(), width, 1, GDT_Byte, 0,
-                              0)
+            ok = GDALRasterIO(band, GF_Write, 0, y, width, 1, row.data(), width, 1, GDT_Byte, 0, 0)
                  == CE_None;
         }
     }
@@ -120,6 +118,78 @@ inline PixelFunction rampPixels()
     return [](int x, int y, int band) {
         return std::uint8_t(band == 0 ? x : band == 1 ? y : x + y);
     };
+}
+
+// Sparse and in-memory images for the classification and thumbnail tests.
+
+/// A tiled GTiff of width × height × bands whose blocks are never written, so that even a very
+/// large one costs a few kilobytes; one band is grey. Overviews of the factors are then built
+/// inside the file (resampling "NONE": their blocks stay unwritten too). True when written.
+inline bool writeSparseImage(const std::string &path, int width, int height, int bands,
+                             const std::vector<int> &overviewFactors = {})
+{
+    GDALAllRegister();
+    GDALDriverH driver = GDALGetDriverByName("GTiff");
+    if (!driver)
+        return false;
+    const char *options[] = {"TILED=YES", "SPARSE_OK=TRUE", "BIGTIFF=IF_SAFER", nullptr};
+    GDALDatasetH dataset = GDALCreate(driver, path.c_str(), width, height, bands, GDT_Byte,
+                                      const_cast<char **>(options));
+    if (!dataset)
+        return false;
+    if (bands == 1)
+        GDALSetRasterColorInterpretation(GDALGetRasterBand(dataset, 1), GCI_GrayIndex);
+    GDALClose(dataset);
+    if (overviewFactors.empty())
+        return true;
+    dataset = GDALOpen(path.c_str(), GA_Update);
+    if (!dataset)
+        return false;
+    std::vector<int> factors(overviewFactors);
+    const bool built = GDALBuildOverviews(dataset, "NONE", int(factors.size()), factors.data(), 0,
+                                          nullptr, nullptr, nullptr)
+                       == CE_None;
+    GDALClose(dataset);
+    return built;
+}
+
+/// An in-memory dataset of bands × width × height bytes from pixel; band 1 gets the
+/// interpretation, and a colour table of the given number of entries (entry i is grey i % 256)
+/// when tableEntries is not 0. Closed with GDALClose.
+inline GDALDatasetH memoryImage(int width, int height, int bands, GDALColorInterp interp,
+                                int tableEntries = 0, const PixelFunction &pixel = {})
+{
+    GDALAllRegister();
+    GDALDatasetH dataset =
+            GDALCreate(GDALGetDriverByName("MEM"), "", width, height, bands, GDT_Byte, nullptr);
+    if (!dataset)
+        return nullptr;
+    if (pixel) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+        for (int b = 0; b < bands; ++b) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    row[std::size_t(x)] = pixel(x, y, b);
+                if (GDALRasterIO(GDALGetRasterBand(dataset, b + 1), GF_Write, 0, y, width, 1,
+                                 row.data(), width, 1, GDT_Byte, 0, 0)
+                    != CE_None)
+                    return dataset;
+            }
+        }
+    }
+    GDALRasterBandH first = GDALGetRasterBand(dataset, 1);
+    if (tableEntries > 0) {
+        GDALColorTableH table = GDALCreateColorTable(GPI_RGB);
+        for (int i = 0; i < tableEntries; ++i) {
+            const short grey = short(i % 256);
+            GDALColorEntry entry = {grey, grey, grey, 255};
+            GDALSetColorEntry(table, i, &entry);
+        }
+        GDALSetRasterColorTable(first, table);
+        GDALDestroyColorTable(table);
+    }
+    GDALSetRasterColorInterpretation(first, interp);
+    return dataset;
 }
 
 } // namespace PvFastImageTest

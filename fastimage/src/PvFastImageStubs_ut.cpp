@@ -1,0 +1,3 @@
+#include "PvDbGdalImage.h"
+
+Fyil::Image::ProgressHandler PvDbGdalImage::m_pProgressHandler = nullptr;
