@@ -256,6 +256,27 @@ TEST_F(PvDbGdalImageRead, PaletteAndGreyImagesPaintTheirColours)
     EXPECT_EQ(greyTarget.rgb(15, 15), 0xFFFFFFu);
 }
 
+TEST_F(PvDbGdalImageRead, AlphaBandBlendsOnlyWithTheAlphaFlag)
+{
+    // Columns 0 to 9 are opaque, 10 to 19 fully transparent.
+    const std::string path = folder.file("rgba.tif");
+    ASSERT_TRUE(writeImage(path, "GTiff", 20, 10, 4, [](int x, int y, int band) {
+        const std::uint8_t values[4] = {std::uint8_t(10 * x), std::uint8_t(10 * y), 77,
+                                        std::uint8_t(x < 10 ? 255 : 0)};
+        return values[band];
+    }));
+    ASSERT_EQ(image.loadPic(readTestPath(path), false, false), 0);
+    for (bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha);
+        ReadTarget target(20, 10, 4, 0x11);
+        ASSERT_EQ(image.reSample(alpha, false, target.buf, 20, 10, 0, 0, {0, 0}, {20, 0}, {0, 10},
+                                 nullptr, 50, 50, 0, 0),
+                  0);
+        EXPECT_EQ(target.rgb(3, 4), (30u << 16) | (40u << 8) | 77u);
+        EXPECT_EQ(target.rgb(15, 4), alpha ? 0x111111u : (150u << 16) | (40u << 8) | 77u);
+    }
+}
+
 TEST_F(PvDbGdalImageRead, ReadWithoutOverviewsNeverUpsamples)
 {
     loadRamp();
