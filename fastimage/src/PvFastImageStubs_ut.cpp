@@ -1,3 +1,0 @@
-#include "PvDbGdalImage.h"
-
-Fyil::Image::ProgressHandler PvDbGdalImage::m_pProgressHandler = nullptr;
