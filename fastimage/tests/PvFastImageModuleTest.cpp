@@ -2,6 +2,7 @@
 // the exported entry, its GDAL set-up at load and its unload steps.
 
 #include "PvFastImageTestSupport.h"
+#include "PvGdalCacheMgr.h"
 
 #include <QString>
 
@@ -122,6 +123,22 @@ TEST_F(PvFastImageModule, BothCreateFormsGiveAnInitialGdalImage)
     Fyil::Image *none = nullptr;
     factory->DestoryImage(none);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(PvFastImageModule, RootKeyGoesToTheModulesCacheManager)
+{
+    // PvGdalCacheMgr &pvGdalCacheMgr(), exported by the module.
+    using ManagerProc = PvGdalCacheMgr &(*)();
+    auto manager = reinterpret_cast<ManagerProc>(dlsym(s_module, "_Z14pvGdalCacheMgrv"));
+    ASSERT_NE(manager, nullptr);
+    PvRasterImageFactory *factory = s_getFactory();
+    factory->setCtxRootKey(L"Software\\Vendor\\Viewer");
+    EXPECT_EQ(manager().rootKey(), L"Software\\Vendor\\Viewer");
+    factory->setCtxRootKey(nullptr);
+    EXPECT_TRUE(manager().rootKey().empty());
+    factory->setCtxRootKey(L"Key");
+    factory->setCtxRootKey(L"");
+    EXPECT_TRUE(manager().rootKey().empty());
 }
 
 TEST_F(PvFastImageModule, ModuleImageLoadsAFile)
