@@ -4,10 +4,11 @@
 // secondary image of the outside image library for colour depth, image type and resolution.
 // Pixels reach the caller only through reSample into its buffer.
 
-#include "FyilImage.h"
 #include "PvFastImageExport.h"
 
 #include <gdal.h>
+
+#include "FyilImage.h"
 
 class PvTempImage;
 
@@ -239,6 +240,10 @@ private:
     mutable PvTempImage *m_tempImage = nullptr;
     mutable unsigned m_status = 0;
     int m_transIndex = -1;
+
+    // Closing what one file's load opened, and the ink detection of checkAndSetImageBkAndFrClr.
+    void releaseFileState();
+    void detectInkColour();
 };
 
 /// A new image of the outside image library ("PvCxImage.dll"), or null.

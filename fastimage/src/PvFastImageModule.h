@@ -2,8 +2,9 @@
 
 // The entry of the raster image loader: its factory and the functions the module exports.
 
-#include "FyilImage.h"
 #include "PvFastImageExport.h"
+
+#include "FyilImage.h"
 
 /// The module's factory: every image it makes is a GDAL image.
 class PV_FASTIMAGE_EXPORT CGDALFactory : public PvRasterImageFactory
@@ -20,6 +21,9 @@ public:
 extern "C" {
 PV_FASTIMAGE_EXPORT PvRasterImageFactory *getRasterImageFactory();
 PV_FASTIMAGE_EXPORT void releaseImageFactory();
+// The module's load and unload hooks; the loader runs them, tests may call them.
+PV_FASTIMAGE_EXPORT __attribute__((constructor)) void _init_FastImage();
+PV_FASTIMAGE_EXPORT __attribute__((destructor)) void _uninit_FastImage();
 }
 
 PV_FASTIMAGE_EXPORT void ktutilARGBToRGBQUAD(tagRGBQUAD &quad, unsigned colour);
