@@ -30,6 +30,9 @@ public:
                                       PvIO::ShareMode share, PvIO::CreationDisposition disposition);
     /// The size in bytes, -1 when stat fails.
     static std::int64_t getFileSize(const wchar_t *path);
+    /// Copies $TMPDIR (else "/tmp") with its terminator into out and returns out; null, with
+    /// nothing written, for a null buffer or one of fewer than length + 1 characters.
+    static wchar_t *getTempDirectory(wchar_t *out, int size);
 
     // Stubs: each returns 0, false or null and leaves its outputs untouched.
     static bool isDirectory(const wchar_t *path);
@@ -46,7 +49,6 @@ public:
     static wchar_t *getCurrentDirectory(wchar_t *out, int size);
     static wchar_t *getOSDirectory(wchar_t *out, int size);
     static wchar_t *getSystemDirectory(wchar_t *out, int size);
-    static wchar_t *getTempDirectory(wchar_t *out, int size);
     static wchar_t *getRunDirectory(wchar_t *out, int size);
     static std::uint64_t getDiskAvailableSpace(const wchar_t *path);
     static std::uint64_t getDiskFreeSpace(const wchar_t *path);

@@ -4,12 +4,13 @@
 // from the configuration store, a record per image file of the overview factors built, and the
 // collector that removes cache files past the configured count or size.
 
-#include "FyilImage.h"
 #include "PvFastImageExport.h"
 #include "PvWin32Types.h"
 
 #include <cstdint>
 #include <vector>
+
+#include "FyilImage.h"
 
 class PvGdalOverviewCtx;
 
@@ -54,6 +55,16 @@ private:
     FyString m_cachePath;
     FyString m_cacheSearchPath;
     FyString m_rootKey;
+
+    // The overview files the builder made: the only files the collector may delete.
+public:
+    void recordCacheFile(const FyString &path);
+    void forgetCacheFile(const FyString &path);
+
+    const std::vector<FyString> &cacheFiles() const { return m_cacheFiles; }
+
+private:
+    std::vector<FyString> m_cacheFiles;
 };
 
 /// One cache file: its path, size in bytes and whether it is still usable.
@@ -107,6 +118,12 @@ public:
 private:
     HKEY m_key = nullptr;
     std::wstring m_path;
+
+    // The open key's values, read from the configuration store.
+public:
+    /// As the registry's value query: 0, the type (1 text, 4 32-bit number, 3 other data) and
+    /// the size in bytes; with data, the value too when *size holds it. Non-zero otherwise.
+    LONG QueryValue(const wchar_t *name, DWORD *type, BYTE *data, DWORD *size) const;
 };
 
 PV_FASTIMAGE_EXPORT PvGdalCacheMgr &pvGdalCacheMgr();
