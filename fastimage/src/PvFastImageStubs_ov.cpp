@@ -1,7 +1,0 @@
-// Stand-ins until their owners land.
-#include "PvGdalImageUtil.h"
-
-GDALDatasetH OpenImageFileByGDAL(FyString &, GDALAccess)
-{
-    return nullptr;
-}
