@@ -184,8 +184,9 @@ protected:
             const PvGrPoint2d<double> line[] = {{0.0, 0.0}, {1000.0, 0.0}};
             const PvGrPoint2d<double> box[] = {
                     {0.0, 500.0}, {1000.0, 500.0}, {1000.0, 1000.0}, {0.0, 1000.0}};
-            if (page.line)
+            if (page.line) {
                 EXPECT_TRUE(renderer.polylineOut(line, 2, false));
+            }
             if (page.box) {
                 renderer.setBrush(0, 1);
                 EXPECT_TRUE(renderer.polygonOut(box, 4, false));
