@@ -196,6 +196,20 @@ QPoint CDevice::textChunkOrigin(PvGsViewImpl *, const KtGePoint3d &at)
     return QPoint(toPage(device.x), toPage(device.y));
 }
 
+int CDevice::ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int options,
+                       const CRect *rect, const wchar_t *text, int count, const int *advances)
+{
+    if (!painter || !painter->wrappedPainter()->isActive())
+        return PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count,
+                                                advances);
+    painter->save();
+    painter->wrappedPainter()->scale(m_pageScale, m_pageScale);
+    const int result =
+            PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count, advances);
+    painter->restore();
+    return result;
+}
+
 void CDevice::FillGradient(PvTagFillOutInfo *, const KtGeExtents3d &) {}
 
 bool CDevice::pointOut(const tagPOINT &point)

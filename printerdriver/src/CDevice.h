@@ -69,6 +69,10 @@ public:
                                     double &out) override;
     /// Text chunks start at their anchor through the 3D output matrix, in page points.
     QPoint textChunkOrigin(PvGsViewImpl *view, const KtGePoint3d &at) override;
+    /// A chunk's glyphs and advances, sized in device units, drawn at the page scale from the
+    /// chunk's origin, so that they fit the anchors of the next chunks.
+    int ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int options,
+                  const CRect *rect, const wchar_t *text, int count, const int *advances) override;
     /// Gradients are not printed.
     void FillGradient(PvTagFillOutInfo *info, const KtGeExtents3d &extents);
     /// A closed square of side s at the page point, mapped as lines map it.

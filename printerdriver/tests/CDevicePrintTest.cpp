@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPrinter>
 #include <QTextItem>
 
@@ -63,10 +64,11 @@ public:
     }
 
     // One call per character: the device draws text glyph by glyph.
-    void drawTextItem(const QPointF &, const QTextItem &item) override
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
     {
         const QTransform t = state->transform();
-        texts.push_back({item.text(), QPoint(qRound(t.dx()), qRound(t.dy()))});
+        texts.push_back({item.text(), QPoint(qRound(t.dx()), qRound(t.dy())), t.map(at),
+                         item.font().pixelSize() * t.m22()});
     }
 
     std::vector<Shape> shapes;
@@ -75,6 +77,8 @@ public:
     {
         QString text;
         QPoint origin; // where the painter was translated to
+        QPointF at;    // where the glyph lands on the page
+        double height; // of the font on the page
     };
 
     std::vector<Text> texts;
@@ -376,6 +380,23 @@ TEST_F(CDevicePrintTest, TextPrintsInChunksFromPageAnchors)
     EXPECT_EQ(chunks[0].second.size(), 32);
     EXPECT_EQ(chunks[1].second.size(), 32);
     EXPECT_EQ(chunks[2].second.size(), 6);
+    // Within a chunk the glyphs advance by their widths at the page scale as well, so that
+    // all 70 lie evenly spaced; the font is the text's height on the page.
+    ASSERT_EQ(spy.engine.texts.size(), 70u);
+    for (int i = 0; i < 70; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(spy.engine.texts[i].at.x(), 240 + 24 * i, 1e-6);
+        EXPECT_NEAR(spy.engine.texts[i].at.y(), 120, 1e-6);
+    }
+    QImage plain(8, 8, QImage::Format_RGB32);
+    PvQtPainterWrapper wrapper(&plain);
+    ASSERT_TRUE(wrapper.beginDraw());
+    tagLOGFONTW font = *info.font;
+    font.lfHeight = 10; // the text's height in device units
+    wrapper.setFontIndirect(&font);
+    const int devicePixels = wrapper.wrappedPainter()->font().pixelSize();
+    wrapper.endDraw();
+    EXPECT_NEAR(spy.engine.texts[0].height, devicePixels * 0.24, 1e-6);
     // The line feed prints as character 0; the record keeps its own text.
     EXPECT_EQ(chunks[1].second.at(40 - 32), QChar(0));
     EXPECT_EQ(info.text[40], L'\n');
