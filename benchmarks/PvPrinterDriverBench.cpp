@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineF>
 #include <QPainter>
@@ -209,9 +210,22 @@ void printThroughPainter(bool withText)
     painter.end();
 }
 
+/// True when the last job's file holds a page of drawing, not a blank sheet.
+bool printedSomething()
+{
+    // A blank A4 page is about a kilobyte; the items give several hundred.
+    return QFileInfo(pdfFile()).size() > 100 * 1024;
+}
+
 void BM_DriverMixed(benchmark::State &state)
 {
     ensureApplication();
+    // The road is checked once before it is timed, so that a driver printing nothing is never
+    // timed as fast.
+    if (!printThroughDriver(true) || !printedSomething()) {
+        state.SkipWithError("the driver printed no drawing");
+        return;
+    }
     for (auto _ : state) {
         if (!printThroughDriver(true)) {
             state.SkipWithError("PvQPrinterDriver.dll is not beside the program");

@@ -120,8 +120,19 @@ public:
     QPaintDevice *paintDevice() const { return m_pPaintDevice; }
 
 private:
-    /// A device coordinate in page points: times the page scale, truncated toward zero.
-    int toPage(double v) const { return static_cast<int>(v * m_pageScale); }
+    /// A device coordinate in page points: times the page scale, truncated toward zero. A value
+    /// beyond the range of int, as far-off geometry gives, is held at its end; NaN is 0.
+    int toPage(double v) const
+    {
+        const double p = v * m_pageScale;
+        if (!(p == p))
+            return 0;
+        if (p >= 2147483647.0)
+            return 2147483647;
+        if (p <= -2147483648.0)
+            return -2147483647 - 1;
+        return static_cast<int>(p);
+    }
 
     PvPlotConfigData m_config;
     std::unique_ptr<PvQtPrinterPainter> m_pPainter;

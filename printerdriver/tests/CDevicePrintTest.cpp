@@ -193,6 +193,7 @@ TEST_F(CDevicePrintTest, PolylinesPrintInPagePoints)
     const PvGrPoint2d<double> pair[] = {{0.0, 0.0}, {1000.0, 0.0}};
     const PvGrPoint2d<double> nearPair[] = {{0.2, 0.0}, {0.7, 0.0}};
     const KtGePoint3d spatial[] = {{0.0, 0.0, 5.0}, {1000.0, 1000.0, 5.0}};
+    const PvGrPoint2d<double> farOff[] = {{0.0, 0.0}, {1e300, -1e300}};
 
     struct Case
     {
@@ -224,6 +225,9 @@ TEST_F(CDevicePrintTest, PolylinesPrintInPagePoints)
             {"closed 3D points",
              [&] { renderer->polylineOut(spatial, 2, true); },
              {{0, 0}, {240, 240}, {0, 0}}},
+            {"far-off points are held at the range of int",
+             [&] { renderer->polylineOut(farOff, 2, false); },
+             {{0, 0}, {2147483647, -2147483647 - 1}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
