@@ -464,6 +464,40 @@ TEST_F(CDevicePrintTest, PrintMatrixScalesTheViewOncePerPass)
     }
 }
 
+// A plan view of the graphics system, whose matrix the view computes from its camera: the
+// print matrix goes on top of it, as the print renderer hands it over.
+TEST_F(CDevicePrintTest, PrintMatrixGoesOnTopOfAViewsOwnMatrix)
+{
+    PvGsViewImpl view;
+    view.setViewport(pvGsDcRect(0, 0, 2000, 1000));
+    view.setView(KtGePoint3d(500, 250, 10), KtGePoint3d(500, 250, 0), KtGeVector3d::kYAxis, 1000,
+                 500);
+    const KtGeMatrix3d own = view.worldToDeviceMatrix();
+    ASSERT_FALSE(own.isEqualTo(KtGeMatrix3d::kIdentity));
+    KtGeMatrix3d print;
+    print.setToScaling(1.5);
+    print.setTranslation(KtGeVector3d(100, 200, 0));
+    PvGrMatrix3d analysed(print);
+    driver->SetPrintMatrix(&analysed);
+
+    device()->openPainter(&spy);
+    const KtGePoint3d line[] = {{100.0, 50.0, 0.0}, {900.0, 400.0, 0.0}};
+    Points expected;
+    for (const KtGePoint3d &p : line) {
+        const KtGePoint3d d = print * (own * p);
+        expected.push_back(QPoint(static_cast<int>(d.x * 0.24), static_cast<int>(d.y * 0.24)));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        spy.engine.shapes.clear();
+        renderer->beginDraw(&view);
+        renderer->polylineOut(line, 2, false);
+        renderer->endDraw();
+        ASSERT_EQ(spy.engine.shapes.size(), 1u);
+        EXPECT_EQ(spy.engine.shapes[0].points, expected);
+    }
+}
+
 int pageObjects(const QByteArray &pdf)
 {
     int pages = 0;
