@@ -218,8 +218,8 @@ public:
     virtual int reSample(bool alpha, bool smooth, ImageBuf &buffer, unsigned long width,
                          unsigned long height, long x, long y, const KtGePoint2d &origin,
                          const KtGePoint2d &uPoint, const KtGePoint2d &vPoint,
-                         const KtArray<KtGePoint2d> *boundary, double brightness,
-                         double contrast, double fade, unsigned mode) = 0;
+                         const KtArray<KtGePoint2d> *boundary, double brightness, double contrast,
+                         double fade, unsigned mode) = 0;
     virtual int reSampleForPlot(bool alpha, bool smooth, ImageBuf &buffer, unsigned long width,
                                 unsigned long height, long x, long y, const KtGePoint2d &origin,
                                 const KtGePoint2d &uPoint, const KtGePoint2d &vPoint,
@@ -230,8 +230,8 @@ public:
     virtual bool rotate(float angle, Image *target) = 0;
     virtual bool save(const FyString &path, unsigned type) = 0;
     virtual void *create(unsigned width, unsigned height, unsigned bpp, unsigned type) = 0;
-    virtual bool createFromArray(std::uint8_t *data, unsigned width, unsigned height,
-                                 unsigned bpp, unsigned stride, bool flip) = 0;
+    virtual bool createFromArray(std::uint8_t *data, unsigned width, unsigned height, unsigned bpp,
+                                 unsigned stride, bool flip) = 0;
     virtual unsigned getEffWidth() const = 0;
     virtual bool alphaIsValid() const = 0;
     virtual void setPixelColor(long x, long y, tagRGBQUAD colour, bool alpha) = 0;

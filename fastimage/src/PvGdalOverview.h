@@ -4,19 +4,24 @@
 // cache records, and the shared context that tells the images of one file when its overviews
 // exist. The image thread pool and the caching thread accept work and run none.
 
-#include "FyilImage.h"
 #include "PvFastImageExport.h"
 #include "PvHeap.h"
 
 #include <gdal.h>
-
 #include <vector>
+
+#include "FyilImage.h"
 
 struct cacheOverviewInfo;
 
 /// Resampling methods of a build, by their GDAL names.
-enum ResampleMethod { kResampleNear = 0, kResampleAver = 1, kResampleGauss = 2,
-                      kResampleMode = 3, kResampleCubic = 4 };
+enum ResampleMethod {
+    kResampleNear = 0,
+    kResampleAver = 1,
+    kResampleGauss = 2,
+    kResampleMode = 3,
+    kResampleCubic = 4
+};
 
 /// Level-list strategies: 0 the default factors, others the second list.
 enum CacheStrategy { kCacheStrategyDefault = 0 };
@@ -29,10 +34,13 @@ public:
 
     PvGdalOverviewCtx(GDALDatasetH dataset, int method, GDALProgressFunc progress,
                       const FyString &path, void *progressData = nullptr, int level = 0)
-        : m_dataset(dataset), m_method(method), m_progress(progress), m_path(path),
-          m_progressData(progressData), m_level(level)
-    {
-    }
+        : m_dataset(dataset),
+          m_method(method),
+          m_progress(progress),
+          m_path(path),
+          m_progressData(progressData),
+          m_level(level)
+    {}
 
     void setImagePath(const FyString &path);
     FyString imagePath() const;
@@ -70,8 +78,7 @@ public:
     static int strategyToDecideLevelCount(int strategy);
     static bool calBuildOverViewList(int &level, int width, int height, int blockWidth,
                                      int blockHeight);
-    static void defaultOverviewPanList(std::vector<int> &list, GDALDatasetH dataset,
-                                       int strategy);
+    static void defaultOverviewPanList(std::vector<int> &list, GDALDatasetH dataset, int strategy);
     static void newOverviewPanList(std::vector<int> &out, const std::vector<int> &existing,
                                    const std::vector<int> &wanted);
     static void appendOverviewPanList(std::vector<int> &out, const std::vector<int> &source);

@@ -3,10 +3,11 @@
 // Reduced copies of an image held in memory: the thin dataset wrapper that reads in bitmap byte
 // order, and the temporary image with its palette (thumbnails for the bitonal ink detection).
 
-#include "FyilImage.h"
 #include "PvFastImageExport.h"
 
 #include <gdal.h>
+
+#include "FyilImage.h"
 
 /// One GDAL dataset; Close closes it, the destructor does not.
 class PV_FASTIMAGE_EXPORT MGdal
