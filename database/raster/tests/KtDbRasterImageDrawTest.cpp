@@ -350,7 +350,7 @@ protected:
         return static_cast<RasterImageImp *>(KtDbSystemInternals::getImpObject(image));
     }
 
-    PvRealRasterLibraries m_libraries;
+    PvStandInRasterLibraries m_libraries;
     DrawTestHost m_host;
     PvTempDir m_temp{"pvrasterdraw"};
     KtDbDatabase m_db{true, true};
@@ -703,6 +703,57 @@ TEST_F(KtDbRasterImageDrawTest, ScanLinesCarryThePicturesPixels)
         for (long y : {0L, 49L})
             EXPECT_EQ(drawPixelAt(*reply, x, y), pvRasterKnownPixel(x, y, false) & 0x00FFFFFFu);
     }
+}
+
+// The drawing road with the real modules: a definition of a GTiff written beside the drawing
+// loads it through the modules found by name, and the image's scan lines, painted by the loader
+// into the caller's buffer, carry the file's colours. (The loader's pictures hand out pixels
+// only this way: component type 0, mode 1, a caller buffer.)
+TEST_F(KtDbRasterImageDrawTest, AGTiffBesideTheDrawingShowsItsColoursThroughTheModules)
+{
+    // The fixture's pictures go back to the factories that made them, whatever happens here.
+    struct Rebind
+    {
+        PvStandInRasterLibraries &libraries;
+
+        ~Rebind() { PvDbCommonRasterImageDef::bindFactories(&libraries.loader, &libraries.common); }
+    } rebind{m_libraries};
+
+    PvDbCommonRasterImageDef::bindFactories(nullptr, nullptr);
+    const std::string path = m_temp.path("beside.tif");
+    ASSERT_TRUE(pvRasterWriteKnownImage(path, "GTiff", kDrawWidth, kDrawHeight));
+    const KtDbObjectId defId =
+            pvRasterAddDefinition(m_db, L"beside", pvUtf8ToWide(path.c_str()).c_str());
+    ASSERT_FALSE(defId.isNull());
+    {
+        PvRasterOpen<KtDbRasterImageDef> def(defId, KtDb::kForWrite);
+        ASSERT_NE(def.get(), nullptr);
+        ASSERT_EQ(def->load(), Tavo::eOk);
+        EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(kDrawWidth, kDrawHeight)));
+    }
+    const KtDbObjectId imageId = addImage(defId);
+    std::vector<std::uint8_t> buffer(std::size_t(kDrawWidth) * kDrawHeight * 4, 0xAB);
+    KtGiRequestScanLines request = drawWholeRequest();
+    request.m_buffer = buffer.data();
+    request.m_bufferStride = kDrawWidth * 4;
+    request.m_bufferHeight = kDrawHeight;
+    DrawReply reply = scan(imageId, request);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->m_status, 0);
+    EXPECT_EQ(reply->m_hasFailed, 0);
+    for (long x : {0L, 37L, 99L}) {
+        for (long y : {0L, 49L}) {
+            // The caller's rows count from its height: device row y is buffer row height-1-y.
+            std::uint32_t value = 0;
+            std::memcpy(&value,
+                        buffer.data() + (std::size_t(kDrawHeight - 1 - y) * kDrawWidth + x) * 4, 4);
+            EXPECT_EQ(value & 0x00FFFFFFu, pvRasterKnownPixel(x, y, false) & 0x00FFFFFFu)
+                    << x << ", " << y;
+        }
+    }
+    PvRasterOpen<KtDbRasterImageDef> def(defId, KtDb::kForWrite);
+    ASSERT_NE(def.get(), nullptr);
+    EXPECT_EQ(def->unload(), Tavo::eOk);
 }
 
 // Reduction factor 2 asks the definition for half the pixels each way: x 0 to 99 becomes 0 to 49.
