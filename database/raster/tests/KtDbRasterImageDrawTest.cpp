@@ -705,8 +705,8 @@ TEST_F(KtDbRasterImageDrawTest, ScanLinesCarryThePicturesPixels)
     }
 }
 
-// The drawing road with the real modules: a definition of a GTiff written beside the drawing
-// loads it through the modules found by name, and the image's scan lines, painted by the loader
+// The drawing road with the real modules: a drawing's definition of a GTiff written beside it
+// loads the picture through the modules found by name, and the image's scan lines, painted by the loader
 // into the caller's buffer, carry the file's colours. (The loader's pictures hand out pixels
 // only this way: component type 0, mode 1, a caller buffer.)
 TEST_F(KtDbRasterImageDrawTest, AGTiffBesideTheDrawingShowsItsColoursThroughTheModules)
@@ -720,18 +720,47 @@ TEST_F(KtDbRasterImageDrawTest, AGTiffBesideTheDrawingShowsItsColoursThroughTheM
     } rebind{m_libraries};
 
     PvDbCommonRasterImageDef::bindFactories(nullptr, nullptr);
-    const std::string path = m_temp.path("beside.tif");
-    ASSERT_TRUE(pvRasterWriteKnownImage(path, "GTiff", kDrawWidth, kDrawHeight));
-    const KtDbObjectId defId =
-            pvRasterAddDefinition(m_db, L"beside", pvUtf8ToWide(path.c_str()).c_str());
+    ASSERT_TRUE(
+            pvRasterWriteKnownImage(m_temp.path("beside.tif"), "GTiff", kDrawWidth, kDrawHeight));
+    // The drawing names the picture beside it, and is read back from its file.
+    const std::string drawing = m_temp.path("road.dxf");
+    {
+        KtDbDatabase made(true, true);
+        const KtDbObjectId defId = pvRasterAddDefinition(made, L"beside", L".\\beside.tif");
+        ASSERT_FALSE(defId.isNull());
+        auto *image = new KtDbRasterImage;
+        (void)image->setImageDefId(defId);
+        (void)image->setOrientation(KtGePoint3d(10, 20, 0), KtGeVector3d(200, 0, 0),
+                                    KtGeVector3d(0, 100, 0));
+        ASSERT_FALSE(pvRasterAddToModelSpace(made, image).isNull());
+        ASSERT_EQ(made.dxfOut(pvUtf8ToWide(drawing.c_str()).c_str()), Tavo::eOk);
+    }
+    KtDbDatabase road(false, true);
+    ASSERT_EQ(road.dxfIn(pvUtf8ToWide(drawing.c_str()).c_str()), Tavo::eOk);
+    KtDbObjectId defId;
+    KtDbObjectId imageId;
+    for (std::uint64_t handle = 1; handle < road.handseed().value(); ++handle) {
+        KtDbObjectId id;
+        if (road.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+            continue;
+        if (KtDbRasterImageDef::cast(object))
+            defId = id;
+        else if (KtDbRasterImage::cast(object))
+            imageId = id;
+        (void)object->close();
+    }
     ASSERT_FALSE(defId.isNull());
+    ASSERT_FALSE(imageId.isNull());
     {
         PvRasterOpen<KtDbRasterImageDef> def(defId, KtDb::kForWrite);
         ASSERT_NE(def.get(), nullptr);
+        ASSERT_NE(def->searchForActivePath(), nullptr);
         ASSERT_EQ(def->load(), Tavo::eOk);
         EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(kDrawWidth, kDrawHeight)));
     }
-    const KtDbObjectId imageId = addImage(defId);
     std::vector<std::uint8_t> buffer(std::size_t(kDrawWidth) * kDrawHeight * 4, 0xAB);
     KtGiRequestScanLines request = drawWholeRequest();
     request.m_buffer = buffer.data();
