@@ -47,9 +47,11 @@ public:
         return 0;
     }
 
-    void adjust(double, double, double) override {}
+    int adjust(double, double, double) override { return 1; }
 
     int reSample(long, long, int, Fyil::Image *&) override { return 1; }
+
+    int reSample(long, long, int) override { return 1; }
 
     int colorDepth() const override { return 24; }
 
@@ -60,11 +62,23 @@ public:
         return true;
     }
 
+    void setTransIndex(long) override {}
+
+    void setTransColor(tagRGBQUAD) override {}
+
     bool isValid() const override { return m_width > 0 && m_height > 0; }
 
     int imageType() const override { return 0; }
 
-    std::uint32_t getPixelColor(long, long, bool) const override { return 0; }
+    HBITMAP makeBitmap(HDC, long, long) override { return nullptr; }
+
+    void *getBitmapInfo() override { return nullptr; }
+
+    std::uint8_t *getPixels(unsigned) override { return nullptr; }
+
+    std::uint8_t *getDIBPixels() override { return nullptr; }
+
+    unsigned long getSize() override { return 0; }
 
     unsigned long long getImageSize() const override { return 0; }
 
@@ -76,9 +90,107 @@ public:
 
     double yResolution() const override { return 96.0; }
 
-    int (*setLoadProgressHandler(int (*)(int)))(int) override { return nullptr; }
+    int reSample(bool, bool, long, long, long, long, const KtGePoint2d &, const KtGePoint2d &,
+                 const KtGePoint2d &, Fyil::Image *&, unsigned long, const KtGeMatrix2d &) override
+    {
+        return 1;
+    }
+
+    int reSample(bool, bool, Fyil::ImageBuf &, unsigned long, unsigned long, long, long,
+                 const KtGePoint2d &, const KtGePoint2d &, const KtGePoint2d &,
+                 const KtArray<KtGePoint2d> *, double, double, double, unsigned) override
+    {
+        return 3;
+    }
+
+    int reSampleForPlot(bool, bool, Fyil::ImageBuf &, unsigned long, unsigned long, long, long,
+                        const KtGePoint2d &, const KtGePoint2d &, const KtGePoint2d &,
+                        const KtArray<KtGePoint2d> *, double, double, double, unsigned) override
+    {
+        return 3;
+    }
+
+    void checkAndSetImageBkAndFrClr(tagRGBQUAD, tagRGBQUAD) override {}
+
+    bool rotate(float, Fyil::Image *) override { return false; }
+
+    bool save(const FyString &, unsigned) override { return false; }
+
+    void *create(unsigned, unsigned, unsigned, unsigned) override { return nullptr; }
+
+    bool createFromArray(std::uint8_t *, unsigned, unsigned, unsigned, unsigned, bool) override
+    {
+        return false;
+    }
+
+    unsigned getEffWidth() const override { return 0; }
+
+    bool alphaIsValid() const override { return false; }
+
+    void setPixelColor(long, long, tagRGBQUAD, bool) override {}
+
+    void setPixelColor(long, long, unsigned) override {}
+
+    void setPixelIndex(long, long, std::uint8_t) override {}
+
+    std::uint8_t getPixelIndex(long, long) const override { return 0; }
+
+    tagRGBQUAD getPixelColor(long, long, bool) const override { return tagRGBQUAD{}; }
+
+    std::uint8_t getPixelGray(long, long) const override { return 0; }
+
+    void setPalette(const tagRGBQUAD *, unsigned) override {}
+
+    tagRGBQUAD *getPalette() const override { return nullptr; }
+
+    unsigned getPaletteSize() const override { return 0; }
+
+    void clear(std::uint8_t) override {}
+
+    long draw2(HDC, long, long, long, long) override { return 0; }
+
+    bool crop(long, long, long, long, Fyil::Image *) override { return false; }
+
+    bool createFromHBITMAP(HBITMAP, HPALETTE) override { return false; }
+
+    FyString sourceFilePath() const override { return FyString(); }
+
+    bool decreaseBpp(unsigned, bool, const tagRGBQUAD *, unsigned) override { return false; }
+
+    bool increaseBpp(unsigned, const tagRGBQUAD *) override { return false; }
+
+    bool buildOverView() override { return false; }
+
+    int createLowDPIImageFile(FyString &, const FyString &, unsigned, unsigned, int) override
+    {
+        return 0;
+    }
+
+    ProgressHandler setLoadProgressHandler(ProgressHandler) override { return nullptr; }
+
+    bool lockImage(const FyString &) override { return false; }
+
+    bool unlockImage() override { return false; }
+
+    int adjustImageOrg(FyilImageOrg) override { return 0; }
+
+    int bitonalClearlyProcess() override { return 0; }
+
+    void setBitonalFlag(bool) override {}
+
+    long getTransIndex() const override { return -1; }
+
+    bool Decode(std::uint8_t *, unsigned, unsigned, bool) override { return false; }
+
+    bool Encode(std::uint8_t *&, long &, unsigned) override { return false; }
 
     std::uint8_t alphaGet(long, long) const override { return 255; }
+
+    void *getRawDIB() override { return nullptr; }
+
+    void setForceDiskCache(bool) override {}
+
+    int notifyOverviewHasBuild() override { return 0; }
 
 private:
     int m_component;
@@ -88,7 +200,7 @@ private:
 };
 
 /// A factory of fake pictures; counts what it made, what was loaded and freed.
-class PvFakeRasterFactory : public PvDbRasterImageFactory
+class PvFakeRasterFactory : public PvRasterImageFactory
 {
 public:
     explicit PvFakeRasterFactory(int component) : m_component(component) {}
