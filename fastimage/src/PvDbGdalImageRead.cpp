@@ -533,7 +533,9 @@ int PvDbGdalImage::reSample(bool alpha, bool, Fyil::ImageBuf &buffer, unsigned l
         || buffer.stride > std::uint32_t(INT_MAX))
         return 3;
 
-    const bool axisAligned = uPoint.x - origin.x > 0
+    // A placement whose left edge runs downward shows the picture upside down: only the affine
+    // road maps it, the straight cut needs the top edge above the bottom one.
+    const bool axisAligned = uPoint.x - origin.x > 0 && vPoint.y - origin.y > 0
                              && std::fabs(vPoint.x - origin.x) < kReadPlacementTol
                              && std::fabs(uPoint.y - origin.y) < kReadPlacementTol;
     const bool needClip = isImageNeedClip(origin, uPoint, vPoint, boundary);

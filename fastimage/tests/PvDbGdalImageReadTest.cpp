@@ -167,6 +167,14 @@ TEST_F(PvDbGdalImageRead, RotatedPlacementPaintsPixelsInPlace)
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x)
             ASSERT_EQ(upside.rgb(x, y), readRampColour(99 - x, 49 - y)) << x << "," << y;
+
+    // Mirrored top to bottom (the left edge runs downward), as a drawing database whose device
+    // rows count up the buffer places a picture: the picture's top row lands on the last row.
+    ReadTarget mirrored(100, 50, 4);
+    ASSERT_EQ(paint(mirrored, {0, 50}, {100, 50}, {0, 0}), 0);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(mirrored.rgb(x, y), readRampColour(x, 49 - y)) << x << "," << y;
 }
 
 TEST_F(PvDbGdalImageRead, FrameBoundaryDoesNotClipOtherOrderDoes)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <gdal.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace PvDbGdalImageTests {
@@ -114,8 +115,8 @@ TEST(PvDbGdalImage, FormatsOfTheLoaderAloneLoadWithoutSecondaryImage)
     }
 }
 
-// Needs libPvCxImage with the current image interface beside the program.
-TEST(PvDbGdalImage, DISABLED_TiffTakesDepthTypeAndResolutionFromTheSecondaryImage)
+// The secondary image comes from libPvCxImage beside the program.
+TEST(PvDbGdalImage, TiffTakesDepthTypeAndResolutionFromTheSecondaryImage)
 {
     TempFolder folder;
     // A secondary image whose load fails is dropped.
@@ -152,6 +153,36 @@ TEST(PvDbGdalImage, DISABLED_TiffTakesDepthTypeAndResolutionFromTheSecondaryImag
     PvDbGdalImage two;
     ASSERT_EQ(two.loadPic(wide(writeTiff(folder, "two.tif", 64, 64, 3, {2, 4})), false, false), 0);
     EXPECT_TRUE(two.useOverviews());
+}
+
+// A low-resolution secondary image is read from a reduced copy within the pixel budget, and
+// the copy's file is gone afterwards; progress runs 100, 70, 40 and 0.
+TEST(PvDbGdalImage, LowResolutionSecondaryImageStaysWithinItsBudget)
+{
+    TempFolder folder;
+    const std::string big =
+            writeTiff(folder, "big.tif", 4000, 2000, 3, {}, [](int x, int y, int band) {
+                return std::uint8_t((x / 100 + y / 100 + band) * 40);
+            });
+    static std::vector<int> reported;
+    reported.clear();
+    const Fyil::Image::ProgressHandler before = PvDbGdalImage::m_pProgressHandler;
+    PvDbGdalImage::m_pProgressHandler = [](int percent) -> unsigned {
+        reported.push_back(percent);
+        return 0;
+    };
+    PvDbGdalImage image;
+    Fyil::Image *low = image.createLowDPICxImage(wide(big));
+    PvDbGdalImage::m_pProgressHandler = before;
+    ASSERT_NE(low, nullptr);
+    EXPECT_TRUE(low->isValid());
+    EXPECT_LE(double(low->width()) * double(low->height()), 6553600.0);
+    EXPECT_GT(low->width(), 0);
+    EXPECT_EQ(reported, (std::vector<int>{100, 70, 40, 0}));
+    const FyString copy = low->sourceFilePath();
+    EXPECT_NE(copy.wstr(), wide(big).wstr());
+    EXPECT_NE(access(QString::fromStdWString(copy.wstr()).toLocal8Bit().constData(), F_OK), 0);
+    delete low;
 }
 
 TEST(PvDbGdalImage, OverviewFlagFollowsCountTypeAndFilesInProcess)

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
+#include <dirent.h>
 #include <string>
 #include <vector>
 
