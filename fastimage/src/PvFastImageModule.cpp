@@ -93,8 +93,8 @@ extern "C" void _uninit_FastImage()
         delete PvImageThreadPool::m_sThreadPool;
         PvImageThreadPool::m_sThreadPool = nullptr;
     }
-    GDALDestroyDriverManager();
-    // Destroying the driver manager frees every configuration option; the mark stays readable.
-    CPLSetConfigOption("PV_GDAL_TERM", "YES");
+    // GDAL's driver manager stays: the module unloads when the process exits, after GDAL's own
+    // static state is gone, and the database and the outside image library read images through
+    // the same GDAL until then. GDAL tears itself down when its library unloads.
     releaseImageFactory();
 }

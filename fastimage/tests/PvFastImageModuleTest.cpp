@@ -174,7 +174,7 @@ TEST_F(PvFastImageModule, UnloadMarksGdalTerminatedAndReleasesTheFactory)
             failures |= 1;
         if (after == before || !after)
             failures |= 2;
-        if (GDALGetDriverCount() != 0)
+        if (GDALGetDriverCount() == 0)
             failures |= 4;
         _exit(failures);
     }
@@ -183,7 +183,8 @@ TEST_F(PvFastImageModule, UnloadMarksGdalTerminatedAndReleasesTheFactory)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "PV_GDAL_TERM is not YES after unload";
     EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the factory was not released";
-    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the GDAL drivers are still registered";
+    EXPECT_EQ(WEXITSTATUS(status) & 4, 0)
+            << "the GDAL drivers are gone, which the process's other readers still use";
     EXPECT_EQ(s_getFactory(), before);
 }
 
