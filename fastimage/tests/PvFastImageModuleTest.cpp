@@ -61,9 +61,13 @@ protected:
     static PvRasterImageFactory *factoryAfter(VoidProc release)
     {
         release();
-        void *taken = std::malloc(sizeof(void *));
+        // The freed block is taken first, so that a new factory cannot reuse its address. The
+        // block goes through a volatile so that an optimiser keeps the allocation.
+        static void *volatile s_taken = nullptr;
+        s_taken = std::malloc(sizeof(void *));
         PvRasterImageFactory *factory = s_getFactory();
-        std::free(taken);
+        std::free(s_taken);
+        s_taken = nullptr;
         return factory;
     }
 
