@@ -3,10 +3,9 @@
 // seeds in fuzz/corpus/fast-image).
 #include "PvFastImageFuzzDriver.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

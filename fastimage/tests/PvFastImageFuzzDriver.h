@@ -40,8 +40,8 @@ inline bool runOne(const std::string &path)
     if (image.loadPic(FyString(std::wstring(path.begin(), path.end())), false, false) != 0)
         return false;
     image.checkAndSetImageBkAndFrClr(tagRGBQUAD{0, 0, 0, 255}, tagRGBQUAD{255, 255, 255, 255});
-    (void)paint(image, 4, KtGePoint2d(0, 0), KtGePoint2d(40, 0), KtGePoint2d(0, 30), nullptr,
-                50.0, 1);
+    (void)paint(image, 4, KtGePoint2d(0, 0), KtGePoint2d(40, 0), KtGePoint2d(0, 30), nullptr, 50.0,
+                1);
     KtArray<KtGePoint2d> frame;
     frame.append(KtGePoint2d(2, 28));
     frame.append(KtGePoint2d(5, 3));
