@@ -124,6 +124,24 @@ private:
     char *m_ansi = nullptr;
 };
 
+/// A colour quad as a 0xAARRGGBB word (blue in the low byte, alpha from the reserved byte).
+inline std::uint32_t pvQuadToArgb(const tagRGBQUAD &colour)
+{
+    return (std::uint32_t(colour.rgbReserved) << 24) | (std::uint32_t(colour.rgbRed) << 16)
+           | (std::uint32_t(colour.rgbGreen) << 8) | std::uint32_t(colour.rgbBlue);
+}
+
+/// The colour quad of a 0xAARRGGBB word.
+inline tagRGBQUAD pvArgbToQuad(std::uint32_t colour)
+{
+    tagRGBQUAD quad{};
+    quad.rgbBlue = static_cast<BYTE>(colour & 0xFF);
+    quad.rgbGreen = static_cast<BYTE>((colour >> 8) & 0xFF);
+    quad.rgbRed = static_cast<BYTE>((colour >> 16) & 0xFF);
+    quad.rgbReserved = static_cast<BYTE>((colour >> 24) & 0xFF);
+    return quad;
+}
+
 /// A palette block: flags, count and count ARGB entries (alpha in the top byte). Blocks are
 /// allocated for count + 1 entries (count × 4 + 12 bytes), 1036 bytes for 256 entries.
 struct ColorPalette

@@ -45,21 +45,6 @@ bool readBufferSize(long long width, long long height, long long bytesPerPixel, 
     return true;
 }
 
-int readBytesPerPixel(int type, int current)
-{
-    switch (type) {
-    case kPvImageRGB:
-        return 3;
-    case kPvImageRGBA:
-        return 4;
-    case kPvImagePalette:
-    case kPvImageGrey:
-        return 1;
-    default:
-        return current;
-    }
-}
-
 // Truncation toward zero of a value rounded half up, as the reads size their windows.
 int readRound(double value)
 {
@@ -315,7 +300,8 @@ int PvDbGdalImage::cutImageNotAffine(unsigned long width, unsigned long height, 
             readRound(std::fabs(sy1 - sy0)), pixels, outWidth, outHeight, palette, dx / imageW);
     out.width = std::uint32_t(std::max(outWidth, 0));
     out.height = std::uint32_t(std::max(outHeight, 0));
-    out.bytesPerPixel = std::uint32_t(readBytesPerPixel(result, int(out.bytesPerPixel)));
+    if (const int bytes = pvImageTypeBytesPerPixel(result))
+        out.bytesPerPixel = std::uint32_t(bytes);
     out.stride = (out.width * out.bytesPerPixel + 3) & ~3u;
     out.pixels = pixels;
     out.palette = palette;
@@ -415,7 +401,8 @@ int PvDbGdalImage::cutImageAffine(unsigned long width, unsigned long height, lon
                                      outHeight, palette, scale);
     out.width = std::uint32_t(std::max(outWidth, 0));
     out.height = std::uint32_t(std::max(outHeight, 0));
-    out.bytesPerPixel = std::uint32_t(readBytesPerPixel(result, int(out.bytesPerPixel)));
+    if (const int bytes = pvImageTypeBytesPerPixel(result))
+        out.bytesPerPixel = std::uint32_t(bytes);
     out.stride = (out.width * out.bytesPerPixel + 3) & ~3u;
     out.pixels = pixels;
     out.palette = palette;

@@ -1,6 +1,7 @@
 #include "PvGdalImageUtil.h"
 
 #include "PvCrtShims.h"
+#include "PvImageFileCheck.h"
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
@@ -34,7 +35,8 @@ bool pvIsRegularFile(const char *name)
 
 GDALDatasetH pvOpenGdalImageFile(const char *utf8Path)
 {
-    if (!utf8Path || !*utf8Path || pvIsVirtualGdalName(utf8Path) || !pvIsRegularFile(utf8Path))
+    if (!utf8Path || !*utf8Path || pvIsVirtualGdalName(utf8Path) || !pvIsRegularFile(utf8Path)
+        || !pvJpeg2000BoxesFit(utf8Path))
         return nullptr;
     return GDALOpenEx(utf8Path, GDAL_OF_RASTER | GDAL_OF_READONLY, kPvImageDrivers, nullptr,
                       nullptr);

@@ -1,5 +1,6 @@
 // The seeds of the loader's fuzz harness, and the inputs it found, load and paint without a
-// fault; every seed of a layout the loader reads opens.
+// fault. Every seed of a layout the loader reads opens; those named "refused-" are files whose
+// own structure does not hold (a decoder would trust it), which the loader does not open.
 
 #include "PvFastImageFuzzDriver.h"
 
@@ -26,10 +27,12 @@ TEST(PvFastImageFuzzReplay, SeedsLoadAndPaint)
     int opened = 0;
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
-        if (PvFastImageFuzz::runOne(folder + "/" + name))
+        const bool refused = name.rfind("refused-", 0) == 0;
+        const bool open = PvFastImageFuzz::runOne(folder + "/" + name);
+        EXPECT_NE(open, refused) << (refused ? "a broken file opened"
+                                             : "a seed image did not open");
+        if (open)
             ++opened;
-        else
-            EXPECT_EQ(name.rfind("crash-", 0), 0u) << "a seed image did not open";
     }
     EXPECT_GE(opened, 10);
 }

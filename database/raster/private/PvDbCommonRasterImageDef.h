@@ -12,24 +12,6 @@
 
 #include "FyilImage.h"
 
-/// A picture colour as the database computes it: 0xAARRGGBB (blue in the low byte).
-inline std::uint32_t pvDbQuadToArgb(const tagRGBQUAD &colour)
-{
-    return (std::uint32_t(colour.rgbReserved) << 24) | (std::uint32_t(colour.rgbRed) << 16)
-           | (std::uint32_t(colour.rgbGreen) << 8) | std::uint32_t(colour.rgbBlue);
-}
-
-/// The picture colour of an 0xAARRGGBB value.
-inline tagRGBQUAD pvDbArgbToQuad(std::uint32_t colour)
-{
-    tagRGBQUAD quad{};
-    quad.rgbBlue = static_cast<BYTE>(colour & 0xFF);
-    quad.rgbGreen = static_cast<BYTE>((colour >> 8) & 0xFF);
-    quad.rgbRed = static_cast<BYTE>((colour >> 16) & 0xFF);
-    quad.rgbReserved = static_cast<BYTE>((colour >> 24) & 0xFF);
-    return quad;
-}
-
 namespace Fyil {
 
 /// An image file opened for its header: path, upper-case extension and the header picture.

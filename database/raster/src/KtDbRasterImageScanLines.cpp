@@ -143,7 +143,7 @@ void scanWritePixel(std::uint8_t *to, int bpp, Fyil::Image *picture, long x, lon
         *to = picture->getPixelIndex(x, y);
         return;
     }
-    const std::uint32_t colour = pvDbQuadToArgb(picture->getPixelColor(x, y, transparent));
+    const std::uint32_t colour = pvQuadToArgb(picture->getPixelColor(x, y, transparent));
     std::memcpy(to, &colour, std::size_t(std::min(bpp, 4)));
 }
 
@@ -331,8 +331,8 @@ Tavo::ErrorStatus RasterImageDefImp::makeRgbaImage(const KtGiRequestScanLines *r
     const bool callerBuffer = scanCallerBuffer(*request);
     if (m_picture->colorDepth() == 1)
         m_picture->checkAndSetImageBkAndFrClr(
-                pvDbArgbToQuad(0xFF000000u | scanColour(*request, request->m_firstColor)),
-                pvDbArgbToQuad(0xFF000000u | scanColour(*request, request->m_secondColor)));
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_firstColor)),
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_secondColor)));
     // 4.
     if (polygon && isWipeout(request))
         return fillWipeoutBuffer(request, reply, callerBuffer, *polygon);
@@ -441,7 +441,7 @@ Tavo::ErrorStatus RasterImageDefImp::makePaletteImage(const KtGiRequestScanLines
     std::vector<tagRGBQUAD> entries;
     if (request->m_paletteType == 0 && request->m_palette) {
         for (int i = 0; i < (1 << depth); ++i)
-            entries.push_back(pvDbArgbToQuad((std::uint32_t(request->m_palette[3 * i]) << 16)
+            entries.push_back(pvArgbToQuad((std::uint32_t(request->m_palette[3 * i]) << 16)
                                              | (std::uint32_t(request->m_palette[3 * i + 1]) << 8)
                                              | request->m_palette[3 * i + 2]));
     }
@@ -830,7 +830,7 @@ Tavo::ErrorStatus RasterImageDefImp::fillWipeoutBuffer(const KtGiRequestScanLine
         return Tavo::eInvalidInput;
     const tagRGBQUAD *palette = m_picture->getPalette();
     const std::uint32_t colour =
-            palette && m_picture->getPaletteSize() > 0 ? pvDbQuadToArgb(palette[0]) : 0u;
+            palette && m_picture->getPaletteSize() > 0 ? pvQuadToArgb(palette[0]) : 0u;
     KtGePoint2d low;
     KtGePoint2d high;
     getClipBoundary(polygon, low, high);
@@ -865,7 +865,7 @@ void RasterImageDefImp::adjustImage(Fyil::Image *picture, const KtGiRequestScanL
     if (!picture)
         return;
     if (transparent) {
-        picture->setTransColor(pvDbArgbToQuad(scanColour(*request, request->m_transparentColor)));
+        picture->setTransColor(pvArgbToQuad(scanColour(*request, request->m_transparentColor)));
         picture->setTransIndex(0);
     }
     (void)picture->adjust(brightness, contrast, fade);
@@ -876,8 +876,8 @@ void RasterImageDefImp::setBitonalImagePalette(Fyil::Image *picture,
 {
     if (picture && request)
         picture->checkAndSetImageBkAndFrClr(
-                pvDbArgbToQuad(0xFF000000u | scanColour(*request, request->m_firstColor)),
-                pvDbArgbToQuad(0xFF000000u | scanColour(*request, request->m_secondColor)));
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_firstColor)),
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_secondColor)));
 }
 
 bool RasterImageDefImp::isImageNeedAffine(const KtGiRequestScanLines *request)

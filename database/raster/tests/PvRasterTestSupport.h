@@ -13,6 +13,7 @@
 #include "PvCrtShims.h"
 #include "PvDbCommonRasterImageDef.h"
 #include "PvEntityTestSupport.h"
+#include "PvFakeImage.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@
 #include <vector>
 
 /// A picture that takes width and height from a PNG file's header and counts its loads.
-class PvFakeRasterPicture : public Fyil::Image
+class PvFakeRasterPicture : public PvFastImageTest::FakeImage
 {
 public:
     explicit PvFakeRasterPicture(int component, int *loads) : m_component(component), m_loads(loads)
@@ -62,25 +63,7 @@ public:
         return true;
     }
 
-    void setTransIndex(long) override {}
-
-    void setTransColor(tagRGBQUAD) override {}
-
     bool isValid() const override { return m_width > 0 && m_height > 0; }
-
-    int imageType() const override { return 0; }
-
-    HBITMAP makeBitmap(HDC, long, long) override { return nullptr; }
-
-    void *getBitmapInfo() override { return nullptr; }
-
-    std::uint8_t *getPixels(unsigned) override { return nullptr; }
-
-    std::uint8_t *getDIBPixels() override { return nullptr; }
-
-    unsigned long getSize() override { return 0; }
-
-    unsigned long long getImageSize() const override { return 0; }
 
     long height() const override { return m_height; }
 
@@ -110,85 +93,27 @@ public:
         return 3;
     }
 
-    void checkAndSetImageBkAndFrClr(tagRGBQUAD, tagRGBQUAD) override {}
-
     bool rotate(float, Fyil::Image *) override { return false; }
-
-    bool save(const FyString &, unsigned) override { return false; }
-
-    void *create(unsigned, unsigned, unsigned, unsigned) override { return nullptr; }
 
     bool createFromArray(std::uint8_t *, unsigned, unsigned, unsigned, unsigned, bool) override
     {
         return false;
     }
 
-    unsigned getEffWidth() const override { return 0; }
-
-    bool alphaIsValid() const override { return false; }
-
-    void setPixelColor(long, long, tagRGBQUAD, bool) override {}
-
-    void setPixelColor(long, long, unsigned) override {}
-
-    void setPixelIndex(long, long, std::uint8_t) override {}
-
-    std::uint8_t getPixelIndex(long, long) const override { return 0; }
-
     tagRGBQUAD getPixelColor(long, long, bool) const override { return tagRGBQUAD{}; }
-
-    std::uint8_t getPixelGray(long, long) const override { return 0; }
-
-    void setPalette(const tagRGBQUAD *, unsigned) override {}
-
-    tagRGBQUAD *getPalette() const override { return nullptr; }
-
-    unsigned getPaletteSize() const override { return 0; }
-
-    void clear(std::uint8_t) override {}
-
-    long draw2(HDC, long, long, long, long) override { return 0; }
 
     bool crop(long, long, long, long, Fyil::Image *) override { return false; }
 
-    bool createFromHBITMAP(HBITMAP, HPALETTE) override { return false; }
-
     FyString sourceFilePath() const override { return FyString(); }
-
-    bool decreaseBpp(unsigned, bool, const tagRGBQUAD *, unsigned) override { return false; }
-
-    bool increaseBpp(unsigned, const tagRGBQUAD *) override { return false; }
-
-    bool buildOverView() override { return false; }
 
     int createLowDPIImageFile(FyString &, const FyString &, unsigned, unsigned, int) override
     {
         return 0;
     }
 
-    ProgressHandler setLoadProgressHandler(ProgressHandler) override { return nullptr; }
-
-    bool lockImage(const FyString &) override { return false; }
-
-    bool unlockImage() override { return false; }
-
-    int adjustImageOrg(FyilImageOrg) override { return 0; }
-
-    int bitonalClearlyProcess() override { return 0; }
-
-    void setBitonalFlag(bool) override {}
-
     long getTransIndex() const override { return -1; }
 
-    bool Decode(std::uint8_t *, unsigned, unsigned, bool) override { return false; }
-
-    bool Encode(std::uint8_t *&, long &, unsigned) override { return false; }
-
     std::uint8_t alphaGet(long, long) const override { return 255; }
-
-    void *getRawDIB() override { return nullptr; }
-
-    void setForceDiskCache(bool) override {}
 
     int notifyOverviewHasBuild() override { return 0; }
 

@@ -3,6 +3,7 @@
 #include "PvCxPicture.h"
 
 #include "PvCrtShims.h"
+#include "PvImageFileCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -86,6 +87,8 @@ std::string gdalRegularFile(const FyString &path, unsigned long long &bytes)
 /// Opens a picture quietly through the image drivers only (the caller holds the options).
 GDALDatasetH gdalImageOpen(const std::string &name)
 {
+    if (!pvJpeg2000BoxesFit(name.c_str()))
+        return nullptr;
     const char *const noSiblings[] = {nullptr};
     CPLPushErrorHandler(CPLQuietErrorHandler);
     GDALDatasetH dataset = GDALOpenEx(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY,
@@ -123,22 +126,6 @@ std::uint8_t gdalClampByte(double value)
 std::uint32_t gdalGrey(std::uint32_t v)
 {
     return (v << 16) | (v << 8) | v;
-}
-
-tagRGBQUAD gdalQuad(std::uint32_t colour)
-{
-    tagRGBQUAD quad{};
-    quad.rgbBlue = static_cast<BYTE>(colour & 0xFF);
-    quad.rgbGreen = static_cast<BYTE>((colour >> 8) & 0xFF);
-    quad.rgbRed = static_cast<BYTE>((colour >> 16) & 0xFF);
-    quad.rgbReserved = static_cast<BYTE>((colour >> 24) & 0xFF);
-    return quad;
-}
-
-std::uint32_t gdalArgb(const tagRGBQUAD &quad)
-{
-    return (std::uint32_t(quad.rgbReserved) << 24) | (std::uint32_t(quad.rgbRed) << 16)
-           | (std::uint32_t(quad.rgbGreen) << 8) | std::uint32_t(quad.rgbBlue);
 }
 
 /// Dots per inch of one TIFF resolution tag: unit 2 is the inch, 3 the centimetre; anything
@@ -395,7 +382,7 @@ tagRGBQUAD PvCxPicture::getPixelColor(long x, long y, bool alpha) const
     if (m_pixels.empty())
         return tagRGBQUAD{};
     const std::uint32_t colour = m_pixels[at(x, y)];
-    return gdalQuad(alpha ? colour : (colour & 0x00FFFFFFu));
+    return pvArgbToQuad(alpha ? colour : (colour & 0x00FFFFFFu));
 }
 
 std::uint8_t PvCxPicture::getPixelGray(long x, long y) const
@@ -424,7 +411,7 @@ void PvCxPicture::setPixelColor(long x, long y, tagRGBQUAD colour, bool alpha)
     if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     std::uint32_t &pixel = m_pixels[at(x, y)];
-    const std::uint32_t value = gdalArgb(colour);
+    const std::uint32_t value = pvQuadToArgb(colour);
     pixel = alpha ? value : ((pixel & 0xFF000000u) | (value & 0x00FFFFFFu));
 }
 
@@ -653,7 +640,7 @@ bool PvCxPicture::copy(const Fyil::Image *source)
     for (long y = 0; y < height; ++y) {
         for (long x = 0; x < width; ++x)
             m_pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                    gdalArgb(source->getPixelColor(x, y, true));
+                    pvQuadToArgb(source->getPixelColor(x, y, true));
     }
     return true;
 }
@@ -693,7 +680,7 @@ tagRGBQUAD *PvCxPicture::getPalette() const
         return nullptr;
     m_paletteQuads.resize(m_palette.size());
     for (std::size_t i = 0; i < m_palette.size(); ++i)
-        m_paletteQuads[i] = gdalQuad(m_palette[i] & 0x00FFFFFFu);
+        m_paletteQuads[i] = pvArgbToQuad(m_palette[i] & 0x00FFFFFFu);
     return m_paletteQuads.data();
 }
 
@@ -712,7 +699,7 @@ void PvCxPicture::setPalette(const tagRGBQUAD *entries, unsigned count)
         return;
     m_palette.clear();
     for (unsigned i = 0; i < count; ++i)
-        m_palette.push_back(gdalArgb(entries[i]) & 0x00FFFFFFu);
+        m_palette.push_back(pvQuadToArgb(entries[i]) & 0x00FFFFFFu);
     repaintFromIndices();
 }
 
@@ -724,7 +711,7 @@ bool PvCxPicture::decreaseBpp(unsigned depth, bool, const tagRGBQUAD *palette, u
     std::vector<std::uint32_t> target;
     if (palette && count > 0) {
         for (unsigned i = 0; i < std::min(count, entries); ++i)
-            target.push_back(gdalArgb(palette[i]) & 0x00FFFFFFu);
+            target.push_back(pvQuadToArgb(palette[i]) & 0x00FFFFFFu);
     } else {
         for (unsigned i = 0; i < entries; ++i)
             target.push_back(gdalGrey(i * 255 / (entries - 1)));
