@@ -157,8 +157,7 @@ void KtBitonalBitmapRenderPipeline::renderPlotPipeline(std::uint8_t *buffer, lon
     const PipelineFrame f(*m_request);
     pipelinePlot(f, buffer, x0, y0, rowScale, columnScale, topDown,
                  [&](std::uint8_t *to, long x, long y) {
-                     const std::uint32_t colour =
-                             pvQuadToArgb(m_image->getPixelColor(x, y, false));
+                     const std::uint32_t colour = pvQuadToArgb(m_image->getPixelColor(x, y, false));
                      if (!m_transparent || (colour & 0x00FFFFFFu) != f.transparent)
                          pipelineCopy(to, colour, f.bytesPerPixel);
                  });

@@ -442,8 +442,8 @@ Tavo::ErrorStatus RasterImageDefImp::makePaletteImage(const KtGiRequestScanLines
     if (request->m_paletteType == 0 && request->m_palette) {
         for (int i = 0; i < (1 << depth); ++i)
             entries.push_back(pvArgbToQuad((std::uint32_t(request->m_palette[3 * i]) << 16)
-                                             | (std::uint32_t(request->m_palette[3 * i + 1]) << 8)
-                                             | request->m_palette[3 * i + 2]));
+                                           | (std::uint32_t(request->m_palette[3 * i + 1]) << 8)
+                                           | request->m_palette[3 * i + 2]));
     }
     if (depth < working->colorDepth())
         (void)working->decreaseBpp(unsigned(depth), false,

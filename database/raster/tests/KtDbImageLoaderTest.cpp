@@ -115,8 +115,7 @@ TEST_F(KtDbImageLoaderTest, APngDecodesWithItsKnownPixels)
         }
     }
     // Coordinates outside the picture read its nearest edge pixel.
-    EXPECT_EQ(pvQuadToArgb(picture->getPixelColor(-4, 100, true)),
-              pvRasterKnownPixel(0, 22, true));
+    EXPECT_EQ(pvQuadToArgb(picture->getPixelColor(-4, 100, true)), pvRasterKnownPixel(0, 22, true));
 
     Fyil::Image *half = nullptr;
     ASSERT_EQ(picture->reSample(18, 11, 1, half), 0);
@@ -132,8 +131,7 @@ TEST_F(KtDbImageLoaderTest, APngDecodesWithItsKnownPixels)
     LoaderPicture copied(PvDbCommonRasterImageDef::createPvCommonImage(0u));
     ASSERT_TRUE(copied->copy(picture.get()));
     EXPECT_EQ(copied->componentType(), 1);
-    EXPECT_EQ(pvQuadToArgb(copied->getPixelColor(36, 22, true)),
-              pvRasterKnownPixel(36, 22, true));
+    EXPECT_EQ(pvQuadToArgb(copied->getPixelColor(36, 22, true)), pvRasterKnownPixel(36, 22, true));
 
     // The same bytes decode from memory.
     std::ifstream in(path, std::ios::binary);
