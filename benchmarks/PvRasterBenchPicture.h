@@ -2,6 +2,9 @@
 
 #pragma once
 
+#include "PvCxPictureFactory.h"
+#include "PvDbCommonRasterImageDef.h"
+
 #include <cpl_error.h>
 #include <cstdint>
 #include <gdal.h>
@@ -32,4 +35,12 @@ inline std::string pvRasterBenchWritePng(const char *stem, int width, int height
                              nullptr));
     GDALClose(mem);
     return file;
+}
+
+/// Binds the outside image library's decoder as both image libraries of the database: the
+/// benchmarks time the database's scan lines over the decoder's own pictures.
+inline void pvRasterBenchBindDecoder()
+{
+    static PvCxPictureFactory factory;
+    PvDbCommonRasterImageDef::bindFactories(&factory, &factory);
 }

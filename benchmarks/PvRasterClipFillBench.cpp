@@ -50,6 +50,7 @@ struct ClipDrawing
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
         ktdbRxInitPredefinedClasses();
+        pvRasterBenchBindDecoder();
         db = std::make_unique<KtDbDatabase>(true, true);
         KtDbObjectId dictId;
         (void)KtDbRasterImageDef::createImageDictionary(db.get(), dictId);

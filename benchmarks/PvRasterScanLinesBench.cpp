@@ -55,6 +55,7 @@ void BM_DefinitionScanLines(benchmark::State &state)
     if (!KtRxModuleGlobal::GetInstance())
         InitializeKtRxSystem();
     ktdbRxInitPredefinedClasses();
+    pvRasterBenchBindDecoder();
     KtDbDatabase db(true, true);
     KtDbObjectId dictId;
     (void)KtDbRasterImageDef::createImageDictionary(&db, dictId);

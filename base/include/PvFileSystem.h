@@ -36,6 +36,9 @@ public:
     /// Makes the folder path and every missing folder above it. True when the folder exists
     /// afterwards; false for a null or empty path, or when path or a level above it is a file.
     static bool createDirectory(const wchar_t *path);
+    /// Copies $TMPDIR (else "/tmp") with its terminator into out and returns out; null, with
+    /// nothing written, for a null buffer or one of fewer than length + 1 characters.
+    static wchar_t *getTempDirectory(wchar_t *out, int size);
 
     // Stubs: each returns 0, false or null and leaves its outputs untouched.
     static bool createFile(const wchar_t *path);
@@ -50,7 +53,6 @@ public:
     static wchar_t *getCurrentDirectory(wchar_t *out, int size);
     static wchar_t *getOSDirectory(wchar_t *out, int size);
     static wchar_t *getSystemDirectory(wchar_t *out, int size);
-    static wchar_t *getTempDirectory(wchar_t *out, int size);
     static wchar_t *getRunDirectory(wchar_t *out, int size);
     static std::uint64_t getDiskAvailableSpace(const wchar_t *path);
     static std::uint64_t getDiskFreeSpace(const wchar_t *path);

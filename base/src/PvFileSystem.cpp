@@ -5,6 +5,8 @@
 #include "PvFileStreamBuf.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,9 +171,17 @@ wchar_t *PvFileSystem::getSystemDirectory(wchar_t *, int)
     return nullptr;
 }
 
-wchar_t *PvFileSystem::getTempDirectory(wchar_t *, int)
+// $TMPDIR, else "/tmp"; null and nothing written when the buffer cannot hold it.
+wchar_t *PvFileSystem::getTempDirectory(wchar_t *out, int size)
 {
-    return nullptr;
+    if (!out || size <= 0)
+        return nullptr;
+    const char *tmp = std::getenv("TMPDIR");
+    const std::wstring folder = pvUtf8ToWide(tmp && *tmp ? tmp : "/tmp");
+    if (folder.size() >= static_cast<std::size_t>(size))
+        return nullptr;
+    std::wmemcpy(out, folder.c_str(), folder.size() + 1);
+    return out;
 }
 
 wchar_t *PvFileSystem::getRunDirectory(wchar_t *, int)

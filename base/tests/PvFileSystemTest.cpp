@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -200,4 +201,32 @@ TEST(PvFileSystem, CreateFileBufPicksTheStreamByAccess)
                      &st),
               0);
     in.reset();
+}
+
+TEST(PvFileSystem, TempDirectoryIsTmpdirSized)
+{
+    const char *saved = std::getenv("TMPDIR");
+    const std::string restore = saved ? saved : "";
+    ASSERT_EQ(::setenv("TMPDIR", "/var/t\xC3\xA9mp", 1), 0); // "/var/témp" in UTF-8
+    wchar_t out[16] = L"stale";
+    EXPECT_EQ(PvFileSystem::getTempDirectory(out, 16), out);
+    EXPECT_STREQ(out, L"/var/t\u00E9mp");
+    // Exactly room for the terminator, then one character short: nothing is written.
+    wchar_t fit[10] = {};
+    EXPECT_EQ(PvFileSystem::getTempDirectory(fit, 10), fit);
+    wchar_t small[9] = L"stale";
+    EXPECT_EQ(PvFileSystem::getTempDirectory(small, 9), nullptr);
+    EXPECT_STREQ(small, L"stale");
+    EXPECT_EQ(PvFileSystem::getTempDirectory(nullptr, 16), nullptr);
+    EXPECT_EQ(PvFileSystem::getTempDirectory(out, 0), nullptr);
+
+    ASSERT_EQ(::setenv("TMPDIR", "", 1), 0);
+    EXPECT_EQ(PvFileSystem::getTempDirectory(out, 16), out);
+    EXPECT_STREQ(out, L"/tmp");
+    ASSERT_EQ(::unsetenv("TMPDIR"), 0);
+    EXPECT_EQ(PvFileSystem::getTempDirectory(out, 16), out);
+    EXPECT_STREQ(out, L"/tmp");
+
+    if (saved)
+        ::setenv("TMPDIR", restore.c_str(), 1);
 }

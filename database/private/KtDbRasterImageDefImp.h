@@ -82,7 +82,7 @@ public:
                                   KtDbIdMapping &idMap, bool isPrimary) const override;
     /// Hands a progress function to the picture's load handler; the handler it had, or null
     /// without a picture.
-    int (*setProgressProc(int (*proc)(int)))(int);
+    unsigned (*setProgressProc(unsigned (*proc)(int)))(int);
 
     /// Nothing is recorded.
     void recordImageFileAttributes() {}

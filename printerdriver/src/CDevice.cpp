@@ -8,6 +8,8 @@
 #include "PvQtPrinterPainter.h"
 
 #include <QDebug>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPrinter>
 #include <QRect>
 
@@ -100,6 +102,10 @@ int CDevice::StartPage()
 {
     // One output unit is one point (1/72 inch) on the page.
     m_pageScale = 72.0 / static_cast<double>(m_config.dpiX);
+    // The painter's begin started the first page; each later one needs its own sheet.
+    if (m_pagesStarted++ > 0 && m_pPainter)
+        if (auto *paged = dynamic_cast<QPagedPaintDevice *>(m_pPaintDevice))
+            paged->newPage();
     return 1;
 }
 
@@ -125,7 +131,23 @@ PvQtPainterWrapper *CDevice::getPainter()
 
 void CDevice::beginDraw(KtGsView *view)
 {
-    PvGrQtPainterRenderer::beginDraw(view);
+    // Not the Qt painter renderer's: its wrapper would begin the painter once more, while the
+    // printer painter is active from SetProperties to the end of the job.
+    PvGrBaseRenderer::beginDraw(view);
+    if (!m_pCurrentPainter && m_pPainter && m_pPainter->beginDraw()) {
+        m_pCurrentPainter = m_pPainter.get();
+        // A printer paints in its own dots; the device draws in points.
+        if (auto *paged = dynamic_cast<QPagedPaintDevice *>(m_pPaintDevice)) {
+            const double sx = paged->logicalDpiX() / 72.0;
+            const double sy = paged->logicalDpiY() / 72.0;
+            if (sx > 0.0 && sy > 0.0 && (sx != 1.0 || sy != 1.0))
+                m_pPainter->wrappedPainter()->scale(sx, sy);
+        }
+        // The printer painter starts with a black solid pen of width 0 and a black brush.
+        m_penWidth = m_penStyle = m_penPattern = 0;
+        m_penColor = m_brushColor = 0;
+        m_brushStyle = 0;
+    }
     // Only a view the base read anew has a world-to-device matrix without the print matrix;
     // applying it to any other would scale the page once more on every pass.
     if (!dynamic_cast<PvGsViewImpl *>(view))
@@ -133,6 +155,62 @@ void CDevice::beginDraw(KtGsView *view)
     m_worldToDevice = m_printMatrix.m_matrix * m_worldToDevice;
     updateDerivedMatrices();
 }
+
+void CDevice::endDraw()
+{
+    if (!m_pCurrentPainter)
+        return;
+    if (m_pPainter)
+        (void)m_pPainter->endDraw();
+    m_pCurrentPainter = nullptr;
+    m_modeChanged = m_penChanged = m_brushChanged = true;
+}
+
+HDC CDevice::getHDC()
+{
+    return 0;
+}
+
+bool CDevice::CalculateTextoutInsertPoint(const PvDoTextOutRecordInfo *info, PvGsViewImpl *view,
+                                          KtGePoint3d &out)
+{
+    if (!PvGrQtPainterRenderer::CalculateTextoutInsertPoint(info, view, out))
+        return false;
+    out.x *= m_pageScale;
+    out.y *= m_pageScale;
+    return true;
+}
+
+bool CDevice::CalculateTextoutFontHeight(const PvDoTextOutRecordInfo *info,
+                                         const PvGsViewImpl *view, double &out)
+{
+    if (!PvGrQtPainterRenderer::CalculateTextoutFontHeight(info, view, out))
+        return false;
+    out *= m_pageScale;
+    return true;
+}
+
+QPoint CDevice::textChunkOrigin(PvGsViewImpl *, const KtGePoint3d &at)
+{
+    const KtGePoint3d device = m_modelToDevice * at;
+    return QPoint(toPage(device.x), toPage(device.y));
+}
+
+int CDevice::ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int options,
+                       const CRect *rect, const wchar_t *text, int count, const int *advances)
+{
+    if (!painter || !painter->wrappedPainter()->isActive())
+        return PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count,
+                                                advances);
+    painter->save();
+    painter->wrappedPainter()->scale(m_pageScale, m_pageScale);
+    const int result =
+            PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count, advances);
+    painter->restore();
+    return result;
+}
+
+void CDevice::FillGradient(PvTagFillOutInfo *, const KtGeExtents3d &) {}
 
 bool CDevice::pointOut(const tagPOINT &point)
 {

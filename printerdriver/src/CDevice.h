@@ -7,6 +7,7 @@
 #include "PvGrQtPainterRenderer.h"
 #include "PvPlotConfigData.h"
 #include "PvQtPrinterPainter.h"
+#include "PvTagFillOutInfo.h"
 
 #include <memory>
 
@@ -44,6 +45,7 @@ public:
     int StartDoc(DOCINFOW *info) override;
     int EndDoc() override;
     /// Sets the page scale to page points per device dot of the configured resolution; 1.
+    /// Every page after the first of a job starts a new page on a paged device.
     int StartPage() override;
     /// 1; no new printer page is started.
     int EndPage() override;
@@ -52,8 +54,27 @@ public:
     void setLayer(long long layerId, const wchar_t *layerName) override;
 
     /// The renderer pass: the base matrices from the view, then the print matrix applied once
-    /// to the world-to-device matrix of a newly set view.
+    /// to the world-to-device matrix of a newly set view. The printer painter, active for the
+    /// whole job, only saves its state; on a printer it is scaled to draw in page points.
     void beginDraw(KtGsView *view) override;
+    /// Restores the printer painter's state and marks mode, pen and brush for applying again.
+    void endDraw() override;
+    /// 0: a printer has no device context.
+    HDC getHDC() override;
+    /// The base's insertion point, in page points.
+    bool CalculateTextoutInsertPoint(const PvDoTextOutRecordInfo *info, PvGsViewImpl *view,
+                                     KtGePoint3d &out) override;
+    /// The base's font height, in page points.
+    bool CalculateTextoutFontHeight(const PvDoTextOutRecordInfo *info, const PvGsViewImpl *view,
+                                    double &out) override;
+    /// Text chunks start at their anchor through the 3D output matrix, in page points.
+    QPoint textChunkOrigin(PvGsViewImpl *view, const KtGePoint3d &at) override;
+    /// A chunk's glyphs and advances, sized in device units, drawn at the page scale from the
+    /// chunk's origin, so that they fit the anchors of the next chunks.
+    int ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int options,
+                  const CRect *rect, const wchar_t *text, int count, const int *advances) override;
+    /// Gradients are not printed.
+    void FillGradient(PvTagFillOutInfo *info, const KtGeExtents3d &extents);
     /// A closed square of side s at the page point, mapped as lines map it.
     bool pointOut(const tagPOINT &point) override;
     /// Page points of the 2D output matrix; two coincident points print a small mark.
@@ -84,6 +105,7 @@ public:
         endDraw();
         m_pPainter.reset();
         m_pPaintDevice = device;
+        m_pagesStarted = 0;
         m_pPainter.reset(new PvQtPrinterPainter(device));
     }
 
@@ -98,12 +120,24 @@ public:
     QPaintDevice *paintDevice() const { return m_pPaintDevice; }
 
 private:
-    /// A device coordinate in page points: times the page scale, truncated toward zero.
-    int toPage(double v) const { return static_cast<int>(v * m_pageScale); }
+    /// A device coordinate in page points: times the page scale, truncated toward zero. A value
+    /// beyond the range of int, as far-off geometry gives, is held at its end; NaN is 0.
+    int toPage(double v) const
+    {
+        const double p = v * m_pageScale;
+        if (!(p == p))
+            return 0;
+        if (p >= 2147483647.0)
+            return 2147483647;
+        if (p <= -2147483648.0)
+            return -2147483647 - 1;
+        return static_cast<int>(p);
+    }
 
     PvPlotConfigData m_config;
     std::unique_ptr<PvQtPrinterPainter> m_pPainter;
     QPaintDevice *m_pPaintDevice = nullptr;
     PvGrMatrix3d m_printMatrix;
     double m_pageScale = 1.0;
+    int m_pagesStarted = 0;
 };

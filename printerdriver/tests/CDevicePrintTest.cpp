@@ -2,17 +2,22 @@
 // an image, and printed into a PDF file through the configured printer.
 
 #include "KtGePoint3d.h"
+#include "PvDoTextOutRecordInfo.h"
 #include "PvGrPoint2d.h"
+#include "PvGsTestFakes.h"
 #include "PvKernel32.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPrinter>
+#include <QTextItem>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,7 +63,25 @@ public:
         shapes.push_back(shape);
     }
 
+    // One call per character: the device draws text glyph by glyph.
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        const QTransform t = state->transform();
+        texts.push_back({item.text(), QPoint(qRound(t.dx()), qRound(t.dy())), t.map(at),
+                         item.font().pixelSize() * t.m22()});
+    }
+
     std::vector<Shape> shapes;
+
+    struct Text
+    {
+        QString text;
+        QPoint origin; // where the painter was translated to
+        QPointF at;    // where the glyph lands on the page
+        double height; // of the font on the page
+    };
+
+    std::vector<Text> texts;
 };
 
 class SpyDevice : public QPaintDevice
@@ -170,6 +193,7 @@ TEST_F(CDevicePrintTest, PolylinesPrintInPagePoints)
     const PvGrPoint2d<double> pair[] = {{0.0, 0.0}, {1000.0, 0.0}};
     const PvGrPoint2d<double> nearPair[] = {{0.2, 0.0}, {0.7, 0.0}};
     const KtGePoint3d spatial[] = {{0.0, 0.0, 5.0}, {1000.0, 1000.0, 5.0}};
+    const PvGrPoint2d<double> farOff[] = {{0.0, 0.0}, {1e300, -1e300}};
 
     struct Case
     {
@@ -201,6 +225,9 @@ TEST_F(CDevicePrintTest, PolylinesPrintInPagePoints)
             {"closed 3D points",
              [&] { renderer->polylineOut(spatial, 2, true); },
              {{0, 0}, {240, 240}, {0, 0}}},
+            {"far-off points are held at the range of int",
+             [&] { renderer->polylineOut(farOff, 2, false); },
+             {{0, 0}, {2147483647, -2147483647 - 1}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +314,188 @@ TEST_F(CDevicePrintTest, ClipRegionCutsThePage)
     EXPECT_EQ(qGray(image.pixel(310, 120)), 255);
     EXPECT_LT(qGray(image.pixel(290, 144)), 128);
     EXPECT_EQ(qGray(image.pixel(310, 144)), 255);
+}
+
+// A text record of `count` characters, each `advance` wide, at `at`.
+void makeText(PvDoTextOutRecordInfo &info, const std::wstring &text, double advance,
+              const KtGePoint3d &at)
+{
+    const int count = static_cast<int>(text.size());
+    info.setText(text.c_str(), count);
+    info.insertionPoint = at;
+    info.height = 10;
+    info.width = 8;
+    info.advances = new double[count];
+    for (int i = 0; i < count; ++i)
+        info.advances[i] = advance;
+    info.font = new tagLOGFONTW();
+    info.font->lfHeight = 77;
+    std::wcscpy(info.font->lfFaceName, L"DejaVu Sans");
+}
+
+// The characters drawn from each origin, in drawing order.
+std::vector<std::pair<QPoint, QString>> chunksOf(const std::vector<SpyEngine::Text> &texts)
+{
+    std::vector<std::pair<QPoint, QString>> chunks;
+    for (const SpyEngine::Text &t : texts) {
+        if (chunks.empty() || chunks.back().first != t.origin)
+            chunks.push_back({t.origin, QString()});
+        chunks.back().second += t.text;
+    }
+    return chunks;
+}
+
+// An 800 × 600 view of 800 × 600 units whose world is the device (the print matrix aside).
+struct PrintView
+{
+    PrintView()
+    {
+        device.setSize(800, 600);
+        view.setDevice(&device);
+        view.setViewport(0, 0, 800, 600);
+        view.setField(800, 600);
+        view.setWorldToDevice(KtGeMatrix3d());
+    }
+
+    PvFakeGsDevice device;
+    PvFakeGsView view;
+};
+
+TEST_F(CDevicePrintTest, TextPrintsInChunksFromPageAnchors)
+{
+    PrintView v;
+    device()->openPainter(&spy);
+    renderer->setDevice(&v.device);
+    renderer->beginDraw(&v.view);
+    std::wstring text(70, L'a');
+    text[40] = L'\n';
+    PvDoTextOutRecordInfo info;
+    makeText(info, text, 100.0, KtGePoint3d(1000, 500, 0));
+
+    EXPECT_FALSE(renderer->textOut(&info, static_cast<PvGsViewImpl *>(nullptr)));
+    EXPECT_TRUE(spy.engine.texts.empty());
+    ASSERT_TRUE(renderer->textOut(&info, &v.view));
+    // Each chunk starts at its summed widths, through the output matrix, in page points.
+    const auto chunks = chunksOf(spy.engine.texts);
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[0].first, QPoint(240, 120));
+    EXPECT_EQ(chunks[1].first, QPoint(1008, 120));
+    EXPECT_EQ(chunks[2].first, QPoint(1776, 120));
+    EXPECT_EQ(chunks[0].second.size(), 32);
+    EXPECT_EQ(chunks[1].second.size(), 32);
+    EXPECT_EQ(chunks[2].second.size(), 6);
+    // Within a chunk the glyphs advance by their widths at the page scale as well, so that
+    // all 70 lie evenly spaced; the font is the text's height on the page.
+    ASSERT_EQ(spy.engine.texts.size(), 70u);
+    for (int i = 0; i < 70; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(spy.engine.texts[i].at.x(), 240 + 24 * i, 1e-6);
+        EXPECT_NEAR(spy.engine.texts[i].at.y(), 120, 1e-6);
+    }
+    QImage plain(8, 8, QImage::Format_RGB32);
+    PvQtPainterWrapper wrapper(&plain);
+    ASSERT_TRUE(wrapper.beginDraw());
+    tagLOGFONTW font = *info.font;
+    font.lfHeight = 10; // the text's height in device units
+    wrapper.setFontIndirect(&font);
+    const int devicePixels = wrapper.wrappedPainter()->font().pixelSize();
+    wrapper.endDraw();
+    EXPECT_NEAR(spy.engine.texts[0].height, devicePixels * 0.24, 1e-6);
+    // The line feed prints as character 0; the record keeps its own text.
+    EXPECT_EQ(chunks[1].second.at(40 - 32), QChar(0));
+    EXPECT_EQ(info.text[40], L'\n');
+    EXPECT_EQ(info.font->lfHeight, 77);
+
+    spy.engine.texts.clear();
+    info.font->lfCharSet = 178; // Arabic is shaped in one piece
+    ASSERT_TRUE(renderer->textOut(&info, &v.view));
+    const auto arabic = chunksOf(spy.engine.texts);
+    ASSERT_EQ(arabic.size(), 1u);
+    EXPECT_EQ(arabic[0].second.size(), 70);
+    EXPECT_EQ(arabic[0].first, QPoint(240, 120));
+    renderer->endDraw();
+    renderer->setDevice(nullptr);
+}
+
+// The text geometry the display asks for is in page points as well.
+TEST_F(CDevicePrintTest, TextGeometryIsInPagePoints)
+{
+    PrintView v;
+    PvDoTextOutRecordInfo info;
+    makeText(info, L"ab", 10.0, KtGePoint3d(1000, 500, 0));
+    KtGePoint3d base, printed;
+    double baseHeight = 0, printedHeight = 0;
+    PvGrBaseRenderer plain;
+    ASSERT_TRUE(plain.CalculateTextoutInsertPoint(&info, &v.view, base));
+    ASSERT_TRUE(plain.CalculateTextoutFontHeight(&info, &v.view, baseHeight));
+    ASSERT_TRUE(device()->CalculateTextoutInsertPoint(&info, &v.view, printed));
+    ASSERT_TRUE(device()->CalculateTextoutFontHeight(&info, &v.view, printedHeight));
+    EXPECT_DOUBLE_EQ(printed.x, base.x * 0.24);
+    EXPECT_DOUBLE_EQ(printed.y, base.y * 0.24);
+    EXPECT_DOUBLE_EQ(printedHeight, baseHeight * 0.24);
+    EXPECT_DOUBLE_EQ(baseHeight, 77.0);
+    EXPECT_FALSE(device()->CalculateTextoutFontHeight(&info, nullptr, printedHeight));
+}
+
+// The print renderer's matrix reaches the device once per pass, whatever the view's own is.
+TEST_F(CDevicePrintTest, PrintMatrixScalesTheViewOncePerPass)
+{
+    PrintView v;
+    KtGeMatrix3d viewMatrix;
+    viewMatrix.setToScaling(2.0);
+    v.view.setWorldToDevice(viewMatrix);
+    ASSERT_TRUE(v.view.worldToDeviceMatrix().isEqualTo(viewMatrix));
+    KtGeMatrix3d print;
+    print.setToTranslation(KtGeVector3d(100, 200, 0));
+    PvGrMatrix3d analysed(print);
+    driver->SetPrintMatrix(&analysed);
+
+    device()->openPainter(&spy);
+    const PvGrPoint2d<int> line[] = {{1000, 500}, {2000, 500}};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        spy.engine.shapes.clear();
+        renderer->beginDraw(&v.view);
+        renderer->polylineOut(line, 2, false);
+        renderer->endDraw();
+        ASSERT_EQ(spy.engine.shapes.size(), 1u);
+        // (2 · 1000 + 100) · 0.24 = 504, (2 · 500 + 200) · 0.24 = 288
+        EXPECT_EQ(spy.engine.shapes[0].points, (Points{{504, 288}, {984, 288}}));
+    }
+}
+
+// A plan view of the graphics system, whose matrix the view computes from its camera: the
+// print matrix goes on top of it, as the print renderer hands it over.
+TEST_F(CDevicePrintTest, PrintMatrixGoesOnTopOfAViewsOwnMatrix)
+{
+    PvGsViewImpl view;
+    view.setViewport(pvGsDcRect(0, 0, 2000, 1000));
+    view.setView(KtGePoint3d(500, 250, 10), KtGePoint3d(500, 250, 0), KtGeVector3d::kYAxis, 1000,
+                 500);
+    const KtGeMatrix3d own = view.worldToDeviceMatrix();
+    ASSERT_FALSE(own.isEqualTo(KtGeMatrix3d::kIdentity));
+    KtGeMatrix3d print;
+    print.setToScaling(1.5);
+    print.setTranslation(KtGeVector3d(100, 200, 0));
+    PvGrMatrix3d analysed(print);
+    driver->SetPrintMatrix(&analysed);
+
+    device()->openPainter(&spy);
+    const KtGePoint3d line[] = {{100.0, 50.0, 0.0}, {900.0, 400.0, 0.0}};
+    Points expected;
+    for (const KtGePoint3d &p : line) {
+        const KtGePoint3d d = print * (own * p);
+        expected.push_back(QPoint(static_cast<int>(d.x * 0.24), static_cast<int>(d.y * 0.24)));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        spy.engine.shapes.clear();
+        renderer->beginDraw(&view);
+        renderer->polylineOut(line, 2, false);
+        renderer->endDraw();
+        ASSERT_EQ(spy.engine.shapes.size(), 1u);
+        EXPECT_EQ(spy.engine.shapes[0].points, expected);
+    }
 }
 
 int pageObjects(const QByteArray &pdf)

@@ -36,7 +36,7 @@ public:
 
     /// The callback: -1 resets the step counter; a new highest step sets the meter's limit and
     /// starts it, a lower one sets its position to 100 - p, 0 stops it. Always 0.
-    static int callbackBigRasterImageProgress(int p);
+    static unsigned callbackBigRasterImageProgress(int p);
 
 private:
     static unsigned int servicesCallback(int p);
@@ -44,6 +44,6 @@ private:
     RasterImageDefImp *m_def = nullptr;
     Fyil::Image *m_picture = nullptr;
     KtDbImagingServices::ProgressHandler m_previousServices = nullptr;
-    int (*m_previousPicture)(int) = nullptr;
+    unsigned (*m_previousPicture)(int) = nullptr;
     bool m_active = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// Not public: the picture interface of the image libraries, the file descriptor, and the
-// binding that makes pictures through the libraries' factories.
+// Not public: the file descriptor and the binding that makes pictures through the image
+// modules' factories (the picture interface itself is the modules' own, FyilImage.h).
 
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
@@ -10,71 +10,9 @@
 #include <memory>
 #include <string>
 
-using FyString = std::wstring;
+#include "FyilImage.h"
 
 namespace Fyil {
-
-/// A picture of one of the image libraries; the virtual order is the libraries' own.
-class PVDATABASE_EXPORT Image
-{
-public:
-    /// Image kinds as the libraries number them; 0 is any other file.
-    enum FyilImageType { kAny = 0, kJpeg = 3, kJpeg2000 = 11, kEcw = 20 };
-
-    virtual ~Image();
-    /// 1 for a picture of the common library, 0 for one of the raster image loader.
-    virtual int componentType() const = 0;
-    /// 0 when the file was read.
-    virtual int loadPic(const FyString &path, bool fully, bool keepFile) = 0;
-    virtual void adjust(double brightness, double contrast, double fade) = 0;
-    virtual int reSample(long width, long height, int mode, Image *&result) = 0;
-    virtual int colorDepth() const = 0;
-    virtual bool copy(const Image *source) = 0;
-    virtual bool isValid() const = 0;
-    virtual int imageType() const = 0;
-    virtual std::uint32_t getPixelColor(long x, long y, bool alpha) const = 0;
-    virtual unsigned long long getImageSize() const = 0;
-    virtual long height() const = 0;
-    virtual long width() const = 0;
-    virtual double xResolution() const = 0;
-    virtual double yResolution() const = 0;
-    /// The previous handler.
-    virtual int (*setLoadProgressHandler(int (*handler)(int)))(int) = 0;
-    virtual std::uint8_t alphaGet(long x, long y) const = 0;
-
-    // The operations below come after the loader's own slots; a picture that lacks one
-    // answers failure or nothing.
-
-    /// A new picture of the pixels of the device rectangle (width × height from origin) that the
-    /// three device points (lower-left, lower-right, upper-left x and y) place; 0 when made.
-    virtual int reSample(long width, long height, long originX, long originY,
-                         const long devicePoints[6], bool fast, Image *&result);
-    /// Writes the device rectangle (minX … maxX, minY … maxY) straight into a caller's buffer of
-    /// stride bytes a row and bufferHeight rows, clipped to it; 0 when done.
-    virtual int reSample(unsigned char *buffer, long stride, long bufferHeight, int bytesPerPixel,
-                         long minX, long minY, long maxX, long maxY, const long devicePoints[6],
-                         double brightness, double contrast, double fade, int mode);
-    /// target receives the pixels of left … right − 1, top … bottom − 1 (clamped to the
-    /// picture); true when it was made.
-    virtual bool crop(long left, long top, long right, long bottom, Image *target) const;
-    /// The colour (0x00RRGGBB) shown transparent.
-    virtual void setTransColor(std::uint32_t rgb);
-    virtual void setTransIndex(long index);
-    /// The palette index of a pixel (0 for pictures without a palette).
-    virtual std::uint8_t getPixelIndex(long x, long y) const;
-    /// Palette entries as 0x00RRGGBB, null without a palette.
-    virtual const std::uint32_t *getPalette() const;
-    virtual int getPaletteSize() const;
-    virtual void setPalette(const std::uint32_t *entries, int count);
-    /// Reduces the depth to depth bits through the palette given (0x00RRGGBB entries), or grey
-    /// levels without one; true when done.
-    virtual bool decreaseBpp(int depth, bool errorDiffusion, const std::uint32_t *palette,
-                             int count);
-    virtual void bitonalClearlyProcess();
-    virtual bool alphaIsValid() const;
-    /// Background and foreground (0xAARRGGBB) of a 1-bit picture.
-    virtual void checkAndSetImageBkAndFrClr(std::uint32_t background, std::uint32_t foreground);
-};
 
 /// An image file opened for its header: path, upper-case extension and the header picture.
 /// Copies share the header picture, which goes with the last of them.
@@ -108,21 +46,6 @@ private:
 };
 
 } // namespace Fyil
-
-/// The factory interface both image libraries export through "getRasterImageFactory"; the
-/// virtual order is the libraries' own.
-class PVDATABASE_EXPORT PvDbRasterImageFactory
-{
-public:
-    virtual ~PvDbRasterImageFactory();
-    virtual Fyil::Image *CreateImage(unsigned int kind) = 0;
-    virtual Fyil::Image *CreateImage(unsigned char *data, long size, int kind) = 0;
-    virtual void DestoryImage(Fyil::Image *&image) = 0;
-    virtual void setCtxRootKey(const wchar_t *rootKey) = 0;
-};
-
-/// The entry point the modules "PvFastImage.dll" and "PvCxImage.dll" export.
-extern "C" typedef PvDbRasterImageFactory *(*PvDbGetRasterImageFactoryProc)();
 
 /// Which library shows a picture.
 enum eImageDisplayType { kCommonImageDisplay = 1, kFastImageDisplay = 0 };
@@ -164,7 +87,7 @@ public:
     /// Binds the factories directly, in place of the modules (either may be null); a later
     /// request finds them as if the modules had been loaded. Both null forget every binding, so
     /// that the next request loads the modules beside the library.
-    static void bindFactories(PvDbRasterImageFactory *loader, PvDbRasterImageFactory *common);
+    static void bindFactories(PvRasterImageFactory *loader, PvRasterImageFactory *common);
 
     // A source picture paired with a display copy made by the common library.
     PvDbCommonRasterImageDef();

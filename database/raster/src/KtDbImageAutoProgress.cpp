@@ -65,7 +65,7 @@ void KtDbImageAutoProgress::restore()
     m_previousPicture = nullptr;
 }
 
-int KtDbImageAutoProgress::callbackBigRasterImageProgress(int p)
+unsigned KtDbImageAutoProgress::callbackBigRasterImageProgress(int p)
 {
     if (p == -1) {
         g_autoProgressCounter = 0;
@@ -95,10 +95,10 @@ int KtDbImageAutoProgress::callbackBigRasterImageProgress(int p)
 
 unsigned int KtDbImageAutoProgress::servicesCallback(int p)
 {
-    return static_cast<unsigned int>(callbackBigRasterImageProgress(p));
+    return callbackBigRasterImageProgress(p);
 }
 
-int (*RasterImageDefImp::setProgressProc(int (*proc)(int)))(int)
+unsigned (*RasterImageDefImp::setProgressProc(unsigned (*proc)(int)))(int)
 {
     return m_picture ? m_picture->setLoadProgressHandler(proc) : nullptr;
 }

@@ -114,9 +114,9 @@ void KtAlphaRenderPipeline::renderLocalPipeline(std::uint8_t *buffer, long x0, l
     const PipelineFrame f(*m_request);
     pipelineLocal(f, buffer, x0, y0, rowScale, columnScale, [&](std::uint8_t *to, long x, long y) {
         if (!m_transparent)
-            pipelineCopy(to, m_image->getPixelColor(x, y, false), f.bytesPerPixel);
+            pipelineCopy(to, pvQuadToArgb(m_image->getPixelColor(x, y, false)), f.bytesPerPixel);
         else if (m_image->alphaGet(x, y) >= 6)
-            pipelineCopy(to, m_image->getPixelColor(x, y, true), f.bytesPerPixel);
+            pipelineCopy(to, pvQuadToArgb(m_image->getPixelColor(x, y, true)), f.bytesPerPixel);
     });
 }
 
@@ -130,7 +130,8 @@ void KtAlphaRenderPipeline::renderPlotPipeline(std::uint8_t *buffer, long x0, lo
     pipelinePlot(f, buffer, x0, y0, rowScale, columnScale, topDown,
                  [&](std::uint8_t *to, long x, long y) {
                      if (!m_transparent || m_image->alphaGet(x, y) >= 6)
-                         pipelineCopy(to, m_image->getPixelColor(x, y, false), f.bytesPerPixel);
+                         pipelineCopy(to, pvQuadToArgb(m_image->getPixelColor(x, y, false)),
+                                      f.bytesPerPixel);
                  });
 }
 
@@ -141,7 +142,7 @@ void KtBitonalBitmapRenderPipeline::renderLocalPipeline(std::uint8_t *buffer, lo
         return;
     const PipelineFrame f(*m_request);
     pipelineLocal(f, buffer, x0, y0, rowScale, columnScale, [&](std::uint8_t *to, long x, long y) {
-        const std::uint32_t colour = m_image->getPixelColor(x, y, false);
+        const std::uint32_t colour = pvQuadToArgb(m_image->getPixelColor(x, y, false));
         if (!m_transparent || (colour & 0x00FFFFFFu) != f.transparent)
             pipelineCopy(to, colour, f.bytesPerPixel);
     });
@@ -156,7 +157,7 @@ void KtBitonalBitmapRenderPipeline::renderPlotPipeline(std::uint8_t *buffer, lon
     const PipelineFrame f(*m_request);
     pipelinePlot(f, buffer, x0, y0, rowScale, columnScale, topDown,
                  [&](std::uint8_t *to, long x, long y) {
-                     const std::uint32_t colour = m_image->getPixelColor(x, y, false);
+                     const std::uint32_t colour = pvQuadToArgb(m_image->getPixelColor(x, y, false));
                      if (!m_transparent || (colour & 0x00FFFFFFu) != f.transparent)
                          pipelineCopy(to, colour, f.bytesPerPixel);
                  });

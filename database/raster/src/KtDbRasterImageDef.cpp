@@ -833,9 +833,9 @@ Tavo::ErrorStatus RasterImageDefImp::loadFyilImage()
     // loader the handler hears 50 before and 60 after.
     const KtDbImagingServices::ProgressHandler handler = getImagingServices()->progressHandler();
     const bool common = m_picture->componentType() == 1;
-    int (*previous)(int) = nullptr;
+    Fyil::Image::ProgressHandler previous = nullptr;
     if (common)
-        previous = m_picture->setLoadProgressHandler(reinterpret_cast<int (*)(int)>(handler));
+        previous = m_picture->setLoadProgressHandler(handler);
     else if (handler)
         (void)handler(50);
     int result = 0;

@@ -143,7 +143,7 @@ void scanWritePixel(std::uint8_t *to, int bpp, Fyil::Image *picture, long x, lon
         *to = picture->getPixelIndex(x, y);
         return;
     }
-    const std::uint32_t colour = picture->getPixelColor(x, y, transparent);
+    const std::uint32_t colour = pvQuadToArgb(picture->getPixelColor(x, y, transparent));
     std::memcpy(to, &colour, std::size_t(std::min(bpp, 4)));
 }
 
@@ -331,8 +331,8 @@ Tavo::ErrorStatus RasterImageDefImp::makeRgbaImage(const KtGiRequestScanLines *r
     const bool callerBuffer = scanCallerBuffer(*request);
     if (m_picture->colorDepth() == 1)
         m_picture->checkAndSetImageBkAndFrClr(
-                0xFF000000u | scanColour(*request, request->m_firstColor),
-                0xFF000000u | scanColour(*request, request->m_secondColor));
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_firstColor)),
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_secondColor)));
     // 4.
     if (polygon && isWipeout(request))
         return fillWipeoutBuffer(request, reply, callerBuffer, *polygon);
@@ -362,7 +362,7 @@ Tavo::ErrorStatus RasterImageDefImp::makeRgbaImage(const KtGiRequestScanLines *r
         release.own = working;
     if (!neutral)
         adjustImage(working, request, transparent, brightness, contrast, fade);
-    working->bitonalClearlyProcess();
+    (void)working->bitonalClearlyProcess();
     // 8.
     if (callerBuffer && mode == 2 && polygon) {
         const ScanTarget target(*request, *reply, true);
@@ -408,12 +408,12 @@ Tavo::ErrorStatus RasterImageDefImp::makePaletteImage(const KtGiRequestScanLines
             const std::uint8_t bw[6] = {0, 0, 0, 255, 255, 255};
             std::memcpy(palette, bw, sizeof bw);
         } else if ((pictureDepth == 4 || pictureDepth == 8) && m_picture->getPalette()) {
-            const std::uint32_t *entries = m_picture->getPalette();
-            const int count = std::min(m_picture->getPaletteSize(), 1 << depth);
-            for (int i = 0; i < count; ++i) {
-                palette[3 * i] = std::uint8_t(entries[i] >> 16);
-                palette[3 * i + 1] = std::uint8_t(entries[i] >> 8);
-                palette[3 * i + 2] = std::uint8_t(entries[i]);
+            const tagRGBQUAD *entries = m_picture->getPalette();
+            const unsigned count = std::min(m_picture->getPaletteSize(), 1u << depth);
+            for (unsigned i = 0; i < count; ++i) {
+                palette[3 * i] = entries[i].rgbRed;
+                palette[3 * i + 1] = entries[i].rgbGreen;
+                palette[3 * i + 2] = entries[i].rgbBlue;
             }
         } else {
             for (int i = 0; i < (1 << depth); ++i) {
@@ -438,18 +438,19 @@ Tavo::ErrorStatus RasterImageDefImp::makePaletteImage(const KtGiRequestScanLines
     if (working != m_picture)
         release.own = working;
     adjustImage(working, request, transparent, brightness, contrast, fade);
-    std::vector<std::uint32_t> entries;
+    std::vector<tagRGBQUAD> entries;
     if (request->m_paletteType == 0 && request->m_palette) {
         for (int i = 0; i < (1 << depth); ++i)
-            entries.push_back((std::uint32_t(request->m_palette[3 * i]) << 16)
-                              | (std::uint32_t(request->m_palette[3 * i + 1]) << 8)
-                              | request->m_palette[3 * i + 2]);
+            entries.push_back(pvArgbToQuad((std::uint32_t(request->m_palette[3 * i]) << 16)
+                                           | (std::uint32_t(request->m_palette[3 * i + 1]) << 8)
+                                           | request->m_palette[3 * i + 2]));
     }
     if (depth < working->colorDepth())
-        (void)working->decreaseBpp(depth, false, entries.empty() ? nullptr : entries.data(),
-                                   int(entries.size()));
+        (void)working->decreaseBpp(unsigned(depth), false,
+                                   entries.empty() ? nullptr : entries.data(),
+                                   unsigned(entries.size()));
     else if (working->colorDepth() > 1 && !entries.empty())
-        working->setPalette(entries.data(), int(entries.size()));
+        working->setPalette(entries.data(), unsigned(entries.size()));
     if (request->m_polygonCount > 0 && request->m_polygonPoints && request->m_scanLineMode <= 0)
         return Tavo::eNotImplementedYet;
     if (!polygon)
@@ -486,7 +487,7 @@ Tavo::ErrorStatus RasterImageDefImp::makeBitonalImage(const KtGiRequestScanLines
     if (working != m_picture)
         release.own = working;
     if (working->colorDepth() > 1)
-        (void)working->decreaseBpp(1, false, nullptr, 0);
+        (void)working->decreaseBpp(1u, false, nullptr, 0u);
     adjustImage(working, request, transparent, brightness, contrast, fade);
     if (request->m_polygonCount > 0 && request->m_polygonPoints && request->m_scanLineMode <= 0)
         return Tavo::eAmbiguousOutput;
@@ -507,14 +508,46 @@ bool scanAxisAligned(const KtGiRequestScanLines &request)
     return dx > 0.0 && std::fabs(dy) <= KtGeContext::gTol.vectorTol() * std::fabs(dx);
 }
 
-void scanDevicePoints(const KtGiRequestScanLines &request, long points[6])
+/// The 16-bit mode value as the image modules read it, unsigned (-1 is 65535).
+unsigned long scanModeUnsigned(const KtGiRequestScanLines &request)
 {
-    points[0] = request.m_lowerLeftDc[0];
-    points[1] = request.m_lowerLeftDc[1];
-    points[2] = request.m_lowerRightDc[0];
-    points[3] = request.m_lowerRightDc[1];
-    points[4] = request.m_upperLeftDc[0];
-    points[5] = request.m_upperLeftDc[1];
+    return static_cast<std::uint16_t>(request.m_scanLineMode);
+}
+
+/// The picture's placement: its lower-left, lower-right and upper-left device points, with y
+/// lowered by yShift (to give them in the coordinates of a caller buffer whose bottom row is
+/// device row yShift).
+struct ScanPlacement
+{
+    KtGePoint2d origin;
+    KtGePoint2d u;
+    KtGePoint2d v;
+
+    ScanPlacement(const KtGiRequestScanLines &request, double yShift = 0.0)
+        : origin(double(request.m_lowerLeftDc[0]), double(request.m_lowerLeftDc[1]) - yShift),
+          u(double(request.m_lowerRightDc[0]), double(request.m_lowerRightDc[1]) - yShift),
+          v(double(request.m_upperLeftDc[0]), double(request.m_upperLeftDc[1]) - yShift)
+    {}
+};
+
+/// The picture form of reSample for the requested rectangle: a new picture at device
+/// resolution whose pixel (c, r) is device pixel (minimum x + c, minimum y + r); null when
+/// none was made.
+Fyil::Image *scanResampleToDevice(Fyil::Image *picture, const KtGiRequestScanLines &request,
+                                  bool fast)
+{
+    const ScanPlacement placement(request);
+    Fyil::Image *made = nullptr;
+    if (picture->reSample(fast, false, scanColumns(request), scanRows(request),
+                          long(request.m_pixelMinX), long(request.m_pixelMinY), placement.origin,
+                          placement.u, placement.v, made, scanModeUnsigned(request),
+                          request.m_pixelToDc)
+                != 0
+        || !made) {
+        PvDbCommonRasterImageDef::freeFastImage(made);
+        return nullptr;
+    }
+    return made;
 }
 } // namespace
 
@@ -546,16 +579,9 @@ Fyil::Image *RasterImageDefImp::resampleForGeneralOut(const KtGiRequestScanLines
         offset = true;
         return m_picture;
     }
-    long points[6];
-    scanDevicePoints(*request, points);
-    Fyil::Image *made = nullptr;
-    if (m_picture->reSample(scanColumns(*request), scanRows(*request), long(request->m_pixelMinX),
-                            long(request->m_pixelMinY), points, fast, made)
-                != 0
-        || !made) {
-        PvDbCommonRasterImageDef::freeFastImage(made);
+    Fyil::Image *made = scanResampleToDevice(m_picture, *request, fast);
+    if (!made)
         return nullptr;
-    }
     xScale = 1.0;
     yScale = 1.0;
     return made;
@@ -605,16 +631,9 @@ Fyil::Image *RasterImageDefImp::resampleForSpecialOut(const KtGiRequestScanLines
         }
         return working;
     }
-    long points[6];
-    scanDevicePoints(*request, points);
-    Fyil::Image *made = nullptr;
-    if (m_picture->reSample(scanColumns(*request), scanRows(*request), long(request->m_pixelMinX),
-                            long(request->m_pixelMinY), points, fast, made)
-                != 0
-        || !made) {
-        PvDbCommonRasterImageDef::freeFastImage(made);
+    Fyil::Image *made = scanResampleToDevice(m_picture, *request, fast);
+    if (!made)
         return nullptr;
-    }
     xScale = 1.0;
     yScale = 1.0;
     return made;
@@ -625,13 +644,27 @@ bool RasterImageDefImp::resampleFor2DWndOut(const KtGiRequestScanLines *request,
 {
     if (scanColumns(*request) == 0 || scanRows(*request) == 0)
         return false;
-    long points[6];
-    scanDevicePoints(*request, points);
-    return m_picture->reSample(request->m_buffer, long(request->m_bufferStride),
-                               long(request->m_bufferHeight), scanBytesPerPixel(*request),
-                               long(request->m_pixelMinX), long(request->m_pixelMinY),
-                               long(request->m_pixelMaxX), long(request->m_pixelMaxY), points,
-                               brightness, contrast, fade, request->m_scanLineMode)
+    const std::uint32_t bytesPerPixel = std::uint32_t(scanBytesPerPixel(*request));
+    // The caller's buffer: stride bytes a row, its rows counted from its height. Its bottom row
+    // holds device row minimum y and its columns are device columns, as the other fills write
+    // it; the placement goes to the image in those buffer coordinates (y up from the bottom
+    // row), and so does the window.
+    Fyil::ImageBuf buffer;
+    buffer.width = request->m_bufferStride / bytesPerPixel;
+    buffer.height = request->m_bufferHeight;
+    buffer.bytesPerPixel = bytesPerPixel;
+    buffer.stride = request->m_bufferStride;
+    buffer.pixels = request->m_buffer;
+    buffer.palette = nullptr;
+    if (buffer.width == 0 || buffer.height == 0)
+        return false;
+    const double bottomRow = double(request->m_pixelMinY);
+    const ScanPlacement placement(*request, bottomRow);
+    return m_picture->reSample(
+                   false, false, buffer, static_cast<unsigned long>(scanColumns(*request)),
+                   static_cast<unsigned long>(scanRows(*request)), long(request->m_pixelMinX), 0L,
+                   placement.origin, placement.u, placement.v, nullptr, brightness, contrast, fade,
+                   unsigned(scanModeUnsigned(*request)))
            == 0;
 }
 
@@ -795,8 +828,9 @@ Tavo::ErrorStatus RasterImageDefImp::fillWipeoutBuffer(const KtGiRequestScanLine
         return Tavo::eNullObjectPointer;
     if (!callerBuffer && !scanOwnBuffer(*this, *request, *reply))
         return Tavo::eInvalidInput;
-    const std::uint32_t *palette = m_picture->getPalette();
-    const std::uint32_t colour = palette && m_picture->getPaletteSize() > 0 ? palette[0] : 0u;
+    const tagRGBQUAD *palette = m_picture->getPalette();
+    const std::uint32_t colour =
+            palette && m_picture->getPaletteSize() > 0 ? pvQuadToArgb(palette[0]) : 0u;
     KtGePoint2d low;
     KtGePoint2d high;
     getClipBoundary(polygon, low, high);
@@ -831,10 +865,10 @@ void RasterImageDefImp::adjustImage(Fyil::Image *picture, const KtGiRequestScanL
     if (!picture)
         return;
     if (transparent) {
-        picture->setTransColor(scanColour(*request, request->m_transparentColor));
+        picture->setTransColor(pvArgbToQuad(scanColour(*request, request->m_transparentColor)));
         picture->setTransIndex(0);
     }
-    picture->adjust(brightness, contrast, fade);
+    (void)picture->adjust(brightness, contrast, fade);
 }
 
 void RasterImageDefImp::setBitonalImagePalette(Fyil::Image *picture,
@@ -842,8 +876,8 @@ void RasterImageDefImp::setBitonalImagePalette(Fyil::Image *picture,
 {
     if (picture && request)
         picture->checkAndSetImageBkAndFrClr(
-                0xFF000000u | scanColour(*request, request->m_firstColor),
-                0xFF000000u | scanColour(*request, request->m_secondColor));
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_firstColor)),
+                pvArgbToQuad(0xFF000000u | scanColour(*request, request->m_secondColor)));
 }
 
 bool RasterImageDefImp::isImageNeedAffine(const KtGiRequestScanLines *request)

@@ -18,8 +18,8 @@ struct BindingLibrary
 {
     const wchar_t *moduleName;
     HMODULE module = nullptr;
-    PvDbGetRasterImageFactoryProc proc = nullptr;
-    PvDbRasterImageFactory *factory = nullptr;
+    PvGetRasterImageFactoryProc proc = nullptr;
+    PvRasterImageFactory *factory = nullptr;
     bool rootKeySet = false;
 };
 
@@ -29,7 +29,7 @@ BindingLibrary g_common{L"PvCxImage.dll"};
 bool g_loaderByKindKeySet = false;
 
 /// Steps 1 to 4 of binding a library: the module beside this library, its entry, its factory.
-PvDbRasterImageFactory *bindingFactory(BindingLibrary &library)
+PvRasterImageFactory *bindingFactory(BindingLibrary &library)
 {
     if (library.factory)
         return library.factory;
@@ -44,7 +44,7 @@ PvDbRasterImageFactory *bindingFactory(BindingLibrary &library)
             library.module = LoadLibrary(file.c_str());
     }
     if (!library.proc && library.module)
-        library.proc = reinterpret_cast<PvDbGetRasterImageFactoryProc>(
+        library.proc = reinterpret_cast<PvGetRasterImageFactoryProc>(
                 GetProcAddress(library.module, "getRasterImageFactory"));
     if (!library.factory && library.proc)
         library.factory = library.proc();
@@ -52,7 +52,7 @@ PvDbRasterImageFactory *bindingFactory(BindingLibrary &library)
 }
 
 /// Step 5: the first time a factory is there it gets the product's root key.
-void bindingSetRootKey(PvDbRasterImageFactory *factory, bool &once, bool emptyWithoutHost)
+void bindingSetRootKey(PvRasterImageFactory *factory, bool &once, bool emptyWithoutHost)
 {
     if (once)
         return;
@@ -62,21 +62,23 @@ void bindingSetRootKey(PvDbRasterImageFactory *factory, bool &once, bool emptyWi
     once = true;
 }
 
-FyString bindingUpper(FyString text)
+FyString bindingUpper(const FyString &text)
 {
-    for (wchar_t &c : text)
+    std::wstring upper = text.wstr();
+    for (wchar_t &c : upper)
         c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return text;
+    return upper;
 }
 
 /// The extension of path without its dots, upper case; the file name's last dot counts only.
-FyString bindingExtension(const FyString &path)
+FyString bindingExtension(const FyString &text)
 {
+    const std::wstring &path = text.wstr();
     const std::size_t slash = path.find_last_of(L"/\\");
     const std::size_t dot = path.find_last_of(L'.');
-    if (dot == FyString::npos || (slash != FyString::npos && dot < slash))
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
         return FyString();
-    FyString ext;
+    std::wstring ext;
     for (std::size_t i = dot; i < path.size(); ++i) {
         if (path[i] != L'.')
             ext += path[i];
@@ -95,59 +97,6 @@ bool bindingIsLoaderType(const FyString &type)
 } // namespace
 
 namespace Fyil {
-
-Image::~Image() = default;
-
-int Image::reSample(long, long, long, long, const long *, bool, Image *&)
-{
-    return 1;
-}
-
-int Image::reSample(unsigned char *, long, long, int, long, long, long, long, const long *, double,
-                    double, double, int)
-{
-    return 1;
-}
-
-bool Image::crop(long, long, long, long, Image *) const
-{
-    return false;
-}
-
-void Image::setTransColor(std::uint32_t) {}
-
-void Image::setTransIndex(long) {}
-
-std::uint8_t Image::getPixelIndex(long, long) const
-{
-    return 0;
-}
-
-const std::uint32_t *Image::getPalette() const
-{
-    return nullptr;
-}
-
-int Image::getPaletteSize() const
-{
-    return 0;
-}
-
-void Image::setPalette(const std::uint32_t *, int) {}
-
-bool Image::decreaseBpp(int, bool, const std::uint32_t *, int)
-{
-    return false;
-}
-
-void Image::bitonalClearlyProcess() {}
-
-bool Image::alphaIsValid() const
-{
-    return false;
-}
-
-void Image::checkAndSetImageBkAndFrClr(std::uint32_t, std::uint32_t) {}
 
 FileReadDescriptor::FileReadDescriptor(const FyString &path)
     : m_path(path), m_type(bindingExtension(path))
@@ -177,10 +126,8 @@ FileReadDescriptor::~FileReadDescriptor() = default;
 
 } // namespace Fyil
 
-PvDbRasterImageFactory::~PvDbRasterImageFactory() = default;
-
-void PvDbCommonRasterImageDef::bindFactories(PvDbRasterImageFactory *loader,
-                                             PvDbRasterImageFactory *common)
+void PvDbCommonRasterImageDef::bindFactories(PvRasterImageFactory *loader,
+                                             PvRasterImageFactory *common)
 {
     g_loader = BindingLibrary{g_loader.moduleName};
     g_common = BindingLibrary{g_common.moduleName};
@@ -218,7 +165,7 @@ FyString PvDbCommonRasterImageDef::moduleBesideLibrary(const wchar_t *moduleName
 
 bool PvDbCommonRasterImageDef::initGDALImageDll()
 {
-    PvDbRasterImageFactory *factory = bindingFactory(g_loader);
+    PvRasterImageFactory *factory = bindingFactory(g_loader);
     if (!factory)
         return false;
     bindingSetRootKey(factory, g_loader.rootKeySet, false);
@@ -227,7 +174,7 @@ bool PvDbCommonRasterImageDef::initGDALImageDll()
 
 bool PvDbCommonRasterImageDef::initCxImageDll()
 {
-    PvDbRasterImageFactory *factory = bindingFactory(g_common);
+    PvRasterImageFactory *factory = bindingFactory(g_common);
     if (!factory)
         return false;
     bindingSetRootKey(factory, g_common.rootKeySet, false);
@@ -315,7 +262,7 @@ Fyil::Image *PvDbCommonRasterImageDef::createPvFastImage(Fyil::Image::FyilImageT
 {
     if (isOnlyCxImageSupportFormat(kind))
         return initCxImageDll() ? g_common.factory->CreateImage(0u) : nullptr;
-    PvDbRasterImageFactory *factory = bindingFactory(g_loader);
+    PvRasterImageFactory *factory = bindingFactory(g_loader);
     if (!factory)
         return nullptr;
     bindingSetRootKey(factory, g_loaderByKindKeySet, true);
@@ -338,7 +285,7 @@ void PvDbCommonRasterImageDef::freeFastImage(Fyil::Image *image)
 {
     if (!image)
         return;
-    PvDbRasterImageFactory *factory =
+    PvRasterImageFactory *factory =
             image->componentType() == 1 ? g_common.factory : g_loader.factory;
     if (factory)
         factory->DestoryImage(image);
@@ -395,7 +342,7 @@ Tavo::ErrorStatus PvDbCommonRasterImageDef::adjust(double brightness, double con
 {
     if (!m_common || !m_common->isValid())
         return Tavo::eNullEntityPointer;
-    m_common->adjust(brightness, contrast, fade);
+    (void)m_common->adjust(brightness, contrast, fade);
     return Tavo::eOk;
 }
 

@@ -29,7 +29,7 @@ protected:
 
     std::wstring wide(const std::string &path) const { return pvUtf8ToWide(path.c_str()); }
 
-    PvRealRasterLibraries m_libraries;
+    PvStandInRasterLibraries m_libraries;
     PvTempDir m_temp{"pvrasterload"};
 };
 
@@ -109,28 +109,29 @@ TEST_F(KtDbImageLoaderTest, APngDecodesWithItsKnownPixels)
     EXPECT_TRUE(picture->alphaIsValid());
     for (long y : {0L, 11L, 22L}) {
         for (long x : {0L, 5L, 36L}) {
-            EXPECT_EQ(picture->getPixelColor(x, y, true), pvRasterKnownPixel(x, y, true));
+            EXPECT_EQ(pvQuadToArgb(picture->getPixelColor(x, y, true)),
+                      pvRasterKnownPixel(x, y, true));
             EXPECT_EQ(picture->alphaGet(x, y), pvRasterKnownPixel(x, y, true) >> 24);
         }
     }
     // Coordinates outside the picture read its nearest edge pixel.
-    EXPECT_EQ(picture->getPixelColor(-4, 100, true), pvRasterKnownPixel(0, 22, true));
+    EXPECT_EQ(pvQuadToArgb(picture->getPixelColor(-4, 100, true)), pvRasterKnownPixel(0, 22, true));
 
     Fyil::Image *half = nullptr;
     ASSERT_EQ(picture->reSample(18, 11, 1, half), 0);
     LoaderPicture halfOwner(half);
     EXPECT_EQ(half->width(), 18);
-    EXPECT_EQ(half->getPixelColor(3, 4, true), pvRasterKnownPixel(6, 8, true));
+    EXPECT_EQ(pvQuadToArgb(half->getPixelColor(3, 4, true)), pvRasterKnownPixel(6, 8, true));
 
     LoaderPicture part(PvDbCommonRasterImageDef::createPvCommonImage(0u));
     ASSERT_TRUE(picture->crop(10, 5, 20, 9, part.get()));
     EXPECT_EQ(part->width(), 10);
     EXPECT_EQ(part->height(), 4);
-    EXPECT_EQ(part->getPixelColor(0, 0, true), pvRasterKnownPixel(10, 5, true));
+    EXPECT_EQ(pvQuadToArgb(part->getPixelColor(0, 0, true)), pvRasterKnownPixel(10, 5, true));
     LoaderPicture copied(PvDbCommonRasterImageDef::createPvCommonImage(0u));
     ASSERT_TRUE(copied->copy(picture.get()));
     EXPECT_EQ(copied->componentType(), 1);
-    EXPECT_EQ(copied->getPixelColor(36, 22, true), pvRasterKnownPixel(36, 22, true));
+    EXPECT_EQ(pvQuadToArgb(copied->getPixelColor(36, 22, true)), pvRasterKnownPixel(36, 22, true));
 
     // The same bytes decode from memory.
     std::ifstream in(path, std::ios::binary);
@@ -138,7 +139,8 @@ TEST_F(KtDbImageLoaderTest, APngDecodesWithItsKnownPixels)
     LoaderPicture fromMemory(PvDbCommonRasterImageDef::createPvCommonImage(
             bytes.data(), static_cast<long>(bytes.size()), 0));
     ASSERT_TRUE(fromMemory);
-    EXPECT_EQ(fromMemory->getPixelColor(5, 11, true), pvRasterKnownPixel(5, 11, true));
+    EXPECT_EQ(pvQuadToArgb(fromMemory->getPixelColor(5, 11, true)),
+              pvRasterKnownPixel(5, 11, true));
     bytes.resize(bytes.size() / 3);
     EXPECT_EQ(PvDbCommonRasterImageDef::createPvCommonImage(bytes.data(),
                                                             static_cast<long>(bytes.size()), 0),

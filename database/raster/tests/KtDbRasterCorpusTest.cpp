@@ -193,7 +193,7 @@ TEST_F(KtDbRasterCorpusTest, TwoCornerWipeoutsReadAsRectangles)
 // The same drawing with a real picture of known pixels, read through the image modules.
 TEST_F(KtDbRasterCorpusTest, ADefinitionBesideTheDrawingLoadsItsRealPixels)
 {
-    PvRealRasterLibraries libraries;
+    PvStandInRasterLibraries libraries;
     const std::string drawing = m_temp.path("images.dxf");
     std::filesystem::copy_file(corpus("dxf/ezdxf/examples_dxf__image__images.dxf"), drawing);
     ASSERT_TRUE(pvRasterWriteKnownPng(m_temp.path("image2.png"), 1000, 700));

@@ -81,14 +81,14 @@ class HandlerPicture : public PvFakeRasterPicture
 public:
     HandlerPicture(int component, int *loads) : PvFakeRasterPicture(component, loads) {}
 
-    int (*setLoadProgressHandler(int (*handler)(int)))(int) override
+    ProgressHandler setLoadProgressHandler(ProgressHandler handler) override
     {
-        int (*previous)(int) = handler_;
+        const ProgressHandler previous = handler_;
         handler_ = handler;
         return previous;
     }
 
-    int (*handler_)(int) = nullptr;
+    ProgressHandler handler_ = nullptr;
 };
 
 class HandlerFactory : public PvFakeRasterFactory
@@ -139,7 +139,7 @@ unsigned int sentinelServicesHandler(int)
     return 7;
 }
 
-int sentinelPictureHandler(int)
+unsigned sentinelPictureHandler(int)
 {
     return 7;
 }

@@ -350,7 +350,7 @@ protected:
         return static_cast<RasterImageImp *>(KtDbSystemInternals::getImpObject(image));
     }
 
-    PvRealRasterLibraries m_libraries;
+    PvStandInRasterLibraries m_libraries;
     DrawTestHost m_host;
     PvTempDir m_temp{"pvrasterdraw"};
     KtDbDatabase m_db{true, true};
@@ -703,6 +703,86 @@ TEST_F(KtDbRasterImageDrawTest, ScanLinesCarryThePicturesPixels)
         for (long y : {0L, 49L})
             EXPECT_EQ(drawPixelAt(*reply, x, y), pvRasterKnownPixel(x, y, false) & 0x00FFFFFFu);
     }
+}
+
+// The drawing road with the real modules: a drawing's definition of a GTiff written beside it
+// loads the picture through the modules found by name, and the image's scan lines, painted by the loader
+// into the caller's buffer, carry the file's colours. (The loader's pictures hand out pixels
+// only this way: component type 0, mode 1, a caller buffer.)
+TEST_F(KtDbRasterImageDrawTest, AGTiffBesideTheDrawingShowsItsColoursThroughTheModules)
+{
+    // The fixture's pictures go back to the factories that made them, whatever happens here.
+    struct Rebind
+    {
+        PvStandInRasterLibraries &libraries;
+
+        ~Rebind() { PvDbCommonRasterImageDef::bindFactories(&libraries.loader, &libraries.common); }
+    } rebind{m_libraries};
+
+    PvDbCommonRasterImageDef::bindFactories(nullptr, nullptr);
+    ASSERT_TRUE(
+            pvRasterWriteKnownImage(m_temp.path("beside.tif"), "GTiff", kDrawWidth, kDrawHeight));
+    // The drawing names the picture beside it, and is read back from its file.
+    const std::string drawing = m_temp.path("road.dxf");
+    {
+        KtDbDatabase made(true, true);
+        const KtDbObjectId defId = pvRasterAddDefinition(made, L"beside", L".\\beside.tif");
+        ASSERT_FALSE(defId.isNull());
+        auto *image = new KtDbRasterImage;
+        (void)image->setImageDefId(defId);
+        (void)image->setOrientation(KtGePoint3d(10, 20, 0), KtGeVector3d(200, 0, 0),
+                                    KtGeVector3d(0, 100, 0));
+        ASSERT_FALSE(pvRasterAddToModelSpace(made, image).isNull());
+        ASSERT_EQ(made.dxfOut(pvUtf8ToWide(drawing.c_str()).c_str()), Tavo::eOk);
+    }
+    KtDbDatabase road(false, true);
+    ASSERT_EQ(road.dxfIn(pvUtf8ToWide(drawing.c_str()).c_str()), Tavo::eOk);
+    KtDbObjectId defId;
+    KtDbObjectId imageId;
+    for (std::uint64_t handle = 1; handle < road.handseed().value(); ++handle) {
+        KtDbObjectId id;
+        if (road.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+            continue;
+        if (KtDbRasterImageDef::cast(object))
+            defId = id;
+        else if (KtDbRasterImage::cast(object))
+            imageId = id;
+        (void)object->close();
+    }
+    ASSERT_FALSE(defId.isNull());
+    ASSERT_FALSE(imageId.isNull());
+    {
+        PvRasterOpen<KtDbRasterImageDef> def(defId, KtDb::kForWrite);
+        ASSERT_NE(def.get(), nullptr);
+        ASSERT_NE(def->searchForActivePath(), nullptr);
+        ASSERT_EQ(def->load(), Tavo::eOk);
+        EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(kDrawWidth, kDrawHeight)));
+    }
+    std::vector<std::uint8_t> buffer(std::size_t(kDrawWidth) * kDrawHeight * 4, 0xAB);
+    KtGiRequestScanLines request = drawWholeRequest();
+    request.m_buffer = buffer.data();
+    request.m_bufferStride = kDrawWidth * 4;
+    request.m_bufferHeight = kDrawHeight;
+    DrawReply reply = scan(imageId, request);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->m_status, 0);
+    EXPECT_EQ(reply->m_hasFailed, 0);
+    for (long x : {0L, 37L, 99L}) {
+        for (long y : {0L, 49L}) {
+            // The caller's rows count from its height: device row y is buffer row height-1-y.
+            std::uint32_t value = 0;
+            std::memcpy(&value,
+                        buffer.data() + (std::size_t(kDrawHeight - 1 - y) * kDrawWidth + x) * 4, 4);
+            EXPECT_EQ(value & 0x00FFFFFFu, pvRasterKnownPixel(x, y, false) & 0x00FFFFFFu)
+                    << x << ", " << y;
+        }
+    }
+    PvRasterOpen<KtDbRasterImageDef> def(defId, KtDb::kForWrite);
+    ASSERT_NE(def.get(), nullptr);
+    EXPECT_EQ(def->unload(), Tavo::eOk);
 }
 
 // Reduction factor 2 asks the definition for half the pixels each way: x 0 to 99 becomes 0 to 49.

@@ -97,7 +97,7 @@ protected:
     }
 
     bool m_alpha = false;
-    PvRealRasterLibraries m_libraries;
+    PvStandInRasterLibraries m_libraries;
     PvTempDir m_temp{"pvrasterscan"};
     std::string m_path;
     KtDbDatabase m_db{true, true};
@@ -278,6 +278,44 @@ TEST_F(KtDbRasterScanLinesTest, ACallerBufferIsWrittenOnlyWithinItself)
         EXPECT_EQ(scanPixelAt(buffer.data() + 3 * 32 + 2 * 4) & 0x00FFFFFFu,
                   pvRasterKnownPixel(2, 0, false) & 0x00FFFFFFu)
                 << mode;
+    }
+}
+
+// The window road (a loader picture painting the caller's buffer itself, mode 1) and the
+// general road (mode 2, the database filling it) put the same pixels in the same rows of a
+// caller buffer, also when the request starts above device row 0: the buffer's last row holds
+// device row minimum y and its columns are device columns.
+TEST_F(KtDbRasterScanLinesTest, TheWindowRoadFillsACallerBufferAsTheGeneralRoadDoes)
+{
+    ASSERT_EQ(imp()->loadFyilImage(), Tavo::eOk);
+    ASSERT_EQ(imp()->picture()->componentType(), 0);
+    constexpr long kStridePixels = 16;
+    constexpr long kRows = 5;
+    std::vector<std::uint8_t> byWindow;
+    for (int mode : {1, 2}) {
+        std::vector<std::uint8_t> buffer(kStridePixels * kRows * 4, 0xAB);
+        KtGiRequestScanLines request = scanRequest(3, 7, 12, 11);
+        request.m_buffer = buffer.data();
+        request.m_bufferStride = kStridePixels * 4;
+        request.m_bufferHeight = kRows;
+        request.m_scanLineMode = std::int16_t(mode);
+        ScanReply reply = scan(request);
+        ASSERT_TRUE(reply) << mode;
+        ASSERT_EQ(reply->m_status, 0) << mode;
+        for (long r = 0; r < kRows; ++r) {
+            for (long c : {3L, 8L, 12L}) {
+                const std::uint8_t *at = buffer.data() + ((kRows - 1 - r) * kStridePixels + c) * 4;
+                EXPECT_EQ(scanPixelAt(at) & 0x00FFFFFFu,
+                          pvRasterKnownPixel(c, 7 + r, false) & 0x00FFFFFFu)
+                        << mode << " row " << r << " column " << c;
+            }
+            // Columns left of minimum x are not written.
+            EXPECT_EQ(scanPixelAt(buffer.data() + (r * kStridePixels + 2) * 4), 0xABABABABu);
+        }
+        if (mode == 1)
+            byWindow = buffer;
+        else
+            EXPECT_EQ(buffer, byWindow);
     }
 }
 

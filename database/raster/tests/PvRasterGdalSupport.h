@@ -1,10 +1,13 @@
 #pragma once
 
-// Raster image tests with the real image modules: PNG fixtures of known pixels written with
-// GDAL, and a host whose file search answers one path.
+// Raster image tests with real pictures: PNG fixtures of known pixels written with GDAL, the
+// outside image library's decoder bound as both image libraries, and a host whose file search
+// answers one path.
 
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCxPicture.h"
+#include "PvCxPictureFactory.h"
 #include "PvDbCommonRasterImageDef.h"
 
 #include <cpl_error.h>
@@ -22,13 +25,14 @@ inline std::uint32_t pvRasterKnownPixel(long x, long y, bool alpha)
            | std::uint32_t((x + y) % 256);
 }
 
-/// Writes a PNG of the known pixels (RGB, or RGBA with alpha) through GDAL; true when written.
-inline bool pvRasterWriteKnownPng(const std::string &path, int width, int height,
-                                  bool alpha = false)
+/// Writes a file of the known pixels (RGB, or RGBA with alpha) through a GDAL driver ("PNG",
+/// "GTiff"); true when written.
+inline bool pvRasterWriteKnownImage(const std::string &path, const char *driver, int width,
+                                    int height, bool alpha = false)
 {
     GDALAllRegister();
     GDALDriverH mem = GDALGetDriverByName("MEM");
-    GDALDriverH png = GDALGetDriverByName("PNG");
+    GDALDriverH png = GDALGetDriverByName(driver);
     if (!mem || !png)
         return false;
     const int bands = alpha ? 4 : 3;
@@ -59,12 +63,49 @@ inline bool pvRasterWriteKnownPng(const std::string &path, int width, int height
     return out != nullptr;
 }
 
-/// Forgets any bound library so that the next request loads the modules beside the library.
-struct PvRealRasterLibraries
+/// Writes a PNG of the known pixels; true when written.
+inline bool pvRasterWriteKnownPng(const std::string &path, int width, int height,
+                                  bool alpha = false)
 {
-    PvRealRasterLibraries() { PvDbCommonRasterImageDef::bindFactories(nullptr, nullptr); }
+    return pvRasterWriteKnownImage(path, "PNG", width, height, alpha);
+}
 
-    ~PvRealRasterLibraries() { PvDbCommonRasterImageDef::bindFactories(nullptr, nullptr); }
+/// A decoded picture that presents itself as one of the raster image loader (component type 0),
+/// so that the database takes the loader's roads with real pixels: the general one through the
+/// picture form of reSample and getPixelColor, the window one through the buffer form.
+class PvStandInLoaderPicture : public PvCxPicture
+{
+public:
+    int componentType() const override { return 0; }
+};
+
+/// The loader's factory of those pictures.
+class PvStandInLoaderFactory : public PvCxPictureFactory
+{
+public:
+    Fyil::Image *CreateImage(unsigned int) override { return new PvStandInLoaderPicture; }
+
+    Fyil::Image *CreateImage(unsigned char *data, long size, int) override
+    {
+        auto *image = new PvStandInLoaderPicture;
+        if (image->loadMemory(data, size) != 0) {
+            delete image;
+            return nullptr;
+        }
+        return image;
+    }
+};
+
+/// Binds the outside image library's decoder as both libraries for its scope (the loader's
+/// pictures as above); the modules themselves are not loaded.
+struct PvStandInRasterLibraries
+{
+    PvStandInRasterLibraries() { PvDbCommonRasterImageDef::bindFactories(&loader, &common); }
+
+    ~PvStandInRasterLibraries() { PvDbCommonRasterImageDef::bindFactories(nullptr, nullptr); }
+
+    PvStandInLoaderFactory loader;
+    PvCxPictureFactory common;
 };
 
 /// A host whose findFile (hint 4) answers one path, that calls no name a URL, and whose

@@ -13,6 +13,7 @@
 #include "PvCrtShims.h"
 #include "PvDbCommonRasterImageDef.h"
 #include "PvEntityTestSupport.h"
+#include "PvFakeImage.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@
 #include <vector>
 
 /// A picture that takes width and height from a PNG file's header and counts its loads.
-class PvFakeRasterPicture : public Fyil::Image
+class PvFakeRasterPicture : public PvFastImageTest::FakeImage
 {
 public:
     explicit PvFakeRasterPicture(int component, int *loads) : m_component(component), m_loads(loads)
@@ -47,9 +48,11 @@ public:
         return 0;
     }
 
-    void adjust(double, double, double) override {}
+    int adjust(double, double, double) override { return 1; }
 
     int reSample(long, long, int, Fyil::Image *&) override { return 1; }
+
+    int reSample(long, long, int) override { return 1; }
 
     int colorDepth() const override { return 24; }
 
@@ -62,12 +65,6 @@ public:
 
     bool isValid() const override { return m_width > 0 && m_height > 0; }
 
-    int imageType() const override { return 0; }
-
-    std::uint32_t getPixelColor(long, long, bool) const override { return 0; }
-
-    unsigned long long getImageSize() const override { return 0; }
-
     long height() const override { return m_height; }
 
     long width() const override { return m_width; }
@@ -76,9 +73,49 @@ public:
 
     double yResolution() const override { return 96.0; }
 
-    int (*setLoadProgressHandler(int (*)(int)))(int) override { return nullptr; }
+    int reSample(bool, bool, long, long, long, long, const KtGePoint2d &, const KtGePoint2d &,
+                 const KtGePoint2d &, Fyil::Image *&, unsigned long, const KtGeMatrix2d &) override
+    {
+        return 1;
+    }
+
+    int reSample(bool, bool, Fyil::ImageBuf &, unsigned long, unsigned long, long, long,
+                 const KtGePoint2d &, const KtGePoint2d &, const KtGePoint2d &,
+                 const KtArray<KtGePoint2d> *, double, double, double, unsigned) override
+    {
+        return 3;
+    }
+
+    int reSampleForPlot(bool, bool, Fyil::ImageBuf &, unsigned long, unsigned long, long, long,
+                        const KtGePoint2d &, const KtGePoint2d &, const KtGePoint2d &,
+                        const KtArray<KtGePoint2d> *, double, double, double, unsigned) override
+    {
+        return 3;
+    }
+
+    bool rotate(float, Fyil::Image *) override { return false; }
+
+    bool createFromArray(std::uint8_t *, unsigned, unsigned, unsigned, unsigned, bool) override
+    {
+        return false;
+    }
+
+    tagRGBQUAD getPixelColor(long, long, bool) const override { return tagRGBQUAD{}; }
+
+    bool crop(long, long, long, long, Fyil::Image *) override { return false; }
+
+    FyString sourceFilePath() const override { return FyString(); }
+
+    int createLowDPIImageFile(FyString &, const FyString &, unsigned, unsigned, int) override
+    {
+        return 0;
+    }
+
+    long getTransIndex() const override { return -1; }
 
     std::uint8_t alphaGet(long, long) const override { return 255; }
+
+    int notifyOverviewHasBuild() override { return 0; }
 
 private:
     int m_component;
@@ -88,7 +125,7 @@ private:
 };
 
 /// A factory of fake pictures; counts what it made, what was loaded and freed.
-class PvFakeRasterFactory : public PvDbRasterImageFactory
+class PvFakeRasterFactory : public PvRasterImageFactory
 {
 public:
     explicit PvFakeRasterFactory(int component) : m_component(component) {}

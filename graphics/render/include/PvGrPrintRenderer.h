@@ -166,6 +166,11 @@ protected:
     /// The driver module's file, resolved in the program's folder; null for a name that is not
     /// known or has a folder part.
     static HMODULE loadDriverModule(const std::wstring &name);
+    /// Makes the driver with the module's entry points, hands it the configuration and, by its
+    /// device id, decides on the device context and the background driver. The constructor
+    /// calls it for the loaded module; false when a driver was attached already, there is no
+    /// configuration, or no driver was made.
+    bool attachDriver(PvRendererDriverProc make, PvReleaseDriverProc release);
 
     HMODULE m_hDriverModule = nullptr;
     ITavoPlotDriver *m_pDriver = nullptr;

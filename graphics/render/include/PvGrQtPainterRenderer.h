@@ -5,6 +5,7 @@
 #include "PvGraphicsExport.h"
 
 #include <QBrush>
+#include <QPoint>
 
 #include "CGrPolygonRegion.h"
 
@@ -99,6 +100,9 @@ public:
                           const CRect *rect, const wchar_t *text, int count, const int *advances);
     /// The painter to draw with; none here.
     virtual PvQtPainterWrapper *getPainter();
+    /// Where textOut starts drawing a chunk whose anchor is the render-plane point `at`: the
+    /// view's pixel, truncated. A renderer drawing in other units maps it to those.
+    virtual QPoint textChunkOrigin(PvGsViewImpl *view, const KtGePoint3d &at);
 
     /// Applies the changed raster mode, brush and pen to the painter.
     void checkDeferred();

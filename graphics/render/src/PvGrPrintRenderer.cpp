@@ -75,30 +75,38 @@ PvGrPrintRenderer::PvGrPrintRenderer(PvPlotConfigData *data, CDC *dc) : m_pDC(dc
     if (!data)
         return;
     m_pData = data;
-    const bool preview = data->previewMode;
     m_hDriverModule = loadDriverModule(data->driverName.toStdWString());
-    if (m_hDriverModule) {
-        m_pRendererDriver = reinterpret_cast<PvRendererDriverProc>(
-                GetProcAddress(m_hDriverModule, "RendererDriver"));
-        m_pReleaseDriver = reinterpret_cast<PvReleaseDriverProc>(
-                GetProcAddress(m_hDriverModule, "ReleaseDriver"));
-        if (m_pRendererDriver)
-            m_pRendererDriver(&m_pDriver, &m_pDriverRenderer, preview ? dc : nullptr);
-    }
+    if (!m_hDriverModule)
+        return;
+    (void)attachDriver(reinterpret_cast<PvRendererDriverProc>(
+                               GetProcAddress(m_hDriverModule, "RendererDriver")),
+                       reinterpret_cast<PvReleaseDriverProc>(
+                               GetProcAddress(m_hDriverModule, "ReleaseDriver")));
+}
+
+bool PvGrPrintRenderer::attachDriver(PvRendererDriverProc make, PvReleaseDriverProc release)
+{
+    if (!m_pData || m_pDriver || m_pRendererDriver)
+        return false;
+    const bool preview = m_pData->previewMode;
+    m_pRendererDriver = make;
+    m_pReleaseDriver = release;
+    if (m_pRendererDriver)
+        m_pRendererDriver(&m_pDriver, &m_pDriverRenderer, preview ? m_pDC : nullptr);
     if (!m_pDriver) {
         // A driver renderer without its driver could never be released.
         m_pDriverRenderer = nullptr;
-        return;
+        return false;
     }
-    (void)m_pDriver->SetProperties(data);
+    (void)m_pDriver->SetProperties(m_pData);
     const PvPlotDeviceId *id = m_pDriver->GetGUID();
     m_hasDeviceContext =
             pvPlotDeviceIdEqual(id, &gdideviceid) || pvPlotDeviceIdEqual(id, &rasterdeviceid);
     if (preview || pvPlotDeviceIdEqual(id, &pdfdeviceid))
-        return;
+        return true;
     m_hBackgroundModule = loadDriverModule(L"PvGdiDriver.dll");
     if (!m_hBackgroundModule)
-        return;
+        return true;
     m_pBackroundRenderDriver = reinterpret_cast<PvBackroundRenderDriverProc>(
             GetProcAddress(m_hBackgroundModule, "BackroundRenderDriver"));
     m_pBackgroundReleaseDriver = reinterpret_cast<PvReleaseDriverProc>(
@@ -107,9 +115,10 @@ PvGrPrintRenderer::PvGrPrintRenderer(PvPlotConfigData *data, CDC *dc) : m_pDC(dc
         m_pBackroundRenderDriver(&m_pBackgroundDriver, &m_pBackgroundRenderer,
                                  &m_pBackgroundOutput);
     if (m_pBackgroundDriver)
-        (void)m_pBackgroundDriver->SetProperties(data);
+        (void)m_pBackgroundDriver->SetProperties(m_pData);
     else
         m_pBackgroundRenderer = nullptr;
+    return true;
 }
 
 PvGrPrintRenderer::~PvGrPrintRenderer()

@@ -519,7 +519,6 @@ bool PvGrQtPainterRenderer::textOut(PvDoTextOutRecordInfo *info, PvGsViewImpl *v
         pixelAdvances = ownAdvances.data();
     }
 
-    const PvGrMatrix3d &toPixel = view->rp2dToPixelMatrix();
     double sum = 0.0;
     double carried = 0.0;
     KtGePoint3d chunkStart = insertion;
@@ -538,9 +537,10 @@ bool PvGrQtPainterRenderer::textOut(PvDoTextOutRecordInfo *info, PvGsViewImpl *v
                 text[first + i] = L'\0';
             sum += advances[first + i];
         }
-        const KtGePoint3d at = toPixel * KtGePoint3d(chunkStart.x, chunkStart.y, insertion.z);
+        const QPoint at =
+                textChunkOrigin(view, KtGePoint3d(chunkStart.x, chunkStart.y, insertion.z));
         p->save();
-        p->Rotate(-escapement, static_cast<int>(at.x), static_cast<int>(at.y));
+        p->Rotate(-escapement, at.x(), at.y());
         lastResult = ExTextOut(p, 0, 0, 0, nullptr, text.data() + first, n, pixelAdvances);
         p->restore();
         chunkStart = KtGePoint3d(insertion.x + sum * std::cos(theta),
@@ -549,6 +549,12 @@ bool PvGrQtPainterRenderer::textOut(PvDoTextOutRecordInfo *info, PvGsViewImpl *v
     }
     p->restore();
     return lastResult == 1;
+}
+
+QPoint PvGrQtPainterRenderer::textChunkOrigin(PvGsViewImpl *view, const KtGePoint3d &at)
+{
+    const KtGePoint3d pixel = view->rp2dToPixelMatrix() * at;
+    return QPoint(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
 }
 
 int PvGrQtPainterRenderer::ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int,

@@ -1,42 +1,294 @@
-// The print renderer over the test printer driver module. The module links the graphics library
-// as this program does, so the tests run here, where only one copy of the renderers exists.
+// The print renderer over plot drivers: the printer driver module it loads by name, and a
+// recording driver of this program handed to it through the module's entry points.
 
 #include "PvGrPrintRenderer.h"
 
 #include "PvDoTextOutRecordInfo.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrMatrix3d.h"
+#include "PvGrQtPainterRenderer.h"
 #include "PvGrRendererDecorator.h"
 #include "PvGsTestFakes.h"
 #include "PvKernel32.h"
 #include "PvPlotConfigData.h"
-#include "PvTestPrinterDriver.h"
+#include "PvQtPrinterPainter.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-const wchar_t kPrtTestDriver[] = L"PvTestPrinterDriver.dll";
+const wchar_t kPrtPrinterDriver[] = L"PvQPrinterDriver.dll";
 
-// The print renderer with a background renderer put in by the test, as a background driver
-// module would hand one out.
-class PvGrPrintRendererWithBackground : public PvGrPrintRenderer
+/// The calls a recording printer device received, in order, and the values it was given.
+struct PvPrtDriverRecord
+{
+    std::vector<std::string> calls;
+    bool propertiesSet = false;
+    std::wstring driverName; ///< of the configuration given to SetProperties
+    bool hasPrintMatrix = false;
+    KtGeMatrix3d printMatrix; ///< the last matrix given to SetPrintMatrix
+    unsigned int printMatrixClass = 0;
+    std::vector<int> penWidths; ///< every width of setPen and setPenWidth
+    CGrDCRect clipBox{0, 0, -1, -1};
+    bool clipNull = true;
+    void *context = nullptr; ///< the drawing context RendererDriver was given
+
+    /// How many calls of the name arrived so far.
+    int count(const std::string &name) const
+    {
+        int n = 0;
+        for (const std::string &c : calls)
+            n += c == name ? 1 : 0;
+        return n;
+    }
+};
+
+// The id of the recording devices made next, as a test chose it.
+PvPlotDeviceId g_prtNextId = pdfdeviceid;
+bool g_prtNextHasId = true;
+
+/// Both the plot driver and its renderer, as the printer driver's device is; it paints on an
+/// image of its own and records what reaches it.
+class PvPrtRecordingDevice : public ITavoPlotDriver, public PvGrQtPainterRenderer
 {
 public:
-    using PvGrPrintRenderer::PvGrPrintRenderer;
+    PvPrtRecordingDevice()
+        : PvGrQtPainterRenderer(nullptr),
+          m_id(g_prtNextId),
+          m_hasId(g_prtNextHasId),
+          m_page(400, 300, QImage::Format_RGB32)
+    {}
+
+    ~PvPrtRecordingDevice() override
+    {
+        endDraw();
+        m_pPrinterPainter.reset();
+    }
+
+    PvPrtDriverRecord record;
+
+    // ---- Plot driver ----
+
+    const PvPlotDeviceId *GetGUID() const override { return m_hasId ? &m_id : nullptr; }
+
+    bool GetDeviceBkColor(tagRGBQUAD *) override { return false; }
+
+    bool SetDeviceBkColor(tagRGBQUAD) override { return false; }
+
+    int GetDeviceCaps(int) override { return -1; }
+
+    int DeviceCapabilitiesW(unsigned short, wchar_t *) override { return -1; }
+
+    void ResetProperties() override {}
+
+    bool SetProperties(const PvPlotConfigData *data) override
+    {
+        record.calls.push_back("SetProperties");
+        if (!data)
+            return false;
+        record.propertiesSet = true;
+        record.driverName = data->driverName.c_str();
+        m_pPrinterPainter.reset(new PvQtPrinterPainter(&m_page));
+        return true;
+    }
+
+    bool GetProperties(PvPlotConfigData *) override { return false; }
+
+    bool GetDefaultProperties(PvPlotConfigData *) override { return true; }
+
+    int PropertiesDialog(HWND, PvPlotConfigData *) override { return 1; }
+
+    int StartDoc(DOCINFOW *) override { return 1; }
+
+    int EndDoc() override { return 1; }
+
+    int StartPage() override { return 1; }
+
+    int EndPage() override { return 1; }
+
+    void SetPrintMatrix(PvGrMatrix3d *matrix) override
+    {
+        record.calls.push_back("SetPrintMatrix");
+        if (!matrix)
+            return;
+        record.hasPrintMatrix = true;
+        record.printMatrix = matrix->m_matrix;
+        record.printMatrixClass = matrix->classBits();
+    }
+
+    void setLayer(long long, const wchar_t *) override {}
+
+    // ---- Renderer ----
+
+    PvQtPainterWrapper *getPainter() override { return m_pPrinterPainter.get(); }
+
+    // The printer painter stays active for the whole job: a pass only saves and restores it.
+    void beginDraw(KtGsView *view) override
+    {
+        record.calls.push_back("beginDraw");
+        PvGrBaseRenderer::beginDraw(view);
+        if (m_pCurrentPainter || !m_pPrinterPainter || !m_pPrinterPainter->beginDraw())
+            return;
+        m_pCurrentPainter = m_pPrinterPainter.get();
+        m_penWidth = m_penStyle = m_penPattern = 0;
+        m_penColor = m_brushColor = 0;
+        m_brushStyle = 0;
+    }
+
+    void endDraw() override
+    {
+        if (!m_pCurrentPainter)
+            return;
+        record.calls.push_back("endDraw");
+        (void)m_pPrinterPainter->endDraw();
+        m_pCurrentPainter = nullptr;
+        m_modeChanged = m_penChanged = m_brushChanged = true;
+    }
+
+    HDC getHDC() override
+    {
+        record.calls.push_back("getHDC");
+        return PvGrQtPainterRenderer::getHDC();
+    }
+
+    // Text is only noted: whether it arrives is what the tests look at.
+    bool textOut(PvDoTextOutRecordInfo *, PvGsViewImpl *) override
+    {
+        record.calls.push_back("textOut");
+        return true;
+    }
+
+    // Answers false, so that a test sees the print renderer answer true regardless.
+    bool clear() override
+    {
+        record.calls.push_back("clear");
+        return false;
+    }
+
+    bool pointOut(const tagPOINT &point) override
+    {
+        record.calls.push_back("pointOut");
+        return PvGrQtPainterRenderer::pointOut(point);
+    }
+
+    bool polylineOut(const tagPOINT *points, int count) override
+    {
+        record.calls.push_back("polylineOut");
+        return PvGrQtPainterRenderer::polylineOut(points, count);
+    }
+
+    bool shellFaceOut(int vertexCount, int faceListSize, const tagPOINT *points,
+                      const int *faceList, const unsigned int *faceData,
+                      const KtGeVector3d *normals) override
+    {
+        record.calls.push_back("shellFaceOut");
+        return PvGrQtPainterRenderer::shellFaceOut(vertexCount, faceListSize, points, faceList,
+                                                   faceData, normals);
+    }
+
+    bool beginPath() override
+    {
+        record.calls.push_back("beginPath");
+        return PvGrQtPainterRenderer::beginPath();
+    }
+
+    bool setPen(unsigned int color, int width, int style, int pattern) override
+    {
+        record.calls.push_back("setPen");
+        record.penWidths.push_back(width);
+        return PvGrQtPainterRenderer::setPen(color, width, style, pattern);
+    }
+
+    int setPenWidth(int width) override
+    {
+        record.calls.push_back("setPenWidth");
+        record.penWidths.push_back(width);
+        return PvGrQtPainterRenderer::setPenWidth(width);
+    }
+
+    void setClipRgn(CGrPolygonRegion *region) override
+    {
+        record.calls.push_back("setClipRgn");
+        record.clipNull = !region || region->isNull();
+        if (region)
+            region->getRegionBox(record.clipBox);
+        PvGrQtPainterRenderer::setClipRgn(region);
+    }
+
+    using PvGrQtPainterRenderer::pointOut;
+    using PvGrQtPainterRenderer::polylineOut;
+    using PvGrQtPainterRenderer::setClipRgn;
+    using PvGrQtPainterRenderer::shellFaceOut;
+    using PvGrQtPainterRenderer::textOut;
+
+private:
+    const PvPlotDeviceId m_id;
+    const bool m_hasId;
+    QImage m_page;
+    std::unique_ptr<PvQtPrinterPainter> m_pPrinterPainter;
+};
+
+// The entry points a driver module exports, here for the recording device.
+void prtRendererDriver(ITavoPlotDriver **driver, ITavoGrRenderer **renderer, ...)
+{
+    if (!driver)
+        return;
+    PvPrtRecordingDevice *device = new PvPrtRecordingDevice;
+    // The print renderer always passes the drawing context as the third argument.
+    va_list rest;
+    va_start(rest, renderer);
+    device->record.context = va_arg(rest, void *);
+    va_end(rest);
+    *driver = device;
+    if (renderer)
+        *renderer = device;
+}
+
+void prtReleaseDriver(ITavoPlotDriver *driver)
+{
+    delete static_cast<PvPrtRecordingDevice *>(driver);
+}
+
+void prtNextDeviceId(const PvPlotDeviceId *id)
+{
+    g_prtNextHasId = id != nullptr;
+    if (id)
+        g_prtNextId = *id;
+}
+
+// The print renderer over a recording device, as if a module of that name had been loaded.
+class PvPrtRecordingPrintRenderer : public PvGrPrintRenderer
+{
+public:
+    PvPrtRecordingPrintRenderer(PvPlotConfigData *data, CDC *dc) : PvGrPrintRenderer(data, dc)
+    {
+        EXPECT_TRUE(attachDriver(prtRendererDriver, prtReleaseDriver));
+        EXPECT_FALSE(attachDriver(prtRendererDriver, prtReleaseDriver)) << "attached twice";
+    }
 
     void setBackgroundRenderer(ITavoGrRenderer *renderer) { m_pBackgroundRenderer = renderer; }
+
+    PvPrtDriverRecord *record()
+    {
+        return m_pDriver ? &static_cast<PvPrtRecordingDevice *>(m_pDriver)->record : nullptr;
+    }
 };
 
 // Notes, for every call it gets, how many calls of the same name the driver had already had.
 class PvPrtBackgroundRenderer : public PvGrBaseRenderer
 {
 public:
-    explicit PvPrtBackgroundRenderer(const PvTestPrinterRecord &driver) : m_driver(driver) {}
+    explicit PvPrtBackgroundRenderer(const PvPrtDriverRecord &driver) : m_driver(driver) {}
 
     bool pointOut(const tagPOINT &) override { return note("pointOut"); }
 
@@ -62,37 +314,14 @@ private:
         return true;
     }
 
-    const PvTestPrinterRecord &m_driver;
+    const PvPrtDriverRecord &m_driver;
 };
 
 class PvGrPrintRendererTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(PvGrPrintRenderer::registerDriverModule(kPrtTestDriver));
-    }
-
-    PvGrPrintRendererTest() { data.driverName = kPrtTestDriver; }
-
-    // The printed files of the drivers the test looked at.
-    void TearDown() override
-    {
-        for (const std::string &file : m_files)
-            QFile::remove(QString::fromStdString(file));
-    }
-
-    // The record of the renderer's driver, through the module's own accessor.
-    PvTestPrinterRecord *recordOf(PvGrPrintRenderer &renderer)
-    {
-        HMODULE module = GetModuleHandle(kPrtTestDriver);
-        auto proc = reinterpret_cast<PvTestPrinterRecordProc>(
-                GetProcAddress(module, "pvTestPrinterRecord"));
-        PvTestPrinterRecord *record = proc ? proc(renderer.renderDriver()) : nullptr;
-        if (record)
-            m_files.push_back(record->pdfFile);
-        return record;
-    }
+    // No module goes by this name: the recording device comes through attachDriver.
+    PvGrPrintRendererTest() { data.driverName = L"PvPrtRecordingDriver.dll"; }
 
     static std::wstring programFolder()
     {
@@ -110,18 +339,26 @@ protected:
     }
 
     PvPlotConfigData data;
-    std::vector<std::string> m_files;
 };
 
-TEST_F(PvGrPrintRendererTest, LoadsTheDriverOfThePdfDevice)
+TEST_F(PvGrPrintRendererTest, LoadsThePrinterDriverModuleByName)
 {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("job.pdf"));
+    data.driverName = kPrtPrinterDriver;
+    data.printDevice = &printer;
     PvGrPrintRenderer renderer(&data, nullptr);
-    ASSERT_NE(renderer.renderDriver(), nullptr);
+    ITavoPlotDriver *driver = renderer.renderDriver();
+    ASSERT_NE(driver, nullptr) << "the printer driver module is not beside the program";
     ASSERT_NE(renderer.driverRenderer(), nullptr);
-    PvTestPrinterRecord *record = recordOf(renderer);
-    ASSERT_NE(record, nullptr);
-    EXPECT_TRUE(record->propertiesSet);
-    EXPECT_EQ(record->driverName, kPrtTestDriver);
+    // The driver was given the configuration.
+    PvPlotConfigData held;
+    EXPECT_TRUE(driver->GetProperties(&held));
+    EXPECT_EQ(std::wstring(held.driverName.c_str()), kPrtPrinterDriver);
+    EXPECT_TRUE(pvPlotDeviceIdEqual(driver->GetGUID(), &pdfdeviceid));
 
     EXPECT_FALSE(renderer.hasDeviceContext());
     EXPECT_EQ(renderer.getHDC(), nullptr);
@@ -130,6 +367,22 @@ TEST_F(PvGrPrintRendererTest, LoadsTheDriverOfThePdfDevice)
     EXPECT_FALSE(renderer.IsSupportTransparentImage());
     KtGsView *none = nullptr;
     EXPECT_FALSE(renderer.textOut(nullptr, static_cast<PvGsViewImpl *>(nullptr)));
+    renderer.beginDraw(none);
+    EXPECT_TRUE(renderer.pointOut(tagPOINT{10, 10}));
+    EXPECT_TRUE(renderer.clear());
+    renderer.endDraw();
+}
+
+TEST_F(PvGrPrintRendererTest, ForwardsToTheDriverAndAnswersClearItself)
+{
+    PvPrtRecordingPrintRenderer renderer(&data, nullptr);
+    PvPrtDriverRecord *record = renderer.record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->propertiesSet);
+    EXPECT_EQ(record->driverName, L"PvPrtRecordingDriver.dll");
+    EXPECT_FALSE(renderer.hasDeviceContext());
+    EXPECT_EQ(renderer.backgroundRenderer(), nullptr);
+    KtGsView *none = nullptr;
     renderer.beginDraw(none);
     EXPECT_TRUE(renderer.pointOut(tagPOINT{10, 10}));
     EXPECT_TRUE(renderer.clear()); // the driver's clear answers false
@@ -149,8 +402,8 @@ TEST_F(PvGrPrintRendererTest, AcceptsOnlyKnownDriverNamesWithoutFolder)
     EXPECT_FALSE(PvGrPrintRenderer::isKnownDriverModule(L"lib/PvEvil.dll"));
     ASSERT_TRUE(PvGrPrintRenderer::registerDriverModule(L"PvPrtMissingDriver.dll"));
 
-    // The full path of the test driver itself would load were folders accepted.
-    const std::wstring fullPath = programFolder() + kPrtTestDriver;
+    // The full path of the printer driver itself would load were folders accepted.
+    const std::wstring fullPath = programFolder() + kPrtPrinterDriver;
 
     struct Case
     {
@@ -162,8 +415,8 @@ TEST_F(PvGrPrintRendererTest, AcceptsOnlyKnownDriverNamesWithoutFolder)
             {"unknown name", L"PvPrtUnknownDriver.dll"},
             {"known name, no such file", L"PvPrtMissingDriver.dll"},
             {"absolute path of a driver", fullPath},
-            {"relative folder", std::wstring(L"./") + kPrtTestDriver},
-            {"backslash folder", std::wstring(L".\\") + kPrtTestDriver},
+            {"relative folder", std::wstring(L"./") + kPrtPrinterDriver},
+            {"backslash folder", std::wstring(L".\\") + kPrtPrinterDriver},
             {"empty", L""},
     };
     for (const Case &c : cases) {
@@ -207,14 +460,7 @@ TEST_F(PvGrPrintRendererTest, AcceptsOnlyKnownDriverNamesWithoutFolder)
 
 TEST_F(PvGrPrintRendererTest, DeviceIdDecidesDeviceContextTextAndTransparency)
 {
-    // The module stays loaded between the renderers, so the id chosen for the next driver
-    // holds.
-    HMODULE module = LoadLibrary((programFolder() + kPrtTestDriver).c_str());
-    ASSERT_NE(module, nullptr);
-    auto nextId = reinterpret_cast<PvTestPrinterNextDeviceIdProc>(
-            GetProcAddress(module, "pvTestPrinterNextDeviceId"));
-    ASSERT_NE(nextId, nullptr);
-
+    // The id chosen here holds for the devices made next.
     PvPlotDeviceId gdiWithReservedBytes = gdideviceid;
     gdiWithReservedBytes.reserved = 1;
     int contextTag = 0;
@@ -240,10 +486,10 @@ TEST_F(PvGrPrintRendererTest, DeviceIdDecidesDeviceContextTextAndTransparency)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        nextId(c.id);
+        prtNextDeviceId(c.id);
         data.previewMode = c.preview;
-        PvGrPrintRenderer renderer(&data, context);
-        PvTestPrinterRecord *record = recordOf(renderer);
+        PvPrtRecordingPrintRenderer renderer(&data, context);
+        PvPrtDriverRecord *record = renderer.record();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->context, c.preview ? static_cast<void *>(context) : nullptr);
         EXPECT_EQ(renderer.hasDeviceContext(), c.deviceContext);
@@ -270,15 +516,14 @@ TEST_F(PvGrPrintRendererTest, DeviceIdDecidesDeviceContextTextAndTransparency)
         EXPECT_EQ(record->count("getHDC") - asked, expectedAsks + (c.deviceContext ? 1 : 0));
         EXPECT_EQ(record->count("textOut"), c.deviceContext ? 0 : 2);
     }
-    nextId(&pdfdeviceid);
+    prtNextDeviceId(&pdfdeviceid);
     data.previewMode = false;
-    EXPECT_TRUE(FreeLibrary(module));
 }
 
 TEST_F(PvGrPrintRendererTest, PrintMatrixScalesToPrinterPixels)
 {
-    PvGrPrintRenderer renderer(&data, nullptr);
-    PvTestPrinterRecord *record = recordOf(renderer);
+    PvPrtRecordingPrintRenderer renderer(&data, nullptr);
+    PvPrtDriverRecord *record = renderer.record();
     ASSERT_NE(record, nullptr);
 
     KtGeMatrix3d perMillimetre = scaling(300.0 / 25.4);
@@ -309,8 +554,8 @@ TEST_F(PvGrPrintRendererTest, PrintMatrixScalesToPrinterPixels)
 
 TEST_F(PvGrPrintRendererTest, PlotLineweightReachesTheDriverAsPenWidth)
 {
-    PvGrPrintRenderer renderer(&data, nullptr);
-    PvTestPrinterRecord *record = recordOf(renderer);
+    PvPrtRecordingPrintRenderer renderer(&data, nullptr);
+    PvPrtDriverRecord *record = renderer.record();
     ASSERT_NE(record, nullptr);
 
     // A plot at 300 dots per inch: device pixels per lineweight unit.
@@ -335,8 +580,8 @@ TEST_F(PvGrPrintRendererTest, PlotLineweightReachesTheDriverAsPenWidth)
 
 TEST_F(PvGrPrintRendererTest, ShellsAndPathsGoToTheBackgroundFirst)
 {
-    PvGrPrintRendererWithBackground renderer(&data, nullptr);
-    PvTestPrinterRecord *record = recordOf(renderer);
+    PvPrtRecordingPrintRenderer renderer(&data, nullptr);
+    PvPrtDriverRecord *record = renderer.record();
     ASSERT_NE(record, nullptr);
     PvPrtBackgroundRenderer background(*record);
     renderer.setBackgroundRenderer(&background);
@@ -365,8 +610,8 @@ TEST_F(PvGrPrintRendererTest, ShellsAndPathsGoToTheBackgroundFirst)
 
 TEST_F(PvGrPrintRendererTest, ClipRegionIsTransformedAndLimitedByAWindowRegion)
 {
-    PvGrPrintRenderer renderer(&data, nullptr);
-    PvTestPrinterRecord *record = recordOf(renderer);
+    PvPrtRecordingPrintRenderer renderer(&data, nullptr);
+    PvPrtDriverRecord *record = renderer.record();
     ASSERT_NE(record, nullptr);
     KtGeMatrix3d twice = scaling(2.0);
     renderer.setPrintMatrix(twice);
@@ -408,8 +653,8 @@ TEST_F(PvGrPrintRendererTest, ClipRegionIsTransformedAndLimitedByAWindowRegion)
 
 TEST_F(PvGrPrintRendererTest, ADecoratorKeepsTheDriverAndPrintMatrix)
 {
-    PvGrPrintRenderer renderer(&data, nullptr);
-    PvTestPrinterRecord *record = recordOf(renderer);
+    PvPrtRecordingPrintRenderer renderer(&data, nullptr);
+    PvPrtDriverRecord *record = renderer.record();
     ASSERT_NE(record, nullptr);
     PvGrRendererDecorator decorator(&renderer);
     EXPECT_EQ(decorator.renderDriver(), renderer.renderDriver());
@@ -426,20 +671,26 @@ TEST_F(PvGrPrintRendererTest, ADecoratorKeepsTheDriverAndPrintMatrix)
 
 TEST_F(PvGrPrintRendererTest, APagePrintsToThePdfFile)
 {
-    std::string file;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("page.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    data.driverName = kPrtPrinterDriver;
+    data.printDevice = &printer;
     {
         PvGrPrintRenderer renderer(&data, nullptr);
-        PvTestPrinterRecord *record = recordOf(renderer);
-        ASSERT_NE(record, nullptr);
-        file = record->pdfFile;
+        ASSERT_NE(renderer.renderDriver(), nullptr);
         KtGsView *none = nullptr;
         renderer.beginDraw(none);
         EXPECT_TRUE(renderer.setPen(0x000000, 5, 0, 0));
         const tagPOINT line[2] = {{100, 100}, {2000, 1500}};
         EXPECT_TRUE(renderer.polylineOut(line, 2));
         renderer.endDraw();
+        EXPECT_FALSE(QFile(file).size() > 0) << "the job ended before the release";
     } // releasing the driver ends its document
-    QFile pdf(QString::fromStdString(file));
+    QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
     EXPECT_GT(pdf.size(), 100);
