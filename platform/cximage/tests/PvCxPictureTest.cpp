@@ -240,8 +240,9 @@ TEST_F(PvCxPictureTest, AReducedCopyStaysWithinThePixelBudget)
             EXPECT_NEAR(copy.getPixelColor(0, 0, false).rgbRed, 0, 3);
             EXPECT_NEAR(copy.getPixelColor(0, 34, false).rgbGreen, 97, 4);
         }
-        if (budget == 100000)
+        if (budget == 100000) {
             EXPECT_EQ(copy.width(), 400); // never larger than the file
+        }
         FyString second;
         ASSERT_NE(picture.createLowDPIImageFile(second, wide(path), 0, 0, budget), 0);
         EXPECT_NE(second, out); // each copy gets a name of its own
