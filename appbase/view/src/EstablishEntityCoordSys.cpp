@@ -112,6 +112,21 @@ KtGeVector3d ecsInPlaneDirection(double angle, const KtGeVector3d &normal)
     return direction.transformBy(ecsFrame(normal).meToWcs()).normal();
 }
 
+// Moves cs to the centre of an arc or circle, keeping its axes, and gives the curve's own object
+// system with the centre in it; the active viewport, or null without one (cs is moved then too).
+const TavoViewport *ecsCentredFrame(KtGeCoordinateSystem &cs, const KtGePoint3d &origin,
+                                    const KtGeVector3d &normal, KtGeCoordinateSystem &frame,
+                                    KtGePoint3d &centre)
+{
+    KtGePoint3d x0;
+    KtGeVector3d xAxis, yAxis;
+    cs.get(x0, xAxis, yAxis);
+    cs.set(origin, xAxis, yAxis);
+    frame = ecsFrame(normal);
+    centre = ecsMoved(origin, frame.wcsToMe());
+    return ecsActiveViewport();
+}
+
 } // namespace
 
 Tavo::ErrorStatus estabEntityCoordinateSystem(KtGeCoordinateSystem &cs, const KtDbEntity *entity,
@@ -220,15 +235,11 @@ Tavo::ErrorStatus EstablishEntityCoordSys::arcEcsCB(KtGeCoordinateSystem &cs,
     const auto *arc = static_cast<const KtDbArc *>(entity);
     const KtGePoint3d origin = arc->center();
     const KtGeVector3d normal = arc->normal();
-    KtGePoint3d x0;
-    KtGeVector3d xAxis, yAxis;
-    cs.get(x0, xAxis, yAxis);
-    cs.set(origin, xAxis, yAxis);
-    const KtGeCoordinateSystem frame = ecsFrame(normal);
-    const TavoViewport *viewport = ecsActiveViewport();
+    KtGeCoordinateSystem frame;
+    KtGePoint3d c;
+    const TavoViewport *viewport = ecsCentredFrame(cs, origin, normal, frame, c);
     if (!viewport)
         return Tavo::eNullPtr;
-    const KtGePoint3d c = ecsMoved(origin, frame.wcsToMe());
     const double r = arc->radius(), a = arc->startAngle(), b = arc->endAngle();
     const KtGePoint3d s(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z);
     const KtGePoint3d e(c.x + r * std::cos(b), c.y + r * std::sin(b), c.z);
@@ -255,15 +266,11 @@ Tavo::ErrorStatus EstablishEntityCoordSys::circleEcsCB(KtGeCoordinateSystem &cs,
     const auto *circle = static_cast<const KtDbCircle *>(entity);
     const KtGePoint3d origin = circle->center();
     const KtGeVector3d normal = circle->normal();
-    KtGePoint3d x0;
-    KtGeVector3d xAxis, yAxis;
-    cs.get(x0, xAxis, yAxis);
-    cs.set(origin, xAxis, yAxis);
-    const KtGeCoordinateSystem frame = ecsFrame(normal);
-    const TavoViewport *viewport = ecsActiveViewport();
+    KtGeCoordinateSystem frame;
+    KtGePoint3d c;
+    const TavoViewport *viewport = ecsCentredFrame(cs, origin, normal, frame, c);
     if (!viewport)
         return Tavo::eNullPtr;
-    const KtGePoint3d c = ecsMoved(origin, frame.wcsToMe());
     KtGePoint3d nearWorld;
     if (hasPick) {
         KtGePoint3d near;
