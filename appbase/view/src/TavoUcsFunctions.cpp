@@ -17,7 +17,7 @@
 #include "KtGeCoordinateSystem.h"
 #include "KtGePlane.h"
 #include "PvGsDbViewDcs.h"
-#include "TavoZoomFunctions.h"
+#include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -25,6 +25,7 @@
 #include "TavoViewFunctions.h"
 #include "TavoViewport.h"
 #include "TavoViewportManager.h"
+#include "TavoZoomFunctions.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeExtents3d.h"
 #include "PvSysvarTestSupport.h"
