@@ -3,6 +3,7 @@
 // command.
 #include "Tavo3dOrbitCmdTarget.h"
 
+#include "KtGiBaseVectorizer.h"
 #include "PvDwgViewFake.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
@@ -256,6 +257,13 @@ TEST_F(Tavo3dOrbitCmdTargetTest, TheMiddleButtonPansAndGivesTheHandlerBack)
     EXPECT_FALSE(target.isPanning());
     EXPECT_FALSE(target.getPanTarget()->isDragging());
     EXPECT_EQ(target.getCurrentHandler(), target.getFreeOrbit());
+    // Each circle places the arcball on the view before it draws.
+    view.zoom(2.0);
+    KtGiBaseVectorizer draw;
+    target.getTopOrbit()->viewportDraw(&draw);
+    EXPECT_NEAR(target.getFreeOrbit()->circleCenter().x, -4.0, 1e-9);
+    EXPECT_NEAR(target.getFreeOrbit()->circleRadius(), 28.236 / 2.0, 1e-9);
+    EXPECT_NEAR(target.getTopOrbit()->circleCenter().y, 28.236 / 2.0, 1e-9);
     // The next moves choose handlers again.
     target.MouseMove(0, at(20, 20), &dwgView);
     EXPECT_EQ(target.getCurrentHandler(), target.getRollOrbit());
