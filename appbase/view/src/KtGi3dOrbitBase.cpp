@@ -10,6 +10,7 @@
 #include "KtGiViewportGeometry.h"
 #include "KtGsView.h"
 #include "PvGsViewImpl.h"
+#include "Tavo3dOrbitCmdTarget.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
@@ -155,6 +156,9 @@ void KtGi3dOrbitBase::viewportDraw(KtGiViewportDraw *viewportDraw)
 {
     if (!viewportDraw)
         return;
+    // The arcball follows zooms and pans of the view.
+    if (auto *target = dynamic_cast<Tavo3dOrbitCmdTarget *>(m_owner))
+        target->update();
     // A view's direction is the eye's offset from the target, of any length.
     KtGeVector3d normal = viewportDraw->viewport().viewDir();
     if (normal.length() > 0.0)

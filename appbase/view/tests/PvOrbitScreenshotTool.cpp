@@ -1,9 +1,10 @@
-// A window of its own that shows a real drawing orbited in 3D with the orbit arcball over it,
-// and saves what the window system shows of it. It runs only when asked for an output file:
+// A window of its own that shows a real drawing orbited in 3D with the orbit arcball and the
+// axis tripod of the UCS icon over it, and saves what the window system shows of it. It runs only when asked for an output file:
 //
 //   PV_ORBIT_SCREENSHOT=out.png QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 1400x1100x24" \
 //       build/bin/PvAppBaseViewTests --gtest_filter='PvOrbitScreenshot.*'
 #include "KtGi3dOrbitBase.h"
+#include "PvExUcsIcon.h"
 #include "PvSnapRealView.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -101,6 +103,25 @@ TEST(PvOrbitScreenshot, TheOrbitedDrawingWithTheArcballInARealWindow)
         ASSERT_TRUE(scene.view->addFront(&circles[i], scene.model.get()));
     }
 
+    // UCSICON on, in the lower-left corner, as the axis tripod of the world UCS.
+    std::unique_ptr<PvExUcsIcon> icon(
+            PvExUcsIcon::createObject(PvExUcsIcon::k3dModel, PvExUcsIcon::kNoMotion, 15, 7, 1));
+    ASSERT_NE(icon, nullptr);
+    {
+        const KtGeVector3d yAxis = scene.view->upVector().normal();
+        const KtGeVector3d zAxis = (scene.view->position() - scene.view->target()).normal();
+        KtGeMatrix3d frame;
+        frame.setCoordSystem(scene.view->getDbViewportTarget(), yAxis.crossProduct(zAxis), yAxis,
+                             zAxis);
+        const KtGeMatrix3d deviceToFrame =
+                frame.inverse() * scene.view->worldToDeviceMatrix().inverse();
+        icon->setVisibleArea(
+                deviceToFrame * KtGePoint3d(0.0, double(PvSnapRealScene::kHeight), 0.0),
+                deviceToFrame * KtGePoint3d(double(PvSnapRealScene::kWidth), 0.0, 0.0));
+        icon->setAtOriginRequested(false);
+    }
+    ASSERT_TRUE(scene.view->add(icon.get(), scene.model.get()));
+
     OrbitShotWindow window(scene.buffer);
     scene.buffer->setDestinationWidget(&window);
     window.setWindowTitle(QStringLiteral("3D orbit"));
@@ -124,5 +145,6 @@ TEST(PvOrbitScreenshot, TheOrbitedDrawingWithTheArcballInARealWindow)
 
     for (KtGi3dOrbitBase &circle : circles)
         (void)scene.view->erase(&circle);
+    (void)scene.view->erase(icon.get());
     scene.buffer->setDestinationWidget(nullptr);
 }
