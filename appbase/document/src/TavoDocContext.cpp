@@ -3,6 +3,8 @@
 
 #include "TavoDocContext.h"
 
+#include "PvPlotConfigContext.h"
+
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocument.h"
@@ -138,6 +140,7 @@ void TavoDocContext::destroyMembers()
     m_pRxCmdContext = nullptr;
     delete m_pLispContext;
     m_pLispContext = nullptr;
+    delete m_pPlotConfigContext;
     m_pPlotConfigContext = nullptr;
     if (m_pDimAssocReactor) {
         if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())
