@@ -9,6 +9,8 @@
 #include "KtDbMText.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewport.h"
@@ -249,39 +251,48 @@ bool pvPlotBuildPaperSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, 
         clip = cut;
     }
 
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (paperSpace->newIterator(it) == Tavo::eOk && it) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
-                continue;
-            KtDbViewport *viewport = KtDbViewport::cast(entity);
-            if (viewport && viewport->number() != 1 && viewport->objectId() != overallId) {
-                if (KtGsView *floating = manager->createMORVAView(viewport)) {
-                    (void)device->add(floating);
-                    TavoViewInitInfo vpInfo;
-                    vpInfo.initValueWith(viewport, paperToDevice);
-                    vpInfo.renderMode = pvPlotRenderMode(record, viewport->shadePlot() == 2);
-                    vpInfo.borderColor = 0;
-                    vpInfo.borderWeight = 1;
-                    vpInfo.perspective = false;
-                    (void)InitializeViewWithInformation(floating, vpInfo);
-                    KtGsDCRect rect;
-                    floating->getViewport(rect);
-                    if (!pvPlotRectsMeet(rect, clip)) {
-                        (void)plotDeviceImpl(device)->erase(floating);
-                        manager->destroyMORVAView(floating);
-                    } else {
-                        (void)floating->add(modelSpace, manager->getDBModel());
-                        plotViewImpl(floating)->setIsPlotGeneration2GiContext(true);
-                        plotViewImpl(floating)->setPlotStyleTable2GiContext(styles);
-                    }
+    KtDbVXTable *vxTable = nullptr;
+    KtDbVXTableIterator *it = nullptr;
+    if (database->getVXTable(vxTable, KtDb::kForRead) == Tavo::eOk && vxTable) {
+        if (vxTable->newIterator(it) != Tavo::eOk)
+            it = nullptr;
+        (void)vxTable->close();
+    }
+    for (; it && !it->done(); it->step()) {
+        KtDbVXTableRecord *vx = nullptr;
+        if (it->getRecord(vx, KtDb::kForRead) != Tavo::eOk || !vx)
+            continue;
+        const KtDbObjectId viewportId = vx->viewportEntityId();
+        (void)vx->close();
+        KtDbViewport *viewport = nullptr;
+        if (viewportId == overallId
+            || ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (viewport->number() != 1) {
+            if (KtGsView *floating = manager->createMORVAView(viewport)) {
+                (void)device->add(floating);
+                TavoViewInitInfo vpInfo;
+                vpInfo.initValueWith(viewport, paperToDevice);
+                vpInfo.renderMode = pvPlotRenderMode(record, viewport->shadePlot() == 2);
+                vpInfo.borderColor = 0;
+                vpInfo.borderWeight = 1;
+                vpInfo.perspective = false;
+                (void)InitializeViewWithInformation(floating, vpInfo);
+                KtGsDCRect rect;
+                floating->getViewport(rect);
+                if (!pvPlotRectsMeet(rect, clip)) {
+                    (void)plotDeviceImpl(device)->erase(floating);
+                    manager->destroyMORVAView(floating);
+                } else {
+                    (void)floating->add(modelSpace, manager->getDBModel());
+                    plotViewImpl(floating)->setIsPlotGeneration2GiContext(true);
+                    plotViewImpl(floating)->setPlotStyleTable2GiContext(styles);
                 }
             }
-            (void)entity->close();
         }
-        delete it;
+        (void)viewport->close();
     }
+    delete it;
     (void)overall->close();
     (void)paperSpace->close();
     return true;

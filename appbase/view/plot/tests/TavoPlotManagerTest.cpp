@@ -30,11 +30,19 @@
 #include "PvViewTestSupport.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
+#include "TavoLayoutManager.h"
+#include "TavoNameToRegVarLink.h"
 #include "TavoUserPreference.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -216,4 +224,317 @@ TEST(PvDCDrawSupport, ArgumentsAreCheckedAndNothingIsDrawn)
     EXPECT_EQ(support.drawGiDrawablesToDC(nullptr, rect, empty, 0, 0.0), -5001);
     EXPECT_EQ(support.drawUnderlayToDC(nullptr, rect, nullptr, 0), -5001);
     EXPECT_EQ(support.drawBlockToDC(nullptr, rect, nullptr, 0), -5001);
+}
+
+namespace {
+
+/// An active drawing document "Plan.dwg" of the application shell over a new drawing, whose
+/// view (client area width x height) has a graphics object with a GS manager of the bound
+/// graphics module showing the drawing.
+class PvPlotJob : public ::testing::Test
+{
+protected:
+    /// The document's view with a client area of its own.
+    class SizedView : public PvTestDwgView
+    {
+    public:
+        using PvTestDwgView::PvTestDwgView;
+
+        void GetClientRect(CRect &rect) const override { rect = CRect{0, 0, width, height}; }
+
+        int width = 1000;
+        int height = 500;
+    };
+
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        ASSERT_TRUE(pvViewBindGraphicsModule());
+        sysvars = InitializeTavoSysVars();
+        db = std::make_unique<KtDbDatabase>(true, true);
+        host.host.setWorkingDatabase(db.get());
+        graphics = std::make_unique<TavoGraphics>();
+        manager = graphics->getGsManager();
+        ASSERT_NE(manager, nullptr);
+        model = manager->createMORVAModel();
+        manager->setDBModel(model);
+        db->setGsModel(model);
+        manager->setDatabase(db.get());
+        shell = std::make_unique<PvTestAppShell>();
+        doc = pvTestAddDrawingDocument(*shell, nullptr, graphics.get(), db.get());
+        doc->title = L"Plan.dwg";
+        auto *sized = new SizedView(doc);
+        sized->graphics = graphics.get();
+        doc->view.reset(sized);
+        view = sized;
+        context = GetTavoAppCtxActiveDocContext()->getOrCreatePlotConfigContext();
+        ASSERT_NE(context, nullptr);
+        savedFiledia = TavoUserPreference::getUserPreference().FILEDIA;
+        TavoUserPreference::getUserPreference().FILEDIA = 0;
+    }
+
+    void TearDown() override
+    {
+        TavoUserPreference::getUserPreference().FILEDIA = savedFiledia;
+        TavoPlotManager::ReleaseSingleton();
+        if (shell) {
+            shell->docTemplate.docs.clear();
+            shell.reset();
+        }
+        TavoDocContext::UninitialSharedData();
+        if (db)
+            db->setGsModel(nullptr);
+        graphics.reset();
+        db.reset();
+        host.host.setWorkingDatabase(nullptr);
+        if (sysvars)
+            UninitializeTavoSysVars();
+        pvViewReleaseGraphicsModule();
+    }
+
+    PvPlotConfigData &record() { return *context->getPlotConfigData(); }
+
+    /// Appends a line from a to b to model space.
+    void addLine(const KtGePoint3d &a, const KtGePoint3d &b)
+    {
+        KtDbBlockTableRecord *space = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
+        auto *line = new KtDbLine(a, b);
+        ASSERT_EQ(space->appendKtDbEntity(line), Tavo::eOk);
+        (void)line->close();
+        (void)space->close();
+    }
+
+    /// The model-space "*Active" viewport shows height units about centre.
+    void showActive(double height, const KtGePoint2d &centre)
+    {
+        KtDbViewportTable *table = nullptr;
+        ASSERT_EQ(db->getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbViewportTableRecord *active = nullptr;
+        ASSERT_EQ(table->getAt(L"*Active", active, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        active->setHeight(height);
+        active->setCenterPoint(centre);
+        (void)active->close();
+    }
+
+    PvDbTestHostScope host;
+    bool sysvars = false;
+    std::unique_ptr<KtDbDatabase> db;
+    std::unique_ptr<TavoGraphics> graphics;
+    ITavoGsManager *manager = nullptr;
+    KtGsModel *model = nullptr;
+    std::unique_ptr<PvTestAppShell> shell;
+    PvTestDwgDoc *doc = nullptr;
+    SizedView *view = nullptr;
+    PvPlotConfigContext *context = nullptr;
+    short savedFiledia = 1;
+};
+
+std::wstring programFolder()
+{
+    wchar_t folder[1024] = {};
+    (void)GetCurrentDirectoryW(1024, folder);
+    std::wstring text(folder);
+    if (!text.empty() && text.back() != L'/')
+        text += L'/';
+    return text;
+}
+
+} // namespace
+
+TEST_F(PvPlotJob, DisplayWindowFollowsTheDrawingViewsProportions)
+{
+    showActive(10.0, KtGePoint2d(5, 5));
+    PvPlotConfigData &plot = record();
+    plot.plotType = 0;
+    plot.plotLayoutFlag = 0x400;
+    KtGePoint3d lower, upper;
+    ASSERT_TRUE(getPrintWindow(&plot, lower, upper));
+    EXPECT_TRUE(lower.isEqualTo(KtGePoint3d(-5, 0, 0)));
+    EXPECT_TRUE(upper.isEqualTo(KtGePoint3d(15, 10, 0)));
+    EXPECT_DOUBLE_EQ(plot.imageOriginX, 5.0);
+    EXPECT_DOUBLE_EQ(plot.winMaxX, 15.0);
+
+    // A view 0 pixels high has no proportions.
+    view->height = 0;
+    EXPECT_FALSE(getPrintWindow(&plot, lower, upper));
+}
+
+TEST_F(PvPlotJob, JobIsNamedAfterDrawingAndLayoutAndProposesAPlotFile)
+{
+    ASSERT_EQ(TavoLayoutManager::getInstance()->setCurrentLayout(L"Layout1"), Tavo::eOk);
+    // No plot-to-file location: the proposal goes to the current directory.
+    const std::wstring location(g_regPLOTTOFILELOCATION);
+    g_regPLOTTOFILELOCATION[0] = L'\0';
+    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
+    ASSERT_TRUE(plots->preparePrinting());
+    PvPlotConfigData &plot = record();
+
+    CStdStr<wchar_t> job, base, output;
+    plot.plotToFile = 0;
+    ASSERT_EQ(plots->taskFilename(job, &base, output), Tavo::eOk);
+    EXPECT_EQ(std::wstring(job.c_str()), L"Plan-Layout1");
+    EXPECT_EQ(std::wstring(base.c_str()), L"Plan.dwg");
+    EXPECT_TRUE(output.empty());
+
+    // A device that always plots to a file asks nothing: the program folder, no location set.
+    plot.plotToFile = 1;
+    plot.printerType = 2;
+    job = L".hidden";
+    ASSERT_EQ(plots->taskFilename(job, &base, output), Tavo::eOk);
+    EXPECT_EQ(std::wstring(job.c_str()), L".hidden-Layout1");
+    EXPECT_EQ(std::wstring(output.c_str()), programFolder() + L"Plan-Layout1.plt");
+    EXPECT_EQ(std::wstring(TavoPlotManager::lastPlotFile().c_str()), std::wstring(output.c_str()));
+
+    plot.plotDevice = L"morva virtual eps plotter 1.0";
+    ASSERT_EQ(plots->getPlotFilePath(base, output), Tavo::eOk);
+    EXPECT_EQ(std::wstring(output.c_str()), programFolder() + L"Plan-Layout1.eps");
+
+    // With a location the proposal goes there.
+    (void)wcsncpy_s(g_regPLOTTOFILELOCATION, L"/plots", _TRUNCATE);
+    plot.plotDevice = L"PDF";
+    ASSERT_EQ(plots->getPlotFilePath(base, output), Tavo::eOk);
+    EXPECT_EQ(std::wstring(output.c_str()), L"/plots/Plan-Layout1.plt");
+    (void)wcsncpy_s(g_regPLOTTOFILELOCATION, location.c_str(), _TRUNCATE);
+}
+
+TEST_F(PvPlotJob, EndingTheJobDestroysEveryViewAndTheDevice)
+{
+    addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 0, 0));
+    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
+    ASSERT_TRUE(plots->preparePrinting());
+    ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context));
+    PvPlotConfigData &plot = record();
+    plot.plotType = 4;
+    plot.winMaxX = 100;
+    plot.winMaxY = 10;
+    const int before = manager->getViewArray()->length();
+    ASSERT_TRUE(plots->beginPrinting());
+    ITavoGsDevice *device = plots->GetPrintDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->numViews(), 1);
+    EXPECT_GT(manager->getViewArray()->length(), before);
+    // The stamp text was placed with the dots per unit of this page.
+    EXPECT_GT(plot.printGeometry[PvPlotGeometry::kPixelsPerUnit], 0.0);
+    plots->endPrinting();
+    EXPECT_EQ(manager->getViewArray()->length(), before);
+    EXPECT_EQ(plots->GetPrintDevice() == device, false);
+}
+
+TEST_F(PvPlotJob, JobWithoutAPageEndsAndReleasesTheDevice)
+{
+    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
+    PvPlotConfigData &plot = record();
+    plot.printerType = 2;
+    plot.plotToFile = 1;
+    // No printable area: nothing can be placed, and nothing stays behind.
+    plot.printableWidth = 0;
+    const int before = manager->getViewArray()->length();
+    EXPECT_EQ(plots->DoPrint(L""), TavoPlotJobStatus::kNoPage);
+    EXPECT_EQ(manager->getViewArray()->length(), before);
+
+}
+
+TEST_F(PvPlotJob, PaperLayoutWithoutOverallViewportGeneratesNothing)
+{
+    KtGsClassFactory *factory = manager->getGSClassFactory();
+    ASSERT_NE(factory, nullptr);
+    auto *device = static_cast<ITavoGsDevice *>(
+            factory->createDevice(nullptr, static_cast<GS::DeviceType>(5)));
+    ASSERT_NE(device, nullptr);
+    KtDbObjectId layoutId;
+    {
+        KtDbBlockTableRecord *paper = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(db.get()), paper,
+                                   KtDb::kForRead),
+                  Tavo::eOk);
+        layoutId = paper->getLayoutId();
+        (void)paper->close();
+    }
+    ASSERT_FALSE(layoutId.isNull());
+    PvPlotConfigData plot = windowRecord(db.get(), 0, 0, 100, 100, 2000, 1000);
+    EXPECT_FALSE(generateGraphic(&plot, device, layoutId));
+    EXPECT_EQ(device->numViews(), 0);
+    factory->deleteDevice(device);
+}
+
+namespace {
+
+/// The page of a PDF file as a grey image at dpi dots per inch, through pdftoppm; null when the
+/// tool is missing or fails.
+QImage renderPdfPage(const std::string &pdf, int dpi, const std::string &prefix)
+{
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -gray -png -singlefile \""
+                                + pdf + "\" \"" + prefix + "\" 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return QImage();
+    return QImage(QString::fromStdString(prefix + ".png"));
+}
+
+/// The box of the dark pixels of image.
+QRect inkBox(const QImage &image)
+{
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+TEST_F(PvPlotJob, LinePrintsToScaleOnThePdfDriverAtBothRotations)
+{
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
+    static int argc = 1;
+    static char name[] = "PvAppBasePlotTests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QGuiApplication(argc, argv);
+    addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 0, 0));
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+
+    for (int rotation : {0, 1}) {
+        SCOPED_TRACE(rotation);
+        ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context));
+        PvPlotConfigData &plot = record();
+        plot.plotType = 4;
+        plot.winMinX = -10;
+        plot.winMinY = -10;
+        plot.winMaxX = 110;
+        plot.winMaxY = 10;
+        plot.plotLayoutFlag = 0x400;
+        plot.customScaleNumerator = 1;
+        plot.customScaleDenominator = 1;
+        plot.plotPaperUnits = 1;
+        plot.plotRotation = rotation;
+        const std::string pdf = temp.path() + "/line" + std::to_string(rotation) + ".pdf";
+        // The driver paints in points: a printer of 72 dots per inch.
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(72);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setFullPage(true);
+        plot.printDevice = &printer;
+
+        EXPECT_EQ(TavoPlotManager::GetSingleton()->DoPrint(L""), TavoPlotJobStatus::kPrinted);
+        plot.printDevice = nullptr;
+
+        const QImage page = renderPdfPage(pdf, 254, temp.path() + "/line" + std::to_string(rotation));
+        ASSERT_FALSE(page.isNull());
+        const QRect ink = inkBox(page);
+        ASSERT_FALSE(ink.isNull());
+        const int length = rotation == 0 ? ink.width() : ink.height();
+        EXPECT_NEAR(length, 1000, 5) << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                                     << ink.height();
+    }
 }
