@@ -3,8 +3,6 @@
 
 #include "TavoDocContext.h"
 
-#include "PvPlotConfigContext.h"
-
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocument.h"
@@ -19,6 +17,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvFiberLibrary.h"
 #include "PvKernel32.h"
+#include "PvPlotConfigContext.h"
 #include "TavoActiveDocument.h"
 #include "TavoCommandStore.h"
 #include "TavoDocData.h"

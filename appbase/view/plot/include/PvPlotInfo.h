@@ -74,5 +74,5 @@ class KtGeVector3d;
 /// The eye frame of a camera: origin at target, x the direction's perpendicular turned by minus
 /// twist about the direction, y the direction across x, z the direction reversed. It maps the
 /// camera's display coordinates (x right, y up) to the world.
-PVAPPBASE_EXPORT KtGeMatrix3d plotEyeFrame(const KtGePoint3d &target,
-                                           const KtGeVector3d &direction, double twist);
+PVAPPBASE_EXPORT KtGeMatrix3d plotEyeFrame(const KtGePoint3d &target, const KtGeVector3d &direction,
+                                           double twist);

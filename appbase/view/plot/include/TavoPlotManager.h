@@ -35,12 +35,12 @@ struct _DOCINFOW
 
 /// The status of a whole print job.
 enum class TavoPlotJobStatus {
-    kPrinted = 0,      ///< the page was drawn and the document ended
-    kNotPrepared,      ///< no active graphics, GS manager, class factory or print device
-    kCancelled,        ///< the plot file was not chosen
-    kNoPage,           ///< no database or plot view: nothing to draw
-    kDocumentRefused,  ///< the device did not start the document
-    kPageFailed,       ///< the device refused the page
+    kPrinted = 0,     ///< the page was drawn and the document ended
+    kNotPrepared,     ///< no active graphics, GS manager, class factory or print device
+    kCancelled,       ///< the plot file was not chosen
+    kNoPage,          ///< no database or plot view: nothing to draw
+    kDocumentRefused, ///< the device did not start the document
+    kPageFailed,      ///< the device refused the page
 };
 
 /// Prints the active drawing: binds the active document's plot record and stamp, makes a print
@@ -85,12 +85,16 @@ public:
 
     // The print preview is not offered.
     void DoPrintPreview(bool) {}
+
     void ExitPrintPreview() {}
+
     void restoreFromPreviewError() {}
+
     void SetPreivewWindowActive() {}
 
     /// The plot record of the current job, read by the graphics module while it draws.
     PvPlotConfigData *plotConfig() const { return plotConfigData; }
+
     /// The last plot file proposed or chosen.
     static const CStdStr<wchar_t> &lastPlotFile();
 

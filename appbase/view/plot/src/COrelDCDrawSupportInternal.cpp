@@ -27,7 +27,8 @@ bool dcDrawLineArgumentsValid(const KtGeExtents2d &area, double scale)
 {
     const KtGePoint2d &lo = area.minPoint();
     const KtGePoint2d &hi = area.maxPoint();
-    return !dcDrawNearlyZero(hi.x - lo.x) && !dcDrawNearlyZero(hi.y - lo.y) && !dcDrawNearlyZero(scale);
+    return !dcDrawNearlyZero(hi.x - lo.x) && !dcDrawNearlyZero(hi.y - lo.y)
+           && !dcDrawNearlyZero(scale);
 }
 
 } // namespace

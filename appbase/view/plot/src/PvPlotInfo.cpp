@@ -18,6 +18,7 @@
 #include "PvPlotConfigParser.h"
 #include "PvQtPainterWrapper.h"
 #include "PvSysvarValue.h"
+#include "PvWin32Types.h"
 #include "TavoCmdHostServices.h"
 #include "TavoResBuf.h"
 
@@ -29,7 +30,6 @@
 
 #include "CStdStr.h"
 #include "CTavoDwgDoc.h"
-#include "PvWin32Types.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ bool plotInfoReadPoint(const wchar_t *name, KtGePoint3d &value)
 
 /// The window of what the current drawing view shows.
 bool plotInfoDisplayWindow(KtDbDatabase *database, bool modelSpace, KtGePoint3d &lower,
-                   KtGePoint3d &upper)
+                           KtGePoint3d &upper)
 {
     CTavoDwgView *view = ktedGetTavoDwgView();
     CRect client{0, 0, 0, 0};
@@ -120,8 +120,8 @@ bool plotInfoDisplayWindow(KtDbDatabase *database, bool modelSpace, KtGePoint3d 
     return true;
 }
 
-bool plotInfoNamedViewWindow(KtDbDatabase *database, const PvPlotConfigData *record, bool modelSpace,
-                     KtGePoint3d &lower, KtGePoint3d &upper)
+bool plotInfoNamedViewWindow(KtDbDatabase *database, const PvPlotConfigData *record,
+                             bool modelSpace, KtGePoint3d &lower, KtGePoint3d &upper)
 {
     KtDbViewTable *table = nullptr;
     if (database->getViewTable(table, KtDb::kForRead) != Tavo::eOk || !table)

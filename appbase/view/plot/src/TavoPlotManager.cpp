@@ -1,6 +1,6 @@
 #include "TavoPlotManager.h"
 
-#include "CPlotStamp.h"
+#include "ITavoConfigDataManager.h"
 #include "ITavoGrRenderer.h"
 #include "ITavoGsManager.h"
 #include "KtDbBlockTableRecord.h"
@@ -20,7 +20,6 @@
 #include "KtGeVector3d.h"
 #include "KtGsClassFactory.h"
 #include "KtString.h"
-#include "ITavoConfigDataManager.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvKernel32.h"
@@ -47,6 +46,7 @@
 #include <string>
 
 #include "CGrPolygonRegion.h"
+#include "CPlotStamp.h"
 #include "CTavoDwgDoc.h"
 
 // The configuration data manager of the facade; its header's profile-root function clashes with
@@ -72,9 +72,8 @@ PvPlotConfigContext *plotManagerActiveContext()
 bool plotManagerSameNoCase(const std::wstring &a, const std::wstring &b)
 {
     return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-                  return std::towlower(x) == std::towlower(y);
-              });
+           && std::equal(a.begin(), a.end(), b.begin(),
+                         [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 PvGsDeviceImpl *plotDeviceImpl(ITavoGsDevice *device)
@@ -104,7 +103,8 @@ int pvPlotRenderMode(const PvPlotConfigData &record, bool hidden)
 }
 
 /// The info of a view filling the printable area with the plot.
-void pvPlotFillPageInfo(TavoViewInitInfo &info, const PvPlotConfigData &record, const PvPlotPage &page)
+void pvPlotFillPageInfo(TavoViewInitInfo &info, const PvPlotConfigData &record,
+                        const PvPlotPage &page)
 {
     info.lowerLeft.set(0.0, 0.0);
     info.upperRight.set(1.0, 1.0);
@@ -119,9 +119,10 @@ void pvPlotFillPageInfo(TavoViewInitInfo &info, const PvPlotConfigData &record, 
 /// Shows model space on the main view of the device, with the camera of the first model-space
 /// view named in the record (plot type 3) or of the "*Active" viewport. False when the page
 /// cannot be built; a missing named view leaves the page without a main view.
-bool pvPlotBuildModelSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, ITavoGsManager *manager,
-                         KtDbDatabase *database, KtDbBlockTableRecord *modelSpace,
-                         const KtPsPlotStyleTable *styles, PvPlotPage &page)
+bool pvPlotBuildModelSpacePage(PvPlotConfigData &record, ITavoGsDevice *device,
+                               ITavoGsManager *manager, KtDbDatabase *database,
+                               KtDbBlockTableRecord *modelSpace, const KtPsPlotStyleTable *styles,
+                               PvPlotPage &page)
 {
     KtDbViewportTable *vports = nullptr;
     if (database->getViewportTable(vports, KtDb::kForRead) != Tavo::eOk || !vports)
@@ -178,7 +179,8 @@ bool pvPlotBuildModelSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, 
     (void)device->add(view);
     pvPlotFillPageInfo(info, record, page);
     (void)InitializeViewWithInformation(view, info);
-    page.plotMatrix = plotViewImpl(view)->worldToDeviceMatrix() * plotEyeFrame(target, direction, twist);
+    page.plotMatrix =
+            plotViewImpl(view)->worldToDeviceMatrix() * plotEyeFrame(target, direction, twist);
     (void)view->add(modelSpace, manager->getDBModel());
     plotViewImpl(view)->setIsPlotGeneration2GiContext(true);
     plotViewImpl(view)->setPlotStyleTable2GiContext(styles);
@@ -192,12 +194,66 @@ bool pvPlotRectsMeet(const KtGsDCRect &a, const KtGsDCRect &b)
            && b.m_min.y <= a.m_max.y;
 }
 
+/// The viewport entities of the current layout: those of the VX table when it lists any, else
+/// those of the paper space block (a drawing read from a DXF file lists none until its layout
+/// was set up). overall receives the sheet's viewport: the VX table's, else the one numbered 1,
+/// else the first.
+std::vector<KtDbObjectId> pvPlotLayoutViewports(KtDbDatabase *database,
+                                                KtDbBlockTableRecord *paperSpace,
+                                                KtDbObjectId &overall)
+{
+    std::vector<KtDbObjectId> ids;
+    overall = TavoLayoutUtil::getOverAllViewportId(database);
+    KtDbVXTable *vxTable = nullptr;
+    KtDbVXTableIterator *it = nullptr;
+    if (database->getVXTable(vxTable, KtDb::kForRead) == Tavo::eOk && vxTable) {
+        if (vxTable->newIterator(it) != Tavo::eOk)
+            it = nullptr;
+        (void)vxTable->close();
+    }
+    for (; it && !it->done(); it->step()) {
+        KtDbVXTableRecord *vx = nullptr;
+        if (it->getRecord(vx, KtDb::kForRead) != Tavo::eOk || !vx)
+            continue;
+        if (!vx->viewportEntityId().isNull())
+            ids.push_back(vx->viewportEntityId());
+        (void)vx->close();
+    }
+    delete it;
+    if (!overall.isNull() && !ids.empty())
+        return ids;
+
+    ids.clear();
+    KtDbObjectId first, numberedOne;
+    KtDbBlockTableRecordIterator *entities = nullptr;
+    if (paperSpace->newIterator(entities) == Tavo::eOk && entities) {
+        for (; !entities->done(); entities->step()) {
+            KtDbEntity *entity = nullptr;
+            if (entities->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            if (const KtDbViewport *viewport = KtDbViewport::cast(entity)) {
+                ids.push_back(viewport->objectId());
+                if (first.isNull())
+                    first = viewport->objectId();
+                if (numberedOne.isNull() && viewport->number() == 1)
+                    numberedOne = viewport->objectId();
+            }
+            (void)entity->close();
+        }
+        delete entities;
+    }
+    if (overall.isNull())
+        overall = numberedOne.isNull() ? first : numberedOne;
+    return ids;
+}
+
 /// Shows the layout on the view of its overall viewport and each floating viewport that meets
 /// the plotted part of the sheet on a view of its own. False without an overall viewport or a
 /// view for it.
-bool pvPlotBuildPaperSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, ITavoGsManager *manager,
-                         KtDbDatabase *database, KtDbBlockTableRecord *modelSpace,
-                         const KtPsPlotStyleTable *styles, PvPlotPage &page)
+bool pvPlotBuildPaperSpacePage(PvPlotConfigData &record, ITavoGsDevice *device,
+                               ITavoGsManager *manager, KtDbDatabase *database,
+                               KtDbBlockTableRecord *modelSpace, const KtPsPlotStyleTable *styles,
+                               PvPlotPage &page)
 {
     const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
     KtDbBlockTableRecord *paperSpace = nullptr;
@@ -206,9 +262,10 @@ bool pvPlotBuildPaperSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, 
                    != Tavo::eOk)
         return false;
     KtDbViewport *overall = nullptr;
-    const KtDbObjectId overallId = TavoLayoutUtil::getOverAllViewportId(database);
-    if (overallId.isNull()
-        || ktdbOpenObjectAs(overallId, overall, KtDb::kForRead) != Tavo::eOk) {
+    KtDbObjectId overallId;
+    const std::vector<KtDbObjectId> viewports =
+            pvPlotLayoutViewports(database, paperSpace, overallId);
+    if (overallId.isNull() || ktdbOpenObjectAs(overallId, overall, KtDb::kForRead) != Tavo::eOk) {
         (void)paperSpace->close();
         return false;
     }
@@ -224,9 +281,9 @@ bool pvPlotBuildPaperSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, 
     pvPlotFillPageInfo(info, record, page);
     info.lowerLeft = TavoViewInitInfo().lowerLeft;
     (void)InitializeViewWithInformation(view, info);
-    page.plotMatrix = plotViewImpl(view)->worldToDeviceMatrix()
-                      * plotEyeFrame(overall->viewTarget(), overall->viewDirection(),
-                                     overall->twistAngle());
+    page.plotMatrix =
+            plotViewImpl(view)->worldToDeviceMatrix()
+            * plotEyeFrame(overall->viewTarget(), overall->viewDirection(), overall->twistAngle());
     (void)view->add(paperSpace, manager->getDBModel());
     plotViewImpl(view)->setIsPlotGeneration2GiContext(true);
     plotViewImpl(view)->setPlotStyleTable2GiContext(styles);
@@ -251,19 +308,7 @@ bool pvPlotBuildPaperSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, 
         clip = cut;
     }
 
-    KtDbVXTable *vxTable = nullptr;
-    KtDbVXTableIterator *it = nullptr;
-    if (database->getVXTable(vxTable, KtDb::kForRead) == Tavo::eOk && vxTable) {
-        if (vxTable->newIterator(it) != Tavo::eOk)
-            it = nullptr;
-        (void)vxTable->close();
-    }
-    for (; it && !it->done(); it->step()) {
-        KtDbVXTableRecord *vx = nullptr;
-        if (it->getRecord(vx, KtDb::kForRead) != Tavo::eOk || !vx)
-            continue;
-        const KtDbObjectId viewportId = vx->viewportEntityId();
-        (void)vx->close();
+    for (const KtDbObjectId &viewportId : viewports) {
         KtDbViewport *viewport = nullptr;
         if (viewportId == overallId
             || ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead) != Tavo::eOk)
@@ -292,7 +337,6 @@ bool pvPlotBuildPaperSpacePage(PvPlotConfigData &record, ITavoGsDevice *device, 
         }
         (void)viewport->close();
     }
-    delete it;
     (void)overall->close();
     (void)paperSpace->close();
     return true;
@@ -327,7 +371,7 @@ void pvPlotPlacePage(const PvPlotConfigData &record, ITavoGsDevice *device, cons
 
 /// The stamp view: on the device, but not one of the views the device draws.
 KtGsView *pvPlotMakeStampView(const PvPlotConfigData &record, ITavoGsDevice *device,
-                        ITavoGsManager *manager, const PvPlotPage &page)
+                              ITavoGsManager *manager, const PvPlotPage &page)
 {
     KtGsView *view = manager->createMORVAView(nullptr);
     if (!view)
@@ -346,8 +390,8 @@ KtGsView *pvPlotMakeStampView(const PvPlotConfigData &record, ITavoGsDevice *dev
 
 /// The plot stamp text on the stamp view, when the stamp is printed, and the plot log.
 void pvPlotAddStamp(CPlotStamp *stamp, PvPlotConfigContext *context, PvPlotConfigData &record,
-                  KtGsView *view, ITavoGsManager *manager, const PvPlotPage &page,
-                  std::vector<KtDbMText *> &texts)
+                    KtGsView *view, ITavoGsManager *manager, const PvPlotPage &page,
+                    std::vector<KtDbMText *> &texts)
 {
     if (!stamp || !view)
         return;
@@ -378,7 +422,7 @@ void pvPlotSizeToPage(const PvPlotConfigData &record, ITavoGsDevice *device)
 /// The page of the record on the device: plot views, printer matrix and window region. False
 /// when it cannot be built.
 bool pvPlotBuildPage(PvPlotConfigData &record, ITavoGsDevice *device, ITavoGsManager *manager,
-               KtDbDatabase *database, bool modelSpaceLayout, PvPlotPage &page)
+                     KtDbDatabase *database, bool modelSpaceLayout, PvPlotPage &page)
 {
     page.centre = TavoPlotManager::plotCentre(record, page.lo, page.hi);
     const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
@@ -388,12 +432,11 @@ bool pvPlotBuildPage(PvPlotConfigData &record, ITavoGsDevice *device, ITavoGsMan
                    != Tavo::eOk)
         return false;
     // Plot styles are not applied: every plot view gets no table.
-    const bool built =
-            modelSpaceLayout
-                    ? pvPlotBuildModelSpacePage(record, device, manager, database, modelSpace, nullptr,
-                                          page)
-                    : pvPlotBuildPaperSpacePage(record, device, manager, database, modelSpace, nullptr,
-                                          page);
+    const bool built = modelSpaceLayout
+                               ? pvPlotBuildModelSpacePage(record, device, manager, database,
+                                                           modelSpace, nullptr, page)
+                               : pvPlotBuildPaperSpacePage(record, device, manager, database,
+                                                           modelSpace, nullptr, page);
     (void)modelSpace->close();
     if (built)
         pvPlotPlacePage(record, device, page);
@@ -459,18 +502,16 @@ KtGeMatrix3d TavoPlotManager::printerMatrix(const PvPlotConfigData &record, cons
         t.y += p.x - p.y;
         t.z = -p.z;
     }
-    const KtGeMatrix3d rotation = KtGeMatrix3d::rotation(record.plotRotation * kPlotQuarterTurn,
-                                                         KtGeVector3d::kZAxis, p);
+    const KtGeMatrix3d rotation =
+            KtGeMatrix3d::rotation(record.plotRotation * kPlotQuarterTurn, KtGeVector3d::kZAxis, p);
     return KtGeMatrix3d::translation(t) * rotation;
 }
 
 KtGePoint3d TavoPlotManager::plotCentre(const PvPlotConfigData &record, KtGePoint3d &lo,
                                         KtGePoint3d &hi)
 {
-    lo.set(std::min(record.winMinX, record.winMaxX), std::min(record.winMinY, record.winMaxY),
-           0.0);
-    hi.set(std::max(record.winMinX, record.winMaxX), std::max(record.winMinY, record.winMaxY),
-           0.0);
+    lo.set(std::min(record.winMinX, record.winMaxX), std::min(record.winMinY, record.winMaxY), 0.0);
+    hi.set(std::max(record.winMinX, record.winMaxX), std::max(record.winMinY, record.winMaxY), 0.0);
     const double ppu = record.printGeometry[PvPlotGeometry::kPixelsPerUnit];
     if (!(std::fabs(ppu) > 0.0))
         return lo;
@@ -498,7 +539,8 @@ void TavoPlotManager::createPrintDevice()
     TavoGraphics *graphics = dwgView ? dwgView->GetGraphics() : nullptr;
     ITavoGsManager *manager = graphics ? graphics->getGsManager() : nullptr;
     if (manager)
-        printDevice = static_cast<ITavoGsDevice *>(manager->createDevice(nullptr, kPlotPrintDeviceType));
+        printDevice =
+                static_cast<ITavoGsDevice *>(manager->createDevice(nullptr, kPlotPrintDeviceType));
 }
 
 void TavoPlotManager::destroyPrintDevice()
@@ -572,7 +614,8 @@ Tavo::ErrorStatus TavoPlotManager::getPlotFilePath(const CStdStr<wchar_t> &baseN
     CTavoDwgDoc *document = dwgView ? dwgView->GetDocument() : nullptr;
     if (document) {
         proposal = document->GetTitle();
-        if (proposal.size() >= 4 && plotManagerSameNoCase(proposal.substr(proposal.size() - 4), L".dwg"))
+        if (proposal.size() >= 4
+            && plotManagerSameNoCase(proposal.substr(proposal.size() - 4), L".dwg"))
             proposal.resize(proposal.size() - 4);
         std::wstring folder;
         if (ITavoConfigDataManager *config = getConfigDataManager()) {
@@ -596,11 +639,12 @@ Tavo::ErrorStatus TavoPlotManager::getPlotFilePath(const CStdStr<wchar_t> &baseN
         } else {
             if (folder.back() != L'/' && folder.back() != L'\\')
                 folder += L'/';
-            proposal = folder + (slash == std::wstring::npos ? proposal : proposal.substr(slash + 1));
+            proposal =
+                    folder + (slash == std::wstring::npos ? proposal : proposal.substr(slash + 1));
         }
         const bool eps = plotConfigData
                          && plotManagerSameNoCase(plotConfigData->plotDevice.c_str(),
-                                       L"MORVA Virtual Eps Plotter 1.0");
+                                                  L"MORVA Virtual Eps Plotter 1.0");
         filter = eps ? L"Encapsulated PostScript File|eps" : L"Plot file|plt";
         suffix = eps ? L".eps" : L".plt";
         if (TavoLayoutManager *layouts = TavoLayoutManager::getInstance()) {
@@ -655,7 +699,8 @@ bool TavoPlotManager::beginPrinting()
     if (!pvPlotBuildPage(*record, printDevice, gsManager, database, database->tilemode(), page))
         return false;
     stampView = pvPlotMakeStampView(*record, printDevice, gsManager, page);
-    pvPlotAddStamp(plotStamp, plotManagerActiveContext(), *record, stampView, gsManager, page, stampTexts);
+    pvPlotAddStamp(plotStamp, plotManagerActiveContext(), *record, stampView, gsManager, page,
+                   stampTexts);
     printDevice->setBackgroundColor(0xFFFFFFu);
     pvPlotSizeToPage(*record, printDevice);
     return page.mainView != nullptr;
@@ -785,7 +830,7 @@ bool generateGraphic(PvPlotConfigData *record, ITavoGsDevice *device, KtDbObject
     KtGsView *stamp = pvPlotMakeStampView(*record, device, manager, page);
     PvPlotConfigContext *context = plotManagerActiveContext();
     pvPlotAddStamp(context ? context->getPlotStamp() : nullptr, context, *record, stamp, manager,
-                 page, texts);
+                   page, texts);
     pvPlotSizeToPage(*record, device);
     (void)UpdateDeviceSystemVars(device, database);
     if (!plotDeviceImpl(device)->overallView()) {

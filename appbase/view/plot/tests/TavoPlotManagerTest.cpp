@@ -3,7 +3,6 @@
 
 #include "TavoPlotManager.h"
 
-#include "COrelDCDrawSupportInternal.h"
 #include "ITavoGsManager.h"
 #include "KtCmColor.h"
 #include "KtDbBlockTableRecord.h"
@@ -23,6 +22,7 @@
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
 #include "PvPlotInfo.h"
+#include "PvPlotUtils.h"
 #include "PvQtPainterWrapper.h"
 #include "PvSysvarAccess.h"
 #include "PvTestDocShell.h"
@@ -31,6 +31,7 @@
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 #include "TavoLayoutManager.h"
+#include "TavoLayoutUtil.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoUserPreference.h"
 
@@ -43,8 +44,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include "COrelDCDrawSupportInternal.h"
 
 namespace {
 
@@ -146,6 +150,7 @@ TEST_F(PvPlotInfo, WhatWouldDivideByZeroIsRefused)
         const char *name;
         void (*change)(PvPlotConfigData &);
     };
+
     const Case cases[] = {
             {"zero scale numerator", [](PvPlotConfigData &r) { r.customScaleNumerator = 0; }},
             {"zero printable height", [](PvPlotConfigData &r) { r.printableHeight = 0; }},
@@ -182,7 +187,8 @@ TEST(PvPlotManagerMatrix, QuarterTurnRotatesAboutThePlotCentre)
     const KtGeMatrix3d turned = TavoPlotManager::printerMatrix(record, p);
     EXPECT_TRUE((turned * p).isEqualTo(p + shift));
     // One unit to the right of the centre lands one unit above it.
-    EXPECT_TRUE((turned * (p + KtGeVector3d(1, 0, 0))).isEqualTo(p + shift + KtGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(
+            (turned * (p + KtGeVector3d(1, 0, 0))).isEqualTo(p + shift + KtGeVector3d(0, 1, 0)));
 
     // Without rotation only the printable area's corner on the paper moves it: 5 mm from the
     // left and 10 mm from the top at 254 dots per inch.
@@ -251,7 +257,8 @@ protected:
         pvEntityStartRuntime();
         ASSERT_TRUE(pvViewBindGraphicsModule());
         sysvars = InitializeTavoSysVars();
-        db = std::make_unique<KtDbDatabase>(true, true);
+        db = openDrawing();
+        ASSERT_NE(db, nullptr);
         host.host.setWorkingDatabase(db.get());
         graphics = std::make_unique<TavoGraphics>();
         manager = graphics->getGsManager();
@@ -293,6 +300,12 @@ protected:
     }
 
     PvPlotConfigData &record() { return *context->getPlotConfigData(); }
+
+    /// The drawing of the document: a new one here.
+    virtual std::unique_ptr<KtDbDatabase> openDrawing()
+    {
+        return std::make_unique<KtDbDatabase>(true, true);
+    }
 
     /// Appends a line from a to b to model space.
     void addLine(const KtGePoint3d &a, const KtGePoint3d &b)
@@ -433,7 +446,6 @@ TEST_F(PvPlotJob, JobWithoutAPageEndsAndReleasesTheDevice)
     const int before = manager->getViewArray()->length();
     EXPECT_EQ(plots->DoPrint(L""), TavoPlotJobStatus::kNoPage);
     EXPECT_EQ(manager->getViewArray()->length(), before);
-
 }
 
 TEST_F(PvPlotJob, PaperLayoutWithoutOverallViewportGeneratesNothing)
@@ -529,12 +541,84 @@ TEST_F(PvPlotJob, LinePrintsToScaleOnThePdfDriverAtBothRotations)
         EXPECT_EQ(TavoPlotManager::GetSingleton()->DoPrint(L""), TavoPlotJobStatus::kPrinted);
         plot.printDevice = nullptr;
 
-        const QImage page = renderPdfPage(pdf, 254, temp.path() + "/line" + std::to_string(rotation));
+        const QImage page =
+                renderPdfPage(pdf, 254, temp.path() + "/line" + std::to_string(rotation));
         ASSERT_FALSE(page.isNull());
         const QRect ink = inkBox(page);
         ASSERT_FALSE(ink.isNull());
         const int length = rotation == 0 ? ink.width() : ink.height();
-        EXPECT_NEAR(length, 1000, 5) << ink.x() << "," << ink.y() << " " << ink.width() << "x"
-                                     << ink.height();
+        EXPECT_NEAR(length, 1000, 5)
+                << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     }
+}
+
+namespace {
+
+constexpr const char kViewportsDrawing[] = "dxf/ezdxf/examples_dxf__text_in_viewports.dxf";
+
+/// The job of a drawing of the corpus; none when the corpus lacks it.
+class PvPlotRealJob : public PvPlotJob
+{
+protected:
+    std::unique_ptr<KtDbDatabase> openDrawing() override
+    {
+        const std::string path = pvCorpusPath(kViewportsDrawing);
+        if (!std::ifstream(path).good())
+            return nullptr;
+        KtDbDatabase *read = nullptr;
+        const Tavo::ErrorStatus es = readDbByDocName(
+                CStdStr<wchar_t>(std::wstring(path.begin(), path.end()).c_str()), read);
+        std::unique_ptr<KtDbDatabase> owned(read);
+        return es == Tavo::eOk ? std::move(owned) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(PvPlotRealJob, LayoutWithSixViewportsPrintsThemAll)
+{
+    static int argc = 1;
+    static char name[] = "PvAppBasePlotTests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QGuiApplication(argc, argv);
+    ASSERT_EQ(TavoLayoutManager::getInstance()->setCurrentLayout(L"Layout1"), Tavo::eOk);
+    ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context));
+    PvPlotConfigData &plot = record();
+    // The layout's sheet, its paper limits, fitted and centred on A4 turned a quarter.
+    plot.plotType = 5;
+    plot.layoutMinX = db->plimmin().x;
+    plot.layoutMinY = db->plimmin().y;
+    plot.layoutMaxX = db->plimmax().x;
+    plot.layoutMaxY = db->plimmax().y;
+    plot.plotLayoutFlag = 0x10 | 0x4;
+    plot.scaleType = 0;
+    plot.plotRotation = 1;
+
+    // The page holds the sheet and a view for each of the six viewports.
+    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
+    ASSERT_TRUE(plots->preparePrinting());
+    ASSERT_TRUE(plots->beginPrinting());
+    EXPECT_EQ(plots->GetPrintDevice()->numViews(), 7);
+    plots->endPrinting();
+
+    const PvTempDir temp;
+    const std::string pdf = temp.path() + "/layout1.pdf";
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(72);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    plot.printDevice = &printer;
+    EXPECT_EQ(plots->DoPrint(L""), TavoPlotJobStatus::kPrinted);
+    plot.printDevice = nullptr;
+    if (const char *keep = std::getenv("PV_PLOT_KEEP_DIR"))
+        (void)std::system(("cp \"" + pdf + "\" \"" + keep + "\"").c_str());
+
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
+    const QImage page = renderPdfPage(pdf, 50, temp.path() + "/layout1");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_FALSE(inkBox(page).isNull());
 }
