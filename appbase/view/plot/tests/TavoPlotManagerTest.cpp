@@ -446,6 +446,17 @@ TEST_F(PvPlotJob, JobWithoutAPageEndsAndReleasesTheDevice)
     const int before = manager->getViewArray()->length();
     EXPECT_EQ(plots->DoPrint(L""), TavoPlotJobStatus::kNoPage);
     EXPECT_EQ(manager->getViewArray()->length(), before);
+
+    // A page without a driver to start its document: the views and the device go all the same.
+    addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 0, 0));
+    plot.printableWidth = 200;
+    plot.printableHeight = 277;
+    plot.plotType = 4;
+    plot.winMaxX = 100;
+    plot.winMaxY = 10;
+    plot.driverName = L"";
+    EXPECT_EQ(plots->DoPrint(L""), TavoPlotJobStatus::kDocumentRefused);
+    EXPECT_EQ(manager->getViewArray()->length(), before);
 }
 
 TEST_F(PvPlotJob, PaperLayoutWithoutOverallViewportGeneratesNothing)
