@@ -169,4 +169,12 @@ public:
     bool reverse = false;
     /// The database plotted; the current one when null.
     KtDbDatabase *database = nullptr;
+
+    // The placement of window and layout plots, which the plot manager reads.
+    double windowOriginX = 0.0; ///< origin of a window plot; the image origin is its negative
+    double windowOriginY = 0.0;
+    double layoutMinX = 0.0; ///< the plotted area of a layout plot, drawing units
+    double layoutMinY = 0.0;
+    double layoutMaxX = 0.0;
+    double layoutMaxY = 0.0;
 };

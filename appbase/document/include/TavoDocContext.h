@@ -196,6 +196,11 @@ private:
     KtRxDynLoadModuleProxy *m_pExtLispModule = nullptr;
 
     static ITavoCoreUIOFactory *spSharedCoreUIOFactory;
+
+    // The plot configuration of the document, which the plot manager prints with.
+public:
+    /// The plot configuration context, made on first use; owned.
+    PvPlotConfigContext *getOrCreatePlotConfigContext();
 };
 
 /// The process-wide holder of the active document context and the global variables.

@@ -17,6 +17,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvFiberLibrary.h"
 #include "PvKernel32.h"
+#include "PvPlotConfigContext.h"
 #include "TavoActiveDocument.h"
 #include "TavoCommandStore.h"
 #include "TavoDocData.h"
@@ -139,6 +140,7 @@ void TavoDocContext::destroyMembers()
     m_pRxCmdContext = nullptr;
     delete m_pLispContext;
     m_pLispContext = nullptr;
+    delete m_pPlotConfigContext;
     m_pPlotConfigContext = nullptr;
     if (m_pDimAssocReactor) {
         if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())

@@ -97,6 +97,13 @@ void copyCarriedFields(PvPlotConfigData &to, const PvPlotConfigData &from)
     to.paperFlag = from.paperFlag;
     to.portrait = from.portrait;
     to.reverse = from.reverse;
+    // The placement of window and layout plots.
+    to.windowOriginX = from.windowOriginX;
+    to.windowOriginY = from.windowOriginY;
+    to.layoutMinX = from.layoutMinX;
+    to.layoutMinY = from.layoutMinY;
+    to.layoutMaxX = from.layoutMaxX;
+    to.layoutMaxY = from.layoutMaxY;
 }
 
 } // namespace

@@ -21,7 +21,6 @@ IOrelTransformer::~IOrelTransformer() = default;
 IOrelEditor::~IOrelEditor() = default;
 
 COrelDCDrawSupportInternal::COrelDCDrawSupportInternal() = default;
-COrelDCDrawSupportInternal::~COrelDCDrawSupportInternal() = default;
 COrelTransformer::COrelTransformer() = default;
 COrelTransformer::~COrelTransformer() = default;
 COrelEditor::COrelEditor() = default;
