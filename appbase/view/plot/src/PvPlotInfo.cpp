@@ -11,6 +11,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
+#include "KtRxModuleGlobal.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
 #include "PvPlotConfigContext.h"
