@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <memory>
@@ -276,8 +277,12 @@ bool strIsValidReal(const wchar_t *text, bool allowMinus, bool trim, double *val
             return false;
         }
     }
+    // Digits enough to pass the largest double are no number either.
+    const double number = _wtof(buffer.c_str());
+    if (!std::isfinite(number))
+        return false;
     if (value)
-        *value = _wtof(buffer.c_str());
+        *value = number;
     return true;
 }
 

@@ -75,6 +75,10 @@ TEST(PvPlotUtils, StrIsValidRealTakesPlainDecimalsOnly)
     }
     EXPECT_FALSE(strIsValidReal(nullptr, true, true, nullptr));
     EXPECT_TRUE(strIsValidReal(L"4", false, false, nullptr));
+    // Digits past the largest double are no number (the value stays 0).
+    double value = 99.0;
+    EXPECT_FALSE(strIsValidReal((std::wstring(400, L'9')).c_str(), false, false, &value));
+    EXPECT_DOUBLE_EQ(value, 0.0);
 }
 
 TEST(PvPlotUtils, PlotFileExtensionComesFromTheConfigurationName)
