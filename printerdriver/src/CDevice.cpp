@@ -203,6 +203,11 @@ int CDevice::ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int o
         return PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count,
                                                 advances);
     painter->save();
+    // The print matrix turns the page as it turns the lines: the text's baseline turns with it.
+    const KtGeMatrix3d &print = m_printMatrix.m_matrix;
+    const double turn = std::atan2(print(1, 0), print(0, 0));
+    if (turn != 0.0)
+        painter->wrappedPainter()->rotate(turn * 180.0 / M_PI);
     painter->wrappedPainter()->scale(m_pageScale, m_pageScale);
     const int result =
             PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count, advances);

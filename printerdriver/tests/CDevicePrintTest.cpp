@@ -417,6 +417,34 @@ TEST_F(CDevicePrintTest, TextPrintsInChunksFromPageAnchors)
     renderer->setDevice(nullptr);
 }
 
+// A print matrix that turns the sheet a quarter turns the text's baseline with it: the glyphs
+// step down the page from the turned anchor, as the chunk anchors do, and do not pile up.
+TEST_F(CDevicePrintTest, TextTurnsWithThePrintMatrix)
+{
+    PrintView v;
+    KtGeMatrix3d print;
+    print.setToRotation(M_PI / 2, KtGeVector3d::kZAxis);
+    PvGrMatrix3d analysed(print);
+    driver->SetPrintMatrix(&analysed);
+    device()->openPainter(&spy);
+    renderer->setDevice(&v.device);
+    renderer->beginDraw(&v.view);
+    PvDoTextOutRecordInfo info;
+    makeText(info, std::wstring(40, L'a'), 100.0, KtGePoint3d(1000, 500, 0));
+    ASSERT_TRUE(renderer->textOut(&info, &v.view));
+    renderer->endDraw();
+    renderer->setDevice(nullptr);
+
+    ASSERT_EQ(spy.engine.texts.size(), 40u);
+    // The advances of 24 page points run along the turned x axis, down the page.
+    const QPointF first = spy.engine.texts[0].at;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(spy.engine.texts[i].at.x(), first.x(), 1.0);
+        EXPECT_NEAR(spy.engine.texts[i].at.y(), first.y() + 24 * i, 1.0);
+    }
+}
+
 // The text geometry the display asks for is in page points as well.
 TEST_F(CDevicePrintTest, TextGeometryIsInPagePoints)
 {

@@ -678,14 +678,19 @@ TEST_F(PvPlotRealJob, LayoutWithSixViewportsPrintsThemAll)
     const QImage page = renderPdfPage(pdf, 50, temp.path() + "/layout1");
     ASSERT_FALSE(page.isNull());
     EXPECT_FALSE(inkBox(page).isNull());
-    // The paper-space label "Concave Viewport" prints in the strip above the hexagonal viewport's
-    // top corner, where no outline runs: ink there is the label's.
-    const QRect label(int(page.width() * 0.35), int(page.height() * 0.075),
-                      int(page.width() * 0.15), int(page.height() * 0.018));
-    int dark = 0;
-    for (int y = label.top(); y <= label.bottom(); ++y)
-        for (int x = label.left(); x <= label.right(); ++x)
-            dark += qGray(page.pixel(x, y)) < 192 ? 1 : 0;
-    EXPECT_GT(dark, 10) << "no label ink in " << label.x() << "," << label.y() << " "
-                        << label.width() << "x" << label.height();
+    // Dark pixels in the part of the page between the fractions x0..x1 and y0..y1 of its size.
+    const auto inkIn = [&page](double x0, double y0, double x1, double y1) {
+        int dark = 0;
+        for (int y = int(page.height() * y0); y <= int(page.height() * y1); ++y)
+            for (int x = int(page.width() * x0); x <= int(page.width() * x1); ++x)
+                dark += qGray(page.pixel(x, y)) < 192 ? 1 : 0;
+        return dark;
+    };
+    // The sheet is turned a quarter, and the texts with it. The paper-space label "Concave
+    // Viewport" runs down the page in the gap between the top row's two left viewports,
+    // where no outline runs.
+    EXPECT_GT(inkIn(0.345, 0.10, 0.38, 0.17), 10);
+    // The model-space lines seen through the top right viewport run down it too; a text that
+    // kept its baseline across the turned page would pile its chunks at the viewport's edge.
+    EXPECT_GT(inkIn(0.68, 0.15, 0.80, 0.35), 40);
 }
