@@ -316,6 +316,28 @@ TEST_F(CDevicePrintTest, ClipRegionCutsThePage)
     EXPECT_EQ(qGray(image.pixel(310, 144)), 255);
 }
 
+// A clip boundary that is no rectangle cuts along its own edges: the triangle (0, 0), (400, 0),
+// (0, 200) in page points lets a line through it print up to its slanted side only.
+TEST_F(CDevicePrintTest, ClipRegionKeepsItsPolygon)
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paintOn(&image);
+    const tagPOINT triangle[] = {{0, 0}, {400, 0}, {0, 200}};
+    CGrPolygonRegion region;
+    ASSERT_TRUE(region.create(triangle, 3, kPolygonRegion));
+    renderer->setClipRgn(&region);
+    // y = 500 · 0.24 = 120 on the page, where the slanted side is at x = 160.
+    const PvGrPoint2d<int> line[] = {{0, 500}, {2000, 500}};
+    renderer->polylineOut(line, 2, false);
+    release();
+
+    EXPECT_LT(qGray(image.pixel(100, 120)), 128);
+    EXPECT_LT(qGray(image.pixel(150, 120)), 128);
+    EXPECT_EQ(qGray(image.pixel(170, 120)), 255);
+    EXPECT_EQ(qGray(image.pixel(300, 120)), 255);
+}
+
 // A text record of `count` characters, each `advance` wide, at `at`.
 void makeText(PvDoTextOutRecordInfo &info, const std::wstring &text, double advance,
               const KtGePoint3d &at)

@@ -693,4 +693,6 @@ TEST_F(PvPlotRealJob, LayoutWithSixViewportsPrintsThemAll)
     // The model-space lines seen through the top right viewport run down it too; a text that
     // kept its baseline across the turned page would pile its chunks at the viewport's edge.
     EXPECT_GT(inkIn(0.68, 0.15, 0.80, 0.35), 40);
+    // The concave viewport's lines print inside its own outline, which is no rectangle.
+    EXPECT_GT(inkIn(0.10, 0.15, 0.19, 0.35), 40);
 }
