@@ -203,6 +203,11 @@ int CDevice::ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int o
         return PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count,
                                                 advances);
     painter->save();
+    // The print matrix turns the page as it turns the lines: the text's baseline turns with it.
+    const KtGeMatrix3d &print = m_printMatrix.m_matrix;
+    const double turn = std::atan2(print(1, 0), print(0, 0));
+    if (turn != 0.0)
+        painter->wrappedPainter()->rotate(turn * 180.0 / M_PI);
     painter->wrappedPainter()->scale(m_pageScale, m_pageScale);
     const int result =
             PvGrQtPainterRenderer::ExTextOut(painter, x, y, options, rect, text, count, advances);
@@ -336,18 +341,9 @@ void CDevice::setClipRgn(CGrPolygonRegion *region)
     unsigned *counts = nullptr;
     unsigned polygons = 0;
     m_clipRegion.getClipData(&points, &counts, &polygons);
-    PvQtPainterWrapper *target = painter();
-    const tagPOINT *first = points;
-    for (unsigned i = 0; i < polygons; ++i) {
-        QRect rect(QPoint(0, 0), QPoint(-1, -1));
-        if (counts[i] >= 2)
-            rect.setTopLeft(QPoint(first[1].x, first[1].y));
-        if (counts[i] >= 4)
-            rect.setBottomRight(QPoint(first[3].x, first[3].y));
-        if (target)
-            target->setClipRect(rect, Qt::ReplaceClip);
-        first += counts[i];
-    }
+    // The region's own polygons: a viewport's clip boundary need not be a rectangle.
+    if (PvQtPainterWrapper *target = painter())
+        target->setClipRegion(points, counts, polygons);
 }
 
 PV_PRINTER_DRIVER_EXPORT ITavoPlotDriver *Driver()

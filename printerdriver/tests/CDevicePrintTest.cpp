@@ -316,6 +316,28 @@ TEST_F(CDevicePrintTest, ClipRegionCutsThePage)
     EXPECT_EQ(qGray(image.pixel(310, 144)), 255);
 }
 
+// A clip boundary that is no rectangle cuts along its own edges: the triangle (0, 0), (400, 0),
+// (0, 200) in page points lets a line through it print up to its slanted side only.
+TEST_F(CDevicePrintTest, ClipRegionKeepsItsPolygon)
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paintOn(&image);
+    const tagPOINT triangle[] = {{0, 0}, {400, 0}, {0, 200}};
+    CGrPolygonRegion region;
+    ASSERT_TRUE(region.create(triangle, 3, kPolygonRegion));
+    renderer->setClipRgn(&region);
+    // y = 500 · 0.24 = 120 on the page, where the slanted side is at x = 160.
+    const PvGrPoint2d<int> line[] = {{0, 500}, {2000, 500}};
+    renderer->polylineOut(line, 2, false);
+    release();
+
+    EXPECT_LT(qGray(image.pixel(100, 120)), 128);
+    EXPECT_LT(qGray(image.pixel(150, 120)), 128);
+    EXPECT_EQ(qGray(image.pixel(170, 120)), 255);
+    EXPECT_EQ(qGray(image.pixel(300, 120)), 255);
+}
+
 // A text record of `count` characters, each `advance` wide, at `at`.
 void makeText(PvDoTextOutRecordInfo &info, const std::wstring &text, double advance,
               const KtGePoint3d &at)
@@ -415,6 +437,34 @@ TEST_F(CDevicePrintTest, TextPrintsInChunksFromPageAnchors)
     EXPECT_EQ(arabic[0].first, QPoint(240, 120));
     renderer->endDraw();
     renderer->setDevice(nullptr);
+}
+
+// A print matrix that turns the sheet a quarter turns the text's baseline with it: the glyphs
+// step down the page from the turned anchor, as the chunk anchors do, and do not pile up.
+TEST_F(CDevicePrintTest, TextTurnsWithThePrintMatrix)
+{
+    PrintView v;
+    KtGeMatrix3d print;
+    print.setToRotation(M_PI / 2, KtGeVector3d::kZAxis);
+    PvGrMatrix3d analysed(print);
+    driver->SetPrintMatrix(&analysed);
+    device()->openPainter(&spy);
+    renderer->setDevice(&v.device);
+    renderer->beginDraw(&v.view);
+    PvDoTextOutRecordInfo info;
+    makeText(info, std::wstring(40, L'a'), 100.0, KtGePoint3d(1000, 500, 0));
+    ASSERT_TRUE(renderer->textOut(&info, &v.view));
+    renderer->endDraw();
+    renderer->setDevice(nullptr);
+
+    ASSERT_EQ(spy.engine.texts.size(), 40u);
+    // The advances of 24 page points run along the turned x axis, down the page.
+    const QPointF first = spy.engine.texts[0].at;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(spy.engine.texts[i].at.x(), first.x(), 1.0);
+        EXPECT_NEAR(spy.engine.texts[i].at.y(), first.y() + 24 * i, 1.0);
+    }
 }
 
 // The text geometry the display asks for is in page points as well.

@@ -12,6 +12,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtFont.h"
 #include "KtGeExtents2d.h"
 #include "KtGsClassFactory.h"
 #include "KtGsView.h"
@@ -29,6 +30,7 @@
 #include "PvTestSupport.h"
 #include "PvViewTestSupport.h"
 #include "TavoDocContext.h"
+#include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
 #include "TavoLayoutManager.h"
 #include "TavoLayoutUtil.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -234,6 +237,45 @@ TEST(PvDCDrawSupport, ArgumentsAreCheckedAndNothingIsDrawn)
 
 namespace {
 
+/// The face that stands in for every TrueType typeface of a drawing.
+constexpr const wchar_t kPlotSubstituteFace[] = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+/// Internal services that make the graphics module's TrueType fonts, as the application's do,
+/// and map every typeface to the substitute face: without them no TrueType text has a font to
+/// draw with.
+class PvPlotFontServices : public PvDbTestInternalServices
+{
+public:
+    KtFont *createKtTrueTypeFont() override { return TavoGraphicSystem::createKtTrueTypeFont(); }
+
+    bool ttfFileNameByDescriptor(const PvTtfDescriptor &descriptor, KtString &name) override
+    {
+        if (descriptor.typeface().isEmpty())
+            return false;
+        name = KtString(kPlotSubstituteFace);
+        return true;
+    }
+};
+
+/// A host that finds the files named by their full path.
+class PvPlotHost : public PvDbTestHostWith<PvPlotFontServices>
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *buffer, int length, const wchar_t *name, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        if (!buffer || !name || name[0] != L'/' || int(std::wcslen(name)) >= length)
+            return Tavo::eFileNotFound;
+        const std::wstring wide(name);
+        if (!std::ifstream(std::string(wide.begin(), wide.end())).good())
+            return Tavo::eFileNotFound;
+        std::wcscpy(buffer, name);
+        return Tavo::eOk;
+    }
+};
+
+using PvPlotHostScope = PvDbTestHostScopeWith<PvPlotHost>;
+
 /// An active drawing document "Plan.dwg" of the application shell over a new drawing, whose
 /// view (client area width x height) has a graphics object with a GS manager of the bound
 /// graphics module showing the drawing.
@@ -331,7 +373,7 @@ protected:
         (void)active->close();
     }
 
-    PvDbTestHostScope host;
+    PvPlotHostScope host;
     bool sysvars = false;
     std::unique_ptr<KtDbDatabase> db;
     std::unique_ptr<TavoGraphics> graphics;
@@ -593,6 +635,10 @@ TEST_F(PvPlotRealJob, LayoutWithSixViewportsPrintsThemAll)
     static char *argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QGuiApplication(argc, argv);
+    if (!std::ifstream(
+                 std::string(std::begin(kPlotSubstituteFace), std::end(kPlotSubstituteFace) - 1))
+                 .good())
+        GTEST_SKIP() << "the substitute face (fonts-dejavu-core) is missing";
     ASSERT_EQ(TavoLayoutManager::getInstance()->setCurrentLayout(L"Layout1"), Tavo::eOk);
     ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context));
     PvPlotConfigData &plot = record();
@@ -632,4 +678,21 @@ TEST_F(PvPlotRealJob, LayoutWithSixViewportsPrintsThemAll)
     const QImage page = renderPdfPage(pdf, 50, temp.path() + "/layout1");
     ASSERT_FALSE(page.isNull());
     EXPECT_FALSE(inkBox(page).isNull());
+    // Dark pixels in the part of the page between the fractions x0..x1 and y0..y1 of its size.
+    const auto inkIn = [&page](double x0, double y0, double x1, double y1) {
+        int dark = 0;
+        for (int y = int(page.height() * y0); y <= int(page.height() * y1); ++y)
+            for (int x = int(page.width() * x0); x <= int(page.width() * x1); ++x)
+                dark += qGray(page.pixel(x, y)) < 192 ? 1 : 0;
+        return dark;
+    };
+    // The sheet is turned a quarter, and the texts with it. The paper-space label "Concave
+    // Viewport" runs down the page in the gap between the top row's two left viewports,
+    // where no outline runs.
+    EXPECT_GT(inkIn(0.345, 0.10, 0.38, 0.17), 10);
+    // The model-space lines seen through the top right viewport run down it too; a text that
+    // kept its baseline across the turned page would pile its chunks at the viewport's edge.
+    EXPECT_GT(inkIn(0.68, 0.15, 0.80, 0.35), 40);
+    // The concave viewport's lines print inside its own outline, which is no rectangle.
+    EXPECT_GT(inkIn(0.10, 0.15, 0.19, 0.35), 40);
 }
