@@ -115,3 +115,12 @@ extern "C" PVGRAPHICS_EXPORT KtFont *CreateTrueTypeFont()
 {
     return new KtTrueTypeFontFT;
 }
+
+// The application reaches the drawing settings of a device it drives (the plot manager's print
+// device) through this export: the device's "Environment" property, stored with the defaults
+// first when the device has none. Null for null or a device of no kind made here.
+extern "C" PVGRAPHICS_EXPORT PvGsEnvironment *EnsureDeviceEnvironment(ITavoGsDevice *device)
+{
+    auto *impl = dynamic_cast<PvGsDeviceImpl *>(device);
+    return impl ? &PvGsEnsureEnvironment(impl->properties()) : nullptr;
+}

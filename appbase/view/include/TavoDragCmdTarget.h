@@ -70,8 +70,8 @@ public:
     CPoint dragLastPoint() const { return lastPoint; }
 
 protected:
-    /// Shows text (null: clears it) in the main window's information field, which this shell
-    /// does not have: nothing.
+    /// Shows text (null: clears it) in the main window's information field, kept there until
+    /// replaced; nothing without a main window.
     virtual void setInformText(const wchar_t *text);
     /// Makes the target of type the view's active one through the built-in command context.
     void activateTarget(int type);

@@ -5,11 +5,13 @@
 #include "PvAppBaseExport.h"
 
 class ITavoDynLoadedModule;
+class ITavoGsDevice;
 class ITavoGsManager;
 class KtFont;
 class KtGiWorldDraw;
+class PvGsEnvironment;
 
-/// The process-wide binding of the graphics module and its three factories. Everything runs on
+/// The process-wide binding of the graphics module and its entry points. Everything runs on
 /// the UI thread; nothing is locked.
 class PVAPPBASE_EXPORT TavoGraphicSystem
 {
@@ -34,6 +36,10 @@ public:
     static KtGiWorldDraw *createKtGiWorldDrawForMText();
     /// The module's TrueType font object, owned by the caller; null likewise.
     static KtFont *createKtTrueTypeFont();
+    /// The drawing-settings environment of a device of the bound module (its "Environment"
+    /// property), which the module first stores with its defaults when the device has none;
+    /// owned by the device. Null for null, when no module is bound or it has no such entry.
+    static PvGsEnvironment *ensureDeviceEnvironment(ITavoGsDevice *device);
 
 private:
     /// The bound module while the module manager still holds it under the bound name; a module

@@ -4,6 +4,7 @@
 
 #include "ITavoBuildInCommandContext.h"
 #include "ITavoCoreUserIO.h"
+#include "KtEdFlatFunctions.h"
 #include "PvGsViewImpl.h"
 #include "PvMorvaResource.h"
 #include "PvQtPainterWrapper.h"
@@ -17,6 +18,7 @@
 #include <cwchar>
 
 #include "CTavoDwgDoc.h"
+#include "CTavoMainFrame.h"
 
 namespace {
 
@@ -228,7 +230,12 @@ void TavoDragCmdTarget::switchToNextCmd(const wchar_t *command)
     (void)input->postInputText(&record, command, static_cast<int>(std::wcslen(command)));
 }
 
-void TavoDragCmdTarget::setInformText(const wchar_t *) {}
+void TavoDragCmdTarget::setInformText(const wchar_t *text)
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    if (CTavoMainFrame *frame = app ? app->GetTavoMainFrame() : nullptr)
+        frame->setInformText(text, true);
+}
 
 // Real-time pan.
 

@@ -123,6 +123,16 @@ KtGiWorldDraw *TavoGraphicSystem::createKtGiWorldDrawForMText()
                                                 "CreateGlobalWorldDrawForMtext");
 }
 
+PvGsEnvironment *TavoGraphicSystem::ensureDeviceEnvironment(ITavoGsDevice *device)
+{
+    static TavoGraphicSystemEntry entry;
+    using Ensure = PvGsEnvironment *(*)(ITavoGsDevice *);
+    if (!device)
+        return nullptr;
+    FARPROC address = tavoGraphicSystemResolve(boundModule(), entry, "EnsureDeviceEnvironment");
+    return address ? reinterpret_cast<Ensure>(address)(device) : nullptr;
+}
+
 KtFont *TavoGraphicSystem::createKtTrueTypeFont()
 {
     static TavoGraphicSystemEntry entry;

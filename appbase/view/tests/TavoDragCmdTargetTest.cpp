@@ -23,7 +23,7 @@ public:
         setView(KtGePoint3d(0, 0, 10), KtGePoint3d::kOrigin, KtGeVector3d::kYAxis, 30, 20);
     }
 
-    int canZoom(double, const KtGeVector3d *) override { return 0; }
+    int canZoom(double, const KtGeVector3d *) override { return zoomRefused ? 1 : 0; }
 
     int canDolly(const KtGeVector3d &) override { return 0; }
 
@@ -34,16 +34,7 @@ public:
     }
 
     mutable int synchros = 0;
-};
-
-/// A zoom target that keeps what it shows in the information field.
-class RecordingZoomTarget : public TavoZoomCmdTarget
-{
-public:
-    std::wstring informText = L"-";
-
-protected:
-    void setInformText(const wchar_t *text) override { informText = text ? text : L""; }
+    bool zoomRefused = false; ///< the view can be zoomed no further either way
 };
 
 CPoint at(int x, int y)
@@ -132,26 +123,52 @@ TEST_F(TavoDragCmdTargetTest, EscapeDuringADragDoesNothingAndAfterItEndsTheComma
 
 TEST_F(TavoDragCmdTargetTest, AFullHeightZoomDragUpDoublesAndDownHalves)
 {
-    RecordingZoomTarget target;
+    TavoZoomCmdTarget target;
     target.initialize();
     EXPECT_EQ(graphics.cursorType(), TavoDragCmdTarget::kHiddenCursorType);
+    const std::vector<std::wstring> &shown = shell.mainFrame.informTexts;
 
     target.LButtonDown(0, at(150, 200), &dwgView);
     target.MouseMove(0, at(150, 0), &dwgView);
     EXPECT_NEAR(view.fieldHeight(), 10, 1e-9) << "x2";
     // A move without vertical displacement changes nothing and clears nothing.
-    target.informText = L"-";
+    shell.mainFrame.clear();
     target.MouseMove(0, at(40, 0), &dwgView);
     EXPECT_NEAR(view.fieldHeight(), 10, 1e-9);
-    EXPECT_EQ(target.informText, L"-");
+    EXPECT_TRUE(shown.empty());
     target.MouseMove(0, at(40, 200), &dwgView);
     EXPECT_NEAR(view.fieldHeight(), 20, 1e-9) << "then 1/2";
-    EXPECT_EQ(target.informText, L"") << "a zoom that went through clears the message";
+    EXPECT_EQ(shown, std::vector<std::wstring>{L""})
+            << "a zoom that went through clears the message";
     target.LButtonUp(0, at(40, 200), &dwgView);
     EXPECT_EQ(view.realtimeMotions(), 0);
 
     target.unInitialize();
     EXPECT_EQ(graphics.cursorType(), 1u) << "the cross-hair is back";
+}
+
+TEST_F(TavoDragCmdTargetTest, AZoomThatIsRefusedTellsTheMainWindowWhichWay)
+{
+    TavoZoomCmdTarget target;
+    target.initialize();
+    view.zoomRefused = true;
+    const std::vector<std::wstring> &shown = shell.mainFrame.informTexts;
+    target.LButtonDown(0, at(150, 100), &dwgView);
+    shell.mainFrame.clear();
+    target.MouseMove(0, at(150, 50), &dwgView);
+    target.MouseMove(0, at(150, 150), &dwgView);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Can't be further zoomed in.",
+                                                L"Can't be further zoomed out."}));
+    EXPECT_NEAR(view.fieldHeight(), 20, 1e-9) << "the view is left as it was";
+
+    // Without a main window the message goes nowhere.
+    shell.withMainFrame = false;
+    shell.mainFrame.clear();
+    target.MouseMove(0, at(150, 50), &dwgView);
+    EXPECT_TRUE(shown.empty());
+    shell.withMainFrame = true;
+    target.LButtonUp(0, at(150, 50), &dwgView);
+    target.unInitialize();
 }
 
 TEST_F(TavoDragCmdTargetTest, TwoDragsInOnePanSaveTheViewOnceAndWriteItBackAtTheEnd)

@@ -20,6 +20,7 @@
 #include "KtGeVector3d.h"
 #include "KtGsClassFactory.h"
 #include "KtString.h"
+#include "PvAciPalette.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 #include "PvKernel32.h"
@@ -28,6 +29,7 @@
 #include "PvPlotInfo.h"
 #include "TavoCmdHostServices.h"
 #include "TavoDocContext.h"
+#include "TavoGraphicSystem.h"
 #include "TavoGraphics.h"
 #include "TavoLayoutManager.h"
 #include "TavoLayoutUtil.h"
@@ -48,6 +50,7 @@
 #include "CGrPolygonRegion.h"
 #include "CPlotStamp.h"
 #include "CTavoDwgDoc.h"
+#include "CpvColor.h"
 
 // The configuration data manager of the facade; its header's profile-root function clashes with
 // the plot stamp's, which this file needs too.
@@ -413,6 +416,40 @@ void pvPlotAddStamp(CPlotStamp *stamp, PvPlotConfigContext *context, PvPlotConfi
         (void)stamp->CreateLogFile(&record);
 }
 
+/// A palette entry (blue, green, red, reserved) as a device colour (red, green, blue, filler).
+KtGsColor pvPlotDeviceColor(const tagRGBQUAD &entry)
+{
+    return KtGsColor(entry.rgbRed) | KtGsColor(entry.rgbGreen) << 8
+           | KtGsColor(entry.rgbBlue) << 16;
+}
+
+/// The device's palettes for the page: the physical palette shows the colour indexes on the
+/// device's background; the logical palette, when asked for, is that palette adjusted so that
+/// no colour vanishes on the page, whose colour becomes the device's background.
+void pvPlotSetPalettes(ITavoGsDevice *device, bool logical)
+{
+    CpvColor background;
+    (void)background.SetColor(CpvColor::kTrueColor, 0, device->getBackgroundColor() & 0xFFFFFFu,
+                              nullptr);
+    tagRGBQUAD entries[kPvAciPaletteCount] = {};
+    (void)FillAciPalette(entries, background);
+    KtGsColor colors[kPvAciPaletteCount];
+    for (int i = 0; i < kPvAciPaletteCount; ++i)
+        colors[i] = pvPlotDeviceColor(entries[i]);
+    plotDeviceImpl(device)->setPhysicalPalette(colors, kPvAciPaletteCount);
+
+    const KtGsColor pageColor = pvPlotDeviceColor(entries[kPvAciPaletteCount - 1]);
+    CpvColor page;
+    (void)page.SetColor(CpvColor::kTrueColor, 0, pageColor, nullptr);
+    BKFilterColorArray(entries, kPvAciPaletteCount, page);
+    if (!logical)
+        return;
+    for (int i = 0; i < kPvAciPaletteCount; ++i)
+        colors[i] = pvPlotDeviceColor(entries[i]);
+    device->setLogicalPalette(colors, kPvAciPaletteCount);
+    device->setBackgroundColor(pageColor);
+}
+
 void pvPlotSizeToPage(const PvPlotConfigData &record, ITavoGsDevice *device)
 {
     device->onSize(int(record.printGeometry[PvPlotGeometry::kPrintableX] + 0.5),
@@ -701,7 +738,7 @@ bool TavoPlotManager::beginPrinting()
     stampView = pvPlotMakeStampView(*record, printDevice, gsManager, page);
     pvPlotAddStamp(plotStamp, plotManagerActiveContext(), *record, stampView, gsManager, page,
                    stampTexts);
-    printDevice->setBackgroundColor(0xFFFFFFu);
+    pvPlotSetPalettes(printDevice, gsManager != nullptr);
     pvPlotSizeToPage(*record, printDevice);
     return page.mainView != nullptr;
 }
@@ -800,9 +837,10 @@ void TavoPlotManager::WritePlotStyleTable(const KtString &, const KtPsPlotStyleT
 
 int UpdateDeviceSystemVars(ITavoGsDevice *device, KtDbDatabase *)
 {
-    // The device reads its drawing settings at the start of each update; the plot path of its
-    // raster images follows the record that the print renderer holds.
-    (void)device;
+    // The environment belongs to the graphics module, which this library reaches only through
+    // the module it bound; marked as plotting, the device draws raster images on the plot path.
+    if (PvGsEnvironment *environment = TavoGraphicSystem::ensureDeviceEnvironment(device))
+        environment->plotting = true;
     return 0;
 }
 
@@ -831,6 +869,7 @@ bool generateGraphic(PvPlotConfigData *record, ITavoGsDevice *device, KtDbObject
     PvPlotConfigContext *context = plotManagerActiveContext();
     pvPlotAddStamp(context ? context->getPlotStamp() : nullptr, context, *record, stamp, manager,
                    page, texts);
+    pvPlotSetPalettes(device, true);
     pvPlotSizeToPage(*record, device);
     (void)UpdateDeviceSystemVars(device, database);
     if (!plotDeviceImpl(device)->overallView()) {

@@ -16,6 +16,7 @@
 #include "KtGeExtents2d.h"
 #include "KtGsClassFactory.h"
 #include "KtGsView.h"
+#include "PvAciPalette.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvGsDeviceImpl.h"
@@ -52,6 +53,7 @@
 #include <string>
 
 #include "COrelDCDrawSupportInternal.h"
+#include "CpvColor.h"
 
 namespace {
 
@@ -475,6 +477,74 @@ TEST_F(PvPlotJob, EndingTheJobDestroysEveryViewAndTheDevice)
     plots->endPrinting();
     EXPECT_EQ(manager->getViewArray()->length(), before);
     EXPECT_EQ(plots->GetPrintDevice() == device, false);
+}
+
+TEST_F(PvPlotJob, PageGetsTheColourLibrarysPalettesForAWhitePage)
+{
+    addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 0, 0));
+    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
+    ASSERT_TRUE(plots->preparePrinting());
+    ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context));
+    PvPlotConfigData &plot = record();
+    plot.plotType = 4;
+    plot.winMaxX = 100;
+    plot.winMaxY = 10;
+    ASSERT_TRUE(plots->beginPrinting());
+    auto *device = static_cast<PvGsDeviceImpl *>(plots->GetPrintDevice());
+    ASSERT_NE(device, nullptr);
+
+    // What the colour library gives for the white paper of a print device.
+    CpvColor white;
+    ASSERT_TRUE(white.SetColor(CpvColor::kTrueColor, 0, 0xFFFFFF, nullptr));
+    tagRGBQUAD entries[kPvAciPaletteCount] = {};
+    ASSERT_TRUE(FillAciPalette(entries, white));
+    const auto colour = [](const tagRGBQUAD &e) {
+        return unsigned(e.rgbRed) | unsigned(e.rgbGreen) << 8 | unsigned(e.rgbBlue) << 16;
+    };
+    const unsigned pageColour = colour(entries[255]);
+    ASSERT_EQ(device->physicalPaletteCount(), kPvAciPaletteCount);
+    EXPECT_EQ(device->physicalPalette()[6], colour(entries[6]));
+    EXPECT_EQ(device->physicalPalette()[0], colour(entries[0])) << "index 1, red";
+    CpvColor page;
+    ASSERT_TRUE(page.SetColor(CpvColor::kTrueColor, 0, pageColour, nullptr));
+    BKFilterColorArray(entries, kPvAciPaletteCount, page);
+
+    EXPECT_EQ(pageColour, 0xFFFFFFu);
+    EXPECT_EQ(device->getBackgroundColor(), pageColour);
+    EXPECT_EQ(device->getRGBColor(7), colour(entries[6])) << "the foreground";
+    EXPECT_EQ(device->getRGBColor(7), 0u) << "black on white";
+    EXPECT_EQ(device->getRGBColor(2), colour(entries[1])) << "yellow, adjusted to the page";
+    plots->endPrinting();
+}
+
+TEST_F(PvPlotJob, DeviceEnvironmentIsMadeWithItsDefaultsOnceAndMarkedAsPlotting)
+{
+    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
+    ASSERT_TRUE(plots->preparePrinting());
+    auto *device = static_cast<PvGsDeviceImpl *>(plots->GetPrintDevice());
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->environment(), nullptr) << "a new print device has drawn nothing yet";
+
+    EXPECT_EQ(UpdateDeviceSystemVars(device, nullptr), 0);
+    PvGsEnvironment *environment = device->environment();
+    ASSERT_NE(environment, nullptr);
+    EXPECT_TRUE(environment->plotting);
+    EXPECT_FALSE(environment->plotPreview);
+    EXPECT_DOUBLE_EQ(environment->ltScale, 0.0);
+    EXPECT_EQ(environment->lineWeightDefault, 1);
+    EXPECT_TRUE(environment->textDegrade);
+    EXPECT_DOUBLE_EQ(environment->layerLockFade, 0.5);
+    EXPECT_EQ(environment->tileMode, 1);
+
+    // An environment the device has is kept with its values.
+    environment->plotting = false;
+    environment->ltScale = 3.0;
+    EXPECT_EQ(UpdateDeviceSystemVars(device, db.get()), 0);
+    EXPECT_EQ(device->environment(), environment);
+    EXPECT_TRUE(environment->plotting);
+    EXPECT_DOUBLE_EQ(environment->ltScale, 3.0);
+
+    EXPECT_EQ(UpdateDeviceSystemVars(nullptr, db.get()), 0);
 }
 
 TEST_F(PvPlotJob, JobWithoutAPageEndsAndReleasesTheDevice)
