@@ -56,19 +56,21 @@ protected:
 TEST_F(PvLayerUtilityTest, LineWeightTextsFollowTheCodesTheIndexTableAndLwunits)
 {
     setLwunits(1);
+
     const struct
     {
         int value;
         bool isIndex;
         const char *text;
-    } cases[] = {{-3, false, "Default"}, {-2, false, "Block"},   {-1, false, "Layer"},
+    } cases[] = {{-3, false, "Default"}, {-2, false, "Block"},    {-1, false, "Layer"},
                  {25, false, "0.25 mm"}, {211, false, "2.11 mm"}, {0, false, "0.00 mm"},
-                 {7, true, "0.25 mm"},   {24, true, "Layer"},    {29, true, "Layer"},
-                 {30, true, "Block"},    {31, true, "Default"},  {32, true, "Layer"},
+                 {7, true, "0.25 mm"},   {24, true, "Layer"},     {29, true, "Layer"},
+                 {30, true, "Block"},    {31, true, "Default"},   {32, true, "Layer"},
                  {263, true, "0.25 mm"}};
+
     for (const auto &c : cases)
         EXPECT_EQ(StringByLineWeight(c.value, c.isIndex), QString::fromUtf8(c.text))
-            << c.value << (c.isIndex ? " as index" : "");
+                << c.value << (c.isIndex ? " as index" : "");
     for (int i = 24; i <= 29; ++i)
         EXPECT_EQ(StringByLineWeight(i, true), QStringLiteral("Layer")) << i;
 
@@ -165,6 +167,17 @@ TEST(PvLayerUtilityNoDrawingTest, EveryOperationAnswersNoDrawing)
     EXPECT_FALSE(utility.setLayerLock(QStringLiteral("0"), true));
     EXPECT_FALSE(utility.setLayerFrozen(QStringLiteral("0"), true));
     EXPECT_FALSE(utility.setLayerPlot(QStringLiteral("0"), false));
+
+    // No host services at all: the cache is cleared as well.
+    pCurDb = reinterpret_cast<KtDbDatabase *>(&utility);
+    KtDbHostApplicationServices *saved = s_pServices;
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_EQ(getCurrentDb(), nullptr);
+    EXPECT_EQ(pCurDb, nullptr);
+    EXPECT_EQ(getLayerByName(QStringLiteral("0")), nullptr);
+    EXPECT_EQ(utility.getAllLayerDate(rows), 0);
+    EXPECT_FALSE(utility.setLayerOff(QStringLiteral("0"), false));
+    (void)ktdbSetHostApplicationServices(saved);
 }
 
 } // namespace
