@@ -24,9 +24,9 @@ KtDbDatabase *pCurDb = nullptr;
 namespace {
 
 // Lineweights of the lineweight index table, in hundredths of a millimetre.
-constexpr int kLineWeights[32] = {0,   5,   9,   13,  15,  18,  20,  25,  30,  35,  40,
-                                  50,  53,  60,  70,  80,  90,  100, 106, 120, 140, 158,
-                                  200, 211, -1,  -1,  -1,  -1,  -1,  -1,  -2,  -3};
+constexpr int kLineWeights[32] = {0,   5,   9,  13, 15, 18, 20,  25,  30,  35,  40,
+                                  50,  53,  60, 70, 80, 90, 100, 106, 120, 140, 158,
+                                  200, 211, -1, -1, -1, -1, -1,  -1,  -2,  -3};
 
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
@@ -115,8 +115,9 @@ QString linetypeText(KtDbLayerTableRecord *record)
 {
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, record->linetypeObjectId(), KtDb::kForRead,
-                           KtDbSymbolTableRecord::desc(), false) != Tavo::eOk ||
-        !object)
+                           KtDbSymbolTableRecord::desc(), false)
+                != Tavo::eOk
+        || !object)
         return QString();
     const KtDbSymbolTableRecord *linetype = KtDbSymbolTableRecord::cast(object);
     const QString text = linetype ? recordName(linetype) : QString();
@@ -128,8 +129,9 @@ QString viewportFreezeText(KtDbDatabase *db, KtDbLayerTableRecord *record)
 {
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, ktdbGetCurVportId(db), KtDb::kForRead, KtDbViewport::desc(),
-                           false) != Tavo::eOk ||
-        !object)
+                           false)
+                != Tavo::eOk
+        || !object)
         return kFalse;
     const KtDbViewport *viewport = KtDbViewport::cast(object);
     const bool frozen = viewport && viewport->isLayerFrozenInViewport(record->objectId());
@@ -146,11 +148,11 @@ QStringList layerRow(KtDbDatabase *db, KtDbLayerTableRecord *record)
     row << flagText(record->objectId() == db->clayer()) << recordName(record)
         << flagText(!record->isOff()) << flagText(!record->isFrozen())
         << flagText(!record->isLocked())
-        << QStringLiteral("ll*") + (display ? QString::fromWCharArray(display) : QString()) +
-               QStringLiteral(";%1,%2,%3")
-                   .arg(int(colour.red()))
-                   .arg(int(colour.green()))
-                   .arg(int(colour.blue()))
+        << QStringLiteral("ll*") + (display ? QString::fromWCharArray(display) : QString())
+                    + QStringLiteral(";%1,%2,%3")
+                              .arg(int(colour.red()))
+                              .arg(int(colour.green()))
+                              .arg(int(colour.blue()))
         << linetypeText(record) << StringByLineWeight(int(record->lineWeight()), false)
         << takeText(record->plotStyleName()) << flagText(record->isPlottable())
         << flagText(record->VPDFLT()) << viewportFreezeText(db, record)

@@ -3,8 +3,11 @@
 
 #include "KtCmColor.h"
 #include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbUcsConversion.h"
+#include "KtDbViewport.h"
 #include "KtEdFlatFunctions.h"
 #include "PvCustomControl.h"
 #include "PvSysvarTestSupport.h"
@@ -13,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -178,6 +183,57 @@ TEST(PvLayerUtilityNoDrawingTest, EveryOperationAnswersNoDrawing)
     EXPECT_EQ(utility.getAllLayerDate(rows), 0);
     EXPECT_FALSE(utility.setLayerOff(QStringLiteral("0"), false));
     (void)ktdbSetHostApplicationServices(saved);
+}
+
+} // namespace
+
+namespace {
+
+// A corpus drawing laid out on paper, whose current viewport freezes some of its layers.
+TEST(PvLayerUtilityCorpusTest, PaperSpaceRowsTellTheCurrentViewportsFreeze)
+{
+    const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__viewport_frozen_layers.dxf");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus";
+    PvSysvarMapsScope sysvars;
+    PvSysvarTestDrawing drawing;
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    drawing.host().setWorkingDatabase(&db);
+
+    PvLayerUtility utility;
+    EXPECT_FALSE(utility.isModelSpace());
+    QList<QStringList> rows;
+    ASSERT_EQ(utility.getAllLayerDate(rows), 5);
+    QStringList names, frozen;
+    for (const QStringList &row : rows) {
+        names << row[1];
+        frozen << row[11];
+    }
+    // Table order is the order of the file's layer table.
+    EXPECT_EQ(names.join(','), QStringLiteral("0,Layer1,Layer2,Layer3,Defpoints"));
+    // The active viewport is the layout's sheet, which freezes nothing.
+    EXPECT_EQ(frozen.join(','), QStringLiteral("false,false,false,false,false"));
+
+    // Once it freezes Layer2, that row and only that one tells so.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, ktdbGetCurVportId(&db), KtDb::kForWrite,
+                                 KtDbViewport::desc(), false),
+              Tavo::eOk);
+    KtDbLayerTableRecord *layer2 = getLayerByName(QStringLiteral("Layer2"));
+    ASSERT_NE(layer2, nullptr);
+    KtArray<KtDbObjectId> layers;
+    layers.append(layer2->objectId());
+    (void)layer2->close();
+    EXPECT_EQ(KtDbViewport::cast(object)->freezeLayersInViewport(layers), Tavo::eOk);
+    (void)object->close();
+    rows.clear();
+    ASSERT_EQ(utility.getAllLayerDate(rows), 5);
+    frozen.clear();
+    for (const QStringList &row : rows)
+        frozen << row[11];
+    EXPECT_EQ(frozen.join(','), QStringLiteral("false,false,true,false,false"));
+    drawing.host().setWorkingDatabase(nullptr);
 }
 
 } // namespace
