@@ -38,8 +38,9 @@ TEST(PvLayerModelTest, CellsHeadersAndEditsFollowTheBorrowedRows)
     for (const auto &c : cells) {
         const QVariant value = model.data(model.index(c.row, c.column), c.role);
         EXPECT_EQ(value.isValid(), c.valid) << c.row << "," << c.column;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value.toString(), QString::fromUtf8(c.text));
+        }
     }
 
     EXPECT_EQ(model.flags(QModelIndex()), Qt::NoItemFlags);
