@@ -174,7 +174,7 @@ TEST(PvLayerUtilityNoDrawingTest, EveryOperationAnswersNoDrawing)
     EXPECT_FALSE(utility.setLayerPlot(QStringLiteral("0"), false));
 
     // No host services at all: the cache is cleared as well.
-    pCurDb = reinterpret_cast<KtDbDatabase *>(&utility);
+    pCurDb = drawing.database();
     KtDbHostApplicationServices *saved = s_pServices;
     (void)ktdbSetHostApplicationServices(nullptr);
     EXPECT_EQ(getCurrentDb(), nullptr);
