@@ -129,6 +129,7 @@ public:
     void setListWidgetHeight(int height);
 
     BaseEdit *baseEdit() const { return edit; }
+
     ListView *panel() const { return listView; }
 
 signals:

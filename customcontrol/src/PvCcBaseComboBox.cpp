@@ -11,11 +11,13 @@ namespace PvCc {
 
 namespace {
 
-// A size hint that holds no size answers -1 as its width.
-int hintWidth(const QListWidgetItem *item)
+// Gives the item a height and keeps its width, -1 when its size hint holds no size. The hint is
+// stored as it is: QListWidgetItem::setSizeHint drops a size whose width is -1, and the row would
+// lose its height.
+void setSizeHintOf(QListWidgetItem *item, int height)
 {
     const QSize hint = item->sizeHint();
-    return hint.isValid() ? hint.width() : -1;
+    item->setData(Qt::SizeHintRole, QSize(hint.isValid() ? hint.width() : -1, height));
 }
 
 } // namespace
@@ -56,7 +58,7 @@ void BaseEdit::setCurrentText(const QString &text)
 
 QPixmap BaseEdit::currentIcon() const
 {
-    return iconLabel->pixmap() ? *iconLabel->pixmap() : QPixmap();
+    return iconLabel->pixmap(Qt::ReturnByValue);
 }
 
 QString BaseEdit::currentCaption() const
@@ -118,8 +120,8 @@ void ListView::slotRowChanged(int row)
     if (!rowItem)
         return;
     const QIcon icon = qvariant_cast<QIcon>(rowItem->data(Qt::DecorationRole));
-    const QSize size = rowList->viewMode() == QListView::IconMode ? QSize(16, 16)
-                                                                   : rowList->iconSize();
+    const QSize size =
+            rowList->viewMode() == QListView::IconMode ? QSize(16, 16) : rowList->iconSize();
     const QPixmap pixmap = icon.pixmap(size, QIcon::Normal, QIcon::Off);
     emit currentItemChanged(pixmap, rowItem->text());
 }
@@ -137,7 +139,7 @@ void ListView::addItem(const QPixmap &pixmap, const QString &text)
     auto *rowItem = new QListWidgetItem(QIcon(pixmap), text);
     rowList->addItem(rowItem);
     if (rowList->viewMode() == QListView::ListMode) {
-        rowItem->setSizeHint(QSize(hintWidth(rowItem), m_itemHeight));
+        setSizeHintOf(rowItem, m_itemHeight);
         return;
     }
     if (pixmap.height() >= 21)
@@ -290,7 +292,7 @@ void BaseComboBox::setListWidgetHeight(int height)
     QListWidgetItem *panelRow = popupView->item(0);
     if (!panelRow)
         return;
-    panelRow->setSizeHint(QSize(hintWidth(panelRow), height));
+    setSizeHintOf(panelRow, height);
 }
 
 } // namespace PvCc

@@ -30,7 +30,8 @@ QIcon buttonIcon(const std::function<void(QPainter &)> &figure)
 
 MinMaxButton::MinMaxButton(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      minButton(new QPushButton(this)), normalButton(new QPushButton(this)),
+      minButton(new QPushButton(this)),
+      normalButton(new QPushButton(this)),
       closeButton(new QPushButton(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -1,9 +1,11 @@
 #include "PvCcBaseComboBox.h"
+
 #include "PvCcSamplePix.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -46,11 +48,13 @@ TEST_F(PvCcBaseComboBoxTest, OnlyALeftPickChangesTheField)
     EXPECT_EQ(field(), QStringLiteral("Red"));
     QSignalSpy picked(m_list, &PvCc::ListWidget::showItem);
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool press;
         Qt::MouseButton button;
     };
+
     const Case ignored[] = {
             {"right press and release", true, Qt::RightButton},
             {"release without press", false, Qt::LeftButton},
@@ -117,10 +121,13 @@ TEST_F(PvCcBaseComboBoxTest, EveryOpeningAsksForMoreRows)
 
 TEST_F(PvCcBaseComboBoxTest, SettingsButtonRunsOpenDialog)
 {
-    struct DialogCombo : PvCc::BaseComboBox {
+    struct DialogCombo : PvCc::BaseComboBox
+    {
         int opened = 0;
+
         void openDialog() override { ++opened; }
     } combo;
+
     auto *button = combo.findChild<QPushButton *>(QStringLiteral("customSettingBtn"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->height(), 25);
