@@ -1,0 +1,28 @@
+// The widget application the widget tests need, made once before any test runs.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PvCustomControlTestAppEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "PvCustomControlTests";
+        static char *argv[] = {name, nullptr};
+        // Kept to the end of the process: the offscreen platform dislikes a teardown at exit.
+        new QApplication(argc, argv);
+    }
+};
+
+const auto *const g_environment =
+        ::testing::AddGlobalTestEnvironment(new PvCustomControlTestAppEnvironment);
+
+} // namespace
