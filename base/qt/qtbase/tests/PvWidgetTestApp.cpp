@@ -1,11 +1,12 @@
-// The widget application the widget tests need, made once before any test runs.
+// The widget application that a widget test program needs, made once before any test runs;
+// the programs list this source with their tests.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PvCustomControlTestAppEnvironment : public ::testing::Environment
+class PvWidgetTestAppEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
@@ -15,7 +16,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "PvCustomControlTests";
+        static char name[] = "PvWidgetTests";
         static char *argv[] = {name, nullptr};
         // Kept to the end of the process: the offscreen platform dislikes a teardown at exit.
         new QApplication(argc, argv);
@@ -23,6 +24,6 @@ public:
 };
 
 const auto *const g_environment =
-        ::testing::AddGlobalTestEnvironment(new PvCustomControlTestAppEnvironment);
+        ::testing::AddGlobalTestEnvironment(new PvWidgetTestAppEnvironment);
 
 } // namespace
