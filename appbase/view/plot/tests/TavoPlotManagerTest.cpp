@@ -345,6 +345,21 @@ protected:
 
     PvPlotConfigData &record() { return *context->getPlotConfigData(); }
 
+    /// Starts a window plot of a 100-unit line on the PDF configuration; the manager, or null
+    /// when a step failed.
+    TavoPlotManager *beginLineWindowPlot()
+    {
+        addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 0, 0));
+        TavoPlotManager *plots = TavoPlotManager::GetSingleton();
+        if (!plots->preparePrinting() || !tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context))
+            return nullptr;
+        PvPlotConfigData &plot = record();
+        plot.plotType = 4;
+        plot.winMaxX = 100;
+        plot.winMaxY = 10;
+        return plots;
+    }
+
     /// The drawing of the document: a new one here.
     virtual std::unique_ptr<KtDbDatabase> openDrawing()
     {
@@ -458,14 +473,9 @@ TEST_F(PvPlotJob, JobIsNamedAfterDrawingAndLayoutAndProposesAPlotFile)
 
 TEST_F(PvPlotJob, EndingTheJobDestroysEveryViewAndTheDevice)
 {
-    addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 0, 0));
-    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
-    ASSERT_TRUE(plots->preparePrinting());
-    ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context));
+    TavoPlotManager *plots = beginLineWindowPlot();
+    ASSERT_NE(plots, nullptr);
     PvPlotConfigData &plot = record();
-    plot.plotType = 4;
-    plot.winMaxX = 100;
-    plot.winMaxY = 10;
     const int before = manager->getViewArray()->length();
     ASSERT_TRUE(plots->beginPrinting());
     ITavoGsDevice *device = plots->GetPrintDevice();
@@ -481,14 +491,8 @@ TEST_F(PvPlotJob, EndingTheJobDestroysEveryViewAndTheDevice)
 
 TEST_F(PvPlotJob, PageGetsTheColourLibrarysPalettesForAWhitePage)
 {
-    addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 0, 0));
-    TavoPlotManager *plots = TavoPlotManager::GetSingleton();
-    ASSERT_TRUE(plots->preparePrinting());
-    ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"DWG To PDF.pc5", context));
-    PvPlotConfigData &plot = record();
-    plot.plotType = 4;
-    plot.winMaxX = 100;
-    plot.winMaxY = 10;
+    TavoPlotManager *plots = beginLineWindowPlot();
+    ASSERT_NE(plots, nullptr);
     ASSERT_TRUE(plots->beginPrinting());
     auto *device = static_cast<PvGsDeviceImpl *>(plots->GetPrintDevice());
     ASSERT_NE(device, nullptr);
