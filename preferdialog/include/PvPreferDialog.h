@@ -1,0 +1,6 @@
+// The options dialog library: include this for all of its classes.
+#pragma once
+
+#include "PvFilesOptionsPage.h"
+#include "PvOptionsPage.h"
+#include "PvOptionsPageInterface.h"
