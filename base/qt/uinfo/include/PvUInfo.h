@@ -5,6 +5,7 @@
 #include "PvKernel32.h"
 #include "PvProfile.h"
 #include "PvProgramPaths.h"
+#include "PvSettingsPath.h"
 #include "PvWin32Types.h"
 #include "TavoVariant.h"
 
