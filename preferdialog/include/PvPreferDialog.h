@@ -2,5 +2,7 @@
 #pragma once
 
 #include "PvFilesOptionsPage.h"
+#include "PvGeneralOptionsPage.h"
 #include "PvOptionsPage.h"
 #include "PvOptionsPageInterface.h"
+#include "PvPreferencesdialog.h"
