@@ -1,8 +1,13 @@
 // The General page: what it shows of its settings, what apply() writes back, and the ranges
 // its fields take.
 
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+#include "PvGsTestFakes.h"
 #include "PvPreferDialog.h"
 #include "PvPreferencesTestSupport.h"
+#include "PvTestActiveDocument.h"
+#include "TavoGraphics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +29,15 @@ namespace {
 const QString kToolSetsKey = QStringLiteral("ribbonWidget_toolbar/visible");
 const QString kCommandLineKey = QStringLiteral("commandLine_toolbar/visible");
 const QString kStatusBarKey = QStringLiteral("toolControls_toolbar/visible");
+
+// Graphics whose active view the test sets.
+class ShownViewGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override { return view; }
+
+    PvGsViewImpl *view = nullptr;
+};
 
 class PvGeneralOptionsPageTest : public ::testing::Test
 {
@@ -265,4 +279,49 @@ TEST_F(PvGeneralOptionsPageTest, WithoutItsWidgetThePageReadsAndWritesNothing)
     EXPECT_FALSE(page.OnInitDialog());
     page.apply();
     EXPECT_FALSE(PvPreferencesTestScope::uiValue(kToolSetsKey).isValid());
+}
+
+TEST_F(PvGeneralOptionsPageTest, SmoothnessIsThePercentOfTheShownViewportAndKeepsItsValue)
+{
+    // A viewport record of the model space, shown by the active document's view.
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(scope.database()->getViewportTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbViewportTableRecord;
+    ASSERT_EQ(record->setName(L"PvSmoothness"), Tavo::eOk);
+    record->setCircleSides(250);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->add(recordId, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+    PvFakeGsView view;
+    view.setShownObject(recordId);
+    ShownViewGraphics graphics;
+    graphics.view = &view;
+    PvTestActiveDocument document;
+    document.activeGraphics = &graphics;
+    ITavoConfigDataManager *config = getConfigDataManager();
+
+    const Controls ui = createPage();
+    EXPECT_EQ(ui.m_ArcAndCirSmoothLineEdit->text(), QStringLiteral("250"));
+
+    const struct
+    {
+        const char *name;
+        const char *text;
+        int percent;
+    } cases[] = {
+            {"a percent", "400", 400},
+            // Its low 16 bits would be 4464: a number that does not fit is not written.
+            {"above 16 bits", "70000", 400},
+            {"16 bits and above", "65536", 400},
+            {"negative", "-1", 400},
+            {"the manager's own range", "500", 500},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.m_ArcAndCirSmoothLineEdit->setText(QString::fromLatin1(c.text));
+        page.apply();
+        EXPECT_EQ(config->getZoomPercent(), c.percent);
+    }
 }

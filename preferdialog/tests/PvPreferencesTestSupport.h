@@ -40,6 +40,9 @@ public:
 
     bool started() const { return m_sysvars.started && getConfigDataManager() != nullptr; }
 
+    /// The working database.
+    KtDbDatabase *database() const { return m_drawing.database(); }
+
     /// The value under key in the shell's user-interface group, as a settings object that has
     /// not seen this run's writes reads it.
     static QVariant uiValue(const QString &key)
