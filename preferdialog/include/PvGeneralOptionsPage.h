@@ -50,8 +50,9 @@ public:
     PvGeneralOptionsPage() = default;
 
     QString name() const override;
-    /// Writes every value shown to its setting; nothing when the widget is gone. The writes
-    /// are not checked: a setting that refuses a value keeps its own.
+    /// Writes every value shown to its setting; nothing when the widget is gone. A number that
+    /// the setting's 16 bits cannot hold is not written; the writes are not checked, so a
+    /// setting that refuses a value keeps its own.
     void apply() override;
 
     /// Fills the controls from the settings and sets their validators; false, doing nothing,

@@ -16,6 +16,7 @@
 #include <QSettings>
 
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "OrelInterfaceGetters.h"
@@ -82,7 +83,20 @@ int readShortSysvar(const wchar_t *name)
     return shortValue(read, value);
 }
 
-// A 16-bit result buffer of value; a number outside the 16-bit range keeps its low 16 bits.
+// Fields can hold numbers their validators would not accept (those still being typed, or text
+// set otherwise). Such a number is written only when the setting's 16 bits hold it: its low 16
+// bits would be another, valid-looking number (70000 would become 4464). What the setting does
+// with a number it holds is its own range check.
+bool fitsShort(int value)
+{
+    return value >= std::numeric_limits<short>::min() && value <= std::numeric_limits<short>::max();
+}
+
+bool fitsUnsignedShort(int value)
+{
+    return value >= 0 && value <= kZoomPercentHighest;
+}
+
 resbuf shortBuffer(int value)
 {
     resbuf buffer{};
@@ -93,6 +107,8 @@ resbuf shortBuffer(int value)
 
 void writeShortSysvar(const wchar_t *name, int value)
 {
+    if (!fitsShort(value))
+        return;
     const resbuf buffer = shortBuffer(value);
     (void)ktedSetVar(name, &buffer);
 }
@@ -201,18 +217,17 @@ void PvGeneralOptionsPage::apply()
     const Ui_GeneralOptionsPage *ui = page->GetUi();
     ITavoConfigDataManager *config = getConfigDataManager();
 
-    // The validator keeps typed input in range; text set otherwise that does not fit 16 bits
-    // is not written, since its low 16 bits would be some other percent.
     const int zoomPercent = fieldNumber(ui->m_ArcAndCirSmoothLineEdit);
-    if (config && zoomPercent >= 0 && zoomPercent <= kZoomPercentHighest)
+    if (config && fitsUnsignedShort(zoomPercent))
         (void)config->setZoomPercent(zoomPercent);
 
     writeShortSysvar(L"RTDISPLAY", ui->m_PanAndZoomRasteImageCheckBox->isChecked() ? 0 : 1);
     writeShortSysvar(L"_ZOOMDISPHATCH", ui->m_NotDisHatZoomCheckBox->isChecked() ? 0 : 1);
     writeShortSysvar(L"CURSORSIZE", fieldNumber(ui->m_CrosshairSizeLineEdit));
     writeShortSysvar(L"GRIPOBJLIMIT", fieldNumber(ui->m_ObjSelOfGripLineEdit));
-    if (config) {
-        const resbuf recent = shortBuffer(fieldNumber(ui->m_NumOfRecFilesLineEdit));
+    const int recentFiles = fieldNumber(ui->m_NumOfRecFilesLineEdit);
+    if (config && fitsShort(recentFiles)) {
+        const resbuf recent = shortBuffer(recentFiles);
         (void)config->tavoSetRegVar(L"MRUFILECNT", &recent);
     }
 

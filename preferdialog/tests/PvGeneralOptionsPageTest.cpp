@@ -169,6 +169,14 @@ TEST_F(PvGeneralOptionsPageTest, FieldsShowTheirVariablesAndApplyWritesTheirNumb
     EXPECT_EQ(PvPreferencesTestScope::shortSysvar(L"CURSORSIZE"), 50);
     EXPECT_EQ(PvPreferencesTestScope::shortSysvar(L"GRIPOBJLIMIT"), 250);
     EXPECT_EQ(PvPreferencesTestScope::regVar(L"MRUFILECNT"), 0);
+
+    // 70000 can stand in the grip field while it is typed; its low 16 bits (4464) are within
+    // GRIPOBJLIMIT's range, so it must not be written.
+    ui.m_ObjSelOfGripLineEdit->setText(QStringLiteral("70000"));
+    ui.m_CrosshairSizeLineEdit->setText(QStringLiteral("65566")); // low 16 bits: 30
+    page.apply();
+    EXPECT_EQ(PvPreferencesTestScope::shortSysvar(L"GRIPOBJLIMIT"), 250);
+    EXPECT_EQ(PvPreferencesTestScope::shortSysvar(L"CURSORSIZE"), 50);
 }
 
 TEST_F(PvGeneralOptionsPageTest, TypedInputStaysInEachFieldsRange)
