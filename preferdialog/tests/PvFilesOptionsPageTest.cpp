@@ -80,6 +80,17 @@ private:
     KtDbHostApplicationServices *m_saved;
 };
 
+// The process-wide interface registry, which holds the configuration-data manager.
+struct PvFilesRegistryScope
+{
+    PvFilesRegistryScope() { (void)TavoContextManager::InitTavoCtxMgr(); }
+
+    ~PvFilesRegistryScope() { TavoContextManager::DestoryTavoCtxMgr(); }
+
+    PvFilesRegistryScope(const PvFilesRegistryScope &) = delete;
+    PvFilesRegistryScope &operator=(const PvFilesRegistryScope &) = delete;
+};
+
 // The name maps and the interface registry with its configuration-data manager; the three
 // settings of the page come back, in memory and in the store, at the end.
 class PvFilesOptionsPageTest : public ::testing::Test
@@ -98,7 +109,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             setRegText(kFilesSettings[i], saved[i]);
         RestoreRegVarsValue();
-        TavoContextManager::DestoryTavoCtxMgr();
     }
 
     /// A page filled from the three texts, its widget on the test's parent.
@@ -140,7 +150,7 @@ protected:
         pressed->click();
     }
 
-    bool registry = TavoContextManager::InitTavoCtxMgr() >= 0;
+    PvFilesRegistryScope registry;
     PvSysvarMapsScope maps;
     std::wstring saved[3];
     QWidget parent;
@@ -282,14 +292,15 @@ TEST_F(PvFilesOptionsPageTest, MovesStayInsideTheHeading)
 TEST_F(PvFilesOptionsPageTest, AddAppendsToTheHeadingAndOpensTheEditor)
 {
     open(L"a;b");
-    page->widget()->show();
+    parent.show();
     tree()->expandAll();
     tree()->setCurrentItem(heading(kSearchPath)->child(0));
     press("AddButton");
     EXPECT_EQ(entries(kSearchPath), QStringList({"a", "b", ""}));
     EXPECT_EQ(tree()->currentItem(), heading(kSearchPath)->child(2));
-    EXPECT_TRUE(tree()->isPersistentEditorOpen(tree()->currentItem())
-                || tree()->viewport()->findChild<QLineEdit *>() != nullptr);
+    auto *editor = tree()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
 }
 
 TEST_F(PvFilesOptionsPageTest, ButtonsDoNothingWithoutACurrentEntry)

@@ -127,6 +127,24 @@ TEST(PvOptionPagesTest, FormsHaveTheirNamesSizesAndTitles)
                   QStringLiteral("Allow other users to Refedit current\n drawing"));
         for (QCheckBox *box : widget->findChildren<QCheckBox *>())
             EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+
+        // The order the controls are made in is the keyboard focus order.
+        QStringList order;
+        for (QObject *made : top->children())
+            if (made->isWidgetType())
+                order << made->objectName();
+        const QStringList expected =
+                QLatin1String(c.className) == QLatin1String("PvDraftingOptionsPage")
+                        ? QStringList(
+                                {"groupBox_4", "groupBox_2", "checkBox_5", "groupBox_3", "label"})
+                        : QStringList(
+                                {"checkBox_5", "groupBox_3", "groupBox_2", "groupBox_4", "label"});
+        EXPECT_EQ(order, expected);
+        QStringList xrefs;
+        for (QObject *made : child<QWidget>(widget, "groupBox_2")->children())
+            if (made->isWidgetType())
+                xrefs << made->objectName();
+        EXPECT_EQ(xrefs, QStringList({"checkBox_3", "checkBox_2", "label_3", "comboBox_2"}));
     }
 }
 
