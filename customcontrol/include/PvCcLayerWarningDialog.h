@@ -29,12 +29,16 @@ public:
     /// The layer "Yes" acts on.
     QString layerName;
 
+    /// Whether the last "Yes" wrote the layer's new on state to the drawing.
+    bool layerWritten() const;
+
 private slots:
     void slotAccepted();
     void slotCancel();
 
 private:
     Ui_LayerWarning *ui;
+    bool written = false;
 };
 
 } // namespace PvCc

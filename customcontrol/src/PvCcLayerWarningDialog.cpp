@@ -11,6 +11,11 @@ void LayerWarningDialog::setTipsText(QString) {}
 
 void LayerWarningDialog::setButtonStatus(bool) {}
 
+bool LayerWarningDialog::layerWritten() const
+{
+    return written;
+}
+
 void LayerWarningDialog::slotAccepted()
 {
     accept();
