@@ -45,6 +45,9 @@ public slots:
     void slotLWeightChanged(int row);
 
 private:
+    /// The pen width of a lineweight text; unknown for a text not in the list.
+    int penWidth(const QString &text, int unknown) const;
+
     QStringList trueImages;
     QStringList falseImages;
     QStringList lineWeightTexts;
