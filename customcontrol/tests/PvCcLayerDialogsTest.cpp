@@ -185,7 +185,7 @@ protected:
         return on;
     }
 
-    // Shows the box and presses `pressed` ("okBtn", "noBtn" or "Escape"); the buttons as seen
+    // Shows the box and presses `pressed` ("okBtn", "noBtn", "Escape" or "close box"); the buttons as seen
     // while it was open go to `shown` ("Yes+No" or the one button's text).
     int answer(const char *pressed, QString *shown = nullptr)
     {
@@ -196,6 +196,8 @@ protected:
                 *shown = yes->isVisible() ? yes->text() + '+' + no->text() : no->text();
             if (QByteArray(pressed) == "Escape")
                 QTest::keyClick(modal, Qt::Key_Escape);
+            else if (QByteArray(pressed) == "close box")
+                modal->close();
             else
                 button(modal, pressed)->click();
         });
@@ -255,7 +257,8 @@ TEST_F(PvCcLayerWarningDialog, YesSwitchesTheLayerAndOnlyYesAccepts)
                  {"okBtn", false, QDialog::Accepted, true},
                  {"noBtn", true, QDialog::Rejected, true},
                  {"noBtn", false, QDialog::Rejected, false},
-                 {"Escape", true, QDialog::Rejected, true}};
+                 {"Escape", true, QDialog::Rejected, true},
+                 {"close box", true, QDialog::Rejected, true}};
 
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.pressed) + (c.layerOnBefore ? " on" : " off"));
