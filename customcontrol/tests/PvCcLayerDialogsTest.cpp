@@ -225,8 +225,7 @@ TEST_F(PvCcLayerWarningDialog, FormShowsTheTitleAndTheDefaultMessage)
 TEST_F(PvCcLayerWarningDialog, ShowsTheWarningBitmapWithAMagentaBackgroundMaskedOut)
 {
     const QImage bitmap(QStringLiteral(":/HqInterfaceRes_warning.bmp"));
-    if (bitmap.isNull())
-        GTEST_SKIP() << "the warning bitmap is not in the bundle yet";
+    ASSERT_EQ(bitmap.size(), QSize(32, 32));
     auto *icon = dialog.findChild<QLabel *>(QStringLiteral("label"));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->alignment(), Qt::AlignCenter);
