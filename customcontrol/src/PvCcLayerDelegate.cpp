@@ -12,7 +12,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QBitmap>
 #include <QCompleter>
 #include <QIcon>
 #include <QImage>
@@ -77,15 +76,13 @@ QPixmap maskedPicture(const QString &path)
 {
     if (path.isEmpty())
         return QPixmap();
-    QImage image(path);
+    const QImage image(path);
     if (image.isNull())
         return QPixmap();
-    // The mask is built from 32-bit pixels so that indexed bitmaps compare by colour too.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QImage mask = image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor);
-    QPixmap picture = QPixmap::fromImage(image);
-    picture.setMask(QBitmap::fromImage(mask));
-    return picture;
+    // Every pixel but the magenta ones stays opaque.
+    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+    masked.setAlphaChannel(image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor));
+    return QPixmap::fromImage(masked);
 }
 
 // The top at which a picture of the given height stands centred in rect.
@@ -178,14 +175,16 @@ LayerDelegate::~LayerDelegate()
 
 int LayerDelegate::penWidth(const QString &text, int unknown) const
 {
+    // "Default" to "0.30 mm" draw 1 pixel wide, "0.35 mm" to "0.50 mm" 2, and from "0.53 mm"
+    // on one pixel more per text, up to 14 for "2.11 mm".
     const int i = lineWeightTexts.indexOf(text);
     if (i < 0)
         return unknown;
-    if (i <= 8)
+    if (i <= 9)
         return 1;
-    if (i <= 11)
+    if (i <= 12)
         return 2;
-    return i - 9;
+    return i - 10;
 }
 
 int LayerDelegate::lineWeightIndexMap(const QString &text) const

@@ -620,7 +620,6 @@ TEST(PvCcLayerDelegate, SelectedCellsAreFilledAndTheFocusedOneFramed)
     }
 }
 
-// Every opaque colour of the image's middle, with a count of how often it appears.
 int countColour(const QImage &image, const QColor &colour)
 {
     int count = 0;
@@ -630,29 +629,70 @@ int countColour(const QImage &image, const QColor &colour)
     return count;
 }
 
+// Whether image shows the bundle's picture at path somewhere, its magenta showing the white
+// below it.
+bool showsPicture(const QImage &image, const char *path)
+{
+    const QImage picture = QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull())
+        return false;
+    for (int top = 0; top + picture.height() <= image.height(); ++top) {
+        for (int left = 0; left + picture.width() <= image.width(); ++left) {
+            bool same = true;
+            for (int y = 0; same && y < picture.height(); ++y) {
+                for (int x = 0; same && x < picture.width(); ++x) {
+                    QRgb expected = picture.pixel(x, y);
+                    if (expected == qRgb(255, 0, 255))
+                        expected = qRgb(255, 255, 255);
+                    same = image.pixel(left + x, top + y) == expected;
+                }
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(PvCcLayerDelegate, FlagCellsShowTheirStatePictureWithoutMagenta)
 {
+    const struct
+    {
+        int column;
+        const char *onTrue;
+        const char *onFalse; ///< null: no picture
+    } cases[] = {{kCurrent, ":/IDB_LSTATE_CURRENT.png", nullptr},
+                 {kOn, ":/core_ccvon.bmp", ":/core_ccvoff.bmp"},
+                 {kFreeze, ":/core_ccthw.bmp", ":/core_ccfrz.bmp"},
+                 {kLock, ":/core_cculk.bmp", ":/core_cclk.bmp"},
+                 {kPlot, ":/core_ccpldi.bmp", ":/core_ccnpl.bmp"},
+                 {kNewVpFreeze, ":/core_ccvfrz.bmp", ":/core_ccvthw.bmp"},
+                 {kVpFreeze, ":/core_ccvfrz.bmp", ":/core_ccvthw.bmp"}};
+
     PvCc::LayerDelegate delegate;
-    const QColor magenta(255, 0, 255);
-    for (int column : {int(kCurrent), int(kOn), int(kFreeze), int(kLock), int(kPlot),
-                       int(kNewVpFreeze), int(kVpFreeze)}) {
-        SCOPED_TRACE(column);
-        const QImage on = paintCell(delegate, column, true, QStyle::State_Enabled, {40, 20});
-        const QImage off = paintCell(delegate, column, false, QStyle::State_Enabled, {40, 20});
-        EXPECT_NE(on, off);
-        EXPECT_EQ(countColour(on, magenta), 0);
-        EXPECT_EQ(countColour(off, magenta), 0);
+    const QSize cell(40, 20);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QImage on = paintCell(delegate, c.column, true, QStyle::State_Enabled, cell);
+        const QImage off = paintCell(delegate, c.column, false, QStyle::State_Enabled, cell);
+        EXPECT_TRUE(showsPicture(on, c.onTrue));
+        if (c.onFalse) {
+            EXPECT_TRUE(showsPicture(off, c.onFalse));
+            EXPECT_FALSE(showsPicture(off, c.onTrue));
+        } else {
+            // A flat button without a picture leaves the cell as it was.
+            EXPECT_EQ(countColour(off, Qt::white), cell.width() * cell.height());
+        }
+        EXPECT_EQ(countColour(on, QColor(255, 0, 255)), 0);
+        EXPECT_EQ(countColour(off, QColor(255, 0, 255)), 0);
         // A text reads as the flag it names.
-        EXPECT_EQ(paintCell(delegate, column, QStringLiteral("true"), QStyle::State_Enabled,
-                            {40, 20}),
-                  on);
-        EXPECT_EQ(paintCell(delegate, column, QStringLiteral("FALSE"), QStyle::State_Enabled,
-                            {40, 20}),
-                  off);
+        EXPECT_EQ(
+                paintCell(delegate, c.column, QStringLiteral("true"), QStyle::State_Enabled, cell),
+                on);
+        EXPECT_EQ(
+                paintCell(delegate, c.column, QStringLiteral("FALSE"), QStyle::State_Enabled, cell),
+                off);
     }
-    // The status cell of a layer that is not current shows a flat button without a picture.
-    const QImage notCurrent = paintCell(delegate, kCurrent, false, QStyle::State_Enabled, {40, 20});
-    EXPECT_EQ(countColour(notCurrent, Qt::white), 40 * 20);
 }
 
 } // namespace
