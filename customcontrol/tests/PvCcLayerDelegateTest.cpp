@@ -429,6 +429,7 @@ TEST_F(PvCcLayerDelegateTest, NameEditorOffersTheNamesBelowTheFirstRow)
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->parent(), &parent);
         ASSERT_NE(line->completer(), nullptr);
+        EXPECT_EQ(line->completer()->parent(), line) << "the completer goes with its editor";
         auto *offered = qobject_cast<QStringListModel *>(line->completer()->model());
         ASSERT_NE(offered, nullptr);
         const QStringList expected =
@@ -462,6 +463,26 @@ TEST_F(PvCcLayerDelegateTest, NameEditorCommitsItsTextAndCloses)
     EXPECT_EQ(closes.count(), 1);
     EXPECT_EQ(model.index(2, kName).data().toString(), QStringLiteral("Walls"));
     view.setItemDelegate(nullptr);
+}
+
+// The three dialogs are windows of their own while the delegate lives, and go with it.
+TEST(PvCcLayerDelegate, OwnsItsThreeDialogs)
+{
+    const auto dialogs = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += qobject_cast<PvCc::LayerLineTypeDialog *>(widget)
+                                     || qobject_cast<PvCc::LayerLineWeightDialog *>(widget)
+                                     || qobject_cast<PvCc::LayerWarningDialog *>(widget)
+                             ? 1
+                             : 0;
+        return count;
+    };
+    const int before = dialogs();
+    auto delegate = std::make_unique<PvCc::LayerDelegate>();
+    EXPECT_EQ(dialogs(), before + 3);
+    delegate.reset();
+    EXPECT_EQ(dialogs(), before);
 }
 
 TEST(PvCcLayerDelegate, LineWeightIndexMapGivesThePenWidthOfEachText)
