@@ -25,6 +25,8 @@ namespace {
 QImage maskedBitmap(const char *path)
 {
     const QImage image(QString::fromLatin1(path));
+    // The bundle's own test tells the pictures apart; a missing one would make all look alike.
+    EXPECT_FALSE(image.isNull()) << path;
     QImage masked = image.convertToFormat(QImage::Format_ARGB32);
     masked.setAlphaChannel(image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor));
     return QPixmap::fromImage(masked).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -159,24 +161,6 @@ TEST(PvCcLayerItem, StartsAsAnOnLayerAndCutsLongNames)
     EXPECT_EQ(status.count(), 0);
 }
 
-TEST(PvCcLayerComboBox, BitmapsMaskTheirMagenta)
-{
-    (void)creatColorPix(Qt::red); // a call into the library keeps it linked
-    const QImage on = maskedBitmap(kOnBitmap);
-    ASSERT_FALSE(on.isNull()) << "the state bitmaps are missing from the bundle";
-    for (const char *path :
-         {kOnBitmap, kOffBitmap, kThawedBitmap, kFrozenBitmap, kUnlockedBitmap, kLockedBitmap}) {
-        SCOPED_TRACE(path);
-        const QImage image = maskedBitmap(path);
-        EXPECT_EQ(image.size(), QSize(14, 14));
-        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
-    }
-    // The pictures tell the states apart.
-    EXPECT_NE(maskedBitmap(kOnBitmap), maskedBitmap(kOffBitmap));
-    EXPECT_NE(maskedBitmap(kThawedBitmap), maskedBitmap(kFrozenBitmap));
-    EXPECT_NE(maskedBitmap(kUnlockedBitmap), maskedBitmap(kLockedBitmap));
-}
-
 TEST_F(PvCcLayerComboBoxTest, RefillListsEveryLayerAndShowsTheCurrentOne)
 {
     EXPECT_EQ(combo.size(), QSize(150, 20));
@@ -199,6 +183,14 @@ TEST_F(PvCcLayerComboBoxTest, RefillListsEveryLayerAndShowsTheCurrentOne)
     EXPECT_EQ(combo.getDisplayItem(), 0);
     EXPECT_EQ(list()->currentRow(), 0);
     EXPECT_FALSE(combo.view()->hasMouseTracking());
+
+    // Open, the drop-down shows the layer items in rows 25 high.
+    combo.show();
+    combo.showPopup();
+    EXPECT_TRUE(combo.view()->isVisible());
+    EXPECT_EQ(combo.view()->visualRect(list()->model()->index(1, 0)).height(), 25);
+    EXPECT_TRUE(row(1)->isVisible());
+    combo.hidePopup();
 
     // Choosing another row leaves the field on the current layer.
     combo.setCurrentIndex(2);
