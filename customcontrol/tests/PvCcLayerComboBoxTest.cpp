@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -340,6 +341,51 @@ TEST_F(PvCcLayerComboBoxTest, RefusedSwitchesLeaveTheRowAsTheDrawingIs)
     EXPECT_FALSE(recordFlag("Elsewhere", &KtDbLayerTableRecord::isOff));
     EXPECT_FALSE(recordFlag("Elsewhere", &KtDbLayerTableRecord::isFrozen));
     EXPECT_FALSE(recordFlag("Elsewhere", &KtDbLayerTableRecord::isLocked));
+}
+
+} // namespace
+
+namespace {
+
+// A corpus drawing with a frozen layer: the rows come in its table's order, and thawing that
+// layer from its row changes the record.
+TEST(PvCcLayerComboBoxCorpusTest, RowsFollowTheFilesLayerTable)
+{
+    const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__viewport_frozen_layers.dxf");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus";
+    PvSysvarMapsScope sysvars;
+    PvSysvarTestDrawing drawing;
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    drawing.host().setWorkingDatabase(&db);
+
+    PvCc::LayerComboBox combo;
+    combo.slotUpdate();
+    auto *list = qobject_cast<QListWidget *>(combo.view());
+    ASSERT_EQ(list->count(), 5);
+    QStringList names;
+    for (int index = 0; index < list->count(); ++index)
+        names << qobject_cast<PvCc::LayerItem *>(list->itemWidget(list->item(index)))
+                         ->currentLayerData()
+                         .name;
+    EXPECT_EQ(names.join(','), QStringLiteral("0,Layer1,Layer2,Layer3,Defpoints"));
+    auto *field = dynamic_cast<PvCc::LayerEdit *>(combo.lineEdit());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(part<QLabel>(field, 4)->text(), QStringLiteral("0"));
+
+    auto *layer3 = qobject_cast<PvCc::LayerItem *>(list->itemWidget(list->item(3)));
+    ASSERT_TRUE(layer3->currentLayerData().isFrozen);
+    QPushButton *freeze = part<QPushButton>(layer3, 1);
+    EXPECT_EQ(shown(freeze), maskedBitmap(kFrozenBitmap));
+    freeze->click();
+    EXPECT_FALSE(layer3->currentLayerData().isFrozen);
+    EXPECT_EQ(shown(freeze), maskedBitmap(kThawedBitmap));
+    KtDbLayerTableRecord *record = getLayerByName(QStringLiteral("Layer3"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->isFrozen());
+    (void)record->close();
+    drawing.host().setWorkingDatabase(nullptr);
 }
 
 } // namespace
