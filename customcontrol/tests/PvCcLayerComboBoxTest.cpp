@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -296,6 +297,26 @@ TEST_F(PvCcLayerComboBoxTest, CurrentLayersRowUpdatesTheField)
     }
     EXPECT_FALSE(recordFlag("0", &KtDbLayerTableRecord::isLocked));
     EXPECT_FALSE(recordFlag("0", &KtDbLayerTableRecord::isOff));
+}
+
+// An owner that installs a line edit of its own makes Qt delete the field; the combo box goes on
+// refilling and switching without it, and is destroyed without deleting the field twice.
+TEST_F(PvCcLayerComboBoxTest, ReplacedFieldIsNotUsedAgain)
+{
+    auto *combo = new PvCc::LayerComboBox;
+    combo->slotUpdate();
+    auto *own = new QLineEdit;
+    combo->setLineEdit(own);
+    combo->slotUpdate();
+    EXPECT_EQ(combo->lineEdit(), own);
+    auto *list = qobject_cast<QListWidget *>(combo->view());
+    ASSERT_EQ(list->count(), 3);
+    auto *layer0 = qobject_cast<PvCc::LayerItem *>(list->itemWidget(list->item(0)));
+    QSignalSpy changed(combo, &PvCc::LayerComboBox::layerComboBoxChanged);
+    part<QPushButton>(layer0, 2)->click();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(recordFlag("0", &KtDbLayerTableRecord::isLocked));
+    delete combo;
 }
 
 // The drawing refuses to freeze its current layer, and a layer renamed since the refill matches
