@@ -6,6 +6,7 @@
 #include "PvCcLayerLineTypeDialog.h"
 #include "PvCcLayerWarningDialog.h"
 #include "PvCcLineWeightDialog.h"
+#include "PvCcPictures.h"
 #include "PvCcSamplePix.h"
 #include "PvLayerUtility.h"
 #include "TavoDisplayState.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QIcon>
-#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,21 +68,6 @@ bool readsTrue(const QModelIndex &index)
 QPen solidPen(const QColor &colour)
 {
     return QPen(QBrush(colour, Qt::SolidPattern), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
-
-// The picture at path with its pure magenta pixels transparent; null for an empty path or a
-// picture that does not load.
-QPixmap maskedPicture(const QString &path)
-{
-    if (path.isEmpty())
-        return QPixmap();
-    const QImage image(path);
-    if (image.isNull())
-        return QPixmap();
-    // Every pixel but the magenta ones stays opaque.
-    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-    masked.setAlphaChannel(image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor));
-    return QPixmap::fromImage(masked);
 }
 
 // The top at which a picture of the given height stands centred in rect.
@@ -270,7 +255,7 @@ void LayerDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     if (isFlagColumn(column)) {
         const QString path =
                 readsTrue(index) ? trueImages.value(column) : falseImages.value(column);
-        const QPixmap picture = maskedPicture(path);
+        const QPixmap picture = PvCc::maskedPixmap(path);
         QStyleOptionButton button;
         button.rect = rect;
         button.features = QStyleOptionButton::Flat;
