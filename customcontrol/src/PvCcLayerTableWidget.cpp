@@ -203,15 +203,7 @@ void LayerTableWidget::InitLayerModel()
     }
 
     selectRow(currentRow);
-    // With sorting on, the view sorts only when the indicator moves: sort the new rows here
-    // when it already stands on the name column.
-    QHeaderView *header = horizontalHeader();
-    const bool indicatorInPlace = isSortingEnabled()
-                                  && header->sortIndicatorSection() == kNameColumn
-                                  && header->sortIndicatorOrder() == Qt::AscendingOrder;
     sortByColumn(kNameColumn, Qt::AscendingOrder);
-    if (indicatorInPlace)
-        itemModel->sort(kNameColumn, Qt::AscendingOrder);
     emit updateCurretnLayer(currentName);
 }
 
