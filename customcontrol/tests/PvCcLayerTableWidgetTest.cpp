@@ -7,6 +7,8 @@
 #include "PvLayerUtility.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -418,6 +421,32 @@ TEST_F(PvCcLayerTableWidgetTest, TheColumnMenuStartsFromDefaultsAndItsChoicesOut
     }
     LayerTableWidget table;
     EXPECT_FALSE(table.isColumnHidden(4));
+}
+
+TEST_F(PvCcLayerTableWidgetTest, ARightClickOnEitherHeaderOpensTheColumnMenu)
+{
+    PvCcLayerDrawing drawing;
+    ASSERT_TRUE(drawing.added);
+    LayerTableWidget table;
+    table.resize(300, 200);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    auto *menu = table.horizontalHeader()->findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr);
+    QHeaderView *headers[] = {table.horizontalHeader(), frozenView(table)->horizontalHeader()};
+    for (QHeaderView *header : headers) {
+        SCOPED_TRACE(header == table.horizontalHeader() ? "main" : "frozen");
+        QWidget *opened = nullptr;
+        QTimer::singleShot(0, menu, [&] {
+            opened = QApplication::activePopupWidget();
+            menu->close();
+        });
+        // Closes the menu should the first timer not find it open.
+        QTimer::singleShot(2000, menu, [menu] { menu->close(); });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QCoreApplication::sendEvent(header->viewport(), &click);
+        EXPECT_EQ(opened, menu);
+    }
 }
 
 TEST_F(PvCcLayerTableWidgetTest, StoredFlagsAreReadAsTheMenuKeepsThem)
