@@ -102,6 +102,8 @@ private:
     QStandardItemModel *itemModel = nullptr;
     QStringList rowData;
     QList<int> layerNumbers;
+    /// Rows inserted since the last load; numbers each row in its insertion order.
+    int insertedRows = 0;
     /// Made without parent and shared with the frozen view; deleted with the table.
     LayerDelegate *layerDelegate = nullptr;
 };

@@ -25,6 +25,9 @@ const int kViewportFreezeColumn = 11;
 
 const QLatin1String kCurrentImage(":/IDB_LSTATE_CURRENT.png");
 
+// The order in which a row was inserted, kept on its status cell.
+const int kInsertionOrderRole = Qt::UserRole + 1;
+
 // The number of a name "Layer<digits>" (prefix in any letter case, no leading zero), or -1.
 int layerNumber(const QString &name)
 {
@@ -180,7 +183,18 @@ LayerTableWidget::~LayerTableWidget()
 
 void LayerTableWidget::InitLayerModel()
 {
+    // A model item finds its own place from the place it was inserted at and searches from
+    // there when that no longer holds; after a sort every removed item searches, which grows
+    // with the square of the rows. Putting the rows back in their insertion order first keeps a
+    // reload of many layers linear.
+    if (itemModel->rowCount() > 1) {
+        const int sortRole = itemModel->sortRole();
+        itemModel->setSortRole(kInsertionOrderRole);
+        itemModel->sort(kStatusColumn, Qt::AscendingOrder);
+        itemModel->setSortRole(sortRole);
+    }
     itemModel->removeRows(0, itemModel->rowCount());
+    insertedRows = 0;
 
     PvLayerUtility utility;
     QList<QStringList> rows;
@@ -214,12 +228,15 @@ void LayerTableWidget::insertRowData(int row)
     // One insertion per row, its cells filled before: the views see the row once.
     QList<QStandardItem *> items;
     const int columns = itemModel->columnCount();
+    if (columns <= 0)
+        return;
     items.reserve(columns);
     for (int column = 0; column < columns; ++column) {
         auto *item = new QStandardItem;
         item->setData(rowData.value(column), Qt::EditRole);
         items << item;
     }
+    items.first()->setData(insertedRows++, kInsertionOrderRole);
     itemModel->insertRow(row, items);
 }
 
