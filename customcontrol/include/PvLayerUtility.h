@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -73,3 +74,6 @@ public:
     /// TILEMODE is 1.
     bool isModelSpace();
 };
+
+// Layer records travel in signals; queued connections and spies also register the type.
+Q_DECLARE_METATYPE(PvCc::LayerItemData)
