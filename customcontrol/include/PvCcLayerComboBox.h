@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -70,6 +71,12 @@ public slots:
     void slotColorChanged();
 
 private:
+    // Writes the inverted flag of index through write; flips it and its button only when the
+    // drawing took it, and notifies either way.
+    void switchState(int index, bool &flag, QPushButton *button, const QPixmap &setPixmap,
+                     const QPixmap &clearPixmap,
+                     bool (PvLayerUtility::*write)(const QString &, bool));
+
     LayerItemData layerData;
     QPushButton *onButton;
     QPushButton *freezeButton;
@@ -108,8 +115,10 @@ public slots:
     void slotUpdate();
 
 private:
-    QListWidget *layerList;
-    LayerEdit *layerEdit;
+    // The combo box owns both once installed, and Qt deletes them when another view or line
+    // edit replaces them: the pointers then turn null.
+    QPointer<QListWidget> layerList;
+    QPointer<LayerEdit> layerEdit;
 };
 
 } // namespace PvCc

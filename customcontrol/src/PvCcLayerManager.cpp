@@ -1,10 +1,10 @@
 #include "PvCcLayerManager.h"
 
 #include "PvCcLayerTableWidget.h"
+#include "PvCcPictures.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -17,18 +17,6 @@ namespace {
 const QLatin1String kSearchPicture(":/IDB_LAYER_SEARCH.bmp");
 const QLatin1String kClearPicture(":/PvLayer_SearchClose.bmp");
 
-// A picture of the bundle whose pure magenta background is transparent; null when missing.
-QPixmap maskedPicture(const QString &path)
-{
-    QImage image = QPixmap(path).toImage();
-    if (image.isNull())
-        return QPixmap();
-    const QImage mask = image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor);
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    image.setAlphaChannel(mask);
-    return QPixmap::fromImage(image);
-}
-
 } // namespace
 
 SearchLayerEdit::SearchLayerEdit(QWidget *parent)
@@ -36,7 +24,7 @@ SearchLayerEdit::SearchLayerEdit(QWidget *parent)
 {
     setFixedHeight(20);
 
-    const QPixmap magnifier = maskedPicture(kSearchPicture);
+    const QPixmap magnifier = maskedPixmap(kSearchPicture);
     searchButton->setIcon(QIcon(magnifier));
     searchButton->setIconSize(magnifier.size());
     searchButton->setFixedSize(magnifier.size());
@@ -66,7 +54,7 @@ SearchLayerEdit::~SearchLayerEdit()
 
 void SearchLayerEdit::slotSearchButton()
 {
-    searchButton->setIcon(QIcon(maskedPicture(kSearchPicture)));
+    searchButton->setIcon(QIcon(maskedPixmap(kSearchPicture)));
     setText(QString());
     emit searchTextChanged(QString());
 }
@@ -79,13 +67,13 @@ void SearchLayerEdit::slotLoseFocus()
     if (current != QLatin1String("*") && !current.isEmpty())
         return;
     setText(QString());
-    searchButton->setIcon(QIcon(maskedPicture(kSearchPicture)));
+    searchButton->setIcon(QIcon(maskedPixmap(kSearchPicture)));
     emit searchTextChanged(QString());
 }
 
 void SearchLayerEdit::slotTextChanged(const QString &text)
 {
-    searchButton->setIcon(QIcon(maskedPicture(text.isEmpty() ? kSearchPicture : kClearPicture)));
+    searchButton->setIcon(QIcon(maskedPixmap(text.isEmpty() ? kSearchPicture : kClearPicture)));
     emit searchTextChanged(text);
 }
 
@@ -189,7 +177,7 @@ void LayerManager::slotUpLayerModel()
 
 void LayerManager::loadPixmap()
 {
-    toolbarPixmap = maskedPicture(QStringLiteral(":/layertoolbar.bmp"));
+    toolbarPixmap = maskedPixmap(QStringLiteral(":/layertoolbar.bmp"));
 }
 
 } // namespace PvCc

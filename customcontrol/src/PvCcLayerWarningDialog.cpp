@@ -1,15 +1,43 @@
 #include "PvCcLayerWarningDialog.h"
 
-// Stand-in until the form lands.
+#include "PvCcPictures.h"
+#include "PvLayerUtility.h"
+
+#include <QPixmap>
+
+#include "ui_LayerWarning.h"
+
 namespace PvCc {
 
-LayerWarningDialog::LayerWarningDialog(QWidget *parent) : QDialog(parent), ui(nullptr) {}
+LayerWarningDialog::LayerWarningDialog(QWidget *parent) : QDialog(parent), ui(new Ui_LayerWarning)
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ui->setupUi(this);
 
-LayerWarningDialog::~LayerWarningDialog() = default;
+    // The warning bitmap has a magenta background, which is shown as transparent.
+    const QPixmap warning = maskedPixmap(QStringLiteral(":/HqInterfaceRes_warning.bmp"));
+    if (!warning.isNull())
+        ui->label->setPixmap(warning);
 
-void LayerWarningDialog::setTipsText(QString) {}
+    connect(ui->okBtn, &QPushButton::clicked, this, &LayerWarningDialog::slotAccepted);
+    connect(ui->noBtn, &QPushButton::clicked, this, &LayerWarningDialog::slotCancel);
+}
 
-void LayerWarningDialog::setButtonStatus(bool) {}
+LayerWarningDialog::~LayerWarningDialog()
+{
+    delete ui;
+}
+
+void LayerWarningDialog::setTipsText(QString text)
+{
+    ui->textLabel->setText(text);
+}
+
+void LayerWarningDialog::setButtonStatus(bool bothButtons)
+{
+    ui->okBtn->setVisible(bothButtons);
+    ui->noBtn->setText(bothButtons ? QStringLiteral("No") : QStringLiteral("OK"));
+}
 
 bool LayerWarningDialog::layerWritten() const
 {
@@ -18,6 +46,10 @@ bool LayerWarningDialog::layerWritten() const
 
 void LayerWarningDialog::slotAccepted()
 {
+    // The answer tells the caller whether the drawing changed; the box closes as accepted
+    // either way, since the user did say yes.
+    PvLayerUtility utility;
+    written = utility.setLayerOff(layerName, !layerOn);
     accept();
 }
 
