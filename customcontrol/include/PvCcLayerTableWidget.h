@@ -15,6 +15,8 @@ class QStandardItemModel;
 
 namespace PvCc {
 
+class LayerDelegate;
+
 /// The header texts of the layer table's 13 columns, filled by the first table built; they also
 /// name the column menu's entries and their settings groups.
 extern PVCUSTOMCONTROL_EXPORT QStringList headerList;
@@ -91,12 +93,19 @@ protected:
 private:
     void InitFreezeView();
     void updateLayerTreeGeometry();
+    /// The rows of the selected cells, each once, in the order of the selection walked from its
+    /// last cell to its first.
+    QList<int> selectedRowsLastFirst() const;
 
     QMenu *contextMenu = nullptr;
     FrozenTableWidget *frozenTableView = nullptr;
     QStandardItemModel *itemModel = nullptr;
     QStringList rowData;
     QList<int> layerNumbers;
+    /// Rows inserted since the last load; numbers each row in its insertion order.
+    int insertedRows = 0;
+    /// Made without parent and shared with the frozen view; deleted with the table.
+    LayerDelegate *layerDelegate = nullptr;
 };
 
 } // namespace PvCc

@@ -23,7 +23,9 @@ public:
     explicit LayerLineWeightDialog(QWidget *parent = nullptr);
     ~LayerLineWeightDialog() override;
 
-    /// Makes row current and shows its text as the original one.
+    /// Makes row current and shows its text as the original one. A row outside 0 to 24 leaves
+    /// no row current and both labels empty (until the shown list, taking the focus, makes its
+    /// first row current).
     void setCurrentLineweight(int row);
     void initListViewData();
 
@@ -53,7 +55,8 @@ public:
     explicit PvLineWeightDialog(QWidget *parent = nullptr);
     ~PvLineWeightDialog() override;
 
-    /// Makes row current and shows its text, in the unit shown, as the current lineweight.
+    /// Makes row current and shows its text, in the unit shown, as the current lineweight. A row
+    /// outside 0 to 26 leaves no row current and the label empty, as in LayerLineWeightDialog.
     void setCurrentLineweight(int row);
     void initListViewData();
 
@@ -70,6 +73,9 @@ private slots:
     void slotCurrentLabelChaged(int row);
 
 private:
+    /// Shows rowTexts (one per row) in the list, the combo box and the label.
+    void showTexts(const QStringList &rowTexts);
+
     Ui_LineWeightDialog *ui;
     QStringList mmTexts;
     QStringList inchTexts;

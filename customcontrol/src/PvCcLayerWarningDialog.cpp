@@ -1,9 +1,8 @@
 #include "PvCcLayerWarningDialog.h"
 
+#include "PvCcPictures.h"
 #include "PvLayerUtility.h"
 
-#include <QBitmap>
-#include <QImage>
 #include <QPixmap>
 
 #include "ui_LayerWarning.h"
@@ -16,12 +15,9 @@ LayerWarningDialog::LayerWarningDialog(QWidget *parent) : QDialog(parent), ui(ne
     ui->setupUi(this);
 
     // The warning bitmap has a magenta background, which is shown as transparent.
-    const QImage image(QStringLiteral(":/HqInterfaceRes_warning.bmp"));
-    if (!image.isNull()) {
-        QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-        masked.setAlphaChannel(image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor));
-        ui->label->setPixmap(QPixmap::fromImage(masked));
-    }
+    const QPixmap warning = maskedPixmap(QStringLiteral(":/HqInterfaceRes_warning.bmp"));
+    if (!warning.isNull())
+        ui->label->setPixmap(warning);
 
     connect(ui->okBtn, &QPushButton::clicked, this, &LayerWarningDialog::slotAccepted);
     connect(ui->noBtn, &QPushButton::clicked, this, &LayerWarningDialog::slotCancel);

@@ -203,7 +203,13 @@ QString StringByLineWeight(int value, bool isIndex)
         break;
     }
     resbuf units{};
-    if (ktedGetVar(L"LWUNITS", &units) == RTNORMAL && units.resval.rint != 1)
+    const bool inches = ktedGetVar(L"LWUNITS", &units) == RTNORMAL && units.resval.rint != 1;
+    return lineWeightWidthText(value, inches);
+}
+
+QString lineWeightWidthText(int value, bool inches)
+{
+    if (inches)
         return QString::asprintf("%1.3f \"", double(float(value) / 2540.0f));
     return QString::asprintf("%1.2f mm", double(float(value) / 100.0f));
 }
