@@ -82,6 +82,7 @@ TEST_F(PvLayerUtilityTest, LineWeightTextsFollowTheCodesTheIndexTableAndLwunits)
     setLwunits(0);
     EXPECT_EQ(StringByLineWeight(25, false), QStringLiteral("0.010 \""));
     EXPECT_EQ(StringByLineWeight(211, false), QStringLiteral("0.083 \""));
+    EXPECT_EQ(StringByLineWeight(0, false), QStringLiteral("0.000 \""));
     EXPECT_EQ(StringByLineWeight(-3, false), QStringLiteral("Default"));
 
     EXPECT_EQ(lineWeightByIndex(31), -3);
