@@ -6,6 +6,8 @@
 #include "KtDbLayerTableRecord.h"
 #include "PvCustomControl.h"
 #include "PvSysvarTestSupport.h"
+#include "TavoActiveDocument.h"
+#include "TavoGraphics.h"
 
 #include <QImage>
 #include <QLabel>
@@ -297,6 +299,61 @@ TEST_F(PvCcLayerComboBoxTest, CurrentLayersRowUpdatesTheField)
     }
     EXPECT_FALSE(recordFlag("0", &KtDbLayerTableRecord::isLocked));
     EXPECT_FALSE(recordFlag("0", &KtDbLayerTableRecord::isOff));
+}
+
+// Graphics that count the repaints the combo box asks for.
+class ComboCountingGraphics : public TavoGraphics
+{
+public:
+    void drawCursor() override { ++repaints; }
+
+    int repaints = 0;
+};
+
+// The active document stands in for the application's: it has the counting graphics.
+class ComboGraphicsDocument : public TavoActiveDocument
+{
+public:
+    TavoDocData *docData() override { return nullptr; }
+
+    TavoUndoController *undoController() override { return nullptr; }
+
+    KtDbHeaderVar *headerVar() override { return nullptr; }
+
+    TavoGraphics *graphics() override { return &counting; }
+
+    ComboCountingGraphics counting;
+};
+
+// Every switch from a row, of the current layer or another, taken or refused by the drawing,
+// tells the graphics that the layer table changed and announces the change once.
+TEST_F(PvCcLayerComboBoxTest, EverySwitchRepaintsTheDrawingOnce)
+{
+    ComboGraphicsDocument document;
+    TavoActiveDocument *saved = tavoSetActiveDocument(&document);
+    combo.slotUpdate();
+    QSignalSpy changed(&combo, &PvCc::LayerComboBox::layerComboBoxChanged);
+    EXPECT_EQ(document.counting.repaints, 0); // a refill alone repaints nothing
+
+    const struct
+    {
+        const char *name;
+        int row;
+        int button;
+    } cases[] = {{"lock the current layer", 0, 2},
+                 {"turn another layer off", 1, 0},
+                 {"freeze the current layer, refused", 0, 1},
+                 {"freeze another layer", 2, 1}};
+
+    int notices = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        part<QPushButton>(row(c.row), c.button)->click();
+        ++notices;
+        EXPECT_EQ(document.counting.repaints, notices);
+        EXPECT_EQ(changed.count(), notices);
+    }
+    (void)tavoSetActiveDocument(saved);
 }
 
 // An owner that installs a line edit of its own makes Qt delete the field; the combo box goes on

@@ -5,13 +5,16 @@
 #include "PvCcLayerDelegate.h"
 #include "PvCcLayerTableWidget.h"
 #include "PvCcLayerTestSupport.h"
+#include "PvLayerUtility.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -254,6 +257,58 @@ TEST_F(PvCcLayerManagerTest, PanelOverTheCorpusDrawingOnPaper)
     panel.slotNewLayer();
     ASSERT_EQ(model->rowCount(), 6);
     EXPECT_EQ(model->data(model->index(5, 1)).toString(), QStringLiteral("Layer4"));
+}
+
+// A click on the Freeze cell of the frozen layer thaws it in the drawing, and the change is
+// written to a DXF file and read back.
+TEST_F(PvCcLayerManagerTest, ThawingAFrozenLayerByAClickOutlastsADxfRoundTrip)
+{
+    PvCcCorpusLayerDrawing drawing;
+    if (!drawing.present)
+        GTEST_SKIP() << "no corpus";
+    ASSERT_TRUE(drawing.loaded);
+    LayerManager panel;
+    panel.resize(600, 400);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto *table = panel.findChild<LayerTableWidget *>();
+    ASSERT_NE(table, nullptr);
+    QAbstractItemModel *model = table->model();
+    const int row = names(model).indexOf(QStringLiteral("Layer3"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(model->data(model->index(row, 3)).toString(), QStringLiteral("false"));
+
+    QSignalSpy changed(&panel, &LayerManager::layerManagerChanged);
+    const QRect cell = table->visualRect(model->index(row, 3));
+    ASSERT_TRUE(table->viewport()->rect().contains(cell.center()));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(model->data(model->index(row, 3)).toString(), QStringLiteral("true"));
+    EXPECT_GE(changed.count(), 1);
+    KtDbLayerTableRecord *record = getLayerByName(QStringLiteral("Layer3"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->isFrozen());
+    (void)record->close();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::wstring path =
+            QDir(folder.path()).filePath(QStringLiteral("thawed.dxf")).toStdWString();
+    ASSERT_EQ(drawing.db->dxfOut(path.c_str()), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.dxfIn(path.c_str()), Tavo::eOk);
+    drawing.drawing.host().setWorkingDatabase(&read);
+    QList<QStringList> rows;
+    const int count = PvLayerUtility().getAllLayerDate(rows);
+    drawing.drawing.host().setWorkingDatabase(drawing.db.get());
+    ASSERT_EQ(count, 5);
+    for (const QStringList &layer : rows) {
+        SCOPED_TRACE(layer.value(1).toStdString());
+        // Only Layer3 changed: every layer reads thawed, Defpoints still unplotted.
+        EXPECT_EQ(layer.value(3), QStringLiteral("true"));
+        EXPECT_EQ(layer.value(9), layer.value(1) == QLatin1String("Defpoints")
+                                          ? QStringLiteral("false")
+                                          : QStringLiteral("true"));
+    }
 }
 
 TEST_F(PvCcLayerManagerTest, WithoutADrawingThePanelListsNothing)
