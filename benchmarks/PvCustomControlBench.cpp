@@ -80,9 +80,9 @@ bool addLayers(KtDbDatabase *db)
     const int elements = int(sizeof(kElements) / sizeof(kElements[0]));
     const int weights = int(sizeof(kWeights) / sizeof(kWeights[0]));
     for (int i = 1; i < kLayerCount; ++i) {
+        const wchar_t *element = kElements[(i / disciplines) % elements];
         wchar_t name[64];
-        std::swprintf(name, 64, L"%ls-%ls-%04d", kDisciplines[i % disciplines],
-                      kElements[(i / disciplines) % elements], i);
+        std::swprintf(name, 64, L"%ls-%ls-%04d", kDisciplines[i % disciplines], element, i);
         auto *record = new KtDbLayerTableRecord;
         if (record->setName(name) != Tavo::eOk) {
             delete record;
@@ -108,17 +108,17 @@ bool addLayers(KtDbDatabase *db)
         if (i % 13 == 0)
             (void)record->setIsPlottable(false);
         record->setVPDFLT(i % 17 == 0);
-        if (i % 3 == 1) {
-            wchar_t text[96];
-            std::swprintf(text, 96, L"%ls of level %d, issued for review", kElements[i % elements],
-                          i % 40);
-            (void)record->setDescription(text);
-        }
         KtDbObjectId id;
         if (table->add(id, record) != Tavo::eOk) {
             delete record;
             (void)table->close();
             return false;
+        }
+        // The description is kept in the record's extended data, which needs it in the drawing.
+        if (i % 3 == 1) {
+            wchar_t text[96];
+            std::swprintf(text, 96, L"%ls of level %d, issued for review", element, i % 40);
+            (void)record->setDescription(text);
         }
         (void)record->close();
         if (isCurrent)
