@@ -1,6 +1,7 @@
 // The layer panel's refresh after a layer change on a drawing of 10,000 layers: the layer table's
 // InitLayerModel and the layer combo box's slotUpdate, against the rows read by getAllLayerDate
-// and put into a QStandardItemModel as 13 plain items each, and against the bare read.
+// and put into a QStandardItemModel as 13 plain items each (unsorted, and sorted by name as the
+// table shows them), and against the bare read.
 #include "KtCmColor.h"
 #include "KtDbDatabase.h"
 #include "KtDbLayerTable.h"
@@ -168,9 +169,12 @@ bool skipWithoutDrawing(benchmark::State &state)
     return true;
 }
 
-// Widgets the refresh let go of are deleted with it, as the event loop would right after.
-void deleteReleasedWidgets()
+// What the event loop does right after a refresh is part of it: the events the new widgets
+// posted (layout requests, polish) are delivered and the widgets let go of are deleted. Left
+// alone, they would pile up from one refresh to the next as no running program lets them.
+void finishRefresh()
 {
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -182,7 +186,7 @@ void layerTableInitLayerModel(benchmark::State &state)
     table.resize(300, 500);
     for (auto _ : state) {
         table.InitLayerModel();
-        deleteReleasedWidgets();
+        finishRefresh();
     }
     state.counters["rows"] = table.model() ? table.model()->rowCount() : 0;
     state.SetItemsProcessed(state.iterations() * kLayerCount);
@@ -195,17 +199,19 @@ void layerComboBoxSlotUpdate(benchmark::State &state)
     PvCc::LayerComboBox combo;
     for (auto _ : state) {
         combo.slotUpdate();
-        deleteReleasedWidgets();
+        finishRefresh();
     }
     state.counters["rows"] = combo.count();
     state.SetItemsProcessed(state.iterations() * kLayerCount);
 }
 
-// The baseline: the same rows read into a list and put into a standing model as plain items.
+// The baseline: the same rows read into a list and put into a standing model as plain items;
+// with argument 1 the model is then sorted by name, as the panel shows it.
 void standardItemModelFromRows(benchmark::State &state)
 {
     if (skipWithoutDrawing(state))
         return;
+    const bool sorted = state.range(0) != 0;
     PvLayerUtility utility;
     QStandardItemModel model(0, 13);
     for (auto _ : state) {
@@ -219,7 +225,9 @@ void standardItemModelFromRows(benchmark::State &state)
                 items.append(new QStandardItem(text));
             model.appendRow(items);
         }
-        deleteReleasedWidgets();
+        if (sorted)
+            model.sort(1, Qt::AscendingOrder);
+        finishRefresh();
     }
     state.counters["rows"] = model.rowCount();
     state.SetItemsProcessed(state.iterations() * kLayerCount);
@@ -245,5 +253,5 @@ void getAllLayerDateAlone(benchmark::State &state)
 
 BENCHMARK(layerTableInitLayerModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(layerComboBoxSlotUpdate)->Unit(benchmark::kMillisecond);
-BENCHMARK(standardItemModelFromRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(standardItemModelFromRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(getAllLayerDateAlone)->Unit(benchmark::kMillisecond);
