@@ -4,10 +4,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "PvCcLayerTestSupport.h"
 #include "PvCustomControl.h"
-#include "PvSysvarTestSupport.h"
-#include "TavoActiveDocument.h"
-#include "TavoGraphics.h"
 
 #include <QImage>
 #include <QLabel>
@@ -19,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -301,35 +298,11 @@ TEST_F(PvCcLayerComboBoxTest, CurrentLayersRowUpdatesTheField)
     EXPECT_FALSE(recordFlag("0", &KtDbLayerTableRecord::isOff));
 }
 
-// Graphics that count the repaints the combo box asks for.
-class ComboCountingGraphics : public TavoGraphics
-{
-public:
-    void drawCursor() override { ++repaints; }
-
-    int repaints = 0;
-};
-
-// The active document stands in for the application's: it has the counting graphics.
-class ComboGraphicsDocument : public TavoActiveDocument
-{
-public:
-    TavoDocData *docData() override { return nullptr; }
-
-    TavoUndoController *undoController() override { return nullptr; }
-
-    KtDbHeaderVar *headerVar() override { return nullptr; }
-
-    TavoGraphics *graphics() override { return &counting; }
-
-    ComboCountingGraphics counting;
-};
-
 // Every switch from a row, of the current layer or another, taken or refused by the drawing,
 // tells the graphics that the layer table changed and announces the change once.
 TEST_F(PvCcLayerComboBoxTest, EverySwitchRepaintsTheDrawingOnce)
 {
-    ComboGraphicsDocument document;
+    PvCcGraphicsDocument document;
     TavoActiveDocument *saved = tavoSetActiveDocument(&document);
     combo.slotUpdate();
     QSignalSpy changed(&combo, &PvCc::LayerComboBox::layerComboBoxChanged);
@@ -429,14 +402,10 @@ namespace {
 // layer from its row changes the record.
 TEST(PvCcLayerComboBoxCorpusTest, RowsFollowTheFilesLayerTable)
 {
-    const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__viewport_frozen_layers.dxf");
-    if (!std::ifstream(path).good())
+    PvCcCorpusLayerDrawing drawing;
+    if (!drawing.present)
         GTEST_SKIP() << "no corpus";
-    PvSysvarMapsScope sysvars;
-    PvSysvarTestDrawing drawing;
-    KtDbDatabase db(false, true);
-    ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
-    drawing.host().setWorkingDatabase(&db);
+    ASSERT_TRUE(drawing.loaded);
 
     PvCc::LayerComboBox combo;
     combo.slotUpdate();
@@ -463,7 +432,6 @@ TEST(PvCcLayerComboBoxCorpusTest, RowsFollowTheFilesLayerTable)
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->isFrozen());
     (void)record->close();
-    drawing.host().setWorkingDatabase(nullptr);
 }
 
 } // namespace

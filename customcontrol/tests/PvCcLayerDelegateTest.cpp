@@ -5,10 +5,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "PvCcLayerTestSupport.h"
 #include "PvCustomControl.h"
-#include "PvSysvarTestSupport.h"
-#include "TavoActiveDocument.h"
-#include "TavoGraphics.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -50,30 +48,6 @@ enum Column {
     kNewVpFreeze = 10,
     kVpFreeze = 11,
     kDescription = 12
-};
-
-// Graphics that count the repaints the layer table asks for.
-class CountingGraphics : public TavoGraphics
-{
-public:
-    void drawCursor() override { ++repaints; }
-
-    int repaints = 0;
-};
-
-// The active document stands in for the application's: it has the counting graphics.
-class GraphicsDocument : public TavoActiveDocument
-{
-public:
-    TavoDocData *docData() override { return nullptr; }
-
-    TavoUndoController *undoController() override { return nullptr; }
-
-    KtDbHeaderVar *headerVar() override { return nullptr; }
-
-    TavoGraphics *graphics() override { return &counting; }
-
-    CountingGraphics counting;
 };
 
 // What a modal dialog showed when it was answered.
@@ -202,7 +176,7 @@ protected:
 
     PvSysvarMapsScope sysvars;
     PvSysvarTestDrawing drawing;
-    GraphicsDocument document;
+    PvCcGraphicsDocument document;
     TavoActiveDocument *savedDocument = nullptr;
     PvLayerUtility utility;
     QStandardItemModel model;
@@ -723,14 +697,11 @@ namespace {
 // The corpus drawing, read from its file, as the working database.
 TEST(PvCcLayerDelegateCorpusTest, ThawingLayer3ByAClickSurvivesSavingAndReading)
 {
-    const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__viewport_frozen_layers.dxf");
-    if (!std::ifstream(path).good())
+    PvCcCorpusLayerDrawing drawing;
+    if (!drawing.present)
         GTEST_SKIP() << "no corpus";
-    PvSysvarMapsScope sysvars;
-    PvSysvarTestDrawing drawing;
-    KtDbDatabase db(false, true);
-    ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
-    drawing.host().setWorkingDatabase(&db);
+    ASSERT_TRUE(drawing.loaded);
+    KtDbDatabase &db = *drawing.db;
 
     PvLayerUtility utility;
     QList<QStringList> rows;
@@ -760,7 +731,7 @@ TEST(PvCcLayerDelegateCorpusTest, ThawingLayer3ByAClickSurvivesSavingAndReading)
     ASSERT_EQ(db.dxfOut(saved.c_str()), Tavo::eOk);
     KtDbDatabase reread(false, true);
     ASSERT_EQ(reread.dxfIn(saved.c_str()), Tavo::eOk);
-    drawing.host().setWorkingDatabase(&reread);
+    drawing.drawing.host().setWorkingDatabase(&reread);
     rows.clear();
     ASSERT_EQ(utility.getAllLayerDate(rows), 5);
     for (const QStringList &layer : rows) {
@@ -768,7 +739,7 @@ TEST(PvCcLayerDelegateCorpusTest, ThawingLayer3ByAClickSurvivesSavingAndReading)
         // Only Layer3 was frozen in the file; now no layer is.
         EXPECT_EQ(layer[kFreeze], QStringLiteral("true"));
     }
-    drawing.host().setWorkingDatabase(nullptr);
+    drawing.drawing.host().setWorkingDatabase(nullptr);
 }
 
 } // namespace

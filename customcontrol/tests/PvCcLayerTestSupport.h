@@ -7,6 +7,8 @@
 #include "KtDbLayerTableRecord.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestSupport.h"
+#include "TavoActiveDocument.h"
+#include "TavoGraphics.h"
 
 #include <QFile>
 #include <QSettings>
@@ -95,4 +97,28 @@ public:
     std::unique_ptr<KtDbDatabase> db;
     bool present = false;
     bool loaded = false;
+};
+
+/// Graphics that count the repaints the layer controls ask for.
+class PvCcCountingGraphics : public TavoGraphics
+{
+public:
+    void drawCursor() override { ++repaints; }
+
+    int repaints = 0;
+};
+
+/// The active document stands in for the application's: it has the counting graphics.
+class PvCcGraphicsDocument : public TavoActiveDocument
+{
+public:
+    TavoDocData *docData() override { return nullptr; }
+
+    TavoUndoController *undoController() override { return nullptr; }
+
+    KtDbHeaderVar *headerVar() override { return nullptr; }
+
+    TavoGraphics *graphics() override { return &counting; }
+
+    PvCcCountingGraphics counting;
 };
