@@ -212,11 +212,19 @@ inline void pvCcFuzzSettings(const QByteArray &bytes)
         pvCcFuzzCheck(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         pvCcFuzzCheck(out.write(bytes) == bytes.size());
     }
+    // The file the first table writes back gives the second the same columns.
+    QVector<bool> hidden;
     for (int round = 0; round < 2; ++round) {
         PvCc::LayerTableWidget table;
         // The viewport freeze column never shows from the menu, whatever the file says.
         pvCcFuzzCheck(table.isColumnHidden(11));
         pvCcFuzzCheck(table.model()->columnCount() == 13);
+        for (int column = 0; column < 13; ++column) {
+            if (round == 0)
+                hidden << table.isColumnHidden(column);
+            else
+                pvCcFuzzCheck(hidden.at(column) == table.isColumnHidden(column));
+        }
     }
     (void)QFile::remove(file);
 }
@@ -288,7 +296,33 @@ inline void pvCcFuzzCells(const QByteArray &bytes)
             option.rect = QRect(0, 0, width, 22);
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton,
                                 Qt::NoButton, Qt::NoModifier);
+            const QVariant before = model.index(1, column).data();
             (void)delegate.editorEvent(&release, &model, option, model.index(1, column));
+            const QVariant after = model.index(1, column).data();
+            if (after == before)
+                continue;
+            // A cell that flipped shows what the layer of the row's name now holds.
+            pvCcFuzzCheck(after.type() == QVariant::Bool && after.toBool() != before.toBool());
+            KtDbLayerTableRecord *layer = getLayerByName(model.index(1, 1).data().toString());
+            pvCcFuzzCheck(layer != nullptr);
+            const bool shown = after.toBool();
+            switch (column) {
+            case 2:
+                pvCcFuzzCheck(layer->isOff() == !shown);
+                break;
+            case 3:
+                pvCcFuzzCheck(layer->isFrozen() == !shown);
+                break;
+            case 4:
+                pvCcFuzzCheck(layer->isLocked() == !shown);
+                break;
+            case 9:
+                pvCcFuzzCheck(layer->isPlottable() == shown);
+                break;
+            default:
+                pvCcFuzzCheck(false);
+            }
+            (void)layer->close();
         }
     }
     (void)delegate.lineWeightIndexMap(QString::fromUtf8(lines.value(7)));

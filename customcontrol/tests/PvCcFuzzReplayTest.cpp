@@ -73,3 +73,19 @@ TEST(PvCcFuzzReplay, GlobMatchesAsTheSearchFieldMeans)
                   c.matches)
                 << c.name << " / " << c.pattern;
 }
+
+// Found by the harness: a click on the plot cell of "Defpoints" turned the cell to "plot" while
+// the layer, which never plots, kept reading false.
+TEST(PvCcFuzzReplay, DefpointsPlotClickKeepsItsCell)
+{
+    const std::vector<char> bytes = ccFuzzSeedBytes("cells-defpoints-plot-click");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(ccFuzzRunSeed(bytes), 0);
+
+    PvCcFuzzDrawing drawing;
+    PvLayerUtility utility;
+    EXPECT_FALSE(utility.setLayerPlot(QStringLiteral("Defpoints"), true));
+    EXPECT_TRUE(utility.setLayerPlot(QStringLiteral("Defpoints"), false));
+    EXPECT_TRUE(utility.setLayerPlot(QStringLiteral("Wall"), false));
+    EXPECT_TRUE(utility.setLayerPlot(QStringLiteral("Wall"), true));
+}
