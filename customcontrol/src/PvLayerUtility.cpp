@@ -272,8 +272,9 @@ bool PvLayerUtility::setLayerFrozen(const QString &name, bool frozen)
 
 bool PvLayerUtility::setLayerPlot(const QString &name, bool plottable)
 {
+    // "Defpoints" never plots: the record takes the value and still reads false.
     return writeLayer(name, [plottable](KtDbLayerTableRecord *record) {
-        return record->setIsPlottable(plottable) == Tavo::eOk;
+        return record->setIsPlottable(plottable) == Tavo::eOk && record->isPlottable() == plottable;
     });
 }
 
