@@ -18,6 +18,19 @@ class QPushButton;
 
 namespace PvCc {
 
+/// The six 14 × 14 state bitmaps of a layer, magenta made transparent.
+struct PVCUSTOMCONTROL_EXPORT LayerStatePixmaps
+{
+    LayerStatePixmaps();
+
+    QPixmap on;
+    QPixmap off;
+    QPixmap thawed;
+    QPixmap frozen;
+    QPixmap unlocked;
+    QPixmap locked;
+};
+
 /// A push button showing the picture at its own size, named "layerItemBtn"; owned by the caller.
 PVCUSTOMCONTROL_EXPORT QPushButton *createLayerItemButton(const QPixmap &pixmap);
 
@@ -38,12 +51,7 @@ private:
     QLabel *frozenLabel;
     QLabel *lockedLabel;
     QLabel *colorLabel;
-    QPixmap onPixmap;
-    QPixmap offPixmap;
-    QPixmap thawedPixmap;
-    QPixmap frozenPixmap;
-    QPixmap unlockedPixmap;
-    QPixmap lockedPixmap;
+    LayerStatePixmaps pictures;
 };
 
 /// One row of the drop-down: buttons that switch its layer in the drawing at once.
@@ -83,12 +91,7 @@ private:
     QPushButton *lockButton;
     QPushButton *colorButton;
     QLabel *layerNameLabel;
-    QPixmap onPixmap;
-    QPixmap offPixmap;
-    QPixmap thawedPixmap;
-    QPixmap frozenPixmap;
-    QPixmap unlockedPixmap;
-    QPixmap lockedPixmap;
+    LayerStatePixmaps pictures;
 };
 
 /// Shows the current layer; choosing a row does not change it. Empty until its owner calls

@@ -16,19 +16,6 @@
 
 namespace {
 
-// The six state bitmaps of the field and of every row, in the order on, off, thawed, frozen,
-// unlocked, locked.
-void loadLayerStatePixmaps(QPixmap &on, QPixmap &off, QPixmap &thawed, QPixmap &frozen,
-                           QPixmap &unlocked, QPixmap &locked)
-{
-    on = PvCc::maskedPixmap(QStringLiteral(":/core_ccvon.bmp"));
-    off = PvCc::maskedPixmap(QStringLiteral(":/core_ccvoff.bmp"));
-    thawed = PvCc::maskedPixmap(QStringLiteral(":/core_ccthw.bmp"));
-    frozen = PvCc::maskedPixmap(QStringLiteral(":/core_ccfrz.bmp"));
-    unlocked = PvCc::maskedPixmap(QStringLiteral(":/core_cculk.bmp"));
-    locked = PvCc::maskedPixmap(QStringLiteral(":/core_cclk.bmp"));
-}
-
 void showLayerButtonPixmap(QPushButton *button, const QPixmap &pixmap)
 {
     button->setIcon(QIcon(pixmap));
@@ -42,6 +29,15 @@ constexpr int kLayerNameKeptLength = 9;
 } // namespace
 
 namespace PvCc {
+
+LayerStatePixmaps::LayerStatePixmaps()
+    : on(maskedPixmap(QStringLiteral(":/core_ccvon.bmp"))),
+      off(maskedPixmap(QStringLiteral(":/core_ccvoff.bmp"))),
+      thawed(maskedPixmap(QStringLiteral(":/core_ccthw.bmp"))),
+      frozen(maskedPixmap(QStringLiteral(":/core_ccfrz.bmp"))),
+      unlocked(maskedPixmap(QStringLiteral(":/core_cculk.bmp"))),
+      locked(maskedPixmap(QStringLiteral(":/core_cclk.bmp")))
+{}
 
 QPushButton *createLayerItemButton(const QPixmap &pixmap)
 {
@@ -61,8 +57,6 @@ LayerEdit::LayerEdit(QWidget *parent)
       lockedLabel(new QLabel(this)),
       colorLabel(new QLabel(this))
 {
-    loadLayerStatePixmaps(onPixmap, offPixmap, thawedPixmap, frozenPixmap, unlockedPixmap,
-                          lockedPixmap);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
@@ -87,13 +81,13 @@ void LayerEdit::setLabelChange(int index, LayerItemData data)
 {
     switch (index) {
     case 0:
-        onLabel->setPixmap(data.isOn ? onPixmap : offPixmap);
+        onLabel->setPixmap(data.isOn ? pictures.on : pictures.off);
         break;
     case 1:
-        frozenLabel->setPixmap(data.isFrozen ? frozenPixmap : thawedPixmap);
+        frozenLabel->setPixmap(data.isFrozen ? pictures.frozen : pictures.thawed);
         break;
     case 2:
-        lockedLabel->setPixmap(data.isLocked ? lockedPixmap : unlockedPixmap);
+        lockedLabel->setPixmap(data.isLocked ? pictures.locked : pictures.unlocked);
         break;
     case 3:
         colorLabel->setPixmap(creatColorPix(data.color));
@@ -119,12 +113,10 @@ LayerItem::LayerItem(QWidget *parent) : QWidget(parent)
     layerData.isFrozen = false;
     layerData.color = Qt::white;
     layerData.name = QStringLiteral("layer0");
-    loadLayerStatePixmaps(onPixmap, offPixmap, thawedPixmap, frozenPixmap, unlockedPixmap,
-                          lockedPixmap);
 
-    onButton = createLayerItemButton(onPixmap);
-    freezeButton = createLayerItemButton(thawedPixmap);
-    lockButton = createLayerItemButton(unlockedPixmap);
+    onButton = createLayerItemButton(pictures.on);
+    freezeButton = createLayerItemButton(pictures.thawed);
+    lockButton = createLayerItemButton(pictures.unlocked);
     colorButton = createLayerItemButton(creatColorPix(Qt::white));
     layerNameLabel = new QLabel(this);
     for (QPushButton *button : {onButton, freezeButton, lockButton, colorButton})
@@ -154,9 +146,9 @@ LayerItemData LayerItem::currentLayerData() const
 void LayerItem::setCurrentLayer(LayerItemData data)
 {
     layerData = data;
-    showLayerButtonPixmap(onButton, layerData.isOn ? onPixmap : offPixmap);
-    showLayerButtonPixmap(lockButton, layerData.isLocked ? lockedPixmap : unlockedPixmap);
-    showLayerButtonPixmap(freezeButton, layerData.isFrozen ? frozenPixmap : thawedPixmap);
+    showLayerButtonPixmap(onButton, layerData.isOn ? pictures.on : pictures.off);
+    showLayerButtonPixmap(lockButton, layerData.isLocked ? pictures.locked : pictures.unlocked);
+    showLayerButtonPixmap(freezeButton, layerData.isFrozen ? pictures.frozen : pictures.thawed);
     showLayerButtonPixmap(colorButton, creatColorPix(layerData.color));
     layerNameLabel->setText(layerData.name);
     repaint();
@@ -190,18 +182,19 @@ void LayerItem::switchState(int index, bool &flag, QPushButton *button, const QP
 
 void LayerItem::slotLightChange()
 {
-    switchState(0, layerData.isOn, onButton, onPixmap, offPixmap, &PvLayerUtility::setLayerOff);
+    switchState(0, layerData.isOn, onButton, pictures.on, pictures.off,
+                &PvLayerUtility::setLayerOff);
 }
 
 void LayerItem::slotFreezeStatus()
 {
-    switchState(1, layerData.isFrozen, freezeButton, frozenPixmap, thawedPixmap,
+    switchState(1, layerData.isFrozen, freezeButton, pictures.frozen, pictures.thawed,
                 &PvLayerUtility::setLayerFrozen);
 }
 
 void LayerItem::slotLockChange()
 {
-    switchState(2, layerData.isLocked, lockButton, lockedPixmap, unlockedPixmap,
+    switchState(2, layerData.isLocked, lockButton, pictures.locked, pictures.unlocked,
                 &PvLayerUtility::setLayerLock);
 }
 

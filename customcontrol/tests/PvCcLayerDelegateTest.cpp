@@ -118,15 +118,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sysvars.started);
-        KtDbLayerTable *table = nullptr;
-        ASSERT_EQ(drawing.database()->getSymbolTable(table, KtDb::kForWrite), Tavo::eOk);
-        for (const wchar_t *name : {L"Layer1", L"Layer2"}) {
-            auto *record = new KtDbLayerTableRecord;
-            ASSERT_EQ(record->setName(name), Tavo::eOk);
-            ASSERT_EQ(table->add(record), Tavo::eOk);
-            (void)record->close();
-        }
-        (void)table->close();
+        ASSERT_TRUE(pvAddLayers(drawing.database(),
+                                {QStringLiteral("Layer1"), QStringLiteral("Layer2")}));
         reload();
         savedDocument = tavoSetActiveDocument(&document);
         option.rect = QRect(0, 0, 144, 20);

@@ -54,8 +54,9 @@ int colourCount(const QImage &image)
 void keep(const QImage &image, const char *name)
 {
     const QString dir = qEnvironmentVariable("PV_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         EXPECT_TRUE(image.save(QDir(dir).filePath(QString::fromLatin1(name))));
+    }
 }
 
 } // namespace
