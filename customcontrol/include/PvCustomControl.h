@@ -2,6 +2,13 @@
 #pragma once
 
 #include "PvCcBaseComboBox.h"
+#include "PvCcLayerComboBox.h"
+#include "PvCcLayerDelegate.h"
+#include "PvCcLayerLineTypeDialog.h"
+#include "PvCcLayerManager.h"
+#include "PvCcLayerTableWidget.h"
+#include "PvCcLayerWarningDialog.h"
+#include "PvCcLineWeightDialog.h"
 #include "PvCcMinMaxButton.h"
 #include "PvCcSamplePix.h"
 #include "PvLayerModel.h"

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ PVCUSTOMCONTROL_EXPORT KtDbLayerTableRecord *getLayerByName(const QString &name)
 PVCUSTOMCONTROL_EXPORT int lineWeightByIndex(char index);
 /// The display text of a lineweight value, or of a table index (its low byte) when isIndex.
 PVCUSTOMCONTROL_EXPORT QString StringByLineWeight(int value, bool isIndex);
+/// The text of a width of value hundredths of a millimetre, in millimetres ("0.25 mm") or in
+/// inches (three decimals, a blank and the inch mark), whatever LWUNITS holds.
+PVCUSTOMCONTROL_EXPORT QString lineWeightWidthText(int value, bool inches);
 
 /// Lists the layers of the current drawing and switches their flags. Holds no state.
 ///
@@ -70,3 +74,6 @@ public:
     /// TILEMODE is 1.
     bool isModelSpace();
 };
+
+// Layer records travel in signals; queued connections and spies also register the type.
+Q_DECLARE_METATYPE(PvCc::LayerItemData)

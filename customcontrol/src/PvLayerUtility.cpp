@@ -203,7 +203,13 @@ QString StringByLineWeight(int value, bool isIndex)
         break;
     }
     resbuf units{};
-    if (ktedGetVar(L"LWUNITS", &units) == RTNORMAL && units.resval.rint != 1)
+    const bool inches = ktedGetVar(L"LWUNITS", &units) == RTNORMAL && units.resval.rint != 1;
+    return lineWeightWidthText(value, inches);
+}
+
+QString lineWeightWidthText(int value, bool inches)
+{
+    if (inches)
         return QString::asprintf("%1.3f \"", double(float(value) / 2540.0f));
     return QString::asprintf("%1.2f mm", double(float(value) / 100.0f));
 }
@@ -266,8 +272,9 @@ bool PvLayerUtility::setLayerFrozen(const QString &name, bool frozen)
 
 bool PvLayerUtility::setLayerPlot(const QString &name, bool plottable)
 {
+    // "Defpoints" never plots: the record takes the value and still reads false.
     return writeLayer(name, [plottable](KtDbLayerTableRecord *record) {
-        return record->setIsPlottable(plottable) == Tavo::eOk;
+        return record->setIsPlottable(plottable) == Tavo::eOk && record->isPlottable() == plottable;
     });
 }
 

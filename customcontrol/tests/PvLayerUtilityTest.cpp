@@ -9,6 +9,7 @@
 #include "KtDbUcsConversion.h"
 #include "KtDbViewport.h"
 #include "KtEdFlatFunctions.h"
+#include "PvCcLayerTestSupport.h"
 #include "PvCustomControl.h"
 #include "PvSysvarTestSupport.h"
 #include "TavoResBuf.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -82,6 +82,7 @@ TEST_F(PvLayerUtilityTest, LineWeightTextsFollowTheCodesTheIndexTableAndLwunits)
     setLwunits(0);
     EXPECT_EQ(StringByLineWeight(25, false), QStringLiteral("0.010 \""));
     EXPECT_EQ(StringByLineWeight(211, false), QStringLiteral("0.083 \""));
+    EXPECT_EQ(StringByLineWeight(0, false), QStringLiteral("0.000 \""));
     EXPECT_EQ(StringByLineWeight(-3, false), QStringLiteral("Default"));
 
     EXPECT_EQ(lineWeightByIndex(31), -3);
@@ -192,14 +193,11 @@ namespace {
 // A corpus drawing laid out on paper, whose current viewport freezes some of its layers.
 TEST(PvLayerUtilityCorpusTest, PaperSpaceRowsTellTheCurrentViewportsFreeze)
 {
-    const std::string path = pvCorpusPath("dxf/ezdxf/examples_dxf__viewport_frozen_layers.dxf");
-    if (!std::ifstream(path).good())
+    PvCcCorpusLayerDrawing drawing;
+    if (!drawing.present)
         GTEST_SKIP() << "no corpus";
-    PvSysvarMapsScope sysvars;
-    PvSysvarTestDrawing drawing;
-    KtDbDatabase db(false, true);
-    ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
-    drawing.host().setWorkingDatabase(&db);
+    ASSERT_TRUE(drawing.loaded);
+    KtDbDatabase &db = *drawing.db;
 
     PvLayerUtility utility;
     EXPECT_FALSE(utility.isModelSpace());
@@ -233,7 +231,6 @@ TEST(PvLayerUtilityCorpusTest, PaperSpaceRowsTellTheCurrentViewportsFreeze)
     for (const QStringList &row : rows)
         frozen << row[11];
     EXPECT_EQ(frozen.join(','), QStringLiteral("false,false,true,false,false"));
-    drawing.host().setWorkingDatabase(nullptr);
 }
 
 } // namespace
