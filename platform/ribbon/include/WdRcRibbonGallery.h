@@ -30,7 +30,8 @@ public:
     /// The group whose items the gallery shows; the gallery does not own it, and a group that
     /// is deleted leaves the gallery empty. Setting another group clears the check mark.
     void setGalleryGroup(RibbonGalleryGroup *group);
-    RibbonGalleryGroup *galleryGroup() const;
+    /// The group shown, or null (named apart from the groups that derived galleries keep).
+    RibbonGalleryGroup *getGalleryGroup() const;
 
     /// Whether items draw their captions; true until set.
     void setLabelsVisible(bool visible);

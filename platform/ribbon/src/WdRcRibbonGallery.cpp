@@ -85,7 +85,7 @@ void RibbonGallery::setGalleryGroup(RibbonGalleryGroup *group)
     groupChanged();
 }
 
-RibbonGalleryGroup *RibbonGallery::galleryGroup() const
+RibbonGalleryGroup *RibbonGallery::getGalleryGroup() const
 {
     return m_group;
 }

@@ -118,7 +118,7 @@ TEST(WdRcRibbonGallery, TwoGalleriesShowOneGroupWithACheckMarkEach)
     full.setFixedSize(120, 212);
     full.setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     full.setGalleryGroup(group.get());
-    EXPECT_EQ(compact.galleryGroup(), group.get());
+    EXPECT_EQ(compact.getGalleryGroup(), group.get());
     EXPECT_EQ(compact.checkedItem(), nullptr);
 
     compact.setCheckedIndex(0);
@@ -148,7 +148,7 @@ TEST(WdRcRibbonGallery, TwoGalleriesShowOneGroupWithACheckMarkEach)
     // A deleted group leaves the galleries empty; they still paint.
     compact.setCheckedIndex(2);
     group.reset();
-    EXPECT_EQ(compact.galleryGroup(), nullptr);
+    EXPECT_EQ(compact.getGalleryGroup(), nullptr);
     EXPECT_EQ(compact.checkedItem(), nullptr);
     EXPECT_FALSE(compact.grab().isNull());
 }
