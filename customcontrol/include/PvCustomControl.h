@@ -8,6 +8,7 @@
 #include "PvCcLayerManager.h"
 #include "PvCcLayerTableWidget.h"
 #include "PvCcLayerWarningDialog.h"
+#include "PvCcLineComboBoxes.h"
 #include "PvCcLineWeightDialog.h"
 #include "PvCcMinMaxButton.h"
 #include "PvCcSamplePix.h"
