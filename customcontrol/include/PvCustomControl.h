@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvCcBaseComboBox.h"
+#include "PvCcColorComboBox.h"
 #include "PvCcLayerComboBox.h"
 #include "PvCcLayerDelegate.h"
 #include "PvCcLayerLineTypeDialog.h"
