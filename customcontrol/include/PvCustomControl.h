@@ -4,6 +4,7 @@
 #include "PvCcBaseComboBox.h"
 #include "PvCcColorComboBox.h"
 #include "PvCcLayerComboBox.h"
+#include "PvCcLayerControl.h"
 #include "PvCcLayerDelegate.h"
 #include "PvCcLayerLineTypeDialog.h"
 #include "PvCcLayerManager.h"
