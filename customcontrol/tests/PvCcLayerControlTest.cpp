@@ -173,7 +173,7 @@ TEST(PvCcPropertyManager, ThreeRowsOfIconAndComboBox)
     for (int row = 0; row < 3; ++row) {
         auto *label = qobject_cast<QLabel *>(grid->itemAtPosition(row, 0)->widget());
         ASSERT_NE(label, nullptr) << row;
-        EXPECT_EQ(label->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32),
+        EXPECT_EQ(label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32),
                   picture(icons[row]))
                 << row;
         EXPECT_EQ(grid->itemAtPosition(row, 1)->widget(), combos[row]) << row;
