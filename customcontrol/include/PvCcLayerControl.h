@@ -91,6 +91,9 @@ public:
     explicit StackWidget(LayerControl *control, QWidget *parent = nullptr);
     ~StackWidget() override;
 
+    // The plain hide of a widget stays at hand beside the slot below.
+    using QStackedWidget::hide;
+
 public slots:
     /// Shows the empty page when bHide is true and the property panel when false, and shows the
     /// window if it is not visible. It never hides the window.

@@ -126,7 +126,7 @@ StackWidget::StackWidget(LayerControl *control, QWidget *parent)
     insertWidget(0, new PropertyManager(this));
     insertWidget(1, new QWidget(this));
     if (control) {
-        connect(control, &LayerControl::folded, this, &StackWidget::hide);
+        connect(control, &LayerControl::folded, this, qOverload<bool>(&StackWidget::hide));
         connect(control, &LayerControl::geometryChanged, this, &StackWidget::adjustGeometry);
     }
 }

@@ -158,6 +158,8 @@ TEST(PvCcStackWidget, WithoutAControlItIsAWindowThatFollowsNothing)
     stack.hide(false);
     EXPECT_TRUE(stack.isVisible());
     EXPECT_EQ(stack.currentIndex(), 0);
+    stack.hide();
+    EXPECT_FALSE(stack.isVisible());
 }
 
 TEST(PvCcPropertyManager, ThreeRowsOfIconAndComboBox)
