@@ -172,7 +172,7 @@ def main(argv):
             for pixel in row:
                 assert pixel in PALETTE.values(), (name, pixel)
         with open(os.path.join(folder, name), 'wb') as out:
-            out.write(pictures.png_bytes(c, keyed=True))
+            out.write(pictures.png_bytes(c, transparent=True))
     return 0
 
 
