@@ -1,6 +1,7 @@
 // The application style's own element: the ribbon page combo box.
 #include "WdRcCustomStyle.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
@@ -57,4 +58,31 @@ TEST(WdRcCustomStyle, DrawsThePageComboBoxElementWithThePaintersPen)
         style.drawPrimitive(element, &plain, &painter, &combo);
     }
     EXPECT_EQ(pixelsOf(untouched, Qt::white), 120 * 20);
+}
+
+// Installed as the application style, it is every widget's style and draws its element for them;
+// the other elements come from the style beneath.
+TEST(WdRcCustomStyle, ServesAsTheApplicationStyle)
+{
+    auto *style = new WdRc::CustomStyle;
+    QApplication::setStyle(style);
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Annotate"));
+    combo.resize(120, 20);
+    ASSERT_EQ(combo.style(), style);
+
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.currentText = combo.currentText();
+    QImage image(combo.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(QColor(0, 0, 200));
+        combo.style()->drawPrimitive(
+                static_cast<QStyle::PrimitiveElement>(WdRc::CustomStyle::PE_RibbonComboBox),
+                &option, &painter, &combo);
+    }
+    EXPECT_GT(pixelsOf(image, QColor(0, 0, 200)), 10);
+    EXPECT_FALSE(combo.grab().isNull());
 }
