@@ -384,7 +384,8 @@ def bmp_bytes(c):
     return header + info + bytes(data)
 
 
-def png_bytes(c):
+def png_bytes(c, transparent=False):
+    """A PNG of the canvas; with transparent, an RGBA one whose magenta pixels have alpha 0."""
     def chunk(kind, body):
         return struct.pack('>I', len(body)) + kind + body + \
             struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
@@ -393,7 +394,9 @@ def png_bytes(c):
         raw.append(0)
         for pixel in row:
             raw += bytes(pixel)
-    ihdr = struct.pack('>IIBBBBB', c.width, c.height, 8, 2, 0, 0, 0)
+            if transparent:
+                raw.append(0 if pixel == MAGENTA else 255)
+    ihdr = struct.pack('>IIBBBBB', c.width, c.height, 8, 6 if transparent else 2, 0, 0, 0)
     return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + \
         chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
 

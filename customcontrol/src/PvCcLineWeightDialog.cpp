@@ -1,7 +1,6 @@
 #include "PvCcLineWeightDialog.h"
 
-#include "PvCcSamplePix.h"
-#include "PvLayerUtility.h"
+#include "PvCcLineWeightRows.h"
 
 #include <QMessageBox>
 
@@ -10,40 +9,11 @@
 
 namespace {
 
-// The standard widths are the first 24 entries of the lineweight index table.
-constexpr int kStandardWidthCount = 24;
 // The settings dialog lists "By Layer", "By Block" and "Default" in front of the widths; its
 // combo box holds the widths only.
 constexpr int kSettingsDialogLeadRows = 3;
 
 const QSize kLineWeightIconSize(48, 16);
-
-QStringList lineWeightRowTexts(const QStringList &leadRows, bool inches)
-{
-    QStringList texts = leadRows;
-    for (int index = 0; index < kStandardWidthCount; ++index)
-        texts << lineWeightWidthText(lineWeightByIndex(char(index)), inches);
-    return texts;
-}
-
-// The pen width of a row's icon goes by the row number, not by the width the row holds, so the
-// same width has a thicker sample in the dialog with more rows in front.
-double lineWeightIconPenWidth(int row)
-{
-    if (row <= 10)
-        return 1.0;
-    if (row <= 13)
-        return 2.0;
-    return (row - 11) + 0.5;
-}
-
-QList<QPixmap> lineWeightRowIcons(int rowCount)
-{
-    QList<QPixmap> icons;
-    for (int row = 0; row < rowCount; ++row)
-        icons << drawLineWeight(lineWeightIconPenWidth(row));
-    return icons;
-}
 
 // The display text of row, empty when the list has no such row.
 QString lineWeightListText(const QListWidget *list, int row)
@@ -159,8 +129,7 @@ void PvLineWeightDialog::setCurrentLineweight(int row)
 
 void PvLineWeightDialog::initListViewData()
 {
-    const QStringList leadRows = {QStringLiteral("By Layer"), QStringLiteral("By Block"),
-                                  QStringLiteral("Default")};
+    const QStringList leadRows = lineWeightLeadRows();
     mmTexts = lineWeightRowTexts(leadRows, false);
     inchTexts = lineWeightRowTexts(leadRows, true);
     icons = lineWeightRowIcons(mmTexts.size());

@@ -3,63 +3,17 @@
 // an X server (xvfb-run with QT_QPA_PLATFORM=xcb) for the pictures of the docs.
 
 #include "PvCcLayerTestSupport.h"
+#include "PvCcScreenGrab.h"
 #include "PvCustomControl.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
-#include <QGuiApplication>
 #include <QImage>
-#include <QList>
-#include <QPainter>
-#include <QPixmap>
-#include <QScreen>
-#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// What the screen shows of the windows, in global coordinates. A screen without pixels of its
-// own (the offscreen platform) gets the windows painted in their places, in the order given.
-QImage grabScreen(const QList<QWidget *> &windows)
-{
-    QRect area;
-    for (QWidget *window : windows)
-        area = area.united(window->frameGeometry());
-    QScreen *screen = QGuiApplication::primaryScreen();
-    QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    if (!shot.isNull())
-        return shot;
-    shot = QImage(area.size(), QImage::Format_ARGB32);
-    shot.fill(Qt::black);
-    QPainter painter(&shot);
-    for (QWidget *window : windows)
-        painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
-    return shot;
-}
-
-int colourCount(const QImage &image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return colours.size();
-}
-
-void keep(const QImage &image, const char *name)
-{
-    const QString dir = qEnvironmentVariable("PV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(image.save(QDir(dir).filePath(QString::fromLatin1(name))));
-    }
-}
-
-} // namespace
 
 TEST(PvCcScreenshotTest, ThePanelAndTheOpenComboBoxShowTheDrawingsLayers)
 {
@@ -75,10 +29,10 @@ TEST(PvCcScreenshotTest, ThePanelAndTheOpenComboBoxShowTheDrawingsLayers)
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     QTest::qWait(200);
-    const QImage panelShot = grabScreen({&panel});
+    const QImage panelShot = pvGrabScreen({&panel});
     ASSERT_FALSE(panelShot.isNull());
-    EXPECT_GT(colourCount(panelShot), 8);
-    keep(panelShot, "layer-manager.png");
+    EXPECT_GT(pvColourCount(panelShot), 8);
+    pvKeepScreenshot(panelShot, "layer-manager.png");
 
     QWidget strip;
     auto *layout = new QVBoxLayout(&strip);
@@ -96,9 +50,9 @@ TEST(PvCcScreenshotTest, ThePanelAndTheOpenComboBoxShowTheDrawingsLayers)
     QTest::qWait(200);
     EXPECT_EQ(list->model()->rowCount(), 5);
 
-    const QImage comboShot = grabScreen({&strip, list->window()});
+    const QImage comboShot = pvGrabScreen({&strip, list->window()});
     ASSERT_FALSE(comboShot.isNull());
-    EXPECT_GT(colourCount(comboShot), 8);
-    keep(comboShot, "layer-combo-open.png");
+    EXPECT_GT(pvColourCount(comboShot), 8);
+    pvKeepScreenshot(comboShot, "layer-combo-open.png");
     combo->hidePopup();
 }
