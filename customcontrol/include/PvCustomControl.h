@@ -15,5 +15,7 @@
 #include "PvCcLineWeightDialog.h"
 #include "PvCcMinMaxButton.h"
 #include "PvCcSamplePix.h"
+#include "PvCcViewButton.h"
+#include "PvCcVisualStyleComboBox.h"
 #include "PvLayerModel.h"
 #include "PvLayerUtility.h"
