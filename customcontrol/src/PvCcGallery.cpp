@@ -1,5 +1,7 @@
 #include "PvCcGallery.h"
 
+#include "PvCcStandardViews.h"
+
 #include <QPixmap>
 
 #include <iterator>
@@ -14,20 +16,6 @@ namespace {
 
 const int kGalleryWidth = 120;
 const int kGalleryItemHeight = 21;
-
-struct GalleryEntry
-{
-    const char *caption;
-    const char *icon;
-};
-
-const GalleryEntry kViews[] = {
-        {"Top", ":/PVRC_VIETOP.png"},       {"Bottom", ":/PVRC_VIEBOT.png"},
-        {"Left", ":/PVRC_VIELEF.png"},      {"Right", ":/PVRC_VIERIG.png"},
-        {"Front", ":/PVRC_VIEFRO.png"},     {"Back", ":/PVRC_VIEBAC.png"},
-        {"Southwest", ":/PVRC_VIESWI.png"}, {"Southeast", ":/PVRC_VIESEI.png"},
-        {"Northeast", ":/PVRC_VIENEI.png"}, {"Northwest", ":/PVRC_VIENWI.png"},
-};
 
 const GalleryEntry kViewPorts[] = {
         {"Single", ":/PVRC_VPONE.png"},
@@ -127,7 +115,7 @@ void buildGallery(BaseGallery &gallery, const GalleryEntry *begin, const Gallery
 
 ViewGallery::ViewGallery() : BaseGallery(nullptr)
 {
-    buildGallery(*this, std::begin(kViews), std::end(kViews),
+    buildGallery(*this, std::begin(kStandardViews), std::end(kStandardViews),
                  [](const QString &path) { return QIcon(path); });
 }
 

@@ -1,19 +1,13 @@
 #include "PvCcViewButton.h"
 
+#include "PvCcStandardViews.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QFontMetrics>
 #include <QMenu>
 
 namespace PvCc {
-
-namespace {
-
-// The ten standard views, in the order of the view gallery.
-const char *const kViews[] = {"Top",  "Bottom",    "Left",      "Right",     "Front",
-                              "Back", "Southwest", "Southeast", "Northeast", "Northwest"};
-
-} // namespace
 
 ViewButton::ViewButton(QWidget *parent)
     : QPushButton(QStringLiteral("Top"), parent), actionGroup(nullptr)
@@ -26,8 +20,8 @@ ViewButton::ViewButton(QWidget *parent)
     viewMenu = new QMenu;
     actionGroup = new QActionGroup(this);
     bool first = true;
-    for (const char *view : kViews) {
-        const QString caption = QString::fromLatin1(view);
+    for (const GalleryEntry &view : kStandardViews) {
+        const QString caption = QString::fromLatin1(view.caption);
         auto *action = new QAction(viewMenu);
         action->setText(caption);
         action->setObjectName(caption);
