@@ -6,24 +6,18 @@
 # controls load them as they are. Python 3 standard library only.
 #   scripts/gen-property-pictures.py [output folder]      (default: base/qt/resource/images)
 #   scripts/gen-property-pictures.py --preview            (prints the pictures as text)
-import importlib.util
 import math
 import os
+import runpy
 import sys
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def load_helpers():
-    """The drawing canvas, the layer sheet and the writers of gen-customcontrol-pictures.py."""
-    path = os.path.join(HERE, 'gen-customcontrol-pictures.py')
-    spec = importlib.util.spec_from_file_location('customcontrol_pictures', path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-pictures = load_helpers()
+# The drawing canvas, the palette and the writers of the layer pictures' script.
+pictures = types.SimpleNamespace(
+    **runpy.run_path(os.path.join(HERE, 'gen-customcontrol-pictures.py'), run_name='pictures'))
 Canvas = pictures.Canvas
 PALETTE = pictures.PALETTE
 

@@ -6,23 +6,18 @@
 # Python 3 standard library only.
 #   scripts/gen-visualstyle-pictures.py [output folder]      (default: customcontrol/resource)
 #   scripts/gen-visualstyle-pictures.py --png FOLDER         (PNG copies, to look at them)
-import importlib.util
 import math
 import os
+import runpy
 import sys
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def load_shared():
-    path = os.path.join(HERE, 'gen-customcontrol-pictures.py')
-    spec = importlib.util.spec_from_file_location('customcontrol_pictures', path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-shared = load_shared()
+# The drawing canvas, the palette and the writers of the layer pictures' script.
+shared = types.SimpleNamespace(
+    **runpy.run_path(os.path.join(HERE, 'gen-customcontrol-pictures.py'), run_name='pictures'))
 Canvas, MAGENTA = shared.Canvas, shared.MAGENTA
 
 SIZE = 50
