@@ -2,6 +2,7 @@
 
 #include "PvCcLineWeightDialog.h"
 #include "PvCcSamplePix.h"
+#include "PvWhenModal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,23 +49,10 @@ QImage image(const QPixmap &pixmap)
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// Runs act on the modal window once it is up, while the caller sits in exec().
-void whenModal(const std::function<void(QWidget *)> &act, int triesLeft = 200)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            act(modal);
-        else if (triesLeft > 0)
-            whenModal(act, triesLeft - 1);
-        else
-            ADD_FAILURE() << "no modal window came up";
-    });
-}
-
 // Answers the lineweight dialog: picks the unit and the row, then presses the button.
 void answerDialog(bool inches, int row, const char *button)
 {
-    whenModal([inches, row, button](QWidget *dialog) {
+    pvWhenModal([inches, row, button](QWidget *dialog) {
         auto *unit = dialog->findChild<QRadioButton *>(
                 QString::fromLatin1(inches ? "inRadioBnt" : "mmRadioBnt"));
         auto *rows = dialog->findChild<QListWidget *>(QStringLiteral("listWidget"));
@@ -190,7 +178,7 @@ TEST(PvCcLineWidthComboBox, AcceptedWithoutACurrentRowKeepsTheRow)
 {
     PvCc::LineWidthComboBox combo;
     combo.setCurrentIndex(7);
-    whenModal([](QWidget *dialog) {
+    pvWhenModal([](QWidget *dialog) {
         auto *rows = dialog->findChild<QListWidget *>(QStringLiteral("listWidget"));
         auto *inches = dialog->findChild<QRadioButton *>(QStringLiteral("inRadioBnt"));
         auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okBnt"));

@@ -1,6 +1,7 @@
 #include "PvCcLineWeightDialog.h"
 
 #include "PvCcSamplePix.h"
+#include "PvWhenModal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,19 +91,6 @@ QImage iconImage(const QIcon &icon)
 QImage sampleImage(double penWidth)
 {
     return drawLineWeight(penWidth).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// Runs act on the modal window once it is up, while the caller sits in exec().
-void whenModal(const std::function<void(QWidget *)> &act, int triesLeft = 200)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            act(modal);
-        else if (triesLeft > 0)
-            whenModal(act, triesLeft - 1);
-        else
-            ADD_FAILURE() << "no modal window came up";
-    });
 }
 
 void clickButton(QWidget *window, const char *name)
@@ -226,7 +214,7 @@ TEST(PvLineWeightDialog, OkReportsUnitAndRowBeforeExecReturns)
                          [&] { openAtSignal = dialog.isVisible(); });
 
         const bool noRow = c.row < 0;
-        whenModal([noRow](QWidget *modal) {
+        pvWhenModal([noRow](QWidget *modal) {
             if (noRow)
                 clickWithNoCurrentRow(modal, "okBnt");
             else
@@ -261,7 +249,7 @@ TEST(LayerLineWeightDialog, ListsDefaultAndTheWidthsAndFollowsTheSelection)
     EXPECT_EQ(labelText(dialog, "newLabel"), QStringLiteral("0.50 mm"));
 
     QSignalSpy changed(&dialog, &PvCc::LayerLineWeightDialog::layerLineWeightChanged);
-    whenModal([](QWidget *modal) { clickButton(modal, "okBtn"); });
+    pvWhenModal([](QWidget *modal) { clickButton(modal, "okBtn"); });
     EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].toInt(), 12);
@@ -273,7 +261,7 @@ TEST(LayerLineWeightDialog, OkWithNoCurrentRowReportsMinusOne)
     ASSERT_EQ(list(dialog)->count(), 25);
     QSignalSpy changed(&dialog, &PvCc::LayerLineWeightDialog::layerLineWeightChanged);
     QString newText;
-    whenModal([&newText](QWidget *modal) {
+    pvWhenModal([&newText](QWidget *modal) {
         clickWithNoCurrentRow(modal, "okBtn");
         newText = labelText(*modal, "newLabel");
     });
@@ -305,7 +293,7 @@ TEST(PvCcLineWeightDialogs, DismissingEmitsNothingAndKeepsTheState)
             dialog.setCurrentLineweight(12);
             child<QRadioButton>(dialog, "inRadioBnt")->click();
             QSignalSpy changed(&dialog, &PvCc::PvLineWeightDialog::lineWeightChanged);
-            whenModal([&way](QWidget *modal) { way.act(modal, "cancelBnt"); });
+            pvWhenModal([&way](QWidget *modal) { way.act(modal, "cancelBnt"); });
             EXPECT_EQ(dialog.exec(), int(QDialog::Rejected));
             EXPECT_EQ(changed.count(), 0);
             EXPECT_EQ(list(dialog)->currentRow(), 12);
@@ -316,7 +304,7 @@ TEST(PvCcLineWeightDialogs, DismissingEmitsNothingAndKeepsTheState)
             PvCc::LayerLineWeightDialog dialog;
             dialog.setCurrentLineweight(3);
             QSignalSpy changed(&dialog, &PvCc::LayerLineWeightDialog::layerLineWeightChanged);
-            whenModal([&way](QWidget *modal) { way.act(modal, "cancelBtn"); });
+            pvWhenModal([&way](QWidget *modal) { way.act(modal, "cancelBtn"); });
             EXPECT_EQ(dialog.exec(), int(QDialog::Rejected));
             EXPECT_EQ(changed.count(), 0);
             EXPECT_EQ(list(dialog)->currentRow(), 3);
@@ -376,7 +364,7 @@ TEST(PvCcLineWeightDialogs, HelpShowsTheFixedBox)
         SCOPED_TRACE(helpName);
         QString title;
         QString text;
-        whenModal([&](QWidget *modal) {
+        pvWhenModal([&](QWidget *modal) {
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 title = box->windowTitle();
                 text = box->text();
@@ -404,7 +392,7 @@ TEST(PvCcLineWeightDialogs, RowsOutsideTheListClearTheCurrentRow)
         child<QRadioButton>(dialog, "inRadioBnt")->click();
         EXPECT_TRUE(labelText(dialog, "nameLabel").isEmpty());
         QSignalSpy changed(&dialog, &PvCc::PvLineWeightDialog::lineWeightChanged);
-        whenModal([](QWidget *modal) { clickButton(modal, "okBnt"); });
+        pvWhenModal([](QWidget *modal) { clickButton(modal, "okBnt"); });
         EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
         ASSERT_EQ(changed.count(), 1);
         const int reported = changed[0][1].toInt();
@@ -422,7 +410,7 @@ TEST(PvCcLineWeightDialogs, RowsOutsideTheListClearTheCurrentRow)
         EXPECT_TRUE(labelText(dialog, "oldLabel").isEmpty());
         EXPECT_TRUE(labelText(dialog, "newLabel").isEmpty());
         QSignalSpy changed(&dialog, &PvCc::LayerLineWeightDialog::layerLineWeightChanged);
-        whenModal([](QWidget *modal) { clickButton(modal, "okBtn"); });
+        pvWhenModal([](QWidget *modal) { clickButton(modal, "okBtn"); });
         EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
         ASSERT_EQ(changed.count(), 1);
         const int reported = changed[0][0].toInt();
