@@ -177,6 +177,7 @@ def main(argv):
     if png:
         args = args[1:]
     folder = args[0] if args else os.path.join(HERE, '..', 'customcontrol', 'resource')
+    os.makedirs(folder, exist_ok=True)
     for name, draw in PICTURES.items():
         c = draw()
         if png:

@@ -78,6 +78,7 @@ TEST(PvCcLineWidthComboBox, GrowsFromNineToTwentySevenRowsAtItsFirstOpening)
     PvCc::LineWidthComboBox other;
     EXPECT_EQ(combo.size(), QSize(150, 20));
     EXPECT_EQ(field(combo), QStringLiteral("By Layer"));
+    EXPECT_EQ(settingsButton(combo)->text(), QStringLiteral("Lineweight settings..."));
     const QStringList first = rowTexts(combo);
     ASSERT_EQ(first.size(), 9);
     EXPECT_EQ(first.first(), QStringLiteral("By Layer"));
@@ -208,6 +209,7 @@ TEST(PvCcLineTypeComboBox, ThreeSolidRowsNinetyHigh)
         EXPECT_EQ(image(combo.item(row)->icon().pixmap(QSize(48, 16))), solid) << row;
 
     // "Others..." opens nothing and changes nothing.
+    EXPECT_EQ(settingsButton(combo)->text(), QStringLiteral("Others..."));
     combo.setCurrentIndex(2);
     settingsButton(combo)->click();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -237,6 +239,7 @@ TEST(PvCcTextStyleComboBox, ShowsStandardWithoutAPicture)
     EXPECT_EQ(sample.pixel(45, 14), qRgb(0, 0, 0));
     EXPECT_EQ(sample.pixel(46, 15), qRgb(255, 255, 255));
     EXPECT_EQ(sample.pixel(47, 8), qRgb(255, 255, 255));
+    EXPECT_EQ(settingsButton(combo)->text(), QStringLiteral("Manager Text Styles..."));
     settingsButton(combo)->click();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
