@@ -42,6 +42,19 @@ bool setScreenshotSearchPath(const std::wstring &text)
     return config && config->tavoSetRegVar(L"MORVASEARCHPATH", &value);
 }
 
+// Puts the search path back, however the test ends: later tests of the program read it.
+struct ScreenshotSearchPathKept
+{
+    ScreenshotSearchPathKept() : saved(screenshotSearchPath()) {}
+
+    ~ScreenshotSearchPathKept() { EXPECT_TRUE(setScreenshotSearchPath(saved)); }
+
+    ScreenshotSearchPathKept(const ScreenshotSearchPathKept &) = delete;
+    ScreenshotSearchPathKept &operator=(const ScreenshotSearchPathKept &) = delete;
+
+    std::wstring saved;
+};
+
 } // namespace
 
 TEST(PvPreferencesScreenshotTest, TheDialogShowsEachTabWithTheDrawingsSettings)
@@ -56,43 +69,39 @@ TEST(PvPreferencesScreenshotTest, TheDialogShowsEachTabWithTheDrawingsSettings)
     ASSERT_TRUE(PvPreferencesTestScope::setShortSysvar(L"GRIPOBJLIMIT", 300));
     ASSERT_TRUE(PvPreferencesTestScope::setRegVar(L"MRUFILECNT", 6));
     PvPreferencesTestScope::setUiValue(QStringLiteral("commandLine_toolbar/visible"), false);
-    const std::wstring savedSearchPath = screenshotSearchPath();
+    const ScreenshotSearchPathKept keptSearchPath;
     ASSERT_TRUE(setScreenshotSearchPath(L"/usr/share/morva/fonts;/usr/share/morva/support;"
                                         L"/home/user/drawings/blocks;"));
 
+    PvPreferencesdialog dialog;
+    auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("m_optionTabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    // The picture shows the entries under their headings, as after a click on each.
+    if (auto *tree = tabs->widget(1)->findChild<QTreeWidget *>(QStringLiteral("treeWidget")))
+        tree->expandAll();
+
+    dialog.move(20, 20);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    const struct
     {
-        PvPreferencesdialog dialog;
-        auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("m_optionTabWidget"));
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->count(), 2);
-        // The picture shows the entries under their headings, as after a click on each.
-        if (auto *tree = tabs->widget(1)->findChild<QTreeWidget *>(QStringLiteral("treeWidget")))
-            tree->expandAll();
+        const char *title;
+        const char *file;
+    } kTabs[] = {{"General", "options-general.png"}, {"Files", "options-files.png"}};
 
-        dialog.move(20, 20);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-
-        const struct
-        {
-            const char *title;
-            const char *file;
-        } kTabs[] = {{"General", "options-general.png"}, {"Files", "options-files.png"}};
-
-        for (int i = 0; i < tabs->count(); ++i) {
-            SCOPED_TRACE(kTabs[i].file);
-            EXPECT_EQ(tabs->tabText(i), QLatin1String(kTabs[i].title));
-            tabs->setCurrentIndex(i);
-            QTest::qWait(200);
-            const QImage shot = pvGrabScreen({&dialog});
-            ASSERT_FALSE(shot.isNull());
-            EXPECT_GE(shot.width(), 740);
-            EXPECT_GE(shot.height(), 540);
-            EXPECT_GT(pvColourCount(shot), 8);
-            pvKeepScreenshot(shot, kTabs[i].file);
-        }
-        dialog.hide();
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(kTabs[i].file);
+        EXPECT_EQ(tabs->tabText(i), QLatin1String(kTabs[i].title));
+        tabs->setCurrentIndex(i);
+        QTest::qWait(200);
+        const QImage shot = pvGrabScreen({&dialog});
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GE(shot.width(), 740);
+        EXPECT_GE(shot.height(), 540);
+        EXPECT_GT(pvColourCount(shot), 8);
+        pvKeepScreenshot(shot, kTabs[i].file);
     }
-
-    EXPECT_TRUE(setScreenshotSearchPath(savedSearchPath));
+    dialog.hide();
 }
