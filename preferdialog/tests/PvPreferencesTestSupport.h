@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "MorvaConfig.h"
 #include "OrelInterfaceGetters.h"
@@ -70,6 +71,15 @@ public:
         return config
                && pvConfigReadInt(*config, MorvaConfig::PathCurrentProfile,
                                   pvConfigVariableKey(name).c_str(), value);
+    }
+
+    /// The same for a registry-backed variable that holds a text.
+    static bool storedRegText(const wchar_t *name, std::wstring &value)
+    {
+        MorvaConfig *config = tavoConfig();
+        return config
+               && pvConfigReadText(*config, MorvaConfig::PathCurrentProfile,
+                                   pvConfigVariableKey(name).c_str(), value);
     }
 
     /// A 16-bit system variable; -32768 when it cannot be read.

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,12 @@ TEST_F(PvPreferencesdialogTest, OkWritesTheGeneralPageToBothStoresAndCancelWrite
         auto *recent = dialog.findChild<QLineEdit *>(QStringLiteral("m_NumOfRecFilesLineEdit"));
         ASSERT_NE(recent, nullptr);
         recent->setText(QStringLiteral("3"));
+        auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem *searchPath = tree->topLevelItem(0);
+        ASSERT_NE(searchPath, nullptr);
+        ASSERT_GT(searchPath->childCount(), 0);
+        searchPath->child(0)->setText(0, QStringLiteral("/edited/support"));
 
         EXPECT_EQ(runDialog(dialog, c.act), c.result);
         std::int32_t stored = 0;
@@ -230,6 +237,12 @@ TEST_F(PvPreferencesdialogTest, OkWritesTheGeneralPageToBothStoresAndCancelWrite
         EXPECT_EQ(PvPreferencesTestScope::uiValue(QStringLiteral("commandLine_toolbar/visible"))
                           .isValid(),
                   c.written);
+        // The Files tab's search path, its first folder edited, reaches the configuration store.
+        std::wstring storedPath;
+        const bool pathStored =
+                PvPreferencesTestScope::storedRegText(L"MORVASEARCHPATH", storedPath);
+        EXPECT_EQ(pathStored && storedPath.rfind(L"/edited/support;", 0) == 0, c.written)
+                << QString::fromStdWString(storedPath).toStdString();
     }
 }
 
