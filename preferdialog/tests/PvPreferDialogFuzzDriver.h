@@ -28,11 +28,11 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -125,8 +125,8 @@ inline std::wstring pvPdFuzzSearchPath()
 {
     resbuf value = {};
     std::wstring text;
-    pvPdFuzzCheck(pvPdFuzzTakeText(getConfigDataManager()->tavoGetRegVar(L"MORVASEARCHPATH", &value),
-                                   value, text));
+    pvPdFuzzCheck(pvPdFuzzTakeText(
+            getConfigDataManager()->tavoGetRegVar(L"MORVASEARCHPATH", &value), value, text));
     return text;
 }
 
@@ -233,10 +233,13 @@ inline void pvPdFuzzFiles(const QByteArray &bytes)
         pvPdFuzzCheck(page.fontMap() == pvPdFuzzFontWritten(stored[2]));
         const std::wstring now[3] = {page.searchPath(), pvPdFuzzSysvarText(L"FONTALT"),
                                      pvPdFuzzSysvarText(L"FONTMAP")};
-        // What the first round wrote, shown and applied again, stays as it is.
+        // What the first round wrote, shown and applied again, stays as it is; a search path of
+        // empty pieces only (";") may become nothing, which names no folder either.
         if (round == 1)
             for (int i = 0; i < 3; ++i)
-                pvPdFuzzCheck(now[i] == written[i]);
+                pvPdFuzzCheck(now[i] == written[i]
+                              || (i == 0 && now[i].empty()
+                                  && pvPdFuzzSearchPathWritten(written[i], now[i])));
         for (int i = 0; i < 3; ++i)
             written[i] = stored[i] = now[i];
     }
@@ -254,8 +257,7 @@ inline int pvPdFuzzShortSysvar(const wchar_t *name)
 inline int pvPdFuzzRecentFileCount()
 {
     resbuf value = {};
-    if (!getConfigDataManager()->tavoGetRegVar(L"MRUFILECNT", &value)
-        || value.restype != RTSHORT)
+    if (!getConfigDataManager()->tavoGetRegVar(L"MRUFILECNT", &value) || value.restype != RTSHORT)
         return -32768;
     return value.resval.rint;
 }
@@ -293,8 +295,14 @@ inline void pvPdFuzzGeneral(const QByteArray &bytes, bool typed)
         pvPdFuzzCheck(edit != nullptr);
         const QString line = QString::fromUtf8(lines.value(i));
         if (typed) {
+            // Each character typed as a key of its own; the validator takes or drops it.
             edit->clear();
-            QTest::keyClicks(edit, line);
+            for (const QChar c : line) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                (void)QApplication::sendEvent(edit, &press);
+                (void)QApplication::sendEvent(edit, &release);
+            }
         } else {
             edit->setText(line);
         }
@@ -305,7 +313,8 @@ inline void pvPdFuzzGeneral(const QByteArray &bytes, bool typed)
     for (int i = 0; i < 4; ++i) {
         const int after = fields[i].read();
         // Nothing outside the setting's range is written: it keeps its own value otherwise.
-        pvPdFuzzCheck(after == before[i] || (after >= fields[i].lowest && after <= fields[i].highest));
+        pvPdFuzzCheck(after == before[i]
+                      || (after >= fields[i].lowest && after <= fields[i].highest));
         bool ok = false;
         const int number = texts[i].toInt(&ok, 10);
         // A number in range is written, except the smoothness, which goes to the active
