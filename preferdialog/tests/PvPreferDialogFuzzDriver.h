@@ -233,13 +233,20 @@ inline void pvPdFuzzFiles(const QByteArray &bytes)
         pvPdFuzzCheck(page.fontMap() == pvPdFuzzFontWritten(stored[2]));
         const std::wstring now[3] = {page.searchPath(), pvPdFuzzSysvarText(L"FONTALT"),
                                      pvPdFuzzSysvarText(L"FONTMAP")};
-        // What the first round wrote, shown and applied again, stays as it is; a search path of
+        // The font variables hold what the page wrote (an empty text is set as ".").
+        for (int i = 1; i < 3; ++i)
+            pvPdFuzzCheck(now[i] == (i == 1 ? page.alternateFont() : page.fontMap())
+                          || (now[i] == L"."
+                              && (i == 1 ? page.alternateFont() : page.fontMap()).empty()));
+        // What the first round wrote, shown and applied again, stays as it is, but that a font
+        // text loses one more last ";" (an empty piece names no font), and a search path of
         // empty pieces only (";") may become nothing, which names no folder either.
-        if (round == 1)
-            for (int i = 0; i < 3; ++i)
-                pvPdFuzzCheck(now[i] == written[i]
-                              || (i == 0 && now[i].empty()
-                                  && pvPdFuzzSearchPathWritten(written[i], now[i])));
+        if (round == 1) {
+            pvPdFuzzCheck(now[0] == written[0]
+                          || (now[0].empty() && pvPdFuzzSearchPathWritten(written[0], now[0])));
+            for (int i = 1; i < 3; ++i)
+                pvPdFuzzCheck(now[i] == written[i] || now[i] == pvPdFuzzFontWritten(written[i]));
+        }
         for (int i = 0; i < 3; ++i)
             written[i] = stored[i] = now[i];
     }
