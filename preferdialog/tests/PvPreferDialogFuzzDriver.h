@@ -233,11 +233,12 @@ inline void pvPdFuzzFiles(const QByteArray &bytes)
         pvPdFuzzCheck(page.fontMap() == pvPdFuzzFontWritten(stored[2]));
         const std::wstring now[3] = {page.searchPath(), pvPdFuzzSysvarText(L"FONTALT"),
                                      pvPdFuzzSysvarText(L"FONTMAP")};
-        // The font variables hold what the page wrote (an empty text is set as ".").
-        for (int i = 1; i < 3; ++i)
-            pvPdFuzzCheck(now[i] == (i == 1 ? page.alternateFont() : page.fontMap())
-                          || (now[i] == L"."
-                              && (i == 1 ? page.alternateFont() : page.fontMap()).empty()));
+        // The font variables hold what the page wrote; "." (which the page writes for an empty
+        // text, and shows as an entry when it is stored) empties them.
+        for (int i = 1; i < 3; ++i) {
+            const std::wstring &font = i == 1 ? page.alternateFont() : page.fontMap();
+            pvPdFuzzCheck(now[i] == font || (now[i].empty() && (font.empty() || font == L".")));
+        }
         // What the first round wrote, shown and applied again, stays as it is, but that a font
         // text loses one more last ";" (an empty piece names no font), and a search path of
         // empty pieces only (";") may become nothing, which names no folder either.
