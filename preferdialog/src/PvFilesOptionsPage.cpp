@@ -255,7 +255,14 @@ void PvFilesOptionsPage::apply()
         return;
     ITavoConfigDataManager *manager = getConfigDataManager();
 
-    m_searchPath = filesNormaliseSearchPath(filesJoinEntries(m_searchPathHeading));
+    // Every entry ends with ";", an empty last one too; the placeholder of an empty setting
+    // writes nothing.
+    std::wstring joined = filesJoinEntries(m_searchPathHeading);
+    if (!joined.empty()
+        || (m_searchPathHeading->childCount() == 1
+            && m_searchPathHeading->child(0)->text(0).isEmpty()))
+        joined += L';';
+    m_searchPath = filesNormaliseSearchPath(joined);
     if (manager)
         (void)manager->SetPathSupport(CStdStr<wchar_t>(m_searchPath));
     m_alternateFont = filesJoinEntries(m_alternateFontHeading);

@@ -159,23 +159,21 @@ inline QStringList pvPdFuzzPieces(const std::wstring &text)
 }
 
 /// The search path the page writes for a stored one: every piece once, in the order of its first
-/// showing, each ended by ";". A path of empty pieces only may be written as nothing.
+/// showing, each ended by ";", an empty one too.
 inline bool pvPdFuzzSearchPathWritten(const std::wstring &stored, const std::wstring &written)
 {
     if (stored.empty())
         return written.empty();
     std::vector<std::wstring> kept;
-    bool onlyEmpty = true;
     for (const QString &piece : pvPdFuzzPieces(stored)) {
         const std::wstring wide = piece.toStdWString() + L';';
-        onlyEmpty = onlyEmpty && piece.isEmpty();
         if (std::find(kept.begin(), kept.end(), wide) == kept.end())
             kept.push_back(wide);
     }
     std::wstring expected;
     for (const std::wstring &piece : kept)
         expected += piece;
-    return written == expected || (onlyEmpty && written.empty());
+    return written == expected;
 }
 
 /// A font text the page writes for a stored one: the same, without a last ";".
@@ -240,11 +238,9 @@ inline void pvPdFuzzFiles(const QByteArray &bytes)
             pvPdFuzzCheck(now[i] == font || (now[i].empty() && (font.empty() || font == L".")));
         }
         // What the first round wrote, shown and applied again, stays as it is, but that a font
-        // text loses one more last ";" (an empty piece names no font), and a search path of
-        // empty pieces only (";") may become nothing, which names no folder either.
+        // text loses one more last ";" (an empty piece names no font).
         if (round == 1) {
-            pvPdFuzzCheck(now[0] == written[0]
-                          || (now[0].empty() && pvPdFuzzSearchPathWritten(written[0], now[0])));
+            pvPdFuzzCheck(now[0] == written[0]);
             for (int i = 1; i < 3; ++i)
                 pvPdFuzzCheck(now[i] == written[i] || now[i] == pvPdFuzzFontWritten(written[i]));
         }

@@ -62,7 +62,7 @@ TEST(PvPreferDialogFuzzReplay, ExpectedSearchPathKeepsEachPieceOnceEnded)
     EXPECT_TRUE(pvPdFuzzSearchPathWritten(L"/Fonts;/fonts;/Fonts", L"/Fonts;/fonts;"));
     EXPECT_FALSE(pvPdFuzzSearchPathWritten(L"/Fonts;/fonts", L"/Fonts;"));
     EXPECT_TRUE(pvPdFuzzSearchPathWritten(L";;", L";"));
-    EXPECT_TRUE(pvPdFuzzSearchPathWritten(L";;", L""));
+    EXPECT_FALSE(pvPdFuzzSearchPathWritten(L";;", L""));
     EXPECT_EQ(pvPdFuzzPieces(L"a;"), QStringList({"a"}));
     EXPECT_EQ(pvPdFuzzPieces(L""), QStringList({"Empty"}));
     EXPECT_EQ(pvPdFuzzFontWritten(L"a.shx;"), L"a.shx");
@@ -90,6 +90,27 @@ TEST(PvPreferDialogFuzzReplay, AFirstEntryNamedEmptyIsKept)
     EXPECT_EQ(pvPdFuzzShown(empty, 0), QStringList({"Empty"}));
     empty.apply();
     EXPECT_EQ(empty.searchPath(), L"");
+}
+
+// Found by the harness: an empty last folder lost its ";" when the page was applied, so that the
+// path applied again lost the empty folder, and a path of one empty folder became nothing.
+TEST(PvPreferDialogFuzzReplay, AnEmptyLastFolderKeepsItsSeparator)
+{
+    for (const char *seed :
+         {"found-files-empty-last-folder", "found-files-search-path-of-separators-only"})
+        EXPECT_EQ(pdFuzzRunSeed(pdFuzzSeedBytes(seed)), 0) << seed;
+
+    PvPdFuzzScope scope;
+    QWidget parent;
+    for (const wchar_t *stored : {L"/a;/b;;", L";", L"/a;;"}) {
+        ASSERT_TRUE(pvPdFuzzStoreText(L"MORVASEARCHPATH", stored));
+        for (int round = 0; round < 2; ++round) {
+            PvFilesOptionsPage page;
+            ASSERT_NE(page.createPage(&parent), nullptr);
+            page.apply();
+            EXPECT_EQ(page.searchPath(), stored) << round;
+        }
+    }
 }
 
 // Found by the harness: the recent file count, which takes any number it is given, was written
