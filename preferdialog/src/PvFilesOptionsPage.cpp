@@ -37,15 +37,20 @@ QTreeWidgetItem *filesAddEntry(QTreeWidgetItem *heading, const QString &text)
     return entry;
 }
 
-// The heading's entries joined with ";"; a first entry reading "Empty" counts as empty.
+// Marks the entry that stands for an empty setting, unlike a folder or font named "Empty".
+constexpr int kFilesPlaceholderRole = Qt::UserRole + 1;
+
+// The heading's entries joined with ";"; the placeholder of an empty setting, first and still
+// reading "Empty", counts as empty.
 std::wstring filesJoinEntries(const QTreeWidgetItem *heading)
 {
     std::wstring text;
     for (int i = 0; i < heading->childCount(); ++i) {
         const QString entry = heading->child(i)->data(0, Qt::DisplayRole).toString();
+        const bool placeholder = heading->child(i)->data(0, kFilesPlaceholderRole).toBool();
         if (i > 0)
             text += L';';
-        if (i > 0 || entry != kFilesEmptyEntry)
+        if (i > 0 || !placeholder || entry != kFilesEmptyEntry)
             text += entry.toStdWString();
     }
     return text;
@@ -241,7 +246,7 @@ void PvFilesOptionsPage::InitData(const CStdStr<wchar_t> &text, QTreeWidgetItem 
     if (start < whole.size())
         filesAddEntry(heading, filesToTree(whole.substr(start)));
     else if (whole.empty())
-        filesAddEntry(heading, kFilesEmptyEntry);
+        filesAddEntry(heading, kFilesEmptyEntry)->setData(0, kFilesPlaceholderRole, true);
 }
 
 void PvFilesOptionsPage::apply()
@@ -250,7 +255,14 @@ void PvFilesOptionsPage::apply()
         return;
     ITavoConfigDataManager *manager = getConfigDataManager();
 
-    m_searchPath = filesNormaliseSearchPath(filesJoinEntries(m_searchPathHeading));
+    // Every entry ends with ";", an empty last one too; the placeholder of an empty setting
+    // writes nothing.
+    std::wstring joined = filesJoinEntries(m_searchPathHeading);
+    if (!joined.empty()
+        || (m_searchPathHeading->childCount() == 1
+            && m_searchPathHeading->child(0)->text(0).isEmpty()))
+        joined += L';';
+    m_searchPath = filesNormaliseSearchPath(joined);
     if (manager)
         (void)manager->SetPathSupport(CStdStr<wchar_t>(m_searchPath));
     m_alternateFont = filesJoinEntries(m_alternateFontHeading);

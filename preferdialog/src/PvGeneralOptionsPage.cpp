@@ -30,6 +30,9 @@ const char *const kUiGroup = "\\2017\\en-US\\Profiles\\UI";
 // The circle zoom percent is an unsigned 16-bit setting.
 constexpr int kZoomPercentHighest = 65535;
 
+// The recent file list keeps at most nine files.
+constexpr int kRecentFilesHighest = 9;
+
 // The tool bars whose saved visibility the page shows, in the order of the page's flags: the
 // shell names each after its tool window, and keeps the visibility of a widget under its name
 // followed by "/visible".
@@ -226,7 +229,8 @@ void PvGeneralOptionsPage::apply()
     writeShortSysvar(L"CURSORSIZE", fieldNumber(ui->m_CrosshairSizeLineEdit));
     writeShortSysvar(L"GRIPOBJLIMIT", fieldNumber(ui->m_ObjSelOfGripLineEdit));
     const int recentFiles = fieldNumber(ui->m_NumOfRecFilesLineEdit);
-    if (config && fitsShort(recentFiles)) {
+    // The registry-backed count takes any number it is given: its range is checked here.
+    if (config && recentFiles >= 0 && recentFiles <= kRecentFilesHighest) {
         const resbuf recent = shortBuffer(recentFiles);
         (void)config->tavoSetRegVar(L"MRUFILECNT", &recent);
     }
