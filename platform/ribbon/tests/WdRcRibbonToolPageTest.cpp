@@ -165,3 +165,55 @@ TEST(WdRcRibbonToolGroup, WidgetActionsAddedAsActionsShowTheirWidgets)
     delete widgetAction;
     EXPECT_TRUE(label.isNull());
 }
+
+// The loader's own order: action copies and menus are children of their group, a copy's signals
+// are blocked while it is set up and added, and the page takes everything with it.
+TEST(WdRcRibbonToolPage, GroupsFilledAsTheLoaderDoesGoWithTheirPage)
+{
+    auto *page = new RibbonToolPage;
+    page->setObjectName(QStringLiteral("Home"));
+    page->setProperty("CuiVisible", false);
+    page->setVisible(false);
+    RibbonToolGroup *group = page->addGroup(QStringLiteral("View"));
+    group->setProperty("CuiVisible", true);
+
+    auto *copy = new QAction(QStringLiteral("Zoom"), group);
+    copy->blockSignals(true);
+    copy->setVisible(false);
+    auto *dropDown = new QMenu(group);
+    dropDown->addAction(QStringLiteral("Extents"));
+    QToolButton *zoom = group->addAction(copy, Qt::ToolButtonTextUnderIcon, dropDown,
+                                         QToolButton::MenuButtonPopup);
+    copy->blockSignals(false);
+    // A widget action shown as a plain button, as the display-mode widgets are.
+    auto *mode = new QWidgetAction(group);
+    QToolButton *modeButton =
+            group->addAction(mode, Qt::ToolButtonIconOnly, nullptr, QToolButton::MenuButtonPopup);
+    auto *options = new QMenu(group);
+    options->addAction(QStringLiteral("Named Views"));
+    group->setOptionButtonVisible(true);
+    group->setOptionButtonMenu(options);
+    group->setAllButtonsTextOn(false);
+    group->setAllButtonsLargeIcon(false);
+
+    ASSERT_TRUE(zoom && modeButton);
+    EXPECT_EQ(group->buttons().size(), 2);
+    EXPECT_EQ(zoom->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QScrollArea area;
+    area.setWidget(page);
+    page->show();
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    EXPECT_FALSE(zoom->isVisible());
+    copy->setVisible(true);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(page->property("CuiVisible"), QVariant(false));
+
+    QPointer<QAction> copyAlive = copy;
+    QPointer<QMenu> menuAlive = dropDown;
+    QPointer<QToolButton> buttonAlive = zoom;
+    delete area.takeWidget();
+    EXPECT_TRUE(copyAlive.isNull());
+    EXPECT_TRUE(menuAlive.isNull());
+    EXPECT_TRUE(buttonAlive.isNull());
+}
