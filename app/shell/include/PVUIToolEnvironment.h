@@ -5,6 +5,7 @@
 #include "PVUIEnvironmentInterface.h"
 
 #include <QList>
+#include <QMenuBar>
 #include <QPointer>
 
 class QAction;
@@ -87,7 +88,7 @@ private:
     QList<QPointer<QMenu>> m_menus;
     WdCs::ActionPool *m_pActionPool = nullptr;
     WdRs::Resource *m_pResource = nullptr;
-    QMenuBar *m_pMenuBar = nullptr;
+    QPointer<QMenuBar> m_pMenuBar; // the taker's once handed out
     DefaultRibbonData *m_pRibbonData = nullptr;
     Keyboard *m_pKeyboard = nullptr;
     ToolBar *m_pQuickAccessBar = nullptr;
@@ -96,6 +97,7 @@ private:
     /// The parentless menus that own each accepted controls file's top-level menus.
     QList<QMenu *> m_holders;
     QString m_resourcesFolder;
+    int m_menuDepth = 0; // submenus being filled
 
     Q_DISABLE_COPY(ToolEnvironment)
 };

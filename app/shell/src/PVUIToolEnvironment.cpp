@@ -37,6 +37,10 @@ const QLatin1String kItem("Item");
 const QLatin1String kGroupItem("GroupItem");
 const QLatin1String kControl("Control");
 
+// Submenus nested deeper are left out: a file nesting menus without end must not exhaust the
+// stack, and no menu the user can follow is that deep.
+constexpr int kMaxMenuDepth = 16;
+
 QString textOf(const QDomElement &element, const QString &attribute)
 {
     return element.attribute(attribute);
@@ -335,6 +339,8 @@ void ToolEnvironment::loadMenuForMenuBar(QDomElement &element, QMenu *menu, int 
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == kMenu) {
+            if (m_menuDepth >= kMaxMenuDepth)
+                continue;
             const QString name = textOf(child, QStringLiteral("name"));
             const bool enabled = boolDefaultTrueOf(child, QStringLiteral("enabled"));
             auto *submenu = new QMenu(displayTextOf(child), menu);
@@ -343,7 +349,9 @@ void ToolEnvironment::loadMenuForMenuBar(QDomElement &element, QMenu *menu, int 
             menuAction->setEnabled(enabled);
             menuAction->setData(enabled);
             submenu->setObjectName(name);
+            ++m_menuDepth;
             loadMenuForMenuBar(child, submenu, kind);
+            --m_menuDepth;
 
             const bool recentFiles = name == recentFilesMenuName();
             if (!submenu->actions().isEmpty() || keptWhenEmpty(name) || recentFiles)
@@ -389,11 +397,15 @@ void ToolEnvironment::loadMenu(QDomElement &element, QMenu *menu, int kind)
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == kMenu) {
+            if (m_menuDepth >= kMaxMenuDepth)
+                continue;
             const QString name = textOf(child, QStringLiteral("name"));
             auto *submenu = new QMenu(displayTextOf(child), menu);
             submenu->menuAction()->setVisible(boolOf(child, QStringLiteral("visible")));
             submenu->setObjectName(name);
+            ++m_menuDepth;
             loadMenu(child, submenu, kind);
+            --m_menuDepth;
             if (!submenu->actions().isEmpty() || keptWhenEmpty(name))
                 menu->addMenu(submenu);
             else
@@ -467,7 +479,7 @@ QList<WdRc::RibbonToolPage *> ToolEnvironment::ribbonToolPages()
 
 QMenuBar *ToolEnvironment::globalMenuBar()
 {
-    return m_pMenuBar;
+    return m_pMenuBar.data();
 }
 
 WdCs::ActionPool *ToolEnvironment::globalActionPool()

@@ -192,3 +192,22 @@ TEST_F(PvMenuDescriptionTest, SubmenusAndReservedKeys)
     later.reset();
     EXPECT_EQ(m_environment->recentFileMenu(), nullptr);
 }
+
+TEST_F(PvMenuDescriptionTest, EndlesslyNestedMenusStopAtALimit)
+{
+    QByteArray nested;
+    for (int i = 0; i < 5000; ++i)
+        nested += "<Menu name=\"MENU\" visible=\"true\"><Item action=\"ID_A\" visible=\"true\"/>";
+    for (int i = 0; i < 5000; ++i)
+        nested += "</Menu>";
+    for (const bool menuBarForm : {true, false}) {
+        SCOPED_TRACE(menuBarForm ? "menu-bar form" : "general form");
+        auto menu = fill(nested, menuBarForm);
+        int depth = 0;
+        for (QMenu *level = menu.get(); level && !level->actions().isEmpty();
+             level = level->actions().last()->menu())
+            ++depth;
+        EXPECT_GT(depth, 4);
+        EXPECT_LT(depth, 100);
+    }
+}
