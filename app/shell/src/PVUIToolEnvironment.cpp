@@ -30,36 +30,36 @@ namespace PVUI {
 
 namespace {
 
-const QLatin1String kSeparatorKey("ID_$Separator");
-const QLatin1String kDispModeKey("ID_$CdDispMode");
-const QLatin1String kMenu("Menu");
-const QLatin1String kItem("Item");
-const QLatin1String kGroupItem("GroupItem");
-const QLatin1String kControl("Control");
+const QLatin1String kUiSeparatorKey("ID_$Separator");
+const QLatin1String kUiDispModeKey("ID_$CdDispMode");
+const QLatin1String kUiMenu("Menu");
+const QLatin1String kUiItem("Item");
+const QLatin1String kUiGroupItem("GroupItem");
+const QLatin1String kUiControl("Control");
 
 // Submenus nested deeper are left out: a file nesting menus without end must not exhaust the
 // stack, and no menu the user can follow is that deep.
-constexpr int kMaxMenuDepth = 16;
+constexpr int kUiMaxMenuDepth = 16;
 
-QString textOf(const QDomElement &element, const QString &attribute)
+QString uiTextOf(const QDomElement &element, const QString &attribute)
 {
     return element.attribute(attribute);
 }
 
-bool boolOf(const QDomElement &element, const QString &attribute)
+bool uiBoolOf(const QDomElement &element, const QString &attribute)
 {
     return CUnityXml::QStringtoBool(element.attribute(attribute));
 }
 
 // "enabled" and its kind: absent or empty is true.
-bool boolDefaultTrueOf(const QDomElement &element, const QString &attribute)
+bool uiBoolDefaultTrueOf(const QDomElement &element, const QString &attribute)
 {
     const QString text = element.attribute(attribute);
     return text.isEmpty() || CUnityXml::QStringtoBool(text);
 }
 
 // The "text" attribute translated in the context of the element's "name".
-QString displayTextOf(const QDomElement &element)
+QString uiDisplayTextOf(const QDomElement &element)
 {
     const QByteArray context = element.attribute(QStringLiteral("name")).toLocal8Bit();
     const QByteArray source = element.attribute(QStringLiteral("text")).toUtf8();
@@ -67,18 +67,18 @@ QString displayTextOf(const QDomElement &element)
 }
 
 // Menus whose name starts so stay even when nothing was put into them.
-bool keptWhenEmpty(const QString &name)
+bool uiKeptWhenEmpty(const QString &name)
 {
     return name.startsWith(QLatin1String("MENU"), Qt::CaseSensitive);
 }
 
-QString recentFilesMenuName()
+QString uiRecentFilesMenuName()
 {
     return QCoreApplication::translate("QObject", "OpenRecentFilesPull");
 }
 
 // A description file parsed whole; false when it cannot be opened.
-bool readDocument(const QString &path, QDomDocument &document)
+bool uiReadDocument(const QString &path, QDomDocument &document)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -92,13 +92,13 @@ bool readDocument(const QString &path, QDomDocument &document)
 }
 
 // Files only, hidden ones included, in name order ignoring case.
-QFileInfoList descriptionFiles(const QString &folder)
+QFileInfoList uiDescriptionFiles(const QString &folder)
 {
     return QDir(folder).entryInfoList({QStringLiteral("*.ktui")}, QDir::Files | QDir::Hidden,
                                       QDir::Name | QDir::IgnoreCase);
 }
 
-void addSeparator(QMenu *menu, bool visible)
+void uiAddSeparator(QMenu *menu, bool visible)
 {
     auto *separator = new QAction(menu);
     separator->setSeparator(true);
@@ -128,7 +128,7 @@ ToolEnvironment::ToolEnvironment(const QString &resourcesFolder)
     WdCs::ActionPool::setActionFilter(&Utility::filterItem);
     const QString actionFolder = m_resourcesFolder + QStringLiteral("/Settings/")
                                  + QStringLiteral("Default") + QStringLiteral("/Action");
-    for (const QFileInfo &file : descriptionFiles(actionFolder))
+    for (const QFileInfo &file : uiDescriptionFiles(actionFolder))
         m_pActionPool->load(file.absoluteFilePath()); // the pool reports its own failures
 
     m_pKeyboard = new Keyboard(
@@ -175,7 +175,7 @@ bool ToolEnvironment::load(const QString &folder, bool controlsOnly)
     const QString controls = folder + QStringLiteral("/Controls");
     if (!QFileInfo(controls).isDir())
         return true;
-    for (const QFileInfo &file : descriptionFiles(controls)) {
+    for (const QFileInfo &file : uiDescriptionFiles(controls)) {
         const QString name = file.fileName();
         // The listing matches the pattern without regard to case; only ".ktui" itself counts.
         if (!name.endsWith(QLatin1String(".ktui"), Qt::CaseSensitive))
@@ -194,7 +194,7 @@ bool ToolEnvironment::save(const QString &)
 bool ToolEnvironment::loadSettings(const QString &path)
 {
     QDomDocument document;
-    if (!readDocument(path, document))
+    if (!uiReadDocument(path, document))
         return false;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("Settings"))
@@ -208,9 +208,9 @@ bool ToolEnvironment::loadSettings(const QString &path)
         if (setting.attribute(QStringLiteral("type")) != QLatin1String("WdUi::RibbonWidgetSetting"))
             continue;
         if (setting.hasAttribute(QStringLiteral("textOn")))
-            m_textOn = boolOf(setting, QStringLiteral("textOn"));
+            m_textOn = uiBoolOf(setting, QStringLiteral("textOn"));
         if (setting.hasAttribute(QStringLiteral("largeIcon")))
-            m_largeIcon = boolOf(setting, QStringLiteral("largeIcon"));
+            m_largeIcon = uiBoolOf(setting, QStringLiteral("largeIcon"));
         if (setting.hasAttribute(QStringLiteral("ribbonRowCount")))
             (void)setting.attribute(QStringLiteral("ribbonRowCount")).toInt();
     }
@@ -220,7 +220,7 @@ bool ToolEnvironment::loadSettings(const QString &path)
 bool ToolEnvironment::loadControls(const QString &path)
 {
     QDomDocument document;
-    if (!readDocument(path, document))
+    if (!uiReadDocument(path, document))
         return false;
     auto *holder = new QMenu;
     const QDomElement root = document.documentElement();
@@ -230,20 +230,20 @@ bool ToolEnvironment::loadControls(const QString &path)
     }
     m_holders.append(holder);
 
-    for (QDomElement control = root.firstChildElement(kControl); !control.isNull();
-         control = control.nextSiblingElement(kControl)) {
+    for (QDomElement control = root.firstChildElement(kUiControl); !control.isNull();
+         control = control.nextSiblingElement(kUiControl)) {
         if (control.attribute(QStringLiteral("type")) != QLatin1String("WdUi::RibbonWidget"))
             continue;
 
         const QDomElement menus = control.firstChildElement(QStringLiteral("Menus"));
-        for (QDomElement element = menus.firstChildElement(kMenu); !element.isNull();
-             element = element.nextSiblingElement(kMenu)) {
-            const QString name = textOf(element, QStringLiteral("name"));
-            auto *menu = new QMenu(displayTextOf(element), holder);
-            menu->menuAction()->setVisible(boolOf(element, QStringLiteral("visible")));
+        for (QDomElement element = menus.firstChildElement(kUiMenu); !element.isNull();
+             element = element.nextSiblingElement(kUiMenu)) {
+            const QString name = uiTextOf(element, QStringLiteral("name"));
+            auto *menu = new QMenu(uiDisplayTextOf(element), holder);
+            menu->menuAction()->setVisible(uiBoolOf(element, QStringLiteral("visible")));
             menu->setObjectName(name);
             loadMenuForMenuBar(element, menu, 0);
-            if (menu->actions().isEmpty() && !keptWhenEmpty(name)) {
+            if (menu->actions().isEmpty() && !uiKeptWhenEmpty(name)) {
                 menu->deleteLater();
                 continue;
             }
@@ -261,22 +261,22 @@ bool ToolEnvironment::loadControls(const QString &path)
 
 void ToolEnvironment::loadTools(QDomElement &tools)
 {
-    for (QDomElement control = tools.firstChildElement(kControl); !control.isNull();
-         control = control.nextSiblingElement(kControl)) {
-        const QString key = textOf(control, QStringLiteral("action"));
-        const bool visible = boolOf(control, QStringLiteral("visible"));
+    for (QDomElement control = tools.firstChildElement(kUiControl); !control.isNull();
+         control = control.nextSiblingElement(kUiControl)) {
+        const QString key = uiTextOf(control, QStringLiteral("action"));
+        const bool visible = uiBoolOf(control, QStringLiteral("visible"));
         WdCs::Action *action = findAction(key);
         if (!action)
             continue;
 
         const QString type = action->type();
         if (type == QLatin1String("button") || type == QLatin1String("toggle")) {
-            const bool enabled = boolDefaultTrueOf(control, QStringLiteral("enabled"));
+            const bool enabled = uiBoolDefaultTrueOf(control, QStringLiteral("enabled"));
             QAction *clone = action->clone(m_pQuickAccessBar, 0);
             if (!clone)
                 continue;
             QMenu *dropDown = nullptr;
-            QDomElement menuElement = control.firstChildElement(kMenu);
+            QDomElement menuElement = control.firstChildElement(kUiMenu);
             if (!menuElement.isNull()) {
                 dropDown = new QMenu(m_pQuickAccessBar);
                 loadMenu(menuElement, dropDown, 0);
@@ -319,10 +319,10 @@ void ToolEnvironment::loadPages(QDomElement &pages)
 {
     for (QDomElement element = pages.firstChildElement(QStringLiteral("Page")); !element.isNull();
          element = element.nextSiblingElement(QStringLiteral("Page"))) {
-        const bool visible = boolOf(element, QStringLiteral("visible"));
+        const bool visible = uiBoolOf(element, QStringLiteral("visible"));
         auto *page = new WdRc::RibbonToolPage;
-        page->setObjectName(textOf(element, QStringLiteral("name")));
-        page->setTitle(displayTextOf(element));
+        page->setObjectName(uiTextOf(element, QStringLiteral("name")));
+        page->setTitle(uiDisplayTextOf(element));
         page->setProperty("CuiVisible", visible);
         page->setVisible(false); // the ribbon host shows it
         const int groups = loadRibbonPage(element, page);
@@ -338,14 +338,14 @@ void ToolEnvironment::loadMenuForMenuBar(QDomElement &element, QMenu *menu, int 
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
-        if (tag == kMenu) {
-            if (m_menuDepth >= kMaxMenuDepth)
+        if (tag == kUiMenu) {
+            if (m_menuDepth >= kUiMaxMenuDepth)
                 continue;
-            const QString name = textOf(child, QStringLiteral("name"));
-            const bool enabled = boolDefaultTrueOf(child, QStringLiteral("enabled"));
-            auto *submenu = new QMenu(displayTextOf(child), menu);
+            const QString name = uiTextOf(child, QStringLiteral("name"));
+            const bool enabled = uiBoolDefaultTrueOf(child, QStringLiteral("enabled"));
+            auto *submenu = new QMenu(uiDisplayTextOf(child), menu);
             QAction *menuAction = submenu->menuAction();
-            menuAction->setVisible(boolOf(child, QStringLiteral("visible")));
+            menuAction->setVisible(uiBoolOf(child, QStringLiteral("visible")));
             menuAction->setEnabled(enabled);
             menuAction->setData(enabled);
             submenu->setObjectName(name);
@@ -353,20 +353,20 @@ void ToolEnvironment::loadMenuForMenuBar(QDomElement &element, QMenu *menu, int 
             loadMenuForMenuBar(child, submenu, kind);
             --m_menuDepth;
 
-            const bool recentFiles = name == recentFilesMenuName();
-            if (!submenu->actions().isEmpty() || keptWhenEmpty(name) || recentFiles)
+            const bool recentFiles = name == uiRecentFilesMenuName();
+            if (!submenu->actions().isEmpty() || uiKeptWhenEmpty(name) || recentFiles)
                 menu->addMenu(submenu);
             else
                 submenu->deleteLater();
             if (recentFiles)
                 m_pRecentFileMenu = submenu;
-        } else if (tag == kItem) {
-            const QString key = textOf(child, QStringLiteral("action"));
-            const bool visible = boolOf(child, QStringLiteral("visible"));
-            const bool checkable = boolOf(child, QStringLiteral("checkable"));
-            const bool enabled = boolDefaultTrueOf(child, QStringLiteral("enabled"));
-            if (key == kSeparatorKey) {
-                addSeparator(menu, visible);
+        } else if (tag == kUiItem) {
+            const QString key = uiTextOf(child, QStringLiteral("action"));
+            const bool visible = uiBoolOf(child, QStringLiteral("visible"));
+            const bool checkable = uiBoolOf(child, QStringLiteral("checkable"));
+            const bool enabled = uiBoolDefaultTrueOf(child, QStringLiteral("enabled"));
+            if (key == kUiSeparatorKey) {
+                uiAddSeparator(menu, visible);
                 continue;
             }
             WdCs::Action *action = findAction(key);
@@ -396,27 +396,27 @@ void ToolEnvironment::loadMenu(QDomElement &element, QMenu *menu, int kind)
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
-        if (tag == kMenu) {
-            if (m_menuDepth >= kMaxMenuDepth)
+        if (tag == kUiMenu) {
+            if (m_menuDepth >= kUiMaxMenuDepth)
                 continue;
-            const QString name = textOf(child, QStringLiteral("name"));
-            auto *submenu = new QMenu(displayTextOf(child), menu);
-            submenu->menuAction()->setVisible(boolOf(child, QStringLiteral("visible")));
+            const QString name = uiTextOf(child, QStringLiteral("name"));
+            auto *submenu = new QMenu(uiDisplayTextOf(child), menu);
+            submenu->menuAction()->setVisible(uiBoolOf(child, QStringLiteral("visible")));
             submenu->setObjectName(name);
             ++m_menuDepth;
             loadMenu(child, submenu, kind);
             --m_menuDepth;
-            if (!submenu->actions().isEmpty() || keptWhenEmpty(name))
+            if (!submenu->actions().isEmpty() || uiKeptWhenEmpty(name))
                 menu->addMenu(submenu);
             else
                 submenu->deleteLater();
             groupItems = 0;
-        } else if (tag == kItem) {
-            const QString key = textOf(child, QStringLiteral("action"));
-            const bool visible = boolOf(child, QStringLiteral("visible"));
-            if (key == kSeparatorKey) {
-                addSeparator(menu, visible);
-            } else if (key != kDispModeKey) {
+        } else if (tag == kUiItem) {
+            const QString key = uiTextOf(child, QStringLiteral("action"));
+            const bool visible = uiBoolOf(child, QStringLiteral("visible"));
+            if (key == kUiSeparatorKey) {
+                uiAddSeparator(menu, visible);
+            } else if (key != kUiDispModeKey) {
                 WdCs::Action *action = findAction(key);
                 if (QAction *clone = action ? action->clone(menu, kind) : nullptr) {
                     const bool blocked = clone->blockSignals(true);
@@ -426,20 +426,20 @@ void ToolEnvironment::loadMenu(QDomElement &element, QMenu *menu, int kind)
                 }
             }
             groupItems = 0;
-        } else if (tag == kGroupItem) {
+        } else if (tag == kUiGroupItem) {
             if (groupItems == 0) {
                 group = new QActionGroup(menu);
                 group->setExclusive(true);
             }
-            const QString key = textOf(child, QStringLiteral("action"));
+            const QString key = uiTextOf(child, QStringLiteral("action"));
             WdCs::Action *action = findAction(key);
             QAction *clone = action ? action->clone(menu, kind) : nullptr;
             if (!clone)
                 continue;
-            clone->setVisible(boolOf(child, QStringLiteral("visible")));
+            clone->setVisible(uiBoolOf(child, QStringLiteral("visible")));
             clone->setCheckable(true);
             group->addAction(clone);
-            clone->setChecked(boolOf(child, QStringLiteral("checked")));
+            clone->setChecked(uiBoolOf(child, QStringLiteral("checked")));
             menu->addAction(clone);
             ++groupItems;
         }

@@ -25,7 +25,7 @@
 
 namespace {
 
-QStringList menuNamesOf(const QList<QMenu *> &menus)
+QStringList uiMenuNamesOf(const QList<QMenu *> &menus)
 {
     QStringList names;
     for (const QMenu *menu : menus)
@@ -33,13 +33,13 @@ QStringList menuNamesOf(const QList<QMenu *> &menus)
     return names;
 }
 
-QByteArray menuNamed(const QByteArray &name, const QByteArray &items = "<Item action=\"ID_A\"/>")
+QByteArray uiMenuNamed(const QByteArray &name, const QByteArray &items = "<Item action=\"ID_A\"/>")
 {
     return "<Menu name=\"" + name + "\" text=\"" + name + "\" visible=\"true\">" + items
            + "</Menu>";
 }
 
-int childElementCount(const QDomElement &parent)
+int uiChildElementCount(const QDomElement &parent)
 {
     int count = 0;
     for (QDomElement child = parent.firstChildElement(); !child.isNull();
@@ -66,13 +66,13 @@ TEST(PvToolEnvironmentTest, ControlsFilesAreReadInNameOrderIgnoringCase)
     for (const char *name : {"c.KTUI", "d.xml", "Bz.ktui", "b.ktui", "A.ktui"}) {
         const QByteArray menu = "MENU_" + QByteArray(name).left(QByteArray(name).indexOf('.'));
         ASSERT_TRUE(files.writeControls(QString::fromLatin1(name),
-                                        "<Menus>" + menuNamed(menu) + "</Menus>"));
+                                        "<Menus>" + uiMenuNamed(menu) + "</Menus>"));
     }
     auto environment = files.environment();
     ASSERT_TRUE(environment->loadEnvironments(0, false));
 
     const QStringList expected{"MENU_A", "MENU_b", "MENU_Bz"};
-    EXPECT_EQ(menuNamesOf(environment->globalMenu()), expected);
+    EXPECT_EQ(uiMenuNamesOf(environment->globalMenu()), expected);
     std::unique_ptr<QMenuBar> menuBar(environment->globalMenuBar());
     ASSERT_TRUE(menuBar);
     QStringList shown;
@@ -105,7 +105,7 @@ TEST(PvToolEnvironmentTest, RefusedFileLeavesNoMenuBar)
         if (c.settings) {
             ASSERT_TRUE(files.writeSettings(c.settings));
         }
-        ASSERT_TRUE(files.writeControls("a.ktui", "<Menus>" + menuNamed("MENU_A") + "</Menus>"));
+        ASSERT_TRUE(files.writeControls("a.ktui", "<Menus>" + uiMenuNamed("MENU_A") + "</Menus>"));
         if (c.secondControls) {
             ASSERT_TRUE(files.write("Environment-0/Controls/b.ktui", c.secondControls));
         }
@@ -156,16 +156,16 @@ TEST(PvToolEnvironmentTest, OnlyMenusNamedMENUStayEmpty)
     ASSERT_TRUE(files.ok);
     ASSERT_TRUE(files.writeSettings());
     ASSERT_TRUE(files.writeControls(
-            "a.ktui", "<Menus>" + menuNamed("MENUX", "") + menuNamed("menuX", "")
-                              + menuNamed("MENY", "<Item action=\"ID_NONE\"/>")
+            "a.ktui", "<Menus>" + uiMenuNamed("MENUX", "") + uiMenuNamed("menuX", "")
+                              + uiMenuNamed("MENY", "<Item action=\"ID_NONE\"/>")
                               + "<Menu name=\"MENU_HIDDEN\"><Item action=\"ID_A\"/></Menu>"
-                              + "</Menus><Menus>" + menuNamed("MENU_SECOND") + "</Menus>"));
+                              + "</Menus><Menus>" + uiMenuNamed("MENU_SECOND") + "</Menus>"));
     auto environment = files.environment();
     ASSERT_TRUE(environment->loadEnvironments(0, false));
     std::unique_ptr<QMenuBar> menuBar(environment->globalMenuBar());
 
     const QList<QMenu *> menus = environment->globalMenu();
-    ASSERT_EQ(menuNamesOf(menus), (QStringList{"MENUX", "MENU_HIDDEN"}));
+    ASSERT_EQ(uiMenuNamesOf(menus), (QStringList{"MENUX", "MENU_HIDDEN"}));
     EXPECT_TRUE(menus[0]->actions().isEmpty());
     EXPECT_TRUE(menus[0]->menuAction()->isVisible());
     // Listed, but its menu action is hidden, so the menu bar does not show it.
@@ -189,12 +189,13 @@ TEST(PvToolEnvironmentTest, ItemsBindByNameOrByMacro)
     ASSERT_TRUE(files.writeSettings());
     // A key not starting "ID_" is a macro; one that names nothing is left out.
     ASSERT_TRUE(files.writeControls(
-            "a.ktui", "<Menus>"
-                              + menuNamed("MENU_A", "<Item action=\"^C^Cb\" visible=\"true\"/>"
-                                                    "<Item action=\"id_c\" visible=\"true\"/>"
-                                                    "<Item action=\"ID_C\" visible=\"true\"/>"
-                                                    "<Item action=\"^C^Cnone\" visible=\"true\"/>")
-                              + "</Menus>"));
+            "a.ktui",
+            "<Menus>"
+                    + uiMenuNamed("MENU_A", "<Item action=\"^C^Cb\" visible=\"true\"/>"
+                                            "<Item action=\"id_c\" visible=\"true\"/>"
+                                            "<Item action=\"ID_C\" visible=\"true\"/>"
+                                            "<Item action=\"^C^Cnone\" visible=\"true\"/>")
+                    + "</Menus>"));
     auto environment = files.environment();
     ASSERT_TRUE(environment->loadEnvironments(0, false));
     std::unique_ptr<QMenuBar> menuBar(environment->globalMenuBar());
@@ -357,14 +358,14 @@ TEST(PvToolEnvironmentTest, ShippedFilesLoadWithNoItemSkipped)
             ASSERT_LT(index, menus.size());
             EXPECT_EQ(menus[index]->objectName(), menu.attribute("name"));
             EXPECT_TRUE(menus[index]->menuAction()->isVisible());
-            EXPECT_EQ(menus[index]->actions().size(), childElementCount(menu))
+            EXPECT_EQ(menus[index]->actions().size(), uiChildElementCount(menu))
                     << menu.attribute("name").toStdString();
             for (const QAction *item : menus[index]->actions())
                 EXPECT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
         }
     }
     EXPECT_EQ(index, menus.size());
-    EXPECT_EQ(menuNamesOf(menus), (QStringList{"MENU_FILE", "MENU_VIEW", "MENU_TOOLS"}));
+    EXPECT_EQ(uiMenuNamesOf(menus), (QStringList{"MENU_FILE", "MENU_VIEW", "MENU_TOOLS"}));
 
     ASSERT_TRUE(environment.recentFileMenu());
     EXPECT_EQ(environment.recentFileMenu()->parent(), menus[0]);
