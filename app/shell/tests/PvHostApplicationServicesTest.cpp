@@ -1,6 +1,9 @@
 // The host services: the support-file search with its hints and buffer rule, the root folders,
 // and the fixed answers that other code relies on.
 
+#include "KtDbPlotSettingsValidatorImp.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvConfigKeys.h"
 #include "PvProgramPaths.h"
 #include "TavoFindPathNameUtil.h"
@@ -227,4 +230,42 @@ TEST_F(QHostApplicationServicesTest, OwnsTheValidatorAndAnswersFixedValues)
     EXPECT_EQ(meter->setStatusBarProgressMeterPos(5), -1);
     delete meter;
     EXPECT_EQ(host.displayString(L"no document", -1), Tavo::eOk);
+}
+
+TEST_F(QHostApplicationServicesTest, ValidatorFindsPlottersBelowTheRoamableRootFolder)
+{
+    const std::wstring root = folder.path().toStdWString() + L"/root/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(root + L"Plotters/Sub.pc5")));
+    ASSERT_TRUE(touch(root + L"Plotters/Office.pc5"));
+    ASSERT_TRUE(touch(root + L"Plotters/notes.txt"));
+    MorvaConfig *config = tavoConfig();
+    ASSERT_NE(config, nullptr);
+    ASSERT_EQ(pvConfigWriteText(*config, MorvaConfig::PathLanguage, L"RoamableRootFolder",
+                                root.c_str()),
+              0);
+    KtDbHostApplicationServices *former = s_pServices;
+    (void)ktdbSetHostApplicationServices(&host);
+    KtArray<KtString> devices;
+    KtDbPlotSettingsValidatorPEImp lists;
+    EXPECT_EQ(lists.getDeviceList(devices), Tavo::eOk);
+    (void)ktdbSetHostApplicationServices(former);
+    ASSERT_EQ(devices.length(), 1);
+    EXPECT_STREQ(devices[0].kwszPtr(), L"Office.pc5");
+    ASSERT_EQ(config->removeValue(MorvaConfig::PathLanguage, L"RoamableRootFolder"), 0);
+}
+
+TEST_F(QHostApplicationServicesTest, RuntimeClassIsRegisteredBelowTheDatabasesServices)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    (void)KtDbHostApplicationServices::rxInit();
+    KtRxClass *registered = QHostApplicationServices::rxInit();
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(QHostApplicationServices::rxInit(), registered) << "a second start-up keeps it";
+    EXPECT_EQ(QHostApplicationServices::desc(), registered);
+    EXPECT_EQ(host.isA(), registered);
+    EXPECT_STREQ(registered->name(), L"QHostApplicationServices");
+    ktrxBuildClassHierarchy();
+    EXPECT_TRUE(ktrxIsKindOf(&host, KtDbHostApplicationServices::desc()));
+    deleteKtRxClass(registered);
 }
