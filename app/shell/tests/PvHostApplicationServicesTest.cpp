@@ -1,7 +1,10 @@
 // The host services: the support-file search with its hints and buffer rule, the root folders,
 // and the fixed answers that other code relies on.
 
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbPlotSettingsValidatorImp.h"
+#include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvConfigKeys.h"
@@ -268,4 +271,25 @@ TEST_F(QHostApplicationServicesTest, RuntimeClassIsRegisteredBelowTheDatabasesSe
     ktrxBuildClassHierarchy();
     EXPECT_TRUE(ktrxIsKindOf(&host, KtDbHostApplicationServices::desc()));
     deleteKtRxClass(registered);
+}
+
+TEST_F(QHostApplicationServicesTest, FindFileLooksNextToTheDrawingAndPutsTheListBack)
+{
+    const std::wstring drawings = folder.path().toStdWString() + L"/drawings";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(drawings)));
+    ASSERT_TRUE(touch(drawings + L"/beside.pat"));
+    search(support);
+    KtDbDatabase db(false, true);
+    KtDbSystemInternals::getImpDatabase(&db)->setFileName((drawings + L"/plan.dwg").c_str());
+
+    std::vector<wchar_t> buffer(4096, L'#');
+    ASSERT_EQ(host.findFile(buffer.data(), 4096, L"beside.pat", &db), Tavo::eOk);
+    EXPECT_EQ(std::wstring(buffer.data()), drawings + L"/beside.pat");
+    // Without the drawing the list holds the program's folder again.
+    EXPECT_EQ(host.findFile(buffer.data(), 4096, L"beside.pat"), Tavo::eFileExists);
+    CStdStr<wchar_t> entry;
+    ASSERT_TRUE(g_tavoFindPath.getPathByPos(1, &entry));
+    wchar_t program[4096] = {};
+    ASSERT_GT(GetProgramPath(program, 4096), 0);
+    EXPECT_STREQ(entry.c_str(), program);
 }
