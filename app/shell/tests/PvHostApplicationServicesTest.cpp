@@ -293,3 +293,23 @@ TEST_F(QHostApplicationServicesTest, FindFileLooksNextToTheDrawingAndPutsTheList
     ASSERT_GT(GetProgramPath(program, 4096), 0);
     EXPECT_STREQ(entry.c_str(), program);
 }
+
+TEST_F(QHostApplicationServicesTest, ModulesAreNotTakenFromTheDrawingsFolder)
+{
+    const std::wstring drawings = folder.path().toStdWString() + L"/drawings";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(drawings)));
+    ASSERT_TRUE(touch(drawings + L"/tool.krx"));
+    ASSERT_TRUE(touch(support + L"/helper.dll"));
+    search(support);
+    KtDbDatabase db(false, true);
+    KtDbSystemInternals::getImpDatabase(&db)->setFileName((drawings + L"/plan.dwg").c_str());
+
+    std::vector<wchar_t> buffer(4096, L'#');
+    EXPECT_EQ(host.findFile(buffer.data(), 4096, L"tool.krx", &db,
+                            QHostApplicationServices::kPlugInModule),
+              Tavo::eFileExists);
+    ASSERT_EQ(host.findFile(buffer.data(), 4096, L"helper.krx", &db,
+                            QHostApplicationServices::kPlugInModule),
+              Tavo::eOk);
+    EXPECT_EQ(std::wstring(buffer.data()), support + L"/helper.dll");
+}
