@@ -184,6 +184,10 @@ public:
     {
         if (!record || !text || count < 0)
             return false;
+        // Callers may count the text's terminator (the status-bar buttons do): trailing NULs are
+        // no input, and a queued 0 would read as a character.
+        while (count > 0 && text[count - 1] == L'\0')
+            --count;
         if (static_cast<size_t>(count) > InputQueue::kCapacity - m_queue.size())
             return false;
         CoreUIOEntry entry{*record, false};
