@@ -1,0 +1,93 @@
+// Stand-in bodies of the classes the workbench calls that are not built yet: the document
+// template records what it is asked to open, the tool windows and drawing windows do nothing,
+// and the application keeps its main window.
+#include <QMainWindow>
+
+#include "Application.h"
+#include "DrawingWindow.h"
+#include "MultiDocTemplate.h"
+#include "ToolWindow.h"
+
+namespace PVUI {
+
+MultiDocTemplate::MultiDocTemplate(Workbench *workbench) : m_workbench(workbench) {}
+
+MultiDocTemplate::~MultiDocTemplate() = default;
+
+CTavoDwgDoc *MultiDocTemplate::OpenDocumentFile(const wchar_t *fileName, bool makeVisible)
+{
+    (void)makeVisible;
+    m_requested.append(fileName ? QString::fromWCharArray(fileName) : QString());
+    return nullptr;
+}
+
+CTavoDwgDoc *MultiDocTemplate::OpenExistDocument(const wchar_t *name)
+{
+    m_requested.append(name ? QString::fromWCharArray(name) : QString());
+    return nullptr;
+}
+
+ToolWindow::ToolWindow(Workbench *workbench, QWidget *widget, QObject *parent)
+    : QObject(parent), m_workbench(workbench), m_widget(widget)
+{}
+
+ToolWindow::~ToolWindow() = default;
+
+ToolWindow *ToolWindow::createInternalToolWindow(int kind, Workbench *workbench)
+{
+    (void)kind;
+    (void)workbench;
+    return nullptr;
+}
+
+void ToolWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
+{
+    (void)mode;
+    m_mainWindow = window;
+}
+
+void ToolWindow::detach()
+{
+    m_mainWindow = nullptr;
+}
+
+DrawingWindow::DrawingWindow(Workbench *workbench, QObject *parent)
+    : QObject(parent), m_workbench(workbench)
+{}
+
+DrawingWindow::~DrawingWindow() = default;
+
+void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
+{
+    (void)mode;
+    m_mainWindow = window;
+}
+
+void DrawingWindow::detach() {}
+
+void DrawingWindow::setWindowTitle(const QString &title)
+{
+    (void)title;
+}
+
+void DrawingWindow::closeDrawingWindow(bool force)
+{
+    (void)force;
+}
+
+void DrawingWindow::activate(bool active)
+{
+    if (active && m_workbench)
+        m_workbench->setCurrentDrawingWindow(this);
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+Application::~Application() = default;
+
+void Application::setMainWindow(QMainWindow *window)
+{
+    m_mainWindow = window;
+}
+
+} // namespace PVUI
