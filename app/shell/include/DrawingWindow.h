@@ -10,13 +10,16 @@ class QMainWindow;
 
 namespace PVUI {
 
+class DrawingDoc;
+
 /// Ties a drawing to its view and puts it into the main window inside a frame. The view and
-/// frame are not built yet: this form only remembers its main window.
+/// frame are not built yet: this form owns its document, remembers its main window, and a forced
+/// close takes it out of the workbench and deletes it.
 class DrawingWindow : public QObject
 {
     Q_OBJECT
 public:
-    DrawingWindow(Workbench *workbench, QObject *parent = nullptr);
+    DrawingWindow(DrawingDoc *document, Workbench *workbench, QObject *parent = nullptr);
     ~DrawingWindow() override;
 
     Workbench *workbench() const { return m_workbench; }
@@ -31,6 +34,7 @@ public slots:
     void activate(bool active);
 
 private:
+    DrawingDoc *m_document;
     Workbench *m_workbench;
     QMainWindow *m_mainWindow = nullptr;
 };

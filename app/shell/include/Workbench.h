@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class CTavoDwgDoc;
 class PvPrintDialog;
 
 namespace PVUI {
@@ -56,6 +57,8 @@ public:
 
     QString requestFile() const { return m_requestFile; }
 
+    /// Creates a drawing document with its window, attached to the main window and active.
+    CTavoDwgDoc *createDrawingDoc();
     void removeDrawingWindow(DrawingWindow *window);
     void setCurrentDrawingWindow(DrawingWindow *window);
     void addDrawingWindow(DrawingWindow *window);

@@ -1,9 +1,11 @@
 // Stand-in bodies of the classes the workbench calls that are not built yet: the document
-// template records what it is asked to open, the tool windows and drawing windows do nothing,
-// and the application keeps its main window.
+// template records what it is asked to open, has the workbench make a document for it and loads
+// nothing, the tool windows do nothing, a drawing window only closes, and the application keeps
+// its main window.
 #include <QMainWindow>
 
 #include "Application.h"
+#include "DrawingDoc.h"
 #include "DrawingWindow.h"
 #include "MultiDocTemplate.h"
 #include "ToolWindow.h"
@@ -18,6 +20,9 @@ CTavoDwgDoc *MultiDocTemplate::OpenDocumentFile(const wchar_t *fileName, bool ma
 {
     (void)makeVisible;
     m_requested.append(fileName ? QString::fromWCharArray(fileName) : QString());
+    // As an opening does, a document and its window first; nothing loads into it yet.
+    if (m_workbench)
+        m_workbench->createDrawingDoc();
     return nullptr;
 }
 
@@ -51,11 +56,18 @@ void ToolWindow::detach()
     m_mainWindow = nullptr;
 }
 
-DrawingWindow::DrawingWindow(Workbench *workbench, QObject *parent)
-    : QObject(parent), m_workbench(workbench)
+DrawingDoc::DrawingDoc() = default;
+
+DrawingDoc::~DrawingDoc() = default;
+
+DrawingWindow::DrawingWindow(DrawingDoc *document, Workbench *workbench, QObject *parent)
+    : QObject(parent), m_document(document), m_workbench(workbench)
 {}
 
-DrawingWindow::~DrawingWindow() = default;
+DrawingWindow::~DrawingWindow()
+{
+    delete m_document;
+}
 
 void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
 {
@@ -72,7 +84,11 @@ void DrawingWindow::setWindowTitle(const QString &title)
 
 void DrawingWindow::closeDrawingWindow(bool force)
 {
-    (void)force;
+    if (!force)
+        return;
+    if (m_workbench)
+        m_workbench->removeDrawingWindow(this);
+    delete this;
 }
 
 void DrawingWindow::activate(bool active)

@@ -19,6 +19,7 @@
 
 #include "Application.h"
 #include "DockedMainWindow.h"
+#include "DrawingDoc.h"
 #include "DrawingWindow.h"
 #include "MultiDocTemplate.h"
 #include "Services.h"
@@ -305,6 +306,15 @@ void Workbench::addDrawingWindow(DrawingWindow *window)
     window->attachTo(m_mainWindow, m_mode);
     if (m_mainWindow)
         m_mainWindow->update();
+}
+
+CTavoDwgDoc *Workbench::createDrawingDoc()
+{
+    auto *document = new DrawingDoc;
+    auto *window = new DrawingWindow(document, this);
+    addDrawingWindow(window);
+    window->activate(true);
+    return document;
 }
 
 void Workbench::setWindowTitle(const QString &title)

@@ -184,7 +184,7 @@ TEST_F(PvMainWindowTest, RemovingADrawingWindowActivatesItsNeighbour)
     Workbench workbench(QString{});
     QList<PVUI::DrawingWindow *> windows;
     for (int i = 0; i < 3; ++i) {
-        windows.append(new PVUI::DrawingWindow(&workbench));
+        windows.append(new PVUI::DrawingWindow(nullptr, &workbench));
         workbench.addDrawingWindow(windows.last());
     }
     QSignalSpy layouts(&workbench, &Workbench::layoutItemsChanged);

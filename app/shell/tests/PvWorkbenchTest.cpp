@@ -246,7 +246,9 @@ TEST_F(PvWorkbenchTest, ARequestedDrawingThatFailsToOpenLeavesTheMenusDisabled)
     QCoreApplication::processEvents();
     EXPECT_EQ(workbench.GetTavoDocTemplate()->requestedNames(), QStringList{path});
     EXPECT_TRUE(menuState() == closedMenus());
+    // The window the template made for the drawing went with the failed opening.
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
+    EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
     ASSERT_NE(workbench.mainWindow(), nullptr);
     EXPECT_TRUE(workbench.mainWindow()->isVisible());
     EXPECT_EQ(workbench.requestFile(), path);
