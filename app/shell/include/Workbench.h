@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QMenuBar;
 class CTavoDwgDoc;
@@ -38,6 +39,9 @@ public:
     /// Connects the actions manager's requests to a new workbench; set where the actions
     /// manager is built. Unset, the workbench answers only its own menus.
     static void setActionsManagerHook(std::function<void(Workbench *)> hook);
+    /// Builds the About form into the dialog About() runs; set where the form is built. Unset,
+    /// About() shows nothing.
+    static void setAboutFormHook(std::function<void(QDialog *)> hook);
 
     ServicesInterface *core() const { return m_core; }
 
@@ -99,6 +103,11 @@ public slots:
     void OnPvFileCloseAll();
     void OnPvExitApp();
     void OnRequestFileOpen();
+    /// Puts lpszPathName (null: none) at the head of the recent-file list, or drops it when it
+    /// does not exist, and rebuilds the recent-file menu.
+    void updateRecentFileActions(const wchar_t *lpszPathName, bool isExists = true);
+    void slotRecentFileOpen(QAction *action);
+    void clearRecentFileList();
     void About();
     void OnPlotDialog();
     void slotUpLayerManager();

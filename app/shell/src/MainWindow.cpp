@@ -12,6 +12,7 @@
 #include "MdiArea.h"
 #include "QPvMsgEvent.h"
 #include "SettingsHelper.h"
+#include "TabButton.h"
 #include "Workbench.h"
 
 namespace PVUI {
@@ -90,8 +91,15 @@ QWidget *MainWindow::addDrawingFrame(QWidget *frame)
         return frame;
     }
     QMdiSubWindow *window = m_mdiArea->addSubWindow(frame);
-    if (m_tabBar)
+    if (m_tabBar && !m_tabButton) {
         m_tabBar->setElideMode(Qt::ElideRight);
+        m_tabButton = new TabButton(m_tabBar);
+        if (auto *area = qobject_cast<MdiArea *>(m_mdiArea)) {
+            connect(m_tabButton, &TabButton::closeAll, area, &MdiArea::slotCloseAll);
+            connect(m_tabButton, &TabButton::restoreAll, area, &MdiArea::slotRestoreAll);
+            connect(m_tabButton, &TabButton::currentWindow, area, &MdiArea::slotSetCurrentWindow);
+        }
+    }
     connect(window, &QWidget::windowTitleChanged, this, &MainWindow::slotAddTabAction);
     if (m_tabBar)
         for (int i = 0; i < m_tabBar->count(); ++i)
@@ -215,19 +223,21 @@ void MainWindow::activateMdiSubWindow(QMdiSubWindow *window)
 void MainWindow::slotAddTabAction(QString title)
 {
     (void)title;
+    if (m_tabButton)
+        m_tabButton->addAction(qobject_cast<QMdiSubWindow *>(sender()));
 }
 
 void MainWindow::removeAction(int index)
 {
-    (void)index;
+    if (m_tabButton)
+        m_tabButton->slotRemoveAction(index);
 }
 
 void MainWindow::closeAll()
 {
     // Only the tab button closes drawings; the modes without tabs close nothing.
-    if (m_tabButton && m_mdiArea)
-        if (auto *area = qobject_cast<MdiArea *>(m_mdiArea))
-            area->slotCloseAll();
+    if (m_tabButton)
+        m_tabButton->slotCloseAll();
 }
 
 bool MainWindow::event(QEvent *event)

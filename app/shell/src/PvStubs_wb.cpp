@@ -3,12 +3,15 @@
 // nothing, the tool windows do nothing, a drawing window only closes, and the application keeps
 // its main window.
 #include <QMainWindow>
+#include <QTabBar>
 
 #include "Application.h"
 #include "DrawingDoc.h"
 #include "DrawingWindow.h"
 #include "MultiDocTemplate.h"
+#include "TabButton.h"
 #include "ToolWindow.h"
+#include "Workbench.h"
 
 namespace PVUI {
 
@@ -96,6 +99,38 @@ void DrawingWindow::activate(bool active)
     if (active && m_workbench)
         m_workbench->setCurrentDrawingWindow(this);
 }
+
+TabButton::TabButton(QTabBar *tabBar) : QToolButton(tabBar) {}
+
+TabButton::~TabButton() = default;
+
+void TabButton::addAction(QMdiSubWindow *window)
+{
+    (void)window;
+}
+
+void TabButton::slotRemoveAction(int index)
+{
+    (void)index;
+}
+
+void TabButton::slotCloseAll()
+{
+    emit closeAll();
+}
+
+void Workbench::updateRecentFileActions(const wchar_t *lpszPathName, bool isExists)
+{
+    (void)lpszPathName;
+    (void)isExists;
+}
+
+void Workbench::slotRecentFileOpen(QAction *action)
+{
+    (void)action;
+}
+
+void Workbench::clearRecentFileList() {}
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -35,6 +36,12 @@ namespace {
 std::function<void(Workbench *)> &actionsManagerHook()
 {
     static std::function<void(Workbench *)> hook;
+    return hook;
+}
+
+std::function<void(QDialog *)> &aboutFormHook()
+{
+    static std::function<void(QDialog *)> hook;
     return hook;
 }
 
@@ -97,6 +104,11 @@ void Workbench::setActionsManagerHook(std::function<void(Workbench *)> hook)
     actionsManagerHook() = std::move(hook);
 }
 
+void Workbench::setAboutFormHook(std::function<void(QDialog *)> hook)
+{
+    aboutFormHook() = std::move(hook);
+}
+
 void Workbench::createMenuBar()
 {
     const auto &hooks = environmentHooks();
@@ -108,6 +120,9 @@ void Workbench::createMenuBar()
     }
     m_menuBar->setObjectName(QStringLiteral("global menu"));
     m_recentFileMenu = hooks.recentFileMenu ? hooks.recentFileMenu(environment) : nullptr;
+    if (m_recentFileMenu)
+        connect(m_recentFileMenu, &QMenu::triggered, this, &Workbench::slotRecentFileOpen);
+    updateRecentFileActions(nullptr, true);
     QMenu *about = m_menuBar->addMenu(tr("&About"));
     QAction *action = about->addAction(tr("About"));
     action->setMenuRole(QAction::AboutRole);
@@ -450,7 +465,14 @@ void Workbench::OnPvExitApp()
     m_mainWindow->closeAll();
 }
 
-void Workbench::About() {}
+void Workbench::About()
+{
+    if (!aboutFormHook())
+        return;
+    QDialog dialog(nullptr);
+    aboutFormHook()(&dialog);
+    dialog.exec();
+}
 
 void Workbench::OnPlotDialog() {}
 
@@ -472,6 +494,7 @@ void Workbench::OnUpdateDisplay()
             settings.restoreVisible(window->container());
     if (m_mainWindow)
         m_mainWindow->update();
+    updateRecentFileActions(nullptr, true);
 }
 
 void Workbench::slotShowLayerManager()

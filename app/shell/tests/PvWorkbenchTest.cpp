@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,8 @@ TEST_F(PvWorkbenchTest, AFreshStoreStartsDockedWithATabbedMdiArea)
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area, window->mdiArea());
     EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    ASSERT_NE(window->tabBar(), nullptr);
+    EXPECT_FALSE(window->tabBar()->autoHide());
     EXPECT_GE(window->width(), 750);
     EXPECT_GE(window->height(), 500);
     EXPECT_EQ(window->menuBar(), workbench.menuBar());
@@ -258,9 +261,19 @@ TEST_F(PvWorkbenchTest, ClosingTheMainWindowExitsAndQuits)
 {
     Workbench workbench(QString{});
     QCoreApplication::processEvents();
-    EXPECT_TRUE(workbench.mainWindow()->close());
+    // One open drawing, shown as a tab.
+    ASSERT_NE(workbench.createDrawingDoc(), nullptr);
+    PVUI::MainWindow *window = workbench.mainWindow();
+    ASSERT_NE(window->addDrawingFrame(new QWidget), nullptr);
+    ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
+
+    EXPECT_TRUE(window->close());
     EXPECT_EQ(quits, 1);
-    EXPECT_FALSE(workbench.mainWindow()->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    // The drawings closed on the way out.
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(workbench.drawingWindows().isEmpty());
+    EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
     // The exit stored the window's settings on the way out.
     auto settings = store();
     EXPECT_FALSE(settings->value(kGroup + QStringLiteral("MainWindowState_mode2"))
