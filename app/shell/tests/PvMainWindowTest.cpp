@@ -62,6 +62,14 @@ TEST_F(PvMainWindowTest, AWidgetWithNothingStoredTakesItsDefaultPlace)
     EXPECT_EQ(placed.geometry(), QRect(QPoint(0, 0), placed.sizeHint()));
     EXPECT_FALSE(placed.isVisible());
 
+    // Bytes that are no saved geometry count as nothing stored.
+    QPushButton corrupt(QStringLiteral("Corrupt"));
+    corrupt.setObjectName(QStringLiteral("corrupt"));
+    settings.saveVisible(&corrupt);
+    settings.setValue(QStringLiteral("corrupt/geometry"), QByteArray("not a geometry"));
+    settings.restoreGeometry(&corrupt, QRect(40, 50, 300, 200));
+    EXPECT_EQ(corrupt.geometry(), QRect(40, 50, 300, 200));
+
     QWidget largest;
     largest.setObjectName(QStringLiteral("largest"));
     settings.restoreGeometry(&largest, QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
