@@ -1,4 +1,4 @@
-// A piece of the main window that is not a drawing.
+// A part of the main window that is not a drawing.
 #pragma once
 
 #include <QObject>
