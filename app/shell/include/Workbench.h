@@ -1,0 +1,138 @@
+// The object that assembles and owns the visible shell.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QDialog;
+class QMenu;
+class QMenuBar;
+class CTavoDwgDoc;
+class PvPrintDialog;
+
+namespace PVUI {
+
+class DrawingWindow;
+class MainWindow;
+class MultiDocTemplate;
+class ServicesInterface;
+class ToolWindow;
+
+/// Loads the description files, builds the menu bar, the tool windows and the main window of
+/// the stored user-interface mode, and opens, closes and lists the drawings.
+class Workbench : public QObject
+{
+    Q_OBJECT
+public:
+    /// The user-interface mode: 0 between two main windows.
+    enum UIMode : qint32 { NeutralMode = 0, TopLevelMode = 1, DockedMode = 2, TranslucentMode = 3 };
+
+    /// Builds the shell; a non-empty requestFile is opened in the next pass of the event loop.
+    explicit Workbench(const QString &requestFile);
+    ~Workbench() override;
+
+    /// Connects the actions manager's requests to a new workbench; set where the actions
+    /// manager is built. Unset, the workbench answers only its own menus.
+    static void setActionsManagerHook(std::function<void(Workbench *)> hook);
+    /// Builds the About form into the dialog About() runs; set where the form is built. Unset,
+    /// About() shows nothing.
+    static void setAboutFormHook(std::function<void(QDialog *)> hook);
+
+    ServicesInterface *core() const { return m_core; }
+
+    UIMode mode() const { return m_mode; }
+
+    MainWindow *mainWindow() const { return m_mainWindow; }
+
+    QMenuBar *menuBar() const { return m_menuBar; }
+
+    DrawingWindow *currentDrawingWindow() const { return m_currentDrawingWindow; }
+
+    MultiDocTemplate *GetTavoDocTemplate() const { return m_docTemplate; }
+
+    const QList<DrawingWindow *> &drawingWindows() const { return m_drawingWindows; }
+
+    void setRequestFile(const QString &file) { m_requestFile = file; }
+
+    QString requestFile() const { return m_requestFile; }
+
+    /// Creates a drawing document with its window, attached to the main window and active.
+    CTavoDwgDoc *createDrawingDoc();
+    void removeDrawingWindow(DrawingWindow *window);
+    void setCurrentDrawingWindow(DrawingWindow *window);
+    void addDrawingWindow(DrawingWindow *window);
+    /// Hands the title to the current drawing window, if any.
+    void setWindowTitle(const QString &title);
+
+    void attachToolWindows();
+    /// Disables the menus while no drawing is open.
+    void EnableMenuItem();
+    /// Enables the menus once a drawing is open.
+    void resetMenuItem();
+    void attachComponentsToMainWindow();
+    void createMenuBar();
+
+    QRect desktopGeometry() const;
+    QWidget *magicalParent(QWidget *widget) const;
+    Qt::WindowFlags magicalWindowFlags(QWidget *widget) const;
+
+signals:
+    void sigShowProperties();
+    void layoutItemsChanged();
+    void statusBarChanged();
+    void upLayerCombobox();
+    void upLayerManager();
+
+public slots:
+    void restoreUISettings();
+    void switchToNeutralMode();
+    void switchToTopLevelMode();
+    void switchToDockedMode();
+    void switchToTranslucentMode();
+    void OnPvFileNew();
+    void OnPvFileOpen();
+    void OnPvFileQSave();
+    void OnPvFileSave();
+    void OnPvFileSaveAs();
+    void OnPvFileClose();
+    void OnPvFileCloseAll();
+    void OnPvExitApp();
+    void OnRequestFileOpen();
+    /// Puts lpszPathName (null: none) at the head of the recent-file list, or drops it when it
+    /// does not exist, and rebuilds the recent-file menu.
+    void updateRecentFileActions(const wchar_t *lpszPathName, bool isExists = true);
+    void slotRecentFileOpen(QAction *action);
+    void clearRecentFileList();
+    void About();
+    void OnPlotDialog();
+    void slotUpLayerManager();
+    void slotUpLayerComboBox();
+    void OnUpdateDisplay();
+    void slotShowLayerManager();
+    void removeAllWindow();
+
+private:
+    void switchToMode(UIMode mode);
+    void closeLastDrawingWindow();
+
+    UIMode m_mode = NeutralMode;
+    ServicesInterface *m_core = nullptr;
+    QList<ToolWindow *> m_toolWindows;
+    QList<DrawingWindow *> m_drawingWindows;
+    MainWindow *m_mainWindow = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    MultiDocTemplate *m_docTemplate = nullptr;
+    DrawingWindow *m_currentDrawingWindow = nullptr;
+    QMenu *m_recentFileMenu = nullptr;
+    QString m_requestFile;
+    bool m_toolWindowsAttached = false;
+    qint32 m_lastRemovedIndex = 0;
+    PvPrintDialog *m_printDialog = nullptr;
+};
+
+} // namespace PVUI

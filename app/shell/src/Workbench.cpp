@@ -1,0 +1,507 @@
+// The object that assembles and owns the visible shell.
+#include "Workbench.h"
+
+#include "PvEnvironmentHooks.h"
+#include "TavoSaveFileHelper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+#include "Application.h"
+#include "DockedMainWindow.h"
+#include "DrawingDoc.h"
+#include "DrawingWindow.h"
+#include "MultiDocTemplate.h"
+#include "Services.h"
+#include "SettingsHelper.h"
+#include "ToolWindow.h"
+#include "TopLevelMainWindow.h"
+#include "TranslucentMainWindow.h"
+
+namespace PVUI {
+
+namespace {
+
+std::function<void(Workbench *)> &actionsManagerHook()
+{
+    static std::function<void(Workbench *)> hook;
+    return hook;
+}
+
+std::function<void(QDialog *)> &aboutFormHook()
+{
+    static std::function<void(QDialog *)> hook;
+    return hook;
+}
+
+// The first actions of the first menu (open and the like) stay usable with no drawing open.
+const int kFirstMenuKeptActions = 3;
+
+QList<QMenu *> globalMenus(ServicesInterface *core)
+{
+    const auto &hooks = environmentHooks();
+    if (!core || !hooks.globalMenu)
+        return {};
+    return hooks.globalMenu(core->environment());
+}
+
+void handMainWindowToApplication(QMainWindow *window)
+{
+    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
+        app->setMainWindow(window);
+}
+
+} // namespace
+
+Workbench::Workbench(const QString &requestFile) : QObject(nullptr)
+{
+    m_core = new Services(this);
+    const auto &hooks = environmentHooks();
+    if (hooks.load)
+        hooks.load(m_core->environment());
+    for (int kind = 0; kind <= 10; ++kind)
+        if (ToolWindow *window = ToolWindow::createInternalToolWindow(kind, this))
+            m_toolWindows.append(window);
+    createMenuBar();
+    restoreUISettings();
+    m_docTemplate = new MultiDocTemplate(this);
+    if (actionsManagerHook())
+        actionsManagerHook()(this);
+    // The opening runs in the next pass of the event loop, never inside this constructor.
+    if (!requestFile.isEmpty()) {
+        m_requestFile = requestFile;
+        QTimer::singleShot(0, this, &Workbench::OnRequestFileOpen);
+    } else {
+        QTimer::singleShot(0, this, &Workbench::OnPvFileNew);
+    }
+}
+
+Workbench::~Workbench()
+{
+    // The menu bar outlives the main windows, which only borrow it.
+    if (m_menuBar)
+        m_menuBar->setParent(nullptr);
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
+    handMainWindowToApplication(nullptr);
+    delete m_menuBar;
+    delete m_docTemplate;
+}
+
+void Workbench::setActionsManagerHook(std::function<void(Workbench *)> hook)
+{
+    actionsManagerHook() = std::move(hook);
+}
+
+void Workbench::setAboutFormHook(std::function<void(QDialog *)> hook)
+{
+    aboutFormHook() = std::move(hook);
+}
+
+void Workbench::createMenuBar()
+{
+    const auto &hooks = environmentHooks();
+    EnvironmentInterface *environment = m_core->environment();
+    m_menuBar = hooks.globalMenuBar ? hooks.globalMenuBar(environment) : nullptr;
+    if (!m_menuBar) {
+        qDebug() << "menu creation failed!";
+        m_menuBar = new QMenuBar(nullptr);
+    }
+    m_menuBar->setObjectName(QStringLiteral("global menu"));
+    m_recentFileMenu = hooks.recentFileMenu ? hooks.recentFileMenu(environment) : nullptr;
+    if (m_recentFileMenu)
+        connect(m_recentFileMenu, &QMenu::triggered, this, &Workbench::slotRecentFileOpen);
+    updateRecentFileActions(nullptr, true);
+    QMenu *about = m_menuBar->addMenu(tr("&About"));
+    QAction *action = about->addAction(tr("About"));
+    action->setMenuRole(QAction::AboutRole);
+    connect(action, &QAction::triggered, this, &Workbench::About);
+}
+
+void Workbench::restoreUISettings()
+{
+    switch (SettingsHelper(m_core).uiMode()) {
+    case TranslucentMode:
+        switchToTranslucentMode();
+        break;
+    case TopLevelMode:
+        switchToTopLevelMode();
+        break;
+    // An unknown stored mode (an edited store) starts docked: without a main window nothing
+    // could be shown.
+    default:
+        switchToDockedMode();
+        break;
+    }
+}
+
+void Workbench::switchToNeutralMode()
+{
+    if (m_mode == NeutralMode)
+        return;
+    if (m_mainWindow) {
+        SettingsHelper settings(m_core);
+        m_mainWindow->saveSettings(settings, this);
+    }
+    m_mode = NeutralMode;
+    if (m_menuBar)
+        m_menuBar->setParent(nullptr);
+    for (ToolWindow *window : qAsConst(m_toolWindows))
+        window->detach();
+    for (DrawingWindow *window : qAsConst(m_drawingWindows))
+        window->detach();
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
+    handMainWindowToApplication(nullptr);
+}
+
+void Workbench::switchToTopLevelMode()
+{
+    switchToMode(TopLevelMode);
+}
+
+void Workbench::switchToDockedMode()
+{
+    switchToMode(DockedMode);
+}
+
+void Workbench::switchToTranslucentMode()
+{
+    switchToMode(TranslucentMode);
+}
+
+void Workbench::switchToMode(UIMode mode)
+{
+    if (m_mode == mode)
+        return;
+    switchToNeutralMode();
+    m_mode = mode;
+    SettingsHelper(m_core).setUiMode(mode);
+    if (mode == TopLevelMode)
+        m_mainWindow = new TopLevelMainWindow(this);
+    else if (mode == TranslucentMode)
+        m_mainWindow = new TranslucentMainWindow(this);
+    else
+        m_mainWindow = new DockedMainWindow(this);
+    handMainWindowToApplication(m_mainWindow);
+    switch (mode) {
+    case TopLevelMode:
+        attachComponentsToMainWindow();
+        for (ToolWindow *window : qAsConst(m_toolWindows))
+            if (window->widget())
+                window->widget()->setVisible(true);
+        m_mainWindow->showNormal();
+        break;
+    case TranslucentMode:
+        m_mainWindow->show();
+        attachComponentsToMainWindow();
+        m_mainWindow->update();
+        break;
+    default: {
+        attachComponentsToMainWindow();
+        const SettingsHelper settings(m_core);
+        m_mainWindow->restoreSettings(settings, this);
+        m_mainWindow->show();
+        if (auto *area = qobject_cast<MdiArea *>(m_mainWindow->mdiArea()))
+            connect(area, &MdiArea::closeAllWindows, this, &Workbench::removeAllWindow);
+        break;
+    }
+    }
+}
+
+void Workbench::attachComponentsToMainWindow()
+{
+    // Linux has no global menu bar: the main window carries it, and gives it back when it goes.
+    if (m_mainWindow && m_menuBar) {
+        m_mainWindow->setMenuBar(m_menuBar);
+        m_menuBar->show();
+    }
+    EnableMenuItem();
+    for (DrawingWindow *window : qAsConst(m_drawingWindows))
+        window->attachTo(m_mainWindow, m_mode);
+}
+
+void Workbench::EnableMenuItem()
+{
+    const QList<QMenu *> menus = globalMenus(m_core);
+    for (int i = 1; i < menus.size(); ++i)
+        if (menus.at(i))
+            menus.at(i)->menuAction()->setEnabled(false);
+    if (menus.isEmpty() || !menus.first())
+        return;
+    const QList<QAction *> actions = menus.first()->actions();
+    for (int i = kFirstMenuKeptActions; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
+        if (action->menu())
+            action->menu()->setEnabled(false);
+        // A second call while the menus are disabled (a mode switch with no drawing open) must
+        // not overwrite the remembered state with "disabled".
+        if (action->isEnabled() || !action->data().isValid())
+            action->setData(action->isEnabled());
+        action->setEnabled(false);
+    }
+}
+
+void Workbench::resetMenuItem()
+{
+    const QList<QMenu *> menus = globalMenus(m_core);
+    for (QMenu *menu : menus)
+        if (menu)
+            menu->menuAction()->setEnabled(true);
+    if (menus.isEmpty() || !menus.first())
+        return;
+    const QList<QAction *> actions = menus.first()->actions();
+    for (int i = kFirstMenuKeptActions; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
+        action->setEnabled(action->data().toBool());
+        if (action->menu())
+            action->menu()->setEnabled(true);
+    }
+}
+
+void Workbench::attachToolWindows()
+{
+    if (!m_toolWindowsAttached) {
+        for (ToolWindow *window : qAsConst(m_toolWindows))
+            window->attachTo(m_mainWindow, m_mode);
+        m_toolWindowsAttached = true;
+    }
+    resetMenuItem();
+}
+
+QRect Workbench::desktopGeometry() const
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? QRect() : screens.first()->availableGeometry();
+}
+
+QWidget *Workbench::magicalParent(QWidget *widget) const
+{
+    (void)widget;
+    if (!m_mainWindow)
+        return nullptr;
+    switch (m_mode) {
+    case TopLevelMode:
+        return m_mainWindow;
+    case DockedMode:
+        return m_mainWindow->centralWidget();
+    case TranslucentMode:
+        return m_mainWindow->mdiArea();
+    default:
+        return nullptr;
+    }
+}
+
+Qt::WindowFlags Workbench::magicalWindowFlags(QWidget *widget) const
+{
+    if (m_mode == TopLevelMode)
+        return Qt::Window;
+    if (!widget)
+        return {};
+    return widget->windowFlags() & ~Qt::WindowFlags(Qt::Window);
+}
+
+void Workbench::addDrawingWindow(DrawingWindow *window)
+{
+    if (!window)
+        return;
+    window->setParent(this);
+    m_drawingWindows.append(window);
+    window->attachTo(m_mainWindow, m_mode);
+    if (m_mainWindow)
+        m_mainWindow->update();
+}
+
+CTavoDwgDoc *Workbench::createDrawingDoc()
+{
+    auto *document = new DrawingDoc;
+    auto *window = new DrawingWindow(document, this);
+    addDrawingWindow(window);
+    window->activate(true);
+    return document;
+}
+
+void Workbench::setWindowTitle(const QString &title)
+{
+    if (m_currentDrawingWindow)
+        m_currentDrawingWindow->setWindowTitle(title);
+}
+
+void Workbench::setCurrentDrawingWindow(DrawingWindow *window)
+{
+    if (window == m_currentDrawingWindow)
+        return;
+    m_currentDrawingWindow = window;
+    emit layoutItemsChanged();
+    if (window) {
+        emit upLayerCombobox();
+        emit upLayerManager();
+    }
+}
+
+void Workbench::removeDrawingWindow(DrawingWindow *window)
+{
+    const int index = m_drawingWindows.indexOf(window);
+    if (index < 0)
+        return;
+    m_lastRemovedIndex = index;
+    m_drawingWindows.removeAt(index);
+    window->detach();
+    if (m_currentDrawingWindow == window)
+        m_currentDrawingWindow = nullptr;
+    if (!m_drawingWindows.isEmpty())
+        m_drawingWindows.at(qMin(index, m_drawingWindows.size() - 1))->activate(true);
+}
+
+void Workbench::removeAllWindow()
+{
+    qDeleteAll(m_drawingWindows);
+    m_drawingWindows.clear();
+    if (m_currentDrawingWindow) {
+        m_currentDrawingWindow = nullptr;
+        emit layoutItemsChanged();
+    }
+    if (m_mainWindow)
+        m_mainWindow->setWindowFilePath(QStringLiteral("MORVA Viewer"));
+    if (m_toolWindowsAttached) {
+        for (ToolWindow *window : qAsConst(m_toolWindows))
+            window->detach();
+        m_toolWindowsAttached = false;
+    }
+    EnableMenuItem();
+    if (m_mainWindow)
+        m_mainWindow->update();
+}
+
+void Workbench::closeLastDrawingWindow()
+{
+    if (!m_drawingWindows.isEmpty())
+        m_drawingWindows.last()->closeDrawingWindow(true);
+    if (m_drawingWindows.isEmpty() && m_mainWindow)
+        m_mainWindow->closeAll();
+}
+
+void Workbench::OnRequestFileOpen()
+{
+    const std::wstring path = m_requestFile.toStdWString();
+    if (m_docTemplate && m_docTemplate->OpenDocumentFile(path.c_str(), true))
+        attachToolWindows();
+    else
+        closeLastDrawingWindow();
+    emit statusBarChanged();
+}
+
+void Workbench::OnPvFileOpen()
+{
+    if (m_docTemplate && m_docTemplate->OpenExistDocument(nullptr))
+        attachToolWindows();
+    else
+        closeLastDrawingWindow();
+    emit statusBarChanged();
+    emit upLayerCombobox();
+    emit upLayerManager();
+}
+
+void Workbench::OnPvFileNew()
+{
+    // The viewer creates no new drawings.
+}
+
+void Workbench::OnPvFileQSave()
+{
+    if (!m_currentDrawingWindow)
+        return;
+    TavoQSaveFileHelper helper(nullptr);
+    helper.doSaveFile();
+}
+
+void Workbench::OnPvFileSave()
+{
+    if (!m_currentDrawingWindow)
+        return;
+    TavoSaveFileHelper helper(nullptr);
+    helper.doSaveFile();
+}
+
+void Workbench::OnPvFileSaveAs()
+{
+    if (!m_currentDrawingWindow)
+        return;
+    TavoSaveAsFileHelper helper(nullptr);
+    helper.doSaveFile();
+}
+
+void Workbench::OnPvFileClose()
+{
+    if (m_currentDrawingWindow)
+        m_currentDrawingWindow->closeDrawingWindow(false);
+    if (m_mainWindow)
+        m_mainWindow->removeAction(m_lastRemovedIndex);
+}
+
+void Workbench::OnPvFileCloseAll()
+{
+    if (m_mainWindow)
+        m_mainWindow->closeAll();
+}
+
+void Workbench::OnPvExitApp()
+{
+    if (!m_mainWindow)
+        return;
+    SettingsHelper settings(m_core);
+    m_mainWindow->saveSettings(settings, this);
+    m_mainWindow->closeAll();
+}
+
+void Workbench::About()
+{
+    if (!aboutFormHook())
+        return;
+    QDialog dialog(nullptr);
+    aboutFormHook()(&dialog);
+    dialog.exec();
+}
+
+void Workbench::OnPlotDialog() {}
+
+void Workbench::slotUpLayerManager()
+{
+    emit upLayerManager();
+}
+
+void Workbench::slotUpLayerComboBox()
+{
+    emit upLayerCombobox();
+}
+
+void Workbench::OnUpdateDisplay()
+{
+    SettingsHelper settings(m_core);
+    for (ToolWindow *window : qAsConst(m_toolWindows))
+        if (window->container())
+            settings.restoreVisible(window->container());
+    if (m_mainWindow)
+        m_mainWindow->update();
+    updateRecentFileActions(nullptr, true);
+}
+
+void Workbench::slotShowLayerManager()
+{
+    for (ToolWindow *window : qAsConst(m_toolWindows))
+        if (window->kind() == 2 && window->container() && window->container()->isHidden())
+            window->container()->show();
+}
+
+} // namespace PVUI
