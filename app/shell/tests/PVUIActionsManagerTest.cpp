@@ -304,6 +304,22 @@ TEST_F(PVUIActionsManagerTest, TypesTheMacroAfterItsPrefixAndRunsTheDocumentFibe
     }
 }
 
+TEST_F(PVUIActionsManagerTest, AMacroTheQueueCannotHoldIsNotEndedByABlank)
+{
+    // Ending a cut-off macro would run the part that fitted as a command of its own.
+    const int capacity = TavoCoreUIO::InputQueue::kCapacity;
+    manager->ExecuteAction(QStringLiteral("^C") + QString(capacity + 10, QLatin1Char('a')));
+    EXPECT_EQ(switches, 1);
+    const std::vector<int> typed = takeTyped();
+    ASSERT_EQ(typed.size(), static_cast<std::size_t>(capacity));
+    EXPECT_EQ(typed.front(), 27);
+    EXPECT_EQ(typed.back(), 'a');
+
+    // The queue takes the next macro whole.
+    manager->ExecuteAction(QStringLiteral("^C^Cline"));
+    EXPECT_EQ(takeTyped(), kCancels + chars("line") + kBlank);
+}
+
 TEST_F(PVUIActionsManagerTest, FixedMacrosSignalTheWorkbenchAndTypeNothing)
 {
     const struct
