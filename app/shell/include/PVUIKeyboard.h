@@ -1,4 +1,5 @@
-// The shell's hot keys: key sequence texts bound to action names, and function-key commands.
+// The shell's hot keys: key-sequence texts bound to the names of pooled actions, read from the
+// keyboard description file, and the commands of the function keys.
 #pragma once
 
 #include <QObject>
@@ -9,7 +10,7 @@ namespace PVUI {
 
 class KeyboardImpl;
 
-/// Function keys F1 to F14.
+/// Function-key numbers: 1 for F1 up to 14 for F14.
 enum VeFunctionKey {
     VeF1 = 1,
     VeF2,
@@ -27,35 +28,50 @@ enum VeFunctionKey {
     VeF14
 };
 
-/// Reads its table from a keyboard file ("Keyboard" root, "Item" children with "hotkey" and
-/// "action"); a missing or malformed file leaves it empty. The object name is the file's path.
+/// The table of hot keys: each hot key names one action; one action may have several hot keys.
+/// The table is read once, by the constructor; a file that is missing, unreadable, malformed or
+/// whose root element is not "Keyboard" leaves it empty, silently.
 class Keyboard : public QObject
 {
     Q_OBJECT
 
 public:
-    Keyboard(const QString &path, QObject *parent);
+    /// Reads the keyboard file at path; the object's name is the path. F2, F3 and F4 get their
+    /// dynamic-input commands.
+    explicit Keyboard(const QString &path, QObject *parent = nullptr);
     ~Keyboard() override;
 
-    /// One hot key bound to the action name; empty when none is.
-    QString hotkey(const QString &action) const;
+    /// One hot key bound to the action name (when several are, whichever the table yields
+    /// first); empty when none is.
+    QString hotkey(const QString &actionName) const;
     /// The action name bound to the hot key; empty when none is.
     QString action(const QString &hotkey) const;
     QStringList hotkeys() const;
     QStringList actions() const;
-    /// False when either text is empty; a binding of the same hot key is replaced.
-    bool insert(const QString &hotkey, const QString &action);
+
+    /// Binds the hot key to the action name, replacing its earlier binding. False, changing
+    /// nothing, when either text is empty.
+    bool insert(const QString &hotkey, const QString &actionName);
+    /// True when exactly one binding was removed.
     bool remove(const QString &hotkey);
-    /// Bound, or a reserved function key.
+    /// True when the hot key is bound, or is a reserved function key.
     bool exists(const QString &hotkey) const;
-    /// True when the text less its first character reads as 1 to 12.
+    /// True when the text less its first character is a decimal number from 1 to 12, as in
+    /// "F1" to "F12".
     static bool isReservedKey(const QString &text);
+    /// Empties the hot-key table; the function-key commands stay.
     void clear();
+
+    /// The command of the function key's release and press; empty for numbers outside 1 to 14.
     QString functionKeyUpCmd(int key) const;
     QString functionKeyUpCmd(VeFunctionKey key) const;
     QString functionKeyDownCmd(int key) const;
     QString functionKeyDownCmd(VeFunctionKey key) const;
-    void setFunctionKeyCmd(int key, const QString &up, const QString &down);
+    /// Sets both commands of the function key; numbers outside 1 to 14 are ignored.
+    void setFunctionKeyCmd(int key, const QString &upCmd, const QString &downCmd);
+
+    /// Writes the table back to the file the object is named after. Nothing is stored yet, so
+    /// edits do not outlive the process; true.
     bool sync();
 
 private:
