@@ -77,6 +77,20 @@ void unloadCmdModule(const wchar_t *name)
         manager->unloadBuildInCmdModule(name);
 }
 
+/// The program's folder with a final separator, at whatever length the file system gives it
+/// (a fixed buffer would cut a deep folder short); empty when it cannot be read.
+std::wstring programFolder()
+{
+    if (QCoreApplication::instance()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        if (!folder.isEmpty())
+            return (folder + QLatin1Char('/')).toStdWString();
+    }
+    std::vector<wchar_t> buffer(4097);
+    const int length = GetProgramPath(buffer.data(), int(buffer.size()));
+    return length > 0 ? std::wstring(buffer.data(), std::size_t(length)) : std::wstring();
+}
+
 // The start-up, in order. No step stops the sequence.
 const ApplicationPrivate::Step kStartSteps[] = {
         {"InitializeKtRxSystem", [](ApplicationPrivate &) { InitializeKtRxSystem(); }},
@@ -331,14 +345,10 @@ KtString ApplicationPrivate::GetWorkingProgramDirectory() const
 
 bool ApplicationPrivate::SetWorkingProgramDirectory()
 {
-    // The program's folder at any length: a fixed buffer would cut a deep path short.
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty()) {
-        m_workingDirectory.Empty();
-        return false;
-    }
-    const std::wstring text = QDir::toNativeSeparators(folder).toStdWString();
-    if (m_workingDirectory.ParseRelative(text.c_str(), nullptr) != 0) {
+    std::wstring text = programFolder();
+    if (text.size() > 1)
+        text.pop_back(); // the separator comes back through AppendSlash
+    if (text.empty() || m_workingDirectory.ParseRelative(text.c_str(), nullptr) != 0) {
         m_workingDirectory.Empty();
         return false;
     }
@@ -355,18 +365,8 @@ void ApplicationPrivate::AddToRecentFileList(const wchar_t *path)
 const wchar_t *ApplicationPrivate::GetTavoExePath() const
 {
     static std::wstring folder;
-    if (folder.empty()) {
-        // GetProgramPath writes nothing when the folder does not fit: grow until it does.
-        std::vector<wchar_t> buffer(1024);
-        while (buffer.size() <= (1u << 20)) {
-            const int length = GetProgramPath(buffer.data(), int(buffer.size()));
-            if (length > 0) {
-                folder.assign(buffer.data(), std::size_t(length));
-                break;
-            }
-            buffer.resize(buffer.size() * 4);
-        }
-    }
+    if (folder.empty())
+        folder = programFolder();
     return folder.c_str();
 }
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,6 +147,44 @@ TEST(PvApplicationLocaleTest, CharacterTypeBecomesUtf8)
     EXPECT_TRUE(PVUI::pvEnsureUtf8CharacterType());
     EXPECT_TRUE(qgetenv("LC_CTYPE").toLower().contains("utf"));
     EXPECT_TRUE(qEnvironmentVariableIsEmpty("LC_ALL"));
+}
+
+// A program folder longer than the 1024 characters a fixed buffer would hold: this test program,
+// linked into such a folder, runs the test again there.
+TEST(PvApplicationLongPathTest, FoldersLongerThan1024CharactersAreKeptWhole)
+{
+    if (qEnvironmentVariableIsSet("PV_LONG_PATH_CHILD")) {
+        int count = 1;
+        char name[] = "MorvaViewerStartTests";
+        char *words[] = {name, nullptr};
+        QCoreApplication core(count, words);
+        const std::wstring folder = QCoreApplication::applicationDirPath().toStdWString() + L"/";
+        ASSERT_GT(folder.size(), 1024u);
+        PVUI::ApplicationPrivate app;
+        EXPECT_EQ(std::wstring(app.GetTavoExePath()), folder);
+        ASSERT_TRUE(app.SetWorkingProgramDirectory());
+        EXPECT_EQ(std::wstring(app.GetWorkingProgramDirectoryStr()), folder);
+        return;
+    }
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    ASSERT_FALSE(error);
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    fs::path deep(base.path().toStdString());
+    for (int i = 0; i < 6; ++i)
+        deep /= std::string(200, char('a' + i));
+    ASSERT_TRUE(fs::create_directories(deep, error)) << error.message();
+    const fs::path linked = deep / "MorvaViewerStartTests";
+    fs::create_hard_link(self, linked, error);
+    if (error)
+        GTEST_SKIP() << "no hard link beside the test program: " << error.message();
+    // The libraries stay beside the original program.
+    const std::string command = "PV_LONG_PATH_CHILD=1 LD_LIBRARY_PATH='"
+                                + self.parent_path().string() + "' '" + linked.string()
+                                + "' --gtest_filter=PvApplicationLongPathTest.* >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 } // namespace
