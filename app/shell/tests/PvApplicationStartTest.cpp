@@ -5,6 +5,7 @@
 #include "PvApplicationPrivate.h"
 
 #include <QElapsedTimer>
+#include <QFileOpenEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -115,10 +116,12 @@ TEST_F(PvApplicationStartTest, CommandLinePathsArriveAsFileOpenEvents)
                 PVUI::Application app(argc, argv);
                 const qint64 waited = clock.elapsed();
                 // Both arrive in the first pass of the wait; the later one is kept.
-                std::_Exit(app.requestFile() == QLatin1String("/drawings/second.dxf")
-                                           && waited < 400
-                                   ? 0
-                                   : 1);
+                const bool kept =
+                        app.requestFile() == QLatin1String("/drawings/second.dxf") && waited < 400;
+                // A file-open event without a name empties the request and is taken.
+                QFileOpenEvent unnamed{QString()};
+                const bool taken = QCoreApplication::sendEvent(&app, &unnamed);
+                std::_Exit(kept && taken && app.requestFile().isEmpty() ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
 }
