@@ -4,6 +4,7 @@
 #   pv_add_library(PvGraphics SOURCES ... LINKS ...)         also loaded by name at run time
 #   pv_add_module(PvQPrinterDriver SOURCES ... LINKS ...)    run-time module, loaded by name
 #   pv_add_module(PvBiCmdsRes RESOURCE SOURCES ...)           string module in ../Resources/en-US
+#   pv_add_program(MorvaViewer SOURCES ... LINKS ...)         the program, in <build>/bin
 #   pv_add_test(PvOsBaseTests SOURCES ... LINKS ... [PCH <Q...>]) GoogleTest program run by CTest,
 #                                                            with PvTestSupport linked
 #   pv_add_sources(PvGeometry a.cpp b.cpp)                   more sources from a sub-folder
@@ -158,6 +159,16 @@ function(pv_add_module name)
     if(ARG_RESOURCE)
         set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${PV_RESOURCE_DIR}")
     endif()
+endfunction()
+
+# A program: an executable in <build>/bin beside its libraries, which it finds through $ORIGIN,
+# with ../Resources beside bin/.
+function(pv_add_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    _pv_common(${name})
+    _pv_unity(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
 # PCH names further heavy system headers to precompile (Qt's, for the shim tests); GoogleTest's

@@ -6,7 +6,7 @@
 
 #include <QMdiArea>
 
-#include "Application.h"
+#include "PvApplication.h"
 #include "MainWindow.h"
 #include "ServicesInterface.h"
 #include "Workbench.h"

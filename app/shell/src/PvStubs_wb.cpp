@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <QTabBar>
 
-#include "Application.h"
+#include "PvApplication.h"
 #include "DrawingDoc.h"
 #include "DrawingWindow.h"
 #include "MultiDocTemplate.h"
@@ -131,14 +131,5 @@ void Workbench::slotRecentFileOpen(QAction *action)
 }
 
 void Workbench::clearRecentFileList() {}
-
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
-
-Application::~Application() = default;
-
-void Application::setMainWindow(QMainWindow *window)
-{
-    m_mainWindow = window;
-}
 
 } // namespace PVUI

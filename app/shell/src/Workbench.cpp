@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "Application.h"
+#include "PvApplication.h"
 #include "DockedMainWindow.h"
 #include "DrawingDoc.h"
 #include "DrawingWindow.h"

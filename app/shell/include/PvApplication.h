@@ -1,0 +1,75 @@
+// The application object: the Qt application that frames the whole run of the program.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+class QMainWindow;
+class QTimer;
+
+namespace PVUI {
+
+class ApplicationPrivate;
+class Workbench;
+
+/// The program's QApplication: owns the framework's application object, the workbench and the
+/// 1 ms idle timer, and receives the platform's file-open and activation events.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    /// Makes the framework's application object, names the organisation and the application,
+    /// posts every path of argv as a file-open event and waits at most 500 ms for one.
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    /// The whole run: splash, start-up, event loop, shut-down. The event loop's exit code.
+    int run();
+
+    Workbench *workbench() const { return m_workbench; }
+
+    QMainWindow *mainWindow() const { return m_mainWindow; }
+
+    /// The current main window (null: none); a new one hands its main frame to the framework.
+    void setMainWindow(QMainWindow *window);
+
+    /// The drawing named by the last file-open event.
+    QString requestFile() const { return m_requestFile; }
+
+    ApplicationPrivate *d_func() const { return m_private; }
+
+public slots:
+    void initialize();
+    void unInitialize();
+    void OnIdleTimerEvent();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    Workbench *m_workbench = nullptr;
+    QMainWindow *m_mainWindow = nullptr;
+    int m_idleCount = 0;
+    QTimer *m_idleTimer = nullptr;
+    QString m_requestFile;
+    ApplicationPrivate *m_private = nullptr;
+};
+
+/// Copies the files of source into target, folders merged, never over a file already there.
+void CopyDirRecursively(const QString &source, const QString &target);
+/// Fills the user data folder ("<data location>/2017/en-US/") from "../Resources/UserDataCache".
+void PvCopyNewUserData();
+/// PvCopyNewUserData from the resources folder resources into the user folder user (ends in "/").
+void PvCopyNewUserData(const QString &resources, const QString &user);
+
+/// Makes LC_CTYPE a UTF-8 one when the environment's is not, so that Qt's file names and the
+/// base layer's agree. Whether a UTF-8 character type is in force afterwards.
+bool pvEnsureUtf8CharacterType();
+/// The program: the application object built, run and destroyed; run()'s exit code.
+int pvShellMain(int &argc, char **argv);
+
+} // namespace PVUI

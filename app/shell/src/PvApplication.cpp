@@ -1,0 +1,221 @@
+// The application object: construction with the start-up wait, the run, the idle tick, the
+// platform's events and the user data copied on every start.
+
+#include "PvApplication.h"
+
+#include "PvApplicationHooks.h"
+#include "PvApplicationPrivate.h"
+#include "PvProgramPaths.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "WdRcCustomStyle.h"
+
+namespace PVUI {
+
+namespace {
+
+bool isUtf8(const char *locale)
+{
+    if (!locale)
+        return false;
+    const char *dot = std::strchr(locale, '.');
+    if (!dot)
+        return false;
+    const char *codeset = dot + 1;
+    return !strncasecmp(codeset, "utf-8", 5) || !strncasecmp(codeset, "utf8", 4);
+}
+
+} // namespace
+
+bool pvEnsureUtf8CharacterType()
+{
+    const char *current = std::setlocale(LC_CTYPE, "");
+    if (isUtf8(current))
+        return true;
+    // The base layer writes file names as UTF-8 and Qt follows the locale: make them agree.
+    for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, name)) {
+            ::setenv("LC_CTYPE", name, 1);
+            // LC_ALL would outrank LC_CTYPE for Qt's codec choice.
+            if (const char *all = std::getenv("LC_ALL"); all && *all && !isUtf8(all))
+                ::unsetenv("LC_ALL");
+            return true;
+        }
+    }
+    return false;
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    m_private = new ApplicationPrivate;
+    m_private->setApplication(this);
+
+    setOrganizationName(QStringLiteral("belnik"));
+    setOrganizationDomain(QStringLiteral("com.belnik.morvaviewer"));
+    setApplicationName(QStringLiteral("MORVA Viewer"));
+
+    // This platform names the drawings to open on the command line, not in an event: they go
+    // the road a file-open event takes.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i)
+        QCoreApplication::postEvent(this, new QFileOpenEvent(arguments.at(i)));
+
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 500) {
+        QCoreApplication::processEvents();
+        if (!m_requestFile.isEmpty())
+            break;
+    }
+}
+
+Application::~Application()
+{
+    unInitialize();
+    delete m_private;
+}
+
+int Application::run()
+{
+    auto pixmap = std::make_unique<QPixmap>(QStringLiteral(":/morvasplash.png"));
+    auto splash = std::make_unique<QSplashScreen>(*pixmap);
+    splash->show();
+    QCoreApplication::processEvents();
+
+    (void)m_private->InitInstance();
+    initialize();
+    splash->finish(m_mainWindow);
+
+    const int exitCode = QApplication::exec();
+
+    unInitialize();
+    (void)m_private->ExitInstance();
+    return exitCode;
+}
+
+void Application::initialize()
+{
+    QApplication::setStyle(new WdRc::CustomStyle);
+    m_workbench = pvNewWorkbench(m_requestFile);
+    m_private->SetTheDocTmp(pvWorkbenchDocTemplate(m_workbench));
+    m_idleTimer = new QTimer;
+    connect(m_idleTimer, &QTimer::timeout, this, &Application::OnIdleTimerEvent);
+    m_idleTimer->start(1);
+    PvCopyNewUserData();
+}
+
+void Application::unInitialize()
+{
+    if (m_workbench) {
+        pvDeleteWorkbench(m_workbench);
+        m_workbench = nullptr;
+        m_mainWindow = nullptr;
+    }
+    if (m_idleTimer) {
+        m_idleTimer->stop();
+        delete m_idleTimer;
+        m_idleTimer = nullptr;
+    }
+}
+
+void Application::OnIdleTimerEvent()
+{
+    const int count = m_idleCount++;
+    if (!m_private->OnIdle(count))
+        m_idleCount = 0;
+}
+
+void Application::setMainWindow(QMainWindow *window)
+{
+    m_mainWindow = window;
+    if (window)
+        m_private->SetTavoMainFrame(pvMainFrameOf(window));
+}
+
+bool Application::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Close:
+        if (m_workbench)
+            pvWorkbenchExitApp(m_workbench);
+        return true;
+    case QEvent::ApplicationActivate:
+        if (m_workbench && m_mainWindow)
+            m_mainWindow->show();
+        return QApplication::event(event);
+    case QEvent::FileOpen: {
+        m_requestFile = static_cast<QFileOpenEvent *>(event)->file();
+        if (m_requestFile.isEmpty())
+            return true;
+        qDebug() << "QEvent::FileOpen" << m_requestFile;
+        if (m_workbench)
+            pvWorkbenchOpenRequestFile(m_workbench, m_requestFile);
+        return true;
+    }
+    default:
+        return QApplication::event(event);
+    }
+}
+
+void CopyDirRecursively(const QString &source, const QString &target)
+{
+    const QDir from(source);
+    QDir to(target);
+    if (!to.exists())
+        (void)to.mkpath(to.absolutePath());
+    const QFileInfoList entries = from.exists() ? from.entryInfoList() : QFileInfoList();
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == QLatin1String(".") || entry.fileName() == QLatin1String(".."))
+            continue;
+        const QString path = to.absolutePath() + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            CopyDirRecursively(entry.absoluteFilePath(), path);
+        else if (!QFileInfo::exists(path))
+            (void)QFile::copy(entry.absoluteFilePath(), path);
+    }
+}
+
+void PvCopyNewUserData(const QString &resources, const QString &user)
+{
+    const QString cache = resources + QStringLiteral("/UserDataCache/");
+    const QString locale = QString::fromWCharArray(getProductLocaleIdString());
+    CopyDirRecursively(cache + locale + QStringLiteral("/Template/"),
+                       user + QStringLiteral("Template/"));
+    CopyDirRecursively(cache + QStringLiteral("Support/"), user + QStringLiteral("Support/"));
+    CopyDirRecursively(cache + locale + QStringLiteral("/Support/"),
+                       user + QStringLiteral("Support/"));
+}
+
+void PvCopyNewUserData()
+{
+    PvCopyNewUserData(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"),
+                      QStandardPaths::writableLocation(QStandardPaths::DataLocation)
+                              + QStringLiteral("/2017/en-US/"));
+}
+
+int pvShellMain(int &argc, char **argv)
+{
+    (void)pvEnsureUtf8CharacterType();
+    auto app = std::make_unique<Application>(argc, argv);
+    const int exitCode = app->run();
+    app.reset();
+    return exitCode;
+}
+
+} // namespace PVUI

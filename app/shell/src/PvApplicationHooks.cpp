@@ -1,0 +1,94 @@
+// What the application object asks of the workbench, its main windows, the document template and
+// the host services.
+#include "PvApplicationHooks.h"
+
+#include "KtRxClass.h"
+
+#include "MainWindow.h"
+#include "MainWindowPrivate.h"
+#include "MultiDocTemplate.h"
+#include "QHostApplicationServices.h"
+#include "Workbench.h"
+
+namespace PVUI {
+
+Workbench *pvNewWorkbench(const QString &requestFile)
+{
+    return new Workbench(requestFile);
+}
+
+void pvDeleteWorkbench(Workbench *workbench)
+{
+    delete workbench;
+}
+
+CTavoDocTemplate *pvWorkbenchDocTemplate(Workbench *workbench)
+{
+    return workbench ? workbench->GetTavoDocTemplate() : nullptr;
+}
+
+void pvWorkbenchExitApp(Workbench *workbench)
+{
+    if (workbench)
+        workbench->OnPvExitApp();
+}
+
+void pvWorkbenchOpenRequestFile(Workbench *workbench, const QString &path)
+{
+    if (!workbench)
+        return;
+    workbench->setRequestFile(path);
+    workbench->OnRequestFileOpen();
+}
+
+// The recent-file list belongs to the drawing windows' road; nothing is recorded yet.
+void pvWorkbenchAddRecentFile(Workbench *, const QString &) {}
+
+// No drawing document is made yet, so none is active.
+CTavoDwgDoc *pvWorkbenchActiveMDIDocument(Workbench *)
+{
+    return nullptr;
+}
+
+CTavoMainFrame *pvMainFrameOf(QMainWindow *window)
+{
+    auto *main = qobject_cast<MainWindow *>(window);
+    return main ? main->mainframe() : nullptr;
+}
+
+CTavoCmdLinePalette *pvMainFrameCmdLinePalette(CTavoMainFrame *frame)
+{
+    auto *main = dynamic_cast<MainWindowPrivate *>(frame);
+    return main ? main->GetCmdLinePalette() : nullptr;
+}
+
+KtApDocument *pvMainFrameNextDocument(CTavoMainFrame *frame)
+{
+    auto *main = dynamic_cast<MainWindowPrivate *>(frame);
+    return main ? main->GetNextDoc2BActivate() : nullptr;
+}
+
+void pvMainFrameSetNextDocument(CTavoMainFrame *frame, KtApDocument *doc)
+{
+    if (auto *main = dynamic_cast<MainWindowPrivate *>(frame))
+        main->SetNextDoc2BActivate(doc);
+}
+
+// The template opens drawings itself when it is asked by name; it queues none yet.
+void pvTemplateOpenQueued(CTavoDocTemplate *) {}
+
+KtDbHostApplicationServices *pvNewHostServices()
+{
+    (void)KtDbHostApplicationServices::rxInit();
+    if (!QHostApplicationServices::rxInit())
+        return nullptr;
+    return new QHostApplicationServices;
+}
+
+void pvDeleteHostServices(KtDbHostApplicationServices *services)
+{
+    delete services;
+    deleteKtRxClass(QHostApplicationServices::desc());
+}
+
+} // namespace PVUI
