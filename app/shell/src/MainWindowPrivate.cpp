@@ -1,12 +1,12 @@
 // The main window as the framework reaches it.
 #include "MainWindowPrivate.h"
 
+#include "PvApplication.h"
 #include "PvSysvarAccess.h"
 #include "TavoCmdLineDataSrc.h"
 
 #include <QMdiArea>
 
-#include "PvApplication.h"
 #include "MainWindow.h"
 #include "ServicesInterface.h"
 #include "Workbench.h"

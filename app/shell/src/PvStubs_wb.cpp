@@ -2,10 +2,11 @@
 // template records what it is asked to open, has the workbench make a document for it and loads
 // nothing, the tool windows do nothing, a drawing window only closes, and the application keeps
 // its main window.
+#include "PvApplication.h"
+
 #include <QMainWindow>
 #include <QTabBar>
 
-#include "PvApplication.h"
 #include "DrawingDoc.h"
 #include "DrawingWindow.h"
 #include "MultiDocTemplate.h"

@@ -1,6 +1,7 @@
 // The object that assembles and owns the visible shell.
 #include "Workbench.h"
 
+#include "PvApplication.h"
 #include "PvEnvironmentHooks.h"
 #include "TavoSaveFileHelper.h"
 
@@ -18,7 +19,6 @@
 #include <memory>
 #include <string>
 
-#include "PvApplication.h"
 #include "DockedMainWindow.h"
 #include "DrawingDoc.h"
 #include "DrawingWindow.h"
