@@ -117,6 +117,8 @@ public slots:
     void removeAllWindow();
 
 private:
+    /// Connects the actions manager of the environment's action pool, queued.
+    void connectActionsManager();
     void switchToMode(UIMode mode);
     void closeLastDrawingWindow();
 

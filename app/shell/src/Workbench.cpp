@@ -1,6 +1,8 @@
 // The object that assembles and owns the visible shell.
 #include "Workbench.h"
 
+#include "PVUIActionsManager.h"
+#include "PVUIEnvironmentInterface.h"
 #include "PvApplication.h"
 #include "PvEnvironmentHooks.h"
 #include "TavoSaveFileHelper.h"
@@ -78,6 +80,8 @@ Workbench::Workbench(const QString &requestFile) : QObject(nullptr)
     m_docTemplate = new MultiDocTemplate(this);
     if (actionsManagerHook())
         actionsManagerHook()(this);
+    else
+        connectActionsManager();
     // The opening runs in the next pass of the event loop, never inside this constructor.
     if (!requestFile.isEmpty()) {
         m_requestFile = requestFile;
@@ -97,6 +101,47 @@ Workbench::~Workbench()
     handMainWindowToApplication(nullptr);
     delete m_menuBar;
     delete m_docTemplate;
+}
+
+void Workbench::connectActionsManager()
+{
+    EnvironmentInterface *environment = m_core ? m_core->environment() : nullptr;
+    if (!environment)
+        return;
+    ActionsManager *actions = ActionsManager::instance(this, environment->globalActionPool());
+    if (!actions)
+        return;
+    // Requests from menus and keys reach the shell in a later pass of the event loop.
+    const auto queued = Qt::QueuedConnection;
+    connect(actions, &ActionsManager::SigNewFile, this, &Workbench::OnPvFileNew, queued);
+    connect(actions, &ActionsManager::SigOpenFile, this, &Workbench::OnPvFileOpen, queued);
+    connect(actions, &ActionsManager::SigSaveFile, this, &Workbench::OnPvFileSave, queued);
+    connect(actions, &ActionsManager::SigCloseFile, this, &Workbench::OnPvFileClose, queued);
+    connect(
+            actions, &ActionsManager::SigExitApp, this,
+            [this] {
+                OnPvExitApp();
+                QCoreApplication::exit(0);
+            },
+            queued);
+    connect(
+            actions, &ActionsManager::SigWindowMinimize, this,
+            [this] {
+                if (m_mainWindow)
+                    m_mainWindow->showMinimized();
+            },
+            queued);
+    connect(
+            actions, &ActionsManager::SigWindowMaximum, this,
+            [this] {
+                if (m_mainWindow)
+                    m_mainWindow->showMaximized();
+            },
+            queued);
+    connect(actions, &ActionsManager::SigNewPlotDlg, this, &Workbench::OnPlotDialog, queued);
+    connect(actions, &ActionsManager::SigUpdateDiaplay, this, &Workbench::OnUpdateDisplay, queued);
+    connect(actions, &ActionsManager::SigShowLayerManager, this, &Workbench::slotShowLayerManager,
+            queued);
 }
 
 void Workbench::setActionsManagerHook(std::function<void(Workbench *)> hook)
@@ -467,8 +512,11 @@ void Workbench::OnPvExitApp()
 
 void Workbench::About()
 {
-    if (!aboutFormHook())
+    // A test may put its own form in; the program shows the actions manager's About box.
+    if (!aboutFormHook()) {
+        (void)ActionsManager::execAboutDialog();
         return;
+    }
     QDialog dialog(nullptr);
     aboutFormHook()(&dialog);
     dialog.exec();
