@@ -14,6 +14,6 @@ int main(int argc, char **argv)
     QMainWindow window;
     window.show();
     if (const char *text = std::getenv("PV_SHELL_QUIT_AFTER_MS"); text && *text)
-        QTimer::singleShot(std::atoi(text), &app, &QCoreApplication::quit);
+        QTimer::singleShot(std::atoi(text), Qt::PreciseTimer, &app, &QCoreApplication::quit);
     return app.exec();
 }
