@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 class QMainWindow;
@@ -57,7 +58,15 @@ private:
     QTimer *m_idleTimer = nullptr;
     QString m_requestFile;
     ApplicationPrivate *m_private = nullptr;
+    qint64 m_quitAfter = -1;
+    QElapsedTimer m_quitClock;
 };
+
+/// The run's length asked by PV_SHELL_QUIT_AFTER_MS (text: its value, null when unset): a count
+/// of milliseconds from 0 to 86400000, digits only. With one, the program quits, by the ordinary
+/// shut-down, at the first idle tick that many milliseconds after the idle timer started (0: the
+/// first idle tick); it is meant for timing runs. Anything else answers -1: no quitting.
+qint64 pvQuitAfterMilliseconds(const char *text);
 
 /// Copies the files of source into target, folders merged, never over a file already there.
 void CopyDirRecursively(const QString &source, const QString &target);

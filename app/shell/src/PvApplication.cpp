@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -42,6 +43,22 @@ bool isUtf8(const char *locale)
 }
 
 } // namespace
+
+qint64 pvQuitAfterMilliseconds(const char *text)
+{
+    if (!text || !*text)
+        return -1;
+    constexpr qint64 longest = 86400000;
+    qint64 value = 0;
+    for (const char *c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return -1;
+        value = value * 10 + (*c - '0');
+        if (value > longest)
+            return -1;
+    }
+    return value;
+}
 
 bool pvEnsureUtf8CharacterType()
 {
@@ -78,11 +95,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
     QElapsedTimer wait;
     wait.start();
-    while (wait.elapsed() < 500) {
-        QCoreApplication::processEvents();
-        if (!m_requestFile.isEmpty())
-            break;
-    }
+    // Sleeps until an event comes or the time is up, rather than spinning a core for it.
+    for (qint64 left = 500; left > 0 && m_requestFile.isEmpty(); left = 500 - wait.elapsed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(left));
 }
 
 Application::~Application()
@@ -117,6 +132,8 @@ void Application::initialize()
     m_idleTimer = new QTimer;
     connect(m_idleTimer, &QTimer::timeout, this, &Application::OnIdleTimerEvent);
     m_idleTimer->start(1);
+    m_quitAfter = pvQuitAfterMilliseconds(std::getenv("PV_SHELL_QUIT_AFTER_MS"));
+    m_quitClock.start();
     PvCopyNewUserData();
 }
 
@@ -139,6 +156,8 @@ void Application::OnIdleTimerEvent()
     const int count = m_idleCount++;
     if (!m_private->OnIdle(count))
         m_idleCount = 0;
+    if (m_quitAfter >= 0 && m_quitClock.elapsed() >= m_quitAfter)
+        QCoreApplication::quit();
 }
 
 void Application::setMainWindow(QMainWindow *window)

@@ -1,0 +1,95 @@
+// The timing runs' quit switch: PV_SHELL_QUIT_AFTER_MS read, and whole runs of the program that
+// end through it, each in a child process of its own.
+
+#include "PvApplication.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+TEST(PvQuitAfterTest, OnlyABoundedCountOfMillisecondsIsTaken)
+{
+    struct Case
+    {
+        const char *text;
+        qint64 expected;
+    };
+
+    const Case cases[] = {
+            {nullptr, -1},
+            {"", -1},
+            {"0", 0},
+            {"250", 250},
+            {"86400000", 86400000},
+            {"86400001", -1},
+            {"99999999999999999999999999", -1},
+            {"-1", -1},
+            {"+5", -1},
+            {" 5", -1},
+            {"5 ", -1},
+            {"12x", -1},
+            {"1e3", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PVUI::pvQuitAfterMilliseconds(c.text), c.expected)
+                << (c.text ? c.text : "(null)");
+}
+
+class PvQuitAfterRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit() + "/data");
+        qputenv("XDG_CACHE_HOME", data.path().toLocal8Bit() + "/cache");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QTemporaryDir data;
+    QByteArray name = "MorvaViewer";
+    std::vector<char *> argv = {name.data(), nullptr};
+    int argc = 1;
+};
+
+TEST_F(PvQuitAfterRunTest, TheProgramQuitsAtItsFirstIdleTickWithCodeZero)
+{
+    EXPECT_EXIT(
+            {
+                qputenv("PV_SHELL_QUIT_AFTER_MS", "0");
+                std::_Exit(PVUI::pvShellMain(argc, argv.data()));
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PvQuitAfterRunTest, TheProgramRunsForTheTimeAskedBeforeQuitting)
+{
+    EXPECT_EXIT(
+            {
+                qputenv("PV_SHELL_QUIT_AFTER_MS", "400");
+                QElapsedTimer clock;
+                clock.start();
+                const int code = PVUI::pvShellMain(argc, argv.data());
+                // The start-up wait of half a second comes first, then the idle time asked.
+                const qint64 ran = clock.elapsed();
+                std::_Exit(code == 0 && ran >= 900 && ran < 20000 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Children fork from a process without threads or an application object.
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    return RUN_ALL_TESTS();
+}
