@@ -93,11 +93,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     for (int i = 1; i < arguments.size(); ++i)
         QCoreApplication::postEvent(this, new QFileOpenEvent(arguments.at(i)));
 
-    QElapsedTimer wait;
-    wait.start();
-    // Sleeps until an event comes or the time is up, rather than spinning a core for it.
-    for (qint64 left = 500; left > 0 && m_requestFile.isEmpty(); left = 500 - wait.elapsed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(left));
+    // Sleeps until an event comes, rather than spinning a core for it; the timer's event ends
+    // the wait when no drawing is named in time.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(500);
+    while (wake.isActive() && m_requestFile.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 Application::~Application()
