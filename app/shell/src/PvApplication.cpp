@@ -93,13 +93,18 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     for (int i = 1; i < arguments.size(); ++i)
         QCoreApplication::postEvent(this, new QFileOpenEvent(arguments.at(i)));
 
-    // Sleeps until an event comes, rather than spinning a core for it; the timer's event ends
+    // Sleeps until an event comes, rather than spinning a core for it; the timer's event wakes
     // the wait when no drawing is named in time.
+    QElapsedTimer wait;
+    wait.start();
     QTimer wake;
     wake.setSingleShot(true);
-    wake.start(500);
-    while (wake.isActive() && m_requestFile.isEmpty())
+    wake.setTimerType(Qt::PreciseTimer);
+    for (qint64 left = 500; left > 0 && m_requestFile.isEmpty(); left = 500 - wait.elapsed()) {
+        if (!wake.isActive())
+            wake.start(int(left));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 Application::~Application()
