@@ -3,6 +3,7 @@
 
 #include "PvApplication.h"
 #include "PvApplicationPrivate.h"
+#include "PvShellRunSupport.h"
 
 #include <QElapsedTimer>
 #include <QFileOpenEvent>
@@ -30,36 +31,8 @@ void exitOnceRunning(PVUI::Application &app, int code)
     timer->start(1);
 }
 
-class PvApplicationStartTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(data.isValid());
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit() + "/data");
-        qputenv("XDG_CACHE_HOME", data.path().toLocal8Bit() + "/cache");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-
-    /// argv of the program with the given arguments; the texts live as long as the fixture.
-    char **arguments(std::vector<QByteArray> words)
-    {
-        texts = std::move(words);
-        texts.insert(texts.begin(), QByteArray("MorvaViewer"));
-        pointers.clear();
-        for (QByteArray &text : texts)
-            pointers.push_back(text.data());
-        pointers.push_back(nullptr);
-        argc = int(texts.size());
-        return pointers.data();
-    }
-
-    QTemporaryDir data;
-    std::vector<QByteArray> texts;
-    std::vector<char *> pointers;
-    int argc = 0;
-};
+class PvApplicationStartTest : public PvShellRunTest
+{};
 
 /// The exit code the next application object's loop ends with; -1: none is ended.
 int g_exitCodeOfNextRun = -1;

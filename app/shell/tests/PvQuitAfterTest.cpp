@@ -2,14 +2,13 @@
 // end through it, each in a child process of its own.
 
 #include "PvApplication.h"
+#include "PvShellRunSupport.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -41,30 +40,16 @@ TEST(PvQuitAfterTest, OnlyABoundedCountOfMillisecondsIsTaken)
                 << (c.text ? c.text : "(null)");
 }
 
-class PvQuitAfterRunTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(data.isValid());
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit() + "/data");
-        qputenv("XDG_CACHE_HOME", data.path().toLocal8Bit() + "/cache");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-
-    QTemporaryDir data;
-    QByteArray name = "MorvaViewer";
-    std::vector<char *> argv = {name.data(), nullptr};
-    int argc = 1;
-};
+class PvQuitAfterRunTest : public PvShellRunTest
+{};
 
 TEST_F(PvQuitAfterRunTest, TheProgramQuitsAtItsFirstIdleTickWithCodeZero)
 {
     EXPECT_EXIT(
             {
                 qputenv("PV_SHELL_QUIT_AFTER_MS", "0");
-                std::_Exit(PVUI::pvShellMain(argc, argv.data()));
+                char **argv = arguments({});
+                std::_Exit(PVUI::pvShellMain(argc, argv));
             },
             ::testing::ExitedWithCode(0), "");
 }
@@ -74,9 +59,10 @@ TEST_F(PvQuitAfterRunTest, TheProgramRunsForTheTimeAskedBeforeQuitting)
     EXPECT_EXIT(
             {
                 qputenv("PV_SHELL_QUIT_AFTER_MS", "400");
+                char **argv = arguments({});
                 QElapsedTimer clock;
                 clock.start();
-                const int code = PVUI::pvShellMain(argc, argv.data());
+                const int code = PVUI::pvShellMain(argc, argv);
                 // The start-up wait of half a second comes first, then the idle time asked.
                 const qint64 ran = clock.elapsed();
                 std::_Exit(code == 0 && ran >= 900 && ran < 20000 ? 0 : 1);
