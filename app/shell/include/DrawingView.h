@@ -1,0 +1,105 @@
+// The widget in which one drawing is shown and through which its input arrives.
+#pragma once
+
+#include <QMap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+
+class QTimer;
+
+namespace PVUI {
+
+class DrawingDoc;
+class DrawingViewPrivate;
+class DrawingWindow;
+class Workbench;
+
+/// What a drawing window asks of its view widget.
+class DrawingViewInterface : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    virtual void setDrawingWindow(DrawingWindow *window, Workbench *workbench) = 0;
+};
+
+/// A repeating timer that reports its own 64-bit id.
+class ViewTimer : public QTimer
+{
+    Q_OBJECT
+public:
+    explicit ViewTimer(std::uint64_t id, QObject *parent = nullptr);
+
+    std::uint64_t id() const { return m_id; }
+
+signals:
+    void timeout(std::uint64_t id);
+
+private slots:
+    void onTimeOut();
+
+private:
+    std::uint64_t m_id;
+};
+
+/// Paints the graphics' double buffer of one drawing, keeps the timers the framework installs
+/// and hands its mouse, key, wheel and gesture events to its framework half.
+class DrawingView : public DrawingViewInterface
+{
+    Q_OBJECT
+public:
+    /// What a timer of the view calls: its id and the data it was installed with.
+    typedef void (*TimerCallback)(std::uint64_t id, void *data);
+
+    DrawingView(DrawingDoc *document, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~DrawingView() override;
+
+    void setDrawingWindow(DrawingWindow *window, Workbench *workbench) override;
+
+    DrawingWindow *drawingWindow() const { return m_drawingWindow; }
+
+    Workbench *workbench() const { return m_workbench; }
+
+    /// The framework half of the view.
+    DrawingViewPrivate *viewPrivate() const { return m_private; }
+
+    DrawingDoc *dwgDoc() const;
+    void setDwgDoc(DrawingDoc *document);
+
+    /// Starts (or restarts with the new interval) the timer of id; answers id.
+    std::uint64_t InstallTimer(std::uint64_t id, unsigned int milliseconds, TimerCallback callback,
+                               void *data);
+    /// False for 0.
+    bool IsTimerInstalled(std::uint64_t id) const;
+    /// Stops and deletes the timer of id; true whether or not it was known.
+    bool KillTimerByPtr(std::uint64_t id);
+
+public slots:
+    void activate(bool active);
+    void eraseCursor();
+    void drawCursor();
+    void OnTimer(std::uint64_t id);
+    void startDrag();
+
+private:
+    struct _TimerPackage
+    {
+        TimerCallback callback = nullptr;
+        void *data = nullptr;
+        ViewTimer *timer = nullptr;
+    };
+
+    DrawingWindow *m_drawingWindow = nullptr;
+    Workbench *m_workbench = nullptr;
+    QMap<quint32, _TimerPackage> m_timers;
+    bool m_spaceHeld = false;
+    bool m_dragArmed = false;
+    bool m_dragging = false;
+    QTimer *m_dragTimer = nullptr;
+    DrawingViewPrivate *m_private = nullptr;
+};
+
+} // namespace PVUI

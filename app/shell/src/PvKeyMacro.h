@@ -1,0 +1,16 @@
+// Typing the shell's built-in key macros into a document's input object.
+#pragma once
+
+#include <QString>
+
+class ITavoCoreUserIO;
+
+namespace PVUI {
+
+/// Posts macro to input as records of kind 0x10000 (x, y and modifiers 0): "^" followed by "c"
+/// or "C" is one record of value 3 (both characters are used up), any other "^" is dropped,
+/// every other character is a record of its own, and a macro whose last character is neither a
+/// blank nor ";" gets one more record of value 32. Nothing is posted without an input object.
+void pvPostBuiltInKeyMacro(ITavoCoreUserIO *input, const QString &macro);
+
+} // namespace PVUI
