@@ -204,6 +204,33 @@ TEST_F(QHostApplicationServicesTest, RootFoldersComeFromTheDataFolderOnceAndAreS
     ASSERT_EQ(config->removeValue(MorvaConfig::PathLanguage, L"LocalRootFolder"), 0);
 }
 
+// A data folder whose root would not fit the program paths' 1024 characters is refused whole:
+// the answer is an error with an empty text, nothing is stored, and a later call tries again.
+TEST_F(QHostApplicationServicesTest, RootFolderOfATooLongDataFolderIsAnErrorNotACut)
+{
+    MorvaConfig *config = tavoConfig();
+    ASSERT_NE(config, nullptr);
+    ASSERT_EQ(config->removeValue(MorvaConfig::PathLanguage, L"RoamableRootFolder"), 0);
+    const QByteArray shortData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME",
+            QFile::encodeName(folder.path() + QLatin1Char('/') + QString(1100, QLatin1Char('x'))));
+
+    const wchar_t *roamable = L"untouched";
+    EXPECT_EQ(host.getRoamableRootFolder(roamable), Tavo::eRegistryAccessError);
+    ASSERT_NE(roamable, nullptr);
+    EXPECT_STREQ(roamable, L"");
+    std::wstring stored;
+    EXPECT_FALSE(
+            pvConfigReadText(*config, MorvaConfig::PathLanguage, L"RoamableRootFolder", stored));
+
+    qputenv("XDG_DATA_HOME", shortData);
+    wchar_t expected[1024] = {};
+    ASSERT_GT(GetRootFolder(expected, 1024), 0);
+    EXPECT_EQ(host.getRoamableRootFolder(roamable), Tavo::eOk);
+    EXPECT_STREQ(roamable, expected);
+    ASSERT_EQ(config->removeValue(MorvaConfig::PathLanguage, L"RoamableRootFolder"), 0);
+}
+
 TEST_F(QHostApplicationServicesTest, RemoteFileNamesNeverOverrunTheLocalBuffer)
 {
     std::vector<wchar_t> local(1025, L'#');
