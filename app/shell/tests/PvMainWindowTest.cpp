@@ -136,6 +136,16 @@ TEST_F(PvMainWindowTest, FrameworkMessagesReachTheWorkbench)
     EXPECT_EQ(workbench.GetTavoDocTemplate()->requestedNames(), QStringList{QString()});
     QPvMsgEvent other(273, 4242, 0);
     EXPECT_TRUE(QCoreApplication::sendEvent(window, &other));
+
+    // Close-all closes the open tabs, but only as a command.
+    ASSERT_NE(window->addDrawingFrame(new QWidget), nullptr);
+    QPvMsgEvent notACommand(15, 10751, 0);
+    EXPECT_TRUE(QCoreApplication::sendEvent(window, &notACommand));
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
+    QPvMsgEvent closeAll(273, 10751, 0);
+    EXPECT_TRUE(QCoreApplication::sendEvent(window, &closeAll));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
     // The close message stores the window's settings.
     QPvMsgEvent close(16, 0, 0);
     EXPECT_TRUE(QCoreApplication::sendEvent(window, &close));
