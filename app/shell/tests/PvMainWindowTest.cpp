@@ -229,6 +229,12 @@ TEST_F(PvMainWindowTest, DrawingFramesBecomeTabsWithOneTabButton)
     Workbench workbench(QString{});
     PVUI::MainWindow *window = workbench.mainWindow();
     QMdiArea *area = window->mdiArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->tabsClosable());
+    EXPECT_TRUE(area->documentMode());
+    EXPECT_EQ(area->frameShape(), QFrame::Panel);
+    EXPECT_EQ(area->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(window->dockOptions(), QMainWindow::AnimatedDocks);
     ASSERT_NE(window->tabBar(), nullptr);
     auto *plan = new PVUI::DrawingFrame;
     plan->setWidget(new QWidget);
