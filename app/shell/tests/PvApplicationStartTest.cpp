@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -231,7 +232,7 @@ TEST_F(PvApplicationStartTest, StartUpWithoutTheGraphicsLibraryReachesTheEventLo
 
 // After start-up the events reach the workbench: a drawing named by a file-open event opens in a
 // later pass of the loop, not inside the event; activation shows the main window; the platform's
-// request to quit saves the main window's settings and is taken.
+// request to quit saves the main window's settings and is taken. The run fills the user data.
 TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
 {
     char **argv = arguments({});
@@ -290,6 +291,11 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
                     && (!store.open(QIODevice::ReadOnly)
                         || !store.readAll().contains("MainWindowState_mode2")))
                     std::_Exit(14);
+                // The shipped templates were copied into the user's data folder.
+                const QString user = QStandardPaths::writableLocation(QStandardPaths::DataLocation)
+                                     + QStringLiteral("/2017/en-US/");
+                if (code == 0 && !QFile::exists(user + QStringLiteral("Template/MORVAiso.dwt")))
+                    std::_Exit(15);
                 std::_Exit(code);
             },
             ::testing::ExitedWithCode(0), "");
