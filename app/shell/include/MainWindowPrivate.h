@@ -6,6 +6,7 @@
 class CTavoCmdLinePalette;
 class KtApDocument;
 class QMdiSubWindow;
+struct RECT;
 
 namespace PVUI {
 
@@ -26,6 +27,10 @@ public:
 
     /// The native window id of the main window.
     quintptr GetSafeHwnd() const;
+
+    /// Leaves rect as it is: the framework measures the drawing views, never the main window.
+    void GetClientRect(RECT *rect) const { (void)rect; }
+
     /// The workbench's command-line palette, or null.
     CTavoCmdLinePalette *GetCmdLinePalette() const;
 

@@ -43,6 +43,9 @@ public:
 
     ApplicationPrivate *d_func() const { return m_private; }
 
+    /// What ExitInstance answered at the end of the last run; -1 before one.
+    int exitInstanceResult() const { return m_exitInstanceResult; }
+
 public slots:
     void initialize();
     void unInitialize();
@@ -60,6 +63,7 @@ private:
     ApplicationPrivate *m_private = nullptr;
     qint64 m_quitAfter = -1;
     QElapsedTimer m_quitClock;
+    int m_exitInstanceResult = -1;
 };
 
 /// The run's length asked by PV_SHELL_QUIT_AFTER_MS (text: its value, null when unset): a count

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTabBar>
 
+#include "DrawingFrame.h"
 #include "MainWindowPrivate.h"
 #include "MdiArea.h"
 #include "QPvMsgEvent.h"
@@ -216,8 +217,11 @@ void MainWindow::activateMdiSubWindow(QMdiSubWindow *window)
         return;
     setFocusProxy(window);
     m_mdiArea->setFocusProxy(window);
-    if (m_mdiArea->currentSubWindow() == window)
-        setWindowFilePath(QStringLiteral("MORVA Viewer -") + window->windowTitle());
+    if (m_mdiArea->currentSubWindow() != window)
+        return;
+    setWindowFilePath(QStringLiteral("MORVA Viewer -") + window->windowTitle());
+    if (auto *frame = qobject_cast<DrawingFrame *>(window))
+        emit frame->activated(true);
 }
 
 void MainWindow::slotAddTabAction(QString title)

@@ -35,6 +35,8 @@ TopLevelMainWindow::TopLevelMainWindow(Workbench *workbench) : MainWindow(workbe
 {
     resize(200, 20);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
+    // Asking for the hint lays out the menu bar before the window is first placed.
+    (void)sizeHint();
     setMdiArea(nullptr);
     setUnifiedTitleAndToolBarOnMac(true);
 }

@@ -397,6 +397,7 @@ void ToolEnvironment::loadMenu(QDomElement &element, QMenu *menu, int kind)
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == kUiMenu) {
+            groupItems = 0; // a submenu ends the run of group items, also one left out
             if (m_menuDepth >= kUiMaxMenuDepth)
                 continue;
             const QString name = uiTextOf(child, QStringLiteral("name"));
@@ -410,7 +411,6 @@ void ToolEnvironment::loadMenu(QDomElement &element, QMenu *menu, int kind)
                 menu->addMenu(submenu);
             else
                 submenu->deleteLater();
-            groupItems = 0;
         } else if (tag == kUiItem) {
             const QString key = uiTextOf(child, QStringLiteral("action"));
             const bool visible = uiBoolOf(child, QStringLiteral("visible"));

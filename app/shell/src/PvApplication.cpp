@@ -127,7 +127,7 @@ int Application::run()
     const int exitCode = QApplication::exec();
 
     unInitialize();
-    (void)m_private->ExitInstance();
+    m_exitInstanceResult = m_private->ExitInstance();
     return exitCode;
 }
 

@@ -6,6 +6,8 @@
 #include "PVUIToolEnvironment.h"
 #include "PvEnvironmentHooks.h"
 
+#include <QTimer>
+
 #include "MainWindow.h"
 #include "MainWindowPrivate.h"
 #include "MultiDocTemplate.h"
@@ -68,7 +70,8 @@ void pvWorkbenchOpenRequestFile(Workbench *workbench, const QString &path)
     if (!workbench)
         return;
     workbench->setRequestFile(path);
-    workbench->OnRequestFileOpen();
+    // Not inside the event that named the drawing: the open runs in a later pass of the loop.
+    QTimer::singleShot(0, workbench, &Workbench::OnRequestFileOpen);
 }
 
 // The recent-file list belongs to the drawing windows' road; nothing is recorded yet.

@@ -65,6 +65,9 @@ public:
     ITavoDynLoadedModule *m_module;
 };
 
+/// The text-measuring world draw of the graphics module that start-up installed, or null.
+KtGiWorldDraw *g_mtextWorldDraw = nullptr;
+
 void loadCmdModule(const wchar_t *name)
 {
     if (TavoWin32DynModuleManager *manager = GetTavoDynModuleManager())
@@ -86,9 +89,14 @@ std::wstring programFolder()
         if (!folder.isEmpty())
             return (folder + QLatin1Char('/')).toStdWString();
     }
-    std::vector<wchar_t> buffer(4097);
-    const int length = GetProgramPath(buffer.data(), int(buffer.size()));
-    return length > 0 ? std::wstring(buffer.data(), std::size_t(length)) : std::wstring();
+    // GetProgramPath answers 0 for a buffer too small: try again with a larger one.
+    for (std::size_t size = 1024; size <= 65536; size *= 2) {
+        std::vector<wchar_t> buffer(size);
+        const int length = GetProgramPath(buffer.data(), int(buffer.size()));
+        if (length > 0)
+            return std::wstring(buffer.data(), std::size_t(length));
+    }
+    return std::wstring();
 }
 
 // The start-up, in order. No step stops the sequence.
@@ -143,8 +151,13 @@ const ApplicationPrivate::Step kStartSteps[] = {
          }},
         {"setMtextExtentWorldDraw",
          [](ApplicationPrivate &) {
-             if (!getMtextExtentWorldDraw())
-                 setMtextExtentWorldDraw(TavoGraphicSystem::createKtGiWorldDrawForMText());
+             // The database always answers a measuring world draw of its own when none is
+             // installed, so what this program installed is kept here.
+             if (!g_mtextWorldDraw) {
+                 g_mtextWorldDraw = TavoGraphicSystem::createKtGiWorldDrawForMText();
+                 if (g_mtextWorldDraw)
+                     setMtextExtentWorldDraw(g_mtextWorldDraw);
+             }
          }},
         {"PvExUcsIcon::rxInit", [](ApplicationPrivate &) { (void)PvExUcsIcon::rxInit(); }},
 };
@@ -154,9 +167,12 @@ const ApplicationPrivate::Step kStartSteps[] = {
 const ApplicationPrivate::Step kStopSteps[] = {
         {"setMtextExtentWorldDraw",
          [](ApplicationPrivate &) {
-             if (KtGiWorldDraw *draw = getMtextExtentWorldDraw()) {
-                 delete draw;
-                 setMtextExtentWorldDraw(nullptr);
+             // Only the world draw installed at start-up is deleted, never the database's own.
+             if (g_mtextWorldDraw) {
+                 if (getMtextExtentWorldDraw() == g_mtextWorldDraw)
+                     setMtextExtentWorldDraw(nullptr);
+                 delete g_mtextWorldDraw;
+                 g_mtextWorldDraw = nullptr;
              }
          }},
         {"uninitFontTable", [](ApplicationPrivate &) { PvDatabaseApp::uninitFontTable(); }},

@@ -295,9 +295,12 @@ TEST_F(PVUIActionsManagerTest, TypesTheMacroAfterItsPrefixAndRunsTheDocumentFibe
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        SignalSpies spies(manager);
         switches = 0;
         manager->ExecuteAction(c.macro);
         EXPECT_EQ(switches, 1);
+        // Typed, not handled: not even a macro one blank away from a fixed one.
+        EXPECT_TRUE(spies.emitted().empty());
         EXPECT_EQ(takeTyped(), c.typed);
         EXPECT_EQ(takeShown(), c.shown);
         EXPECT_FALSE(input->hasPendingEvents());

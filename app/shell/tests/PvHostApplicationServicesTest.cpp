@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CKtUiPathname.h"
+#include "CTavoDwgDoc.h"
 #include "MorvaConfig.h"
 #include "QHostApplicationServices.h"
 
@@ -81,6 +82,35 @@ protected:
 private:
     QByteArray m_savedData;
     CKtUiPathname m_savedPrefix;
+};
+
+/// A shell whose active document lies in a folder of the test's choice.
+class FolderDoc : public CTavoDwgDoc
+{
+public:
+    KtString GetDocFilePathStr() const override { return KtString(folder.c_str()); }
+
+    std::wstring folder;
+};
+
+class FolderDocShell : public CTavoApp, public ITavoAppInterface
+{
+public:
+    FolderDocShell() : m_former(GetTavoAppInternal()) { SetTavoAppInternal(this); }
+
+    ~FolderDocShell() override { SetTavoAppInternal(m_former); }
+
+    ITavoAppInterface *GetTavoAppInterface() const override
+    {
+        return const_cast<FolderDocShell *>(this);
+    }
+
+    CTavoDwgDoc *ActiveTavoDocument() const override { return &doc; }
+
+    mutable FolderDoc doc;
+
+private:
+    CTavoApp *m_former;
 };
 
 } // namespace
@@ -204,6 +234,33 @@ TEST_F(QHostApplicationServicesTest, RootFoldersComeFromTheDataFolderOnceAndAreS
     ASSERT_EQ(config->removeValue(MorvaConfig::PathLanguage, L"LocalRootFolder"), 0);
 }
 
+// A data folder whose root would not fit the program paths' 1024 characters is refused whole:
+// the answer is an error with an empty text, nothing is stored, and a later call tries again.
+TEST_F(QHostApplicationServicesTest, RootFolderOfATooLongDataFolderIsAnErrorNotACut)
+{
+    MorvaConfig *config = tavoConfig();
+    ASSERT_NE(config, nullptr);
+    ASSERT_EQ(config->removeValue(MorvaConfig::PathLanguage, L"RoamableRootFolder"), 0);
+    const QByteArray shortData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME",
+            QFile::encodeName(folder.path() + QLatin1Char('/') + QString(1100, QLatin1Char('x'))));
+
+    const wchar_t *roamable = L"untouched";
+    EXPECT_EQ(host.getRoamableRootFolder(roamable), Tavo::eRegistryAccessError);
+    ASSERT_NE(roamable, nullptr);
+    EXPECT_STREQ(roamable, L"");
+    std::wstring stored;
+    EXPECT_FALSE(
+            pvConfigReadText(*config, MorvaConfig::PathLanguage, L"RoamableRootFolder", stored));
+
+    qputenv("XDG_DATA_HOME", shortData);
+    wchar_t expected[1024] = {};
+    ASSERT_GT(GetRootFolder(expected, 1024), 0);
+    EXPECT_EQ(host.getRoamableRootFolder(roamable), Tavo::eOk);
+    EXPECT_STREQ(roamable, expected);
+    ASSERT_EQ(config->removeValue(MorvaConfig::PathLanguage, L"RoamableRootFolder"), 0);
+}
+
 TEST_F(QHostApplicationServicesTest, RemoteFileNamesNeverOverrunTheLocalBuffer)
 {
     std::vector<wchar_t> local(1025, L'#');
@@ -312,4 +369,44 @@ TEST_F(QHostApplicationServicesTest, ModulesAreNotTakenFromTheDrawingsFolder)
                             QHostApplicationServices::kPlugInModule),
               Tavo::eOk);
     EXPECT_EQ(std::wstring(buffer.data()), support + L"/helper.dll");
+}
+
+TEST_F(QHostApplicationServicesTest, FindFilePutsTheActiveDocumentsFolderBack)
+{
+    const std::wstring drawings = folder.path().toStdWString() + L"/drawings";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(drawings)));
+    ASSERT_TRUE(touch(drawings + L"/beside.pat"));
+    search(support);
+    KtDbDatabase db(false, true);
+    KtDbSystemInternals::getImpDatabase(&db)->setFileName((drawings + L"/plan.dwg").c_str());
+    wchar_t program[4096] = {};
+    ASSERT_GT(GetProgramPath(program, 4096), 0);
+    const std::wstring documents = folder.path().toStdWString() + L"/documents/";
+
+    struct Case
+    {
+        const char *name;
+        std::wstring documentFolder;
+        std::wstring restored;
+    };
+
+    const Case cases[] = {
+            {"the active document's folder", documents, documents},
+            {"an untitled document: the program's folder", L"", program},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FolderDocShell shell;
+        shell.doc.folder = c.documentFolder;
+        std::vector<wchar_t> buffer(4096, L'#');
+        ASSERT_EQ(host.findFile(buffer.data(), 4096, L"beside.pat", &db), Tavo::eOk);
+        CStdStr<wchar_t> entry;
+        ASSERT_TRUE(g_tavoFindPath.getPathByPos(1, &entry));
+        EXPECT_EQ(std::wstring(entry.c_str()), c.restored);
+        // A failed search puts it back as well.
+        TavoFindPathNameUtil::changePath(drawings.c_str());
+        EXPECT_EQ(host.findFile(buffer.data(), 4096, L"absent.pat", &db), Tavo::eFileExists);
+        ASSERT_TRUE(g_tavoFindPath.getPathByPos(1, &entry));
+        EXPECT_EQ(std::wstring(entry.c_str()), c.restored);
+    }
 }

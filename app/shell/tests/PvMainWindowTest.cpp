@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -11,19 +12,24 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "DrawingFrame.h"
 #include "DrawingWindow.h"
 #include "MainWindow.h"
+#include "MainWindowPrivate.h"
+#include "MdiArea.h"
 #include "MultiDocTemplate.h"
 #include "QPvMsgEvent.h"
 #include "Services.h"
 #include "Settings.h"
 #include "SettingsHelper.h"
+#include "TabButton.h"
 #include "Workbench.h"
 
 using PVUI::Workbench;
@@ -130,6 +136,16 @@ TEST_F(PvMainWindowTest, FrameworkMessagesReachTheWorkbench)
     EXPECT_EQ(workbench.GetTavoDocTemplate()->requestedNames(), QStringList{QString()});
     QPvMsgEvent other(273, 4242, 0);
     EXPECT_TRUE(QCoreApplication::sendEvent(window, &other));
+
+    // Close-all closes the open tabs, but only as a command.
+    ASSERT_NE(window->addDrawingFrame(new QWidget), nullptr);
+    QPvMsgEvent notACommand(15, 10751, 0);
+    EXPECT_TRUE(QCoreApplication::sendEvent(window, &notACommand));
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
+    QPvMsgEvent closeAll(273, 10751, 0);
+    EXPECT_TRUE(QCoreApplication::sendEvent(window, &closeAll));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
     // The close message stores the window's settings.
     QPvMsgEvent close(16, 0, 0);
     EXPECT_TRUE(QCoreApplication::sendEvent(window, &close));
@@ -206,6 +222,156 @@ TEST_F(PvMainWindowTest, RemovingADrawingWindowActivatesItsNeighbour)
     EXPECT_EQ(layouts.count(), 3);
     delete windows.at(1);
     delete windows.at(2);
+}
+
+TEST_F(PvMainWindowTest, DrawingFramesBecomeTabsWithOneTabButton)
+{
+    Workbench workbench(QString{});
+    PVUI::MainWindow *window = workbench.mainWindow();
+    QMdiArea *area = window->mdiArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->tabsClosable());
+    EXPECT_TRUE(area->documentMode());
+    EXPECT_EQ(area->frameShape(), QFrame::Panel);
+    EXPECT_EQ(area->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(window->dockOptions(), QMainWindow::AnimatedDocks);
+    ASSERT_NE(window->tabBar(), nullptr);
+    auto *plan = new PVUI::DrawingFrame;
+    plan->setWidget(new QWidget);
+    auto *section = new PVUI::DrawingFrame;
+    section->setWidget(new QWidget);
+    EXPECT_EQ(window->addDrawingFrame(plan), plan);
+    EXPECT_EQ(window->addDrawingFrame(section), section);
+    EXPECT_EQ(window->findChildren<PVUI::TabButton *>().size(), 1);
+    EXPECT_EQ(window->tabBar()->elideMode(), Qt::ElideRight);
+    ASSERT_EQ(window->tabBar()->count(), 2);
+    for (int i = 0; i < window->tabBar()->count(); ++i)
+        EXPECT_TRUE(window->tabBar()->tabIcon(i).isNull()) << i;
+
+    // The activation arrives queued: the frame takes the focus, names the window and is told.
+    QSignalSpy told(section, &PVUI::DrawingFrame::activated);
+    section->setWindowTitle(QStringLiteral("section.dwg"));
+    area->setActiveSubWindow(section);
+    EXPECT_EQ(told.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->focusProxy(), section);
+    EXPECT_EQ(area->focusProxy(), section);
+    EXPECT_EQ(window->windowFilePath(), QStringLiteral("MORVA Viewer -section.dwg"));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.first().first().toBool(), true);
+    EXPECT_EQ(window->mainframe()->MDIGetActive(), section);
+
+    // Not the current one, or a frame out of the area: nothing changes.
+    window->activateMdiSubWindow(plan);
+    window->activateMdiSubWindow(nullptr);
+    EXPECT_EQ(window->windowFilePath(), QStringLiteral("MORVA Viewer -section.dwg"));
+    EXPECT_EQ(told.count(), 1);
+
+    window->revmoveDrawingFrame(plan);
+    EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow *>{section});
+    delete plan;
+}
+
+TEST_F(PvMainWindowTest, TheLastTabComesBackWithItsText)
+{
+    Workbench workbench(QString{});
+    PVUI::MainWindow *window = workbench.mainWindow();
+    QTabBar *bar = window->tabBar();
+    ASSERT_NE(bar, nullptr);
+    window->removeLastTab(); // no tab: nothing to remember
+    for (const char *title : {"plan.dwg", "site.dwg"}) {
+        auto *frame = new PVUI::DrawingFrame;
+        frame->setWidget(new QWidget);
+        frame->setWindowTitle(QLatin1String(title));
+        window->addDrawingFrame(frame);
+    }
+    ASSERT_EQ(bar->count(), 2);
+    bar->setCurrentIndex(0);
+    window->removeLastTab();
+    ASSERT_EQ(bar->count(), 1);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("plan.dwg"));
+    window->addLastTab();
+    ASSERT_EQ(bar->count(), 2);
+    EXPECT_EQ(bar->tabText(1), QStringLiteral("site.dwg"));
+    EXPECT_EQ(bar->currentIndex(), 1);
+
+    // The top-level mode has no tab bar: both do nothing.
+    workbench.switchToTopLevelMode();
+    workbench.mainWindow()->removeLastTab();
+    workbench.mainWindow()->addLastTab();
+    EXPECT_EQ(workbench.mainWindow()->tabBar(), nullptr);
+}
+
+TEST_F(PvMainWindowTest, MovesResizesAndStateChangesAreAnnounced)
+{
+    Workbench workbench(QString{});
+    PVUI::MainWindow *window = workbench.mainWindow();
+    QSignalSpy state(window, &PVUI::MainWindow::stateChanged);
+    QSignalSpy geometry(window, &PVUI::MainWindow::geometryChanged);
+    QMoveEvent move(QPoint(5, 5), QPoint(0, 0));
+    QCoreApplication::sendEvent(window, &move);
+    QResizeEvent resize(QSize(800, 600), QSize(760, 520));
+    QCoreApplication::sendEvent(window, &resize);
+    EXPECT_EQ(state.count(), 2);
+    EXPECT_EQ(geometry.count(), 2);
+    QWindowStateChangeEvent changed(Qt::WindowNoState);
+    QCoreApplication::sendEvent(window, &changed);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window, &close);
+    EXPECT_EQ(state.count(), 4);
+    EXPECT_EQ(geometry.count(), 2);
+}
+
+TEST_F(PvMainWindowTest, TheMainFrameKeepsTheCoordinatesAndTheNextDocument)
+{
+    Workbench workbench(QString{});
+    PVUI::MainWindow *window = workbench.mainWindow();
+    PVUI::MainWindowPrivate *frame = window->mainframe();
+    ASSERT_NE(frame, nullptr);
+    // Wide text is UTF-32 here: a character beyond the BMP becomes a surrogate pair.
+    frame->setCoordText(L"12.5000, -3.2500 \U0001D465");
+    EXPECT_EQ(window->coordText(),
+              QStringLiteral("12.5000, -3.2500 ") + QString::fromUcs4(U"\U0001D465"));
+    EXPECT_EQ(window->coordText().size(), 19);
+    EXPECT_EQ(frame->GetSafeHwnd(), quintptr(window->winId()));
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_EQ(frame->GetNextDoc2BActivate(), nullptr);
+    auto *doc = reinterpret_cast<KtApDocument *>(&workbench);
+    frame->SetNextDoc2BActivate(doc);
+    EXPECT_EQ(frame->GetNextDoc2BActivate(), doc);
+    frame->SetNextDoc2BActivate(nullptr);
+}
+
+TEST_F(PvMainWindowTest, TheMdiAreaAnnouncesThatItClosedEverything)
+{
+    PVUI::MdiArea area;
+    QList<QMdiSubWindow *> windows;
+    for (int i = 0; i < 2; ++i)
+        windows.append(area.addSubWindow(new QWidget));
+    area.show();
+    area.slotSetCurrentWindow(windows.at(0));
+    EXPECT_EQ(area.activeSubWindow(), windows.at(0));
+    QSignalSpy closed(&area, &PVUI::MdiArea::closeAllWindows);
+    area.slotCloseAll();
+    EXPECT_EQ(closed.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(PvMainWindowTest, TheTranslucentAreaPaintsNoBackground)
+{
+    const auto centre = [](QWidget &area) {
+        area.resize(120, 90);
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        area.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.pixelColor(60, 45);
+    };
+    PVUI::TranslucentMdiArea translucent;
+    PVUI::MdiArea plain;
+    EXPECT_EQ(centre(translucent).alpha(), 0);
+    EXPECT_EQ(centre(plain).alpha(), 255);
+    EXPECT_NE(centre(plain), QColor(Qt::red));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The message pump the framework calls while a document waits for input, over the framework's
-// test shell: one real document context, made active.
+// The message pump the framework calls while a document waits for input and the activation of
+// the document the main frame asks for, over the framework's test shell and its documents.
 
 #include "PvApplicationPrivate.h"
 #include "PvTestDocShell.h"
@@ -12,6 +12,8 @@
 #include <QObject>
 
 #include <gtest/gtest.h>
+
+#include "MainWindowPrivate.h"
 
 namespace {
 
@@ -57,6 +59,42 @@ TEST(PvMessagePumpTest, ACancelledInputReturnsAfterOnePass)
     EXPECT_EQ(GetTavoAppCtxActiveDocContext(), context);
     EXPECT_TRUE(app.MorvaIsInQuiet());
     context->scriptInput()->scriptDesc()->setFlags(TavoScriptDesc::kStopped);
+}
+
+TEST(PvMessagePumpTest, TheDocumentAskedForIsActivatedOnceAndTheRequestCleared)
+{
+    PvTestAppShell shell;
+    PvTestDwgDoc *first = shell.addDocument();
+    PvTestDwgDoc *second = shell.addDocument();
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(first->document()));
+
+    PVUI::ApplicationPrivate app;
+    // Without a main frame there is nothing to ask.
+    app.ActivateNextDocumentContext();
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), first->document());
+
+    PVUI::MainWindowPrivate frame(nullptr);
+    app.SetTavoMainFrame(&frame);
+    app.ActivateNextDocumentContext();
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), first->document());
+
+    // The active one asked for again: only the request goes.
+    frame.SetNextDoc2BActivate(first->document());
+    app.ActivateNextDocumentContext();
+    EXPECT_EQ(frame.GetNextDoc2BActivate(), nullptr);
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), first->document());
+
+    frame.SetNextDoc2BActivate(second->document());
+    app.ActivateNextDocumentContext();
+    EXPECT_EQ(frame.GetNextDoc2BActivate(), nullptr);
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), second->document());
+    // The application interface follows the active document to its drawing document and view.
+    EXPECT_EQ(app.ActiveTavoDocument(), second);
+    EXPECT_EQ(app.GetCurrentTavoDwgView(), second->GetDwgView());
+    EXPECT_EQ(app.GetTavoDwgViewOf(static_cast<KtApDocument *>(nullptr)), nullptr);
+    EXPECT_EQ(app.GetTavoDwgViewOf(static_cast<CTavoDwgDoc *>(nullptr)), nullptr);
+    EXPECT_EQ(app.GetTavoDwgViewOf(static_cast<TavoDocContext *>(nullptr)), nullptr);
+    app.SetTavoMainFrame(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "KtEdFlatFunctions.h"
 
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,15 @@ TEST(PvProgressMeter, DialogMovesEveryStepPlusTwoCalls)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Please Wait ..."));
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->maximum(), 100);
+    // A small window with a title and nothing to press: the user cannot cancel a read.
+    EXPECT_EQ(dialog->minimumDuration(), 3000);
+    EXPECT_EQ(dialog->minimumWidth(), 300);
+    EXPECT_EQ(dialog->maximumWidth(), 400);
+    EXPECT_EQ(dialog->minimumHeight(), 60);
+    EXPECT_EQ(dialog->maximumHeight(), 60);
+    EXPECT_EQ(dialog->findChild<QPushButton *>(), nullptr);
+    const Qt::WindowFlags hints = dialog->windowFlags() & ~Qt::WindowType_Mask;
+    EXPECT_EQ(hints, Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     EXPECT_TRUE(dialog->labelText().contains(QChar(0x2026))) << "elided label";
 
     // Step 3: the fifth call moves the meter, then every fifth again.

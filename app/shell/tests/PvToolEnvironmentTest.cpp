@@ -369,6 +369,14 @@ TEST(PvToolEnvironmentTest, ShippedFilesLoadWithNoItemSkipped)
 
     ASSERT_TRUE(environment.recentFileMenu());
     EXPECT_EQ(environment.recentFileMenu()->parent(), menus[0]);
+    // With no drawing open the workbench leaves only the first three entries of the first menu
+    // enabled: they must be the ones that need no drawing. Exit keeps its place at the end.
+    const QList<QAction *> file = menus[0]->actions();
+    ASSERT_GE(file.size(), 4);
+    EXPECT_EQ(file[0]->objectName(), QStringLiteral("ID_FILE_OPEN"));
+    EXPECT_EQ(file[1]->menu(), environment.recentFileMenu());
+    EXPECT_TRUE(file[2]->isSeparator());
+    EXPECT_EQ(file.last()->objectName(), QStringLiteral("ID_FILE_EXIT"));
 
     // Every hot key names a pooled action and reaches its menu item as the shortcut.
     PVUI::Keyboard *keyboard = environment.keyboard();
