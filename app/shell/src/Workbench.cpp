@@ -4,7 +4,6 @@
 #include "PVUIActionsManager.h"
 #include "PVUIEnvironmentInterface.h"
 #include "PvApplication.h"
-#include "PvEnvironmentHooks.h"
 #include "TavoSaveFileHelper.h"
 
 #include <QAction>
@@ -52,10 +51,8 @@ const int kFirstMenuKeptActions = 3;
 
 QList<QMenu *> globalMenus(ServicesInterface *core)
 {
-    const auto &hooks = environmentHooks();
-    if (!core || !hooks.globalMenu)
-        return {};
-    return hooks.globalMenu(core->environment());
+    EnvironmentInterface *environment = core ? core->environment() : nullptr;
+    return environment ? environment->globalMenu() : QList<QMenu *>();
 }
 
 void handMainWindowToApplication(QMainWindow *window)
@@ -69,9 +66,8 @@ void handMainWindowToApplication(QMainWindow *window)
 Workbench::Workbench(const QString &requestFile) : QObject(nullptr)
 {
     m_core = new Services(this);
-    const auto &hooks = environmentHooks();
-    if (hooks.load)
-        hooks.load(m_core->environment());
+    if (EnvironmentInterface *environment = m_core->environment())
+        (void)environment->loadEnvironments(0, false);
     for (int kind = 0; kind <= 10; ++kind)
         if (ToolWindow *window = ToolWindow::createInternalToolWindow(kind, this))
             m_toolWindows.append(window);
@@ -156,15 +152,14 @@ void Workbench::setAboutFormHook(std::function<void(QDialog *)> hook)
 
 void Workbench::createMenuBar()
 {
-    const auto &hooks = environmentHooks();
     EnvironmentInterface *environment = m_core->environment();
-    m_menuBar = hooks.globalMenuBar ? hooks.globalMenuBar(environment) : nullptr;
+    m_menuBar = environment ? environment->globalMenuBar() : nullptr;
     if (!m_menuBar) {
         qDebug() << "menu creation failed!";
         m_menuBar = new QMenuBar(nullptr);
     }
     m_menuBar->setObjectName(QStringLiteral("global menu"));
-    m_recentFileMenu = hooks.recentFileMenu ? hooks.recentFileMenu(environment) : nullptr;
+    m_recentFileMenu = environment ? environment->recentFileMenu() : nullptr;
     if (m_recentFileMenu)
         connect(m_recentFileMenu, &QMenu::triggered, this, &Workbench::slotRecentFileOpen);
     updateRecentFileActions(nullptr, true);
