@@ -34,18 +34,6 @@ namespace PVUI {
 
 namespace {
 
-std::function<void(Workbench *)> &actionsManagerHook()
-{
-    static std::function<void(Workbench *)> hook;
-    return hook;
-}
-
-std::function<void(QDialog *)> &aboutFormHook()
-{
-    static std::function<void(QDialog *)> hook;
-    return hook;
-}
-
 // The first actions of the first menu (open and the like) stay usable with no drawing open.
 const int kFirstMenuKeptActions = 3;
 
@@ -74,10 +62,7 @@ Workbench::Workbench(const QString &requestFile) : QObject(nullptr)
     createMenuBar();
     restoreUISettings();
     m_docTemplate = new MultiDocTemplate(this);
-    if (actionsManagerHook())
-        actionsManagerHook()(this);
-    else
-        connectActionsManager();
+    connectActionsManager();
     // The opening runs in the next pass of the event loop, never inside this constructor.
     if (!requestFile.isEmpty()) {
         m_requestFile = requestFile;
@@ -111,7 +96,6 @@ void Workbench::connectActionsManager()
     const auto queued = Qt::QueuedConnection;
     connect(actions, &ActionsManager::SigNewFile, this, &Workbench::OnPvFileNew, queued);
     connect(actions, &ActionsManager::SigOpenFile, this, &Workbench::OnPvFileOpen, queued);
-    connect(actions, &ActionsManager::SigSaveFile, this, &Workbench::OnPvFileSave, queued);
     connect(actions, &ActionsManager::SigCloseFile, this, &Workbench::OnPvFileClose, queued);
     connect(
             actions, &ActionsManager::SigExitApp, this,
@@ -138,16 +122,6 @@ void Workbench::connectActionsManager()
     connect(actions, &ActionsManager::SigUpdateDiaplay, this, &Workbench::OnUpdateDisplay, queued);
     connect(actions, &ActionsManager::SigShowLayerManager, this, &Workbench::slotShowLayerManager,
             queued);
-}
-
-void Workbench::setActionsManagerHook(std::function<void(Workbench *)> hook)
-{
-    actionsManagerHook() = std::move(hook);
-}
-
-void Workbench::setAboutFormHook(std::function<void(QDialog *)> hook)
-{
-    aboutFormHook() = std::move(hook);
 }
 
 void Workbench::createMenuBar()
@@ -507,14 +481,8 @@ void Workbench::OnPvExitApp()
 
 void Workbench::About()
 {
-    // A test may put its own form in; the program shows the actions manager's About box.
-    if (!aboutFormHook()) {
-        (void)ActionsManager::execAboutDialog();
-        return;
-    }
-    QDialog dialog(nullptr);
-    aboutFormHook()(&dialog);
-    dialog.exec();
+    // The same About box as the "^C^Cabout" macro: the form with its banner, run modally.
+    (void)ActionsManager::execAboutDialog();
 }
 
 void Workbench::OnPlotDialog() {}

@@ -1,5 +1,6 @@
 // The workbench: its modes and their main windows, the settings each mode keeps, the menus
 // while no drawing is open, and closing the main window.
+#include "PVUIActionsManager.h"
 #include "PVUIEnvironmentInterface.h"
 #include "PvSettingsPath.h"
 #include "PvUiDescriptionFixture.h"
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,35 @@ TEST_F(PvWorkbenchTest, ClosingTheMainWindowExitsAndQuits)
     EXPECT_FALSE(settings->value(kGroup + QStringLiteral("MainWindow_mode2/geometry"))
                          .toByteArray()
                          .isEmpty());
+}
+
+TEST_F(PvWorkbenchTest, TheActionsManagersRequestsArriveInALaterPass)
+{
+    Workbench workbench(QString{});
+    QCoreApplication::processEvents();
+    PVUI::ActionsManager *actions = PVUI::ActionsManager::instance(&workbench, nullptr);
+    ASSERT_EQ(actions->parent(), &workbench);
+
+    // A request reaches the main window of the mode in use, not the one the start made.
+    workbench.switchToTopLevelMode();
+    PVUI::MainWindow *window = workbench.mainWindow();
+    emit actions->SigWindowMinimize();
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+
+    // Quitting stores the main window's settings and ends the event loop with code 0.
+    workbench.switchToDockedMode();
+    const QString geometry = kGroup + QStringLiteral("MainWindow_mode2/geometry");
+    store()->remove(geometry);
+    emit actions->SigExitApp();
+    EXPECT_FALSE(store()->contains(geometry));
+    QTimer guard; // a request that never arrives fails instead of hanging
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(store()->value(geometry).toByteArray().isEmpty());
 }
 
 QStringList g_traces;
