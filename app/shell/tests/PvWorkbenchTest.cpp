@@ -334,6 +334,43 @@ TEST_F(PvWorkbenchTest, TheActionsManagersRequestsArriveInALaterPass)
     EXPECT_FALSE(store()->value(geometry).toByteArray().isEmpty());
 }
 
+TEST_F(PvWorkbenchTest, MagicalParentAndFlagsFollowTheMode)
+{
+    Workbench workbench(QString{});
+    QWidget frame;
+    frame.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+
+    struct Case
+    {
+        const char *name;
+        void (Workbench::*switchTo)();
+        Qt::WindowFlags flags;
+    } const cases[] = {
+            {"top-level", &Workbench::switchToTopLevelMode, Qt::Window},
+            {"docked", &Workbench::switchToDockedMode, Qt::FramelessWindowHint},
+            {"translucent", &Workbench::switchToTranslucentMode, Qt::FramelessWindowHint},
+            {"neutral", &Workbench::switchToNeutralMode, Qt::FramelessWindowHint},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (workbench.*c.switchTo)();
+        PVUI::MainWindow *window = workbench.mainWindow();
+        QWidget *parent = nullptr;
+        if (workbench.mode() == Workbench::TopLevelMode)
+            parent = window;
+        else if (workbench.mode() == Workbench::DockedMode)
+            parent = window->centralWidget();
+        else if (workbench.mode() == Workbench::TranslucentMode)
+            parent = window->mdiArea();
+        EXPECT_EQ(workbench.magicalParent(&frame), parent);
+        EXPECT_EQ(workbench.magicalWindowFlags(&frame), c.flags);
+    }
+    EXPECT_EQ(workbench.mode(), Workbench::NeutralMode);
+    EXPECT_EQ(workbench.mainWindow(), nullptr);
+    EXPECT_EQ(workbench.magicalParent(&frame), nullptr);
+}
+
 QStringList g_traces;
 
 void recordTrace(QtMsgType, const QMessageLogContext &, const QString &text)
