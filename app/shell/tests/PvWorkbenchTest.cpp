@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -369,6 +370,19 @@ TEST_F(PvWorkbenchTest, MagicalParentAndFlagsFollowTheMode)
     EXPECT_EQ(workbench.mode(), Workbench::NeutralMode);
     EXPECT_EQ(workbench.mainWindow(), nullptr);
     EXPECT_EQ(workbench.magicalParent(&frame), nullptr);
+}
+
+TEST_F(PvWorkbenchTest, TheServicesOwnTheirEnvironment)
+{
+    auto services = std::make_unique<PVUI::Services>();
+    ASSERT_NE(services->settingsManager(), nullptr);
+    const QPointer<QObject> made = services->environment();
+    EXPECT_NE(dynamic_cast<PVUI::ToolEnvironment *>(made.data()), nullptr);
+    const QPointer<QObject> replacement = new PVUI::ToolEnvironment(ui.resources.root());
+    services->setEnvironment(qobject_cast<PVUI::EnvironmentInterface *>(replacement.data()));
+    EXPECT_TRUE(made.isNull());
+    services.reset();
+    EXPECT_TRUE(replacement.isNull());
 }
 
 QStringList g_traces;
