@@ -3,12 +3,12 @@
 
 #include "PVUIActionsManager.h"
 #include "PVUIEnvironmentInterface.h"
+#include "PVUIGlobalMenuBar.h"
 #include "PvApplication.h"
 #include "TavoSaveFileHelper.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDebug>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -127,12 +127,7 @@ void Workbench::connectActionsManager()
 void Workbench::createMenuBar()
 {
     EnvironmentInterface *environment = m_core->environment();
-    m_menuBar = environment ? environment->globalMenuBar() : nullptr;
-    if (!m_menuBar) {
-        qDebug() << "menu creation failed!";
-        m_menuBar = new QMenuBar(nullptr);
-    }
-    m_menuBar->setObjectName(QStringLiteral("global menu"));
+    m_menuBar = globalMenuBarOrEmpty(environment);
     m_recentFileMenu = environment ? environment->recentFileMenu() : nullptr;
     if (m_recentFileMenu)
         connect(m_recentFileMenu, &QMenu::triggered, this, &Workbench::slotRecentFileOpen);
