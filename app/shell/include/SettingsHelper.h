@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "Workbench.h"
+
 class QWidget;
 
 namespace PVUI {
@@ -25,7 +27,7 @@ public:
 
     /// The stored user-interface mode; 2 (docked) when none is stored.
     int uiMode() const;
-    void setUiMode(int mode);
+    void setUiMode(Workbench::UIMode mode);
 
     /// Stores the widget's visibility and geometry under its object name.
     void saveGeometryFor(QWidget *widget);

@@ -6,10 +6,7 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
-
 class QAction;
-class QDialog;
 class QMenu;
 class QMenuBar;
 class CTavoDwgDoc;
@@ -35,13 +32,6 @@ public:
     /// Builds the shell; a non-empty requestFile is opened in the next pass of the event loop.
     explicit Workbench(const QString &requestFile);
     ~Workbench() override;
-
-    /// Connects the actions manager's requests to a new workbench; set where the actions
-    /// manager is built. Unset, the workbench answers only its own menus.
-    static void setActionsManagerHook(std::function<void(Workbench *)> hook);
-    /// Builds the About form into the dialog About() runs; set where the form is built. Unset,
-    /// About() shows nothing.
-    static void setAboutFormHook(std::function<void(QDialog *)> hook);
 
     ServicesInterface *core() const { return m_core; }
 

@@ -3,8 +3,6 @@
 #include "PvApplicationHooks.h"
 
 #include "KtRxClass.h"
-#include "PVUIToolEnvironment.h"
-#include "PvEnvironmentHooks.h"
 
 #include <QTimer>
 
@@ -16,36 +14,8 @@
 
 namespace PVUI {
 
-namespace {
-
-// The program's workbench reads the description files shipped beside it.
-void useShippedEnvironment()
-{
-    EnvironmentHooks &hooks = environmentHooks();
-    if (hooks.create)
-        return;
-    hooks.create = []() -> EnvironmentInterface * { return new ToolEnvironment; };
-    hooks.destroy = [](EnvironmentInterface *environment) { delete environment; };
-    hooks.load = [](EnvironmentInterface *environment) {
-        if (environment)
-            (void)environment->loadEnvironments(0, false);
-    };
-    hooks.globalMenuBar = [](EnvironmentInterface *environment) {
-        return environment ? environment->globalMenuBar() : nullptr;
-    };
-    hooks.globalMenu = [](EnvironmentInterface *environment) {
-        return environment ? environment->globalMenu() : QList<QMenu *>();
-    };
-    hooks.recentFileMenu = [](EnvironmentInterface *environment) {
-        return environment ? environment->recentFileMenu() : nullptr;
-    };
-}
-
-} // namespace
-
 Workbench *pvNewWorkbench(const QString &requestFile)
 {
-    useShippedEnvironment();
     return new Workbench(requestFile);
 }
 

@@ -1,11 +1,21 @@
 // The workbench's services object.
 #include "Services.h"
 
-#include "PvEnvironmentHooks.h"
+#include "PVUIToolEnvironment.h"
 
 #include "Settings.h"
 
 namespace PVUI {
+
+namespace {
+
+QString &resourcesFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
 
 ServicesInterface::ServicesInterface(QObject *parent) : QObject(parent) {}
 
@@ -27,17 +37,19 @@ void ServicesInterface::setEnvironment(EnvironmentInterface *environment)
 {
     if (environment == m_environment)
         return;
-    if (m_environment && environmentHooks().destroy)
-        environmentHooks().destroy(m_environment);
+    delete m_environment;
     m_environment = environment;
 }
 
 Services::Services(QObject *parent) : ServicesInterface(parent)
 {
     setSettingsManager(new Settings);
-    const auto &hooks = environmentHooks();
-    if (hooks.create)
-        setEnvironment(hooks.create());
+    setEnvironment(new ToolEnvironment(resourcesFolderOverride()));
+}
+
+void Services::setResourcesFolder(const QString &folder)
+{
+    resourcesFolderOverride() = folder;
 }
 
 Services::~Services()

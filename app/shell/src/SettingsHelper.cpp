@@ -39,9 +39,9 @@ int SettingsHelper::uiMode() const
     return value(QLatin1String(kCurrentMode), 2).toInt();
 }
 
-void SettingsHelper::setUiMode(int mode)
+void SettingsHelper::setUiMode(Workbench::UIMode mode)
 {
-    setValue(QLatin1String(kCurrentMode), mode);
+    setValue(QLatin1String(kCurrentMode), int(mode));
 }
 
 void SettingsHelper::saveGeometryFor(QWidget *widget)

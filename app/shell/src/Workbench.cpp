@@ -3,13 +3,12 @@
 
 #include "PVUIActionsManager.h"
 #include "PVUIEnvironmentInterface.h"
+#include "PVUIGlobalMenuBar.h"
 #include "PvApplication.h"
-#include "PvEnvironmentHooks.h"
 #include "TavoSaveFileHelper.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDebug>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -35,27 +34,13 @@ namespace PVUI {
 
 namespace {
 
-std::function<void(Workbench *)> &actionsManagerHook()
-{
-    static std::function<void(Workbench *)> hook;
-    return hook;
-}
-
-std::function<void(QDialog *)> &aboutFormHook()
-{
-    static std::function<void(QDialog *)> hook;
-    return hook;
-}
-
 // The first actions of the first menu (open and the like) stay usable with no drawing open.
 const int kFirstMenuKeptActions = 3;
 
 QList<QMenu *> globalMenus(ServicesInterface *core)
 {
-    const auto &hooks = environmentHooks();
-    if (!core || !hooks.globalMenu)
-        return {};
-    return hooks.globalMenu(core->environment());
+    EnvironmentInterface *environment = core ? core->environment() : nullptr;
+    return environment ? environment->globalMenu() : QList<QMenu *>();
 }
 
 void handMainWindowToApplication(QMainWindow *window)
@@ -69,19 +54,15 @@ void handMainWindowToApplication(QMainWindow *window)
 Workbench::Workbench(const QString &requestFile) : QObject(nullptr)
 {
     m_core = new Services(this);
-    const auto &hooks = environmentHooks();
-    if (hooks.load)
-        hooks.load(m_core->environment());
+    if (EnvironmentInterface *environment = m_core->environment())
+        (void)environment->loadEnvironments(0, false);
     for (int kind = 0; kind <= 10; ++kind)
         if (ToolWindow *window = ToolWindow::createInternalToolWindow(kind, this))
             m_toolWindows.append(window);
     createMenuBar();
     restoreUISettings();
     m_docTemplate = new MultiDocTemplate(this);
-    if (actionsManagerHook())
-        actionsManagerHook()(this);
-    else
-        connectActionsManager();
+    connectActionsManager();
     // The opening runs in the next pass of the event loop, never inside this constructor.
     if (!requestFile.isEmpty()) {
         m_requestFile = requestFile;
@@ -115,7 +96,6 @@ void Workbench::connectActionsManager()
     const auto queued = Qt::QueuedConnection;
     connect(actions, &ActionsManager::SigNewFile, this, &Workbench::OnPvFileNew, queued);
     connect(actions, &ActionsManager::SigOpenFile, this, &Workbench::OnPvFileOpen, queued);
-    connect(actions, &ActionsManager::SigSaveFile, this, &Workbench::OnPvFileSave, queued);
     connect(actions, &ActionsManager::SigCloseFile, this, &Workbench::OnPvFileClose, queued);
     connect(
             actions, &ActionsManager::SigExitApp, this,
@@ -144,27 +124,11 @@ void Workbench::connectActionsManager()
             queued);
 }
 
-void Workbench::setActionsManagerHook(std::function<void(Workbench *)> hook)
-{
-    actionsManagerHook() = std::move(hook);
-}
-
-void Workbench::setAboutFormHook(std::function<void(QDialog *)> hook)
-{
-    aboutFormHook() = std::move(hook);
-}
-
 void Workbench::createMenuBar()
 {
-    const auto &hooks = environmentHooks();
     EnvironmentInterface *environment = m_core->environment();
-    m_menuBar = hooks.globalMenuBar ? hooks.globalMenuBar(environment) : nullptr;
-    if (!m_menuBar) {
-        qDebug() << "menu creation failed!";
-        m_menuBar = new QMenuBar(nullptr);
-    }
-    m_menuBar->setObjectName(QStringLiteral("global menu"));
-    m_recentFileMenu = hooks.recentFileMenu ? hooks.recentFileMenu(environment) : nullptr;
+    m_menuBar = globalMenuBarOrEmpty(environment);
+    m_recentFileMenu = environment ? environment->recentFileMenu() : nullptr;
     if (m_recentFileMenu)
         connect(m_recentFileMenu, &QMenu::triggered, this, &Workbench::slotRecentFileOpen);
     updateRecentFileActions(nullptr, true);
@@ -512,14 +476,8 @@ void Workbench::OnPvExitApp()
 
 void Workbench::About()
 {
-    // A test may put its own form in; the program shows the actions manager's About box.
-    if (!aboutFormHook()) {
-        (void)ActionsManager::execAboutDialog();
-        return;
-    }
-    QDialog dialog(nullptr);
-    aboutFormHook()(&dialog);
-    dialog.exec();
+    // The same About box as the "^C^Cabout" macro: the form with its banner, run modally.
+    (void)ActionsManager::execAboutDialog();
 }
 
 void Workbench::OnPlotDialog() {}

@@ -1,6 +1,6 @@
 // The main windows and the settings helper: default placement per mode, the framework's
 // messages, tiling, drawing frames without an MDI area, and visibility restored from the store.
-#include "PvEnvironmentHooks.h"
+#include "PvShellTestSupport.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -43,18 +43,22 @@ protected:
     {
         ASSERT_TRUE(config.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        PVUI::environmentHooks() = PVUI::EnvironmentHooks();
+        // Description files of the test's own that describe no menus.
+        ASSERT_TRUE(resources.ok);
+        PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
     }
 
     void TearDown() override
     {
         PVUI::MainWindow::setQuitHook(nullptr);
+        PVUI::Services::setResourcesFolder(QString());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     QTemporaryDir config;
+    PvShellResources resources;
 };
 
 TEST_F(PvMainWindowTest, AWidgetWithNothingStoredTakesItsDefaultPlace)

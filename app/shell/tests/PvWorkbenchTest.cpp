@@ -1,17 +1,21 @@
 // The workbench: its modes and their main windows, the settings each mode keeps, the menus
 // while no drawing is open, and closing the main window.
-#include "PvEnvironmentHooks.h"
+#include "PVUIActionsManager.h"
+#include "PVUIEnvironmentInterface.h"
 #include "PvSettingsPath.h"
+#include "PvUiDescriptionFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 
 #include "MainWindow.h"
 #include "MultiDocTemplate.h"
+#include "Services.h"
 #include "Workbench.h"
 
 using PVUI::Workbench;
@@ -45,8 +50,32 @@ struct MenuState
     }
 };
 
-// The menus the description files would give: File with a recent-files submenu at index 4 and
-// an item the description disables at index 5, then View and Tools.
+// The menus of the test's own description files: File with a recent-files submenu at index 4
+// and an item the description disables at index 5, then View and Tools.
+const char kMenus[] = R"(<Controls><Control type="WdUi::RibbonWidget"><Menus>
+  <Menu name="MENU_FILE" text="File" visible="true">
+    <Item action="ID_OPEN" visible="true"/>
+    <Item action="ID_CLOSE" visible="true"/>
+    <Item action="ID_SAVEAS" visible="true"/>
+    <Item action="ID_PLOT" visible="true"/>
+    <Menu name="OpenRecentFilesPull" text="Recent Files" visible="true"/>
+    <Item action="ID_PAGESETUP" visible="true" enabled="false"/>
+    <Item action="ID_EXIT" visible="true"/>
+  </Menu>
+  <Menu name="MENU_VIEW" text="View" visible="true"><Item action="ID_ZOOM" visible="true"/></Menu>
+  <Menu name="MENU_TOOLS" text="Tools" visible="true"/>
+</Menus></Control></Controls>)";
+
+const char kActions[] = R"(<Actions>
+  <Action name="ID_OPEN" type="button"><Text><Menu>Open</Menu></Text><Script>^C^Copen</Script></Action>
+  <Action name="ID_CLOSE" type="button"><Text><Menu>Close</Menu></Text><Script>^C^Cclose</Script></Action>
+  <Action name="ID_SAVEAS" type="button"><Text><Menu>Save As</Menu></Text><Script>^C^Csaveas</Script></Action>
+  <Action name="ID_PLOT" type="button"><Text><Menu>Plot</Menu></Text><Script>^C^Cplot</Script></Action>
+  <Action name="ID_PAGESETUP" type="button"><Text><Menu>Page Setup</Menu></Text><Script>^C^Cpagesetup</Script></Action>
+  <Action name="ID_EXIT" type="button"><Text><Menu>Exit</Menu></Text><Script>^C^Cexit</Script></Action>
+  <Action name="ID_ZOOM" type="button"><Text><Menu>Zoom</Menu></Text><Script>^C^Czoom</Script></Action>
+</Actions>)";
+
 class PvWorkbenchTest : public ::testing::Test
 {
 protected:
@@ -57,42 +86,36 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
         store()->clear();
         PVUI::MainWindow::setQuitHook([this] { ++quits; });
-        auto &hooks = PVUI::environmentHooks();
-        hooks = PVUI::EnvironmentHooks();
-        hooks.globalMenuBar = [this](PVUI::EnvironmentInterface *) {
-            auto *bar = new QMenuBar;
-            QMenu *file = bar->addMenu(QStringLiteral("File"));
-            for (const char *text : {"Open", "Close", "Save As", "Plot"})
-                file->addAction(QString::fromLatin1(text))->setData(true);
-            recent = file->addMenu(QStringLiteral("OpenRecentFilesPull"));
-            recent->menuAction()->setData(true);
-            QAction *off = file->addAction(QStringLiteral("Page Setup"));
-            off->setData(false);
-            off->setEnabled(false);
-            file->addAction(QStringLiteral("Exit"))->setData(true);
-            menus = {file, bar->addMenu(QStringLiteral("View")),
-                     bar->addMenu(QStringLiteral("Tools"))};
-            return bar;
-        };
-        hooks.globalMenu = [this](PVUI::EnvironmentInterface *) { return menus; };
+        ASSERT_TRUE(ui.ok && ui.writeSettings() && ui.write("Action/File.ktui", kActions)
+                    && ui.write("Environment-0/Controls/Menus.ktui", kMenus));
+        PVUI::Services::setResourcesFolder(ui.resources.root());
     }
 
     void TearDown() override
     {
-        PVUI::environmentHooks() = PVUI::EnvironmentHooks();
+        PVUI::Services::setResourcesFolder(QString());
         PVUI::MainWindow::setQuitHook(nullptr);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
-    MenuState menuState() const
+    static QList<QMenu *> menusOf(const Workbench &workbench)
     {
+        return workbench.core()->environment()->globalMenu();
+    }
+
+    static MenuState menuState(const Workbench &workbench)
+    {
+        const QList<QMenu *> menus = menusOf(workbench);
         MenuState state;
         for (QMenu *menu : menus)
             state.menus.append(menu->menuAction()->isEnabled());
+        if (menus.isEmpty())
+            return state;
         for (QAction *action : menus.first()->actions())
             state.firstItems.append(action->isEnabled());
-        state.recentSubmenu = recent->isEnabled();
+        QMenu *recent = workbench.core()->environment()->recentFileMenu();
+        state.recentSubmenu = recent && recent->isEnabled();
         return state;
     }
 
@@ -102,9 +125,8 @@ protected:
         return {{true, false, false}, {true, true, true, false, false, false, false}, false};
     }
 
+    PvUiDescription ui;
     QTemporaryDir config;
-    QList<QMenu *> menus;
-    QMenu *recent = nullptr;
     int quits = 0;
 };
 
@@ -127,7 +149,7 @@ TEST_F(PvWorkbenchTest, AFreshStoreStartsDockedWithATabbedMdiArea)
     EXPECT_GE(window->height(), 500);
     EXPECT_EQ(window->menuBar(), workbench.menuBar());
     EXPECT_EQ(store()->value(kGroup + QStringLiteral("currentMode")).toInt(), 2);
-    EXPECT_TRUE(menuState() == closedMenus());
+    EXPECT_TRUE(menuState(workbench) == closedMenus());
 }
 
 TEST_F(PvWorkbenchTest, TheStoredModeChoosesTheMainWindow)
@@ -155,7 +177,7 @@ TEST_F(PvWorkbenchTest, TheStoredModeChoosesTheMainWindow)
         EXPECT_EQ(workbench.mainWindow()->objectName(),
                   QStringLiteral("MainWindow_mode") + QString::number(c.mode));
         EXPECT_EQ(workbench.mainWindow()->mdiArea() == nullptr, c.mode == Workbench::TopLevelMode);
-        EXPECT_TRUE(menuState() == closedMenus());
+        EXPECT_TRUE(menuState(workbench) == closedMenus());
     }
 }
 
@@ -193,7 +215,7 @@ TEST_F(PvWorkbenchTest, EachModeKeepsItsOwnGeometry)
     // Only the docked mode reads its geometry back, and it is its own, not the top-level one.
     // (The offscreen platform keeps every main window maximised, so the normal geometry shows it.)
     EXPECT_EQ(workbench.mainWindow()->normalGeometry(), docked);
-    EXPECT_TRUE(menuState() == closedMenus());
+    EXPECT_TRUE(menuState(workbench) == closedMenus());
 
     // A later start takes the last mode and its geometry.
     workbench.switchToTopLevelMode();
@@ -208,9 +230,9 @@ TEST_F(PvWorkbenchTest, SwitchingModesWithNoDrawingKeepsTheMenusTheDescriptionGi
     workbench.switchToDockedMode();
     workbench.attachToolWindows(); // what a successful opening does
     const MenuState open{{true, true, true}, {true, true, true, true, true, false, true}, true};
-    EXPECT_TRUE(menuState() == open);
+    EXPECT_TRUE(menuState(workbench) == open);
     workbench.removeAllWindow(); // the last drawing closed
-    EXPECT_TRUE(menuState() == closedMenus());
+    EXPECT_TRUE(menuState(workbench) == closedMenus());
     EXPECT_EQ(workbench.mainWindow()->windowFilePath(), QStringLiteral("MORVA Viewer"));
 }
 
@@ -220,7 +242,7 @@ TEST_F(PvWorkbenchTest, FileNewChangesNothing)
     QCoreApplication::processEvents();
     PVUI::MainWindow *window = workbench.mainWindow();
     const QRect geometry = window->geometry();
-    const MenuState menusBefore = menuState();
+    const MenuState menusBefore = menuState(workbench);
     QMap<QString, QVariant> before;
     for (const QString &key : store()->allKeys())
         before.insert(key, store()->value(key));
@@ -231,7 +253,7 @@ TEST_F(PvWorkbenchTest, FileNewChangesNothing)
     EXPECT_EQ(workbench.mode(), Workbench::DockedMode);
     EXPECT_EQ(workbench.mainWindow(), window);
     EXPECT_EQ(window->geometry(), geometry);
-    EXPECT_TRUE(menuState() == menusBefore);
+    EXPECT_TRUE(menuState(workbench) == menusBefore);
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
     EXPECT_TRUE(workbench.GetTavoDocTemplate()->requestedNames().isEmpty());
     QMap<QString, QVariant> after;
@@ -248,7 +270,7 @@ TEST_F(PvWorkbenchTest, ARequestedDrawingThatFailsToOpenLeavesTheMenusDisabled)
     EXPECT_TRUE(workbench.GetTavoDocTemplate()->requestedNames().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(workbench.GetTavoDocTemplate()->requestedNames(), QStringList{path});
-    EXPECT_TRUE(menuState() == closedMenus());
+    EXPECT_TRUE(menuState(workbench) == closedMenus());
     // The window the template made for the drawing went with the failed opening.
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
     EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
@@ -284,6 +306,85 @@ TEST_F(PvWorkbenchTest, ClosingTheMainWindowExitsAndQuits)
                          .isEmpty());
 }
 
+TEST_F(PvWorkbenchTest, TheActionsManagersRequestsArriveInALaterPass)
+{
+    Workbench workbench(QString{});
+    QCoreApplication::processEvents();
+    PVUI::ActionsManager *actions = PVUI::ActionsManager::instance(&workbench, nullptr);
+    ASSERT_EQ(actions->parent(), &workbench);
+
+    // A request reaches the main window of the mode in use, not the one the start made.
+    workbench.switchToTopLevelMode();
+    PVUI::MainWindow *window = workbench.mainWindow();
+    emit actions->SigWindowMinimize();
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+
+    // Quitting stores the main window's settings and ends the event loop with code 0.
+    workbench.switchToDockedMode();
+    const QString geometry = kGroup + QStringLiteral("MainWindow_mode2/geometry");
+    store()->remove(geometry);
+    emit actions->SigExitApp();
+    EXPECT_FALSE(store()->contains(geometry));
+    QTimer guard; // a request that never arrives fails instead of hanging
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(store()->value(geometry).toByteArray().isEmpty());
+}
+
+TEST_F(PvWorkbenchTest, MagicalParentAndFlagsFollowTheMode)
+{
+    Workbench workbench(QString{});
+    QWidget frame;
+    frame.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+
+    struct Case
+    {
+        const char *name;
+        void (Workbench::*switchTo)();
+        Qt::WindowFlags flags;
+    } const cases[] = {
+            {"top-level", &Workbench::switchToTopLevelMode, Qt::Window},
+            {"docked", &Workbench::switchToDockedMode, Qt::FramelessWindowHint},
+            {"translucent", &Workbench::switchToTranslucentMode, Qt::FramelessWindowHint},
+            {"neutral", &Workbench::switchToNeutralMode, Qt::FramelessWindowHint},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (workbench.*c.switchTo)();
+        PVUI::MainWindow *window = workbench.mainWindow();
+        QWidget *parent = nullptr;
+        if (workbench.mode() == Workbench::TopLevelMode)
+            parent = window;
+        else if (workbench.mode() == Workbench::DockedMode)
+            parent = window->centralWidget();
+        else if (workbench.mode() == Workbench::TranslucentMode)
+            parent = window->mdiArea();
+        EXPECT_EQ(workbench.magicalParent(&frame), parent);
+        EXPECT_EQ(workbench.magicalWindowFlags(&frame), c.flags);
+    }
+    EXPECT_EQ(workbench.mode(), Workbench::NeutralMode);
+    EXPECT_EQ(workbench.mainWindow(), nullptr);
+    EXPECT_EQ(workbench.magicalParent(&frame), nullptr);
+}
+
+TEST_F(PvWorkbenchTest, TheServicesOwnTheirEnvironment)
+{
+    auto services = std::make_unique<PVUI::Services>();
+    ASSERT_NE(services->settingsManager(), nullptr);
+    const QPointer<QObject> made = services->environment();
+    EXPECT_NE(dynamic_cast<PVUI::ToolEnvironment *>(made.data()), nullptr);
+    const QPointer<QObject> replacement = new PVUI::ToolEnvironment(ui.resources.root());
+    services->setEnvironment(qobject_cast<PVUI::EnvironmentInterface *>(replacement.data()));
+    EXPECT_TRUE(made.isNull());
+    services.reset();
+    EXPECT_TRUE(replacement.isNull());
+}
+
 QStringList g_traces;
 
 void recordTrace(QtMsgType, const QMessageLogContext &, const QString &text)
@@ -293,8 +394,10 @@ void recordTrace(QtMsgType, const QMessageLogContext &, const QString &text)
 
 TEST_F(PvWorkbenchTest, WithoutDescribedMenusTheMenuBarHoldsOnlyAbout)
 {
-    PVUI::environmentHooks() = PVUI::EnvironmentHooks();
-    menus.clear();
+    // A resources folder that holds no description of the environment.
+    const PvShellResources empty;
+    ASSERT_TRUE(empty.ok);
+    PVUI::Services::setResourcesFolder(empty.root());
     g_traces.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
     Workbench workbench(QString{});

@@ -1,0 +1,92 @@
+// A whole run of the program as scripts/run starts it on a drawing, in a child process of its
+// own: the path named on the command line reaches the document template, and closing the main
+// window ends the process with code 0.
+
+#include "PvApplication.h"
+#include "PvShellRunSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "MultiDocTemplate.h"
+#include "Workbench.h"
+
+namespace {
+
+/// Set in the child only: the application object made there is watched.
+bool g_watchTheRun = false;
+/// The names the template was asked to open, taken before the main window is closed.
+QStringList g_requested;
+bool g_closed = false;
+
+/// Once the loop runs and the template has been asked for the drawing (or 20 s have passed),
+/// keeps the names it recorded and closes the main window as a user would.
+void watchTheRun()
+{
+    if (!g_watchTheRun)
+        return;
+    QCoreApplication *core = QCoreApplication::instance();
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    auto *timer = new QTimer(core);
+    QObject::connect(timer, &QTimer::timeout, core, [timer, clock] {
+        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
+        if (!app || !app->workbench() || !app->mainWindow()
+            || QThread::currentThread()->loopLevel() == 0)
+            return;
+        const PVUI::MultiDocTemplate *docTemplate = app->workbench()->GetTavoDocTemplate();
+        if (docTemplate)
+            g_requested = docTemplate->requestedNames();
+        if (g_requested.isEmpty() && clock->elapsed() < 20000)
+            return;
+        timer->stop();
+        g_closed = app->mainWindow()->close();
+    });
+    timer->start(10);
+}
+Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
+
+class PvRunDrawingTest : public PvShellRunTest
+{};
+
+TEST_F(PvRunDrawingTest, TheNamedDrawingReachesTheTemplateAndClosingTheWindowEndsWithCodeZero)
+{
+    // A folder name beyond ASCII: the path survives the command line's narrow text.
+    const QString folder = data.path() + QStringLiteral("/Pl\u00e4ne 2");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString drawing = folder + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile(drawing).open(QIODevice::WriteOnly));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_watchTheRun = true;
+                const int code = PVUI::pvShellMain(argc, argv);
+                const bool reached = g_requested == QStringList{drawing};
+                if (!reached)
+                    std::fprintf(stderr, "the template was asked for: %s\n",
+                                 qPrintable(g_requested.join(QStringLiteral(" | "))));
+                if (!g_closed)
+                    std::fprintf(stderr, "the main window refused to close\n");
+                std::_Exit(reached && g_closed ? code : 99);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Children fork from a process without threads or an application object.
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    return RUN_ALL_TESTS();
+}
