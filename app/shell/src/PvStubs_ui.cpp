@@ -1,5 +1,4 @@
-// Stand-ins for what later parts of the shell complete: the quick-access bar's press handling
-// and the ribbon page reader.
+// Stand-ins for what later parts of the shell complete: the quick-access bar's press handling.
 #include "PVUIToolBar.h"
 #include "PVUIToolEnvironment.h"
 
@@ -28,11 +27,6 @@ bool ToolBar::event(QEvent *event)
     QMouseEvent moved(QEvent::MouseButtonPress, centre, press->button(), press->buttons(),
                       press->modifiers());
     return QToolBar::event(&moved);
-}
-
-int ToolEnvironment::loadRibbonPage(QDomElement &, WdRc::RibbonToolPage *)
-{
-    return 0;
 }
 
 } // namespace PVUI
