@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-# Draws the shell's two pictures into app/shell/resources/: the splash shown while the program
-# starts (a drawing sheet with a grid, a few figures and the letters "MV") and the banner at the
-# top of the About box. The drawing helpers are those of gen-customcontrol-pictures.py. Python 3
+# Draws the shell's pictures into app/shell/resources/: the splash shown while the program
+# starts (a drawing sheet with a grid, a few figures and the letters "MV"), the banner at the
+# top of the About box and the ribbon's button icons. The drawing helpers are those of gen-customcontrol-pictures.py. Python 3
 # standard library only.
 #   scripts/gen-shell-pictures.py [output folder]      (default: app/shell/resources)
 import math
@@ -87,12 +87,143 @@ def banner():
 PICTURES = {'morvasplash.png': splash, 'AboutBanner.png': banner}
 
 
+# 32 x 32 ribbon buttons, on a transparent background ------------------------------------------
+
+RB_INK = (40, 56, 96)
+RB_GLASS = (176, 208, 255)
+RB_HANDLE = (128, 80, 32)
+RB_GREEN = (0, 150, 60)
+RB_GREY = (112, 112, 120)
+RB_ACCENT = (224, 144, 0)
+
+
+def ribbon_canvas():
+    return pictures.Canvas(32, 32)
+
+
+def ring(c, cx, cy, outer, inner, colour):
+    c.fill(lambda x, y: inner <= math.hypot(x - cx, y - cy) <= outer, colour)
+
+
+def disc(c, cx, cy, r, colour):
+    c.fill(lambda x, y: math.hypot(x - cx, y - cy) <= r, colour)
+
+
+def arrow_head(c, tip, back, half, colour):
+    """A filled triangle from tip back along the direction to back, half as wide each side."""
+    dx, dy = tip[0] - back[0], tip[1] - back[1]
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length * half, dx / length * half
+    c.polygon([tip, (back[0] + nx, back[1] + ny), (back[0] - nx, back[1] - ny)], colour)
+
+
+def magnifier(c, cx, cy, r):
+    c.line(cx + r * 0.7, cy + r * 0.7, cx + r * 1.9, cy + r * 1.9, r * 0.55, RB_HANDLE)
+    disc(c, cx, cy, r, RB_INK)
+    disc(c, cx, cy, r * 0.72, RB_GLASS)
+    disc(c, cx - r * 0.3, cy - r * 0.3, r * 0.2, (255, 255, 255))
+
+
+def ribbon_zoom():
+    c = ribbon_canvas()
+    magnifier(c, 13, 13, 9)
+    c.line(9, 13, 17, 13, 2, RB_INK)
+    c.line(13, 9, 13, 17, 2, RB_INK)
+    return c
+
+
+def ribbon_zoom_extents():
+    c = ribbon_canvas()
+    for x, y, sx, sy in ((2, 2, 1, 1), (30, 2, -1, 1), (2, 30, 1, -1), (30, 30, -1, -1)):
+        c.line(x, y, x + 7 * sx, y, 2, RB_ACCENT)
+        c.line(x, y, x, y + 7 * sy, 2, RB_ACCENT)
+    magnifier(c, 14, 14, 6.5)
+    return c
+
+
+def ribbon_zoom_window():
+    c = ribbon_canvas()
+    for i in range(0, 28, 4):      # a dashed window
+        c.line(2 + i, 3, min(2 + i + 2, 28), 3, 1.5, RB_GREY)
+        c.line(2 + i, 23, min(2 + i + 2, 28), 23, 1.5, RB_GREY)
+    for i in range(0, 20, 4):
+        c.line(2, 3 + i, 2, min(3 + i + 2, 23), 1.5, RB_GREY)
+        c.line(28, 3 + i, 28, min(3 + i + 2, 23), 1.5, RB_GREY)
+    magnifier(c, 17, 17, 6)
+    return c
+
+
+def ribbon_pan():
+    c = ribbon_canvas()
+    c.line(16, 6, 16, 26, 3, RB_INK)
+    c.line(6, 16, 26, 16, 3, RB_INK)
+    for tip, back in (((16, 1), (16, 8)), ((16, 31), (16, 24)), ((1, 16), (8, 16)),
+                      ((31, 16), (24, 16))):
+        arrow_head(c, tip, back, 5, RB_INK)
+    disc(c, 16, 16, 3.5, RB_ACCENT)
+    return c
+
+
+def ribbon_orbit():
+    c = ribbon_canvas()
+    disc(c, 16, 16, 7, RB_GLASS)
+    ring(c, 16, 16, 7, 5.8, RB_INK)
+
+    def on_ellipse(x, y):
+        return abs(math.hypot((x - 16) / 14.0, (y - 16) / 6.0) - 1.0) <= 0.09
+    c.fill(on_ellipse, RB_GREEN)
+    arrow_head(c, (30.5, 19), (28, 12.5), 3.5, RB_GREEN)
+    arrow_head(c, (1.5, 13), (4, 19.5), 3.5, RB_GREEN)
+    return c
+
+
+def ribbon_regen():
+    c = ribbon_canvas()
+
+    def on_arc(x, y, start, end):
+        angle = math.degrees(math.atan2(16 - y, x - 16)) % 360
+        return 9 <= math.hypot(x - 16, y - 16) <= 12 and start <= angle <= end
+    c.fill(lambda x, y: on_arc(x, y, 20, 160), RB_GREEN)
+    c.fill(lambda x, y: on_arc(x, y, 200, 340), RB_GREEN)
+    arrow_head(c, (27, 24), (30, 15), 5, RB_GREEN)
+    arrow_head(c, (5, 8), (2, 17), 5, RB_GREEN)
+    return c
+
+
+def ribbon_options():
+    c = ribbon_canvas()
+
+    def gear(x, y):
+        r = math.hypot(x - 16, y - 16)
+        angle = math.atan2(y - 16, x - 16)
+        tooth = math.cos(8 * angle) > 0.2
+        return 5 <= r <= (14 if tooth else 10.5)
+    c.fill(gear, RB_GREY)
+    ring(c, 16, 16, 10.5, 9, RB_INK)
+    ring(c, 16, 16, 5.5, 4, RB_INK)
+    return c
+
+
+RIBBON_PICTURES = {
+    'PVRB_ZOOM.png': ribbon_zoom,
+    'PVRB_ZOOMEXTENTS.png': ribbon_zoom_extents,
+    'PVRB_ZOOMWINDOW.png': ribbon_zoom_window,
+    'PVRB_PAN.png': ribbon_pan,
+    'PVRB_3DORBIT.png': ribbon_orbit,
+    'PVRB_REGEN.png': ribbon_regen,
+    'PVRB_OPTIONS.png': ribbon_options,
+}
+
+
 def main(argv):
     folder = argv[1] if len(argv) > 1 else os.path.join(HERE, '..', 'app', 'shell', 'resources')
     os.makedirs(folder, exist_ok=True)
     for name, draw in PICTURES.items():
         with open(os.path.join(folder, name), 'wb') as out:
             out.write(pictures.png_bytes(draw()))
+    for name, draw in RIBBON_PICTURES.items():
+        with open(os.path.join(folder, name), 'wb') as out:
+            out.write(pictures.png_bytes(draw(), transparent=True))
     return 0
 
 

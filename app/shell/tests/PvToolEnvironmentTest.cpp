@@ -22,6 +22,8 @@
 #include "Utility.h"
 #include "WdCsAction.h"
 #include "WdCsActionPool.h"
+#include "WdRcRibbonToolGroup.h"
+#include "WdRcRibbonToolPage.h"
 
 namespace {
 
@@ -394,4 +396,56 @@ TEST(PvToolEnvironmentTest, ShippedFilesLoadWithNoItemSkipped)
         EXPECT_FALSE(item->shortcut().isEmpty());
     }
     EXPECT_EQ(menus[0]->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    // Every shipped ribbon page, group and control gave its page, group and button, each
+    // button bound to its action and showing an icon of the resources.
+    QList<WdRc::RibbonToolPage *> pages = environment.ribbonToolPages();
+    int pageIndex = 0;
+    for (const QString &name : controls.entryList({"*.ktui"}, QDir::Files)) {
+        QFile file(controls.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(&file, true));
+        for (QDomElement pageElement = document.documentElement()
+                                               .firstChildElement("Control")
+                                               .firstChildElement("Pages")
+                                               .firstChildElement("Page");
+             !pageElement.isNull();
+             pageElement = pageElement.nextSiblingElement("Page"), ++pageIndex) {
+            SCOPED_TRACE(pageElement.attribute("name").toStdString());
+            ASSERT_LT(pageIndex, pages.size());
+            WdRc::RibbonToolPage *page = pages[pageIndex];
+            EXPECT_EQ(page->objectName(), pageElement.attribute("name"));
+            EXPECT_EQ(page->property("CuiVisible"), QVariant(true));
+            int groupIndex = 0;
+            for (QDomElement groupElement = pageElement.firstChildElement("Group");
+                 !groupElement.isNull();
+                 groupElement = groupElement.nextSiblingElement("Group"), ++groupIndex) {
+                ASSERT_LT(groupIndex, page->groupCount());
+                WdRc::RibbonToolGroup *group = page->group(groupIndex);
+                EXPECT_EQ(group->objectName(), groupElement.attribute("name"));
+                EXPECT_FALSE(group->isHidden());
+                const QList<QToolButton *> buttons = group->buttons();
+                QDomElement control =
+                        groupElement.firstChildElement("Panel").firstChildElement("Control");
+                for (QToolButton *button : buttons) {
+                    ASSERT_FALSE(control.isNull()) << group->objectName().toStdString();
+                    const QString key = control.attribute("action");
+                    ASSERT_TRUE(button->defaultAction()) << key.toStdString();
+                    EXPECT_EQ(button->defaultAction()->objectName(), key);
+                    EXPECT_FALSE(button->isHidden()) << key.toStdString();
+                    EXPECT_FALSE(button->icon().isNull()) << key.toStdString();
+                    EXPECT_FALSE(button->defaultAction()->text().isEmpty()) << key.toStdString();
+                    control = control.nextSiblingElement("Control");
+                }
+                EXPECT_TRUE(control.isNull())
+                        << "unbound " << control.attribute("action").toStdString();
+                EXPECT_FALSE(buttons.isEmpty());
+                EXPECT_FALSE(group->icon().isNull());
+            }
+            EXPECT_EQ(groupIndex, page->groupCount());
+        }
+    }
+    EXPECT_EQ(pageIndex, pages.size());
+    EXPECT_GE(pages.size(), 2);
 }
