@@ -78,10 +78,10 @@ protected:
   <Action name="ID_NOMAPPER" type="widget"><Widget>PvTestLabel</Widget><Mapper>none</Mapper>
     </Action>
 </Actions>)"));
-        WdCs::_factories.append(QSharedPointer<WdCs::Factory>(new RibbonTestFactory));
+        WdCs::_factories.append(m_factory);
     }
 
-    void TearDown() override { WdCs::_factories.clear(); }
+    void TearDown() override { WdCs::_factories.removeOne(m_factory); }
 
     // The environment over the fixture's settings and one controls file of these pages.
     std::unique_ptr<PVUI::ToolEnvironment> load(const QByteArray &pages,
@@ -98,6 +98,7 @@ protected:
     }
 
     PvUiDescription files;
+    QSharedPointer<WdCs::Factory> m_factory{new RibbonTestFactory};
 };
 
 TEST_F(PvRibbonPageTest, GroupsWithoutResolvedControlsLeaveThePage)

@@ -29,10 +29,10 @@
 namespace {
 
 // A page that asks for a fixed size.
-class SizedPage : public QWidget
+class RibbonSizedPage : public QWidget
 {
 public:
-    explicit SizedPage(QSize hint) : m_hint(hint) {}
+    explicit RibbonSizedPage(QSize hint) : m_hint(hint) {}
 
     QSize sizeHint() const override { return m_hint; }
 
@@ -41,7 +41,7 @@ private:
 };
 
 // Records what the combo box asks the style to draw.
-class RecordingStyle : public QProxyStyle
+class RibbonRecordingStyle : public QProxyStyle
 {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -179,7 +179,7 @@ TEST(PvRibbonWidgetTest, TallPagesScrollUpAndDownOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto *page = new SizedPage(QSize(120, c.height));
+        auto *page = new RibbonSizedPage(QSize(120, c.height));
         PVUI::ScrollablePage scroll(page);
         EXPECT_EQ(scroll.widget(), page);
         EXPECT_EQ(scroll.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -207,7 +207,7 @@ TEST(PvRibbonWidgetTest, TallPagesScrollUpAndDownOnly)
 
 TEST(PvRibbonWidgetTest, ComboBoxIsDrawnAsTheRibbonBoxWithoutArrow)
 {
-    RecordingStyle style;
+    RibbonRecordingStyle style;
     PVUI::PageComboBox combo;
     combo.setStyle(&style);
     combo.addItem("Page one");
