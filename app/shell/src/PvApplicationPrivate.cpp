@@ -9,6 +9,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtEdModule.h"
 #include "KtGiTextStyle.h"
+#include "KtGiWorldDraw.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvApplication.h"
