@@ -44,13 +44,12 @@ template <typename Window, typename = void> struct HasDrawingPath : std::false_t
 {};
 
 template <typename Window>
-struct HasDrawingPath<Window,
-                      std::void_t<decltype(std::declval<const Window &>().drawingFullPath())>>
+struct HasDrawingPath<Window, std::void_t<decltype(std::declval<Window &>().drawingFullPath())>>
     : std::true_type
 {};
 
 // The full path of the drawing a window shows; empty for a window that tells none.
-template <typename Window> QString drawingPathOf(const Window *window)
+template <typename Window> QString drawingPathOf(Window *window)
 {
     if constexpr (HasDrawingPath<Window>::value)
         return window ? QString(window->drawingFullPath()) : QString();

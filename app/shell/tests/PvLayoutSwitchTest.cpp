@@ -16,6 +16,7 @@
 #include "TavoDocContext.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutManager.h"
+#include "TavoUndoController.h"
 
 #include <QStringList>
 
@@ -219,6 +220,23 @@ TEST_F(PvLayoutSwitchTest, EntriesShowTheirNamesAndEachCanBeChosen)
         EXPECT_EQ(activeTab(), choice.active);
         EXPECT_EQ(m_db->tilemode(), choice.tilemode);
     }
+}
+
+// A layout a command holds open for write is still listed.
+TEST_F(PvLayoutSwitchTest, ALayoutOpenForWriteIsListed)
+{
+    openDocument(std::make_unique<KtDbDatabase>(true, true));
+    // The document's transactions are its drawing's undo controller's.
+    TavoUndoController undo(m_doc->document(), m_db.get());
+    ASSERT_NE(m_doc->document()->transactionManager(), nullptr);
+    KtDbObjectId id;
+    ASSERT_EQ(KtDbLayoutUtil::layoutId(id, L"Layout2", m_db.get()), Tavo::eOk);
+    KtDbLayout *layout = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, layout, KtDb::kForWrite), Tavo::eOk);
+    control.updateContents();
+    (void)layout->close();
+    EXPECT_EQ(comboTexts(combo), (QStringList{"Model", "Layout1", "Layout2"}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Model"));
 }
 
 TEST_F(PvLayoutSwitchTest, NoLayoutCommandWhileACommandRuns)
