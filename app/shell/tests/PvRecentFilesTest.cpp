@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "DrawingWindow.h"
 #include "Workbench.h"
 
 using PVUI::Workbench;
@@ -188,6 +189,9 @@ TEST_F(PvRecentFilesTest, AMissingDrawingLeavesTheListWithAWarning)
     ASSERT_TRUE(folder.isValid());
     const QString missing = folder.path() + QStringLiteral("/gone.dwg");
     Workbench workbench(QString{});
+    // A drawing already open stays open when the pick opens nothing.
+    auto *drawing = new PVUI::DrawingWindow(nullptr, &workbench);
+    workbench.addDrawingWindow(drawing);
     open(workbench, {QStringLiteral("/plans/kept.dwg"), missing});
     QAction *entry = entryWithText(recent, QStringLiteral("gone.dwg"));
     ASSERT_NE(entry, nullptr);
@@ -220,6 +224,5 @@ TEST_F(PvRecentFilesTest, AMissingDrawingLeavesTheListWithAWarning)
                                    "the file exists."));
     EXPECT_EQ(storedFiles(), (QStringList{"/plans/kept.dwg"}));
     EXPECT_EQ(menuTexts(recent), (QStringList{"kept.dwg", "-", "Clear Menu"}));
-    // Nothing was open and nothing was opened: no drawing window is closed.
-    EXPECT_TRUE(workbench.drawingWindows().isEmpty());
+    EXPECT_EQ(workbench.drawingWindows(), (QList<PVUI::DrawingWindow *>{drawing}));
 }
