@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <string>
 
 namespace PVUI {
 
@@ -78,6 +79,10 @@ public slots:
     void slotUpdateContents();
 
 private:
+    /// Shows the entry of the layout called name (letter case ignored) without a switch; none
+    /// matching leaves the combo as it is.
+    void selectEntryNamed(const std::wstring &name);
+
     QPointer<LayoutSwitchCombo> m_combo;
     QList<tagtabnode *> m_items;
 };

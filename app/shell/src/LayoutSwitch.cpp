@@ -249,10 +249,24 @@ void LayoutSwitchCtrl::setCurrentLayoutIndex(int index)
                                                 ? modelLayoutName()
                                                 : std::wstring(active);
         // The layout is named by its id: the shown text may be cut or carry doubled "&".
-        if (!sameTextNoCase(activeName, record->layoutName))
-            (void)layouts->setCurrentLayoutId(record->layoutId);
+        if (!sameTextNoCase(activeName, record->layoutName)
+            && layouts->setCurrentLayoutId(record->layoutId) != Tavo::eOk)
+            selectEntryNamed(activeName);
     }
     (void)manager->unlockCurDocument();
+}
+
+void LayoutSwitchCtrl::selectEntryNamed(const std::wstring &name)
+{
+    if (!m_combo)
+        return;
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (sameTextNoCase(name, m_items.at(i)->layoutName)) {
+            const QSignalBlocker blocker(m_combo);
+            m_combo->setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 void LayoutSwitchCtrl::slotUpdateContents()

@@ -177,6 +177,15 @@ TEST_F(PvLayoutSwitchTest, ARefillKeepsThePaperLayoutActive)
     control.setCurrentLayoutIndex(combo.count());
     EXPECT_EQ(counter.switches, 0);
     EXPECT_EQ(activeTab(), L"Layout2");
+
+    // The entry of a layout deleted since the refill switches nothing and the combo shows the
+    // active layout again.
+    ASSERT_EQ(layouts()->deleteLayout(L"Layout1"), Tavo::eOk);
+    counter.switches = 0;
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(counter.switches, 0);
+    EXPECT_EQ(activeTab(), L"Layout2");
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Layout2"));
 }
 
 // Ampersands show doubled and long names cut, a layout without tab order comes last, and every
