@@ -73,6 +73,16 @@ std::wstring displayTextOf(const std::wstring &name, bool &shortened)
     return text;
 }
 
+void freeRecord(tagtabnode *record)
+{
+    if (!record)
+        return;
+    std::free(record->layoutName);
+    std::free(record->displayText);
+    record->~tagtabnode();
+    std::free(record);
+}
+
 tagtabnode *newRecord(const KtDbLayout *layout, const std::wstring &modelName)
 {
     void *memory = std::malloc(sizeof(tagtabnode));
@@ -89,17 +99,11 @@ tagtabnode *newRecord(const KtDbLayout *layout, const std::wstring &modelName)
         name = modelName;
     record->layoutName = heapText(name);
     record->displayText = heapText(displayTextOf(name, record->shortened));
+    if (!record->layoutName || !record->displayText) {
+        freeRecord(record);
+        return nullptr;
+    }
     return record;
-}
-
-void freeRecord(tagtabnode *record)
-{
-    if (!record)
-        return;
-    std::free(record->layoutName);
-    std::free(record->displayText);
-    record->~tagtabnode();
-    std::free(record);
 }
 
 CTavoDwgDoc *activeDocument()
