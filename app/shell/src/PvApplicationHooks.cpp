@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <string>
+
 #include "MainWindow.h"
 #include "MainWindowPrivate.h"
 #include "MultiDocTemplate.h"
@@ -44,8 +46,13 @@ void pvWorkbenchOpenRequestFile(Workbench *workbench, const QString &path)
     QTimer::singleShot(0, workbench, &Workbench::OnRequestFileOpen);
 }
 
-// The recent-file list belongs to the drawing windows' road; nothing is recorded yet.
-void pvWorkbenchAddRecentFile(Workbench *, const QString &) {}
+void pvWorkbenchAddRecentFile(Workbench *workbench, const QString &path)
+{
+    if (!workbench || path.isEmpty())
+        return;
+    const std::wstring name = path.toStdWString();
+    workbench->updateRecentFileActions(name.c_str(), true);
+}
 
 // No drawing document is made yet, so none is active.
 CTavoDwgDoc *pvWorkbenchActiveMDIDocument(Workbench *)

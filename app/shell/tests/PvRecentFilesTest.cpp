@@ -1,0 +1,228 @@
+// The recent-file list: what the store keeps, what the submenu shows, and picking an entry.
+#include "PvApplicationHooks.h"
+#include "PvEnvironmentHooks.h"
+#include "PvPreferencesTestSupport.h"
+#include "PvSettingsPath.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DrawingWindow.h"
+#include "Workbench.h"
+
+using PVUI::Workbench;
+
+namespace {
+
+const QString kRecentKey = QStringLiteral("2017/en-US/Profiles/UI/recentFileList");
+
+std::unique_ptr<QSettings> store()
+{
+    return std::unique_ptr<QSettings>(pvuinfo::newUserSettings());
+}
+
+QStringList storedFiles()
+{
+    return store()->value(kRecentKey).toStringList();
+}
+
+// One entry of the submenu: its text, or "-" for a separator, with "(off)" when disabled.
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        QString text = action->isSeparator() ? QStringLiteral("-") : action->text();
+        if (!action->isEnabled())
+            text += QStringLiteral(" (off)");
+        texts.append(text);
+    }
+    return texts;
+}
+
+QAction *entryWithText(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// A store of the test's own, a File menu with the recent-file submenu the description names.
+class PvRecentFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        store()->clear();
+        auto &hooks = PVUI::environmentHooks();
+        hooks = PVUI::EnvironmentHooks();
+        hooks.globalMenuBar = [this](PVUI::EnvironmentInterface *) {
+            auto *bar = new QMenuBar;
+            QMenu *file = bar->addMenu(QStringLiteral("File"));
+            recent = file->addMenu(QStringLiteral("OpenRecentFilesPull"));
+            return bar;
+        };
+        hooks.recentFileMenu = [this](PVUI::EnvironmentInterface *) { return recent; };
+    }
+
+    void TearDown() override
+    {
+        PVUI::environmentHooks() = PVUI::EnvironmentHooks();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+
+    // Adds the drawings as the application reports them opened, oldest first.
+    static void open(Workbench &workbench, const QStringList &paths)
+    {
+        for (const QString &path : paths)
+            PVUI::pvWorkbenchAddRecentFile(&workbench, path);
+    }
+
+    static QStringList numbered(int count)
+    {
+        QStringList paths;
+        for (int i = 1; i <= count; ++i)
+            paths.append(QStringLiteral("/plans/p%1.dwg").arg(i));
+        return paths;
+    }
+
+    QTemporaryDir config;
+    QMenu *recent = nullptr;
+};
+
+} // namespace
+
+TEST_F(PvRecentFilesTest, TheListKeepsNinePathsMostRecentFirst)
+{
+    Workbench workbench(QString{});
+    ASSERT_NE(recent, nullptr);
+    // An empty store leaves the submenu as the description made it.
+    EXPECT_TRUE(recent->actions().isEmpty());
+
+    open(workbench, numbered(10));
+    QStringList expected;
+    for (int i = 10; i >= 2; --i)
+        expected.append(QStringLiteral("/plans/p%1.dwg").arg(i));
+    EXPECT_EQ(storedFiles(), expected);
+    EXPECT_EQ(menuTexts(recent),
+              (QStringList{"p10.dwg", "p9.dwg", "p8.dwg", "p7.dwg", "p6.dwg", "p5.dwg", "p4.dwg",
+                           "p3.dwg", "p2.dwg", "-", "Clear Menu"}));
+    QAction *first = recent->actions().first();
+    EXPECT_EQ(first->toolTip(), QStringLiteral("/plans/p10.dwg"));
+    EXPECT_EQ(first->data().toString(), QStringLiteral("/plans/p10.dwg"));
+    EXPECT_EQ(recent->actions().last()->data().toString(), QStringLiteral("Clear Menu"));
+
+    // Opened again, a drawing moves to the front once; a path that differs in case is another.
+    open(workbench, {QStringLiteral("/plans/p5.dwg"), QStringLiteral("/plans/P5.dwg")});
+    const QStringList files = storedFiles();
+    ASSERT_EQ(files.size(), 9);
+    EXPECT_EQ(files.mid(0, 2), (QStringList{"/plans/P5.dwg", "/plans/p5.dwg"}));
+    EXPECT_EQ(files.count(QStringLiteral("/plans/p5.dwg")), 1);
+    EXPECT_FALSE(files.contains(QStringLiteral("/plans/p2.dwg")));
+
+    // A name without "/" is shown whole.
+    open(workbench, {QStringLiteral("loose.dxf")});
+    EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("loose.dxf"));
+}
+
+TEST_F(PvRecentFilesTest, MrufilecntChoosesHowManyEntriesTheMenuShows)
+{
+    PvPreferencesTestScope scope;
+    ASSERT_TRUE(scope.started());
+
+    const struct
+    {
+        int count;
+        QStringList menu;
+    } cases[] = {
+            {4, {"p9.dwg", "p8.dwg", "p7.dwg", "p6.dwg", "-", "Clear Menu"}},
+            {0, {"-", "Clear Menu"}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        ASSERT_TRUE(PvPreferencesTestScope::setRegVar(L"MRUFILECNT", c.count));
+        Workbench workbench(QString{});
+        open(workbench, numbered(9));
+        EXPECT_EQ(menuTexts(recent), c.menu);
+        EXPECT_EQ(storedFiles().size(), 9);
+    }
+}
+
+TEST_F(PvRecentFilesTest, ClearMenuEmptiesTheListUntilTheNextDrawing)
+{
+    Workbench workbench(QString{});
+    open(workbench, numbered(3));
+    QAction *clear = entryWithText(recent, QStringLiteral("Clear Menu"));
+    ASSERT_NE(clear, nullptr);
+    // Picked from the menu: the entry handling the pick is itself taken out.
+    clear->trigger();
+    EXPECT_TRUE(storedFiles().isEmpty());
+    EXPECT_EQ(menuTexts(recent), (QStringList{"Clear Menu (off)"}));
+    QCoreApplication::processEvents();
+
+    open(workbench, {QStringLiteral("/plans/new.dxf")});
+    EXPECT_EQ(menuTexts(recent), (QStringList{"new.dxf", "-", "Clear Menu"}));
+    EXPECT_EQ(storedFiles(), (QStringList{"/plans/new.dxf"}));
+}
+
+TEST_F(PvRecentFilesTest, AMissingDrawingLeavesTheListWithAWarning)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString missing = folder.path() + QStringLiteral("/gone.dwg");
+    Workbench workbench(QString{});
+    // A drawing already open stays open when the pick opens nothing.
+    auto *drawing = new PVUI::DrawingWindow(nullptr, &workbench);
+    workbench.addDrawingWindow(drawing);
+    open(workbench, {QStringLiteral("/plans/kept.dwg"), missing});
+    QAction *entry = entryWithText(recent, QStringLiteral("gone.dwg"));
+    ASSERT_NE(entry, nullptr);
+
+    QString title;
+    QString text;
+    int warnings = 0;
+    // The warning first, then whatever the template shows to choose a drawing: each is
+    // dismissed as it comes up.
+    QTimer dismisser;
+    dismisser.setInterval(10);
+    QObject::connect(&dismisser, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            ++warnings;
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->reject();
+        }
+    });
+    dismisser.start();
+    entry->trigger();
+    dismisser.stop();
+
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(title, QStringLiteral("MORVA Message"));
+    EXPECT_EQ(text, QStringLiteral("Cannot find the specified drawing file.\nPlease verify that "
+                                   "the file exists."));
+    EXPECT_EQ(storedFiles(), (QStringList{"/plans/kept.dwg"}));
+    EXPECT_EQ(menuTexts(recent), (QStringList{"kept.dwg", "-", "Clear Menu"}));
+    EXPECT_EQ(workbench.drawingWindows(), (QList<PVUI::DrawingWindow *>{drawing}));
+}
