@@ -1,34 +1,14 @@
-// Stand-ins for what later parts of the shell complete: the quick-access bar's press handling
-// and the ribbon page reader.
-#include "PVUIToolBar.h"
+// Stand-in for what a later part of the shell completes: the ribbon page reader.
 #include "PVUIToolEnvironment.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
 #include <QHash>
-#include <QMouseEvent>
 #include <QPair>
-#include <QStyle>
-#include <QStyleOptionToolBar>
 #include <QVector>
 
 namespace PVUI {
-
-bool ToolBar::event(QEvent *event)
-{
-    if (event->type() != QEvent::MouseButtonPress)
-        return QToolBar::event(event);
-    // A press anywhere drags the bar: it is handed on as a press on the handle.
-    auto *press = static_cast<QMouseEvent *>(event);
-    QStyleOptionToolBar option;
-    initStyleOption(&option);
-    const QRect handle = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
-    const QPoint centre((handle.left() + handle.right()) / 2, (handle.top() + handle.bottom()) / 2);
-    QMouseEvent moved(QEvent::MouseButtonPress, centre, press->button(), press->buttons(),
-                      press->modifiers());
-    return QToolBar::event(&moved);
-}
 
 int ToolEnvironment::loadRibbonPage(QDomElement &, WdRc::RibbonToolPage *)
 {
