@@ -1,5 +1,6 @@
 // The tool windows: the four the workbench makes, their containers in each mode, the stored
 // visibility of the containers, and the content widgets, which outlive every container.
+#include "PVUIToolBar.h"
 #include "PVUIWidget.h"
 #include "PvCcLayerManager.h"
 #include "PvEnvironmentHooks.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -42,6 +44,17 @@ QList<ToolWindow *> toolWindowsOf(const Workbench &workbench)
 {
     return workbench.findChildren<ToolWindow *>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+// A main window that tells how many slots listen to its signals.
+class ListenedMainWindow : public PVUI::MainWindow
+{
+public:
+    using PVUI::MainWindow::MainWindow;
+
+    int geometryListeners() const { return receivers(SIGNAL(geometryChanged())); }
+
+    int stateListeners() const { return receivers(SIGNAL(stateChanged())); }
+};
 
 class PvToolWindowTest : public ::testing::Test
 {
@@ -327,6 +340,70 @@ TEST_F(PvToolWindowTest, ADetachedWidgetHasNoParentAndGoesWithItsToolWindow)
     }
     EXPECT_TRUE(main.findChildren<QToolBar *>().isEmpty());
     EXPECT_TRUE(main.findChildren<QDockWidget *>().isEmpty());
+}
+
+TEST_F(PvToolWindowTest, TheHistoryFollowsTheMainWindowOnlyWhileTheCommandLineIsAttached)
+{
+    Workbench workbench(QString{});
+    ListenedMainWindow main(&workbench);
+    main.show();
+    const int geometry = main.geometryListeners();
+    const int state = main.stateListeners();
+    ToolWindow *commandLine = toolWindowsOf(workbench).value(2);
+    ASSERT_NE(commandLine, nullptr);
+    ASSERT_EQ(commandLine->kind(), 3);
+
+    commandLine->attachTo(&main, Workbench::DockedMode);
+    EXPECT_EQ(main.geometryListeners(), geometry + 1);
+    EXPECT_EQ(main.stateListeners(), state + 1);
+    // A second attach is no second connection.
+    commandLine->attachTo(&main, Workbench::DockedMode);
+    EXPECT_EQ(main.geometryListeners(), geometry + 1);
+    commandLine->detach();
+    EXPECT_EQ(main.geometryListeners(), geometry);
+    EXPECT_EQ(main.stateListeners(), state);
+    commandLine->attachTo(&main, Workbench::TopLevelMode);
+    EXPECT_EQ(main.geometryListeners(), geometry + 1);
+    commandLine->detach();
+}
+
+// A press far from the handle, then a drag off the bar: only a bar that takes the press as one
+// on its handle comes loose.
+TEST(PvQuickAccessBarTest, APressAnywhereDragsTheBar)
+{
+    struct Case
+    {
+        const char *name;
+        bool quickAccess;
+        bool floats;
+    } const cases[] = {{"quick-access bar", true, true}, {"plain tool bar", false, false}};
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow main;
+        main.setCentralWidget(new QWidget);
+        QToolBar *bar = c.quickAccess ? new PVUI::ToolBar : new QToolBar;
+        for (int i = 0; i < 6; ++i)
+            bar->addAction(QStringLiteral("item %1").arg(i));
+        main.addToolBar(Qt::TopToolBarArea, bar);
+        main.resize(600, 400);
+        main.show();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(bar->isWindow());
+
+        const QPoint far(bar->width() - 4, bar->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, far, bar->mapToGlobal(far), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        const QPoint off(bar->width() / 2, bar->height() + 80);
+        QMouseEvent move(QEvent::MouseMove, off, bar->mapToGlobal(off), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        EXPECT_EQ(bar->isWindow(), c.floats);
+        QMouseEvent release(QEvent::MouseButtonRelease, off, bar->mapToGlobal(off), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &release);
+    }
 }
 
 } // namespace
