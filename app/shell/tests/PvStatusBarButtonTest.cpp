@@ -1,10 +1,13 @@
 // The status-bar buttons of the option tools: what they are, what a click types into the active
 // document's input object, and the checked state read from the working drawing.
 #include "ITavoCoreUserIO.h"
+#include "KtDbUcsConversion.h"
 #include "KtEdFlatFunctions.h"
 #include "PvEnvironmentHooks.h"
 #include "PvSettingsPath.h"
 #include "PvSysvarTestSupport.h"
+#include "PvSysvarViewTestSupport.h"
+#include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
@@ -257,6 +260,17 @@ TEST(PvStatusBarButtonStateTest, UpdatingShowsTheModeOfTheButtonsIndex)
     PvSysvarMapsScope sysvars;
     ASSERT_TRUE(sysvars.started);
     PvSysvarTestDrawing drawing;
+    // GRIDMODE is the active view's.
+    PvSysvarTestViewport viewport;
+    PvFakeGsView view;
+    PvSysvarTestGraphics graphics;
+    PvTestActiveDocument doc;
+    viewport.view = &view;
+    graphics.view = &view;
+    graphics.viewport = &viewport;
+    doc.viewport = &viewport;
+    doc.activeGraphics = &graphics;
+    view.setShownObject(ktdbGetCurVportTableRecordId(drawing.database()));
     auto setShort = [](const wchar_t *name, short value) {
         resbuf rb{};
         rb.restype = RTSHORT;
@@ -283,8 +297,11 @@ TEST(PvStatusBarButtonStateTest, UpdatingShowsTheModeOfTheButtonsIndex)
              [&] { return setShort(L"SELECTIONCYCLING", 1); }, true},
             {"selection cycling off", StatusBarButton::SelectionCycling,
              [&] { return setShort(L"SELECTIONCYCLING", 0); }, false},
-            // Without an active view GRIDMODE cannot be read.
-            {"grid without a view", StatusBarButton::Grid, [] { return true; }, false},
+            {"grid on", StatusBarButton::Grid, [&] { return setShort(L"GRIDMODE", 1); }, true},
+            {"grid off", StatusBarButton::Grid, [&] { return setShort(L"GRIDMODE", 0); }, false},
+            {"snap on", StatusBarButton::SnapMode, [&] { return setShort(L"SNAPMODE", 1); }, true},
+            {"ortho off", StatusBarButton::OrthoMode, [&] { return setShort(L"ORTHOMODE", 0); },
+             false},
             {"index 8", 8, [&] { return setShort(L"SELECTIONCYCLING", 1); }, false},
             {"index -1", -1, [] { return true; }, false},
     };
