@@ -7,6 +7,7 @@
 #include "PvSettingsPath.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -255,6 +256,11 @@ TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
             if (frameless) {
                 EXPECT_EQ(frameless->wrappedWidget(), widgets.at(i).data());
                 EXPECT_EQ(frameless->parent(), workbench.mainWindow());
+                auto *box = qobject_cast<QBoxLayout *>(frameless->layout());
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->direction(), window->orientation() == Qt::Vertical
+                                                    ? QBoxLayout::TopToBottom
+                                                    : QBoxLayout::LeftToRight);
                 // The frameless window has no name: every tool window keeps its visibility
                 // in the one entry "visible".
                 EXPECT_TRUE(frameless->objectName().isEmpty());
