@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Draws the shell's pictures into app/shell/resources/: the splash shown while the program
 # starts (a drawing sheet with a grid, a few figures and the letters "MV"), the banner at the
-# top of the About box and the ribbon's button icons. The drawing helpers are those of gen-customcontrol-pictures.py. Python 3
-# standard library only.
+# top of the About box, the ribbon's button icons, and the 16 x 16 icons of the status-bar
+# buttons (grid, object snap, lineweight) on a transparent ground. The drawing helpers are those
+# of gen-customcontrol-pictures.py. Python 3 standard library only.
 #   scripts/gen-shell-pictures.py [output folder]      (default: app/shell/resources)
 import math
 import os
@@ -85,6 +86,45 @@ def banner():
 
 
 PICTURES = {'morvasplash.png': splash, 'AboutBanner.png': banner}
+
+# The status-bar icons.
+STATUS_INK = (40, 60, 96)
+STATUS_MARK = (0, 120, 215)
+
+
+def status_grid():
+    c = Canvas(16, 16)
+    for y in (2, 6, 10, 14):
+        for x in (2, 6, 10, 14):
+            for dx, dy in ((0, 0), (-1, 0), (0, -1), (-1, -1)):
+                c.put(x + dx, y + dy, STATUS_INK)
+    return c
+
+
+def status_osnap():
+    c = Canvas(16, 16)
+    c.line(1, 8, 15, 8, 1, STATUS_INK)
+    c.line(8, 1, 8, 15, 1, STATUS_INK)
+    for i in range(4, 12):
+        for x, y in ((i, 4), (i, 11), (4, i), (11, i)):
+            c.put(x, y, STATUS_MARK)
+    return c
+
+
+def status_lineweight():
+    c = Canvas(16, 16)
+    top = 2
+    for width in (1, 2, 3, 4):
+        for y in range(top, top + width):
+            for x in range(1, 15):
+                c.put(x, y, STATUS_INK)
+        top += width + 1
+    return c
+
+
+STATUS_ICONS = {'PVSTATUS_16_GRID.png': status_grid, 'PVSTATUS_16_OSNAP.png': status_osnap,
+                'PVSTATUS_16_LWEIGHT.png': status_lineweight}
+PICTURES.update(STATUS_ICONS)
 
 
 # 32 x 32 ribbon buttons, on a transparent background ------------------------------------------
@@ -220,7 +260,7 @@ def main(argv):
     os.makedirs(folder, exist_ok=True)
     for name, draw in PICTURES.items():
         with open(os.path.join(folder, name), 'wb') as out:
-            out.write(pictures.png_bytes(draw()))
+            out.write(pictures.png_bytes(draw(), transparent=name in STATUS_ICONS))
     for name, draw in RIBBON_PICTURES.items():
         with open(os.path.join(folder, name), 'wb') as out:
             out.write(pictures.png_bytes(draw(), transparent=True))

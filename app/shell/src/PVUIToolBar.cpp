@@ -1,16 +1,9 @@
-// Stand-ins for what later parts of the shell complete: the quick-access bar's press handling.
+// The quick-access bar, which can be dragged from any point.
 #include "PVUIToolBar.h"
-#include "PVUIToolEnvironment.h"
 
-#include <QDomDocument>
-#include <QDomElement>
-#include <QFile>
-#include <QHash>
 #include <QMouseEvent>
-#include <QPair>
 #include <QStyle>
 #include <QStyleOptionToolBar>
-#include <QVector>
 
 namespace PVUI {
 
