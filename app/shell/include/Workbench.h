@@ -41,6 +41,9 @@ public:
 
     QMenuBar *menuBar() const { return m_menuBar; }
 
+    /// The submenu of recently opened drawings the description names, or null.
+    QMenu *recentFileMenu() const { return m_recentFileMenu; }
+
     DrawingWindow *currentDrawingWindow() const { return m_currentDrawingWindow; }
 
     MultiDocTemplate *GetTavoDocTemplate() const { return m_docTemplate; }

@@ -23,6 +23,7 @@
 #include "DockedMainWindow.h"
 #include "DrawingDoc.h"
 #include "DrawingWindow.h"
+#include "MdiArea.h"
 #include "MultiDocTemplate.h"
 #include "Services.h"
 #include "SettingsHelper.h"

@@ -1,8 +1,8 @@
 // The recent-file list: what the store keeps, what the submenu shows, and picking an entry.
 #include "PvApplicationHooks.h"
-#include "PvEnvironmentHooks.h"
 #include "PvPreferencesTestSupport.h"
 #include "PvSettingsPath.h"
+#include "PvUiDescriptionFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "DrawingWindow.h"
+#include "Services.h"
 #include "Workbench.h"
 
 using PVUI::Workbench;
@@ -30,14 +31,14 @@ namespace {
 
 const QString kRecentKey = QStringLiteral("2017/en-US/Profiles/UI/recentFileList");
 
-std::unique_ptr<QSettings> store()
+std::unique_ptr<QSettings> recentFileStore()
 {
     return std::unique_ptr<QSettings>(pvuinfo::newUserSettings());
 }
 
 QStringList storedFiles()
 {
-    return store()->value(kRecentKey).toStringList();
+    return recentFileStore()->value(kRecentKey).toStringList();
 }
 
 // One entry of the submenu: its text, or "-" for a separator, with "(off)" when disabled.
@@ -69,21 +70,18 @@ protected:
     {
         ASSERT_TRUE(config.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        store()->clear();
-        auto &hooks = PVUI::environmentHooks();
-        hooks = PVUI::EnvironmentHooks();
-        hooks.globalMenuBar = [this](PVUI::EnvironmentInterface *) {
-            auto *bar = new QMenuBar;
-            QMenu *file = bar->addMenu(QStringLiteral("File"));
-            recent = file->addMenu(QStringLiteral("OpenRecentFilesPull"));
-            return bar;
-        };
-        hooks.recentFileMenu = [this](PVUI::EnvironmentInterface *) { return recent; };
+        recentFileStore()->clear();
+        ASSERT_TRUE(ui.ok && ui.writeSettings()
+                    && ui.writeControls(QStringLiteral("Menus.ktui"),
+                                        R"(<Menus><Menu name="MENU_FILE" text="File" visible="true">
+  <Menu name="OpenRecentFilesPull" text="Recent Files" visible="true"/>
+</Menu></Menus>)"));
+        PVUI::Services::setResourcesFolder(ui.resources.root());
     }
 
     void TearDown() override
     {
-        PVUI::environmentHooks() = PVUI::EnvironmentHooks();
+        PVUI::Services::setResourcesFolder(QString());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
@@ -104,6 +102,7 @@ protected:
     }
 
     QTemporaryDir config;
+    PvUiDescription ui;
     QMenu *recent = nullptr;
 };
 
@@ -112,6 +111,7 @@ protected:
 TEST_F(PvRecentFilesTest, TheListKeepsNinePathsMostRecentFirst)
 {
     Workbench workbench(QString{});
+    recent = workbench.recentFileMenu();
     ASSERT_NE(recent, nullptr);
     // An empty store leaves the submenu as the description made it.
     EXPECT_TRUE(recent->actions().isEmpty());
@@ -160,6 +160,7 @@ TEST_F(PvRecentFilesTest, MrufilecntChoosesHowManyEntriesTheMenuShows)
         SCOPED_TRACE(c.count);
         ASSERT_TRUE(PvPreferencesTestScope::setRegVar(L"MRUFILECNT", c.count));
         Workbench workbench(QString{});
+        recent = workbench.recentFileMenu();
         open(workbench, numbered(9));
         EXPECT_EQ(menuTexts(recent), c.menu);
         EXPECT_EQ(storedFiles().size(), 9);
@@ -169,6 +170,7 @@ TEST_F(PvRecentFilesTest, MrufilecntChoosesHowManyEntriesTheMenuShows)
 TEST_F(PvRecentFilesTest, ClearMenuEmptiesTheListUntilTheNextDrawing)
 {
     Workbench workbench(QString{});
+    recent = workbench.recentFileMenu();
     open(workbench, numbered(3));
     QAction *clear = entryWithText(recent, QStringLiteral("Clear Menu"));
     ASSERT_NE(clear, nullptr);
@@ -189,6 +191,7 @@ TEST_F(PvRecentFilesTest, AMissingDrawingLeavesTheListWithAWarning)
     ASSERT_TRUE(folder.isValid());
     const QString missing = folder.path() + QStringLiteral("/gone.dwg");
     Workbench workbench(QString{});
+    recent = workbench.recentFileMenu();
     // A drawing already open stays open when the pick opens nothing.
     auto *drawing = new PVUI::DrawingWindow(nullptr, &workbench);
     workbench.addDrawingWindow(drawing);

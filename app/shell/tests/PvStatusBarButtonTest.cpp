@@ -3,8 +3,8 @@
 #include "ITavoCoreUserIO.h"
 #include "KtDbUcsConversion.h"
 #include "KtEdFlatFunctions.h"
-#include "PvEnvironmentHooks.h"
 #include "PvSettingsPath.h"
+#include "PvShellTestSupport.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarViewTestSupport.h"
 #include "PvTestActiveDocument.h"
@@ -28,6 +28,7 @@
 #include "LayoutSwitch.h"
 #include "MainWindow.h"
 #include "OptionToolsToolWindow.h"
+#include "Services.h"
 #include "ServicesInterface.h"
 #include "StatusBarButton.h"
 #include "Workbench.h"
@@ -132,7 +133,8 @@ protected:
         ASSERT_TRUE(config.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
         std::unique_ptr<QSettings>(pvuinfo::newUserSettings())->clear();
-        PVUI::environmentHooks() = PVUI::EnvironmentHooks();
+        // No description files: the workbench starts with no menus of its own.
+        PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
         workbench = std::make_unique<PVUI::Workbench>(QString{});
         for (QObject *child : workbench->children())
@@ -145,6 +147,7 @@ protected:
 
     void TearDown() override
     {
+        PVUI::Services::setResourcesFolder(QString());
         workbench.reset();
         PVUI::MainWindow::setQuitHook(nullptr);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -161,6 +164,7 @@ protected:
     }
 
     QTemporaryDir config;
+    PvShellResources resources;
     TextRecordingModule module;
     PvTestAppShell shell;
     std::unique_ptr<PVUI::Workbench> workbench;

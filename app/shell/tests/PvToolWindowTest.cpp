@@ -3,8 +3,8 @@
 #include "PVUIToolBar.h"
 #include "PVUIWidget.h"
 #include "PvCcLayerManager.h"
-#include "PvEnvironmentHooks.h"
 #include "PvSettingsPath.h"
+#include "PvShellTestSupport.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -25,6 +25,7 @@
 #include "CommandLineWidget.h"
 #include "MainWindow.h"
 #include "RibbonWidget.h"
+#include "Services.h"
 #include "ToolWindow.h"
 #include "Workbench.h"
 
@@ -35,7 +36,7 @@ namespace {
 
 const QString kGroup = QStringLiteral("2017/en-US/Profiles/UI/");
 
-std::unique_ptr<QSettings> store()
+std::unique_ptr<QSettings> toolWindowStore()
 {
     return std::unique_ptr<QSettings>(pvuinfo::newUserSettings());
 }
@@ -65,19 +66,22 @@ protected:
         // A store of the test's own, wherever the program runs: never the user's.
         ASSERT_TRUE(config.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        store()->clear();
-        PVUI::environmentHooks() = PVUI::EnvironmentHooks();
+        toolWindowStore()->clear();
+        // No description files: the workbench starts with no menus of its own.
+        PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
     }
 
     void TearDown() override
     {
+        PVUI::Services::setResourcesFolder(QString());
         PVUI::MainWindow::setQuitHook(nullptr);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     QTemporaryDir config;
+    PvShellResources resources;
 };
 
 TEST_F(PvToolWindowTest, OnlyTheFourInternalKindsMakeAToolWindow)
@@ -187,7 +191,7 @@ TEST_F(PvToolWindowTest, TheLayerDockIsHiddenAfterEveryStart)
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         // Whatever the last run left: here the dock was shown when it ended.
-        store()->setValue(kGroup + QStringLiteral("Layer Manager_dock/visible"), true);
+        toolWindowStore()->setValue(kGroup + QStringLiteral("Layer Manager_dock/visible"), true);
         Workbench workbench(QString{});
         workbench.attachToolWindows();
         ToolWindow *layers = toolWindowsOf(workbench).value(1);
@@ -199,7 +203,9 @@ TEST_F(PvToolWindowTest, TheLayerDockIsHiddenAfterEveryStart)
         EXPECT_FALSE(layers->container()->isHidden());
         // Leaving the mode stores the shown dock; the next start hides it again all the same.
         workbench.switchToNeutralMode();
-        EXPECT_TRUE(store()->value(kGroup + QStringLiteral("Layer Manager_dock/visible")).toBool());
+        EXPECT_TRUE(toolWindowStore()
+                            ->value(kGroup + QStringLiteral("Layer Manager_dock/visible"))
+                            .toBool());
     }
 }
 
@@ -214,8 +220,9 @@ TEST_F(PvToolWindowTest, AHiddenBarStaysHiddenAcrossAModeSwitch)
 
     commandLine->detach();
     EXPECT_EQ(commandLine->container(), nullptr);
-    EXPECT_FALSE(
-            store()->value(kGroup + QStringLiteral("commandLine_toolbar/visible"), true).toBool());
+    EXPECT_FALSE(toolWindowStore()
+                         ->value(kGroup + QStringLiteral("commandLine_toolbar/visible"), true)
+                         .toBool());
     commandLine->attachTo(workbench.mainWindow(), Workbench::TranslucentMode);
     ASSERT_NE(commandLine->container(), nullptr);
     EXPECT_TRUE(commandLine->container()->isHidden());
@@ -271,7 +278,7 @@ TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
                                  "commandLine_toolbar", "toolControls_toolbar"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(windows.at(i)->container()->objectName(), QLatin1String(names[i]));
-    EXPECT_TRUE(store()->contains(kGroup + QStringLiteral("visible")));
+    EXPECT_TRUE(toolWindowStore()->contains(kGroup + QStringLiteral("visible")));
 }
 
 // A container that goes with its main window may take the widget with it (a dock widget, a
