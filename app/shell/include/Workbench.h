@@ -126,6 +126,7 @@ private:
     QMenu *m_recentFileMenu = nullptr;
     QString m_requestFile;
     bool m_toolWindowsAttached = false;
+    bool m_reattachToolWindows = false;
     qint32 m_lastRemovedIndex = 0;
     PvPrintDialog *m_printDialog = nullptr;
 };

@@ -169,6 +169,9 @@ void Workbench::switchToNeutralMode()
         m_menuBar->setParent(nullptr);
     for (ToolWindow *window : qAsConst(m_toolWindows))
         window->detach();
+    // Detached, they are attached again to the next main window (switchToMode).
+    m_reattachToolWindows = m_toolWindowsAttached;
+    m_toolWindowsAttached = false;
     for (DrawingWindow *window : qAsConst(m_drawingWindows))
         window->detach();
     delete m_mainWindow;
@@ -240,6 +243,11 @@ void Workbench::attachComponentsToMainWindow()
     EnableMenuItem();
     for (DrawingWindow *window : qAsConst(m_drawingWindows))
         window->attachTo(m_mainWindow, m_mode);
+    // Tool windows that were attached before a mode switch come back in the new main window.
+    if (m_reattachToolWindows) {
+        m_reattachToolWindows = false;
+        attachToolWindows();
+    }
 }
 
 void Workbench::EnableMenuItem()

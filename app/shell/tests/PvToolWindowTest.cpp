@@ -238,8 +238,8 @@ TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
     for (ToolWindow *window : windows)
         widgets.append(window->widget());
 
-    // Each switch detaches every tool window first; here each one is attached again to the
-    // new main window in its mode.
+    // Each switch detaches every tool window first and attaches it again to the new main
+    // window in its mode.
     for (Workbench::UIMode mode : {Workbench::TopLevelMode, Workbench::DockedMode}) {
         SCOPED_TRACE(mode);
         if (mode == Workbench::TopLevelMode)
@@ -251,10 +251,7 @@ TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
             ToolWindow *window = windows.at(i);
             ASSERT_FALSE(widgets.at(i).isNull());
             EXPECT_EQ(window->widget(), widgets.at(i).data());
-            EXPECT_EQ(window->container(), nullptr);
-            EXPECT_EQ(window->mainwindow(), nullptr);
-            EXPECT_EQ(window->widget()->parent(), nullptr);
-            window->attachTo(workbench.mainWindow(), mode);
+            EXPECT_EQ(window->mainwindow(), workbench.mainWindow());
             ASSERT_NE(window->container(), nullptr);
             EXPECT_EQ(window->uiMode(), mode);
             EXPECT_TRUE(window->container()->isAncestorOf(widgets.at(i)));
