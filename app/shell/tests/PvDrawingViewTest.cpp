@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "DrawingView.h"
+
+TEST(PvDrawingViewTest, Placeholder) {}
