@@ -27,7 +27,7 @@ class DrawingDoc;
 class DrawingView;
 
 /// The framework's view of one drawing: owns the view's graphics, its window data, its double
-/// buffer and its mouse command targets, turns the widget's events into input records for the
+/// buffer (until the screen device made for it takes it on) and its mouse command targets, turns the widget's events into input records for the
 /// document and chooses the cursor.
 ///
 /// Lifetime: the graphics hold the drawing's database, so they are released as that database
@@ -102,7 +102,7 @@ public:
     /// Sizes and invalidates the graphics of a loaded drawing: eNoDatabase without a database,
     /// eSecInitializationFailure without graphics or when its layout does not initialise.
     Tavo::ErrorStatus initializeView();
-    /// Takes the widget's double buffer over (its graphics' screen device paints into it).
+    /// Takes the widget's double buffer over; the screen device made for it later takes it on.
     void setDoubleBuffer(PvGrQtDoubleBufferImage *buffer);
 
     /// The viewport view the last middle drag set aside, or null.

@@ -156,7 +156,12 @@ void DrawingViewPrivate::releaseGraphics()
     m_releasing = true;
     TavoGraphics *graphics = m_graphics;
     m_graphics = nullptr;
+    // A screen device made for the double buffer takes it over and deletes it with itself.
+    const auto *device = static_cast<const PvGsDeviceImpl *>(graphics->getDisplayDevice());
+    const bool bufferGoes = device && m_doubleBuffer && device->window() == m_doubleBuffer;
     delete graphics;
+    if (bufferGoes)
+        m_doubleBuffer = nullptr;
     m_releasing = false;
     m_setAsideView = nullptr;
 }
@@ -507,6 +512,8 @@ void DrawingViewPrivate::wheelEvent(QWheelEvent *event)
 {
     if (!m_view || m_documentClosed)
         return;
+    // The view takes every wheel of a non-zero delta, also one outside it.
+    event->accept();
     const QPoint point = event->position().toPoint();
     if (!m_view->rect().contains(point))
         return;
