@@ -27,13 +27,14 @@ class DrawingDoc;
 class DrawingView;
 
 /// The framework's view of one drawing: owns the view's graphics, its window data, its double
-/// buffer (until the screen device made for it takes it on) and its mouse command targets, turns the widget's events into input records for the
-/// document and chooses the cursor.
+/// buffer (until the screen device made for it takes it on) and its mouse command targets, turns
+/// the widget's events into input records for the document and chooses the cursor.
 ///
 /// Lifetime: the graphics hold the drawing's database, so they are released as that database
 /// goes (the document's close deletes it), and the document is forgotten then. The object itself
 /// goes with its widget when the document has closed by then; a widget that goes first leaves it
-/// to the document, which still refers to it, and it goes when the drawing's database does.
+/// to the document, which still refers to it, and it goes when the drawing's database does (a
+/// document that never had a drawing keeps it).
 class DrawingViewPrivate : public CTavoDwgView
 {
 public:

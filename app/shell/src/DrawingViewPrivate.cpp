@@ -186,13 +186,9 @@ bool DrawingViewPrivate::viewDestroyed()
     if (m_doubleBuffer)
         m_doubleBuffer->setDestinationWidget(nullptr);
     m_view = nullptr;
-    if (!m_document || m_documentClosed)
-        return true;
-    // Graphics without a drawing hold nothing of the document's: they go now, and the document
-    // keeps an empty view part.
-    if (m_graphics && !m_graphics->database())
-        releaseGraphics();
-    return false;
+    // An open document still refers to this object, and its data context keeps the graphics
+    // once asked: both stay until the drawing goes.
+    return !m_document || m_documentClosed;
 }
 
 void DrawingViewPrivate::setDocument(DrawingDoc *document)

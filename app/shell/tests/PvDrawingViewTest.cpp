@@ -302,6 +302,29 @@ TEST_F(PvDrawingViewTest, TheViewIsTheDocumentsAndItsFrameworkHalfAnswersForIt)
     EXPECT_EQ(part->getActiveCmdTarget(), nullptr);
 }
 
+TEST_F(PvDrawingViewTest, ActivatingAViewMakesItsDocumentActiveAndHidesThePointer)
+{
+    auto other = std::make_unique<ViewTestDoc>();
+    auto otherView = std::make_unique<PVUI::DrawingView>(other.get());
+    EXPECT_FALSE(view->viewPrivate()->IsActiveViewInTavoAppContext());
+    // The moves over a view of another document than the active one post nothing.
+    sendMouse(view.get(), QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(input()->records.empty());
+
+    view->activate(true);
+    EXPECT_TRUE(view->viewPrivate()->IsActiveViewInTavoAppContext());
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), doc->GetKtApDocument());
+    // The graphics draw their own cross-hairs over the active view.
+    sendMouse(view.get(), QEvent::MouseMove, QPointF(6, 5), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(posted(), (std::vector<std::pair<int, int>>{{1, 0}}));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view.get(), &leave);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    otherView.reset();
+    other.reset();
+}
+
 TEST_F(PvDrawingViewTest, KeysPostTheirTextWithTheModifiers)
 {
     sendKey(view.get(), QEvent::KeyPress, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
