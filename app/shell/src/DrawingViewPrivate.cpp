@@ -193,6 +193,12 @@ bool DrawingViewPrivate::viewDestroyed()
 
 void DrawingViewPrivate::setDocument(DrawingDoc *document)
 {
+    if (document != m_document) {
+        // The drawing watched was the former document's.
+        delete m_watcher;
+        m_watcher = nullptr;
+        m_database = nullptr;
+    }
     m_document = document;
     m_documentClosed = false;
 }
