@@ -550,9 +550,22 @@ TEST_F(PvDrawingViewTest, TimersAreKeptByIdAndCallTheirCallback)
     EXPECT_TRUE(view->KillTimerByPtr(id));
     EXPECT_FALSE(view->IsTimerInstalled(id));
     EXPECT_TRUE(view->KillTimerByPtr(42));
-    // The framework reaches the same timers through the view's framework half.
-    EXPECT_EQ(view->viewPrivate()->InstallTimer(9, 1000, &Calls::first, &calls), 9u);
+
+    // The framework reaches the same timers through the view's framework half, and a timer may
+    // end itself from its callback (as the graphics' zoom timer does).
+    struct SelfKill
+    {
+        static void tick(std::uint64_t id, void *data)
+        {
+            auto *owner = static_cast<PVUI::DrawingView *>(data);
+            EXPECT_TRUE(owner->KillTimerByPtr(id));
+        }
+    };
+
+    EXPECT_EQ(view->viewPrivate()->InstallTimer(9, 1, &SelfKill::tick, view.get()), 9u);
     EXPECT_TRUE(view->IsTimerInstalled(9));
+    QTest::qWait(30);
+    EXPECT_FALSE(view->IsTimerInstalled(9));
 }
 
 TEST_F(PvDrawingViewTest, AnUninitialisedDocumentShowsOnlyTheBlackBackground)
