@@ -7,8 +7,12 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
@@ -16,6 +20,9 @@
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
 #include "PvDbDwgClasses.h"
+#include "PvDbTestHost.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
 #include "PvQtPainterWrapper.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
@@ -31,6 +38,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -192,6 +200,15 @@ bool setShort(const wchar_t *name, int value)
     rb.restype = RTSHORT;
     rb.resval.rint = static_cast<short>(value);
     return ktedSetVar(name, &rb) == RTNORM;
+}
+
+bool shortOf(const wchar_t *name, int &value)
+{
+    resbuf rb{};
+    if (ktedGetVar(name, &rb) != RTNORM)
+        return false;
+    value = rb.resval.rint;
+    return true;
 }
 
 void sendKey(QWidget *widget, QEvent::Type type, int key, const QString &text,
@@ -595,13 +612,12 @@ protected:
         ktdbRxInitPredefinedClasses();
         ktdbRxInitDwgClasses();
         ktrxBuildClassHierarchy();
-        ASSERT_TRUE(folder.isValid());
-        const std::wstring path = (folder.path() + QStringLiteral("/lines.dxf")).toStdWString();
-        writeDrawing(path);
-        if (HasFatalFailure())
+        const std::wstring path = drawingPath();
+        if (HasFatalFailure() || path.empty())
             return;
         db = std::make_unique<KtDbDatabase>(false, true);
         ASSERT_EQ(db->dxfIn(path.c_str()), Tavo::eOk);
+        prepare(*db);
         doc = std::make_unique<ViewTestDoc>();
         doc->SetDatabase(db.get());
         view = std::make_unique<PVUI::DrawingView>(doc.get());
@@ -613,6 +629,18 @@ protected:
         ASSERT_EQ(view->viewPrivate()->initializeView(), Tavo::eOk);
         doc->initialized = true;
     }
+
+    // The drawing to open: the fixture written here; empty to skip.
+    virtual std::wstring drawingPath()
+    {
+        EXPECT_TRUE(folder.isValid());
+        const std::wstring path = (folder.path() + QStringLiteral("/lines.dxf")).toStdWString();
+        writeDrawing(path);
+        return path;
+    }
+
+    // What the test changes in the drawing read before it is shown.
+    virtual void prepare(KtDbDatabase &) {}
 
     void TearDown() override
     {
@@ -766,4 +794,84 @@ TEST_F(PvDrawingViewPaintTest, AWidgetThatGoesFirstLeavesItsHalfToTheOpenDocumen
     EXPECT_EQ(width, kWidth);
     doc->SetDatabase(nullptr);
     db.reset(); // the part goes with it (the leak check sees to the rest)
+}
+
+namespace {
+
+// The view over the corpus drawing whose layout holds floating viewports, shown in paper space.
+class PvDrawingViewLayoutTest : public PvDrawingViewPaintTest
+{
+protected:
+    std::wstring drawingPath() override
+    {
+        const QString path = QStringLiteral(PV_CORPUS_DIR)
+                             + QStringLiteral("/dxf/ezdxf/examples_dxf__text_in_viewports.dxf");
+        return QFileInfo::exists(path) ? path.toStdWString() : std::wstring();
+    }
+
+    void prepare(KtDbDatabase &drawing) override
+    {
+        ASSERT_EQ(drawing.setTilemode(false), Tavo::eOk);
+        hostScope.host.setWorkingDatabase(&drawing);
+    }
+
+    void TearDown() override
+    {
+        hostScope.host.setWorkingDatabase(nullptr);
+        PvDrawingViewPaintTest::TearDown();
+    }
+
+    // The editor finds the current viewport in the host's working database.
+    PvDbTestHostScope hostScope;
+};
+
+} // namespace
+
+TEST_F(PvDrawingViewLayoutTest, AMiddleDragInALockedViewportPansTheSheet)
+{
+    if (!db)
+        GTEST_SKIP() << "corpus drawing missing";
+    PVUI::DrawingViewPrivate *part = view->viewPrivate();
+    TavoGraphics *graphics = part->GetGraphics();
+    auto *device = static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice());
+    KtGsView *sheet = device->getGsViewByVpNumb(1);
+    ASSERT_NE(sheet, nullptr);
+    // A floating viewport, the layout's current one, locked, and its view the active one.
+    PvGsViewImpl *floating = nullptr;
+    for (int i = 0; i < device->numViews() && !floating; ++i) {
+        auto *candidate = static_cast<PvGsViewImpl *>(device->viewAt(i));
+        if (candidate->viewNumb() >= 2 && !candidate->getDbViewportObjectId().isNull())
+            floating = candidate;
+    }
+    ASSERT_NE(floating, nullptr);
+    const KtDbObjectId viewportId = floating->getDbViewportObjectId();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, ktdbGetSymbolSvc()->blockPaperSpaceId(db.get()),
+                                 KtDb::kForRead),
+              Tavo::eOk);
+    const KtDbObjectId layoutId = KtDbBlockTableRecord::cast(object)->getLayoutId();
+    (void)object->close();
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(object))
+                      ->setActiveVpId(viewportId),
+              Tavo::eOk);
+    (void)object->close();
+    ASSERT_EQ(ktedGetCurViewportObjectId(), viewportId);
+    graphics->setActiveGsView(floating);
+    int number = 0;
+    ASSERT_TRUE(shortOf(L"CVPORT", number));
+    ASSERT_EQ(number, floating->viewNumb());
+    ASSERT_EQ(ktdbOpenKtDbObject(object, viewportId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_NE(KtDbViewport::cast(object), nullptr);
+    ASSERT_EQ(KtDbViewport::cast(object)->setLocked(), Tavo::eOk);
+    (void)object->close();
+
+    sendMouse(view.get(), QEvent::MouseButtonPress, QPointF(100, 100), Qt::MiddleButton,
+              Qt::MiddleButton);
+    EXPECT_EQ(graphics->activeGsView(), sheet);
+    EXPECT_EQ(part->setAsideView(), static_cast<ITavoGsView *>(floating));
+    sendMouse(view.get(), QEvent::MouseButtonRelease, QPointF(100, 100), Qt::MiddleButton,
+              Qt::NoButton);
+    EXPECT_EQ(graphics->activeTavoGsView(), static_cast<ITavoGsView *>(floating));
+    EXPECT_EQ(part->setAsideView(), nullptr);
 }
