@@ -46,7 +46,9 @@ private:
 };
 
 /// Paints the graphics' double buffer of one drawing, keeps the timers the framework installs
-/// and hands its mouse, key, wheel and gesture events to its framework half.
+/// and hands its mouse, key, wheel and gesture events to its framework half. The space bar held
+/// for 400 ms and then moved drags the view as the middle button does; a shorter tap types a
+/// blank.
 class DrawingView : public DrawingViewInterface
 {
     Q_OBJECT
@@ -54,7 +56,15 @@ public:
     /// What a timer of the view calls: its id and the data it was installed with.
     typedef void (*TimerCallback)(std::uint64_t id, void *data);
 
+    /// How long the space bar is held before a mouse move drags the view.
+    static constexpr int kSpaceDragDelay = 400;
+    /// The box of the coordinate text in the lower right corner.
+    static constexpr int kCoordWidth = 240;
+    static constexpr int kCoordHeight = 20;
+
     DrawingView(DrawingDoc *document, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    /// Deletes the timers; the framework half goes with the widget once its document has closed
+    /// (else when the document closes).
     ~DrawingView() override;
 
     void setDrawingWindow(DrawingWindow *window, Workbench *workbench) override;
@@ -77,12 +87,33 @@ public:
     /// Stops and deletes the timer of id; true whether or not it was known.
     bool KillTimerByPtr(std::uint64_t id);
 
+    /// Whether the space bar is down and not yet delivered, the drag is armed, a drag runs.
+    bool isSpaceHeld() const { return m_spaceHeld; }
+
+    bool isDragArmed() const { return m_dragArmed; }
+
+    bool isDragging() const { return m_dragging; }
+
 public slots:
     void activate(bool active);
     void eraseCursor();
     void drawCursor();
     void OnTimer(std::uint64_t id);
     void startDrag();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct _TimerPackage
@@ -91,6 +122,9 @@ private:
         void *data = nullptr;
         ViewTimer *timer = nullptr;
     };
+
+    /// The key of id in the timer map: its low 32 bits.
+    static quint32 timerKey(std::uint64_t id) { return static_cast<quint32>(id); }
 
     DrawingWindow *m_drawingWindow = nullptr;
     Workbench *m_workbench = nullptr;
