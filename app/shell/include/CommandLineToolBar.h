@@ -1,11 +1,12 @@
 // The tool bar that hosts the command line's bar.
 #pragma once
 
+#include <QPointer>
 #include <QToolBar>
 
-namespace PVUI {
+#include "CommandLineWidget.h"
 
-class CommandLineWidget;
+namespace PVUI {
 
 /// Hosts the command line; resizable by its edges while floating, and starts the history's
 /// fading when the pointer leaves it.
@@ -47,8 +48,10 @@ protected:
 
 private:
     bool editorFocused() const;
+    /// The edge under the global x of the cursor, and its cursor shape.
+    void findEdge(int x);
 
-    CommandLineWidget *m_bar;
+    QPointer<CommandLineWidget> m_bar;
     bool m_hovered = false;
     bool m_pressing = false;
     int m_edge = NoEdge;

@@ -2,6 +2,7 @@
 #include "CommandLineToolBar.h"
 
 #include <QEvent>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionToolBar>
@@ -36,7 +37,15 @@ CommandLineToolBar::CommandLineToolBar(CommandLineWidget *bar, QWidget *parent)
             &CommandLineToolBar::slotEditFocus);
 }
 
-CommandLineToolBar::~CommandLineToolBar() = default;
+CommandLineToolBar::~CommandLineToolBar()
+{
+    // The bar outlives its tool bar: its edit line loses the focus while this one goes.
+    if (!m_bar)
+        return;
+    disconnect(m_bar->editor(), nullptr, this, nullptr);
+    disconnect(m_bar->history(), nullptr, this, nullptr);
+    disconnect(m_bar, nullptr, this, nullptr);
+}
 
 bool CommandLineToolBar::editorFocused() const
 {
@@ -104,10 +113,25 @@ bool CommandLineToolBar::event(QEvent *event)
             m_bar->history()->startFading();
         return QToolBar::event(event);
     case QEvent::HoverMove:
+        // Without mouse tracking, moves with no button pressed arrive only as hover moves.
+        if (isFloating())
+            findEdge(mapToGlobal(static_cast<QHoverEvent *>(event)->pos()).x());
         return QWidget::event(event);
     default:
         return QToolBar::event(event);
     }
+}
+
+void CommandLineToolBar::findEdge(int x)
+{
+    const QRect frame = geometry();
+    if (x >= frame.left() && x <= frame.left() + 4)
+        m_edge = LeftEdge;
+    else if (x >= frame.right() - 4 && x <= frame.right())
+        m_edge = RightEdge;
+    else
+        m_edge = NoEdge;
+    setCursor(m_edge == NoEdge ? Qt::ArrowCursor : Qt::SizeHorCursor);
 }
 
 void CommandLineToolBar::mousePressEvent(QMouseEvent *event)
@@ -148,13 +172,7 @@ void CommandLineToolBar::mouseMoveEvent(QMouseEvent *event)
     const int x = event->globalPos().x();
     QRect frame = geometry();
     if (event->buttons() == Qt::NoButton) {
-        if (x >= frame.left() && x <= frame.left() + 4)
-            m_edge = LeftEdge;
-        else if (x >= frame.right() - 4 && x <= frame.right())
-            m_edge = RightEdge;
-        else
-            m_edge = NoEdge;
-        setCursor(m_edge == NoEdge ? Qt::ArrowCursor : Qt::SizeHorCursor);
+        findEdge(x);
         return;
     }
     if (!m_pressing || m_edge == NoEdge) {
