@@ -29,7 +29,8 @@ void historyFillGround(QWidget *widget)
 
 } // namespace
 
-int CommandLineHistory::s_previousEdge = 0;
+// The cursor starts as the arrow, the shape of no edge.
+int CommandLineHistory::s_previousEdge = 8;
 
 CommandLineHistory::CommandLineHistory(CommandLineEditor *editor, QWidget *parent)
     : QStackedWidget(parent), TavoCmdLinePresenterBase(kDisplayHistory), m_editor(editor)
@@ -155,9 +156,10 @@ void CommandLineHistory::adjustGeometry()
 
 void CommandLineHistory::autoHide()
 {
-    QStackedWidget::hide();
+    // Folding first: folding shows the window again, and it is to stay hidden.
     if (currentIndex() == 1 && m_editor)
         m_editor->folderClicked();
+    QStackedWidget::hide();
 }
 
 void CommandLineHistory::startFading()
@@ -237,7 +239,7 @@ void CommandLineHistory::handleMouseMove(QMouseEvent *event)
 }
 
 FadedHistory::FadedHistory(CommandLineHistory *history, QWidget *parent)
-    : QWidget(parent), m_history(history)
+    : QWidget(parent), m_history(history), m_timer(this)
 {
     setMinimumHeight(105);
     setMaximumHeight(105);

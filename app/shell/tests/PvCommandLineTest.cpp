@@ -66,6 +66,8 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(TavoCmdLine::LoadConstCmdLine());
+        // The idle prompt comes from the string module.
+        ASSERT_STREQ(TavoCmdLine::constLine(TavoCmdLine::kCommandLine)->GetText(), L"Command: ");
         source = doc->GetTavoDocContext()->tavoDocDataContext()->cmdLineDataSrc();
         cmdLineEndCommand();
         bar = new PVUI::CommandLineWidget(nullptr);
