@@ -28,8 +28,8 @@ public:
 
     /// Tells the command state first; then, when full is set or the source's history changed,
     /// appends the source's lines: all of them when full (after clearing both pages, so that a
-    /// new binding shows each line once), else the last one. The idle prompt is left out and
-    /// line feeds are removed.
+    /// new binding shows each line once), else those added since the last redraw. The idle
+    /// prompt is left out and line feeds are removed.
     void UpdateDisplay(bool full) override;
     void BindDataSource(TavoCmdLineDataSrc *source) override;
     void OnDataSourceDestroyed(TavoCmdLineDataSrc *source) override;
@@ -86,6 +86,8 @@ private:
     int m_lineHeight = 0;
     int m_maxTextLine = 0;
     TavoCmdLineDataSrc *m_source = nullptr;
+    // The source's history lines shown so far.
+    int m_shownLines = 0;
     bool m_resizing = false;
     int m_edge = 8;
     FadedHistory *m_faded = nullptr;

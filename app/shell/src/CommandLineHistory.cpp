@@ -83,19 +83,24 @@ void CommandLineHistory::UpdateDisplay(bool full)
         || GetDisplayMode() != kDisplayHistory)
         return;
     const int count = m_source->NumberOfHistoryLines(false);
-    if (count <= 0)
+    if (count <= 0) {
+        m_shownLines = 0;
         return;
-    TavoCmdLine *const *line = nullptr;
-    TavoCmdLine *const *end = m_source->EndOfHistoryLines();
+    }
+    int from = 0;
     if (full) {
         // A full redraw shows the source's whole history: what the pages held goes first, or a
         // drawing shown again would repeat its lines.
         m_faded->clearData();
         m_persistent->clear();
-        line = m_source->BeginOfHistoryLines(false);
     } else {
-        line = m_source->IteratorAtHistoryLines(count - 1, false);
+        // One redraw may follow several new lines (a message of many lines is one batch of
+        // edits); a history cleared meanwhile starts again at its first line.
+        from = m_shownLines <= count ? m_shownLines : 0;
     }
+    m_shownLines = count;
+    TavoCmdLine *const *line = m_source->IteratorAtHistoryLines(from, false);
+    TavoCmdLine *const *end = m_source->EndOfHistoryLines();
     const QString idlePrompt = tr("Command: ");
     for (; line && line != end; ++line) {
         if (!*line)
@@ -112,6 +117,7 @@ void CommandLineHistory::BindDataSource(TavoCmdLineDataSrc *source)
     if (m_source)
         m_source->RemoveCommandLinePresenter(this);
     m_source = source;
+    m_shownLines = 0;
     if (m_source)
         m_source->AddCommandLinePresenter(this);
 }

@@ -143,6 +143,22 @@ TEST_F(PvCommandLineHistoryTest, ANewLineIsAppendedToThePagesShown)
     EXPECT_EQ(persistentLines().size(), kShown.size() + 2);
 }
 
+TEST_F(PvCommandLineHistoryTest, LinesAddedInOneBatchAreAllShown)
+{
+    bar->bindCmdLineDataSrc(source);
+    // Each line feed of a prompt ends a history line; the source redraws once for all.
+    source->EditorPrompt(L"Nothing selected.\nPoint or option\nSelect objects: ");
+    const QStringList added{"Nothing selected.", "Point or option"};
+    EXPECT_EQ(persistentLines(), kShown + added);
+    EXPECT_EQ(fadedLines(), kShown + added);
+
+    // A cleared history starts again at its first line.
+    source->ClearHistory();
+    source->HistoryPrompt(L"Regenerating model.");
+    EXPECT_EQ(persistentLines().last(), QStringLiteral("Regenerating model."));
+    EXPECT_EQ(persistentLines().size(), kShown.size() + added.size() + 1);
+}
+
 TEST_F(PvCommandLineHistoryTest, AFadingLineGoesOnThe51stTick)
 {
     faded->append(QStringLiteral("LINE"));
