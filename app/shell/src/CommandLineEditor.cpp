@@ -18,19 +18,6 @@ namespace {
 const char *const kCmdLineFoldedIcon = ":/ribbonMinimize.png";
 const char *const kCmdLineUnfoldedIcon = ":/ribbonMaximize.png";
 
-// The input record's modifier bits: 0x3 Shift, 0xC Control, 0x10 Alt.
-uint16_t cmdLineModifiers(Qt::KeyboardModifiers modifiers)
-{
-    uint16_t bits = 0;
-    if (modifiers & Qt::ShiftModifier)
-        bits |= 0x3;
-    if (modifiers & Qt::ControlModifier)
-        bits |= 0xC;
-    if (modifiers & Qt::AltModifier)
-        bits |= 0x10;
-    return bits;
-}
-
 bool cmdLinePostKey(ITavoCoreUserIO *input, int value, uint16_t modifiers)
 {
     TavoCoreUIO::InputEvent record;
@@ -138,7 +125,7 @@ void CommandLineEditor::keyPressEvent(QKeyEvent *event)
     }
     const QString keyText = event->text();
     if (!keyText.isEmpty()) {
-        const uint16_t modifiers = cmdLineModifiers(event->modifiers());
+        const uint16_t modifiers = pvInputModifiers(event->modifiers());
         for (const QChar unit : keyText) {
             int value = unit.unicode();
             // A blank ends the input as Return does; the delete character takes one back.
@@ -167,7 +154,7 @@ void CommandLineEditor::keyReleaseEvent(QKeyEvent *event)
     ITavoCoreUserIO *input = GetTavoCoreUIO();
     if (!input)
         return;
-    (void)cmdLinePostKey(input, 27, cmdLineModifiers(event->modifiers()));
+    (void)cmdLinePostKey(input, 27, pvInputModifiers(event->modifiers()));
     cmdLineSwitchToDocument();
 }
 

@@ -1,5 +1,5 @@
-// The built-in key macros the drawing view and the command line type: the records the
-// document's fiber reads back from the user-input module.
+// The built-in key macros the drawing view and the command line type, the records the
+// document's fiber reads back from the user-input module, and the modifier bits of keys.
 #include "PvKeyMacro.h"
 
 #include "PvTypedRecordFixture.h"
@@ -62,4 +62,26 @@ TEST_F(PvKeyMacroTest, AMacroTheQueueCannotHoldIsNotEndedByABlank)
     const std::vector<PvTypedRecord> typed = take();
     ASSERT_EQ(typed.size(), static_cast<std::size_t>(capacity));
     EXPECT_EQ(typed.back(), (PvTypedRecord{kMacroKind, 'a', 0}));
+}
+
+TEST(PvInputModifiers, EachModifierHasItsBits)
+{
+    const struct
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        uint16_t bits;
+    } cases[] = {
+            {"none", Qt::NoModifier, 0},
+            {"Shift", Qt::ShiftModifier, 0x3},
+            {"Control, the Command key", Qt::ControlModifier, 0xC},
+            {"Alt, the Option key", Qt::AltModifier, 0x10},
+            {"all three", Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, 0x1F},
+            {"Meta and the keypad have none", Qt::MetaModifier | Qt::KeypadModifier, 0},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PVUI::pvInputModifiers(c.modifiers), c.bits);
+    }
 }
