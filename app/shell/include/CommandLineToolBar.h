@@ -50,6 +50,8 @@ private:
     bool editorFocused() const;
     /// The edge under the global x of the cursor, and its cursor shape.
     void findEdge(int x);
+    /// While docked: the move-all cursor over the handle area the style reports.
+    void showHandleCursor(const QPoint &position);
 
     QPointer<CommandLineWidget> m_bar;
     bool m_hovered = false;

@@ -112,11 +112,15 @@ bool CommandLineToolBar::event(QEvent *event)
         if (m_bar && !editorFocused() && !QKtEditorReactor::getCmdState())
             m_bar->history()->startFading();
         return QToolBar::event(event);
-    case QEvent::HoverMove:
+    case QEvent::HoverMove: {
         // Without mouse tracking, moves with no button pressed arrive only as hover moves.
+        const QPoint at = static_cast<QHoverEvent *>(event)->pos();
         if (isFloating())
-            findEdge(mapToGlobal(static_cast<QHoverEvent *>(event)->pos()).x());
+            findEdge(mapToGlobal(at).x());
+        else
+            showHandleCursor(at);
         return QWidget::event(event);
+    }
     default:
         return QToolBar::event(event);
     }
@@ -132,6 +136,17 @@ void CommandLineToolBar::findEdge(int x)
     else
         m_edge = NoEdge;
     setCursor(m_edge == NoEdge ? Qt::ArrowCursor : Qt::SizeHorCursor);
+}
+
+void CommandLineToolBar::showHandleCursor(const QPoint &position)
+{
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    const QRect handle = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+    if (handle.contains(position))
+        setCursor(Qt::SizeAllCursor);
+    else
+        unsetCursor();
 }
 
 void CommandLineToolBar::mousePressEvent(QMouseEvent *event)
@@ -159,13 +174,7 @@ void CommandLineToolBar::mouseReleaseEvent(QMouseEvent *event)
 void CommandLineToolBar::mouseMoveEvent(QMouseEvent *event)
 {
     if (!isFloating()) {
-        QStyleOptionToolBar option;
-        initStyleOption(&option);
-        const QRect handle = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
-        if (handle.contains(event->pos()))
-            setCursor(Qt::SizeAllCursor);
-        else
-            unsetCursor();
+        showHandleCursor(event->pos());
         QToolBar::mouseMoveEvent(event);
         return;
     }
