@@ -499,6 +499,17 @@ TEST_F(PvCommandLineTest, HidingTheToolBarFoldsTheFullHistory)
     EXPECT_EQ(history->currentIndex(), 0);
 }
 
+TEST_F(PvCommandLineTest, TheHistoryFollowsTheMovingToolBar)
+{
+    editor->folderClicked();
+    toolBar->move(200, 400);
+    QCoreApplication::processEvents();
+    const QPoint editorTopLeft = editor->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(history->geometry().left(), editorTopLeft.x());
+    EXPECT_EQ(history->geometry().bottom() + 1, editorTopLeft.y());
+    EXPECT_EQ(history->width(), editor->width());
+}
+
 TEST_F(PvCommandLineTest, ALeftEdgeDragOfTheFloatingToolBarKeepsItsMinimumWidth)
 {
     // Without a main window the tool bar is a window of its own: floating.
