@@ -1,4 +1,4 @@
-// Typing the shell's built-in key macros into a document's input object.
+// Typing into a document's input object: the built-in key macros and the modifier bits of keys.
 #include "PvKeyMacro.h"
 
 #include "ITavoCoreUserIO.h"
@@ -39,6 +39,18 @@ void pvPostBuiltInKeyMacro(ITavoCoreUserIO *input, const QString &macro)
     const uint last = text.last();
     if (last != ' ' && last != ';')
         (void)postMacroKey(input, 32);
+}
+
+uint16_t pvInputModifiers(Qt::KeyboardModifiers modifiers)
+{
+    uint16_t bits = 0;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= 0x3;
+    if (modifiers & Qt::ControlModifier)
+        bits |= 0xC;
+    if (modifiers & Qt::AltModifier)
+        bits |= 0x10;
+    return bits;
 }
 
 } // namespace PVUI

@@ -1,7 +1,9 @@
-// Typing the shell's built-in key macros into a document's input object.
+// Typing into a document's input object: the built-in key macros and the modifier bits of keys.
 #pragma once
 
 #include <QString>
+
+#include <cstdint>
 
 class ITavoCoreUserIO;
 
@@ -12,5 +14,9 @@ namespace PVUI {
 /// every other character is a record of its own, and a macro whose last character is neither a
 /// blank nor ";" gets one more record of value 32. Nothing is posted without an input object.
 void pvPostBuiltInKeyMacro(ITavoCoreUserIO *input, const QString &macro);
+
+/// The input record's modifier bits of a key: 0x3 Shift, 0xC Control, 0x10 Alt, combined;
+/// other modifiers have none.
+uint16_t pvInputModifiers(Qt::KeyboardModifiers modifiers);
 
 } // namespace PVUI
