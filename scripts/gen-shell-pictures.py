@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-# Draws the shell's two pictures into app/shell/resources/: the splash shown while the program
-# starts (a drawing sheet with a grid, a few figures and the letters "MV") and the banner at the
-# top of the About box. The drawing helpers are those of gen-customcontrol-pictures.py. Python 3
-# standard library only.
+# Draws the shell's pictures into app/shell/resources/: the splash shown while the program
+# starts (a drawing sheet with a grid, a few figures and the letters "MV"), the banner at the
+# top of the About box and the menu button of the drawings' tab bar. The drawing helpers are
+# those of gen-customcontrol-pictures.py. Python 3 standard library only.
 #   scripts/gen-shell-pictures.py [output folder]      (default: app/shell/resources)
 import math
 import os
@@ -84,7 +84,25 @@ def banner():
     return c
 
 
+def tab_button():
+    """The menu button of the drawings' tab bar: two stacked sheets over a small down arrow, on a
+    see-through ground."""
+    c = Canvas(16, 16)
+    for left, top in ((5, 1), (2, 4)):
+        c.fill(lambda x, y, l=left, t=top: l <= x <= l + 9 and t <= y <= t + 7, WHITE)
+        for x in range(left, left + 10):
+            c.put(x, top, SHEET)
+            c.put(x, top + 7, SHEET)
+        for y in range(top, top + 8):
+            c.put(left, y, SHEET)
+            c.put(left + 9, y, SHEET)
+    c.polygon([(4, 13), (12, 13), (8, 16)], SHEET)
+    return c
+
+
 PICTURES = {'morvasplash.png': splash, 'AboutBanner.png': banner}
+# Pictures drawn over what lies below them.
+CLEAR_PICTURES = {'MutiDocTabButton.png': tab_button}
 
 
 def main(argv):
@@ -93,6 +111,9 @@ def main(argv):
     for name, draw in PICTURES.items():
         with open(os.path.join(folder, name), 'wb') as out:
             out.write(pictures.png_bytes(draw()))
+    for name, draw in CLEAR_PICTURES.items():
+        with open(os.path.join(folder, name), 'wb') as out:
+            out.write(pictures.png_bytes(draw(), transparent=True))
     return 0
 
 

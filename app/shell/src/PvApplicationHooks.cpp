@@ -8,6 +8,9 @@
 
 #include <QTimer>
 
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+#include "DrawingWindow.h"
 #include "MainWindow.h"
 #include "MainWindowPrivate.h"
 #include "MultiDocTemplate.h"
@@ -77,10 +80,11 @@ void pvWorkbenchOpenRequestFile(Workbench *workbench, const QString &path)
 // The recent-file list belongs to the drawing windows' road; nothing is recorded yet.
 void pvWorkbenchAddRecentFile(Workbench *, const QString &) {}
 
-// No drawing document is made yet, so none is active.
-CTavoDwgDoc *pvWorkbenchActiveMDIDocument(Workbench *)
+CTavoDwgDoc *pvWorkbenchActiveMDIDocument(Workbench *workbench)
 {
-    return nullptr;
+    DrawingWindow *window = workbench ? workbench->currentDrawingWindow() : nullptr;
+    DrawingView *view = window ? window->view() : nullptr;
+    return view ? view->dwgDoc() : nullptr;
 }
 
 CTavoMainFrame *pvMainFrameOf(QMainWindow *window)
