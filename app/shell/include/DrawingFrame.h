@@ -44,6 +44,9 @@ public:
     /// Called from closeRequested(): the drawing stays open, so the frame does not close.
     void keepOpen() { m_keepOpen = true; }
 
+    /// True while the frame's close event runs.
+    bool isClosing() const { return m_closing; }
+
 signals:
     /// The frame became (true) or stopped being (false) the current drawing's frame.
     void activated(bool active);
@@ -64,6 +67,7 @@ private:
     QPointer<QAction> m_actions[5];
     QMenu *m_systemMenu = nullptr;
     bool m_keepOpen = false;
+    bool m_closing = false;
 };
 
 } // namespace PVUI

@@ -98,7 +98,9 @@ void DrawingFrame::closeEvent(QCloseEvent *event)
     // The drawing window is asked first: a drawing that stays open (a close typed to its
     // fiber, a cancelled save question) keeps its frame, which a later close can close.
     m_keepOpen = false;
+    m_closing = true;
     emit closeRequested();
+    m_closing = false;
     if (m_keepOpen) {
         m_keepOpen = false;
         event->ignore();

@@ -105,11 +105,14 @@ DrawingWindow::DrawingWindow(DrawingDoc *document, Workbench *workbench, QObject
 DrawingWindow::~DrawingWindow()
 {
     delete m_view;
-    if (m_frame) {
-        m_frame->disconnect(this);
-        // A frame that is closing goes by itself once its close is done.
+    if (!m_frame)
+        return;
+    m_frame->disconnect(this);
+    // A frame whose close asked for this goes by itself once the close is done.
+    if (m_frame->isClosing())
         m_frame->deleteLater();
-    }
+    else
+        delete m_frame;
 }
 
 DrawingView *DrawingWindow::view() const

@@ -295,6 +295,21 @@ TEST_F(PvDrawingWindowTest, CloseModesCloseAtOnceOrTypeTheCommandToTheFiber)
     }
 }
 
+TEST_F(PvDrawingWindowTest, WithTheFrameworksAnswersTheApplicationSideClosesAtOnce)
+{
+    // The test runs on the UI thread, the application side, whatever fibers exist; the fake
+    // document has no context, so no close-skip flag and no input object.
+    DrawingWindow::setCloseHooks({});
+    for (int mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        Workbench workbench(QString{});
+        CloseLog log;
+        DrawingWindow *window = open(workbench, new FakeDoc(log));
+        EXPECT_EQ(window->closeAllDocument(mode), 1);
+        EXPECT_EQ(log.deleted, 1);
+    }
+}
+
 TEST_F(PvDrawingWindowTest, ADrawingThatCannotCloseKeepsItsWindowAndFrame)
 {
     Workbench workbench(QString{});
