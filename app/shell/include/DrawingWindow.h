@@ -71,8 +71,10 @@ public:
     void setWindowTitle(const QString &title);
     /// The frame's window file path; empty without a frame.
     QString drawingFullPath() const;
-    /// Closes the drawing: 1 when it closed (this window is deleted then), 0 when it cannot be
-    /// closed here, -1 when the close was typed to the document's fiber, which closes it.
+    /// Closes the drawing: 1 when it closed (this window is deleted then), 0 when it stays
+    /// open (no document, a close running already, a cancelled save question, nothing to type
+    /// to), -1 when the close was typed to the document's fiber, which closes it. Modes other
+    /// than CloseAtOnce ask the document's save question first, unless it was answered No.
     int closeAllDocument(int mode);
     /// Closes the frame; force closes it without touching the document (the document of a
     /// failed opening, which its opener has closed).

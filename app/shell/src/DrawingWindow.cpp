@@ -236,10 +236,13 @@ int DrawingWindow::closeAllDocument(int mode)
         const int length = int(std::wcslen(text));
         return input->postEventText(&record, text, length) ? -1 : 0;
     }
-    // A close that runs already, or a save question the user cancelled, leaves the document:
-    // its close only clears the flag, and the window stays with it.
-    if (closeSkipped(document)) {
-        document->OnCloseDocument();
+    // An ordinary close asks whether to save a modified drawing, unless the answer was No
+    // already. A close that runs already, or a cancelled question, leaves the document: its
+    // close only clears the mark the cancel left, and the window stays with it.
+    const bool ask = mode != CloseAtOnce && saveAnswer(document) != kSaveAnswerNo;
+    if ((ask && !document->SaveModified()) || closeSkipped(document)) {
+        if (closeSkipped(document))
+            document->OnCloseDocument();
         return 0;
     }
     // The close deletes the document; the view must not reach it afterwards.

@@ -66,13 +66,17 @@ public:
         delete this;
     }
 
+    // A cancelled question marks the close to be skipped, as the framework's does.
     bool SaveModified() override
     {
         ++m_log.saveQuestions;
-        return true;
+        if (cancel)
+            skip = true;
+        return !cancel;
     }
 
     bool skip = false;
+    bool cancel = false;
     int saveAnswer = 0;
 
 private:
@@ -246,16 +250,18 @@ TEST_F(PvDrawingWindowTest, CloseModesCloseAtOnceOrTypeTheCommandToTheFiber)
         bool onFiber;
         int saveAnswer;
         int result;
+        int questions;      // save questions asked when the drawing closes
         std::wstring typed; // empty: nothing typed
     } const cases[] = {
-            {"at once on the application fiber", 0, false, 0, 1, {}},
-            {"at once on a document fiber", 0, true, 0, 1, {}},
-            {"close on the application fiber", 2, false, 0, 1, {}},
-            {"quit on a document fiber", 1, true, 0, -1, cancel + L"_quit "},
-            {"close on a document fiber", 2, true, 0, -1, cancel + L"_close "},
-            {"close all on a document fiber", 3, true, 0, -1, cancel + L"_closeall "},
-            {"close after the answer No", 2, true, 3, 1, {}},
-            {"close after a cancelled close", 2, true, 4, -1, cancel + L"_close "},
+            {"at once on the application fiber", 0, false, 0, 1, 0, {}},
+            {"at once on a document fiber", 0, true, 0, 1, 0, {}},
+            {"close on the application fiber", 2, false, 0, 1, 1, {}},
+            {"quit on the application fiber", 1, false, 0, 1, 1, {}},
+            {"quit on a document fiber", 1, true, 0, -1, 1, cancel + L"_quit "},
+            {"close on a document fiber", 2, true, 0, -1, 1, cancel + L"_close "},
+            {"close all on a document fiber", 3, true, 0, -1, 1, cancel + L"_closeall "},
+            {"close after the answer No", 2, true, 3, 1, 0, {}},
+            {"close after a cancelled close", 2, true, 4, -1, 1, cancel + L"_close "},
     };
 
     for (const Case &c : cases) {
@@ -272,6 +278,7 @@ TEST_F(PvDrawingWindowTest, CloseModesCloseAtOnceOrTypeTheCommandToTheFiber)
         if (c.result == 1) {
             EXPECT_EQ(log.closes, 1);
             EXPECT_EQ(log.deleted, 1);
+            EXPECT_EQ(log.saveQuestions, c.questions);
             EXPECT_TRUE(workbench.drawingWindows().isEmpty());
             EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
             EXPECT_TRUE(input.posted.empty());
@@ -289,9 +296,11 @@ TEST_F(PvDrawingWindowTest, CloseModesCloseAtOnceOrTypeTheCommandToTheFiber)
         EXPECT_EQ(posted.record.y, 0);
         EXPECT_EQ(posted.record.modifiers, 0);
         EXPECT_EQ(posted.record.value, 0);
+        EXPECT_EQ(log.saveQuestions, 0);
         onDocumentFiber = false;
         EXPECT_EQ(window->closeAllDocument(c.mode), 1);
         EXPECT_EQ(log.deleted, 1);
+        EXPECT_EQ(log.saveQuestions, c.questions);
     }
 }
 
@@ -350,6 +359,33 @@ TEST_F(PvDrawingWindowTest, ADrawingThatCannotCloseKeepsItsWindowAndFrame)
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(log.deleted, 1);
     EXPECT_EQ(workbench.drawingWindows(), QList<DrawingWindow *>{empty});
+}
+
+TEST_F(PvDrawingWindowTest, ACancelledSaveQuestionKeepsTheDrawingAndItsFrame)
+{
+    Workbench workbench(QString{});
+    CloseLog log;
+    auto *document = new FakeDoc(log);
+    document->cancel = true;
+    DrawingWindow *window = open(workbench, document);
+    QPointer<DrawingFrame> frame = window->frame();
+    EXPECT_FALSE(frame->close());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(workbench.mainWindow()->mdiArea()->subWindowList().contains(frame.data()));
+    EXPECT_EQ(workbench.drawingWindows(), QList<DrawingWindow *>{window});
+    // The close cleared the mark the cancel left, and nothing else.
+    EXPECT_EQ(log.saveQuestions, 1);
+    EXPECT_EQ(log.closes, 1);
+    EXPECT_EQ(log.deleted, 0);
+    EXPECT_FALSE(document->skip);
+
+    document->cancel = false;
+    EXPECT_TRUE(frame->close());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(log.saveQuestions, 2);
+    EXPECT_EQ(log.deleted, 1);
 }
 
 TEST_F(PvDrawingWindowTest, AForcedCloseTakesTheWindowWithoutTheDocument)
