@@ -245,13 +245,17 @@ int DrawingWindow::closeAllDocument(int mode)
             document->OnCloseDocument();
         return 0;
     }
-    // The close deletes the document; the view must not reach it afterwards.
-    if (m_view)
-        m_view->setDwgDoc(nullptr);
+    // The close deletes the document; the view must not reach it afterwards. What the close
+    // tells others may take this window with it.
+    const QPointer<DrawingWindow> self = this;
     document->OnCloseDocument();
-    if (m_workbench)
-        m_workbench->removeDrawingWindow(this);
-    delete this;
+    if (self) {
+        if (m_view)
+            m_view->setDwgDoc(nullptr);
+        if (m_workbench)
+            m_workbench->removeDrawingWindow(this);
+        delete this;
+    }
     activateNextDocumentContext();
     return 1;
 }
