@@ -86,6 +86,15 @@ const wchar_t *closeCommandText(int mode)
     }
 }
 
+// A tab shows its drawing over the whole area; elsewhere a frame keeps its own size.
+void showFrame(DrawingFrame *frame, const QMdiArea *area)
+{
+    if (area && area->viewMode() == QMdiArea::TabbedView)
+        frame->showMaximized();
+    else
+        frame->show();
+}
+
 void activateNextDocumentContext()
 {
     auto *app = qobject_cast<Application *>(QCoreApplication::instance());
@@ -155,11 +164,11 @@ void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
         // A sub-window with a parent is always drawn inside it: a frame without an MDI area
         // floats as a window of its own without one.
         m_frame->setParent(nullptr, Qt::Window);
-        m_frame->show();
+        m_frame->showNormal();
     }
     if (!kept)
         return;
-    m_frame->show();
+    showFrame(m_frame, main ? main->mdiArea() : nullptr);
     // The new main window's tab button lists a frame when its title changes; this one keeps
     // its title, so it is announced once more.
     if (!m_frame->windowTitle().isEmpty())
@@ -191,7 +200,7 @@ void DrawingWindow::activate(bool active)
     auto *main = qobject_cast<MainWindow *>(m_mainWindow.data());
     QMdiArea *area = main ? main->mdiArea() : nullptr;
     if (m_frame && area && area->activeSubWindow() != m_frame) {
-        m_frame->show();
+        showFrame(m_frame, area);
         area->setActiveSubWindow(m_frame);
     }
 }

@@ -218,6 +218,7 @@ TEST_F(PvDrawingWindowTest, TheWindowTiesItsViewAndFrameAndFollowsActivation)
     EXPECT_EQ(plan->view()->drawingWindow(), plan);
     EXPECT_EQ(plan->view()->workbench(), &workbench);
     EXPECT_EQ(plan->frame()->widget(), plan->view());
+    EXPECT_TRUE(plan->frame()->isMaximized());
     EXPECT_EQ(plan->mainWindow(), workbench.mainWindow());
     EXPECT_EQ(workbench.currentDrawingWindow(), plan);
     EXPECT_EQ(PVUI::pvWorkbenchActiveMDIDocument(&workbench), document);
@@ -572,6 +573,7 @@ TEST_F(PvDrawingWindowTest, AnOpenDrawingLivesThroughAModeSwitch)
     EXPECT_EQ(frame->parentWidget(), nullptr);
     EXPECT_EQ(frame->widget(), view.data());
     EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMaximized());
     EXPECT_TRUE(view->isVisible());
 
     workbench.switchToDockedMode();
@@ -580,6 +582,8 @@ TEST_F(PvDrawingWindowTest, AnOpenDrawingLivesThroughAModeSwitch)
     QMdiArea *area = workbench.mainWindow()->mdiArea();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow *>{frame.data()});
+    // A tab shows its drawing over the whole area.
+    EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->widget(), view.data());
     EXPECT_EQ(view->dwgDoc(), document);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("plan.dxf"));
