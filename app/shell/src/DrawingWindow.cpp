@@ -13,7 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <string>
+#include <cwchar>
 
 #include "DrawingDoc.h"
 #include "DrawingFrame.h"
@@ -24,55 +24,55 @@ namespace PVUI {
 
 namespace {
 
-DrawingCloseHooks &closeHooks()
+DrawingCloseHooks &drawingCloseHooks()
 {
     static DrawingCloseHooks hooks;
     return hooks;
 }
 
-TavoDocData *documentData(DrawingDoc *document)
+TavoDocData *drawingDocData(DrawingDoc *document)
 {
     TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
     TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
     return data ? data->docData() : nullptr;
 }
 
-bool onDocumentFiber()
+bool closeOnDocumentFiber()
 {
-    if (closeHooks().onDocumentFiber)
-        return closeHooks().onDocumentFiber();
+    if (drawingCloseHooks().onDocumentFiber)
+        return drawingCloseHooks().onDocumentFiber();
     // Without an application fiber no document fiber runs either: the caller is the
     // application side.
     return TavoRuntimeContext::s_appRTContext && !IsInApplicationContext();
 }
 
-ITavoCoreUserIO *inputObject(DrawingDoc *document)
+ITavoCoreUserIO *closeInputObject(DrawingDoc *document)
 {
-    if (closeHooks().inputObject)
-        return closeHooks().inputObject(document);
+    if (drawingCloseHooks().inputObject)
+        return drawingCloseHooks().inputObject(document);
     TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
     return context ? context->coreUserIO() : nullptr;
 }
 
 // The document data keeps no save answer yet, so only a hook can answer No (3) here.
-int saveAnswer(DrawingDoc *document)
+int closeSaveAnswer(DrawingDoc *document)
 {
-    return closeHooks().saveAnswer ? closeHooks().saveAnswer(document) : 0;
+    return drawingCloseHooks().saveAnswer ? drawingCloseHooks().saveAnswer(document) : 0;
 }
 
-bool closeSkipped(DrawingDoc *document)
+bool closeIsSkipped(DrawingDoc *document)
 {
-    if (closeHooks().closeSkipped)
-        return closeHooks().closeSkipped(document);
-    const TavoDocData *data = documentData(document);
+    if (drawingCloseHooks().closeSkipped)
+        return drawingCloseHooks().closeSkipped(document);
+    const TavoDocData *data = drawingDocData(document);
     return data && data->_closing != 0;
 }
 
 // The save answer No: the drawing closes without a further question.
-const int kSaveAnswerNo = 3;
+const int kClosedWithoutSaving = 3;
 
 // The commands a close on a document fiber types, after two cancels, for modes 1 to 3.
-const wchar_t *closeCommandText(int mode)
+const wchar_t *typedCloseCommand(int mode)
 {
     switch (mode) {
     case DrawingWindow::CloseForQuit:
@@ -87,7 +87,7 @@ const wchar_t *closeCommandText(int mode)
 }
 
 // A tab shows its drawing over the whole area; elsewhere a frame keeps its own size.
-void showFrame(DrawingFrame *frame, const QMdiArea *area)
+void showDrawingFrame(DrawingFrame *frame, const QMdiArea *area)
 {
     if (area && area->viewMode() == QMdiArea::TabbedView)
         frame->showMaximized();
@@ -136,7 +136,7 @@ DrawingFrame *DrawingWindow::frame() const
 
 void DrawingWindow::setCloseHooks(DrawingCloseHooks hooks)
 {
-    closeHooks() = std::move(hooks);
+    drawingCloseHooks() = std::move(hooks);
 }
 
 void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
@@ -168,7 +168,7 @@ void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
     }
     if (!kept)
         return;
-    showFrame(m_frame, main ? main->mdiArea() : nullptr);
+    showDrawingFrame(m_frame, main ? main->mdiArea() : nullptr);
     // The new main window's tab button lists a frame when its title changes; this one keeps
     // its title, so it is announced once more.
     if (!m_frame->windowTitle().isEmpty())
@@ -200,7 +200,7 @@ void DrawingWindow::activate(bool active)
     auto *main = qobject_cast<MainWindow *>(m_mainWindow.data());
     QMdiArea *area = main ? main->mdiArea() : nullptr;
     if (m_frame && area && area->activeSubWindow() != m_frame) {
-        showFrame(m_frame, area);
+        showDrawingFrame(m_frame, area);
         area->setActiveSubWindow(m_frame);
     }
 }
@@ -234,10 +234,11 @@ int DrawingWindow::closeAllDocument(int mode)
     DrawingDoc *document = m_view ? m_view->dwgDoc() : nullptr;
     if (!document)
         return 0;
-    if (mode != CloseAtOnce && saveAnswer(document) != kSaveAnswerNo && onDocumentFiber()) {
+    if (mode != CloseAtOnce && closeSaveAnswer(document) != kClosedWithoutSaving
+        && closeOnDocumentFiber()) {
         // The document's own fiber closes it: it runs the command once it reads its input.
-        const wchar_t *text = closeCommandText(mode);
-        ITavoCoreUserIO *input = inputObject(document);
+        const wchar_t *text = typedCloseCommand(mode);
+        ITavoCoreUserIO *input = closeInputObject(document);
         if (!text || !input)
             return 0;
         TavoCoreUIO::InputEvent record;
@@ -248,9 +249,9 @@ int DrawingWindow::closeAllDocument(int mode)
     // An ordinary close asks whether to save a modified drawing, unless the answer was No
     // already. A close that runs already, or a cancelled question, leaves the document: its
     // close only clears the mark the cancel left, and the window stays with it.
-    const bool ask = mode != CloseAtOnce && saveAnswer(document) != kSaveAnswerNo;
-    if ((ask && !document->SaveModified()) || closeSkipped(document)) {
-        if (closeSkipped(document))
+    const bool ask = mode != CloseAtOnce && closeSaveAnswer(document) != kClosedWithoutSaving;
+    if ((ask && !document->SaveModified()) || closeIsSkipped(document)) {
+        if (closeIsSkipped(document))
             document->OnCloseDocument();
         return 0;
     }

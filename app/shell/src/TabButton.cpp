@@ -12,7 +12,7 @@ namespace PVUI {
 namespace {
 
 // "&Close All", "&Restore" and the separator come before the drawings.
-const int kFixedEntries = 3;
+const int kTabButtonFixedEntries = 3;
 
 } // namespace
 
@@ -48,7 +48,7 @@ TabButton::~TabButton() = default;
 
 QList<QAction *> TabButton::drawingEntries() const
 {
-    return m_menu->actions().mid(kFixedEntries);
+    return m_menu->actions().mid(kTabButtonFixedEntries);
 }
 
 void TabButton::addAction(QMdiSubWindow *window)
