@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # Draws the shell's pictures into app/shell/resources/: the splash shown while the program
 # starts (a drawing sheet with a grid, a few figures and the letters "MV"), the banner at the
-# top of the About box, the ribbon's button icons, and the 16 x 16 icons of the status-bar
-# buttons (grid, object snap, lineweight) on a transparent ground. The drawing helpers are those
-# of gen-customcontrol-pictures.py. Python 3 standard library only.
+# top of the About box, the menu button of the drawings' tab bar, the ribbon's button icons and
+# the 16 x 16 icons of the status-bar buttons (grid, object snap, lineweight). The drawing helpers
+# are those of gen-customcontrol-pictures.py. Python 3 standard library only.
 #   scripts/gen-shell-pictures.py [output folder]      (default: app/shell/resources)
 import math
 import os
@@ -85,7 +85,25 @@ def banner():
     return c
 
 
+def tab_button():
+    """The menu button of the drawings' tab bar: two stacked sheets over a small down arrow, on a
+    see-through ground."""
+    c = Canvas(16, 16)
+    for left, top in ((5, 1), (2, 4)):
+        c.fill(lambda x, y, l=left, t=top: l <= x <= l + 9 and t <= y <= t + 7, WHITE)
+        for x in range(left, left + 10):
+            c.put(x, top, SHEET)
+            c.put(x, top + 7, SHEET)
+        for y in range(top, top + 8):
+            c.put(left, y, SHEET)
+            c.put(left + 9, y, SHEET)
+    c.polygon([(4, 13), (12, 13), (8, 16)], SHEET)
+    return c
+
+
 PICTURES = {'morvasplash.png': splash, 'AboutBanner.png': banner}
+# Pictures drawn over what lies below them (the see-through ground).
+CLEAR_PICTURES = {'MutiDocTabButton.png': tab_button}
 
 # The status-bar icons.
 STATUS_INK = (40, 60, 96)
@@ -124,7 +142,7 @@ def status_lineweight():
 
 STATUS_ICONS = {'PVSTATUS_16_GRID.png': status_grid, 'PVSTATUS_16_OSNAP.png': status_osnap,
                 'PVSTATUS_16_LWEIGHT.png': status_lineweight}
-PICTURES.update(STATUS_ICONS)
+CLEAR_PICTURES.update(STATUS_ICONS)
 
 
 # 32 x 32 ribbon buttons, on a transparent background ------------------------------------------
@@ -254,14 +272,16 @@ RIBBON_PICTURES = {
     'PVRB_OPTIONS.png': ribbon_options,
 }
 
+CLEAR_PICTURES.update(RIBBON_PICTURES)
+
 
 def main(argv):
     folder = argv[1] if len(argv) > 1 else os.path.join(HERE, '..', 'app', 'shell', 'resources')
     os.makedirs(folder, exist_ok=True)
     for name, draw in PICTURES.items():
         with open(os.path.join(folder, name), 'wb') as out:
-            out.write(pictures.png_bytes(draw(), transparent=name in STATUS_ICONS))
-    for name, draw in RIBBON_PICTURES.items():
+            out.write(pictures.png_bytes(draw()))
+    for name, draw in CLEAR_PICTURES.items():
         with open(os.path.join(folder, name), 'wb') as out:
             out.write(pictures.png_bytes(draw(), transparent=True))
     return 0

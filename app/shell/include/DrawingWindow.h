@@ -2,41 +2,95 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 #include "Workbench.h"
 
+class ITavoCoreUserIO;
 class QMainWindow;
 
 namespace PVUI {
 
 class DrawingDoc;
+class DrawingFrame;
+class DrawingView;
 
-/// Ties a drawing to its view and puts it into the main window inside a frame. The view and
-/// frame are not built yet: this form owns its document, remembers its main window, and a forced
-/// close takes it out of the workbench and deletes it.
+/// What closing a drawing asks of the fibers and of the document's data. An unset member takes
+/// the framework's answer; a test or a host puts its own in with DrawingWindow::setCloseHooks.
+struct DrawingCloseHooks
+{
+    /// Whether the caller runs on a document fiber (not on the application fiber).
+    std::function<bool()> onDocumentFiber;
+    /// The document's core user-input object, or null.
+    std::function<ITavoCoreUserIO *(DrawingDoc *)> inputObject;
+    /// The document's save-answer code: 3 after the answer No, 4 after a cancelled close.
+    std::function<int(DrawingDoc *)> saveAnswer;
+    /// Whether the document's close-skip flag is set, so that its close will close nothing.
+    std::function<bool(DrawingDoc *)> closeSkipped;
+};
+
+/// Ties one document to one drawing view and puts the view into the main window inside a
+/// frame. The workbench creates it, lists it and attaches it to the main window of each
+/// user-interface mode; the window names its frame after the drawing and runs the window side
+/// of closing the drawing.
 class DrawingWindow : public QObject
 {
     Q_OBJECT
 public:
+    /// How closeAllDocument closes: at once, or as the quit, close or close-all command.
+    enum E_CanCancleWhenClose { CloseAtOnce = 0, CloseForQuit = 1, CloseOne = 2, CloseAll = 3 };
+
+    /// Creates the view for document (without parent) and tells it this window and workbench.
     DrawingWindow(DrawingDoc *document, Workbench *workbench, QObject *parent = nullptr);
+    /// Deletes the view, and the frame when it is still there.
     ~DrawingWindow() override;
+
+    /// Replaces the hooks closing asks (unset members: the framework's answers).
+    static void setCloseHooks(DrawingCloseHooks hooks);
 
     Workbench *workbench() const { return m_workbench; }
 
+    DrawingView *view() const;
+
+    /// Null before the first attachTo, and once the frame has closed.
+    DrawingFrame *frame() const;
+
+    QMainWindow *mainWindow() const { return m_mainWindow; }
+
+    /// Puts the view into window inside the frame, made on the first call; after a detach the
+    /// kept frame goes back with its view. The mode is not used.
     void attachTo(QMainWindow *window, Workbench::UIMode mode);
+    /// Takes the view out of its frame and the frame out of the main window; both are kept.
     void detach();
+    /// Names the frame after the drawing's full path: the frame's file path is the path, its
+    /// title the part after the last "/", and the main window's file path "MORVA Viewer -" and
+    /// that part. Nothing without a frame.
     void setWindowTitle(const QString &title);
-    /// Closes the frame; forced, without the save question.
+    /// The frame's window file path; empty without a frame.
+    QString drawingFullPath() const;
+    /// Closes the drawing: 1 when it closed (this window is deleted then), 0 when it stays
+    /// open (no document, a close running already, a cancelled save question, nothing to type
+    /// to), -1 when the close was typed to the document's fiber, which closes it. Modes other
+    /// than CloseAtOnce ask the document's save question first, unless it was answered No.
+    int closeAllDocument(int mode);
+    /// Closes the frame; force closes it without touching the document (the document of a
+    /// failed opening, which its opener has closed).
     void closeDrawingWindow(bool force);
 
 public slots:
     void activate(bool active);
+    /// The frame is closing: the ordinary close of the drawing.
+    void slotCloseWindow();
 
 private:
-    DrawingDoc *m_document;
+    QPointer<DrawingView> m_view;
     Workbench *m_workbench;
-    QMainWindow *m_mainWindow = nullptr;
+    QPointer<DrawingFrame> m_frame;
+    QPointer<QMainWindow> m_mainWindow;
+    bool m_closeWithoutDocument = false;
 };
 
 } // namespace PVUI

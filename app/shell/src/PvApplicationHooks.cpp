@@ -8,6 +8,9 @@
 
 #include <string>
 
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+#include "DrawingWindow.h"
 #include "MainWindow.h"
 #include "MainWindowPrivate.h"
 #include "MultiDocTemplate.h"
@@ -54,10 +57,11 @@ void pvWorkbenchAddRecentFile(Workbench *workbench, const QString &path)
     workbench->updateRecentFileActions(name.c_str(), true);
 }
 
-// No drawing document is made yet, so none is active.
-CTavoDwgDoc *pvWorkbenchActiveMDIDocument(Workbench *)
+CTavoDwgDoc *pvWorkbenchActiveMDIDocument(Workbench *workbench)
 {
-    return nullptr;
+    DrawingWindow *window = workbench ? workbench->currentDrawingWindow() : nullptr;
+    DrawingView *view = window ? window->view() : nullptr;
+    return view ? view->dwgDoc() : nullptr;
 }
 
 CTavoMainFrame *pvMainFrameOf(QMainWindow *window)

@@ -286,7 +286,6 @@ TEST_F(PvWorkbenchTest, ClosingTheMainWindowExitsAndQuits)
     // One open drawing, shown as a tab.
     ASSERT_NE(workbench.createDrawingDoc(), nullptr);
     PVUI::MainWindow *window = workbench.mainWindow();
-    ASSERT_NE(window->addDrawingFrame(new QWidget), nullptr);
     ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
 
     EXPECT_TRUE(window->close());

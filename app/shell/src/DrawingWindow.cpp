@@ -1,0 +1,292 @@
+// The window side of one open drawing.
+#include "DrawingWindow.h"
+
+#include "ITavoCoreUserIO.h"
+#include "PvApplication.h"
+#include "PvApplicationPrivate.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoDocDataContext.h"
+#include "TavoRuntimeContext.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cwchar>
+
+#include "DrawingDoc.h"
+#include "DrawingFrame.h"
+#include "DrawingView.h"
+#include "MainWindow.h"
+
+namespace PVUI {
+
+namespace {
+
+DrawingCloseHooks &drawingCloseHooks()
+{
+    static DrawingCloseHooks hooks;
+    return hooks;
+}
+
+TavoDocData *drawingDocData(DrawingDoc *document)
+{
+    TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
+    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+    return data ? data->docData() : nullptr;
+}
+
+bool closeOnDocumentFiber()
+{
+    if (drawingCloseHooks().onDocumentFiber)
+        return drawingCloseHooks().onDocumentFiber();
+    // Without an application fiber no document fiber runs either: the caller is the
+    // application side.
+    return TavoRuntimeContext::s_appRTContext && !IsInApplicationContext();
+}
+
+ITavoCoreUserIO *closeInputObject(DrawingDoc *document)
+{
+    if (drawingCloseHooks().inputObject)
+        return drawingCloseHooks().inputObject(document);
+    TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
+    return context ? context->coreUserIO() : nullptr;
+}
+
+// The document data keeps no save answer yet, so only a hook can answer No (3) here.
+int closeSaveAnswer(DrawingDoc *document)
+{
+    return drawingCloseHooks().saveAnswer ? drawingCloseHooks().saveAnswer(document) : 0;
+}
+
+bool closeIsSkipped(DrawingDoc *document)
+{
+    if (drawingCloseHooks().closeSkipped)
+        return drawingCloseHooks().closeSkipped(document);
+    const TavoDocData *data = drawingDocData(document);
+    return data && data->_closing != 0;
+}
+
+// The save answer No: the drawing closes without a further question.
+const int kClosedWithoutSaving = 3;
+
+// The commands a close on a document fiber types, after two cancels, for modes 1 to 3.
+const wchar_t *typedCloseCommand(int mode)
+{
+    switch (mode) {
+    case DrawingWindow::CloseForQuit:
+        return L"\x03\x03_quit ";
+    case DrawingWindow::CloseOne:
+        return L"\x03\x03_close ";
+    case DrawingWindow::CloseAll:
+        return L"\x03\x03_closeall ";
+    default:
+        return nullptr;
+    }
+}
+
+// A tab shows its drawing over the whole area; elsewhere a frame keeps its own size.
+void showDrawingFrame(DrawingFrame *frame, const QMdiArea *area)
+{
+    if (area && area->viewMode() == QMdiArea::TabbedView)
+        frame->showMaximized();
+    else
+        frame->show();
+}
+
+void activateNextDocumentContext()
+{
+    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+    if (ApplicationPrivate *d = app ? app->d_func() : nullptr)
+        d->ActivateNextDocumentContext();
+}
+
+} // namespace
+
+DrawingWindow::DrawingWindow(DrawingDoc *document, Workbench *workbench, QObject *parent)
+    : QObject(parent), m_workbench(workbench)
+{
+    m_view = new DrawingView(document, nullptr);
+    m_view->setDrawingWindow(this, workbench);
+}
+
+DrawingWindow::~DrawingWindow()
+{
+    delete m_view;
+    if (!m_frame)
+        return;
+    m_frame->disconnect(this);
+    // A frame whose close asked for this goes by itself once the close is done.
+    if (m_frame->isClosing())
+        m_frame->deleteLater();
+    else
+        delete m_frame;
+}
+
+DrawingView *DrawingWindow::view() const
+{
+    return m_view;
+}
+
+DrawingFrame *DrawingWindow::frame() const
+{
+    return m_frame;
+}
+
+void DrawingWindow::setCloseHooks(DrawingCloseHooks hooks)
+{
+    drawingCloseHooks() = std::move(hooks);
+}
+
+void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
+{
+    (void)mode;
+    if (!window)
+        return;
+    const bool kept = m_frame;
+    if (!kept) {
+        auto *frame = new DrawingFrame(nullptr);
+        m_frame = frame;
+        connect(frame, &DrawingFrame::activated, this, &DrawingWindow::activate);
+        connect(frame, &DrawingFrame::closeRequested, this, &DrawingWindow::slotCloseWindow);
+    }
+    // After a change of the user-interface mode the kept frame takes its view again.
+    if (m_view && m_frame->widget() != m_view)
+        m_frame->setWidget(m_view);
+    if (m_view)
+        m_view->show();
+    m_mainWindow = window;
+    auto *main = qobject_cast<MainWindow *>(window);
+    if (main && main->mdiArea()) {
+        main->addDrawingFrame(m_frame);
+    } else {
+        // A sub-window with a parent is always drawn inside it: a frame without an MDI area
+        // floats as a window of its own without one.
+        m_frame->setParent(nullptr, Qt::Window);
+        m_frame->showNormal();
+    }
+    if (!kept)
+        return;
+    showDrawingFrame(m_frame, main ? main->mdiArea() : nullptr);
+    // The new main window's tab button lists a frame when its title changes; this one keeps
+    // its title, so it is announced once more.
+    if (!m_frame->windowTitle().isEmpty())
+        emit m_frame->windowTitleChanged(m_frame->windowTitle());
+}
+
+void DrawingWindow::detach()
+{
+    if (m_view)
+        m_view->setParent(nullptr);
+    auto *main = qobject_cast<MainWindow *>(m_mainWindow.data());
+    if (main && m_frame)
+        main->revmoveDrawingFrame(m_frame);
+}
+
+void DrawingWindow::activate(bool active)
+{
+    if (!active) {
+        if (m_view)
+            m_view->activate(false);
+        return;
+    }
+    if (m_workbench && m_workbench->currentDrawingWindow() == this)
+        return;
+    if (m_workbench)
+        m_workbench->setCurrentDrawingWindow(this);
+    if (m_view)
+        m_view->activate(true);
+    auto *main = qobject_cast<MainWindow *>(m_mainWindow.data());
+    QMdiArea *area = main ? main->mdiArea() : nullptr;
+    if (m_frame && area && area->activeSubWindow() != m_frame) {
+        showDrawingFrame(m_frame, area);
+        area->setActiveSubWindow(m_frame);
+    }
+}
+
+void DrawingWindow::setWindowTitle(const QString &title)
+{
+    if (!m_frame)
+        return;
+    m_frame->setWindowFilePath(title);
+    // Empty parts are kept: a path ending in "/" names nothing.
+    const QString name = title.split(QLatin1Char('/')).last();
+    if (m_mainWindow)
+        m_mainWindow->setWindowFilePath(QStringLiteral("MORVA Viewer -") + name);
+    m_frame->setWindowTitle(name);
+}
+
+QString DrawingWindow::drawingFullPath() const
+{
+    return m_frame ? m_frame->windowFilePath() : QString();
+}
+
+int DrawingWindow::closeAllDocument(int mode)
+{
+    if (m_closeWithoutDocument) {
+        m_closeWithoutDocument = false;
+        if (m_workbench)
+            m_workbench->removeDrawingWindow(this);
+        delete this;
+        return 1;
+    }
+    DrawingDoc *document = m_view ? m_view->dwgDoc() : nullptr;
+    if (!document)
+        return 0;
+    if (mode != CloseAtOnce && closeSaveAnswer(document) != kClosedWithoutSaving
+        && closeOnDocumentFiber()) {
+        // The document's own fiber closes it: it runs the command once it reads its input.
+        const wchar_t *text = typedCloseCommand(mode);
+        ITavoCoreUserIO *input = closeInputObject(document);
+        if (!text || !input)
+            return 0;
+        TavoCoreUIO::InputEvent record;
+        record.kind = TavoCoreUIO::kMenuText;
+        const int length = int(std::wcslen(text));
+        return input->postEventText(&record, text, length) ? -1 : 0;
+    }
+    // An ordinary close asks whether to save a modified drawing, unless the answer was No
+    // already. A close that runs already, or a cancelled question, leaves the document: its
+    // close only clears the mark the cancel left, and the window stays with it.
+    const bool ask = mode != CloseAtOnce && closeSaveAnswer(document) != kClosedWithoutSaving;
+    if ((ask && !document->SaveModified()) || closeIsSkipped(document)) {
+        if (closeIsSkipped(document))
+            document->OnCloseDocument();
+        return 0;
+    }
+    // The close deletes the document; the view must not reach it afterwards. What the close
+    // tells others may take this window with it.
+    const QPointer<DrawingWindow> self = this;
+    document->OnCloseDocument();
+    if (self) {
+        if (m_view)
+            m_view->setDwgDoc(nullptr);
+        if (m_workbench)
+            m_workbench->removeDrawingWindow(this);
+        delete this;
+    }
+    activateNextDocumentContext();
+    return 1;
+}
+
+void DrawingWindow::closeDrawingWindow(bool force)
+{
+    m_closeWithoutDocument = force;
+    if (m_frame) {
+        m_frame->close();
+        return;
+    }
+    // Never attached (no main window): the close runs without a frame.
+    slotCloseWindow();
+}
+
+void DrawingWindow::slotCloseWindow()
+{
+    const QPointer<DrawingFrame> frame = m_frame;
+    // On 1 this window is gone; otherwise the drawing stays open, and so does its frame.
+    if (closeAllDocument(CloseOne) != 1 && frame)
+        frame->keepOpen();
+}
+
+} // namespace PVUI
