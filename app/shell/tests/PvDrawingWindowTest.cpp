@@ -3,7 +3,7 @@
 // a drawing that lives through a change of the user-interface mode.
 #include "PvApplicationHooks.h"
 #include "PvCcMinMaxButton.h"
-#include "PvEnvironmentHooks.h"
+#include "PvShellTestSupport.h"
 #include "PvTestInertCoreUserIO.h"
 
 #include <QAction>
@@ -30,6 +30,7 @@
 #include "DrawingWindow.h"
 #include "MainWindow.h"
 #include "TabButton.h"
+#include "Services.h"
 #include "Workbench.h"
 
 using PVUI::DrawingFrame;
@@ -129,7 +130,8 @@ protected:
     {
         ASSERT_TRUE(config.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        PVUI::environmentHooks() = PVUI::EnvironmentHooks();
+        // No description files: the workbench starts with no menus of its own.
+        PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
         PVUI::DrawingCloseHooks hooks;
         hooks.onDocumentFiber = [this] { return onDocumentFiber; };
@@ -149,6 +151,7 @@ protected:
 
     void TearDown() override
     {
+        PVUI::Services::setResourcesFolder(QString());
         DrawingWindow::setCloseHooks({});
         PVUI::MainWindow::setQuitHook(nullptr);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -165,6 +168,7 @@ protected:
     }
 
     QTemporaryDir config;
+    PvShellResources resources;
     bool onDocumentFiber = false;
     bool withInput = true;
     TextRecorder input;
