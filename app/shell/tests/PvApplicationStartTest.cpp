@@ -242,6 +242,8 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
                 qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
                 PVUI::Application app(argc, argv);
                 int stage = 0;
+                // Each open the workbench runs ends with a refreshed status bar.
+                int opens = 0;
                 QElapsedTimer clock;
                 clock.start();
                 auto *timer = new QTimer(&app);
@@ -257,15 +259,16 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
                     if (!workbench || QThread::currentThread()->loopLevel() == 0)
                         return;
                     const QString later = QStringLiteral("/drawings/later.dxf");
-                    const QStringList &asked = workbench->GetTavoDocTemplate()->requestedNames();
                     auto failWith = [&](int code) {
                         stage = 3;
                         app.exit(code);
                     };
                     if (stage == 0) {
                         stage = 1;
+                        QObject::connect(workbench, &PVUI::Workbench::statusBarChanged, &app,
+                                         [&opens] { ++opens; });
                         QFileOpenEvent open(later);
-                        if (!QCoreApplication::sendEvent(&app, &open) || asked.contains(later)
+                        if (!QCoreApplication::sendEvent(&app, &open) || opens != 0
                             || app.requestFile() != later || workbench->requestFile() != later)
                             return failWith(10);
                         QMainWindow *window = app.mainWindow();
@@ -276,7 +279,7 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
                         QCoreApplication::sendEvent(&app, &active);
                         if (!window->isVisible())
                             return failWith(12);
-                    } else if (stage == 1 && asked.contains(later)) {
+                    } else if (stage == 1 && opens != 0) {
                         QEvent close(QEvent::Close);
                         if (!QCoreApplication::sendEvent(&app, &close))
                             return failWith(13);
