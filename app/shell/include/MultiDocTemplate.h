@@ -35,6 +35,7 @@ public:
     CTavoDwgDoc *OpenDocumentFile(const wchar_t *fileName, bool makeVisible, bool flag);
     /// Asks the layout tabs to refresh.
     void InitialUpdateFrame(void *frame, CTavoDwgDoc *document);
+
     void RemoveDocument(CTavoDwgDoc *) {}
 
     /// Titles document "MORVA - Untitled document".

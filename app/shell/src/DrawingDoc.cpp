@@ -12,6 +12,8 @@
 #include "KtRxDynLoadModuleProxy.h"
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
+#include "PvApplication.h"
+#include "PvApplicationHooks.h"
 #include "PvCloseDocument.h"
 #include "PvKernel32.h"
 #include "TavoActiveDocument.h"
@@ -24,8 +26,6 @@
 
 #include <unordered_set>
 
-#include "PvApplication.h"
-#include "PvApplicationHooks.h"
 #include "Workbench.h"
 
 namespace PVUI {
@@ -270,10 +270,10 @@ void DrawingDoc::OnCloseDocument()
     // This document is locked for the close and released before it goes: the current document
     // may be another one, and a lock left behind would outlive the close.
     KtApDocImpManager *manager = getKtApDocImpManager();
-    const bool locked = manager
-                        && manager->innerBeginLocked(m_publicDocument, KtAp::kDocLockWrite, L"",
-                                                     false, true)
-                                   == Tavo::eOk;
+    const bool locked =
+            manager
+            && manager->innerBeginLocked(m_publicDocument, KtAp::kDocLockWrite, L"", false, true)
+                       == Tavo::eOk;
     SetModifiedFlag(true);
 
     CTavoMainFrame *frame = mainFrame();

@@ -2,13 +2,13 @@
 // waiting to be opened.
 #include "MultiDocTemplate.h"
 
+#include "TavoDocTemplateHelper.h"
 #include "TavoGraphics.h"
 
 #include <cstdint>
 
 #include "DrawingDoc.h"
 #include "DrawingWindow.h"
-#include "TavoDocTemplateHelper.h"
 #include "Workbench.h"
 
 namespace PVUI {

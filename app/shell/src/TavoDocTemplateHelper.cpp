@@ -95,9 +95,8 @@ TavoDocTemplateHelperBase::~TavoDocTemplateHelperBase() = default;
 
 TavoDocTemplateHelperBase::OpenDocCtrl *
 TavoDocTemplateHelperBase::InitODC(OpenDocCtrl *record, PVUI::MultiDocTemplate *docTemplate,
-                                   const wchar_t *fileName, const wchar_t *templateName,
-                                   bool flag1, bool flag2, bool flag3, bool flag4, bool flag5,
-                                   bool flag6)
+                                   const wchar_t *fileName, const wchar_t *templateName, bool flag1,
+                                   bool flag2, bool flag3, bool flag4, bool flag5, bool flag6)
 {
     if (!record)
         return nullptr;
@@ -199,8 +198,7 @@ CTavoDwgDoc *TavoDocTemplateHelperBase::BeginOpenDrawing(bool &locked, CTavoDwgD
     return doc;
 }
 
-CTavoDwgDoc *TavoDocTemplateHelperBase::DoOpenDrawing(OpenDocCtrl *record, CTavoDwgDoc *&doc,
-                                                      bool)
+CTavoDwgDoc *TavoDocTemplateHelperBase::DoOpenDrawing(OpenDocCtrl *record, CTavoDwgDoc *&doc, bool)
 {
     if (!record || !doc)
         return nullptr;
@@ -276,8 +274,8 @@ CTavoDwgDoc *TavoDocTemplateHelperOpenExistName::DoOpenDrawing(OpenDocCtrl *reco
     return TavoDocTemplateHelperBase::DoOpenDrawing(record, doc, locked);
 }
 
-CTavoDwgDoc *TavoDocTemplateHelperAskForPath::DoOpenDrawing(OpenDocCtrl *record,
-                                                            CTavoDwgDoc *&doc, bool locked)
+CTavoDwgDoc *TavoDocTemplateHelperAskForPath::DoOpenDrawing(OpenDocCtrl *record, CTavoDwgDoc *&doc,
+                                                            bool locked)
 {
     if (!record || !doc)
         return nullptr;
@@ -291,8 +289,8 @@ CTavoDwgDoc *TavoDocTemplateHelperAskForPath::DoOpenDrawing(OpenDocCtrl *record,
     return TavoDocTemplateHelperBase::DoOpenDrawing(record, doc, locked);
 }
 
-CTavoDwgDoc *TavoDocTemplateHelperByTemplate::DoOpenDrawing(OpenDocCtrl *record,
-                                                            CTavoDwgDoc *&doc, bool locked)
+CTavoDwgDoc *TavoDocTemplateHelperByTemplate::DoOpenDrawing(OpenDocCtrl *record, CTavoDwgDoc *&doc,
+                                                            bool locked)
 {
     if (!record || !doc)
         return nullptr;

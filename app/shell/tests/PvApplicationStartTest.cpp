@@ -5,6 +5,7 @@
 #include "KtGiWorldDraw.h"
 #include "PvApplication.h"
 #include "PvApplicationPrivate.h"
+#include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@
 
 #include "MainWindow.h"
 #include "MultiDocTemplate.h"
+#include "QPvMessageCenter.h"
 #include "Workbench.h"
 
 namespace {
@@ -240,6 +242,10 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
     EXPECT_EXIT(
             {
                 qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+                // The named drawing does not exist: its message is answered and the open dialog
+                // that follows is cancelled.
+                (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDOK; });
+                (void)PvSetFileDialogAnswerHook([](PvQtFileDialog &) { return IDCANCEL; });
                 PVUI::Application app(argc, argv);
                 int stage = 0;
                 // Each open the workbench runs ends with a refreshed status bar.
