@@ -8,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
+#include "PvApplicationHooks.h"
 #include "PvDbSpaceContents.h"
 #include "PvFileDialogAnswer.h"
 #include "PvFileTestHost.h"
@@ -241,7 +242,7 @@ TEST_F(PvMultiDocTemplateTest, OpeningByNameLoadsTheDrawingIntoANewDocument)
     EXPECT_TRUE(GetTavoAppCtxManager() && !GetTavoAppCtxManager()->isDocLocked());
 }
 
-TEST_F(PvMultiDocTemplateTest, TheFirstOpenLoadsTheCorpusDrawingAndOnlyTheFirstOfTwoNames)
+TEST_F(PvMultiDocTemplateTest, OpeningTheCorpusDrawingByNameHoldsWhatItsFileHolds)
 {
     const std::string corpus = pvCorpusPath("dxf/libredwg/test__test-data__sample_2013.dxf");
     KtDbDatabase direct(false, true);
@@ -249,11 +250,23 @@ TEST_F(PvMultiDocTemplateTest, TheFirstOpenLoadsTheCorpusDrawingAndOnlyTheFirstO
     const std::map<std::wstring, int> expected = pvSpaceCounts(direct);
     ASSERT_FALSE(expected.empty());
 
+    CTavoDwgDoc *doc = docTemplate->OpenDocumentFile(wide(corpus).c_str(), true);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetDatabase(), nullptr);
+    EXPECT_EQ(pvSpaceCounts(*doc->GetDatabase()), expected);
+    EXPECT_EQ(pvLayoutNames(*doc->GetDatabase()), pvLayoutNames(direct));
+    EXPECT_TRUE(gotEndOfOpen(doc));
+}
+
+TEST_F(PvMultiDocTemplateTest, TheFirstOpenTakesOnlyTheFirstOfTwoNamesThenOpensByName)
+{
+    const std::string corpus = pvCorpusPath("dxf/libredwg/test__test-data__sample_2013.dxf");
     g_bFirstOpenDoc = true;
-    const std::wstring names = wide(corpus) + L"|" + fixture;
+    const std::wstring names = fixture + L"|" + wide(corpus);
     CTavoDwgDoc *doc = docTemplate->OpenDocumentFile(names.c_str(), true);
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(doc->GetDatabase(), nullptr);
+    const std::map<std::wstring, int> expected{{L"CIRCLE", 1}, {L"LINE", 3}};
     EXPECT_EQ(pvSpaceCounts(*doc->GetDatabase()), expected);
     EXPECT_FALSE(g_bFirstOpenDoc);
     EXPECT_EQ(workbench->drawingWindows().size(), 1);
@@ -262,7 +275,7 @@ TEST_F(PvMultiDocTemplateTest, TheFirstOpenLoadsTheCorpusDrawingAndOnlyTheFirstO
     CTavoDwgDoc *second = docTemplate->OpenDocumentFile(fixture.c_str(), true);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, doc);
-    EXPECT_EQ(pvSpaceCounts(*second->GetDatabase()).at(L"LINE"), 3);
+    EXPECT_EQ(pvSpaceCounts(*second->GetDatabase()), expected);
     EXPECT_EQ(workbench->drawingWindows().size(), 2);
 }
 
@@ -320,9 +333,10 @@ TEST_F(PvMultiDocTemplateTest, TheQueueDropsItsFirstNameEvenWhenTheOpenFails)
     // What the failed open created went with it: no window without a drawing is left.
     EXPECT_TRUE(workbench->drawingWindows().isEmpty());
 
-    CTavoDwgDoc *doc = docTemplate->OpenExistMultiDocument();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_NE(doc->GetDatabase(), nullptr);
+    // The idle tick opens the next one.
+    PVUI::pvTemplateOpenQueued(docTemplate);
+    ASSERT_EQ(workbench->drawingWindows().size(), 1);
+    EXPECT_NE(GetTavoAppCtxActiveKtApDocument(), nullptr);
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(workbench->drawingWindows().size(), 1);
     EXPECT_EQ(docTemplate->OpenExistMultiDocument(), nullptr);
@@ -341,7 +355,14 @@ TEST_F(PvMultiDocTemplateTest, ARefusedOpenClosesTheDocumentAndWindowItCreated)
     EXPECT_FALSE(g_bFirstOpenDoc);
     EXPECT_FALSE(docTemplate->isBusy());
 
-    // The refusal left nothing behind that stops the next open.
+    // A document the user-input module gave no input object cannot take a drawing either.
+    TavoDocContext::UninitialSharedData();
+    shell.withCoreUIO = false;
+    EXPECT_EQ(docTemplate->OpenDocumentFile(fixture.c_str(), true), nullptr);
+    EXPECT_TRUE(workbench->drawingWindows().isEmpty());
+    shell.withCoreUIO = true;
+
+    // The refusals left nothing behind that stops the next open.
     CTavoDwgDoc *doc = docTemplate->OpenDocumentFile(fixture.c_str(), true);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(workbench->drawingWindows().size(), 1);
