@@ -3,6 +3,7 @@
 #include "KtApDocImpManager.h"
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
+#include "PvCloseDocument.h"
 #include "PvTestDocShell.h"
 #include "PvWhenModal.h"
 #include "TavoActiveDocument.h"
@@ -183,6 +184,41 @@ TEST_F(PvDrawingDocTest, AModifiedDrawingClosedWithCancelStaysOpen)
     EXPECT_EQ(doc->saveAnswerCode(), DrawingDoc::kSaveAnswerNo);
     doc->OnCloseDocument();
     EXPECT_FALSE(DrawingDoc::isLive(doc));
+}
+
+int g_saves = 0;
+bool g_saveWorks = false;
+
+bool recordSave(bool)
+{
+    ++g_saves;
+    return g_saveWorks;
+}
+
+TEST_F(PvDrawingDocTest, AnsweringYesSavesAndAFailedSaveKeepsTheDrawing)
+{
+    const PvCloseSaveRunner former = pvSetCloseSaveRunner(&recordSave);
+    DrawingDoc *doc = newDrawing();
+    dataOf(doc)->_dbmod = 1;
+    g_saves = 0;
+
+    g_saveWorks = false;
+    answerWith(QMessageBox::Yes);
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(g_saves, 1);
+    EXPECT_EQ(doc->saveAnswerCode(), DrawingDoc::kSaveAnswerCancelled);
+    doc->OnCloseDocument(); // clears the mark the cancelled close left
+    ASSERT_TRUE(DrawingDoc::isLive(doc));
+
+    g_saveWorks = true;
+    answerWith(QMessageBox::Yes);
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_EQ(g_saves, 2);
+    // The save held the document's lock only while it ran.
+    EXPECT_EQ(doc->GetKtApDocument()->myLockMode(), KtAp::kDocLockNotLocked);
+    doc->OnCloseDocument();
+    EXPECT_FALSE(DrawingDoc::isLive(doc));
+    (void)pvSetCloseSaveRunner(former);
 }
 
 TEST_F(PvDrawingDocTest, AnUnmodifiedDrawingClosesWithoutAQuestion)
