@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +85,8 @@ protected:
         workbench = std::make_unique<Workbench>(QString{});
         docTemplate = workbench->GetTavoDocTemplate();
         ASSERT_NE(docTemplate, nullptr);
-        // The drawing window of this build makes no view yet: a document gets the framework
-        // half of one as soon as its window is current.
+        // A document gets a stand-in for the framework half of its view as soon as its window
+        // is current: these tests are about the template, not about the view.
         QObject::connect(workbench.get(), &Workbench::layoutItemsChanged, [this] { giveView(); });
         fixture = writeFixture();
         ASSERT_FALSE(fixture.empty());
@@ -93,7 +94,14 @@ protected:
 
     void TearDown() override
     {
+        // The windows go first; a document they leave is closed after them.
+        for (CTavoDwgDoc *doc : documents)
+            if (DrawingDoc::isLive(doc))
+                doc->SetDwgView(nullptr);
         workbench->removeAllWindow();
+        for (CTavoDwgDoc *doc : documents)
+            if (DrawingDoc::isLive(doc))
+                doc->OnCloseDocument();
         workbench.reset();
         views.clear();
         g_bFirstOpenDoc = true;
@@ -110,8 +118,13 @@ protected:
     {
         KtApDocument *active = GetTavoAppCtxActiveKtApDocument();
         auto *doc = dynamic_cast<DrawingDoc *>(active ? active->cDoc() : nullptr);
-        if (!doc || doc->GetDwgView())
+        if (!doc)
             return;
+        for (const auto &view : views)
+            if (doc->GetDwgView() == view.get())
+                return;
+        if (std::find(documents.begin(), documents.end(), doc) == documents.end())
+            documents.push_back(doc);
         views.push_back(std::make_unique<PVUI::DrawingViewPrivate>(nullptr));
         views.back()->setDocument(doc);
         doc->SetDwgView(views.back().get());
@@ -182,6 +195,8 @@ protected:
     std::unique_ptr<Workbench> workbench;
     MultiDocTemplate *docTemplate = nullptr;
     std::vector<std::unique_ptr<PVUI::DrawingViewPrivate>> views;
+    // Every document the opens created, in order.
+    std::vector<CTavoDwgDoc *> documents;
     std::wstring fixture;
 
 private:
