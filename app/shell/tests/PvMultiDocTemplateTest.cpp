@@ -383,6 +383,16 @@ TEST_F(PvMultiDocTemplateTest, ARefusedOpenClosesTheDocumentAndWindowItCreated)
     EXPECT_EQ(workbench->drawingWindows().size(), 1);
 }
 
+TEST_F(PvMultiDocTemplateTest, ANewDrawingFromAMissingTemplateClosesItsDocumentAndWindow)
+{
+    const std::wstring missing = wide(folder.path().toStdString()) + L"/missing.dwt";
+    CTavoDwgDoc *doc = docTemplate->NewDocumentByTemplate(nullptr, missing.c_str(), true);
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_TRUE(workbench->drawingWindows().isEmpty());
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), nullptr);
+    EXPECT_FALSE(TavoDocTemplateHelperBase::m_sbBusy);
+}
+
 TEST_F(PvMultiDocTemplateTest, TheTemplateListsNoDocumentsAndTitlesUntitledOnes)
 {
     TavoShellPosition position = docTemplate->GetFirstDocPosition();
