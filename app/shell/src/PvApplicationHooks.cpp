@@ -88,8 +88,11 @@ void pvMainFrameSetNextDocument(CTavoMainFrame *frame, KtApDocument *doc)
         main->SetNextDoc2BActivate(doc);
 }
 
-// The template opens drawings itself when it is asked by name; it queues none yet.
-void pvTemplateOpenQueued(CTavoDocTemplate *) {}
+void pvTemplateOpenQueued(CTavoDocTemplate *docTemplate)
+{
+    if (auto *shellTemplate = dynamic_cast<MultiDocTemplate *>(docTemplate))
+        (void)shellTemplate->OpenExistMultiDocument();
+}
 
 KtDbHostApplicationServices *pvNewHostServices()
 {

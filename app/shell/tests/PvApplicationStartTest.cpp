@@ -5,6 +5,7 @@
 #include "KtGiWorldDraw.h"
 #include "PvApplication.h"
 #include "PvApplicationPrivate.h"
+#include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@
 
 #include "MainWindow.h"
 #include "MultiDocTemplate.h"
+#include "QPvMessageCenter.h"
 #include "Workbench.h"
 
 namespace {
@@ -240,8 +242,14 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
     EXPECT_EXIT(
             {
                 qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+                // The named drawing does not exist: its message is answered and the open dialog
+                // that follows is cancelled.
+                (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDOK; });
+                (void)PvSetFileDialogAnswerHook([](PvQtFileDialog &) { return IDCANCEL; });
                 PVUI::Application app(argc, argv);
                 int stage = 0;
+                // Each open the workbench runs ends with a refreshed status bar.
+                int opens = 0;
                 QElapsedTimer clock;
                 clock.start();
                 auto *timer = new QTimer(&app);
@@ -257,15 +265,16 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
                     if (!workbench || QThread::currentThread()->loopLevel() == 0)
                         return;
                     const QString later = QStringLiteral("/drawings/later.dxf");
-                    const QStringList &asked = workbench->GetTavoDocTemplate()->requestedNames();
                     auto failWith = [&](int code) {
                         stage = 3;
                         app.exit(code);
                     };
                     if (stage == 0) {
                         stage = 1;
+                        QObject::connect(workbench, &PVUI::Workbench::statusBarChanged, &app,
+                                         [&opens] { ++opens; });
                         QFileOpenEvent open(later);
-                        if (!QCoreApplication::sendEvent(&app, &open) || asked.contains(later)
+                        if (!QCoreApplication::sendEvent(&app, &open) || opens != 0
                             || app.requestFile() != later || workbench->requestFile() != later)
                             return failWith(10);
                         QMainWindow *window = app.mainWindow();
@@ -276,7 +285,7 @@ TEST_F(PvApplicationStartTest, EventsAfterStartUpReachTheWorkbench)
                         QCoreApplication::sendEvent(&app, &active);
                         if (!window->isVisible())
                             return failWith(12);
-                    } else if (stage == 1 && asked.contains(later)) {
+                    } else if (stage == 1 && opens != 0) {
                         QEvent close(QEvent::Close);
                         if (!QCoreApplication::sendEvent(&app, &close))
                             return failWith(13);

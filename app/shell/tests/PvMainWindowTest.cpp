@@ -135,9 +135,12 @@ TEST_F(PvMainWindowTest, FrameworkMessagesReachTheWorkbench)
     Workbench workbench(QString{});
     QCoreApplication::processEvents();
     PVUI::MainWindow *window = workbench.mainWindow();
+    // The open runs through the template's open dialog and ends with a refreshed status bar.
+    QSignalSpy opened(&workbench, &Workbench::statusBarChanged);
     QPvMsgEvent open(273, 57601, 0);
     EXPECT_TRUE(QCoreApplication::sendEvent(window, &open));
-    EXPECT_EQ(workbench.GetTavoDocTemplate()->requestedNames(), QStringList{QString()});
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_TRUE(workbench.drawingWindows().isEmpty());
     QPvMsgEvent other(273, 4242, 0);
     EXPECT_TRUE(QCoreApplication::sendEvent(window, &other));
 

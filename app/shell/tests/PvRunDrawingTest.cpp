@@ -1,6 +1,6 @@
 // A whole run of the program as scripts/run starts it on a drawing, in a child process of its
-// own: the path named on the command line reaches the document template, and closing the main
-// window ends the process with code 0.
+// own: the drawing named on the command line opens in its window, and closing the main window
+// ends the process with code 0.
 
 #include "PvApplication.h"
 #include "PvShellRunSupport.h"
@@ -17,19 +17,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "MultiDocTemplate.h"
+#include "DrawingWindow.h"
 #include "Workbench.h"
 
 namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchTheRun = false;
-/// The names the template was asked to open, taken before the main window is closed.
-QStringList g_requested;
+/// The path of the drawing shown in the current drawing window, taken before the main window is
+/// closed.
+QString g_opened;
 bool g_closed = false;
 
-/// Once the loop runs and the template has been asked for the drawing (or 20 s have passed),
-/// keeps the names it recorded and closes the main window as a user would.
+/// Once the loop runs and a drawing window shows the drawing (or 20 s have passed), keeps its path
+/// and closes the main window as a user would.
 void watchTheRun()
 {
     if (!g_watchTheRun)
@@ -43,10 +44,9 @@ void watchTheRun()
         if (!app || !app->workbench() || !app->mainWindow()
             || QThread::currentThread()->loopLevel() == 0)
             return;
-        const PVUI::MultiDocTemplate *docTemplate = app->workbench()->GetTavoDocTemplate();
-        if (docTemplate)
-            g_requested = docTemplate->requestedNames();
-        if (g_requested.isEmpty() && clock->elapsed() < 20000)
+        if (const PVUI::DrawingWindow *window = app->workbench()->currentDrawingWindow())
+            g_opened = window->drawingFullPath();
+        if (g_opened.isEmpty() && clock->elapsed() < 20000)
             return;
         timer->stop();
         g_closed = app->mainWindow()->close();
@@ -58,22 +58,22 @@ Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
 class PvRunDrawingTest : public PvShellRunTest
 {};
 
-TEST_F(PvRunDrawingTest, TheNamedDrawingReachesTheTemplateAndClosingTheWindowEndsWithCodeZero)
+TEST_F(PvRunDrawingTest, TheNamedDrawingOpensAndClosingTheWindowEndsWithCodeZero)
 {
     // A folder name beyond ASCII: the path survives the command line's narrow text.
     const QString folder = data.path() + QStringLiteral("/Pl\u00e4ne 2");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString drawing = folder + QStringLiteral("/x.dxf");
-    ASSERT_TRUE(QFile(drawing).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::copy(
+            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf"), drawing));
     char **argv = arguments({drawing.toUtf8()});
     EXPECT_EXIT(
             {
                 g_watchTheRun = true;
                 const int code = PVUI::pvShellMain(argc, argv);
-                const bool reached = g_requested == QStringList{drawing};
+                const bool reached = g_opened == drawing;
                 if (!reached)
-                    std::fprintf(stderr, "the template was asked for: %s\n",
-                                 qPrintable(g_requested.join(QStringLiteral(" | "))));
+                    std::fprintf(stderr, "the drawing window shows: %s\n", qPrintable(g_opened));
                 if (!g_closed)
                     std::fprintf(stderr, "the main window refused to close\n");
                 std::_Exit(reached && g_closed ? code : 99);

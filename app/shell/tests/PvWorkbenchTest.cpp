@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -247,6 +248,7 @@ TEST_F(PvWorkbenchTest, FileNewChangesNothing)
     for (const QString &key : store()->allKeys())
         before.insert(key, store()->value(key));
 
+    QSignalSpy opened(&workbench, &Workbench::statusBarChanged);
     workbench.OnPvFileNew();
     QCoreApplication::processEvents();
 
@@ -255,7 +257,8 @@ TEST_F(PvWorkbenchTest, FileNewChangesNothing)
     EXPECT_EQ(window->geometry(), geometry);
     EXPECT_TRUE(menuState(workbench) == menusBefore);
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
-    EXPECT_TRUE(workbench.GetTavoDocTemplate()->requestedNames().isEmpty());
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_TRUE(workbench.GetTavoDocTemplate()->queue().IsEmpty());
     QMap<QString, QVariant> after;
     for (const QString &key : store()->allKeys())
         after.insert(key, store()->value(key));
@@ -266,10 +269,11 @@ TEST_F(PvWorkbenchTest, ARequestedDrawingThatFailsToOpenLeavesTheMenusDisabled)
 {
     const QString path = QStringLiteral("/no/such/folder/plan.dwg");
     Workbench workbench(path);
+    QSignalSpy opened(&workbench, &Workbench::statusBarChanged);
     // The opening waits for the event loop.
-    EXPECT_TRUE(workbench.GetTavoDocTemplate()->requestedNames().isEmpty());
+    EXPECT_EQ(opened.count(), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(workbench.GetTavoDocTemplate()->requestedNames(), QStringList{path});
+    EXPECT_EQ(opened.count(), 1);
     EXPECT_TRUE(menuState(workbench) == closedMenus());
     // The window the template made for the drawing went with the failed opening.
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
