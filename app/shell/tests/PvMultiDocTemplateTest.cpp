@@ -17,6 +17,8 @@
 #include "PvTestSupport.h"
 #include "TavoDocContext.h"
 #include "TavoDocTemplateHelper.h"
+#include "TavoDynModuleManager.h"
+#include "TavoGraphicSystem.h"
 #include "TavoOpenDocFile.h"
 #include "TavoRuntimeContext.h"
 
@@ -85,9 +87,16 @@ protected:
         workbench = std::make_unique<Workbench>(QString{});
         docTemplate = workbench->GetTavoDocTemplate();
         ASSERT_NE(docTemplate, nullptr);
-        // A document gets a stand-in for the framework half of its view as soon as its window
-        // is current: these tests are about the template, not about the view.
-        QObject::connect(workbench.get(), &Workbench::layoutItemsChanged, [this] { giveView(); });
+        // Each document's window paints through the graphics module, as in the program.
+        ASSERT_TRUE(InitTavoModuleManagementSystem());
+        ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
+        // The documents made, so that one a window leaves is closed at the end.
+        QObject::connect(workbench.get(), &Workbench::layoutItemsChanged, [this] {
+            KtApDocument *active = GetTavoAppCtxActiveKtApDocument();
+            auto *doc = dynamic_cast<DrawingDoc *>(active ? active->cDoc() : nullptr);
+            if (doc && std::find(documents.begin(), documents.end(), doc) == documents.end())
+                documents.push_back(doc);
+        });
         fixture = writeFixture();
         ASSERT_FALSE(fixture.empty());
     }
@@ -103,7 +112,8 @@ protected:
             if (DrawingDoc::isLive(doc))
                 doc->OnCloseDocument();
         workbench.reset();
-        views.clear();
+        TavoGraphicSystem::uninitialize();
+        ShutdownTavoModuleManagementSystem();
         g_bFirstOpenDoc = true;
         tavoSetCurrentDatabase(nullptr);
         host.setWorkingDatabase(nullptr);
@@ -112,22 +122,6 @@ protected:
         (void)PvSetMessageBoxAnswerHook(m_savedBox);
         (void)ktdbSetHostApplicationServices(m_savedHost);
         UninitializeTavoSysVars();
-    }
-
-    void giveView()
-    {
-        KtApDocument *active = GetTavoAppCtxActiveKtApDocument();
-        auto *doc = dynamic_cast<DrawingDoc *>(active ? active->cDoc() : nullptr);
-        if (!doc)
-            return;
-        for (const auto &view : views)
-            if (doc->GetDwgView() == view.get())
-                return;
-        if (std::find(documents.begin(), documents.end(), doc) == documents.end())
-            documents.push_back(doc);
-        views.push_back(std::make_unique<PVUI::DrawingViewPrivate>(nullptr));
-        views.back()->setDocument(doc);
-        doc->SetDwgView(views.back().get());
     }
 
     // Three lines and a circle in model space, written by the engine.
@@ -194,7 +188,6 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<Workbench> workbench;
     MultiDocTemplate *docTemplate = nullptr;
-    std::vector<std::unique_ptr<PVUI::DrawingViewPrivate>> views;
     // Every document the opens created, in order.
     std::vector<CTavoDwgDoc *> documents;
     std::wstring fixture;
