@@ -29,8 +29,8 @@
 #include "DrawingView.h"
 #include "DrawingWindow.h"
 #include "MainWindow.h"
-#include "TabButton.h"
 #include "Services.h"
+#include "TabButton.h"
 #include "Workbench.h"
 
 using PVUI::DrawingFrame;

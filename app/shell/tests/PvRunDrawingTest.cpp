@@ -65,7 +65,8 @@ TEST_F(PvRunDrawingTest, TheNamedDrawingOpensAndClosingTheWindowEndsWithCodeZero
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString drawing = folder + QStringLiteral("/x.dxf");
     ASSERT_TRUE(QFile::copy(
-            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf"), drawing));
+            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf"),
+            drawing));
     char **argv = arguments({drawing.toUtf8()});
     EXPECT_EXIT(
             {
