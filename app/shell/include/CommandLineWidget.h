@@ -66,6 +66,8 @@ public slots:
 
 private:
     bool fullHistoryShown() const;
+    /// Types the clipboard's text into the active document.
+    void pasteClipboard();
 
     CommandLineWidgetPrivate *m_palette = nullptr;
     CommandLineEditor *m_editor = nullptr;

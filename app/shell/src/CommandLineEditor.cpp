@@ -124,7 +124,11 @@ void CommandLineEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString keyText = event->text();
-    if (!keyText.isEmpty()) {
+    // X11 gives the Delete key the delete character as its text, which would type a backspace:
+    // the Delete key is the Delete key whatever its text.
+    const bool deleteKey = event->key() == Qt::Key_Delete
+                           && (keyText.isEmpty() || keyText == QString(QChar(0x7F)));
+    if (!keyText.isEmpty() && !deleteKey) {
         const uint16_t modifiers = pvInputModifiers(event->modifiers());
         for (const QChar unit : keyText) {
             int value = unit.unicode();
@@ -138,7 +142,7 @@ void CommandLineEditor::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    if (event->key() == Qt::Key_Delete) {
+    if (deleteKey) {
         (void)cmdLinePostKey(input, 0xFF, 0x2E);
         cmdLineSwitchToDocument();
     }

@@ -82,18 +82,20 @@ void CommandLineHistory::UpdateDisplay(bool full)
     if ((!full && !(m_source->changeBits() & TavoCmdLineDataSrc::kHistoryChanged))
         || GetDisplayMode() != kDisplayHistory)
         return;
+    if (full) {
+        // A full redraw shows the source's whole history: what the pages held goes first, or a
+        // drawing shown again would repeat its lines, and one with no history yet would show
+        // those of the drawing before.
+        m_faded->clearData();
+        m_persistent->clear();
+    }
     const int count = m_source->NumberOfHistoryLines(false);
     if (count <= 0) {
         m_shownLines = 0;
         return;
     }
     int from = 0;
-    if (full) {
-        // A full redraw shows the source's whole history: what the pages held goes first, or a
-        // drawing shown again would repeat its lines.
-        m_faded->clearData();
-        m_persistent->clear();
-    } else {
+    if (!full) {
         // One redraw may follow several new lines (a message of many lines is one batch of
         // edits); a history cleared meanwhile starts again at its first line.
         from = m_shownLines <= count ? m_shownLines : 0;

@@ -1,6 +1,8 @@
 // The command line's bar, its palette and its context menu.
 #include "CommandLineWidget.h"
 
+#include "TavoDocContext.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -131,9 +133,24 @@ void CommandLineWidget::slotCopy()
     m_persistent->copy();
 }
 
+void CommandLineWidget::pasteClipboard()
+{
+    // Pasted into the line itself, the text would only be shown: the document would never get
+    // it, and its next redraw would wipe it. It is typed like a recent command instead; without
+    // a document the line edits its shown text, as it does for keys.
+    const QClipboard *clipboard = QApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    if (text.isEmpty())
+        return;
+    if (GetTavoCoreUIO())
+        m_editor->processCommandStr(text);
+    else
+        m_editor->paste();
+}
+
 void CommandLineWidget::slotPaste()
 {
-    m_editor->paste();
+    pasteClipboard();
 }
 
 void CommandLineWidget::slotPasteToCmdLine()
@@ -141,7 +158,7 @@ void CommandLineWidget::slotPasteToCmdLine()
     if (!fullHistoryShown())
         return;
     m_persistent->copy();
-    m_editor->paste();
+    pasteClipboard();
 }
 
 void CommandLineWidget::showContextMenu(const QPoint &)

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 #include "CommandLineEditor.h"
@@ -20,11 +21,6 @@
 #include "QKtEditorReactor.h"
 
 namespace {
-
-const wchar_t *historyConstPrompt(int which)
-{
-    return reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(which));
-}
 
 // A shown bar 640 pixels wide over the document's data source, which holds the idle prompt, a
 // command, a prompt with its input and a message of two lines.
@@ -95,6 +91,7 @@ TEST_F(PvCommandLineHistoryTest, EachBindingShowsEveryHistoryLineOnce)
 {
     TavoCmdLineDataSrc other;
     other.HistoryPrompt(L"Other drawing");
+    TavoCmdLineDataSrc fresh;
 
     const struct
     {
@@ -107,6 +104,9 @@ TEST_F(PvCommandLineHistoryTest, EachBindingShowsEveryHistoryLineOnce)
             {"the same source again", source, kShown},
             {"another drawing", &other, {"Other drawing"}},
             {"back to the first", source, kShown},
+            // The lines of the drawing before do not stay behind.
+            {"a drawing with no history yet", &fresh, {}},
+            {"and back once more", source, kShown},
     };
 
     for (const auto &b : bindings) {
@@ -284,4 +284,26 @@ TEST_F(PvCommandLineHistoryTest, TheTopEdgeResizesTheWindowDownToItsMinimumHeigh
                      Qt::NoModifier);
     QApplication::sendEvent(page, &move);
     EXPECT_EQ(history->cursor().shape(), Qt::SizeVerCursor);
+}
+
+TEST(PvCommandLineHistoryEdge, TheFirstMoveOntoTheTopEdgeShowsTheResizeCursor)
+{
+    // The edge of the previous move is shared by every window: only a fresh process shows the
+    // first move of all.
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(
+            {
+                PVUI::CommandLineEditor editor;
+                editor.setGeometry(40, 600, 640, 20);
+                editor.show();
+                PVUI::CommandLineHistory history(&editor);
+                history.setGeometry(40, 300, 640, 200);
+                history.show();
+                const QPoint top(100, history.geometry().top() + 1);
+                QMouseEvent move(QEvent::MouseMove, history.mapFromGlobal(top), top, Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&history, &move);
+                std::_Exit(history.cursor().shape() == Qt::SizeVerCursor ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
 }

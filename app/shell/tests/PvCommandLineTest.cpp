@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cstring>
@@ -125,8 +126,10 @@ TEST_F(PvCommandLineTest, KeysWithTextAreTypedIntoTheDocumentOneUnitAtATime)
             {"a blank ends the input as Return", Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
              cmdLineTyped({13})},
             {"Return", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), cmdLineTyped({13})},
-            {"the delete character takes one back", Qt::Key_Delete, Qt::NoModifier,
+            {"the delete character takes one back", Qt::Key_Backspace, Qt::NoModifier,
              QString(QChar(0x7F)), cmdLineTyped({8})},
+            {"the Delete key as X11 gives it", Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)),
+             cmdLineTyped({0xFF}, 0x2E)},
             {"Shift", Qt::Key_L, Qt::ShiftModifier, QStringLiteral("L"), cmdLineTyped({'L'}, 0x3)},
             {"Control", Qt::Key_B, Qt::ControlModifier, QString(QChar(2)), cmdLineTyped({2}, 0xC)},
             {"Alt and Shift", Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("X"),
@@ -351,6 +354,12 @@ TEST(PvCommandLineWithoutDocument, KeysEditOnlyTheDisplayedText)
     // Without a source nothing is drawn.
     editor.UpdateDisplay(true);
     EXPECT_EQ(editor.text(), QStringLiteral("ab"));
+
+    // With nobody to type into, pasting edits the shown text too.
+    PVUI::CommandLineWidget bar(nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("zoom"));
+    bar.slotPaste();
+    EXPECT_EQ(bar.editor()->text(), QStringLiteral("zoom"));
 }
 
 TEST(PvCommandLineWithoutDocument, FoldingTogglesAndTheMouseOnlyStepsTheCursor)
@@ -448,6 +457,34 @@ TEST_F(PvCommandLineTest, TheContextMenuOffersCopyOnlyForASelectionOfTheFullHist
 
     bar->slotCopyHistory();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Specify first point: 12"));
+}
+
+TEST_F(PvCommandLineTest, PastingTypesTheClipboardIntoTheDocument)
+{
+    bar->bindCmdLineDataSrc(source);
+    source->HistoryPrompt(L"circle");
+    QApplication::clipboard()->setText(QStringLiteral("line 1"));
+    switches = 0;
+    bar->slotPaste();
+    // Typed as the text stands, once; the line waits for the data source to show it.
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(take(), cmdLineTyped(pvTypedChars("line 1")));
+    EXPECT_EQ(editor->text(), QString());
+
+    // The selection of the full history goes to the clipboard and is typed.
+    editor->folderClicked();
+    ASSERT_EQ(history->currentIndex(), 1);
+    QTextCursor cursor = history->persistentPage()->document()->find(QStringLiteral("circle"));
+    ASSERT_TRUE(cursor.hasSelection());
+    history->persistentPage()->setTextCursor(cursor);
+    bar->slotPasteToCmdLine();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("circle"));
+    EXPECT_EQ(take(), cmdLineTyped(pvTypedChars("circle")));
+
+    // An empty clipboard types nothing.
+    QApplication::clipboard()->clear();
+    bar->slotPaste();
+    EXPECT_EQ(take(), std::vector<PvTypedRecord>{});
 }
 
 TEST_F(PvCommandLineTest, TheToolBarFadesTheHistoryWhenThePointerLeaves)
