@@ -38,8 +38,10 @@ CommandLineWidget::CommandLineWidget(Workbench *workbench) : QWidget(nullptr)
     m_commandButton = new QPushButton(this);
     m_commandButton->setFlat(true);
     m_commandButton->setFixedWidth(66);
+    // The 66 pixels hold "Command:" and the menu arrow at 10.8 points of a 72-dot inch; on a
+    // screen of more dots per inch that text is cut, so its size is given in pixels.
     QFont font = m_editor->font();
-    font.setPointSizeF(10.8);
+    font.setPixelSize(10);
     m_commandButton->setFont(font);
     m_commandButton->setText(tr("Command:"));
     m_commandButton->setObjectName(tr("commandName"));
