@@ -78,6 +78,9 @@ protected:
     Workbench *workbench() const { return m_workbench; }
 
 private:
+    // The framework's side of the window asks for its workbench's command line.
+    friend class MainWindowPrivate;
+
     QMdiArea *m_mdiArea = nullptr;
     Workbench *m_workbench;
     TabButton *m_tabButton = nullptr;

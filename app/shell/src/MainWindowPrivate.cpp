@@ -1,7 +1,6 @@
 // The main window as the framework reaches it.
 #include "MainWindowPrivate.h"
 
-#include "PvApplication.h"
 #include "PvSysvarAccess.h"
 #include "TavoCmdLineDataSrc.h"
 
@@ -30,8 +29,7 @@ quintptr MainWindowPrivate::GetSafeHwnd() const
 
 CTavoCmdLinePalette *MainWindowPrivate::GetCmdLinePalette() const
 {
-    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
-    Workbench *workbench = app ? app->workbench() : nullptr;
+    Workbench *workbench = m_window ? m_window->workbench() : nullptr;
     return workbench && workbench->core() ? workbench->core()->commandLinePalette() : nullptr;
 }
 
