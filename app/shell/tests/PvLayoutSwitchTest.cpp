@@ -11,6 +11,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTransactionManagerImp.h"
 #include "PvDbTestHost.h"
+#include "PvSettingsPath.h"
+#include "PvShellTestSupport.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoDocContext.h"
@@ -18,7 +20,11 @@
 #include "TavoLayoutManager.h"
 #include "TavoUndoController.h"
 
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +34,12 @@
 #include <string>
 #include <vector>
 
+#include "DrawingWindow.h"
 #include "LayoutSwitch.h"
+#include "MainWindow.h"
+#include "OptionToolsToolWindow.h"
+#include "Services.h"
+#include "Workbench.h"
 
 using PVUI::LayoutSwitchCombo;
 using PVUI::LayoutSwitchCtrl;
@@ -228,6 +239,9 @@ TEST_F(PvLayoutSwitchTest, EntriesShowTheirNamesAndEachCanBeChosen)
         combo.setCurrentIndex(choice.index);
         EXPECT_EQ(activeTab(), choice.active);
         EXPECT_EQ(m_db->tilemode(), choice.tilemode);
+        // A refill selects the active layout's entry, whatever its shown text.
+        control.updateContents();
+        EXPECT_EQ(combo.currentIndex(), choice.index);
     }
 }
 
@@ -257,4 +271,63 @@ TEST_F(PvLayoutSwitchTest, NoLayoutCommandWhileACommandRuns)
     context->setCmdDepth(1);
     EXPECT_FALSE(control.CanDoLayoutCommand());
     context->setCmdDepth(0);
+}
+
+// The workbench's option tools hold the combo the program shows: it is filled once the
+// workbench tells that its layouts may have changed, and a choice in it switches the layout.
+TEST_F(PvLayoutSwitchTest, TheOptionToolsComboFollowsTheWorkbench)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    std::unique_ptr<QSettings>(pvuinfo::newUserSettings())->clear();
+    PvShellResources resources;
+    PVUI::Services::setResourcesFolder(resources.root());
+    PVUI::MainWindow::setQuitHook([] {});
+    {
+        PVUI::Workbench workbench(QString{});
+        PVUI::OptionToolsToolWindow *options = nullptr;
+        for (QObject *child : workbench.children())
+            if (auto *window = qobject_cast<PVUI::OptionToolsToolWindow *>(child))
+                options = window;
+        ASSERT_NE(options, nullptr);
+        LayoutSwitchCombo *shown = options->layoutCombo();
+        ASSERT_NE(shown, nullptr);
+
+        openDocument(std::make_unique<KtDbDatabase>(true, true));
+        // A drawing window becoming the current one tells it; the combo is filled in the
+        // next pass of the event loop.
+        auto *first = new PVUI::DrawingWindow(nullptr, &workbench);
+        workbench.addDrawingWindow(first);
+        first->activate(true);
+        EXPECT_EQ(shown->count(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(comboTexts(*shown), (QStringList{"Model", "Layout1", "Layout2"}));
+        EXPECT_EQ(shown->currentText(), QStringLiteral("Model"));
+        EXPECT_EQ(counter.switches, 0);
+
+        shown->setCurrentIndex(1);
+        EXPECT_EQ(activeTab(), L"Layout1");
+        EXPECT_FALSE(m_db->tilemode());
+
+        // A renamed layout shows from the next change of the current drawing window on; the
+        // refill keeps the active layout's entry and switches nothing.
+        ASSERT_EQ(layouts()->renameLayout(L"Layout2", L"Sheet"), Tavo::eOk);
+        counter.switches = 0;
+        auto *second = new PVUI::DrawingWindow(nullptr, &workbench);
+        workbench.addDrawingWindow(second);
+        second->activate(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(comboTexts(*shown), (QStringList{"Model", "Layout1", "Sheet"}));
+        EXPECT_EQ(shown->currentText(), QStringLiteral("Layout1"));
+        EXPECT_EQ(counter.switches, 0);
+
+        shown->setCurrentIndex(0);
+        EXPECT_EQ(activeTab(), L"Model");
+        EXPECT_TRUE(m_db->tilemode());
+    }
+    PVUI::MainWindow::setQuitHook(nullptr);
+    PVUI::Services::setResourcesFolder(QString());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
