@@ -16,9 +16,11 @@
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoDocContext.h"
+#include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutManager.h"
 #include "TavoUndoController.h"
+#include "TavoViewport.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -262,15 +264,52 @@ TEST_F(PvLayoutSwitchTest, ALayoutOpenForWriteIsListed)
     EXPECT_EQ(combo.currentText(), QStringLiteral("Model"));
 }
 
-TEST_F(PvLayoutSwitchTest, NoLayoutCommandWhileACommandRuns)
+// The graphics of a view whose active viewport's view is locked or not.
+class LockableGraphics : public TavoGraphics
 {
-    openDocument(std::make_unique<KtDbDatabase>(true, true));
+public:
+    LockableGraphics() { viewport.initialize(this, nullptr, nullptr); }
+
+    TavoViewport *activeTavoViewport() const override { return &viewport; }
+
+    bool isViewLocked(const KtGsView *) const override { return locked; }
+
+    bool locked = false;
+    mutable TavoViewport viewport;
+};
+
+TEST_F(PvLayoutSwitchTest, NoLayoutCommandWhileACommandRunsOrTheViewIsLocked)
+{
+    // Without an active document nothing stands in the way.
+    EXPECT_TRUE(control.CanDoLayoutCommand());
+    LockableGraphics graphics;
+    m_db = std::make_unique<KtDbDatabase>(true, true);
+    m_shell = std::make_unique<PvTestAppShell>();
+    ASSERT_TRUE(m_shell->fibers);
+    m_doc = pvTestAddDrawingDocument(*m_shell, nullptr, &graphics, m_db.get());
     TavoDocContext *context = m_doc->GetTavoDocContext();
     ASSERT_EQ(GetTavoAppCtxActiveDocContext(), context);
-    EXPECT_TRUE(control.CanDoLayoutCommand());
-    context->setCmdDepth(1);
-    EXPECT_FALSE(control.CanDoLayoutCommand());
+
+    const struct
+    {
+        const char *name;
+        int cmdDepth;
+        bool locked;
+        bool allowed;
+    } cases[] = {
+            {"idle", 0, false, true},
+            {"command running", 1, false, false},
+            {"view locked", 0, true, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        context->setCmdDepth(c.cmdDepth);
+        graphics.locked = c.locked;
+        EXPECT_EQ(control.CanDoLayoutCommand(), c.allowed);
+    }
     context->setCmdDepth(0);
+    m_shell.reset();
 }
 
 // The workbench's option tools hold the combo the program shows: it is filled once the
