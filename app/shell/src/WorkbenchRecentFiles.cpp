@@ -11,8 +11,6 @@
 #include <QStringList>
 
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include "DrawingWindow.h"
 #include "MainWindow.h"
@@ -38,23 +36,6 @@ int shownRecentFileCount()
     if (!config || !config->tavoGetRegVar(L"MRUFILECNT", &value) || value.restype != RTSHORT)
         return kMaxRecentFiles;
     return value.resval.rint;
-}
-
-template <typename Window, typename = void> struct HasDrawingPath : std::false_type
-{};
-
-template <typename Window>
-struct HasDrawingPath<Window, std::void_t<decltype(std::declval<Window &>().drawingFullPath())>>
-    : std::true_type
-{};
-
-// The full path of the drawing a window shows; empty for a window that tells none.
-template <typename Window> QString drawingPathOf(Window *window)
-{
-    if constexpr (HasDrawingPath<Window>::value)
-        return window ? QString(window->drawingFullPath()) : QString();
-    else
-        return QString();
 }
 
 // Takes every entry out of the menu. An entry may be the one whose trigger is being handled, so
@@ -124,14 +105,14 @@ void Workbench::slotRecentFileOpen(QAction *action)
     const QString path = action->data().toString();
     if (path.isEmpty())
         return;
-    if (m_currentDrawingWindow && drawingPathOf(m_currentDrawingWindow) == path)
+    if (m_currentDrawingWindow && m_currentDrawingWindow->drawingFullPath() == path)
         return;
     if (path == clearMenuText()) {
         clearRecentFileList();
         return;
     }
     for (DrawingWindow *window : qAsConst(m_drawingWindows)) {
-        if (drawingPathOf(window) == path) {
+        if (window->drawingFullPath() == path) {
             window->activate(true);
             return;
         }

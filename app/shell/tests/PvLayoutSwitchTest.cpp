@@ -11,14 +11,22 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTransactionManagerImp.h"
 #include "PvDbTestHost.h"
+#include "PvSettingsPath.h"
+#include "PvShellTestSupport.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoDocContext.h"
+#include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutManager.h"
 #include "TavoUndoController.h"
+#include "TavoViewport.h"
 
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +36,12 @@
 #include <string>
 #include <vector>
 
+#include "DrawingWindow.h"
 #include "LayoutSwitch.h"
+#include "MainWindow.h"
+#include "OptionToolsToolWindow.h"
+#include "Services.h"
+#include "Workbench.h"
 
 using PVUI::LayoutSwitchCombo;
 using PVUI::LayoutSwitchCtrl;
@@ -228,6 +241,9 @@ TEST_F(PvLayoutSwitchTest, EntriesShowTheirNamesAndEachCanBeChosen)
         combo.setCurrentIndex(choice.index);
         EXPECT_EQ(activeTab(), choice.active);
         EXPECT_EQ(m_db->tilemode(), choice.tilemode);
+        // A refill selects the active layout's entry, whatever its shown text.
+        control.updateContents();
+        EXPECT_EQ(combo.currentIndex(), choice.index);
     }
 }
 
@@ -248,13 +264,109 @@ TEST_F(PvLayoutSwitchTest, ALayoutOpenForWriteIsListed)
     EXPECT_EQ(combo.currentText(), QStringLiteral("Model"));
 }
 
-TEST_F(PvLayoutSwitchTest, NoLayoutCommandWhileACommandRuns)
+// The graphics of a view whose active viewport's view is locked or not.
+class LockableGraphics : public TavoGraphics
 {
-    openDocument(std::make_unique<KtDbDatabase>(true, true));
+public:
+    LockableGraphics() { viewport.initialize(this, nullptr, nullptr); }
+
+    TavoViewport *activeTavoViewport() const override { return &viewport; }
+
+    bool isViewLocked(const KtGsView *) const override { return locked; }
+
+    bool locked = false;
+    mutable TavoViewport viewport;
+};
+
+TEST_F(PvLayoutSwitchTest, NoLayoutCommandWhileACommandRunsOrTheViewIsLocked)
+{
+    // Without an active document nothing stands in the way.
+    EXPECT_TRUE(control.CanDoLayoutCommand());
+    LockableGraphics graphics;
+    m_db = std::make_unique<KtDbDatabase>(true, true);
+    m_shell = std::make_unique<PvTestAppShell>();
+    ASSERT_TRUE(m_shell->fibers);
+    m_doc = pvTestAddDrawingDocument(*m_shell, nullptr, &graphics, m_db.get());
     TavoDocContext *context = m_doc->GetTavoDocContext();
     ASSERT_EQ(GetTavoAppCtxActiveDocContext(), context);
-    EXPECT_TRUE(control.CanDoLayoutCommand());
-    context->setCmdDepth(1);
-    EXPECT_FALSE(control.CanDoLayoutCommand());
+
+    const struct
+    {
+        const char *name;
+        int cmdDepth;
+        bool locked;
+        bool allowed;
+    } cases[] = {
+            {"idle", 0, false, true},
+            {"command running", 1, false, false},
+            {"view locked", 0, true, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        context->setCmdDepth(c.cmdDepth);
+        graphics.locked = c.locked;
+        EXPECT_EQ(control.CanDoLayoutCommand(), c.allowed);
+    }
     context->setCmdDepth(0);
+    m_shell.reset();
+}
+
+// The workbench's option tools hold the combo the program shows: it is filled once the
+// workbench tells that its layouts may have changed, and a choice in it switches the layout.
+TEST_F(PvLayoutSwitchTest, TheOptionToolsComboFollowsTheWorkbench)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    std::unique_ptr<QSettings>(pvuinfo::newUserSettings())->clear();
+    PvShellResources resources;
+    PVUI::Services::setResourcesFolder(resources.root());
+    PVUI::MainWindow::setQuitHook([] {});
+    {
+        PVUI::Workbench workbench(QString{});
+        PVUI::OptionToolsToolWindow *options = nullptr;
+        for (QObject *child : workbench.children())
+            if (auto *window = qobject_cast<PVUI::OptionToolsToolWindow *>(child))
+                options = window;
+        ASSERT_NE(options, nullptr);
+        LayoutSwitchCombo *shown = options->layoutCombo();
+        ASSERT_NE(shown, nullptr);
+
+        openDocument(std::make_unique<KtDbDatabase>(true, true));
+        // A drawing window becoming the current one tells it; the combo is filled in the
+        // next pass of the event loop.
+        auto *first = new PVUI::DrawingWindow(nullptr, &workbench);
+        workbench.addDrawingWindow(first);
+        first->activate(true);
+        EXPECT_EQ(shown->count(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(comboTexts(*shown), (QStringList{"Model", "Layout1", "Layout2"}));
+        EXPECT_EQ(shown->currentText(), QStringLiteral("Model"));
+        EXPECT_EQ(counter.switches, 0);
+
+        shown->setCurrentIndex(1);
+        EXPECT_EQ(activeTab(), L"Layout1");
+        EXPECT_FALSE(m_db->tilemode());
+
+        // A renamed layout shows from the next change of the current drawing window on; the
+        // refill keeps the active layout's entry and switches nothing.
+        ASSERT_EQ(layouts()->renameLayout(L"Layout2", L"Sheet"), Tavo::eOk);
+        counter.switches = 0;
+        auto *second = new PVUI::DrawingWindow(nullptr, &workbench);
+        workbench.addDrawingWindow(second);
+        second->activate(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(comboTexts(*shown), (QStringList{"Model", "Layout1", "Sheet"}));
+        EXPECT_EQ(shown->currentText(), QStringLiteral("Layout1"));
+        EXPECT_EQ(counter.switches, 0);
+
+        shown->setCurrentIndex(0);
+        EXPECT_EQ(activeTab(), L"Model");
+        EXPECT_TRUE(m_db->tilemode());
+    }
+    PVUI::MainWindow::setQuitHook(nullptr);
+    PVUI::Services::setResourcesFolder(QString());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }

@@ -8,10 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -93,6 +95,37 @@ protected:
             PVUI::pvWorkbenchAddRecentFile(&workbench, path);
     }
 
+    // Runs pick, dismissing every modal window that comes up meanwhile: a message box with OK
+    // (counted in warnings, its title and text kept), any other dialog rejected.
+    void pickDismissingModals(QAction *entry)
+    {
+        QTimer dismisser;
+        dismisser.setInterval(10);
+        QObject::connect(&dismisser, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                ++warnings;
+                warningTitle = box->windowTitle();
+                warningText = box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                dialog->reject();
+            }
+        });
+        dismisser.start();
+        entry->trigger();
+        dismisser.stop();
+    }
+
+    // A drawing window without a document, listed by the workbench and named after path.
+    static PVUI::DrawingWindow *openWindow(Workbench &workbench, const QString &path)
+    {
+        auto *window = new PVUI::DrawingWindow(nullptr, &workbench);
+        workbench.addDrawingWindow(window);
+        window->setWindowTitle(path);
+        return window;
+    }
+
     static QStringList numbered(int count)
     {
         QStringList paths;
@@ -104,6 +137,9 @@ protected:
     QTemporaryDir config;
     PvUiDescription ui;
     QMenu *recent = nullptr;
+    int warnings = 0;
+    QString warningTitle;
+    QString warningText;
 };
 
 } // namespace
@@ -199,33 +235,92 @@ TEST_F(PvRecentFilesTest, AMissingDrawingLeavesTheListWithAWarning)
     QAction *entry = entryWithText(recent, QStringLiteral("gone.dwg"));
     ASSERT_NE(entry, nullptr);
 
-    QString title;
-    QString text;
-    int warnings = 0;
-    // The warning first, then whatever the template shows to choose a drawing: each is
-    // dismissed as it comes up.
-    QTimer dismisser;
-    dismisser.setInterval(10);
-    QObject::connect(&dismisser, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            ++warnings;
-            title = box->windowTitle();
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            dialog->reject();
-        }
-    });
-    dismisser.start();
-    entry->trigger();
-    dismisser.stop();
+    pickDismissingModals(entry);
 
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(title, QStringLiteral("MORVA Message"));
-    EXPECT_EQ(text, QStringLiteral("Cannot find the specified drawing file.\nPlease verify that "
-                                   "the file exists."));
+    EXPECT_EQ(warningTitle, QStringLiteral("MORVA Message"));
+    EXPECT_EQ(warningText,
+              QStringLiteral("Cannot find the specified drawing file.\nPlease verify that "
+                             "the file exists."));
     EXPECT_EQ(storedFiles(), (QStringList{"/plans/kept.dwg"}));
     EXPECT_EQ(menuTexts(recent), (QStringList{"kept.dwg", "-", "Clear Menu"}));
     EXPECT_EQ(workbench.drawingWindows(), (QList<PVUI::DrawingWindow *>{drawing}));
+}
+
+// The entries of open drawings name paths that do not exist on disk: reaching the file would
+// warn and drop them from the list.
+TEST_F(PvRecentFilesTest, PickingAnOpenDrawingActivatesItsWindowWithoutOpeningTheFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString first = folder.path() + QStringLiteral("/first.dwg");
+    const QString second = folder.path() + QStringLiteral("/second.dwg");
+    Workbench workbench(QString{});
+    recent = workbench.recentFileMenu();
+    ASSERT_NE(workbench.mainWindow(), nullptr);
+    PVUI::DrawingWindow *firstWindow = openWindow(workbench, first);
+    PVUI::DrawingWindow *secondWindow = openWindow(workbench, second);
+    ASSERT_EQ(firstWindow->drawingFullPath(), first);
+    firstWindow->activate(true);
+    ASSERT_EQ(workbench.currentDrawingWindow(), firstWindow);
+    open(workbench, {second, first});
+    const QStringList stored = storedFiles();
+    const QList<PVUI::DrawingWindow *> windows{firstWindow, secondWindow};
+
+    QSignalSpy layouts(&workbench, &Workbench::layoutItemsChanged);
+    QSignalSpy layerCombo(&workbench, &Workbench::upLayerCombobox);
+    // The current drawing: nothing happens at all.
+    pickDismissingModals(entryWithText(recent, QStringLiteral("first.dwg")));
+    EXPECT_EQ(workbench.currentDrawingWindow(), firstWindow);
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_EQ(layerCombo.count(), 0);
+
+    // Another open drawing: its window becomes the current one.
+    pickDismissingModals(entryWithText(recent, QStringLiteral("second.dwg")));
+    EXPECT_EQ(workbench.currentDrawingWindow(), secondWindow);
+    EXPECT_EQ(layouts.count(), 1);
+
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(storedFiles(), stored);
+    EXPECT_EQ(workbench.drawingWindows(), windows);
+}
+
+// A drawing that exists but does not open: a window its opening made goes again, the drawings
+// open before stay.
+TEST_F(PvRecentFilesTest, AFailedOpenClosesOnlyTheWindowItMade)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString broken = folder.path() + QStringLiteral("/broken.dwg");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a drawing");
+    }
+
+    for (const int before : {0, 2}) {
+        SCOPED_TRACE(before);
+        Workbench workbench(QString{});
+        recent = workbench.recentFileMenu();
+        QList<PVUI::DrawingWindow *> windows;
+        for (int i = 0; i < before; ++i)
+            windows.append(
+                    openWindow(workbench, folder.path() + QStringLiteral("/open%1.dwg").arg(i)));
+        if (!windows.isEmpty())
+            windows.first()->activate(true);
+        open(workbench, {broken});
+        warnings = 0;
+
+        pickDismissingModals(entryWithText(recent, QStringLiteral("broken.dwg")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(workbench.drawingWindows(), windows);
+        // One of the drawings open before is the current one again.
+        if (windows.isEmpty())
+            EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
+        else
+            EXPECT_TRUE(windows.contains(workbench.currentDrawingWindow()));
+        // The file exists: it stays in the list, and no warning tells it is missing.
+        EXPECT_EQ(warnings, 0);
+        EXPECT_EQ(storedFiles().value(0), broken);
+    }
 }
