@@ -1,16 +1,10 @@
-// The status-bar buttons of the option tools: what they are, what a click types into the active
-// document's input object, and the checked state read from the working drawing.
+// The status-bar buttons of the option tools: what they are and what a click types into the
+// active document's input object. The checked state read from the working drawing is tested in
+// PvStatusBarStateTest.cpp.
 #include "ITavoCoreUserIO.h"
-#include "KtDbUcsConversion.h"
-#include "KtEdFlatFunctions.h"
 #include "PvSettingsPath.h"
 #include "PvShellTestSupport.h"
-#include "PvSysvarTestSupport.h"
-#include "PvSysvarViewTestSupport.h"
-#include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
-#include "TavoResBuf.h"
-#include "TavoRtCodes.h"
 
 #include <QHBoxLayout>
 #include <QSettings>
@@ -20,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,70 +248,6 @@ TEST_F(PvStatusBarButtonTest, ALengthIsCutToTheCommandAndItsTerminator)
         ASSERT_EQ(input->posts.size(), 1u);
         EXPECT_EQ(input->posts.front().count, c.posted);
         EXPECT_EQ(input->posts.front().text, c.text);
-    }
-}
-
-// The checked state over a drawing of the test's own, made the working database.
-TEST(PvStatusBarButtonStateTest, UpdatingShowsTheModeOfTheButtonsIndex)
-{
-    PvSysvarMapsScope sysvars;
-    ASSERT_TRUE(sysvars.started);
-    PvSysvarTestDrawing drawing;
-    // GRIDMODE is the active view's.
-    PvSysvarTestViewport viewport;
-    PvFakeGsView view;
-    PvSysvarTestGraphics graphics;
-    PvTestActiveDocument doc;
-    viewport.view = &view;
-    graphics.view = &view;
-    graphics.viewport = &viewport;
-    doc.viewport = &viewport;
-    doc.activeGraphics = &graphics;
-    view.setShownObject(ktdbGetCurVportTableRecordId(drawing.database()));
-    auto setShort = [](const wchar_t *name, short value) {
-        resbuf rb{};
-        rb.restype = RTSHORT;
-        rb.resval.rint = value;
-        return ktedSetVar(name, &rb) == RTNORM;
-    };
-
-    struct Case
-    {
-        const char *name;
-        int index;
-        std::function<bool()> set;
-        bool checked;
-    } const cases[] = {
-            {"lineweight on", StatusBarButton::LineweightDisplay,
-             [&] { return drawing.database()->setLineWeightDisplay(true) == Tavo::eOk; }, true},
-            {"lineweight off", StatusBarButton::LineweightDisplay,
-             [&] { return drawing.database()->setLineWeightDisplay(false) == Tavo::eOk; }, false},
-            {"object snap with modes", StatusBarButton::ObjectSnap,
-             [&] { return setShort(L"OSMODE", 1 | 4); }, true},
-            {"object snap suppressed", StatusBarButton::ObjectSnap,
-             [&] { return setShort(L"OSMODE", 0x4000 | 1); }, false},
-            {"selection cycling on", StatusBarButton::SelectionCycling,
-             [&] { return setShort(L"SELECTIONCYCLING", 1); }, true},
-            {"selection cycling off", StatusBarButton::SelectionCycling,
-             [&] { return setShort(L"SELECTIONCYCLING", 0); }, false},
-            {"grid on", StatusBarButton::Grid, [&] { return setShort(L"GRIDMODE", 1); }, true},
-            {"grid off", StatusBarButton::Grid, [&] { return setShort(L"GRIDMODE", 0); }, false},
-            {"snap on", StatusBarButton::SnapMode, [&] { return setShort(L"SNAPMODE", 1); }, true},
-            {"ortho off", StatusBarButton::OrthoMode, [&] { return setShort(L"ORTHOMODE", 0); },
-             false},
-            {"index 8", 8, [&] { return setShort(L"SELECTIONCYCLING", 1); }, false},
-            {"index -1", -1, [] { return true; }, false},
-    };
-
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        StatusBarButton button;
-        button.setCheckable(true);
-        button.setCurrentIndex(c.index);
-        ASSERT_TRUE(c.set());
-        button.setChecked(!c.checked);
-        button.updateStatusBar();
-        EXPECT_EQ(button.isChecked(), c.checked);
     }
 }
 
