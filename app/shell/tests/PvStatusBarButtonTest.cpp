@@ -7,6 +7,9 @@
 #include "PvTestDocShell.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -169,14 +172,17 @@ TEST_F(PvStatusBarButtonTest, TheOptionToolsHoldTheLayoutComboThenGridSnapAndLin
 {
     struct Expected
     {
+        const char *icon;
         const char *toolTip;
         const char *command;
         int length;
         int index;
     } const expected[] = {
-            {"Grid Dispaly", "'GRID_STB", 10, StatusBarButton::Grid},
-            {"Object Snap", "'OBJSNAP_STB", 13, StatusBarButton::ObjectSnap},
-            {"Show/Hide Lineweight", "'LINEWEIGHT_STB", 16, StatusBarButton::LineweightDisplay},
+            {":/PVSTATUS_16_GRID.png", "Grid Dispaly", "'GRID_STB", 10, StatusBarButton::Grid},
+            {":/PVSTATUS_16_OSNAP.png", "Object Snap", "'OBJSNAP_STB", 13,
+             StatusBarButton::ObjectSnap},
+            {":/PVSTATUS_16_LWEIGHT.png", "Show/Hide Lineweight", "'LINEWEIGHT_STB", 16,
+             StatusBarButton::LineweightDisplay},
     };
 
     QWidget *controls = options->widget();
@@ -194,7 +200,10 @@ TEST_F(PvStatusBarButtonTest, TheOptionToolsHoldTheLayoutComboThenGridSnapAndLin
         EXPECT_EQ(layout->itemAt(i + 1)->widget(), button);
         EXPECT_EQ(button->parent(), controls);
         EXPECT_TRUE(button->isCheckable());
-        EXPECT_FALSE(button->icon().isNull());
+        // The picture of the resources, not only a name: a missing file has no sizes.
+        ASSERT_FALSE(button->icon().availableSizes().isEmpty());
+        const QIcon icon(QString::fromLatin1(expected[i].icon));
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), icon.pixmap(16, 16).toImage());
         EXPECT_EQ(button->toolTip(), QLatin1String(expected[i].toolTip));
         EXPECT_EQ(button->cmdName(), QLatin1String(expected[i].command));
         EXPECT_EQ(button->cmdLength(), expected[i].length);
