@@ -231,6 +231,11 @@ TEST_F(PvToolWindowTest, AHiddenBarStaysHiddenAcrossAModeSwitch)
 TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
 {
     Workbench workbench(QString{});
+    // Before any opening the tool windows are detached, and a switch leaves them so.
+    workbench.switchToTranslucentMode();
+    for (ToolWindow *window : toolWindowsOf(workbench))
+        EXPECT_EQ(window->container(), nullptr);
+    workbench.switchToDockedMode();
     workbench.attachToolWindows();
     const QList<ToolWindow *> windows = toolWindowsOf(workbench);
     ASSERT_EQ(windows.size(), 4);
