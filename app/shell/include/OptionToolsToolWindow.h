@@ -23,7 +23,7 @@ public:
 
     LayoutSwitchCombo *layoutCombo() const { return m_combo; }
 
-    LayoutSwitchCtrl *layoutSwitchCtrl() const { return m_switchCtrl; }
+    LayoutSwitchCtrl *layoutSwitchCtrl() const;
 
     /// The grid, object snap and lineweight buttons, in that order.
     QList<StatusBarButton *> statusBarButtons() const { return m_buttons; }

@@ -113,6 +113,7 @@ private:
     /// Connects the actions manager of the environment's action pool, queued.
     void connectActionsManager();
     void switchToMode(UIMode mode);
+    void reattachToolWindows();
     void closeLastDrawingWindow();
 
     UIMode m_mode = NeutralMode;

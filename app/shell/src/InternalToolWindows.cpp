@@ -203,6 +203,11 @@ OptionToolsToolWindow::OptionToolsToolWindow(Workbench *workbench)
     InitStatusBarCmd();
 }
 
+LayoutSwitchCtrl *OptionToolsToolWindow::layoutSwitchCtrl() const
+{
+    return m_switchCtrl;
+}
+
 OptionToolsToolWindow::~OptionToolsToolWindow()
 {
     UnInitStatusBarCmd();

@@ -211,20 +211,25 @@ void Workbench::switchToMode(UIMode mode)
     switch (mode) {
     case TopLevelMode:
         attachComponentsToMainWindow();
+        reattachToolWindows();
+        // Only an attached tool window's widget is shown: a bare one would be a window of its own.
         for (ToolWindow *window : qAsConst(m_toolWindows))
-            if (window->widget())
+            if (window->widget() && window->container())
                 window->widget()->setVisible(true);
         m_mainWindow->showNormal();
         break;
     case TranslucentMode:
         m_mainWindow->show();
         attachComponentsToMainWindow();
+        reattachToolWindows();
         m_mainWindow->update();
         break;
     default: {
         attachComponentsToMainWindow();
         const SettingsHelper settings(m_core);
         m_mainWindow->restoreSettings(settings, this);
+        // After the stored state, so that each tool window's own visibility entry decides.
+        reattachToolWindows();
         m_mainWindow->show();
         if (auto *area = qobject_cast<MdiArea *>(m_mainWindow->mdiArea()))
             connect(area, &MdiArea::closeAllWindows, this, &Workbench::removeAllWindow);
@@ -243,6 +248,10 @@ void Workbench::attachComponentsToMainWindow()
     EnableMenuItem();
     for (DrawingWindow *window : qAsConst(m_drawingWindows))
         window->attachTo(m_mainWindow, m_mode);
+}
+
+void Workbench::reattachToolWindows()
+{
     // Tool windows that were attached before a mode switch come back in the new main window.
     if (m_reattachToolWindows) {
         m_reattachToolWindows = false;

@@ -1,18 +1,15 @@
-// The status-bar buttons of the option tools: what they are, what a click types into the active
-// document's input object, and the checked state read from the working drawing.
+// The status-bar buttons of the option tools: what they are and what a click types into the
+// active document's input object. The checked state read from the working drawing is tested in
+// PvStatusBarStateTest.cpp.
 #include "ITavoCoreUserIO.h"
-#include "KtDbUcsConversion.h"
-#include "KtEdFlatFunctions.h"
 #include "PvSettingsPath.h"
 #include "PvShellTestSupport.h"
-#include "PvSysvarTestSupport.h"
-#include "PvSysvarViewTestSupport.h"
-#include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
-#include "TavoResBuf.h"
-#include "TavoRtCodes.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,14 +172,17 @@ TEST_F(PvStatusBarButtonTest, TheOptionToolsHoldTheLayoutComboThenGridSnapAndLin
 {
     struct Expected
     {
+        const char *icon;
         const char *toolTip;
         const char *command;
         int length;
         int index;
     } const expected[] = {
-            {"Grid Dispaly", "'GRID_STB", 10, StatusBarButton::Grid},
-            {"Object Snap", "'OBJSNAP_STB", 13, StatusBarButton::ObjectSnap},
-            {"Show/Hide Lineweight", "'LINEWEIGHT_STB", 16, StatusBarButton::LineweightDisplay},
+            {":/PVSTATUS_16_GRID.png", "Grid Dispaly", "'GRID_STB", 10, StatusBarButton::Grid},
+            {":/PVSTATUS_16_OSNAP.png", "Object Snap", "'OBJSNAP_STB", 13,
+             StatusBarButton::ObjectSnap},
+            {":/PVSTATUS_16_LWEIGHT.png", "Show/Hide Lineweight", "'LINEWEIGHT_STB", 16,
+             StatusBarButton::LineweightDisplay},
     };
 
     QWidget *controls = options->widget();
@@ -201,7 +200,10 @@ TEST_F(PvStatusBarButtonTest, TheOptionToolsHoldTheLayoutComboThenGridSnapAndLin
         EXPECT_EQ(layout->itemAt(i + 1)->widget(), button);
         EXPECT_EQ(button->parent(), controls);
         EXPECT_TRUE(button->isCheckable());
-        EXPECT_FALSE(button->icon().isNull());
+        // The picture of the resources, not only a name: a missing file has no sizes.
+        ASSERT_FALSE(button->icon().availableSizes().isEmpty());
+        const QIcon icon(QString::fromLatin1(expected[i].icon));
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), icon.pixmap(16, 16).toImage());
         EXPECT_EQ(button->toolTip(), QLatin1String(expected[i].toolTip));
         EXPECT_EQ(button->cmdName(), QLatin1String(expected[i].command));
         EXPECT_EQ(button->cmdLength(), expected[i].length);
@@ -255,70 +257,6 @@ TEST_F(PvStatusBarButtonTest, ALengthIsCutToTheCommandAndItsTerminator)
         ASSERT_EQ(input->posts.size(), 1u);
         EXPECT_EQ(input->posts.front().count, c.posted);
         EXPECT_EQ(input->posts.front().text, c.text);
-    }
-}
-
-// The checked state over a drawing of the test's own, made the working database.
-TEST(PvStatusBarButtonStateTest, UpdatingShowsTheModeOfTheButtonsIndex)
-{
-    PvSysvarMapsScope sysvars;
-    ASSERT_TRUE(sysvars.started);
-    PvSysvarTestDrawing drawing;
-    // GRIDMODE is the active view's.
-    PvSysvarTestViewport viewport;
-    PvFakeGsView view;
-    PvSysvarTestGraphics graphics;
-    PvTestActiveDocument doc;
-    viewport.view = &view;
-    graphics.view = &view;
-    graphics.viewport = &viewport;
-    doc.viewport = &viewport;
-    doc.activeGraphics = &graphics;
-    view.setShownObject(ktdbGetCurVportTableRecordId(drawing.database()));
-    auto setShort = [](const wchar_t *name, short value) {
-        resbuf rb{};
-        rb.restype = RTSHORT;
-        rb.resval.rint = value;
-        return ktedSetVar(name, &rb) == RTNORM;
-    };
-
-    struct Case
-    {
-        const char *name;
-        int index;
-        std::function<bool()> set;
-        bool checked;
-    } const cases[] = {
-            {"lineweight on", StatusBarButton::LineweightDisplay,
-             [&] { return drawing.database()->setLineWeightDisplay(true) == Tavo::eOk; }, true},
-            {"lineweight off", StatusBarButton::LineweightDisplay,
-             [&] { return drawing.database()->setLineWeightDisplay(false) == Tavo::eOk; }, false},
-            {"object snap with modes", StatusBarButton::ObjectSnap,
-             [&] { return setShort(L"OSMODE", 1 | 4); }, true},
-            {"object snap suppressed", StatusBarButton::ObjectSnap,
-             [&] { return setShort(L"OSMODE", 0x4000 | 1); }, false},
-            {"selection cycling on", StatusBarButton::SelectionCycling,
-             [&] { return setShort(L"SELECTIONCYCLING", 1); }, true},
-            {"selection cycling off", StatusBarButton::SelectionCycling,
-             [&] { return setShort(L"SELECTIONCYCLING", 0); }, false},
-            {"grid on", StatusBarButton::Grid, [&] { return setShort(L"GRIDMODE", 1); }, true},
-            {"grid off", StatusBarButton::Grid, [&] { return setShort(L"GRIDMODE", 0); }, false},
-            {"snap on", StatusBarButton::SnapMode, [&] { return setShort(L"SNAPMODE", 1); }, true},
-            {"ortho off", StatusBarButton::OrthoMode, [&] { return setShort(L"ORTHOMODE", 0); },
-             false},
-            {"index 8", 8, [&] { return setShort(L"SELECTIONCYCLING", 1); }, false},
-            {"index -1", -1, [] { return true; }, false},
-    };
-
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        StatusBarButton button;
-        button.setCheckable(true);
-        button.setCurrentIndex(c.index);
-        ASSERT_TRUE(c.set());
-        button.setChecked(!c.checked);
-        button.updateStatusBar();
-        EXPECT_EQ(button.isChecked(), c.checked);
     }
 }
 

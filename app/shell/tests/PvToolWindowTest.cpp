@@ -231,6 +231,11 @@ TEST_F(PvToolWindowTest, AHiddenBarStaysHiddenAcrossAModeSwitch)
 TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
 {
     Workbench workbench(QString{});
+    // Before any opening the tool windows are detached, and a switch leaves them so.
+    workbench.switchToTranslucentMode();
+    for (ToolWindow *window : toolWindowsOf(workbench))
+        EXPECT_EQ(window->container(), nullptr);
+    workbench.switchToDockedMode();
     workbench.attachToolWindows();
     const QList<ToolWindow *> windows = toolWindowsOf(workbench);
     ASSERT_EQ(windows.size(), 4);
@@ -276,6 +281,62 @@ TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(windows.at(i)->container()->objectName(), QLatin1String(names[i]));
     EXPECT_TRUE(toolWindowStore()->contains(kGroup + QStringLiteral("visible")));
+}
+
+// The workbench of each mode, started as a stored mode makes it, with the tool windows attached
+// to its own main window as an opening does, and then gone as at the end of a run: the real
+// content widgets sit in the containers of the mode and each is deleted exactly once.
+TEST_F(PvToolWindowTest, TheWorkbenchOfEachModeHoldsTheWidgetsInItsContainersAndGoesCleanly)
+{
+    for (Workbench::UIMode mode :
+         {Workbench::TopLevelMode, Workbench::DockedMode, Workbench::TranslucentMode}) {
+        SCOPED_TRACE(mode);
+        toolWindowStore()->setValue(kGroup + QStringLiteral("currentMode"), int(mode));
+        QList<QPointer<QWidget>> widgets;
+        QList<QPointer<QWidget>> containers;
+        {
+            Workbench workbench(QString{});
+            PVUI::MainWindow *main = workbench.mainWindow();
+            ASSERT_NE(main, nullptr);
+            ASSERT_EQ(workbench.mode(), mode);
+            workbench.attachToolWindows();
+            const QList<ToolWindow *> windows = toolWindowsOf(workbench);
+            ASSERT_EQ(windows.size(), 4);
+            EXPECT_NE(qobject_cast<PVUI::RibbonWidget *>(windows.at(0)->widget()), nullptr);
+            EXPECT_NE(qobject_cast<PvCc::LayerManager *>(windows.at(1)->widget()), nullptr);
+            EXPECT_NE(qobject_cast<PVUI::CommandLineWidget *>(windows.at(2)->widget()), nullptr);
+            for (ToolWindow *window : windows) {
+                SCOPED_TRACE(window->kind());
+                QWidget *container = window->container();
+                ASSERT_NE(container, nullptr);
+                EXPECT_EQ(window->mainwindow(), main);
+                EXPECT_TRUE(container->isAncestorOf(window->widget()));
+                if (mode == Workbench::TopLevelMode) {
+                    EXPECT_NE(qobject_cast<PVUI::Widget *>(container), nullptr);
+                    EXPECT_TRUE(container->isWindow());
+                    EXPECT_EQ(container->parent(), main);
+                } else if (window->kind() == 2) {
+                    auto *dock = qobject_cast<QDockWidget *>(container);
+                    ASSERT_NE(dock, nullptr);
+                    EXPECT_EQ(main->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+                } else {
+                    auto *bar = qobject_cast<QToolBar *>(container);
+                    ASSERT_NE(bar, nullptr);
+                    EXPECT_EQ(main->toolBarArea(bar),
+                              window->kind() == 0 ? Qt::LeftToolBarArea : Qt::BottomToolBarArea);
+                    EXPECT_FALSE(bar->isHidden());
+                }
+                widgets.append(window->widget());
+                containers.append(container);
+            }
+            QCoreApplication::processEvents();
+        }
+        for (int i = 0; i < widgets.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(widgets.at(i).isNull());
+            EXPECT_TRUE(containers.at(i).isNull());
+        }
+    }
 }
 
 // A container that goes with its main window may take the widget with it (a dock widget, a
