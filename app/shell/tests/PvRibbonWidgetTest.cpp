@@ -179,23 +179,43 @@ TEST(PvRibbonWidgetTest, ComboItemShowsItsPage)
 
 // The program's ribbon: the workbench over the shipped description files puts the real ribbon
 // widget in its tool window, which shows each shipped page with the icons of its buttons.
-TEST(PvRibbonWidgetTest, TheWorkbenchShowsTheShippedPagesWithTheirIcons)
+class PvRibbonProgramTest : public ::testing::Test
 {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    PvShellResources resources;
-    ASSERT_TRUE(resources.ok);
-    const QString shipped = QCoreApplication::applicationDirPath() + "/../Resources/Settings";
-    QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(resources.write("Settings/" + QDir(shipped).relativeFilePath(file.fileName()),
-                                    file.readAll()));
+protected:
+    void SetUp() override
+    {
+        // A store of the test's own, never the user's, and a copy of the shipped files.
+        ASSERT_TRUE(config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        ASSERT_TRUE(resources.ok);
+        const QString shipped = QCoreApplication::applicationDirPath() + "/../Resources/Settings";
+        QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(resources.write(
+                    "Settings/" + QDir(shipped).relativeFilePath(file.fileName()), file.readAll()));
+        }
+        PVUI::Services::setResourcesFolder(resources.root());
+        PVUI::MainWindow::setQuitHook([] {});
     }
-    PVUI::Services::setResourcesFolder(resources.root());
-    PVUI::MainWindow::setQuitHook([] {});
+
+    void TearDown() override
+    {
+        PVUI::Services::setResourcesFolder(QString());
+        PVUI::MainWindow::setQuitHook(nullptr);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+
+    QTemporaryDir config;
+    PvShellResources resources;
+};
+
+TEST_F(PvRibbonProgramTest, TheWorkbenchShowsTheShippedPagesWithTheirIcons)
+{
+    // The program draws the combo box with the application style of the ribbon library.
+    WdRc::CustomStyle style;
     {
         PVUI::Workbench workbench(QString{});
         auto *window = workbench.findChild<PVUI::RibbonWidgetToolWindow *>(
@@ -210,8 +230,6 @@ TEST(PvRibbonWidgetTest, TheWorkbenchShowsTheShippedPagesWithTheirIcons)
         EXPECT_EQ(combo->itemText(0), QStringLiteral("View"));
         EXPECT_EQ(combo->itemText(1), QStringLiteral("Tools"));
 
-        // The program draws the combo box with the application style of the ribbon library.
-        WdRc::CustomStyle style;
         combo->setStyle(&style);
         // The tool windows come with the first drawing opened.
         workbench.attachToolWindows();
@@ -236,6 +254,7 @@ TEST(PvRibbonWidgetTest, TheWorkbenchShowsTheShippedPagesWithTheirIcons)
                     // The icon's main colour is painted where the button sits in the ribbon.
                     const QRgb colour =
                             ribbonMainColourOf(button->icon().pixmap(button->iconSize()).toImage());
+                    EXPECT_NE(colour | 0xFF000000u, shown.pixel(0, 0) | 0xFF000000u);
                     const QRect place(button->mapTo(ribbon, QPoint(0, 0)), button->size());
                     ASSERT_TRUE(ribbon->rect().contains(place));
                     EXPECT_TRUE(ribbonImageHolds(shown.copy(place), colour));
@@ -251,13 +270,8 @@ TEST(PvRibbonWidgetTest, TheWorkbenchShowsTheShippedPagesWithTheirIcons)
                     varied = box.pixel(x, y) != box.pixel(0, 0);
             EXPECT_TRUE(varied);
         }
-        combo->setStyle(nullptr);
         workbench.mainWindow()->hide();
     }
-    PVUI::Services::setResourcesFolder(QString());
-    PVUI::MainWindow::setQuitHook(nullptr);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 TEST(PvRibbonWidgetTest, WithNoPageTheStackShowsNothing)
