@@ -1,10 +1,15 @@
 // The ribbon host: the combo box of page titles over the stack of pages, the scroll areas the
 // pages sit in, the combo box's painting and the tool bar that stays vertical when it floats.
 #include "PVUIToolEnvironment.h"
+#include "PvSettingsPath.h"
+#include "PvShellTestSupport.h"
 #include "PvUiDescriptionFixture.h"
 
 #include <QAbstractItemView>
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
@@ -12,19 +17,27 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "MainWindow.h"
 #include "PageComboBox.h"
 #include "RibbonWidget.h"
+#include "RibbonWidgetToolWindow.h"
 #include "ScrollablePage.h"
+#include "Services.h"
 #include "WdRcCustomStyle.h"
 #include "WdRcRibbonToolGroup.h"
 #include "WdRcRibbonToolPage.h"
+#include "Workbench.h"
 
 namespace {
 
@@ -73,6 +86,33 @@ public:
     mutable QString text;
     mutable QColor pen;
 };
+
+// The colour most of an icon's opaque pixels have.
+QRgb ribbonMainColourOf(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+bool ribbonImageHolds(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) | 0xFF000000u) == (colour | 0xFF000000u))
+                return true;
+    return false;
+}
 
 int ribbonTwoThirdsOfTheScreen()
 {
@@ -135,6 +175,103 @@ TEST(PvRibbonWidgetTest, ComboItemShowsItsPage)
     EXPECT_EQ(combo->view()->minimumHeight(), 20);
     EXPECT_EQ(combo->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     EXPECT_EQ(combo->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+}
+
+// The program's ribbon: the workbench over the shipped description files puts the real ribbon
+// widget in its tool window, which shows each shipped page with the icons of its buttons.
+class PvRibbonProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A store of the test's own, never the user's, and a copy of the shipped files.
+        ASSERT_TRUE(config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        ASSERT_TRUE(resources.ok);
+        const QString shipped = QCoreApplication::applicationDirPath() + "/../Resources/Settings";
+        QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(resources.write(
+                    "Settings/" + QDir(shipped).relativeFilePath(file.fileName()), file.readAll()));
+        }
+        PVUI::Services::setResourcesFolder(resources.root());
+        PVUI::MainWindow::setQuitHook([] {});
+    }
+
+    void TearDown() override
+    {
+        PVUI::Services::setResourcesFolder(QString());
+        PVUI::MainWindow::setQuitHook(nullptr);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+
+    QTemporaryDir config;
+    PvShellResources resources;
+};
+
+TEST_F(PvRibbonProgramTest, TheWorkbenchShowsTheShippedPagesWithTheirIcons)
+{
+    // The program draws the combo box with the application style of the ribbon library.
+    WdRc::CustomStyle style;
+    {
+        PVUI::Workbench workbench(QString{});
+        auto *window = workbench.findChild<PVUI::RibbonWidgetToolWindow *>(
+                QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(window);
+        PVUI::RibbonWidget *ribbon = window->ribbonWidget();
+        ASSERT_TRUE(ribbon);
+        auto *combo = ribbon->findChild<PVUI::PageComboBox *>();
+        auto *stack = ribbon->findChild<QStackedWidget *>();
+        ASSERT_TRUE(combo && stack);
+        ASSERT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral("View"));
+        EXPECT_EQ(combo->itemText(1), QStringLiteral("Tools"));
+
+        combo->setStyle(&style);
+        // The tool windows come with the first drawing opened.
+        workbench.attachToolWindows();
+        workbench.mainWindow()->show();
+        ASSERT_TRUE(ribbon->isVisible());
+        for (int n = 0; n < combo->count(); ++n) {
+            SCOPED_TRACE(n);
+            combo->setCurrentIndex(n);
+            QCoreApplication::processEvents();
+            auto *scroll = qobject_cast<PVUI::ScrollablePage *>(stack->currentWidget());
+            ASSERT_TRUE(scroll);
+            auto *page = qobject_cast<WdRc::RibbonToolPage *>(scroll->widget());
+            ASSERT_TRUE(page);
+            EXPECT_TRUE(page->isVisible());
+            const QImage shown = ribbon->grab().toImage();
+            int buttons = 0;
+            for (int g = 0; g < page->groupCount(); ++g) {
+                for (QToolButton *button : page->group(g)->buttons()) {
+                    SCOPED_TRACE(button->defaultAction()->objectName().toStdString());
+                    ASSERT_TRUE(button->isVisible());
+                    ASSERT_FALSE(button->icon().isNull());
+                    // The icon's main colour is painted where the button sits in the ribbon.
+                    const QRgb colour =
+                            ribbonMainColourOf(button->icon().pixmap(button->iconSize()).toImage());
+                    EXPECT_NE(colour | 0xFF000000u, shown.pixel(0, 0) | 0xFF000000u);
+                    const QRect place(button->mapTo(ribbon, QPoint(0, 0)), button->size());
+                    ASSERT_TRUE(ribbon->rect().contains(place));
+                    EXPECT_TRUE(ribbonImageHolds(shown.copy(place), colour));
+                    ++buttons;
+                }
+            }
+            EXPECT_GT(buttons, 0);
+            // The title is written over the combo box: it is not one colour.
+            const QImage box = shown.copy(QRect(combo->mapTo(ribbon, QPoint(0, 0)), combo->size()));
+            bool varied = false;
+            for (int y = 0; y < box.height() && !varied; ++y)
+                for (int x = 0; x < box.width() && !varied; ++x)
+                    varied = box.pixel(x, y) != box.pixel(0, 0);
+            EXPECT_TRUE(varied);
+        }
+        workbench.mainWindow()->hide();
+    }
 }
 
 TEST(PvRibbonWidgetTest, WithNoPageTheStackShowsNothing)
