@@ -401,9 +401,8 @@ TEST_F(PvCommandLineTest, ThePaletteShowsAndHidesTheToolBar)
 
 TEST(PvCommandLineWorkbench, TheServicesKeepThePaletteWhileTheBarLives)
 {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    PvShellSettingsStore settings;
+    ASSERT_TRUE(settings.ok);
     {
         PVUI::Workbench workbench(QString{});
         ASSERT_NE(workbench.core(), nullptr);
@@ -412,8 +411,6 @@ TEST(PvCommandLineWorkbench, TheServicesKeepThePaletteWhileTheBarLives)
         delete bar;
         EXPECT_EQ(workbench.core()->commandLinePalette(), nullptr);
     }
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 TEST_F(PvCommandLineTest, TheContextMenuOffersCopyOnlyForASelectionOfTheFullHistory)

@@ -316,10 +316,8 @@ TEST_F(PvLayoutSwitchTest, NoLayoutCommandWhileACommandRunsOrTheViewIsLocked)
 // workbench tells that its layouts may have changed, and a choice in it switches the layout.
 TEST_F(PvLayoutSwitchTest, TheOptionToolsComboFollowsTheWorkbench)
 {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    std::unique_ptr<QSettings>(pvuinfo::newUserSettings())->clear();
+    PvShellSettingsStore settings;
+    ASSERT_TRUE(settings.ok);
     PvShellResources resources;
     PVUI::Services::setResourcesFolder(resources.root());
     PVUI::MainWindow::setQuitHook([] {});
@@ -367,6 +365,4 @@ TEST_F(PvLayoutSwitchTest, TheOptionToolsComboFollowsTheWorkbench)
     }
     PVUI::MainWindow::setQuitHook(nullptr);
     PVUI::Services::setResourcesFolder(QString());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }

@@ -41,8 +41,7 @@ class PvMainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        ASSERT_TRUE(settings.ok);
         // Description files of the test's own that describe no menus.
         ASSERT_TRUE(resources.ok);
         PVUI::Services::setResourcesFolder(resources.root());
@@ -53,11 +52,9 @@ protected:
     {
         PVUI::MainWindow::setQuitHook(nullptr);
         PVUI::Services::setResourcesFolder(QString());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
-    QTemporaryDir config;
+    PvShellSettingsStore settings;
     PvShellResources resources;
 };
 

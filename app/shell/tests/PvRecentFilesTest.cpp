@@ -2,6 +2,7 @@
 #include "PvApplicationHooks.h"
 #include "PvPreferencesTestSupport.h"
 #include "PvSettingsPath.h"
+#include "PvShellTestSupport.h"
 #include "PvUiDescriptionFixture.h"
 
 #include <QAbstractButton>
@@ -33,14 +34,9 @@ namespace {
 
 const QString kRecentKey = QStringLiteral("2017/en-US/Profiles/UI/recentFileList");
 
-std::unique_ptr<QSettings> recentFileStore()
-{
-    return std::unique_ptr<QSettings>(pvuinfo::newUserSettings());
-}
-
 QStringList storedFiles()
 {
-    return recentFileStore()->value(kRecentKey).toStringList();
+    return PvShellSettingsStore::store()->value(kRecentKey).toStringList();
 }
 
 // One entry of the submenu: its text, or "-" for a separator, with "(off)" when disabled.
@@ -70,9 +66,7 @@ class PvRecentFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        recentFileStore()->clear();
+        ASSERT_TRUE(settings.ok);
         ASSERT_TRUE(ui.ok && ui.writeSettings()
                     && ui.writeControls(QStringLiteral("Menus.ktui"),
                                         R"(<Menus><Menu name="MENU_FILE" text="File" visible="true">
@@ -81,12 +75,7 @@ protected:
         PVUI::Services::setResourcesFolder(ui.resources.root());
     }
 
-    void TearDown() override
-    {
-        PVUI::Services::setResourcesFolder(QString());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    }
+    void TearDown() override { PVUI::Services::setResourcesFolder(QString()); }
 
     // Adds the drawings as the application reports them opened, oldest first.
     static void open(Workbench &workbench, const QStringList &paths)
@@ -134,7 +123,7 @@ protected:
         return paths;
     }
 
-    QTemporaryDir config;
+    PvShellSettingsStore settings;
     PvUiDescription ui;
     QMenu *recent = nullptr;
     int warnings = 0;

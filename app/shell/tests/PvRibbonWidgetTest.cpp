@@ -185,8 +185,7 @@ protected:
     void SetUp() override
     {
         // A store of the test's own, never the user's, and a copy of the shipped files.
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        ASSERT_TRUE(settings.ok);
         ASSERT_TRUE(resources.ok);
         const QString shipped = QCoreApplication::applicationDirPath() + "/../Resources/Settings";
         QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
@@ -204,11 +203,9 @@ protected:
     {
         PVUI::Services::setResourcesFolder(QString());
         PVUI::MainWindow::setQuitHook(nullptr);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
-    QTemporaryDir config;
+    PvShellSettingsStore settings;
     PvShellResources resources;
 };
 

@@ -126,9 +126,7 @@ class PvStatusBarButtonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        std::unique_ptr<QSettings>(pvuinfo::newUserSettings())->clear();
+        ASSERT_TRUE(settings.ok);
         // No description files: the workbench starts with no menus of its own.
         PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
@@ -146,8 +144,6 @@ protected:
         PVUI::Services::setResourcesFolder(QString());
         workbench.reset();
         PVUI::MainWindow::setQuitHook(nullptr);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     // A drawing document, made the active one, whose input object records texts.
@@ -159,7 +155,7 @@ protected:
         return input;
     }
 
-    QTemporaryDir config;
+    PvShellSettingsStore settings;
     PvShellResources resources;
     TextRecordingModule module;
     PvTestAppShell shell;

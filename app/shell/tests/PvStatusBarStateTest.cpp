@@ -115,10 +115,8 @@ TEST(PvStatusBarButtonStateTest, UpdatingShowsTheModeOfTheButtonsIndex)
 // then.
 TEST(PvStatusBarButtonStateTest, TheOptionToolsButtonsFollowTheDrawingAtEachStatusChange)
 {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    std::unique_ptr<QSettings>(pvuinfo::newUserSettings())->clear();
+    PvShellSettingsStore settings;
+    ASSERT_TRUE(settings.ok);
     PvShellResources resources;
     PVUI::Services::setResourcesFolder(resources.root());
     PVUI::MainWindow::setQuitHook([] {});
@@ -163,8 +161,6 @@ TEST(PvStatusBarButtonStateTest, TheOptionToolsButtonsFollowTheDrawingAtEachStat
     }
     PVUI::Services::setResourcesFolder(QString());
     PVUI::MainWindow::setQuitHook(nullptr);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 } // namespace

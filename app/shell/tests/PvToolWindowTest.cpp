@@ -36,11 +36,6 @@ namespace {
 
 const QString kGroup = QStringLiteral("2017/en-US/Profiles/UI/");
 
-std::unique_ptr<QSettings> toolWindowStore()
-{
-    return std::unique_ptr<QSettings>(pvuinfo::newUserSettings());
-}
-
 // The workbench's tool windows, in the order it made them.
 QList<ToolWindow *> toolWindowsOf(const Workbench &workbench)
 {
@@ -63,10 +58,7 @@ class PvToolWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // A store of the test's own, wherever the program runs: never the user's.
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        toolWindowStore()->clear();
+        ASSERT_TRUE(settings.ok);
         // No description files: the workbench starts with no menus of its own.
         PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
@@ -76,11 +68,9 @@ protected:
     {
         PVUI::Services::setResourcesFolder(QString());
         PVUI::MainWindow::setQuitHook(nullptr);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
-    QTemporaryDir config;
+    PvShellSettingsStore settings;
     PvShellResources resources;
 };
 
@@ -191,7 +181,8 @@ TEST_F(PvToolWindowTest, TheLayerDockIsHiddenAfterEveryStart)
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         // Whatever the last run left: here the dock was shown when it ended.
-        toolWindowStore()->setValue(kGroup + QStringLiteral("Layer Manager_dock/visible"), true);
+        PvShellSettingsStore::store()->setValue(
+                kGroup + QStringLiteral("Layer Manager_dock/visible"), true);
         Workbench workbench(QString{});
         workbench.attachToolWindows();
         ToolWindow *layers = toolWindowsOf(workbench).value(1);
@@ -203,7 +194,7 @@ TEST_F(PvToolWindowTest, TheLayerDockIsHiddenAfterEveryStart)
         EXPECT_FALSE(layers->container()->isHidden());
         // Leaving the mode stores the shown dock; the next start hides it again all the same.
         workbench.switchToNeutralMode();
-        EXPECT_TRUE(toolWindowStore()
+        EXPECT_TRUE(PvShellSettingsStore::store()
                             ->value(kGroup + QStringLiteral("Layer Manager_dock/visible"))
                             .toBool());
     }
@@ -220,7 +211,7 @@ TEST_F(PvToolWindowTest, AHiddenBarStaysHiddenAcrossAModeSwitch)
 
     commandLine->detach();
     EXPECT_EQ(commandLine->container(), nullptr);
-    EXPECT_FALSE(toolWindowStore()
+    EXPECT_FALSE(PvShellSettingsStore::store()
                          ->value(kGroup + QStringLiteral("commandLine_toolbar/visible"), true)
                          .toBool());
     commandLine->attachTo(workbench.mainWindow(), Workbench::TranslucentMode);
@@ -280,7 +271,7 @@ TEST_F(PvToolWindowTest, AModeSwitchKeepsEachContentWidget)
                                  "commandLine_toolbar", "toolControls_toolbar"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(windows.at(i)->container()->objectName(), QLatin1String(names[i]));
-    EXPECT_TRUE(toolWindowStore()->contains(kGroup + QStringLiteral("visible")));
+    EXPECT_TRUE(PvShellSettingsStore::store()->contains(kGroup + QStringLiteral("visible")));
 }
 
 // The workbench of each mode, started as a stored mode makes it, with the tool windows attached
@@ -291,7 +282,7 @@ TEST_F(PvToolWindowTest, TheWorkbenchOfEachModeHoldsTheWidgetsInItsContainersAnd
     for (Workbench::UIMode mode :
          {Workbench::TopLevelMode, Workbench::DockedMode, Workbench::TranslucentMode}) {
         SCOPED_TRACE(mode);
-        toolWindowStore()->setValue(kGroup + QStringLiteral("currentMode"), int(mode));
+        PvShellSettingsStore::store()->setValue(kGroup + QStringLiteral("currentMode"), int(mode));
         QList<QPointer<QWidget>> widgets;
         QList<QPointer<QWidget>> containers;
         {

@@ -3,6 +3,7 @@
 #include "PVUIActionsManager.h"
 #include "PVUIEnvironmentInterface.h"
 #include "PvSettingsPath.h"
+#include "PvShellTestSupport.h"
 #include "PvUiDescriptionFixture.h"
 
 #include <QAction>
@@ -32,11 +33,6 @@ using PVUI::Workbench;
 namespace {
 
 const QString kGroup = QStringLiteral("2017/en-US/Profiles/UI/");
-
-std::unique_ptr<QSettings> store()
-{
-    return std::unique_ptr<QSettings>(pvuinfo::newUserSettings());
-}
 
 struct MenuState
 {
@@ -82,10 +78,7 @@ class PvWorkbenchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // A store of the test's own, wherever the program runs: never the user's.
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-        store()->clear();
+        ASSERT_TRUE(settings.ok);
         PVUI::MainWindow::setQuitHook([this] { ++quits; });
         ASSERT_TRUE(ui.ok && ui.writeSettings() && ui.write("Action/File.ktui", kActions)
                     && ui.write("Environment-0/Controls/Menus.ktui", kMenus));
@@ -96,8 +89,6 @@ protected:
     {
         PVUI::Services::setResourcesFolder(QString());
         PVUI::MainWindow::setQuitHook(nullptr);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     static QList<QMenu *> menusOf(const Workbench &workbench)
@@ -127,7 +118,7 @@ protected:
     }
 
     PvUiDescription ui;
-    QTemporaryDir config;
+    PvShellSettingsStore settings;
     int quits = 0;
 };
 
@@ -149,7 +140,8 @@ TEST_F(PvWorkbenchTest, AFreshStoreStartsDockedWithATabbedMdiArea)
     EXPECT_GE(window->width(), 750);
     EXPECT_GE(window->height(), 500);
     EXPECT_EQ(window->menuBar(), workbench.menuBar());
-    EXPECT_EQ(store()->value(kGroup + QStringLiteral("currentMode")).toInt(), 2);
+    EXPECT_EQ(PvShellSettingsStore::store()->value(kGroup + QStringLiteral("currentMode")).toInt(),
+              2);
     EXPECT_TRUE(menuState(workbench) == closedMenus());
 }
 
@@ -171,7 +163,7 @@ TEST_F(PvWorkbenchTest, TheStoredModeChoosesTheMainWindow)
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        store()->setValue(kGroup + QStringLiteral("currentMode"), c.stored);
+        PvShellSettingsStore::store()->setValue(kGroup + QStringLiteral("currentMode"), c.stored);
         Workbench workbench(QString{});
         EXPECT_EQ(workbench.mode(), c.mode);
         ASSERT_NE(workbench.mainWindow(), nullptr);
@@ -203,7 +195,7 @@ TEST_F(PvWorkbenchTest, EachModeKeepsItsOwnGeometry)
     ASSERT_EQ(workbench.mode(), Workbench::DockedMode);
     QCoreApplication::processEvents();
 
-    auto settings = store();
+    auto settings = PvShellSettingsStore::store();
     for (const char *key :
          {"MainWindowState_mode2", "MainWindowState_mode1", "MainWindowState_mode3",
           "MainWindow_mode1/geometry", "MainWindow_mode2/geometry"}) {
@@ -245,8 +237,8 @@ TEST_F(PvWorkbenchTest, FileNewChangesNothing)
     const QRect geometry = window->geometry();
     const MenuState menusBefore = menuState(workbench);
     QMap<QString, QVariant> before;
-    for (const QString &key : store()->allKeys())
-        before.insert(key, store()->value(key));
+    for (const QString &key : PvShellSettingsStore::store()->allKeys())
+        before.insert(key, PvShellSettingsStore::store()->value(key));
 
     QSignalSpy opened(&workbench, &Workbench::statusBarChanged);
     workbench.OnPvFileNew();
@@ -260,8 +252,8 @@ TEST_F(PvWorkbenchTest, FileNewChangesNothing)
     EXPECT_EQ(opened.count(), 0);
     EXPECT_TRUE(workbench.GetTavoDocTemplate()->queue().IsEmpty());
     QMap<QString, QVariant> after;
-    for (const QString &key : store()->allKeys())
-        after.insert(key, store()->value(key));
+    for (const QString &key : PvShellSettingsStore::store()->allKeys())
+        after.insert(key, PvShellSettingsStore::store()->value(key));
     EXPECT_EQ(after, before);
 }
 
@@ -300,7 +292,7 @@ TEST_F(PvWorkbenchTest, ClosingTheMainWindowExitsAndQuits)
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
     EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
     // The exit stored the window's settings on the way out.
-    auto settings = store();
+    auto settings = PvShellSettingsStore::store();
     EXPECT_FALSE(settings->value(kGroup + QStringLiteral("MainWindowState_mode2"))
                          .toByteArray()
                          .isEmpty());
@@ -327,15 +319,15 @@ TEST_F(PvWorkbenchTest, TheActionsManagersRequestsArriveInALaterPass)
     // Quitting stores the main window's settings and ends the event loop with code 0.
     workbench.switchToDockedMode();
     const QString geometry = kGroup + QStringLiteral("MainWindow_mode2/geometry");
-    store()->remove(geometry);
+    PvShellSettingsStore::store()->remove(geometry);
     emit actions->SigExitApp();
-    EXPECT_FALSE(store()->contains(geometry));
+    EXPECT_FALSE(PvShellSettingsStore::store()->contains(geometry));
     QTimer guard; // a request that never arrives fails instead of hanging
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
     guard.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_FALSE(store()->value(geometry).toByteArray().isEmpty());
+    EXPECT_FALSE(PvShellSettingsStore::store()->value(geometry).toByteArray().isEmpty());
 }
 
 TEST_F(PvWorkbenchTest, MagicalParentAndFlagsFollowTheMode)
