@@ -12,8 +12,7 @@
 #include "PvPreferencesdialog.h"
 #include "PvSettingsPath.h"
 #include "PvShellTestSupport.h"
-#include "PvTestDocShell.h"
-#include "PvTestFiberDocument.h"
+#include "PvTypedRecordFixture.h"
 #include "PvWhenModal.h"
 #include "TavoDocContext.h"
 #include "TavoRuntimeContext.h"
@@ -54,14 +53,6 @@ public:
     }
 
     std::wstring shown;
-};
-
-// One record as the document's fiber read it.
-struct ReadRecord
-{
-    int kind;
-    int value;
-    int modifiers;
 };
 
 // Every signal of the actions manager, by name.
@@ -108,44 +99,24 @@ struct SignalSpies
     std::vector<std::unique_ptr<QSignalSpy>> spies;
 };
 
-// An active document of the test shell whose input object is the user-input module's. Its
-// fiber, each time it runs, reads everything queued and writes it down.
-class PVUIActionsManagerTest : public ::testing::Test
+// An active document of the test shell whose input object is the user-input module's, with the
+// actions manager of a stand-in workbench.
+class PVUIActionsManagerTest : public PvTypedRecordFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(module.loaded());
-        ASSERT_TRUE(shell.fibers);
-        doc = pvTestAddDrawingDocument(shell, &module, nullptr, nullptr);
-        TavoDocContext *context = doc->GetTavoDocContext();
-        ASSERT_NE(context, nullptr);
-        input = context->coreUserIO();
-        ASSERT_NE(input, nullptr);
-        ASSERT_EQ(GetTavoCoreUIO(), input);
-        runtime = context->tavoRuntimeContext();
-        ASSERT_NE(runtime, nullptr);
-        ASSERT_EQ(GetTavoAppCtxActiveRTContext(), runtime);
-
-        current() = this;
-        m_formerBody = tavoSetCommandLoopBody(&PVUIActionsManagerTest::fiberLoop);
-        pvTestStartFiber(runtime);
-        switches = 0;
+        PvTypedRecordFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         manager = PVUI::ActionsManager::instance(&workbench, nullptr);
-    }
-
-    void TearDown() override
-    {
-        pvTestCloseFiberDocuments(shell);
-        tavoSetCommandLoopBody(m_formerBody);
-        current() = nullptr;
     }
 
     // The values the fiber read, each checked to be a typed key without modifiers.
     std::vector<int> takeTyped()
     {
         std::vector<int> values;
-        for (const ReadRecord &record : read) {
+        for (const PvTypedRecord &record : read) {
             EXPECT_EQ(record.kind, TavoCoreUIO::kTypedKey) << "value " << record.value;
             EXPECT_EQ(record.modifiers, 0) << "value " << record.value;
             values.push_back(record.value);
@@ -161,57 +132,10 @@ protected:
         return text;
     }
 
-    PvTestLoadedCoreUIOModule module;
-    PvTestAppShell shell;
     PvDbTestHostScopeWith<DisplayHost> host;
-    PvTestDwgDoc *doc = nullptr;
-    ITavoCoreUserIO *input = nullptr;
-    TavoWin32RuntimeContext *runtime = nullptr;
     // The actions manager's parent; it takes the manager with it.
     QObject workbench;
     PVUI::ActionsManager *manager = nullptr;
-
-    std::vector<ReadRecord> read;
-    // How often the document's fiber ran.
-    int switches = 0;
-
-private:
-    static PVUIActionsManagerTest *&current()
-    {
-        static PVUIActionsManagerTest *fixture = nullptr;
-        return fixture;
-    }
-
-    static void fiberLoop(TavoWin32RuntimeContext *fiber)
-    {
-        for (;;) {
-            if (PVUIActionsManagerTest *fixture = current()) {
-                ++fixture->switches;
-                fixture->drain();
-            }
-            fiber->switchToAppContext();
-        }
-    }
-
-    void drain()
-    {
-        input->enterPolling(1);
-        for (;;) {
-            const int event = input->waitForEvent(nullptr);
-            if (event != TavoCoreUIO::kCharEvent && event != TavoCoreUIO::kLineComplete)
-                break;
-            int value = 0;
-            int flags = 0;
-            int kind = -1;
-            int previous = -1;
-            (void)input->readCharEvent(&value, &flags);
-            (void)input->readEventTypes(&kind, &previous);
-            read.push_back({kind, value, flags});
-        }
-        input->leavePolling(1);
-    }
-
-    TavoCommandLoopBody m_formerBody = nullptr;
 };
 
 std::vector<int> chars(const char *text)
