@@ -40,6 +40,7 @@
 #include "Workbench.h"
 
 using PVUI::DrawingDoc;
+using PVUI::DrawingWindow;
 using PVUI::MultiDocTemplate;
 using PVUI::Workbench;
 
@@ -103,10 +104,10 @@ protected:
 
     void TearDown() override
     {
-        // The windows go first; a document they leave is closed after them.
-        for (CTavoDwgDoc *doc : documents)
-            if (DrawingDoc::isLive(doc))
-                doc->SetDwgView(nullptr);
+        // Each drawing closes with its window; a document left without one is closed after.
+        const QList<DrawingWindow *> windows = workbench->drawingWindows();
+        for (DrawingWindow *window : windows)
+            (void)window->closeAllDocument(DrawingWindow::CloseAtOnce);
         workbench->removeAllWindow();
         for (CTavoDwgDoc *doc : documents)
             if (DrawingDoc::isLive(doc))
