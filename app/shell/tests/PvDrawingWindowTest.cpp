@@ -443,6 +443,82 @@ TEST_F(PvDrawingWindowTest, AForcedCloseTakesTheWindowWithoutTheDocument)
     EXPECT_FALSE(DrawingDoc::isLive(document));
 }
 
+TEST_F(PvDrawingWindowTest, CloseAllLeavesADrawingThatStaysOpenWithItsWindowAndTab)
+{
+    Workbench workbench(QString{});
+    DrawingDoc *plan = newDrawing(workbench, true);
+    DrawingWindow *planWindow = workbench.drawingWindows().last();
+    planWindow->setWindowTitle(QStringLiteral("/drawings/plan.dxf"));
+    DrawingDoc *site = newDrawing(workbench);
+    workbench.drawingWindows().last()->setWindowTitle(QStringLiteral("/drawings/site.dxf"));
+    PVUI::MainWindow *main = workbench.mainWindow();
+    auto *button = main->findChild<TabButton *>(QStringLiteral("tabButton"));
+    ASSERT_NE(button, nullptr);
+    const auto entries = [button] {
+        QStringList texts;
+        for (QAction *action : button->windowMenu()->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+
+    // The modified drawing's question is cancelled: it stays, listed, in its frame.
+    PvMessageBoxAnswer answer(IDCANCEL);
+    workbench.OnPvFileCloseAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_FALSE(DrawingDoc::isLive(site));
+    ASSERT_TRUE(DrawingDoc::isLive(plan));
+    EXPECT_EQ(workbench.drawingWindows(), QList<DrawingWindow *>{planWindow});
+    EXPECT_EQ(workbench.currentDrawingWindow(), planWindow);
+    ASSERT_NE(planWindow->frame(), nullptr);
+    EXPECT_EQ(planWindow->view()->dwgDoc(), plan);
+    EXPECT_EQ(main->mdiArea()->subWindowList(), QList<QMdiSubWindow *>{planWindow->frame()});
+    EXPECT_EQ(entries(), (QStringList{"&Close All", "&Restore", "-", "plan.dxf"}));
+    EXPECT_NE(main->windowFilePath(), QStringLiteral("MORVA Viewer"));
+
+    answer.answer = IDNO;
+    workbench.OnPvFileCloseAll();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(DrawingDoc::isLive(plan));
+    EXPECT_TRUE(workbench.drawingWindows().isEmpty());
+    EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
+    EXPECT_EQ(main->windowFilePath(), QStringLiteral("MORVA Viewer"));
+}
+
+TEST_F(PvDrawingWindowTest, FileCloseDropsOnlyTheTabEntryOfADrawingThatClosed)
+{
+    Workbench workbench(QString{});
+    DrawingDoc *plan = newDrawing(workbench);
+    workbench.drawingWindows().last()->setWindowTitle(QStringLiteral("/drawings/plan.dxf"));
+    DrawingDoc *site = newDrawing(workbench, true);
+    DrawingWindow *siteWindow = workbench.drawingWindows().last();
+    siteWindow->setWindowTitle(QStringLiteral("/drawings/site.dxf"));
+    ASSERT_EQ(workbench.currentDrawingWindow(), siteWindow);
+    auto *button = workbench.mainWindow()->findChild<TabButton *>(QStringLiteral("tabButton"));
+    ASSERT_NE(button, nullptr);
+    const auto drawings = [button] {
+        QStringList texts;
+        for (QAction *action : button->windowMenu()->actions().mid(3))
+            texts.append(action->text());
+        return texts;
+    };
+
+    PvMessageBoxAnswer answer(IDCANCEL);
+    workbench.OnPvFileClose();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(DrawingDoc::isLive(site));
+    EXPECT_EQ(workbench.drawingWindows().size(), 2);
+    EXPECT_EQ(drawings(), (QStringList{"plan.dxf", "site.dxf"}));
+
+    answer.answer = IDNO;
+    workbench.OnPvFileClose();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(DrawingDoc::isLive(site));
+    EXPECT_TRUE(DrawingDoc::isLive(plan));
+    EXPECT_EQ(drawings(), QStringList{"plan.dxf"});
+    EXPECT_EQ(workbench.drawingWindows().size(), 1);
+}
+
 TEST_F(PvDrawingWindowTest, TheFrameShowsNoSystemMenuEntryAndAHiddenButtonStrip)
 {
     auto *frame = new DrawingFrame;
