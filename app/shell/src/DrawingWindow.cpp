@@ -81,14 +81,21 @@ DrawingWindow::~DrawingWindow()
     if (!m_frame)
         return;
     m_frame->disconnect(this);
-    // The main window hears of the frame's activation through queued calls that may still be
-    // waiting: the frame leaves the main window now and goes once they are handled. A frame
-    // whose close asked for this leaves it by its close.
-    if (!m_frame->isClosing()) {
-        if (auto *main = qobject_cast<MainWindow *>(m_mainWindow.data()))
-            main->revmoveDrawingFrame(m_frame);
-        m_frame->hide();
+    // A frame whose close asked for this goes by itself once the close is done.
+    if (m_frame->isClosing()) {
+        m_frame->deleteLater();
+        return;
     }
+    // The main window hears of a sub-window's activation through queued calls that may still
+    // be waiting: while it lives, the frame leaves it now and goes once they are handled.
+    auto *main = qobject_cast<MainWindow *>(m_mainWindow.data());
+    if (!main) {
+        delete m_frame;
+        return;
+    }
+    if (m_frame->parentWidget())
+        main->revmoveDrawingFrame(m_frame);
+    m_frame->hide();
     m_frame->deleteLater();
 }
 
