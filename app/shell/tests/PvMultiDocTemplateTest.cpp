@@ -429,7 +429,7 @@ TEST_F(PvMultiDocTemplateTest, AFailedOpenOfTheWorkbenchClosesOnlyWhatItMade)
     }
 }
 
-TEST_F(PvMultiDocTemplateTest, TheEndOfAnOpenLetsTheViewTakeClicks)
+TEST_F(PvMultiDocTemplateTest, TheEndOfAnOpenLetsTheViewTakeClicksAndDrags)
 {
     KtEditorImp editor;
     KtEditorImp *former = KtEditorImp::getKtEditorObj();
@@ -454,6 +454,16 @@ TEST_F(PvMultiDocTemplateTest, TheEndOfAnOpenLetsTheViewTakeClicks)
     for (const TavoCoreUIO::InputEvent &record : input->records)
         kinds.push_back(record.kind);
     EXPECT_EQ(kinds, (std::vector<int>{TavoCoreUIO::kPointerPress, TavoCoreUIO::kPointerRelease}));
+    // A middle drag pans.
+    auto *part = dynamic_cast<PVUI::DrawingViewPrivate *>(doc->GetDwgView());
+    ASSERT_NE(part, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::MiddleButton,
+                      Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(part->activeCmdTargetType(), PVUI::DrawingViewPrivate::kPanTarget);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::MiddleButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
     KtEditorImp::setKtEditorObj(former);
 }
 
