@@ -135,6 +135,10 @@ public:
     /// kSaveAnswerNo after the answer No, kSaveAnswerCancelled after a cancelled close.
     int saveAnswerCode() const { return m_saveAnswer; }
 
+    /// Whether the next OnCloseDocument closes nothing: a close runs already, or a save
+    /// question was cancelled.
+    bool isCloseSkipped() const;
+
 private:
     TavoDocData *documentData() const;
 

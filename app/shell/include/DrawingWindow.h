@@ -5,11 +5,8 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 #include "Workbench.h"
 
-class ITavoCoreUserIO;
 class QMainWindow;
 
 namespace PVUI {
@@ -17,20 +14,6 @@ namespace PVUI {
 class DrawingDoc;
 class DrawingFrame;
 class DrawingView;
-
-/// What closing a drawing asks of the fibers and of the document's data. An unset member takes
-/// the framework's answer; a test or a host puts its own in with DrawingWindow::setCloseHooks.
-struct DrawingCloseHooks
-{
-    /// Whether the caller runs on a document fiber (not on the application fiber).
-    std::function<bool()> onDocumentFiber;
-    /// The document's core user-input object, or null.
-    std::function<ITavoCoreUserIO *(DrawingDoc *)> inputObject;
-    /// The document's save-answer code: 3 after the answer No, 4 after a cancelled close.
-    std::function<int(DrawingDoc *)> saveAnswer;
-    /// Whether the document's close-skip flag is set, so that its close will close nothing.
-    std::function<bool(DrawingDoc *)> closeSkipped;
-};
 
 /// Ties one document to one drawing view and puts the view into the main window inside a
 /// frame. The workbench creates it, lists it and attaches it to the main window of each
@@ -45,11 +28,9 @@ public:
 
     /// Creates the view for document (without parent) and tells it this window and workbench.
     DrawingWindow(DrawingDoc *document, Workbench *workbench, QObject *parent = nullptr);
-    /// Deletes the view, and the frame when it is still there.
+    /// Deletes the view; the frame, when it is still there, leaves the main window and goes
+    /// in a later pass of the event loop.
     ~DrawingWindow() override;
-
-    /// Replaces the hooks closing asks (unset members: the framework's answers).
-    static void setCloseHooks(DrawingCloseHooks hooks);
 
     Workbench *workbench() const { return m_workbench; }
 
@@ -74,7 +55,8 @@ public:
     /// Closes the drawing: 1 when it closed (this window is deleted then), 0 when it stays
     /// open (no document, a close running already, a cancelled save question, nothing to type
     /// to), -1 when the close was typed to the document's fiber, which closes it. Modes other
-    /// than CloseAtOnce ask the document's save question first, unless it was answered No.
+    /// than CloseAtOnce ask the save question of a document holding a drawing first, unless it
+    /// was answered No.
     int closeAllDocument(int mode);
     /// Closes the frame; force closes it without touching the document (the document of a
     /// failed opening, which its opener has closed).

@@ -1,8 +1,7 @@
 // The shell's document template.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include <functional>
 
 #include "CStringArray.h"
 #include "CTavoDwgDoc.h"
@@ -70,16 +69,17 @@ public:
     /// Has the workbench create a document with its window and initialises the view's
     /// graphics; null without a workbench.
     CTavoDwgDoc *createDocument();
-    /// Closes document (null: nothing) and the window created with it.
+    /// Closes document (null: nothing) and its drawing window, the window without a question.
     void closeDocument(CTavoDwgDoc *document);
+    /// Runs open, one of the opening operations; when it gives no document, closes the
+    /// documents and drawing windows it made and left behind. The drawings open before stay,
+    /// and so does what an open running already made (a refused, nested open).
+    CTavoDwgDoc *openAndCloseIfFailed(const std::function<CTavoDwgDoc *()> &open);
 
 private:
     bool m_busy = false;
     Workbench *m_workbench;
     CStringArray m_queue;
-    // The last document createDocument made, with its window.
-    CTavoDwgDoc *m_createdDocument = nullptr;
-    QPointer<QObject> m_createdWindow;
 };
 
 } // namespace PVUI

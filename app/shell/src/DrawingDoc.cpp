@@ -26,6 +26,7 @@
 
 #include <unordered_set>
 
+#include "MainWindowPrivate.h"
 #include "Workbench.h"
 
 namespace PVUI {
@@ -64,6 +65,13 @@ CTavoMainFrame *mainFrame()
 {
     ITavoAppInterface *app = GetTavoAppInterface();
     return app ? app->GetTavoMainFrame() : nullptr;
+}
+
+// The save question keeps the user interface out of reach while it runs.
+void setUIDisabled(bool disabled)
+{
+    if (auto *frame = dynamic_cast<MainWindowPrivate *>(mainFrame()))
+        frame->setUIDisabled(disabled);
 }
 
 Workbench *applicationWorkbench()
@@ -144,6 +152,12 @@ Tavo::ErrorStatus DrawingDoc::uninitializeDocumentStatus() const
 TavoDocData *DrawingDoc::documentData() const
 {
     return m_context ? ktedDocDataByDocContext(m_context) : nullptr;
+}
+
+bool DrawingDoc::isCloseSkipped() const
+{
+    const TavoDocData *data = documentData();
+    return data && data->_closing != 0;
 }
 
 void DrawingDoc::CloseCurrentDwgFileHandle()
@@ -337,6 +351,7 @@ bool DrawingDoc::SaveModified()
         return false;
 
     // Only a modified drawing asks; the user decides, and anything but Yes or No keeps it.
+    setUIDisabled(true);
     int answer = kCloseSaveNo;
     if (m_database && data->_dbmod != 0)
         getSaveDocFlag(answer);
@@ -362,10 +377,12 @@ bool DrawingDoc::SaveModified()
     if (answer == kCloseSaveCancel) {
         if (previous && manager && isLive(previous))
             (void)manager->activateDocument(previous->GetKtApDocument(), false);
+        setUIDisabled(false);
         data->_closing = 1;
         m_saveAnswer = kSaveAnswerCancelled;
         return false;
     }
+    setUIDisabled(false);
     data->_closing = 0;
     return true;
 }

@@ -5,8 +5,6 @@
 #include "PvApplication.h"
 #include "PvApplicationPrivate.h"
 #include "TavoDocContext.h"
-#include "TavoDocData.h"
-#include "TavoDocDataContext.h"
 #include "TavoRuntimeContext.h"
 
 #include <QMainWindow>
@@ -24,52 +22,18 @@ namespace PVUI {
 
 namespace {
 
-DrawingCloseHooks &drawingCloseHooks()
+// Without an application fiber no document fiber runs either: the caller is the application
+// side.
+bool onDocumentFiber()
 {
-    static DrawingCloseHooks hooks;
-    return hooks;
-}
-
-TavoDocData *drawingDocData(DrawingDoc *document)
-{
-    TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
-    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
-    return data ? data->docData() : nullptr;
-}
-
-bool closeOnDocumentFiber()
-{
-    if (drawingCloseHooks().onDocumentFiber)
-        return drawingCloseHooks().onDocumentFiber();
-    // Without an application fiber no document fiber runs either: the caller is the
-    // application side.
     return TavoRuntimeContext::s_appRTContext && !IsInApplicationContext();
 }
 
-ITavoCoreUserIO *closeInputObject(DrawingDoc *document)
+ITavoCoreUserIO *inputObjectOf(DrawingDoc *document)
 {
-    if (drawingCloseHooks().inputObject)
-        return drawingCloseHooks().inputObject(document);
-    TavoDocContext *context = document ? document->GetTavoDocContext() : nullptr;
+    TavoDocContext *context = document->GetTavoDocContext();
     return context ? context->coreUserIO() : nullptr;
 }
-
-// The document data keeps no save answer yet, so only a hook can answer No (3) here.
-int closeSaveAnswer(DrawingDoc *document)
-{
-    return drawingCloseHooks().saveAnswer ? drawingCloseHooks().saveAnswer(document) : 0;
-}
-
-bool closeIsSkipped(DrawingDoc *document)
-{
-    if (drawingCloseHooks().closeSkipped)
-        return drawingCloseHooks().closeSkipped(document);
-    const TavoDocData *data = drawingDocData(document);
-    return data && data->_closing != 0;
-}
-
-// The save answer No: the drawing closes without a further question.
-const int kClosedWithoutSaving = 3;
 
 // The commands a close on a document fiber types, after two cancels, for modes 1 to 3.
 const wchar_t *typedCloseCommand(int mode)
@@ -118,10 +82,21 @@ DrawingWindow::~DrawingWindow()
         return;
     m_frame->disconnect(this);
     // A frame whose close asked for this goes by itself once the close is done.
-    if (m_frame->isClosing())
+    if (m_frame->isClosing()) {
         m_frame->deleteLater();
-    else
+        return;
+    }
+    // The main window hears of a sub-window's activation through queued calls that may still
+    // be waiting: while it lives, the frame leaves it now and goes once they are handled.
+    auto *main = qobject_cast<MainWindow *>(m_mainWindow.data());
+    if (!main) {
         delete m_frame;
+        return;
+    }
+    if (m_frame->parentWidget())
+        main->revmoveDrawingFrame(m_frame);
+    m_frame->hide();
+    m_frame->deleteLater();
 }
 
 DrawingView *DrawingWindow::view() const
@@ -132,11 +107,6 @@ DrawingView *DrawingWindow::view() const
 DrawingFrame *DrawingWindow::frame() const
 {
     return m_frame;
-}
-
-void DrawingWindow::setCloseHooks(DrawingCloseHooks hooks)
-{
-    drawingCloseHooks() = std::move(hooks);
 }
 
 void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
@@ -234,11 +204,13 @@ int DrawingWindow::closeAllDocument(int mode)
     DrawingDoc *document = m_view ? m_view->dwgDoc() : nullptr;
     if (!document)
         return 0;
-    if (mode != CloseAtOnce && closeSaveAnswer(document) != kClosedWithoutSaving
-        && closeOnDocumentFiber()) {
+    // After the answer No the drawing closes without a further question, wherever the caller
+    // runs.
+    const bool ask = mode != CloseAtOnce && document->saveAnswerCode() != DrawingDoc::kSaveAnswerNo;
+    if (ask && onDocumentFiber()) {
         // The document's own fiber closes it: it runs the command once it reads its input.
         const wchar_t *text = typedCloseCommand(mode);
-        ITavoCoreUserIO *input = closeInputObject(document);
+        ITavoCoreUserIO *input = inputObjectOf(document);
         if (!text || !input)
             return 0;
         TavoCoreUIO::InputEvent record;
@@ -246,12 +218,17 @@ int DrawingWindow::closeAllDocument(int mode)
         const int length = int(std::wcslen(text));
         return input->postEventText(&record, text, length) ? -1 : 0;
     }
-    // An ordinary close asks whether to save a modified drawing, unless the answer was No
-    // already. A close that runs already, or a cancelled question, leaves the document: its
-    // close only clears the mark the cancel left, and the window stays with it.
-    const bool ask = mode != CloseAtOnce && closeSaveAnswer(document) != kClosedWithoutSaving;
-    if ((ask && !document->SaveModified()) || closeIsSkipped(document)) {
-        if (closeIsSkipped(document))
+    // A close that runs already leaves the document, and so does a cancelled save question:
+    // the document's close then only clears the mark, and the window stays with it. The mark
+    // is read before the question, which clears it when it lets the drawing close.
+    if (document->isCloseSkipped()) {
+        document->OnCloseDocument();
+        return 0;
+    }
+    // An ordinary close asks whether to save a modified drawing; a document without one has
+    // nothing to lose.
+    if (ask && document->GetDatabase() && !document->SaveModified()) {
+        if (document->isCloseSkipped())
             document->OnCloseDocument();
         return 0;
     }

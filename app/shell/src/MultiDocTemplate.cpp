@@ -5,9 +5,12 @@
 #include "TavoDocTemplateHelper.h"
 #include "TavoGraphics.h"
 
+#include <QPointer>
+
 #include <cstdint>
 
 #include "DrawingDoc.h"
+#include "DrawingView.h"
 #include "DrawingWindow.h"
 #include "Workbench.h"
 
@@ -114,14 +117,11 @@ CTavoDwgDoc *MultiDocTemplate::OpenExistMultiDocument()
         return nullptr;
     // A copy: the queue may grow while the drawing opens.
     const CStdStr<wchar_t> name = m_queue[0];
-    m_createdDocument = nullptr;
-    m_createdWindow = nullptr;
-    CTavoDwgDoc *document = OpenDocumentFile(name.c_str(), true);
+    // Nobody else closes what a failed open from the queue left behind.
+    CTavoDwgDoc *document =
+            openAndCloseIfFailed([this, &name] { return OpenDocumentFile(name.c_str(), true); });
     if (!m_queue.IsEmpty())
         m_queue.RemoveAt(0);
-    // Nobody else closes what a failed open from the queue left behind.
-    if (!document)
-        closeDocument(m_createdDocument);
     return document;
 }
 
@@ -168,13 +168,7 @@ CTavoDwgDoc *MultiDocTemplate::createDocument()
 {
     if (!m_workbench)
         return nullptr;
-    const int windows = m_workbench->drawingWindows().size();
     CTavoDwgDoc *document = m_workbench->createDrawingDoc();
-    m_createdDocument = document;
-    // The workbench appends the new document's window to its list.
-    m_createdWindow = document && m_workbench->drawingWindows().size() == windows + 1
-                              ? m_workbench->drawingWindows().last()
-                              : nullptr;
     CTavoDwgView *view = document ? document->GetDwgView() : nullptr;
     if (TavoGraphics *graphics = view ? view->GetGraphics() : nullptr)
         (void)graphics->initGraphics();
@@ -185,23 +179,52 @@ void MultiDocTemplate::closeDocument(CTavoDwgDoc *document)
 {
     if (!document || !DrawingDoc::isLive(document))
         return;
-    QPointer<QObject> window = document == m_createdDocument ? m_createdWindow : nullptr;
-    if (document == m_createdDocument) {
-        m_createdDocument = nullptr;
-        m_createdWindow = nullptr;
+    DrawingWindow *window = nullptr;
+    if (m_workbench) {
+        for (DrawingWindow *candidate : m_workbench->drawingWindows())
+            if (candidate->view() && candidate->view()->dwgDoc() == document)
+                window = candidate;
     }
     // The window and its view go first; the document must not point at the view afterwards.
     document->SetDwgView(nullptr);
-    if (auto *drawingWindow = qobject_cast<DrawingWindow *>(window.data())) {
-        drawingWindow->closeDrawingWindow(true);
-        // A window without a frame does not close itself.
-        if (window && m_workbench) {
-            m_workbench->removeDrawingWindow(drawingWindow);
-            delete drawingWindow;
+    if (window) {
+        const QPointer<DrawingWindow> guard = window;
+        window->closeDrawingWindow(true);
+        if (guard && m_workbench) {
+            m_workbench->removeDrawingWindow(window);
+            delete window;
         }
     }
     if (DrawingDoc::isLive(document))
         document->OnCloseDocument();
+}
+
+CTavoDwgDoc *MultiDocTemplate::openAndCloseIfFailed(const std::function<CTavoDwgDoc *()> &open)
+{
+    if (!open)
+        return nullptr;
+    // Guarded: a window that goes while the drawing opens cannot pass for a new one.
+    QList<QPointer<DrawingWindow>> before;
+    if (m_workbench)
+        for (DrawingWindow *window : m_workbench->drawingWindows())
+            before.append(window);
+    CTavoDwgDoc *document = open();
+    if (document || !m_workbench)
+        return document;
+    QList<QPointer<DrawingWindow>> left;
+    for (DrawingWindow *window : m_workbench->drawingWindows())
+        if (!before.contains(window))
+            left.append(window);
+    for (const QPointer<DrawingWindow> &window : qAsConst(left)) {
+        if (!window)
+            continue;
+        DrawingDoc *drawing = window->view() ? window->view()->dwgDoc() : nullptr;
+        if (DrawingDoc::isLive(drawing))
+            closeDocument(drawing);
+        else
+            window->closeDrawingWindow(true);
+    }
+    return nullptr;
 }
 
 } // namespace PVUI

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -22,6 +23,8 @@
 
 #include "DockedMainWindow.h"
 #include "DrawingDoc.h"
+#include "DrawingFrame.h"
+#include "DrawingView.h"
 #include "DrawingWindow.h"
 #include "MdiArea.h"
 #include "MultiDocTemplate.h"
@@ -393,11 +396,34 @@ void Workbench::removeDrawingWindow(DrawingWindow *window)
 
 void Workbench::removeAllWindow()
 {
-    qDeleteAll(m_drawingWindows);
-    m_drawingWindows.clear();
-    if (m_currentDrawingWindow) {
-        m_currentDrawingWindow = nullptr;
-        emit layoutItemsChanged();
+    // A drawing that stayed open through the closing (a cancelled save question, a close typed
+    // to its fiber) keeps its window; only the windows left without a drawing go.
+    const QList<DrawingWindow *> windows = m_drawingWindows;
+    QList<DrawingWindow *> kept;
+    for (DrawingWindow *window : windows) {
+        DrawingView *view = window->view();
+        if (view && DrawingDoc::isLive(view->dwgDoc())) {
+            kept.append(window);
+            continue;
+        }
+        m_drawingWindows.removeAll(window);
+        if (m_currentDrawingWindow == window) {
+            m_currentDrawingWindow = nullptr;
+            emit layoutItemsChanged();
+        }
+        delete window;
+    }
+    if (!kept.isEmpty()) {
+        // The tab button emptied its list before the closing: the drawings still open are
+        // listed again.
+        for (DrawingWindow *window : qAsConst(kept)) {
+            DrawingFrame *frame = window->frame();
+            if (frame && !frame->windowTitle().isEmpty())
+                emit frame->windowTitleChanged(frame->windowTitle());
+        }
+        if (!m_currentDrawingWindow)
+            kept.first()->activate(true);
+        return;
     }
     if (m_mainWindow)
         m_mainWindow->setWindowFilePath(QStringLiteral("MORVA Viewer"));
@@ -411,10 +437,10 @@ void Workbench::removeAllWindow()
         m_mainWindow->update();
 }
 
+// After a failed opening, whose template closed what the opening made: with no drawing left,
+// the main window closes everything (the menus go off, the tool windows away).
 void Workbench::closeLastDrawingWindow()
 {
-    if (!m_drawingWindows.isEmpty())
-        m_drawingWindows.last()->closeDrawingWindow(true);
     if (m_drawingWindows.isEmpty() && m_mainWindow)
         m_mainWindow->closeAll();
 }
@@ -422,7 +448,10 @@ void Workbench::closeLastDrawingWindow()
 void Workbench::OnRequestFileOpen()
 {
     const std::wstring path = m_requestFile.toStdWString();
-    if (m_docTemplate && m_docTemplate->OpenDocumentFile(path.c_str(), true))
+    MultiDocTemplate *docTemplate = m_docTemplate;
+    if (docTemplate && docTemplate->openAndCloseIfFailed([docTemplate, &path] {
+            return docTemplate->OpenDocumentFile(path.c_str(), true);
+        }))
         attachToolWindows();
     else
         closeLastDrawingWindow();
@@ -431,7 +460,10 @@ void Workbench::OnRequestFileOpen()
 
 void Workbench::OnPvFileOpen()
 {
-    if (m_docTemplate && m_docTemplate->OpenExistDocument(nullptr))
+    MultiDocTemplate *docTemplate = m_docTemplate;
+    if (docTemplate && docTemplate->openAndCloseIfFailed([docTemplate] {
+            return docTemplate->OpenExistDocument(nullptr);
+        }))
         attachToolWindows();
     else
         closeLastDrawingWindow();
@@ -471,9 +503,12 @@ void Workbench::OnPvFileSaveAs()
 
 void Workbench::OnPvFileClose()
 {
-    if (m_currentDrawingWindow)
-        m_currentDrawingWindow->closeDrawingWindow(false);
-    if (m_mainWindow)
+    if (!m_currentDrawingWindow)
+        return;
+    const QPointer<DrawingWindow> closing = m_currentDrawingWindow;
+    closing->closeDrawingWindow(false);
+    // A drawing that stays open keeps its tab entry; the window of a closed one is gone.
+    if (!closing && m_mainWindow)
         m_mainWindow->removeAction(m_lastRemovedIndex);
 }
 

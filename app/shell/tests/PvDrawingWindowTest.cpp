@@ -1,10 +1,18 @@
 // Drawing windows, their frames and the tab button: the titles a drawing's path gives, closing a
 // drawing at once or through its fiber, the frame's menu and buttons, the tab button's list, and
-// a drawing that lives through a change of the user-interface mode.
+// a drawing that lives through a change of the user-interface mode. The drawings are the shell's
+// documents over the framework's test shell, with the user-input module's input objects and
+// their own fibers.
+#include "KtDbDatabase.h"
 #include "PvApplicationHooks.h"
 #include "PvCcMinMaxButton.h"
+#include "PvMessageBoxAnswer.h"
 #include "PvShellTestSupport.h"
-#include "PvTestInertCoreUserIO.h"
+#include "PvTestDocShell.h"
+#include "PvTestFiberDocument.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoRuntimeContext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawingDoc.h"
@@ -33,6 +43,7 @@
 #include "TabButton.h"
 #include "Workbench.h"
 
+using PVUI::DrawingDoc;
 using PVUI::DrawingFrame;
 using PVUI::DrawingWindow;
 using PVUI::TabButton;
@@ -40,88 +51,25 @@ using PVUI::Workbench;
 
 namespace {
 
-/// What the fake documents were asked; they delete themselves when they close.
-struct CloseLog
+/// One record as a document's fiber read it.
+struct ReadRecord
 {
-    int closes = 0;
-    int saveQuestions = 0;
-    int deleted = 0;
+    int kind;
+    int value;
+
+    bool operator==(const ReadRecord &other) const
+    {
+        return kind == other.kind && value == other.value;
+    }
 };
 
-/// A document whose close is recorded: it deletes itself as the framework's does, unless its
-/// close-skip flag is set, which the close only clears.
-class FakeDoc : public PVUI::DrawingDoc
+std::vector<ReadRecord> menuText(const std::wstring &text)
 {
-public:
-    explicit FakeDoc(CloseLog &log) : m_log(log) {}
-
-    ~FakeDoc() override { ++m_log.deleted; }
-
-    void OnCloseDocument() override
-    {
-        ++m_log.closes;
-        if (skip) {
-            skip = false;
-            return;
-        }
-        delete this;
-    }
-
-    // A cancelled question marks the close to be skipped, as the framework's does.
-    bool SaveModified() override
-    {
-        ++m_log.saveQuestions;
-        if (cancel)
-            skip = true;
-        return !cancel;
-    }
-
-    bool skip = false;
-    bool cancel = false;
-    int saveAnswer = 0;
-
-private:
-    CloseLog &m_log;
-};
-
-/// An input object that keeps the texts posted to it.
-class TextRecorder : public PvTestInertCoreUserIO
-{
-public:
-    struct Posted
-    {
-        TavoCoreUIO::InputEvent record;
-        std::wstring text;
-        int count;
-    };
-
-    bool postInputRecord(const TavoCoreUIO::InputEvent *) override { return false; }
-
-    bool postInputText(const TavoCoreUIO::InputEvent *record, const wchar_t *text,
-                       int count) override
-    {
-        posted.push_back({*record, std::wstring(text, std::size_t(count)), count});
-        return true;
-    }
-
-    void closeRequested() override {}
-
-    bool hasPendingEvents() const override { return !posted.empty(); }
-
-    int unhandledEventCount(int) const override { return 0; }
-
-    bool isInterruptRequested() const override { return false; }
-
-    bool isBusy() const override { return false; }
-
-    void requestInterrupt(bool) override {}
-
-    void setCancelRequest(bool) override {}
-
-    bool isCancelRequested() const override { return false; }
-
-    std::vector<Posted> posted;
-};
+    std::vector<ReadRecord> records;
+    for (wchar_t c : text)
+        records.push_back({TavoCoreUIO::kMenuText, int(c)});
+    return records;
+}
 
 class PvDrawingWindowTest : public ::testing::Test
 {
@@ -129,37 +77,35 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(module.loaded());
+        ASSERT_TRUE(shell.fibers);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
         // No description files: the workbench starts with no menus of its own.
         PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
-        PVUI::DrawingCloseHooks hooks;
-        hooks.onDocumentFiber = [this] { return onDocumentFiber; };
-        hooks.inputObject = [this](PVUI::DrawingDoc *) -> ITavoCoreUserIO * {
-            return withInput ? &input : nullptr;
-        };
-        hooks.saveAnswer = [](PVUI::DrawingDoc *document) {
-            auto *fake = dynamic_cast<FakeDoc *>(document);
-            return fake ? fake->saveAnswer : 0;
-        };
-        hooks.closeSkipped = [](PVUI::DrawingDoc *document) {
-            auto *fake = dynamic_cast<FakeDoc *>(document);
-            return fake && fake->skip;
-        };
-        DrawingWindow::setCloseHooks(hooks);
+        // The documents take their input objects from the user-input module.
+        TavoDocContext::UninitialSharedData();
+        shell.coreUIOModule = &module;
+        current() = this;
+        m_formerBody = tavoSetCommandLoopBody(&PvDrawingWindowTest::fiberLoop);
     }
 
     void TearDown() override
     {
+        for (DrawingDoc *doc : documents)
+            if (DrawingDoc::isLive(doc))
+                doc->OnCloseDocument();
+        TavoDocContext::UninitialSharedData();
+        tavoSetCommandLoopBody(m_formerBody);
+        current() = nullptr;
         PVUI::Services::setResourcesFolder(QString());
-        DrawingWindow::setCloseHooks({});
         PVUI::MainWindow::setQuitHook(nullptr);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     /// A drawing window the workbench lists and shows, as its createDrawingDoc makes one.
-    static DrawingWindow *open(Workbench &workbench, PVUI::DrawingDoc *document)
+    static DrawingWindow *open(Workbench &workbench, DrawingDoc *document)
     {
         auto *window = new DrawingWindow(document, &workbench);
         workbench.addDrawingWindow(window);
@@ -167,11 +113,92 @@ protected:
         return window;
     }
 
+    /// A new drawing of the workbench, with an empty database, modified when modified; its
+    /// window is the workbench's last one.
+    DrawingDoc *newDrawing(Workbench &workbench, bool modified = false)
+    {
+        auto *doc = static_cast<DrawingDoc *>(workbench.createDrawingDoc());
+        doc->SetDatabase(new KtDbDatabase(true, true));
+        ktedDocDataByDocContext(doc->GetTavoDocContext())->_dbmod = modified ? 1 : 0;
+        documents.push_back(doc);
+        return doc;
+    }
+
+    /// A drawing without a window, whose fiber runs what a test puts on a document fiber.
+    DrawingDoc *newFiberHost()
+    {
+        auto *doc = new DrawingDoc;
+        documents.push_back(doc);
+        return doc;
+    }
+
+    /// Runs task on doc's fiber (started on first use), then lets the fiber read its input;
+    /// answers what it read since the last run.
+    std::vector<ReadRecord> onFiberOf(DrawingDoc *doc, std::function<void()> task = {})
+    {
+        TavoWin32RuntimeContext *runtime = doc->GetTavoDocContext()->tavoRuntimeContext();
+        m_task = std::move(task);
+        m_reader = doc->GetTavoDocContext()->coreUserIO();
+        m_read.clear();
+        if (!runtime->documentRTContext())
+            runtime->createDocRuntimeContext();
+        runtime->switchBackFromAppContext();
+        EXPECT_TRUE(IsInApplicationContext());
+        return std::move(m_read);
+    }
+
     QTemporaryDir config;
     PvShellResources resources;
-    bool onDocumentFiber = false;
-    bool withInput = true;
-    TextRecorder input;
+    // The module outlives the shell, which releases its input objects.
+    PvTestLoadedCoreUIOModule module;
+    PvTestAppShell shell;
+    /// Every document the test made; those still open are closed at its end.
+    std::vector<DrawingDoc *> documents;
+
+private:
+    static PvDrawingWindowTest *&current()
+    {
+        static PvDrawingWindowTest *fixture = nullptr;
+        return fixture;
+    }
+
+    static void fiberLoop(TavoWin32RuntimeContext *fiber)
+    {
+        for (;;) {
+            if (PvDrawingWindowTest *fixture = current()) {
+                if (fixture->m_task) {
+                    const std::function<void()> task = std::move(fixture->m_task);
+                    fixture->m_task = nullptr;
+                    task();
+                }
+                fixture->drain();
+            }
+            fiber->switchToAppContext();
+        }
+    }
+
+    void drain()
+    {
+        ITavoCoreUserIO *input = m_reader;
+        if (!input)
+            return;
+        input->enterPolling(1);
+        for (;;) {
+            const int event = input->waitForEvent(nullptr);
+            if (event != TavoCoreUIO::kCharEvent && event != TavoCoreUIO::kLineComplete)
+                break;
+            int value = 0, flags = 0, kind = -1, previous = -1;
+            (void)input->readCharEvent(&value, &flags);
+            (void)input->readEventTypes(&kind, &previous);
+            m_read.push_back({kind, value});
+        }
+        input->leavePolling(1);
+    }
+
+    TavoCommandLoopBody m_formerBody = nullptr;
+    std::function<void()> m_task;
+    ITavoCoreUserIO *m_reader = nullptr;
+    std::vector<ReadRecord> m_read;
 };
 
 TEST_F(PvDrawingWindowTest, ThePathNamesTheFrameAndTheMainWindow)
@@ -214,9 +241,8 @@ TEST_F(PvDrawingWindowTest, ThePathNamesTheFrameAndTheMainWindow)
 TEST_F(PvDrawingWindowTest, TheWindowTiesItsViewAndFrameAndFollowsActivation)
 {
     Workbench workbench(QString{});
-    CloseLog log;
-    auto *document = new FakeDoc(log);
-    DrawingWindow *plan = open(workbench, document);
+    DrawingDoc *document = newDrawing(workbench);
+    DrawingWindow *plan = workbench.drawingWindows().last();
     ASSERT_NE(plan->view(), nullptr);
     EXPECT_EQ(plan->view()->dwgDoc(), document);
     EXPECT_EQ(plan->view()->drawingWindow(), plan);
@@ -241,7 +267,7 @@ TEST_F(PvDrawingWindowTest, TheWindowTiesItsViewAndFrameAndFollowsActivation)
     EXPECT_EQ(PVUI::pvWorkbenchActiveMDIDocument(nullptr), nullptr);
 
     EXPECT_EQ(plan->closeAllDocument(DrawingWindow::CloseAtOnce), 1);
-    EXPECT_EQ(log.deleted, 1);
+    EXPECT_FALSE(DrawingDoc::isLive(document));
 }
 
 TEST_F(PvDrawingWindowTest, CloseModesCloseAtOnceOrTypeTheCommandToTheFiber)
@@ -253,166 +279,244 @@ TEST_F(PvDrawingWindowTest, CloseModesCloseAtOnceOrTypeTheCommandToTheFiber)
         const char *name;
         int mode;
         bool onFiber;
-        int saveAnswer;
+        bool answeredNo; // the save question was answered No before the close
         int result;
         int questions;      // save questions asked when the drawing closes
         std::wstring typed; // empty: nothing typed
     } const cases[] = {
-            {"at once on the application fiber", 0, false, 0, 1, 0, {}},
-            {"at once on a document fiber", 0, true, 0, 1, 0, {}},
-            {"close on the application fiber", 2, false, 0, 1, 1, {}},
-            {"quit on the application fiber", 1, false, 0, 1, 1, {}},
-            {"quit on a document fiber", 1, true, 0, -1, 1, cancel + L"_quit "},
-            {"close on a document fiber", 2, true, 0, -1, 1, cancel + L"_close "},
-            {"close all on a document fiber", 3, true, 0, -1, 1, cancel + L"_closeall "},
-            {"close after the answer No", 2, true, 3, 1, 0, {}},
-            {"close after a cancelled close", 2, true, 4, -1, 1, cancel + L"_close "},
+            {"at once on the application fiber", 0, false, false, 1, 0, {}},
+            {"at once on a document fiber", 0, true, false, 1, 0, {}},
+            {"close on the application fiber", 2, false, false, 1, 1, {}},
+            {"quit on the application fiber", 1, false, false, 1, 1, {}},
+            {"close all on the application fiber", 3, false, false, 1, 1, {}},
+            {"quit on a document fiber", 1, true, false, -1, 1, cancel + L"_quit "},
+            {"close on a document fiber", 2, true, false, -1, 1, cancel + L"_close "},
+            {"close all on a document fiber", 3, true, false, -1, 1, cancel + L"_closeall "},
+            {"close after the answer No on a document fiber", 2, true, true, 1, 0, {}},
     };
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Workbench workbench(QString{});
-        CloseLog log;
-        auto *document = new FakeDoc(log);
-        document->saveAnswer = c.saveAnswer;
-        DrawingWindow *window = open(workbench, document);
-        input.posted.clear();
-        onDocumentFiber = c.onFiber;
+        // Another drawing's fiber, so that a close there may delete this drawing's.
+        DrawingDoc *host = newFiberHost();
+        DrawingDoc *document = newDrawing(workbench, true);
+        DrawingWindow *window = workbench.drawingWindows().last();
+        PvMessageBoxAnswer answer(IDNO);
+        if (c.answeredNo) {
+            ASSERT_TRUE(document->SaveModified());
+            ASSERT_EQ(document->saveAnswerCode(), DrawingDoc::kSaveAnswerNo);
+            answer.asked = 0;
+        }
 
-        EXPECT_EQ(window->closeAllDocument(c.mode), c.result);
+        int result = 0;
+        const auto close = [&] { result = window->closeAllDocument(c.mode); };
+        std::vector<ReadRecord> read;
+        if (c.onFiber)
+            read = onFiberOf(c.result == -1 ? document : host, close);
+        else
+            close();
+        EXPECT_EQ(result, c.result);
         if (c.result == 1) {
-            EXPECT_EQ(log.closes, 1);
-            EXPECT_EQ(log.deleted, 1);
-            EXPECT_EQ(log.saveQuestions, c.questions);
+            EXPECT_FALSE(DrawingDoc::isLive(document));
+            EXPECT_EQ(answer.asked, c.questions);
             EXPECT_TRUE(workbench.drawingWindows().isEmpty());
             EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
-            EXPECT_TRUE(input.posted.empty());
             continue;
         }
-        // Typed, not closed: the fiber's command closes the drawing later.
-        EXPECT_EQ(log.closes, 0);
+        // Typed, not closed: the drawing's fiber reads the command, which closes it later.
+        ASSERT_TRUE(DrawingDoc::isLive(document));
         EXPECT_EQ(workbench.drawingWindows(), QList<DrawingWindow *>{window});
-        ASSERT_EQ(input.posted.size(), 1u);
-        const TextRecorder::Posted &posted = input.posted.front();
-        EXPECT_EQ(posted.text, c.typed);
-        EXPECT_EQ(posted.count, int(c.typed.size()));
-        EXPECT_EQ(posted.record.kind, 0x10000);
-        EXPECT_EQ(posted.record.x, 0);
-        EXPECT_EQ(posted.record.y, 0);
-        EXPECT_EQ(posted.record.modifiers, 0);
-        EXPECT_EQ(posted.record.value, 0);
-        EXPECT_EQ(log.saveQuestions, 0);
-        onDocumentFiber = false;
+        EXPECT_EQ(answer.asked, 0);
+        EXPECT_EQ(read, menuText(c.typed));
+        // The command brings the close back to the application fiber, which asks and closes.
         EXPECT_EQ(window->closeAllDocument(c.mode), 1);
-        EXPECT_EQ(log.deleted, 1);
-        EXPECT_EQ(log.saveQuestions, c.questions);
-    }
-}
-
-TEST_F(PvDrawingWindowTest, WithTheFrameworksAnswersTheApplicationSideClosesAtOnce)
-{
-    // The test runs on the UI thread, the application side, whatever fibers exist; the fake
-    // document has no context, so no close-skip flag and no input object.
-    DrawingWindow::setCloseHooks({});
-    for (int mode = 0; mode <= 3; ++mode) {
-        SCOPED_TRACE(mode);
-        Workbench workbench(QString{});
-        CloseLog log;
-        DrawingWindow *window = open(workbench, new FakeDoc(log));
-        EXPECT_EQ(window->closeAllDocument(mode), 1);
-        EXPECT_EQ(log.deleted, 1);
+        EXPECT_FALSE(DrawingDoc::isLive(document));
+        EXPECT_EQ(answer.asked, c.questions);
+        EXPECT_EQ(answer.style & MB_TYPEMASK, MB_YESNOCANCEL);
     }
 }
 
 TEST_F(PvDrawingWindowTest, ADrawingThatCannotCloseKeepsItsWindowAndFrame)
 {
+    // A document the user-input module gave no input object: nothing can be typed to it.
+    shell.withCoreUIO = false;
+    TavoDocContext::UninitialSharedData();
+    auto *deaf = new DrawingDoc;
+    documents.push_back(deaf);
+    ASSERT_EQ(deaf->GetTavoDocContext(), nullptr);
+    shell.withCoreUIO = true;
+    TavoDocContext::UninitialSharedData();
+
     Workbench workbench(QString{});
     QMdiArea *area = workbench.mainWindow()->mdiArea();
+    DrawingDoc *host = newFiberHost();
 
     // No document: nothing to close.
     DrawingWindow *empty = open(workbench, nullptr);
     EXPECT_EQ(empty->closeAllDocument(DrawingWindow::CloseOne), 0);
 
-    // A close already running (or a cancelled save question) only clears the document's flag.
-    CloseLog log;
-    auto *document = new FakeDoc(log);
-    document->skip = true;
-    DrawingWindow *busy = open(workbench, document);
-    EXPECT_EQ(busy->closeAllDocument(DrawingWindow::CloseOne), 0);
-    EXPECT_EQ(log.closes, 1);
-    EXPECT_EQ(log.deleted, 0);
-    EXPECT_EQ(busy->view()->dwgDoc(), document);
+    DrawingWindow *unreachable = open(workbench, deaf);
+    int result = 1;
+    (void)onFiberOf(host, [&] { result = unreachable->closeAllDocument(DrawingWindow::CloseOne); });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(DrawingDoc::isLive(deaf));
+    EXPECT_EQ(unreachable->closeAllDocument(DrawingWindow::CloseAtOnce), 1);
+    EXPECT_FALSE(DrawingDoc::isLive(deaf));
 
-    // On a document fiber whose document has no input object nothing can be typed.
-    onDocumentFiber = true;
-    withInput = false;
+    // A close already running only clears the document's mark; the drawing stays.
+    DrawingDoc *document = newDrawing(workbench);
+    DrawingWindow *busy = workbench.drawingWindows().last();
+    ktedDocDataByDocContext(document->GetTavoDocContext())->_closing = 1;
+    ASSERT_TRUE(document->isCloseSkipped());
     EXPECT_EQ(busy->closeAllDocument(DrawingWindow::CloseOne), 0);
-    EXPECT_EQ(log.closes, 1);
-    withInput = true;
+    ASSERT_TRUE(DrawingDoc::isLive(document));
+    EXPECT_FALSE(document->isCloseSkipped());
+    EXPECT_EQ(busy->view()->dwgDoc(), document);
 
     // A close typed to the fiber keeps the frame in the area; the close that the command
     // brings back on the application fiber closes it.
     QPointer<DrawingFrame> frame = busy->frame();
-    EXPECT_FALSE(frame->close());
+    bool closed = true;
+    const std::vector<ReadRecord> read = onFiberOf(document, [&] { closed = frame->close(); });
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(read, menuText(L"\x03\x03_close "));
     QCoreApplication::processEvents();
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(area->subWindowList().contains(frame.data()));
-    EXPECT_EQ(input.posted.size(), 1u);
-    onDocumentFiber = false;
     EXPECT_TRUE(frame->close());
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame.isNull());
-    EXPECT_EQ(log.deleted, 1);
+    EXPECT_FALSE(DrawingDoc::isLive(document));
     EXPECT_EQ(workbench.drawingWindows(), QList<DrawingWindow *>{empty});
 }
 
 TEST_F(PvDrawingWindowTest, ACancelledSaveQuestionKeepsTheDrawingAndItsFrame)
 {
     Workbench workbench(QString{});
-    CloseLog log;
-    auto *document = new FakeDoc(log);
-    document->cancel = true;
-    DrawingWindow *window = open(workbench, document);
+    DrawingDoc *document = newDrawing(workbench, true);
+    DrawingWindow *window = workbench.drawingWindows().last();
     QPointer<DrawingFrame> frame = window->frame();
+    PvMessageBoxAnswer answer(IDCANCEL);
     EXPECT_FALSE(frame->close());
     QCoreApplication::processEvents();
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(workbench.mainWindow()->mdiArea()->subWindowList().contains(frame.data()));
     EXPECT_EQ(workbench.drawingWindows(), QList<DrawingWindow *>{window});
-    // The close cleared the mark the cancel left, and nothing else.
-    EXPECT_EQ(log.saveQuestions, 1);
-    EXPECT_EQ(log.closes, 1);
-    EXPECT_EQ(log.deleted, 0);
-    EXPECT_FALSE(document->skip);
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(answer.style & MB_TYPEMASK, MB_YESNOCANCEL);
+    // The drawing stays with its database, and the mark the cancel left is cleared.
+    ASSERT_TRUE(DrawingDoc::isLive(document));
+    EXPECT_NE(document->GetDatabase(), nullptr);
+    EXPECT_EQ(document->saveAnswerCode(), DrawingDoc::kSaveAnswerCancelled);
+    EXPECT_FALSE(document->isCloseSkipped());
 
-    document->cancel = false;
+    answer.answer = IDNO;
     EXPECT_TRUE(frame->close());
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame.isNull());
-    EXPECT_EQ(log.saveQuestions, 2);
-    EXPECT_EQ(log.deleted, 1);
+    EXPECT_EQ(answer.asked, 2);
+    EXPECT_FALSE(DrawingDoc::isLive(document));
 }
 
 TEST_F(PvDrawingWindowTest, AForcedCloseTakesTheWindowWithoutTheDocument)
 {
     Workbench workbench(QString{});
-    CloseLog log;
-    auto *document = new FakeDoc(log);
-    DrawingWindow *window = open(workbench, document);
+    DrawingDoc *document = newDrawing(workbench, true);
+    DrawingWindow *window = workbench.drawingWindows().last();
     QPointer<DrawingFrame> frame = window->frame();
+    PvMessageBoxAnswer answer(IDCANCEL);
+    document->SetDwgView(nullptr);
     window->closeDrawingWindow(true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
     // The opener of a failed drawing closes its document itself.
-    EXPECT_EQ(log.closes, 0);
-    delete document;
+    EXPECT_TRUE(DrawingDoc::isLive(document));
+    EXPECT_EQ(answer.asked, 0);
 
     // The ordinary close runs the close of the drawing, also for a window without a frame.
-    auto *loose = new DrawingWindow(new FakeDoc(log), &workbench);
+    auto *loose = new DrawingWindow(document, &workbench);
+    answer.answer = IDNO;
     loose->closeDrawingWindow(false);
-    EXPECT_EQ(log.closes, 1);
-    EXPECT_EQ(log.deleted, 2);
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_FALSE(DrawingDoc::isLive(document));
+}
+
+TEST_F(PvDrawingWindowTest, CloseAllLeavesADrawingThatStaysOpenWithItsWindowAndTab)
+{
+    Workbench workbench(QString{});
+    DrawingDoc *plan = newDrawing(workbench, true);
+    DrawingWindow *planWindow = workbench.drawingWindows().last();
+    planWindow->setWindowTitle(QStringLiteral("/drawings/plan.dxf"));
+    DrawingDoc *site = newDrawing(workbench);
+    workbench.drawingWindows().last()->setWindowTitle(QStringLiteral("/drawings/site.dxf"));
+    PVUI::MainWindow *main = workbench.mainWindow();
+    auto *button = main->findChild<TabButton *>(QStringLiteral("tabButton"));
+    ASSERT_NE(button, nullptr);
+    const auto entries = [button] {
+        QStringList texts;
+        for (QAction *action : button->windowMenu()->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+
+    // The modified drawing's question is cancelled: it stays, listed, in its frame.
+    PvMessageBoxAnswer answer(IDCANCEL);
+    workbench.OnPvFileCloseAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_FALSE(DrawingDoc::isLive(site));
+    ASSERT_TRUE(DrawingDoc::isLive(plan));
+    EXPECT_EQ(workbench.drawingWindows(), QList<DrawingWindow *>{planWindow});
+    EXPECT_EQ(workbench.currentDrawingWindow(), planWindow);
+    ASSERT_NE(planWindow->frame(), nullptr);
+    EXPECT_EQ(planWindow->view()->dwgDoc(), plan);
+    EXPECT_EQ(main->mdiArea()->subWindowList(), QList<QMdiSubWindow *>{planWindow->frame()});
+    EXPECT_EQ(entries(), (QStringList{"&Close All", "&Restore", "-", "plan.dxf"}));
+    EXPECT_NE(main->windowFilePath(), QStringLiteral("MORVA Viewer"));
+
+    answer.answer = IDNO;
+    workbench.OnPvFileCloseAll();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(DrawingDoc::isLive(plan));
+    EXPECT_TRUE(workbench.drawingWindows().isEmpty());
+    EXPECT_EQ(workbench.currentDrawingWindow(), nullptr);
+    EXPECT_EQ(main->windowFilePath(), QStringLiteral("MORVA Viewer"));
+}
+
+TEST_F(PvDrawingWindowTest, FileCloseDropsOnlyTheTabEntryOfADrawingThatClosed)
+{
+    Workbench workbench(QString{});
+    DrawingDoc *plan = newDrawing(workbench);
+    workbench.drawingWindows().last()->setWindowTitle(QStringLiteral("/drawings/plan.dxf"));
+    DrawingDoc *site = newDrawing(workbench, true);
+    DrawingWindow *siteWindow = workbench.drawingWindows().last();
+    siteWindow->setWindowTitle(QStringLiteral("/drawings/site.dxf"));
+    ASSERT_EQ(workbench.currentDrawingWindow(), siteWindow);
+    auto *button = workbench.mainWindow()->findChild<TabButton *>(QStringLiteral("tabButton"));
+    ASSERT_NE(button, nullptr);
+    const auto drawings = [button] {
+        QStringList texts;
+        for (QAction *action : button->windowMenu()->actions().mid(3))
+            texts.append(action->text());
+        return texts;
+    };
+
+    PvMessageBoxAnswer answer(IDCANCEL);
+    workbench.OnPvFileClose();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(DrawingDoc::isLive(site));
+    EXPECT_EQ(workbench.drawingWindows().size(), 2);
+    EXPECT_EQ(drawings(), (QStringList{"plan.dxf", "site.dxf"}));
+
+    answer.answer = IDNO;
+    workbench.OnPvFileClose();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(DrawingDoc::isLive(site));
+    EXPECT_TRUE(DrawingDoc::isLive(plan));
+    EXPECT_EQ(drawings(), QStringList{"plan.dxf"});
+    EXPECT_EQ(workbench.drawingWindows().size(), 1);
 }
 
 TEST_F(PvDrawingWindowTest, TheFrameShowsNoSystemMenuEntryAndAHiddenButtonStrip)
@@ -543,14 +647,14 @@ TEST_F(PvDrawingWindowTest, ClosingTheLastTabAnnouncesCloseAllFirst)
 TEST_F(PvDrawingWindowTest, ClosingTheLastTabClosesTheDrawings)
 {
     Workbench workbench(QString{});
-    CloseLog log;
-    DrawingWindow *window = open(workbench, new FakeDoc(log));
+    DrawingDoc *document = newDrawing(workbench);
+    DrawingWindow *window = workbench.drawingWindows().last();
     window->setWindowTitle(QStringLiteral("/drawings/plan.dxf"));
     QTabBar *bar = workbench.mainWindow()->tabBar();
     ASSERT_EQ(bar->count(), 1);
     emit bar->tabCloseRequested(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(log.deleted, 1);
+    EXPECT_FALSE(DrawingDoc::isLive(document));
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
     EXPECT_EQ(bar->count(), 0);
     EXPECT_EQ(workbench.mainWindow()->windowFilePath(), QStringLiteral("MORVA Viewer"));
@@ -559,9 +663,8 @@ TEST_F(PvDrawingWindowTest, ClosingTheLastTabClosesTheDrawings)
 TEST_F(PvDrawingWindowTest, AnOpenDrawingLivesThroughAModeSwitch)
 {
     Workbench workbench(QString{});
-    CloseLog log;
-    auto *document = new FakeDoc(log);
-    DrawingWindow *window = open(workbench, document);
+    DrawingDoc *document = newDrawing(workbench);
+    DrawingWindow *window = workbench.drawingWindows().last();
     window->setWindowTitle(QStringLiteral("/drawings/plan.dxf"));
     QPointer<DrawingFrame> frame = window->frame();
     QPointer<PVUI::DrawingView> view = window->view();
@@ -601,7 +704,7 @@ TEST_F(PvDrawingWindowTest, AnOpenDrawingLivesThroughAModeSwitch)
     // It still closes as any drawing does.
     EXPECT_TRUE(frame->close());
     QCoreApplication::processEvents();
-    EXPECT_EQ(log.deleted, 1);
+    EXPECT_FALSE(DrawingDoc::isLive(document));
     EXPECT_TRUE(workbench.drawingWindows().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
+#include "KtEditorImp.h"
 #include "PvApplicationHooks.h"
 #include "PvDbSpaceContents.h"
 #include "PvFileDialogAnswer.h"
@@ -22,11 +23,14 @@
 #include "TavoOpenDocFile.h"
 #include "TavoRuntimeContext.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +44,7 @@
 #include "Workbench.h"
 
 using PVUI::DrawingDoc;
+using PVUI::DrawingWindow;
 using PVUI::MultiDocTemplate;
 using PVUI::Workbench;
 
@@ -103,10 +108,10 @@ protected:
 
     void TearDown() override
     {
-        // The windows go first; a document they leave is closed after them.
-        for (CTavoDwgDoc *doc : documents)
-            if (DrawingDoc::isLive(doc))
-                doc->SetDwgView(nullptr);
+        // Each drawing closes with its window; a document left without one is closed after.
+        const QList<DrawingWindow *> windows = workbench->drawingWindows();
+        for (DrawingWindow *window : windows)
+            (void)window->closeAllDocument(DrawingWindow::CloseAtOnce);
         workbench->removeAllWindow();
         for (CTavoDwgDoc *doc : documents)
             if (DrawingDoc::isLive(doc))
@@ -340,6 +345,8 @@ TEST_F(PvMultiDocTemplateTest, TheQueueDropsItsFirstNameEvenWhenTheOpenFails)
     EXPECT_EQ(queued(), std::vector<std::wstring>{fixture});
     // What the failed open created went with it: no window without a drawing is left.
     EXPECT_TRUE(workbench->drawingWindows().isEmpty());
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_FALSE(DrawingDoc::isLive(documents.back()));
 
     // The idle tick opens the next one.
     PVUI::pvTemplateOpenQueued(docTemplate);
@@ -359,6 +366,8 @@ TEST_F(PvMultiDocTemplateTest, ARefusedOpenClosesTheDocumentAndWindowItCreated)
     EXPECT_EQ(docTemplate->OpenDocumentFile(fixture.c_str(), true), nullptr);
     TavoDocTemplateHelperBase::m_sbBusy = false;
     EXPECT_TRUE(workbench->drawingWindows().isEmpty());
+    ASSERT_FALSE(documents.empty());
+    EXPECT_FALSE(DrawingDoc::isLive(documents.back()));
     EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), nullptr);
     EXPECT_FALSE(g_bFirstOpenDoc);
     EXPECT_FALSE(docTemplate->isBusy());
@@ -374,6 +383,88 @@ TEST_F(PvMultiDocTemplateTest, ARefusedOpenClosesTheDocumentAndWindowItCreated)
     CTavoDwgDoc *doc = docTemplate->OpenDocumentFile(fixture.c_str(), true);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(workbench->drawingWindows().size(), 1);
+}
+
+TEST_F(PvMultiDocTemplateTest, AFailedOpenOfTheWorkbenchClosesOnlyWhatItMade)
+{
+    CTavoDwgDoc *plan = docTemplate->OpenDocumentFile(fixture.c_str(), true);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(workbench->drawingWindows().size(), 1);
+    DrawingWindow *planWindow = workbench->drawingWindows().last();
+    const std::wstring missing = wide(folder.path().toStdString()) + L"/missing.dwg";
+
+    const struct Case
+    {
+        const char *name;
+        std::function<void()> request;
+    } cases[] = {
+            // The template leaves the document and window of a failed open to the workbench.
+            {"a requested drawing that is missing",
+             [&] {
+                 workbench->setRequestFile(QString::fromStdWString(missing));
+                 workbench->OnRequestFileOpen();
+             }},
+            {"an open dialog that is cancelled", [&] { workbench->OnPvFileOpen(); }},
+            // The template closes what a refused open made itself.
+            {"an open refused while another runs",
+             [&] {
+                 TavoDocTemplateHelperBase::m_sbBusy = true;
+                 workbench->setRequestFile(QString::fromStdWString(fixture));
+                 workbench->OnRequestFileOpen();
+                 TavoDocTemplateHelperBase::m_sbBusy = false;
+             }},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = documents.size();
+        c.request();
+        ASSERT_GT(documents.size(), before);
+        for (std::size_t i = before; i < documents.size(); ++i)
+            EXPECT_FALSE(DrawingDoc::isLive(documents[i]));
+        // The drawing open before keeps its window.
+        EXPECT_EQ(workbench->drawingWindows(), QList<DrawingWindow *>{planWindow});
+        ASSERT_TRUE(DrawingDoc::isLive(plan));
+        EXPECT_EQ(planWindow->view()->dwgDoc(), plan);
+    }
+}
+
+TEST_F(PvMultiDocTemplateTest, TheEndOfAnOpenLetsTheViewTakeClicksAndDrags)
+{
+    KtEditorImp editor;
+    KtEditorImp *former = KtEditorImp::getKtEditorObj();
+    KtEditorImp::setKtEditorObj(&editor);
+    editor.setCanOperateDoc(false);
+
+    CTavoDwgDoc *doc = docTemplate->OpenDocumentFile(fixture.c_str(), true);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(editor.canOperateDoc());
+    PvTestCoreUserIO *input = inputOf(doc);
+    ASSERT_NE(input, nullptr);
+    input->records.clear();
+    QWidget *view = workbench->drawingWindows().last()->view();
+    const QPoint at(10, 20);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+    std::vector<int> kinds;
+    for (const TavoCoreUIO::InputEvent &record : input->records)
+        kinds.push_back(record.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{TavoCoreUIO::kPointerPress, TavoCoreUIO::kPointerRelease}));
+    // A middle drag pans.
+    auto *part = dynamic_cast<PVUI::DrawingViewPrivate *>(doc->GetDwgView());
+    ASSERT_NE(part, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::MiddleButton,
+                      Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(part->activeCmdTargetType(), PVUI::DrawingViewPrivate::kPanTarget);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::MiddleButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    KtEditorImp::setKtEditorObj(former);
 }
 
 TEST_F(PvMultiDocTemplateTest, ANewDrawingFromAMissingTemplateClosesItsDocumentAndWindow)
