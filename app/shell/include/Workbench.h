@@ -94,7 +94,9 @@ public slots:
     void OnPvFileSaveAs();
     void OnPvFileClose();
     void OnPvFileCloseAll();
-    void OnPvExitApp();
+    /// Saves the window state and closes every drawing; false when one stays open (its save
+    /// question was cancelled).
+    bool OnPvExitApp();
     void OnRequestFileOpen();
     /// Puts lpszPathName (null: none) at the head of the recent-file list, or drops it when it
     /// does not exist, and rebuilds the recent-file menu.
@@ -114,7 +116,7 @@ private:
     void connectActionsManager();
     void switchToMode(UIMode mode);
     void reattachToolWindows();
-    void closeLastDrawingWindow();
+    void closeAllWhenNoDrawingIsLeft();
 
     UIMode m_mode = NeutralMode;
     ServicesInterface *m_core = nullptr;

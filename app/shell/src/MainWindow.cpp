@@ -213,7 +213,9 @@ bool MainWindow::messageEvent(QPvMsgEvent *event)
 
 void MainWindow::activateMdiSubWindow(QMdiSubWindow *window)
 {
-    if (!window || !window->parent() || !m_mdiArea)
+    // The activation arrives in a later pass: a sub-window gone meanwhile is no longer listed,
+    // and is not touched.
+    if (!window || !m_mdiArea || !m_mdiArea->subWindowList().contains(window) || !window->parent())
         return;
     setFocusProxy(window);
     m_mdiArea->setFocusProxy(window);
@@ -270,8 +272,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // No platform event shows a hidden main window again on Linux, so closing it ends the
     // program instead of leaving it running unseen.
-    if (m_workbench)
-        m_workbench->OnPvExitApp();
+    // A drawing kept open (its save question cancelled) keeps the window and the program.
+    if (m_workbench && !m_workbench->OnPvExitApp()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (quitHook())
         quitHook()();

@@ -104,8 +104,9 @@ void Workbench::connectActionsManager()
     connect(
             actions, &ActionsManager::SigExitApp, this,
             [this] {
-                OnPvExitApp();
-                QCoreApplication::exit(0);
+                // A drawing kept open (its save question cancelled) keeps the program running.
+                if (OnPvExitApp())
+                    QCoreApplication::exit(0);
             },
             queued);
     connect(
@@ -439,7 +440,7 @@ void Workbench::removeAllWindow()
 
 // After a failed opening, whose template closed what the opening made: with no drawing left,
 // the main window closes everything (the menus go off, the tool windows away).
-void Workbench::closeLastDrawingWindow()
+void Workbench::closeAllWhenNoDrawingIsLeft()
 {
     if (m_drawingWindows.isEmpty() && m_mainWindow)
         m_mainWindow->closeAll();
@@ -454,7 +455,7 @@ void Workbench::OnRequestFileOpen()
         }))
         attachToolWindows();
     else
-        closeLastDrawingWindow();
+        closeAllWhenNoDrawingIsLeft();
     emit statusBarChanged();
 }
 
@@ -466,7 +467,7 @@ void Workbench::OnPvFileOpen()
         }))
         attachToolWindows();
     else
-        closeLastDrawingWindow();
+        closeAllWhenNoDrawingIsLeft();
     emit statusBarChanged();
     emit upLayerCombobox();
     emit upLayerManager();
@@ -518,13 +519,14 @@ void Workbench::OnPvFileCloseAll()
         m_mainWindow->closeAll();
 }
 
-void Workbench::OnPvExitApp()
+bool Workbench::OnPvExitApp()
 {
     if (!m_mainWindow)
-        return;
+        return true;
     SettingsHelper settings(m_core);
     m_mainWindow->saveSettings(settings, this);
     m_mainWindow->closeAll();
+    return m_drawingWindows.isEmpty();
 }
 
 void Workbench::About()

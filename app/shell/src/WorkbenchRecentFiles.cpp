@@ -119,28 +119,24 @@ void Workbench::slotRecentFileOpen(QAction *action)
     }
 
     const std::wstring name = path.toStdWString();
-    const QList<DrawingWindow *> before = m_drawingWindows;
-    CTavoDwgDoc *document = nullptr;
-    if (QFileInfo::exists(path)) {
-        document = m_docTemplate ? m_docTemplate->OpenDocumentFile(name.c_str(), true) : nullptr;
-    } else {
+    const bool exists = QFileInfo::exists(path);
+    if (!exists) {
         updateRecentFileActions(name.c_str(), false);
         QMessageBox::warning(
                 nullptr, QObject::tr("MORVA Message"),
                 QObject::tr("Cannot find the specified drawing file.\nPlease verify that the "
                             "file exists."),
                 QMessageBox::Ok);
-        document = m_docTemplate ? m_docTemplate->OpenExistDocument(nullptr) : nullptr;
     }
-
-    if (document) {
+    // A failed open closes only what it made, with its document; the drawings open before stay.
+    MultiDocTemplate *docTemplate = m_docTemplate;
+    if (docTemplate && docTemplate->openAndCloseIfFailed([docTemplate, exists, &name] {
+            return exists ? docTemplate->OpenDocumentFile(name.c_str(), true)
+                          : docTemplate->OpenExistDocument(nullptr);
+        }))
         attachToolWindows();
-    } else if (!m_drawingWindows.isEmpty() && !before.contains(m_drawingWindows.last())) {
-        // Only a window the failed open left behind is closed; the drawings open before stay.
-        m_drawingWindows.last()->closeDrawingWindow(false);
-        if (m_drawingWindows.isEmpty() && m_mainWindow)
-            m_mainWindow->closeAll();
-    }
+    else
+        closeAllWhenNoDrawingIsLeft();
     emit upLayerCombobox();
     emit upLayerManager();
 }
