@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QPoint>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -130,6 +131,12 @@ public:
     /// The wheel delta of a pinch of scale under ZOOMFACTOR and ZOOMWHEEL.
     static int calculateZoomDelta(double scale);
 
+    /// The graphics draw the cursor themselves: nothing to do.
+    void UpdateCursor(int, int, int) {}
+
+    /// The graphics decide what to redraw: nothing to do.
+    void Invalidate() {}
+
     void initTavoWinData() {}
 
     void setCursor() {}
@@ -137,8 +144,12 @@ public:
     void revCursor() {}
 
     /// The widget goes: nothing reaches it afterwards. Whether this object may go with it (its
-    /// document has closed, or it never had one).
+    /// document has closed, or it never had one); otherwise it is kept, and goes when the
+    /// drawing's database does.
     bool viewDestroyed();
+
+    /// How many framework halves outlive their widget, waiting for their drawing to go.
+    static std::size_t keptCount();
 
     /// Whether the document's close has been seen (its database went).
     bool documentClosed() const { return m_documentClosed; }

@@ -35,17 +35,25 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "DrawingDoc.h"
 #include "DrawingView.h"
 
 namespace PVUI {
 
-void pvDrawingViewPartGone(DrawingViewPrivate *part);
-
 namespace {
+
+// Framework halves whose widget went while their document was still open: the document still
+// refers to them, so they stay until their drawing's database goes.
+std::vector<DrawingViewPrivate *> &keptParts()
+{
+    static auto *parts = new std::vector<DrawingViewPrivate *>;
+    return *parts;
+}
 
 CPoint cpoint(const QPoint &point)
 {
@@ -144,7 +152,13 @@ DrawingViewPrivate::~DrawingViewPrivate()
         delete entry.second;
     m_targets.clear();
     delete m_doubleBuffer;
-    pvDrawingViewPartGone(this);
+    std::vector<DrawingViewPrivate *> &parts = keptParts();
+    parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
+}
+
+std::size_t DrawingViewPrivate::keptCount()
+{
+    return keptParts().size();
 }
 
 void DrawingViewPrivate::releaseGraphics()
@@ -186,9 +200,19 @@ bool DrawingViewPrivate::viewDestroyed()
     if (m_doubleBuffer)
         m_doubleBuffer->setDestinationWidget(nullptr);
     m_view = nullptr;
+    if (!m_document || m_documentClosed)
+        return true;
     // An open document still refers to this object, and its data context keeps the graphics
-    // once asked: both stay until the drawing goes.
-    return !m_document || m_documentClosed;
+    // once asked: both stay until the drawing goes. A drawing read but never shown is watched
+    // from now on.
+    KtDbDatabase *db = m_document->GetDatabase();
+    if (db && (!m_watcher || m_watcher->database() != db)) {
+        delete m_watcher;
+        m_watcher = new DatabaseWatcher(this, db);
+        m_database = db;
+    }
+    keptParts().push_back(this);
+    return false;
 }
 
 void DrawingViewPrivate::setDocument(DrawingDoc *document)

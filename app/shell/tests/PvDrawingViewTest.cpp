@@ -349,12 +349,17 @@ TEST_F(PvDrawingViewTest, KeysPostTheirTextWithTheModifiers)
     sendKey(view.get(), QEvent::KeyPress, Qt::Key_Backspace, QStringLiteral("\b"));
     sendKey(view.get(), QEvent::KeyPress, Qt::Key_Eacute, QString(QChar(0xE9)), Qt::AltModifier);
     sendKey(view.get(), QEvent::KeyPress, Qt::Key_F5, QString());
-    const std::vector<std::pair<int, int>> wanted{{0, 'A'}, {0, 8}, {0, 0xE9}};
+    // Keys without text that the input object knows by their native codes: the scan code rides
+    // in the modifiers field.
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier, 118, 0xFF63, 0);
+    QApplication::sendEvent(view.get(), &insert);
+    const std::vector<std::pair<int, int>> wanted{{0, 'A'}, {0, 8}, {0, 0xE9}, {0, 0xFF63}};
     EXPECT_EQ(posted(), wanted);
-    ASSERT_EQ(input()->records.size(), 3u);
+    ASSERT_EQ(input()->records.size(), 4u);
     EXPECT_EQ(input()->records[0].modifiers, 0x3);
     EXPECT_EQ(input()->records[1].modifiers, 0);
     EXPECT_EQ(input()->records[2].modifiers, 0x10);
+    EXPECT_EQ(input()->records[3].modifiers, 118);
 }
 
 TEST_F(PvDrawingViewTest, CtrlATypesTheSelectAllMacroInTheApplicationContext)
@@ -417,6 +422,17 @@ TEST_F(PvDrawingViewTest, ASpaceTapTypesOneBlankAndKeysPressedMeanwhileAreIgnore
     EXPECT_EQ(posted(), wanted);
     EXPECT_FALSE(view->isSpaceHeld());
     EXPECT_FALSE(view->isDragArmed());
+
+    // The view took the focus while the space bar was already down: its repeats start the hold
+    // and type nothing until the release.
+    input()->records.clear();
+    for (int i = 0; i < 3; ++i)
+        sendKey(view.get(), QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier,
+                true);
+    EXPECT_TRUE(view->isSpaceHeld());
+    EXPECT_TRUE(input()->records.empty());
+    sendKey(view.get(), QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(posted(), wanted);
 }
 
 TEST_F(PvDrawingViewTest, TheSpaceBarHeldLongerAndMovedDragsWithThePanTarget)
@@ -540,6 +556,28 @@ TEST_F(PvDrawingViewTest, InitialisingAViewNeedsADatabaseAndALayout)
     EXPECT_EQ(part->initializeView(), Tavo::eSecInitializationFailure);
     EXPECT_EQ(int(Tavo::eSecInitializationFailure), 1001);
     doc->SetDatabase(nullptr);
+}
+
+TEST_F(PvDrawingViewTest, AHalfLeftToAnOpenDocumentGoesWithItsDrawingAlsoWhenNeverShown)
+{
+    // As a failed open leaves it: the drawing was read into the document, the view was never
+    // initialised, and the window goes before the document closes.
+    auto *db = new KtDbDatabase(true, true);
+    doc->SetDatabase(db);
+    const std::size_t kept = PVUI::DrawingViewPrivate::keptCount();
+    view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept + 1);
+    doc->SetDatabase(nullptr);
+    delete db;
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
+
+    // A widget that goes after its document closed takes its half with it.
+    doc = std::make_unique<ViewTestDoc>();
+    view = std::make_unique<PVUI::DrawingView>(doc.get());
+    view->setDwgDoc(nullptr);
+    doc.reset();
+    view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 }
 
 TEST_F(PvDrawingViewTest, TimersAreKeptByIdAndCallTheirCallback)
@@ -783,7 +821,9 @@ TEST_F(PvDrawingViewPaintTest, TheGraphicsGoWithTheDrawingAndTheRestWithTheWidge
 TEST_F(PvDrawingViewPaintTest, AWidgetThatGoesFirstLeavesItsHalfToTheOpenDocument)
 {
     PVUI::DrawingViewPrivate *part = view->viewPrivate();
+    const std::size_t kept = PVUI::DrawingViewPrivate::keptCount();
     view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept + 1);
     // The document still reaches its view part and graphics until its drawing goes.
     EXPECT_EQ(doc->GetDwgView(), part);
     EXPECT_NE(part->GetGraphics(), nullptr);
@@ -793,7 +833,8 @@ TEST_F(PvDrawingViewPaintTest, AWidgetThatGoesFirstLeavesItsHalfToTheOpenDocumen
     part->GetViewSize(width, height);
     EXPECT_EQ(width, kWidth);
     doc->SetDatabase(nullptr);
-    db.reset(); // the part goes with it (the leak check sees to the rest)
+    db.reset(); // the part goes with it
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 }
 
 namespace {
