@@ -34,6 +34,7 @@
 #include "TavoPickfirstProc.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoRuntimeContext.h"
 #include "TavoSelectSet.h"
 
 #include <QApplication>
@@ -362,6 +363,9 @@ TEST_F(PvDrawingViewTest, KeysPostTheirTextWithTheModifiers)
     EXPECT_EQ(input()->records[3].modifiers, 118);
 }
 
+// The view a key is sent to from a document fiber.
+static QWidget *g_fiberKeyTarget = nullptr;
+
 TEST_F(PvDrawingViewTest, CtrlATypesTheSelectAllMacroInTheApplicationContext)
 {
     ASSERT_TRUE(shell.fibers);
@@ -371,6 +375,32 @@ TEST_F(PvDrawingViewTest, CtrlATypesTheSelectAllMacroInTheApplicationContext)
         wanted.emplace_back(0x10000, c);
     wanted.emplace_back(0x10000, 32);
     EXPECT_EQ(posted(), wanted);
+
+    // Pressed while a document fiber runs (not the application's), it types nothing.
+    struct OnDocumentFiber
+    {
+        static void loop(TavoWin32RuntimeContext *context)
+        {
+            EXPECT_FALSE(IsInApplicationContext());
+            sendKey(g_fiberKeyTarget, QEvent::KeyPress, Qt::Key_A, QString(QChar(1)),
+                    Qt::ControlModifier);
+            g_fiberKeyTarget = nullptr;
+            for (;;)
+                context->switchToAppContext();
+        }
+    };
+
+    input()->records.clear();
+    g_fiberKeyTarget = view.get();
+    const TavoCommandLoopBody former = tavoSetCommandLoopBody(&OnDocumentFiber::loop);
+    {
+        TavoWin32RuntimeContext fiber(doc->GetKtApDocument());
+        fiber.createDocRuntimeContext();
+        fiber.switchBackFromAppContext();
+    }
+    tavoSetCommandLoopBody(former);
+    EXPECT_EQ(g_fiberKeyTarget, nullptr) << "the key was sent";
+    EXPECT_TRUE(input()->records.empty());
 }
 
 TEST_F(PvDrawingViewTest, DeleteErasesAPickfirstSelectionOnlyWhenPickfirstIsOn)
