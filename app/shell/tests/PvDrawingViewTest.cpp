@@ -415,17 +415,23 @@ TEST_F(PvDrawingViewTest, DeleteErasesAPickfirstSelectionOnlyWhenPickfirstIsOn)
     {
         int pickfirst;
         bool selected;
+        bool commandRuns;
         bool erases;
-    } cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
+    } cases[] = {{1, true, false, true},
+                 {0, true, false, false},
+                 {1, false, false, false},
+                 {1, true, true, false}};
 
     for (const auto &c : cases) {
         postedTexts().clear();
         set->clear();
+        doc->GetTavoDocContext()->setCmdDepth(c.commandRuns ? 1 : 0);
         if (c.selected)
             set->append(someObject);
         ASSERT_TRUE(setShort(L"PICKFIRST", c.pickfirst));
         sendKey(view.get(), QEvent::KeyPress, Qt::Key_Delete, QString(QChar(0x7F)));
-        ASSERT_EQ(postedTexts().size(), c.erases ? 1u : 0u) << c.pickfirst << c.selected;
+        ASSERT_EQ(postedTexts().size(), c.erases ? 1u : 0u)
+                << c.pickfirst << c.selected << c.commandRuns;
         EXPECT_TRUE(input()->records.empty());
         if (c.erases) {
             EXPECT_EQ(postedTexts()[0].text, L"_.erase ");
@@ -435,6 +441,7 @@ TEST_F(PvDrawingViewTest, DeleteErasesAPickfirstSelectionOnlyWhenPickfirstIsOn)
         }
     }
     set->clear();
+    doc->GetTavoDocContext()->setCmdDepth(0);
     ASSERT_TRUE(setShort(L"PICKFIRST", 1));
 }
 
