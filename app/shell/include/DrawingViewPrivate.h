@@ -34,8 +34,8 @@ class DrawingView;
 /// Lifetime: the graphics hold the drawing's database, so they are released as that database
 /// goes (the document's close deletes it), and the document is forgotten then. The object itself
 /// goes with its widget when the document has closed by then; a widget that goes first leaves it
-/// to the document, which still refers to it, and it goes when the drawing's database does (a
-/// document that never had a drawing keeps it).
+/// to the document, which still refers to it, and it goes when the drawing's database does, or
+/// when the document itself goes (documentGone).
 class DrawingViewPrivate : public CTavoDwgView
 {
 public:
@@ -150,6 +150,10 @@ public:
 
     /// How many framework halves outlive their widget, waiting for their drawing to go.
     static std::size_t keptCount();
+    /// The document has gone (its context with it): the halves it kept after their widgets went
+    /// go too. A document that never had a drawing is what needs it: without a database its
+    /// halves would stay for the life of the process.
+    static void documentGone(const CTavoDwgDoc *document);
 
     /// Whether the document's close has been seen (its database went).
     bool documentClosed() const { return m_documentClosed; }

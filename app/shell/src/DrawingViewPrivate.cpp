@@ -48,7 +48,7 @@ namespace PVUI {
 namespace {
 
 // Framework halves whose widget went while their document was still open: the document still
-// refers to them, so they stay until their drawing's database goes.
+// refers to them, so they stay until their drawing's database or the document goes.
 std::vector<DrawingViewPrivate *> &keptParts()
 {
     static auto *parts = new std::vector<DrawingViewPrivate *>;
@@ -159,6 +159,25 @@ DrawingViewPrivate::~DrawingViewPrivate()
 std::size_t DrawingViewPrivate::keptCount()
 {
     return keptParts().size();
+}
+
+void DrawingViewPrivate::documentGone(const CTavoDwgDoc *document)
+{
+    if (!document)
+        return;
+    // Each kept half of the document goes; the list changes as it does.
+    std::vector<DrawingViewPrivate *> &parts = keptParts();
+    for (;;) {
+        const auto it = std::find_if(parts.begin(), parts.end(), [document](const auto *part) {
+            return part->m_document == document;
+        });
+        if (it == parts.end())
+            return;
+        DrawingViewPrivate *part = *it;
+        delete part->m_watcher;
+        part->m_watcher = nullptr;
+        part->databaseGoing();
+    }
 }
 
 void DrawingViewPrivate::releaseGraphics()

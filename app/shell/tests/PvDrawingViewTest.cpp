@@ -608,6 +608,16 @@ TEST_F(PvDrawingViewTest, AHalfLeftToAnOpenDocumentGoesWithItsDrawingAlsoWhenNev
     delete db;
     EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 
+    // A document that never had a drawing: its half goes as the document does.
+    doc = std::make_unique<ViewTestDoc>();
+    view = std::make_unique<PVUI::DrawingView>(doc.get());
+    view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept + 1);
+    const CTavoDwgDoc *gone = doc.get();
+    doc.reset();
+    PVUI::DrawingViewPrivate::documentGone(gone);
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
+
     // A widget that goes after its document closed takes its half with it.
     doc = std::make_unique<ViewTestDoc>();
     view = std::make_unique<PVUI::DrawingView>(doc.get());
