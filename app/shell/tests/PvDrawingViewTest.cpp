@@ -829,8 +829,25 @@ TEST_F(PvDrawingViewPaintTest, APinchZoomsAboutTheCursorAndASpaceDragPans)
                                   QPointF(view->mapToGlobal(centre)), value, 0, 0);
         EXPECT_TRUE(QApplication::sendEvent(view.get(), &event));
     };
+    auto spanNow = [this] {
+        return pixelOf(KtGePoint3d(100, 0, 0)).x() - pixelOf(KtGePoint3d(0, 0, 0)).x();
+    };
     pinch(0.000001);
-    EXPECT_EQ(pixelOf(KtGePoint3d(100, 0, 0)).x() - pixelOf(KtGePoint3d(0, 0, 0)).x(), span);
+    EXPECT_EQ(spanNow(), span);
+    // Other gestures are taken and change nothing; nor does a pinch with the cursor elsewhere.
+    QNativeGestureEvent rotate(Qt::RotateNativeGesture, nullptr, QPointF(centre), QPointF(centre),
+                               QPointF(view->mapToGlobal(centre)), 0.25, 0, 0);
+    EXPECT_TRUE(QApplication::sendEvent(view.get(), &rotate));
+    QCursor::setPos(view->mapToGlobal(QPoint(kWidth + 50, kHeight + 50)));
+    pinch(0.25);
+    EXPECT_EQ(spanNow(), span);
+    // A wheel outside the view does nothing either.
+    QWheelEvent outside(QPointF(kWidth + 5, 10), view->mapToGlobal(QPoint(kWidth + 5, 10)),
+                        QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
+    QApplication::sendEvent(view.get(), &outside);
+    EXPECT_EQ(spanNow(), span);
+    QCursor::setPos(view->mapToGlobal(centre));
     pinch(0.25);
     const int zoomed = pixelOf(KtGePoint3d(100, 0, 0)).x() - pixelOf(KtGePoint3d(0, 0, 0)).x();
     EXPECT_GT(zoomed, span);
