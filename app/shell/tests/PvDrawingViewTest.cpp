@@ -52,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -566,12 +567,16 @@ TEST_F(PvDrawingViewTest, APinchTurnsIntoAWheelDeltaUnderZoomFactorAndZoomWheel)
         int wheel;
         int delta;
     } cases[] = {
-            {1.0001, 0, 1},                       // 0.04 is raised to 1
-            {1.000001, 0, 0},                     // within 1e-5 of 1
-            {1.5, 0, 200},                        // 0.5 * 1000 / 60 * 24
-            {1.0 / 1.5, 0, -200}, {1.5, 1, -200}, // the zoom turns it back for ZOOMWHEEL
-            {0.0, 0, 0},                          // fingers closed completely: no zoom
+            {1.0001, 0, 1},   // 0.04 is raised to 1
+            {1.000001, 0, 0}, // within 1e-5 of 1
+            {1.5, 0, 200},    // 0.5 * 1000 / 60 * 24
+            {1.0 / 1.5, 0, -200},
+            {1.5, 1, -200}, // the zoom turns it back for ZOOMWHEEL
+            {0.0, 0, 0},    // fingers closed completely: no zoom
             {-0.5, 0, 0},
+            {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+            {std::numeric_limits<double>::infinity(), 0, 0},
+            {1e12, 0, std::numeric_limits<int>::max()}, // held to the largest delta
     };
 
     for (const auto &c : cases) {
