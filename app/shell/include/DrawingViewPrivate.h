@@ -150,9 +150,9 @@ public:
 
     /// How many framework halves outlive their widget, waiting for their drawing to go.
     static std::size_t keptCount();
-    /// The document has gone (its context with it): the halves it kept after their widgets went
-    /// go too. A document that never had a drawing is what needs it: without a database its
-    /// halves would stay for the life of the process.
+    /// The document has gone (its context with it): no half refers to it any more, and those it
+    /// kept after their widgets went go too. A document that never had a drawing is what needs
+    /// it: without a database its halves would stay for the life of the process.
     static void documentGone(const CTavoDwgDoc *document);
 
     /// Whether the document's close has been seen (its database went).

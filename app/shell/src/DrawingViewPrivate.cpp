@@ -47,9 +47,9 @@ namespace PVUI {
 
 namespace {
 
-// Framework halves whose widget went while their document was still open: the document still
-// refers to them, so they stay until their drawing's database or the document goes.
-std::vector<DrawingViewPrivate *> &keptParts()
+// Every framework half. One whose widget went while its document was still open stays, as the
+// document still refers to it, until its drawing's database or the document goes.
+std::vector<DrawingViewPrivate *> &allParts()
 {
     static auto *parts = new std::vector<DrawingViewPrivate *>;
     return *parts;
@@ -140,6 +140,7 @@ DrawingViewPrivate::DrawingViewPrivate(DrawingView *view)
     m_targets[kSketchTarget] = new TavoSketchCmdTarget;
     m_targets[kOrbitTarget] = new Tavo3dOrbitCmdTarget;
     m_graphics = new TavoGraphics(this);
+    allParts().push_back(this);
 }
 
 DrawingViewPrivate::~DrawingViewPrivate()
@@ -152,21 +153,24 @@ DrawingViewPrivate::~DrawingViewPrivate()
         delete entry.second;
     m_targets.clear();
     delete m_doubleBuffer;
-    std::vector<DrawingViewPrivate *> &parts = keptParts();
+    std::vector<DrawingViewPrivate *> &parts = allParts();
     parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
 }
 
 std::size_t DrawingViewPrivate::keptCount()
 {
-    return keptParts().size();
+    const std::vector<DrawingViewPrivate *> &parts = allParts();
+    return std::size_t(std::count_if(parts.begin(), parts.end(),
+                                     [](const DrawingViewPrivate *part) { return !part->m_view; }));
 }
 
 void DrawingViewPrivate::documentGone(const CTavoDwgDoc *document)
 {
     if (!document)
         return;
-    // Each kept half of the document goes; the list changes as it does.
-    std::vector<DrawingViewPrivate *> &parts = keptParts();
+    // A half whose widget went goes too, and the list changes as it does; one with its widget
+    // only forgets the document.
+    std::vector<DrawingViewPrivate *> &parts = allParts();
     for (;;) {
         const auto it = std::find_if(parts.begin(), parts.end(), [document](const auto *part) {
             return part->m_document == document;
@@ -230,7 +234,6 @@ bool DrawingViewPrivate::viewDestroyed()
         m_watcher = new DatabaseWatcher(this, db);
         m_database = db;
     }
-    keptParts().push_back(this);
     return false;
 }
 

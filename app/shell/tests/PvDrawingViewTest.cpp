@@ -623,11 +623,16 @@ TEST_F(PvDrawingViewTest, AHalfLeftToAnOpenDocumentGoesWithItsDrawingAlsoWhenNev
     PVUI::DrawingViewPrivate::documentGone(gone);
     EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 
-    // A widget that goes after its document closed takes its half with it.
+    // A widget that goes after its document closed takes its half with it, also when nobody
+    // told the view (the document tells its halves as it goes).
     doc = std::make_unique<ViewTestDoc>();
     view = std::make_unique<PVUI::DrawingView>(doc.get());
-    view->setDwgDoc(nullptr);
+    gone = doc.get();
     doc.reset();
+    PVUI::DrawingViewPrivate::documentGone(gone);
+    EXPECT_EQ(view->dwgDoc(), nullptr);
+    sendKey(view.get(), QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+    (void)view->grab();
     view.reset();
     EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 }
