@@ -180,6 +180,8 @@ private:
     KtDbDatabase *m_database = nullptr;
     DatabaseWatcher *m_watcher = nullptr;
     bool m_documentClosed = false;
+    /// Left behind by its widget: it deletes itself when its drawing or document goes.
+    bool m_kept = false;
     /// While the object goes, the graphics ask for no document.
     bool m_releasing = false;
 };

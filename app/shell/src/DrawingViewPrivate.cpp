@@ -161,15 +161,15 @@ std::size_t DrawingViewPrivate::keptCount()
 {
     const std::vector<DrawingViewPrivate *> &parts = allParts();
     return std::size_t(std::count_if(parts.begin(), parts.end(),
-                                     [](const DrawingViewPrivate *part) { return !part->m_view; }));
+                                     [](const DrawingViewPrivate *part) { return part->m_kept; }));
 }
 
 void DrawingViewPrivate::documentGone(const CTavoDwgDoc *document)
 {
     if (!document)
         return;
-    // A half whose widget went goes too, and the list changes as it does; one with its widget
-    // only forgets the document.
+    // A half whose widget went goes too, and the list changes as it does; any other only forgets
+    // the document.
     std::vector<DrawingViewPrivate *> &parts = allParts();
     for (;;) {
         const auto it = std::find_if(parts.begin(), parts.end(), [document](const auto *part) {
@@ -210,7 +210,8 @@ void DrawingViewPrivate::databaseGoing()
     m_document = nullptr;
     m_documentClosed = true;
     m_activeType = kNoTarget;
-    if (!m_view) {
+    // Only a half left behind by its widget belongs to nobody else.
+    if (m_kept) {
         DatabaseWatcher *watcher = m_watcher;
         m_watcher = nullptr;
         delete this;
@@ -234,6 +235,7 @@ bool DrawingViewPrivate::viewDestroyed()
         m_watcher = new DatabaseWatcher(this, db);
         m_database = db;
     }
+    m_kept = true;
     return false;
 }
 

@@ -635,6 +635,16 @@ TEST_F(PvDrawingViewTest, AHalfLeftToAnOpenDocumentGoesWithItsDrawingAlsoWhenNev
     (void)view->grab();
     view.reset();
     EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
+
+    // A half made without a widget belongs to its maker: it only forgets the document.
+    doc = std::make_unique<ViewTestDoc>();
+    PVUI::DrawingViewPrivate standalone(nullptr);
+    standalone.setDocument(doc.get());
+    gone = doc.get();
+    doc.reset();
+    PVUI::DrawingViewPrivate::documentGone(gone);
+    EXPECT_EQ(standalone.document(), nullptr);
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 }
 
 TEST_F(PvDrawingViewTest, TimersAreKeptByIdAndCallTheirCallback)
