@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QPoint>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -33,8 +34,8 @@ class DrawingView;
 /// Lifetime: the graphics hold the drawing's database, so they are released as that database
 /// goes (the document's close deletes it), and the document is forgotten then. The object itself
 /// goes with its widget when the document has closed by then; a widget that goes first leaves it
-/// to the document, which still refers to it, and it goes when the drawing's database does (a
-/// document that never had a drawing keeps it).
+/// to the document, which still refers to it, and it goes when the drawing's database does, or
+/// when the document itself goes (documentGone).
 class DrawingViewPrivate : public CTavoDwgView
 {
 public:
@@ -130,6 +131,12 @@ public:
     /// The wheel delta of a pinch of scale under ZOOMFACTOR and ZOOMWHEEL.
     static int calculateZoomDelta(double scale);
 
+    /// The graphics draw the cursor themselves: nothing to do.
+    void UpdateCursor(int, int, int) {}
+
+    /// The graphics decide what to redraw: nothing to do.
+    void Invalidate() {}
+
     void initTavoWinData() {}
 
     void setCursor() {}
@@ -137,8 +144,16 @@ public:
     void revCursor() {}
 
     /// The widget goes: nothing reaches it afterwards. Whether this object may go with it (its
-    /// document has closed, or it never had one).
+    /// document has closed, or it never had one); otherwise it is kept, and goes when the
+    /// drawing's database does.
     bool viewDestroyed();
+
+    /// How many framework halves outlive their widget, waiting for their drawing to go.
+    static std::size_t keptCount();
+    /// The document has gone (its context with it): no half refers to it any more, and those it
+    /// kept after their widgets went go too. A document that never had a drawing is what needs
+    /// it: without a database its halves would stay for the life of the process.
+    static void documentGone(const CTavoDwgDoc *document);
 
     /// Whether the document's close has been seen (its database went).
     bool documentClosed() const { return m_documentClosed; }
@@ -165,6 +180,8 @@ private:
     KtDbDatabase *m_database = nullptr;
     DatabaseWatcher *m_watcher = nullptr;
     bool m_documentClosed = false;
+    /// Left behind by its widget: it deletes itself when its drawing or document goes.
+    bool m_kept = false;
     /// While the object goes, the graphics ask for no document.
     bool m_releasing = false;
 };

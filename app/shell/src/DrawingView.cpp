@@ -14,37 +14,12 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
-#include <vector>
-
 #include "DrawingDoc.h"
 #include "DrawingViewPrivate.h"
 #include "MainWindow.h"
 #include "Workbench.h"
 
 namespace PVUI {
-
-namespace {
-
-// Framework halves whose widget went while their document was still open: the document still
-// refers to them, so they stay until their drawing's database goes.
-std::vector<DrawingViewPrivate *> &keptViewParts()
-{
-    static auto *parts = new std::vector<DrawingViewPrivate *>;
-    return *parts;
-}
-
-} // namespace
-
-void pvDrawingViewPartGone(DrawingViewPrivate *part)
-{
-    std::vector<DrawingViewPrivate *> &parts = keptViewParts();
-    for (auto it = parts.begin(); it != parts.end(); ++it) {
-        if (*it == part) {
-            parts.erase(it);
-            return;
-        }
-    }
-}
 
 ViewTimer::ViewTimer(std::uint64_t id, QObject *parent) : QTimer(parent), m_id(id)
 {
@@ -82,10 +57,9 @@ DrawingView::~DrawingView()
     for (const _TimerPackage &package : qAsConst(m_timers))
         delete package.timer;
     m_timers.clear();
+    // An open document still refers to its framework half: that goes with the drawing then.
     if (m_private->viewDestroyed())
         delete m_private;
-    else
-        keptViewParts().push_back(m_private);
     m_private = nullptr;
 }
 
@@ -243,10 +217,12 @@ void DrawingView::mouseDoubleClickEvent(QMouseEvent *event)
 void DrawingView::keyPressEvent(QKeyEvent *event)
 {
     // Held keys repeat as press and release pairs on some platforms: only the first press and
-    // the last release of the space bar count.
+    // the last release of the space bar count. A repeated press while the space bar is not held
+    // (the view took the focus meanwhile) starts the hold as well, rather than typing a blank
+    // each time.
     if (m_spaceHeld)
         return;
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    if (event->key() == Qt::Key_Space) {
         m_spaceHeld = true;
         m_dragTimer->start(kSpaceDragDelay);
         return;

@@ -35,17 +35,25 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "DrawingDoc.h"
 #include "DrawingView.h"
 
 namespace PVUI {
 
-void pvDrawingViewPartGone(DrawingViewPrivate *part);
-
 namespace {
+
+// Every framework half. One whose widget went while its document was still open stays, as the
+// document still refers to it, until its drawing's database or the document goes.
+std::vector<DrawingViewPrivate *> &allParts()
+{
+    static auto *parts = new std::vector<DrawingViewPrivate *>;
+    return *parts;
+}
 
 CPoint cpoint(const QPoint &point)
 {
@@ -132,6 +140,7 @@ DrawingViewPrivate::DrawingViewPrivate(DrawingView *view)
     m_targets[kSketchTarget] = new TavoSketchCmdTarget;
     m_targets[kOrbitTarget] = new Tavo3dOrbitCmdTarget;
     m_graphics = new TavoGraphics(this);
+    allParts().push_back(this);
 }
 
 DrawingViewPrivate::~DrawingViewPrivate()
@@ -144,7 +153,35 @@ DrawingViewPrivate::~DrawingViewPrivate()
         delete entry.second;
     m_targets.clear();
     delete m_doubleBuffer;
-    pvDrawingViewPartGone(this);
+    std::vector<DrawingViewPrivate *> &parts = allParts();
+    parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
+}
+
+std::size_t DrawingViewPrivate::keptCount()
+{
+    const std::vector<DrawingViewPrivate *> &parts = allParts();
+    return std::size_t(std::count_if(parts.begin(), parts.end(),
+                                     [](const DrawingViewPrivate *part) { return part->m_kept; }));
+}
+
+void DrawingViewPrivate::documentGone(const CTavoDwgDoc *document)
+{
+    if (!document)
+        return;
+    // A half whose widget went goes too, and the list changes as it does; any other only forgets
+    // the document.
+    std::vector<DrawingViewPrivate *> &parts = allParts();
+    for (;;) {
+        const auto it = std::find_if(parts.begin(), parts.end(), [document](const auto *part) {
+            return part->m_document == document;
+        });
+        if (it == parts.end())
+            return;
+        DrawingViewPrivate *part = *it;
+        delete part->m_watcher;
+        part->m_watcher = nullptr;
+        part->databaseGoing();
+    }
 }
 
 void DrawingViewPrivate::releaseGraphics()
@@ -173,7 +210,8 @@ void DrawingViewPrivate::databaseGoing()
     m_document = nullptr;
     m_documentClosed = true;
     m_activeType = kNoTarget;
-    if (!m_view) {
+    // Only a half left behind by its widget belongs to nobody else.
+    if (m_kept) {
         DatabaseWatcher *watcher = m_watcher;
         m_watcher = nullptr;
         delete this;
@@ -186,9 +224,19 @@ bool DrawingViewPrivate::viewDestroyed()
     if (m_doubleBuffer)
         m_doubleBuffer->setDestinationWidget(nullptr);
     m_view = nullptr;
+    if (!m_document || m_documentClosed)
+        return true;
     // An open document still refers to this object, and its data context keeps the graphics
-    // once asked: both stay until the drawing goes.
-    return !m_document || m_documentClosed;
+    // once asked: both stay until the drawing goes. A drawing read but never shown is watched
+    // from now on.
+    KtDbDatabase *db = m_document->GetDatabase();
+    if (db && (!m_watcher || m_watcher->database() != db)) {
+        delete m_watcher;
+        m_watcher = new DatabaseWatcher(this, db);
+        m_database = db;
+    }
+    m_kept = true;
+    return false;
 }
 
 void DrawingViewPrivate::setDocument(DrawingDoc *document)

@@ -34,6 +34,7 @@
 #include "TavoPickfirstProc.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoRuntimeContext.h"
 #include "TavoSelectSet.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -349,13 +351,21 @@ TEST_F(PvDrawingViewTest, KeysPostTheirTextWithTheModifiers)
     sendKey(view.get(), QEvent::KeyPress, Qt::Key_Backspace, QStringLiteral("\b"));
     sendKey(view.get(), QEvent::KeyPress, Qt::Key_Eacute, QString(QChar(0xE9)), Qt::AltModifier);
     sendKey(view.get(), QEvent::KeyPress, Qt::Key_F5, QString());
-    const std::vector<std::pair<int, int>> wanted{{0, 'A'}, {0, 8}, {0, 0xE9}};
+    // Keys without text that the input object knows by their native codes: the scan code rides
+    // in the modifiers field.
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier, 118, 0xFF63, 0);
+    QApplication::sendEvent(view.get(), &insert);
+    const std::vector<std::pair<int, int>> wanted{{0, 'A'}, {0, 8}, {0, 0xE9}, {0, 0xFF63}};
     EXPECT_EQ(posted(), wanted);
-    ASSERT_EQ(input()->records.size(), 3u);
+    ASSERT_EQ(input()->records.size(), 4u);
     EXPECT_EQ(input()->records[0].modifiers, 0x3);
     EXPECT_EQ(input()->records[1].modifiers, 0);
     EXPECT_EQ(input()->records[2].modifiers, 0x10);
+    EXPECT_EQ(input()->records[3].modifiers, 118);
 }
+
+// The view a key is sent to from a document fiber.
+static QWidget *g_fiberKeyTarget = nullptr;
 
 TEST_F(PvDrawingViewTest, CtrlATypesTheSelectAllMacroInTheApplicationContext)
 {
@@ -366,6 +376,32 @@ TEST_F(PvDrawingViewTest, CtrlATypesTheSelectAllMacroInTheApplicationContext)
         wanted.emplace_back(0x10000, c);
     wanted.emplace_back(0x10000, 32);
     EXPECT_EQ(posted(), wanted);
+
+    // Pressed while a document fiber runs (not the application's), it types nothing.
+    struct OnDocumentFiber
+    {
+        static void loop(TavoWin32RuntimeContext *context)
+        {
+            EXPECT_FALSE(IsInApplicationContext());
+            sendKey(g_fiberKeyTarget, QEvent::KeyPress, Qt::Key_A, QString(QChar(1)),
+                    Qt::ControlModifier);
+            g_fiberKeyTarget = nullptr;
+            for (;;)
+                context->switchToAppContext();
+        }
+    };
+
+    input()->records.clear();
+    g_fiberKeyTarget = view.get();
+    const TavoCommandLoopBody former = tavoSetCommandLoopBody(&OnDocumentFiber::loop);
+    {
+        TavoWin32RuntimeContext fiber(doc->GetKtApDocument());
+        fiber.createDocRuntimeContext();
+        fiber.switchBackFromAppContext();
+    }
+    tavoSetCommandLoopBody(former);
+    EXPECT_EQ(g_fiberKeyTarget, nullptr) << "the key was sent";
+    EXPECT_TRUE(input()->records.empty());
 }
 
 TEST_F(PvDrawingViewTest, DeleteErasesAPickfirstSelectionOnlyWhenPickfirstIsOn)
@@ -380,17 +416,23 @@ TEST_F(PvDrawingViewTest, DeleteErasesAPickfirstSelectionOnlyWhenPickfirstIsOn)
     {
         int pickfirst;
         bool selected;
+        bool commandRuns;
         bool erases;
-    } cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
+    } cases[] = {{1, true, false, true},
+                 {0, true, false, false},
+                 {1, false, false, false},
+                 {1, true, true, false}};
 
     for (const auto &c : cases) {
         postedTexts().clear();
         set->clear();
+        doc->GetTavoDocContext()->setCmdDepth(c.commandRuns ? 1 : 0);
         if (c.selected)
             set->append(someObject);
         ASSERT_TRUE(setShort(L"PICKFIRST", c.pickfirst));
         sendKey(view.get(), QEvent::KeyPress, Qt::Key_Delete, QString(QChar(0x7F)));
-        ASSERT_EQ(postedTexts().size(), c.erases ? 1u : 0u) << c.pickfirst << c.selected;
+        ASSERT_EQ(postedTexts().size(), c.erases ? 1u : 0u)
+                << c.pickfirst << c.selected << c.commandRuns;
         EXPECT_TRUE(input()->records.empty());
         if (c.erases) {
             EXPECT_EQ(postedTexts()[0].text, L"_.erase ");
@@ -400,6 +442,7 @@ TEST_F(PvDrawingViewTest, DeleteErasesAPickfirstSelectionOnlyWhenPickfirstIsOn)
         }
     }
     set->clear();
+    doc->GetTavoDocContext()->setCmdDepth(0);
     ASSERT_TRUE(setShort(L"PICKFIRST", 1));
 }
 
@@ -417,6 +460,17 @@ TEST_F(PvDrawingViewTest, ASpaceTapTypesOneBlankAndKeysPressedMeanwhileAreIgnore
     EXPECT_EQ(posted(), wanted);
     EXPECT_FALSE(view->isSpaceHeld());
     EXPECT_FALSE(view->isDragArmed());
+
+    // The view took the focus while the space bar was already down: its repeats start the hold
+    // and type nothing until the release.
+    input()->records.clear();
+    for (int i = 0; i < 3; ++i)
+        sendKey(view.get(), QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier,
+                true);
+    EXPECT_TRUE(view->isSpaceHeld());
+    EXPECT_TRUE(input()->records.empty());
+    sendKey(view.get(), QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(posted(), wanted);
 }
 
 TEST_F(PvDrawingViewTest, TheSpaceBarHeldLongerAndMovedDragsWithThePanTarget)
@@ -513,12 +567,16 @@ TEST_F(PvDrawingViewTest, APinchTurnsIntoAWheelDeltaUnderZoomFactorAndZoomWheel)
         int wheel;
         int delta;
     } cases[] = {
-            {1.0001, 0, 1},                       // 0.04 is raised to 1
-            {1.000001, 0, 0},                     // within 1e-5 of 1
-            {1.5, 0, 200},                        // 0.5 * 1000 / 60 * 24
-            {1.0 / 1.5, 0, -200}, {1.5, 1, -200}, // the zoom turns it back for ZOOMWHEEL
-            {0.0, 0, 0},                          // fingers closed completely: no zoom
+            {1.0001, 0, 1},   // 0.04 is raised to 1
+            {1.000001, 0, 0}, // within 1e-5 of 1
+            {1.5, 0, 200},    // 0.5 * 1000 / 60 * 24
+            {1.0 / 1.5, 0, -200},
+            {1.5, 1, -200}, // the zoom turns it back for ZOOMWHEEL
+            {0.0, 0, 0},    // fingers closed completely: no zoom
             {-0.5, 0, 0},
+            {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+            {std::numeric_limits<double>::infinity(), 0, 0},
+            {1e12, 0, std::numeric_limits<int>::max()}, // held to the largest delta
     };
 
     for (const auto &c : cases) {
@@ -540,6 +598,53 @@ TEST_F(PvDrawingViewTest, InitialisingAViewNeedsADatabaseAndALayout)
     EXPECT_EQ(part->initializeView(), Tavo::eSecInitializationFailure);
     EXPECT_EQ(int(Tavo::eSecInitializationFailure), 1001);
     doc->SetDatabase(nullptr);
+}
+
+TEST_F(PvDrawingViewTest, AHalfLeftToAnOpenDocumentGoesWithItsDrawingAlsoWhenNeverShown)
+{
+    // As a failed open leaves it: the drawing was read into the document, the view was never
+    // initialised, and the window goes before the document closes.
+    auto *db = new KtDbDatabase(true, true);
+    doc->SetDatabase(db);
+    const std::size_t kept = PVUI::DrawingViewPrivate::keptCount();
+    view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept + 1);
+    doc->SetDatabase(nullptr);
+    delete db;
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
+
+    // A document that never had a drawing: its half goes as the document does.
+    doc = std::make_unique<ViewTestDoc>();
+    view = std::make_unique<PVUI::DrawingView>(doc.get());
+    view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept + 1);
+    const CTavoDwgDoc *gone = doc.get();
+    doc.reset();
+    PVUI::DrawingViewPrivate::documentGone(gone);
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
+
+    // A widget that goes after its document closed takes its half with it, also when nobody
+    // told the view (the document tells its halves as it goes).
+    doc = std::make_unique<ViewTestDoc>();
+    view = std::make_unique<PVUI::DrawingView>(doc.get());
+    gone = doc.get();
+    doc.reset();
+    PVUI::DrawingViewPrivate::documentGone(gone);
+    EXPECT_EQ(view->dwgDoc(), nullptr);
+    sendKey(view.get(), QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+    (void)view->grab();
+    view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
+
+    // A half made without a widget belongs to its maker: it only forgets the document.
+    doc = std::make_unique<ViewTestDoc>();
+    PVUI::DrawingViewPrivate standalone(nullptr);
+    standalone.setDocument(doc.get());
+    gone = doc.get();
+    doc.reset();
+    PVUI::DrawingViewPrivate::documentGone(gone);
+    EXPECT_EQ(standalone.document(), nullptr);
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 }
 
 TEST_F(PvDrawingViewTest, TimersAreKeptByIdAndCallTheirCallback)
@@ -744,8 +849,25 @@ TEST_F(PvDrawingViewPaintTest, APinchZoomsAboutTheCursorAndASpaceDragPans)
                                   QPointF(view->mapToGlobal(centre)), value, 0, 0);
         EXPECT_TRUE(QApplication::sendEvent(view.get(), &event));
     };
+    auto spanNow = [this] {
+        return pixelOf(KtGePoint3d(100, 0, 0)).x() - pixelOf(KtGePoint3d(0, 0, 0)).x();
+    };
     pinch(0.000001);
-    EXPECT_EQ(pixelOf(KtGePoint3d(100, 0, 0)).x() - pixelOf(KtGePoint3d(0, 0, 0)).x(), span);
+    EXPECT_EQ(spanNow(), span);
+    // Other gestures are taken and change nothing; nor does a pinch with the cursor elsewhere.
+    QNativeGestureEvent rotate(Qt::RotateNativeGesture, nullptr, QPointF(centre), QPointF(centre),
+                               QPointF(view->mapToGlobal(centre)), 0.25, 0, 0);
+    EXPECT_TRUE(QApplication::sendEvent(view.get(), &rotate));
+    QCursor::setPos(view->mapToGlobal(QPoint(kWidth + 50, kHeight + 50)));
+    pinch(0.25);
+    EXPECT_EQ(spanNow(), span);
+    // A wheel outside the view does nothing either.
+    QWheelEvent outside(QPointF(kWidth + 5, 10), view->mapToGlobal(QPoint(kWidth + 5, 10)),
+                        QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
+    QApplication::sendEvent(view.get(), &outside);
+    EXPECT_EQ(spanNow(), span);
+    QCursor::setPos(view->mapToGlobal(centre));
     pinch(0.25);
     const int zoomed = pixelOf(KtGePoint3d(100, 0, 0)).x() - pixelOf(KtGePoint3d(0, 0, 0)).x();
     EXPECT_GT(zoomed, span);
@@ -783,7 +905,9 @@ TEST_F(PvDrawingViewPaintTest, TheGraphicsGoWithTheDrawingAndTheRestWithTheWidge
 TEST_F(PvDrawingViewPaintTest, AWidgetThatGoesFirstLeavesItsHalfToTheOpenDocument)
 {
     PVUI::DrawingViewPrivate *part = view->viewPrivate();
+    const std::size_t kept = PVUI::DrawingViewPrivate::keptCount();
     view.reset();
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept + 1);
     // The document still reaches its view part and graphics until its drawing goes.
     EXPECT_EQ(doc->GetDwgView(), part);
     EXPECT_NE(part->GetGraphics(), nullptr);
@@ -793,7 +917,8 @@ TEST_F(PvDrawingViewPaintTest, AWidgetThatGoesFirstLeavesItsHalfToTheOpenDocumen
     part->GetViewSize(width, height);
     EXPECT_EQ(width, kWidth);
     doc->SetDatabase(nullptr);
-    db.reset(); // the part goes with it (the leak check sees to the rest)
+    db.reset(); // the part goes with it
+    EXPECT_EQ(PVUI::DrawingViewPrivate::keptCount(), kept);
 }
 
 namespace {
