@@ -26,6 +26,7 @@
 
 #include <unordered_set>
 
+#include "DrawingViewPrivate.h"
 #include "MainWindowPrivate.h"
 #include "Workbench.h"
 
@@ -114,6 +115,9 @@ DrawingDoc::~DrawingDoc()
     delete m_context;
     delete m_publicDocument;
     liveDocuments().erase(this);
+    // Last, after the context that kept the view's graphics: a view half its widget left to
+    // this document goes with it.
+    DrawingViewPrivate::documentGone(this);
 }
 
 bool DrawingDoc::isLive(const CTavoDwgDoc *doc)

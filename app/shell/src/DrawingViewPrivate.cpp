@@ -63,18 +63,6 @@ CPoint cpoint(const QPoint &point)
     return result;
 }
 
-int recordModifiers(Qt::KeyboardModifiers modifiers)
-{
-    int bits = 0;
-    if (modifiers & Qt::ShiftModifier)
-        bits |= 0x3;
-    if (modifiers & Qt::ControlModifier)
-        bits |= 0xC;
-    if (modifiers & Qt::AltModifier)
-        bits |= 0x10;
-    return bits;
-}
-
 // The value of the short system variable name; false when it cannot be read.
 bool shortVariable(const wchar_t *name, int &value)
 {
@@ -453,7 +441,7 @@ void DrawingViewPrivate::mouseMoveEvent(QMouseEvent *event)
         OnSetCursor(point);
     if (!IsActiveViewInTavoAppContext())
         return;
-    post(TavoCoreUIO::kPointerMove, point, recordModifiers(event->modifiers()), 0);
+    post(TavoCoreUIO::kPointerMove, point, pvInputModifiers(event->modifiers()), 0);
     if (ITavoCmdTarget *target = getActiveCmdTarget()) {
         if (m_activeType == kOrbitTarget || target->isDragging())
             target->MouseMove(0, cpoint(point), this);
@@ -469,7 +457,7 @@ void DrawingViewPrivate::mousePressEvent(QMouseEvent *event)
     if (!IsActiveViewInTavoAppContext() || !editorCanOperate())
         return;
     const QPoint point = event->localPos().toPoint();
-    post(TavoCoreUIO::kPointerPress, point, recordModifiers(event->modifiers()), 0);
+    post(TavoCoreUIO::kPointerPress, point, pvInputModifiers(event->modifiers()), 0);
     if (ITavoCmdTarget *target = getActiveCmdTarget())
         target->LButtonDown(0, cpoint(point), this);
 }
@@ -479,7 +467,7 @@ void DrawingViewPrivate::mouseReleaseEvent(QMouseEvent *event)
     if (m_documentClosed || event->button() != Qt::LeftButton || !editorCanOperate())
         return;
     const QPoint point = event->localPos().toPoint();
-    post(TavoCoreUIO::kPointerRelease, point, recordModifiers(event->modifiers()), 0);
+    post(TavoCoreUIO::kPointerRelease, point, pvInputModifiers(event->modifiers()), 0);
     if (ITavoCmdTarget *target = getActiveCmdTarget())
         target->LButtonUp(0, cpoint(point), this);
 }
@@ -490,9 +478,9 @@ void DrawingViewPrivate::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     const QPoint point = event->localPos().toPoint();
     if (event->button() == Qt::LeftButton)
-        post(10, point, recordModifiers(event->modifiers()), 0);
+        post(10, point, pvInputModifiers(event->modifiers()), 0);
     else if (event->button() == Qt::RightButton)
-        post(12, point, recordModifiers(event->modifiers()), 0);
+        post(12, point, pvInputModifiers(event->modifiers()), 0);
     else
         return;
     OnSetCursor(point);
@@ -506,7 +494,7 @@ void DrawingViewPrivate::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers held =
             event->modifiers()
             & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const int modifiers = recordModifiers(event->modifiers());
+    const int modifiers = pvInputModifiers(event->modifiers());
     if (held == Qt::ControlModifier && event->key() == Qt::Key_A) {
         TavoWin32RuntimeContext *runtime = GetTavoAppCtxActiveRTContext();
         if (runtime && runtime->isInAppContext())
