@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -371,6 +372,32 @@ private:
             m_faults << QStringLiteral("the picture %1 was not saved in %2").arg(name, folder);
     }
 
+    /// Beside the report: the picture and the world window of the view (the world points of the
+    /// lower left and upper right pixel corners) for the independent renderer.
+    void keepForReference(const QSize &size)
+    {
+        TavoViewport *viewport = tavoGetActiveViewport();
+        KtGePoint3d corners[2] = {KtGePoint3d(0, size.height(), 0),
+                                  KtGePoint3d(size.width(), 0, 0)};
+        QStringList window;
+        for (KtGePoint3d &corner : corners) {
+            KtGePoint3d display, world;
+            if (!viewport || !viewport->scs2dcs(corner, display)
+                || !viewport->dcs2wcs(display, world))
+                return;
+            window << QString::number(world.x, 'g', 12) << QString::number(world.y, 'g', 12);
+        }
+        const QString base = QFileInfo(g_report).path();
+        QFile file(base + QStringLiteral("/window.txt"));
+        if (m_model.save(base + QStringLiteral("/model.png"))
+            && file.open(QIODevice::WriteOnly | QIODevice::Text))
+            file.write(QStringLiteral("%1 %2 %3\n")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(window.join(' '))
+                               .toUtf8());
+    }
+
     void firstPicture(PVUI::Application *app)
     {
         PVUI::DrawingView *shown = view(app);
@@ -385,6 +412,7 @@ private:
         m_looked = true;
         if (!g_typeLineOnly)
             keep(m_model, g_pictureName);
+        keepForReference(shown->size());
         QString why;
         QStringList outside;
         const QRect drawn = drawnBox(m_model);
@@ -627,6 +655,54 @@ TEST_F(PvDrawingShownTest, TheSampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
     if (report == QStringList{QStringLiteral("missing")})
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
+
+/// The shares above which the pictures agree: of the reference's drawn pixels those within 2
+/// pixels of ours (0.983 measured: the lines, the circle and most of the text), and of ours those
+/// within 2 pixels of the reference's (0.797 measured). Ours holds what the reference leaves
+/// out: the UCS icon at the origin, and the text in the stroke font of txt.shx where the
+/// reference draws a narrower outline face, placed from the first alignment point where the
+/// reference centres it on the second.
+constexpr double kReferenceNearOurs = 0.95;
+constexpr double kOursNearReference = 0.75;
+
+TEST_F(PvDrawingShownTest, TheSampleAgreesWithAnIndependentRenderer)
+{
+    const char *drawing = "dxf/libredwg/test__test-data__sample_2013.dxf";
+    const QString python = QStringLiteral("/usr/bin/python3");
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf, matplotlib")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit
+        || probe.exitCode() != 0)
+        GTEST_SKIP() << "ezdxf or matplotlib is missing for /usr/bin/python3";
+    const QStringList report = runOn(drawing, QStringLiteral("sample_2013"));
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    QFile window(data.path() + QStringLiteral("/window.txt"));
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
+    ASSERT_EQ(numbers.size(), 6);
+    QStringList arguments{QStringLiteral(PV_SOURCE_DIR "/scripts/reference-picture.py"),
+                          QStringLiteral(PV_CORPUS_DIR "/") + drawing,
+                          data.path() + QStringLiteral("/reference.png")};
+    arguments << numbers << QStringLiteral("--compare")
+              << data.path() + QStringLiteral("/model.png");
+    QProcess reference;
+    reference.start(python, arguments);
+    ASSERT_TRUE(reference.waitForFinished(120000));
+    const QString out = QString::fromUtf8(reference.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(reference.exitCode(), 0) << reference.readAllStandardError().toStdString();
+    std::printf("%s\n", qPrintable(out));
+    double ours = 0, theirs = 0;
+    ASSERT_EQ(std::sscanf(out.toUtf8().constData(),
+                          "ours_near_reference=%lf reference_near_ours=%lf", &ours, &theirs),
+              2);
+    EXPECT_GT(ours, kOursNearReference);
+    EXPECT_GT(theirs, kReferenceNearOurs);
+    const QString folder = qEnvironmentVariable("PV_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        (void)QFile::copy(data.path() + QStringLiteral("/reference.png"),
+                          folder + QStringLiteral("/reference-sample_2013.png"));
 }
 
 TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
