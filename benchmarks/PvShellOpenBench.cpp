@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -141,7 +142,8 @@ TempFolder &folder()
 std::string g_self;
 
 /// One run of the viewer on drawing; the milliseconds to the first frame, negative on failure.
-double timeOneOpen(const std::string &drawing)
+/// cpuSeconds: the child's whole CPU time (start-up included).
+double timeOneOpen(const std::string &drawing, double &cpuSeconds)
 {
     const std::string root = folder().path() + "/run";
     const std::string result = root + "/open-ms.txt";
@@ -166,8 +168,12 @@ double timeOneOpen(const std::string &drawing)
         ::_exit(127);
     }
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
         return -1;
+    cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6
+                 + double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
     std::ifstream in(result);
     double ms = -1;
     return (in >> ms) ? ms : -1;
@@ -210,14 +216,18 @@ void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)(
         state.SkipWithError("the drawing is missing");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
-        const double ms = timeOneOpen(path);
+        double seconds = 0;
+        const double ms = timeOneOpen(path, seconds);
         if (ms < 0) {
             state.SkipWithError("the viewer painted no frame of the drawing");
             return;
         }
+        cpu += seconds;
         state.SetIterationTime(ms / 1000);
     }
+    state.counters["process_cpu_s"] = cpu / double(state.iterations());
 }
 
 void BM_ReadAlone(benchmark::State &state, const std::string &(*drawing)(), bool dwg)
