@@ -21,6 +21,19 @@ enum PvFontType : int {
     kPvFontBigFont = 4
 };
 
+/// While an object of this class lives on the thread, the font services keep the file path each
+/// style resolves to (by drawing, font file name, face and descriptor), so that the many texts
+/// of one regeneration search the support folders once per style instead of once each. Nested
+/// objects share the outermost one's memory, which goes with it.
+class PVDATABASE_EXPORT KtFontPathScope
+{
+public:
+    KtFontPathScope();
+    ~KtFontPathScope();
+    KtFontPathScope(const KtFontPathScope &) = delete;
+    KtFontPathScope &operator=(const KtFontPathScope &) = delete;
+};
+
 /// The service interface.
 class PVDATABASE_EXPORT KtFontServices : public KtRxObject
 {
@@ -54,6 +67,8 @@ public:
     void loadStyleRec(KtGiTextStyle &style, KtDbDatabase *db) const override;
     KtString getFontFilePath(KtGiTextStyle &style, KtDbDatabase *db) const override;
     KtString getBigFontFilePath(KtGiTextStyle &style, KtDbDatabase *db) const override;
+    /// The search of getFontFilePath, which answers from the memory of a KtFontPathScope.
+    KtString findFontFilePath(KtGiTextStyle &style, KtDbDatabase *db) const;
     /// The font table's built-in text font.
     KtFont *defaultFont() const override;
     /// Family, bold and italic from the naming table of a TrueType, OpenType or collection

@@ -25,7 +25,10 @@
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -122,7 +125,60 @@ KtString ktFontSubstitute(KtDbHostApplicationServices *host, const KtString &nam
 KtFontServices::~KtFontServices() = default;
 KtDbFontServices::~KtDbFontServices() = default;
 
+namespace {
+
+/// The paths kept while a KtFontPathScope lives.
+struct FontPathMemory
+{
+    int depth = 0;
+    std::map<std::wstring, KtString> paths;
+};
+
+FontPathMemory &fontPathMemory()
+{
+    static thread_local FontPathMemory memory;
+    return memory;
+}
+
+} // namespace
+
+KtFontPathScope::KtFontPathScope()
+{
+    ++fontPathMemory().depth;
+}
+
+KtFontPathScope::~KtFontPathScope()
+{
+    FontPathMemory &memory = fontPathMemory();
+    if (--memory.depth == 0)
+        memory.paths.clear();
+}
+
 KtString KtDbFontServices::getFontFilePath(KtGiTextStyle &style, KtDbDatabase *db) const
+{
+    FontPathMemory &memory = fontPathMemory();
+    KtGiImpTextStyle *imp = style.imp();
+    if (memory.depth == 0 || imp == nullptr)
+        return findFontFilePath(style, db);
+    // Everything the search reads: the drawing (its folder), the shape state, the names and
+    // the descriptor.
+    std::wstring key = std::to_wstring(reinterpret_cast<std::uintptr_t>(db));
+    key += imp->isShape() ? L"|s" : L"|t";
+    key += imp->isShapeLoaded() ? L"l|" : L"-|";
+    key += imp->descriptor().fileName().kwszPtr();
+    key += L'|';
+    key += imp->descriptor().typeface().kwszPtr();
+    key += L'|';
+    key += KtFontTable::getFontKey(imp->descriptor()).kwszPtr();
+    const auto found = memory.paths.find(key);
+    if (found != memory.paths.end())
+        return found->second;
+    const KtString path = findFontFilePath(style, db);
+    memory.paths.emplace(std::move(key), path);
+    return path;
+}
+
+KtString KtDbFontServices::findFontFilePath(KtGiTextStyle &style, KtDbDatabase *db) const
 {
     KtGiImpTextStyle *imp = style.imp();
     KtDbHostApplicationServices *host = s_pServices;

@@ -328,6 +328,36 @@ TEST_F(KtFontServicesTest, FontFilePathTriesFileThenFaceThenSubstitute)
               (std::vector<std::wstring>{L"missing.shx", L"missing.shx", L"missing.shx"}));
 }
 
+TEST_F(KtFontServicesTest, FontPathScopeSearchesEachStyleOnceAndForgetsWithTheOutermostScope)
+{
+    writeFile("found.shx", fontServicesShxBytes());
+    const auto searches = [&](const wchar_t *name) {
+        KtGiTextStyle style;
+        style.setFileName(name);
+        host->calls.clear();
+        const KtString path = service->getFontFilePath(style, db.get());
+        return std::make_pair(path.isEmpty() ? std::wstring() : std::wstring(path.kwszPtr()),
+                              host->calls.size());
+    };
+    {
+        const KtFontPathScope outer;
+        const auto first = searches(L"missing.shx");
+        EXPECT_GT(first.second, 0u);
+        {
+            const KtFontPathScope inner;
+            EXPECT_EQ(searches(L"missing.shx"), std::make_pair(first.first, std::size_t(0)));
+        }
+        // The inner scope's end keeps the outer one's memory; another name is searched.
+        EXPECT_EQ(searches(L"missing.shx").second, 0u);
+        EXPECT_EQ(std::filesystem::path(searches(L"found.shx").first), folder / "found.shx");
+        EXPECT_EQ(searches(L"found.shx").second, 0u);
+    }
+    // Without a scope every call searches: a font file added since is found.
+    EXPECT_GT(searches(L"missing.shx").second, 0u);
+    writeFile("missing.shx", fontServicesShxBytes());
+    EXPECT_EQ(std::filesystem::path(searches(L"missing.shx").first), folder / "missing.shx");
+}
+
 TEST_F(KtFontServicesTest, ShapeStylePathUsesCompiledShapeLookupWithShortBuffer)
 {
     KtGiTextStyle shape;

@@ -9,6 +9,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtFontServices.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxService.h"
@@ -922,6 +923,8 @@ void PvGsDeviceImpl::drawGripNodeInVp(KtGsView *view, const KtGsDCRect &rect)
 
 bool PvGsDeviceImpl::update(const KtGsDCRect *rect)
 {
+    // The texts of one update share their styles' font file searches.
+    const KtFontPathScope fontPaths;
     KtGsDCRect work;
     // Empty until clearing gives it the damaged area.
     constexpr int kHigh = std::numeric_limits<int>::max();

@@ -1,0 +1,736 @@
+// Whole runs of the program on a corpus drawing on a real X server, as scripts/run starts it: the
+// child opens the drawing from its command line, and once the view is painted the run looks at
+// the picture the X server holds of the view (its box against the model-space extents seen
+// through the active viewport), switches to "Layout1" and back, types LINE at the command line,
+// writes what it found into a report and closes the main window.
+
+#include "KtApLayoutManagerImp.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbExtents.h"
+#include "KtDbRay.h"
+#include "KtDbXline.h"
+#include "KtEdCommandStack.h"
+#include "PvApplication.h"
+#include "PvShellRunSupport.h"
+#include "PvSysvarValue.h"
+#include "PvXServer.h"
+#include "TavoDocContext.h"
+#include "TavoViewport.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "CommandLineEditor.h"
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+#include "DrawingWindow.h"
+#include "LayoutSwitch.h"
+#include "Workbench.h"
+
+namespace {
+
+/// Set in the child only: the application object made there is watched.
+bool g_watchTheRun = false;
+/// The base name of the pictures kept under PV_SCREENSHOT_DIR ("sample_2013").
+QString g_pictureName;
+/// The run only types LINE once the drawing shows, or does all but that.
+bool g_typeLineOnly = false;
+/// Where the child writes its findings, one a line; "looked" first once the drawing showed.
+QString g_report;
+
+/// Whether every pixel of a that differs from b has its colour in b within one pixel, and the
+/// other way round. Curves are divided into chords anew when the model comes back after a
+/// layout, and a chord's end may then fall on the pixel beside the former one: the circle of the
+/// sample differs in 58 pixels, each beside one of its former colour.
+bool samePicture(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto near = [](const QImage &one, const QImage &other, int x, int y) {
+        const QRgb colour = one.pixel(x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && (!near(a, b, x, y) || !near(b, a, x, y)))
+                return false;
+    return true;
+}
+
+/// The most frequent colour of the picture: the view's background.
+QRgb backgroundOf(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+/// The box of the pixels unlike the background, leaving out the coordinate strip in the lower
+/// right corner; a null rectangle when there are none.
+QRect drawnBox(const QImage &image)
+{
+    const QRgb background = backgroundOf(image);
+    const QRect strip(image.width() - PVUI::DrawingView::kCoordWidth,
+                      image.height() - PVUI::DrawingView::kCoordHeight,
+                      PVUI::DrawingView::kCoordWidth, PVUI::DrawingView::kCoordHeight);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == background || strip.contains(x, y))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+/// The extents of each model-space entity that has any, with its class name.
+struct EntityBox
+{
+    QString kind;
+    KtDbExtents extents;
+    /// For a ray or a construction line, which have no extents: its base point and direction,
+    /// and whether it runs both ways.
+    bool unbounded = false;
+    bool bothWays = false;
+    KtGePoint3d base;
+    KtGeVector3d direction;
+};
+
+QVector<EntityBox> modelExtents(KtDbDatabase *db)
+{
+    QVector<EntityBox> boxes;
+    KtDbBlockTable *table = nullptr;
+    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return boxes;
+    KtDbBlockTableRecord *model = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return boxes;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (model->newIterator(it) == Tavo::eOk && it) {
+        for (it->start(); !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            EntityBox box;
+            box.kind = QString::fromWCharArray(entity->isA()->name());
+            if (const KtDbRay *ray = KtDbRay::cast(entity)) {
+                box.unbounded = true;
+                box.base = ray->basePoint();
+                box.direction = ray->unitDir();
+                boxes.append(box);
+            } else if (const KtDbXline *line = KtDbXline::cast(entity)) {
+                box.unbounded = box.bothWays = true;
+                box.base = line->basePoint();
+                box.direction = line->unitDir();
+                boxes.append(box);
+            } else if (entity->getGeomExtents(box.extents) == Tavo::eOk) {
+                boxes.append(box);
+            }
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)model->close();
+    return boxes;
+}
+
+/// The extents in the view's pixels: their eight corners through the active viewport's
+/// world-to-display matrix, then from display coordinates to the screen; the box around them.
+bool pixelBox(TavoViewport *viewport, const KtDbExtents &extents, QRectF &box)
+{
+    const KtGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (int corner = 0; corner < 8; ++corner) {
+        KtGePoint3d point((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                          (corner & 4) ? hi.z : lo.z);
+        point.transformBy(viewport->wcs2dcsMtx());
+        point.z = 0;
+        KtGePoint3d pixel;
+        if (!viewport->dcs2scs(point, pixel))
+            return false;
+        left = std::min(left, pixel.x);
+        right = std::max(right, pixel.x);
+        top = std::min(top, pixel.y);
+        bottom = std::max(bottom, pixel.y);
+    }
+    box = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return true;
+}
+
+QString text(const QRectF &box);
+
+/// The world point in the view's pixels.
+bool toPixel(TavoViewport *viewport, KtGePoint3d point, QPointF &pixel)
+{
+    point.transformBy(viewport->wcs2dcsMtx());
+    point.z = 0;
+    KtGePoint3d out;
+    if (!viewport->dcs2scs(point, out))
+        return false;
+    pixel = QPointF(out.x, out.y);
+    return true;
+}
+
+/// The box of the part of a ray or construction line inside shown (Liang-Barsky clipping of
+/// the line through the pixels of its base point and of a point along it); null when it misses.
+QRectF unboundedBox(TavoViewport *viewport, const EntityBox &entity, const QRectF &shown)
+{
+    QPointF from, along;
+    if (!toPixel(viewport, entity.base, from)
+        || !toPixel(viewport, entity.base + entity.direction, along))
+        return {};
+    const QPointF d = along - from;
+    double t0 = entity.bothWays ? -1e300 : 0.0, t1 = 1e300;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {from.x() - shown.left(), shown.right() - from.x(), from.y() - shown.top(),
+                         shown.bottom() - from.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(p[i]) < 1e-12) {
+            if (q[i] < 0)
+                return {};
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return {};
+    return QRectF(from + t0 * d, from + t1 * d).normalized();
+}
+
+/// The union of the model-space entities' extents in the view's pixels, clipped to the view; a
+/// null box with the reason in why when there is none. outside lists the entities whose own box
+/// reaches more than 2 pixels beyond drawn.
+///
+/// A box that holds the whole view says nothing of what shows in it: the example drawing's
+/// reference of "bloko" scaled by 3256 x -1843 has a box around the view and all its lines far
+/// outside it. Such boxes are left out of the union (and listed in enclosing). Rays and
+/// construction lines have no extents: the part of each inside the view counts instead.
+QRectF expectedBox(KtDbDatabase *db, const QSize &view, const QRect &drawn, QString &why,
+                   QStringList &outside, QStringList &enclosing)
+{
+    const QVector<EntityBox> boxes = modelExtents(db);
+    if (boxes.isEmpty()) {
+        why = QStringLiteral("the model space has no extents");
+        return {};
+    }
+    TavoViewport *viewport = tavoGetActiveViewport();
+    if (!viewport) {
+        why = QStringLiteral("no active viewport");
+        return {};
+    }
+    const QRectF shown(QPointF(0, 0), QPointF(view.width() - 1, view.height() - 1));
+    QRectF box;
+    for (const EntityBox &entity : boxes) {
+        QRectF own;
+        if (entity.unbounded) {
+            own = unboundedBox(viewport, entity, shown);
+            if (!own.isNull())
+                box = box.isNull() ? own : box.united(own);
+            continue;
+        }
+        if (!pixelBox(viewport, entity.extents, own)) {
+            why = QStringLiteral("dcs2scs failed");
+            return {};
+        }
+        if (own.contains(shown)) {
+            enclosing << entity.kind + QLatin1Char(' ') + text(own);
+            continue;
+        }
+        box = box.isNull() ? own : box.united(own);
+        if (outside.size() < 5
+            && (own.left() < drawn.left() - 2 || own.right() > drawn.right() + 2
+                || own.top() < drawn.top() - 2 || own.bottom() > drawn.bottom() + 2))
+            outside << entity.kind + QLatin1Char(' ') + text(own);
+    }
+    box = box.intersected(shown);
+    if (box.isEmpty()) {
+        why = QStringLiteral("the extents lie outside the view");
+        return {};
+    }
+    return box;
+}
+
+QString text(const QRectF &box)
+{
+    return QStringLiteral("(%1, %2)-(%3, %4)")
+            .arg(box.left(), 0, 'f', 1)
+            .arg(box.top(), 0, 'f', 1)
+            .arg(box.right(), 0, 'f', 1)
+            .arg(box.bottom(), 0, 'f', 1);
+}
+
+/// The findings of one watched run, and the state of its steps.
+class RunWatcher : public QObject
+{
+public:
+    explicit RunWatcher(QObject *parent) : QObject(parent) { m_clock.start(); }
+
+    /// One tick of the watch: each step waits for what it needs and then moves on.
+    void tick()
+    {
+        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
+        if (!app || !app->workbench() || !app->mainWindow()
+            || QThread::currentThread()->loopLevel() == 0)
+            return;
+        if (m_clock.elapsed() > 60000) {
+            m_faults << QStringLiteral("step %1 timed out").arg(m_step);
+            return finish(app);
+        }
+        switch (m_step) {
+        case 0:
+            return firstPicture(app);
+        case 1:
+            return chooseLayout(app, QStringLiteral("Layout1"), 2);
+        case 2:
+            return sheetPicture(app);
+        case 3:
+            return chooseLayout(app, QStringLiteral("Model"), 4);
+        case 4:
+            return modelAgain(app);
+        case 5:
+            return typeLine(app);
+        case 6:
+            return linePrompt(app);
+        default:
+            return finish(app);
+        }
+    }
+
+private:
+    PVUI::DrawingView *view(PVUI::Application *app) const
+    {
+        PVUI::DrawingWindow *window = app->workbench()->currentDrawingWindow();
+        return window ? window->view() : nullptr;
+    }
+
+    /// The X server's picture of the view once two pictures 200 ms apart agree; null until then.
+    QImage settledPicture(PVUI::DrawingView *shown)
+    {
+        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
+        if (!handle || !handle->isExposed() || !shown->isVisible())
+            return {};
+        const QImage picture = handle->screen()->grabWindow(shown->winId()).toImage();
+        if (picture.isNull() || picture != m_lastPicture) {
+            m_lastPicture = picture;
+            return {};
+        }
+        m_lastPicture = QImage();
+        return picture;
+    }
+
+    void keep(const QImage &picture, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("PV_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && !picture.save(folder + QStringLiteral("/viewer-") + name + ".png"))
+            m_faults << QStringLiteral("the picture %1 was not saved in %2").arg(name, folder);
+    }
+
+    /// Beside the report: the picture and the world window of the view (the world points of the
+    /// lower left and upper right pixel corners) for the independent renderer.
+    void keepForReference(const QSize &size)
+    {
+        TavoViewport *viewport = tavoGetActiveViewport();
+        KtGePoint3d corners[2] = {KtGePoint3d(0, size.height(), 0),
+                                  KtGePoint3d(size.width(), 0, 0)};
+        QStringList window;
+        for (KtGePoint3d &corner : corners) {
+            KtGePoint3d display, world;
+            if (!viewport || !viewport->scs2dcs(corner, display)
+                || !viewport->dcs2wcs(display, world))
+                return;
+            window << QString::number(world.x, 'g', 12) << QString::number(world.y, 'g', 12);
+        }
+        const QString base = QFileInfo(g_report).path();
+        QFile file(base + QStringLiteral("/window.txt"));
+        if (m_model.save(base + QStringLiteral("/model.png"))
+            && file.open(QIODevice::WriteOnly | QIODevice::Text))
+            file.write(QStringLiteral("%1 %2 %3\n")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(window.join(' '))
+                               .toUtf8());
+    }
+
+    void firstPicture(PVUI::Application *app)
+    {
+        PVUI::DrawingView *shown = view(app);
+        PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
+        if (!doc || !doc->GetDatabase())
+            return;
+        // The pointer stays off the view: the graphics draw cross-hairs where it is.
+        QCursor::setPos(0, 0);
+        m_model = settledPicture(shown);
+        if (m_model.isNull())
+            return;
+        m_looked = true;
+        if (!g_typeLineOnly)
+            keep(m_model, g_pictureName);
+        keepForReference(shown->size());
+        QString why;
+        QStringList outside;
+        const QRect drawn = drawnBox(m_model);
+        const QRectF expected =
+                expectedBox(doc->GetDatabase(), shown->size(), drawn, why, outside, m_enclosing);
+        if (m_model.size() != shown->size())
+            m_faults << QStringLiteral("the picture is %1 x %2, the view %3 x %4")
+                                .arg(m_model.width())
+                                .arg(m_model.height())
+                                .arg(shown->width())
+                                .arg(shown->height());
+        if (!why.isEmpty() || drawn.isNull()) {
+            m_faults << QStringLiteral("no box: %1").arg(why.isEmpty() ? "nothing drawn" : why);
+        } else {
+            const double off = std::max({std::abs(drawn.left() - expected.left()),
+                                         std::abs(drawn.top() - expected.top()),
+                                         std::abs(drawn.right() - expected.right()),
+                                         std::abs(drawn.bottom() - expected.bottom())});
+            if (off > 2)
+                m_faults << QStringLiteral("drawn %1, extents %2; beyond the drawn box: %3")
+                                    .arg(text(drawn), text(expected), outside.join(", "));
+        }
+        m_step = g_typeLineOnly ? 5 : 1;
+    }
+
+    void chooseLayout(PVUI::Application *app, const QString &name, int next)
+    {
+        auto *combo = app->mainWindow()->findChild<PVUI::LayoutSwitchCombo *>();
+        const int index = combo ? combo->findText(name) : -1;
+        if (index < 0) {
+            m_faults << QStringLiteral("the layout combo has no \"%1\"").arg(name);
+            return finish(app);
+        }
+        // A user's choice in the list.
+        combo->setCurrentIndex(index);
+        m_step = next;
+    }
+
+    static QString activeTab()
+    {
+        const wchar_t *tab = KtApLayoutManagerImp::getInstance()->findActiveTab();
+        return tab ? QString::fromWCharArray(tab) : QString();
+    }
+
+    static short tileMode()
+    {
+        short value = -1;
+        return tavoGetShortSysvar(L"TILEMODE", value) ? value : short(-1);
+    }
+
+    void sheetPicture(PVUI::Application *app)
+    {
+        if (activeTab() != QLatin1String("Layout1"))
+            return;
+        const QImage sheet = settledPicture(view(app));
+        if (sheet.isNull())
+            return;
+        // The sample's sheet is the one the documentation shows.
+        keep(sheet, g_pictureName == QLatin1String("sample_2013")
+                            ? QStringLiteral("layout1")
+                            : QStringLiteral("layout1-") + g_pictureName);
+        if (tileMode() != 0)
+            m_faults << QStringLiteral("TILEMODE %1 on Layout1").arg(tileMode());
+        if (sheet == m_model)
+            m_faults << QStringLiteral("the sheet looks like the model");
+        m_step = 3;
+    }
+
+    void modelAgain(PVUI::Application *app)
+    {
+        if (activeTab() != QLatin1String("Model"))
+            return;
+        const QImage model = settledPicture(view(app));
+        if (model.isNull())
+            return;
+        if (tileMode() != 1)
+            m_faults << QStringLiteral("TILEMODE %1 on Model").arg(tileMode());
+        if (!samePicture(model, m_model)) {
+            m_faults << QStringLiteral("the model picture differs after the layout");
+            keep(model, g_pictureName + QStringLiteral("-again"));
+        }
+        m_step = 7;
+    }
+
+    void typeLine(PVUI::Application *app)
+    {
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        if (!editor) {
+            m_faults << QStringLiteral("no command line editor");
+            return finish(app);
+        }
+        KtEdCommandStack *commands = ktedRegisteredCommandStack();
+        if (!commands || !commands->lookupGlobalCmd(L"LINE")) {
+            m_skip = QStringLiteral("no LINE command is registered");
+            m_step = 7;
+            return;
+        }
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("LINE"));
+        QTest::keyClick(editor, Qt::Key_Space);
+        m_step = 6;
+        m_promptClock.start();
+    }
+
+    void linePrompt(PVUI::Application *app)
+    {
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        const QString shown = editor ? editor->text() : QString();
+        if (!shown.contains(QLatin1String("Specify first point:"))) {
+            if (m_promptClock.elapsed() < 10000)
+                return;
+            m_faults << QStringLiteral("the edit line shows \"%1\"").arg(shown);
+            // What the window shows then, for the record.
+            QMainWindow *window = app->mainWindow();
+            keep(window->windowHandle()->screen()->grabWindow(window->winId()).toImage(),
+                 QStringLiteral("line-") + g_pictureName);
+        }
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        m_step = 7;
+    }
+
+    void finish(PVUI::Application *app)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QFile file(g_report);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            if (m_looked)
+                file.write("looked\n");
+            for (const QString &box : m_enclosing)
+                file.write("enclosing " + box.toUtf8() + '\n');
+            if (!m_skip.isEmpty())
+                file.write("skip " + m_skip.toUtf8() + '\n');
+            for (const QString &fault : m_faults)
+                file.write(fault.toUtf8() + '\n');
+        }
+        file.close();
+        app->mainWindow()->close();
+    }
+
+    QElapsedTimer m_clock;
+    QElapsedTimer m_promptClock;
+    QImage m_lastPicture;
+    QImage m_model;
+    QStringList m_faults;
+    QStringList m_enclosing;
+    /// Why a check could not be made.
+    QString m_skip;
+    int m_step = 0;
+    bool m_looked = false;
+    bool m_done = false;
+};
+
+void watchTheRun()
+{
+    if (!g_watchTheRun)
+        return;
+    QCoreApplication *core = QCoreApplication::instance();
+    auto *watcher = new RunWatcher(core);
+    auto *timer = new QTimer(core);
+    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
+    timer->start(200);
+}
+Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
+
+class PvDrawingShownTest : public PvShellRunTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new XServer;
+        s_display = s_server->start(s_error);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (s_display.isEmpty())
+            GTEST_SKIP() << s_error;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", s_display);
+        PvShellRunTest::SetUp();
+        qputenv("XDG_CONFIG_HOME", data.path().toLocal8Bit() + "/config");
+        g_report = data.path() + QStringLiteral("/report.txt");
+    }
+
+    /// Runs the program on the corpus drawing; the report's lines.
+    QStringList runOn(const char *drawing, const QString &pictureName, bool typeLineOnly = false)
+    {
+        const QString path = QStringLiteral(PV_CORPUS_DIR "/") + drawing;
+        if (!QFile::exists(path))
+            return {QStringLiteral("missing")};
+        char **argv = arguments({path.toUtf8()});
+        EXPECT_EXIT(
+                {
+                    g_watchTheRun = true;
+                    g_pictureName = pictureName;
+                    g_typeLineOnly = typeLineOnly;
+                    std::_Exit(PVUI::pvShellMain(argc, argv));
+                },
+                ::testing::ExitedWithCode(0), "");
+        QFile file(g_report);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {QStringLiteral("no report")};
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        // The boxes left out and the checks not made are told, not failed.
+        for (int i = lines.size() - 1; i >= 0; --i)
+            if (lines.at(i).startsWith(QLatin1String("enclosing "))
+                || lines.at(i).startsWith(QLatin1String("skip "))) {
+                std::printf("%s\n", qPrintable(lines.at(i)));
+                if (lines.at(i).startsWith(QLatin1String("skip ")))
+                    skipped = lines.at(i).mid(5);
+                lines.removeAt(i);
+            }
+        return lines;
+    }
+
+    QString skipped;
+
+    static XServer *s_server;
+    static QByteArray s_display;
+    static std::string s_error;
+};
+
+XServer *PvDrawingShownTest::s_server = nullptr;
+QByteArray PvDrawingShownTest::s_display;
+std::string PvDrawingShownTest::s_error;
+
+TEST_F(PvDrawingShownTest, TheSampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
+{
+    const QStringList report =
+            runOn("dxf/libredwg/test__test-data__sample_2013.dxf", QStringLiteral("sample_2013"));
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
+
+/// The shares above which the pictures agree: of the reference's drawn pixels those within 2
+/// pixels of ours (0.983 measured: the lines, the circle and most of the text), and of ours those
+/// within 2 pixels of the reference's (0.797 measured). Ours holds what the reference leaves
+/// out: the UCS icon at the origin, and the text in the stroke font of txt.shx where the
+/// reference draws a narrower outline face, placed from the first alignment point where the
+/// reference centres it on the second.
+constexpr double kReferenceNearOurs = 0.95;
+constexpr double kOursNearReference = 0.75;
+
+TEST_F(PvDrawingShownTest, TheSampleAgreesWithAnIndependentRenderer)
+{
+    const char *drawing = "dxf/libredwg/test__test-data__sample_2013.dxf";
+    const QString python = QStringLiteral("/usr/bin/python3");
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf, matplotlib")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit
+        || probe.exitCode() != 0)
+        GTEST_SKIP() << "ezdxf or matplotlib is missing for /usr/bin/python3";
+    const QStringList report = runOn(drawing, QStringLiteral("sample_2013"));
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    QFile window(data.path() + QStringLiteral("/window.txt"));
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
+    ASSERT_EQ(numbers.size(), 6);
+    QStringList arguments{QStringLiteral(PV_SOURCE_DIR "/scripts/reference-picture.py"),
+                          QStringLiteral(PV_CORPUS_DIR "/") + drawing,
+                          data.path() + QStringLiteral("/reference.png")};
+    arguments << numbers << QStringLiteral("--compare")
+              << data.path() + QStringLiteral("/model.png");
+    QProcess reference;
+    reference.start(python, arguments);
+    ASSERT_TRUE(reference.waitForFinished(120000));
+    const QString out = QString::fromUtf8(reference.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(reference.exitCode(), 0) << reference.readAllStandardError().toStdString();
+    std::printf("%s\n", qPrintable(out));
+    double ours = 0, theirs = 0;
+    ASSERT_EQ(std::sscanf(out.toUtf8().constData(),
+                          "ours_near_reference=%lf reference_near_ours=%lf", &ours, &theirs),
+              2);
+    EXPECT_GT(ours, kOursNearReference);
+    EXPECT_GT(theirs, kReferenceNearOurs);
+    const QString folder = qEnvironmentVariable("PV_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        (void)QFile::copy(data.path() + QStringLiteral("/reference.png"),
+                          folder + QStringLiteral("/reference-sample_2013.png"));
+}
+
+TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
+{
+    const QStringList report =
+            runOn("dwg/libredwg/test__test-data__example_2013.dwg", QStringLiteral("example_2013"));
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
+
+TEST_F(PvDrawingShownTest, LineTypedAtTheCommandLineShowsItsFirstPrompt)
+{
+    const QStringList report = runOn("dxf/libredwg/test__test-data__sample_2013.dxf",
+                                     QStringLiteral("sample_2013-line"), true);
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << qPrintable(skipped);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Children fork from a process without threads or an application object.
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    return RUN_ALL_TESTS();
+}

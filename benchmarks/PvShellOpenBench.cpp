@@ -1,0 +1,287 @@
+// Opening a large drawing in the viewer: the time from the file-open request that reaches the
+// application (the workbench hands it to the template's OpenDocumentFile at once) to the end of
+// the first paint of the drawing's view, in a whole run of the program under the offscreen
+// platform, against reading the same file alone into a database: dxfIn for the corpus's
+// 3_us_main.dxf (10,052 LINE), readDwgFile with every object read for the mixed 200,000-entity
+// drawing of the DWG benchmarks, written once as AC1027 into a temporary folder.
+//
+// Each run of the program is a fresh process: this program runs itself with --open-child, which
+// starts the viewer on the drawing, times the open and ends the process after the first frame.
+
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "PvApplication.h"
+#include "PvDwgBenchDrawing.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+
+namespace {
+
+// ---- the child: the viewer on the drawing -------------------------------------------------------
+
+/// Set in a child run: where it writes the milliseconds from the open request to the first frame.
+const char *g_resultPath = nullptr;
+
+/// Notes the open request and the first paint of a view that shows a drawing; once that paint
+/// has ended writes the time and ends the process.
+class OpenTimer : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (event->type() == QEvent::FileOpen && !m_clock.isValid()) {
+            m_clock.start();
+        } else if (event->type() == QEvent::Paint && m_clock.isValid() && !m_painted) {
+            const auto *view = qobject_cast<PVUI::DrawingView *>(target);
+            if (view && view->dwgDoc() && view->dwgDoc()->GetDatabase()) {
+                m_painted = true;
+                // Runs once the paint event has been handled.
+                QTimer::singleShot(0, this, [this] { done(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void done()
+    {
+        const double ms = double(m_clock.nsecsElapsed()) / 1e6;
+        if (std::FILE *out = std::fopen(g_resultPath, "w")) {
+            std::fprintf(out, "%.3f\n", ms);
+            std::fclose(out);
+        }
+        // The shut-down is not part of the open.
+        std::_Exit(0);
+    }
+
+    QElapsedTimer m_clock;
+    bool m_painted = false;
+};
+
+void watchTheOpen()
+{
+    if (!g_resultPath)
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new OpenTimer(app));
+    // A run that never paints ends on its own.
+    QTimer::singleShot(300000, app, [] { std::_Exit(3); });
+}
+Q_COREAPP_STARTUP_FUNCTION(watchTheOpen)
+
+int runChild(const char *drawing, const char *result)
+{
+    g_resultPath = result;
+    char name[] = "MorvaViewer";
+    std::vector<char> path(drawing, drawing + std::strlen(drawing) + 1);
+    char *argv[] = {name, path.data(), nullptr};
+    int argc = 2;
+    return PVUI::pvShellMain(argc, argv);
+}
+
+// ---- the parent: the benchmarks -----------------------------------------------------------------
+
+/// A temporary folder removed with the object.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvshellopen.XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (::mkdtemp(buffer.data()))
+            m_path = buffer.data();
+    }
+
+    ~TempFolder()
+    {
+        if (!m_path.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(m_path, error);
+        }
+    }
+
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+TempFolder &folder()
+{
+    static TempFolder temp;
+    return temp;
+}
+
+std::string g_self;
+
+/// One run of the viewer on drawing; the milliseconds to the first frame, negative on failure.
+/// cpuSeconds: the child's whole CPU time (start-up included).
+double timeOneOpen(const std::string &drawing, double &cpuSeconds)
+{
+    const std::string root = folder().path() + "/run";
+    const std::string result = root + "/open-ms.txt";
+    std::error_code error;
+    for (const char *sub : {"/config", "/data", "/cache"})
+        std::filesystem::create_directories(root + sub, error);
+    std::filesystem::remove(result, error);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+        if (std::FILE *null = std::freopen("/dev/null", "w", stderr))
+            (void)null;
+        if (std::FILE *null = std::freopen("/dev/null", "w", stdout))
+            (void)null;
+        ::execl(g_self.c_str(), g_self.c_str(), "--open-child", drawing.c_str(), result.c_str(),
+                static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
+        return -1;
+    cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6
+                 + double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+    std::ifstream in(result);
+    double ms = -1;
+    return (in >> ms) ? ms : -1;
+}
+
+std::wstring wide(const std::string &path)
+{
+    return std::wstring(path.begin(), path.end());
+}
+
+const std::string &linesDrawing()
+{
+    static const std::string path = [] {
+        const char *corpus = std::getenv("PV_CORPUS_DIR");
+        const std::string file = std::string(corpus && *corpus ? corpus : PV_CORPUS_DIR)
+                                 + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
+        return std::filesystem::exists(file) ? file : std::string();
+    }();
+    return path;
+}
+
+const std::string &mixedDrawing()
+{
+    static const std::string path = [] {
+        dwgBenchStartRuntime();
+        const std::string file = folder().path() + "/mixed.dwg";
+        KtDbDatabase db(true, true);
+        if (folder().path().empty() || !dwgBenchFill(db)
+            || db.saveAs(wide(file).c_str(), false, KtDb::kDwgAC1027) != Tavo::eOk)
+            return std::string();
+        return file;
+    }();
+    return path;
+}
+
+void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)())
+{
+    const std::string &path = drawing();
+    if (path.empty()) {
+        state.SkipWithError("the drawing is missing");
+        return;
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        const double ms = timeOneOpen(path, seconds);
+        if (ms < 0) {
+            state.SkipWithError("the viewer painted no frame of the drawing");
+            return;
+        }
+        cpu += seconds;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["process_cpu_s"] = cpu / double(state.iterations());
+}
+
+void BM_ReadAlone(benchmark::State &state, const std::string &(*drawing)(), bool dwg)
+{
+    const std::string &path = drawing();
+    if (path.empty()) {
+        state.SkipWithError("the drawing is missing");
+        return;
+    }
+    dwgBenchStartRuntime();
+    const std::wstring name = wide(path);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto *db = new KtDbDatabase(false, true);
+        const Tavo::ErrorStatus es = dwg ? (db->readDwgFile(name.c_str()) == Tavo::eOk
+                                                    ? KtDbImpDatabase::of(db)->closeInput(true)
+                                                    : Tavo::eInvalidInput)
+                                         : db->dxfIn(name.c_str());
+        const auto end = std::chrono::steady_clock::now();
+        delete db;
+        if (es != Tavo::eOk) {
+            state.SkipWithError("the drawing did not load");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_OpenToFirstFrame, lines_dxf, linesDrawing)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAlone, lines_dxf, linesDrawing, false)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenToFirstFrame, mixed_dwg, mixedDrawing)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAlone, mixed_dwg, mixedDrawing, true)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0)
+        return runChild(argv[2], argv[3]);
+    g_self = std::filesystem::canonical("/proc/self/exe").string();
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
