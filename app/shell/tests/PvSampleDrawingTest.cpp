@@ -13,6 +13,9 @@
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbText.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+#include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
@@ -100,6 +103,17 @@ TEST(PvSampleDrawingTest, TheEngineWritesTheSample)
                                         KtDbObjectId::kNull, 5.0, 0.0),
                            notes));
         ASSERT_EQ(model->close(), Tavo::eOk);
+
+        // The drawing opens on the whole plate and its label, with a margin around them.
+        KtDbViewportTable *viewports = nullptr;
+        ASSERT_EQ(db.getViewportTable(viewports, KtDb::kForRead), Tavo::eOk);
+        KtDbViewportTableRecord *active = nullptr;
+        ASSERT_EQ(viewports->getAt(L"*Active", active, KtDb::kForWrite), Tavo::eOk);
+        (void)viewports->close();
+        active->setCenterPoint(KtGePoint2d(60, 45));
+        active->setHeight(110);
+        active->setWidth(110 * 1.6);
+        ASSERT_EQ(active->close(), Tavo::eOk);
         ASSERT_EQ(db.dxfOut(path.toStdWString().c_str(), 16), Tavo::eOk);
     }
     EXPECT_GT(QFileInfo(path).size(), 1000);
