@@ -76,10 +76,9 @@ class PvDrawingWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(settings.ok);
         ASSERT_TRUE(module.loaded());
         ASSERT_TRUE(shell.fibers);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
         // No description files: the workbench starts with no menus of its own.
         PVUI::Services::setResourcesFolder(resources.root());
         PVUI::MainWindow::setQuitHook([] {});
@@ -100,8 +99,6 @@ protected:
         current() = nullptr;
         PVUI::Services::setResourcesFolder(QString());
         PVUI::MainWindow::setQuitHook(nullptr);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     /// A drawing window the workbench lists and shows, as its createDrawingDoc makes one.
@@ -147,7 +144,7 @@ protected:
         return std::move(m_read);
     }
 
-    QTemporaryDir config;
+    PvShellSettingsStore settings;
     PvShellResources resources;
     // The module outlives the shell, which releases its input objects.
     PvTestLoadedCoreUIOModule module;
