@@ -583,24 +583,16 @@ Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
 class PvDrawingShownTest : public PvShellRunTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = new XServer;
-        s_display = s_server->start(s_error);
-    }
+    static void SetUpTestSuite() { PvSuiteXServer::start(); }
 
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void TearDownTestSuite() { PvSuiteXServer::stop(); }
 
     void SetUp() override
     {
-        if (s_display.isEmpty())
-            GTEST_SKIP() << s_error;
+        if (PvSuiteXServer::display().isEmpty())
+            GTEST_SKIP() << PvSuiteXServer::error();
         qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", s_display);
+        qputenv("DISPLAY", PvSuiteXServer::display());
         PvShellRunTest::SetUp();
         qputenv("XDG_CONFIG_HOME", data.path().toLocal8Bit() + "/config");
         g_report = data.path() + QStringLiteral("/report.txt");
@@ -638,15 +630,7 @@ protected:
     }
 
     QString skipped;
-
-    static XServer *s_server;
-    static QByteArray s_display;
-    static std::string s_error;
 };
-
-XServer *PvDrawingShownTest::s_server = nullptr;
-QByteArray PvDrawingShownTest::s_display;
-std::string PvDrawingShownTest::s_error;
 
 TEST_F(PvDrawingShownTest, TheSampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
 {

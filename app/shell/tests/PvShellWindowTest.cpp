@@ -39,42 +39,27 @@ namespace {
 class PvShellWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = new XServer;
-        s_display = s_server->start(s_error);
-    }
+    static void SetUpTestSuite() { PvSuiteXServer::start(); }
 
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void TearDownTestSuite() { PvSuiteXServer::stop(); }
 
     void SetUp() override
     {
-        if (s_display.isEmpty())
-            GTEST_SKIP() << s_error;
+        if (PvSuiteXServer::display().isEmpty())
+            GTEST_SKIP() << PvSuiteXServer::error();
         ASSERT_TRUE(folders.isValid());
         const QByteArray base = folders.path().toLocal8Bit();
         qputenv("XDG_CONFIG_HOME", base + "/config");
         qputenv("XDG_DATA_HOME", base + "/data");
         qputenv("XDG_CACHE_HOME", base + "/cache");
-        qputenv("DISPLAY", s_display);
+        qputenv("DISPLAY", PvSuiteXServer::display());
         qputenv("QT_QPA_PLATFORM", "xcb");
         report = folders.path() + QStringLiteral("/report.txt");
     }
 
-    static XServer *s_server;
-    static QByteArray s_display;
-    static std::string s_error;
     QTemporaryDir folders;
     QString report;
 };
-
-XServer *PvShellWindowTest::s_server = nullptr;
-QByteArray PvShellWindowTest::s_display;
-std::string PvShellWindowTest::s_error;
 
 /// Whether the picture holds more than a few colours, i.e. something was drawn.
 bool isDrawn(const QImage &image)

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -86,4 +87,36 @@ public:
 
 private:
     pid_t m_pid = -1;
+};
+
+/// The X server of a test suite: started before its first test, stopped after its last.
+class PvSuiteXServer
+{
+public:
+    static void start()
+    {
+        server() = std::make_unique<XServer>(), display() = server()->start(error());
+    }
+
+    static void stop() { server().reset(); }
+
+    /// The display's name (":N"), or empty with the reason in error().
+    static QByteArray &display()
+    {
+        static QByteArray name;
+        return name;
+    }
+
+    static std::string &error()
+    {
+        static std::string reason;
+        return reason;
+    }
+
+private:
+    static std::unique_ptr<XServer> &server()
+    {
+        static std::unique_ptr<XServer> running;
+        return running;
+    }
 };
