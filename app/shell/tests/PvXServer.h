@@ -95,7 +95,8 @@ class PvSuiteXServer
 public:
     static void start()
     {
-        server() = std::make_unique<XServer>(), display() = server()->start(error());
+        server() = std::make_unique<XServer>();
+        display() = server()->start(error());
     }
 
     static void stop() { server().reset(); }
