@@ -12,6 +12,7 @@
 #include "KtDbImpDatabase.h"
 #include "PvApplication.h"
 #include "PvDwgBenchDrawing.h"
+#include "PvShellBenchRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,8 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -102,40 +101,9 @@ int runChild(const char *drawing, const char *result)
 
 // ---- the parent: the benchmarks -----------------------------------------------------------------
 
-/// A temporary folder removed with the object.
-class TempFolder
+PvBenchTempFolder &folder()
 {
-public:
-    TempFolder()
-    {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvshellopen.XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()))
-            m_path = buffer.data();
-    }
-
-    ~TempFolder()
-    {
-        if (!m_path.empty()) {
-            std::error_code error;
-            std::filesystem::remove_all(m_path, error);
-        }
-    }
-
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    const std::string &path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-TempFolder &folder()
-{
-    static TempFolder temp;
+    static PvBenchTempFolder temp;
     return temp;
 }
 
@@ -148,32 +116,12 @@ double timeOneOpen(const std::string &drawing, double &cpuSeconds)
     const std::string root = folder().path() + "/run";
     const std::string result = root + "/open-ms.txt";
     std::error_code error;
-    for (const char *sub : {"/config", "/data", "/cache"})
-        std::filesystem::create_directories(root + sub, error);
     std::filesystem::remove(result, error);
-    const pid_t child = ::fork();
-    if (child < 0)
+    const PvShellBenchRun run =
+            pvRunShellBenchChild({g_self, "--open-child", drawing, result}, root);
+    if (!run.ok)
         return -1;
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
-        if (std::FILE *null = std::freopen("/dev/null", "w", stderr))
-            (void)null;
-        if (std::FILE *null = std::freopen("/dev/null", "w", stdout))
-            (void)null;
-        ::execl(g_self.c_str(), g_self.c_str(), "--open-child", drawing.c_str(), result.c_str(),
-                static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
-        || WEXITSTATUS(status) != 0)
-        return -1;
-    cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6
-                 + double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+    cpuSeconds = run.cpuSeconds;
     std::ifstream in(result);
     double ms = -1;
     return (in >> ms) ? ms : -1;
