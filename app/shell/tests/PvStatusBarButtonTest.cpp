@@ -34,7 +34,7 @@ using PVUI::StatusBarButton;
 namespace {
 
 // One text posted to an input object.
-struct PostedText
+struct StatusPost
 {
     TavoCoreUIO::InputEvent record;
     std::wstring text; // the counted characters, up to the first NUL
@@ -55,7 +55,7 @@ public:
         return true;
     }
 
-    std::vector<PostedText> posts;
+    std::vector<StatusPost> posts;
 };
 
 class TextRecordingFactory : public ITavoCoreUIOFactory
@@ -220,7 +220,7 @@ TEST_F(PvStatusBarButtonTest, TheGridButtonPostsItsCommandOnlyWhenADrawingIsOpen
     grid->click();
     EXPECT_FALSE(grid->isChecked());
     ASSERT_EQ(input->posts.size(), 1u);
-    const PostedText &posted = input->posts.front();
+    const StatusPost &posted = input->posts.front();
     EXPECT_EQ(posted.text, L"'GRID_STB");
     EXPECT_EQ(posted.count, 10);
     const TavoCoreUIO::InputEvent zero{};
