@@ -414,7 +414,8 @@ TEST_F(TavoOSnapManagerTest, ModelToWorldMultipliesOntoTheGivenMatrix)
     auto *reference = new KtDbBlockReference(KtGePoint3d(100, 100, 0), blockId);
     ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
     const KtDbObjectId referenceId = addEntity(reference);
-    const KtDbObjectId looseId = addEntity(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    const KtDbObjectId looseId =
+            addEntity(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
 
     PvVector<KtDbObjectId> nested;
     nested.push_back(referenceId);

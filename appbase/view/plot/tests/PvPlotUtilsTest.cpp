@@ -256,8 +256,7 @@ public:
 int vxRecordCount(KtDbDatabase &db)
 {
     KtDbVXTable *table = nullptr;
-    if (ktdbOpenObjectAs(KtDbImpDatabase::of(&db)->VXTableId(), table, KtDb::kForRead)
-                != Tavo::eOk
+    if (ktdbOpenObjectAs(KtDbImpDatabase::of(&db)->VXTableId(), table, KtDb::kForRead) != Tavo::eOk
         || !table)
         return -1;
     int count = 0;
