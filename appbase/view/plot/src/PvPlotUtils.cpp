@@ -404,6 +404,9 @@ Tavo::ErrorStatus readDbByDocName(CStdStr<wchar_t> fileName, KtDbDatabase *&data
         imp->setDxfProgress(false);
     const Tavo::ErrorStatus status = dxf ? database->dxfIn(name.c_str(), nullptr)
                                          : database->readDwgFile(name.c_str(), 64, false, nullptr);
+    // A read refused before it started leaves the switch as set here.
+    if (dxf && imp)
+        imp->setDxfProgress(true);
     if (status != Tavo::eOk || !imp)
         return status;
 
