@@ -10,10 +10,12 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -225,8 +227,10 @@ PvColorDialogWidget::PvColorDialogWidget(const CpvColor &initial, const CpvColor
     // Return in the text takes the text, then accepts as the default button does.
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
-    m_byLayer->setStyleSheet(
-            QStringLiteral("border-left: 12px solid %1;").arg(colorOf(m_layer).name()));
+    // By layer stands for the layer's colour: its button shows it.
+    QPixmap layerSwatch(12, 12);
+    layerSwatch.fill(colorOf(m_layer));
+    m_byLayer->setIcon(QIcon(layerSwatch));
     showChosen();
 }
 
