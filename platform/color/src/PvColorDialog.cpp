@@ -140,9 +140,9 @@ PvColorDialogWidget::PvColorDialogWidget(const CpvColor &initial, const CpvColor
 {
     setObjectName(QStringLiteral("colorDialog"));
     setWindowTitle(QStringLiteral("Select Color"));
-    const bool metaColors = (options & kPvColorDlgNoMetaColors) == 0;
+    m_metaColors = (options & kPvColorDlgNoMetaColors) == 0;
     // A colour that the options refuse is not offered as the start either.
-    if (!metaColors && (m_color.IsByLayer() || m_color.IsByBlock()))
+    if (!m_metaColors && (m_color.IsByLayer() || m_color.IsByBlock()))
         (void)m_color.SetColor(CpvColor::kByIndex, 7, 0, nullptr);
 
     m_tabs = new QTabWidget(this);
@@ -157,8 +157,8 @@ PvColorDialogWidget::PvColorDialogWidget(const CpvColor &initial, const CpvColor
     m_byLayer->setObjectName(QStringLiteral("byLayer"));
     m_byBlock = new QPushButton(QStringLiteral("ByBlock"), indexPage);
     m_byBlock->setObjectName(QStringLiteral("byBlock"));
-    m_byLayer->setVisible(metaColors);
-    m_byBlock->setVisible(metaColors);
+    m_byLayer->setVisible(m_metaColors);
+    m_byBlock->setVisible(m_metaColors);
     metaRow->addWidget(m_byLayer);
     metaRow->addWidget(m_byBlock);
     metaRow->addStretch();
@@ -257,11 +257,9 @@ void PvColorDialogWidget::takeTypedText()
     const int number = text.toInt(&isNumber);
     if (isNumber && number >= 1 && number <= 255)
         chooseIndex(number);
-    else if (m_byLayer->isVisible()
-             && text.compare(QStringLiteral("bylayer"), Qt::CaseInsensitive) == 0)
+    else if (m_metaColors && text.compare(QStringLiteral("bylayer"), Qt::CaseInsensitive) == 0)
         chooseIndex(256);
-    else if (m_byBlock->isVisible()
-             && text.compare(QStringLiteral("byblock"), Qt::CaseInsensitive) == 0)
+    else if (m_metaColors && text.compare(QStringLiteral("byblock"), Qt::CaseInsensitive) == 0)
         chooseIndex(0);
     else
         showChosen();

@@ -87,5 +87,6 @@ private:
     QSpinBox *m_blue = nullptr;
     QLabel *m_swatch = nullptr;
     QLabel *m_caption = nullptr;
+    bool m_metaColors = true;
     bool m_settingSpins = false;
 };
