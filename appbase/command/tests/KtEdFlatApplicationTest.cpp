@@ -303,7 +303,7 @@ TEST(KtEdFlatApplication, ColourDialogsGoThroughTheColourLibrarysDialog)
     EXPECT_EQ(shown.tabs, 3);
     ktedColorDialogHook() = nullptr;
 
-    // The colour library shows no dialog on this platform.
+    // Without a widget application the colour library shows nothing and answers false.
     index = 3;
     EXPECT_FALSE(ktedSetColorDialog(index, true, 1));
     EXPECT_EQ(index, 3);
