@@ -107,7 +107,7 @@ public:
     KtDbHostApplicationServices *hostServices() const { return m_hostServices; }
 
     /// The system's id of the thread that made this object: the thread of the user interface.
-    int GetUIThreadID() const { return m_uiThreadId; }
+    int GetUIThreadID() const override { return m_uiThreadId; }
 
     CTavoCmdLinePalette *GetTavoCmdLinePalette() const override;
     ITavoResourceManager *GetTavoResourceManager() const override;
@@ -122,7 +122,7 @@ public:
 
     /// Brings the main window forward and gives it the keyboard focus: 1, or 0 without a main
     /// window.
-    int SetFocusOnTavoMainFrame();
+    int SetFocusOnTavoMainFrame() override;
 
     CTavoDocTemplate *GetTavoDocTemplate() const override { return m_docTemplate; }
 
@@ -135,10 +135,10 @@ public:
     void PopHelpContext() {}
 
     /// The product record of the framework, with the release and build numbers.
-    IMorvaProduct *GetTavoProduct() const;
+    IMorvaProduct *GetTavoProduct() const override;
     /// The command line's history window, where the command texts show (a QWidget); null without
     /// a main window or command line.
-    void *GetTavoCmdTextScreen() const;
+    void *GetTavoCmdTextScreen() const override;
 
     // Single steps of the two sequences.
     static bool LoadTavoMainResource(CTavoApp *app);

@@ -74,15 +74,19 @@ int appInterfaceChecks(PVUI::Application &app)
     if (appInterfaceSetPattern(L"ANGLE") != RTNORM || appInterfacePattern() != L"ANGLE")
         return 23;
 
+    // The framework asks these through the interface it is handed.
+    ITavoAppInterface *face = shell->GetTavoAppInterface();
+    if (!face)
+        return 11;
     // The thread of the user interface is the one running the event loop.
-    if (shell->GetUIThreadID() == 0 || shell->GetUIThreadID() != static_cast<int>(::gettid()))
+    if (face->GetUIThreadID() == 0 || face->GetUIThreadID() != static_cast<int>(::gettid()))
         return 30;
-    IMorvaProduct *product = shell->GetTavoProduct();
+    IMorvaProduct *product = face->GetTavoProduct();
     if (!product || product != tavoGetProduct())
         return 31;
     // The text screen is the history window of the main window's command line.
     auto *screen = qobject_cast<PVUI::CommandLineHistory *>(
-            static_cast<QWidget *>(shell->GetTavoCmdTextScreen()));
+            static_cast<QWidget *>(face->GetTavoCmdTextScreen()));
     if (!screen || !screen->editor() || screen->editor()->window() != app.mainWindow())
         return 32;
 
@@ -97,7 +101,7 @@ int appInterfaceChecks(PVUI::Application &app)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (QApplication::activeWindow() != &other)
         return 40;
-    if (shell->SetFocusOnTavoMainFrame() != 1)
+    if (face->SetFocusOnTavoMainFrame() != 1)
         return 41;
     clock.restart();
     while (QApplication::activeWindow() != app.mainWindow() && clock.elapsed() < 5000)
