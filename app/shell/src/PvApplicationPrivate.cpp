@@ -22,7 +22,6 @@
 #include "PvSysvarValue.h"
 #include "TavoBuildInCommandApp.h"
 #include "TavoDocContext.h"
-#include "TavoDragger.h"
 #include "TavoDynModuleManager.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoGraphicSystem.h"
@@ -427,12 +426,6 @@ CTavoDwgView *ApplicationPrivate::GetTavoDwgViewOf(CTavoDwgDoc *doc) const
 CTavoDwgView *ApplicationPrivate::GetTavoDwgViewOf(TavoDocContext *context) const
 {
     return context ? GetTavoDwgViewOf(context->document()) : nullptr;
-}
-
-bool ApplicationPrivate::MorvaIsInQuiet() const
-{
-    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
-    return !context || !context->dragger()->isDragging();
 }
 
 TavoGraphics *ApplicationPrivate::ActiveTavoGraphics() const
