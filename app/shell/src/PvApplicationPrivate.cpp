@@ -14,6 +14,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvApplication.h"
 #include "PvApplicationHooks.h"
+#include "PvApplicationInstall.h"
 #include "PvDatabaseApp.h"
 #include "PvExUcsIcon.h"
 #include "PvFiberLibrary.h"
@@ -160,11 +161,13 @@ const ApplicationPrivate::Step kStartSteps[] = {
              }
          }},
         {"PvExUcsIcon::rxInit", [](ApplicationPrivate &) { (void)PvExUcsIcon::rxInit(); }},
+        {"pvInstallProgramHooks", [](ApplicationPrivate &) { pvInstallProgramHooks(); }},
 };
 
 // The shut-down, in an order of its own: the system-variable tables go last, after the runtime
 // system, because saving the registry-backed variables needs nothing of it.
 const ApplicationPrivate::Step kStopSteps[] = {
+        {"pvUninstallProgramHooks", [](ApplicationPrivate &) { pvUninstallProgramHooks(); }},
         {"setMtextExtentWorldDraw",
          [](ApplicationPrivate &) {
              // Only the world draw installed at start-up is deleted, never the database's own.
