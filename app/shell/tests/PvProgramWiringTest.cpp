@@ -2,7 +2,9 @@
 // host service the libraries reach through an installation: the unit tests install fakes of
 // them, so only the running program shows that it installs the real ones. One run of the program
 // answers the whole table; each row is a test of its own. A new row is a name and a function that
-// answers an empty text when the program's answer is right, else what is wrong.
+// answers an empty text when the program's answer is right, else what is wrong. The rows run in
+// table order in the one program, on its event loop between two of its passes: a row may add to
+// the drawing and its undo records, and leaves no command, drag or dialog behind.
 
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
