@@ -1,6 +1,6 @@
 // Not public: for the libraries of this tree and tests that link PvDatabasePrivate.
-// What the header setters ask of the dimension and application layers that are not part of the
-// database library; each hook is null until that layer (or a test) installs it.
+// What the header setters may ask of the layers above the database library; a null hook leaves
+// the answer to the database itself.
 #pragma once
 
 #include "KtDbObjectId.h"
@@ -12,8 +12,8 @@ class KtDbDatabase;
 struct KtDbHeaderHooks
 {
     /// The block of the arrowhead named name in db, made when it is a built-in arrowhead that the
-    /// drawing lacks: eOk with id set, or the status of the failed lookup. Null hook: arrowheads
-    /// are not resolved by name (eNotImplementedYet).
+    /// drawing lacks: eOk with id set, or the status of the failed lookup. Null hook: the
+    /// dimension styles' own lookup (KtDmUtil::getArrowId) answers.
     Tavo::ErrorStatus (*getArrowId)(KtDbDatabase *db, const wchar_t *name,
                                     KtDbObjectId &id) = nullptr;
 };

@@ -42,7 +42,7 @@ private:
 };
 
 /// Shows and writes the general options: three tool-bar keys of the user's settings store, the
-/// circle zoom percent, the system variables RTDISPLAY, _ZOOMDISPHATCH, CURSORSIZE and
+/// circle zoom percent, the system variables RTDISPLAY, ZOOMDISPHATCH, CURSORSIZE and
 /// GRIPOBJLIMIT, and the registry-backed MRUFILECNT.
 class PVPREFERDIALOG_EXPORT PvGeneralOptionsPage : public PvOptionsPage<PvGeneralOptionsWidget>
 {

@@ -182,7 +182,7 @@ bool PvGeneralOptionsPage::OnInitDialog()
 
     m_rasterWhilePanning = readShortSysvar(L"RTDISPLAY") == 0;
     ui->m_PanAndZoomRasteImageCheckBox->setChecked(m_rasterWhilePanning);
-    m_hatchHiddenWhileZooming = readShortSysvar(L"_ZOOMDISPHATCH") == 0;
+    m_hatchHiddenWhileZooming = readShortSysvar(L"ZOOMDISPHATCH") == 0;
     ui->m_NotDisHatZoomCheckBox->setChecked(m_hatchHiddenWhileZooming);
 
     m_crosshairSize = readShortSysvar(L"CURSORSIZE");
@@ -225,7 +225,7 @@ void PvGeneralOptionsPage::apply()
         (void)config->setZoomPercent(zoomPercent);
 
     writeShortSysvar(L"RTDISPLAY", ui->m_PanAndZoomRasteImageCheckBox->isChecked() ? 0 : 1);
-    writeShortSysvar(L"_ZOOMDISPHATCH", ui->m_NotDisHatZoomCheckBox->isChecked() ? 0 : 1);
+    writeShortSysvar(L"ZOOMDISPHATCH", ui->m_NotDisHatZoomCheckBox->isChecked() ? 0 : 1);
     writeShortSysvar(L"CURSORSIZE", fieldNumber(ui->m_CrosshairSizeLineEdit));
     writeShortSysvar(L"GRIPOBJLIMIT", fieldNumber(ui->m_ObjSelOfGripLineEdit));
     const int recentFiles = fieldNumber(ui->m_NumOfRecFilesLineEdit);

@@ -132,8 +132,6 @@ TEST_F(PvGeneralOptionsPageTest, RasterDisplayZeroShowsCheckedAndClearingItWrite
     ASSERT_TRUE(PvPreferencesTestScope::setShortSysvar(L"RTDISPLAY", 0));
     const Controls ui = createPage();
     EXPECT_TRUE(ui.m_PanAndZoomRasteImageCheckBox->isChecked());
-    // _ZOOMDISPHATCH cannot be read in this system: it shows as 0, so checked.
-    EXPECT_TRUE(ui.m_NotDisHatZoomCheckBox->isChecked());
 
     ui.m_PanAndZoomRasteImageCheckBox->setChecked(false);
     page.apply();
@@ -146,6 +144,22 @@ TEST_F(PvGeneralOptionsPageTest, RasterDisplayZeroShowsCheckedAndClearingItWrite
     secondUi.m_PanAndZoomRasteImageCheckBox->setChecked(true);
     second.apply();
     EXPECT_EQ(PvPreferencesTestScope::shortSysvar(L"RTDISPLAY"), 0);
+}
+
+// The box is the variable the graphics read while a real-time zoom runs: checked hides hatches
+// (ZOOMDISPHATCH 0).
+TEST_F(PvGeneralOptionsPageTest, HatchWhileZoomingBoxShowsAndTogglesZoomDisplayHatch)
+{
+    for (const int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(PvPreferencesTestScope::setShortSysvar(L"ZOOMDISPHATCH", stored));
+        PvGeneralOptionsPage shown;
+        const Controls ui = controlsOf(shown, &parent);
+        EXPECT_EQ(ui.m_NotDisHatZoomCheckBox->isChecked(), stored == 0);
+        ui.m_NotDisHatZoomCheckBox->setChecked(stored != 0);
+        shown.apply();
+        EXPECT_EQ(PvPreferencesTestScope::shortSysvar(L"ZOOMDISPHATCH"), 1 - stored);
+    }
 }
 
 TEST_F(PvGeneralOptionsPageTest, FieldsShowTheirVariablesAndApplyWritesTheirNumbers)

@@ -13,6 +13,7 @@ class KtDbHatch;
 class KtDbObjectId;
 class KtDbPlotSettings;
 class KtDbUndoController;
+class KtDbViewTableRecord;
 class KtEditorReactor;
 class KtFont;
 class KtGiWorldDraw;
@@ -30,7 +31,6 @@ class KtCmColor;
 struct KtDbHatchUpdEvalInfo;
 struct SecurityParams;
 struct TavoCrashEventInfo;
-struct TavoViewRecord;
 struct resbuf;
 
 /// Records events of the application for crash reports.
@@ -327,7 +327,7 @@ public:
     /// The root key of the application's registry into key; 0 and key left alone.
     virtual int pvGetRegistryRootKey(KtString &key);
     /// The current view into view; 5100 when read, -5001 (the default) when not.
-    virtual int pvGetCurrentView(TavoViewRecord *view);
+    virtual int pvGetCurrentView(KtDbViewTableRecord *view);
     /// Preview bitmaps of the ribbon; null.
     virtual HBITMAP pvDrawLTypeBitmapFormRibbon(HDC dc, const KtDbObjectId &id, int width,
                                                 int height);

@@ -850,7 +850,7 @@ int TavoInternalServices::pvGetRegistryRootKey(KtString &)
     return 0;
 }
 
-int TavoInternalServices::pvGetCurrentView(TavoViewRecord *)
+int TavoInternalServices::pvGetCurrentView(KtDbViewTableRecord *)
 {
     return -5001;
 }

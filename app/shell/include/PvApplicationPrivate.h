@@ -126,8 +126,6 @@ public:
 
     CTavoDocTemplate *GetTavoDocTemplate() const override { return m_docTemplate; }
 
-    /// True with no active document context or while it does not drag.
-    bool MorvaIsInQuiet() const;
     TavoGraphics *ActiveTavoGraphics() const override;
 
     void PushHelpContext(const wchar_t *, const wchar_t *, int) {}

@@ -14,6 +14,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvApplication.h"
 #include "PvApplicationHooks.h"
+#include "PvApplicationInstall.h"
 #include "PvDatabaseApp.h"
 #include "PvExUcsIcon.h"
 #include "PvFiberLibrary.h"
@@ -22,7 +23,6 @@
 #include "PvSysvarValue.h"
 #include "TavoBuildInCommandApp.h"
 #include "TavoDocContext.h"
-#include "TavoDragger.h"
 #include "TavoDynModuleManager.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoGraphicSystem.h"
@@ -163,11 +163,13 @@ const ApplicationPrivate::Step kStartSteps[] = {
              }
          }},
         {"PvExUcsIcon::rxInit", [](ApplicationPrivate &) { (void)PvExUcsIcon::rxInit(); }},
+        {"pvInstallProgramHooks", [](ApplicationPrivate &) { pvInstallProgramHooks(); }},
 };
 
 // The shut-down, in an order of its own: the system-variable tables go last, after the runtime
 // system, because saving the registry-backed variables needs nothing of it.
 const ApplicationPrivate::Step kStopSteps[] = {
+        {"pvUninstallProgramHooks", [](ApplicationPrivate &) { pvUninstallProgramHooks(); }},
         {"setMtextExtentWorldDraw",
          [](ApplicationPrivate &) {
              // Only the world draw installed at start-up is deleted, never the database's own.
@@ -450,12 +452,6 @@ CTavoDwgView *ApplicationPrivate::GetTavoDwgViewOf(CTavoDwgDoc *doc) const
 CTavoDwgView *ApplicationPrivate::GetTavoDwgViewOf(TavoDocContext *context) const
 {
     return context ? GetTavoDwgViewOf(context->document()) : nullptr;
-}
-
-bool ApplicationPrivate::MorvaIsInQuiet() const
-{
-    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
-    return !context || !context->dragger()->isDragging();
 }
 
 TavoGraphics *ApplicationPrivate::ActiveTavoGraphics() const

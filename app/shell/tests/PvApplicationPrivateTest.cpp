@@ -48,12 +48,14 @@ TEST(PvApplicationPrivateTest, StartsAndStopsTheLibrariesInOrder)
                                             "initAliasNameList",
                                             "TavoGraphicSystem::initialize",
                                             "setMtextExtentWorldDraw",
-                                            "PvExUcsIcon::rxInit"};
+                                            "PvExUcsIcon::rxInit",
+                                            "pvInstallProgramHooks"};
     EXPECT_EQ(app.steps, start);
 
     app.steps.clear();
     EXPECT_EQ(app.ExitInstance(), 0);
-    const std::vector<std::string> stop = {"setMtextExtentWorldDraw",
+    const std::vector<std::string> stop = {"pvUninstallProgramHooks",
+                                           "setMtextExtentWorldDraw",
                                            "uninitFontTable",
                                            "uninitializeTavoCmds",
                                            "unloadBuildInCmdModule",

@@ -215,6 +215,9 @@ public:
     virtual void SetMDITileMode(int mode);
     /// The graphics of the active document's view, or null.
     virtual TavoGraphics *ActiveTavoGraphics() const;
+    /// Whether the application is in quiet mode: nothing is dragged in the active document
+    /// context; true without one.
+    virtual bool MorvaIsInQuiet() const;
 
     // The current view, for the function interface.
     /// The drawing view of the active document, or null.

@@ -34,6 +34,8 @@ public:
     virtual KtAp::DocLockMode lockMode(bool includeCurrent = true) = 0;
     /// The mode of the current context's newest lock; kDocLockNotLocked when it holds none.
     virtual KtAp::DocLockMode myLockMode() const = 0;
+    /// Whether the document is at rest: no command, script, drag or plug-in command runs in its
+    /// context. False without a context.
     virtual bool isQuiescent() const = 0;
     /// The document context (a TavoDocContext), or null.
     virtual void *contextPtr() const = 0;

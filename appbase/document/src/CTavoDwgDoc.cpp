@@ -8,6 +8,8 @@
 #include "KtDocLock.h"
 #include "PvCrtShims.h"
 #include "PvQtPainterWrapper.h"
+#include "TavoDocContext.h"
+#include "TavoDragger.h"
 #include "TavoResourceManager.h"
 
 #include <string>
@@ -336,6 +338,12 @@ TavoGraphics *ITavoAppInterface::ActiveTavoGraphics() const
     CTavoDwgDoc *doc = ActiveTavoDocument();
     CTavoDwgView *view = doc ? doc->GetDwgView() : nullptr;
     return view ? view->GetGraphics() : nullptr;
+}
+
+bool ITavoAppInterface::MorvaIsInQuiet() const
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return !context || !context->dragger()->isDragging();
 }
 
 CTavoApp::~CTavoApp() = default;

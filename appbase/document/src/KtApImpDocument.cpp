@@ -7,6 +7,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbLock.h"
 #include "KtDocLock.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
 #include "KtRxClass.h"
 #include "KtTransactionManager.h"
@@ -116,10 +117,7 @@ KtAp::DocLockMode KtApImpDocument::myLockMode() const
 
 bool KtApImpDocument::isQuiescent() const
 {
-    if (!m_pShellDoc || !getDocContext())
-        return false;
-    // A document whose context runs no command is at rest.
-    return true;
+    return m_pShellDoc && ktedRTQuiescent(getDocContext());
 }
 
 void *KtApImpDocument::contextPtr() const

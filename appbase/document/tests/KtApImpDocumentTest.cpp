@@ -61,6 +61,13 @@ TEST_F(KtApImpDocumentTest, AnswersFromTheShellDocument)
     EXPECT_EQ(doc->popDbmod(), Tavo::eOk);
     EXPECT_EQ(doc->popDbmod(), Tavo::eIllegalReplacement);
 
+    // At rest until a command runs in its context.
+    EXPECT_TRUE(doc->isQuiescent());
+    shellDoc->GetTavoDocContext()->setCmdDepth(1);
+    EXPECT_FALSE(doc->isQuiescent());
+    shellDoc->GetTavoDocContext()->setCmdDepth(0);
+    EXPECT_TRUE(doc->isQuiescent());
+
     KtApImpDocument orphan(nullptr);
     EXPECT_EQ(orphan.contextPtr(), nullptr);
     EXPECT_FALSE(orphan.isQuiescent());

@@ -8,6 +8,7 @@
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbUndoController.h"
+#include "KtDmUtil.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
@@ -149,11 +150,12 @@ KtDbHeaderVar::setArrowByName(const wchar_t *name,
 {
     if (!m_pDatabase)
         return Tavo::eNoDatabase;
+    // The dimension styles of this library resolve arrowheads by name; a layer above may put
+    // a lookup of its own in front of them.
     const KtDbHeaderHooks &hooks = ktdbHeaderHooks();
-    if (!hooks.getArrowId)
-        return Tavo::eNotImplementedYet;
     KtDbObjectId id;
-    const Tavo::ErrorStatus es = hooks.getArrowId(m_pDatabase, name, id);
+    const Tavo::ErrorStatus es = hooks.getArrowId ? hooks.getArrowId(m_pDatabase, name, id)
+                                                  : KtDmUtil::getArrowId(name, id, m_pDatabase);
     if (es != Tavo::eOk)
         return es;
     return (this->*setter)(KtDbHardPointerId(id));

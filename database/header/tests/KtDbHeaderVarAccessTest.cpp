@@ -10,6 +10,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDmUtil.h"
 #include "PvDbNoUndoController.h"
 #include "PvDbTestHost.h"
 
@@ -513,10 +514,28 @@ Tavo::ErrorStatus findArrow(KtDbDatabase *, const wchar_t *name, KtDbObjectId &i
     return Tavo::eOk;
 }
 
+// No layer installs a lookup in a plain process: the dimension styles' own answers, so that
+// the four variables can be set at all.
+TEST_F(HeaderVarAccess, ArrowheadByNameWithoutAHookIsTheDimensionStylesLookup)
+{
+    ASSERT_EQ(ktdbHeaderHooks().getArrowId, nullptr);
+    KtDbDatabase drawing(true, true);
+    ASSERT_EQ(drawing.setDimblk(L"_DOT"), Tavo::eOk);
+    const KtDbObjectId dot = drawing.dimblk();
+    ASSERT_FALSE(dot.isNull());
+    EXPECT_EQ(std::wstring(KtDmUtil::arrowName(dot).kwszPtr()), L"Dot");
+    // The block made for the first name is found again, not made twice.
+    ASSERT_EQ(drawing.setDimldrblk(L"Dot"), Tavo::eOk);
+    EXPECT_EQ(drawing.dimldrblk(), dot);
+    EXPECT_NE(drawing.setDimblk1(L"NOSUCH"), Tavo::eOk);
+    EXPECT_TRUE(drawing.dimblk1().isNull());
+    // "." is the closed filled default: no block.
+    ASSERT_EQ(drawing.setDimblk(L"."), Tavo::eOk);
+    EXPECT_TRUE(drawing.dimblk().isNull());
+}
+
 TEST_F(HeaderVarAccess, ArrowheadByNameGoesThroughTheIdSetter)
 {
-    EXPECT_EQ(db->setDimblk(L"_DOT"), Tavo::eNotImplementedYet);
-
     ktdbHeaderHooks().getArrowId = findArrow;
     g_arrowBlock = KtDbObjectId();
     EXPECT_EQ(db->setDimldrblk(L"NOSUCH"), Tavo::eInvalidBlockName);

@@ -45,8 +45,8 @@ PVAPPBASE_EXPORT ITavoCrashRecorder *pvCrashRecorder();
 /// tavoInternalServices. Operations answer a neutral value (false, 0, null) when the document,
 /// graphics, view or database they need is missing, and throw nothing. Those not declared here
 /// keep the interface's answers: no dialogs or warnings for external references, and nothing
-/// from the undo controllers, the unit conversions and the graphics queries whose
-/// owners offer no operation to forward to.
+/// from the unit conversions and the graphics queries whose owners offer no operation to
+/// forward to.
 class PVAPPBASE_EXPORT TavoImpInternalServices : public MorvaMainAppServices
 {
 public:
@@ -238,6 +238,46 @@ public:
     /// Frees the stored command name of the active document when no transparent command runs.
     void pvedCommandCancelled() override;
     void updateRefeditToolbar() override;
+    // Forwards to the subsystems that own the answers.
+    /// The undo controller of the document manager's current document, or null.
+    KtDbUndoController *getCurDocUndoController() override;
+    /// Whether a real-time pan or zoom runs in the current drawing view (tavoCurPanOrZoom).
+    bool pvCurPanOrZoom() override;
+    /// The configured plot data of the printer deviceName copied into settings, when the
+    /// active document's plot configuration reads that device.
+    void readPrinterInfoToPlotSettings(const wchar_t *deviceName,
+                                       KtDbPlotSettings *settings) override;
+    /// The main string module, or null while it is not loaded.
+    HINSTANCE getMorvaResourceInstance() override;
+    /// Whether typed input waits in the active document context.
+    bool isInputPending() override;
+    /// The palette of the current drawing view's window data: null, as the views of this
+    /// platform draw in true colour and keep no palette.
+    HPALETTE getTavoPaletteHandle() override;
+    /// The linetype dialog started at linetypeId: 5100 with a new C-heap copy of the chosen
+    /// name (the caller frees it) and its id in the working database; -5001 when nothing is
+    /// chosen, which is always the answer of this platform's dialog.
+    int setLineTypeDialog(const KtDbObjectId &linetypeId, bool flag, wchar_t *&name,
+                          KtDbObjectId &chosenId) override;
+    /// Regenerates the active graphics for the count layers of layerIds.
+    void pvRegenEntitiesInLayers(const KtDbObjectId *layerIds, int count, int flag) override;
+    /// The names (local, else global) of the current document's undo (redo) stack, newest
+    /// first, as a new RTSTR chain the caller releases with ktutRelRb, and their number: 5100;
+    /// -5001, names null and count 0, without a current controller or while undo is off.
+    int pvGetUndoCommandNames(resbuf *&names, int &count) override;
+    int pvGetRedoCommandNames(resbuf *&names, int &count) override;
+    /// ktedIsUndoAvailable and ktedIsMultiRedoAvailable of the current document.
+    bool pvIsUndoAvailable() override;
+    bool pvIsMultiRedoAvailable() override;
+    /// Whether the application is in quiet mode (MorvaIsInQuiet of the application interface);
+    /// false without application.
+    bool pvGetCommandStatus() override;
+    /// The active graphics view into view (ktedGetCurrentView): 5100, or -5001 without active
+    /// graphics or for null.
+    int pvGetCurrentView(KtDbViewTableRecord *view) override;
+    /// Brings the active graphics up to date on the screen, when there are any.
+    void pvSynchTavoDisplay() override;
+
     /// A new undo controller: of db without a document when forDatabase is true (a drawing
     /// read for attaching records its undo there), else of the current document and its
     /// database; null without a current document then. These services keep every controller

@@ -18,6 +18,8 @@
 #include "KtDbLayout.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
@@ -38,11 +40,13 @@
 #include "PvGsViewImpl.h"
 #include "PvHeap.h"
 #include "PvKernel32.h"
+#include "PvPlotUtils.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoCommandGlobal.h"
+#include "TavoDisplayState.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoFindPathNameUtil.h"
@@ -60,6 +64,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <limits>
+#include <vector>
 
 #include "CKtUiPathname.h"
 #include "CTavoDwgDoc.h"
@@ -916,6 +922,154 @@ void TavoImpInternalServices::pvedCommandCancelled()
 }
 
 void TavoImpInternalServices::updateRefeditToolbar() {}
+
+// ---- Forwards to the subsystems that own the answers ----
+
+namespace {
+
+/// The names of records as a new RTSTR chain, newest first; null when there are none or memory
+/// runs out (nothing is left allocated then).
+resbuf *hostCommandNameChain(const std::vector<UndoCommandInfo> &records, int &count)
+{
+    resbuf *head = nullptr;
+    resbuf **tail = &head;
+    count = 0;
+    for (const UndoCommandInfo &record : records) {
+        const wchar_t *name = *record.localName ? record.localName : record.globalName;
+        resbuf *item = ktutBuildList(RTSTR, name, 0);
+        if (!item) {
+            (void)ktutRelRb(head);
+            count = 0;
+            return nullptr;
+        }
+        *tail = item;
+        tail = &item->rbnext;
+        ++count;
+    }
+    return head;
+}
+
+/// ktedGetUndoRecentCmds or ktedGetRedoRecentCmds as the services' status and chain.
+int hostCommandNames(bool (*recent)(std::vector<UndoCommandInfo> &, int), resbuf *&names,
+                     int &count)
+{
+    names = nullptr;
+    count = 0;
+    std::vector<UndoCommandInfo> records;
+    if (!recent(records, std::numeric_limits<int>::max()))
+        return RTERROR;
+    names = hostCommandNameChain(records, count);
+    return names || records.empty() ? RTNORMAL : RTERROR;
+}
+
+} // namespace
+
+KtDbUndoController *TavoImpInternalServices::getCurDocUndoController()
+{
+    return curDocUndoController();
+}
+
+bool TavoImpInternalServices::pvCurPanOrZoom()
+{
+    return tavoCurPanOrZoom();
+}
+
+void TavoImpInternalServices::readPrinterInfoToPlotSettings(const wchar_t *deviceName,
+                                                            KtDbPlotSettings *settings)
+{
+    getPrinterInfoToPlotSettings(deviceName, settings);
+}
+
+HINSTANCE TavoImpInternalServices::getMorvaResourceInstance()
+{
+    return ktedGetTavoResourceInstance();
+}
+
+bool TavoImpInternalServices::isInputPending()
+{
+    return ktedIsInputPending();
+}
+
+HPALETTE TavoImpInternalServices::getTavoPaletteHandle()
+{
+    return nullptr;
+}
+
+int TavoImpInternalServices::setLineTypeDialog(const KtDbObjectId &linetypeId, bool flag,
+                                               wchar_t *&name, KtDbObjectId &chosenId)
+{
+    KtString current;
+    KtDbLinetypeTableRecord *record = nullptr;
+    if (ktdbOpenObjectAs(linetypeId, record, KtDb::kForRead) == Tavo::eOk && record) {
+        (void)record->getName(current);
+        (void)record->close();
+    }
+    // The dialog writes a symbol name: at most 255 characters.
+    wchar_t chosen[256] = {};
+    if (!ktedLinetypeDialog(current.kwszPtr(), flag, chosen) || !chosen[0])
+        return RTERROR;
+    chosen[255] = L'\0';
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    KtDbLinetypeTable *table = nullptr;
+    if (!db || db->getLinetypeTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return RTERROR;
+    const Tavo::ErrorStatus es = table->getAt(chosen, chosenId);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return RTERROR;
+    const std::size_t length = std::wcslen(chosen) + 1;
+    name = static_cast<wchar_t *>(std::malloc(length * sizeof(wchar_t)));
+    if (!name)
+        return RTERROR;
+    std::wmemcpy(name, chosen, length);
+    return RTNORMAL;
+}
+
+void TavoImpInternalServices::pvRegenEntitiesInLayers(const KtDbObjectId *layerIds, int count,
+                                                      int flag)
+{
+    KtArray<KtDbObjectId> layers;
+    for (int i = 0; layerIds && i < count; ++i)
+        (void)layers.append(layerIds[i]);
+    ktedRegenEntitiesInLayers(layers, flag != 0 ? 1 : 0);
+}
+
+int TavoImpInternalServices::pvGetUndoCommandNames(resbuf *&names, int &count)
+{
+    return hostCommandNames(ktedGetUndoRecentCmds, names, count);
+}
+
+int TavoImpInternalServices::pvGetRedoCommandNames(resbuf *&names, int &count)
+{
+    return hostCommandNames(ktedGetRedoRecentCmds, names, count);
+}
+
+bool TavoImpInternalServices::pvIsUndoAvailable()
+{
+    return ktedIsUndoAvailable();
+}
+
+bool TavoImpInternalServices::pvIsMultiRedoAvailable()
+{
+    return ktedIsMultiRedoAvailable();
+}
+
+bool TavoImpInternalServices::pvGetCommandStatus()
+{
+    const ITavoAppInterface *app = GetTavoAppInterface();
+    return app && app->MorvaIsInQuiet();
+}
+
+int TavoImpInternalServices::pvGetCurrentView(KtDbViewTableRecord *view)
+{
+    return ktedGetCurrentView(view) == Tavo::eOk ? RTNORMAL : RTERROR;
+}
+
+void TavoImpInternalServices::pvSynchTavoDisplay()
+{
+    if (TavoGraphics *graphics = GetActiveGraphics())
+        graphics->updateGraphics(nullptr);
+}
 
 // ---- The exported entry and the preview helpers ----
 
