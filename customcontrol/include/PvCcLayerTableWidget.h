@@ -93,6 +93,8 @@ protected:
 private:
     void InitFreezeView();
     void updateLayerTreeGeometry();
+    /// Widens the name column to its widest name, up to a limit; it never narrows it.
+    void fitNameColumn();
     /// The rows of the selected cells, each once, in the order of the selection walked from its
     /// last cell to its first.
     QList<int> selectedRowsLastFirst() const;

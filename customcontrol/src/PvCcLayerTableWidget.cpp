@@ -3,6 +3,7 @@
 #include "PvCcLayerDelegate.h"
 #include "PvLayerUtility.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -22,6 +24,11 @@ namespace {
 const int kStatusColumn = 0;
 const int kNameColumn = 1;
 const int kViewportFreezeColumn = 11;
+
+// The name column's narrowest width, and its widest when it widens to fit the names: beside it
+// the On, Freeze and Lock columns of a panel of its first width (300) still show.
+const int kNameColumnWidth = 60;
+const int kNameColumnFitLimit = 200;
 
 const QLatin1String kCurrentImage(":/IDB_LSTATE_CURRENT.png");
 
@@ -126,7 +133,8 @@ LayerTableWidget::LayerTableWidget(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     setColumnWidth(0, 18);
-    setColumnWidth(1, 60);
+    setColumnWidth(1, kNameColumnWidth);
+    fitNameColumn();
     horizontalHeader()->setMinimumSectionSize(30);
     setColumnWidth(2, 30);
     setColumnWidth(3, 45);
@@ -218,7 +226,27 @@ void LayerTableWidget::InitLayerModel()
 
     selectRow(currentRow);
     sortByColumn(kNameColumn, Qt::AscendingOrder);
+    // The constructor fits the column itself once its header is set up.
+    if (frozenTableView)
+        fitNameColumn();
     emit updateCurretnLayer(currentName);
+}
+
+void LayerTableWidget::fitNameColumn()
+{
+    // Measured over every row: the view's own size hint looks at the rows in sight only.
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int row = 0; row < itemModel->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                          itemModel->index(row, kNameColumn).data().toString()));
+    // The item's text stands inside a focus-frame margin and one pixel on either side; one
+    // pixel more keeps the widest name from being elided by rounding.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    // The column only widens: a width the user dragged stays.
+    const int width = std::min(widest + 2 * margin + 1, kNameColumnFitLimit);
+    if (width > columnWidth(kNameColumn))
+        setColumnWidth(kNameColumn, width);
 }
 
 void LayerTableWidget::insertRowData(int row)

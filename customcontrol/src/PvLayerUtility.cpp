@@ -2,6 +2,8 @@
 
 #include "PvLayerUtility.h"
 
+#include "KtApDocImpManager.h"
+#include "KtApDocManager.h"
 #include "KtCmColor.h"
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
@@ -96,12 +98,45 @@ void fillItem(KtDbLayerTableRecord *record, PvCc::LayerItemData &data)
     data.name = recordName(record);
 }
 
+// The document of a drawing locked for write for a scope. A click in the panel comes from the
+// application context, where an open drawing is only readable: without the lock every write is
+// refused. A drawing no document holds (a batch run's, a test's) has no lock to take.
+class DocumentWriteLock
+{
+public:
+    explicit DocumentWriteLock(const KtDbDatabase *db)
+    {
+        KtApDocManager *manager = ktDocManagerPtr();
+        KtApDocument *doc = manager && db ? manager->document(db) : nullptr;
+        if (doc
+            && manager->lockDocument(doc, KtAp::kDocLockWrite, nullptr, nullptr, false)
+                       == Tavo::eOk) {
+            m_manager = manager;
+            m_doc = doc;
+        }
+    }
+
+    ~DocumentWriteLock()
+    {
+        if (m_doc)
+            (void)m_manager->unlockDocument(m_doc);
+    }
+
+    DocumentWriteLock(const DocumentWriteLock &) = delete;
+    DocumentWriteLock &operator=(const DocumentWriteLock &) = delete;
+
+private:
+    KtApDocManager *m_manager = nullptr;
+    KtApDocument *m_doc = nullptr;
+};
+
 // Opens the named layer for write, lets write set the flag and closes it; true when written.
 bool writeLayer(const QString &name, const std::function<bool(KtDbLayerTableRecord *)> &write)
 {
     KtDbLayerTableRecord *record = getLayerByName(name);
     if (!record)
         return false;
+    const DocumentWriteLock lock(pCurDb);
     bool written = false;
     if (record->upgradeOpen() == Tavo::eOk) {
         written = write(record);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -327,7 +328,8 @@ TEST_F(PvCcLayerTableWidgetTest, TheFrozenViewCoversTheFirstTwoColumnsAndFollows
         EXPECT_EQ(frozen->columnWidth(1), table.columnWidth(1));
     };
     EXPECT_TRUE(frozen->isVisible());
-    EXPECT_EQ(table.columnWidth(1), 60);
+    // The names are wider than the column's first width in some fonts: it widens to them.
+    EXPECT_GE(table.columnWidth(1), 60);
     EXPECT_EQ(table.columnWidth(3), 45);
     for (int col = 2; col < 13; ++col)
         EXPECT_TRUE(frozen->isColumnHidden(col)) << col;
@@ -347,6 +349,49 @@ TEST_F(PvCcLayerTableWidgetTest, TheFrozenViewCoversTheFirstTwoColumnsAndFollows
     EXPECT_EQ(frozen->verticalScrollBar()->value(), 100);
     frozen->verticalScrollBar()->setValue(40);
     EXPECT_EQ(table.verticalScrollBar()->value(), 40);
+}
+
+TEST_F(PvCcLayerTableWidgetTest, TheNameColumnWidensToItsLongestNameUpToALimit)
+{
+    const auto shownWhole = [](const LayerTableWidget &table, const QString &name) {
+        // The style keeps a focus-frame margin and one pixel on either side of an item's text.
+        const int margin =
+                table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+        const int room = table.columnWidth(1) - 2 * margin;
+        return table.fontMetrics().elidedText(name, Qt::ElideRight, room) == name;
+    };
+    const QString walls = QStringLiteral("L00-Walls-External");
+    const QString endless = QStringLiteral("L00-").append(QString(200, QLatin1Char('x')));
+    PvCcLayerDrawing drawing({QStringLiteral("A"), QStringLiteral("B1")});
+    ASSERT_TRUE(drawing.added);
+    LayerTableWidget table;
+    table.setFixedSize(300, 240);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QTableView *frozen = frozenView(table);
+    ASSERT_NE(frozen, nullptr);
+    // Short names keep the column's first width.
+    EXPECT_EQ(table.columnWidth(1), 60);
+
+    // A reload after a longer name came widens the column and the frozen view over it.
+    ASSERT_TRUE(pvAddLayers(drawing.database(), {walls}));
+    table.InitLayerModel();
+    EXPECT_GT(table.columnWidth(1), 60);
+    EXPECT_TRUE(shownWhole(table, walls));
+    EXPECT_EQ(frozen->columnWidth(1), table.columnWidth(1));
+    EXPECT_EQ(frozen->width(), table.columnWidth(0) + table.columnWidth(1));
+
+    // A name longer than the panel stops at the limit, which leaves On, Freeze and Lock in sight
+    // of the panel's first width.
+    ASSERT_TRUE(pvAddLayers(drawing.database(), {endless}));
+    table.InitLayerModel();
+    EXPECT_EQ(table.columnWidth(1), 200);
+    EXPECT_FALSE(shownWhole(table, endless));
+
+    // A width the user gave the column is kept on a reload.
+    table.setColumnWidth(1, 240);
+    table.InitLayerModel();
+    EXPECT_EQ(table.columnWidth(1), 240);
 }
 
 TEST_F(PvCcLayerTableWidgetTest, KeyboardScrollBringsCellsOutFromUnderTheFrozenColumns)

@@ -230,6 +230,9 @@ public:
 
     bool isReadingDxf() const { return m_readingDxf; }
 
+    /// Whether the next dxfIn shows a progress meter; each dxfIn sets it back to true.
+    void setDxfProgress(bool show) { m_dxfProgress = show; }
+
     /// The block record whose entities a DXF load is reading; null outside a block.
     KtDbStub *currentDxfBlockStub() const { return m_pCurrentDxfBlockStub; }
 

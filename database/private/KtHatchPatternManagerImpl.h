@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 class PvStreamBuf;
@@ -102,3 +103,7 @@ private:
 /// total size, pattern count, then the patterns.
 PVDATABASE_EXPORT const std::vector<unsigned char> &morvapat();
 PVDATABASE_EXPORT const std::vector<unsigned char> &morvaisopat();
+/// The text of the standard pattern file of the same patterns, "morvaiso.pat" (metric) or
+/// "morva.pat": what the build writes beside the program, so that a host that looks the patterns
+/// up by file finds them.
+PVDATABASE_EXPORT std::string morvaPatternFileText(bool metric);

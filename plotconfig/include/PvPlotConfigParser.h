@@ -29,6 +29,9 @@ public:
     bool readPc5File(const wchar_t *path, PvPlotConfigData *record);
     /// Writes nothing; true.
     bool writePc5File(const wchar_t *path, const PvPlotConfigData *record);
+    /// Makes the system printer of that name the record's device (kind 1, the system's plot
+    /// driver, its location as the port). False, the record untouched, when the print server
+    /// lists no printer of that name.
     bool getDataFromSystemPrinter(const wchar_t *printerName, PvPlotConfigData *record,
                                   DEVMODEW *devMode);
     /// The paper list of a ".pc5" device that is not a system printer, or of the default

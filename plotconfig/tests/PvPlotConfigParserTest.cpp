@@ -5,6 +5,9 @@
 #include "PvPlotConfigTestSupport.h"
 #include "PvTestSupport.h"
 
+#include <QPrinterInfo>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -264,6 +267,31 @@ TEST_F(PvPlotConfigParserTest, ModificationFileChangesAddsAndHidesPapers)
 
     data.pmpFile.Empty();
     EXPECT_FALSE(parser.updatePapersInfoFromPmpFile(nullptr));
+}
+
+// A name the print server does not list, such as a printer's network path, is no printer: the
+// plot device then falls back to the name's last part.
+TEST(PvPlotConfigParserSystemPrinter, NamesThePrintServerDoesNotListAreRefused)
+{
+    PvPlotConfigData record;
+    record.plotDevice = L"kept";
+    record.printerType = 3;
+    PvPlotConfigParser parser(&record);
+    for (const wchar_t *name : {L"\\\\srv\\Laser", L"pv-no-such-printer", L""}) {
+        SCOPED_TRACE(pvWideToUtf8(name));
+        EXPECT_FALSE(parser.getDataFromSystemPrinter(name, nullptr, nullptr));
+    }
+    EXPECT_FALSE(parser.getDataFromSystemPrinter(nullptr, nullptr, nullptr));
+    EXPECT_EQ(std::wstring(record.plotDevice.c_str()), L"kept");
+    EXPECT_EQ(record.printerType, 3);
+
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
+        return;
+    const std::wstring name = printers.first().toStdWString();
+    ASSERT_TRUE(parser.getDataFromSystemPrinter(name.c_str(), nullptr, nullptr));
+    EXPECT_EQ(std::wstring(record.plotDevice.c_str()), name);
+    EXPECT_EQ(record.printerType, 1);
 }
 
 TEST(PvPlotConfigParserFunctions, HexToDecShiftsEachDigitIntoPlace)

@@ -7,7 +7,6 @@
 #include "PvGsViewImpl.h"
 #include "PvQtPrinterPainter.h"
 
-#include <QDebug>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -217,13 +216,27 @@ int CDevice::ExTextOut(PvQtPainterWrapper *painter, int x, int y, unsigned int o
 
 void CDevice::FillGradient(PvTagFillOutInfo *, const KtGeExtents3d &) {}
 
+namespace {
+
+// The far side of a point's square from v. Below one page unit per dot the square would close on
+// itself and print nothing, so it reaches one page unit past v at least.
+int pointSquareEnd(int v, double side)
+{
+    double end = std::trunc(v + side);
+    if (!(end >= v + 1.0))
+        end = v + 1.0;
+    return end >= 2147483647.0 ? 2147483647 : static_cast<int>(end);
+}
+
+} // namespace
+
 bool CDevice::pointOut(const tagPOINT &point)
 {
     // y maps as in lines and polygons, so a point lands on the lines through it.
     const int x = toPage(point.x);
     const int y = toPage(point.y);
-    const int right = static_cast<int>(x + m_pageScale);
-    const int bottom = static_cast<int>(y + m_pageScale);
+    const int right = pointSquareEnd(x, m_pageScale);
+    const int bottom = pointSquareEnd(y, m_pageScale);
     const tagPOINT square[5] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}, {x, y}};
     return PvGrQtPainterRenderer::polylineOut(square, 5);
 }
@@ -240,8 +253,6 @@ bool sameTruncated(double ax, double ay, double bx, double by)
 
 bool CDevice::polylineOut(const PvGrPoint2d<int> *points, int count, bool close)
 {
-    qDebug() << "CDevice::polylineOut"
-             << " called";
     if (!points || count <= 0)
         return true;
     std::vector<tagPOINT> page;

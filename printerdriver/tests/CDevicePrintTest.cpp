@@ -13,6 +13,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
 #include <QTextItem>
 
 #include <gtest/gtest.h>
@@ -257,13 +258,60 @@ TEST_F(CDevicePrintTest, PolygonsPrintTheirPointsOnly)
     EXPECT_EQ(spy.engine.shapes[1].points, (Points{{0, 0}, {240, 0}, {0, 240}}));
 }
 
-// Regression: points used to map y to its negative, so a point left the lines through it.
+// Regression: points used to map y to its negative, so a point left the lines through it; and
+// at 300 dots per inch (a quarter page unit per dot) the square closed on itself and printed
+// nothing.
 TEST_F(CDevicePrintTest, PointLandsOnTheLinesThroughIt)
 {
     paintOn(&spy);
     renderer->pointOut(tagPOINT{1000, 500});
     ASSERT_EQ(spy.engine.shapes.size(), 1u);
-    EXPECT_EQ(spy.engine.shapes[0].points, Points(5, QPoint(240, 120)));
+    EXPECT_EQ(spy.engine.shapes[0].points,
+              (Points{{240, 120}, {241, 120}, {241, 121}, {240, 121}, {240, 120}}));
+}
+
+TEST_F(CDevicePrintTest, PointArrivesOnTheImage)
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paintOn(&image);
+    renderer->pointOut(tagPOINT{1000, 500});
+    release();
+
+    int dark = 0;
+    for (int y = 115; y < 126; ++y) {
+        for (int x = 235; x < 246; ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_GE(dark, 1);
+    EXPECT_LE(dark, 4);
+}
+
+namespace {
+
+QStringList g_printDebugLines;
+
+void keepPrintDebugLine(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtDebugMsg)
+        g_printDebugLines.append(text);
+}
+
+} // namespace
+
+// Printing a drawing of many polylines wrote one line to the log for each of them.
+TEST_F(CDevicePrintTest, PolylinesPrintWithoutLogLines)
+{
+    paintOn(&spy);
+    g_printDebugLines.clear();
+    const QtMessageHandler former = qInstallMessageHandler(keepPrintDebugLine);
+    const PvGrPoint2d<int> line[] = {{1000, 500}, {2000, 500}};
+    const PvGrPoint2d<double> pair[] = {{0.0, 0.0}, {1000.0, 0.0}};
+    renderer->polylineOut(line, 2, false);
+    renderer->polylineOut(pair, 2, false);
+    qInstallMessageHandler(former);
+    EXPECT_EQ(spy.engine.shapes.size(), 2u);
+    EXPECT_TRUE(g_printDebugLines.isEmpty()) << g_printDebugLines.join(L'\n').toStdString();
 }
 
 TEST_F(CDevicePrintTest, LineAndFillArriveOnTheImage)

@@ -658,7 +658,7 @@ const PvStringModuleRow kMorvaResRows[] = {
         {5310, L"Cut(&X)"},
         {5311, L"Copy(&C)"},
         {5312, L"Paste(&V)"},
-        {5313, L"Unkown command \"\"%ls\"\".    Press F1 for help."},
+        {5313, L"Unknown command \"%ls\".    Press F1 for help."},
         {5314, L"This command cannot be used transparently."},
         {5315, L"Options(&O)..."},
         {5316, L"Recent Commands(&E)"},

@@ -47,8 +47,8 @@ private:
 
 /// Paints the graphics' double buffer of one drawing, keeps the timers the framework installs
 /// and hands its mouse, key, wheel and gesture events to its framework half. The space bar held
-/// for 400 ms and then moved drags the view as the middle button does; a shorter tap types a
-/// blank.
+/// for 400 ms and then moved drags the view as the middle button does, from where the pointer
+/// was when the bar went down; a shorter tap types a blank.
 class DrawingView : public DrawingViewInterface
 {
     Q_OBJECT
@@ -132,6 +132,11 @@ private:
     bool m_spaceHeld = false;
     bool m_dragArmed = false;
     bool m_dragging = false;
+    /// Where the space bar went down, in the view: the start of its drag.
+    QPoint m_spaceFrom;
+    /// The pointer's position at the last move over the view, while it is known.
+    QPoint m_lastPointer;
+    bool m_pointerKnown = false;
     QTimer *m_dragTimer = nullptr;
     DrawingViewPrivate *m_private = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "CKtUiPathname.h"
 #include "CTavoDwgDoc.h"
 
+class IMorvaProduct;
 class KtApDocument;
 class KtDbHostApplicationServices;
 class TavoDocContext;
@@ -105,7 +106,8 @@ public:
 
     KtDbHostApplicationServices *hostServices() const { return m_hostServices; }
 
-    int GetUIThreadID() const { return 0; }
+    /// The system's id of the thread that made this object: the thread of the user interface.
+    int GetUIThreadID() const override { return m_uiThreadId; }
 
     CTavoCmdLinePalette *GetTavoCmdLinePalette() const override;
     ITavoResourceManager *GetTavoResourceManager() const override;
@@ -118,7 +120,9 @@ public:
 
     CTavoMainFrame *GetTavoMainFrame() const override { return m_mainFrame; }
 
-    int SetFocusOnTavoMainFrame() { return 0; }
+    /// Brings the main window forward and gives it the keyboard focus: 1, or 0 without a main
+    /// window.
+    int SetFocusOnTavoMainFrame() override;
 
     CTavoDocTemplate *GetTavoDocTemplate() const override { return m_docTemplate; }
 
@@ -130,7 +134,11 @@ public:
 
     void PopHelpContext() {}
 
-    void *GetTavoCmdTextScreen() const { return nullptr; }
+    /// The product record of the framework, with the release and build numbers.
+    IMorvaProduct *GetTavoProduct() const override;
+    /// The command line's history window, where the command texts show (a QWidget); null without
+    /// a main window or command line.
+    void *GetTavoCmdTextScreen() const override;
 
     // Single steps of the two sequences.
     static bool LoadTavoMainResource(CTavoApp *app);
@@ -165,6 +173,7 @@ private:
     CTavoDocTemplate *m_docTemplate = nullptr;
     std::wstring m_graphicsModule = L"PvGraphics.dll";
     bool m_registered = false;
+    int m_uiThreadId = 0;
 };
 
 } // namespace PVUI

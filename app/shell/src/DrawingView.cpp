@@ -182,10 +182,15 @@ void DrawingView::resizeEvent(QResizeEvent *event)
 void DrawingView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragArmed) {
-        m_private->dragProcessStart(event->localPos().toPoint());
+        // The drag starts where the pointer was when the space bar went down, as a middle drag
+        // starts at the press: the drawing then follows all the way the pointer went, the moves
+        // made while the hold was being armed included.
+        m_private->dragProcessStart(m_spaceFrom);
         m_dragArmed = false;
         m_dragging = true;
     }
+    m_lastPointer = event->localPos().toPoint();
+    m_pointerKnown = true;
     m_private->mouseMoveEvent(event);
 }
 
@@ -224,6 +229,7 @@ void DrawingView::keyPressEvent(QKeyEvent *event)
         return;
     if (event->key() == Qt::Key_Space) {
         m_spaceHeld = true;
+        m_spaceFrom = m_pointerKnown ? m_lastPointer : mapFromGlobal(QCursor::pos());
         m_dragTimer->start(kSpaceDragDelay);
         return;
     }
@@ -261,6 +267,8 @@ void DrawingView::wheelEvent(QWheelEvent *event)
 
 void DrawingView::leaveEvent(QEvent *event)
 {
+    // Where the pointer is next is known from the next move, or else from the cursor.
+    m_pointerKnown = false;
     unsetCursor();
     QWidget::leaveEvent(event);
 }

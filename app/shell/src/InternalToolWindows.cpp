@@ -156,7 +156,7 @@ struct StatusButtonRow
 };
 
 const StatusButtonRow kStatusButtons[] = {
-        {":/PVSTATUS_16_GRID.png", QT_TRANSLATE_NOOP("QObject", "Grid Dispaly"), "'GRID_STB",
+        {":/PVSTATUS_16_GRID.png", QT_TRANSLATE_NOOP("QObject", "Grid Display"), "'GRID_STB",
          StatusBarButton::Grid},
         {":/PVSTATUS_16_OSNAP.png", QT_TRANSLATE_NOOP("QObject", "Object Snap"), "'OBJSNAP_STB",
          StatusBarButton::ObjectSnap},

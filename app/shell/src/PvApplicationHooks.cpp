@@ -4,10 +4,14 @@
 
 #include "KtRxClass.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <string>
 
+#include "CommandLineHistory.h"
+#include "CommandLineWidget.h"
+#include "CommandLineWidgetPrivate.h"
 #include "DrawingDoc.h"
 #include "DrawingView.h"
 #include "DrawingWindow.h"
@@ -74,6 +78,26 @@ CTavoCmdLinePalette *pvMainFrameCmdLinePalette(CTavoMainFrame *frame)
 {
     auto *main = dynamic_cast<MainWindowPrivate *>(frame);
     return main ? main->GetCmdLinePalette() : nullptr;
+}
+
+QMainWindow *pvMainFrameWindow(CTavoMainFrame *frame)
+{
+    if (!frame)
+        return nullptr;
+    // The main frame does not hand out its window: the window is found among the top ones.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *main = qobject_cast<MainWindow *>(widget);
+        if (main && main->mainframe() == frame)
+            return main;
+    }
+    return nullptr;
+}
+
+QWidget *pvMainFrameCmdTextScreen(CTavoMainFrame *frame)
+{
+    auto *palette = dynamic_cast<CommandLineWidgetPrivate *>(pvMainFrameCmdLinePalette(frame));
+    CommandLineWidget *bar = palette ? palette->bar() : nullptr;
+    return bar ? bar->history() : nullptr;
 }
 
 KtApDocument *pvMainFrameNextDocument(CTavoMainFrame *frame)

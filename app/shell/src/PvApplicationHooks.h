@@ -12,6 +12,7 @@ class CTavoMainFrame;
 class KtApDocument;
 class KtDbHostApplicationServices;
 class QMainWindow;
+class QWidget;
 
 namespace PVUI {
 
@@ -35,6 +36,10 @@ CTavoDwgDoc *pvWorkbenchActiveMDIDocument(Workbench *workbench);
 CTavoMainFrame *pvMainFrameOf(QMainWindow *window);
 /// The main frame's command-line palette, or null.
 CTavoCmdLinePalette *pvMainFrameCmdLinePalette(CTavoMainFrame *frame);
+/// The main window whose main frame frame is, or null.
+QMainWindow *pvMainFrameWindow(CTavoMainFrame *frame);
+/// The history window of the main frame's command line, or null.
+QWidget *pvMainFrameCmdTextScreen(CTavoMainFrame *frame);
 /// The document the main frame asks to activate next, or null; and its reset.
 KtApDocument *pvMainFrameNextDocument(CTavoMainFrame *frame);
 void pvMainFrameSetNextDocument(CTavoMainFrame *frame, KtApDocument *doc);

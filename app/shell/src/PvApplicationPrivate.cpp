@@ -37,7 +37,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMainWindow>
 
+#include <unistd.h>
 #include <vector>
 
 #include "CTavoMainFrame.h"
@@ -224,7 +226,7 @@ const ApplicationPrivate::Step kStopSteps[] = {
 
 } // namespace
 
-ApplicationPrivate::ApplicationPrivate()
+ApplicationPrivate::ApplicationPrivate() : m_uiThreadId(static_cast<int>(::gettid()))
 {
     (void)PvFiberLibrary::loadFiberAPI();
     (void)TavoWin32RuntimeContext::createApplicationContext();
@@ -385,6 +387,27 @@ const wchar_t *ApplicationPrivate::GetTavoExePath() const
     if (folder.empty())
         folder = programFolder();
     return folder.c_str();
+}
+
+int ApplicationPrivate::SetFocusOnTavoMainFrame()
+{
+    QMainWindow *window = pvMainFrameWindow(m_mainFrame);
+    if (!window)
+        return 0;
+    window->raise();
+    window->activateWindow();
+    window->setFocus(Qt::OtherFocusReason);
+    return 1;
+}
+
+IMorvaProduct *ApplicationPrivate::GetTavoProduct() const
+{
+    return morvaGetProduct();
+}
+
+void *ApplicationPrivate::GetTavoCmdTextScreen() const
+{
+    return pvMainFrameCmdTextScreen(m_mainFrame);
 }
 
 CTavoCmdLinePalette *ApplicationPrivate::GetTavoCmdLinePalette() const

@@ -174,7 +174,7 @@ TEST_F(PvStatusBarButtonTest, TheOptionToolsHoldTheLayoutComboThenGridSnapAndLin
         int length;
         int index;
     } const expected[] = {
-            {":/PVSTATUS_16_GRID.png", "Grid Dispaly", "'GRID_STB", 10, StatusBarButton::Grid},
+            {":/PVSTATUS_16_GRID.png", "Grid Display", "'GRID_STB", 10, StatusBarButton::Grid},
             {":/PVSTATUS_16_OSNAP.png", "Object Snap", "'OBJSNAP_STB", 13,
              StatusBarButton::ObjectSnap},
             {":/PVSTATUS_16_LWEIGHT.png", "Show/Hide Lineweight", "'LINEWEIGHT_STB", 16,

@@ -701,8 +701,9 @@ PVAPPBASE_EXPORT void tavoUpdateCurrentUIStatus(bool update);
 /// 1: every name is accepted.
 PVAPPBASE_EXPORT int isValidSymbolName(const wchar_t *name, int flags);
 /// Posts to the main frame: for kind 1 the command message 273 with the close-drawing command
-/// 10734 and lParam, for any other kind message with both parameters. The main frame's handle;
-/// null, with nothing posted, without a main frame.
+/// 10734 and lParam, for any other kind message with both parameters. The main frame's handle
+/// when the message was posted; null when posting failed, and with nothing posted without a
+/// main frame.
 PVAPPBASE_EXPORT HWND tavoPostMessageToWnd(int kind, unsigned int message, std::uintptr_t wParam,
                                            std::intptr_t lParam);
 /// Cuts text in place at the first comment character (none: nothing cut), then its trailing white

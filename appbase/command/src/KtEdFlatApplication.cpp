@@ -122,8 +122,7 @@ HWND tavoPostMessageToWnd(int kind, unsigned int message, std::uintptr_t wParam,
         message = kWmCommand;
         wParam = kCmdCloseDrawing;
     }
-    (void)g_pTavoApp->PostMainWndMessage(message, wParam, lParam);
-    return frame;
+    return g_pTavoApp->PostMainWndMessage(message, wParam, lParam) ? frame : nullptr;
 }
 
 int commstrip(wchar_t *text, wchar_t comment)

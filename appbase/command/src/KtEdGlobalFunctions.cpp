@@ -684,7 +684,9 @@ Tavo::ErrorStatus ktedGetCurrentSelectionSet(KtArray<KtDbObjectId> &ids)
     KtApDocImpManager *manager = getKtApDocImpManager();
     CDocSelectionSetManager *sets =
             getDocSelectionSetManagerInterface(manager ? manager->curDocument() : nullptr);
-    const UdEdSelectionSet *current = sets ? sets->getCurrentSelectionSet() : nullptr;
+    // The facade is the caller's; the set behind it stays the document's.
+    const std::unique_ptr<UdEdSelectionSet> current(sets ? sets->getCurrentSelectionSet()
+                                                         : nullptr);
     if (current) {
         const KtArray<KtDbObjectId> members = current->objectIdArray();
         for (int i = 0; i < members.length(); ++i)

@@ -162,6 +162,31 @@ TEST(KtEdFlatApplication, PostingToTheMainWindow)
     EXPECT_EQ(shell.posted.size(), 2u);
 }
 
+namespace {
+
+// A shell whose main window takes no message, as when its queue is full.
+class FlatRefusingPostShell : public PvTestAppShell
+{
+public:
+    bool PostMainWndMessage(unsigned int message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override
+    {
+        (void)PvTestAppShell::PostMainWndMessage(message, wParam, lParam);
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(KtEdFlatApplication, AMessageNotPostedAnswersNull)
+{
+    FlatRefusingPostShell shell;
+    ASSERT_NE(shell.GetTavoMainFrame(), nullptr);
+    EXPECT_EQ(tavoPostMessageToWnd(kPostCloseDrawing, 16, 5, 9), nullptr);
+    EXPECT_EQ(tavoPostMessageToWnd(kPostGivenMessage, 273, 57601, 0), nullptr);
+    EXPECT_EQ(shell.posted.size(), 2u);
+}
+
 TEST(KtEdFlatApplication, CommentStripping)
 {
     struct Case
@@ -278,7 +303,7 @@ TEST(KtEdFlatApplication, ColourDialogsGoThroughTheColourLibrarysDialog)
     EXPECT_EQ(shown.tabs, 3);
     ktedColorDialogHook() = nullptr;
 
-    // The colour library shows no dialog on this platform.
+    // Without a widget application the colour library shows nothing and answers false.
     index = 3;
     EXPECT_FALSE(ktedSetColorDialog(index, true, 1));
     EXPECT_EQ(index, 3);

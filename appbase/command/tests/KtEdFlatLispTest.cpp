@@ -573,12 +573,12 @@ TEST_F(KtEdTypedLispTest, TypedSetqThenBangSymbolPrintsTheValue)
     type(L"(setq a 5)\r");
     const std::wstring afterSetq = takeHistory();
     EXPECT_EQ(linesReading(afterSetq, L"5"), 1) << std::string(afterSetq.begin(), afterSetq.end());
-    EXPECT_EQ(afterSetq.find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(afterSetq.find(L"Unknown command"), std::wstring::npos);
 
     type(L"!a\r");
     const std::wstring afterBang = takeHistory();
     EXPECT_EQ(linesReading(afterBang, L"5"), 1) << std::string(afterBang.begin(), afterBang.end());
-    EXPECT_EQ(afterBang.find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(afterBang.find(L"Unknown command"), std::wstring::npos);
 
     // An unbound symbol prints nil, and an expression the engine cannot read is an error
     // message rather than a crash; the loop goes on taking input after each.
@@ -609,7 +609,7 @@ TEST_F(KtEdTypedLispTest, TypedSetqThenBangSymbolPrintsTheValue)
     type(L"inner\r");
     const std::wstring byName = takeHistory();
     EXPECT_EQ(linesReading(byName, L"9"), 1) << std::string(byName.begin(), byName.end());
-    EXPECT_EQ(byName.find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(byName.find(L"Unknown command"), std::wstring::npos);
 }
 
 } // namespace

@@ -20,8 +20,11 @@
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarViewTestSupport.h"
 #include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
+#include "TavoDocContext.h"
 #include "TavoImpInternalServices.h"
 #include "TavoRtCodes.h"
+#include "TavoSelectSet.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +398,31 @@ TEST_F(KtEdGlobalFunctionsTest, ActiveViewportIdIsTheTiledRecordInModelSpace)
     EXPECT_TRUE(ktedViewportIdFromNumber(3).isNull());
     // Without a document context there is no active viewport to ask.
     EXPECT_TRUE(ktedActiveViewportId().isNull());
+}
+
+// Asked again and again, as a command asks while it runs: each answer is a copy of the active
+// set and leaves nothing behind.
+TEST(KtEdGlobalFunctions, CurrentSelectionSetIsCopiedOutOfTheActiveSet)
+{
+    PvSysvarTestDrawing drawing;
+    PvTestAppShell shell;
+    (void)pvTestAddDrawingDocument(shell, nullptr, nullptr, drawing.database());
+    TavoSelectSet *active = GetActiveSelectionSetNoConst();
+    ASSERT_NE(active, nullptr);
+    const KtDbObjectId first = drawing.database()->layerTableId();
+    const KtDbObjectId second = drawing.database()->blockTableId();
+    active->append(first);
+    active->append(second);
+
+    KtArray<KtDbObjectId> ids;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ktedGetCurrentSelectionSet(ids), Tavo::eOk);
+    ASSERT_EQ(ids.length(), 6);
+    EXPECT_EQ(ids[0], first);
+    EXPECT_EQ(ids[1], second);
+    EXPECT_EQ(ids[5], second);
+    EXPECT_EQ(active->length(), 2);
+    active->clear();
 }
 
 TEST(KtEdGlobalFunctions, StatesTranslateAndSwitchesReportTheirFormerValue)

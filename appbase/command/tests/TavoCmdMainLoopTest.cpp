@@ -305,7 +305,7 @@ protected:
 
 std::wstring noSuchCommand(const std::wstring &text)
 {
-    return L"Unkown command \"\"" + text + L"\"\".    Press F1 for help.";
+    return L"Unknown command \"" + text + L"\".    Press F1 for help.";
 }
 
 TEST_F(PvCmdLoopTest, EnterUnderscoreAndPeriodRepeatTheLastCommand)
@@ -364,7 +364,7 @@ TEST_F(PvCmdLoopTest, PrefixesAloneAndUnknownNamesPrintTheMessage)
     const std::wstring name(600, L'Q');
     type(name + L"\r");
     const std::wstring shown = takeCommandLine();
-    const std::size_t at = shown.find(L"Unkown command");
+    const std::size_t at = shown.find(L"Unknown command");
     ASSERT_NE(at, std::wstring::npos);
     // The message is one history line.
     const std::wstring message = shown.substr(at, shown.find(L'\n', at) - at);
@@ -376,7 +376,7 @@ TEST_F(PvCmdLoopTest, PrefixesAloneAndUnknownNamesPrintTheMessage)
 
     // An empty line with no last command prints nothing.
     type(L"\r");
-    EXPECT_EQ(takeCommandLine().find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(takeCommandLine().find(L"Unknown command"), std::wstring::npos);
 }
 
 TEST_F(PvCmdLoopTest, TypedVariableNameRunsTheSystemVariableCommandWhenOneIsRegistered)
@@ -391,7 +391,7 @@ TEST_F(PvCmdLoopTest, TypedVariableNameRunsTheSystemVariableCommandWhenOneIsRegi
     type(L"gripsize\r");
     EXPECT_EQ(variables.runs, 1);
     EXPECT_EQ(variables.varNames, (std::vector<std::wstring>{L"GRIPSIZE"}));
-    EXPECT_EQ(takeCommandLine().find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(takeCommandLine().find(L"Unknown command"), std::wstring::npos);
     // A registered command of the name comes first.
     PvLoopFactory *command = add(L"GRIPSIZE");
     type(L"GRIPSIZE\r");
@@ -428,7 +428,7 @@ TEST_F(PvCmdLoopTest, LispExpressionsAndLispFunctionsAreQueued)
     EXPECT_EQ(queued, (std::vector<std::wstring>{L"(setq a 1)", L"!a", L"(C:myfn)"}));
     EXPECT_EQ(data->_currentCommand, L"myfn");
     EXPECT_EQ(lisp.asked, (std::vector<std::wstring>{L"*APP(0x00000000)|C:myfn"}));
-    EXPECT_EQ(takeCommandLine().find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(takeCommandLine().find(L"Unknown command"), std::wstring::npos);
 
     type(L"other\r");
     EXPECT_EQ(expressions->count(), 0);
@@ -528,7 +528,7 @@ TEST_F(PvCmdLoopTest, CommandAliasesRunTheirCommandAndTakeOverTheRepeatText)
     ASSERT_TRUE(aliases->parseLine(L"SH,sh,1"));
     (void)takeCommandLine();
     type(L"sh\r");
-    EXPECT_EQ(takeCommandLine().find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(takeCommandLine().find(L"Unknown command"), std::wstring::npos);
     EXPECT_EQ(regen->runs, 3);
     aliases->uninitAliasNameList();
 }

@@ -20,6 +20,7 @@ class TavoCmdLineDataSrc;
 class TavoDocContext;
 class TavoGraphics;
 class ITavoResourceManager;
+class IMorvaProduct;
 
 /// A position in the shell's lists of documents or views; null past the end.
 typedef void *TavoShellPosition;
@@ -218,6 +219,15 @@ public:
     // The current view, for the function interface.
     /// The drawing view of the active document, or null.
     virtual CTavoDwgView *GetCurrentTavoDwgView() const;
+
+    /// The system's id of the user-interface thread; 0 here, where no shell runs one.
+    virtual int GetUIThreadID() const;
+    /// The product record with the release and build numbers, or null.
+    virtual IMorvaProduct *GetTavoProduct() const;
+    /// Brings the main window forward with the keyboard focus: 1, or 0 without a main window.
+    virtual int SetFocusOnTavoMainFrame();
+    /// The window where the command texts show (a QWidget), or null.
+    virtual void *GetTavoCmdTextScreen() const;
 
 protected:
     ITavoAppInterface() = default;

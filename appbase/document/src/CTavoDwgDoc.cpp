@@ -387,3 +387,23 @@ CTavoDwgView *ITavoAppInterface::GetCurrentTavoDwgView() const
     CTavoDwgDoc *doc = ActiveTavoDocument();
     return doc ? doc->GetDwgView() : nullptr;
 }
+
+int ITavoAppInterface::GetUIThreadID() const
+{
+    return 0;
+}
+
+IMorvaProduct *ITavoAppInterface::GetTavoProduct() const
+{
+    return nullptr;
+}
+
+int ITavoAppInterface::SetFocusOnTavoMainFrame()
+{
+    return 0;
+}
+
+void *ITavoAppInterface::GetTavoCmdTextScreen() const
+{
+    return nullptr;
+}

@@ -357,7 +357,10 @@ bool checkUCSPointInLimit(const double ucsPoint[3])
     const TavoViewport *viewport = graphics->activeTavoViewport();
     if (!viewport)
         return false;
-    const KtGePoint3d wcs = viewport->ucs2wcs(KtGePoint3d(ucsPoint[0], ucsPoint[1], ucsPoint[2]));
+    // A point the viewport cannot place in the world is not known to be inside.
+    KtGePoint3d wcs;
+    if (!viewport->ucs2wcs(KtGePoint3d(ucsPoint[0], ucsPoint[1], ucsPoint[2]), wcs))
+        return false;
     const double point[3] = {wcs.x, wcs.y, wcs.z};
     return checkWCSPointInLimit(point);
 }

@@ -56,7 +56,18 @@ public:
         return Tavo::eOk;
     }
 
+    using TavoViewport::ucs2wcs;
+
     KtGePoint3d ucs2wcs(const KtGePoint3d &p) const override { return KtGePoint3d(p.z, p.x, p.y); }
+
+    bool ucs2wcs(const KtGePoint3d &p, KtGePoint3d &out) const override
+    {
+        out = ucs2wcs(p);
+        return converts;
+    }
+
+    // Off: the conversion fails, as without a view to take the UCS from.
+    bool converts = true;
 };
 
 // The view's graphics: an active view that may be the paper-space one, and a viewport.
@@ -391,6 +402,11 @@ TEST_F(TavoInputMessagesTest, LimitsWidenedByTheirToleranceInTheViewsSpace)
     EXPECT_FALSE(checkUCSPointInLimit(ucs));
     const double ucsInside[3] = {50, 7, 50};
     EXPECT_TRUE(checkUCSPointInLimit(ucsInside));
+    // A point that cannot be converted is not taken as it was typed.
+    turned.converts = false;
+    const double insideUnconverted[3] = {50, 50, 0};
+    EXPECT_FALSE(checkUCSPointInLimit(insideUnconverted));
+    EXPECT_FALSE(checkUCSPointInLimit(ucsInside));
     graphics.viewport = nullptr;
 
     ASSERT_EQ(header->setLimcheck(false), Tavo::eOk);

@@ -321,10 +321,10 @@ PVAPPBASE_EXPORT bool tavoOsnapApertureInProjection(KtGsView *view, const KtGePo
 /// The aperture's half side in pixels: APERTURE when above 0, else 0.5.
 PVAPPBASE_EXPORT double tavoOsnapApertureHalf();
 
-/// The transform from the coordinates of path's picked entity to world coordinates: the
-/// product of the compound-object transforms of the path's entities from the first, stopping at
-/// the first that has none. With attributeOwnPlace, a path of more than one id that ends with
-/// an attribute leaves its last two ids out (an attribute keeps world coordinates). False when
-/// an id cannot be opened.
+/// The transform from the coordinates of path's picked entity to world coordinates: matrix
+/// multiplied by the compound-object transforms of the path's entities from the first, stopping
+/// at the first that has none (callers pass the identity). With attributeOwnPlace, a path of
+/// more than one id that ends with an attribute leaves its last two ids out (an attribute keeps
+/// world coordinates). False when an id cannot be opened.
 PVAPPBASE_EXPORT bool ktdbGetModelToWorldTransform(const PvVector<KtDbObjectId> &path,
                                                    KtGeMatrix3d &matrix, bool attributeOwnPlace);

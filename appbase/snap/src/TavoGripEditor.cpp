@@ -7,6 +7,7 @@
 #include "KtDbGripData.h"
 #include "KtDbListOutput.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtGePlane.h"
@@ -1100,9 +1101,10 @@ bool TavoGripEditor::procCustomGripPoint(const KtDbObjectId &id, KtDbGripData *d
     unsigned drawMode = 0;
     KtGiViewportDraw *draw = m_pGraphics ? m_pGraphics->beginFastDraw(gdiFlag, drawMode) : nullptr;
     bool changed = false;
-    // The viewport entity of the active view is not known here: the function gets a null id.
-    const Tavo::ErrorStatus status = inputPoint(data, id, changed, point, draw, KtDbObjectId(),
-                                                lastPoint, points->description());
+    // The grip may depend on the viewport it is dragged in (a layout's viewport, a tiled one).
+    const Tavo::ErrorStatus status =
+            inputPoint(data, id, changed, point, draw, ktedActiveViewportId(), lastPoint,
+                       points->description());
     if (m_pGraphics && draw)
         m_pGraphics->endFastDraw(gdiFlag, drawMode);
     return status == Tavo::eOk && changed;

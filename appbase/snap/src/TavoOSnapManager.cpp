@@ -191,15 +191,15 @@ bool _isLinearObj(KtRxClass *cls, const KtDbEntity *entity, std::int64_t gsMarke
 bool ktdbGetModelToWorldTransform(const PvVector<KtDbObjectId> &path, KtGeMatrix3d &matrix,
                                   bool attributeOwnPlace)
 {
-    matrix = KtGeMatrix3d::kIdentity;
+    // The transforms go onto the caller's matrix, which may already place the path.
     int count = path.length();
     if (attributeOwnPlace && count > 1) {
-        KtDbAttribute *attribute = nullptr;
-        if (ktdbOpenObjectAs(path[count - 1], attribute, KtDb::kForRead) == Tavo::eOk
-            && attribute) {
-            (void)attribute->close();
+        KtDbEntity *last = nullptr;
+        if (ktdbOpenObjectAs(path[count - 1], last, KtDb::kForRead) != Tavo::eOk || !last)
+            return false;
+        if (KtDbAttribute::cast(last))
             count -= 2;
-        }
+        (void)last->close();
     }
     for (int i = 0; i < count; ++i) {
         KtDbEntity *entity = nullptr;

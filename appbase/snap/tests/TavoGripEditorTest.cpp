@@ -7,9 +7,11 @@
 #include "KtDbGripData.h"
 #include "KtDbGroup.h"
 #include "KtDbLine.h"
+#include "KtDbViewportTable.h"
 #include "KtEdInputPointManager.h"
 #include "PvDbTestHost.h"
 #include "PvFakeGripManager.h"
+#include "PvGsTestFakes.h"
 #include "PvSnapHarness.h"
 #include "PvTestSupport.h"
 #include "TavoDocData.h"
@@ -65,6 +67,7 @@ struct GripEditInputPointCall
 {
     int calls = 0;
     KtDbObjectId entity;
+    KtDbObjectId viewport;
     KtGePoint3d lastPoint;
     const KtEdInputPointDescription *input = nullptr;
     bool changes = true;
@@ -75,12 +78,13 @@ GripEditInputPointCall g_gripEditInputPoint;
 
 Tavo::ErrorStatus gripEditKeepOnXAxis(KtDbGripData *, const KtDbObjectId &entity,
                                       bool &changedPoint, KtGePoint3d &newPoint, KtGiViewportDraw *,
-                                      const KtDbObjectId &, const KtGePoint3d &lastPoint,
+                                      const KtDbObjectId &viewport, const KtGePoint3d &lastPoint,
                                       const KtEdInputPointDescription &input)
 {
     GripEditInputPointCall &call = g_gripEditInputPoint;
     ++call.calls;
     call.entity = entity;
+    call.viewport = viewport;
     call.lastPoint = lastPoint;
     call.input = &input;
     newPoint.y = 0.0;
@@ -88,10 +92,30 @@ Tavo::ErrorStatus gripEditKeepOnXAxis(KtDbGripData *, const KtDbObjectId &entity
     return call.answer;
 }
 
+/// The harness's world viewport over a view of the graphics system that shows a database
+/// viewport.
+class GripEditViewport : public PvWorldUcsViewport
+{
+public:
+    ITavoGsView *gsView() override { return &view; }
+
+    const ITavoGsView *gsView() const override { return &view; }
+
+    void gsViewHasTerminated() override {}
+
+    PvFakeGsView view;
+};
+
 /// The snap harness's graphics with a grip manager.
 class GripEditGraphics : public FakeSnapGraphics
 {
 public:
+    TavoViewport *activeTavoViewport() const override
+    {
+        return withView ? const_cast<GripEditViewport *>(&shown)
+                        : FakeSnapGraphics::activeTavoViewport();
+    }
+
     ITavoGripManager *gsGripManager() const override
     {
         return withManager ? const_cast<GripEditGripManager *>(&grips) : nullptr;
@@ -115,6 +139,9 @@ public:
 
     GripEditGripManager grips;
     bool withManager = true;
+    /// The active viewport is one with a view (shown) instead of the harness's.
+    bool withView = false;
+    GripEditViewport shown;
     std::vector<std::vector<KtGePoint3d>> images;
 };
 
@@ -456,6 +483,15 @@ TEST_F(TavoGripEditorTest, AGripsInputPointFunctionMovesTheStretchPoint)
     *at = std::move(custom);
     g_gripEditInputPoint = GripEditInputPointCall();
     data->_currentLastX().lastPoint = KtGePoint3d(3, 4, 0);
+    // The active view shows the drawing's tiled viewport.
+    KtDbObjectId tiled;
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db()->getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(table->getAt(L"*Active", tiled), Tavo::eOk);
+    (void)table->close();
+    ASSERT_FALSE(tiled.isNull());
+    gripGraphics.shown.view.setShownObject(tiled);
+    gripGraphics.withView = true;
 
     TavoGripEditor editor(context);
     edit(editor, grip);
@@ -463,6 +499,7 @@ TEST_F(TavoGripEditorTest, AGripsInputPointFunctionMovesTheStretchPoint)
     move(30, 17);
     ASSERT_GE(g_gripEditInputPoint.calls, 1);
     EXPECT_EQ(g_gripEditInputPoint.entity, line);
+    EXPECT_EQ(g_gripEditInputPoint.viewport, tiled) << "the active view's database viewport";
     EXPECT_EQ(g_gripEditInputPoint.lastPoint, KtGePoint3d(3, 4, 0));
     const auto *points =
             dynamic_cast<KtEdImpInputPointManager *>(doc->document()->inputPointManager());

@@ -395,6 +395,43 @@ TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesD
     EXPECT_EQ(osnap().outputContext().point, KtGePoint3d(130, 120, 0));
 }
 
+// The block transforms go onto the matrix the caller gives; a path whose last id cannot be opened
+// has no transform, though the walk would stop before it.
+TEST_F(TavoOSnapManagerTest, ModelToWorldMultipliesOntoTheGivenMatrix)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"OSnapToWorld"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId lineId;
+    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    ASSERT_EQ(block->appendKtDbEntity(lineId, inner), Tavo::eOk);
+    (void)inner->close();
+    (void)block->close();
+    auto *reference = new KtDbBlockReference(KtGePoint3d(100, 100, 0), blockId);
+    ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
+    const KtDbObjectId referenceId = addEntity(reference);
+    const KtDbObjectId looseId =
+            addEntity(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+
+    PvVector<KtDbObjectId> nested;
+    nested.push_back(referenceId);
+    nested.push_back(lineId);
+    KtGeMatrix3d matrix = KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0));
+    ASSERT_TRUE(ktdbGetModelToWorldTransform(nested, matrix, true));
+    EXPECT_EQ(matrix * KtGePoint3d(10, 0, 0), KtGePoint3d(125, 100, 0));
+
+    PvVector<KtDbObjectId> broken;
+    broken.push_back(looseId);
+    broken.push_back(KtDbObjectId());
+    KtGeMatrix3d untouched;
+    EXPECT_FALSE(ktdbGetModelToWorldTransform(broken, untouched, true));
+    EXPECT_TRUE(ktdbGetModelToWorldTransform(broken, untouched, false));
+}
+
 TEST_F(TavoOSnapManagerTest, ANodeInsideADimensionIsTheDimensionsNode)
 {
     const KtDbObjectId dimension = addEntity(new OSnapNodeDimension);

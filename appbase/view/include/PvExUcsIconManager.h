@@ -14,7 +14,7 @@ class TavoGraphics;
 
 /// Keeps one UCS icon per GS view of its graphics: creates, refreshes and removes them. The
 /// icon settings (UCSICONMSCOLOR, UCSICONPSCOLOR, UCSICONSIZE, UCSICON2D3D) are shared by all
-/// managers and read when a manager is made.
+/// managers and read when a manager is made and at every refresh of an icon.
 class PVAPPBASE_EXPORT PvExUcsIconManager
 {
 public:
@@ -26,8 +26,9 @@ public:
     PvExUcsIconManager &operator=(const PvExUcsIconManager &) = delete;
 
     /// Refreshes the icon of view (null: the active view, as after a layout set-up) after a
-    /// layout set-up (layoutInit) or a change of its view: the icon is made, set up again and,
-    /// with rebuild or when the motion kind changed, regenerated; it is removed when the view
+    /// layout set-up (layoutInit) or a change of its view: the settings are read, the icon is
+    /// made, set up again and, with rebuild, when the motion kind or the icon's style, size or
+    /// colour changed, regenerated; it is removed when the view
     /// is in perspective, hidden, has its icon off, or, unless layoutInit, the drawing shows a
     /// layout. Nothing without a drawing or a view.
     virtual void update(ITavoGsView *view, bool layoutInit, bool rebuild);

@@ -93,7 +93,8 @@ public:
     /// Lets the cursor work its hairs out again at its next draw (the view, the UCS or the type
     /// changed).
     virtual void invalidateCursor();
-    /// The cursor colour of the view's window (0xBBGGRR); white until the colour services.
+    /// The cursor colour of the view's window (0xBBGGRR): the configured cross-hair colour of
+    /// model space, or of layouts while the drawing shows one.
     virtual std::uint32_t cursorColor() const;
 
     // What the command loop asks of the display device, the object-snap and grip managers and

@@ -7,6 +7,7 @@
 #include "KtDbDatabase.h"
 #include "KtGeMatrix3d.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarValue.h"
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
@@ -40,13 +41,26 @@ PvGsViewImpl *iconViewImpl(ITavoGsView *view)
 
 void readIconSetting(ITavoConfigDataManager *config, const wchar_t *name, std::uint16_t &setting)
 {
+    // The configuration services read the registry variables; a process without them (no
+    // application contexts) reads the variables themselves.
     resbuf value{};
-    if (!config || !config->tavoGetRegVar(name, &value))
+    if (config ? !config->tavoGetRegVar(name, &value) : !tavoGetRegVarValue(name, &value))
         return;
     if (value.restype == RTSHORT)
         setting = static_cast<std::uint16_t>(value.resval.rint);
     else if (value.restype == RTLONG)
         setting = static_cast<std::uint16_t>(value.resval.rlong);
+}
+
+// The settings live in the registry variables, which SETVAR and the configuration services
+// change while the program runs; every refresh of an icon takes them anew.
+void readIconSettings()
+{
+    ITavoConfigDataManager *config = getConfigDataManager();
+    readIconSetting(config, L"UCSICONMSCOLOR", PvExUcsIconManager::s_m_MSCOLOR);
+    readIconSetting(config, L"UCSICONPSCOLOR", PvExUcsIconManager::s_m_PSCOLOR);
+    readIconSetting(config, L"UCSICONSIZE", PvExUcsIconManager::s_m_ICONSIZE);
+    readIconSetting(config, L"UCSICON2D3D", PvExUcsIconManager::s_m_ICON2D3D);
 }
 
 PvExUcsIcon::UcsIconStyle iconStyleFor(const PvGsViewImpl &view)
@@ -61,11 +75,7 @@ PvExUcsIcon::UcsIconStyle iconStyleFor(const PvGsViewImpl &view)
 
 PvExUcsIconManager::PvExUcsIconManager(TavoGraphics *graphics) : m_graphics(graphics)
 {
-    ITavoConfigDataManager *config = getConfigDataManager();
-    readIconSetting(config, L"UCSICONMSCOLOR", s_m_MSCOLOR);
-    readIconSetting(config, L"UCSICONPSCOLOR", s_m_PSCOLOR);
-    readIconSetting(config, L"UCSICONSIZE", s_m_ICONSIZE);
-    readIconSetting(config, L"UCSICON2D3D", s_m_ICON2D3D);
+    readIconSettings();
     liveIconManagers().insert(this);
 }
 
@@ -107,14 +117,21 @@ void PvExUcsIconManager::update(ITavoGsView *view, bool layoutInit, bool rebuild
             deleteUcsIcon(view);
         return;
     }
+    readIconSettings();
     if (!icon)
         icon = createNewUcsIcon(view);
     if (!icon)
         return;
     const int motions = impl->realtimeMotions();
-    const bool regenerate =
+    bool regenerate =
             rebuild || icon->needRegenerateGraphic(static_cast<PvExUcsIcon::UcsIconFlags>(motions));
+    const PvExUcsIcon::UcsIconStyle style = icon->style();
+    const std::uint16_t size = icon->size();
+    const std::uint16_t color = icon->color();
     updateUcsIcon(view, icon, impl->getDbViewportTarget(), motions, db->tilemode());
+    // Changed settings change the graphics the view keeps of the icon.
+    regenerate =
+            regenerate || icon->style() != style || icon->size() != size || icon->color() != color;
     if (regenerate) {
         impl->invalidateScreenGraphCache(icon);
         icon->setDrawn(false);

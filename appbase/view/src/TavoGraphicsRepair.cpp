@@ -452,7 +452,9 @@ void TavoGraphics::invalidateCursor()
 
 std::uint32_t TavoGraphics::cursorColor() const
 {
-    return 0xFFFFFF;
+    // The colour the options set for the space the drawing shows, as the hairs are painted.
+    const KtDbDatabase *db = database();
+    return getUseCrossColor(!db || db->tilemode());
 }
 
 std::uint32_t TavoGraphics::cursorType() const

@@ -13,9 +13,13 @@
 #include "PvExUcsIconManager.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarTestSupport.h"
+#include "PvSysvarValue.h"
 #include "PvTestSupport.h"
 #include "PvViewTestSupport.h"
 #include "TavoGraphics.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -471,4 +475,92 @@ TEST_F(PvExUcsIconManagerViewTest, OnALayoutOnlyTheLayoutSetUpKeepsTheIcon)
     }
     manager->update(active, false, false);
     EXPECT_EQ(manager->ucsIconDrawable(active), nullptr);
+}
+
+namespace {
+
+// Sets the registry variable name to value while it lives, then puts the former value back.
+class IconRegVarScope
+{
+public:
+    IconRegVarScope(const wchar_t *name, std::int64_t value) : m_name(name)
+    {
+        m_saved = tavoGetRegVarValue(name, &m_former);
+        resbuf rb = m_former;
+        if (rb.restype == RTSHORT)
+            rb.resval.rint = static_cast<short>(value);
+        else
+            rb.resval.rlong = static_cast<std::int32_t>(value);
+        m_set = m_saved && tavoSetRegVarValue(name, &rb);
+    }
+
+    ~IconRegVarScope()
+    {
+        if (m_saved)
+            (void)tavoSetRegVarValue(m_name, &m_former);
+    }
+
+    IconRegVarScope(const IconRegVarScope &) = delete;
+    IconRegVarScope &operator=(const IconRegVarScope &) = delete;
+
+    bool set() const { return m_set; }
+
+private:
+    const wchar_t *m_name;
+    resbuf m_former{};
+    bool m_saved = false;
+    bool m_set = false;
+};
+
+} // namespace
+
+TEST_F(PvExUcsIconManagerViewTest, ChangedSettingsReachTheShownIconAtItsNextRefresh)
+{
+    const PvSysvarMapsScope variables;
+    ASSERT_TRUE(variables.started);
+    open(nullptr);
+    ITavoGsView *active = graphics->activeTavoGsView();
+    ASSERT_NE(active, nullptr);
+    PvExUcsIconManager *manager = graphics->icons();
+    auto *icon = static_cast<PvExUcsIcon *>(manager->ucsIconDrawable(active));
+    ASSERT_NE(icon, nullptr);
+    {
+        const IconRegVarScope color(L"UCSICONMSCOLOR", 3);
+        const IconRegVarScope size(L"UCSICONSIZE", 40);
+        const IconRegVarScope style(L"UCSICON2D3D", 0);
+        ASSERT_TRUE(color.set() && size.set() && style.set());
+        icon->setDrawn(true);
+        // A refresh of the view that is not a rebuild and keeps the motion kind.
+        manager->update(active, false, false);
+        ASSERT_EQ(manager->ucsIconDrawable(active), icon);
+        EXPECT_EQ(icon->color(), 3u);
+        EXPECT_EQ(icon->size(), 40u);
+        EXPECT_EQ(icon->style(), PvExUcsIcon::k2dModel);
+        EXPECT_FALSE(icon->isDrawn()) << "the view makes the icon's graphics again";
+
+        // Unchanged settings leave the graphics the view has.
+        icon->setDrawn(true);
+        manager->update(active, false, false);
+        EXPECT_TRUE(icon->isDrawn());
+    }
+    manager->update(active, false, false);
+    EXPECT_EQ(icon->size(), PvExUcsIconManager::s_m_ICONSIZE) << "the former settings are back";
+    EXPECT_NE(icon->size(), 40u);
+}
+
+TEST_F(PvExUcsIconManagerViewTest, TheCursorTakesTheConfiguredCrossHairColourOfTheShownSpace)
+{
+    const PvSysvarMapsScope variables;
+    ASSERT_TRUE(variables.started);
+    open(nullptr);
+    ASSERT_TRUE(db->tilemode());
+    // True colours, red in the highest byte; the cursor answers red in the lowest.
+    const IconRegVarScope model(L"_PV_USECROSSCOLOR", 0x11223300);
+    const IconRegVarScope paper(L"_PV_PSUSECROSSCOLOR", 0x44556600);
+    ASSERT_TRUE(model.set() && paper.set());
+    EXPECT_EQ(graphics->cursorColor(), 0x332211u);
+    ASSERT_EQ(db->setTilemode(false), Tavo::eOk);
+    EXPECT_EQ(graphics->cursorColor(), 0x665544u) << "a layout";
+    ASSERT_EQ(db->setTilemode(true), Tavo::eOk);
+    EXPECT_EQ(graphics->cursorColor(), 0x332211u);
 }

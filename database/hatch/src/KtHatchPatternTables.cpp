@@ -3,8 +3,10 @@
 
 #include "KtHatchPatternManagerImpl.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -745,13 +747,9 @@ void hatchPutPattern(std::vector<unsigned char> &out, const HatchPatternDef &def
     }
 }
 
-// Size word and count first, then the patterns; the size word is filled in at the end.
-std::vector<unsigned char> buildHatchTable(bool metric)
+// Calls put(pattern, scale) for each pattern of the imperial or metric table, in table order.
+template <class Put> void forEachHatchPattern(bool metric, Put put)
 {
-    std::vector<unsigned char> out;
-    hatchPutU32(out, 0);
-    hatchPutU32(out, 0);
-    std::uint32_t count = 0;
     for (const HatchPatternDef &def : kHatchImperialPatterns) {
         const bool sameInBoth =
                 std::strncmp(def.name, "ACAD_ISO", 8) == 0 || std::strcmp(def.name, "SOLID") == 0;
@@ -761,16 +759,26 @@ std::vector<unsigned char> buildHatchTable(bool metric)
                 if (std::strcmp(rounded.name, def.name) == 0)
                     own = &rounded;
         if (own)
-            hatchPutPattern(out, *own, 1.0);
+            put(*own, 1.0);
         else
-            hatchPutPattern(out, def, metric && !sameInBoth ? kHatchMmPerInch : 1.0);
-        ++count;
+            put(def, metric && !sameInBoth ? kHatchMmPerInch : 1.0);
         if (metric && std::strcmp(def.name, "INSUL") == 0)
-            for (const HatchPatternDef &jis : kHatchMetricOnlyPatterns) {
-                hatchPutPattern(out, jis, 1.0);
-                ++count;
-            }
+            for (const HatchPatternDef &jis : kHatchMetricOnlyPatterns)
+                put(jis, 1.0);
     }
+}
+
+// Size word and count first, then the patterns; the size word is filled in at the end.
+std::vector<unsigned char> buildHatchTable(bool metric)
+{
+    std::vector<unsigned char> out;
+    hatchPutU32(out, 0);
+    hatchPutU32(out, 0);
+    std::uint32_t count = 0;
+    forEachHatchPattern(metric, [&](const HatchPatternDef &def, double scale) {
+        hatchPutPattern(out, def, scale);
+        ++count;
+    });
     const std::uint32_t total = static_cast<std::uint32_t>(out.size());
     for (int i = 0; i < 4; ++i) {
         out[i] = static_cast<unsigned char>(total >> (8 * i));
@@ -779,7 +787,47 @@ std::vector<unsigned char> buildHatchTable(bool metric)
     return out;
 }
 
+// A number of a pattern file: 15 significant digits hold what the tables hold, in the C form
+// whatever the process's locale.
+void hatchPutText(std::string &out, double value)
+{
+    char buffer[32];
+    // Adding zero turns a negative zero into a plain one.
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value + 0.0,
+                                                       std::chars_format::general, 15);
+    out.append(buffer, written.ptr);
+}
+
 } // namespace
+
+std::string morvaPatternFileText(bool metric)
+{
+    std::string text = metric ? ";; morvaiso.pat: the standard hatch patterns of metric drawings, "
+                                "lengths in millimetres.\n"
+                              : ";; morva.pat: the standard hatch patterns of imperial drawings, "
+                                "lengths in inches.\n";
+    text += ";; Each pattern: *NAME, then one line per family of lines: angle in degrees, base "
+            "point x, y, offset along and across the line, dashes (negative: gaps).\n";
+    forEachHatchPattern(metric, [&](const HatchPatternDef &def, double scale) {
+        text += '*';
+        text += def.name;
+        text += ",\n";
+        for (int i = 0; i < def.rowCount; ++i) {
+            const HatchPatternRow &row = def.rows[i];
+            hatchPutText(text, row.angle);
+            for (const double value : {row.baseX, row.baseY, row.offsetX, row.offsetY}) {
+                text += ", ";
+                hatchPutText(text, value * scale);
+            }
+            for (int d = 0; d < row.dashCount; ++d) {
+                text += ", ";
+                hatchPutText(text, row.dashes[d] * scale);
+            }
+            text += '\n';
+        }
+    });
+    return text;
+}
 
 const std::vector<unsigned char> &morvapat()
 {

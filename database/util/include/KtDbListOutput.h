@@ -48,9 +48,9 @@ PVDATABASE_EXPORT void list_printHorzMode(int mode, unsigned label);
 PVDATABASE_EXPORT void list_printfDxfName(const wchar_t *name);
 
 PVDATABASE_EXPORT KtString convertIntToStr(int value);
-/// Through the main program's "ktdbRToS" with the current units, else "%lf".
+/// Through the main program's "ktdbRToS" with the current units; "%lf" when it has none or refuses.
 PVDATABASE_EXPORT KtString convertRealToStr(double value);
-/// Through the main program's "ktdbAngToS" with the current units, else "%lf".
+/// Through the main program's "ktdbAngToS" with the current units; "%lf" when it has none or refuses.
 PVDATABASE_EXPORT KtString convertAngleToStr(double value);
 PVDATABASE_EXPORT KtString convertPoint3dToStr(KtGePoint3d point);
 /// "BYLAYER", "BYBLOCK", "r,g,b" for a true colour, the index from 8 up, and "index (name)" for

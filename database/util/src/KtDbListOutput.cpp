@@ -123,9 +123,12 @@ KtString listConvertThrough(const char *procName, double value)
 {
     if (auto proc = reinterpret_cast<ListToStringProc>(listMainProgramFunction(procName))) {
         wchar_t text[kListConvertedSize * 4] = {};
-        (void)proc(value, -1, -1, text);
-        text[kListConvertedSize * 4 - 1] = L'\0';
-        return KtString(text);
+        // The converter refuses where the program has no drawing to take the units from; its
+        // text is then not a value.
+        if (proc(value, -1, -1, text) == RS_NORMAL) {
+            text[kListConvertedSize * 4 - 1] = L'\0';
+            return KtString(text);
+        }
     }
     return listFormat(kListConvertedSize, L"%lf", value);
 }

@@ -11,9 +11,12 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
 #include "PvDbTestHost.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -105,6 +108,36 @@ TEST_F(KtDbListOutputTest, RealsAndAreasUseThePlainFormatWithoutTheMainProgram)
     host.shown.clear();
     list_printfArea(-2.0, 0, &db);
     EXPECT_EQ(host.shown, L"  -2.000000");
+}
+
+// The converters of a main program, loaded as the program's own functions are found; a refusal
+// (no drawing to take the units from) must not leave a label with an empty value.
+TEST_F(KtDbListOutputTest, RealsFollowTheMainProgramOnlyWhenItConverts)
+{
+    std::error_code error;
+    const std::filesystem::path module =
+            std::filesystem::read_symlink("/proc/self/exe", error).parent_path()
+            / "libPvDbTestListUnits.so";
+    void *handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto setAnswer = reinterpret_cast<void (*)(int)>(dlsym(handle, "pvDbTestSetUnitsAnswer"));
+    ASSERT_NE(setAnswer, nullptr);
+
+    setAnswer(RS_NORMAL);
+    EXPECT_STREQ(convertRealToStr(1.5).kwszPtr(), L"converted");
+    EXPECT_STREQ(convertAngleToStr(0.5).kwszPtr(), L"converted");
+
+    setAnswer(RS_ERROR);
+    EXPECT_STREQ(convertRealToStr(1.5).kwszPtr(), L"1.500000");
+    EXPECT_STREQ(convertAngleToStr(-0.25).kwszPtr(), L"-0.250000");
+    EXPECT_STREQ(convertPoint3dToStr(KtGePoint3d(1, 2, 3)).kwszPtr(),
+                 L"  X=   1.000000  Y=   2.000000  Z=   3.000000");
+    list_printfReal(2.0, 0);
+    EXPECT_EQ(host.shown, L"  2.000000");
+
+    // The lookup by name keeps the module loaded for the process; refusing, it leaves the plain
+    // form to the other tests.
+    (void)dlclose(handle);
 }
 
 // The working drawing's UCS: model space unless the host reports paper space; a displacement

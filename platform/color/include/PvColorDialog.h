@@ -10,10 +10,12 @@ enum : int {
     kPvColorDlgNoMetaColors = 4 ///< by layer and by block are not offered
 };
 
-/// Shows the colour dialog with initial chosen, second (a further colour the dialog may offer;
-/// may be empty), the layer colour that by layer stands for, options and the tab set to show.
-/// True with the chosen colour in result when the user accepts; false when cancelled, for a
-/// null result, and on this platform, which has no colour dialog (nothing is shown).
+/// Shows the modal colour dialog with initial chosen, second (a further colour the dialog may
+/// offer; may be empty, not shown here), the layer colour that by layer stands for, options and
+/// the tab set to show (bit 1 the index colours, bit 2 the true colours; none: the index
+/// colours). True with the chosen colour in result when the user accepts; false, result
+/// unchanged, when cancelled, for a null result, and in a process without a widget
+/// application (nothing is shown).
 PVCOLOR_EXPORT bool DoSelectColorDlg(const CpvColor &initial, const CpvColor &second,
                                      const CpvColor &layer, int options, CpvColor *result,
                                      int tabs);

@@ -7,6 +7,8 @@
 #include "PvProfile.h"
 #include "PvProgramPaths.h"
 
+#include <QPrinterInfo>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -178,8 +180,23 @@ bool PvPlotConfigParser::writePc5File(const wchar_t *, const PvPlotConfigData *)
     return true;
 }
 
-bool PvPlotConfigParser::getDataFromSystemPrinter(const wchar_t *, PvPlotConfigData *, DEVMODEW *)
+bool PvPlotConfigParser::getDataFromSystemPrinter(const wchar_t *printerName,
+                                                  PvPlotConfigData *record, DEVMODEW *)
 {
+    PvPlotConfigData *data = use(record);
+    if (!data || !printerName || !*printerName)
+        return false;
+    // A name the print server does not list (a network path among them) is not a printer; the
+    // caller then tries the name's last part.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromWCharArray(printerName));
+    if (info.isNull())
+        return false;
+    data->plotDevice = printerName;
+    data->printerType = 1;
+    data->driverName = L"PvQPrinterDriver.dll";
+    const QString location = info.location();
+    data->portName = location.toStdWString().c_str();
+    data->plotToFile = location.compare(QLatin1String("FILE:"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbOpenObjectAs.h"
@@ -397,9 +398,29 @@ Tavo::ErrorStatus readDbByDocName(CStdStr<wchar_t> fileName, KtDbDatabase *&data
         return Tavo::eInvalidFileExtension;
     if (!database)
         database = new KtDbDatabase(false, false);
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(database);
+    // A drawing read for a plot is not the user's open: it shows no meter of its own.
+    if (dxf && imp)
+        imp->setDxfProgress(false);
     const Tavo::ErrorStatus status = dxf ? database->dxfIn(name.c_str(), nullptr)
                                          : database->readDwgFile(name.c_str(), 64, false, nullptr);
-    return status;
+    // A read refused before it started leaves the switch as set here.
+    if (dxf && imp)
+        imp->setDxfProgress(true);
+    if (status != Tavo::eOk || !imp)
+        return status;
+
+    // The layouts find their viewports through the working database while the table is built.
+    KtDbDatabase *previous = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (s_pServices)
+        s_pServices->setWorkingDatabase(database);
+    (void)imp->buildVXTableAssocLayout();
+    if (s_pServices)
+        s_pServices->setWorkingDatabase(previous);
+
+    // Every object comes into memory, so that a plot never reads from the file while it draws.
+    (void)imp->loadAllObjectFromDisk(imp->inputFiler());
+    return Tavo::eOk;
 }
 
 void getPrinterList(PvPlotNameSet &) {}

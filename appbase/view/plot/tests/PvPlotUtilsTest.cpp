@@ -6,9 +6,13 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPlotSettings.h"
 #include "KtDbPlotSettingsValidatorImp.h"
+#include "KtDbVXTable.h"
+#include "KtDbViewport.h"
 #include "KtString.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
@@ -231,6 +235,78 @@ TEST_F(PvPlotUtilsLayouts, ReadDbByDocNameChecksTheExtensionFirst)
     EXPECT_NE(readDbByDocName(missing.c_str(), db), Tavo::eOk);
     EXPECT_NE(db, nullptr);
     delete db;
+}
+
+namespace {
+
+/// Counts the progress meters asked for; hands out none.
+class PvPlotReadHost : public PvDbTestHost
+{
+public:
+    KtDbHostApplicationProgressMeter *newProgressMeter() override
+    {
+        ++meters;
+        return nullptr;
+    }
+
+    int meters = 0;
+};
+
+/// The records of the drawing's viewport table; -1 when it cannot be opened.
+int vxRecordCount(KtDbDatabase &db)
+{
+    KtDbVXTable *table = nullptr;
+    if (ktdbOpenObjectAs(KtDbImpDatabase::of(&db)->VXTableId(), table, KtDb::kForRead) != Tavo::eOk
+        || !table)
+        return -1;
+    int count = 0;
+    KtDbSymbolTableIterator *it = nullptr;
+    if (table->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step())
+            ++count;
+    }
+    delete it;
+    (void)table->close();
+    return count;
+}
+
+} // namespace
+
+// A drawing read for a plot has its layouts' viewports in the viewport table, as an opened one
+// has, without a progress meter and with the working drawing left as it was.
+TEST_F(PvPlotUtilsLayouts, ReadDbByDocNameLinksTheViewportsToTheLayouts)
+{
+    PvDbTestHostScopeWith<PvPlotReadHost> host;
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *paper = nullptr;
+    KtDbObjectId paperId;
+    ASSERT_EQ(blocks->getAt(L"*Paper_Space", paperId), Tavo::eOk);
+    (void)blocks->close();
+    ASSERT_EQ(ktdbOpenObjectAs(paperId, paper, KtDb::kForWrite), Tavo::eOk);
+    auto *viewport = new KtDbViewport;
+    (void)viewport->setCenterPoint(KtGePoint3d(100, 100, 0));
+    (void)viewport->setWidth(80);
+    (void)viewport->setHeight(60);
+    KtDbObjectId viewportId;
+    ASSERT_EQ(paper->appendKtDbEntity(viewportId, viewport), Tavo::eOk);
+    (void)viewport->close();
+    (void)paper->close();
+
+    const PvTempDir temp;
+    const std::wstring path = temp.wpath() + L"/sheet.dxf";
+    ASSERT_EQ(db->dxfOut(path.c_str()), Tavo::eOk);
+
+    KtDbDatabase working(false, true);
+    host.host.setWorkingDatabase(&working);
+    host.host.meters = 0;
+    KtDbDatabase *read = nullptr;
+    ASSERT_EQ(readDbByDocName(path.c_str(), read), Tavo::eOk);
+    std::unique_ptr<KtDbDatabase> owned(read);
+    EXPECT_EQ(host.host.workingDatabase(), &working);
+    EXPECT_EQ(host.host.meters, 0);
+    EXPECT_GE(vxRecordCount(*read), 1);
+    host.host.setWorkingDatabase(nullptr);
 }
 
 TEST(PvPlotUtils, InertEntryPointsChangeNothing)

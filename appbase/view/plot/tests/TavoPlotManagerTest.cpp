@@ -106,6 +106,13 @@ TEST(PvPlotDevice, NamesSelectTheDefaultDeviceAConfigurationFileOrAPrinter)
     EXPECT_EQ(record.printerType, 1);
     EXPECT_EQ(std::wstring(record.plotDevice.c_str()), L"Laser");
 
+    // A printer's network path that the print server does not list comes down to its last part;
+    // a path that ends in the separator names nothing.
+    ASSERT_TRUE(tavoPlotOpenPrinterAndGetInfo(L"\\\\srv\\Laser", &context));
+    EXPECT_EQ(std::wstring(record.plotDevice.c_str()), L"Laser");
+    EXPECT_EQ(std::wstring(record.plotConfig.c_str()), L"Laser");
+    EXPECT_FALSE(tavoPlotOpenPrinterAndGetInfo(L"\\\\srv\\", &context));
+
     EXPECT_FALSE(tavoPlotOpenPrinterAndGetInfo(L"", &context));
     EXPECT_FALSE(tavoPlotOpenPrinterAndGetInfo(L"None", nullptr));
 }
