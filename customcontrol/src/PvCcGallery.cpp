@@ -9,6 +9,7 @@
 #include "WdRcOfficePopupMenu.h"
 #include "WdRcRibbonGalleryGroup.h"
 #include "WdRcRibbonToolGalleryItem.h"
+#include "WdRsResource.h"
 
 namespace PvCc {
 
@@ -101,6 +102,7 @@ template <typename MakeIcon>
 void buildGallery(BaseGallery &gallery, const GalleryEntry *begin, const GalleryEntry *end,
                   MakeIcon makeIcon)
 {
+    (void)WdRs::initSharedBundle();
     QStringList captions;
     QList<QIcon> icons;
     for (const GalleryEntry *entry = begin; entry != end; ++entry) {

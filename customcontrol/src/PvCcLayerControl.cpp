@@ -11,11 +11,14 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "WdRsResource.h"
+
 namespace {
 
 // A picture of the shared resource bundle at 16 x 16.
 QPixmap stripIcon(const char *path)
 {
+    (void)WdRs::initSharedBundle();
     return QPixmap(QString::fromLatin1(path))
             .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,12 +96,19 @@ protected:
         // Each document's window paints through the graphics module, as in the program.
         ASSERT_TRUE(InitTavoModuleManagementSystem());
         ASSERT_TRUE(TavoGraphicSystem::initialize(L"PvGraphics.dll"));
-        // The documents made, so that one a window leaves is closed at the end.
+        // The documents made, so that one a window leaves is closed at the end. Each comes with
+        // a window of its own, and a new window is told from those seen by a guarded pointer:
+        // the heap may hand a new document (or window) the address of one that went.
         QObject::connect(workbench.get(), &Workbench::layoutItemsChanged, [this] {
-            KtApDocument *active = GetTavoAppCtxActiveKtApDocument();
-            auto *doc = dynamic_cast<DrawingDoc *>(active ? active->cDoc() : nullptr);
-            if (doc && std::find(documents.begin(), documents.end(), doc) == documents.end())
-                documents.push_back(doc);
+            for (DrawingWindow *window : workbench->drawingWindows()) {
+                if (m_seenWindows.contains(window))
+                    continue;
+                m_seenWindows.append(window);
+                auto *doc = dynamic_cast<DrawingDoc *>(window->view() ? window->view()->dwgDoc()
+                                                                      : nullptr);
+                if (doc)
+                    documents.push_back(doc);
+            }
         });
         fixture = writeFixture();
         ASSERT_FALSE(fixture.empty());
@@ -198,6 +206,7 @@ protected:
     std::wstring fixture;
 
 private:
+    QList<QPointer<DrawingWindow>> m_seenWindows;
     KtDbHostApplicationServices *m_savedHost = nullptr;
     PvMessageBoxAnswerHook m_savedBox = nullptr;
     TavoDocFileDialogAnswerHook m_savedDialog = nullptr;

@@ -191,9 +191,9 @@ public:
     /// up already; eFilerError without filer; else the filing's status.
     Tavo::ErrorStatus backupObjectData(KtDbObject *object);
     /// Brings dragObject back to its backed-up state. Modeler entities and tables are replaced
-    /// by a fresh clone of source (dragObject is deleted and may become null). eOk for a null
-    /// drag object; eNotApplicable without backup; eFilerError without filer; else the
-    /// filing's status.
+    /// by a fresh clone of source (dragObject is deleted and may become null; the short-term
+    /// drawable that showed it is taken off). eOk for a null drag object; eNotApplicable
+    /// without backup; eFilerError without filer; else the filing's status.
     Tavo::ErrorStatus restoreObjectData(KtDbObject *source, KtDbObject *&dragObject);
     /// Deletes every backup.
     void clearDataBackup();

@@ -263,7 +263,10 @@ Tavo::ErrorStatus DragContext::restoreObjectData(KtDbObject *source, KtDbObject 
         return dragObject->dwgIn(filer);
     }
     // Modeler entities and tables are not refiled: a fresh clone of the source replaces the
-    // drag object.
+    // drag object. The shown short-term drawable lists the deleted one, so it goes first; the
+    // successor is shown by the next regeneration. (Its address cannot tell a replacement: the
+    // heap may hand the same block to the fresh clone.)
+    removeShorttermGraphics();
     delete dragObject;
     dragObject = tavoDragCloneOf(source);
     return Tavo::eOk;
@@ -429,16 +432,10 @@ void UpdateState::restoreBeforeUpdate(DragContext *context)
         KtDbObject *source = tavoDragOpenForRead(pair->first);
         if (!source)
             return;
-        KtDbObject *const shown = pair->second;
-        KtDbObject *dragObject = shown;
-        // A failed restore leaves the clone in its last state; the update runs regardless.
-        (void)context->restoreObjectData(source, dragObject);
+        // A failed restore leaves the clone in its last state; the update runs regardless. A
+        // replaced clone is no longer shown until the next regeneration.
+        (void)context->restoreObjectData(source, pair->second);
         (void)source->close();
-        // A replaced clone was deleted: the graphics must not draw it until the next
-        // regeneration shows its successor.
-        if (dragObject != shown)
-            context->removeShorttermGraphics();
-        pair->second = dragObject;
     };
     TavoSelectSet *updated = context->updatedSSet();
     if (updated->length() > 0) {

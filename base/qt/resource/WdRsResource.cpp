@@ -7,7 +7,20 @@
 
 #include "ResourceImpl.h"
 
+// The macro declares the bundle's registration function where it stands, so it stands outside
+// any namespace.
+static void pvInitResourceBundle()
+{
+    Q_INIT_RESOURCE(PvResource);
+}
+
 namespace WdRs {
+
+bool initSharedBundle()
+{
+    pvInitResourceBundle();
+    return QFileInfo::exists(QStringLiteral(":/resource-index.txt"));
+}
 
 namespace {
 

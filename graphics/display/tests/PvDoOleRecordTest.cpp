@@ -15,7 +15,12 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// Named, not anonymous: with a renderer of internal linkage, PvDoRecordSceneOf<> becomes a type
+// whose derivations GCC 12 takes as all known and, the scene not being polymorphic, as none. Its
+// devirtualisation then finds no target for the device's calls in the scene's constructor and
+// compiles them, and all that follows, as unreachable: an optimised build falls through into a
+// clean-up path and crashes in the unwinder without any exception thrown.
+namespace oleRecordTest {
 
 /// The engine's world draw, which is also the drawing interface an OLE object paints through.
 class PvDoOleWorldDraw : public PvGiWorldDrawImpl
@@ -68,7 +73,9 @@ struct PvDoOleScene : PvDoRecordSceneOf<PvDoOwnerDrawRenderer>
 
 constexpr double kOleTol = 1e-9;
 
-} // namespace
+} // namespace oleRecordTest
+
+using namespace oleRecordTest;
 
 TEST(PvDoOleRecord, DrawsThroughTheRenderersOwnerDraw)
 {

@@ -218,6 +218,8 @@ private:
 
 /// A fake device and view whose drawing space is device space (all matrices identity), a
 /// viewport of (0, 0)-(100, 100) pixels, a recording renderer and a draw info set up on them.
+/// The renderer must not be of an anonymous namespace when a scene derives from this: GCC 12's
+/// devirtualisation then miscompiles this constructor (see PvDoOleRecordTest.cpp).
 template <class Renderer> struct PvDoRecordSceneOf
 {
     PvFakeGsDevice device;

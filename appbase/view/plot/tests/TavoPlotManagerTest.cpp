@@ -51,6 +51,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "COrelDCDrawSupportInternal.h"
 #include "CpvColor.h"
@@ -491,9 +492,19 @@ TEST_F(PvPlotJob, EndingTheJobDestroysEveryViewAndTheDevice)
     EXPECT_GT(manager->getViewArray()->length(), before);
     // The stamp text was placed with the dots per unit of this page.
     EXPECT_GT(plot.printGeometry[PvPlotGeometry::kPixelsPerUnit], 0.0);
+    int pageWidth = 0, pageHeight = 0;
+    device->getSize(pageWidth, pageHeight);
+    EXPECT_GT(pageWidth, 0);
     plots->endPrinting();
     EXPECT_EQ(manager->getViewArray()->length(), before);
-    EXPECT_EQ(plots->GetPrintDevice() == device, false);
+    // The next request makes a fresh device. The heap may hand it the block of the one that
+    // went, so it is told by what the job gave its predecessor: no views and the page's size.
+    ITavoGsDevice *next = plots->GetPrintDevice();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->numViews(), 0);
+    int width = 0, height = 0;
+    next->getSize(width, height);
+    EXPECT_NE(std::make_pair(width, height), std::make_pair(pageWidth, pageHeight));
 }
 
 TEST_F(PvPlotJob, PageGetsTheColourLibrarysPalettesForAWhitePage)
@@ -694,6 +705,20 @@ constexpr const char kViewportsDrawing[] = "dxf/ezdxf/examples_dxf__text_in_view
 class PvPlotRealJob : public PvPlotJob
 {
 protected:
+    void SetUp() override
+    {
+        if (!std::ifstream(pvCorpusPath(kViewportsDrawing)).good())
+            GTEST_SKIP() << "no corpus";
+        PvPlotJob::SetUp();
+    }
+
+    void TearDown() override
+    {
+        // A skipped set-up bound and changed nothing.
+        if (!IsSkipped())
+            PvPlotJob::TearDown();
+    }
+
     std::unique_ptr<KtDbDatabase> openDrawing() override
     {
         const std::string path = pvCorpusPath(kViewportsDrawing);

@@ -11,6 +11,13 @@ namespace WdRs {
 class ResourceImpl;
 class System;
 
+/// Registers the compiled-in bundle of shared images and texts at ":/" and answers whether it
+/// is there. Loading the library registers it already, and registering again changes nothing.
+/// A library that only names pictures of the bundle calls this all the same: a linker that
+/// keeps only the libraries whose functions are called would drop this one, and with it the
+/// bundle.
+PVRESOURCE_EXPORT bool initSharedBundle();
+
 /// Owns the search folders (System) through which icons and pictures are found. Needs a
 /// QGuiApplication for the pixmaps. Destroying it leaves registered .rcc files registered.
 class PVRESOURCE_EXPORT Resource
