@@ -13,9 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
+#include <unistd.h>
 
 namespace {
 
@@ -63,8 +62,9 @@ TEST_P(PvSanitizedRunTest, ATimedRunOnTheSampleEndsWithCodeZeroAndNoReport)
     environment.insert(QStringLiteral("ASAN_OPTIONS"), asan);
     // Run outside CTest, the program still leaves the system's libraries to the project's list.
     if (!environment.value(QStringLiteral("LSAN_OPTIONS")).contains(QLatin1String("suppressions")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QStringLiteral("suppressions=" PV_TEST_SOURCE_DIR "/../../cmake/lsan.supp"));
+        environment.insert(
+                QStringLiteral("LSAN_OPTIONS"),
+                QStringLiteral("suppressions=" PV_TEST_SOURCE_DIR "/../../cmake/lsan.supp"));
 
     QProcess run;
     run.setProcessEnvironment(environment);
