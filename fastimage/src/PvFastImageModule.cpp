@@ -4,6 +4,7 @@
 
 #include "PvDbGdalImage.h"
 #include "PvGdalCacheMgr.h"
+#include "PvGdalImageUtil.h"
 #include "PvGdalOverview.h"
 #include "PvKernel32.h"
 
@@ -79,10 +80,7 @@ bool isWin7PlusSystem()
 
 extern "C" void _init_FastImage()
 {
-    GDALAllRegister();
-    CPLSetConfigOption("PV_GDAL_CACHEPATH", "YES");
-    CPLSetConfigOption("BUILD_OVERVIEW_FORCEUPDATE", "NO");
-    CPLSetConfigOption("GDAL_CACHEMAX", "209715200");
+    pvRegisterGdalDrivers();
 }
 
 extern "C" void _uninit_FastImage()

@@ -33,6 +33,14 @@ bool pvIsRegularFile(const char *name)
 
 } // namespace
 
+void pvRegisterGdalDrivers()
+{
+    GDALAllRegister();
+    CPLSetConfigOption("PV_GDAL_CACHEPATH", "YES");
+    CPLSetConfigOption("BUILD_OVERVIEW_FORCEUPDATE", "NO");
+    CPLSetConfigOption("GDAL_CACHEMAX", "209715200");
+}
+
 GDALDatasetH pvOpenGdalImageFile(const char *utf8Path)
 {
     if (!utf8Path || !*utf8Path || pvIsVirtualGdalName(utf8Path) || !pvIsRegularFile(utf8Path)

@@ -8,6 +8,11 @@
 
 #include "FyilImage.h"
 
+/// Registers GDAL's drivers and sets the loader's GDAL options (cache folder on, overviews kept,
+/// a 200 MB block cache): what loading the module does, and what a program that uses the loader's
+/// code without the module does first. Safe to call again.
+PV_FASTIMAGE_EXPORT void pvRegisterGdalDrivers();
+
 /// The layout of a dataset: by its band count and the colour interpretation of band 1; 0 for
 /// none.
 PV_FASTIMAGE_EXPORT PvImageType pvGdalImageType(GDALDatasetH dataset);

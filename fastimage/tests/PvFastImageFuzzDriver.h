@@ -6,6 +6,7 @@
 // boundary and an adjustment.
 
 #include "PvDbGdalImage.h"
+#include "PvGdalImageUtil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,9 +34,13 @@ inline int paint(PvDbGdalImage &image, std::uint32_t bytesPerPixel, const KtGePo
                           boundary, brightness, 60.0, 10.0, mode);
 }
 
-/// Loads the file and paints it twice; false when the loader did not open it.
+/// Loads the file and paints it twice; false when the loader did not open it. The drivers are
+/// registered first, as loading the module does: the harness and the replay run the loader's
+/// code without the module.
 inline bool runOne(const std::string &path)
 {
+    static const bool registered = (pvRegisterGdalDrivers(), true);
+    (void)registered;
     PvDbGdalImage image;
     if (image.loadPic(FyString(std::wstring(path.begin(), path.end())), false, false) != 0)
         return false;

@@ -56,6 +56,14 @@ PVRX_EXPORT KtRxClass *newKtRxClass(const wchar_t *name, const wchar_t *parentNa
 /// Links every registered class that still waits for its parent. A parent name that is not
 /// registered is fatal. Safe to call any number of times.
 PVRX_EXPORT void ktrxBuildClassHierarchy();
+/// For a library whose loading code can run before the runtime system, or before the classes
+/// its classes derive from, are registered (a program that links it): runs registerClasses now
+/// when the system runs, and keeps it until it answers true, running it again at the start of
+/// each ktrxBuildClassHierarchy. registerClasses answers whether it registered. False when
+/// it is neither done nor kept (no room is left).
+PVRX_EXPORT bool ktrxRegisterClassesWhenReady(bool (*registerClasses)());
+/// Forgets registerClasses if it is still kept (its library goes); null is ignored.
+PVRX_EXPORT void ktrxForgetPendingClasses(bool (*registerClasses)());
 /// Marks cls for destruction with the next destroyDoomedRxClasses; null is ignored.
 PVRX_EXPORT void deleteKtRxClass(KtRxClass *cls);
 /// Registers the root class "VuRuVuvuvu"; fatal when it exists already (also after shut-down).

@@ -39,7 +39,66 @@ KtRxClassImp *asImp(const KtRxObject *object)
 {
     return KtRxClassImp::cast(object);
 }
+
+// Registrations that wait for the runtime system or for their parents. A plain array: a library
+// may add to it from its static initialiser, before or after this one's, and take itself out
+// from its static destructor.
+using PendingRegistration = bool (*)();
+constexpr int kMaxPendingRegistrations = 16;
+PendingRegistration s_pendingRegistrations[kMaxPendingRegistrations] = {};
+bool s_runningPendingRegistrations = false;
+
+// Each kept registration that now succeeds is forgotten. One that builds the hierarchy itself
+// comes back to ktrxBuildClassHierarchy, which then runs none of them again.
+void runPendingRegistrations()
+{
+    if (s_runningPendingRegistrations || !classDictionary())
+        return;
+    s_runningPendingRegistrations = true;
+    try {
+        for (PendingRegistration &pending : s_pendingRegistrations) {
+            PendingRegistration registerClasses = pending;
+            if (registerClasses && registerClasses())
+                pending = nullptr;
+        }
+    } catch (...) {
+        s_runningPendingRegistrations = false;
+        throw;
+    }
+    s_runningPendingRegistrations = false;
+}
 } // namespace
+
+bool ktrxRegisterClassesWhenReady(bool (*registerClasses)())
+{
+    if (!registerClasses)
+        return false;
+    if (classDictionary() && registerClasses()) {
+        ktrxForgetPendingClasses(registerClasses);
+        return true;
+    }
+    for (PendingRegistration pending : s_pendingRegistrations) {
+        if (pending == registerClasses)
+            return true;
+    }
+    for (PendingRegistration &pending : s_pendingRegistrations) {
+        if (!pending) {
+            pending = registerClasses;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ktrxForgetPendingClasses(bool (*registerClasses)())
+{
+    if (!registerClasses)
+        return;
+    for (PendingRegistration &pending : s_pendingRegistrations) {
+        if (pending == registerClasses)
+            pending = nullptr;
+    }
+}
 
 KtRxClass *KtRxObject::desc()
 {
@@ -72,6 +131,7 @@ void ktrxBuildClassHierarchy()
     KtRxDictionaryImp *classes = classDictionary();
     if (!classes)
         return;
+    runPendingRegistrations();
     KtRxDictionaryIterator *it = classes->newIterator(KtRx::kDictSorted);
     try {
         for (; !it->done(); it->next())

@@ -87,6 +87,50 @@ TEST_F(KtRxClassTest, ChildRegisteredBeforeParentIsLinkedLater)
     }
 }
 
+// A library loaded before the classes it derives from keeps its registration waiting; it runs
+// with each hierarchy build until it answers that it registered, and then never again.
+TEST_F(KtRxClassTest, AWaitingRegistrationRunsWithTheHierarchyBuildsUntilItRegisters)
+{
+    static int s_calls = 0;
+    s_calls = 0;
+    m_made.push_back(L"TstWaitChild");
+    bool (*registerWhenParent)() = [] {
+        ++s_calls;
+        if (!ktrxFindClass(L"TstWaitParent"))
+            return false;
+        (void)newKtRxClass(L"TstWaitChild", L"TstWaitParent");
+        ktrxBuildClassHierarchy(); // as a library's registration does; runs nothing kept
+        return true;
+    };
+    EXPECT_TRUE(ktrxRegisterClassesWhenReady(registerWhenParent));
+    EXPECT_TRUE(ktrxRegisterClassesWhenReady(registerWhenParent)); // kept once
+    EXPECT_EQ(s_calls, 2);
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(s_calls, 3);
+    EXPECT_EQ(ktrxFindClass(L"TstWaitChild"), nullptr);
+
+    KtRxClass *parent = reg(L"TstWaitParent");
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(s_calls, 4);
+    KtRxClass *child = ktrxFindClass(L"TstWaitChild");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->myParent(), parent);
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(s_calls, 4);
+
+    // A forgotten registration never runs.
+    bool (*never)() = [] {
+        ++s_calls;
+        return false;
+    };
+    EXPECT_TRUE(ktrxRegisterClassesWhenReady(never));
+    ktrxForgetPendingClasses(never);
+    const int before = s_calls;
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(s_calls, before);
+    EXPECT_FALSE(ktrxRegisterClassesWhenReady(nullptr));
+}
+
 TEST_F(KtRxClassTest, MissingParentIsFatal)
 {
     reg(L"TstOrphan", L"TstNeverRegistered");

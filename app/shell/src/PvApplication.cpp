@@ -163,8 +163,14 @@ void Application::OnIdleTimerEvent()
     const int count = m_idleCount++;
     if (!m_private->OnIdle(count))
         m_idleCount = 0;
-    if (m_quitAfter >= 0 && m_quitClock.elapsed() >= m_quitAfter)
-        QCoreApplication::quit();
+    if (m_quitAfter < 0 || m_quitClock.elapsed() < m_quitAfter)
+        return;
+    // A timed run ends as a person ends it: closing the main window closes the drawings first,
+    // so that the run leaves nothing behind. The quit is asked again at every tick, since the
+    // first may end only the start-up's wait.
+    if (m_mainWindow && m_mainWindow->isVisible())
+        (void)m_mainWindow->close();
+    QCoreApplication::quit();
 }
 
 void Application::setMainWindow(QMainWindow *window)
@@ -238,6 +244,9 @@ void PvCopyNewUserData()
 int pvShellMain(int &argc, char **argv)
 {
     (void)pvEnsureUtf8CharacterType();
+    // Every widget paints through the raster engine: none is OpenGL-based, so the platform
+    // never loads the system's OpenGL driver, which keeps a block after it is unloaded.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     auto app = std::make_unique<Application>(argc, argv);
     const int exitCode = app->run();
     app.reset();

@@ -124,6 +124,42 @@ QRect drawnBox(const QImage &image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+/// Where the paper lies in a picture of a layout: the box of the pixels of the picture's most
+/// frequent colour, which is the sheet's and not the grey around it. Empty when the sheet is
+/// centred (within two pixels each way) and fills four fifths of the view's width or height;
+/// otherwise what is wrong.
+QString sheetPlacement(const QImage &picture)
+{
+    constexpr QRgb kSurround = 0xA9A9A9;
+    const QRgb paper = backgroundOf(picture);
+    if ((paper & 0xFFFFFFu) == kSurround)
+        return QStringLiteral("the grey around the sheet covers more of the view than the sheet");
+    const int w = picture.width();
+    const int h = picture.height();
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (picture.pixel(x, y) != paper)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    const bool centred =
+            std::abs(left - (w - 1 - right)) <= 2 && std::abs(top - (h - 1 - bottom)) <= 2;
+    const bool fills = right - left + 1 >= 0.8 * w || bottom - top + 1 >= 0.8 * h;
+    if (centred && fills)
+        return {};
+    return QStringLiteral("the sheet lies at (%1, %2)-(%3, %4) in a view of %5 x %6")
+            .arg(left)
+            .arg(top)
+            .arg(right)
+            .arg(bottom)
+            .arg(w)
+            .arg(h);
+}
+
 /// The extents of each model-space entity that has any, with its class name.
 struct EntityBox
 {
@@ -478,6 +514,10 @@ private:
             m_faults << QStringLiteral("TILEMODE %1 on Layout1").arg(tileMode());
         if (sheet == m_model)
             m_faults << QStringLiteral("the sheet looks like the model");
+        // The layout's first view shows the whole sheet, in the middle of the view.
+        const QString placement = sheetPlacement(sheet);
+        if (!placement.isEmpty())
+            m_faults << placement;
         m_step = 3;
     }
 
@@ -693,6 +733,16 @@ TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndB
 {
     const QStringList report =
             runOn("dwg/libredwg/test__test-data__example_2013.dwg", QStringLiteral("example_2013"));
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
+
+// A DXF example whose Layout1 keeps its paper and its viewports in the file.
+TEST_F(PvDrawingShownTest, TheDxfExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
+{
+    const QStringList report =
+            runOn("dxf/libredwg/test__test-data__example_2000.dxf", QStringLiteral("example_2000"));
     if (report == QStringList{QStringLiteral("missing")})
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(), "looked");

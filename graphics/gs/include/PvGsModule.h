@@ -15,9 +15,11 @@ public:
     PvGsModule(const PvGsModule &) = delete;
     PvGsModule &operator=(const PvGsModule &) = delete;
 
-    /// Registers the runtime classes and links the class tree; nothing while no runtime system
-    /// runs.
+    /// Registers the runtime classes and links the class tree. Before the runtime system and the
+    /// database's classes exist (a program that links the module), the registration waits for
+    /// them and runs with the database's start-up.
     static void initializeModule();
-    /// Releases the spatial index manager and deletes the runtime classes.
+    /// Releases the spatial index manager and destroys the runtime classes this copy of the
+    /// module registered, so that a later load registers them afresh.
     static void uninitializeModule();
 };

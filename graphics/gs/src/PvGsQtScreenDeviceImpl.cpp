@@ -8,6 +8,7 @@
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGsViewImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CGrPolygonRegion.h"
@@ -20,15 +21,23 @@ constexpr int kSolidPen = 0;
 constexpr int kDashedPen = 1;
 constexpr unsigned int kRgbMask = 0xFFFFFF;
 
-/// The first four points of an outline in whole pixels, the first repeated at the end; false
-/// when the outline has fewer.
-bool outlinePixels(const KtArray<KtGePoint3d> &outline, tagPOINT (&out)[5])
+/// The first four points of an outline, in paper-space units, as whole pixels of the device
+/// through the sheet's world-to-device matrix; the first repeated at the end. False when the
+/// outline has fewer, or a point lies beyond what a pixel coordinate holds.
+bool outlinePixels(const KtArray<KtGePoint3d> &outline, const KtGeMatrix3d &toDevice,
+                   tagPOINT (&out)[5])
 {
     if (outline.length() < 4)
         return false;
+    // Far beyond any screen, yet well inside the renderer's coordinates.
+    constexpr double kFar = 1.0e7;
     for (int i = 0; i < 4; ++i) {
-        out[i].x = static_cast<LONG>(std::lround(outline[i].x));
-        out[i].y = static_cast<LONG>(std::lround(outline[i].y));
+        KtGePoint3d point = outline[i];
+        point.transformBy(toDevice);
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            return false;
+        out[i].x = static_cast<LONG>(std::lround(std::clamp(point.x, -kFar, kFar)));
+        out[i].y = static_cast<LONG>(std::lround(std::clamp(point.y, -kFar, kFar)));
     }
     out[4] = out[0];
     return true;
@@ -71,6 +80,10 @@ void PvGsQtScreenDeviceImpl::drawPaper(const KtGsDCRect *rect)
     int width = 0;
     int height = 0;
     getSize(width, height);
+    // The application gives the paper in paper-space units: the sheet's view places it, so that
+    // it follows every zoom and pan of the sheet.
+    const auto *sheet = dynamic_cast<const PvGsViewImpl *>(overall);
+    const KtGeMatrix3d toDevice = sheet ? sheet->worldToDeviceMatrix() : KtGeMatrix3d::kIdentity;
     renderer.beginDraw(overall);
     CGrPolygonRegion clip(kPolygonRegion);
     if (rect) {
@@ -85,9 +98,9 @@ void PvGsQtScreenDeviceImpl::drawPaper(const KtGsDCRect *rect)
     tagPOINT outline[5];
     if (paper->showBackground) {
         fillPolygon(renderer, surface, kPaperSurround);
-        if (paper->showShadow && outlinePixels(paper->shadowOutline, outline))
+        if (paper->showShadow && outlinePixels(paper->shadowOutline, toDevice, outline))
             fillPolygon(renderer, outline, foreground);
-        if (outlinePixels(paper->paperOutline, outline)) {
+        if (outlinePixels(paper->paperOutline, toDevice, outline)) {
             fillPolygon(renderer, outline, m_background);
             (void)renderer.setPen(foreground, 1, kSolidPen, 0);
             (void)renderer.polylineOut(outline, 5);
@@ -95,7 +108,7 @@ void PvGsQtScreenDeviceImpl::drawPaper(const KtGsDCRect *rect)
     } else {
         fillPolygon(renderer, surface, m_background);
     }
-    if (paper->showPlotableArea && outlinePixels(paper->printableArea, outline)) {
+    if (paper->showPlotableArea && outlinePixels(paper->printableArea, toDevice, outline)) {
         const bool gdi = renderer.useGDI(true);
         (void)renderer.setPen(foreground, 1, kDashedPen, 0);
         (void)renderer.polylineOut(outline, 5);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,7 +171,11 @@ public:
 
     void drawViewportFrame() override { ++frames; }
 
+    // Paper-space units are the device's pixels unless a test moves the sheet.
+    KtGeMatrix3d worldToDeviceMatrix() const override { return toDevice; }
+
     int frames = 0;
+    KtGeMatrix3d toDevice;
 };
 
 KtArray<KtGePoint3d> outline(double x0, double y0, double x1, double y1)
@@ -283,6 +288,36 @@ TEST(PvGsQtScreenDevice, PaperWithoutBackgroundFillsTheSurfaceOnly)
     out = device.recorder->outputs();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].color, 0xA9A9A9u);
+}
+
+// The outlines are paper-space points: the sheet's view puts them on the device, so the paper
+// follows a zoom or pan of the sheet (and sits where the sheet's entities are drawn).
+TEST(PvGsQtScreenDevice, PaperIsPlacedByTheSheetsView)
+{
+    ScreenDevice device;
+    PaperView sheet(1);
+    // Two pixels a unit, paper-space y upward, the point (0, 0) at pixel (10, 90).
+    KtGeMatrix3d toDevice;
+    toDevice(0, 0) = 2.0;
+    toDevice(1, 1) = -2.0;
+    toDevice(0, 3) = 10.0;
+    toDevice(1, 3) = 90.0;
+    sheet.toDevice = toDevice;
+    ASSERT_TRUE(device.add(&sheet));
+    paperOf(device, true, false, true);
+    device.drawPaper(nullptr);
+    const std::vector<Call> out = device.recorder->outputs();
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[1].op, "fill");
+    EXPECT_EQ(out[1].points, (Points{{50, 70}, {251, 70}, {251, -71}, {50, -71}}));
+    EXPECT_EQ(out[3].points, (Points{{70, 50}, {230, 50}, {230, -50}, {70, -50}, {70, 50}}));
+
+    // A sheet view whose matrix is not finite draws the surround only.
+    device.recorder->calls.clear();
+    toDevice(0, 0) = std::numeric_limits<double>::infinity();
+    sheet.toDevice = toDevice;
+    device.drawPaper(nullptr);
+    EXPECT_EQ(device.recorder->outputs().size(), 1u);
 }
 
 TEST(PvGsQtScreenDevice, PaperReachesTheImagesPixels)

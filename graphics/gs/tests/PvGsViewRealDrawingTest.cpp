@@ -216,12 +216,13 @@ TEST(PvGsViewRealDrawing, ALayoutShowsItsPaperAndItsViewportBorder)
     floating.setViewportBorderVisibility(true);
     ASSERT_TRUE(device.add(&floating));
 
+    // The paper in paper-space units, as the application gives it; the sheet's view places it.
     auto *sheetInfo = new PvGiPaperHelper; // the device's properties own it
     sheetInfo->showBackground = true;
     for (const KtGePoint3d &corner :
          {KtGePoint3d(paperMin.x, paperMin.y, 0), KtGePoint3d(paperMin.x, paperMax.y, 0),
           KtGePoint3d(paperMax.x, paperMax.y, 0), KtGePoint3d(paperMax.x, paperMin.y, 0)})
-        sheetInfo->paperOutline.append(toDevice * corner);
+        sheetInfo->paperOutline.append(corner);
     device.properties().putAt(L"PaperInfo", sheetInfo);
 
     ASSERT_TRUE(device.update(nullptr));

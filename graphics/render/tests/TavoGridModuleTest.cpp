@@ -12,8 +12,8 @@
 
 namespace {
 
-// The module is loaded once for the whole program: loading it again after closing it finds the
-// classes of the first load doomed but not destroyed.
+// The module is loaded once for the whole program. In this program it stays mapped when closed;
+// PvGraphicsLoadTests loads it again after a real unload.
 class TavoGridModule : public ::testing::Test
 {
 protected:
