@@ -260,9 +260,9 @@ TEST_F(TavoOpenFileHelperTest, NamedDrawingOpensPlainOrQuoted)
     }
 }
 
-// The check's failures: a drawing of a newer format is unsupported, a missing name (which gets
-// ".dwg") is reported with the not-found texts, a refused name with "Invalid filename."; none
-// leaves a database behind.
+// The check's failures: a drawing of a newer format is unsupported and says so with its name, a
+// missing name (which gets ".dwg") is reported with the not-found texts, a refused name with
+// "Invalid filename."; none leaves a database behind.
 TEST_F(TavoOpenFileHelperTest, CheckFailuresReportAndBuildNothing)
 {
     const std::wstring newer = copyOf(kOpenHelperDwg2018, "newer.dwg");
@@ -276,7 +276,8 @@ TEST_F(TavoOpenFileHelperTest, CheckFailuresReportAndBuildNothing)
     };
 
     const Case cases[] = {
-            {"newer format", newer, kInitUnsupported, L""},
+            {"newer format", newer, kInitUnsupported,
+             newer + L"\n\n" + openHelperText(1230) + L"\n" + openHelperText(1243)},
             {"missing", path("missing"), kInitNotFound,
              openHelperText(1205) + openHelperText(1206)},
             {"missing, quoted", L"\"" + path("gone.dwg") + L"\"", kInitNotFound,
