@@ -280,7 +280,7 @@ const PvStringModuleRow kMorvaResRows[] = {
         {1133, L"Binary Preview Version _Binary Preview Version"},
         {1134, L"R12 2000 2004 2007 2010 2013 _R12 2000 2004 2007 2010 2013 "},
         {1135, kText1135},
-        // 1201-1242: Opening drawings, templates and recovery
+        // 1201-1245: Opening drawings, templates and recovery
         {1201, L"Path was not found."},
         {1202, L"\nEnter the file name of drawing to open"},
         {1203, L"drawing"},
@@ -315,6 +315,11 @@ const PvStringModuleRow kMorvaResRows[] = {
         {1234, L"&Options"},
         {1241, L"Do you want to save changes to %ls?"},
         {1242, L"This command cannot be run in single-document mode."},
+        {1243, L"It is saved in a format newer than 2013, or in one MORVA does not know. MORVA "
+               L"reads drawings of the formats R13 to 2013."},
+        {1244, L"It is saved in a format older than R13 (R12 or before). MORVA reads drawings of "
+               L"the formats R13 to 2013."},
+        {1245, L"It is damaged or is not a drawing file (%ls)."},
         // 1251-1260: Model and paper space
         {1251, L"Already existed in Model space"},
         {1252, L"No active Model space viewports"},

@@ -72,6 +72,12 @@ private:
 /// first idle tick); it is meant for timing runs. Anything else answers -1: no quitting.
 qint64 pvQuitAfterMilliseconds(const char *text);
 
+/// A drawing named on the command line as the open road takes it: a relative name made whole
+/// against folder (the second form: the process's current folder, the caller's), cleaned of "."
+/// and ".." parts; an absolute or empty name as it is.
+QString pvCommandLinePath(const QString &argument, const QString &folder);
+QString pvCommandLinePath(const QString &argument);
+
 /// Copies the files of source into target, folders merged, never over a file already there.
 void CopyDirRecursively(const QString &source, const QString &target);
 /// Fills the user data folder ("<data location>/2017/en-US/") from "../Resources/UserDataCache".

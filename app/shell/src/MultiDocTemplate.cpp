@@ -3,13 +3,17 @@
 #include "MultiDocTemplate.h"
 
 #include "TavoDocTemplateHelper.h"
+#include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
+#include "TavoOpenDwgFileUtil.h"
 
+#include <QMdiArea>
 #include <QPointer>
 
 #include <cstdint>
 
 #include "DrawingDoc.h"
+#include "DrawingFrame.h"
 #include "DrawingView.h"
 #include "DrawingWindow.h"
 #include "Workbench.h"
@@ -208,7 +212,15 @@ CTavoDwgDoc *MultiDocTemplate::openAndCloseIfFailed(const std::function<CTavoDwg
     if (m_workbench)
         for (DrawingWindow *window : m_workbench->drawingWindows())
             before.append(window);
+    // The drawing shown before, and how its frame sat: the new window's frame takes the area
+    // over while the drawing opens.
+    const QPointer<DrawingWindow> shown =
+            m_workbench ? m_workbench->currentDrawingWindow() : nullptr;
+    const QPointer<DrawingFrame> shownFrame = shown ? shown->frame() : nullptr;
+    const bool shownMaximized = shownFrame && shownFrame->isMaximized();
     CTavoDwgDoc *document = open();
+    // The refusals' lines were written for the user on a failure only.
+    const KtString refusedLines = TavoOpenDwgFileUtil::takeRefusedDrawingLines();
     if (document || !m_workbench)
         return document;
     QList<QPointer<DrawingWindow>> left;
@@ -224,6 +236,20 @@ CTavoDwgDoc *MultiDocTemplate::openAndCloseIfFailed(const std::function<CTavoDwg
         else
             window->closeDrawingWindow(true);
     }
+    // The drawing shown before comes back as it sat, with its document's context, which the
+    // failed open left without one, and its command line hears why the open failed: the failed
+    // document's own went with it.
+    if (shown && shownFrame && shown->frame() == shownFrame) {
+        if (shownMaximized && !shownFrame->isMaximized())
+            shownFrame->showMaximized();
+        if (QMdiArea *area = shownFrame->mdiArea())
+            area->setActiveSubWindow(shownFrame);
+        shown->activate(true);
+        if (DrawingView *view = shown->view())
+            view->activate(true);
+    }
+    if (!refusedLines.isEmpty())
+        (void)ktutPrintf(L"%ls", refusedLines.kwszPtr());
     return nullptr;
 }
 

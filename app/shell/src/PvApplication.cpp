@@ -60,6 +60,18 @@ qint64 pvQuitAfterMilliseconds(const char *text)
     return value;
 }
 
+QString pvCommandLinePath(const QString &argument, const QString &folder)
+{
+    if (argument.isEmpty() || QDir::isAbsolutePath(argument))
+        return argument;
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(argument));
+}
+
+QString pvCommandLinePath(const QString &argument)
+{
+    return pvCommandLinePath(argument, QDir::currentPath());
+}
+
 bool pvEnsureUtf8CharacterType()
 {
     const char *current = std::setlocale(LC_CTYPE, "");
@@ -88,10 +100,12 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("MORVA Viewer"));
 
     // This platform names the drawings to open on the command line, not in an event: they go
-    // the road a file-open event takes.
+    // the road a file-open event takes. A relative name is the caller's: it is made whole here,
+    // against the folder the program was started in, since the open road takes relative names
+    // from the program's own folder.
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i < arguments.size(); ++i)
-        QCoreApplication::postEvent(this, new QFileOpenEvent(arguments.at(i)));
+        QCoreApplication::postEvent(this, new QFileOpenEvent(pvCommandLinePath(arguments.at(i))));
 
     // Sleeps until an event comes, rather than spinning a core for it; the timer's event wakes
     // the wait when no drawing is named in time.

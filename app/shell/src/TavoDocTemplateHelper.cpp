@@ -335,7 +335,15 @@ CTavoDwgDoc *TavoDocTemplateHelperFirstOpen::DoOpenDrawing(OpenDocCtrl *record, 
         m_sbBusy = false;
         return nullptr;
     }
-    if (result <= kLastFailedInitMode)
+    if (result <= kLastFailedInitMode) {
+        // A named drawing that could not be opened leaves no empty one in its place: the user
+        // was told why, and its window goes with the document.
+        if (!first.empty()) {
+            notifyCanceled(doc);
+            doc = nullptr;
+            return nullptr;
+        }
         (void)context.createDefaultDrawing();
+    }
     return TavoDocTemplateHelperBase::DoOpenDrawing(record, doc, locked);
 }

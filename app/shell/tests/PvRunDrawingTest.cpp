@@ -82,6 +82,73 @@ TEST_F(PvRunDrawingTest, TheNamedDrawingOpensAndClosingTheWindowEndsWithCodeZero
             ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(PvRunDrawingTest, ADrawingNamedRelativeToTheCallersFolderOpens)
+{
+    // The caller's folder is a sibling of the drawing's, as in "scripts/run ../shared/...".
+    const QString caller = data.path() + QStringLiteral("/caller");
+    const QString folder = data.path() + QStringLiteral("/drawings");
+    ASSERT_TRUE(QDir().mkpath(caller));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString drawing = folder + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                            drawing));
+    char **argv = arguments({QByteArray("../drawings/./x.dxf")});
+    EXPECT_EXIT(
+            {
+                g_watchTheRun = true;
+                if (!QDir::setCurrent(caller))
+                    std::_Exit(98);
+                const int code = PVUI::pvShellMain(argc, argv);
+                const bool reached = g_opened == drawing;
+                if (!reached)
+                    std::fprintf(stderr, "the drawing window shows: %s\n", qPrintable(g_opened));
+                std::_Exit(reached && g_closed ? code : 99);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PvRunDrawingTest, ABinaryDxfUnderItsOwnExtensionOpens)
+{
+    // Read by its sentinel: the name is not completed with ".dwg", nor the file taken for one.
+    const QString drawing = data.path() + QStringLiteral("/sample.dxfb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/sample-binary.dxfb"), drawing));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_watchTheRun = true;
+                const int code = PVUI::pvShellMain(argc, argv);
+                const bool reached = g_opened == drawing;
+                if (!reached)
+                    std::fprintf(stderr, "the drawing window shows: %s\n", qPrintable(g_opened));
+                std::_Exit(reached && g_closed ? code : 99);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PvCommandLinePathTest, RelativeNamesAreTheCallersAndOthersStayAsTheyAre)
+{
+    struct Case
+    {
+        const char *name;
+        const char *argument;
+        const char *expected;
+    };
+
+    const Case cases[] = {
+            {"a sibling folder", "../shared/a.dxf", "/home/u/shared/a.dxf"},
+            {"the folder itself", "./a.dxf", "/home/u/viewer/a.dxf"},
+            {"a bare name", "a b.dwg", "/home/u/viewer/a b.dwg"},
+            {"an absolute name", "/data/../x.dwg", "/data/../x.dwg"},
+            {"nothing", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PVUI::pvCommandLinePath(QString::fromUtf8(c.argument),
+                                          QStringLiteral("/home/u/viewer")),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)

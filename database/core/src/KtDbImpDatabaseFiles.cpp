@@ -246,10 +246,15 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
     }
     if (es == Tavo::eUnsupportedFileFormat && version <= KtDb::kDwgAC1009) {
         if (TavoInternalServices *internal = filesInternalServices()) {
-            // The text of the string module; its own wording when the module is not there.
-            KtString message;
-            if (!message.loadString(kFilesR12MessageId) || message.isEmpty())
-                message = kFilesR12Message;
+            // The text of the database's own string module (the host's default module numbers
+            // its texts otherwise), its own wording when the module is not there; after the
+            // file's name, since the box is all the user learns of the refusal.
+            KtString text;
+            HINSTANCE strings = ktdbResourceHandle();
+            if (!strings || !text.loadString(strings, kFilesR12MessageId) || text.isEmpty())
+                text = kFilesR12Message;
+            KtString message(path);
+            message.append(text.kwszPtr());
             (void)internal->pvMessageBox(message.kwszPtr(), 0);
         }
     }

@@ -2,6 +2,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDxfCodePage.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbFilesUtil.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
@@ -361,6 +362,32 @@ bool KtDbDxfInputBytes::reserve(std::size_t capacity)
 }
 
 // ---- KtDbDxfInputStream -------------------------------------------------------------------
+
+bool ktdbIsBinaryDxfFile(const wchar_t *fileName)
+{
+    if (!fileName || !*fileName)
+        return false;
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, fileName, -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return false;
+    std::string name(static_cast<std::size_t>(needed) + 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, fileName, -1, &name[0], needed + 1, nullptr, nullptr);
+
+    struct stat st
+    {};
+
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    FILE *file = std::fopen(name.c_str(), "rb");
+    if (!file)
+        return false;
+    // The same test setUp makes of the bytes it reads.
+    char head[kDxfInSentinelLength] = {};
+    const std::size_t read = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return read == kDxfInSentinelLength
+           && std::memcmp(head, kDxfInBinarySentinel, kDxfInSentinelLength) == 0;
+}
 
 KtDbDxfInputStream::KtDbDxfInputStream() = default;
 

@@ -63,6 +63,10 @@ PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAuditDxfFile(KtDbDatabase *db, const wch
                                                      bool auditAfterLoad,
                                                      const wchar_t *logFileName);
 
+/// Whether fileName names a regular file that begins with the sentinel of a binary DXF file, so
+/// that it is read as DXF whatever its extension; false for a file that cannot be read.
+PVDATABASE_EXPORT bool ktdbIsBinaryDxfFile(const wchar_t *fileName);
+
 /// Audits db (fixing when fixErrors), printing to printDest and, from destination 2 on, into
 /// the log logFileName. The audit's status; eNoDatabase without db.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAuditDatabase(KtDbDatabase *db, int printDest,

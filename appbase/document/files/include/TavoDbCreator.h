@@ -65,6 +65,10 @@ public:
 
     Tavo::ErrorStatus loadStatus() const { return m_loadStatus; }
 
+    /// Why the file could not be read, as the database answered (eOk while nothing failed); it
+    /// outlives the clean-up after the failure, which resets the load statuses.
+    Tavo::ErrorStatus failure() const { return m_failure; }
+
 protected:
     explicit TavoDbCreator(CTavoDwgDoc *document) : m_pDocument(document) {}
 
@@ -81,6 +85,7 @@ protected:
     const wchar_t *m_pLoadText = nullptr;
     CTavoDwgDoc *m_pDocument;
     Tavo::ErrorStatus m_loadStatus = Tavo::eOk;
+    Tavo::ErrorStatus m_failure = Tavo::eOk;
     bool m_defaultFailed = false;
 };
 
@@ -138,8 +143,10 @@ public:
 
 /// Builds the database of document (null: the active document of the shell) for mode with a
 /// file creator (mode 9, or a drawing file pending in the document data) or a default creator.
-/// 0 on success, -1 on failure (the document data's load status then tells why).
-PVAPPBASE_EXPORT int ktdbCreateDatabase(CTavoDwgDoc *document, int mode, const wchar_t *loadText);
+/// 0 on success, -1 on failure (the document data's load status then tells why; failure, when
+/// given, gets the database's answer for a file that could not be read, eOk otherwise).
+PVAPPBASE_EXPORT int ktdbCreateDatabase(CTavoDwgDoc *document, int mode, const wchar_t *loadText,
+                                        Tavo::ErrorStatus *failure = nullptr);
 
 /// Makes db the current database of the active document; the former one.
 PVAPPBASE_EXPORT KtDbDatabase *ktdbSetCurrentDatabase(KtDbDatabase *db);

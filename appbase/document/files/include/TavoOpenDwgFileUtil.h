@@ -63,7 +63,27 @@ public:
     /// True for the extension DWG or DWT (any case); isTemplate tells DWT.
     static bool CheckFileType(const wchar_t *name, bool &isTemplate);
     /// Opens a drawing-file handle on name (share read when readOnly); a drawing-init mode.
-    static int CreateFileHandle(const wchar_t *name, bool readOnly, KtDwgFileHandle *&handle);
+    /// failure, when given, gets the status of a failed open (eOk when the handle opened).
+    static int CreateFileHandle(const wchar_t *name, bool readOnly, KtDwgFileHandle *&handle,
+                                Tavo::ErrorStatus *failure = nullptr);
+    /// Whether name is read as a DXF file: its extension is DXF (any case), or the file is a
+    /// binary DXF under another extension.
+    static bool isDxfFile(const wchar_t *name);
+    /// Adds the first of extensions to path when none of them matches, unless path names a
+    /// binary DXF file as it is.
+    static void addOpenExtension(CKtUiPathname &path, const wchar_t *extensions);
+    /// Why the drawing fullName could not be read, for the user: a format newer than 2013, one
+    /// older than R13, a password, or a damaged file with the name of status.
+    static KtString refusedDrawingReason(const wchar_t *fullName, Tavo::ErrorStatus status,
+                                         bool dxf);
+    /// Tells the user that the drawing fullName could not be opened and why (status is the
+    /// database's answer, dxf whether the file was read as DXF): a message box naming the file
+    /// with the reason, unless a script runs, and the same as a line of the command line.
+    static void promptRefusedDrawing(const wchar_t *fullName, Tavo::ErrorStatus status, bool dxf);
+    /// The command-line lines of the refusals told since the last call, which empties them. An
+    /// open writes into the command line of the document it makes, and that document goes when
+    /// the open fails: the shell writes these lines again where the user is once it has gone.
+    static KtString takeRefusedDrawingLines();
     /// CreateFileHandle with the read-only question (asked with displayName when ask is true);
     /// readOnly is set when the user agrees to open read-only.
     static int CreateFileHandleByUI(const wchar_t *name, KtDwgFileHandle *&handle,

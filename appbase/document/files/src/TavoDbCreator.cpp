@@ -19,6 +19,7 @@
 #include "KtEditorImp.h"
 #include "KtGePoint2d.h"
 #include "KtRxModuleGlobal.h"
+#include "PvException.h"
 #include "PvMorvaResource.h"
 #include "TavoActiveDocument.h"
 #include "TavoDbLoader.h"
@@ -472,6 +473,7 @@ bool TavoDbByFileCreator::doDbLoad()
             m_pDocData->_dbmod = kDbModRecovered;
     }
     if (m_loadStatus != Tavo::eOk) {
+        m_failure = m_loadStatus;
         m_pDocData->_loadStatus = static_cast<std::int16_t>(m_loadStatus);
         deleteDatabase();
         m_pDocument->CloseCurrentDwgFileHandle();
@@ -486,10 +488,15 @@ bool TavoDbByFileCreator::doDbLoad()
     bool loaded = true;
     try {
         (void)imp->loadAllObjectFromDisk(handle);
+    } catch (const PvErrorStatus &error) {
+        loaded = false;
+        m_failure = error.errorType();
     } catch (...) {
         loaded = false;
     }
     if (!loaded) {
+        if (m_failure == Tavo::eOk)
+            m_failure = Tavo::eDwgObjectImproperlyRead;
         m_pDocData->_loadStatus = Tavo::eInvalidInput;
         deleteDatabase();
         m_pDocument->CloseCurrentDwgFileHandle();
@@ -500,8 +507,10 @@ bool TavoDbByFileCreator::doDbLoad()
     tavoSetCurrentDatabase(m_pDatabase);
     m_pDocument->SetDatabase(tavoGetCurrentDatabase());
     evaluateFieldsOnLoad(m_pDatabase);
-    if (m_pDatabase->closeInput(false) != Tavo::eOk)
+    if (const Tavo::ErrorStatus closed = m_pDatabase->closeInput(false); closed != Tavo::eOk) {
+        m_failure = closed;
         return false;
+    }
     return doPostDbLoad();
 }
 
@@ -524,6 +533,7 @@ bool TavoDbByFileCreator::doDbDxfLoad()
         es = m_pDatabase->dxfIn(name.kwszPtr(), nullptr);
     }
     if (es != Tavo::eOk) {
+        m_failure = es;
         m_loadStatus = static_cast<Tavo::ErrorStatus>(-1);
         deleteDatabase();
         m_pDocument->CloseCurrentDxfFileHandle();
@@ -575,19 +585,23 @@ bool TavoDbByFileCreator::verifyRead()
 
 namespace {
 
-template <class Creator> int runCreator(Creator &creator, int mode, const wchar_t *loadText)
+template <class Creator>
+int runCreator(Creator &creator, int mode, const wchar_t *loadText, Tavo::ErrorStatus *failure)
 {
     creator.startLoad(mode, loadText);
     const bool loaded = mode == kModeDxf ? creator.doDbDxfLoad() : creator.doDbLoad();
     if (!loaded)
         creator.abortFailLoad();
     creator.endLoad();
+    if (failure)
+        *failure = loaded ? Tavo::eOk : creator.failure();
     return loaded ? 0 : -1;
 }
 
 } // namespace
 
-int ktdbCreateDatabase(CTavoDwgDoc *document, int mode, const wchar_t *loadText)
+int ktdbCreateDatabase(CTavoDwgDoc *document, int mode, const wchar_t *loadText,
+                       Tavo::ErrorStatus *failure)
 {
     if (!document) {
         ITavoAppInterface *app = GetTavoAppInterface();
@@ -596,10 +610,10 @@ int ktdbCreateDatabase(CTavoDwgDoc *document, int mode, const wchar_t *loadText)
     const TavoDocData *data = GetTavoAppCtxActiveDocData();
     if (mode == kModeDxf || (data && data->_pendingDwgFile)) {
         TavoDbByFileCreator creator(document);
-        return runCreator(creator, mode, loadText);
+        return runCreator(creator, mode, loadText, failure);
     }
     TavoDbByDefaultCreator creator(document);
-    return runCreator(creator, mode, loadText);
+    return runCreator(creator, mode, loadText, failure);
 }
 
 // Small functions around the current database -------------------------------------------------

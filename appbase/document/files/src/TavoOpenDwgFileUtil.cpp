@@ -3,6 +3,7 @@
 // check, building the database, and the few system variables the open road reads.
 #include "TavoOpenDwgFileUtil.h"
 
+#include "KtDbFilesUtil.h"
 #include "KtDwgFileHandle.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
@@ -15,6 +16,7 @@
 #include "TavoDbCreator.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "TavoErrorStatusText.h"
 #include "TavoFileChecker.h"
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
@@ -125,6 +127,57 @@ void keepDxfHandle(TavoDocData *data, HANDLE handle)
     data->_dxfFileHandle = handle;
 }
 
+// Texts of the refusals.
+constexpr unsigned int kTextCantOpen = 1230;
+constexpr unsigned int kTextNeedsPassword = 1227;
+constexpr unsigned int kTextCipherFailed = 1228;
+constexpr unsigned int kTextNewerFormat = 1243;
+constexpr unsigned int kTextOlderFormat = 1244;
+constexpr unsigned int kTextDamaged = 1245;
+
+// The lines of the refusals not yet taken by the shell.
+KtString g_refusedLines;
+
+// Writes the line of a refusal on the command line and keeps it for the shell.
+void printRefusedLine(const KtString &line)
+{
+    (void)ktutPrintf(L"%ls", line.kwszPtr());
+    g_refusedLines.append(line);
+}
+
+// R13 and 2013 as the number of the "ACnnnn" text that opens a DWG file.
+constexpr int kFirstReadDwgNumber = 1012;
+constexpr int kLastReadDwgNumber = 1027;
+
+// How the first bytes of a DWG file place its format against the ones read: -1 older than R13
+// ("AC1009", "AC2.10", "MC0.0"), 1 newer than 2013, 0 read or not told.
+int dwgFormatPlace(const wchar_t *name)
+{
+    if (!name || !*name)
+        return 0;
+    std::FILE *file = std::fopen(pvWideToUtf8(name).c_str(), "rb");
+    if (!file)
+        return 0;
+    char head[6] = {};
+    const std::size_t read = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (read < sizeof head)
+        return 0;
+    if (head[0] == 'M' && head[1] == 'C')
+        return -1;
+    if (head[0] != 'A' || head[1] != 'C')
+        return 0;
+    int number = 0;
+    for (int i = 2; i < 6; ++i) {
+        if (head[i] < '0' || head[i] > '9')
+            return head[2] == '2' || head[2] == '1' ? -1 : 0; // "AC2.10", "AC1.40"
+        number = number * 10 + (head[i] - '0');
+    }
+    if (number < kFirstReadDwgNumber)
+        return -1;
+    return number > kLastReadDwgNumber ? 1 : 0;
+}
+
 short readShortVariable(const wchar_t *name, short fallback)
 {
     short value = fallback;
@@ -160,8 +213,77 @@ bool TavoOpenDwgFileUtil::evalPath(CKtUiPathname &path, wchar_t *name, bool show
             WrongMessage(pvGetMorvaResourceString(1204).kwszPtr());
         return false;
     }
-    (void)path.AddExtensionIfNoMatch(kOpenExtensions);
+    addOpenExtension(path, kOpenExtensions);
     return true;
+}
+
+bool TavoOpenDwgFileUtil::isDxfFile(const wchar_t *name)
+{
+    return hasExtension(name, L"dxf") || ktdbIsBinaryDxfFile(name);
+}
+
+void TavoOpenDwgFileUtil::addOpenExtension(CKtUiPathname &path, const wchar_t *extensions)
+{
+    // A binary DXF often goes by ".dxfb" or another extension of its own: it is opened by the
+    // name given.
+    CStdStr<wchar_t> full;
+    if (path.GetFullPath(full) && ktdbIsBinaryDxfFile(full.c_str()))
+        return;
+    (void)path.AddExtensionIfNoMatch(extensions);
+}
+
+KtString TavoOpenDwgFileUtil::refusedDrawingReason(const wchar_t *fullName,
+                                                   Tavo::ErrorStatus status, bool dxf)
+{
+    int place = 0;
+    if (dxf) {
+        // The reader refuses an R12 file (or one without a header) and the older forms by
+        // these two, and a version text it does not know by the third.
+        if (status == Tavo::eUnsupportedFileFormat || status == Tavo::eNotImplementedYet)
+            place = -1;
+        else if (status == Tavo::eUnknownDxfFileFormat)
+            place = 1;
+    } else if (status == Tavo::eObsoleteFileFormat) {
+        place = -1;
+    } else if (status != Tavo::eSecErrorDecryptingData
+               && status != Tavo::eSecErrorCipherNotSupported) {
+        place = dwgFormatPlace(fullName);
+    }
+    if (place < 0)
+        return pvGetMorvaResourceString(kTextOlderFormat);
+    if (place > 0)
+        return pvGetMorvaResourceString(kTextNewerFormat);
+    if (status == Tavo::eSecErrorDecryptingData)
+        return pvGetMorvaResourceString(kTextNeedsPassword);
+    if (status == Tavo::eSecErrorCipherNotSupported)
+        return pvGetMorvaResourceString(kTextCipherFailed);
+    KtString text;
+    text.format(pvGetMorvaResourceString(kTextDamaged).kwszPtr(),
+                tavoErrorStatusText(status == Tavo::eOk ? Tavo::eInvalidInput : status));
+    return text;
+}
+
+void TavoOpenDwgFileUtil::promptRefusedDrawing(const wchar_t *fullName, Tavo::ErrorStatus status,
+                                               bool dxf)
+{
+    const wchar_t *name = fullName ? fullName : L"";
+    const KtString reason = refusedDrawingReason(name, status, dxf);
+    const KtString cantOpen = pvGetMorvaResourceString(kTextCantOpen);
+    KtString line;
+    line.format(L"\n%ls: %ls %ls\n", name, cantOpen.kwszPtr(), reason.kwszPtr());
+    printRefusedLine(line);
+    if (ktedScriptRunning())
+        return;
+    KtString text;
+    text.format(L"%ls\n\n%ls\n%ls", name, cantOpen.kwszPtr(), reason.kwszPtr());
+    WrongMessage(text.kwszPtr());
+}
+
+KtString TavoOpenDwgFileUtil::takeRefusedDrawingLines()
+{
+    KtString lines = g_refusedLines;
+    g_refusedLines = L"";
+    return lines;
 }
 
 void TavoOpenDwgFileUtil::evalFullPath(const CKtUiPathname &path, KtString &fullName, bool, bool)
@@ -180,13 +302,17 @@ bool TavoOpenDwgFileUtil::CheckFileType(const wchar_t *name, bool &isTemplate)
 }
 
 int TavoOpenDwgFileUtil::CreateFileHandle(const wchar_t *name, bool readOnly,
-                                          KtDwgFileHandle *&handle)
+                                          KtDwgFileHandle *&handle, Tavo::ErrorStatus *failure)
 {
     handle = nullptr;
+    if (failure)
+        *failure = Tavo::eOk;
     TavoFileChecker checker(2, name, nullptr, kOpenExtensions);
     wchar_t *resolved = nullptr;
     if (checker.checkOpenFile(&resolved) != 0 || !resolved) {
         std::free(resolved);
+        if (failure)
+            *failure = Tavo::eFileNotFound;
         return kInitFailed;
     }
     const Tavo::ErrorStatus status =
@@ -195,7 +321,10 @@ int TavoOpenDwgFileUtil::CreateFileHandle(const wchar_t *name, bool readOnly,
     if (status == Tavo::eOk && handle)
         return kInitDwgReady;
     (void)KtDwgFileHandle::close(handle);
-    return mapErrorStatusToDrawingInitMode(status == Tavo::eOk ? Tavo::eFilerError : status);
+    const Tavo::ErrorStatus why = status == Tavo::eOk ? Tavo::eFilerError : status;
+    if (failure)
+        *failure = why;
+    return mapErrorStatusToDrawingInitMode(why);
 }
 
 int TavoOpenDwgFileUtil::CreateFileHandleByUI(const wchar_t *name, KtDwgFileHandle *&handle,
@@ -298,8 +427,10 @@ int TavoOpenDwgFileUtil::CheckFileValidity(TavoOpenFileCtx *context, wchar_t *na
     KtString fullName;
     int mode = context->syncToEvalPathState(path, fullName, false);
     const bool readOnly = context->isReadOnly();
+    // Set once the user was told why the file cannot be read.
+    bool told = false;
     if (mode == kInitDwgReady) {
-        if (hasExtension(fullName.kwszPtr(), L"dxf")) {
+        if (isDxfFile(fullName.kwszPtr())) {
             mode = kInitDxf;
             TavoDocData *data = docDataOf(documentOf(context));
             HANDLE file = openDxfFile(fullName.kwszPtr(), readOnly);
@@ -316,19 +447,28 @@ int TavoOpenDwgFileUtil::CheckFileValidity(TavoOpenFileCtx *context, wchar_t *na
         } else if (hasExtension(fullName.kwszPtr(), L"dwf")) {
             mode = kInitDwf;
         } else {
-            mode = CreateFileHandle(fullName.kwszPtr(), readOnly, handle);
+            Tavo::ErrorStatus why = Tavo::eOk;
+            mode = CreateFileHandle(fullName.kwszPtr(), readOnly, handle, &why);
             if (mode == kInitAccessDenied || mode == kInitInUse) {
                 if (askOpenReadOnly(showMessages, fullName.kwszPtr(), mode, readOnly)) {
-                    mode = CreateFileHandle(fullName.kwszPtr(), true, handle);
+                    mode = CreateFileHandle(fullName.kwszPtr(), true, handle, &why);
                     context->setFlag(TavoOpenFileCtx::kReadOnly, true);
                 } else {
                     mode = kInitCancelled;
                 }
             }
             mode = postProcCreateFileHandleByUI(mode, handle);
+            // A file that is there but is no drawing this program reads: the user learns which
+            // and why, not only that it is invalid.
+            if (showMessages && (mode == kInitFailed || mode == kInitUnsupported)
+                && why != Tavo::eFileNotFound) {
+                promptRefusedDrawing(fullName.kwszPtr(), why, false);
+                told = true;
+            }
         }
     }
-    return postProcOpenDrawing(mode, fullName.kwszPtr(), name, showMessages, path, recover);
+    return postProcOpenDrawing(mode, fullName.kwszPtr(), name, showMessages && !told, path,
+                               recover);
 }
 
 int TavoOpenDwgFileUtil::OpenAllFormatDrawing(TavoOpenFileCtx *context, const wchar_t *name,
@@ -338,12 +478,12 @@ int TavoOpenDwgFileUtil::OpenAllFormatDrawing(TavoOpenFileCtx *context, const wc
     CKtUiPathname path;
     if (!context || !name || path.Parse(name) != kPathOk)
         return kInitFailed;
-    (void)path.AddExtensionIfNoMatch(kOpenExtensions);
+    addOpenExtension(path, kOpenExtensions);
     KtString fullName;
     const int state = context->syncToEvalPathState(path, fullName, false);
     if (state != kInitDwgReady)
         return state;
-    if (hasExtension(fullName.kwszPtr(), L"dxf"))
+    if (isDxfFile(fullName.kwszPtr()))
         return kInitDxf;
     if (hasExtension(fullName.kwszPtr(), L"dwf"))
         return kInitDwf;
@@ -370,20 +510,27 @@ int TavoOpenDwgFileUtil::CreateDatabase(CTavoDwgDoc *document, int mode, const w
 {
     if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())
         editor->setCanOperateDoc(false);
-    if (ktdbCreateDatabase(document, mode, loadText) != -1)
+    Tavo::ErrorStatus failure = Tavo::eOk;
+    if (ktdbCreateDatabase(document, mode, loadText, &failure) != -1)
         return 0;
-    TavoDocData *data = docDataOf(document ? document : documentOf(nullptr));
-    if (mode != kInitDxf && data && data->_loadStatus != 0) {
-        const auto status = static_cast<Tavo::ErrorStatus>(data->_loadStatus);
-        const unsigned int reason = status == Tavo::eSecErrorDecryptingData       ? 1227
-                                    : status == Tavo::eSecErrorCipherNotSupported ? 1228
-                                                                                  : 1229;
-        const KtString name = document ? document->GetDocumentNameStr() : KtString();
-        KtString text;
-        text.format(L"%ls\n\n%ls\n%ls", name.kwszPtr(), pvGetMorvaResourceString(1230).kwszPtr(),
-                    pvGetMorvaResourceString(reason).kwszPtr());
-        if (ktedScriptRunning())
-            ktutPrintf(L"%ls", text.kwszPtr());
+    CTavoDwgDoc *owner = document ? document : documentOf(nullptr);
+    TavoDocData *data = docDataOf(owner);
+    const bool fromFile = mode == kInitDxf || mode == kInitDwgReady;
+    if (fromFile && (failure != Tavo::eOk || (data && data->_loadStatus != 0))) {
+        // The database's answer; else what the document data kept of it.
+        if (failure == Tavo::eOk)
+            failure = static_cast<Tavo::ErrorStatus>(data->_loadStatus);
+        const KtString name = owner ? owner->GetDocumentNameStr() : KtString();
+        // The reader refuses an R12 DXF file with a box of its own, which names the file.
+        if (mode == kInitDxf && failure == Tavo::eUnsupportedFileFormat) {
+            KtString line;
+            line.format(L"\n%ls: %ls %ls\n", name.kwszPtr(),
+                        pvGetMorvaResourceString(kTextCantOpen).kwszPtr(),
+                        refusedDrawingReason(name.kwszPtr(), failure, true).kwszPtr());
+            printRefusedLine(line);
+        } else {
+            promptRefusedDrawing(name.kwszPtr(), failure, mode == kInitDxf);
+        }
     }
     return -1;
 }

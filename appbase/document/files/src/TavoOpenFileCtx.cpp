@@ -157,7 +157,7 @@ bool TavoOpenFileCtx::setNewDrawingName(const wchar_t *name)
     if (path.Parse(name) != kPathOk)
         return false;
     if (!path.VerifyExtension(kDrawingExtensions))
-        (void)path.AddExtensionIfNoMatch(kDrawingExtensions);
+        TavoOpenDwgFileUtil::addOpenExtension(path, kDrawingExtensions);
     // The kind is looked up again, as adding an extension leaves the path unverified.
     (void)path.Exists();
     const path_type kind = path.type();

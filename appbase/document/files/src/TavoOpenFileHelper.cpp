@@ -102,7 +102,9 @@ int TavoOpenFileHelper::openDrawing(const wchar_t *fileName, bool atStartup,
             break;
         }
         context->restoreToPrevDocHandle();
-        if (mode != kInitFailed || !context->isInteractive())
+        // A drawing named at start-up that cannot be opened is not replaced by a new empty one:
+        // the user was told why, and the program shows no drawing.
+        if (mode != kInitFailed || !context->isInteractive() || (atStartup && first && fileName))
             return mode;
     }
 
@@ -220,7 +222,7 @@ bool TavoOpenFileHelper::OpenDrawingDialog(wchar_t *name, KtDwgFileHandle *&hand
         std::wmemcpy(checked, typed, kDialogNameLength);
         CKtUiPathname path;
         if (*typed && path.Parse(typed) == kPathOk) {
-            (void)path.AddExtensionIfNoMatch(extensions);
+            TavoOpenDwgFileUtil::addOpenExtension(path, extensions);
             if (path.GetPathString()
                 && !copyOpenName(checked, kDialogNameLength, path.GetPathString())) {
                 refuseName(context);
@@ -471,9 +473,7 @@ int TavoOpenFileHelper::openToUpdDrawing(const CKtUiPathname &path, KtDwgFileHan
     if (TavoOpenDwgFileUtil::CreateFileHandle(fullName.kwszPtr(), false, handle) == kInitInUse)
         context->setFlag(TavoOpenFileCtx::kReadOnly, true);
     int type = 1;
-    CStdStr<wchar_t> extension;
-    path.GetExtension(extension);
-    if (wcscasecmp(extension.c_str(), L"dxf") == 0) {
+    if (TavoOpenDwgFileUtil::isDxfFile(fullName.kwszPtr())) {
         type = 2;
         TavoOpenDwgFileUtil::verifyFileReadOnly(context, fullName.kwszPtr(), context->isReadOnly());
     }

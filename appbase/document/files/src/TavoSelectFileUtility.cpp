@@ -2,6 +2,7 @@
 // is usable; the answer is completed with an extension and written back into the request.
 #include "TavoSelectFileUtility.h"
 
+#include "KtDbFilesUtil.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvFileCmdLinInput.h"
@@ -426,6 +427,10 @@ void TavoSelectFileUtility::setExtNameToFile()
             keep = std::wcscmp(extensions[i], L"*") == 0
                    || tavoSameFileExtension(extensions[i], extension.c_str());
     }
+    // A binary DXF goes by an extension of its own (".dxfb") where DXF files are asked for.
+    for (int i = 0; i < count && !keep; ++i)
+        keep = tavoSameFileExtension(extensions[i], L"dxf") && path.GetPathString()
+               && ktdbIsBinaryDxfFile(path.GetPathString());
     // "*" is a pattern, not an extension: a name that would get it stays as it is.
     if (!keep && std::wcscmp(extensions[0], L"*") != 0 && extensions[0][0] != L'\0') {
         // A relative name that names nothing on disk yet has no usable path to add to; its text

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,6 +180,16 @@ protected:
 
     std::wstring path(const std::string &name) const { return openHelperWide(m_folder.path(name)); }
 
+    /// A file of the given bytes in the test's folder; its name.
+    std::wstring written(const std::string &name, const char *bytes, std::size_t size)
+    {
+        if (std::FILE *file = std::fopen(m_folder.path(name).c_str(), "wb")) {
+            (void)std::fwrite(bytes, 1, size, file);
+            std::fclose(file);
+        }
+        return path(name);
+    }
+
     /// Opens name through a fresh interactive request of the document.
     int open(const std::wstring &name, bool readOnly = false)
     {
@@ -260,9 +271,9 @@ TEST_F(TavoOpenFileHelperTest, NamedDrawingOpensPlainOrQuoted)
     }
 }
 
-// The check's failures: a drawing of a newer format is unsupported, a missing name (which gets
-// ".dwg") is reported with the not-found texts, a refused name with "Invalid filename."; none
-// leaves a database behind.
+// The check's failures: a drawing of a newer format is unsupported and says so with its name, a
+// missing name (which gets ".dwg") is reported with the not-found texts, a refused name with
+// "Invalid filename."; none leaves a database behind.
 TEST_F(TavoOpenFileHelperTest, CheckFailuresReportAndBuildNothing)
 {
     const std::wstring newer = copyOf(kOpenHelperDwg2018, "newer.dwg");
@@ -276,7 +287,8 @@ TEST_F(TavoOpenFileHelperTest, CheckFailuresReportAndBuildNothing)
     };
 
     const Case cases[] = {
-            {"newer format", newer, kInitUnsupported, L""},
+            {"newer format", newer, kInitUnsupported,
+             newer + L"\n\n" + openHelperText(1230) + L"\n" + openHelperText(1243)},
             {"missing", path("missing"), kInitNotFound,
              openHelperText(1205) + openHelperText(1206)},
             {"missing, quoted", L"\"" + path("gone.dwg") + L"\"", kInitNotFound,
@@ -299,6 +311,56 @@ TEST_F(TavoOpenFileHelperTest, CheckFailuresReportAndBuildNothing)
         EXPECT_EQ(openFile(c.name), kInitFailed);
         EXPECT_EQ(open(c.name), kInitCancelled);
         EXPECT_EQ(doc->GetDatabase(), nullptr);
+    }
+}
+
+// Why a drawing is refused, as the user reads it: from the reader's status for a DXF file, from
+// the first bytes of a DWG file when they tell its format, else the damage with the status's name.
+TEST_F(TavoOpenFileHelperTest, RefusalsTellTheFormatOrTheDamage)
+{
+    const std::wstring newer = openHelperText(1243);
+    const std::wstring older = openHelperText(1244);
+
+    struct Case
+    {
+        const char *what;
+        const char *head; ///< the file's first 8 bytes
+        bool dxf;
+        Tavo::ErrorStatus status;
+        std::wstring reason;
+    };
+
+    const Case cases[] = {
+            {"DXF 2018", "0\nSECTION", true, Tavo::eUnknownDxfFileFormat, newer},
+            {"DXF R12", "0\nSECTION", true, Tavo::eUnsupportedFileFormat, older},
+            {"DXF R10", "0\nSECTION", true, Tavo::eNotImplementedYet, older},
+            {"damaged DXF", "0\nSECTION", true, Tavo::eInvalidDxfCode,
+             L"It is damaged or is not a drawing file (eInvalidDxfCode)."},
+            {"DWG 2018", "AC1032\0\0", false, Tavo::eUnsupportedFileFormat, newer},
+            {"DWG R12", "AC1009\0\0", false, Tavo::eNotImplementedYet, older},
+            {"DWG 2.10", "AC2.10\0\0", false, Tavo::eBadDwgHeader, older},
+            {"damaged DWG 2013", "AC1027\0\0", false, Tavo::eDwgNeedsRecovery,
+             L"It is damaged or is not a drawing file (eDwgNeedsRecovery)."},
+            {"no drawing at all", "PK\3\4....", false, Tavo::eBadDwgHeader,
+             L"It is damaged or is not a drawing file (eBadDwgHeader)."},
+            {"a password", "AC1027\0\0", false, Tavo::eSecErrorDecryptingData,
+             openHelperText(1227)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = written("refused.bin", c.head, 8);
+        EXPECT_EQ(
+                TavoOpenDwgFileUtil::refusedDrawingReason(name.c_str(), c.status, c.dxf).kwszPtr(),
+                c.reason);
+        // The box names the file before the reason; the command line gets one line of both.
+        g_openHelperBoxes.clear();
+        (void)TavoOpenDwgFileUtil::takeRefusedDrawingLines();
+        TavoOpenDwgFileUtil::promptRefusedDrawing(name.c_str(), c.status, c.dxf);
+        ASSERT_EQ(g_openHelperBoxes.size(), 1u);
+        EXPECT_EQ(g_openHelperBoxes[0], name + L"\n\n" + openHelperText(1230) + L"\n" + c.reason);
+        EXPECT_EQ(std::wstring(TavoOpenDwgFileUtil::takeRefusedDrawingLines().kwszPtr()),
+                  L"\n" + name + L": " + openHelperText(1230) + L" " + c.reason + L"\n");
+        EXPECT_TRUE(TavoOpenDwgFileUtil::takeRefusedDrawingLines().isEmpty());
     }
 }
 

@@ -1,0 +1,513 @@
+// Drawings the program cannot open, on a real X server: a run with a drawing open asks File >
+// Open (its key) for a 2018 drawing, an R12 one, a damaged DXF and a damaged DWG one after
+// another; a run names a 2018 drawing on its command line. Each refused drawing shows one message
+// box naming the file and the reason, and a line on the command line of the drawing still open,
+// and leaves the program and that drawing as they were: no new tab, the same window, maximized
+// as before, the same picture. The child answers the message boxes and the file dialog through
+// their hooks and writes what it found into a report.
+
+#include "PvApplication.h"
+#include "PvQtFileDialog.h"
+#include "PvShellRunSupport.h"
+#include "PvXServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "CommandLineHistory.h"
+#include "DrawingFrame.h"
+#include "DrawingView.h"
+#include "DrawingWindow.h"
+#include "MainWindow.h"
+#include "PersistentHistory.h"
+#include "QPvMessageCenter.h"
+#include "Workbench.h"
+
+namespace {
+
+/// A drawing the run asks File > Open for, and what the message box must say of it.
+struct RefusedDrawing
+{
+    QString path;
+    /// Words of the reason; empty for a drawing that opens.
+    QString reason;
+};
+
+/// Set in the child only.
+QList<RefusedDrawing> g_asked;
+QString g_report;
+/// The texts of the message boxes shown, in order.
+QStringList g_boxes;
+/// What the next file dialogs answer, one name each; an empty list cancels.
+QStringList g_dialogAnswers;
+int g_dialogsShown = 0;
+/// Log lines that tell of a file opened without a name.
+QStringList g_unnamedOpens;
+QtMessageHandler g_formerHandler = nullptr;
+
+/// Keeps the text and answers as a user who keeps nothing: No to a question, else OK.
+int answerRefusedBox(const wchar_t *text, unsigned int type)
+{
+    g_boxes << QString::fromWCharArray(text);
+    const unsigned int buttons = type & MB_TYPEMASK;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
+}
+
+int answerRefusedDialog(PvQtFileDialog &dialog)
+{
+    ++g_dialogsShown;
+    if (g_dialogAnswers.isEmpty())
+        return IDCANCEL;
+    const QString chosen = g_dialogAnswers.takeFirst();
+    const QStringList filters = dialog.attributes().nameFilters;
+    dialog.acceptSelection({chosen}, filters.isEmpty() ? QString() : filters.first());
+    return IDOK;
+}
+
+void watchUnnamedOpens(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("No file name specified")))
+        g_unnamedOpens << text;
+    if (g_formerHandler)
+        g_formerHandler(type, context, text);
+}
+
+QString historyText(QMainWindow *window)
+{
+    auto *history = window ? window->findChild<PVUI::CommandLineHistory *>() : nullptr;
+    return history && history->persistentPage() ? history->persistentPage()->toPlainText()
+                                                : QString();
+}
+
+/// The windows of drawings in the main window's area, shown as its tabs.
+int tabCount(QMainWindow *window)
+{
+    auto *main = qobject_cast<PVUI::MainWindow *>(window);
+    return main && main->mdiArea() ? main->mdiArea()->subWindowList().size() : -1;
+}
+
+/// What a drawing window shows and how it sits.
+struct Shown
+{
+    PVUI::DrawingWindow *window = nullptr;
+    QString path;
+    bool maximized = false;
+    QImage picture;
+    /// Where the command line's history lies over the picture, when it shows: its lines fade
+    /// over the drawing.
+    QRect history;
+};
+
+/// Whether the pictures agree outside the parts the history covers in either.
+bool samePictureOutsideHistory(const Shown &a, const Shown &b)
+{
+    if (a.picture.size() != b.picture.size())
+        return false;
+    QImage left = a.picture.convertToFormat(QImage::Format_RGB32);
+    QImage right = b.picture.convertToFormat(QImage::Format_RGB32);
+    for (const QRect &covered : {a.history, b.history}) {
+        if (covered.isEmpty())
+            continue;
+        QPainter(&left).fillRect(covered, Qt::black);
+        QPainter(&right).fillRect(covered, Qt::black);
+    }
+    return left == right;
+}
+
+Shown shownNow(PVUI::Application *app)
+{
+    Shown shown;
+    shown.window = app->workbench()->currentDrawingWindow();
+    if (!shown.window)
+        return shown;
+    shown.path = shown.window->drawingFullPath();
+    shown.maximized = shown.window->frame() && shown.window->frame()->isMaximized();
+    PVUI::DrawingView *view = shown.window->view();
+    auto *history = app->mainWindow()->findChild<PVUI::CommandLineHistory *>();
+    if (view && history && history->isVisible())
+        shown.history = QRect(history->mapToGlobal(QPoint()) - view->mapToGlobal(QPoint()),
+                              history->size());
+    QWindow *handle = app->mainWindow()->windowHandle();
+    if (view && handle && handle->screen())
+        shown.picture = handle->screen()
+                                ->grabWindow(app->mainWindow()->winId(),
+                                             view->mapTo(app->mainWindow(), QPoint()).x(),
+                                             view->mapTo(app->mainWindow(), QPoint()).y(),
+                                             view->width(), view->height())
+                                .toImage();
+    return shown;
+}
+
+/// Asks File > Open for each drawing of g_asked in turn, with the drawing of the command line
+/// open, and writes what differs from the expected into the report.
+class RefusedRun : public QObject
+{
+public:
+    // Made while the application object is built, when it is not yet an Application: it is
+    // taken up at the first tick.
+    explicit RefusedRun(QObject *parent) : QObject(parent)
+    {
+        m_clock.start();
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &RefusedRun::tick);
+        timer->start(50);
+    }
+
+private:
+    void tick()
+    {
+        m_app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
+        if (m_done || !m_app || !m_app->workbench() || !m_app->mainWindow()
+            || QThread::currentThread()->loopLevel() == 0)
+            return;
+        if (m_clock.elapsed() > 60000) {
+            m_faults << QStringLiteral("the run took more than 60 s at step %1").arg(m_index);
+            return finish();
+        }
+        if (m_index < 0)
+            return waitForTheDrawing();
+        if (m_waitingSince.isValid())
+            return lookAfterTheOpen();
+        if (m_index >= g_asked.size())
+            return finish();
+        askFor(g_asked.at(m_index));
+    }
+
+    void waitForTheDrawing()
+    {
+        QMainWindow *window = m_app->mainWindow();
+        PVUI::DrawingWindow *drawing = m_app->workbench()->currentDrawingWindow();
+        if (!drawing || drawing->drawingFullPath().isEmpty() || !window->windowHandle()
+            || !window->windowHandle()->isExposed()) {
+            if (m_clock.elapsed() > 20000) {
+                m_faults << QStringLiteral("the first drawing never showed");
+                finish();
+            }
+            return;
+        }
+        // Time for the first frames; then the picture must hold still.
+        if (!m_settle.isValid())
+            m_settle.start();
+        if (m_settle.elapsed() < 1500)
+            return;
+        m_before = shownNow(m_app);
+        if (m_before.picture.isNull())
+            m_faults << QStringLiteral("no picture of the first drawing");
+        m_windows = m_app->workbench()->drawingWindows().size();
+        m_tabs = tabCount(window);
+        m_index = 0;
+        if (!g_boxes.isEmpty())
+            m_faults << QStringLiteral("a box before any refusal: ") + g_boxes.join(" | ");
+    }
+
+    void askFor(const RefusedDrawing &drawing)
+    {
+        m_boxes = g_boxes.size();
+        m_dialogs = g_dialogsShown;
+        m_history = historyText(m_app->mainWindow());
+        g_dialogAnswers = QStringList{drawing.path};
+        // The user's key of File > Open.
+        QMainWindow *window = m_app->mainWindow();
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        m_waitingSince.start();
+    }
+
+    void lookAfterTheOpen()
+    {
+        const RefusedDrawing &drawing = g_asked.at(m_index);
+        // The open runs in a later pass of the loop; its box is answered inside it.
+        if (g_dialogsShown == m_dialogs && m_waitingSince.elapsed() < 10000)
+            return;
+        if (m_waitingSince.elapsed() < 1500)
+            return;
+        m_waitingSince.invalidate();
+        const QString name = QFileInfo(drawing.path).fileName();
+        const QString trace = QStringLiteral("%1: ").arg(name);
+        if (g_dialogsShown == m_dialogs)
+            m_faults << trace + QStringLiteral("File > Open showed no dialog");
+        const QStringList boxes = g_boxes.mid(m_boxes);
+        const QString added = historyText(m_app->mainWindow()).mid(m_history.size());
+        if (drawing.reason.isEmpty()) {
+            // A drawing that opens: a tab of its own, and no box.
+            if (!boxes.isEmpty())
+                m_faults << trace + QStringLiteral("boxes ") + boxes.join(" | ");
+            const PVUI::DrawingWindow *shown = m_app->workbench()->currentDrawingWindow();
+            if (!shown || shown == m_before.window
+                || QFileInfo(shown->drawingFullPath()).fileName() != name)
+                m_faults << trace + QStringLiteral("it did not open in a window of its own");
+            if (m_app->workbench()->drawingWindows().size() != m_windows + 1)
+                m_faults << trace
+                                    + QStringLiteral("%1 drawing windows")
+                                              .arg(m_app->workbench()->drawingWindows().size());
+            ++m_index;
+            return;
+        }
+        if (boxes.size() != 1)
+            m_faults << trace + QStringLiteral("%1 boxes: ").arg(boxes.size()) + boxes.join(" | ");
+        else if (!boxes.first().contains(name) || !boxes.first().contains(drawing.reason))
+            m_faults << trace + QStringLiteral("the box reads \"%1\"").arg(boxes.first());
+        if (!added.contains(name) || !added.contains(drawing.reason))
+            m_faults << trace + QStringLiteral("the history got \"%1\"").arg(added);
+        if (m_app->workbench()->drawingWindows().size() != m_windows)
+            m_faults << trace
+                                + QStringLiteral("%1 drawing windows")
+                                          .arg(m_app->workbench()->drawingWindows().size());
+        if (tabCount(m_app->mainWindow()) != m_tabs)
+            m_faults << trace + QStringLiteral("%1 tabs").arg(tabCount(m_app->mainWindow()));
+        const Shown after = shownNow(m_app);
+        if (after.window != m_before.window || after.path != m_before.path)
+            m_faults << trace + QStringLiteral("the current drawing is now \"%1\"").arg(after.path);
+        if (after.maximized != m_before.maximized)
+            m_faults << trace
+                                + QStringLiteral("the drawing's window is %1 maximized")
+                                          .arg(after.maximized ? "now" : "no longer");
+        if (!samePictureOutsideHistory(after, m_before)) {
+            m_faults << trace + QStringLiteral("the drawing's picture changed");
+            const QString folder = qEnvironmentVariable("PV_SCREENSHOT_DIR");
+            if (!folder.isEmpty()) {
+                (void)m_before.picture.save(folder + QStringLiteral("/refused-before.png"));
+                (void)after.picture.save(folder + QStringLiteral("/refused-") + name
+                                         + QStringLiteral(".png"));
+            }
+        }
+        ++m_index;
+    }
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        for (const QString &line : qAsConst(g_unnamedOpens))
+            m_faults << QStringLiteral("Qt logged: ") + line;
+        QFile file(g_report);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            file.write("looked\n");
+            for (const QString &fault : qAsConst(m_faults))
+                file.write(fault.toUtf8() + '\n');
+        }
+        file.close();
+        m_app->mainWindow()->close();
+    }
+
+    PVUI::Application *m_app = nullptr;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_settle;
+    QElapsedTimer m_waitingSince;
+    int m_index = -1;
+    bool m_done = false;
+    Shown m_before;
+    int m_windows = 0;
+    int m_tabs = 0;
+    int m_boxes = 0;
+    int m_dialogs = 0;
+    QString m_history;
+    QStringList m_faults;
+};
+
+/// Waits until the start-up's open of the command line's drawing has ended, checks that it left
+/// no drawing and one box, and closes the main window.
+class RefusedStartRun : public QObject
+{
+public:
+    RefusedStartRun(PVUI::Application *app, RefusedDrawing drawing)
+        : m_app(app), m_drawing(std::move(drawing))
+    {
+        m_clock.start();
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &RefusedStartRun::tick);
+        timer->start(50);
+    }
+
+private:
+    void tick()
+    {
+        if (m_done || !m_app->workbench() || !m_app->mainWindow()
+            || QThread::currentThread()->loopLevel() == 0)
+            return;
+        QWindow *handle = m_app->mainWindow()->windowHandle();
+        if ((g_boxes.isEmpty() || !handle || !handle->isExposed()) && m_clock.elapsed() < 20000)
+            return;
+        if (!m_settle.isValid())
+            m_settle.start();
+        if (m_settle.elapsed() < 1000)
+            return;
+        m_done = true;
+        QStringList faults;
+        const QString name = QFileInfo(m_drawing.path).fileName();
+        if (g_boxes.size() != 1)
+            faults << QStringLiteral("%1 boxes: ").arg(g_boxes.size()) + g_boxes.join(" | ");
+        else if (!g_boxes.first().contains(name) || !g_boxes.first().contains(m_drawing.reason))
+            faults << QStringLiteral("the box reads \"%1\"").arg(g_boxes.first());
+        if (!m_app->workbench()->drawingWindows().isEmpty())
+            faults << QStringLiteral("%1 drawing windows, the first \"%2\"")
+                              .arg(m_app->workbench()->drawingWindows().size())
+                              .arg(m_app->workbench()->drawingWindows().first()->drawingFullPath());
+        if (tabCount(m_app->mainWindow()) != 0)
+            faults << QStringLiteral("%1 tabs").arg(tabCount(m_app->mainWindow()));
+        for (const QString &line : qAsConst(g_unnamedOpens))
+            faults << QStringLiteral("Qt logged: ") + line;
+        QFile file(g_report);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            file.write("looked\n");
+            for (const QString &fault : qAsConst(faults))
+                file.write(fault.toUtf8() + '\n');
+        }
+        file.close();
+        m_app->mainWindow()->close();
+    }
+
+    PVUI::Application *m_app;
+    RefusedDrawing m_drawing;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_settle;
+    bool m_done = false;
+};
+
+class PvOpenRefusedTest : public PvShellRunTest
+{
+protected:
+    static void SetUpTestSuite() { PvSuiteXServer::start(); }
+
+    static void TearDownTestSuite() { PvSuiteXServer::stop(); }
+
+    void SetUp() override
+    {
+        if (PvSuiteXServer::display().isEmpty())
+            GTEST_SKIP() << PvSuiteXServer::error();
+        PvShellRunTest::SetUp();
+        qputenv("XDG_CONFIG_HOME", data.path().toLocal8Bit() + "/config");
+        qputenv("DISPLAY", PvSuiteXServer::display());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        report = data.path() + QStringLiteral("/report.txt");
+    }
+
+    /// A copy of a drawing under name in the test's folder, so that no open touches the source.
+    QString copied(const QString &from, const QString &name)
+    {
+        const QString to = data.path() + QLatin1Char('/') + name;
+        if (!QFile::copy(from, to))
+            return QString();
+        (void)QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        return to;
+    }
+
+    /// The report's lines after "looked", one a line, or the whole report when it lacks that
+    /// line.
+    std::string findings() const
+    {
+        QFile file(report);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return "no report";
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        if (lines.value(0) != QLatin1String("looked"))
+            return lines.isEmpty() ? "an empty report" : lines.join('\n').toStdString();
+        lines.removeFirst();
+        return lines.join('\n').toStdString();
+    }
+
+    QString report;
+};
+
+/// The child's side: hooks installed, the program run as main runs it.
+int runRefused(int &argc, char **argv)
+{
+    (void)PvSetMessageBoxAnswerHook(&answerRefusedBox);
+    (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+    g_formerHandler = qInstallMessageHandler(&watchUnnamedOpens);
+    return PVUI::pvShellMain(argc, argv);
+}
+
+/// The child's side of a run that opens one drawing from its command line, watched by
+/// RefusedStartRun in place of RefusedRun.
+int runRefusedStart(int &argc, char **argv, const RefusedDrawing &drawing, const QString &report)
+{
+    g_report = report;
+    (void)PvSetMessageBoxAnswerHook(&answerRefusedBox);
+    g_formerHandler = qInstallMessageHandler(&watchUnnamedOpens);
+    (void)PVUI::pvEnsureUtf8CharacterType();
+    PVUI::Application app(argc, argv);
+    RefusedStartRun run(&app, drawing);
+    return app.run();
+}
+
+void startRefusedRun()
+{
+    if (!g_asked.isEmpty())
+        new RefusedRun(QCoreApplication::instance());
+}
+
+TEST_F(PvOpenRefusedTest, RefusedDrawingsSayWhyAndLeaveTheOpenDrawingAsItWas)
+{
+    const QString open = copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                                QStringLiteral("open.dxf"));
+    const QList<RefusedDrawing> asked = {
+            {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
+                    QStringLiteral("columns 2018.dxf")),
+             QStringLiteral("newer than 2013")},
+            {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-r12.dxf"),
+                    QStringLiteral("ascii r12.dxf")),
+             QStringLiteral("R12")},
+            {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-damaged.dxf"),
+                    QStringLiteral("damaged.dxf")),
+             QStringLiteral("damaged")},
+            {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-damaged.dwg"),
+                    QStringLiteral("damaged.dwg")),
+             QStringLiteral("damaged")},
+    };
+    ASSERT_FALSE(open.isEmpty());
+    for (const RefusedDrawing &drawing : asked)
+        ASSERT_FALSE(drawing.path.isEmpty());
+    char **argv = arguments({open.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_asked = asked;
+                g_report = report;
+                std::_Exit(runRefused(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(findings(), "");
+}
+
+TEST_F(PvOpenRefusedTest, A2018DrawingOnTheCommandLineSaysWhyAndLeavesNoEmptyDrawing)
+{
+    const RefusedDrawing drawing = {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
+                                           QStringLiteral("columns 2018.dxf")),
+                                    QStringLiteral("newer than 2013")};
+    ASSERT_FALSE(drawing.path.isEmpty());
+    char **argv = arguments({drawing.path.toUtf8()});
+    EXPECT_EXIT(std::_Exit(runRefusedStart(argc, argv, drawing, report)),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(findings(), "");
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startRefusedRun)
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Children fork from a process without threads or an application object.
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    return RUN_ALL_TESTS();
+}
