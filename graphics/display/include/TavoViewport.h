@@ -17,7 +17,7 @@ class ITavoGsView;
 class KtDbDatabase;
 class KtGeExtents3d;
 class KtGiDrawable;
-class PvGsViewImpl;
+class KtGsView;
 class TavoGraphics;
 
 /// Updates and takes back the transient drawables a viewport shows.
@@ -363,7 +363,7 @@ private:
                          bool &fallbackBuilt, double elevation) const;
 
     TavoGraphics *m_pGraphics = nullptr;
-    PvGsViewImpl *m_pGsView = nullptr;
+    KtGsView *m_pGsView = nullptr;
     HDC m_hDC = nullptr;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "ITavoConfigDataManager.h"
 #include "ITavoGrRenderer.h"
+#include "ITavoGsDevice.h"
 #include "ITavoGsManager.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -19,10 +20,10 @@
 #include "KtEdFlatFunctions.h"
 #include "KtGeVector3d.h"
 #include "KtGsClassFactory.h"
+#include "KtGsView.h"
 #include "KtString.h"
 #include "PvAciPalette.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "PvGsEnvironment.h"
 #include "PvKernel32.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
@@ -79,14 +80,14 @@ bool plotManagerSameNoCase(const std::wstring &a, const std::wstring &b)
                          [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
-PvGsDeviceImpl *plotDeviceImpl(ITavoGsDevice *device)
+ITavoGsDevice *plotDeviceImpl(ITavoGsDevice *device)
 {
-    return static_cast<PvGsDeviceImpl *>(device);
+    return static_cast<ITavoGsDevice *>(device);
 }
 
-PvGsViewImpl *plotViewImpl(KtGsView *view)
+KtGsView *plotViewImpl(KtGsView *view)
 {
-    return static_cast<PvGsViewImpl *>(view);
+    return static_cast<KtGsView *>(view);
 }
 
 /// What a built page holds for the steps after the plot views.
