@@ -12,7 +12,7 @@
 #include "KtGiDummyViewport.h"
 #include "PvExUcsIconManager.h"
 #include "PvGrQtTestApp.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvTestSupport.h"
 #include "PvViewTestSupport.h"
 #include "TavoGraphics.h"

@@ -3,7 +3,7 @@
 
 #include "TavoViewport.h"
 
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 
 #include <gtest/gtest.h>
 

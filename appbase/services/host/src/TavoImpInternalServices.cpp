@@ -35,7 +35,6 @@
 #include "KtRxModuleGlobal.h"
 #include "PvAfxResource.h"
 #include "PvCrtShims.h"
-#include "PvGiWorldDrawImplForHatchEvaluate.h"
 #include "PvHeap.h"
 #include "PvKernel32.h"
 #include "PvSysvarAccess.h"
