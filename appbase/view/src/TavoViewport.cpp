@@ -99,9 +99,8 @@ TavoViewport::~TavoViewport()
 void TavoViewport::initialize(TavoGraphics *graphics, ITavoGsView *view, HDC dc)
 {
     m_pGraphics = graphics;
-    // Every view of the graphics system is its KtGsView; it is reached through its virtual
-    // operations only.
-    m_pGsView = view ? ktgsViewOf(view) : nullptr;
+    // The view is driven through its interface; one that does not answer as such a view is none.
+    m_pGsView = ktgsViewOf(view);
     m_hDC = dc;
     if (m_pGsView) {
         m_pGsView->setTavoViewport(this);
