@@ -451,7 +451,7 @@ const KtGsView *floatingView(TavoGraphics &graphics)
     for (int i = 0; i < count; ++i) {
         KtGsView *view = device->viewAt(i);
         if (view && graphics.isFloatingVp(view))
-            return static_cast<const KtGsView *>(view);
+            return view;
     }
     return nullptr;
 }

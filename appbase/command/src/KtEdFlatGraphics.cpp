@@ -514,7 +514,7 @@ namespace {
 // One descriptor of view appended to the list at tail; false when it cannot be made.
 bool appendViewport(TavoGraphics &graphics, KtGsView *gsView, resbuf *&head, resbuf *&tail)
 {
-    auto *view = static_cast<KtGsView *>(gsView);
+    auto *view = gsView;
     KtGePoint3d lowerLeft, upperRight;
     if (graphics.isFloatingVp(gsView)) {
         view->getViewportWcsCorners(lowerLeft, upperRight);
@@ -552,7 +552,7 @@ int ktedVports(resbuf **list)
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             KtGsView *view = device->viewAt(i);
-            if (!view || (static_cast<KtGsView *>(view) == active) != (pass == 0))
+            if (!view || (view == active) != (pass == 0))
                 continue;
             if (!appendViewport(*graphics, view, head, tail)) {
                 (void)ktutRelRb(head);

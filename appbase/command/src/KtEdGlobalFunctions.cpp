@@ -65,13 +65,13 @@ ITavoGsDevice *globalDevice(TavoGraphics *graphics)
 KtGsView *globalViewOfNumber(int number)
 {
     ITavoGsDevice *device = globalDevice(GetActiveGraphics());
-    return device ? static_cast<KtGsView *>(device->getGsViewByVpNumb(number)) : nullptr;
+    return device ? device->getGsViewByVpNumb(number) : nullptr;
 }
 
 // A view of a device as the interface the graphics activate.
 ITavoGsView *globalTavoView(KtGsView *view)
 {
-    return view ? ktgsTavoViewOf(static_cast<KtGsView *>(view)) : nullptr;
+    return view ? ktgsTavoViewOf(view) : nullptr;
 }
 
 // Whether some layer of table is locked; layers that cannot be opened count as unlocked. False

@@ -20,8 +20,7 @@
 namespace {
 
 // The view of the viewport numbered number in the controller's graphics (the active graphics
-// for a controller without its own), or null. The display device is the graphics system's
-// ITavoGsDevice and each of its views a KtGsView, reached through their virtuals.
+// for a controller without its own), or null.
 KtGsView *viewUndoViewByNumber(TavoUndoController *controller, int number)
 {
     TavoGraphics *graphics = controller->myGraphics();
@@ -30,7 +29,7 @@ KtGsView *viewUndoViewByNumber(TavoUndoController *controller, int number)
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
     KtGsView *view =
             device ? static_cast<ITavoGsDevice *>(device)->getGsViewByVpNumb(number) : nullptr;
-    return view ? static_cast<KtGsView *>(view) : nullptr;
+    return view ? view : nullptr;
 }
 
 // Reads the viewport number and the view's parameters of a record. The filer's status; eOk

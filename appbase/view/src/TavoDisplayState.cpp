@@ -144,7 +144,7 @@ void activateSmallVpById(KtDbObjectId id)
     (void)viewport->close();
     TavoGraphics *graphics = GetActiveGraphics();
     if (graphics && view)
-        (void)graphics->activateGsView(ktgsTavoViewOf(static_cast<KtGsView *>(view)), true);
+        (void)graphics->activateGsView(ktgsTavoViewOf(view), true);
 }
 
 void pvSetLayerTableChanges()

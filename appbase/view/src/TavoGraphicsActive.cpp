@@ -46,7 +46,7 @@ static const KtGsView *activeVpImpl(const ITavoGsView *view)
 
 static KtGsView *activeVpImpl(KtGsView *view)
 {
-    return static_cast<KtGsView *>(view);
+    return view;
 }
 
 static ITavoGsView *activeVpInterface(KtGsView *view)
@@ -972,7 +972,7 @@ void tavoRemoveEntityHighlightHook()
 
 KtGsView *TavoGraphics::activeGsView() const
 {
-    return m_activeView ? static_cast<KtGsView *>(activeVpImpl(m_activeView)) : nullptr;
+    return m_activeView ? activeVpImpl(m_activeView) : nullptr;
 }
 
 TavoViewport *TavoGraphics::activeTavoViewport() const
@@ -996,8 +996,8 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *co
     if (filer->readInt32(&fromNumber) != Tavo::eOk || filer->readInt32(&toNumber) != Tavo::eOk
         || filer->readBoolean(&notify) != Tavo::eOk)
         return filer->filerStatus();
-    KtGsView *from = static_cast<KtGsView *>(device->getGsViewByVpNumb(fromNumber));
-    KtGsView *to = static_cast<KtGsView *>(device->getGsViewByVpNumb(toNumber));
+    KtGsView *from = device->getGsViewByVpNumb(fromNumber);
+    KtGsView *to = device->getGsViewByVpNumb(toNumber);
     if (!from || !to)
         return Tavo::ErrorStatus(511);
     switchViewportUndoBackup(ktgsTavoViewOf(to), ktgsTavoViewOf(from), notify);
@@ -1028,7 +1028,7 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *co
         bool visible = false;
         if (filer->readBoolean(&visible) != Tavo::eOk)
             return filer->filerStatus();
-        KtGsView *view = static_cast<KtGsView *>(device->getGsViewByVpNumb(number));
+        KtGsView *view = device->getGsViewByVpNumb(number);
         if (!view)
             return Tavo::ErrorStatus(511);
         view->setViewportBorderVisibility(visible);

@@ -88,7 +88,7 @@ bool openActiveLayoutOf(KtDbDatabase *db, KtDbObjectId &layoutId, int &rotation)
 // need nothing of the library.
 KtGsView *layoutViewImpl(KtGsView *view)
 {
-    return static_cast<KtGsView *>(view);
+    return view;
 }
 
 // The grey of a tiled viewport's border and the black of a layout's.

@@ -17,8 +17,7 @@
 #include <cmath>
 
 // Hover highlight, picking, window selection and grips. The active view is the graphics
-// system's KtGsView behind the active viewport; it is reached through its virtual operations
-// only, so the sanitizer's dynamic type check is left out of these readers (see activeViewNumber).
+// system's view behind the active viewport, reached through its interface.
 namespace {
 
 /// The group and hatch query of the hits the graphics add to a selection set.
@@ -259,7 +258,7 @@ bool TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &
     KtGsView *top = displayDevice ? displayDevice->getTopGsViewOnDevicePoint(pixel) : nullptr;
     if (!top)
         return false;
-    KtGsView *picked = static_cast<KtGsView *>(top);
+    KtGsView *picked = top;
     viewportId = picked->getDbViewportObjectId();
 
     KtGsDCRectDouble rect;
@@ -439,8 +438,7 @@ int TavoGraphics::hitTestGrips(KtGsView *view, double x, double y, int aperture)
     if (!manager || !view || !std::isfinite(x) || !std::isfinite(y))
         return 0;
     KtArray<ITavoGrip *> grips(0, 4);
-    return manager->hitTest(static_cast<KtGsView *>(view), KtGePoint2d(x, y),
-                            double(std::max(aperture, 0)), grips, nullptr);
+    return manager->hitTest(view, KtGePoint2d(x, y), double(std::max(aperture, 0)), grips, nullptr);
 }
 
 bool TavoGraphics::notifyGripMagnet(bool attracted)

@@ -48,14 +48,14 @@ KtGsView *repairRealView(const TavoGraphics &graphics, const KtGsView *view)
         return nullptr;
     if (ITavoGsView *active = graphics.activeTavoGsView()) {
         KtGsView *real = ktgsViewOf(active);
-        if (static_cast<const KtGsView *>(real) == view)
+        if (real == view)
             return real;
     }
     if (const ITavoGsDevice *device = graphics.getDisplayDevice()) {
         const int count = device->numViews();
         for (int i = 0; i < count; ++i)
             if (device->viewAt(i) == view)
-                return static_cast<KtGsView *>(device->viewAt(i));
+                return device->viewAt(i);
     }
     return nullptr;
 }
@@ -71,7 +71,7 @@ KtGsView *repairRealView(const TavoGraphics &graphics, const ITavoGsView *view)
         const int count = device->numViews();
         for (int i = 0; i < count; ++i) {
             KtGsView *candidate = device->viewAt(i);
-            KtGsView *real = candidate ? static_cast<KtGsView *>(candidate) : nullptr;
+            KtGsView *real = candidate ? candidate : nullptr;
             if (real && ktgsTavoViewOf(real) == view)
                 return real;
         }
@@ -338,7 +338,7 @@ TavoGraphics::DeviceRepair TavoGraphics::repairDisplayDevice(const KtGsDCRect *r
         const int count = device->numViews();
         for (int i = 0; i < count; ++i)
             if (KtGsView *view = device->viewAt(i))
-                (void)static_cast<KtGsView *>(view)->lightDraw(data->refeditWorkSet());
+                (void)view->lightDraw(data->refeditWorkSet());
     }
     if (rect) {
         const KtGsDCRect copy = *rect;

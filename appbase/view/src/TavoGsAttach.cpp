@@ -127,7 +127,6 @@ void AttachToGS(KtDbViewportTableRecord *record, KtDbDatabase *database, ITavoGr
         (void)space->close();
         return;
     }
-    // Every view of the graphics system is a KtGsView.
     KtGsView *view = ktgsViewOf(attached);
     view->setViewportBorderProperties(kAttachTiledBorderColor, weight);
     view->setViewportBorderVisibility(true);
@@ -200,8 +199,7 @@ void DetachGSView(KtDbViewport *viewport, ITavoGraphics *graphics)
     KtGsView *view = viewport ? viewport->getGsView() : nullptr;
     if (!resolved || !view)
         return;
-    // Every view of the graphics system is a KtGsView.
-    const bool sheet = static_cast<KtGsView *>(view)->viewingSpace() == 1;
+    const bool sheet = view->viewingSpace() == 1;
     attachDetachView(resolved, viewport->database(), view, sheet);
     viewport->setGsView(nullptr);
     if (ITavoGsManager *manager = resolved->getGsManager())

@@ -19,10 +19,8 @@ ITavoViewport *TavoViewportIterator::viewport()
 {
     while (m_index >= 0 && m_index < viewCount()) {
         KtGsView *view = m_pDevice->viewAt(m_index);
-        // Every view of the graphics system is its KtGsView, reached through its virtual
-        // operations.
         if (view)
-            return static_cast<KtGsView *>(view)->getTavoViewport();
+            return view->getTavoViewport();
         step();
     }
     return nullptr;

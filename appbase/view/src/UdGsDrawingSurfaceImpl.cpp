@@ -208,8 +208,7 @@ KtDbObjectId UdGsDrawingSurfaceImpl::activeViewportId()
     KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
     if (!view)
         return KtDbObjectId::kNull;
-    // Every view of the graphics system is a KtGsView.
-    return static_cast<KtGsView *>(view)->getDbViewportObjectId();
+    return view->getDbViewportObjectId();
 }
 
 KtGsView *UdGsDrawingSurfaceImpl::getGsView(const KtDbObjectId &viewportId)

@@ -166,8 +166,9 @@ public:
     // What the application reads and drives of a view: its camera, matrices and pixels, its
     // links to the application's viewport and graphics, the grid, snap and UCS-icon settings,
     // saved view parameters, interactive motions, selection, highlighting and drawing over it.
-    // The bodies answer a view that shows nothing; the graphics system's view replaces them, so
-    // that the application never needs that class.
+    // The descriptions tell what the graphics system's view does; the bodies here answer as a
+    // view that shows nothing (nothing done, false, 0, null or empty values), so that the
+    // application reaches any view through this class and never needs the system's own.
 
     virtual bool addFront(KtGiDrawable *drawable, KtGsModel *model) { return false; }
 

@@ -130,7 +130,7 @@ KtDbObjectId cfgActiveViewportObject()
     KtGsView *active = tavoGetActiveGsView();
     if (!active)
         return KtDbObjectId();
-    return static_cast<const KtGsView *>(active)->getDbViewportObjectId();
+    return active->getDbViewportObjectId();
 }
 
 // TILEMODE as the system-variable facade of the interface layer reads it; before the interface

@@ -226,11 +226,10 @@ const KtDbHeaderVar *orelWorkingHeader()
     return imp ? &imp->headerVar() : nullptr;
 }
 
-// The system's views are KtGsView objects, whose type information lives in the graphics
-// module; the view is reached through its virtual operations only.
+// The view as the services reach it: through its interface.
 KtGsView *orelGsView(KtGsView *view)
 {
-    return static_cast<KtGsView *>(view);
+    return view;
 }
 
 ITavoViewport *orelViewportOf(KtGsView *view)

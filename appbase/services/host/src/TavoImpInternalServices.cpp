@@ -103,7 +103,7 @@ bool hostActiveView(HostViewState &state)
     KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
     if (!active)
         return false;
-    const auto *view = static_cast<const KtGsView *>(active);
+    const auto *view = active;
     state.viewingSpace = view->viewingSpace();
     state.fieldHeight = view->fieldHeight();
     state.viewportId = view->getDbViewportObjectId();

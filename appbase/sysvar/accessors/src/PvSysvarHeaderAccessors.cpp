@@ -366,8 +366,7 @@ void hdrGetDate(resbuf *rb, KtDbDate (KtDbDatabase::*getter)() const)
 KtGsView *hdrActiveView(TavoGraphics *&graphics)
 {
     graphics = GetActiveGraphics();
-    // Every view of the graphics system is a KtGsView.
-    return graphics ? static_cast<KtGsView *>(graphics->activeGsView()) : nullptr;
+    return graphics ? graphics->activeGsView() : nullptr;
 }
 
 KtGsView *hdrActiveView()

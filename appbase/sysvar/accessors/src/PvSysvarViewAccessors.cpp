@@ -35,8 +35,7 @@ KtGsView *viewAccDocumentView(TavoViewport *&viewport)
 KtGsView *viewAccGraphicsView(TavoGraphics *&graphics)
 {
     graphics = GetActiveGraphics();
-    // Every view of the graphics system is a KtGsView.
-    return graphics ? static_cast<KtGsView *>(graphics->activeGsView()) : nullptr;
+    return graphics ? graphics->activeGsView() : nullptr;
 }
 
 // The database object a view shows, opened for the object's lifetime: a viewport entity or a

@@ -87,7 +87,7 @@ ITavoGsDevice *plotDeviceImpl(ITavoGsDevice *device)
 
 KtGsView *plotViewImpl(KtGsView *view)
 {
-    return static_cast<KtGsView *>(view);
+    return view;
 }
 
 /// What a built page holds for the steps after the plot views.
