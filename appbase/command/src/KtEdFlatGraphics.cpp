@@ -139,7 +139,7 @@ int ktedGrVecs(const resbuf *vectors, const double matrix[4][4])
     TavoGraphics *graphics = GetActiveGraphics();
     KtGsView *view = activeViewImpl(graphics);
     TavoViewport *viewport = graphics ? graphics->activeTavoViewport() : nullptr;
-    auto *device = graphics ? static_cast<ITavoGsDevice *>(graphics->getDisplayDevice()) : nullptr;
+    auto *device = graphics ? graphics->getDisplayDevice() : nullptr;
     ITavoGrRenderer *renderer = device ? device->getRenderer() : nullptr;
     // The display device is the graphics manager's: without a manager there is none.
     if (!view || !viewport || !renderer)

@@ -58,7 +58,7 @@ namespace {
 // The display device of the active graphics; every real device is the graphics system's.
 ITavoGsDevice *globalDevice(TavoGraphics *graphics)
 {
-    return graphics ? static_cast<ITavoGsDevice *>(graphics->getDisplayDevice()) : nullptr;
+    return graphics ? graphics->getDisplayDevice() : nullptr;
 }
 
 // The view the display device of the active graphics holds for viewport number, or null.

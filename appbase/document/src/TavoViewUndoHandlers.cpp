@@ -27,8 +27,7 @@ KtGsView *viewUndoViewByNumber(TavoUndoController *controller, int number)
     if (!graphics)
         graphics = tavoGetActiveGraphics();
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
-    KtGsView *view =
-            device ? static_cast<ITavoGsDevice *>(device)->getGsViewByVpNumb(number) : nullptr;
+    KtGsView *view = device ? device->getGsViewByVpNumb(number) : nullptr;
     return view ? view : nullptr;
 }
 

@@ -131,7 +131,7 @@ ITavoGsDevice *tavoGetDisplayGsDevice()
 KtGsView *tavoGetGsViewByViewportNumber(int number)
 {
     // The display device is always the graphics system's screen device.
-    auto *device = static_cast<ITavoGsDevice *>(tavoGetDisplayGsDevice());
+    auto *device = tavoGetDisplayGsDevice();
     return device ? device->getGsViewByVpNumb(number) : nullptr;
 }
 

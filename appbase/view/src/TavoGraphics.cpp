@@ -221,7 +221,7 @@ void TavoGraphics::releaseGsManager()
 ITavoGsDevice *TavoGraphics::getDisplayDevice()
 {
     // The manager's GUI device is always the graphics system's screen device.
-    return gsManager ? static_cast<ITavoGsDevice *>(gsManager->getGUIDevice()) : nullptr;
+    return gsManager ? ktgsTavoDeviceOf(gsManager->getGUIDevice()) : nullptr;
 }
 
 const ITavoGsDevice *TavoGraphics::getDisplayDevice() const

@@ -58,7 +58,7 @@ static ITavoGsView *activeVpInterface(KtGsView *view)
 // screen device.
 static ITavoGsDevice *activeVpDevice(const TavoGraphics &graphics)
 {
-    return static_cast<ITavoGsDevice *>(const_cast<ITavoGsDevice *>(graphics.getDisplayDevice()));
+    return const_cast<ITavoGsDevice *>(graphics.getDisplayDevice());
 }
 
 // view as the view of the display device it is, or null when the device does not hold it: a

@@ -730,7 +730,7 @@ Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *filer)
     if (!filer)
         return Tavo::eNullPtr;
     // The display device is the graphics system's ITavoGsDevice, reached through its virtual.
-    static_cast<ITavoGsDevice *>(device)->rollbackView(filer);
+    device->rollbackView(filer);
     invalidate(kDirtyGeometry, false, true);
     return Tavo::eOk;
 }

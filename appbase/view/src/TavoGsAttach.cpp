@@ -98,7 +98,7 @@ void attachDetachView(TavoGraphics *graphics, KtDbDatabase *db, KtGsView *view, 
     }
     // The display device is always the graphics system's screen device.
     if (ITavoGsDevice *device = graphics->getDisplayDevice())
-        (void)static_cast<ITavoGsDevice *>(device)->erase(view);
+        (void)device->erase(view);
 }
 
 } // namespace

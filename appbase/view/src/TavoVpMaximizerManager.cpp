@@ -91,7 +91,7 @@ ITavoGsDevice *displayDeviceOf(TavoGraphics *graphics)
     if (KtGsView *view = activeViewOf(graphics))
         if (ITavoGsDevice *device = view->getDevice())
             return device;
-    return graphics ? static_cast<ITavoGsDevice *>(graphics->getDisplayDevice()) : nullptr;
+    return graphics ? graphics->getDisplayDevice() : nullptr;
 }
 
 } // namespace

@@ -302,7 +302,7 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
     TavoGraphics *graphics = GetActiveGraphics();
     if (!device)
         return nullptr;
-    ITavoGsDevice *target = static_cast<ITavoGsDevice *>(device);
+    ITavoGsDevice *target = ktgsTavoDeviceOf(device);
     if (copyScreenViews) {
         for (int i = screen ? screen->numViews() - 1 : -1; i >= 0; --i) {
             KtGsView *view = zoomViewImpl(screen->viewAt(i));
@@ -320,7 +320,7 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
     (void)ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(database), paper, KtDb::kForRead);
     KtGsClassFactory *factory = manager->getGSClassFactory();
     KtGsModel *dbModel = manager->getDBModel();
-    ITavoGrRenderer *renderer = static_cast<ITavoGsDevice *>(target)->getRenderer();
+    ITavoGrRenderer *renderer = target->getRenderer();
     HDC dc = renderer ? renderer->getHDC() : nullptr;
 
     // A new view of the device, with its application viewport and border; null when the factory

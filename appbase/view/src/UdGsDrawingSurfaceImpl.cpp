@@ -135,7 +135,7 @@ void UdGsDrawingSurfaceImpl::invalidateDevice()
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
     // The display device is always the graphics system's screen device.
     if (device)
-        (void)static_cast<ITavoGsDevice *>(device)->invalidate();
+        (void)device->invalidate();
 }
 
 int UdGsDrawingSurfaceImpl::makeSnapshot()

@@ -23,6 +23,8 @@ class PVGRAPHICS_EXPORT ITavoGsDevice : public KtGsDevice
 public:
     ~ITavoGsDevice() override = default;
 
+    ITavoGsDevice *tavoGsDevice() override { return this; }
+
     /// Appends view to the views drawn; false here.
     virtual bool add(KtGsView *view)
     {

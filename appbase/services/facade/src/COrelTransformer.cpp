@@ -47,7 +47,7 @@ KtGsView *transformerViewByNumber(int number)
 {
     TavoGraphics *graphics = tavoGetActiveGraphics();
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
-    return device ? static_cast<ITavoGsDevice *>(device)->getGsViewByVpNumb(number) : nullptr;
+    return device ? device->getGsViewByVpNumb(number) : nullptr;
 }
 
 int roundHalfAway(double value)

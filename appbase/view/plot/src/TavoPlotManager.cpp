@@ -82,7 +82,7 @@ bool plotManagerSameNoCase(const std::wstring &a, const std::wstring &b)
 
 ITavoGsDevice *plotDeviceImpl(ITavoGsDevice *device)
 {
-    return static_cast<ITavoGsDevice *>(device);
+    return device;
 }
 
 KtGsView *plotViewImpl(KtGsView *view)
@@ -577,8 +577,7 @@ void TavoPlotManager::createPrintDevice()
     TavoGraphics *graphics = dwgView ? dwgView->GetGraphics() : nullptr;
     ITavoGsManager *manager = graphics ? graphics->getGsManager() : nullptr;
     if (manager)
-        printDevice =
-                static_cast<ITavoGsDevice *>(manager->createDevice(nullptr, kPlotPrintDeviceType));
+        printDevice = ktgsTavoDeviceOf(manager->createDevice(nullptr, kPlotPrintDeviceType));
 }
 
 void TavoPlotManager::destroyPrintDevice()
@@ -601,7 +600,7 @@ bool TavoPlotManager::preparePrinting()
     KtGsClassFactory *factory = gsManager->getGSClassFactory();
     if (!factory)
         return false;
-    auto *device = static_cast<ITavoGsDevice *>(
+    ITavoGsDevice *device = ktgsTavoDeviceOf(
             factory->createDevice(nullptr, static_cast<GS::DeviceType>(kPlotPrintDeviceType)));
     if (!device)
         return false;
