@@ -3,6 +3,7 @@
 #include "DrawingViewPrivate.h"
 
 #include "ITavoCoreUserIO.h"
+#include "ITavoGsDevice.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
@@ -11,9 +12,8 @@
 #include "KtDbViewport.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
+#include "KtGsView.h"
 #include "PvGrQtDoubleBufferImage.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
 #include "PvKeyMacro.h"
 #include "PvQtPainterWrapper.h"
 #include "PvWin32Types.h"
@@ -81,7 +81,7 @@ bool editorCanOperate()
 
 ITavoGsView *tavoView(KtGsView *view)
 {
-    return view ? static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view)) : nullptr;
+    return ktgsTavoViewOf(view);
 }
 
 } // namespace
@@ -182,7 +182,7 @@ void DrawingViewPrivate::releaseGraphics()
     TavoGraphics *graphics = m_graphics;
     m_graphics = nullptr;
     // A screen device made for the double buffer takes it over and deletes it with itself.
-    const auto *device = static_cast<const PvGsDeviceImpl *>(graphics->getDisplayDevice());
+    const ITavoGsDevice *device = graphics->getDisplayDevice();
     const bool bufferGoes = device && m_doubleBuffer && device->window() == m_doubleBuffer;
     delete graphics;
     if (bufferGoes)
@@ -682,7 +682,7 @@ ITavoGsView *makeViewportInactive()
     ITavoGsView *setAside = nullptr;
     const KtDbViewport *viewport = KtDbViewport::cast(object);
     TavoGraphics *graphics = GetActiveGraphics();
-    auto *device = graphics ? static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice()) : nullptr;
+    ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
     if (viewport && device && tileMode == 0 && viewportNumber >= 2 && viewport->isLocked()) {
         setAside = tavoView(device->getGsViewByVpNumb(viewportNumber));
         graphics->setActiveGsView(tavoView(device->getGsViewByVpNumb(1)));

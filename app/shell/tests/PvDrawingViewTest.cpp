@@ -3,6 +3,7 @@
 // half, and a small drawing painted through its graphics into the widget.
 
 #include "ITavoCoreUserIO.h"
+#include "ITavoGsDevice.h"
 #include "KtApImpDocument.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -18,11 +19,10 @@
 #include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
+#include "KtGsView.h"
 #include "KtRxClass.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbTestHost.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
 #include "PvQtPainterWrapper.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
@@ -958,13 +958,13 @@ TEST_F(PvDrawingViewLayoutTest, AMiddleDragInALockedViewportPansTheSheet)
         GTEST_SKIP() << "corpus drawing missing";
     PVUI::DrawingViewPrivate *part = view->viewPrivate();
     TavoGraphics *graphics = part->GetGraphics();
-    auto *device = static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice());
+    ITavoGsDevice *device = graphics->getDisplayDevice();
     KtGsView *sheet = device->getGsViewByVpNumb(1);
     ASSERT_NE(sheet, nullptr);
     // A floating viewport, the layout's current one, locked, and its view the active one.
-    PvGsViewImpl *floating = nullptr;
+    KtGsView *floating = nullptr;
     for (int i = 0; i < device->numViews() && !floating; ++i) {
-        auto *candidate = static_cast<PvGsViewImpl *>(device->viewAt(i));
+        KtGsView *candidate = device->viewAt(i);
         if (candidate->viewNumb() >= 2 && !candidate->getDbViewportObjectId().isNull())
             floating = candidate;
     }
@@ -982,7 +982,7 @@ TEST_F(PvDrawingViewLayoutTest, AMiddleDragInALockedViewportPansTheSheet)
               Tavo::eOk);
     (void)object->close();
     ASSERT_EQ(ktedGetCurViewportObjectId(), viewportId);
-    graphics->setActiveGsView(floating);
+    graphics->setActiveGsView(ktgsTavoViewOf(floating));
     int number = 0;
     ASSERT_TRUE(shortOf(L"CVPORT", number));
     ASSERT_EQ(number, floating->viewNumb());
@@ -994,9 +994,9 @@ TEST_F(PvDrawingViewLayoutTest, AMiddleDragInALockedViewportPansTheSheet)
     sendMouse(view.get(), QEvent::MouseButtonPress, QPointF(100, 100), Qt::MiddleButton,
               Qt::MiddleButton);
     EXPECT_EQ(graphics->activeGsView(), sheet);
-    EXPECT_EQ(part->setAsideView(), static_cast<ITavoGsView *>(floating));
+    EXPECT_EQ(part->setAsideView(), ktgsTavoViewOf(floating));
     sendMouse(view.get(), QEvent::MouseButtonRelease, QPointF(100, 100), Qt::MiddleButton,
               Qt::NoButton);
-    EXPECT_EQ(graphics->activeTavoGsView(), static_cast<ITavoGsView *>(floating));
+    EXPECT_EQ(graphics->activeTavoGsView(), ktgsTavoViewOf(floating));
     EXPECT_EQ(part->setAsideView(), nullptr);
 }

@@ -22,7 +22,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeTol.h"
 #include "KtGeVector3d.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoDistanceScan.h"
@@ -439,10 +439,10 @@ int transPass(const resbuf *system, bool toWorld, bool vector, const TavoViewpor
 
 // The view of a floating viewport of the display device: the active view when it is one, else
 // the first one; null when there is none.
-const PvGsViewImpl *floatingView(TavoGraphics &graphics)
+const KtGsView *floatingView(TavoGraphics &graphics)
 {
     const ITavoGsView *activeView = graphics.activeTavoGsView();
-    if (const PvGsViewImpl *active = activeView ? activeView->asViewImpl() : nullptr) {
+    if (const KtGsView *active = activeView ? activeView->asViewImpl() : nullptr) {
         if (graphics.isFloatingVp(active))
             return active;
     }
@@ -451,15 +451,14 @@ const PvGsViewImpl *floatingView(TavoGraphics &graphics)
     for (int i = 0; i < count; ++i) {
         KtGsView *view = device->viewAt(i);
         if (view && graphics.isFloatingVp(view))
-            return static_cast<const PvGsViewImpl *>(view);
+            return view;
     }
     return nullptr;
 }
 
 // Display coordinates of a floating viewport to paper-space display coordinates (toPaper) or
 // back: the viewport's view field is mapped onto its rectangle on paper, centre onto centre.
-__attribute__((no_sanitize("vptr"))) int
-transBetweenDCSWithPSDCS(TavoGraphics &graphics, bool toPaper, bool vector, KtGePoint3d &value)
+int transBetweenDCSWithPSDCS(TavoGraphics &graphics, bool toPaper, bool vector, KtGePoint3d &value)
 {
     short tilemode = 1;
     if (!tavoGetShortSysvar(L"TILEMODE", tilemode) || tilemode == 1)
@@ -469,7 +468,7 @@ transBetweenDCSWithPSDCS(TavoGraphics &graphics, bool toPaper, bool vector, KtGe
     const ITavoGsDevice *device = graphics.getDisplayDevice();
     if (cvport == 1 && (!device || device->numViews() < 2))
         return kRtNoInput;
-    const PvGsViewImpl *view = floatingView(graphics);
+    const KtGsView *view = floatingView(graphics);
     if (!view)
         return kRtNoInput;
     KtGePoint3d lowerLeft, upperRight;

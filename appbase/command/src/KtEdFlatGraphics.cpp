@@ -3,6 +3,7 @@
 // viewports and a drag of a selection set under the caller's transformation.
 
 #include "ITavoGrRenderer.h"
+#include "ITavoGsDevice.h"
 #include "KtCmEntityColor.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -20,8 +21,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoCoordinateDisplay.h"
@@ -48,10 +48,10 @@ namespace {
 constexpr int kInvalidateTransients = 2;
 
 // The graphics system's own view behind the active view of graphics; null for another kind.
-PvGsViewImpl *activeViewImpl(TavoGraphics *graphics)
+KtGsView *activeViewImpl(TavoGraphics *graphics)
 {
     ITavoGsView *view = graphics ? graphics->activeTavoGsView() : nullptr;
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
 KtGePoint3d toPoint(const double p[3])
@@ -69,7 +69,7 @@ int ktedGrDraw(const double from[3], const double to[3], int colour, int highlig
     KtGsModel *model = db ? db->gsModel() : nullptr;
     TavoGraphics *graphics = GetActiveGraphics();
     TavoViewport *viewport = graphics ? graphics->activeTavoViewport() : nullptr;
-    PvGsViewImpl *view = activeViewImpl(graphics);
+    KtGsView *view = activeViewImpl(graphics);
     if (!from || !to || !model || !viewport || !view)
         return kRtFailed;
 
@@ -117,7 +117,7 @@ KtGePoint3d itemPoint(const resbuf *item)
 }
 
 // The pen colour and the draw-mode bits of a colour number of the vector list.
-void vectorColour(const PvGsDeviceImpl &device, int number, unsigned &colour, unsigned &mode)
+void vectorColour(const ITavoGsDevice &device, int number, unsigned &colour, unsigned &mode)
 {
     mode = number < 0 ? (mode | 1u) : (mode & ~1u);
     const int magnitude = std::abs(number);
@@ -127,7 +127,7 @@ void vectorColour(const PvGsDeviceImpl &device, int number, unsigned &colour, un
     } else {
         KtCmEntityColor white;
         (void)white.setColorIndex(7);
-        colour = device.getRGBColor(white, PvGsDeviceImpl::kXorBackground);
+        colour = device.getRGBColor(white, ITavoGsDevice::kXorBackground);
         mode |= 2u;
     }
 }
@@ -137,9 +137,9 @@ void vectorColour(const PvGsDeviceImpl &device, int number, unsigned &colour, un
 int ktedGrVecs(const resbuf *vectors, const double matrix[4][4])
 {
     TavoGraphics *graphics = GetActiveGraphics();
-    PvGsViewImpl *view = activeViewImpl(graphics);
+    KtGsView *view = activeViewImpl(graphics);
     TavoViewport *viewport = graphics ? graphics->activeTavoViewport() : nullptr;
-    auto *device = graphics ? static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice()) : nullptr;
+    auto *device = graphics ? graphics->getDisplayDevice() : nullptr;
     ITavoGrRenderer *renderer = device ? device->getRenderer() : nullptr;
     // The display device is the graphics manager's: without a manager there is none.
     if (!view || !viewport || !renderer)
@@ -301,7 +301,7 @@ int ktedRedraw(const long long *name, int mode)
     if (!graphics)
         return kRtNormal;
     if (!name) {
-        if (PvGsViewImpl *view = activeViewImpl(graphics))
+        if (KtGsView *view = activeViewImpl(graphics))
             view->updateTempDrawableList();
         const bool repaint = !ktedIsDragging();
         graphics->invalidate(kInvalidateTransients, repaint, repaint);
@@ -315,7 +315,7 @@ int ktedRedraw(const long long *name, int mode)
     if (ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk || !entity)
         return kRtNormal;
     PvVector<int> views;
-    if (PvGsViewImpl *view = activeViewImpl(graphics))
+    if (KtGsView *view = activeViewImpl(graphics))
         views.push_back(int(view->tavoWindowId()));
 
     int status = kRtNormal;
@@ -335,7 +335,7 @@ int ktedRedraw(const long long *name, int mode)
             graphics->drawEntity(static_cast<const KtDbEntity *>(entity), 4, views, nullptr,
                                  nullptr);
             graphics->dehighlightEntity(static_cast<const KtDbEntity *>(entity), views, false);
-            if (PvGsViewImpl *view = activeViewImpl(graphics))
+            if (KtGsView *view = activeViewImpl(graphics))
                 (void)view->removeEntIdFromSpaceIndexTree(id);
             break;
         case 3:
@@ -514,7 +514,7 @@ namespace {
 // One descriptor of view appended to the list at tail; false when it cannot be made.
 bool appendViewport(TavoGraphics &graphics, KtGsView *gsView, resbuf *&head, resbuf *&tail)
 {
-    auto *view = static_cast<PvGsViewImpl *>(gsView);
+    auto *view = gsView;
     KtGePoint3d lowerLeft, upperRight;
     if (graphics.isFloatingVp(gsView)) {
         view->getViewportWcsCorners(lowerLeft, upperRight);
@@ -545,14 +545,14 @@ int ktedVports(resbuf **list)
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
     if (!list || !device)
         return kRtFailed;
-    const PvGsViewImpl *active = activeViewImpl(graphics);
+    const KtGsView *active = activeViewImpl(graphics);
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
     const int count = device->numViews();
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             KtGsView *view = device->viewAt(i);
-            if (!view || (static_cast<PvGsViewImpl *>(view) == active) != (pass == 0))
+            if (!view || (view == active) != (pass == 0))
                 continue;
             if (!appendViewport(*graphics, view, head, tail)) {
                 (void)ktutRelRb(head);

@@ -3,6 +3,7 @@
 // viewport number.
 
 #include "ITavoCoreUserIO.h"
+#include "ITavoGsDevice.h"
 #include "KtApDocImpManager.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -29,10 +30,9 @@
 #include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
+#include "KtGsView.h"
 #include "KtRxClassImp.h"
 #include "KtRxModuleGlobal.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
@@ -56,22 +56,22 @@
 namespace {
 
 // The display device of the active graphics; every real device is the graphics system's.
-PvGsDeviceImpl *globalDevice(TavoGraphics *graphics)
+ITavoGsDevice *globalDevice(TavoGraphics *graphics)
 {
-    return graphics ? static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice()) : nullptr;
+    return graphics ? graphics->getDisplayDevice() : nullptr;
 }
 
 // The view the display device of the active graphics holds for viewport number, or null.
-PvGsViewImpl *globalViewOfNumber(int number)
+KtGsView *globalViewOfNumber(int number)
 {
-    PvGsDeviceImpl *device = globalDevice(GetActiveGraphics());
-    return device ? static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(number)) : nullptr;
+    ITavoGsDevice *device = globalDevice(GetActiveGraphics());
+    return device ? device->getGsViewByVpNumb(number) : nullptr;
 }
 
 // A view of a device as the interface the graphics activate.
 ITavoGsView *globalTavoView(KtGsView *view)
 {
-    return view ? static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view)) : nullptr;
+    return view ? ktgsTavoViewOf(view) : nullptr;
 }
 
 // Whether some layer of table is locked; layers that cannot be opened count as unlocked. False
@@ -147,7 +147,7 @@ void globalSetShort(const wchar_t *name, short value)
 
 // The database viewport of view: with TILEMODE on the view's own, else the viewport entity the
 // viewport-index record of its number holds.
-KtDbObjectId globalViewportIdOfView(const PvGsViewImpl *view)
+KtDbObjectId globalViewportIdOfView(const KtGsView *view)
 {
     KtDbDatabase *db = ktdbWorkingDatabase();
     if (!db || !view)
@@ -236,7 +236,7 @@ Tavo::ErrorStatus ktedGetCurrentView(KtDbViewTableRecord *record)
     if (!graphics)
         return Tavo::eNotApplicable;
     KtGsView *active = graphics->activeGsView();
-    if (const PvGsViewImpl *view = active ? active->asViewImpl() : nullptr) {
+    if (const KtGsView *view = active ? active->asViewImpl() : nullptr) {
         const KtGePoint3d centre = view->viewCenter();
         record->setCenterPoint(KtGePoint2d(centre.x, centre.y));
         record->setHeight(view->fieldHeight());
@@ -307,7 +307,7 @@ void globalCopyViewIntoViewport(const KtDbViewTableRecord *record, KtDbViewport 
 
 // The last tiled record of the active name receives the model-space view of record, its height
 // fitted to the window of view.
-void globalCopyViewIntoActiveRecord(const KtDbViewTableRecord *record, const PvGsViewImpl *view)
+void globalCopyViewIntoActiveRecord(const KtDbViewTableRecord *record, const KtGsView *view)
 {
     KtDbDatabase *db = ktdbWorkingDatabase();
     KtDbViewportTable *table = nullptr;
@@ -398,7 +398,7 @@ KtDbObjectId ktedActiveViewportId()
 {
     TavoViewport *viewport = GetTavoAppCtxActiveDocContext() ? tavoActiveViewport() : nullptr;
     ITavoGsView *view = viewport ? viewport->gsView() : nullptr;
-    return globalViewportIdOfView(view ? static_cast<PvGsViewImpl *>(view) : nullptr);
+    return globalViewportIdOfView(view ? ktgsViewOf(view) : nullptr);
 }
 
 KtDbObjectId ktedViewportIdFromNumber(int number)
@@ -449,7 +449,7 @@ Tavo::ErrorStatus ktedMspace()
     ITavoGsView *last = graphics ? graphics->getLastActiveViewport() : nullptr;
     if (!last)
         return Tavo::eInvalidInput;
-    makeVPActive(static_cast<PvGsViewImpl *>(last), graphics, true);
+    makeVPActive(ktgsViewOf(last), graphics, true);
     return Tavo::eOk;
 }
 
@@ -461,7 +461,7 @@ Tavo::ErrorStatus ktedPspace()
     if (isViewingPaperSpace())
         return Tavo::eOk;
     TavoGraphics *graphics = GetActiveGraphics();
-    PvGsDeviceImpl *device = globalDevice(graphics);
+    ITavoGsDevice *device = globalDevice(graphics);
     KtGsView *overall = device ? device->overallView() : nullptr;
     if (!overall)
         return Tavo::eInvalidInput;
@@ -491,7 +491,7 @@ Tavo::ErrorStatus ktedVports2VportTableRecords()
         return Tavo::eNotApplicable;
     TavoGraphics *graphics = GetActiveGraphics();
     KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
-    if (const PvGsViewImpl *view = active ? active->asViewImpl() : nullptr)
+    if (const KtGsView *view = active ? active->asViewImpl() : nullptr)
         (void)view->synchroDbView();
     return Tavo::eOk;
 }
@@ -772,7 +772,7 @@ KtGsView *ktgsGetGsView(int number, bool)
 // Changing the lens answers true: a caller told false would take the change as not made.
 bool ktgsSetLensLength(int number, double length)
 {
-    PvGsViewImpl *view = globalViewOfNumber(number);
+    KtGsView *view = globalViewOfNumber(number);
     if (!view)
         return false;
     view->setLensLength(length);
@@ -781,7 +781,7 @@ bool ktgsSetLensLength(int number, double length)
 
 bool ktgsGetLensLength(int number, double &length)
 {
-    const PvGsViewImpl *view = globalViewOfNumber(number);
+    const KtGsView *view = globalViewOfNumber(number);
     if (!view)
         return false;
     length = view->lensLength();
@@ -790,8 +790,8 @@ bool ktgsGetLensLength(int number, double &length)
 
 bool ktgsSetViewParameters(int number, const KtGsView *source, bool regenerate, bool, bool redraw)
 {
-    PvGsViewImpl *view = globalViewOfNumber(number);
-    const PvGsViewImpl *given = source ? source->asViewImpl() : nullptr;
+    KtGsView *view = globalViewOfNumber(number);
+    const KtGsView *given = source ? source->asViewImpl() : nullptr;
     if (!view || !given)
         return false;
     view->setViewParametersWith(*given);
@@ -806,8 +806,8 @@ bool ktgsSetViewParameters(int number, const KtGsView *source, bool regenerate, 
 
 bool ktgsGetViewParameters(int number, KtGsView *target)
 {
-    const PvGsViewImpl *view = globalViewOfNumber(number);
-    auto *out = target ? const_cast<PvGsViewImpl *>(target->asViewImpl()) : nullptr;
+    const KtGsView *view = globalViewOfNumber(number);
+    auto *out = target ? const_cast<KtGsView *>(target->asViewImpl()) : nullptr;
     if (!view || !out)
         return false;
     out->setViewParametersWith(*view);
@@ -816,7 +816,7 @@ bool ktgsGetViewParameters(int number, KtGsView *target)
 
 bool ktgsWriteViewToUndoController(int number)
 {
-    PvGsDeviceImpl *device = globalDevice(GetActiveGraphics());
+    ITavoGsDevice *device = globalDevice(GetActiveGraphics());
     if (!device)
         return false;
     device->writeViewToUndoController(number);

@@ -10,7 +10,7 @@
 
 class KtDbViewport;
 class KtGeMatrix3d;
-class PvGsViewImpl;
+class KtGsView;
 class TavoDocContext;
 class TavoDwgUndoFiler;
 class TavoGraphics;
@@ -80,7 +80,7 @@ private:
     Tavo::ErrorStatus undoBackup();
     Tavo::ErrorStatus backupDbVpData();
     Tavo::ErrorStatus restorDbVpData();
-    Tavo::ErrorStatus makeMaximize(KtDbViewport *viewport, PvGsViewImpl *view);
+    Tavo::ErrorStatus makeMaximize(KtDbViewport *viewport, KtGsView *view);
     Tavo::ErrorStatus setAllViewport();
     void restoreAllViewport();
     void clearBackup();

@@ -5,8 +5,8 @@
 
 #include "TavoViewUndoHandlers.h"
 
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "ITavoGsDevice.h"
+#include "KtGsView.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -20,17 +20,15 @@
 namespace {
 
 // The view of the viewport numbered number in the controller's graphics (the active graphics
-// for a controller without its own), or null. The display device is the graphics system's
-// PvGsDeviceImpl and each of its views a PvGsViewImpl, reached through their virtuals.
-PvGsViewImpl *viewUndoViewByNumber(TavoUndoController *controller, int number)
+// for a controller without its own), or null.
+KtGsView *viewUndoViewByNumber(TavoUndoController *controller, int number)
 {
     TavoGraphics *graphics = controller->myGraphics();
     if (!graphics)
         graphics = tavoGetActiveGraphics();
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
-    KtGsView *view =
-            device ? static_cast<PvGsDeviceImpl *>(device)->getGsViewByVpNumb(number) : nullptr;
-    return view ? static_cast<PvGsViewImpl *>(view) : nullptr;
+    KtGsView *view = device ? device->getGsViewByVpNumb(number) : nullptr;
+    return view ? view : nullptr;
 }
 
 // Reads the viewport number and the view's parameters of a record. The filer's status; eOk
@@ -76,7 +74,7 @@ Tavo::ErrorStatus viewUndoReplay(TavoUndoController *controller, TavoDwgUndoFile
     const Tavo::ErrorStatus es = viewUndoRead(filer, number, param);
     if (es != Tavo::eOk || number < 1)
         return es;
-    PvGsViewImpl *view = viewUndoViewByNumber(controller, number);
+    KtGsView *view = viewUndoViewByNumber(controller, number);
     if (!view)
         return Tavo::eOk;
     if (removeSaved)
@@ -99,8 +97,7 @@ Tavo::ErrorStatus SaveViewParamRedoHandler(TavoUndoController *controller, TavoD
 }
 
 // The UCS list of the view numbered number, or null when no view has that number.
-static TavoUcsSaveList *ucsUndoListOf(TavoUndoController *controller, int number,
-                                      PvGsViewImpl *&view)
+static TavoUcsSaveList *ucsUndoListOf(TavoUndoController *controller, int number, KtGsView *&view)
 {
     view = viewUndoViewByNumber(controller, number);
     TavoDocData *data = view ? GetTavoAppCtxActiveDocData() : nullptr;
@@ -116,7 +113,7 @@ Tavo::ErrorStatus SaveUCSParamUndoHandler(TavoUndoController *controller, TavoDw
         return filer->filerStatus();
     if (number < 1)
         return Tavo::eOk;
-    PvGsViewImpl *view = nullptr;
+    KtGsView *view = nullptr;
     TavoUcsSaveList *list = ucsUndoListOf(controller, number, view);
     if (!list)
         return Tavo::eOk;
@@ -150,7 +147,7 @@ Tavo::ErrorStatus RemoveUCSParamUndoHandler(TavoUndoController *controller, Tavo
     const Tavo::ErrorStatus read = ucs.dwgRestore(filer);
     if (read != Tavo::eOk)
         return read;
-    PvGsViewImpl *view = nullptr;
+    KtGsView *view = nullptr;
     TavoUcsSaveList *list = ucsUndoListOf(controller, number, view);
     if (!list)
         return Tavo::eOk;

@@ -118,30 +118,31 @@ public:
         return entity ? entity->objectId() : KtDbObjectId();
     }
 
-    ITavoGrip *hitTest(PvGsViewImpl *view, const KtGePoint2d &point, double tolerance,
+    ITavoGrip *hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
                        const ITavoProcInterrupter *) override
     {
+        // The fake grips stand in one plane for every view.
         for (const auto &g : grips) {
             KtGePoint2d p = point;
-            if (g->hitTest(view, p, tolerance))
+            if (g->hitTest(nullptr, p, tolerance))
                 return g.get();
         }
         return nullptr;
     }
 
-    int hitTest(PvGsViewImpl *view, const KtGePoint2d &point, double tolerance,
+    int hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
                 KtArray<ITavoGrip *> &hits, const ITavoProcInterrupter *) override
     {
         ++hitTests;
         for (const auto &g : grips) {
             KtGePoint2d p = point;
-            if (g->hitTest(view, p, tolerance))
+            if (g->hitTest(nullptr, p, tolerance))
                 hits.append(g.get());
         }
         return hits.length();
     }
 
-    ITavoGrip *snapGrip(PvGsViewImpl *, const KtGePoint3d &, double,
+    ITavoGrip *snapGrip(KtGsView *, const KtGePoint3d &, double,
                         const ITavoProcInterrupter *) override
     {
         return nullptr;
@@ -242,15 +243,15 @@ public:
             g->type = KtDbGripOperations::kWarmGrip;
     }
 
-    void drawGrips(PvGsViewImpl *) override { ++draws; }
+    void drawGrips(KtGsView *) override { ++draws; }
 
-    void drawGrips(PvGsViewImpl *, KtGiDrawable *) override { ++draws; }
+    void drawGrips(KtGsView *, KtGiDrawable *) override { ++draws; }
 
-    void drawGrips(PvGsViewImpl *, ITavoGrip *) override { ++draws; }
+    void drawGrips(KtGsView *, ITavoGrip *) override { ++draws; }
 
-    void drawGrips(PvGsViewImpl *, const KtArray<ITavoGrip *> &) override { ++draws; }
+    void drawGrips(KtGsView *, const KtArray<ITavoGrip *> &) override { ++draws; }
 
-    void drawGrips(PvGsViewImpl *, const KtArray<ITavoGrip *> &, const KtGeVector3d &) override
+    void drawGrips(KtGsView *, const KtArray<ITavoGrip *> &, const KtGeVector3d &) override
     {
         ++draws;
     }
@@ -271,7 +272,7 @@ public:
 
     ITavoGrip *magneticGrip() override { return nullptr; }
 
-    bool setMagneticGrip(PvGsViewImpl *, ITavoGrip *) override { return false; }
+    bool setMagneticGrip(KtGsView *, ITavoGrip *) override { return false; }
 
     bool setGripDrawType(ITavoGrip *g, KtDbGripOperations::DrawType type, bool flag) override
     {

@@ -9,7 +9,7 @@
 #include "PvDoManager.h"
 #include "PvEntityTestSupport.h"
 #include "PvGsHostServices.h"
-#include "PvGsManagerImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvGsTestFakes.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoSelectSet.h"

@@ -11,9 +11,9 @@
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtGePlane.h"
+#include "KtGsView.h"
 #include "PvGsGrip.h"
 #include "PvGsGripManager.h"
-#include "PvGsViewImpl.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarValue.h"
 #include "TavoAcquireInput.h"
@@ -113,10 +113,10 @@ KtGePoint3d gripEditToUcs(TavoGraphics *graphics, const KtGePoint3d &wcs)
 }
 
 /// The view the grip manager draws in and hit-tests, or null.
-__attribute__((no_sanitize("vptr"))) PvGsViewImpl *gripEditGsView(TavoGraphics *graphics)
+KtGsView *gripEditGsView(TavoGraphics *graphics)
 {
     TavoViewport *viewport = gripEditViewport(graphics);
-    return viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    return viewport ? ktgsViewOf(viewport->gsView()) : nullptr;
 }
 
 /// The id of the owner of grip when it is a database entity, else null.

@@ -25,7 +25,7 @@
 #include "PvGrQtTestApp.h"
 #include "PvGrScreenRenderer.h"
 #include "PvGsHostServices.h"
-#include "PvGsQtScreenDeviceImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvGsViewUpdateTestSupport.h"
 #include "PvSnapHarness.h"
 #include "PvSnapRealViewport.h"

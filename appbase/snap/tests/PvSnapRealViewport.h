@@ -6,7 +6,7 @@
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "TavoViewport.h"
 
 #include <cmath>

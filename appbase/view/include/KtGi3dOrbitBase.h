@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class KtGsNode;
-class PvGsViewImpl;
+class KtGsView;
 class TavoDragCmdTarget;
 
 /// The geometry of the arcball: a large circle centred on the view's target and four small
@@ -45,7 +45,7 @@ PVAPPBASE_EXPORT Arcball arcball(const KtGePoint3d &target, const KtGeVector3d &
                                  const KtGeVector3d &viewDir, double fieldWidth,
                                  double fieldHeight);
 /// The same for the camera of view.
-PVAPPBASE_EXPORT Arcball arcball(const PvGsViewImpl &view);
+PVAPPBASE_EXPORT Arcball arcball(const KtGsView &view);
 
 /// A circle in device pixels.
 struct HitCircle

@@ -10,7 +10,7 @@
 #include "PvAppBaseExport.h"
 #include "TavoDragCmdTarget.h"
 
-class PvGsViewImpl;
+class KtGsView;
 
 /// One rotation handler of 3D orbit: turns pointer steps of a drag into camera motions of the
 /// active view about the rotation centre.
@@ -62,10 +62,10 @@ protected:
     /// Works azimuth, polar, angle and axis out for the step from lastPoint to point.
     void calculateRotation(CPoint point);
     /// The view the handler turns: the active GS view; null without one.
-    static PvGsViewImpl *activeView();
+    static KtGsView *activeView();
     /// rotateCenter - the view's target in eye coordinates: the shift that makes the rotation
     /// centre the point the camera turns about.
-    KtGeVector3d centreShift(const PvGsViewImpl &view) const;
+    KtGeVector3d centreShift(const KtGsView &view) const;
 
     void *cursor = nullptr;
     CURTYPE cursorType = kFree;

@@ -841,7 +841,7 @@ protected:
     class ITavoGrip *m_magnetGrip = nullptr;
 
 public:
-    // The active GS view. Real views are the graphics system's PvGsViewImpl; the KtGsView forms
+    // The active GS view. Real views are the graphics system's KtGsView; the KtGsView forms
     // above stay for the callers that still hold that interface.
     /// The active GS view, or null.
     virtual ITavoGsView *activeTavoGsView() const;

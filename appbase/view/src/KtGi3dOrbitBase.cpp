@@ -9,7 +9,6 @@
 #include "KtGiViewportDraw.h"
 #include "KtGiViewportGeometry.h"
 #include "KtGsView.h"
-#include "PvGsViewImpl.h"
 #include "Tavo3dOrbitCmdTarget.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -63,7 +62,7 @@ Arcball arcball(const KtGePoint3d &target, const KtGeVector3d &upVector,
     return ball;
 }
 
-Arcball arcball(const PvGsViewImpl &view)
+Arcball arcball(const KtGsView &view)
 {
     return arcball(view.target(), view.upVector(), view.viewDir(), view.fieldWidth(),
                    view.fieldHeight());
@@ -200,7 +199,7 @@ bool KtGi3dOrbitBase::insideCircle(CPoint point)
 {
     TavoGraphics *graphics = GetActiveGraphics();
     KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
-    const PvGsViewImpl *view = active ? active->asViewImpl() : nullptr;
+    const KtGsView *view = active ? active->asViewImpl() : nullptr;
     if (!view)
         return false;
     if (m_screenCircleStale) {

@@ -6,7 +6,7 @@
 #include "ITavoViewport.h"
 #include "KtDbDatabase.h"
 #include "KtGeMatrix3d.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvSysvarValue.h"
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
@@ -34,9 +34,9 @@ std::set<PvExUcsIconManager *> &liveIconManagers()
 
 // Every view handed to the manager is the graphics system's view; its operations are virtual,
 // so nothing of that library is linked.
-PvGsViewImpl *iconViewImpl(ITavoGsView *view)
+KtGsView *iconViewImpl(ITavoGsView *view)
 {
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
 void readIconSetting(ITavoConfigDataManager *config, const wchar_t *name, std::uint16_t &setting)
@@ -63,7 +63,7 @@ void readIconSettings()
     readIconSetting(config, L"UCSICON2D3D", PvExUcsIconManager::s_m_ICON2D3D);
 }
 
-PvExUcsIcon::UcsIconStyle iconStyleFor(const PvGsViewImpl &view)
+PvExUcsIcon::UcsIconStyle iconStyleFor(const KtGsView &view)
 {
     const bool threeD = PvExUcsIconManager::s_m_ICON2D3D == 1;
     if (view.viewingSpace() != 0)
@@ -105,7 +105,7 @@ void PvExUcsIconManager::update(ITavoGsView *view, bool layoutInit, bool rebuild
             return;
         layoutInit = true;
     }
-    PvGsViewImpl *impl = iconViewImpl(view);
+    KtGsView *impl = iconViewImpl(view);
     if (!impl)
         return;
     const bool hidden = impl->isPerspective() || !impl->isVisible() || !impl->isUcsIconVisible()
@@ -140,7 +140,7 @@ void PvExUcsIconManager::update(ITavoGsView *view, bool layoutInit, bool rebuild
 
 PvExUcsIcon *PvExUcsIconManager::createNewUcsIcon(ITavoGsView *view, int)
 {
-    PvGsViewImpl *impl = iconViewImpl(view);
+    KtGsView *impl = iconViewImpl(view);
     if (!impl)
         return nullptr;
     PvExUcsIcon *icon = PvExUcsIcon::createObject(
@@ -154,7 +154,7 @@ PvExUcsIcon *PvExUcsIconManager::createNewUcsIcon(ITavoGsView *view, int)
 void PvExUcsIconManager::updateUcsIcon(ITavoGsView *view, PvExUcsIcon *icon,
                                        const KtGePoint3d &target, int motions, bool tilemode)
 {
-    PvGsViewImpl *impl = iconViewImpl(view);
+    KtGsView *impl = iconViewImpl(view);
     if (!impl || !icon)
         return;
     // The visible area in a frame centred on target: x to the right, y up, z to the viewer.
@@ -208,7 +208,7 @@ KtGiDrawable *PvExUcsIconManager::ucsIconDrawable(ITavoGsView *view) const
 
 void PvExUcsIconManager::attachUcsIcon(ITavoGsView *view, PvExUcsIcon *icon)
 {
-    PvGsViewImpl *impl = iconViewImpl(view);
+    KtGsView *impl = iconViewImpl(view);
     ITavoGsManager *manager = m_graphics ? m_graphics->getGsManager() : nullptr;
     if (impl && icon)
         (void)impl->add(icon, manager ? manager->getDBModel() : nullptr);
@@ -216,7 +216,7 @@ void PvExUcsIconManager::attachUcsIcon(ITavoGsView *view, PvExUcsIcon *icon)
 
 void PvExUcsIconManager::detachUcsIcon(ITavoGsView *view, PvExUcsIcon *icon)
 {
-    if (PvGsViewImpl *impl = iconViewImpl(view))
+    if (KtGsView *impl = iconViewImpl(view))
         (void)impl->erase(icon);
 }
 

@@ -3,7 +3,7 @@
 #include "Tavo3dOrbitCmdTarget.h"
 
 #include "ITavoGsManager.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvUser32.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -80,7 +80,7 @@ void Tavo3dOrbitCmdBase::endDrag()
 void Tavo3dOrbitCmdBase::setRotCenter(const KtGePoint3d &center)
 {
     rotateCenter = center;
-    if (const PvGsViewImpl *view = activeView()) {
+    if (const KtGsView *view = activeView()) {
         KtGsDCRectDouble rect{};
         view->getViewport(rect);
         screenCenter = orbitDeviceCentre(rect);
@@ -103,14 +103,14 @@ void Tavo3dOrbitCmdBase::calculateRotation(CPoint point)
     angle = rotation.angle;
 }
 
-PvGsViewImpl *Tavo3dOrbitCmdBase::activeView()
+KtGsView *Tavo3dOrbitCmdBase::activeView()
 {
     TavoGraphics *active = GetActiveGraphics();
     KtGsView *view = active ? active->activeGsView() : nullptr;
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
-KtGeVector3d Tavo3dOrbitCmdBase::centreShift(const PvGsViewImpl &view) const
+KtGeVector3d Tavo3dOrbitCmdBase::centreShift(const KtGsView &view) const
 {
     return (rotateCenter - view.target()).transformBy(view.viewingMatrix());
 }
@@ -118,7 +118,7 @@ KtGeVector3d Tavo3dOrbitCmdBase::centreShift(const PvGsViewImpl &view) const
 void Tavo3dOrbitCmdBase::transformView(CPoint point)
 {
     calculateRotation(point);
-    PvGsViewImpl *view = activeView();
+    KtGsView *view = activeView();
     if (!view)
         return;
     const KtGeVector3d shift = centreShift(*view);
@@ -164,7 +164,7 @@ void KtGiZAxisOrbit::transformView(CPoint point)
     if (!Tavo3dOrbit::rollAngle(KtGePoint2d(lastPoint.x, lastPoint.y),
                                 KtGePoint2d(point.x, point.y), screenCenter, turn))
         return;
-    PvGsViewImpl *view = activeView();
+    KtGsView *view = activeView();
     if (!view)
         return;
     const KtGeVector3d shift = centreShift(*view);
@@ -271,7 +271,7 @@ void Tavo3dOrbitCmdTarget::addGraphicsData()
 {
     TavoGraphics *active = graphics ? graphics : GetActiveGraphics();
     KtGsView *gsView = active ? active->activeGsView() : nullptr;
-    auto *view = gsView ? const_cast<PvGsViewImpl *>(gsView->asViewImpl()) : nullptr;
+    auto *view = gsView ? const_cast<KtGsView *>(gsView->asViewImpl()) : nullptr;
     ITavoGsManager *manager = active ? active->getGsManager() : nullptr;
     KtGsModel *model = manager ? manager->getDBModel() : nullptr;
     if (!view || !model || !freeOrbit)
@@ -287,7 +287,7 @@ void Tavo3dOrbitCmdTarget::removeGraphicsData()
 {
     TavoGraphics *active = graphics ? graphics : GetActiveGraphics();
     KtGsView *gsView = active ? active->activeGsView() : nullptr;
-    auto *view = gsView ? const_cast<PvGsViewImpl *>(gsView->asViewImpl()) : nullptr;
+    auto *view = gsView ? const_cast<KtGsView *>(gsView->asViewImpl()) : nullptr;
     if (!view || !freeOrbit)
         return;
     KtGi3dOrbitBase *list[5];
@@ -302,7 +302,7 @@ void Tavo3dOrbitCmdTarget::update()
     TavoGraphics *active = graphics ? graphics : GetActiveGraphics();
     TavoViewport *viewport = active ? active->activeTavoViewport() : nullptr;
     const ITavoGsView *gsView = viewport ? viewport->gsView() : nullptr;
-    const PvGsViewImpl *view = gsView ? gsView->asViewImpl() : nullptr;
+    const KtGsView *view = gsView ? gsView->asViewImpl() : nullptr;
     if (!view || !freeOrbit)
         return;
     const Tavo3dOrbit::Arcball ball = Tavo3dOrbit::arcball(*view);

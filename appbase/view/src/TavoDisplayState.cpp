@@ -10,12 +10,11 @@
 #include "KtDbViewport.h"
 #include "KtEdDisplayRefresh.h"
 #include "KtEdFlatFunctions.h"
+#include "KtGsView.h"
 #include "KtString.h"
 #include "PvBasePalette.h"
 #include "PvExUcsIconManager.h"
-#include "PvGsDeviceImpl.h"
 #include "PvGsHostServices.h"
-#include "PvGsViewImpl.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoDSLUtil.h"
@@ -132,7 +131,7 @@ ITavoGsDevice *tavoGetDisplayGsDevice()
 KtGsView *tavoGetGsViewByViewportNumber(int number)
 {
     // The display device is always the graphics system's screen device.
-    auto *device = static_cast<PvGsDeviceImpl *>(tavoGetDisplayGsDevice());
+    auto *device = tavoGetDisplayGsDevice();
     return device ? device->getGsViewByVpNumb(number) : nullptr;
 }
 
@@ -145,8 +144,7 @@ void activateSmallVpById(KtDbObjectId id)
     (void)viewport->close();
     TavoGraphics *graphics = GetActiveGraphics();
     if (graphics && view)
-        (void)graphics->activateGsView(
-                static_cast<ITavoGsView *>(static_cast<PvGsViewImpl *>(view)), true);
+        (void)graphics->activateGsView(ktgsTavoViewOf(view), true);
 }
 
 void pvSetLayerTableChanges()
@@ -368,8 +366,8 @@ void tavoFillDisplayStateHostServices(PvGsHostServices &services)
     services.tavoCurPanOrZoom = [] { return tavoCurPanOrZoom(); };
     // The view may outlive the graphics it names; the icon managers know whether it has an
     // icon.
-    services.deleteUcsIcon = [](ITavoGraphics *, PvGsViewImpl *view) {
+    services.deleteUcsIcon = [](ITavoGraphics *, KtGsView *view) {
         if (view)
-            PvExUcsIconManager::forgetView(static_cast<ITavoGsView *>(view));
+            PvExUcsIconManager::forgetView(ktgsTavoViewOf(view));
     };
 }

@@ -5,7 +5,7 @@
 #include "ITavoBuildInCommandContext.h"
 #include "ITavoCoreUserIO.h"
 #include "KtEdFlatFunctions.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvMorvaResource.h"
 #include "PvQtPainterWrapper.h"
 #include "PvUser32.h"
@@ -152,7 +152,7 @@ void TavoDragCmdTarget::exit()
     if (!TavoGraphics::lockViewDocument(L"", locked))
         return;
     if (ITavoGsView *view = graphics->activeTavoGsView()) {
-        if (const PvGsViewImpl *impl = view->asViewImpl())
+        if (const KtGsView *impl = view->asViewImpl())
             (void)impl->synchroDbView();
     }
     TavoGraphics::unlockViewDocument(locked);

@@ -1,12 +1,14 @@
 #include "TavoGraphics.h"
 
+#include "ITavoGsDevice.h"
+#include "ITavoGsManager.h"
 #include "KtDbDatabase.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
-#include "PvGsDeviceImpl.h"
+#include "KtGsManager.h"
+#include "KtGsView.h"
 #include "PvGsGripManager.h"
-#include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoGraphicSystem.h"
@@ -70,14 +72,10 @@ TavoAlphaWindow *TavoGraphics::alphaWindow() const
     return const_cast<TavoAlphaWindow *>(&m_alphaWindow);
 }
 
-// Every view of the graphics system is a PvGsViewImpl, whose type information lives in
-// libPvGraphics, which this library does not link: the sanitizer's dynamic type check is left
-// out of this reader.
-__attribute__((no_sanitize("vptr"))) int TavoGraphics::activeViewNumber() const
+int TavoGraphics::activeViewNumber() const
 {
     const TavoViewport *viewport = activeTavoViewport();
-    const PvGsViewImpl *view =
-            viewport ? static_cast<const PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    const KtGsView *view = viewport ? ktgsViewOf(viewport->gsView()) : nullptr;
     return view ? view->viewNumb() : -1;
 }
 
@@ -223,7 +221,7 @@ void TavoGraphics::releaseGsManager()
 ITavoGsDevice *TavoGraphics::getDisplayDevice()
 {
     // The manager's GUI device is always the graphics system's screen device.
-    return gsManager ? static_cast<ITavoGsDevice *>(gsManager->getGUIDevice()) : nullptr;
+    return gsManager ? ktgsTavoDeviceOf(gsManager->getGUIDevice()) : nullptr;
 }
 
 const ITavoGsDevice *TavoGraphics::getDisplayDevice() const

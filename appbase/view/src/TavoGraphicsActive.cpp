@@ -1,6 +1,7 @@
 // The active GS view and the switch between viewports with its undo record; highlight and
 // redisplay of entities.
 
+#include "ITavoGsDevice.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocument.h"
 #include "KtApLayoutManagerImp.h"
@@ -15,9 +16,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUCSInfo.h"
 #include "KtEditorImp.h"
+#include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDwgUndoFiler.h"
@@ -32,40 +32,40 @@
 #include <cstdint>
 #include <limits>
 
-// Every real view of a device is the graphics system's PvGsViewImpl, so a view held through one
+// Every real view of a device is the graphics system's KtGsView, so a view held through one
 // of its interfaces is that class; the conversions are static and need nothing of the library.
-static PvGsViewImpl *activeVpImpl(ITavoGsView *view)
+static KtGsView *activeVpImpl(ITavoGsView *view)
 {
-    return static_cast<PvGsViewImpl *>(view);
+    return ktgsViewOf(view);
 }
 
-static const PvGsViewImpl *activeVpImpl(const ITavoGsView *view)
+static const KtGsView *activeVpImpl(const ITavoGsView *view)
 {
-    return static_cast<const PvGsViewImpl *>(view);
+    return ktgsViewOf(view);
 }
 
-static PvGsViewImpl *activeVpImpl(KtGsView *view)
+static KtGsView *activeVpImpl(KtGsView *view)
 {
-    return static_cast<PvGsViewImpl *>(view);
+    return view;
 }
 
 static ITavoGsView *activeVpInterface(KtGsView *view)
 {
-    return view ? static_cast<ITavoGsView *>(activeVpImpl(view)) : nullptr;
+    return view ? ktgsTavoViewOf(activeVpImpl(view)) : nullptr;
 }
 
 // The display device of the views: the GS manager's GUI device, always the graphics system's
 // screen device.
-static PvGsDeviceImpl *activeVpDevice(const TavoGraphics &graphics)
+static ITavoGsDevice *activeVpDevice(const TavoGraphics &graphics)
 {
-    return static_cast<PvGsDeviceImpl *>(const_cast<ITavoGsDevice *>(graphics.getDisplayDevice()));
+    return const_cast<ITavoGsDevice *>(graphics.getDisplayDevice());
 }
 
 // view as the view of the display device it is, or null when the device does not hold it: a
 // view handed over through its KtGsView interface alone may be another implementation.
 static ITavoGsView *activeVpDeviceView(const TavoGraphics &graphics, const KtGsView *view)
 {
-    PvGsDeviceImpl *device = activeVpDevice(graphics);
+    ITavoGsDevice *device = activeVpDevice(graphics);
     for (int i = 0; view && device && i < device->numViews(); ++i) {
         if (device->viewAt(i) == view)
             return activeVpInterface(device->viewAt(i));
@@ -126,7 +126,7 @@ static bool activeVpTiled()
 
 // Stores the id of view's database viewport as the active viewport of the active layout; false
 // when there is no active layout or it does not open for write.
-static bool activeVpStoreInLayout(KtApLayoutManagerImp &layouts, const PvGsViewImpl &view)
+static bool activeVpStoreInLayout(KtApLayoutManagerImp &layouts, const KtGsView &view)
 {
     const wchar_t *name = layouts.findActiveLayout(true);
     KtDbLayout *layout = name ? layouts.findLayoutNamed(name, true) : nullptr;
@@ -156,18 +156,18 @@ ITavoGsView *TavoGraphics::activateGsView(ITavoGsView *view, bool notify)
     ITavoGsView *old = m_activeView;
     if (old)
         switchViewportUndoBackup(old, view, notify);
-    PvGsViewImpl *impl = activeVpImpl(view);
+    KtGsView *impl = activeVpImpl(view);
     const bool stored = activeVpStoreInLayout(*layouts, *impl);
     if (locked)
         (void)documents->unlockDocument(document);
     if (!stored)
         return nullptr;
 
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     const bool tiled = activeVpTiled();
     if (!tiled && device) {
         for (int i = 0; i < device->numViews(); ++i) {
-            if (PvGsViewImpl *each = activeVpImpl(device->viewAt(i))) {
+            if (KtGsView *each = activeVpImpl(device->viewAt(i))) {
                 each->setViewportBorderVisibility(false);
                 each->setUcsIconVisible(false);
                 each->updateUcsIcon(0, false);
@@ -229,7 +229,7 @@ static void activeVpFillHistory(PvVector<int> &history, TavoGraphics &graphics)
         return;
     for (TavoViewportIterator walk(graphics.getDisplayDevice()); !walk.isDone(); walk.step()) {
         ITavoViewport *viewport = walk.viewport();
-        const PvGsViewImpl *view = viewport ? activeVpImpl(viewport->gsView()) : nullptr;
+        const KtGsView *view = viewport ? activeVpImpl(viewport->gsView()) : nullptr;
         if (view && view->viewingSpace() == 0)
             history.insertAt(0, view->viewNumb());
     }
@@ -253,13 +253,13 @@ void TavoGraphics::saveLastActiveViewport(ITavoGsView *view)
 ITavoGsView *TavoGraphics::getLastActiveViewport()
 {
     activeVpFillHistory(m_viewportHistory, *this);
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!device)
         return nullptr;
     for (int i = m_viewportHistory.length() - 1; i >= 0; --i) {
-        PvGsViewImpl *view = activeVpImpl(device->getGsViewByVpNumb(m_viewportHistory[i]));
+        KtGsView *view = activeVpImpl(device->getGsViewByVpNumb(m_viewportHistory[i]));
         if (view && view->isVisible())
-            return view;
+            return ktgsTavoViewOf(view);
     }
     return nullptr;
 }
@@ -273,19 +273,19 @@ void TavoGraphics::switchViewportUndoBackup(const ITavoGsView *from, const ITavo
     TavoDwgUndoFiler *filer = controller->createTavoUndoFiler(TavoUndo::kViewportSwitchRecord);
     if (!filer)
         return;
-    const PvGsViewImpl *fromView = activeVpImpl(from);
-    const PvGsViewImpl *toView = activeVpImpl(to);
+    const KtGsView *fromView = activeVpImpl(from);
+    const KtGsView *toView = activeVpImpl(to);
     (void)filer->writeInt32(fromView->viewNumb());
     (void)filer->writeInt32(toView->viewNumb());
     (void)filer->writeBoolean(notify);
     (void)filer->writeInt32(m_viewportHistory.length());
     for (int i = 0; i < m_viewportHistory.length(); ++i)
         (void)filer->writeInt32(m_viewportHistory[i]);
-    PvGsDeviceImpl *device = fromView->getDevice();
+    ITavoGsDevice *device = fromView->getDevice();
     const int count = device ? device->numViews() : 0;
     (void)filer->writeInt32(count);
     for (int i = 0; i < count; ++i) {
-        const PvGsViewImpl *view = activeVpImpl(device->viewAt(i));
+        const KtGsView *view = activeVpImpl(device->viewAt(i));
         if (!view) {
             (void)filer->writeInt32(-1);
             continue;
@@ -305,9 +305,9 @@ void TavoGraphics::switchViewportUndoBackup(const ITavoGsView *from, const ITavo
 
 // The space block of view's device for its viewing space: paper space unless it shows model
 // space.
-static KtDbObjectId hlSpaceIdOfView(const PvGsViewImpl *view)
+static KtDbObjectId hlSpaceIdOfView(const KtGsView *view)
 {
-    PvGsDeviceImpl *device = view->getDevice();
+    ITavoGsDevice *device = view->getDevice();
     if (!device)
         return KtDbObjectId();
     return view->viewingSpace() != 0 ? device->getPaperSpaceId() : device->getModelSpaceId();
@@ -315,7 +315,7 @@ static KtDbObjectId hlSpaceIdOfView(const PvGsViewImpl *view)
 
 int TavoGraphics::_getEntityPath(const KtDbEntity *entity, PvVector<KtDbObjectId> &path) const
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!device || !entity)
         return -1;
     path.setLogicalLength(0);
@@ -346,11 +346,11 @@ int TavoGraphics::highlightEntityAtVp(const KtDbObjectId &id, ITavoGsView *view,
         return Tavo::eNullPtr;
     if (id.isNull())
         return 0;
-    PvGsViewImpl *impl = activeVpImpl(view);
+    KtGsView *impl = activeVpImpl(view);
     const KtDbObjectId space = hlSpaceIdOfView(impl);
     if (space.isNull())
         return Tavo::eNullObjectId;
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (device && device->hasDrawableNeedRegen())
         repairScreenRect(nullptr);
     KtArray<KtDbObjectId> ids;
@@ -366,7 +366,7 @@ int TavoGraphics::highlightEntityAtVp(const KtDbObjectId &id, ITavoGsView *view,
 
 int TavoGraphics::highlightEntityInAllVp(const KtDbObjectId &id, bool highlight, bool rollover)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     int status = 0;
     for (int i = 0; device && i < device->numViews(); ++i)
         status = highlightEntityAtVp(id, activeVpInterface(device->viewAt(i)), highlight, rollover);
@@ -385,11 +385,11 @@ int TavoGraphics::highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITav
         return Tavo::eNullPtr;
     if (selectSet.isEmpty())
         return 0;
-    PvGsViewImpl *impl = activeVpImpl(view);
+    KtGsView *impl = activeVpImpl(view);
     const KtDbObjectId space = hlSpaceIdOfView(impl);
     if (space.isNull())
         return Tavo::eNullObjectId;
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (highlight && device && device->hasDrawableNeedRegen())
         repairScreenRect(nullptr);
     KtDbObjectId firstId;
@@ -427,7 +427,7 @@ int TavoGraphics::highlightSelectionSetAtVp(const TavoSelectSet &selectSet, ITav
 // Runs action over every view of the display device; the last non-zero status, else 0.
 template <typename Action> static int activeVpEachView(TavoGraphics &graphics, Action action)
 {
-    PvGsDeviceImpl *device = activeVpDevice(graphics);
+    ITavoGsDevice *device = activeVpDevice(graphics);
     int status = 0;
     for (int i = 0; device && i < device->numViews(); ++i) {
         ITavoGsView *view = activeVpInterface(device->viewAt(i));
@@ -450,7 +450,7 @@ int TavoGraphics::highlightSelectionSetInAllVp(const TavoSelectSet &selectSet, b
 int TavoGraphics::highlightSelectionSetAtVps(const TavoSelectSet &selectSet,
                                              const PvVector<int> &views, bool highlight)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!device)
         return 0;
     if (views.isEmpty())
@@ -477,8 +477,8 @@ void TavoGraphics::repairScreenRectWhenHighlight(ITavoGsView *view, const KtGsDC
         disableRepairScreen(disabled);
         return;
     }
-    PvGsViewImpl *impl = view ? activeVpImpl(view) : nullptr;
-    PvGsDeviceImpl *device = impl ? impl->getDevice() : nullptr;
+    KtGsView *impl = view ? activeVpImpl(view) : nullptr;
+    ITavoGsDevice *device = impl ? impl->getDevice() : nullptr;
     if (device) {
         if (needsFullUpdate() || device->hasDrawableNeedRegen()
             || device->hasInvalidScreenGraphCache()) {
@@ -548,7 +548,7 @@ private:
 
 // The path of the owner walk: the space of the active view, then the entity's owners down to the
 // entity. False when an owner is null or cannot be opened.
-static bool hlOwnerWalkPath(const KtDbEntity *entity, const PvGsViewImpl *active,
+static bool hlOwnerWalkPath(const KtDbEntity *entity, const KtGsView *active,
                             PvVector<KtDbObjectId> &path)
 {
     const KtDbObjectId space = hlSpaceIdOfView(active);
@@ -589,8 +589,8 @@ void TavoGraphics::regenEntity(const KtDbEntity *entity, bool allViews)
             directGenerate(drawable, nullptr, nullptr);
         return;
     }
-    PvGsViewImpl *active = activeVpImpl(m_activeView);
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    KtGsView *active = activeVpImpl(m_activeView);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!device)
         return;
     PvVector<KtDbObjectId> path;
@@ -598,7 +598,7 @@ void TavoGraphics::regenEntity(const KtDbEntity *entity, bool allViews)
         return;
     if (allViews) {
         for (int i = 0; i < device->numViews(); ++i) {
-            if (PvGsViewImpl *view = activeVpImpl(device->viewAt(i)))
+            if (KtGsView *view = activeVpImpl(device->viewAt(i)))
                 (void)view->onChanged(path, ITavoGsView::kModified);
         }
     } else {
@@ -620,8 +620,8 @@ void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, const PvVector
             directGenerateInAllView(drawable, transform, nullptr);
         return;
     }
-    PvGsViewImpl *active = activeVpImpl(m_activeView);
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    KtGsView *active = activeVpImpl(m_activeView);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!device)
         return;
     PvVector<KtDbObjectId> path;
@@ -629,7 +629,7 @@ void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, const PvVector
         return;
     const int count = views.isEmpty() ? device->numViews() : views.length();
     for (int i = 0; i < count; ++i) {
-        PvGsViewImpl *view = activeVpImpl(device->viewAt(views.isEmpty() ? i : views[i]));
+        KtGsView *view = activeVpImpl(device->viewAt(views.isEmpty() ? i : views[i]));
         if (view)
             view->drawEntity(path, unsigned(mode), transform, subEntityIndexes, nullptr);
     }
@@ -642,7 +642,7 @@ void TavoGraphics::drawEntity(const KtDbEntity *entity, int mode, bool allViews,
         drawEntity(entity, mode, PvVector<int>(), transform, subEntityIndexes);
         return;
     }
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!device)
         return;
     for (int i = 0; i < device->numViews(); ++i) {
@@ -678,7 +678,7 @@ void TavoGraphics::drawEntity(const KtDbObjectId &id, int mode, bool allViews,
 
 void TavoGraphics::eraseEntityDisplay(const KtDbEntity *entity, bool allViews, bool repair)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!entity || !device)
         return;
     HlGraphicEditingKeeper keeper(*this);
@@ -688,7 +688,7 @@ void TavoGraphics::eraseEntityDisplay(const KtDbEntity *entity, bool allViews, b
     if (space != -1) {
         if (allViews) {
             for (int i = 0; i < device->numViews(); ++i) {
-                PvGsViewImpl *view = activeVpImpl(device->viewAt(i));
+                KtGsView *view = activeVpImpl(device->viewAt(i));
                 if (view && view->viewingSpace() == space)
                     (void)view->onChanged(path, ITavoGsView::kErased);
             }
@@ -722,7 +722,7 @@ static void hlEntityInViews(TavoGraphics &graphics, const KtDbEntity *entity,
     if (!entity)
         return;
     HlGraphicEditingKeeper keeper(graphics);
-    PvGsDeviceImpl *device = activeVpDevice(graphics);
+    ITavoGsDevice *device = activeVpDevice(graphics);
     bool drawn = false;
     if (hlIsResident(entity) && device) {
         PvVector<KtDbObjectId> path;
@@ -732,7 +732,7 @@ static void hlEntityInViews(TavoGraphics &graphics, const KtDbEntity *entity,
             for (int i = 0; i < count; ++i) {
                 KtGsView *found = viewports.isEmpty() ? device->viewAt(i)
                                                       : device->getGsViewByVpNumb(viewports[i]);
-                PvGsViewImpl *view = found ? activeVpImpl(found) : nullptr;
+                KtGsView *view = found ? activeVpImpl(found) : nullptr;
                 if (view && view->viewingSpace() == space)
                     (void)view->highlight(path, on, false);
             }
@@ -763,7 +763,7 @@ static void hlIdInViews(TavoGraphics &graphics, const KtDbObjectId &id,
 static void hlPathInViews(TavoGraphics &graphics, const PvVector<KtDbObjectId> &path,
                           const PvVector<int> &viewports, bool on, bool repair)
 {
-    PvGsDeviceImpl *device = activeVpDevice(graphics);
+    ITavoGsDevice *device = activeVpDevice(graphics);
     if (path.isEmpty() || path[0].isNull() || !device)
         return;
     KtDbObject *first = nullptr;
@@ -784,7 +784,7 @@ static void hlPathInViews(TavoGraphics &graphics, const PvVector<KtDbObjectId> &
     for (int i = 0; i < count; ++i) {
         KtGsView *found =
                 viewports.isEmpty() ? device->viewAt(i) : device->getGsViewByVpNumb(viewports[i]);
-        PvGsViewImpl *view = found ? activeVpImpl(found) : nullptr;
+        KtGsView *view = found ? activeVpImpl(found) : nullptr;
         if (view && view->viewingSpace() == space)
             (void)view->highlight(full, on, false);
     }
@@ -839,7 +839,7 @@ int TavoGraphics::drawSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsVi
         return Tavo::eNullPtr;
     if (selectSet.isEmpty())
         return 0;
-    PvGsViewImpl *impl = activeVpImpl(view);
+    KtGsView *impl = activeVpImpl(view);
     if (hlSpaceIdOfView(impl).isNull())
         return Tavo::eNullObjectId;
     for (std::int32_t i = 0; i < selectSet.length(); ++i) {
@@ -864,7 +864,7 @@ int TavoGraphics::drawSelectionSetAtVp(const TavoSelectSet &selectSet, ITavoGsVi
 int TavoGraphics::drawSelectionSetAtVps(const TavoSelectSet &selectSet, const PvVector<int> &views,
                                         int mode)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!device)
         return 0;
     if (views.isEmpty())
@@ -904,7 +904,7 @@ int TavoGraphics::hideSelectionSetDisplayAtVp(const TavoSelectSet &selectSet, IT
         return 0;
     if (!view)
         return Tavo::eNullPtr;
-    PvGsViewImpl *impl = activeVpImpl(view);
+    KtGsView *impl = activeVpImpl(view);
     const KtDbObjectId space = hlSpaceIdOfView(impl);
     if (space.isNull())
         return Tavo::eNullObjectId;
@@ -972,7 +972,7 @@ void tavoRemoveEntityHighlightHook()
 
 KtGsView *TavoGraphics::activeGsView() const
 {
-    return m_activeView ? static_cast<KtGsView *>(activeVpImpl(m_activeView)) : nullptr;
+    return m_activeView ? activeVpImpl(m_activeView) : nullptr;
 }
 
 TavoViewport *TavoGraphics::activeTavoViewport() const
@@ -987,7 +987,7 @@ TavoViewport *TavoGraphics::activeTavoViewport() const
 Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *controller,
                                                           TavoDwgUndoFiler *filer)
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     if (!controller || !filer || !device)
         return Tavo::eNullPtr;
     int fromNumber = 0;
@@ -996,11 +996,11 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *co
     if (filer->readInt32(&fromNumber) != Tavo::eOk || filer->readInt32(&toNumber) != Tavo::eOk
         || filer->readBoolean(&notify) != Tavo::eOk)
         return filer->filerStatus();
-    PvGsViewImpl *from = static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(fromNumber));
-    PvGsViewImpl *to = static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(toNumber));
+    KtGsView *from = device->getGsViewByVpNumb(fromNumber);
+    KtGsView *to = device->getGsViewByVpNumb(toNumber);
     if (!from || !to)
         return Tavo::ErrorStatus(511);
-    switchViewportUndoBackup(to, from, notify);
+    switchViewportUndoBackup(ktgsTavoViewOf(to), ktgsTavoViewOf(from), notify);
     int count = 0;
     if (filer->readInt32(&count) != Tavo::eOk)
         return filer->filerStatus();
@@ -1028,7 +1028,7 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *co
         bool visible = false;
         if (filer->readBoolean(&visible) != Tavo::eOk)
             return filer->filerStatus();
-        PvGsViewImpl *view = static_cast<PvGsViewImpl *>(device->getGsViewByVpNumb(number));
+        KtGsView *view = device->getGsViewByVpNumb(number);
         if (!view)
             return Tavo::ErrorStatus(511);
         view->setViewportBorderVisibility(visible);
@@ -1047,7 +1047,7 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *co
     KtEditorImp *editor = notify ? KtEditorImp::getKtEditorObj() : nullptr;
     if (editor)
         editor->fire_sysVarWillChange(L"CVPORT");
-    m_activeView = from;
+    m_activeView = ktgsTavoViewOf(from);
     invalidateCursor();
     if (editor)
         editor->fire_sysVarChanged(L"CVPORT", true);
@@ -1124,7 +1124,7 @@ void TavoGraphics::eraseEntityDisplay(const KtDbObjectId &id, bool allViews, boo
 // Screen-point pipeline
 KtGsView *TavoGraphics::getGsViewByScreenPoint(int x, int y) const
 {
-    PvGsDeviceImpl *device = activeVpDevice(*this);
+    ITavoGsDevice *device = activeVpDevice(*this);
     return device ? device->getTopGsViewOnDevicePoint(KtGePoint2d(double(x), double(y))) : nullptr;
 }
 
@@ -1170,7 +1170,7 @@ void TavoGraphics::dehighlightEntity(const KtDbObjectId &id)
 Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate)
 {
     TavoViewport *viewport = tavoActiveViewport();
-    PvGsViewImpl *view = viewport ? activeVpImpl(viewport->gsView()) : nullptr;
+    KtGsView *view = viewport ? activeVpImpl(viewport->gsView()) : nullptr;
     if (!view)
         return Tavo::eInvalidInput;
     const int current = view->viewNumb();
@@ -1182,7 +1182,7 @@ Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate)
     if (number == current)
         return Tavo::eOk;
     TavoGraphics *graphics = GetActiveGraphics();
-    PvGsDeviceImpl *device = graphics ? activeVpDevice(*graphics) : nullptr;
+    ITavoGsDevice *device = graphics ? activeVpDevice(*graphics) : nullptr;
     KtGsView *target = device ? device->getGsViewByVpNumb(number) : nullptr;
     if (!target)
         return Tavo::eInvalidInput;

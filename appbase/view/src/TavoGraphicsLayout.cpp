@@ -18,9 +18,8 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
+#include "KtGsView.h"
 #include "PvExUcsIconManager.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
 #include "PvKernel32.h"
 #include "TavoAlphaWindow.h"
 #include "TavoDocContext.h"
@@ -85,11 +84,11 @@ bool openActiveLayoutOf(KtDbDatabase *db, KtDbObjectId &layoutId, int &rotation)
     return layout != nullptr;
 }
 
-// Every view of a device is the graphics system's PvGsViewImpl; the conversions are static and
+// Every view of a device is the graphics system's KtGsView; the conversions are static and
 // need nothing of the library.
-PvGsViewImpl *layoutViewImpl(KtGsView *view)
+KtGsView *layoutViewImpl(KtGsView *view)
 {
-    return static_cast<PvGsViewImpl *>(view);
+    return view;
 }
 
 // The grey of a tiled viewport's border and the black of a layout's.
@@ -178,7 +177,7 @@ TavoGraphics::LayoutSnapshotStore::~LayoutSnapshotStore()
 
 void TavoGraphics::giveTavoViewport(ITavoGsView *view, bool keepViewport)
 {
-    PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+    KtGsView *impl = ktgsViewOf(view);
     ITavoViewport *existing = impl->getTavoViewport();
     if (existing && keepViewport)
         return;
@@ -204,10 +203,10 @@ ITavoGsView *TavoGraphics::attachGsView(KtDbViewportTableRecord *record, int num
         return nullptr;
     (void)device->add(view);
     record->setGsView(view);
-    PvGsViewImpl *impl = layoutViewImpl(view);
+    KtGsView *impl = layoutViewImpl(view);
     impl->setupGsView(record, number);
-    giveTavoViewport(impl, keepViewport);
-    return impl;
+    giveTavoViewport(ktgsTavoViewOf(impl), keepViewport);
+    return ktgsTavoViewOf(impl);
 }
 
 ITavoGsView *TavoGraphics::attachGsView(KtDbViewport *viewport, int viewingSpace, bool keepViewport)
@@ -223,10 +222,10 @@ ITavoGsView *TavoGraphics::attachGsView(KtDbViewport *viewport, int viewingSpace
         return nullptr;
     (void)device->add(view);
     viewport->setGsView(view);
-    PvGsViewImpl *impl = layoutViewImpl(view);
+    KtGsView *impl = layoutViewImpl(view);
     impl->setupGsView(viewport, viewingSpace);
-    giveTavoViewport(impl, keepViewport);
-    return impl;
+    giveTavoViewport(ktgsTavoViewOf(impl), keepViewport);
+    return ktgsTavoViewOf(impl);
 }
 
 bool TavoGraphics::attachTiledViews(KtDbDatabase *db, KtDbBlockTableRecord *modelSpace,
@@ -257,7 +256,7 @@ bool TavoGraphics::attachTiledViews(KtDbDatabase *db, KtDbBlockTableRecord *mode
         (void)record->close();
         if (!view)
             continue;
-        PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+        KtGsView *impl = ktgsViewOf(view);
         if (initial) {
             impl->setViewportBorderProperties(kLayoutTiledBorder, active ? 3 : 1);
             impl->setViewportBorderVisibility(true);
@@ -282,7 +281,7 @@ void TavoGraphics::attachFloatingView(KtDbViewport *viewport, KtDbBlockTableReco
     ITavoGsView *view = attachGsView(viewport, 0, !initial);
     if (!view)
         return;
-    PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+    KtGsView *impl = ktgsViewOf(view);
     const bool active = viewport->isActiveViewport();
     impl->setViewportBorderVisibility(active);
     impl->setViewportBorderProperties(kLayoutPaperBorder, active ? 3 : 1);
@@ -301,7 +300,7 @@ ITavoGsView *TavoGraphics::attachSheetView(KtDbViewport *sheet, KtDbBlockTableRe
     ITavoGsView *view = attachGsView(sheet, 1, !initial);
     if (!view)
         return nullptr;
-    PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(view);
+    KtGsView *impl = ktgsViewOf(view);
     impl->setViewportBorderProperties(kLayoutPaperBorder, 3);
     impl->setViewportBorderVisibility(false);
     (void)impl->add(paperSpace, model);
@@ -512,7 +511,7 @@ Tavo::ErrorStatus TavoGraphics::addViewport(const KtDbObjectId &viewportId)
     }
     // The view stored in the viewport, or a new one of the manager.
     if (ITavoGsView *attached = attachGsView(viewport, 0)) {
-        PvGsViewImpl *impl = static_cast<PvGsViewImpl *>(attached);
+        KtGsView *impl = ktgsViewOf(attached);
         impl->setViewportBorderProperties(kLayoutPaperBorder, 1);
         impl->setViewportBorderVisibility(false);
         if (viewport->isActiveViewport()) {
@@ -644,10 +643,10 @@ void TavoGraphics::updateUcsIcon(KtGsView *view, bool layoutInit, bool rebuild)
 {
     if (!view)
         return;
-    ITavoGsView *shown = static_cast<ITavoGsView *>(layoutViewImpl(view));
+    ITavoGsView *shown = ktgsTavoViewOf(layoutViewImpl(view));
     if (m_activeView && shown != m_activeView) {
         // A view of the other space keeps its icon as it is.
-        const PvGsViewImpl *active = static_cast<const PvGsViewImpl *>(m_activeView);
+        const KtGsView *active = ktgsViewOf(m_activeView);
         if (layoutViewImpl(view)->viewingSpace() != active->viewingSpace())
             return;
     }
@@ -656,14 +655,12 @@ void TavoGraphics::updateUcsIcon(KtGsView *view, bool layoutInit, bool rebuild)
 
 void TavoGraphics::deleteUcsIcon(KtGsView *view)
 {
-    ucsIconManager()->deleteUcsIcon(view ? static_cast<ITavoGsView *>(layoutViewImpl(view))
-                                         : nullptr);
+    ucsIconManager()->deleteUcsIcon(view ? ktgsTavoViewOf(layoutViewImpl(view)) : nullptr);
 }
 
 KtGiDrawable *TavoGraphics::ucsIconDrawable(KtGsView *view)
 {
-    return ucsIconManager()->ucsIconDrawable(view ? static_cast<ITavoGsView *>(layoutViewImpl(view))
-                                                  : nullptr);
+    return ucsIconManager()->ucsIconDrawable(view ? ktgsTavoViewOf(layoutViewImpl(view)) : nullptr);
 }
 
 bool TavoGraphics::doPerspectiveTransformIfPossible(const KtGePoint3d &in, KtGePoint3d &out)
@@ -671,7 +668,7 @@ bool TavoGraphics::doPerspectiveTransformIfPossible(const KtGePoint3d &in, KtGeP
     if (!m_activeView)
         return false;
     out = in;
-    return static_cast<const PvGsViewImpl *>(m_activeView)->doPerspective(out);
+    return ktgsViewOf(m_activeView)->doPerspective(out);
 }
 
 bool TavoGraphics::doInversePerspectiveTransformIfPossible(const KtGePoint3d &in, KtGePoint3d &out)
@@ -679,13 +676,13 @@ bool TavoGraphics::doInversePerspectiveTransformIfPossible(const KtGePoint3d &in
     if (!m_activeView)
         return false;
     out = in;
-    return static_cast<const PvGsViewImpl *>(m_activeView)->doInversePerspective(out);
+    return ktgsViewOf(m_activeView)->doInversePerspective(out);
 }
 
 void TavoGraphics::setRealtimeMotions(int motions)
 {
     if (m_activeView)
-        static_cast<PvGsViewImpl *>(m_activeView)->setRealtimeMotions(motions);
+        ktgsViewOf(m_activeView)->setRealtimeMotions(motions);
 }
 
 TavoViewportIterator *TavoGraphics::newTavoViewportIterator() const
@@ -732,8 +729,8 @@ Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *filer)
         return Tavo::eNotImplementedYet;
     if (!filer)
         return Tavo::eNullPtr;
-    // The display device is the graphics system's PvGsDeviceImpl, reached through its virtual.
-    static_cast<PvGsDeviceImpl *>(device)->rollbackView(filer);
+    // The display device is the graphics system's ITavoGsDevice, reached through its virtual.
+    device->rollbackView(filer);
     invalidate(kDirtyGeometry, false, true);
     return Tavo::eOk;
 }
@@ -849,9 +846,9 @@ bool TavoGraphics::viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
     if (!device)
         return false;
     const int count = device->numViews();
-    PvGsViewImpl *sheet = nullptr;
+    KtGsView *sheet = nullptr;
     for (int i = 0; i < count && !sheet; ++i) {
-        PvGsViewImpl *view = layoutViewImpl(device->viewAt(i));
+        KtGsView *view = layoutViewImpl(device->viewAt(i));
         if (view && view->viewingSpace() == 1)
             sheet = view;
     }
@@ -863,7 +860,7 @@ bool TavoGraphics::viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
         return false;
     const KtGePoint3d point = sheet->worldToDeviceMatrix() * paperPoint;
     for (int i = 0; i < count; ++i) {
-        PvGsViewImpl *view = layoutViewImpl(device->viewAt(i));
+        KtGsView *view = layoutViewImpl(device->viewAt(i));
         if (!view || view == sheet)
             continue;
         KtGsDCRect rect = {};

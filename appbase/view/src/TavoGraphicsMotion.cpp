@@ -4,7 +4,7 @@
 #include "KtApDocImpManager.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGeVector3d.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "TavoActiveDocument.h"
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
@@ -23,9 +23,9 @@ constexpr double kMotionTolerance = 1e-10;
 constexpr unsigned int kIntelliUndoFlags = 0x103;
 constexpr int kWheelNotch = 120;
 
-PvGsViewImpl *motionViewImpl(ITavoGsView *view)
+KtGsView *motionViewImpl(ITavoGsView *view)
 {
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
 // A short system variable; false when it cannot be read.
@@ -38,7 +38,7 @@ bool motionShortVar(const wchar_t *name, int &value)
     return true;
 }
 
-KtGeVector3d motionPixelsToView(const PvGsViewImpl *view, double x, double y)
+KtGeVector3d motionPixelsToView(const KtGsView *view, double x, double y)
 {
     KtGeVector3d v(x, y, 0.0);
     v.transformBy(view->pixelToViewMatrix().m_matrix);
@@ -146,7 +146,7 @@ void TavoGraphics::onIntelliTimer()
         intelliTimerId = 0;
     }
     setNeedFullUpdate();
-    if (PvGsViewImpl *view = motionViewImpl(intelliView))
+    if (KtGsView *view = motionViewImpl(intelliView))
         (void)view->synchroDbView();
     TavoUndoController *controller = curDocUndoController();
     if (controller && intelliUndoGroupOpen && controller->isUndoEnabled()
@@ -186,7 +186,7 @@ bool TavoGraphics::calculateZoomFactor(int delta, double &factor) const
 
 int TavoGraphics::zoom(int delta, int x, int y)
 {
-    PvGsViewImpl *view = motionViewImpl(m_activeView);
+    KtGsView *view = motionViewImpl(m_activeView);
     if (!view)
         return 0;
     bool inside = false;
@@ -238,7 +238,7 @@ int TavoGraphics::zoom(int delta, int x, int y)
 
 int TavoGraphics::zoom(double factor)
 {
-    PvGsViewImpl *view = motionViewImpl(m_activeView);
+    KtGsView *view = motionViewImpl(m_activeView);
     if (factor <= 0.0 || !view)
         return 0;
     if (view->canZoom(factor, nullptr) != 0)
@@ -254,7 +254,7 @@ int TavoGraphics::zoom(double factor)
 
 int TavoGraphics::dolly(int x, int y)
 {
-    PvGsViewImpl *view = motionViewImpl(m_activeView);
+    KtGsView *view = motionViewImpl(m_activeView);
     if (!view)
         return 0;
     if (x == lastMousePointX && y == lastMousePointY)

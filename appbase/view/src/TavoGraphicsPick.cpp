@@ -1,9 +1,11 @@
 // Hover highlight, picking, window selection and grips of the graphics.
 
 #include "ITavoDoEntSelect.h"
-#include "PvGsDeviceImpl.h"
+#include "ITavoGsDevice.h"
+#include "KtGsView.h"
+#include "PvDoSelectorLink.h"
 #include "PvGsGrip.h"
-#include "PvGsViewImpl.h"
+#include "PvGsGripManager.h"
 #include "TavoAlphaWindow.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoGraphics.h"
@@ -15,8 +17,7 @@
 #include <cmath>
 
 // Hover highlight, picking, window selection and grips. The active view is the graphics
-// system's PvGsViewImpl behind the active viewport; it is reached through its virtual operations
-// only, so the sanitizer's dynamic type check is left out of these readers (see activeViewNumber).
+// system's view behind the active viewport, reached through its interface.
 namespace {
 
 /// The group and hatch query of the hits the graphics add to a selection set.
@@ -27,9 +28,9 @@ constexpr int kGraphicsSelectDefaultPickBox = 5;
 constexpr double kGraphicsSelectGripTolerance = 6.0;
 
 /// The graphics system's view behind viewport; null without viewport or view.
-PvGsViewImpl *graphicsSelectView(TavoViewport *viewport)
+KtGsView *graphicsSelectView(TavoViewport *viewport)
 {
-    return viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    return viewport ? ktgsViewOf(viewport->gsView()) : nullptr;
 }
 
 bool graphicsSelectFinite(const KtGePoint3d &p)
@@ -99,10 +100,8 @@ void graphicsSelectCursorHalfSizes(TavoCursor &cursor, int &halfWidth, int &half
 
 /// The view-space box of the cursor box around the device point (x, y): both device corners
 /// through the inverse of the view's screen matrix, and the extents of the two.
-__attribute__((no_sanitize("vptr"))) void graphicsSelectViewBox(const PvGsViewImpl &view,
-                                                                TavoCursor &cursor, double x,
-                                                                double y, KtGePoint3d &low,
-                                                                KtGePoint3d &high)
+void graphicsSelectViewBox(const KtGsView &view, TavoCursor &cursor, double x, double y,
+                           KtGePoint3d &low, KtGePoint3d &high)
 {
     int halfWidth = 1;
     int halfHeight = 1;
@@ -116,11 +115,10 @@ __attribute__((no_sanitize("vptr"))) void graphicsSelectViewBox(const PvGsViewIm
 
 } // namespace
 
-__attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y,
-                                                                    KtArray<KtDbObjectId> &ids)
+bool TavoGraphics::_hoverHLSel(int x, int y, KtArray<KtDbObjectId> &ids)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     KtGePoint3d low;
@@ -136,9 +134,9 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::_hoverHLSel(int x, int y
 
 // The entity under the cursor's pick box around pickPoint (UCS) in view, with the box's corners
 // in view coordinates; false when the point is not finite on the screen or nothing is there.
-static bool graphicsSelectPickBox(const TavoViewport &viewport, PvGsViewImpl &view,
-                                  TavoCursor &cursor, const KtGePoint3d &pickPoint,
-                                  KtGePoint3d &low, KtGePoint3d &high, KtDbObjectId &entity)
+static bool graphicsSelectPickBox(const TavoViewport &viewport, KtGsView &view, TavoCursor &cursor,
+                                  const KtGePoint3d &pickPoint, KtGePoint3d &low, KtGePoint3d &high,
+                                  KtDbObjectId &entity)
 {
     const KtGePoint3d screen = viewport.ucs2scs(pickPoint);
     if (!graphicsSelectFinite(screen))
@@ -147,12 +145,11 @@ static bool graphicsSelectPickBox(const TavoViewport &viewport, PvGsViewImpl &vi
     return view.targetBoxPickSelect(low, high, entity, nullptr) && !entity.isNull();
 }
 
-__attribute__((no_sanitize("vptr"))) bool
-TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePoint3d &pickPoint,
-                           TavoSelectSet *set, bool)
+bool TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter,
+                                const KtGePoint3d &pickPoint, TavoSelectSet *set, bool)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     KtGePoint3d low;
@@ -172,8 +169,7 @@ TavoGraphics::selectByPick(const TavoEntSelectParameter &parameter, const KtGePo
     return view->selectByPickParam(pick, pickPoint, entity, *set, nullptr);
 }
 
-__attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoint3d &pickPoint,
-                                                                   TavoSelectSet *set)
+bool TavoGraphics::pickEntity(const KtGePoint3d &pickPoint, TavoSelectSet *set)
 {
     if (!set)
         return false;
@@ -185,7 +181,7 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoi
             return true;
     }
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     KtGePoint3d low;
@@ -199,13 +195,11 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::pickEntity(const KtGePoi
     return true;
 }
 
-__attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGePoint3d &corner1,
-                                                                     const KtGePoint3d &corner2,
-                                                                     TavoSelectSet *set,
-                                                                     bool useInterrupter)
+bool TavoGraphics::windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                                TavoSelectSet *set, bool useInterrupter)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     KtGePoint3d rpp[2] = {viewport->ucs2rpp(corner1), viewport->ucs2rpp(corner2)};
@@ -236,23 +230,21 @@ __attribute__((no_sanitize("vptr"))) bool TavoGraphics::windowSelect(const KtGeP
     return true;
 }
 
-__attribute__((no_sanitize("vptr"))) bool
-TavoGraphics::selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
-                                bool flag)
+bool TavoGraphics::selectByParameter(const TavoEntSelectParameter &parameter, TavoSelectSet *set,
+                                     bool flag)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (!view || !set)
         return false;
     return view->selectByParameter(graphicsSelectDecided(parameter), *set, flag, nullptr);
 }
 
-__attribute__((no_sanitize("vptr"))) bool
-TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &pickPoint,
-                                   TavoSelectSet *set, KtDbObjectId &viewportId,
-                                   ITavoProcInterrupter *)
+bool TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &pickPoint,
+                                        TavoSelectSet *set, KtDbObjectId &viewportId,
+                                        ITavoProcInterrupter *)
 {
-    PvGsViewImpl *view = static_cast<PvGsViewImpl *>(gsView);
+    KtGsView *view = ktgsViewOf(gsView);
     if (!view || !set)
         return false;
     const TavoViewport *viewport = activeTavoViewport();
@@ -262,11 +254,11 @@ TavoGraphics::pickEntityInViewPort(ITavoGsView *gsView, const KtGePoint3d &pickP
     const KtGePoint3d device = view->worldToDeviceMatrix() * wcs;
     // A point far outside the screen saturates instead of overflowing the whole pixel.
     const KtGePoint2d pixel(tavoDeviceCoordToInt(device.x), tavoDeviceCoordToInt(device.y));
-    PvGsDeviceImpl *displayDevice = view->getDevice();
+    ITavoGsDevice *displayDevice = view->getDevice();
     KtGsView *top = displayDevice ? displayDevice->getTopGsViewOnDevicePoint(pixel) : nullptr;
     if (!top)
         return false;
-    PvGsViewImpl *picked = static_cast<PvGsViewImpl *>(top);
+    KtGsView *picked = top;
     viewportId = picked->getDbViewportObjectId();
 
     KtGsDCRectDouble rect;
@@ -312,8 +304,7 @@ void TavoGraphics::clearHoverHL(bool redrawCursor)
         drawCursor();
 }
 
-__attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y, bool cycle,
-                                                                    bool enabled)
+void TavoGraphics::hoverHLProc(int x, int y, bool cycle, bool enabled)
 {
     TavoCycleSelectSet *cycling = cycleSelectSet();
     // A pointer that has not moved searches nothing, unless the next candidate is asked for.
@@ -356,10 +347,10 @@ __attribute__((no_sanitize("vptr"))) void TavoGraphics::hoverHLProc(int x, int y
 
     // Nothing is drawn without an active view; a highlight left behind was taken off all the same.
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (view && !candidates.isEmpty()) {
         KtDbObjectId space;
-        if (PvGsDeviceImpl *device = view->getDevice()) {
+        if (ITavoGsDevice *device = view->getDevice()) {
             int count = 0;
             if (view->viewingSpace() == 0)
                 device->getModelSpaceIdAndEntNum(space, count);
@@ -412,15 +403,14 @@ void TavoGraphics::resetGrips()
         manager->reset();
 }
 
-__attribute__((no_sanitize("vptr"))) bool TavoGraphics::gripMagnetic(KtGePoint2d &screenPoint,
-                                                                     KtGePoint3d *gripPoint)
+bool TavoGraphics::gripMagnetic(KtGePoint2d &screenPoint, KtGePoint3d *gripPoint)
 {
     m_magnetGrip = nullptr;
     ITavoGripManager *manager = gsGripManager();
     if (!manager || manager->numbGrips() < 1)
         return false;
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (!view)
         return false;
     ITavoGrip *grip = manager->hitTest(view, screenPoint, kGraphicsSelectGripTolerance, nullptr);
@@ -442,22 +432,20 @@ bool TavoGraphics::isAlphaDrawing() const
     return area && area->isActive();
 }
 
-__attribute__((no_sanitize("vptr"))) int TavoGraphics::hitTestGrips(KtGsView *view, double x,
-                                                                    double y, int aperture)
+int TavoGraphics::hitTestGrips(KtGsView *view, double x, double y, int aperture)
 {
     ITavoGripManager *manager = gsGripManager();
     if (!manager || !view || !std::isfinite(x) || !std::isfinite(y))
         return 0;
     KtArray<ITavoGrip *> grips(0, 4);
-    return manager->hitTest(static_cast<PvGsViewImpl *>(view), KtGePoint2d(x, y),
-                            double(std::max(aperture, 0)), grips, nullptr);
+    return manager->hitTest(view, KtGePoint2d(x, y), double(std::max(aperture, 0)), grips, nullptr);
 }
 
-__attribute__((no_sanitize("vptr"))) bool TavoGraphics::notifyGripMagnet(bool attracted)
+bool TavoGraphics::notifyGripMagnet(bool attracted)
 {
     ITavoGripManager *manager = gsGripManager();
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
+    KtGsView *view = graphicsSelectView(viewport);
     if (!manager || !view)
         return false;
     // The grip under the cursor becomes the magnetic one; leaving it draws the old one warm.
@@ -557,21 +545,20 @@ TavoCycleSelectSet *TavoGraphics::cycleSelectSet()
     return &m_cycleSelectSet;
 }
 
-__attribute__((no_sanitize("vptr"))) void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &rect)
+void TavoGraphics::drawGripNodeInAllVps(const KtGsDCRect &rect)
 {
     TavoViewport *viewport = activeTavoViewport();
-    PvGsViewImpl *view = graphicsSelectView(viewport);
-    if (PvGsDeviceImpl *device = view ? view->getDevice() : nullptr)
+    KtGsView *view = graphicsSelectView(viewport);
+    if (ITavoGsDevice *device = view ? view->getDevice() : nullptr)
         device->drawGripNodeInAllVps(rect);
 }
 
-__attribute__((no_sanitize("vptr"))) bool
-TavoGraphics::selectInViewByParameter(KtGsView *view, const TavoEntSelectParameter &parameter,
-                                      TavoSelectSet *set, bool multiple,
-                                      ITavoProcInterrupter *interrupter)
+bool TavoGraphics::selectInViewByParameter(KtGsView *view, const TavoEntSelectParameter &parameter,
+                                           TavoSelectSet *set, bool multiple,
+                                           ITavoProcInterrupter *interrupter)
 {
     // Only a view of the graphics system selects; a view of another kind selects nothing.
-    auto *impl = view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    auto *impl = view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
     if (!impl || !set)
         return false;
     return impl->selectByParameter(graphicsSelectDecided(parameter), *set, multiple, interrupter);

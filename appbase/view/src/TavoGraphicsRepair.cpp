@@ -14,9 +14,8 @@
 #include "KtDbUndoController.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGsModel.h"
-#include "PvGsDeviceImpl.h"
+#include "KtGsView.h"
 #include "PvGsHostServices.h"
-#include "PvGsViewImpl.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoAlphaWindow.h"
@@ -40,40 +39,40 @@
 
 namespace {
 
-// Every view a device holds is the graphics system's PvGsViewImpl; a view handed in is taken as
+// Every view a device holds is the graphics system's KtGsView; a view handed in is taken as
 // one only when it is the active view or a view of the display device (a harness may hand in
 // views of its own). Null otherwise.
-PvGsViewImpl *repairRealView(const TavoGraphics &graphics, const KtGsView *view)
+KtGsView *repairRealView(const TavoGraphics &graphics, const KtGsView *view)
 {
     if (!view)
         return nullptr;
     if (ITavoGsView *active = graphics.activeTavoGsView()) {
-        PvGsViewImpl *real = static_cast<PvGsViewImpl *>(active);
-        if (static_cast<const KtGsView *>(real) == view)
+        KtGsView *real = ktgsViewOf(active);
+        if (real == view)
             return real;
     }
     if (const ITavoGsDevice *device = graphics.getDisplayDevice()) {
         const int count = device->numViews();
         for (int i = 0; i < count; ++i)
             if (device->viewAt(i) == view)
-                return static_cast<PvGsViewImpl *>(device->viewAt(i));
+                return device->viewAt(i);
     }
     return nullptr;
 }
 
-PvGsViewImpl *repairRealView(const TavoGraphics &graphics, const ITavoGsView *view)
+KtGsView *repairRealView(const TavoGraphics &graphics, const ITavoGsView *view)
 {
     if (!view)
         return nullptr;
     if (ITavoGsView *active = graphics.activeTavoGsView())
         if (active == view)
-            return static_cast<PvGsViewImpl *>(active);
+            return ktgsViewOf(active);
     if (const ITavoGsDevice *device = graphics.getDisplayDevice()) {
         const int count = device->numViews();
         for (int i = 0; i < count; ++i) {
             KtGsView *candidate = device->viewAt(i);
-            PvGsViewImpl *real = candidate ? static_cast<PvGsViewImpl *>(candidate) : nullptr;
-            if (real && static_cast<const ITavoGsView *>(real) == view)
+            KtGsView *real = candidate ? candidate : nullptr;
+            if (real && ktgsTavoViewOf(real) == view)
                 return real;
         }
     }
@@ -151,7 +150,7 @@ bool TavoGraphics::isBufferValid(int bits) const
 {
     if (bits & kDirtyGeometry)
         if (const ITavoGsView *view = activeTavoGsView())
-            return static_cast<const PvGsViewImpl *>(view)->isValid();
+            return ktgsViewOf(view)->isValid();
     return !((bits & kDirtyDevice) && m_needFullUpdate);
 }
 
@@ -233,16 +232,16 @@ void TavoGraphics::fillHostServices(PvGsHostServices &services)
     services.ktedGetVar = [](const wchar_t *name, resbuf *value) {
         return ktedGetVar(name, value);
     };
-    services.activeGsView = []() -> PvGsViewImpl * {
+    services.activeGsView = []() -> KtGsView * {
         TavoGraphics *graphics = tavoGetActiveGraphics();
         ITavoGsView *view = graphics ? graphics->activeTavoGsView() : nullptr;
-        return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+        return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
     };
     services.invalidateActiveGraphics = [](int bits, bool allViews, bool repairNow) {
         if (TavoGraphics *graphics = tavoGetActiveGraphics())
             graphics->invalidate(bits, allViews, repairNow);
     };
-    services.maximizedViewportPadding = [](const PvGsViewImpl *view, int &padding) {
+    services.maximizedViewportPadding = [](const KtGsView *view, int &padding) {
         const auto *viewport =
                 view ? dynamic_cast<const TavoViewport *>(view->getTavoViewport()) : nullptr;
         TavoGraphics *graphics = viewport ? viewport->graphics() : nullptr;
@@ -292,7 +291,7 @@ void TavoGraphics::drawShortTermDrawables()
     KtGsView *view = activeGsView();
     if (!view)
         return;
-    if (PvGsViewImpl *real = repairRealView(*this, view)) {
+    if (KtGsView *real = repairRealView(*this, view)) {
         (void)real->drawShortTermDrawablesInAllView(m_shortTermDrawables);
         return;
     }
@@ -339,7 +338,7 @@ TavoGraphics::DeviceRepair TavoGraphics::repairDisplayDevice(const KtGsDCRect *r
         const int count = device->numViews();
         for (int i = 0; i < count; ++i)
             if (KtGsView *view = device->viewAt(i))
-                (void)static_cast<PvGsViewImpl *>(view)->lightDraw(data->refeditWorkSet());
+                (void)view->lightDraw(data->refeditWorkSet());
     }
     if (rect) {
         const KtGsDCRect copy = *rect;
@@ -378,13 +377,13 @@ void TavoGraphics::invalidateViewGeometry(bool allViews)
         if (gsManager)
             gsManager->invalidateAllViews();
     } else if (ITavoGsView *view = activeTavoGsView()) {
-        static_cast<PvGsViewImpl *>(view)->invalidateCachedViewportGeometry();
+        ktgsViewOf(view)->invalidateCachedViewportGeometry();
     }
 }
 
 const KtGsDevice *TavoGraphics::deviceOfView(const KtGsView *view) const
 {
-    const PvGsViewImpl *real = repairRealView(*this, view);
+    const KtGsView *real = repairRealView(*this, view);
     return real ? real->getDevice() : nullptr;
 }
 
@@ -495,14 +494,14 @@ KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
     drawMode = 0;
     // Only a view of the graphics system has a fast draw; a harness's view gives none.
     ITavoGsView *view = activeTavoGsView();
-    auto *real = view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    auto *real = view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
     return real ? real->beginFastDraw(gdiFlag, drawMode) : nullptr;
 }
 
 void TavoGraphics::endFastDraw(bool gdiFlag, unsigned drawMode)
 {
     ITavoGsView *view = activeTavoGsView();
-    if (auto *real = view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr)
+    if (auto *real = view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr)
         real->endFastDraw(gdiFlag, drawMode);
 }
 
@@ -608,7 +607,7 @@ bool TavoGraphics::isShortTermGiDrawableBypassed() const
 
 const ITavoGsView *TavoGraphics::shortTermView(const KtGsView *view) const
 {
-    return repairRealView(*this, view);
+    return ktgsTavoViewOf(repairRealView(*this, view));
 }
 
 int TavoGraphics::drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *drawable)
@@ -616,14 +615,13 @@ int TavoGraphics::drawShortTermDrawable(KtGsView *view, ITavoShortTermDrawable *
     if (!drawable)
         return 0;
     if (view) {
-        PvGsViewImpl *real = repairRealView(*this, view);
+        KtGsView *real = repairRealView(*this, view);
         return real ? real->drawShortTermDrawable(drawable) : 0;
     }
-    if (PvGsViewImpl *own = repairRealView(*this, drawable->viewport()))
+    if (KtGsView *own = repairRealView(*this, drawable->viewport()))
         return own->drawShortTermDrawable(drawable);
     ITavoGsView *active = activeTavoGsView();
-    return active ? static_cast<PvGsViewImpl *>(active)->drawShortTermDrawableInAllView(drawable)
-                  : 0;
+    return active ? ktgsViewOf(active)->drawShortTermDrawableInAllView(drawable) : 0;
 }
 
 std::int64_t TavoGraphics::addShortTermGiDrawable(const std::vector<KtGiDrawable *> &drawables,

@@ -1,13 +1,13 @@
 // What the graphics ask of and answer about a view: its space, its snap settings, its
 // matrices and rectangle, and the conversions between its screen and its coordinates. Every
-// view of a device is the graphics system's PvGsViewImpl; it is reached through its virtual
+// view of a device is the graphics system's KtGsView; it is reached through its virtual
 // operations only; a null view or a view of another kind gets the neutral answer.
 
 #include "ITavoGsView.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "TavoDisplayState.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
@@ -15,12 +15,12 @@
 #include <cmath>
 
 // The graphics system's view behind view; null for null and for a view of another kind.
-static const PvGsViewImpl *viewsImpl(const KtGsView *view)
+static const KtGsView *viewsImpl(const KtGsView *view)
 {
     return view ? view->asViewImpl() : nullptr;
 }
 
-static const PvGsViewImpl *viewsImpl(const ITavoGsView *view)
+static const KtGsView *viewsImpl(const ITavoGsView *view)
 {
     return view ? view->asViewImpl() : nullptr;
 }
@@ -37,7 +37,7 @@ bool TavoGraphics::isActiveViewPerspective() const
 
 KtGePoint2d TavoGraphics::screenToView(const KtGsView *view, int x, int y, bool &inside) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     if (!impl) {
         inside = true;
         return KtGePoint2d(double(x), double(y));
@@ -64,7 +64,7 @@ void TavoGraphics::viewToScreen(const KtGsView *view, const KtGePoint2d &point, 
 {
     x = viewsPixel(point.x);
     y = viewsPixel(point.y);
-    if (const PvGsViewImpl *impl = viewsImpl(view)) {
+    if (const KtGsView *impl = viewsImpl(view)) {
         const KtGsDCPoint device = impl->viewToScreen(x, y);
         x = device.x;
         y = device.y;
@@ -73,13 +73,13 @@ void TavoGraphics::viewToScreen(const KtGsView *view, const KtGePoint2d &point, 
 
 bool TavoGraphics::isViewLocked(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl && impl->isLocked();
 }
 
 int TavoGraphics::viewingSpaceId(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     if (!impl)
         return -1;
     const int space = impl->viewingSpace();
@@ -88,13 +88,13 @@ int TavoGraphics::viewingSpaceId(const KtGsView *view) const
 
 bool TavoGraphics::isFloatingVp(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl && impl->isFloatingVp();
 }
 
 TavoViewport *TavoGraphics::viewportOfView(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     // The view keeps its viewport through the interface; the application's is a TavoViewport.
     return impl ? dynamic_cast<TavoViewport *>(const_cast<ITavoViewport *>(impl->getTavoViewport()))
                 : nullptr;
@@ -102,19 +102,19 @@ TavoViewport *TavoGraphics::viewportOfView(const KtGsView *view) const
 
 int TavoGraphics::snapMode(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->snapMode() : 0;
 }
 
 double TavoGraphics::snapAngle(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->snapAngle() : 0.0;
 }
 
 bool TavoGraphics::isPerspectiveView(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl && impl->isPerspective();
 }
 
@@ -122,40 +122,40 @@ void TavoGraphics::updateCoordinateDisplay(const wchar_t *) {}
 
 KtGeMatrix3d TavoGraphics::viewScreenMatrix(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->screenMatrix() : KtGeMatrix3d::kIdentity;
 }
 
 KtGeMatrix3d TavoGraphics::viewWorldToDeviceMatrix(const KtGsView *view) const
 {
     // One answer for both forms of the question: the view's own matrix.
-    const PvGsViewImpl *impl = viewsImpl(view);
-    return worldToDeviceMatrix(impl ? static_cast<const ITavoGsView *>(impl) : nullptr);
+    const KtGsView *impl = viewsImpl(view);
+    return worldToDeviceMatrix(impl ? ktgsTavoViewOf(impl) : nullptr);
 }
 
 int TavoGraphics::snapStyle(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->snapStyle() : 0;
 }
 
 KtGePoint2d TavoGraphics::snapBase(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     const KtGePoint2d *base = impl ? impl->snapBase() : nullptr;
     return base ? *base : KtGePoint2d(0.0, 0.0);
 }
 
 KtGePoint2d TavoGraphics::snapUnit(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->snapUnit() : KtGePoint2d(0.0, 0.0);
 }
 
 void TavoGraphics::unitSquarePerPixel(const KtGsView *view, double &x, double *y,
                                       const KtGePoint3d *point, bool flag) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     if (!impl) {
         x = 1.0;
         if (y)
@@ -172,19 +172,19 @@ std::uint32_t TavoGraphics::getBKGColor(bool modelSpace) const
 
 KtGeMatrix3d TavoGraphics::worldToDeviceMatrix(const ITavoGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->worldToDeviceMatrix() : KtGeMatrix3d::kIdentity;
 }
 
 const ITavoViewport *TavoGraphics::getTavoViewport(const ITavoGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->getTavoViewport() : nullptr;
 }
 
 bool TavoGraphics::viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     if (!impl)
         return false;
     impl->getViewport(rect);
@@ -195,13 +195,13 @@ bool TavoGraphics::viewDeviceRect(const KtGsView *view, KtGsDCRect &rect) const
 
 bool TavoGraphics::pointInViewport(const KtGsView *view, const KtGePoint2d &point) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return !impl || impl->pointInViewport(point);
 }
 
 double TavoGraphics::viewFieldHeight(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->fieldHeight() : 0.0;
 }
 
@@ -212,6 +212,6 @@ std::uint32_t TavoGraphics::getUseCrossColor(bool modelSpace) const
 
 int TavoGraphics::snapIsoPair(const KtGsView *view) const
 {
-    const PvGsViewImpl *impl = viewsImpl(view);
+    const KtGsView *impl = viewsImpl(view);
     return impl ? impl->snapPair() : 0;
 }

@@ -13,9 +13,8 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGsModel.h"
+#include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 
@@ -99,7 +98,7 @@ void attachDetachView(TavoGraphics *graphics, KtDbDatabase *db, KtGsView *view, 
     }
     // The display device is always the graphics system's screen device.
     if (ITavoGsDevice *device = graphics->getDisplayDevice())
-        (void)static_cast<PvGsDeviceImpl *>(device)->erase(view);
+        (void)device->erase(view);
 }
 
 } // namespace
@@ -128,8 +127,7 @@ void AttachToGS(KtDbViewportTableRecord *record, KtDbDatabase *database, ITavoGr
         (void)space->close();
         return;
     }
-    // Every view of the graphics system is a PvGsViewImpl.
-    KtGsView *view = static_cast<PvGsViewImpl *>(attached);
+    KtGsView *view = ktgsViewOf(attached);
     view->setViewportBorderProperties(kAttachTiledBorderColor, weight);
     view->setViewportBorderVisibility(true);
     (void)view->add(space, model);
@@ -157,7 +155,7 @@ void AttachToGS(KtDbViewport *viewport, KtDbDatabase *database, ITavoGraphics *g
         (void)space->close();
         return;
     }
-    auto *gsView = static_cast<PvGsViewImpl *>(attached);
+    auto *gsView = ktgsViewOf(attached);
     KtGsView *view = gsView;
 
     bool activate = false;
@@ -201,8 +199,7 @@ void DetachGSView(KtDbViewport *viewport, ITavoGraphics *graphics)
     KtGsView *view = viewport ? viewport->getGsView() : nullptr;
     if (!resolved || !view)
         return;
-    // Every view of the graphics system is a PvGsViewImpl.
-    const bool sheet = static_cast<PvGsViewImpl *>(view)->viewingSpace() == 1;
+    const bool sheet = view->viewingSpace() == 1;
     attachDetachView(resolved, viewport->database(), view, sheet);
     viewport->setGsView(nullptr);
     if (ITavoGsManager *manager = resolved->getGsManager())

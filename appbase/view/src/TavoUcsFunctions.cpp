@@ -16,8 +16,8 @@
 #include "KtGeContext.h"
 #include "KtGeCoordinateSystem.h"
 #include "KtGePlane.h"
+#include "KtGsView.h"
 #include "PvGsDbViewDcs.h"
-#include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -41,7 +41,7 @@ TavoViewport *ucsFnActiveViewport()
     return graphics ? graphics->activeTavoViewport() : nullptr;
 }
 
-const PvGsViewImpl *ucsFnView(const ITavoViewport *viewport)
+const KtGsView *ucsFnView(const ITavoViewport *viewport)
 {
     const ITavoGsView *view = viewport ? viewport->gsView() : nullptr;
     return view ? view->asViewImpl() : nullptr;
@@ -55,7 +55,7 @@ Tavo::ErrorStatus ucsFnOpenRecord(const ITavoViewport *viewport, KtDbObject *&ob
     object = nullptr;
     record = nullptr;
     entity = nullptr;
-    const PvGsViewImpl *view = ucsFnView(viewport);
+    const KtGsView *view = ucsFnView(viewport);
     if (!view)
         return Tavo::eNullPtr;
     const Tavo::ErrorStatus status =
@@ -145,7 +145,7 @@ void TavoGraphics::applyUCS(const KtDbUCSInfo &ucs, bool further)
     KtGeVector3d xAxis = KtGeVector3d::kXAxis, yAxis = KtGeVector3d::kYAxis;
     getUcsFromUcsInfo(ucs, origin, xAxis, yAxis);
     const KtGeVector3d zAxis = xAxis.crossProduct(yAxis);
-    const PvGsViewImpl *activeView = ucsFnView(active);
+    const KtGsView *activeView = ucsFnView(active);
     const int space = activeView ? activeView->viewingSpace() : 0;
     // The UCS is the active viewport's, also when the display device does not list its view;
     // the other viewports of the space only follow it.
@@ -156,7 +156,7 @@ void TavoGraphics::applyUCS(const KtDbUCSInfo &ucs, bool further)
     const std::unique_ptr<TavoViewportIterator> walk(newTavoViewportIterator());
     for (; walk && !walk->isDone(); walk->step()) {
         ITavoViewport *each = walk->viewport();
-        const PvGsViewImpl *view = ucsFnView(each);
+        const KtGsView *view = ucsFnView(each);
         if (view && view->viewingSpace() == space && view->ucsFollowModeOn())
             (void)viewFollowUCS(each, ucs);
     }

@@ -18,7 +18,6 @@
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
-#include "PvGsViewImpl.h"
 #include "PvSysvarValue.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -30,21 +29,21 @@
 
 namespace {
 
-PvGsViewImpl *viewImpl(KtGsView *view)
+KtGsView *viewImpl(KtGsView *view)
 {
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
 // The GS view of the active graphics' active viewport, or null.
-PvGsViewImpl *activeViewportView(TavoGraphics *graphics)
+KtGsView *activeViewportView(TavoGraphics *graphics)
 {
     TavoViewport *viewport = graphics ? graphics->activeTavoViewport() : nullptr;
     ITavoGsView *view = viewport ? viewport->gsView() : nullptr;
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
 // The database record of view: the viewport object named by its client information.
-KtDbObjectId recordIdOf(const PvGsViewImpl *view)
+KtDbObjectId recordIdOf(const KtGsView *view)
 {
     KtGsClientViewInfo info;
     view->clientViewInfo(info);
@@ -73,7 +72,7 @@ short ucsOrtho()
 class ViewLockGuard
 {
 public:
-    explicit ViewLockGuard(PvGsViewImpl *view) : m_view(view), m_locked(view->isLocked())
+    explicit ViewLockGuard(KtGsView *view) : m_view(view), m_locked(view->isLocked())
     {
         (void)m_view->setLocked(false);
     }
@@ -84,7 +83,7 @@ public:
     ViewLockGuard &operator=(const ViewLockGuard &) = delete;
 
 private:
-    PvGsViewImpl *m_view;
+    KtGsView *m_view;
     bool m_locked;
 };
 
@@ -120,7 +119,7 @@ bool writeDirection(const KtDbObjectId &id, const KtGeVector3d &direction,
 
 // Frames the drawing's extents in view and writes the framing to its record; ortho receives
 // whether the record's direction is orthographic. False when the record does not open.
-bool writeFraming(PvGsViewImpl *view, const KtDbObjectId &id, KtDb::OrthographicView *ortho)
+bool writeFraming(KtGsView *view, const KtDbObjectId &id, KtDb::OrthographicView *ortho)
 {
     KtGePoint2d centre(0.0, 0.0);
     double height = 0.0;
@@ -151,7 +150,7 @@ bool writeFraming(PvGsViewImpl *view, const KtDbObjectId &id, KtDb::Orthographic
 bool turnActiveView(const KtGeVector3d &direction, KtDb::OrthographicView ortho, bool keepWorldView)
 {
     TavoGraphics *graphics = GetActiveGraphics();
-    PvGsViewImpl *view = graphics ? viewImpl(graphics->activeGsView()) : nullptr;
+    KtGsView *view = graphics ? viewImpl(graphics->activeGsView()) : nullptr;
     if (!view)
         return false;
     KtDb::OrthographicView framed = KtDb::kNonOrthoView;
@@ -202,7 +201,7 @@ bool transformExtents(const KtGeExtents3d &extents, const KtGeMatrix3d &matrix, 
 
 bool zoomExtentsFactors(KtGsView *view, KtGePoint2d &centre, double &height, double *width)
 {
-    PvGsViewImpl *impl = viewImpl(view);
+    KtGsView *impl = viewImpl(view);
     if (!impl)
         return false;
     KtGeExtents3d ext;
@@ -233,7 +232,7 @@ bool zoomExtentsFactors(KtGsView *view, KtGePoint2d &centre, double &height, dou
 
 bool adjustViewDrawingSize(double &width, double &height)
 {
-    PvGsViewImpl *view = activeViewportView(GetActiveGraphics());
+    KtGsView *view = activeViewportView(GetActiveGraphics());
     if (!view)
         return false;
     // A margin of six pixels; a view without pixels, or without a field, adds none.
@@ -387,7 +386,7 @@ bool restoreViewById(const KtDbObjectId &viewId, KtDbDatabase *, const KtDbObjec
         (void)view->getUcs(ucs.m_origin, ucs.m_xAxis, ucs.m_yAxis);
 
     // The active viewport after a layout switch.
-    PvGsViewImpl *gsView = activeViewportView(graphics);
+    KtGsView *gsView = activeViewportView(graphics);
     KtDbObject *object = nullptr;
     bool restored = false;
     if (gsView && ktdbOpenKtDbObject(object, recordIdOf(gsView), KtDb::kForRead, false) == Tavo::eOk

@@ -4,7 +4,7 @@
 #include "TavoViewport.h"
 
 #include "KtGiDrawable.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "TavoGraphics.h"
 
 #include <cmath>
@@ -99,9 +99,8 @@ TavoViewport::~TavoViewport()
 void TavoViewport::initialize(TavoGraphics *graphics, ITavoGsView *view, HDC dc)
 {
     m_pGraphics = graphics;
-    // Every view of the graphics system is its PvGsViewImpl; it is reached through its virtual
-    // operations only.
-    m_pGsView = view ? static_cast<PvGsViewImpl *>(view) : nullptr;
+    // The view is driven through its interface; one that does not answer as such a view is none.
+    m_pGsView = ktgsViewOf(view);
     m_hDC = dc;
     if (m_pGsView) {
         m_pGsView->setTavoViewport(this);
@@ -113,12 +112,12 @@ void TavoViewport::initialize(TavoGraphics *graphics, ITavoGsView *view, HDC dc)
 
 ITavoGsView *TavoViewport::gsView()
 {
-    return m_pGsView;
+    return ktgsTavoViewOf(m_pGsView);
 }
 
 const ITavoGsView *TavoViewport::gsView() const
 {
-    return m_pGsView;
+    return ktgsTavoViewOf(m_pGsView);
 }
 
 void TavoViewport::gsViewHasTerminated()

@@ -5,7 +5,6 @@
 #include "ITavoGsDevice.h"
 #include "ITavoViewport.h"
 #include "KtGsView.h"
-#include "PvGsViewImpl.h"
 
 TavoViewportIterator::TavoViewportIterator(ITavoGsDevice *device) : m_pDevice(device) {}
 
@@ -20,10 +19,8 @@ ITavoViewport *TavoViewportIterator::viewport()
 {
     while (m_index >= 0 && m_index < viewCount()) {
         KtGsView *view = m_pDevice->viewAt(m_index);
-        // Every view of the graphics system is its PvGsViewImpl, reached through its virtual
-        // operations.
         if (view)
-            return static_cast<PvGsViewImpl *>(view)->getTavoViewport();
+            return view->getTavoViewport();
         step();
     }
     return nullptr;

@@ -7,7 +7,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeContext.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"
 

@@ -2,6 +2,7 @@
 // the others switched off, and the undo record that switches it back and forth.
 #include "TavoVpMaximizerManager.h"
 
+#include "ITavoGsDevice.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocument.h"
 #include "KtApImpDocument.h"
@@ -13,8 +14,7 @@
 #include "KtDbViewport.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvQtPainterWrapper.h"
 #include "PvSysvarAccessors.h"
 #include "TavoDocContext.h"
@@ -80,18 +80,18 @@ private:
     KtDbDatabase *m_db;
 };
 
-PvGsViewImpl *activeViewOf(TavoGraphics *graphics)
+KtGsView *activeViewOf(TavoGraphics *graphics)
 {
     KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
-PvGsDeviceImpl *displayDeviceOf(TavoGraphics *graphics)
+ITavoGsDevice *displayDeviceOf(TavoGraphics *graphics)
 {
-    if (PvGsViewImpl *view = activeViewOf(graphics))
-        if (PvGsDeviceImpl *device = view->getDevice())
+    if (KtGsView *view = activeViewOf(graphics))
+        if (ITavoGsDevice *device = view->getDevice())
             return device;
-    return graphics ? static_cast<PvGsDeviceImpl *>(graphics->getDisplayDevice()) : nullptr;
+    return graphics ? graphics->getDisplayDevice() : nullptr;
 }
 
 } // namespace
@@ -235,7 +235,7 @@ Tavo::ErrorStatus TavoVpMaximizerManager::maximizeViewport(KtDbObjectId id)
             current = current && ktedSetCurrentVPort(viewport->number()) == Tavo::eOk;
         }
         if (current) {
-            PvGsViewImpl *view = activeViewOf(graphics);
+            KtGsView *view = activeViewOf(graphics);
             setMaximizedState(1);
             done = backupDbVpData() == Tavo::eOk && makeMaximize(viewport, view) == Tavo::eOk;
         }
@@ -274,16 +274,16 @@ Tavo::ErrorStatus TavoVpMaximizerManager::backupDbVpData()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus TavoVpMaximizerManager::makeMaximize(KtDbViewport *viewport, PvGsViewImpl *view)
+Tavo::ErrorStatus TavoVpMaximizerManager::makeMaximize(KtDbViewport *viewport, KtGsView *view)
 {
     CRect rect{};
     if (!viewport || !getClientRectOfView(&rect))
         return Tavo::eNotApplicable;
-    PvGsDeviceImpl *device = view ? view->getDevice() : nullptr;
+    ITavoGsDevice *device = view ? view->getDevice() : nullptr;
     if (!device)
         device = displayDeviceOf(myGraphics());
     KtGsView *overallView = device ? device->overallView() : nullptr;
-    const PvGsViewImpl *overall = overallView ? overallView->asViewImpl() : nullptr;
+    const KtGsView *overall = overallView ? overallView->asViewImpl() : nullptr;
     if (!overall)
         return Tavo::eNotApplicable;
 
@@ -376,7 +376,7 @@ Tavo::ErrorStatus TavoVpMaximizerManager::minimizeViewport()
     TavoGraphics *graphics = myGraphics();
     MaximizerDocGuard guard(this, graphics);
     (void)undoBackup();
-    if (PvGsDeviceImpl *device = displayDeviceOf(graphics))
+    if (ITavoGsDevice *device = displayDeviceOf(graphics))
         device->setViewMinimize(m_maximizedVpId);
     (void)restorDbVpData();
     restoreAllViewport();
@@ -505,7 +505,7 @@ Tavo::ErrorStatus TavoVpMaximizerManager::readUndo(TavoDwgUndoFiler *filer)
     if (es != Tavo::eOk)
         return es;
     m_maximizedVpId = id;
-    if (PvGsDeviceImpl *device = displayDeviceOf(myGraphics())) {
+    if (ITavoGsDevice *device = displayDeviceOf(myGraphics())) {
         if (!m_maximizedVpId.isNull())
             device->setViewMaximize(m_maximizedVpId);
         else

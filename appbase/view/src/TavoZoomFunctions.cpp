@@ -21,8 +21,7 @@
 #include "KtEdFlatFunctions.h"
 #include "KtGeExtents3d.h"
 #include "KtGsClassFactory.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
 #include "TavoCommandGlobal.h"
@@ -48,9 +47,9 @@ namespace {
 
 // The graphics system's own view behind view, reached through its virtuals; null for a view of
 // another kind.
-PvGsViewImpl *zoomViewImpl(KtGsView *view)
+KtGsView *zoomViewImpl(KtGsView *view)
 {
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
 // Writes a record of type of the view number and param into the current document's undo
@@ -94,7 +93,7 @@ short scaleSuffixMode(const std::wstring &suffix, short mode)
 
 KtGsView *tavoKtGsViewOf(const ITavoGsView *view)
 {
-    return view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
 }
 
 void SaveCurrentViewportParamForPrevious(KtGsView *view)
@@ -103,7 +102,7 @@ void SaveCurrentViewportParamForPrevious(KtGsView *view)
         TavoGraphics *graphics = GetActiveGraphics();
         view = graphics ? graphics->activeGsView() : nullptr;
     }
-    PvGsViewImpl *impl = zoomViewImpl(view);
+    KtGsView *impl = zoomViewImpl(view);
     if (!impl)
         return;
     const TavoViewParam *param = impl->saveViewportParam(false);
@@ -114,7 +113,7 @@ void SaveCurrentViewportParamForPrevious(KtGsView *view)
 bool doZoomPrevious()
 {
     ITavoBuildInCommandContext *context = TavoCommandGlobal::getInstance()->getDummyCmdCtx();
-    PvGsViewImpl *view = context ? zoomViewImpl(context->activeGsView()) : nullptr;
+    KtGsView *view = context ? zoomViewImpl(context->activeGsView()) : nullptr;
     if (!view)
         return false;
     TavoViewParam param;
@@ -247,7 +246,7 @@ int acquireScaleTimes(TavoAcquireInput *input, bool useTypedText, short &mode, d
 bool tavoCalcZoomFactorsByExtents(const KtDbExtents &extents, KtGsView *view, KtGePoint2d &centre,
                                   double &height, double &width)
 {
-    PvGsViewImpl *impl = zoomViewImpl(view);
+    KtGsView *impl = zoomViewImpl(view);
     const ITavoViewport *viewport = impl ? impl->getTavoViewport() : nullptr;
     if (!viewport)
         return false;
@@ -271,7 +270,7 @@ bool tavoCalcZoomFactorsByExtents(const KtDbExtents &extents, KtGsView *view, Kt
 
 bool tavoAdjustGsViewForPreview(KtGsView *view, const KtDbExtents &extents)
 {
-    PvGsViewImpl *impl = zoomViewImpl(view);
+    KtGsView *impl = zoomViewImpl(view);
     if (!impl)
         return true;
     KtGePoint2d centre(0.0, 0.0);
@@ -303,10 +302,10 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
     TavoGraphics *graphics = GetActiveGraphics();
     if (!device)
         return nullptr;
-    ITavoGsDevice *target = static_cast<ITavoGsDevice *>(device);
+    ITavoGsDevice *target = ktgsTavoDeviceOf(device);
     if (copyScreenViews) {
         for (int i = screen ? screen->numViews() - 1 : -1; i >= 0; --i) {
-            PvGsViewImpl *view = zoomViewImpl(screen->viewAt(i));
+            KtGsView *view = zoomViewImpl(screen->viewAt(i));
             KtGsView *copy = view ? view->clone(true, true) : nullptr;
             if (copy)
                 (void)target->add(copy);
@@ -321,14 +320,14 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
     (void)ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(database), paper, KtDb::kForRead);
     KtGsClassFactory *factory = manager->getGSClassFactory();
     KtGsModel *dbModel = manager->getDBModel();
-    ITavoGrRenderer *renderer = static_cast<PvGsDeviceImpl *>(target)->getRenderer();
+    ITavoGrRenderer *renderer = target->getRenderer();
     HDC dc = renderer ? renderer->getHDC() : nullptr;
 
     // A new view of the device, with its application viewport and border; null when the factory
     // makes none.
-    auto newView = [&]() -> PvGsViewImpl * {
+    auto newView = [&]() -> KtGsView * {
         KtGsView *view = factory ? factory->createView(nullptr, false) : nullptr;
-        PvGsViewImpl *impl = zoomViewImpl(view);
+        KtGsView *impl = zoomViewImpl(view);
         if (!impl) {
             delete view;
             return nullptr;
@@ -336,9 +335,9 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
         (void)target->add(view);
         return impl;
     };
-    auto giveViewport = [&](PvGsViewImpl *view) {
+    auto giveViewport = [&](KtGsView *view) {
         auto *viewport = new TavoViewport;
-        viewport->initialize(graphics, view, dc);
+        viewport->initialize(graphics, ktgsTavoViewOf(view), dc);
         view->setViewportBorderVisibility(true);
     };
 
@@ -356,7 +355,7 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
                                     && QString::fromWCharArray(name).compare(
                                                QStringLiteral("*ACTIVE"), Qt::CaseInsensitive)
                                                == 0;
-                PvGsViewImpl *view = active ? newView() : nullptr;
+                KtGsView *view = active ? newView() : nullptr;
                 if (view) {
                     manager->initGsViewFromViewportTableRecord(view, record);
                     if (model)
@@ -382,7 +381,7 @@ KtGsDevice *createOffScreenDeviec(KtDbDatabase *database, bool copyScreenViews)
                 KtDbViewport *viewport = nullptr;
                 if (ktdbOpenObjectAs(viewports[i], viewport, KtDb::kForRead) != Tavo::eOk)
                     continue;
-                PvGsViewImpl *view = newView();
+                KtGsView *view = newView();
                 if (view) {
                     manager->initGsViewFromViewport(view, viewport);
                     // Viewport 1 is the sheet of the layout.

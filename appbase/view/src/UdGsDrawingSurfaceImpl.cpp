@@ -1,9 +1,9 @@
 #include "ITavoBuildInCommandContext.h"
+#include "ITavoGsDevice.h"
 #include "KtDbEntity.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "TavoCommandGlobal.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -135,7 +135,7 @@ void UdGsDrawingSurfaceImpl::invalidateDevice()
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
     // The display device is always the graphics system's screen device.
     if (device)
-        (void)static_cast<PvGsDeviceImpl *>(device)->invalidate();
+        (void)device->invalidate();
 }
 
 int UdGsDrawingSurfaceImpl::makeSnapshot()
@@ -188,9 +188,8 @@ void UdGsDrawingSurfaceImpl::makeViewActive(const KtDbObjectId &viewportRecordId
         return;
     KtGsView *view = record->gsView();
     record->close();
-    // Every view of the graphics system is a PvGsViewImpl.
     if (view)
-        (void)graphics->activateGsView(static_cast<PvGsViewImpl *>(view), true);
+        (void)graphics->activateGsView(ktgsTavoViewOf(view), true);
 }
 
 int UdGsDrawingSurfaceImpl::setActiveViewport(const KtGePoint2d &)
@@ -209,8 +208,7 @@ KtDbObjectId UdGsDrawingSurfaceImpl::activeViewportId()
     KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
     if (!view)
         return KtDbObjectId::kNull;
-    // Every view of the graphics system is a PvGsViewImpl.
-    return static_cast<PvGsViewImpl *>(view)->getDbViewportObjectId();
+    return view->getDbViewportObjectId();
 }
 
 KtGsView *UdGsDrawingSurfaceImpl::getGsView(const KtDbObjectId &viewportId)

@@ -2,7 +2,7 @@
 // rotations a pointer step gives.
 #include "KtGi3dOrbitBase.h"
 
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvTestActiveDocument.h"
 #include "TavoGraphics.h"
 #include "TavoViewport.h"

@@ -22,7 +22,7 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtGeMatrix3d.h"
 #include "PvDbDxfInFuzzDriver.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "TavoGraphics.h"
 #include "TavoViewInitInfo.h"
 #include "TavoViewport.h"

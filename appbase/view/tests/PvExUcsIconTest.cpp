@@ -12,7 +12,7 @@
 #include "KtGiDummyViewport.h"
 #include "PvExUcsIconManager.h"
 #include "PvGrQtTestApp.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestSupport.h"
@@ -434,7 +434,7 @@ TEST_F(PvExUcsIconManagerViewTest, TheLaidOutViewShowsItsIconUntilItIsSwitchedOf
     ASSERT_TRUE(db->tilemode());
     ITavoGsView *active = graphics->activeTavoGsView();
     ASSERT_NE(active, nullptr);
-    auto *impl = const_cast<PvGsViewImpl *>(active->asViewImpl());
+    KtGsView *impl = ktgsViewOf(active);
     ASSERT_NE(impl, nullptr);
     PvExUcsIconManager *manager = graphics->icons();
     ASSERT_TRUE(impl->isUcsIconVisible());
@@ -467,7 +467,7 @@ TEST_F(PvExUcsIconManagerViewTest, OnALayoutOnlyTheLayoutSetUpKeepsTheIcon)
     if (db->tilemode())
         GTEST_SKIP() << "the drawing shows model space";
     manager->update(active, true, true);
-    auto *impl = const_cast<PvGsViewImpl *>(active->asViewImpl());
+    KtGsView *impl = ktgsViewOf(active);
     if (impl->isUcsIconVisible() && !impl->isPerspective() && impl->isVisible()) {
         auto *icon = static_cast<PvExUcsIcon *>(manager->ucsIconDrawable(active));
         ASSERT_NE(icon, nullptr);

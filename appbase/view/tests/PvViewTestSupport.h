@@ -10,7 +10,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbViewport.h"
 #include "KtRxModuleGlobal.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvQtPainterWrapper.h"
 #include "TavoDynModuleManager.h"
 #include "TavoGraphicSystem.h"

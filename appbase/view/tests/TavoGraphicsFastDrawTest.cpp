@@ -6,7 +6,7 @@
 #include "KtGiWorldGeometry.h"
 #include "PvGiTestDrawables.h"
 #include "PvGrStateTestRenderer.h"
-#include "PvGsManagerImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvGsScreenTestHost.h"
 #include "PvGsTestFakes.h"
 #include "TavoGraphics.h"

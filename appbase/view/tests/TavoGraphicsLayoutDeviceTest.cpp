@@ -2,7 +2,7 @@
 #include "ITavoGsDevice.h"
 #include "KtDbDatabase.h"
 #include "PvGiPaperHelper.h"
-#include "PvGsDeviceImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvViewTestSupport.h"
 #include "TavoGraphics.h"
 

@@ -4,7 +4,7 @@
 #include "KtGePoint3d.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiPaperHelper.h"
-#include "PvGsDeviceImpl.h"
+#include "PvGsModuleClasses.h"
 #include "TavoGraphics.h"
 #include "TavoSnapshot.h"
 

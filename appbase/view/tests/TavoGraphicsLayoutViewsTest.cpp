@@ -6,7 +6,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "PvGrQtTestApp.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvTestSupport.h"
 #include "PvViewTestSupport.h"
 #include "TavoGraphics.h"

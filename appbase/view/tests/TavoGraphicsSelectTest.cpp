@@ -163,14 +163,14 @@ public:
 class GraphicsSelectGripManager : public PvFakeGripManager
 {
 public:
-    bool setMagneticGrip(PvGsViewImpl *view, ITavoGrip *grip) override
+    bool setMagneticGrip(KtGsView *view, ITavoGrip *grip) override
     {
         magnetViews.push_back(view);
         magnetGrips.push_back(grip);
         return grip == nullptr && !magnetGrips.empty();
     }
 
-    std::vector<PvGsViewImpl *> magnetViews;
+    std::vector<KtGsView *> magnetViews;
     std::vector<ITavoGrip *> magnetGrips;
 };
 

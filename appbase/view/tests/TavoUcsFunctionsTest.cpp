@@ -16,7 +16,7 @@
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvGsDbViewDcs.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvTestActiveDocument.h"
 #include "PvViewTestSupport.h"
 #include "TavoGraphics.h"

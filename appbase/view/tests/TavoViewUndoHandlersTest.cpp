@@ -3,8 +3,7 @@
 #include "TavoViewUndoHandlers.h"
 
 #include "KtDbUCSInfo.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
 #include "PvViewTestSupport.h"

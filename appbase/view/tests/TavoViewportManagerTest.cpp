@@ -3,7 +3,7 @@
 #include "TavoViewportManager.h"
 
 #include "ITavoGsDevice.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "TavoViewport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "TavoViewport.h"
 
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,29 @@ public:
     PvGrMatrix3d limit;
     PvGrMatrix3d rp;
 };
+
+// A view of another kind than the graphics system's own: the viewport reaches it through the
+// view interface alone, as it would a view of any module it does not link.
+class ViewportForeignView : public KtGsView, public ITavoGsView
+{
+public:
+    const KtGsView *asViewImpl() const override { return this; }
+
+    ITavoGsView *tavoGsView() override { return this; }
+
+    const ITavoGsView *tavoGsView() const override { return this; }
+
+    void setTavoViewport(ITavoViewport *viewport) override { shown = viewport; }
+
+    KtGeMatrix3d worldToDeviceMatrix() const override { return worldToDevice; }
+
+    ITavoViewport *shown = nullptr;
+    KtGeMatrix3d worldToDevice;
+};
+
+// A drawing-interface view that is no view the application drives.
+class ViewportOpaqueView : public ITavoGsView
+{};
 
 // A viewport whose UCS the test sets; its refresh takes the test's values.
 class ViewportTestUcs : public TavoViewport
@@ -366,4 +389,26 @@ TEST(TavoViewport, TransientKindsAreVisibleBitByBit)
     EXPECT_TRUE(viewport.isVisible(TavoViewport::kTransientSecond));
     EXPECT_FALSE(viewport.isVisible(TavoViewport::kTransientThird));
     viewport.invalidateTransient(7); // nothing attached: nothing to update
+}
+
+TEST(TavoViewport, AViewOfAnotherKindIsDrivenThroughTheViewInterfaceAlone)
+{
+    ViewportForeignView view;
+    view.worldToDevice = viewportTestScale(3.0, 3.0, 1.0, KtGeVector3d(7.0, 0.0, 0.0));
+    auto viewport = std::make_unique<ViewportTestUcs>();
+    viewport->initialize(nullptr, &view, nullptr);
+    EXPECT_EQ(view.shown, viewport.get());
+    EXPECT_EQ(viewport->gsView(), static_cast<ITavoGsView *>(&view));
+    KtGePoint3d out;
+    EXPECT_TRUE(viewport->ucs2scs(KtGePoint3d(1.0, 2.0, 0.0), out));
+    expectViewportPoint(KtGePoint3d(10.0, 6.0, 0.0), out);
+
+    // A view that does not answer as one the application drives is taken as none: nothing is
+    // stored into it, and the screen is the world.
+    ViewportOpaqueView opaque;
+    ViewportTestUcs bare;
+    bare.initialize(nullptr, &opaque, nullptr);
+    EXPECT_EQ(bare.gsView(), nullptr);
+    EXPECT_TRUE(bare.ucs2scs(KtGePoint3d(1.0, 2.0, 0.0), out));
+    expectViewportPoint(KtGePoint3d(1.0, 2.0, 0.0), out);
 }

@@ -13,7 +13,7 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtGeContext.h"
 #include "KtGePlane.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvViewTestSupport.h"
 #include "TavoDocData.h"
 #include "TavoGraphics.h"

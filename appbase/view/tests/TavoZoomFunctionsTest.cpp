@@ -5,10 +5,8 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
-#include "PvGsClassFactoryImpl.h"
-#include "PvGsDeviceImpl.h"
 #include "PvGsModelTestManager.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
 #include "PvViewTestSupport.h"

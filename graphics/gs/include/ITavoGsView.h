@@ -7,7 +7,7 @@
 class ITavoProcInterrupter;
 class KtGeMatrix3d;
 class KtGiDrawable;
-class PvGsViewImpl;
+class KtGsView;
 
 /// Opaque to the renderers: they take it as the graphics system's PvGsViewImpl.
 class PVGRAPHICS_EXPORT ITavoGsView
@@ -16,7 +16,7 @@ public:
     /// How a database change reached the view's queue.
     enum ChangeMethod : int { kAdded = 1, kModified = 2, kErased = 3 };
 
-    virtual ~ITavoGsView();
+    virtual ~ITavoGsView() = default;
 
     /// Draws drawables straight over this view through transform (null: none), asking
     /// interrupter (may be null) whether to go on, without adding them to the model. The
@@ -31,8 +31,9 @@ public:
     }
 
     // What the application's graphics ask of any view they are handed.
-    /// This view as the graphics system's own view, or null for a view of another kind.
-    virtual const PvGsViewImpl *asViewImpl() const { return nullptr; }
+    /// This view as the graphics system's view the application drives, or null for a view of
+    /// another kind.
+    virtual const KtGsView *asViewImpl() const { return nullptr; }
 
     // The single-drawable and every-view forms of the fast drawing.
     /// Draws drawable straight over this view as fastDrawEntities does; nothing here.
@@ -64,3 +65,9 @@ public:
         (void)interrupter;
     }
 };
+
+/// The view the application drives behind view: null for null and for a view of another kind.
+inline KtGsView *ktgsViewOf(const ITavoGsView *view)
+{
+    return view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class ITavoGsDevice;
 class KtGePoint3d;
 class KtGsView;
 struct KtGsDCRect;
@@ -79,4 +80,14 @@ public:
                               const KtGePoint3d *paperOutline, const KtGePoint3d *printableArea,
                               const KtGePoint3d *shadowOutline, int cornerCount)
     {}
+
+    /// This device as the renderer interface's device the application drives, or null for a
+    /// device of another kind.
+    virtual ITavoGsDevice *tavoGsDevice() { return nullptr; }
 };
+
+/// The renderer interface's device of device: null for null and for a device of another kind.
+inline ITavoGsDevice *ktgsTavoDeviceOf(KtGsDevice *device)
+{
+    return device ? device->tavoGsDevice() : nullptr;
+}

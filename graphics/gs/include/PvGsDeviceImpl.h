@@ -39,14 +39,6 @@ struct _DOCINFOW;
 class PVGRAPHICS_EXPORT PvGsDeviceImpl : public ITavoGsDevice
 {
 public:
-    /// Flags of getRGBColor.
-    enum ColorFlags : unsigned int {
-        kXorBackground = 0x2,
-        kBackground = 0x4,
-        kLockedFade = 0x40,
-        kSecondFade = 0x80
-    };
-
     PvGsDeviceImpl();
     /// A device for window; the flag is kept, the configuration is not used.
     PvGsDeviceImpl(void *window, void *configuration, bool flag);

@@ -16,7 +16,8 @@ class PvGsDeviceImpl;
 class PVGRAPHICS_EXPORT PvGsPropertyValue : public KtRxObject
 {
 public:
-    ~PvGsPropertyValue() override;
+    // Defined here, so that the libraries that read a value have its type information.
+    ~PvGsPropertyValue() override = default;
 };
 
 /// The device's property dictionary: values by name, owned. It is a sorted, case-sensitive

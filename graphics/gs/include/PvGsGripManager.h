@@ -17,6 +17,7 @@ class ITavoProcInterrupter;
 class KtDbStub;
 class KtGiDrawable;
 class PvGsManagerImpl;
+class KtGsView;
 class PvGsViewImpl;
 
 /// The grip manager as the application drives it.
@@ -24,14 +25,14 @@ class PVGRAPHICS_EXPORT ITavoGripManager
 {
 public:
     /// The grip nearest to the device point within tolerance pixels, or null.
-    virtual ITavoGrip *hitTest(PvGsViewImpl *view, const KtGePoint2d &point, double tolerance,
+    virtual ITavoGrip *hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
                                const ITavoProcInterrupter *interrupter) = 0;
     /// Appends the nearest grip within tolerance and its shared grips to grips; the length of
     /// grips.
-    virtual int hitTest(PvGsViewImpl *view, const KtGePoint2d &point, double tolerance,
+    virtual int hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
                         KtArray<ITavoGrip *> &grips, const ITavoProcInterrupter *interrupter) = 0;
     /// The grip nearest to the world point as seen in view, depth breaking ties; or null.
-    virtual ITavoGrip *snapGrip(PvGsViewImpl *view, const KtGePoint3d &point, double tolerance,
+    virtual ITavoGrip *snapGrip(KtGsView *view, const KtGePoint3d &point, double tolerance,
                                 const ITavoProcInterrupter *interrupter) = 0;
     virtual Tavo::ErrorStatus addDrawableGrip(KtGiDrawable *drawable) = 0;
     virtual bool removeDrawableGrip(KtGiDrawable *drawable) = 0;
@@ -44,11 +45,11 @@ public:
                                   KtArray<ITavoGrip *> *grips) = 0;
     virtual void clear() = 0;
     virtual void reset() = 0;
-    virtual void drawGrips(PvGsViewImpl *view) = 0;
-    virtual void drawGrips(PvGsViewImpl *view, KtGiDrawable *drawable) = 0;
-    virtual void drawGrips(PvGsViewImpl *view, ITavoGrip *grip) = 0;
-    virtual void drawGrips(PvGsViewImpl *view, const KtArray<ITavoGrip *> &grips) = 0;
-    virtual void drawGrips(PvGsViewImpl *view, const KtArray<ITavoGrip *> &grips,
+    virtual void drawGrips(KtGsView *view) = 0;
+    virtual void drawGrips(KtGsView *view, KtGiDrawable *drawable) = 0;
+    virtual void drawGrips(KtGsView *view, ITavoGrip *grip) = 0;
+    virtual void drawGrips(KtGsView *view, const KtArray<ITavoGrip *> &grips) = 0;
+    virtual void drawGrips(KtGsView *view, const KtArray<ITavoGrip *> &grips,
                            const KtGeVector3d &offset) = 0;
     virtual void drawGrips(const KtArray<ITavoGrip *> &grips, const KtGeVector3d &offset) = 0;
     virtual void drawGrips() = 0;
@@ -60,7 +61,7 @@ public:
     virtual ITavoGrip *magneticGrip() = 0;
     /// Called as the cursor moves: grip is the grip under it, or null. True when a grip was
     /// drawn again.
-    virtual bool setMagneticGrip(PvGsViewImpl *view, ITavoGrip *grip) = 0;
+    virtual bool setMagneticGrip(KtGsView *view, ITavoGrip *grip) = 0;
     virtual bool setGripDrawType(ITavoGrip *grip, KtDbGripOperations::DrawType type, bool flag) = 0;
     virtual unsigned int getGripControlBits(const KtArray<ITavoGrip *> &grips) = 0;
     virtual bool getCustomContextMenu(ITavoGrip *grip, void *&menu, const wchar_t *&name,
@@ -77,6 +78,21 @@ protected:
 class PVGRAPHICS_EXPORT PvGsGripManager : public ITavoGripManager
 {
 public:
+    // The application's forms: the view as it hands it, for a view of this system.
+    ITavoGrip *hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
+                       const ITavoProcInterrupter *interrupter) override;
+    int hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
+                KtArray<ITavoGrip *> &grips, const ITavoProcInterrupter *interrupter) override;
+    ITavoGrip *snapGrip(KtGsView *view, const KtGePoint3d &point, double tolerance,
+                        const ITavoProcInterrupter *interrupter) override;
+    void drawGrips(KtGsView *view) override;
+    void drawGrips(KtGsView *view, KtGiDrawable *drawable) override;
+    void drawGrips(KtGsView *view, ITavoGrip *grip) override;
+    void drawGrips(KtGsView *view, const KtArray<ITavoGrip *> &grips) override;
+    void drawGrips(KtGsView *view, const KtArray<ITavoGrip *> &grips,
+                   const KtGeVector3d &offset) override;
+    bool setMagneticGrip(KtGsView *view, ITavoGrip *grip) override;
+
     explicit PvGsGripManager(PvGsManagerImpl *manager);
     /// clear.
     ~PvGsGripManager() override;
@@ -87,11 +103,11 @@ public:
     PvGsManagerImpl *manager() const { return m_pManager; }
 
     ITavoGrip *hitTest(PvGsViewImpl *view, const KtGePoint2d &point, double tolerance,
-                       const ITavoProcInterrupter *interrupter) override;
+                       const ITavoProcInterrupter *interrupter);
     int hitTest(PvGsViewImpl *view, const KtGePoint2d &point, double tolerance,
-                KtArray<ITavoGrip *> &grips, const ITavoProcInterrupter *interrupter) override;
+                KtArray<ITavoGrip *> &grips, const ITavoProcInterrupter *interrupter);
     ITavoGrip *snapGrip(PvGsViewImpl *view, const KtGePoint3d &point, double tolerance,
-                        const ITavoProcInterrupter *interrupter) override;
+                        const ITavoProcInterrupter *interrupter);
     /// Asks the entity for its grips (grip data first, plain points otherwise) and files them;
     /// eOk when the drawable has grips already. eNullEntityPointer for null; the entity's
     /// status when it has no grip points.
@@ -112,12 +128,12 @@ public:
     void clear() override;
     /// Hot grips become warm and are drawn again.
     void reset() override;
-    void drawGrips(PvGsViewImpl *view) override;
-    void drawGrips(PvGsViewImpl *view, KtGiDrawable *drawable) override;
-    void drawGrips(PvGsViewImpl *view, ITavoGrip *grip) override;
-    void drawGrips(PvGsViewImpl *view, const KtArray<ITavoGrip *> &grips) override;
+    void drawGrips(PvGsViewImpl *view);
+    void drawGrips(PvGsViewImpl *view, KtGiDrawable *drawable);
+    void drawGrips(PvGsViewImpl *view, ITavoGrip *grip);
+    void drawGrips(PvGsViewImpl *view, const KtArray<ITavoGrip *> &grips);
     void drawGrips(PvGsViewImpl *view, const KtArray<ITavoGrip *> &grips,
-                   const KtGeVector3d &offset) override;
+                   const KtGeVector3d &offset);
     /// In every view of the GUI device, drawing straight to the front buffer.
     void drawGrips(const KtArray<ITavoGrip *> &grips, const KtGeVector3d &offset) override;
     void drawGrips() override;
@@ -130,7 +146,7 @@ public:
 
     ITavoGrip *magneticGrip() override { return m_pMagneticGrip; }
 
-    bool setMagneticGrip(PvGsViewImpl *view, ITavoGrip *grip) override;
+    bool setMagneticGrip(PvGsViewImpl *view, ITavoGrip *grip);
     /// True when the grip took the state; kNewGripPoints fetches the owner's grips again.
     bool setGripDrawType(ITavoGrip *grip, KtDbGripOperations::DrawType type, bool flag) override;
     unsigned int getGripControlBits(const KtArray<ITavoGrip *> &grips) override;

@@ -47,7 +47,7 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     /// The header of the drawing that is current in the application, or null without one.
     std::function<class KtDbHeaderVar *()> currentHeaderVar;
     /// Deletes the UCS icon that the graphics object keeps for view.
-    std::function<void(class ITavoGraphics *graphics, class PvGsViewImpl *view)> deleteUcsIcon;
+    std::function<void(class ITavoGraphics *graphics, class KtGsView *view)> deleteUcsIcon;
 
     // The application's selection set, as the view's selection registers its hits.
     /// Adds (entity, sub-entity or the null id, graphics marker, info, a copy of path or none)
@@ -65,13 +65,13 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
 
     /// The padding of a maximized viewport from the view's graphics object
     /// (maximizedViewportPadding): false when the view has none; unset answers false.
-    std::function<bool(const class PvGsViewImpl *view, int &padding)> maximizedViewportPadding;
+    std::function<bool(const class KtGsView *view, int &padding)> maximizedViewportPadding;
 
     /// Reads a system variable as a 16-bit integer into value: 5100 when it was read, -5001
     /// otherwise. Unset: nothing is read.
     std::function<int(const wchar_t *name, short &value)> getShortVar;
     /// The active view of the active graphics object, or null. Unset: null.
-    std::function<class PvGsViewImpl *()> activeGsView;
+    std::function<class KtGsView *()> activeGsView;
     /// Asks the active graphics object to repaint (its invalidation bits, and two flags of its
     /// invalidate). Unset: nothing.
     std::function<void(int bits, bool, bool)> invalidateActiveGraphics;

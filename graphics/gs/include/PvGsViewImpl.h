@@ -16,6 +16,7 @@
 #include "PvDoSelectorLink.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
+#include "PvGsDeviceImpl.h"
 #include "PvGsViewLayerInfo.h"
 #include "PvVector.h"
 #include "TavoErrorStatus.h"
@@ -80,17 +81,6 @@ class KtDbViewportImp;
 class KtDbViewportTableRecordImp;
 class KtGeCoordinateSystem;
 struct TavoUcsSaveList;
-
-/// What a view tells its client about itself: the application's viewport id, its window id, the
-/// database viewport it shows (a viewport table record or a viewport entity) and the contextual
-/// attributes.
-struct KtGsClientViewInfo
-{
-    std::int64_t viewportId = 0;
-    std::int64_t tavoWindowId = 0;
-    KtDbObjectId viewportObjectId;
-    std::int64_t contextualAttributes = 0;
-};
 
 /// One view of a device. The camera and the regeneration belong to the graphics system; what is
 /// declared here is what the replay and selection code reads. The operations are virtual so that
@@ -523,6 +513,7 @@ public:
     /// the boundary and 2D limit matrices only when both views draw in the same render mode.
     virtual void setViewParametersWith(const PvGsViewImpl &other);
     void setViewParametersWith(const ITavoGsView &other);
+    void setViewParametersWith(const KtGsView &other) override;
     /// A new view from the manager's class factory with this view's client information,
     /// optionally with its parameters and sharing its cached geometry; null without device,
     /// manager or created view. Owned by the caller.
@@ -1098,6 +1089,23 @@ public:
     /// This view, for the graphics handed it as a KtGsView or an ITavoGsView.
     const PvGsViewImpl *asViewImpl() const override { return this; }
 
+    /// view when it is one of this system's, else null (also for null).
+    static PvGsViewImpl *of(KtGsView *view)
+    {
+        return view ? const_cast<PvGsViewImpl *>(
+                       static_cast<const PvGsViewImpl *>(view->asViewImpl()))
+                    : nullptr;
+    }
+
+    static const PvGsViewImpl *of(const KtGsView *view)
+    {
+        return view ? static_cast<const PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    }
+
+    ITavoGsView *tavoGsView() override { return this; }
+
+    const ITavoGsView *tavoGsView() const override { return this; }
+
     // Drawing over the view for the application's repair and cursor: short-term drawables and
     // the fast-draw bracket. They paint into the front image of the screen's double buffer, so
     // that the next repair removes what they drew.
@@ -1199,6 +1207,7 @@ public:
     /// The view's world draw that evaluates the pattern lines of hatch, made on first use and
     /// owned by the view.
     virtual PvGiWorldDrawImplForHatchEvaluate *getEvaluateHatchWorldDraw(KtDbHatch *hatch);
+    KtGiWorldDraw *hatchEvaluateWorldDraw(KtDbHatch *hatch) override;
     /// Sets the view's own camera again (position, target, up vector, projection and field),
     /// writes it back to the database viewport and, in the sheet's view, moves the other views
     /// with the sheet; true.

@@ -39,8 +39,6 @@
 
 short g_sEnhancementMode = 0;
 
-PvGsPropertyValue::~PvGsPropertyValue() = default;
-
 namespace {
 
 // A new dictionary from the kernel services of the system registry, or null before the runtime

@@ -115,7 +115,7 @@ Tavo::ErrorStatus PvGsGripManager::addDrawableGrip(KtGiDrawable *drawable)
     double unitSize = 0.0;
     KtGeVector3d viewDir;
     const PvGsHostServices &host = PvGsHostServices::instance();
-    if (PvGsViewImpl *view = host.activeGsView ? host.activeGsView() : nullptr) {
+    if (PvGsViewImpl *view = PvGsViewImpl::of(host.activeGsView ? host.activeGsView() : nullptr)) {
         view->unitSquarePerPixel(unitSize, nullptr, KtGePoint3d::kOrigin, true);
         viewDir = view->viewDir();
         if (!viewDir.isZeroLength())
@@ -725,4 +725,55 @@ void PvGsGripManager::optimizedDrawGrips(PvGsViewImpl *view, ITavoGrip *grip,
 {
     if (view && grip)
         grip->draw(view, &m_gripDrawInfo, &offset, -1);
+}
+
+// The application's forms take the view as it hands it; a view of another kind is none.
+
+ITavoGrip *PvGsGripManager::hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
+                                    const ITavoProcInterrupter *interrupter)
+{
+    return hitTest(PvGsViewImpl::of(view), point, tolerance, interrupter);
+}
+
+int PvGsGripManager::hitTest(KtGsView *view, const KtGePoint2d &point, double tolerance,
+                             KtArray<ITavoGrip *> &grips, const ITavoProcInterrupter *interrupter)
+{
+    return hitTest(PvGsViewImpl::of(view), point, tolerance, grips, interrupter);
+}
+
+ITavoGrip *PvGsGripManager::snapGrip(KtGsView *view, const KtGePoint3d &point, double tolerance,
+                                     const ITavoProcInterrupter *interrupter)
+{
+    return snapGrip(PvGsViewImpl::of(view), point, tolerance, interrupter);
+}
+
+void PvGsGripManager::drawGrips(KtGsView *view)
+{
+    drawGrips(PvGsViewImpl::of(view));
+}
+
+void PvGsGripManager::drawGrips(KtGsView *view, KtGiDrawable *drawable)
+{
+    drawGrips(PvGsViewImpl::of(view), drawable);
+}
+
+void PvGsGripManager::drawGrips(KtGsView *view, ITavoGrip *grip)
+{
+    drawGrips(PvGsViewImpl::of(view), grip);
+}
+
+void PvGsGripManager::drawGrips(KtGsView *view, const KtArray<ITavoGrip *> &grips)
+{
+    drawGrips(PvGsViewImpl::of(view), grips);
+}
+
+void PvGsGripManager::drawGrips(KtGsView *view, const KtArray<ITavoGrip *> &grips,
+                                const KtGeVector3d &offset)
+{
+    drawGrips(PvGsViewImpl::of(view), grips, offset);
+}
+
+bool PvGsGripManager::setMagneticGrip(KtGsView *view, ITavoGrip *grip)
+{
+    return setMagneticGrip(PvGsViewImpl::of(view), grip);
 }

@@ -26,12 +26,6 @@
 #include <algorithm>
 #include <cmath>
 
-KtGsView::~KtGsView() = default;
-
-ITavoGsView::~ITavoGsView() = default;
-
-ITavoGsDevice::~ITavoGsDevice() = default;
-
 PvGsViewImpl::PvGsViewImpl()
     : m_viewDir(0.0, 0.0, 1.0),
       m_clipRegion(kPolygonRegion),

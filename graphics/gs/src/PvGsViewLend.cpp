@@ -98,6 +98,11 @@ PvGiWorldDrawImplForHatchEvaluate *PvGsViewImpl::getEvaluateHatchWorldDraw(KtDbH
     return evaluate;
 }
 
+KtGiWorldDraw *PvGsViewImpl::hatchEvaluateWorldDraw(KtDbHatch *hatch)
+{
+    return getEvaluateHatchWorldDraw(hatch);
+}
+
 bool PvGsViewImpl::applyGsView()
 {
     setView(position(), target(), upVector(), fieldWidth(), fieldHeight(),

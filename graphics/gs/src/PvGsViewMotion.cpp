@@ -308,6 +308,12 @@ void PvGsViewImpl::setViewParametersWith(const ITavoGsView &other)
         setViewParametersWith(*view);
 }
 
+void PvGsViewImpl::setViewParametersWith(const KtGsView &other)
+{
+    if (const auto *view = dynamic_cast<const PvGsViewImpl *>(&other))
+        setViewParametersWith(*view);
+}
+
 KtGsView *PvGsViewImpl::clone(bool cloneViewParameters, bool cloneGeometry)
 {
     PvGsManagerImpl *manager = m_pDevice ? m_pDevice->getManager() : nullptr;

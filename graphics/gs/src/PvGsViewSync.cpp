@@ -142,7 +142,8 @@ KtGePoint2d syncViewCentre(const KtDbViewportTableRecord &record)
 KtDbObjectId syncOverallViewportId(const PvGsDeviceImpl *device, const KtDbViewport &viewport)
 {
     const KtGsView *overall = device ? device->overallView() : nullptr;
-    if (const PvGsViewImpl *view = overall ? overall->asViewImpl() : nullptr) {
+    if (const auto *view =
+                overall ? static_cast<const PvGsViewImpl *>(overall->asViewImpl()) : nullptr) {
         const KtDbObjectId id = view->getDbViewportObjectId();
         if (id.isValid())
             return id;
@@ -281,10 +282,10 @@ void PvGsViewImpl::synchroFromDbView(const KtDbViewportImp *imp)
         if (overallId.isValid() && overallId != viewport->objectId()) {
             KtDbObjectPointer<KtDbViewport> overall(overallId, KtDb::kForRead);
             if (overall.openStatus() == Tavo::eOk && overall->getGsView())
-                sheet = overall->getGsView()->asViewImpl();
+                sheet = static_cast<const PvGsViewImpl *>(overall->getGsView()->asViewImpl());
         }
         if (!sheet && m_pDevice && m_pDevice->overallView())
-            sheet = m_pDevice->overallView()->asViewImpl();
+            sheet = static_cast<const PvGsViewImpl *>(m_pDevice->overallView()->asViewImpl());
         if (sheet && sheet != this) {
             const KtGeMatrix3d toDevice = sheet->worldToDeviceMatrix();
             corner1.transformBy(toDevice);

@@ -410,7 +410,7 @@ TEST_F(PvGsGrips, HitTestsTakeTheNearestGripWithinTheToleranceBoundIncluded)
     StopAtOnce stop;
     EXPECT_EQ(grips.hitTest(&view, {131, 500}, 50.0, &stop), a);
     EXPECT_EQ(stop.calls, 1);
-    EXPECT_EQ(grips.hitTest(nullptr, {100, 500}, 5.0, nullptr), nullptr);
+    EXPECT_EQ(grips.hitTest(static_cast<KtGsView *>(nullptr), {100, 500}, 5.0, nullptr), nullptr);
 
     // The list form takes the whole group and compares the integer part of tolerance².
     GripLine *other = addLine({4, 0, 0}, {4, 3, 0});
@@ -441,7 +441,7 @@ TEST_F(PvGsGrips, SnappingBreaksEqualDistancesByDepth)
     ASSERT_NE(snapped, nullptr);
     EXPECT_EQ(snapped->ownerDrawable(), low);
     EXPECT_EQ(grips.snapGrip(&view, {5, 5, 0}, 2.0, nullptr), nullptr);
-    EXPECT_EQ(grips.snapGrip(nullptr, {1, 1, 0}, 2.0, nullptr), nullptr);
+    EXPECT_EQ(grips.snapGrip(static_cast<KtGsView *>(nullptr), {1, 1, 0}, 2.0, nullptr), nullptr);
 }
 
 // The callbacks of the grip data, shared by the tests below.

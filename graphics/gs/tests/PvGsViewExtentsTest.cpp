@@ -282,7 +282,7 @@ TEST(PvGsViewExtents, MaximizedPaddingComesFromTheGraphicsObject)
     EXPECT_EQ(view.maximizedBoderPadding(), 10);
     EXPECT_FALSE(view.isMaximized());
     auto &host = PvGsHostServices::instance();
-    host.maximizedViewportPadding = [&view](const PvGsViewImpl *of, int &padding) {
+    host.maximizedViewportPadding = [&view](const KtGsView *of, int &padding) {
         padding = 25;
         return of == &view;
     };

@@ -405,8 +405,8 @@ TEST(PvGsViewImpl, DestructionLeavesTheGraphicsViewportDeviceAndDisplayObjects)
 {
     using namespace camera_view_test;
     HostServicesGuard guard;
-    std::vector<std::pair<ITavoGraphics *, PvGsViewImpl *>> iconsDeleted;
-    PvGsHostServices::instance().deleteUcsIcon = [&](ITavoGraphics *graphics, PvGsViewImpl *view) {
+    std::vector<std::pair<ITavoGraphics *, KtGsView *>> iconsDeleted;
+    PvGsHostServices::instance().deleteUcsIcon = [&](ITavoGraphics *graphics, KtGsView *view) {
         iconsDeleted.emplace_back(graphics, view);
     };
     int marker = 0;

@@ -117,9 +117,11 @@ public:
     virtual int setPenWidth(int width) = 0;
     virtual unsigned int setPenColor(unsigned int color) = 0;
     virtual unsigned int getPenColor() = 0;
+
     /// The pen in force (colour, width, style and pattern) into the outputs; false, nothing
     /// written, for a renderer that does not keep its pen (here).
-    virtual bool getPen(unsigned int &color, int &width, int &style, int &pattern);
+    virtual bool getPen(unsigned int &color, int &width, int &style, int &pattern) { return false; }
+
     virtual unsigned int setBrush(unsigned int color, int style) = 0;
     virtual unsigned int getBrushColor() = 0;
     /// Stores the draw-mode word and returns the previous one.
@@ -137,21 +139,33 @@ public:
     virtual void setDevice(ITavoGsDevice *device) = 0;
     virtual bool useGDI(bool use) = 0;
     virtual bool IsSupportTransparentImage() const = 0;
-    virtual bool supportDirectRender();
+
+    virtual bool supportDirectRender() { return false; }
+
     /// Print renderer only: here null.
-    virtual ITavoPlotDriver *renderDriver();
+    virtual ITavoPlotDriver *renderDriver() { return nullptr; }
+
     /// Print renderer only: here nothing.
-    virtual void setPrintMatrix(KtGeMatrix3d &matrix);
+    virtual void setPrintMatrix(KtGeMatrix3d &matrix) {}
+
     /// Print renderer only: here nothing, the matrix is left alone.
-    virtual void getPrintMatrix(KtGeMatrix3d &matrix);
+    virtual void getPrintMatrix(KtGeMatrix3d &matrix) {}
+
     virtual void setLayer(long long layerId, const wchar_t *layerName) = 0;
+
     /// Print renderer only: here nothing.
-    virtual void setWindowRegion(CGrPolygonRegion &region);
+    virtual void setWindowRegion(CGrPolygonRegion &region) {}
+
     /// Print renderer only: here nothing, the region is left alone.
-    virtual void getWindowRegion(CGrPolygonRegion &region);
+    virtual void getWindowRegion(CGrPolygonRegion &region) {}
+
     /// Print renderer only: here nothing.
-    virtual void lockWatermarkLayer();
+    virtual void lockWatermarkLayer() {}
+
     /// Print renderer only: here nothing.
-    virtual void unlockWatermarkLayer();
-    virtual ~ITavoGrRenderer();
+    virtual void unlockWatermarkLayer() {}
+
+    // Every virtual of the interface is defined here, so that each library that calls a
+    // renderer has the interface's type information without linking the module.
+    virtual ~ITavoGrRenderer() = default;
 };

@@ -1,4 +1,4 @@
-// Defaults of the renderer interface and of the renderer layer every renderer shares.
+// Defaults of the renderer layer every renderer shares.
 
 #include "ITavoGrRenderer.h"
 
@@ -6,37 +6,6 @@
 #include "PvGsViewImpl.h"
 
 #include "CGrPolygonRegion.h"
-
-ITavoGrRenderer::~ITavoGrRenderer() = default;
-
-bool ITavoGrRenderer::supportDirectRender()
-{
-    return false;
-}
-
-bool ITavoGrRenderer::getPen(unsigned int &, int &, int &, int &)
-{
-    return false;
-}
-
-// The print-only operations: a screen renderer reached through them answers that there is
-// nothing, rather than raising something no caller before the event loop would catch.
-ITavoPlotDriver *ITavoGrRenderer::renderDriver()
-{
-    return nullptr;
-}
-
-void ITavoGrRenderer::setPrintMatrix(KtGeMatrix3d &) {}
-
-void ITavoGrRenderer::getPrintMatrix(KtGeMatrix3d &) {}
-
-void ITavoGrRenderer::setWindowRegion(CGrPolygonRegion &) {}
-
-void ITavoGrRenderer::getWindowRegion(CGrPolygonRegion &) {}
-
-void ITavoGrRenderer::lockWatermarkLayer() {}
-
-void ITavoGrRenderer::unlockWatermarkLayer() {}
 
 PvGrRenderer::~PvGrRenderer() = default;
 

@@ -7,8 +7,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDwgFileHandle.h"
 #include "KtEditorImp.h"
+#include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
-#include "PvGsViewImpl.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
 #include "PvSysvarAccess.h"
@@ -688,12 +688,10 @@ void TavoSaveFileBaseHelper::closeAndReopenDrawing(bool hadInputFile, bool close
 }
 
 // The active view writes its camera and settings back into its viewport before the drawing is
-// saved; a view of another kind has nothing to write. The views' type information lives in
-// libPvGraphics, which this library does not link, so the sanitizer's dynamic type check is left
-// out of this one call.
-__attribute__((no_sanitize("vptr"))) static void saveSynchroActiveView(KtGsView *view)
+// saved; a view of another kind has nothing to write.
+static void saveSynchroActiveView(KtGsView *view)
 {
-    if (const PvGsViewImpl *impl = view->asViewImpl())
+    if (const KtGsView *impl = view->asViewImpl())
         (void)impl->synchroDbView();
 }
 

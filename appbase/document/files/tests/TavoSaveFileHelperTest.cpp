@@ -14,7 +14,7 @@
 #include "PvDbTestHost.h"
 #include "PvEditorRecorder.h"
 #include "PvFileTestHost.h"
-#include "PvGsViewImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvKernel32.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"

@@ -11,9 +11,9 @@
 #include "KtDbUcsConversion.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
 #include "PvBasePalette.h"
-#include "PvGsViewImpl.h"
 #include "PvKernel32.h"
 #include "PvMorvaResource.h"
 #include "PvProgramPaths.h"
@@ -124,15 +124,13 @@ int cfgCurrentLayerColorIndex()
     return color.colorIndex();
 }
 
-// The database viewport object the active view shows; the null id without one. Every view of
-// the graphics system is a PvGsViewImpl, whose type information lives in libPvGraphics, which
-// this library does not link: the sanitizer's dynamic type check is left out of this reader.
-__attribute__((no_sanitize("vptr"))) KtDbObjectId cfgActiveViewportObject()
+// The database viewport object the active view shows; the null id without one.
+KtDbObjectId cfgActiveViewportObject()
 {
     KtGsView *active = tavoGetActiveGsView();
     if (!active)
         return KtDbObjectId();
-    return static_cast<const PvGsViewImpl *>(active)->getDbViewportObjectId();
+    return active->getDbViewportObjectId();
 }
 
 // TILEMODE as the system-variable facade of the interface layer reads it; before the interface

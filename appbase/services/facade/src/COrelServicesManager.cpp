@@ -12,8 +12,8 @@
 #include "KtDbUCSInfo.h"
 #include "KtEdTransientDraw.h"
 #include "KtGeContext.h"
+#include "KtGsView.h"
 #include "PvCrtShims.h"
-#include "PvGsViewImpl.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
@@ -226,11 +226,10 @@ const KtDbHeaderVar *orelWorkingHeader()
     return imp ? &imp->headerVar() : nullptr;
 }
 
-// The system's views are PvGsViewImpl objects, whose type information lives in the graphics
-// module; the view is reached through its virtual operations only.
-PvGsViewImpl *orelGsView(KtGsView *view)
+// The view as the services reach it: through its interface.
+KtGsView *orelGsView(KtGsView *view)
 {
-    return static_cast<PvGsViewImpl *>(view);
+    return view;
 }
 
 ITavoViewport *orelViewportOf(KtGsView *view)
@@ -297,13 +296,13 @@ KtDbUCSInfo orelViewportUcs(const TavoViewport &viewport)
 
 // Records the orthographic view and the named UCS in the current drawing's header, in the
 // variables of the space the viewport's view shows; the status of the last write.
-__attribute__((no_sanitize("vptr"))) Tavo::ErrorStatus
-orelRecordUcs(const TavoViewport &viewport, KtDb::OrthographicView view, const KtDbObjectId &name)
+Tavo::ErrorStatus orelRecordUcs(const TavoViewport &viewport, KtDb::OrthographicView view,
+                                const KtDbObjectId &name)
 {
     KtDbHeaderVar *header = tavoGetCurrentHeaderVar();
     if (!header)
         return Tavo::eNoDatabase;
-    const auto *gsView = static_cast<const PvGsViewImpl *>(viewport.gsView());
+    const auto *gsView = ktgsViewOf(viewport.gsView());
     if (gsView && gsView->viewingSpace() != 0) {
         (void)header->_setPucsOrthoView(view);
         return header->_setPucsname(name);
@@ -582,7 +581,7 @@ KtGePoint3d COrelServicesManager::screenToVcsTransf(const KtGsDCPoint &point, Kt
 {
     if (!view)
         return orelFromScreen(point);
-    const PvGsViewImpl *gsView = orelGsView(view);
+    const KtGsView *gsView = orelGsView(view);
     return (gsView->screenMatrix() * gsView->projectionMatrix()).inverse() * orelFromScreen(point);
 }
 
@@ -590,7 +589,7 @@ KtGsDCPoint COrelServicesManager::vcsToScreenTransf(const KtGePoint3d &point, Kt
 {
     if (!view)
         return KtGsDCPoint();
-    const PvGsViewImpl *gsView = orelGsView(view);
+    const KtGsView *gsView = orelGsView(view);
     return orelScreenPoint(gsView->screenMatrix() * gsView->projectionMatrix() * point);
 }
 

@@ -9,8 +9,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeMatrix3d.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 
@@ -22,7 +21,7 @@ namespace {
 // The application viewport of a view of the graphics system, or null.
 ITavoViewport *transformerViewport(KtGsView *view)
 {
-    PvGsViewImpl *impl = view ? const_cast<PvGsViewImpl *>(view->asViewImpl()) : nullptr;
+    KtGsView *impl = view ? const_cast<KtGsView *>(view->asViewImpl()) : nullptr;
     return impl ? impl->getTavoViewport() : nullptr;
 }
 
@@ -48,7 +47,7 @@ KtGsView *transformerViewByNumber(int number)
 {
     TavoGraphics *graphics = tavoGetActiveGraphics();
     ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
-    return device ? static_cast<PvGsDeviceImpl *>(device)->getGsViewByVpNumb(number) : nullptr;
+    return device ? device->getGsViewByVpNumb(number) : nullptr;
 }
 
 int roundHalfAway(double value)
@@ -79,7 +78,7 @@ KtGsDCPoint COrelTransformer::UdWcsToScreen(const KtGePoint3d &point, KtGsView *
 
 void COrelTransformer::UdWcsToScreenTransform(KtGeMatrix3d &matrix, KtGsView *view)
 {
-    const PvGsViewImpl *impl = view ? view->asViewImpl() : nullptr;
+    const KtGsView *impl = view ? view->asViewImpl() : nullptr;
     matrix = impl ? impl->worldToDeviceMatrix() : KtGeMatrix3d::kIdentity;
 }
 

@@ -32,12 +32,11 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+#include "KtGsView.h"
 #include "KtRxDynLoadModuleProxy.h"
 #include "KtRxModuleGlobal.h"
 #include "PvAfxResource.h"
 #include "PvCrtShims.h"
-#include "PvGiWorldDrawImplForHatchEvaluate.h"
-#include "PvGsViewImpl.h"
 #include "PvHeap.h"
 #include "PvKernel32.h"
 #include "PvPlotUtils.h"
@@ -103,17 +102,14 @@ struct HostViewState
     KtDbObjectId viewportId;
 };
 
-// The state of the active view; false without active graphics or view. Every view of the
-// graphics system is a PvGsViewImpl, whose type information lives in libPvGraphics, which this
-// library does not link: the sanitizer's dynamic type check, which would need it here, is left
-// out of this one reader and kept for the rest of the file.
-__attribute__((no_sanitize("vptr"))) bool hostActiveView(HostViewState &state)
+// The state of the active view; false without active graphics or view.
+bool hostActiveView(HostViewState &state)
 {
     TavoGraphics *graphics = GetActiveGraphics();
     KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
     if (!active)
         return false;
-    const auto *view = static_cast<const PvGsViewImpl *>(active);
+    const auto *view = active;
     state.viewingSpace = view->viewingSpace();
     state.fieldHeight = view->fieldHeight();
     state.viewportId = view->getDbViewportObjectId();
@@ -729,16 +725,13 @@ KtEditorReactor *TavoImpInternalServices::getCurDimAssocReactor()
     return getDimAssocReactor();
 }
 
-// As in hostActiveView, the view's type information is in libPvGraphics, which this library
-// does not link: the dynamic type check is left out here.
-__attribute__((no_sanitize("vptr"))) KtGiWorldDraw *
-TavoImpInternalServices::pvGetEvaluateHatchWorldDraw(KtDbHatch *hatch)
+KtGiWorldDraw *TavoImpInternalServices::pvGetEvaluateHatchWorldDraw(KtDbHatch *hatch)
 {
     TavoGraphics *graphics = GetActiveGraphics();
     KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
     if (!active)
         return nullptr;
-    return static_cast<PvGsViewImpl *>(active)->getEvaluateHatchWorldDraw(hatch);
+    return active->hatchEvaluateWorldDraw(hatch);
 }
 
 ITavoCrashRecorder *TavoImpInternalServices::crashReporter()

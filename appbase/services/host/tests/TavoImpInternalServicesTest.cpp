@@ -29,7 +29,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
-#include "PvGiWorldDrawImplForHatchEvaluate.h"
+#include "PvGsModuleClasses.h"
 #include "PvGsTestFakes.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvTestActiveDocument.h"

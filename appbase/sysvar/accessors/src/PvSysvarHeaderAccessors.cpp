@@ -16,7 +16,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGePoint2d.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvSysvarAccessors.h"
 #include "PvSysvarHostServices.h"
 #include "PvSysvarStyleAccessors.h"
@@ -363,14 +363,13 @@ void hdrGetDate(resbuf *rb, KtDbDate (KtDbDatabase::*getter)() const)
 
 // The active graphics and their view.
 
-PvGsViewImpl *hdrActiveView(TavoGraphics *&graphics)
+KtGsView *hdrActiveView(TavoGraphics *&graphics)
 {
     graphics = GetActiveGraphics();
-    // Every view of the graphics system is a PvGsViewImpl.
-    return graphics ? static_cast<PvGsViewImpl *>(graphics->activeGsView()) : nullptr;
+    return graphics ? graphics->activeGsView() : nullptr;
 }
 
-PvGsViewImpl *hdrActiveView()
+KtGsView *hdrActiveView()
 {
     TavoGraphics *graphics = nullptr;
     return hdrActiveView(graphics);
@@ -389,11 +388,11 @@ void hdrRedrawCursor(TavoGraphics *graphics)
 }
 
 // The active view a getter reads; null, rb marked as not delivered, without one.
-const PvGsViewImpl *hdrReadView(resbuf *rb)
+const KtGsView *hdrReadView(resbuf *rb)
 {
     if (!rb)
         return nullptr;
-    const PvGsViewImpl *view = hdrActiveView();
+    const KtGsView *view = hdrActiveView();
     if (!view)
         hdrNothing(rb);
     return view;
@@ -413,9 +412,9 @@ KtGePoint2d hdrPoint2dOf(const resbuf &rb)
 }
 
 // A view setting of type RTSHORT: the view's getter as the value, nothing without a view.
-void hdrGetViewShort(resbuf *rb, int (PvGsViewImpl::*getter)() const)
+void hdrGetViewShort(resbuf *rb, int (KtGsView::*getter)() const)
 {
-    if (const PvGsViewImpl *view = hdrReadView(rb)) {
+    if (const KtGsView *view = hdrReadView(rb)) {
         rb->restype = RTSHORT;
         rb->resval.rint = static_cast<short>((view->*getter)());
     }
@@ -430,7 +429,7 @@ Tavo::ErrorStatus hdrSetView(const resbuf *rb, short type, Apply apply,
     if (!rb || rb->restype != type)
         return Tavo::eInvalidInput;
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = hdrActiveView(graphics);
+    KtGsView *view = hdrActiveView(graphics);
     if (!view)
         return noView;
     apply(*view, graphics);
@@ -440,7 +439,7 @@ Tavo::ErrorStatus hdrSetView(const resbuf *rb, short type, Apply apply,
 // The paper-space form of a point variable while the active view shows paper space.
 bool hdrViewShowsPaper()
 {
-    const PvGsViewImpl *view = hdrActiveView();
+    const KtGsView *view = hdrActiveView();
     return view && view->viewingSpace() == 1;
 }
 
@@ -724,7 +723,7 @@ void ktGetUcsname(resbuf *rb)
         hdrPutText(rb, L"");
         return;
     }
-    const PvGsViewImpl *view = hdrActiveView();
+    const KtGsView *view = hdrActiveView();
     KtDbObject *shown = nullptr;
     if (!view
         || ktdbOpenKtDbObject(shown, view->getDbViewportObjectId(), KtDb::kForRead) != Tavo::eOk
@@ -1029,7 +1028,7 @@ Tavo::ErrorStatus ktSetPdsize(const resbuf *rb)
 
 void ktGetGridmode(resbuf *rb)
 {
-    if (const PvGsViewImpl *view = hdrReadView(rb)) {
+    if (const KtGsView *view = hdrReadView(rb)) {
         rb->restype = RTSHORT;
         rb->resval.rint = view->gridOn() ? 1 : 0;
     }
@@ -1039,26 +1038,26 @@ Tavo::ErrorStatus ktSetGridmode(const resbuf *rb)
 {
     return hdrSetView(
             rb, RTSHORT,
-            [rb](PvGsViewImpl &view, TavoGraphics *) { view.setGridOn(rb->resval.rint != 0); },
+            [rb](KtGsView &view, TavoGraphics *) { view.setGridOn(rb->resval.rint != 0); },
             Tavo::eNoDocument);
 }
 
 void ktGetGridunit(resbuf *rb)
 {
-    if (const PvGsViewImpl *view = hdrReadView(rb))
+    if (const KtGsView *view = hdrReadView(rb))
         hdrPutPoint2d(rb, view->gridUnit());
 }
 
 Tavo::ErrorStatus ktSetGridunit(const resbuf *rb)
 {
-    return hdrSetView(rb, RTPOINT, [rb](PvGsViewImpl &view, TavoGraphics *) {
+    return hdrSetView(rb, RTPOINT, [rb](KtGsView &view, TavoGraphics *) {
         view.setGridUnit(hdrPoint2dOf(*rb));
     });
 }
 
 void ktGetSnapang(resbuf *rb)
 {
-    if (const PvGsViewImpl *view = hdrReadView(rb)) {
+    if (const KtGsView *view = hdrReadView(rb)) {
         rb->restype = RTREAL;
         rb->resval.rreal = view->snapAngle();
     }
@@ -1066,7 +1065,7 @@ void ktGetSnapang(resbuf *rb)
 
 Tavo::ErrorStatus ktSetSnapang(const resbuf *rb)
 {
-    return hdrSetView(rb, RTREAL, [rb](PvGsViewImpl &view, TavoGraphics *graphics) {
+    return hdrSetView(rb, RTREAL, [rb](KtGsView &view, TavoGraphics *graphics) {
         view.setSnapAngle(rb->resval.rreal);
         hdrRedrawCursor(graphics);
     });
@@ -1074,25 +1073,25 @@ Tavo::ErrorStatus ktSetSnapang(const resbuf *rb)
 
 void ktGetSnapbase(resbuf *rb)
 {
-    if (const PvGsViewImpl *view = hdrReadView(rb))
+    if (const KtGsView *view = hdrReadView(rb))
         hdrPutPoint2d(rb, *view->snapBase());
 }
 
 Tavo::ErrorStatus ktSetSnapbase(const resbuf *rb)
 {
-    return hdrSetView(rb, RTPOINT, [rb](PvGsViewImpl &view, TavoGraphics *) {
+    return hdrSetView(rb, RTPOINT, [rb](KtGsView &view, TavoGraphics *) {
         view.setSnapBase(hdrPoint2dOf(*rb));
     });
 }
 
 void ktGetSnapisopair(resbuf *rb)
 {
-    hdrGetViewShort(rb, &PvGsViewImpl::snapPair);
+    hdrGetViewShort(rb, &KtGsView::snapPair);
 }
 
 Tavo::ErrorStatus ktSetSnapisopair(const resbuf *rb)
 {
-    return hdrSetView(rb, RTSHORT, [rb](PvGsViewImpl &view, TavoGraphics *graphics) {
+    return hdrSetView(rb, RTSHORT, [rb](KtGsView &view, TavoGraphics *graphics) {
         view.setSnapPair(rb->resval.rint);
         // The grid follows the isometric plane only when it is drawn again.
         if (view.gridOn()) {
@@ -1107,26 +1106,25 @@ void ktGetSnapmode(resbuf *rb)
 {
     if (!rb)
         return;
-    const PvGsViewImpl *view = hdrActiveView();
+    const KtGsView *view = hdrActiveView();
     rb->restype = RTSHORT;
     rb->resval.rint = view ? static_cast<short>(view->snapMode()) : 0;
 }
 
 Tavo::ErrorStatus ktSetSnapmode(const resbuf *rb)
 {
-    return hdrSetView(rb, RTSHORT, [rb](PvGsViewImpl &view, TavoGraphics *) {
-        view.setSnapMode(rb->resval.rint);
-    });
+    return hdrSetView(rb, RTSHORT,
+                      [rb](KtGsView &view, TavoGraphics *) { view.setSnapMode(rb->resval.rint); });
 }
 
 void ktGetSnapstyl(resbuf *rb)
 {
-    hdrGetViewShort(rb, &PvGsViewImpl::snapStyle);
+    hdrGetViewShort(rb, &KtGsView::snapStyle);
 }
 
 Tavo::ErrorStatus ktSetSnapstyl(const resbuf *rb)
 {
-    return hdrSetView(rb, RTSHORT, [rb](PvGsViewImpl &view, TavoGraphics *graphics) {
+    return hdrSetView(rb, RTSHORT, [rb](KtGsView &view, TavoGraphics *graphics) {
         view.setSnapStyle(rb->resval.rint);
         hdrRedrawCursor(graphics);
     });
@@ -1134,13 +1132,13 @@ Tavo::ErrorStatus ktSetSnapstyl(const resbuf *rb)
 
 void ktGetSnapunit(resbuf *rb)
 {
-    if (const PvGsViewImpl *view = hdrReadView(rb))
+    if (const KtGsView *view = hdrReadView(rb))
         hdrPutPoint2d(rb, view->snapUnit());
 }
 
 Tavo::ErrorStatus ktSetSnapunit(const resbuf *rb)
 {
-    return hdrSetView(rb, RTPOINT, [rb](PvGsViewImpl &view, TavoGraphics *) {
+    return hdrSetView(rb, RTPOINT, [rb](KtGsView &view, TavoGraphics *) {
         view.setSnapUnit(hdrPoint2dOf(*rb));
     });
 }

@@ -10,7 +10,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeTol.h"
-#include "PvGsViewImpl.h"
+#include "KtGsView.h"
 #include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
 #include "TavoActiveDocument.h"
@@ -25,18 +25,17 @@
 namespace {
 
 // The view of the active document context's active viewport, or null.
-__attribute__((no_sanitize("vptr"))) PvGsViewImpl *viewAccDocumentView(TavoViewport *&viewport)
+KtGsView *viewAccDocumentView(TavoViewport *&viewport)
 {
     viewport = tavoActiveViewport();
-    return viewport ? static_cast<PvGsViewImpl *>(viewport->gsView()) : nullptr;
+    return viewport ? ktgsViewOf(viewport->gsView()) : nullptr;
 }
 
 // The active view of the active graphics, or null; graphics is null without active graphics.
-PvGsViewImpl *viewAccGraphicsView(TavoGraphics *&graphics)
+KtGsView *viewAccGraphicsView(TavoGraphics *&graphics)
 {
     graphics = GetActiveGraphics();
-    // Every view of the graphics system is a PvGsViewImpl.
-    return graphics ? static_cast<PvGsViewImpl *>(graphics->activeGsView()) : nullptr;
+    return graphics ? graphics->activeGsView() : nullptr;
 }
 
 // The database object a view shows, opened for the object's lifetime: a viewport entity or a
@@ -58,7 +57,7 @@ public:
     }
 
     // The object named by view's client information.
-    ViewAccShownObject(const PvGsViewImpl &view, KtDb::OpenMode mode)
+    ViewAccShownObject(const KtGsView &view, KtDb::OpenMode mode)
         : ViewAccShownObject(clientObjectId(view), mode)
     {}
 
@@ -76,7 +75,7 @@ public:
     KtDbViewportTableRecord *record = nullptr;
 
 private:
-    static KtDbObjectId clientObjectId(const PvGsViewImpl &view)
+    static KtDbObjectId clientObjectId(const KtGsView &view)
     {
         KtGsClientViewInfo info;
         view.clientViewInfo(info);
@@ -133,10 +132,10 @@ bool viewAccUcsAxis(void *value, KtGeVector3d (KtDbDatabase::*model)() const,
 }
 
 // A real that read takes from the document's view.
-bool viewAccViewReal(void *value, double (PvGsViewImpl::*read)() const)
+bool viewAccViewReal(void *value, double (KtGsView::*read)() const)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (!view || !value)
         return false;
     *static_cast<double *>(value) = (view->*read)();
@@ -147,7 +146,7 @@ bool viewAccViewReal(void *value, double (PvGsViewImpl::*read)() const)
 bool viewAccVirtualCorner(void *value, bool maximum)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (!view || !value)
         return false;
     KtGePoint3d minPoint;
@@ -217,7 +216,7 @@ bool ktGetBACKZ(short, const PvSysvarLink *, void *value)
 bool ktGetCVPORT(short, const PvSysvarLink *, void *value)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (!view || !value)
         return false;
     viewAccPutShort(value, view->viewNumb());
@@ -234,7 +233,7 @@ bool ktSetCVPORT(short, const PvSysvarLink *, void *value)
 bool ktGetGRIDDISPLAY(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!view || !value)
         return false;
     ViewAccShownObject shown(*view, KtDb::kForRead);
@@ -260,7 +259,7 @@ bool ktGetGRIDDISPLAY(short, const PvSysvarLink *, void *value)
 bool ktSetGRIDDISPLAY(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!view || !value)
         return false;
     const short bits = *static_cast<const short *>(value);
@@ -285,7 +284,7 @@ bool ktSetGRIDDISPLAY(short, const PvSysvarLink *, void *value)
 bool ktGetGRIDUNIT(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!view || !value)
         return false;
     ViewAccShownObject shown(*view, KtDb::kForRead);
@@ -307,7 +306,7 @@ bool ktGetGRIDUNIT(short, const PvSysvarLink *, void *value)
 bool ktSetGRIDUNIT(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!view || !value)
         return false;
     const auto *coords = static_cast<const double *>(value);
@@ -325,7 +324,7 @@ bool ktSetGRIDUNIT(short, const PvSysvarLink *, void *value)
 bool ktGetSCREENSIZE(short, const PvSysvarLink *, void *value)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (!view || !value)
         return false;
     viewAccPutPoint(value, KtGePoint3d(view->getXDots(), view->getYDots(), 0.0));
@@ -335,7 +334,7 @@ bool ktGetSCREENSIZE(short, const PvSysvarLink *, void *value)
 bool ktGetTARGET(short type, const PvSysvarLink *, void *value)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (type != RT3DPOINT || !view || !value)
         return false;
     ViewAccShownObject shown(*view, KtDb::kForRead);
@@ -355,7 +354,7 @@ bool ktGetUCSFOLLOW(short, const PvSysvarLink *, void *value)
     if (!value)
         return false;
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     viewAccPutShort(value, view && view->ucsFollowModeOn() ? 1 : 0);
     return true;
 }
@@ -363,7 +362,7 @@ bool ktGetUCSFOLLOW(short, const PvSysvarLink *, void *value)
 bool ktSetUCSFOLLOW(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!view || !value)
         return false;
     const bool on = *static_cast<const short *>(value) != 0;
@@ -384,7 +383,7 @@ bool ktGetUCSICON(short, const PvSysvarLink *, void *value)
     if (!value)
         return false;
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     viewAccPutShort(value, view ? view->ucsIcon() : 3);
     return true;
 }
@@ -392,7 +391,7 @@ bool ktGetUCSICON(short, const PvSysvarLink *, void *value)
 bool ktSetUCSICON(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!view || !value)
         return false;
     view->setUcsIcon(*static_cast<const short *>(value));
@@ -408,7 +407,7 @@ bool ktGetUCSORG(short, const PvSysvarLink *, void *value)
 bool ktGetUCSVP(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!graphics || !value)
         return false;
     viewAccPutShort(value, !view || view->ucsPerVp() ? 1 : 0);
@@ -418,7 +417,7 @@ bool ktGetUCSVP(short, const PvSysvarLink *, void *value)
 bool ktSetUCSVP(short, const PvSysvarLink *, void *value)
 {
     TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = viewAccGraphicsView(graphics);
+    KtGsView *view = viewAccGraphicsView(graphics);
     if (!view || !value)
         return false;
     view->setUcsPerVp(*static_cast<const short *>(value) != 0);
@@ -438,7 +437,7 @@ bool ktGetUCSYDIR(short, const PvSysvarLink *, void *value)
 bool ktGetVIEWCTR(short type, const PvSysvarLink *, void *value)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (type != RT3DPOINT || !view || !value)
         return false;
     ViewAccShownObject shown(*view, KtDb::kForRead);
@@ -458,7 +457,7 @@ bool ktGetVIEWCTR(short type, const PvSysvarLink *, void *value)
 bool ktGetVIEWDIR(short type, const PvSysvarLink *, void *value)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (type != RT3DPOINT || !view || !value)
         return false;
     const KtGeVector3d direction = viewport->wcs2ucs(view->viewDirOriginal());
@@ -469,7 +468,7 @@ bool ktGetVIEWDIR(short type, const PvSysvarLink *, void *value)
 bool ktGetVIEWMODE(short, const PvSysvarLink *, void *value)
 {
     TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    KtGsView *view = viewAccDocumentView(viewport);
     if (!view || !value)
         return false;
     viewAccPutShort(value, (view->isPerspective() ? 1 : 0) | (view->isFrontClipped() ? 2 : 0)
@@ -481,12 +480,12 @@ bool ktGetVIEWMODE(short, const PvSysvarLink *, void *value)
 
 bool ktGetVIEWSIZE(short, const PvSysvarLink *, void *value)
 {
-    return viewAccViewReal(value, &PvGsViewImpl::fieldHeight);
+    return viewAccViewReal(value, &KtGsView::fieldHeight);
 }
 
 bool ktGetVIEWTWIST(short, const PvSysvarLink *, void *value)
 {
-    return viewAccViewReal(value, &PvGsViewImpl::viewTwist);
+    return viewAccViewReal(value, &KtGsView::viewTwist);
 }
 
 bool ktGetVSMAX(short, const PvSysvarLink *, void *value)

@@ -2,6 +2,7 @@
 
 #include "ITavoConfigDataManager.h"
 #include "ITavoGrRenderer.h"
+#include "ITavoGsDevice.h"
 #include "ITavoGsManager.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -19,10 +20,10 @@
 #include "KtEdFlatFunctions.h"
 #include "KtGeVector3d.h"
 #include "KtGsClassFactory.h"
+#include "KtGsView.h"
 #include "KtString.h"
 #include "PvAciPalette.h"
-#include "PvGsDeviceImpl.h"
-#include "PvGsViewImpl.h"
+#include "PvGsEnvironment.h"
 #include "PvKernel32.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
@@ -79,14 +80,14 @@ bool plotManagerSameNoCase(const std::wstring &a, const std::wstring &b)
                          [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
-PvGsDeviceImpl *plotDeviceImpl(ITavoGsDevice *device)
+ITavoGsDevice *plotDeviceImpl(ITavoGsDevice *device)
 {
-    return static_cast<PvGsDeviceImpl *>(device);
+    return device;
 }
 
-PvGsViewImpl *plotViewImpl(KtGsView *view)
+KtGsView *plotViewImpl(KtGsView *view)
 {
-    return static_cast<PvGsViewImpl *>(view);
+    return view;
 }
 
 /// What a built page holds for the steps after the plot views.
@@ -576,8 +577,7 @@ void TavoPlotManager::createPrintDevice()
     TavoGraphics *graphics = dwgView ? dwgView->GetGraphics() : nullptr;
     ITavoGsManager *manager = graphics ? graphics->getGsManager() : nullptr;
     if (manager)
-        printDevice =
-                static_cast<ITavoGsDevice *>(manager->createDevice(nullptr, kPlotPrintDeviceType));
+        printDevice = ktgsTavoDeviceOf(manager->createDevice(nullptr, kPlotPrintDeviceType));
 }
 
 void TavoPlotManager::destroyPrintDevice()
@@ -600,7 +600,7 @@ bool TavoPlotManager::preparePrinting()
     KtGsClassFactory *factory = gsManager->getGSClassFactory();
     if (!factory)
         return false;
-    auto *device = static_cast<ITavoGsDevice *>(
+    ITavoGsDevice *device = ktgsTavoDeviceOf(
             factory->createDevice(nullptr, static_cast<GS::DeviceType>(kPlotPrintDeviceType)));
     if (!device)
         return false;

@@ -19,7 +19,7 @@
 #include "PvAciPalette.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
-#include "PvGsDeviceImpl.h"
+#include "PvGsModuleClasses.h"
 #include "PvKernel32.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"

@@ -17,7 +17,7 @@ class ITavoGsView;
 class KtDbDatabase;
 class KtGeExtents3d;
 class KtGiDrawable;
-class PvGsViewImpl;
+class KtGsView;
 class TavoGraphics;
 
 /// Updates and takes back the transient drawables a viewport shows.
@@ -33,8 +33,9 @@ public:
 /// a drawing view. It holds the viewport's UCS and converts between the coordinate systems through
 /// matrices it builds on first use from the view's camera and the UCS, keeps, and drops when the
 /// view reports a change. This is the one declaration of the viewport, for the graphics system
-/// and the application alike; the viewport itself belongs to the application layer. Viewports
-/// live on the heap: the view's end deletes its viewport.
+/// and the application alike; it lives with the application layer, which implements it, and the
+/// graphics system, which links that layer, reads it here. Viewports live on the heap: the view's
+/// end deletes its viewport.
 class PVAPPBASE_EXPORT TavoViewport : public ITavoViewport
 {
 public:
@@ -363,7 +364,7 @@ private:
                          bool &fallbackBuilt, double elevation) const;
 
     TavoGraphics *m_pGraphics = nullptr;
-    PvGsViewImpl *m_pGsView = nullptr;
+    KtGsView *m_pGsView = nullptr;
     HDC m_hDC = nullptr;
 
 protected:
