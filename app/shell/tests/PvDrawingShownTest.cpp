@@ -620,21 +620,12 @@ void watchTheRun()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
 
-class PvDrawingShownTest : public PvShellRunTest
+class PvDrawingShownTest : public PvShellWindowRunTest
 {
 protected:
-    static void SetUpTestSuite() { PvSuiteXServer::start(); }
-
-    static void TearDownTestSuite() { PvSuiteXServer::stop(); }
-
     void SetUp() override
     {
-        if (PvSuiteXServer::display().isEmpty())
-            GTEST_SKIP() << PvSuiteXServer::error();
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", PvSuiteXServer::display());
-        PvShellRunTest::SetUp();
-        qputenv("XDG_CONFIG_HOME", data.path().toLocal8Bit() + "/config");
+        PvShellWindowRunTest::SetUp();
         g_report = data.path() + QStringLiteral("/report.txt");
     }
 

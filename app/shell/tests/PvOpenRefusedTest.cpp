@@ -383,21 +383,12 @@ private:
     bool m_done = false;
 };
 
-class PvOpenRefusedTest : public PvShellRunTest
+class PvOpenRefusedTest : public PvShellWindowRunTest
 {
 protected:
-    static void SetUpTestSuite() { PvSuiteXServer::start(); }
-
-    static void TearDownTestSuite() { PvSuiteXServer::stop(); }
-
     void SetUp() override
     {
-        if (PvSuiteXServer::display().isEmpty())
-            GTEST_SKIP() << PvSuiteXServer::error();
-        PvShellRunTest::SetUp();
-        qputenv("XDG_CONFIG_HOME", data.path().toLocal8Bit() + "/config");
-        qputenv("DISPLAY", PvSuiteXServer::display());
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        PvShellWindowRunTest::SetUp();
         report = data.path() + QStringLiteral("/report.txt");
     }
 

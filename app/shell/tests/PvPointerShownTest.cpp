@@ -499,21 +499,12 @@ void watchTheHands()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheHands)
 
-class PvPointerShownTest : public PvShellRunTest
+class PvPointerShownTest : public PvShellWindowRunTest
 {
 protected:
-    static void SetUpTestSuite() { PvSuiteXServer::start(); }
-
-    static void TearDownTestSuite() { PvSuiteXServer::stop(); }
-
     void SetUp() override
     {
-        if (PvSuiteXServer::display().isEmpty())
-            GTEST_SKIP() << PvSuiteXServer::error();
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", PvSuiteXServer::display());
-        PvShellRunTest::SetUp();
-        qputenv("XDG_CONFIG_HOME", data.path().toLocal8Bit() + "/config");
+        PvShellWindowRunTest::SetUp();
         g_handsReport = data.path() + QStringLiteral("/report.txt");
     }
 };

@@ -2,6 +2,8 @@
 // own, the offscreen platform unless another is asked, and the program's argv.
 #pragma once
 
+#include "PvXServer.h"
+
 #include <QByteArray>
 #include <QTemporaryDir>
 
@@ -39,4 +41,23 @@ protected:
     std::vector<QByteArray> texts;
     std::vector<char *> pointers;
     int argc = 0;
+};
+
+/// A whole run in a real window, on the X server that the test program's tests share.
+class PvShellWindowRunTest : public PvShellRunTest
+{
+protected:
+    static void SetUpTestSuite() { PvSuiteXServer::start(); }
+
+    static void TearDownTestSuite() { PvSuiteXServer::stop(); }
+
+    void SetUp() override
+    {
+        if (PvSuiteXServer::display().isEmpty())
+            GTEST_SKIP() << PvSuiteXServer::error();
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", PvSuiteXServer::display());
+        PvShellRunTest::SetUp();
+        qputenv("XDG_CONFIG_HOME", data.path().toLocal8Bit() + "/config");
+    }
 };
