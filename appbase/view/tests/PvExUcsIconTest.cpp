@@ -13,6 +13,7 @@
 #include "PvExUcsIconManager.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsModuleClasses.h"
+#include "PvRegVarScope.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestSupport.h"
@@ -477,43 +478,6 @@ TEST_F(PvExUcsIconManagerViewTest, OnALayoutOnlyTheLayoutSetUpKeepsTheIcon)
     EXPECT_EQ(manager->ucsIconDrawable(active), nullptr);
 }
 
-namespace {
-
-// Sets the registry variable name to value while it lives, then puts the former value back.
-class IconRegVarScope
-{
-public:
-    IconRegVarScope(const wchar_t *name, std::int64_t value) : m_name(name)
-    {
-        m_saved = tavoGetRegVarValue(name, &m_former);
-        resbuf rb = m_former;
-        if (rb.restype == RTSHORT)
-            rb.resval.rint = static_cast<short>(value);
-        else
-            rb.resval.rlong = static_cast<std::int32_t>(value);
-        m_set = m_saved && tavoSetRegVarValue(name, &rb);
-    }
-
-    ~IconRegVarScope()
-    {
-        if (m_saved)
-            (void)tavoSetRegVarValue(m_name, &m_former);
-    }
-
-    IconRegVarScope(const IconRegVarScope &) = delete;
-    IconRegVarScope &operator=(const IconRegVarScope &) = delete;
-
-    bool set() const { return m_set; }
-
-private:
-    const wchar_t *m_name;
-    resbuf m_former{};
-    bool m_saved = false;
-    bool m_set = false;
-};
-
-} // namespace
-
 TEST_F(PvExUcsIconManagerViewTest, ChangedSettingsReachTheShownIconAtItsNextRefresh)
 {
     const PvSysvarMapsScope variables;
@@ -525,9 +489,9 @@ TEST_F(PvExUcsIconManagerViewTest, ChangedSettingsReachTheShownIconAtItsNextRefr
     auto *icon = static_cast<PvExUcsIcon *>(manager->ucsIconDrawable(active));
     ASSERT_NE(icon, nullptr);
     {
-        const IconRegVarScope color(L"UCSICONMSCOLOR", 3);
-        const IconRegVarScope size(L"UCSICONSIZE", 40);
-        const IconRegVarScope style(L"UCSICON2D3D", 0);
+        const PvRegVarScope color(L"UCSICONMSCOLOR", 3);
+        const PvRegVarScope size(L"UCSICONSIZE", 40);
+        const PvRegVarScope style(L"UCSICON2D3D", 0);
         ASSERT_TRUE(color.set() && size.set() && style.set());
         icon->setDrawn(true);
         // A refresh of the view that is not a rebuild and keeps the motion kind.
@@ -555,8 +519,8 @@ TEST_F(PvExUcsIconManagerViewTest, TheCursorTakesTheConfiguredCrossHairColourOfT
     open(nullptr);
     ASSERT_TRUE(db->tilemode());
     // True colours, red in the highest byte; the cursor answers red in the lowest.
-    const IconRegVarScope model(L"_PV_USECROSSCOLOR", 0x11223300);
-    const IconRegVarScope paper(L"_PV_PSUSECROSSCOLOR", 0x44556600);
+    const PvRegVarScope model(L"_PV_USECROSSCOLOR", 0x11223300);
+    const PvRegVarScope paper(L"_PV_PSUSECROSSCOLOR", 0x44556600);
     ASSERT_TRUE(model.set() && paper.set());
     EXPECT_EQ(graphics->cursorColor(), 0x332211u);
     ASSERT_EQ(db->setTilemode(false), Tavo::eOk);

@@ -10,6 +10,7 @@
 #include "PvBasePalette.h"
 #include "PvGsHostServices.h"
 #include "PvInputHarness.h"
+#include "PvRegVarScope.h"
 #include "PvSysvarValue.h"
 #include "TavoCoordinateDisplay.h"
 #include "TavoDocData.h"
@@ -31,39 +32,6 @@ std::uint32_t paletteRgb(int index)
     const unsigned char *entry = GetBasePaletteColors() + (index - 1) * kPvBasePaletteEntrySize;
     return (std::uint32_t(entry[0]) << 16) | (std::uint32_t(entry[1]) << 8) | entry[2];
 }
-
-// Sets the registry variable name to value for the test and puts the former value back.
-class SavedRegVar
-{
-public:
-    SavedRegVar(const wchar_t *name, std::int64_t value) : m_name(name)
-    {
-        m_saved = tavoGetRegVarValue(name, &m_former);
-        resbuf rb = m_former;
-        if (rb.restype == RTSHORT)
-            rb.resval.rint = static_cast<short>(value);
-        else
-            rb.resval.rlong = static_cast<std::int32_t>(value);
-        m_set = m_saved && tavoSetRegVarValue(name, &rb);
-    }
-
-    ~SavedRegVar()
-    {
-        if (m_saved)
-            (void)tavoSetRegVarValue(m_name, &m_former);
-    }
-
-    SavedRegVar(const SavedRegVar &) = delete;
-    SavedRegVar &operator=(const SavedRegVar &) = delete;
-
-    bool set() const { return m_set; }
-
-private:
-    const wchar_t *m_name;
-    resbuf m_former{};
-    bool m_saved = false;
-    bool m_set = false;
-};
 
 resbuf shortValue(short value)
 {
@@ -163,13 +131,13 @@ TEST_F(TavoDisplayStateTest, ColourVariablesHoldAnIndexOrATrueColourShiftedBy8Bi
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SavedRegVar saved(c.variable, c.value);
+        const PvRegVarScope saved(c.variable, c.value);
         ASSERT_TRUE(saved.set());
         EXPECT_EQ(c.read(), c.expected);
     }
 
     // The graphics object and the graphics system take the colour with red in the lowest byte.
-    const SavedRegVar saved(L"BKGCOLOR", 0x11223300);
+    const PvRegVarScope saved(L"BKGCOLOR", 0x11223300);
     EXPECT_EQ(graphics.getBKGColor(true), 0x332211u);
     PvGsHostServices services;
     tavoFillDisplayStateHostServices(services);
@@ -179,7 +147,7 @@ TEST_F(TavoDisplayStateTest, ColourVariablesHoldAnIndexOrATrueColourShiftedBy8Bi
 
 TEST_F(TavoDisplayStateTest, LineweightDisplayScaleCountsInSteps)
 {
-    const SavedRegVar saved(L"LINEWEIGHTDISPLAYSCALE", 9);
+    const PvRegVarScope saved(L"LINEWEIGHTDISPLAYSCALE", 9);
     ASSERT_TRUE(saved.set());
     EXPECT_DOUBLE_EQ(tavoGetLWDISPSCALE(), 0.45);
     PvGsHostServices services;
