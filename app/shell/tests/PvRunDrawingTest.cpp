@@ -55,6 +55,22 @@ void watchTheRun()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
 
+// The exit code of a whole run on argv, from the folder from (none: where the test runs), that
+// shows drawing and ends by closing the main window; 99 when it showed another or did not close.
+int pvRunShowing(const QString &drawing, int argc, char **argv, const QString &from = QString())
+{
+    g_watchTheRun = true;
+    if (!from.isEmpty() && !QDir::setCurrent(from))
+        return 98;
+    const int code = PVUI::pvShellMain(argc, argv);
+    const bool reached = g_opened == drawing;
+    if (!reached)
+        std::fprintf(stderr, "the drawing window shows: %s\n", qPrintable(g_opened));
+    if (!g_closed)
+        std::fprintf(stderr, "the main window refused to close\n");
+    return reached && g_closed ? code : 99;
+}
+
 class PvRunDrawingTest : public PvShellRunTest
 {};
 
@@ -68,18 +84,7 @@ TEST_F(PvRunDrawingTest, TheNamedDrawingOpensAndClosingTheWindowEndsWithCodeZero
             QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf"),
             drawing));
     char **argv = arguments({drawing.toUtf8()});
-    EXPECT_EXIT(
-            {
-                g_watchTheRun = true;
-                const int code = PVUI::pvShellMain(argc, argv);
-                const bool reached = g_opened == drawing;
-                if (!reached)
-                    std::fprintf(stderr, "the drawing window shows: %s\n", qPrintable(g_opened));
-                if (!g_closed)
-                    std::fprintf(stderr, "the main window refused to close\n");
-                std::_Exit(reached && g_closed ? code : 99);
-            },
-            ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(pvRunShowing(drawing, argc, argv)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PvRunDrawingTest, ADrawingNamedRelativeToTheCallersFolderOpens)
@@ -93,18 +98,8 @@ TEST_F(PvRunDrawingTest, ADrawingNamedRelativeToTheCallersFolderOpens)
     ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
                             drawing));
     char **argv = arguments({QByteArray("../drawings/./x.dxf")});
-    EXPECT_EXIT(
-            {
-                g_watchTheRun = true;
-                if (!QDir::setCurrent(caller))
-                    std::_Exit(98);
-                const int code = PVUI::pvShellMain(argc, argv);
-                const bool reached = g_opened == drawing;
-                if (!reached)
-                    std::fprintf(stderr, "the drawing window shows: %s\n", qPrintable(g_opened));
-                std::_Exit(reached && g_closed ? code : 99);
-            },
-            ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(pvRunShowing(drawing, argc, argv, caller)), ::testing::ExitedWithCode(0),
+                "");
 }
 
 TEST_F(PvRunDrawingTest, ABinaryDxfUnderItsOwnExtensionOpens)
@@ -113,16 +108,7 @@ TEST_F(PvRunDrawingTest, ABinaryDxfUnderItsOwnExtensionOpens)
     const QString drawing = data.path() + QStringLiteral("/sample.dxfb");
     ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/sample-binary.dxfb"), drawing));
     char **argv = arguments({drawing.toUtf8()});
-    EXPECT_EXIT(
-            {
-                g_watchTheRun = true;
-                const int code = PVUI::pvShellMain(argc, argv);
-                const bool reached = g_opened == drawing;
-                if (!reached)
-                    std::fprintf(stderr, "the drawing window shows: %s\n", qPrintable(g_opened));
-                std::_Exit(reached && g_closed ? code : 99);
-            },
-            ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(pvRunShowing(drawing, argc, argv)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PvCommandLinePathTest, RelativeNamesAreTheCallersAndOthersStayAsTheyAre)
