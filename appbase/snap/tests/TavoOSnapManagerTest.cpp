@@ -120,6 +120,39 @@ public:
         return addEntity(new OSnapSpyLine(KtGePoint3d(x1, y1, 0), KtGePoint3d(x2, y2, 0), &asked));
     }
 
+    /// A reference at (100,100), scaled by 2, to a new block named name that holds the line
+    /// (0,0)-(10,0): the reference's id, with the line's in lineId; null on a failure.
+    KtDbObjectId addScaledBlockReference(const wchar_t *name, KtDbObjectId &lineId)
+    {
+        KtDbBlockTable *table = nullptr;
+        if (db()->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
+            return KtDbObjectId();
+        auto *block = new KtDbBlockTableRecord;
+        KtDbObjectId blockId;
+        const bool added =
+                block->setName(name) == Tavo::eOk && table->add(blockId, block) == Tavo::eOk;
+        (void)table->close();
+        if (!added) {
+            delete block;
+            return KtDbObjectId();
+        }
+        auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        const bool appended = block->appendKtDbEntity(lineId, inner) == Tavo::eOk;
+        if (appended)
+            (void)inner->close();
+        else
+            delete inner;
+        (void)block->close();
+        if (!appended)
+            return KtDbObjectId();
+        auto *reference = new KtDbBlockReference(KtGePoint3d(100, 100, 0), blockId);
+        if (reference->setScaleFactors(KtGeScale3d(2, 2, 2)) != Tavo::eOk) {
+            delete reference;
+            return KtDbObjectId();
+        }
+        return addEntity(reference);
+    }
+
 private:
     short m_autosnap = 0;
     short m_aperture = 10;
@@ -333,21 +366,9 @@ TEST_F(TavoOSnapManagerTest, MagnetMovesTheCursorOntoTheSnapPointOnlyNearIt)
 TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesDoNot)
 {
     // A block holding the line (0,0)-(10,0), inserted at (100,100) scaled by 2.
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *block = new KtDbBlockTableRecord;
-    ASSERT_EQ(block->setName(L"OSnapNested"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
-    (void)table->close();
     KtDbObjectId lineId;
-    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
-    ASSERT_EQ(block->appendKtDbEntity(lineId, inner), Tavo::eOk);
-    (void)inner->close();
-    (void)block->close();
-    auto *reference = new KtDbBlockReference(KtGePoint3d(100, 100, 0), blockId);
-    ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
-    const KtDbObjectId referenceId = addEntity(reference);
+    const KtDbObjectId referenceId = addScaledBlockReference(L"OSnapNested", lineId);
+    ASSERT_FALSE(referenceId.isNull());
 
     TavoSelectSet set;
     set.setUnique(false);
@@ -399,21 +420,9 @@ TEST_F(TavoOSnapManagerTest, NestedPicksGoThroughTheBlockTransformAndAttributesD
 // has no transform, though the walk would stop before it.
 TEST_F(TavoOSnapManagerTest, ModelToWorldMultipliesOntoTheGivenMatrix)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db()->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *block = new KtDbBlockTableRecord;
-    ASSERT_EQ(block->setName(L"OSnapToWorld"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
-    (void)table->close();
     KtDbObjectId lineId;
-    auto *inner = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
-    ASSERT_EQ(block->appendKtDbEntity(lineId, inner), Tavo::eOk);
-    (void)inner->close();
-    (void)block->close();
-    auto *reference = new KtDbBlockReference(KtGePoint3d(100, 100, 0), blockId);
-    ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
-    const KtDbObjectId referenceId = addEntity(reference);
+    const KtDbObjectId referenceId = addScaledBlockReference(L"OSnapToWorld", lineId);
+    ASSERT_FALSE(referenceId.isNull());
     const KtDbObjectId looseId =
             addEntity(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
 
