@@ -17,8 +17,6 @@
 
 #include "CGrPolygonRegion.h"
 
-#define PV_PRINTER_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
-
 CDevice::CDevice() : PvGrQtPainterRenderer(nullptr) {}
 
 CDevice::~CDevice()

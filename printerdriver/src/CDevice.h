@@ -141,3 +141,11 @@ private:
     double m_pageScale = 1.0;
     int m_pagesStarted = 0;
 };
+
+#define PV_PRINTER_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
+
+/// Makes a device and hands out both its views; with both pointers null nothing is kept.
+PV_PRINTER_DRIVER_EXPORT void RendererDriver(ITavoPlotDriver **driver, ITavoGrRenderer **renderer,
+                                             ...);
+/// Destroys a device of RendererDriver or Driver; null does nothing.
+PV_PRINTER_DRIVER_EXPORT void ReleaseDriver(ITavoPlotDriver *driver);

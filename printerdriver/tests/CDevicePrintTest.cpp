@@ -5,7 +5,6 @@
 #include "PvDoTextOutRecordInfo.h"
 #include "PvGrPoint2d.h"
 #include "PvGsTestFakes.h"
-#include "PvKernel32.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,49 +119,27 @@ protected:
     }
 };
 
-std::wstring moduleFolder()
-{
-    wchar_t path[1024] = {};
-    if (GetModuleFileName(nullptr, path, 1024) != 0)
-        return std::wstring();
-    std::wstring folder(path);
-    return folder.substr(0, folder.rfind(L'/') + 1);
-}
-
-// A device of the loaded module at page scale 0.24 (300 dots per inch), painting on a target
-// that each test chooses.
+// A device of the class as this program holds it, made as the module's entry point makes one,
+// at page scale 0.24 (300 dots per inch), painting on a target that each test chooses.
 class CDevicePrintTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_module = LoadLibrary((moduleFolder() + L"PvQPrinterDriver.dll").c_str());
-        ASSERT_NE(m_module, nullptr);
-        auto make =
-                reinterpret_cast<PvRendererDriverProc>(GetProcAddress(m_module, "RendererDriver"));
-        m_release =
-                reinterpret_cast<PvReleaseDriverProc>(GetProcAddress(m_module, "ReleaseDriver"));
-        ASSERT_TRUE(make && m_release);
-        make(&driver, &renderer, nullptr);
+        RendererDriver(&driver, &renderer, nullptr);
         ASSERT_NE(driver, nullptr);
         ASSERT_EQ(driver->StartPage(), 1);
         ASSERT_DOUBLE_EQ(device()->pageScale(), 0.24);
     }
 
-    void TearDown() override
-    {
-        release();
-        if (m_module)
-            FreeLibrary(m_module);
-    }
+    void TearDown() override { release(); }
 
     CDevice *device() const { return static_cast<CDevice *>(driver); }
 
     // Ends the pass and the painter, so that the target holds the finished output.
     void release()
     {
-        if (driver && m_release)
-            m_release(driver);
+        ReleaseDriver(driver);
         driver = nullptr;
     }
 
@@ -176,10 +153,6 @@ protected:
     SpyDevice spy;
     ITavoPlotDriver *driver = nullptr;
     ITavoGrRenderer *renderer = nullptr;
-
-private:
-    HMODULE m_module = nullptr;
-    PvReleaseDriverProc m_release = nullptr;
 };
 
 using Points = std::vector<QPoint>;

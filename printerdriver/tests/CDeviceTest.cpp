@@ -1,9 +1,10 @@
-// The printer driver module as the print renderer reaches it: loaded by name from the
-// program's folder, its devices made and released through the module's entry points.
+// The printer driver's device, and the module as the print renderer reaches it: loaded by name
+// from the program's folder, its devices made and released through the module's entry points.
 
 #include "CDevice.h"
 
 #include "PvGrPrintRenderer.h"
+#include "PvGrQtPainterRenderer.h"
 #include "PvKernel32.h"
 
 #include <QDir>
@@ -50,21 +51,51 @@ std::wstring programFolder()
     return folder.substr(0, folder.rfind(L'/') + 1);
 }
 
-// The module, loaded as the print renderer loads it, and a device made by RendererDriver.
+// A device made as the module's entry point makes one, of the class as this program holds it:
+// its members are read through the class, which the module keeps to itself.
 class CDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeDriver(&driver, &renderer, nullptr);
+        ASSERT_NE(driver, nullptr);
+    }
+
+    void TearDown() override
+    {
+        releaseDriver(driver);
+        if (!printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+    }
+
+    // The plot-driver view is the device itself, its first base.
+    CDevice *device() const { return static_cast<CDevice *>(driver); }
+
+    PvRendererDriverProc makeDriver = &RendererDriver;
+    PvReleaseDriverProc releaseDriver = &ReleaseDriver;
+    ITavoPlotDriver *driver = nullptr;
+    ITavoGrRenderer *renderer = nullptr;
+    // Held by the fixture as the application holds it: it outlives the device and its painter.
+    QPrinter printer;
+};
+
+// The module, loaded by name from the program's folder as the print renderer loads it, and a
+// device of its RendererDriver, reached through its interfaces only.
+class PvQPrinterDriverModule : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         m_module = LoadLibrary((programFolder() + kDriverModule).c_str());
         ASSERT_NE(m_module, nullptr) << "the driver module is not beside the program";
-        makeDriver =
+        auto make =
                 reinterpret_cast<PvRendererDriverProc>(GetProcAddress(m_module, "RendererDriver"));
         releaseDriver =
                 reinterpret_cast<PvReleaseDriverProc>(GetProcAddress(m_module, "ReleaseDriver"));
-        ASSERT_NE(makeDriver, nullptr);
+        ASSERT_NE(make, nullptr);
         ASSERT_NE(releaseDriver, nullptr);
-        makeDriver(&driver, &renderer, nullptr);
+        make(&driver, &renderer, nullptr);
         ASSERT_NE(driver, nullptr);
     }
 
@@ -72,24 +103,14 @@ protected:
     {
         if (releaseDriver)
             releaseDriver(driver);
-        if (!printer.outputFileName().isEmpty())
-            QFile::remove(printer.outputFileName());
         if (m_module)
             FreeLibrary(m_module);
     }
 
-    // The plot-driver view is the device itself, its first base.
-    CDevice *device() const { return static_cast<CDevice *>(driver); }
-
-    PvRendererDriverProc makeDriver = nullptr;
+    HMODULE m_module = nullptr;
     PvReleaseDriverProc releaseDriver = nullptr;
     ITavoPlotDriver *driver = nullptr;
     ITavoGrRenderer *renderer = nullptr;
-    // Held by the fixture as the application holds it: it outlives the device and its painter.
-    QPrinter printer;
-
-private:
-    HMODULE m_module = nullptr;
 };
 
 TEST_F(CDeviceTest, BothViewsAreOneDevice)
@@ -225,11 +246,16 @@ TEST_F(CDeviceTest, ReplacingThePainterEndsAnOpenPass)
     QFile::remove(second.outputFileName());
 }
 
-TEST_F(CDeviceTest, RealEqualTakesSmallTolerancesRelatively)
+TEST_F(PvQPrinterDriverModule, BothViewsAreOneDevice)
+{
+    EXPECT_EQ(dynamic_cast<ITavoGrRenderer *>(driver), renderer);
+    EXPECT_TRUE(pvPlotDeviceIdEqual(driver->GetGUID(), &pdfdeviceid));
+}
+
+TEST_F(PvQPrinterDriverModule, RealEqualTakesSmallTolerancesRelatively)
 {
     using RealEqualProc = bool (*)(double, double, double);
-    HMODULE module = GetModuleHandle(kDriverModule);
-    auto realEqual = reinterpret_cast<RealEqualProc>(GetProcAddress(module, "RealEqual"));
+    auto realEqual = reinterpret_cast<RealEqualProc>(GetProcAddress(m_module, "RealEqual"));
     ASSERT_NE(realEqual, nullptr);
 
     struct Case
@@ -253,7 +279,7 @@ TEST_F(CDeviceTest, RealEqualTakesSmallTolerancesRelatively)
     }
 }
 
-TEST_F(CDeviceTest, ReleasingNullDoesNothing)
+TEST_F(PvQPrinterDriverModule, ReleasingNullDoesNothing)
 {
     releaseDriver(nullptr);
     EXPECT_EQ(driver->GetDeviceCaps(0), -1);
@@ -261,7 +287,7 @@ TEST_F(CDeviceTest, ReleasingNullDoesNothing)
 
 // The print renderer's road: load by the configured name, SetProperties, the id comparison
 // and, at the end, ReleaseDriver, whose painter completes the printer's output.
-TEST(PvQPrinterDriverModule, PrintRendererReleasesAndCompletesTheJob)
+TEST_F(PvQPrinterDriverModule, PrintRendererReleasesAndCompletesTheJob)
 {
     const QString file = QDir::temp().filePath("PvQPrinterDriverJob.pdf");
     QFile::remove(file);
@@ -273,10 +299,14 @@ TEST(PvQPrinterDriverModule, PrintRendererReleasesAndCompletesTheJob)
     data.driverName = kDriverModule;
     {
         PvGrPrintRenderer print(&data, nullptr);
-        ITavoPlotDriver *driver = print.renderDriver();
-        ASSERT_NE(driver, nullptr);
-        EXPECT_TRUE(pvPlotDeviceIdEqual(driver->GetGUID(), &pdfdeviceid));
-        EXPECT_EQ(static_cast<CDevice *>(driver)->paintDevice(), &printer);
+        ITavoPlotDriver *printDriver = print.renderDriver();
+        ASSERT_NE(printDriver, nullptr);
+        EXPECT_TRUE(pvPlotDeviceIdEqual(printDriver->GetGUID(), &pdfdeviceid));
+        // The device as the graphics library's renderer, whose class this program links.
+        auto *painterRenderer = dynamic_cast<PvGrQtPainterRenderer *>(printDriver);
+        ASSERT_NE(painterRenderer, nullptr);
+        ASSERT_NE(painterRenderer->getPainter(), nullptr);
+        EXPECT_EQ(painterRenderer->getPainter()->wrappedDevice(), &printer);
         EXPECT_FALSE(QFileInfo(file).size() > 0) << "the job ended before the release";
     }
     EXPECT_GT(QFileInfo(file).size(), 0);

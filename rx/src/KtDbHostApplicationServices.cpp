@@ -1,6 +1,6 @@
-// Defaults of the host services interface that need no database type, and the internal
-// services' bases. The constructor, the destructor and the members that make or reach database
-// objects are the database library's.
+// Defaults of the host services that need no database type, and the internal services' bases.
+// The constructor, the destructor and the members that make or reach database objects are the
+// database library's.
 #include "KtDbHostApplicationServices.h"
 
 #include "KtDbHostApplicationServicesSys.h"
@@ -36,7 +36,9 @@ int KtDbHostApplicationProgressMeter::setStatusBarProgressMeterPos(int)
     return -1;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::getRoamableRootFolder(const wchar_t *&folder)
+PvRxHostServices::~PvRxHostServices() = default;
+
+Tavo::ErrorStatus PvRxHostServices::getRoamableRootFolder(const wchar_t *&folder)
 {
     static const wchar_t empty[1] = {};
     if (g_roamableRootFolder[0] == L'\0'
@@ -49,70 +51,67 @@ Tavo::ErrorStatus KtDbHostApplicationServices::getRoamableRootFolder(const wchar
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::getLocalRootFolder(const wchar_t *&folder)
+Tavo::ErrorStatus PvRxHostServices::getLocalRootFolder(const wchar_t *&folder)
 {
     return getRoamableRootFolder(folder);
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::selectFile(short *, wchar_t *&, void *, int,
-                                                          const wchar_t *, const wchar_t *,
-                                                          const wchar_t *, const wchar_t *, int *,
-                                                          bool *, const wchar_t *, void *)
+Tavo::ErrorStatus PvRxHostServices::selectFile(short *, wchar_t *&, void *, int, const wchar_t *,
+                                               const wchar_t *, const wchar_t *, const wchar_t *,
+                                               int *, bool *, const wchar_t *, void *)
 {
     return Tavo::eNotHandled;
 }
 
-Tavo::ErrorStatus
-KtDbHostApplicationServices::registerSelectFileCallback(const wchar_t *, SelectFileProc, bool, bool)
+Tavo::ErrorStatus PvRxHostServices::registerSelectFileCallback(const wchar_t *, SelectFileProc,
+                                                               bool, bool)
 {
     return Tavo::eNotImplementedYet;
 }
 
-const wchar_t *KtDbHostApplicationServices::primaryClientForSelectFileCallback()
+const wchar_t *PvRxHostServices::primaryClientForSelectFileCallback()
 {
     return nullptr;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::getRegisteredSelectFileClients(const wchar_t **,
-                                                                              int &)
+Tavo::ErrorStatus PvRxHostServices::getRegisteredSelectFileClients(const wchar_t **, int &)
 {
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::mapFile(wchar_t *&, const wchar_t *, int, void *)
+Tavo::ErrorStatus PvRxHostServices::mapFile(wchar_t *&, const wchar_t *, int, void *)
 {
     return Tavo::eNotHandled;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::registerMapFileCallback(const wchar_t *, MapFileProc,
-                                                                       bool, bool)
+Tavo::ErrorStatus PvRxHostServices::registerMapFileCallback(const wchar_t *, MapFileProc, bool,
+                                                            bool)
 {
     return Tavo::eNotImplementedYet;
 }
 
-const wchar_t *KtDbHostApplicationServices::primaryClientForMapFileCallback()
+const wchar_t *PvRxHostServices::primaryClientForMapFileCallback()
 {
     return nullptr;
 }
 
-bool KtDbHostApplicationServices::setMapFlag(bool)
+bool PvRxHostServices::setMapFlag(bool)
 {
     return false;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::getRegisteredFileMapClients(const wchar_t **, int &)
+Tavo::ErrorStatus PvRxHostServices::getRegisteredFileMapClients(const wchar_t **, int &)
 {
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::registerMapFileNotification(const wchar_t *,
-                                                                           MapFileNotificationProc,
-                                                                           bool)
+Tavo::ErrorStatus PvRxHostServices::registerMapFileNotification(const wchar_t *,
+                                                                MapFileNotificationProc, bool)
 {
     return Tavo::eNotImplementedYet;
 }
 
-void KtDbHostApplicationServices::fatalError(const wchar_t *format, ...)
+void PvRxHostServices::fatalError(const wchar_t *format, ...)
 {
     wchar_t message[1024] = {};
     if (format) {
@@ -131,217 +130,217 @@ void KtDbHostApplicationServices::fatalError(const wchar_t *format, ...)
     std::exit(EXIT_FAILURE);
 }
 
-void KtDbHostApplicationServices::reportUnhandledKrxException(const wchar_t *, const wchar_t *) {}
+void PvRxHostServices::reportUnhandledKrxException(const wchar_t *, const wchar_t *) {}
 
-bool KtDbHostApplicationServices::userBreak(bool) const
+bool PvRxHostServices::userBreak(bool) const
 {
     return false;
 }
 
-void KtDbHostApplicationServices::displayChar(wchar_t) const {}
+void PvRxHostServices::displayChar(wchar_t) const {}
 
-Tavo::ErrorStatus KtDbHostApplicationServices::displayString(const wchar_t *, int)
+Tavo::ErrorStatus PvRxHostServices::displayString(const wchar_t *, int)
 {
     return Tavo::eOk;
 }
 
-bool KtDbHostApplicationServices::readyToDisplayMessages()
+bool PvRxHostServices::readyToDisplayMessages()
 {
     return m_messagesEnabled;
 }
 
-void KtDbHostApplicationServices::enableMessageDisplay(bool enable)
+void PvRxHostServices::enableMessageDisplay(bool enable)
 {
     m_messagesEnabled = enable;
 }
 
-bool KtDbHostApplicationServices::doFullCRCCheck()
+bool PvRxHostServices::doFullCRCCheck()
 {
     return false;
 }
 
-unsigned int KtDbHostApplicationServices::getTempPath(unsigned int, wchar_t *)
+unsigned int PvRxHostServices::getTempPath(unsigned int, wchar_t *)
 {
     return 0;
 }
 
-const wchar_t *KtDbHostApplicationServices::getEnv(const wchar_t *)
+const wchar_t *PvRxHostServices::getEnv(const wchar_t *)
 {
     return nullptr;
 }
 
-KtDbHostApplicationProgressMeter *KtDbHostApplicationServices::newProgressMeter()
+KtDbHostApplicationProgressMeter *PvRxHostServices::newProgressMeter()
 {
     return new KtDbHostApplicationProgressMeter;
 }
 
-KtDbAbstractClipBoundaryDefinition *KtDbHostApplicationServices::newClipBoundaryRectangular()
+KtDbAbstractClipBoundaryDefinition *PvRxHostServices::newClipBoundaryRectangular()
 {
     return nullptr;
 }
 
-KtDbAbstractClipBoundaryDefinition *KtDbHostApplicationServices::newClipBoundaryPolygonal()
+KtDbAbstractClipBoundaryDefinition *PvRxHostServices::newClipBoundaryPolygonal()
 {
     return nullptr;
 }
 
-KtDbClipBoundaryArray *KtDbHostApplicationServices::newClipBoundaryArray()
+KtDbClipBoundaryArray *PvRxHostServices::newClipBoundaryArray()
 {
     return nullptr;
 }
 
-KtDbUndoController *KtDbHostApplicationServices::defaultUndoController()
+KtDbUndoController *PvRxHostServices::defaultUndoController()
 {
     return m_pDefaultUndoController;
 }
 
-KtDbTransactionManager *KtDbHostApplicationServices::workingTransactionManager()
+KtDbTransactionManager *PvRxHostServices::workingTransactionManager()
 {
     return m_pWorkingTransactionManager;
 }
 
-const wchar_t *KtDbHostApplicationServices::program()
+const wchar_t *PvRxHostServices::program()
 {
     return L"pvdb";
 }
 
-const wchar_t *KtDbHostApplicationServices::product()
+const wchar_t *PvRxHostServices::product()
 {
     return L"KRX";
 }
 
-const wchar_t *KtDbHostApplicationServices::companyName()
+const wchar_t *PvRxHostServices::companyName()
 {
     return L"BELNIK";
 }
 
-int KtDbHostApplicationServices::prodcode()
+int PvRxHostServices::prodcode()
 {
     return 4;
 }
 
-const wchar_t *KtDbHostApplicationServices::releaseMajorMinorString()
+const wchar_t *PvRxHostServices::releaseMajorMinorString()
 {
     return L"2017";
 }
 
-int KtDbHostApplicationServices::releaseMajorVersion()
+int PvRxHostServices::releaseMajorVersion()
 {
     return 0;
 }
 
-int KtDbHostApplicationServices::releaseMinorVersion()
+int PvRxHostServices::releaseMinorVersion()
 {
     return ktdbHostAppMinorVersion();
 }
 
-const wchar_t *KtDbHostApplicationServices::versionString()
+const wchar_t *PvRxHostServices::versionString()
 {
     return L"2017";
 }
 
-const wchar_t *KtDbHostApplicationServices::getRegistryProductRootKey()
+const wchar_t *PvRxHostServices::getRegistryProductRootKey()
 {
     return nullptr;
 }
 
-unsigned int KtDbHostApplicationServices::getRegistryProductLCID()
+unsigned int PvRxHostServices::getRegistryProductLCID()
 {
     return GetSystemDefaultLCID();
 }
 
-bool KtDbHostApplicationServices::supportsMultiRedo() const
+bool PvRxHostServices::supportsMultiRedo() const
 {
     return false;
 }
 
-int KtDbHostApplicationServices::getModelerFlavor() const
+int PvRxHostServices::getModelerFlavor() const
 {
     return 0;
 }
 
-TavoInternalServices *KtDbHostApplicationServices::tavoInternalServices()
+TavoInternalServices *PvRxHostServices::tavoInternalServices()
 {
     return nullptr;
 }
 
-bool KtDbHostApplicationServices::isURL(const wchar_t *) const
+bool PvRxHostServices::isURL(const wchar_t *) const
 {
     return false;
 }
 
-bool KtDbHostApplicationServices::isRemoteFile(const wchar_t *, wchar_t *) const
+bool PvRxHostServices::isRemoteFile(const wchar_t *, wchar_t *) const
 {
     return false;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::getRemoteFile(const wchar_t *, wchar_t *, bool) const
+Tavo::ErrorStatus PvRxHostServices::getRemoteFile(const wchar_t *, wchar_t *, bool) const
 {
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::putRemoteFile(const wchar_t *, const wchar_t *) const
+Tavo::ErrorStatus PvRxHostServices::putRemoteFile(const wchar_t *, const wchar_t *) const
 {
     return Tavo::eNotImplementedYet;
 }
 
-bool KtDbHostApplicationServices::launchBrowserDialog(wchar_t *&, const wchar_t *, const wchar_t *,
-                                                      const wchar_t *, const wchar_t *, bool) const
+bool PvRxHostServices::launchBrowserDialog(wchar_t *&, const wchar_t *, const wchar_t *,
+                                           const wchar_t *, const wchar_t *, bool) const
 {
     return false;
 }
 
-void KtDbHostApplicationServices::drawOleOwnerDrawItem(void *, HDC, long, long, long, long) {}
+void PvRxHostServices::drawOleOwnerDrawItem(void *, HDC, long, long, long, long) {}
 
-Tavo::ErrorStatus KtDbHostApplicationServices::getNewOleClientItem(void *&item)
+Tavo::ErrorStatus PvRxHostServices::getNewOleClientItem(void *&item)
 {
     item = nullptr;
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::serializeOleItem(void *, KtDbDwgFiler *)
+Tavo::ErrorStatus PvRxHostServices::serializeOleItem(void *, KtDbDwgFiler *)
 {
     return Tavo::eNotImplementedYet;
 }
 
-bool KtDbHostApplicationServices::_entToWorldTransform(double *, int, KtGeMatrix3d &)
+bool PvRxHostServices::_entToWorldTransform(double *, int, KtGeMatrix3d &)
 {
     return false;
 }
 
-void KtDbHostApplicationServices::terminateScript() {}
+void PvRxHostServices::terminateScript() {}
 
-void KtDbHostApplicationServices::alert(const wchar_t *) const {}
+void PvRxHostServices::alert(const wchar_t *) const {}
 
-void KtDbHostApplicationServices::auditPrintReport(KtDbAuditInfo *, const wchar_t *, int) const {}
+void PvRxHostServices::auditPrintReport(KtDbAuditInfo *, const wchar_t *, int) const {}
 
-const wchar_t *KtDbHostApplicationServices::getAlternateFontName() const
+const wchar_t *PvRxHostServices::getAlternateFontName() const
 {
     return L"";
 }
 
-const wchar_t *KtDbHostApplicationServices::getFontMapFileName() const
+const wchar_t *PvRxHostServices::getFontMapFileName() const
 {
     return L"";
 }
 
-bool KtDbHostApplicationServices::cacheSymbolIndices() const
+bool PvRxHostServices::cacheSymbolIndices() const
 {
     return false;
 }
 
-KtDbPlotSettingsValidator *KtDbHostApplicationServices::plotSettingsValidator() const
+KtDbPlotSettingsValidator *PvRxHostServices::plotSettingsValidator() const
 {
     return nullptr;
 }
 
-KtDbLayoutManager *KtDbHostApplicationServices::layoutManager() const
+KtDbLayoutManager *PvRxHostServices::layoutManager() const
 {
     return nullptr;
 }
 
-bool KtDbHostApplicationServices::loadApp(const wchar_t *appName, TavoApp::LoadReasons reasons,
-                                          bool printIt, bool asCommand)
+bool PvRxHostServices::loadApp(const wchar_t *appName, TavoApp::LoadReasons reasons, bool printIt,
+                               bool asCommand)
 {
     KtRxDictionary *registry = ktrxSysRegistry();
     KtRxDynamicLinker *linker =
@@ -349,8 +348,7 @@ bool KtDbHostApplicationServices::loadApp(const wchar_t *appName, TavoApp::LoadR
     return linker && linker->loadApp(appName, reasons, printIt, asCommand);
 }
 
-void KtDbHostApplicationServices::getDefaultPlotCfgInfo(wchar_t *deviceName,
-                                                        wchar_t *styleSheetName)
+void PvRxHostServices::getDefaultPlotCfgInfo(wchar_t *deviceName, wchar_t *styleSheetName)
 {
     if (deviceName)
         deviceName[0] = L'\0';
@@ -358,34 +356,34 @@ void KtDbHostApplicationServices::getDefaultPlotCfgInfo(wchar_t *deviceName,
         styleSheetName[0] = L'\0';
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::signingComplete(Tavo::ErrorStatus status,
-                                                               const wchar_t *, bool *)
+Tavo::ErrorStatus PvRxHostServices::signingComplete(Tavo::ErrorStatus status, const wchar_t *,
+                                                    bool *)
 {
     return status;
 }
 
-bool KtDbHostApplicationServices::getPassword(const wchar_t *, int, wchar_t *, unsigned int)
+bool PvRxHostServices::getPassword(const wchar_t *, int, wchar_t *, unsigned int)
 {
     return false;
 }
 
-void KtDbHostApplicationServices::usedPasswordFromCacheMsg(const wchar_t *) {}
+void PvRxHostServices::usedPasswordFromCacheMsg(const wchar_t *) {}
 
-void KtDbHostApplicationServices::missingCryptoProviderMsg() {}
+void PvRxHostServices::missingCryptoProviderMsg() {}
 
-const wchar_t *KtDbHostApplicationServices::getColorBookLocation() const
+const wchar_t *PvRxHostServices::getColorBookLocation() const
 {
     return nullptr;
 }
 
-void KtDbHostApplicationServices::tavoInternalSetvar(const wchar_t *, const resbuf *) {}
+void PvRxHostServices::tavoInternalSetvar(const wchar_t *, const resbuf *) {}
 
-resbuf *KtDbHostApplicationServices::tavoInternalGetvar(const wchar_t *)
+resbuf *PvRxHostServices::tavoInternalGetvar(const wchar_t *)
 {
     return nullptr;
 }
 
-Tavo::ErrorStatus KtDbHostApplicationServices::mapInetStatusToTavoStatus(Tavo::ErrorStatus status)
+Tavo::ErrorStatus PvRxHostServices::mapInetStatusToTavoStatus(Tavo::ErrorStatus status)
 {
     return int(status) > int(Tavo::eInetOk) ? status : Tavo::eInetUnknownError;
 }
