@@ -8,19 +8,20 @@
 #include <cstdint>
 #include <cstring>
 
-/// False when a JPEG 2000 file (by its signature box) holds a top-level box that is shorter
-/// than its own header or runs past the end of the file; true for any other file, and for one
-/// that cannot be read (the decoder's open then fails on its own).
+/// False when a JPEG 2000 file (a first box of the signature's type "jP  ") holds a top-level
+/// box that is shorter than its own header or runs past the end of the file; true for any other
+/// file, and for one that cannot be read (the decoder's open then fails on its own).
 inline bool pvJpeg2000BoxesFit(const char *gdalName)
 {
-    static const unsigned char kSignature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50,
-                                                 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
+    // The decoder takes a file for JPEG 2000 by this type alone, whatever the signature box's
+    // length and contents: the check must not look for more than it does.
+    static const unsigned char kSignatureType[4] = {0x6A, 0x50, 0x20, 0x20};
     VSILFILE *file = gdalName ? VSIFOpenL(gdalName, "rb") : nullptr;
     if (!file)
         return true;
     bool fits = true;
     unsigned char head[16] = {};
-    if (VSIFReadL(head, 1, 12, file) == 12 && std::memcmp(head, kSignature, 12) == 0
+    if (VSIFReadL(head, 1, 8, file) == 8 && std::memcmp(head + 4, kSignatureType, 4) == 0
         && VSIFSeekL(file, 0, SEEK_END) == 0) {
         const std::uint64_t size = VSIFTellL(file);
         std::uint64_t at = 0;

@@ -5,7 +5,9 @@
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -31,6 +33,37 @@ bool pvIsRegularFile(const char *name)
     return stat(name, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A block the decoders may be asked for is never refused below this size, whatever the image.
+constexpr std::uint64_t kPvBlockFloorBytes = std::uint64_t(64) << 20;
+// Nor held above this one: the largest read the loader makes.
+constexpr std::uint64_t kPvBlockCeilingBytes = std::numeric_limits<std::uint32_t>::max();
+
+// Whether every band's block is one a read may hold. GDAL allocates a block whole on the first
+// read of it, and a file may claim tiles of billions of cells for a few bytes of data: a block
+// larger than the floor may not reach past the picture, nor be larger than the ceiling.
+bool pvBlocksFit(GDALDatasetH dataset)
+{
+    const int width = GDALGetRasterXSize(dataset);
+    const int height = GDALGetRasterYSize(dataset);
+    for (int i = 1; i <= GDALGetRasterCount(dataset); ++i) {
+        GDALRasterBandH band = GDALGetRasterBand(dataset, i);
+        int blockWidth = 0;
+        int blockHeight = 0;
+        GDALGetBlockSize(band, &blockWidth, &blockHeight);
+        const int typeBytes = GDALGetDataTypeSizeBytes(GDALGetRasterDataType(band));
+        if (blockWidth <= 0 || blockHeight <= 0 || typeBytes <= 0)
+            return false;
+        // At most 2^62 cells: the cells are compared, not their bytes, which may not fit.
+        const std::uint64_t cells = std::uint64_t(blockWidth) * std::uint64_t(blockHeight);
+        if (cells > kPvBlockCeilingBytes / std::uint64_t(typeBytes))
+            return false;
+        const std::uint64_t bytes = cells * std::uint64_t(typeBytes);
+        if (bytes > kPvBlockFloorBytes && (blockWidth > width || blockHeight > height))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void pvRegisterGdalDrivers()
@@ -46,8 +79,13 @@ GDALDatasetH pvOpenGdalImageFile(const char *utf8Path)
     if (!utf8Path || !*utf8Path || pvIsVirtualGdalName(utf8Path) || !pvIsRegularFile(utf8Path)
         || !pvJpeg2000BoxesFit(utf8Path))
         return nullptr;
-    return GDALOpenEx(utf8Path, GDAL_OF_RASTER | GDAL_OF_READONLY, kPvImageDrivers, nullptr,
-                      nullptr);
+    GDALDatasetH dataset = GDALOpenEx(utf8Path, GDAL_OF_RASTER | GDAL_OF_READONLY, kPvImageDrivers,
+                                      nullptr, nullptr);
+    if (dataset && !pvBlocksFit(dataset)) {
+        GDALClose(dataset);
+        return nullptr;
+    }
+    return dataset;
 }
 
 PvImageType pvGdalImageType(GDALDatasetH dataset)

@@ -3,6 +3,7 @@
 // own structure does not hold (a decoder would trust it), which the loader does not open.
 
 #include "PvFastImageFuzzDriver.h"
+#include "PvImageFileCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,35 @@ TEST(PvFastImageFuzzReplay, SeedsLoadAndPaint)
             ++opened;
     }
     EXPECT_GE(opened, 10);
+}
+
+// The decoder takes a file for JPEG 2000 by the type of its first box alone: the damaged file
+// with a byte of its signature box changed is still one, and its box that runs past the end
+// still trips the decoder's assertion, so the check refuses it as it refuses the file intact.
+TEST(PvFastImageFuzzReplay, JpegTwoThousandWithAnAlteredSignatureIsRefused)
+{
+    const std::string path = std::string(PV_TESTDATA_DIR) + "/refused-jp2-signature-altered.jp2";
+    // Checked before the load: a file the check lets through aborts the test program.
+    ASSERT_FALSE(pvJpeg2000BoxesFit(path.c_str()));
+    EXPECT_FALSE(PvFastImageFuzz::runOne(path));
+}
+
+// JPEG 2000 files whose tiles claim to be some 1.6 billion cells wide, of an 8 × 8 picture and
+// of one 33 million cells wide: GDAL would allocate a whole tile (13 GB) on the first read, so
+// the loader does not open them.
+TEST(PvFastImageFuzzReplay, BlocksFarLargerThanThePictureAreRefused)
+{
+    pvRegisterGdalDrivers();
+    for (const char *name :
+         {"refused-jp2-tile-past-picture.jp2", "refused-jp2-tile-past-wide-picture.jp2"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(PV_TESTDATA_DIR) + "/" + name;
+        // Opened first alone, as the loader opens it: a dataset let through is read a whole
+        // tile at a time.
+        GDALDatasetH dataset = pvOpenGdalImageFile(path.c_str());
+        if (dataset)
+            GDALClose(dataset);
+        ASSERT_EQ(dataset, nullptr);
+        EXPECT_FALSE(PvFastImageFuzz::runOne(path));
+    }
 }

@@ -2,13 +2,15 @@
 
 // Fuzz driver of the plot configuration parser: the bytes as the paper file of a ".pc5" device
 // in the driver configuration folder and as the device's paper-modification file, read into a
-// record whose current paper then becomes each paper read. Each input must end in a record,
-// never in a crash or a hang.
+// record whose current paper then becomes each paper read; the first line of the bytes is also
+// looked up as a system printer's name, which a name the print server does not list leaves the
+// record as it was. Each input must end in a record, never in a crash or a hang.
 
 #include "PvCrtShims.h"
 #include "PvPlotConfigData.h"
 #include "PvPlotConfigParser.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -85,5 +87,19 @@ inline int pvFuzzPlotConfigParser(const std::uint8_t *data, std::size_t size)
     }
     std::remove((folder + papers).c_str());
     std::remove((folder + driver).c_str());
+
+    // The printer name as typed in a page setup: the first line, as UTF-8.
+    const char *text = reinterpret_cast<const char *>(data);
+    const std::size_t line = std::find(text, text + size, '\n') - text;
+    const std::wstring name =
+            pvUtf8ToWide(std::string(text, std::min<std::size_t>(line, 1024)).c_str());
+    PvPlotConfigData printer;
+    printer.plotDevice = L"kept";
+    printer.printerType = 3;
+    PvPlotConfigParser printers(&printer);
+    if (!printers.getDataFromSystemPrinter(name.c_str(), nullptr, nullptr))
+        check(std::wstring(printer.plotDevice.c_str()) == L"kept" && printer.printerType == 3);
+    else
+        check(std::wstring(printer.plotDevice.c_str()) == name && printer.printerType == 1);
     return 0;
 }

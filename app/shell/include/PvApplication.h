@@ -74,7 +74,8 @@ qint64 pvQuitAfterMilliseconds(const char *text);
 
 /// A drawing named on the command line as the open road takes it: a relative name made whole
 /// against folder (the second form: the process's current folder, the caller's), cleaned of "."
-/// and ".." parts; an absolute or empty name as it is.
+/// and ".." parts (a name that starts with ':' among them: it names a file, not a resource); an
+/// absolute or empty name as it is.
 QString pvCommandLinePath(const QString &argument, const QString &folder);
 QString pvCommandLinePath(const QString &argument);
 

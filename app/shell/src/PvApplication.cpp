@@ -62,9 +62,13 @@ qint64 pvQuitAfterMilliseconds(const char *text)
 
 QString pvCommandLinePath(const QString &argument, const QString &folder)
 {
-    if (argument.isEmpty() || QDir::isAbsolutePath(argument))
+    // To QDir a leading ':' names one of the program's built-in resources, which it calls
+    // absolute; on the command line it is the first letter of a file in the caller's folder.
+    const bool resourceLike = argument.startsWith(QLatin1Char(':'));
+    if (argument.isEmpty() || (QDir::isAbsolutePath(argument) && !resourceLike))
         return argument;
-    return QDir::cleanPath(QDir(folder).absoluteFilePath(argument));
+    // Joined by hand: absoluteFilePath too keeps a ':' name as it is.
+    return QDir::cleanPath(QDir(folder).absolutePath() + QLatin1Char('/') + argument);
 }
 
 QString pvCommandLinePath(const QString &argument)

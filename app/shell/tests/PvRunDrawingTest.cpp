@@ -3,6 +3,7 @@
 // ends the process with code 0.
 
 #include "PvApplication.h"
+#include "PvCommandLinePathFuzzDriver.h"
 #include "PvShellRunSupport.h"
 
 #include <QDir>
@@ -14,8 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "DrawingWindow.h"
 #include "Workbench.h"
@@ -124,6 +130,7 @@ TEST(PvCommandLinePathTest, RelativeNamesAreTheCallersAndOthersStayAsTheyAre)
             {"a sibling folder", "../shared/a.dxf", "/home/u/shared/a.dxf"},
             {"the folder itself", "./a.dxf", "/home/u/viewer/a.dxf"},
             {"a bare name", "a b.dwg", "/home/u/viewer/a b.dwg"},
+            {"a name that starts with a colon", ":plan.dxf", "/home/u/viewer/:plan.dxf"},
             {"an absolute name", "/data/../x.dwg", "/data/../x.dwg"},
             {"nothing", "", ""},
     };
@@ -133,6 +140,29 @@ TEST(PvCommandLinePathTest, RelativeNamesAreTheCallersAndOthersStayAsTheyAre)
                                           QStringLiteral("/home/u/viewer")),
                   QString::fromUtf8(c.expected));
     }
+}
+
+// The seeds of the command-line name harness, and the name it found that QDir took for one of
+// the program's resources, keep their promises.
+TEST(PvCommandLinePathTest, FuzzSeedsAndFoundNamesReplay)
+{
+    namespace fs = std::filesystem;
+    int replayed = 0;
+    for (const fs::path folder : {fs::path(PV_FUZZ_SEED_DIR) / "command-line-path",
+                                  fs::path(PV_TESTDATA_DIR) / "command-line-path"}) {
+        for (const auto &entry : fs::directory_iterator(folder)) {
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            EXPECT_EXIT(
+                    std::_Exit(pvCommandLinePathFuzz(
+                            reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size())),
+                    ::testing::ExitedWithCode(0), "");
+            ++replayed;
+        }
+    }
+    EXPECT_GE(replayed, 7);
 }
 
 } // namespace

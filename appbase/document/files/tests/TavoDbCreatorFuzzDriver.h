@@ -5,9 +5,12 @@
 // handles, caption, name and file type as the shell would, and a private temporary folder. The
 // driver writes the fuzzer's bytes as a DWG file (when they start like one) or as a DXF file,
 // builds the document's database from it and aborts when a failed build leaves a database
-// bound or current. Shared by the fuzz harness and the test that replays its seeds.
+// bound or current, or when a refusal has no reason to tell. The same bytes under a name of
+// their own then go through the test that tells a binary DXF by its first bytes. Shared by the
+// fuzz harness and the test that replays its seeds.
 
 #include "KtDbDatabase.h"
+#include "KtDbFilesUtil.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
@@ -18,7 +21,9 @@
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoImpInternalServices.h"
+#include "TavoOpenDwgFileUtil.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -193,9 +198,12 @@ public:
         std::FILE *file = std::fopen(path.c_str(), "wb");
         if (!file)
             return std::string();
-        const bool written = size == 0 || std::fwrite(bytes, 1, size, file) == size;
-        (void)std::fclose(file);
-        m_files.push_back(path);
+        bool written = size == 0 || std::fwrite(bytes, 1, size, file) == size;
+        // The bytes may reach the disk only at the close, which a full disk refuses.
+        written = std::fclose(file) == 0 && written;
+        // The fuzzer writes the same few names again for every input.
+        if (std::find(m_files.begin(), m_files.end(), path) == m_files.end())
+            m_files.push_back(path);
         return written ? path : std::string();
     }
 
@@ -226,7 +234,8 @@ inline int tavoOpenFuzz(PvCreatorTestEnv &env, const uint8_t *bytes, size_t size
     } else {
         env.nameDocument(path);
     }
-    const int result = ktdbCreateDatabase(env.doc, mode, nullptr);
+    Tavo::ErrorStatus failure = Tavo::eOk;
+    const int result = ktdbCreateDatabase(env.doc, mode, nullptr, &failure);
     if (result != 0 && result != -1)
         std::abort();
     if (result == -1 && (tavoGetCurrentDatabase() || env.doc->GetDatabase()))
@@ -235,5 +244,21 @@ inline int tavoOpenFuzz(PvCreatorTestEnv &env, const uint8_t *bytes, size_t size
         && (!env.doc->GetDatabase() || tavoGetCurrentDatabase() != env.doc->GetDatabase()))
         std::abort();
     env.releaseDrawing();
+    const std::wstring wide(path.begin(), path.end());
+    if (result == -1
+        && TavoOpenDwgFileUtil::refusedDrawingReason(wide.c_str(), failure, !dwg).isEmpty())
+        std::abort();
+
+    // A binary DXF goes by any extension: only its first bytes tell it.
+    static const char kSentinel[] = "AutoCAD Binary DXF";
+    const bool binary = size >= sizeof kSentinel - 1
+                        && std::memcmp(bytes, kSentinel, sizeof kSentinel - 1) == 0;
+    const std::string other = env.writeFile("fuzz.dxfb", bytes, size);
+    if (!other.empty()) {
+        const std::wstring otherWide(other.begin(), other.end());
+        if (ktdbIsBinaryDxfFile(otherWide.c_str()) != binary
+            || TavoOpenDwgFileUtil::isDxfFile(otherWide.c_str()) != binary)
+            std::abort();
+    }
     return 0;
 }
