@@ -62,6 +62,8 @@ private:
     QString m_requestFile;
     ApplicationPrivate *m_private = nullptr;
     qint64 m_quitAfter = -1;
+    /// Set once the start-up is over and the event loop runs: a timed run quits only then.
+    bool m_looping = false;
     QElapsedTimer m_quitClock;
     int m_exitInstanceResult = -1;
 };

@@ -142,7 +142,9 @@ int Application::run()
     initialize();
     splash->finish(m_mainWindow);
 
+    m_looping = true;
     const int exitCode = QApplication::exec();
+    m_looping = false;
 
     unInitialize();
     m_exitInstanceResult = m_private->ExitInstance();
@@ -181,11 +183,12 @@ void Application::OnIdleTimerEvent()
     const int count = m_idleCount++;
     if (!m_private->OnIdle(count))
         m_idleCount = 0;
-    if (m_quitAfter < 0 || m_quitClock.elapsed() < m_quitAfter)
+    // The start-up's wait runs these ticks too; a window closed before the splash has handed
+    // over would keep the splash waiting for it.
+    if (!m_looping || m_quitAfter < 0 || m_quitClock.elapsed() < m_quitAfter)
         return;
     // A timed run ends as a person ends it: closing the main window closes the drawings first,
-    // so that the run leaves nothing behind. The quit is asked again at every tick, since the
-    // first may end only the start-up's wait.
+    // so that the run leaves nothing behind.
     if (m_mainWindow && m_mainWindow->isVisible())
         (void)m_mainWindow->close();
     QCoreApplication::quit();
