@@ -45,11 +45,14 @@ private:
     std::string m_path;
 };
 
-/// What one run cost: its wall time and the child's CPU time (user and system).
+/// What one run cost: its wall time, the child's CPU time (user and system) and the most memory
+/// it held resident at once.
 struct PvShellBenchRun
 {
     double wallSeconds = 0;
     double cpuSeconds = 0;
+    /// The child's peak resident set, in MiB (the kernel's own high-water mark of the process).
+    double peakMiB = 0;
     /// The child ended with code 0.
     bool ok = false;
 };
@@ -101,6 +104,7 @@ pvRunShellBenchChild(const std::vector<std::string> &argv, const std::string &ro
     };
     run.wallSeconds = std::chrono::duration<double>(end - start).count();
     run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.peakMiB = double(usage.ru_maxrss) / 1024; // kibibytes on this platform
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }

@@ -6,7 +6,9 @@
 #include <QString>
 
 class QMainWindow;
+class QSplashScreen;
 class QTimer;
+class QWidget;
 
 namespace PVUI {
 
@@ -21,7 +23,8 @@ class Application : public QApplication
 
 public:
     /// Makes the framework's application object, names the organisation and the application,
-    /// posts every path of argv as a file-open event and waits at most 500 ms for one.
+    /// posts every path of argv as a file-open event, takes the events posted and waits for one
+    /// at most pvFileOpenWaitMilliseconds().
     Application(int &argc, char **argv);
     ~Application() override;
 
@@ -67,6 +70,18 @@ private:
     QElapsedTimer m_quitClock;
     int m_exitInstanceResult = -1;
 };
+
+/// How long the start-up waits for a file-open event when none came with the command line:
+/// 500 ms on a platform that sends such events of its own (a drawing opened from an Apple
+/// system's desktop), 0 elsewhere, where the command line is the only road a drawing comes by.
+qint64 pvFileOpenWaitMilliseconds();
+
+/// Closes splash once window is exposed (at once when it is already, when it is null or when it
+/// goes), at the latest limitMs after the call, and returns without waiting for either: the
+/// start-up goes on into the event loop while the window system shows the window.
+/// QSplashScreen::finish, which does the same, sleeps in steps of 10 ms until the window is
+/// exposed, up to a second.
+void pvCloseSplashWhenShown(QSplashScreen *splash, QWidget *window, int limitMs = 1000);
 
 /// The run's length asked by PV_SHELL_QUIT_AFTER_MS (text: its value, null when unset): a count
 /// of milliseconds from 0 to 86400000, digits only. With one, the program quits, by the ordinary

@@ -19,6 +19,7 @@
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 #include <clocale>
 #include <cstdlib>
@@ -42,7 +43,59 @@ bool isUtf8(const char *locale)
     return !strncasecmp(codeset, "utf-8", 5) || !strncasecmp(codeset, "utf8", 4);
 }
 
+/// Closes a splash in the pass of the event loop after its window's first expose event, or
+/// when that window goes.
+class SplashHandover : public QObject
+{
+public:
+    SplashHandover(QSplashScreen *splash, QWindow *window) : QObject(splash), m_splash(splash)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, splash, &QWidget::close);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (event->type() == QEvent::Expose && window && window->isExposed()) {
+            window->removeEventFilter(this);
+            // Once the window has taken its expose event and drawn its first frame.
+            QMetaObject::invokeMethod(m_splash, &QWidget::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QSplashScreen *m_splash;
+};
+
 } // namespace
+
+qint64 pvFileOpenWaitMilliseconds()
+{
+#if defined(Q_OS_DARWIN)
+    return 500;
+#else
+    return 0;
+#endif
+}
+
+void pvCloseSplashWhenShown(QSplashScreen *splash, QWidget *window, int limitMs)
+{
+    if (!splash)
+        return;
+    if (window && !window->windowHandle())
+        window->createWinId();
+    QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle || handle->isExposed()) {
+        splash->close();
+        return;
+    }
+    // Lives with the splash, which the run destroys after its event loop.
+    auto *handover = new SplashHandover(splash, handle);
+    (void)handover;
+    QTimer::singleShot(limitMs, splash, &QWidget::close);
+}
 
 qint64 pvQuitAfterMilliseconds(const char *text)
 {
@@ -111,14 +164,20 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     for (int i = 1; i < arguments.size(); ++i)
         QCoreApplication::postEvent(this, new QFileOpenEvent(pvCommandLinePath(arguments.at(i))));
 
-    // Sleeps until an event comes, rather than spinning a core for it; the timer's event wakes
-    // the wait when no drawing is named in time.
+    // One pass takes the command line's names, posted above. Only a platform that names drawings
+    // in events of its own can bring one later, so only there is one waited for: elsewhere the
+    // wait held every start without a drawing for half a second that showed nothing.
     QElapsedTimer wait;
     wait.start();
+    QCoreApplication::processEvents();
+    const qint64 limit = pvFileOpenWaitMilliseconds();
+    // Sleeps until an event comes, rather than spinning a core for it; the timer's event wakes
+    // the wait when no drawing is named in time.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    for (qint64 left = 500; left > 0 && m_requestFile.isEmpty(); left = 500 - wait.elapsed()) {
+    for (qint64 left = limit - wait.elapsed(); left > 0 && m_requestFile.isEmpty();
+         left = limit - wait.elapsed()) {
         if (!wake.isActive())
             wake.start(int(left));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -140,7 +199,7 @@ int Application::run()
 
     (void)m_private->InitInstance();
     initialize();
-    splash->finish(m_mainWindow);
+    pvCloseSplashWhenShown(splash.get(), m_mainWindow);
 
     m_looping = true;
     const int exitCode = QApplication::exec();

@@ -104,7 +104,8 @@ TEST_F(PvApplicationStartTest, TheGraphicsModulesTextMeasureServesTheRunOnly)
             ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(PvApplicationStartTest, WithoutADrawingTheWaitLastsAboutHalfASecond)
+// Where no platform event can name a drawing, a start without one goes straight on.
+TEST_F(PvApplicationStartTest, WithoutADrawingTheWaitLastsOnlyWhileThePlatformCouldSendOne)
 {
     char **argv = arguments({});
     EXPECT_EXIT(
@@ -113,9 +114,15 @@ TEST_F(PvApplicationStartTest, WithoutADrawingTheWaitLastsAboutHalfASecond)
                 clock.start();
                 PVUI::Application app(argc, argv);
                 const qint64 waited = clock.elapsed();
-                std::_Exit(app.requestFile().isEmpty() && waited >= 500 && waited < 3000 ? 0 : 1);
+                const qint64 limit = PVUI::pvFileOpenWaitMilliseconds();
+                std::_Exit(app.requestFile().isEmpty() && waited >= limit && waited < limit + 400
+                                   ? 0
+                                   : 1);
             },
             ::testing::ExitedWithCode(0), "");
+#if !defined(Q_OS_DARWIN)
+    EXPECT_EQ(PVUI::pvFileOpenWaitMilliseconds(), 0);
+#endif
 }
 
 TEST_F(PvApplicationStartTest, CommandLinePathsArriveAsFileOpenEvents)

@@ -63,9 +63,11 @@ TEST_F(PvQuitAfterRunTest, TheProgramRunsForTheTimeAskedBeforeQuitting)
                 QElapsedTimer clock;
                 clock.start();
                 const int code = PVUI::pvShellMain(argc, argv);
-                // The start-up wait of half a second comes first, then the idle time asked.
+                // The start-up's wait for a platform's file-open event comes first, then the
+                // idle time asked.
                 const qint64 ran = clock.elapsed();
-                std::_Exit(code == 0 && ran >= 900 && ran < 20000 ? 0 : 1);
+                const qint64 least = PVUI::pvFileOpenWaitMilliseconds() + 400;
+                std::_Exit(code == 0 && ran >= least && ran < 20000 ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
 }

@@ -6,15 +6,18 @@
 #include "PvApplicationPrivate.h"
 #include "PvXServer.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
+#include <QSplashScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -78,7 +81,8 @@ bool isDrawn(const QImage &image)
 QStringList lookAtTheStartedProgram(PVUI::Application &app, qint64 waited)
 {
     QStringList faults;
-    if (waited < 450 || waited > 3000)
+    const qint64 limit = PVUI::pvFileOpenWaitMilliseconds();
+    if (waited < limit || waited > limit + 3000)
         faults << QStringLiteral("the wait lasted %1 ms").arg(waited);
     auto *window = qobject_cast<PVUI::MainWindow *>(app.mainWindow());
     if (!window)
@@ -194,6 +198,75 @@ TEST_F(PvShellWindowTest, StartUpShowsTheDockedMainWindowAndClosingItEndsTheProg
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(file.readAll().toStdString(), "looked\n");
+}
+
+/// Processes events until done says so or about 5 s passed; done's last answer.
+template <class Done> bool processUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+/// A splash and a main window on the X server, the main window shown or not, handed over as the
+/// start-up hands them; a code that names the first finding that differs from what is expected,
+/// 0 for none.
+int handTheSplashOver(bool showTheWindow)
+{
+    int argc = 1;
+    char name[] = "MorvaViewer";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QPixmap picture(120, 80);
+    picture.fill(Qt::darkBlue);
+    QSplashScreen splash(picture);
+    splash.show();
+    QCoreApplication::processEvents();
+    QMainWindow window;
+    window.resize(400, 300);
+    if (showTheWindow)
+        window.show();
+    QElapsedTimer clock;
+    clock.start();
+    PVUI::pvCloseSplashWhenShown(&splash, &window, 300);
+    // The call leaves the window to be shown by the event loop: nothing has exposed it yet.
+    if (window.windowHandle()->isExposed())
+        return 2;
+    if (!splash.isVisible())
+        return 3;
+    if (showTheWindow) {
+        if (!processUntil([&] { return !splash.isVisible(); }))
+            return 4;
+        return window.windowHandle()->isExposed() ? 0 : 5;
+    }
+    // A window that never shows lets the splash go at the limit, not before.
+    if (!processUntil([&] { return !splash.isVisible(); }))
+        return 6;
+    return clock.elapsed() >= 290 ? 0 : 7;
+}
+
+/// Without a main window there is nothing to wait for: 0 when the splash goes at once.
+int handTheSplashOverToNoWindow()
+{
+    int argc = 1;
+    char name[] = "MorvaViewer";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QSplashScreen splash(QPixmap(40, 40));
+    splash.show();
+    PVUI::pvCloseSplashWhenShown(&splash, nullptr);
+    return splash.isVisible() ? 1 : 0;
+}
+
+TEST_F(PvShellWindowTest, TheSplashGoesOnceTheMainWindowIsShownWithoutHoldingTheStartUp)
+{
+    EXPECT_EXIT(std::_Exit(handTheSplashOver(true)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(handTheSplashOver(false)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(handTheSplashOverToNoWindow()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
