@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -137,9 +138,12 @@ bool dxfQueueIsBinaryReal(int c, PvDbDxfGroupKind slot)
            && pvDbDxfGroupKindOf(c) == slot;
 }
 
-DxfQueueOps dxfQueueMakeOps()
+// The decoding tables below stay the zeros of static storage until the first reader is made
+// (dxfFillTables): they fill some 190 KB, which a process that reads no DXF file thus neither
+// builds as the library loads nor keeps resident. Each is filled in place, never built on the
+// stack of whoever makes the first reader.
+void dxfQueueFillOps(DxfQueueOps &t)
 {
-    DxfQueueOps t{};
     for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
         DxfQueueOp op = DxfQueueOp::Slow;
         // A code of -1 ends the groups of a binary file.
@@ -190,10 +194,10 @@ DxfQueueOps dxfQueueMakeOps()
         }
         t.op[c - kDxfQueueOpFirst] = op;
     }
-    return t;
 }
 
-const DxfQueueOps kDxfQueueOps = dxfQueueMakeOps();
+DxfQueueOps g_dxfQueueOps;
+const DxfQueueOps &kDxfQueueOps = g_dxfQueueOps;
 
 inline DxfQueueOp dxfQueueOpOf(int code)
 {
@@ -247,9 +251,8 @@ struct DxfRunSteps
     unsigned at(short code) const { return step[static_cast<std::uint16_t>(code)]; }
 };
 
-DxfRunSteps dxfRunMakeSteps()
+void dxfRunFillSteps(DxfRunSteps &t)
 {
-    DxfRunSteps t{};
     static_assert(static_cast<unsigned>(DxfRunOp::Slow) == 0, "a code not set is Slow");
     for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
         const DxfQueueOp op = kDxfQueueOps.op[c - kDxfQueueOpFirst];
@@ -293,10 +296,10 @@ DxfRunSteps dxfRunMakeSteps()
             step |= kDxfReadComment;
         t.step[static_cast<std::uint16_t>(c)] = static_cast<unsigned char>(step);
     }
-    return t;
 }
 
-const DxfRunSteps kDxfRunSteps = dxfRunMakeSteps();
+DxfRunSteps g_dxfRunSteps;
+const DxfRunSteps &kDxfRunSteps = g_dxfRunSteps;
 
 // The code of the group a run decoded last, into slot: of a point, its last value's.
 inline short dxfRunLastCode(const resbuf &slot)
@@ -320,15 +323,14 @@ struct DxfQueueHexDigits
     signed char value[256];
 };
 
-DxfQueueHexDigits dxfQueueMakeHexDigits()
+void dxfQueueFillHexDigits(DxfQueueHexDigits &t)
 {
-    DxfQueueHexDigits t{};
     for (int b = 0; b < 256; ++b)
         t.value[b] = static_cast<signed char>(PvEscapeText::hexValue(static_cast<wchar_t>(b)));
-    return t;
 }
 
-const DxfQueueHexDigits kDxfQueueHexDigits = dxfQueueMakeHexDigits();
+DxfQueueHexDigits g_dxfQueueHexDigits;
+const DxfQueueHexDigits &kDxfQueueHexDigits = g_dxfQueueHexDigits;
 
 // Widens exactly n bytes below 0x80 at bytes into n characters at to, eight or four a step, the
 // last step overlapping the one before: nothing past either end is read or written.
@@ -371,9 +373,8 @@ struct DxfQueueHexPairs
     std::int16_t value[65536];
 };
 
-DxfQueueHexPairs dxfQueueMakeHexPairs()
+void dxfQueueFillHexPairs(DxfQueueHexPairs &t)
 {
-    DxfQueueHexPairs t;
     for (std::int16_t &v : t.value)
         v = -1;
     unsigned digits[256];
@@ -390,10 +391,23 @@ DxfQueueHexPairs dxfQueueMakeHexPairs()
                     kDxfQueueHexDigits.value[first] * 16 + kDxfQueueHexDigits.value[second]);
         }
     }
-    return t;
 }
 
-const DxfQueueHexPairs kDxfQueueHexPairs = dxfQueueMakeHexPairs();
+DxfQueueHexPairs g_dxfQueueHexPairs;
+const DxfQueueHexPairs &kDxfQueueHexPairs = g_dxfQueueHexPairs;
+
+// Fills the tables above, once, in the order they build on each other; every reader is made
+// through it, so none reads a table still empty.
+void dxfFillTables()
+{
+    static std::once_flag filled;
+    std::call_once(filled, [] {
+        dxfQueueFillOps(g_dxfQueueOps);
+        dxfRunFillSteps(g_dxfRunSteps);
+        dxfQueueFillHexDigits(g_dxfQueueHexDigits);
+        dxfQueueFillHexPairs(g_dxfQueueHexPairs);
+    });
+}
 
 // The handle a text of length characters at text names, as KtDbHandle reads it: two digits a
 // step, any byte that is no digit making it the null handle.
@@ -567,6 +581,7 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
       m_version(stream ? stream->version() : 32766),
       m_maintenance(stream ? stream->maintenanceRelease() : 0)
 {
+    dxfFillTables();
     m_own.restype = RB_NO_CODE;
     m_ownText.reset(new (std::nothrow) wchar_t[KtDbDxfInputStreamImp::kTextCapacity]);
     // Without the table every marker is widened into the queue as any text.

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -679,6 +680,39 @@ BinaryRead readBinaryRecord(const std::string &bytes, bool ahead, bool warm = fa
 }
 
 } // namespace
+
+// The reader's decoding tables are filled by the first reader a process makes, not as the
+// library loads: in a process of its own, the first reader decodes a record read ahead whole,
+// binary or text, as a later one does (a table left empty would cost the handle).
+TEST(KtDbDxfInFilerDeathTest, TheFirstReaderOfAProcessDecodesAsLaterOnesDo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BinaryGroups binary;
+    binary.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    binary.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC");
+    binary.text(5, "2A").text(8, "WALLS").raw<std::int16_t>(62, 3);
+    binary.raw(10, 1.0).raw(20, 2.0).raw(30, 3.0).text(0, "EOF");
+    const std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n"
+                             "FFFF\n0\nENDSEC\n5\n2A\n8\nWALLS\n62\n3\n10\n1\n20\n2\n30\n3\n"
+                             "0\nEOF\n";
+    // What every read of the record gives; a code naming the first that differs, 0 for none.
+    const auto firstReads = [&]() -> int {
+        int code = 1;
+        for (const std::string &bytes : {binary.bytes, text}) {
+            const BinaryRead read = readBinaryRecord(bytes, true);
+            if (read.handle != 0x2Au)
+                return code;
+            if (read.layer != L"WALLS" || read.color != 3)
+                return code + 1;
+            if (read.groups.empty() || read.groups[0] != L"10:1.000000,2.000000,3.000000")
+                return code + 2;
+            code += 10;
+        }
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(firstReads()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(firstReads(), 0);
+}
 
 // A binary record read ahead gives every value, property, status and position that reading it
 // group by group gives: whole, with values the look-ahead leaves to the stream, and cut short

@@ -69,8 +69,8 @@ private:
     bool m_singleByte;
 };
 
-/// The registry of the 45 code pages, built when the library loads. Every lookup holds the
-/// registry's recursive lock while it reads a slot.
+/// The registry of the 45 code pages, built when it is first asked for (theCodePages). Every
+/// lookup holds the registry's recursive lock while it reads a slot.
 class PVAPPBASE_EXPORT TgCodepages
 {
 public:
@@ -112,7 +112,8 @@ private:
     std::recursive_mutex m_mutex;
 };
 
-/// The library's one registry.
+/// The library's one registry, built by the first call (of any thread) and kept to the end of
+/// the process.
 PVAPPBASE_EXPORT TgCodepages &theCodePages();
 
 /// Builds the registry again after tgCleanupCodepageMapper; 0.

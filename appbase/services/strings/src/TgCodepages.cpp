@@ -68,15 +68,8 @@ const TgCodepageRow kTgCodepageRows[TgCodepages::kNumSlots] = {
 
 } // namespace
 
-// Constructed before the registry, as the static initialiser of the library orders them.
+// Constructed as the library loads, before the registry is first asked for.
 TgString TgCharMapper::m_MapFile;
-
-namespace {
-
-// Built by the library's static initialiser; lives until the process ends.
-TgCodepages g_TheCodePages;
-
-} // namespace
 
 bool mycomp(TgCpUnicodePair a, TgCpUnicodePair b)
 {
@@ -189,17 +182,21 @@ TgCodepageMapper *TgCodepages::findMapperByDesc(const wchar_t *description)
 
 TgCodepages &theCodePages()
 {
-    return g_TheCodePages;
+    // Built on the first ask, not as the library loads: most runs convert no text of a code
+    // page at all. Never destroyed, so that a static object of another library that converts a
+    // text as the process ends still finds it.
+    static TgCodepages *const pages = new TgCodepages;
+    return *pages;
 }
 
 int tgInitCodepageMapper()
 {
-    g_TheCodePages.init();
+    theCodePages().init();
     return 0;
 }
 
 int tgCleanupCodepageMapper()
 {
-    g_TheCodePages.release();
+    theCodePages().release();
     return 0;
 }

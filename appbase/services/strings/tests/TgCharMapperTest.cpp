@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +100,28 @@ TEST(TgCharMapper, DescriptionsAndCharacterSets)
 
     for (const auto &c : sets)
         EXPECT_EQ(TgCharMapper::getCodepageByCharset(c.charSet), c.id) << c.charSet;
+}
+
+// The registry is built by its first ask, not as the library loads: in a process of its own
+// the first lookup, of whichever kind, finds the whole registry.
+TEST(TgCharMapperDeathTest, TheFirstAskOfAProcessFindsTheWholeRegistry)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto firstAsk = [](int way) -> bool {
+        TgCodePageId id = CPID_UNDEFINED;
+        switch (way) {
+        case 0:
+            return TgCharMapper::ansiCpToDwgCp(1252) == CPID_ANSI_1252;
+        case 1:
+            return TgCharMapper::codepageDescToId(L"big5", id) && id == CPID_BIG5;
+        case 2:
+            return toWide("caf\xE9", 4) == L"caf\u00E9";
+        default:
+            return theCodePages().findMapperByDwgCp(CPID_ANSI_932)->leadBytes().length() == 2;
+        }
+    };
+    for (int way = 0; way < 4; ++way)
+        EXPECT_EXIT(std::_Exit(firstAsk(way) ? 0 : 1), ::testing::ExitedWithCode(0), "") << way;
 }
 
 TEST(TgCharMapper, RecordsCarryTablesAndLeadBytes)
