@@ -4,7 +4,8 @@
 // first idle tick (the bare program: at its first pass of the event loop), shut-down included;
 // the counters are medians over the iterations, the two programs run in turn. Memory: the peak
 // resident set of the child as the kernel counts it, that is what the empty program holds with
-// every library it loads at start-up mapped and its main window shown.
+// every library it loads at start-up mapped and its main window shown. PV_BENCH_VIEWER_PROGRAM,
+// when set, names another build's viewer to measure in the same runs (a before and after).
 // Idle: the CPU time (user + system, of the child) of a run that quits after 10 s, with the
 // CPU time of the start-up run taken off as well.
 
@@ -12,10 +13,18 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+/// The viewer program measured: this build's, or the one PV_BENCH_VIEWER_PROGRAM names.
+const char *viewerProgram()
+{
+    const char *other = std::getenv("PV_BENCH_VIEWER_PROGRAM");
+    return other && *other ? other : PV_VIEWER_PROGRAM;
+}
 
 /// Runs program with the quit time given.
 PvShellBenchRun runProgram(const char *program, const std::string &root, int quitAfterMs)
@@ -38,10 +47,10 @@ void BM_StartToFirstIdle(benchmark::State &state)
 {
     PvBenchTempFolder root;
     // The first run fills the user data folder; the measured ones start on a filled one.
-    (void)runProgram(PV_VIEWER_PROGRAM, root.path() + "/viewer", 0);
+    (void)runProgram(viewerProgram(), root.path() + "/viewer", 0);
     std::vector<double> viewer, bare, viewerCpu, bareCpu, viewerPeak, barePeak, ratio;
     for (auto _ : state) {
-        const PvShellBenchRun v = runProgram(PV_VIEWER_PROGRAM, root.path() + "/viewer", 0);
+        const PvShellBenchRun v = runProgram(viewerProgram(), root.path() + "/viewer", 0);
         const PvShellBenchRun b = runProgram(PV_BASELINE_PROGRAM, root.path() + "/bare", 0);
         if (!v.ok || !b.ok) {
             state.SkipWithError("a program did not end with code 0");
@@ -72,11 +81,11 @@ BENCHMARK(BM_StartToFirstIdle)->UseManualTime()->Iterations(5)->Unit(benchmark::
 void BM_IdleCpu10s(benchmark::State &state)
 {
     PvBenchTempFolder root;
-    (void)runProgram(PV_VIEWER_PROGRAM, root.path() + "/viewer", 0);
+    (void)runProgram(viewerProgram(), root.path() + "/viewer", 0);
     for (auto _ : state) {
-        const PvShellBenchRun v0 = runProgram(PV_VIEWER_PROGRAM, root.path() + "/viewer", 0);
+        const PvShellBenchRun v0 = runProgram(viewerProgram(), root.path() + "/viewer", 0);
         const PvShellBenchRun b0 = runProgram(PV_BASELINE_PROGRAM, root.path() + "/bare", 0);
-        const PvShellBenchRun v = runProgram(PV_VIEWER_PROGRAM, root.path() + "/viewer", 10000);
+        const PvShellBenchRun v = runProgram(viewerProgram(), root.path() + "/viewer", 10000);
         const PvShellBenchRun b = runProgram(PV_BASELINE_PROGRAM, root.path() + "/bare", 10000);
         if (!v0.ok || !b0.ok || !v.ok || !b.ok) {
             state.SkipWithError("a program did not end with code 0");

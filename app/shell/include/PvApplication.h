@@ -3,10 +3,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QSplashScreen>
 #include <QString>
 
 class QMainWindow;
-class QSplashScreen;
 class QTimer;
 class QWidget;
 
@@ -67,6 +68,8 @@ private:
     qint64 m_quitAfter = -1;
     /// Set once the start-up is over and the event loop runs: a timed run quits only then.
     bool m_looping = false;
+    /// The splash of the run while it lasts; a timed run quits only once it has gone.
+    QPointer<QSplashScreen> m_splash;
     QElapsedTimer m_quitClock;
     int m_exitInstanceResult = -1;
 };
@@ -86,7 +89,8 @@ void pvCloseSplashWhenShown(QSplashScreen *splash, QWidget *window, int limitMs 
 /// The run's length asked by PV_SHELL_QUIT_AFTER_MS (text: its value, null when unset): a count
 /// of milliseconds from 0 to 86400000, digits only. With one, the program quits, by the ordinary
 /// shut-down, at the first idle tick that many milliseconds after the idle timer started (0: the
-/// first idle tick); it is meant for timing runs. Anything else answers -1: no quitting.
+/// first idle tick) once the main window is shown and the splash gone; it is meant for timing
+/// runs. Anything else answers -1: no quitting.
 qint64 pvQuitAfterMilliseconds(const char *text);
 
 /// A drawing named on the command line as the open road takes it: a relative name made whole

@@ -91,9 +91,8 @@ void pvCloseSplashWhenShown(QSplashScreen *splash, QWidget *window, int limitMs)
         splash->close();
         return;
     }
-    // Lives with the splash, which the run destroys after its event loop.
-    auto *handover = new SplashHandover(splash, handle);
-    (void)handover;
+    // A child of the splash, which the run destroys after its event loop.
+    (void)new SplashHandover(splash, handle);
     QTimer::singleShot(limitMs, splash, &QWidget::close);
 }
 
@@ -195,6 +194,7 @@ int Application::run()
     auto pixmap = std::make_unique<QPixmap>(QStringLiteral(":/morvasplash.png"));
     auto splash = std::make_unique<QSplashScreen>(*pixmap);
     splash->show();
+    m_splash = splash.get();
     QCoreApplication::processEvents();
 
     (void)m_private->InitInstance();
@@ -242,9 +242,10 @@ void Application::OnIdleTimerEvent()
     const int count = m_idleCount++;
     if (!m_private->OnIdle(count))
         m_idleCount = 0;
-    // The start-up's wait runs these ticks too; a window closed before the splash has handed
-    // over would keep the splash waiting for it.
-    if (!m_looping || m_quitAfter < 0 || m_quitClock.elapsed() < m_quitAfter)
+    // A timed run ends once the start-up is over and shown: the loop runs and the splash has
+    // handed over to the main window, which is then on the screen with its first frame.
+    if (!m_looping || (m_splash && m_splash->isVisible()) || m_quitAfter < 0
+        || m_quitClock.elapsed() < m_quitAfter)
         return;
     // A timed run ends as a person ends it: closing the main window closes the drawings first,
     // so that the run leaves nothing behind.
