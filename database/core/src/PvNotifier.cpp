@@ -14,7 +14,7 @@ using NotifierDeleteFiber = void (*)(void *);
 
 // The fiber module as it was loaded when the library started; the loader is not asked to load
 // it here.
-const HMODULE g_notifierFiberModule = GetModuleHandle(L"libPvFiber.so");
+const HMODULE g_notifierFiberModule = GetModuleHandle(L"PvFiber.dll");
 
 NotifierConvertThreadToFiber g_convertThreadToFiber = nullptr;
 NotifierCreateFiber g_createFiber = nullptr;
