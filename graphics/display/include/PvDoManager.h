@@ -7,8 +7,9 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
+#include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <vector>
 
 class KtGiDrawable;
 class KtGsView;
@@ -98,7 +99,43 @@ private:
 
     std::map<const KtGsView *, PvDoDisplayObject *> m_viewRoots;
     std::map<PvDoDisplayObject *, int> m_rootReferences;
-    std::unordered_map<const KtGiDrawable *, KtGeExtents3d> m_drawableExtents;
+
+    /// The extents side table, open-addressed: a regeneration of a large drawing looks up and
+    /// stores every entity's extents, and a node-based map spends most of that time in cache
+    /// misses along its bucket chains.
+    class DrawableExtents
+    {
+    public:
+        void set(const KtGiDrawable *drawable, const KtGeExtents3d &extents);
+        const KtGeExtents3d *find(const KtGiDrawable *drawable) const;
+        void remove(const KtGiDrawable *drawable);
+        void clear();
+
+    private:
+        struct Slot
+        {
+            const KtGiDrawable *drawable = nullptr; // null: empty
+            std::uint32_t entry = 0;                // index into m_entries
+        };
+
+        struct Entry
+        {
+            const KtGiDrawable *drawable;
+            KtGeExtents3d extents;
+        };
+
+        std::size_t home(const KtGiDrawable *drawable) const;
+        /// The slot holding drawable, or the empty slot that ends its probe run.
+        std::size_t probe(const KtGiDrawable *drawable) const;
+        void grow();
+
+        std::vector<Slot> m_slots; // a power of two in size, at most half full
+        std::vector<Entry> m_entries;
+        bool m_hasNull = false;
+        KtGeExtents3d m_nullExtents;
+    };
+
+    DrawableExtents m_drawableExtents;
     std::map<KtDbObjectId, PvGiImageRaster *> m_imageRasters;
     bool m_regen = false;
     PvVector<KtDbObjectId> m_lightDrawPath;

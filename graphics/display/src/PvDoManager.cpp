@@ -354,21 +354,120 @@ bool PvDoManager::copyAndTransformFrom(const KtGsView *view, const PvVector<KtDb
 
 void PvDoManager::setDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents)
 {
-    m_drawableExtents[drawable] = extents;
+    m_drawableExtents.set(drawable, extents);
 }
 
 bool PvDoManager::getDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents) const
 {
-    auto found = m_drawableExtents.find(drawable);
-    if (found == m_drawableExtents.end())
+    const KtGeExtents3d *found = m_drawableExtents.find(drawable);
+    if (!found)
         return false;
-    extents = found->second;
+    extents = *found;
     return true;
 }
 
 void PvDoManager::removeDrawableExtent(const KtGiDrawable *drawable)
 {
-    m_drawableExtents.erase(drawable);
+    m_drawableExtents.remove(drawable);
+}
+
+std::size_t PvDoManager::DrawableExtents::home(const KtGiDrawable *drawable) const
+{
+    // Drawables are heap objects aligned alike: the low bits say nothing, so the address is
+    // mixed before it is masked.
+    std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(drawable));
+    h *= 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & (m_slots.size() - 1);
+}
+
+std::size_t PvDoManager::DrawableExtents::probe(const KtGiDrawable *drawable) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = home(drawable);
+    while (m_slots[i].drawable && m_slots[i].drawable != drawable)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void PvDoManager::DrawableExtents::grow()
+{
+    std::vector<Slot> slots(m_slots.empty() ? 64 : m_slots.size() * 2);
+    m_slots.swap(slots);
+    for (std::size_t n = 0; n < m_entries.size(); ++n) {
+        Slot &slot = m_slots[probe(m_entries[n].drawable)];
+        slot.drawable = m_entries[n].drawable;
+        slot.entry = static_cast<std::uint32_t>(n);
+    }
+}
+
+void PvDoManager::DrawableExtents::set(const KtGiDrawable *drawable, const KtGeExtents3d &extents)
+{
+    if (!drawable) {
+        // A null key would read as an empty slot, so it is kept beside the table.
+        m_hasNull = true;
+        m_nullExtents = extents;
+        return;
+    }
+    if (m_slots.empty() || (m_entries.size() + 1) * 2 > m_slots.size())
+        grow();
+    Slot &slot = m_slots[probe(drawable)];
+    if (slot.drawable) {
+        m_entries[slot.entry].extents = extents;
+        return;
+    }
+    slot.drawable = drawable;
+    slot.entry = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.push_back({drawable, extents});
+}
+
+const KtGeExtents3d *PvDoManager::DrawableExtents::find(const KtGiDrawable *drawable) const
+{
+    if (!drawable)
+        return m_hasNull ? &m_nullExtents : nullptr;
+    if (m_slots.empty())
+        return nullptr;
+    const Slot &slot = m_slots[probe(drawable)];
+    return slot.drawable ? &m_entries[slot.entry].extents : nullptr;
+}
+
+void PvDoManager::DrawableExtents::remove(const KtGiDrawable *drawable)
+{
+    if (!drawable) {
+        m_hasNull = false;
+        return;
+    }
+    if (m_slots.empty())
+        return;
+    std::size_t i = probe(drawable);
+    if (!m_slots[i].drawable)
+        return;
+    const std::size_t entry = m_slots[i].entry;
+    // Backward-shift deletion: the slots after the hole that were probed past it move
+    // into it, so that no probe run is cut short and no tombstones pile up.
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t j = (i + 1) & mask; m_slots[j].drawable; j = (j + 1) & mask) {
+        const std::size_t k = home(m_slots[j].drawable);
+        const bool outsideHoleToJ = i <= j ? (k <= i || k > j) : (k <= i && k > j);
+        if (outsideHoleToJ) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = Slot();
+    // The last entry fills the gap; its slot follows it.
+    if (entry + 1 != m_entries.size()) {
+        m_entries[entry] = m_entries.back();
+        m_slots[probe(m_entries[entry].drawable)].entry = static_cast<std::uint32_t>(entry);
+    }
+    m_entries.pop_back();
+}
+
+void PvDoManager::DrawableExtents::clear()
+{
+    m_slots.clear();
+    m_entries.clear();
+    m_hasNull = false;
 }
 
 PvGiImageRaster *PvDoManager::getImageRasterWithImageDef(const KtDbObjectId &imageDef,
