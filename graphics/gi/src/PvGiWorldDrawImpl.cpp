@@ -2,6 +2,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
@@ -13,7 +14,6 @@
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbRasterImage.h"
-#include "KtDbTable.h"
 #include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
 #include "KtGiDummyViewport.h"
@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cwchar>
 #include <dlfcn.h>
 #include <iterator>
 #include <link.h>
@@ -354,6 +355,16 @@ unsigned long long loadedObjectCount()
 bool isExactly(const KtGiDrawable *drawable, const KtRxClass *cls)
 {
     return cls && drawable->isA() == cls;
+}
+
+/// The drawable is a table. Its class name is compared (ignoring case, as the registry looks
+/// names up): the table's descriptor is searched by name on every call while the table class is
+/// not registered, once for every block reference regenerated.
+bool isTable(const KtGiDrawable *drawable)
+{
+    const KtRxClass *cls = drawable->isA();
+    const wchar_t *name = cls ? cls->name() : nullptr;
+    return name && wcscasecmp(name, L"AcDbTable") == 0;
 }
 
 bool enhancementBit0()
@@ -750,9 +761,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d
         && PvDoSimpleDisplayObject::isSimpleDrawable(drawable))
         return new PvDoSimpleDisplayObject;
-    // A table is a block reference: the others skip the table's descriptor, which is searched
-    // by name on every call while the table class is not registered.
-    if (KtDbBlockReference::cast(drawable) && isExactly(drawable, KtDbTable::desc()))
+    if (KtDbBlockReference::cast(drawable) && isTable(drawable))
         return new PvDoTableDisplayObject;
     return new PvDoComplexDisplayObject;
 }
