@@ -373,12 +373,13 @@ void PvDoManager::removeDrawableExtent(const KtGiDrawable *drawable)
 
 std::size_t PvDoManager::DrawableExtents::home(const KtGiDrawable *drawable) const
 {
-    // Drawables are heap objects aligned alike: the low bits say nothing, so the address is
-    // mixed before it is masked.
-    std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(drawable));
-    h *= 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h) & (m_slots.size() - 1);
+    // A page of memory is scattered over the table, the drawables within it keep their order:
+    // a regeneration visits the entities in the order they were made, so its lookups walk the
+    // table nearly in sequence instead of missing the cache at every one.
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(drawable));
+    std::uint64_t page = (address >> 12) * 0x9E3779B97F4A7C15ull;
+    page ^= page >> 29;
+    return static_cast<std::size_t>(page + (address >> 4)) & (m_slots.size() - 1);
 }
 
 std::size_t PvDoManager::DrawableExtents::probe(const KtGiDrawable *drawable) const
