@@ -377,6 +377,7 @@ bool enhancementBit0()
 void PvGiWorldDrawImpl::setCurrentGsView(PvGsViewImpl *view)
 {
     m_pView = view;
+    forgetViewLayerTraits();
     if (!view)
         return;
     KtGePoint2d pixels;
@@ -632,6 +633,20 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     if (m_depth > 0)
         return regenerate(drawable, flags, noExtents);
 
+    struct KeepLastLayer
+    {
+        const PvGiWorldDrawImpl &worldDraw;
+        bool &keep;
+
+        KeepLastLayer(const PvGiWorldDrawImpl &w, bool &k) : worldDraw(w), keep(k)
+        {
+            worldDraw.forgetViewLayerTraits();
+            keep = true;
+        }
+
+        ~KeepLastLayer() { keep = false; }
+    } keepLastLayer(*this, m_keepLastLayer);
+
     // A drawable whose own drawing throws is left out of the view: everything it pushed is
     // taken back, so that the drawables after it regenerate as if it had not been there.
     const PvGiSubEntityTraitsImpl entityTraits = subEntityTraits();
@@ -832,7 +847,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
         KtDbObjectId layer = traits.layerId();
         if (replaced && m_affectedTraits.layerId() != layer)
             layer = m_affectedTraits.layerId();
-        if (const PvGiLayerTraitsData *layerTraits = m_pView->getLayerTraits(layer)) {
+        if (const PvGiLayerTraitsData *layerTraits = viewLayerTraits(layer)) {
             if (layerTraits->flags & PvGiLayerTraitsData::kFrozen)
                 flags |= kFlagInvisible;
             if (m_context.isPlotGeneration()
@@ -1099,14 +1114,27 @@ bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbO
     return false;
 }
 
+const PvGiLayerTraitsData *PvGiWorldDrawImpl::viewLayerTraits(KtDbObjectId layerId) const
+{
+    if (!m_keepLastLayer)
+        return m_pView->getLayerTraits(layerId);
+    if (!m_lastLayerKnown || m_lastLayerId != layerId) {
+        m_pLastLayer = m_pView->getLayerTraits(layerId);
+        m_lastLayerId = layerId;
+        m_lastLayerKnown = true;
+    }
+    return m_pLastLayer;
+}
+
 const PvGiLayerTraitsData *PvGiWorldDrawImpl::layerTraitsFor(KtDbObjectId layerId)
 {
-    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(layerId);
+    const PvGiLayerTraitsData *layer = viewLayerTraits(layerId);
     if (layer || layerId.isNull())
         return layer;
     // A layer the view does not know yet: the view of an application viewport rebuilds its
     // table from the drawing first. A layer still missing gets default traits for the
     // drawables after this one; this one keeps its by-layer values.
+    forgetViewLayerTraits(); // the table changes below
     if (m_pView->getTavoViewport()) {
         KtDbDatabase *database = m_context.database();
         if (!database)
@@ -1160,7 +1188,7 @@ bool PvGiWorldDrawImpl::isCurrentSegmentNeedToDraw()
     KtDbObjectId layerId = traits.layerId();
     if (affectLayerID(layerId))
         traits.setLayer(layerId);
-    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+    const PvGiLayerTraitsData *layer = viewLayerTraits(traits.layerId());
     if (!layer)
         return true;
     if (layer->flags & PvGiLayerTraitsData::kFrozen)
@@ -1174,7 +1202,7 @@ void PvGiWorldDrawImpl::applyPlotStyle(PvDoPlotStyleTraitRecord *record,
                                        const KtPsPlotStyleData &data) const
 {
     const PvGiLayerTraitsData *layer =
-            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+            m_pView ? viewLayerTraits(m_affectedTraits.layerId()) : nullptr;
     if (data.color == 0xC2FFFFFFu) {
         KtCmEntityColor color = m_affectedTraits.trueColor();
         if (color.isByLayer() && layer)
@@ -1211,7 +1239,7 @@ bool PvGiWorldDrawImpl::createTraitRecord()
     traits.setTraitsChanged(false);
 
     const PvGiLayerTraitsData *layer =
-            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+            m_pView ? viewLayerTraits(m_affectedTraits.layerId()) : nullptr;
     PvDoTraitRecord *record = nullptr;
     const int type = m_context.plotStyleType();
     if (type == 1) {
