@@ -112,24 +112,25 @@ private:
         void clear();
 
     private:
-        struct Slot
-        {
-            const KtGiDrawable *drawable = nullptr; // null: empty
-            std::uint32_t entry = 0;                // index into m_entries
-        };
-
         struct Entry
         {
             const KtGiDrawable *drawable;
             KtGeExtents3d extents;
         };
 
-        std::size_t home(const KtGiDrawable *drawable) const;
-        /// The slot holding drawable, or the empty slot that ends its probe run.
-        std::size_t probe(const KtGiDrawable *drawable) const;
-        void grow();
+        static std::uint64_t hashOf(const KtGiDrawable *drawable);
+        /// The slot holding drawable, or npos; free is set to the first empty or removed slot
+        /// of its probe sequence.
+        std::size_t probe(const KtGiDrawable *drawable, std::uint64_t hash,
+                          std::size_t &free) const;
+        /// Makes room for one more entry, dropping the removed slots.
+        void rebuild();
 
-        std::vector<Slot> m_slots; // a power of two in size, at most half full
+        // A slot is 0 when empty, kRemoved when its entry was removed, else the entry's index
+        // plus one in the low half and the high half of its drawable's hash, which spares most
+        // reads of other slots' entries. A power of two in number, at most half in use.
+        std::vector<std::uint64_t> m_slots;
+        std::size_t m_removedSlots = 0;
         std::vector<Entry> m_entries;
         bool m_hasNull = false;
         KtGeExtents3d m_nullExtents;
