@@ -18,6 +18,7 @@
 #include "KtGiDrawable.h"
 #include "KtGiDummyViewport.h"
 #include "KtRxModuleGlobal.h"
+#include "PvAssert.h"
 #include "PvDoCommonDisplayObject.h"
 #include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
@@ -48,7 +49,7 @@
 #include <dlfcn.h>
 #include <iterator>
 #include <link.h>
-#include <optional>
+#include <new>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -366,6 +367,39 @@ bool isTable(const KtGiDrawable *drawable)
     const wchar_t *name = cls ? cls->name() : nullptr;
     return name && wcscasecmp(name, L"AcDbTable") == 0;
 }
+
+/// Traits kept for a while, made only when emplaced: a std::optional of traits is cleared
+/// whole when it is made, for every drawable regenerated, although most never keep any.
+class SavedTraits
+{
+public:
+    SavedTraits() {}
+
+    ~SavedTraits()
+    {
+        if (m_has)
+            m_traits.~PvGiSubEntityTraitsImpl();
+    }
+
+    SavedTraits(const SavedTraits &) = delete;
+    SavedTraits &operator=(const SavedTraits &) = delete;
+
+    void emplace(const PvGiSubEntityTraitsImpl &traits)
+    {
+        PV_ASSERT(!m_has && "traits kept twice");
+        new (&m_traits) PvGiSubEntityTraitsImpl(traits);
+        m_has = true;
+    }
+
+    const PvGiSubEntityTraitsImpl &operator*() const { return m_traits; }
+
+private:
+    union {
+        PvGiSubEntityTraitsImpl m_traits;
+    };
+
+    bool m_has = false;
+};
 
 bool enhancementBit0()
 {
@@ -835,8 +869,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
     const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
     // Made only for the drawables that nest: most drawables do not.
-    std::optional<PvGiSubEntityTraitsImpl> savedTraits;
-    std::optional<PvGiSubEntityTraitsImpl> savedByBlock;
+    SavedTraits savedTraits;
+    SavedTraits savedByBlock;
     if (nest) {
         savedTraits.emplace(traits);
         savedByBlock.emplace(m_byBlockTraits);
