@@ -119,16 +119,17 @@ private:
         };
 
         static std::uint64_t hashOf(const KtGiDrawable *drawable);
-        /// The slot holding drawable, or npos; free is set to the first empty or removed slot
-        /// of its probe sequence.
+        /// The slot holding drawable, or ~0 when it has none; free is set to the first empty
+        /// or removed slot of its probe sequence.
         std::size_t probe(const KtGiDrawable *drawable, std::uint64_t hash,
                           std::size_t &free) const;
         /// Makes room for one more entry, dropping the removed slots.
         void rebuild();
 
-        // A slot is 0 when empty, kRemoved when its entry was removed, else the entry's index
+        // A slot is 0 when empty, 0xFFFFFFFF when its entry was removed, else the entry's index
         // plus one in the low half and the high half of its drawable's hash, which spares most
-        // reads of other slots' entries. A power of two in number, at most half in use.
+        // reads of other slots' entries. A power of two in number, at most half in use or
+        // removed.
         std::vector<std::uint64_t> m_slots;
         std::size_t m_removedSlots = 0;
         std::vector<Entry> m_entries;
