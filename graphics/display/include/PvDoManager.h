@@ -7,8 +7,9 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
+#include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <vector>
 
 class KtGiDrawable;
 class KtGsView;
@@ -98,7 +99,45 @@ private:
 
     std::map<const KtGsView *, PvDoDisplayObject *> m_viewRoots;
     std::map<PvDoDisplayObject *, int> m_rootReferences;
-    std::unordered_map<const KtGiDrawable *, KtGeExtents3d> m_drawableExtents;
+
+    /// The extents side table, open-addressed: a regeneration of a large drawing looks up and
+    /// stores every entity's extents, and a node-based map spends most of that time in cache
+    /// misses along its bucket chains.
+    class DrawableExtents
+    {
+    public:
+        void set(const KtGiDrawable *drawable, const KtGeExtents3d &extents);
+        const KtGeExtents3d *find(const KtGiDrawable *drawable) const;
+        void remove(const KtGiDrawable *drawable);
+        void clear();
+
+    private:
+        struct Entry
+        {
+            const KtGiDrawable *drawable;
+            KtGeExtents3d extents;
+        };
+
+        static std::uint64_t hashOf(const KtGiDrawable *drawable);
+        /// The slot holding drawable, or ~0 when it has none; free is set to the first empty
+        /// or removed slot of its probe sequence.
+        std::size_t probe(const KtGiDrawable *drawable, std::uint64_t hash,
+                          std::size_t &free) const;
+        /// Makes room for one more entry, dropping the removed slots.
+        void rebuild();
+
+        // A slot is 0 when empty, 0xFFFFFFFF when its entry was removed, else the entry's index
+        // plus one in the low half and the high half of its drawable's hash, which spares most
+        // reads of other slots' entries. A power of two in number, at most half in use or
+        // removed.
+        std::vector<std::uint64_t> m_slots;
+        std::size_t m_removedSlots = 0;
+        std::vector<Entry> m_entries;
+        bool m_hasNull = false;
+        KtGeExtents3d m_nullExtents;
+    };
+
+    DrawableExtents m_drawableExtents;
     std::map<KtDbObjectId, PvGiImageRaster *> m_imageRasters;
     bool m_regen = false;
     PvVector<KtDbObjectId> m_lightDrawPath;

@@ -3,6 +3,7 @@
 #include "PvDoManager.h"
 
 #include "KtDbObject.h"
+#include "PvAssert.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDataStructure.h"
 #include "PvDoDisplayRecord.h"
@@ -354,21 +355,159 @@ bool PvDoManager::copyAndTransformFrom(const KtGsView *view, const PvVector<KtDb
 
 void PvDoManager::setDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents)
 {
-    m_drawableExtents[drawable] = extents;
+    m_drawableExtents.set(drawable, extents);
 }
 
 bool PvDoManager::getDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents) const
 {
-    auto found = m_drawableExtents.find(drawable);
-    if (found == m_drawableExtents.end())
+    const KtGeExtents3d *found = m_drawableExtents.find(drawable);
+    if (!found)
         return false;
-    extents = found->second;
+    extents = *found;
     return true;
 }
 
 void PvDoManager::removeDrawableExtent(const KtGiDrawable *drawable)
 {
-    m_drawableExtents.erase(drawable);
+    m_drawableExtents.remove(drawable);
+}
+
+namespace {
+
+constexpr std::uint64_t kExtentsRemovedSlot = 0xFFFFFFFFu;
+constexpr std::size_t kExtentsNoSlot = ~std::size_t{0};
+
+std::size_t extentsSlotEntry(std::uint64_t slot)
+{
+    return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1;
+}
+
+} // namespace
+
+std::uint64_t PvDoManager::DrawableExtents::hashOf(const KtGiDrawable *drawable)
+{
+    // The drawables of one 64 KB block of memory keep their order in neighbouring slots, from
+    // an offset of the block's own: a regeneration visits the entities in the order they were
+    // made, so its lookups walk the table nearly in sequence. The probes jump ever further
+    // (triangular steps), so that those runs do not merge into long probe chains. The high
+    // half is a tag of the whole address.
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(drawable));
+    std::uint64_t block = (address >> 16) * 0x9E3779B97F4A7C15ull;
+    block ^= block >> 29;
+    const std::uint64_t tag = address * 0x9E3779B97F4A7C15ull;
+    return (((address >> 4) + block) & 0xFFFFFFFFu) | (tag & 0xFFFFFFFF00000000ull);
+}
+
+std::size_t PvDoManager::DrawableExtents::probe(const KtGiDrawable *drawable, std::uint64_t hash,
+                                                std::size_t &free) const
+{
+    free = kExtentsNoSlot;
+    const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t tag = hash >> 32;
+    std::size_t i = static_cast<std::size_t>(hash & 0xFFFFFFFFu) & mask;
+    for (std::size_t step = 1; step <= m_slots.size(); i = (i + step++) & mask) {
+        const std::uint64_t slot = m_slots[i];
+        if (!slot) {
+            if (free == kExtentsNoSlot)
+                free = i;
+            return kExtentsNoSlot;
+        }
+        if (slot == kExtentsRemovedSlot) {
+            if (free == kExtentsNoSlot)
+                free = i;
+            continue;
+        }
+        if ((slot >> 32) == tag && m_entries[extentsSlotEntry(slot)].drawable == drawable)
+            return i;
+    }
+    return kExtentsNoSlot;
+}
+
+void PvDoManager::DrawableExtents::rebuild()
+{
+    std::size_t size = m_slots.empty() ? 64 : m_slots.size();
+    while ((m_entries.size() + 1) * 4 > size)
+        size *= 2;
+    std::vector<std::uint64_t> slots(size, 0);
+    m_slots.swap(slots);
+    m_removedSlots = 0;
+    for (std::size_t n = 0; n < m_entries.size(); ++n) {
+        const std::uint64_t hash = hashOf(m_entries[n].drawable);
+        std::size_t free = kExtentsNoSlot;
+        (void)probe(m_entries[n].drawable, hash, free);
+        m_slots[free] = (hash >> 32 << 32) | (n + 1);
+    }
+}
+
+void PvDoManager::DrawableExtents::set(const KtGiDrawable *drawable, const KtGeExtents3d &extents)
+{
+    if (!drawable) {
+        // A null key is kept beside the table.
+        m_hasNull = true;
+        m_nullExtents = extents;
+        return;
+    }
+    if ((m_entries.size() + m_removedSlots + 1) * 2 > m_slots.size())
+        rebuild();
+    const std::uint64_t hash = hashOf(drawable);
+    std::size_t free = kExtentsNoSlot;
+    const std::size_t found = probe(drawable, hash, free);
+    if (found != kExtentsNoSlot) {
+        m_entries[extentsSlotEntry(m_slots[found])].extents = extents;
+        return;
+    }
+    PV_ASSERT(m_entries.size() + 1 < kExtentsRemovedSlot
+              && "too many drawables for the extents table");
+    if (m_slots[free] == kExtentsRemovedSlot)
+        --m_removedSlots;
+    m_entries.push_back({drawable, extents});
+    m_slots[free] = (hash >> 32 << 32) | m_entries.size();
+}
+
+const KtGeExtents3d *PvDoManager::DrawableExtents::find(const KtGiDrawable *drawable) const
+{
+    if (!drawable)
+        return m_hasNull ? &m_nullExtents : nullptr;
+    if (m_slots.empty())
+        return nullptr;
+    std::size_t free = kExtentsNoSlot;
+    const std::size_t found = probe(drawable, hashOf(drawable), free);
+    return found == kExtentsNoSlot ? nullptr : &m_entries[extentsSlotEntry(m_slots[found])].extents;
+}
+
+void PvDoManager::DrawableExtents::remove(const KtGiDrawable *drawable)
+{
+    if (!drawable) {
+        m_hasNull = false;
+        return;
+    }
+    if (m_slots.empty())
+        return;
+    std::size_t free = kExtentsNoSlot;
+    const std::size_t found = probe(drawable, hashOf(drawable), free);
+    if (found == kExtentsNoSlot)
+        return;
+    const std::size_t entry = extentsSlotEntry(m_slots[found]);
+    // Marked, not emptied: the probes of other drawables may pass through the slot.
+    m_slots[found] = kExtentsRemovedSlot;
+    ++m_removedSlots;
+    // The last entry fills the gap; its slot follows it.
+    const std::size_t last = m_entries.size() - 1;
+    if (entry != last) {
+        const KtGiDrawable *moved = m_entries[last].drawable;
+        std::uint64_t &slot = m_slots[probe(moved, hashOf(moved), free)];
+        slot = (slot >> 32 << 32) | (entry + 1);
+        m_entries[entry] = m_entries[last];
+    }
+    m_entries.pop_back();
+}
+
+void PvDoManager::DrawableExtents::clear()
+{
+    m_slots.clear();
+    m_entries.clear();
+    m_removedSlots = 0;
+    m_hasNull = false;
 }
 
 PvGiImageRaster *PvDoManager::getImageRasterWithImageDef(const KtDbObjectId &imageDef,

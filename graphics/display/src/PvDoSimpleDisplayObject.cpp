@@ -28,12 +28,14 @@
 #include "KtDbText.h"
 #include "KtDbTrace.h"
 #include "KtGeExtents3d.h"
+#include "KtRxClass.h"
 #include "PvDoDisplayRecord.h"
 #include "PvDoDrawInfo.h"
 #include "PvGrMatrix3d.h"
 #include "PvGsViewImpl.h"
 
 #include <cmath>
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -43,40 +45,22 @@ bool simpleIsHighlighted(unsigned int flags)
     return (flags & (kPvDoHighlighted | kPvDoAlternateHighlight)) != 0;
 }
 
-// The runtime classes of the entity kinds that do not exist in the database yet are looked up
-// by their registered names, as their desc() will.
-KtRxClass *simpleHelixClass()
-{
-    return ktrxFindClass(L"AcDbHelix");
-}
-
-KtRxClass *simpleSurfaceClass()
-{
-    return ktrxFindClass(L"AcDbSurface");
-}
-
-KtRxClass *simplePlaneSurfaceClass()
-{
-    return ktrxFindClass(L"AcDbPlaneSurface");
-}
-
-KtRxClass *simpleWipeoutClass()
-{
-    return ktrxFindClass(L"AcDbWipeout");
-}
-
 using SimpleClassOf = KtRxClass *(*)();
 
 const SimpleClassOf kSimpleClasses[] = {
-        &KtDbLine::desc,         &KtDbArc::desc,           &KtDbCircle::desc,
-        &KtDbPolyline::desc,     &KtDbEllipse::desc,       &KtDbSpline::desc,
-        &KtDbMText::desc,        &KtDbText::desc,          &KtDb2dPolyline::desc,
-        &KtDb3dPolyline::desc,   &KtDbPoint::desc,         &KtDbPolygonMesh::desc,
-        &KtDbPolyFaceMesh::desc, &KtDbMline::desc,         &KtDbFcf::desc,
-        &KtDbSolid::desc,        &KtDb3dSolid::desc,       &KtDbFace::desc,
-        &simpleHelixClass,       &KtDbTrace::desc,         &simpleSurfaceClass,
-        &KtDbBlockTable::desc,   &simplePlaneSurfaceClass, &KtDbOle2Frame::desc,
-        &simpleWipeoutClass,     &KtDbRegion::desc};
+        &KtDbLine::desc,         &KtDbArc::desc,        &KtDbCircle::desc, &KtDbPolyline::desc,
+        &KtDbEllipse::desc,      &KtDbSpline::desc,     &KtDbMText::desc,  &KtDbText::desc,
+        &KtDb2dPolyline::desc,   &KtDb3dPolyline::desc, &KtDbPoint::desc,  &KtDbPolygonMesh::desc,
+        &KtDbPolyFaceMesh::desc, &KtDbMline::desc,      &KtDbFcf::desc,    &KtDbSolid::desc,
+        &KtDb3dSolid::desc,      &KtDbFace::desc,       &KtDbTrace::desc,  &KtDbBlockTable::desc,
+        &KtDbOle2Frame::desc,    &KtDbRegion::desc};
+
+// The entity kinds that do not exist in the database yet, by their registered names. A drawable's
+// own class is compared by name (ignoring case, as the registry does) rather than looked up in
+// the registry: the lookup, for every drawable that is none of the kinds above, cost a
+// regeneration a string search per name and entity.
+const wchar_t *const kSimpleClassNames[] = {L"AcDbHelix", L"AcDbSurface", L"AcDbPlaneSurface",
+                                            L"AcDbWipeout"};
 
 } // namespace
 
@@ -96,6 +80,12 @@ bool PvDoSimpleDisplayObject::isSimpleDrawable(const KtGiDrawable *drawable)
         if (classOf() == cls)
             return true;
     }
+    const wchar_t *name = cls->name();
+    if (!name)
+        return false;
+    for (const wchar_t *simple : kSimpleClassNames)
+        if (wcscasecmp(name, simple) == 0)
+            return true;
     return false;
 }
 

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 namespace {
 
 PvVector<KtDbObjectId> managerPath(std::initializer_list<KtDbObjectId> ids)
@@ -180,4 +183,40 @@ TEST(PvDoManager, SideTables)
     EXPECT_EQ(out.maxPoint().z, 6);
     manager.removeDrawableExtent(drawable);
     EXPECT_FALSE(manager.getDrawableExtent(drawable, out));
+}
+
+// The extents table holds a first regeneration's every entity: after stores, overwrites and
+// removals in random order (the removals shift later slots back over the holes) it answers
+// exactly as a plain map does, for drawables packed as closely as heap objects are.
+TEST(PvDoManager, DrawableExtentsAnswerAsAMapThroughGrowthAndRemovals)
+{
+    PvDoManager manager;
+    std::map<const KtGiDrawable *, double> expected;
+    auto drawableAt = [](std::size_t n) {
+        return reinterpret_cast<const KtGiDrawable *>(std::uintptr_t{0x10000} + 16 * n);
+    };
+    auto boxOf = [](double v) { return KtGeExtents3d(KtGePoint3d(v, 0, 0), KtGePoint3d(v, 1, 1)); };
+    std::mt19937 random(117);
+    std::uniform_int_distribution<std::size_t> pick(0, 2999);
+    for (int step = 0; step < 20000; ++step) {
+        const KtGiDrawable *drawable = step % 7 == 0 ? nullptr : drawableAt(pick(random));
+        if (step % 3 == 2) {
+            manager.removeDrawableExtent(drawable);
+            expected.erase(drawable);
+            continue;
+        }
+        KtGeExtents3d box = boxOf(step);
+        manager.setDrawableExtent(drawable, box);
+        expected[drawable] = step;
+    }
+    std::vector<const KtGiDrawable *> all{nullptr};
+    for (std::size_t n = 0; n < 3000; ++n)
+        all.push_back(drawableAt(n));
+    for (const KtGiDrawable *drawable : all) {
+        SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(drawable));
+        KtGeExtents3d out = boxOf(-1);
+        const auto found = expected.find(drawable);
+        ASSERT_EQ(manager.getDrawableExtent(drawable, out), found != expected.end());
+        EXPECT_DOUBLE_EQ(out.minPoint().x, found != expected.end() ? found->second : -1.0);
+    }
 }

@@ -7,6 +7,8 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbRasterImage.h"
+#include "KtDbWipeout.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoPolyline2dLongRecord.h"
@@ -156,6 +158,11 @@ TEST(PvDoSimpleDisplayObject, IsSimpleDrawableTakesExactClassesOnly)
     KtDbLayerTableRecord layer;
     EXPECT_FALSE(PvDoSimpleDisplayObject::isSimpleDrawable(&layer));
     EXPECT_FALSE(PvDoSimpleDisplayObject::isSimpleDrawable(nullptr));
+    // A kind taken by its registered name; the raster image it derives from is not simple.
+    KtDbWipeout wipeout;
+    EXPECT_TRUE(PvDoSimpleDisplayObject::isSimpleDrawable(&wipeout));
+    KtDbRasterImage image;
+    EXPECT_FALSE(PvDoSimpleDisplayObject::isSimpleDrawable(&image));
 }
 
 TEST(PvDoPlineDegradeRecord, CentreLineWhileThinnerThanAPixelAndAHalf)

@@ -791,6 +791,15 @@ private:
     /// looked up again after the view rebuilt its table, and else gets default traits, answering
     /// null for this call.
     const PvGiLayerTraitsData *layerTraitsFor(KtDbObjectId layerId);
+    /// The view's traits of the layer. Within one top-level internalDraw the last answer is
+    /// kept, since a drawable asks for its layer's traits at every stage of its drawing
+    /// (visibility, resolution, trait record, linetype); it is forgotten whenever the view's
+    /// table is rebuilt here. Outside, the view may change its table between any two calls and
+    /// every call asks the view.
+    const PvGiLayerTraitsData *viewLayerTraits(KtDbObjectId layerId) const;
+
+    void forgetViewLayerTraits() const { m_lastLayerKnown = false; }
+
     /// internalDraw without the guard of the top-level call.
     PvDoDisplayObject *regenerate(KtGiDrawable *drawable, unsigned int &flags, bool noExtents);
     /// The culling of step eight: whether the drawable's box lies wholly inside or outside the
@@ -833,6 +842,11 @@ private:
     int m_failedDrawables = 0;
     // The drawables already logged as failed: by handle, or by address without an id.
     std::set<std::pair<bool, std::uint64_t>> m_loggedFailures;
+    // viewLayerTraits' last answer.
+    mutable KtDbObjectId m_lastLayerId;
+    mutable const PvGiLayerTraitsData *m_pLastLayer = nullptr;
+    mutable bool m_lastLayerKnown = false;
+    bool m_keepLastLayer = false; // within a top-level internalDraw
 
     // Hatch regeneration and fill records
 public:

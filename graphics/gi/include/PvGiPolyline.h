@@ -45,6 +45,10 @@ public:
     virtual KtDbPolyline::SegType segType(std::uint32_t index) const = 0;
     virtual void getLineSegAt(std::uint32_t index, KtGeLineSeg2d &segment) const = 0;
     virtual void getLineSegAt(std::uint32_t index, KtGeLineSeg3d &segment) const = 0;
+    /// The end points of the line segment at index, as getLineSegAt gives them, without making
+    /// a segment object (a regeneration asks for every segment of every polyline).
+    virtual void getLineSegPointsAt(std::uint32_t index, KtGePoint2d &start,
+                                    KtGePoint2d &end) const;
     virtual void getArcSegAt(std::uint32_t index, KtGeCircArc2d &arc) const = 0;
     virtual void getArcSegAt(std::uint32_t index, KtGeCircArc3d &arc) const = 0;
     virtual void getPointAt(std::uint32_t index, KtGePoint2d &point) const = 0;
@@ -91,6 +95,8 @@ public:
     KtDbPolyline::SegType segType(std::uint32_t index) const override;
     void getLineSegAt(std::uint32_t index, KtGeLineSeg2d &segment) const override;
     void getLineSegAt(std::uint32_t index, KtGeLineSeg3d &segment) const override;
+    void getLineSegPointsAt(std::uint32_t index, KtGePoint2d &start,
+                            KtGePoint2d &end) const override;
     void getArcSegAt(std::uint32_t index, KtGeCircArc2d &arc) const override;
     void getArcSegAt(std::uint32_t index, KtGeCircArc3d &arc) const override;
     void getPointAt(std::uint32_t index, KtGePoint2d &point) const override;

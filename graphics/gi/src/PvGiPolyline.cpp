@@ -31,6 +31,15 @@ KTRX_DEFINE_CLASS(PVGI_PLINE_HELPER::PvGi2dPolylineImpl, PvGiPolyline, L"PvGi2dP
 
 PvGiPolyline::~PvGiPolyline() = default;
 
+void PvGiPolyline::getLineSegPointsAt(std::uint32_t index, KtGePoint2d &start,
+                                      KtGePoint2d &end) const
+{
+    KtGeLineSeg2d line;
+    getLineSegAt(index, line);
+    start = line.startPoint();
+    end = line.endPoint();
+}
+
 namespace {
 
 constexpr double kPlineZero = 1e-10;
@@ -249,6 +258,15 @@ void PvGiPolylineImpl::getLineSegAt(std::uint32_t index, KtGeLineSeg2d &segment)
 void PvGiPolylineImpl::getLineSegAt(std::uint32_t index, KtGeLineSeg3d &segment) const
 {
     (void)m_pPolyline->getLineSegAt(index, segment);
+}
+
+void PvGiPolylineImpl::getLineSegPointsAt(std::uint32_t index, KtGePoint2d &start,
+                                          KtGePoint2d &end) const
+{
+    // A line segment ends at the next vertex, or at the first where the last closes the ring.
+    const std::uint32_t next = index + 1 < m_pPolyline->numVerts() ? index + 1 : 0;
+    (void)m_pPolyline->getPointAt(index, start);
+    (void)m_pPolyline->getPointAt(next, end);
 }
 
 void PvGiPolylineImpl::getArcSegAt(std::uint32_t index, KtGeCircArc2d &arc) const

@@ -2,6 +2,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
@@ -13,11 +14,11 @@
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbRasterImage.h"
-#include "KtDbTable.h"
 #include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
 #include "KtGiDummyViewport.h"
 #include "KtRxModuleGlobal.h"
+#include "PvAssert.h"
 #include "PvDoCommonDisplayObject.h"
 #include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
@@ -44,10 +45,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cwchar>
 #include <dlfcn.h>
 #include <iterator>
 #include <link.h>
-#include <optional>
+#include <new>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -356,6 +358,49 @@ bool isExactly(const KtGiDrawable *drawable, const KtRxClass *cls)
     return cls && drawable->isA() == cls;
 }
 
+/// The drawable is a table. Its class name is compared (ignoring case, as the registry looks
+/// names up): the table's descriptor is searched by name on every call while the table class is
+/// not registered, once for every block reference regenerated.
+bool isTable(const KtGiDrawable *drawable)
+{
+    const KtRxClass *cls = drawable->isA();
+    const wchar_t *name = cls ? cls->name() : nullptr;
+    return name && wcscasecmp(name, L"AcDbTable") == 0;
+}
+
+/// Traits kept for a while, made only when emplaced: a std::optional of traits is cleared
+/// whole when it is made, for every drawable regenerated, although most never keep any.
+class SavedTraits
+{
+public:
+    SavedTraits() {}
+
+    ~SavedTraits()
+    {
+        if (m_has)
+            m_traits.~PvGiSubEntityTraitsImpl();
+    }
+
+    SavedTraits(const SavedTraits &) = delete;
+    SavedTraits &operator=(const SavedTraits &) = delete;
+
+    void emplace(const PvGiSubEntityTraitsImpl &traits)
+    {
+        PV_ASSERT(!m_has && "traits kept twice");
+        new (&m_traits) PvGiSubEntityTraitsImpl(traits);
+        m_has = true;
+    }
+
+    const PvGiSubEntityTraitsImpl &operator*() const { return m_traits; }
+
+private:
+    union {
+        PvGiSubEntityTraitsImpl m_traits;
+    };
+
+    bool m_has = false;
+};
+
 bool enhancementBit0()
 {
     return (g_sEnhancementMode & 1) != 0;
@@ -366,6 +411,7 @@ bool enhancementBit0()
 void PvGiWorldDrawImpl::setCurrentGsView(PvGsViewImpl *view)
 {
     m_pView = view;
+    forgetViewLayerTraits();
     if (!view)
         return;
     KtGePoint2d pixels;
@@ -621,6 +667,20 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     if (m_depth > 0)
         return regenerate(drawable, flags, noExtents);
 
+    struct KeepLastLayer
+    {
+        const PvGiWorldDrawImpl &worldDraw;
+        bool &keep;
+
+        KeepLastLayer(const PvGiWorldDrawImpl &w, bool &k) : worldDraw(w), keep(k)
+        {
+            worldDraw.forgetViewLayerTraits();
+            keep = true;
+        }
+
+        ~KeepLastLayer() { keep = false; }
+    } keepLastLayer(*this, m_keepLastLayer);
+
     // A drawable whose own drawing throws is left out of the view: everything it pushed is
     // taken back, so that the drawables after it regenerate as if it had not been there.
     const PvGiSubEntityTraitsImpl entityTraits = subEntityTraits();
@@ -750,9 +810,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d
         && PvDoSimpleDisplayObject::isSimpleDrawable(drawable))
         return new PvDoSimpleDisplayObject;
-    // A table is a block reference: the others skip the table's descriptor, which is searched
-    // by name on every call while the table class is not registered.
-    if (KtDbBlockReference::cast(drawable) && isExactly(drawable, KtDbTable::desc()))
+    if (KtDbBlockReference::cast(drawable) && isTable(drawable))
         return new PvDoTableDisplayObject;
     return new PvDoComplexDisplayObject;
 }
@@ -811,8 +869,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
     const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
     // Made only for the drawables that nest: most drawables do not.
-    std::optional<PvGiSubEntityTraitsImpl> savedTraits;
-    std::optional<PvGiSubEntityTraitsImpl> savedByBlock;
+    SavedTraits savedTraits;
+    SavedTraits savedByBlock;
     if (nest) {
         savedTraits.emplace(traits);
         savedByBlock.emplace(m_byBlockTraits);
@@ -823,7 +881,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
         KtDbObjectId layer = traits.layerId();
         if (replaced && m_affectedTraits.layerId() != layer)
             layer = m_affectedTraits.layerId();
-        if (const PvGiLayerTraitsData *layerTraits = m_pView->getLayerTraits(layer)) {
+        if (const PvGiLayerTraitsData *layerTraits = viewLayerTraits(layer)) {
             if (layerTraits->flags & PvGiLayerTraitsData::kFrozen)
                 flags |= kFlagInvisible;
             if (m_context.isPlotGeneration()
@@ -1090,14 +1148,27 @@ bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbO
     return false;
 }
 
+const PvGiLayerTraitsData *PvGiWorldDrawImpl::viewLayerTraits(KtDbObjectId layerId) const
+{
+    if (!m_keepLastLayer)
+        return m_pView->getLayerTraits(layerId);
+    if (!m_lastLayerKnown || m_lastLayerId != layerId) {
+        m_pLastLayer = m_pView->getLayerTraits(layerId);
+        m_lastLayerId = layerId;
+        m_lastLayerKnown = true;
+    }
+    return m_pLastLayer;
+}
+
 const PvGiLayerTraitsData *PvGiWorldDrawImpl::layerTraitsFor(KtDbObjectId layerId)
 {
-    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(layerId);
+    const PvGiLayerTraitsData *layer = viewLayerTraits(layerId);
     if (layer || layerId.isNull())
         return layer;
     // A layer the view does not know yet: the view of an application viewport rebuilds its
     // table from the drawing first. A layer still missing gets default traits for the
     // drawables after this one; this one keeps its by-layer values.
+    forgetViewLayerTraits(); // the table changes below
     if (m_pView->getTavoViewport()) {
         KtDbDatabase *database = m_context.database();
         if (!database)
@@ -1151,7 +1222,7 @@ bool PvGiWorldDrawImpl::isCurrentSegmentNeedToDraw()
     KtDbObjectId layerId = traits.layerId();
     if (affectLayerID(layerId))
         traits.setLayer(layerId);
-    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+    const PvGiLayerTraitsData *layer = viewLayerTraits(traits.layerId());
     if (!layer)
         return true;
     if (layer->flags & PvGiLayerTraitsData::kFrozen)
@@ -1165,7 +1236,7 @@ void PvGiWorldDrawImpl::applyPlotStyle(PvDoPlotStyleTraitRecord *record,
                                        const KtPsPlotStyleData &data) const
 {
     const PvGiLayerTraitsData *layer =
-            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+            m_pView ? viewLayerTraits(m_affectedTraits.layerId()) : nullptr;
     if (data.color == 0xC2FFFFFFu) {
         KtCmEntityColor color = m_affectedTraits.trueColor();
         if (color.isByLayer() && layer)
@@ -1202,7 +1273,7 @@ bool PvGiWorldDrawImpl::createTraitRecord()
     traits.setTraitsChanged(false);
 
     const PvGiLayerTraitsData *layer =
-            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+            m_pView ? viewLayerTraits(m_affectedTraits.layerId()) : nullptr;
     PvDoTraitRecord *record = nullptr;
     const int type = m_context.plotStyleType();
     if (type == 1) {

@@ -28,7 +28,7 @@ bool PvGiWorldDrawImpl::linetypeDecision(PvGiSubEntityTraitsImpl &traits,
         KtDbObjectId layerId = traits.layerId();
         if (affectLayerID(layerId))
             traits.setLayer(layerId);
-        const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+        const PvGiLayerTraitsData *layer = viewLayerTraits(traits.layerId());
         (void)affectLineType(linetypeId, layer);
         // The colour only chooses a colour-dependent plot style.
         if (color.colorMethod() == KtCmEntityColor::kByLayer) {

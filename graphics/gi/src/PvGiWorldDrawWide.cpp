@@ -559,7 +559,8 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
             curve.getSamplePoints(count, samples);
             w0 = std::min(w0, 2.0 * radius);
             w1 = std::min(w1, 2.0 * radius);
-            centre.append(samples);
+            if (degrade) // the centre line is only the degrade record's
+                centre.append(samples);
             if (wide) {
                 flushThinLineSegs(&target, thin, normal, thick, perSegment, marker());
                 bool done = false;
@@ -600,13 +601,16 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
                 startAdjusted = arcWithLine(arc2d, seg, next, savedRight, savedLeft);
             }
         } else if (type == KtDbPolyline::kLine) {
-            KtGeLineSeg2d line;
-            polyline.getLineSegAt(seg, line);
-            const KtGePoint3d start = map(line.startPoint());
-            const KtGePoint3d end = map(line.endPoint());
-            if (centre.isEmpty())
-                centre.append(start);
-            centre.append(end);
+            KtGePoint2d from;
+            KtGePoint2d to;
+            polyline.getLineSegPointsAt(seg, from, to);
+            const KtGePoint3d start = map(from);
+            const KtGePoint3d end = map(to);
+            if (degrade) {
+                if (centre.isEmpty())
+                    centre.append(start);
+                centre.append(end);
+            }
             if (wide) {
                 flushThinLineSegs(&target, thin, normal, thick, perSegment, marker());
                 bool done = false;
@@ -626,6 +630,8 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
                     const KtDbPolyline::SegType nextType =
                             hasNext ? polyline.segType(next) : KtDbPolyline::kEmpty;
                     bool mitred = false;
+                    KtGeLineSeg2d line; // set, as the polyline gives it: exact end points
+                    line.set(from, to);
                     outline.setLogicalLength(0);
                     if (nextType == KtDbPolyline::kArc)
                         (void)lineWithArc(seg, next, outline);

@@ -187,6 +187,21 @@ TEST_F(PvGiPolylineTest, TwoDimensionalAdapterAgreesWithTheLightweightPolyline)
                 const PvGiPolylineImpl lwAdapter(lw);
                 const PvGi2dPolylineImpl adapter(p2d);
                 expectSameAnswers(lwAdapter, adapter, 5);
+                // The end points of a line segment read without a segment object are exactly
+                // the segment's (what is drawn must not move by a bit).
+                for (const PvGiPolyline *reader : {static_cast<const PvGiPolyline *>(&lwAdapter),
+                                                   static_cast<const PvGiPolyline *>(&adapter)})
+                    for (std::uint32_t i = 0; i < 5; ++i) {
+                        if (reader->segType(i) != KtDbPolyline::kLine)
+                            continue;
+                        KtGeLineSeg2d line;
+                        reader->getLineSegAt(i, line);
+                        KtGePoint2d start, end;
+                        reader->getLineSegPointsAt(i, start, end);
+                        EXPECT_TRUE(start.x == line.startPoint().x && start.y == line.startPoint().y
+                                    && end.x == line.endPoint().x && end.y == line.endPoint().y)
+                                << "segment " << i;
+                    }
                 for (std::uint32_t i = 0; i < 5; ++i) {
                     KtGePoint3d a, b;
                     adapter.getPointAt(i, a);
@@ -200,6 +215,13 @@ TEST_F(PvGiPolylineTest, TwoDimensionalAdapterAgreesWithTheLightweightPolyline)
             }
         }
     }
+
+    // The closing segment of a closed ring ends at the first vertex.
+    const PvGiPolylineImpl ring(makeLw({{0.1, 0}, {10, 0.3}, {10, 10}, {0, 10.7}}, true));
+    ASSERT_EQ(ring.segType(3), KtDbPolyline::kLine);
+    KtGePoint2d start, end;
+    ring.getLineSegPointsAt(3, start, end);
+    EXPECT_TRUE(start.x == 0.0 && start.y == 10.7 && end.x == 0.1 && end.y == 0.0);
 }
 
 TEST_F(PvGiPolylineTest, EmptyAndShortPolylines)

@@ -8,6 +8,7 @@
 #include "PvDoRegenDrawRecord.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiTestDrawables.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,26 @@ public:
     int lineWeightCount() const override { return 3; }
 
     double lineWeight(int index) const override { return 0.25 * (index + 1); }
+};
+
+/// A drawable that draws one line by layer colour on each of its layers in turn.
+class LinesOnLayers : public PvGiTransientTestDrawable
+{
+public:
+    std::uint32_t setAttributes(KtGiDrawableTraits *) override { return 0; }
+
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)};
+        for (const KtDbObjectId &layer : layers) {
+            worldDraw->subEntityTraits().setLayer(layer);
+            worldDraw->subEntityTraits().setTrueColor(KtCmEntityColor(0xC0000000u));
+            (void)worldDraw->geometry().polyline(2, points);
+        }
+        return true;
+    }
+
+    std::vector<KtDbObjectId> layers;
 };
 
 /// A world draw with a view and a current display object, for drawing traits by hand.
@@ -365,5 +386,67 @@ TEST(PvGiTraits, ALayerTheViewDoesNotKnowIsRebuiltOrGetsDefaultTraits)
             ASSERT_NE(created, nullptr) << c.name;
             EXPECT_TRUE(created->flags & PvGiLayerTraitsData::kPlottable);
         }
+    }
+}
+
+// One drawable that changes layers gets a trait record for each line with the colour of the
+// layer it is on then (the world draw keeps the last layer it looked up while it draws one
+// drawable), and a drawable on the same layer as the one before resolves it afresh.
+TEST(PvGiTraits, ADrawableThatChangesLayersTakesEachLayersTraits)
+{
+    TraitsFixture f;
+    ColorTable table;
+    f.worldDraw.context()->setDatabase(f.drawing.db.get());
+    f.worldDraw.context()->setPlotStyleTable(&table);
+    const KtDbObjectId red = f.drawing.addLine();
+    const KtDbObjectId blue = f.drawing.addLine();
+    const KtDbObjectId green = f.drawing.addLine();
+    PvGiLayerTraitsData traits;
+    traits.color = KtCmEntityColor(0xC3000001u);
+    f.view.setLayer(red, traits);
+    traits.color = KtCmEntityColor(0xC3000005u);
+    f.view.setLayer(blue, traits);
+    traits.color = KtCmEntityColor(0xC3000003u);
+    f.view.setLayer(green, traits);
+
+    struct Case
+    {
+        const char *name;
+        std::vector<KtDbObjectId> layers;
+        std::vector<int> screenings; // of the trait records: the colour index less one
+        int recolour;                // >= 0: the red layer's index before this case
+    };
+
+    const Case cases[] = {
+            {"one layer", {red}, {0}, -1},
+            {"two layers", {red, blue}, {0, 4}, -1},
+            {"back and forth", {blue, red, blue, green}, {4, 0, 4, 2}, -1},
+            {"the layer recoloured between drawables", {red, red}, {6}, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.recolour >= 0) {
+            traits.color = KtCmEntityColor(0xC3000000u | static_cast<unsigned>(c.recolour));
+            f.view.setLayer(red, traits);
+        }
+        PvDoComplexDisplayObject object;
+        f.worldDraw.pushCurrentDisplayObject(&object);
+        LinesOnLayers drawable;
+        drawable.layers = c.layers;
+        unsigned int flags = 0;
+        EXPECT_EQ(f.worldDraw.internalDraw(&drawable, flags, true), nullptr)
+                << "a transient drawable draws into the current display object";
+        f.worldDraw.popCurrentDisplayObject();
+        std::vector<int> screenings;
+        for (PvDoTraitRecord *record : traitRecords(object)) {
+            auto *styled = dynamic_cast<PvDoPlotStyleTraitRecord *>(record);
+            ASSERT_NE(styled, nullptr);
+            screenings.push_back(styled->screening());
+        }
+        EXPECT_EQ(screenings, c.screenings);
+        int lines = 0;
+        for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
+            lines += dynamic_cast<PvDoTraitRecord *>(r) == nullptr;
+        EXPECT_EQ(lines, static_cast<int>(c.layers.size())) << "one line per layer";
     }
 }

@@ -10,16 +10,19 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbRasterImage.h"
+#include "KtDbTable.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeScale3d.h"
 #include "KtGiWorldDrawForExtent.h"
+#include "KtRxClass.h"
 #include "PvDoCommonDisplayObject.h"
 #include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
 #include "PvDoRegenDrawRecord.h"
+#include "PvDoTableDisplayObject.h"
 #include "PvGiContextImpl.h"
 #include "PvGiPatternHatchRegenEngine.h"
 #include "PvGsNodeImpl.h"
@@ -1068,4 +1071,26 @@ TEST(PvGiWorldDraw, ScratchOfTheEnginesOnlyGrowsAndTheSharedHatchLinesGoWithTheW
     ASSERT_EQ(line.length(), 2);
     EXPECT_DOUBLE_EQ(line[0], 2.0);
     EXPECT_DOUBLE_EQ(line[1], 3.0);
+}
+
+// A table is told among the block references by its class: it gets a table display object, a
+// plain reference does not.
+TEST(PvGiWorldDraw, ATableAmongTheBlockReferencesGetsATableDisplayObject)
+{
+    PvDoTestDrawing drawing;
+    PvFakeGsView view;
+    PvGiWorldDrawImpl worldDraw;
+    worldDraw.setCurrentGsView(&view);
+    (void)KtDbTable::rxInit(); // the table class is registered by its user until it files itself
+    ktrxBuildClassHierarchy();
+    KtDbTable table;
+    KtDbBlockReference reference;
+    for (KtDbBlockReference *drawable : {static_cast<KtDbBlockReference *>(&table), &reference}) {
+        SCOPED_TRACE(drawable == &table ? "table" : "reference");
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(drawable, flags, true));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(dynamic_cast<PvDoTableDisplayObject *>(result.get()) != nullptr,
+                  drawable == &table);
+    }
 }
