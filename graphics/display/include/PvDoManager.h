@@ -74,6 +74,13 @@ public:
     bool getDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents) const;
     void removeDrawableExtent(const KtGiDrawable *drawable);
 
+    /// Whether any extents are stored.
+    bool hasDrawableExtents() const { return !m_drawableExtents.empty(); }
+
+    /// Makes room for the extents of count drawables in all, so that storing them one by one
+    /// does not rebuild the table as it grows.
+    void reserveDrawableExtents(std::size_t count) { m_drawableExtents.reserve(count); }
+
     /// The raster of the image definition, or null; known is set when the definition is stored
     /// as having no raster.
     PvGiImageRaster *getImageRasterWithImageDef(const KtDbObjectId &imageDef, bool &known) const;
