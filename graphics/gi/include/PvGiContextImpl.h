@@ -807,8 +807,8 @@ private:
     BoundaryFit boundaryFit(const KtGeExtents3d &box) const;
     /// Sorts a drawable by the world extents it drew as cull sorts it by its box: integer
     /// receives whether its records take the integer form, and keep turns false for a
-    /// persistent drawable wholly outside. False when the form its records took does not
-    /// matter: it is dropped anyway, or nothing drawn was measured.
+    /// persistent drawable wholly outside. False when it is dropped anyway, so that the form
+    /// its records took does not matter.
     bool sortByDrawn(const KtGeExtents3d &drawn, bool persistentWithId, bool &integer,
                      bool &keep) const;
     PvDoDisplayObject *createDisplayObjectFor(KtGiDrawable *drawable) const;

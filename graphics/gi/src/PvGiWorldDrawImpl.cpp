@@ -771,10 +771,10 @@ PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::boundaryFit(const KtGeExtents3
 bool PvGiWorldDrawImpl::sortByDrawn(const KtGeExtents3d &drawn, bool persistentWithId,
                                     bool &integer, bool &keep) const
 {
-    // Nothing measured (nothing drawn, or drawn past the output stage): nothing to sort by.
+    // Nothing measured: as a drawable whose stored extents are empty, in the double form.
     integer = false;
     if (!drawn.isValidExtents())
-        return false;
+        return true;
     // The world extents of what was drawn, so without the model transform.
     KtGeExtents3d box = drawn;
     box.transformBy(m_pView->wcsTo2dRpMatrix().m_matrix);
