@@ -812,6 +812,8 @@ private:
     bool sortByDrawn(const KtGeExtents3d &drawn, bool persistentWithId, bool &integer,
                      bool &keep) const;
     PvDoDisplayObject *createDisplayObjectFor(KtGiDrawable *drawable) const;
+    /// PvDoSimpleDisplayObject::isSimpleDrawable, kept per class for the outermost draw.
+    bool isSimpleClass(const KtGiDrawable *drawable) const;
     void advanceProgress();
     void modelTransformChanged();
 
@@ -846,6 +848,8 @@ private:
     bool m_circleOrEllipse = false;
     // Whether the display-object manager held extents when the outermost draw began.
     bool m_extentsStored = true;
+    // The classes isSimpleClass answered in the outermost draw, with their answers.
+    mutable std::vector<std::pair<const KtRxClass *, bool>> m_simpleClasses;
     int m_depth = 0;
     int m_failedDrawables = 0;
     // The drawables already logged as failed: by handle, or by address without an id.

@@ -623,6 +623,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     // A regeneration that starts without any stored extents finds none but its own: the cull
     // does not look for them then, which on a first regeneration would be once per entity.
     m_extentsStored = m_pDoManager && m_pDoManager->hasDrawableExtents();
+    m_simpleClasses.clear();
 
     // A drawable whose own drawing throws is left out of the view: everything it pushed is
     // taken back, so that the drawables after it regenerate as if it had not been there.
@@ -800,6 +801,20 @@ bool PvGiWorldDrawImpl::drawsRecordsOnly() const
     return true;
 }
 
+bool PvGiWorldDrawImpl::isSimpleClass(const KtGiDrawable *drawable) const
+{
+    // The answer compares the class with two dozen descriptors, some of them looked up by name:
+    // it is asked once per class in an outermost draw.
+    const KtRxClass *cls = drawable->isA();
+    for (const auto &known : m_simpleClasses)
+        if (known.first == cls)
+            return known.second;
+    const bool simple = PvDoSimpleDisplayObject::isSimpleDrawable(drawable);
+    if (cls)
+        m_simpleClasses.emplace_back(cls, simple);
+    return simple;
+}
+
 PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawable) const
 {
     if (isExactly(drawable, KtDbHatch::desc()))
@@ -810,8 +825,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     if (isExactly(drawable, KtDb2dPolyline::desc()) || isExactly(drawable, KtDb3dPolyline::desc()))
         return new PvDoPlineDisplayObject;
     const int mode = m_pView ? m_pView->mode() : 0;
-    if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d
-        && PvDoSimpleDisplayObject::isSimpleDrawable(drawable))
+    if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d && isSimpleClass(drawable))
         return new PvDoSimpleDisplayObject;
     // A table is a block reference: the others skip the table's descriptor, which is searched
     // by name on every call while the table class is not registered.
