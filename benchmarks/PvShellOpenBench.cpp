@@ -1,18 +1,30 @@
 // Opening a large drawing in the viewer: the time from the file-open request that reaches the
 // application (the workbench hands it to the template's OpenDocumentFile at once) to the end of
-// the first paint of the drawing's view, in a whole run of the program under the offscreen
-// platform, against reading the same file alone into a database: dxfIn for the corpus's
-// 3_us_main.dxf (10,052 LINE), readDwgFile with every object read for the mixed 200,000-entity
-// drawing of the DWG benchmarks, written once as AC1027 into a temporary folder.
+// the first paint of the drawing's view that shows every entity of the drawing, in a whole run
+// of the program under the offscreen platform, against reading the same file alone into a
+// database: dxfIn for the corpus's 3_us_main.dxf (10,052 LINE); for the mixed 200,000-entity
+// drawing of the DWG benchmarks and for the plan-like mixed drawing of the load benchmarks,
+// readDwgFile with every object read of each written once as AC1027 into a temporary folder, and
+// dxfIn of each written there as text DXF.
+//
+// The first painted frame that counts is the first paint of the view after its regeneration has
+// ended: every view of its device holds a valid cache and knows the extents of what it drew. The
+// regeneration reports its progress, which lets events in: a paint handled then shows a frame
+// from before the regeneration (or none), and ending the run there timed a fraction of the open.
 //
 // Each run of the program is a fresh process: this program runs itself with --open-child, which
 // starts the viewer on the drawing, times the open and ends the process after the first frame.
 
+#include "ITavoGsDevice.h"
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
+#include "KtGeExtents3d.h"
+#include "KtGsView.h"
 #include "PvApplication.h"
 #include "PvDwgBenchDrawing.h"
+#include "PvMixedBenchDrawing.h"
 #include "PvShellBenchRun.h"
+#include "TavoGraphics.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,6 +44,7 @@
 
 #include "DrawingDoc.h"
 #include "DrawingView.h"
+#include "DrawingViewPrivate.h"
 
 namespace {
 
@@ -40,8 +53,29 @@ namespace {
 /// Set in a child run: where it writes the milliseconds from the open request to the first frame.
 const char *g_resultPath = nullptr;
 
-/// Notes the open request and the first paint of a view that shows a drawing; once that paint
-/// has ended writes the time and ends the process.
+/// Whether view paints a whole frame of its drawing: its document is set up and every view of
+/// its graphics device has regenerated (a valid cache and the extents of what it drew). During a
+/// regeneration the cache is invalid and the extents are being measured anew.
+bool showsTheWholeDrawing(const PVUI::DrawingView &view)
+{
+    const PVUI::DrawingDoc *document = view.dwgDoc();
+    if (!document || !document->GetDatabase() || !document->isInitialized())
+        return false;
+    TavoGraphics *graphics = view.viewPrivate() ? view.viewPrivate()->GetGraphics() : nullptr;
+    const ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
+    if (!device || device->numViews() < 1)
+        return false;
+    for (int i = 0; i < device->numViews(); ++i) {
+        const KtGsView *gsView = device->viewAt(i);
+        KtGeExtents3d drawn;
+        if (!gsView || !gsView->isValid() || !gsView->dcsWorldExtend(drawn, false))
+            return false;
+    }
+    return true;
+}
+
+/// Notes the open request and the first paint of a view that shows the whole drawing; once that
+/// paint has ended writes the time and ends the process.
 class OpenTimer : public QObject
 {
 public:
@@ -53,7 +87,7 @@ public:
             m_clock.start();
         } else if (event->type() == QEvent::Paint && m_clock.isValid() && !m_painted) {
             const auto *view = qobject_cast<PVUI::DrawingView *>(target);
-            if (view && view->dwgDoc() && view->dwgDoc()->GetDatabase()) {
+            if (view && showsTheWholeDrawing(*view)) {
                 m_painted = true;
                 // Runs once the paint event has been handled.
                 QTimer::singleShot(0, this, [this] { done(); });
@@ -143,18 +177,54 @@ const std::string &linesDrawing()
     return path;
 }
 
-const std::string &mixedDrawing()
+/// The drawing fill makes, written once into the temporary folder as NAME-AC1027.dwg and as
+/// NAME-text.dxf; the path of the form asked for (dwg: the DWG one), empty when a step failed.
+const std::string &benchDrawing(bool (*fill)(KtDbDatabase &), const char *name, bool dwg)
 {
-    static const std::string path = [] {
-        dwgBenchStartRuntime();
-        const std::string file = folder().path() + "/mixed.dwg";
-        KtDbDatabase db(true, true);
-        if (folder().path().empty() || !dwgBenchFill(db)
-            || db.saveAs(wide(file).c_str(), false, KtDb::kDwgAC1027) != Tavo::eOk)
-            return std::string();
-        return file;
-    }();
-    return path;
+    struct Written
+    {
+        std::string dwg, dxf;
+    };
+
+    static std::vector<std::pair<bool (*)(KtDbDatabase &), Written>> written;
+    for (const auto &entry : written)
+        if (entry.first == fill)
+            return dwg ? entry.second.dwg : entry.second.dxf;
+    dwgBenchStartRuntime();
+    Written files;
+    KtDbDatabase db(true, true);
+    if (!folder().path().empty() && fill(db)) {
+        const BenchDrawingForm dwgForm = {"AC1027.dwg", true, 0, KtDb::kDwgAC1027};
+        const BenchDrawingForm &dxfForm = kBenchDrawingForms[0]; // text at 16 decimals
+        const std::string dwgPath = benchDrawingPath(folder().path(), name, dwgForm);
+        const std::string dxfPath = benchDrawingPath(folder().path(), name, dxfForm);
+        if (benchDrawingSaveAs(db, dwgPath, dwgForm) == Tavo::eOk)
+            files.dwg = dwgPath;
+        if (benchDrawingSaveAs(db, dxfPath, dxfForm) == Tavo::eOk)
+            files.dxf = dxfPath;
+    }
+    written.emplace_back(fill, files);
+    return dwg ? written.back().second.dwg : written.back().second.dxf;
+}
+
+const std::string &mixedDwg()
+{
+    return benchDrawing(dwgBenchFill, "mixed", true);
+}
+
+const std::string &mixedDxf()
+{
+    return benchDrawing(dwgBenchFill, "mixed", false);
+}
+
+const std::string &planDwg()
+{
+    return benchDrawing(mixedBenchFill, "plan", true);
+}
+
+const std::string &planDxf()
+{
+    return benchDrawing(mixedBenchFill, "plan", false);
 }
 
 void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)())
@@ -214,11 +284,35 @@ BENCHMARK_CAPTURE(BM_ReadAlone, lines_dxf, linesDrawing, false)
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenToFirstFrame, mixed_dwg, mixedDrawing)
+BENCHMARK_CAPTURE(BM_OpenToFirstFrame, mixed_dwg, mixedDwg)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadAlone, mixed_dwg, mixedDrawing, true)
+BENCHMARK_CAPTURE(BM_ReadAlone, mixed_dwg, mixedDwg, true)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenToFirstFrame, mixed_dxf, mixedDxf)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAlone, mixed_dxf, mixedDxf, false)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenToFirstFrame, plan_dwg, planDwg)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAlone, plan_dwg, planDwg, true)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenToFirstFrame, plan_dxf, planDxf)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAlone, plan_dxf, planDxf, false)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);

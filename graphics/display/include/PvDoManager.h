@@ -75,6 +75,13 @@ public:
     bool getDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents) const;
     void removeDrawableExtent(const KtGiDrawable *drawable);
 
+    /// Whether any extents are stored.
+    bool hasDrawableExtents() const { return !m_drawableExtents.empty(); }
+
+    /// Makes room for the extents of count drawables in all, so that storing them one by one
+    /// does not rebuild the table as it grows.
+    void reserveDrawableExtents(std::size_t count) { m_drawableExtents.reserve(count); }
+
     /// The raster of the image definition, or null; known is set when the definition is stored
     /// as having no raster.
     PvGiImageRaster *getImageRasterWithImageDef(const KtDbObjectId &imageDef, bool &known) const;
@@ -111,6 +118,11 @@ private:
         void remove(const KtGiDrawable *drawable);
         void clear();
 
+        bool empty() const { return m_entries.empty() && !m_hasNull; }
+
+        /// Makes room for count entries in all.
+        void reserve(std::size_t count);
+
     private:
         struct Entry
         {
@@ -123,8 +135,9 @@ private:
         /// or removed slot of its probe sequence.
         std::size_t probe(const KtGiDrawable *drawable, std::uint64_t hash,
                           std::size_t &free) const;
-        /// Makes room for one more entry, dropping the removed slots.
-        void rebuild();
+        /// Makes room for count entries, at least one more than held, dropping the removed
+        /// slots.
+        void rebuild(std::size_t count = 0);
 
         // A slot is 0 when empty, 0xFFFFFFFF when its entry was removed, else the entry's index
         // plus one in the low half and the high half of its drawable's hash, which spares most

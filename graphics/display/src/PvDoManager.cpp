@@ -9,6 +9,8 @@
 #include "PvDoDisplayRecord.h"
 #include "PvGsViewImpl.h"
 
+#include <algorithm>
+
 namespace {
 
 // Regenerates the opened entity through the view, as the graphics system does for one drawable.
@@ -423,10 +425,11 @@ std::size_t PvDoManager::DrawableExtents::probe(const KtGiDrawable *drawable, st
     return kExtentsNoSlot;
 }
 
-void PvDoManager::DrawableExtents::rebuild()
+void PvDoManager::DrawableExtents::rebuild(std::size_t count)
 {
+    count = std::max(count, m_entries.size() + 1);
     std::size_t size = m_slots.empty() ? 64 : m_slots.size();
-    while ((m_entries.size() + 1) * 4 > size)
+    while (count * 4 > size)
         size *= 2;
     std::vector<std::uint64_t> slots(size, 0);
     m_slots.swap(slots);
@@ -500,6 +503,13 @@ void PvDoManager::DrawableExtents::remove(const KtGiDrawable *drawable)
         m_entries[entry] = m_entries[last];
     }
     m_entries.pop_back();
+}
+
+void PvDoManager::DrawableExtents::reserve(std::size_t count)
+{
+    m_entries.reserve(count);
+    if ((count + m_removedSlots) * 2 > m_slots.size())
+        rebuild(count);
 }
 
 void PvDoManager::DrawableExtents::clear()

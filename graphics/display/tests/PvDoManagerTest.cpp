@@ -196,9 +196,12 @@ TEST(PvDoManager, DrawableExtentsAnswerAsAMapThroughGrowthAndRemovals)
         return reinterpret_cast<const KtGiDrawable *>(std::uintptr_t{0x10000} + 16 * n);
     };
     auto boxOf = [](double v) { return KtGeExtents3d(KtGePoint3d(v, 0, 0), KtGePoint3d(v, 1, 1)); };
+    EXPECT_FALSE(manager.hasDrawableExtents());
     std::mt19937 random(117);
     std::uniform_int_distribution<std::size_t> pick(0, 2999);
     for (int step = 0; step < 20000; ++step) {
+        if (step == 5000) // room made in a table that holds entries and removed slots
+            manager.reserveDrawableExtents(4000);
         const KtGiDrawable *drawable = step % 7 == 0 ? nullptr : drawableAt(pick(random));
         if (step % 3 == 2) {
             manager.removeDrawableExtent(drawable);
@@ -219,4 +222,5 @@ TEST(PvDoManager, DrawableExtentsAnswerAsAMapThroughGrowthAndRemovals)
         ASSERT_EQ(manager.getDrawableExtent(drawable, out), found != expected.end());
         EXPECT_DOUBLE_EQ(out.minPoint().x, found != expected.end() ? found->second : -1.0);
     }
+    EXPECT_EQ(manager.hasDrawableExtents(), !expected.empty());
 }

@@ -431,6 +431,10 @@ public:
     /// drawable from being asked to draw.
     virtual KtGiWorldDraw *giWorldDraw() const;
     virtual KtGiViewportDraw *giViewportDraw() const;
+    /// Whether everything drawn goes into display records that can be thrown away, so that a
+    /// drawable may be drawn a second time when its first drawing took the wrong record form
+    /// (true here). A world draw that paints or collects what it is given answers false.
+    virtual bool drawsRecordsOnly() const;
 
 private:
     mutable PvGiSubEntityTraitsImpl m_traits;
@@ -803,9 +807,22 @@ private:
     /// internalDraw without the guard of the top-level call.
     PvDoDisplayObject *regenerate(KtGiDrawable *drawable, unsigned int &flags, bool noExtents);
     /// The culling of step eight: whether the drawable's box lies wholly inside or outside the
-    /// view's virtual boundary.
-    void cull(KtGiDrawable *drawable, unsigned int flags, bool &keep);
+    /// view's virtual boundary. An entity whose box is not known yet is, when canSortLater,
+    /// not measured but drawn as if inside, sortLater set: sortByDrawn then sorts it.
+    void cull(KtGiDrawable *drawable, unsigned int flags, bool &keep, bool canSortLater,
+              bool &sortLater);
+    enum class BoundaryFit { Inside, Outside, Across };
+    /// Where box, in the 2D regular plane, lies against the view's virtual boundary.
+    BoundaryFit boundaryFit(const KtGeExtents3d &box) const;
+    /// Sorts a drawable by the world extents it drew as cull sorts it by its box: integer
+    /// receives whether its records take the integer form, and keep turns false for a
+    /// persistent drawable wholly outside. False when it is dropped anyway, so that the form
+    /// its records took does not matter.
+    bool sortByDrawn(const KtGeExtents3d &drawn, bool persistentWithId, bool &integer,
+                     bool &keep) const;
     PvDoDisplayObject *createDisplayObjectFor(KtGiDrawable *drawable) const;
+    /// PvDoSimpleDisplayObject::isSimpleDrawable, kept per class for the outermost draw.
+    bool isSimpleClass(const KtGiDrawable *drawable) const;
     void advanceProgress();
     void modelTransformChanged();
 
@@ -838,6 +855,10 @@ private:
     TavoModelSpaceIndexTree *m_pIndex3d = nullptr;
     bool m_noCull = false;
     bool m_circleOrEllipse = false;
+    // Whether the display-object manager held extents when the outermost draw began.
+    bool m_extentsStored = true;
+    // The classes isSimpleClass answered in the outermost draw, with their answers.
+    mutable std::vector<std::pair<const KtRxClass *, bool>> m_simpleClasses;
     int m_depth = 0;
     int m_failedDrawables = 0;
     // The drawables already logged as failed: by handle, or by address without an id.

@@ -28,6 +28,10 @@ public:
     bool popModelTransform() override;
     /// A pen of width 1 and a brush in the device colour of the entity traits' colour; true.
     bool createTraitRecord() override;
+
+    /// false: what is drawn is painted at once.
+    bool drawsRecordsOnly() const override { return false; }
+
     /// The renderer's open polyline.
     void polylineOut(int count, const KtGePoint3d *points) override;
     /// The renderer's polygon, edges drawn.
@@ -67,6 +71,10 @@ public:
     bool popModelTransform() override;
     /// A pen of width 1 and a brush in the device colour of the entity traits' colour; true.
     bool createTraitRecord() override;
+
+    /// false: what is drawn is painted at once.
+    bool drawsRecordsOnly() const override { return false; }
+
     /// The renderer's open polyline, once in every view.
     void polylineOut(int count, const KtGePoint3d *points) override;
     /// The renderer's open polyline (not a polygon), once in every view.

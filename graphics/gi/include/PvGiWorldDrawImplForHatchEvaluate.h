@@ -18,6 +18,10 @@ public:
     /// With a hatch set, the first two points become one segment of the hatch (their x and y
     /// in the hatch plane); nothing without one.
     void polylineOut(int count, const KtGePoint3d *points) override;
+
+    /// false: the segments go to the hatch.
+    bool drawsRecordsOnly() const override { return false; }
+
     /// The hatch the segments go to (not owned); null keeps the one set.
     virtual void setHatchObj(KtDbHatch *hatch);
 

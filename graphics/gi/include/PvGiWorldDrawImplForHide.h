@@ -49,6 +49,11 @@ public:
                          const KtGeScale3d &scale, const KtGeMatrix3d &transform) override;
     /// false: no regen-draw records.
     bool createTraitsForRegenDraw(KtGiDrawable *drawable) override;
+
+    /// false: what is drawn goes to the view's work lists, where a second drawing would add
+    /// it twice.
+    bool drawsRecordsOnly() const override { return false; }
+
     /// An open chain of at least two points as edges.
     void polylineOut(int count, const KtGePoint3d *points) override;
     /// The same, marked for the modeler as a hatch pattern line.

@@ -666,6 +666,10 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         return nullptr;
     if (m_depth > 0)
         return regenerate(drawable, flags, noExtents);
+    // A regeneration that starts without any stored extents finds none but its own: the cull
+    // does not look for them then, which on a first regeneration would be once per entity.
+    m_extentsStored = m_pDoManager && m_pDoManager->hasDrawableExtents();
+    m_simpleClasses.clear();
 
     struct KeepLastLayer
     {
@@ -755,8 +759,10 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     }
 }
 
-void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &keep)
+void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &keep,
+                             bool canSortLater, bool &sortLater)
 {
+    sortLater = false;
     if ((m_pView && m_pView->isAllEntInRegenBoundary()) || (flags & kFlagNesting)) {
         if (!enhancementBit0())
             m_integerCoordinates = true;
@@ -766,10 +772,22 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
         return;
     const bool persistentWithId = drawable->isPersistent() && !drawable->id().isNull();
     KtGeExtents3d box;
-    if (!m_pDoManager || !m_pDoManager->getDrawableExtent(drawable, box)) {
+    // Extents are kept only for what is drawn without a model transform (see regenerate).
+    const bool known = m_extentsStored && m_models.empty() && m_pDoManager
+                       && m_pDoManager->getDrawableExtent(drawable, box);
+    if (!known) {
         if (persistentWithId)
             m_extentsNeeded = true;
-        if (const KtDbEntity *entity = KtDbEntity::cast(drawable)) {
+        const KtDbEntity *entity = KtDbEntity::cast(drawable);
+        if (entity && canSortLater) {
+            // Measuring the entity first would draw it twice, once into an extents draw: it is
+            // drawn as if it lay inside the boundary and sorted by what it drew (sortByDrawn).
+            sortLater = true;
+            if (!enhancementBit0())
+                m_integerCoordinates = true;
+            return;
+        }
+        if (entity) {
             KtDbExtents extents;
             if (entity->getGeomExtents(extents) == Tavo::eOk)
                 box = KtGeExtents3d(extents.minPoint(), extents.maxPoint());
@@ -777,24 +795,84 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     }
     if (!box.isValidExtents())
         return;
-    KtGePoint3d low;
-    KtGePoint3d high;
-    m_pView->getVirtualBoundary(low, high);
     KtGeMatrix3d toRaster = m_pView->wcsTo2dRpMatrix().m_matrix;
     if (!m_models.empty())
         toRaster = toRaster * m_models.back().matrix.m_matrix;
     box.transformBy(toRaster);
-    const KtGePoint3d &bmin = box.minPoint();
-    const KtGePoint3d &bmax = box.maxPoint();
-    if (bmin.x > low.x && bmin.y > low.y && bmax.x < high.x && bmax.y < high.y) {
+    switch (boundaryFit(box)) {
+    case BoundaryFit::Inside:
         if (!enhancementBit0())
             m_integerCoordinates = true;
-    } else if (bmin.x > high.x || bmin.y > high.y || low.x > bmax.x || low.y > bmax.y) {
+        break;
+    case BoundaryFit::Outside:
         if (persistentWithId) {
             m_extentsNeeded = true;
             keep = false;
         }
+        break;
+    case BoundaryFit::Across:
+        break;
     }
+}
+
+PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::boundaryFit(const KtGeExtents3d &box) const
+{
+    KtGePoint3d low;
+    KtGePoint3d high;
+    m_pView->getVirtualBoundary(low, high);
+    const KtGePoint3d &bmin = box.minPoint();
+    const KtGePoint3d &bmax = box.maxPoint();
+    if (bmin.x > low.x && bmin.y > low.y && bmax.x < high.x && bmax.y < high.y)
+        return BoundaryFit::Inside;
+    if (bmin.x > high.x || bmin.y > high.y || low.x > bmax.x || low.y > bmax.y)
+        return BoundaryFit::Outside;
+    return BoundaryFit::Across;
+}
+
+bool PvGiWorldDrawImpl::sortByDrawn(const KtGeExtents3d &drawn, bool persistentWithId,
+                                    bool &integer, bool &keep) const
+{
+    // Nothing measured: as a drawable whose stored extents are empty, in the double form.
+    integer = false;
+    if (!drawn.isValidExtents())
+        return true;
+    // The world extents of what was drawn, so without the model transform.
+    KtGeExtents3d box = drawn;
+    box.transformBy(m_pView->wcsTo2dRpMatrix().m_matrix);
+    switch (boundaryFit(box)) {
+    case BoundaryFit::Inside:
+        integer = !enhancementBit0();
+        return true;
+    case BoundaryFit::Outside:
+        // Dropped once its extents are stored, whatever form its records took.
+        if (persistentWithId) {
+            keep = false;
+            return false;
+        }
+        return true;
+    case BoundaryFit::Across:
+        return true;
+    }
+    return true;
+}
+
+bool PvGiWorldDrawImpl::drawsRecordsOnly() const
+{
+    return true;
+}
+
+bool PvGiWorldDrawImpl::isSimpleClass(const KtGiDrawable *drawable) const
+{
+    // The answer compares the class with two dozen descriptors, some of them looked up by name:
+    // it is asked once per class in an outermost draw.
+    const KtRxClass *cls = drawable->isA();
+    for (const auto &known : m_simpleClasses)
+        if (known.first == cls)
+            return known.second;
+    const bool simple = PvDoSimpleDisplayObject::isSimpleDrawable(drawable);
+    if (cls)
+        m_simpleClasses.emplace_back(cls, simple);
+    return simple;
 }
 
 PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawable) const
@@ -807,8 +885,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     if (isExactly(drawable, KtDb2dPolyline::desc()) || isExactly(drawable, KtDb3dPolyline::desc()))
         return new PvDoPlineDisplayObject;
     const int mode = m_pView ? m_pView->mode() : 0;
-    if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d
-        && PvDoSimpleDisplayObject::isSimpleDrawable(drawable))
+    if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d && isSimpleClass(drawable))
         return new PvDoSimpleDisplayObject;
     if (KtDbBlockReference::cast(drawable) && isTable(drawable))
         return new PvDoTableDisplayObject;
@@ -903,56 +980,102 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
         m_context.setProperty(PvGiContextImpl::kDrawingDimension, true);
     m_integerCoordinates = false;
     bool keep = true;
+    const bool ownsDisplayObject = !drawable->id().isNull() || m_displayObjects.empty();
+    bool sortLater = false;
     if (!m_noCull)
-        cull(drawable, flags, keep);
+        cull(drawable, flags, keep,
+             ownsDisplayObject && m_trackExtents && m_growExtents && drawsRecordsOnly(), sortLater);
 
     // Only the graphics system's own nodes keep child nodes.
     const auto *node = dynamic_cast<const PvGsNodeImpl *>(drawable->gsNode());
     const bool hasChildren = node && !node->getSubCacheList().empty();
-    PvDoDisplayObject *pushed = nullptr;
-    if (keep || m_extentsNeeded || hasChildren) {
-        if (!drawable->id().isNull() || m_displayObjects.empty()) {
-            pushed = createDisplayObjectFor(drawable);
-            pushCurrentDisplayObject(pushed);
-        }
-        bool rasterHandled = false;
-        if (isExactly(drawable, KtDbRasterImage::desc()) && rasterImagesRouted()) {
-            rasterHandled = true;
-            (void)rasterImage(drawable);
-        }
-        m_circleOrEllipse =
-                isExactly(drawable, KtDbCircle::desc()) || isExactly(drawable, KtDbEllipse::desc());
-        if (!rasterHandled && (flags & kFlagRegenDraw)) {
-            m_integerCoordinates = false;
-            (void)createTraitsForRegenDraw(drawable);
-        } else if (!rasterHandled) {
-            const PvGiSubEntityTraitsImpl before = traits;
-            KtGiWorldDraw *worldDraw = giWorldDraw();
-            const bool complete = worldDraw && drawable->worldDraw(worldDraw);
-            m_integerCoordinates = false;
-            if (!complete) {
-                traits = before;
-                if (KtGiViewportDraw *viewportDraw = giViewportDraw())
-                    drawable->viewportDraw(viewportDraw);
+
+    // The drawing of the drawable and its children into a display object of its own (when it
+    // has an id or is the outermost); answers that display object, popped already.
+    const PvGiSubEntityTraitsImpl before = traits;
+    bool integerUsed = false;
+    auto drawOnce = [&]() -> PvDoDisplayObject * {
+        PvDoDisplayObject *made = nullptr;
+        integerUsed = m_integerCoordinates;
+        if (keep || m_extentsNeeded || hasChildren) {
+            if (ownsDisplayObject) {
+                made = createDisplayObjectFor(drawable);
+                pushCurrentDisplayObject(made);
             }
+            bool rasterHandled = false;
+            if (isExactly(drawable, KtDbRasterImage::desc()) && rasterImagesRouted()) {
+                rasterHandled = true;
+                (void)rasterImage(drawable);
+            }
+            m_circleOrEllipse = isExactly(drawable, KtDbCircle::desc())
+                                || isExactly(drawable, KtDbEllipse::desc());
+            if (!rasterHandled && (flags & kFlagRegenDraw)) {
+                m_integerCoordinates = false;
+                (void)createTraitsForRegenDraw(drawable);
+            } else if (!rasterHandled) {
+                KtGiWorldDraw *worldDraw = giWorldDraw();
+                const bool complete = worldDraw && drawable->worldDraw(worldDraw);
+                m_integerCoordinates = false;
+                if (!complete) {
+                    traits = before;
+                    if (KtGiViewportDraw *viewportDraw = giViewportDraw())
+                        drawable->viewportDraw(viewportDraw);
+                }
+            }
+        }
+
+        if (nest)
+            traits = *savedTraits;
+        if (dimension)
+            m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
+        m_context.setDrawableFlags(savedFlags);
+
+        // The children draw into the drawable's display object, which is still current.
+        if (hasChildren)
+            for (KtGsNode *child : node->getSubCacheList())
+                if (child)
+                    (void)draw(child->drawable());
+        if (made)
+            popCurrentDisplayObject();
+        return made;
+    };
+
+    PvDoDisplayObject *pushed = nullptr;
+    if (!sortLater) {
+        pushed = drawOnce();
+    } else {
+        // What a second drawing starts from, should the first one have taken the wrong form;
+        // the by-block traits are put back by the nested drawables themselves.
+        const PvGiSubEntityTraitsImpl affectedBefore = m_affectedTraits;
+        const bool forced3dBefore = m_forced3d;
+        const int propertyBefore = m_context.property();
+        const KtGeExtents3d currentBefore = m_currentExtents;
+        const KtGeExtents3d totalBefore = m_totalExtents;
+        const KtGeExtents3d outerBefore =
+                m_extentsStack.empty() ? KtGeExtents3d() : m_extentsStack.back();
+        pushed = drawOnce();
+        const bool persistentWithId = drawable->isPersistent() && !drawable->id().isNull();
+        bool integer = false;
+        if (pushed && sortByDrawn(m_lastExtents, persistentWithId, integer, keep)
+            && integer != integerUsed) {
+            delete pushed;
+            traits = before;
+            m_affectedTraits = affectedBefore;
+            m_forced3d = forced3dBefore;
+            m_context.setProperty(~0, false);
+            m_context.setProperty(propertyBefore, true);
+            m_context.setDrawableFlags(static_cast<int>(flags));
+            m_currentExtents = currentBefore;
+            m_totalExtents = totalBefore;
+            if (!m_extentsStack.empty())
+                m_extentsStack.back() = outerBefore;
+            m_integerCoordinates = integer;
+            pushed = drawOnce();
         }
     }
 
-    if (nest)
-        traits = *savedTraits;
-    if (dimension)
-        m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
-    m_context.setDrawableFlags(savedFlags);
-
-    // The children draw into the drawable's display object, which is still current.
-    if (hasChildren)
-        for (KtGsNode *child : node->getSubCacheList())
-            if (child)
-                (void)draw(child->drawable());
-
     PvDoDisplayObject *result = nullptr;
     if (pushed) {
-        popCurrentDisplayObject();
         result = pushed;
         if (!m_regenOwner.isNull())
             if (const KtDbObject *object = KtDbObject::cast(drawable))

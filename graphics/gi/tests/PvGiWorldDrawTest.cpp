@@ -2,6 +2,7 @@
 // boundary, display objects and their extents, model transforms, progress and drawables whose
 // own drawing throws.
 
+#include "KtDbArc.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -9,8 +10,10 @@
 #include "KtDbFunctions.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbPolyline.h"
 #include "KtDbRasterImage.h"
 #include "KtDbTable.h"
+#include "KtDbText.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeScale3d.h"
@@ -22,6 +25,7 @@
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
 #include "PvDoRegenDrawRecord.h"
+#include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
 #include "PvGiContextImpl.h"
 #include "PvGiPatternHatchRegenEngine.h"
@@ -66,6 +70,9 @@ public:
         rasterImages.push_back(drawable);
         return true;
     }
+
+    /// Its drawables draw into the measuring world draw, and raster images into the log.
+    bool drawsRecordsOnly() const override { return false; }
 
     mutable KtGiWorldDrawForExtent measure;
     std::vector<std::pair<PvDoDisplayObject *, PvDoDisplayObject *>> pushes;
@@ -836,6 +843,9 @@ public:
         return false;
     }
 
+    /// The polylines go into the log.
+    bool drawsRecordsOnly() const override { return false; }
+
     mutable std::vector<Drawn> drawn;
 };
 
@@ -1093,4 +1103,182 @@ TEST(PvGiWorldDraw, ATableAmongTheBlockReferencesGetsATableDisplayObject)
         EXPECT_EQ(dynamic_cast<PvDoTableDisplayObject *>(result.get()) != nullptr,
                   drawable == &table);
     }
+}
+
+namespace {
+
+/// A line that notes the regeneration type of every drawing it is asked for: the extents draw
+/// that measures it asks with kKtGiForExtents.
+class NotingLine : public KtDbLine
+{
+public:
+    NotingLine(const KtGePoint3d &start, const KtGePoint3d &end) : KtDbLine(start, end) {}
+
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        asked.push_back(worldDraw->regenType());
+        return KtDbLine::worldDraw(worldDraw);
+    }
+
+    std::vector<KtGiRegenType> asked;
+};
+
+/// Whether the display object holds its records in the integer form: a line's integer records
+/// go into a simple display object.
+bool integerForm(const PvDoDisplayObject *object)
+{
+    return dynamic_cast<const PvDoSimpleDisplayObject *>(object) != nullptr;
+}
+
+} // namespace
+
+TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
+{
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d start, end;
+        bool kept;
+        bool integer;
+        std::size_t firstDraws; // without stored extents
+    };
+
+    // Drawn as if inside first: a line across the edge is drawn again in the double form.
+    const Case cases[] = {
+            {"wholly inside", KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0), true, true, 1},
+            {"over the right edge", KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0), true, false,
+             2},
+            {"wholly right", KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0), false, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvDoTestDrawing drawing;
+        PvFakeGsView view;
+        view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+        PvDoManager manager;
+        PvGiWorldDrawImpl worldDraw;
+        worldDraw.setCurrentGsView(&view);
+        worldDraw.setDisplayObjectManager(&manager);
+        const KtDbObjectId id = drawing.add(new NotingLine(c.start, c.end));
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+        auto *line = dynamic_cast<NotingLine *>(object);
+        ASSERT_NE(line, nullptr);
+
+        // First without stored extents, then with those the first regeneration stored.
+        for (const bool known : {false, true}) {
+            SCOPED_TRACE(known ? "extents known" : "first regeneration");
+            line->asked.clear();
+            unsigned int flags = 0;
+            std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(line, flags, false));
+            EXPECT_EQ(line->asked.size(), known ? 1u : c.firstDraws);
+            for (KtGiRegenType type : line->asked)
+                EXPECT_EQ(type, kKtGiStandardDisplay) << "drawn for the view, never measured";
+            EXPECT_EQ(result != nullptr, c.kept);
+            if (result)
+                EXPECT_EQ(integerForm(result.get()), c.integer);
+            KtGeExtents3d stored;
+            ASSERT_EQ(manager.getDrawableExtent(line, stored), c.kept);
+            if (!c.kept) {
+                // Dropped, as a later regeneration would find it; stored for the next pass.
+                KtGeExtents3d drawn(c.start, c.end);
+                manager.setDrawableExtent(line, drawn);
+            } else {
+                EXPECT_TRUE(stored.minPoint().isEqualTo(c.start));
+                EXPECT_TRUE(stored.maxPoint().isEqualTo(c.end));
+            }
+        }
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+}
+
+TEST(PvGiWorldDraw, AFirstRegenerationStoresAndSortsAsARegenerationThatKnowsTheExtents)
+{
+    PvDoTestDrawing drawing;
+    // A block of a line and a text for the references.
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(drawing.db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"Part"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(blocks->add(blockId, block), Tavo::eOk);
+    ASSERT_EQ(blocks->close(), Tavo::eOk);
+    for (KtDbEntity *part : std::initializer_list<KtDbEntity *>{
+                 new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+                 new KtDbText(KtGePoint3d(0, 4, 0), L"PART", KtDbObjectId::kNull, 2.0, 0.0)}) {
+        ASSERT_EQ(block->appendKtDbEntity(part), Tavo::eOk);
+        ASSERT_EQ(part->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(block->close(), Tavo::eOk);
+
+    // Each kind inside the boundary (0,0)-(100,100), over its right edge and wholly right of it.
+    std::vector<KtDbObjectId> ids;
+    for (double x : {10.0, 96.0, 150.0}) {
+        auto *polyline = new KtDbPolyline;
+        (void)polyline->addVertexAt(0, KtGePoint2d(x, 30), 0.5);
+        (void)polyline->addVertexAt(1, KtGePoint2d(x + 3, 32), 0.0);
+        (void)polyline->addVertexAt(2, KtGePoint2d(x + 1, 35), 0.0);
+        auto *rotated = new KtDbBlockReference(KtGePoint3d(x, 60, 0), blockId);
+        (void)rotated->setRotation(0.5);
+        for (KtDbObject *entity : std::initializer_list<KtDbObject *>{
+                     new KtDbLine(KtGePoint3d(x, 10, 0), KtGePoint3d(x + 5, 12, 0)),
+                     new KtDbCircle(KtGePoint3d(x + 2, 20, 0), KtGeVector3d::kZAxis, 2.0),
+                     new KtDbArc(KtGePoint3d(x + 2, 25, 0), 2.0, 0.3, 2.5), polyline,
+                     new KtDbText(KtGePoint3d(x, 40, 0), L"ROOM 12", KtDbObjectId::kNull, 2.5, 0.0),
+                     new KtDbBlockReference(KtGePoint3d(x, 50, 0), blockId), rotated})
+            ids.push_back(drawing.add(entity));
+    }
+
+    struct Drawn
+    {
+        bool kept = false;
+        bool integer = false;
+        KtGeExtents3d extents;
+    };
+
+    PvFakeGsView view;
+    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+    PvDoManager manager;
+    PvGiWorldDrawImpl worldDraw;
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.setDisplayObjectManager(&manager);
+    const auto regenerate = [&](std::vector<Drawn> &out) {
+        for (const KtDbObjectId &id : ids) {
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+            unsigned int flags = 0;
+            std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(object, flags, false));
+            Drawn drawn;
+            drawn.kept = result != nullptr;
+            drawn.integer = result && integerForm(result.get());
+            drawn.extents = worldDraw.lastExtents();
+            out.push_back(drawn);
+            // A dropped entity's extents go with it; a later regeneration is told them here.
+            if (!drawn.kept)
+                manager.setDrawableExtent(object, drawn.extents);
+            EXPECT_EQ(object->close(), Tavo::eOk);
+        }
+    };
+    std::vector<Drawn> first, known;
+    regenerate(first);
+    regenerate(known);
+    ASSERT_EQ(first.size(), ids.size());
+    ASSERT_EQ(known.size(), ids.size());
+    // The third group lies wholly right of the boundary: whatever measured there is dropped
+    // (a text without its font draws nothing to measure).
+    const std::size_t right = 2 * ids.size() / 3;
+    int dropped = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(first[i].kept, known[i].kept);
+        EXPECT_EQ(first[i].integer, known[i].integer);
+        ASSERT_EQ(first[i].extents.isValidExtents(), known[i].extents.isValidExtents());
+        if (!first[i].extents.isValidExtents())
+            continue;
+        EXPECT_TRUE(first[i].extents.minPoint().isEqualTo(known[i].extents.minPoint()));
+        EXPECT_TRUE(first[i].extents.maxPoint().isEqualTo(known[i].extents.maxPoint()));
+        EXPECT_EQ(first[i].kept, i < right);
+        dropped += first[i].kept ? 0 : 1;
+    }
+    EXPECT_GE(dropped, 6);
 }

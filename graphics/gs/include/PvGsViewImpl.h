@@ -113,6 +113,7 @@ public:
     static constexpr std::uint32_t kPixelToViewBit = 0x40;
     static constexpr std::uint32_t kWorldToViewBit = 0x80;
     static constexpr std::uint32_t kViewToWorldBit = 0x100;
+    static constexpr std::uint32_t kObjectToDeviceBit = 0x200;
     static constexpr std::uint32_t kAllMatrixBits = 0xffffffffu;
 
     // The viewport rectangles. Each setter keeps the corners when they are unchanged but always
@@ -233,8 +234,8 @@ public:
 
     void setTavoViewport(ITavoViewport *viewport) { m_pViewport = viewport; }
 
-    /// The transform of the model being drawn into the world, set by the world draw; the object
-    /// to device and model to eye matrices follow it, from the cached world ones.
+    /// The transform of the model being drawn into the world, set by the world draw at every
+    /// push and pop of a model transform; objectToDeviceMatrix follows it, computed when asked.
     virtual void setModelToWorldTransform(const KtGeMatrix3d &matrix);
 
     const KtGeMatrix3d &modelToWorldTransform() const { return m_modelToWorld; }
@@ -969,7 +970,7 @@ protected:
     mutable KtGeMatrix3d m_screen;
     mutable KtGeMatrix3d m_worldToView;
     mutable KtGeMatrix3d m_viewToWorld;
-    KtGeMatrix3d m_objectToDevice;
+    mutable KtGeMatrix3d m_objectToDevice;
     PvVector<int> m_clipContourCounts;
     PvVector<KtGePoint2d> m_clipPoints;
     KtGsColor m_borderColor = 0;
@@ -1060,7 +1061,6 @@ protected:
     std::vector<
             std::pair<KtGiDrawable *, std::unique_ptr<PvDoDisplayObject, PvDoDisplayObjectDeleter>>>
             m_highlightTempDrawables;
-    PvGrMatrix3d m_modelToEye;
 
     bool m_customGripDrawing = false;
 

@@ -727,11 +727,10 @@ void PvGsViewImpl::drawGripNode()
 
 void PvGsViewImpl::setModelToWorldTransform(const KtGeMatrix3d &matrix)
 {
+    // Called for every block, text and shape a regeneration draws: only the transform is kept,
+    // and what follows from it waits until it is asked for.
     m_modelToWorld = matrix;
-    KtGeMatrix3d worldToEye;
-    getWorldToEyeTransform(worldToEye);
-    m_objectToDevice = PvGrMatrix3d(m_worldToDevice * matrix).m_matrix;
-    m_modelToEye = PvGrMatrix3d(worldToEye * matrix);
+    m_dirtyMatrixBits |= kObjectToDeviceBit;
 }
 
 const PvGrMatrix3d &PvGsViewImpl::wcsTo2dRpMatrix() const

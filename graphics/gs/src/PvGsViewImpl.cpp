@@ -749,9 +749,13 @@ KtGeMatrix3d PvGsViewImpl::viewToWorldMatrix() const
 
 KtGeMatrix3d PvGsViewImpl::objectToDeviceMatrix() const
 {
-    if (!m_modelToWorld.isEqualTo(KtGeMatrix3d::kIdentity))
-        return m_objectToDevice;
-    return worldToDeviceMatrix();
+    if (m_modelToWorld.isEqualTo(KtGeMatrix3d::kIdentity))
+        return worldToDeviceMatrix();
+    if (m_dirtyMatrixBits & kObjectToDeviceBit) {
+        m_objectToDevice = PvGrMatrix3d(worldToDeviceMatrix() * m_modelToWorld).m_matrix;
+        m_dirtyMatrixBits &= ~kObjectToDeviceBit;
+    }
+    return m_objectToDevice;
 }
 
 void PvGsViewImpl::unitSquarePerPixel(double &x, double *y, const KtGePoint3d &, bool) const

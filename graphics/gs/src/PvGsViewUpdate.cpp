@@ -541,6 +541,11 @@ void PvGsViewImpl::updateGsView()
         (void)limit2dToWcsMatrix(true);
 
         root = doManager->createDisplayObject();
+        // Every entity stores its extents: room for them all at once, not as the table grows.
+        if (progress)
+            doManager->reserveDrawableExtents(
+                    static_cast<std::size_t>(std::max(0, modelSpaceCount))
+                    + static_cast<std::size_t>(std::max(0, paperSpaceCount)));
         beginRegenDrawable(true, worldDraw);
         generateScreenGraph();
         for (const std::pair<KtGsNode *, KtGsModel *> &entry : m_sceneGraphRoots) {
