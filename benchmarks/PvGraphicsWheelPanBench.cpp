@@ -1,7 +1,8 @@
 // One frame of an interactive zoom or pan as the user sees it: the graphics object's wheel zoom
 // about the centre of a 1920 × 1080 screen device (a notch in, then a notch out, so that the view
 // stays where its cache holds) or its pan by 10 pixels (back and forth), followed by the device's
-// update that repaints the view from its cached display objects. On 3_us_main.dxf of the corpus,
+// update, which moves the picture of the last full update as the camera moved and draws from the
+// cached display objects only what comes into view. On 3_us_main.dxf of the corpus,
 // the mixed drawing (200,000 entities) and 1,000,000 lines, against a bare QPainter::drawLine
 // loop over the 1,000,000 lines. A frame that regenerated the view, or a motion the view
 // refused, ends the benchmark with an error, so that it is never timed as fast.

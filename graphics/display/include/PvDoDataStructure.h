@@ -4,6 +4,7 @@
 
 #include "KtDbObjectId.h"
 #include "KtHeapOperators.h"
+#include "PvGrPoint2d.h"
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
@@ -224,6 +225,22 @@ public:
     const std::list<Entry> &entries() const { return m_entries; }
 
 private:
+    /// A child's box in drawing space, kept beside the others for the repaint of a strip.
+    struct CullEntry
+    {
+        Entry *entry;
+        PvGrPoint2d<int> min;
+        PvGrPoint2d<int> max;
+        bool boxed; ///< false: the child is always visited
+    };
+
+    void buildCullIndex();
+    /// Draws one child, made first when it is missing; false for a child marked invalid.
+    bool drawEntry(Entry &entry, PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited);
+
     std::list<Entry> m_entries;
     std::map<KtDbStub *, std::list<Entry>::iterator> m_lookup;
+    /// Valid until the children change.
+    std::vector<CullEntry> m_cull;
+    bool m_cullValid = false;
 };

@@ -9,6 +9,7 @@
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoSelectorLink.h"
+#include "PvDoSimpleDisplayObject.h"
 #include "PvGiContextImpl.h"
 #include "PvGrMatrix3d.h"
 
@@ -590,6 +591,7 @@ PvDoDataIdMap::~PvDoDataIdMap()
 
 bool PvDoDataIdMap::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject, bool)
 {
+    m_cullValid = false;
     if (id.isNull())
         return false;
     auto found = m_lookup.find(static_cast<KtDbStub *>(id));
@@ -610,6 +612,7 @@ bool PvDoDataIdMap::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displ
 
 bool PvDoDataIdMap::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject)
 {
+    m_cullValid = false;
     if (id.isNull())
         return false;
     auto found = m_lookup.find(static_cast<KtDbStub *>(id));
@@ -624,6 +627,7 @@ bool PvDoDataIdMap::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displ
 
 bool PvDoDataIdMap::removeIdAndDo(const KtDbObjectId &id)
 {
+    m_cullValid = false;
     if (id.isNull() || m_entries.empty())
         return false;
     auto found = m_lookup.find(static_cast<KtDbStub *>(id));
@@ -638,6 +642,7 @@ bool PvDoDataIdMap::removeIdAndDo(const KtDbObjectId &id)
 
 bool PvDoDataIdMap::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
 {
+    m_cullValid = false;
     if (out)
         *out = nullptr;
     if (id.isNull() || m_entries.empty())
@@ -650,18 +655,58 @@ bool PvDoDataIdMap::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
     return true;
 }
 
+void PvDoDataIdMap::buildCullIndex()
+{
+    m_cull.clear();
+    m_cull.reserve(m_entries.size());
+    for (Entry &entry : m_entries) {
+        CullEntry cull{&entry, {0, 0}, {0, 0}, false};
+        if (auto *simple = dynamic_cast<PvDoSimpleDisplayObject *>(entry.second))
+            if (simple->isRectValid()) {
+                cull.min = simple->rectMin();
+                cull.max = simple->rectMax();
+                cull.boxed = true;
+            }
+        m_cull.push_back(cull);
+    }
+    m_cullValid = true;
+}
+
+bool PvDoDataIdMap::drawEntry(Entry &entry, PvDoDrawInfo &drawInfo,
+                              std::vector<PvDoDisplayObject *> *visited)
+{
+    drawInfo.currentEntity = entry.first;
+    if (entry.second == INVALID_DO)
+        return false;
+    if (!entry.second && !entry.first.isNull()) {
+        entry.second = regenerate(drawInfo, entry.first);
+        m_cullValid = false;
+    }
+    if (entry.second)
+        entry.second->draw(drawInfo, visited);
+    return true;
+}
+
 bool PvDoDataIdMap::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited)
 {
     drawInfo.degradeEnabled = true;
     drawInfo.excludeEnabled = true;
-    for (Entry &entry : m_entries) {
-        drawInfo.currentEntity = entry.first;
-        if (entry.second == INVALID_DO)
-            continue;
-        if (!entry.second && !entry.first.isNull())
-            entry.second = regenerate(drawInfo, entry.first);
-        if (entry.second)
-            entry.second->draw(drawInfo, visited);
+    if (drawInfo.repaintLimited) {
+        // A strip of the screen: the children's own first test, made on boxes kept side by
+        // side, so that the many that lie outside it are not visited at all.
+        if (!m_cullValid)
+            buildCullIndex();
+        for (std::size_t i = 0; i < m_cull.size(); ++i) {
+            const CullEntry &cull = m_cull[i];
+            if (cull.boxed && drawInfo.isSimpleDoInView(cull.min, cull.max) == 0)
+                continue;
+            (void)drawEntry(*cull.entry, drawInfo, visited);
+        }
+        if (!m_entries.empty())
+            drawInfo.currentEntity = m_entries.back().first;
+    } else {
+        for (Entry &entry : m_entries)
+            (void)drawEntry(entry, drawInfo, visited);
     }
     drawInfo.degradeEnabled = false;
     drawInfo.excludeEnabled = false;
@@ -680,6 +725,7 @@ bool PvDoDataIdMap::drawExclude(PvDoDrawInfo &drawInfo)
 
 bool PvDoDataIdMap::compressInvalidID()
 {
+    m_cullValid = false;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second == INVALID_DO) {
             m_lookup.erase(static_cast<KtDbStub *>(it->first));
@@ -698,6 +744,7 @@ bool PvDoDataIdMap::sort()
 
 bool PvDoDataIdMap::rebuildDraworder(const PvVector<KtDbObjectId> &order)
 {
+    m_cullValid = false;
     if (m_entries.empty() || order.isEmpty())
         return true;
     auto cursor = m_entries.begin();
@@ -718,6 +765,7 @@ bool PvDoDataIdMap::rebuildDraworder(const PvVector<KtDbObjectId> &order)
 
 bool PvDoDataIdMap::combineTo(PvDoDataStructure *target)
 {
+    m_cullValid = false;
     if (!target || target == this)
         return false;
     for (Entry &entry : m_entries) {
@@ -739,6 +787,7 @@ bool PvDoDataIdMap::calExtentsAndFlag(KtGeExtents3d &ext, const PvGrMatrix3d &ma
                                       KtGeExtents3d &worldExt, unsigned int &flags,
                                       PvDoDrawInfo *drawInfo, bool refresh)
 {
+    m_cullValid = false;
     dataCalExtentsAndFlag(m_entries, ext, matrix, worldExt, flags, drawInfo, refresh);
     return false;
 }
@@ -778,6 +827,7 @@ bool PvDoDataIdMap::getKtGeCurvesFormDo(std::vector<PvGeCurve3dForHide *> &curve
 
 void PvDoDataIdMap::transform(const PvGrMatrix3d &matrix)
 {
+    m_cullValid = false;
     for (Entry &entry : m_entries) {
         if (isReal(entry.second))
             entry.second->transform(matrix);
@@ -786,6 +836,7 @@ void PvDoDataIdMap::transform(const PvGrMatrix3d &matrix)
 
 void PvDoDataIdMap::clear()
 {
+    m_cullValid = false;
     for (Entry &entry : m_entries) {
         if (isReal(entry.second))
             delete entry.second;
@@ -801,6 +852,7 @@ int PvDoDataIdMap::size()
 
 void PvDoDataIdMap::setDoLightDrawFlag(bool light)
 {
+    m_cullValid = false;
     for (Entry &entry : m_entries) {
         if (!isReal(entry.second))
             continue;
