@@ -3,8 +3,8 @@
 // The child containers of complex display objects: children by object id, in draw order.
 
 #include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
 #include "KtHeapOperators.h"
-#include "PvGrPoint2d.h"
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
@@ -229,12 +229,12 @@ private:
     struct CullEntry
     {
         Entry *entry;
-        PvGrPoint2d<int> min;
-        PvGrPoint2d<int> max;
+        KtGePoint3d min;
+        KtGePoint3d max;
         bool boxed; ///< false: the child is always visited
     };
 
-    void buildCullIndex();
+    void buildCullIndex(PvDoDrawInfo &drawInfo);
     /// Draws one child, made first when it is missing; false for a child marked invalid.
     bool drawEntry(Entry &entry, PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited);
 

@@ -655,18 +655,30 @@ bool PvDoDataIdMap::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
     return true;
 }
 
-void PvDoDataIdMap::buildCullIndex()
+void PvDoDataIdMap::buildCullIndex(PvDoDrawInfo &drawInfo)
 {
     m_cull.clear();
     m_cull.reserve(m_entries.size());
     for (Entry &entry : m_entries) {
-        CullEntry cull{&entry, {0, 0}, {0, 0}, false};
-        if (auto *simple = dynamic_cast<PvDoSimpleDisplayObject *>(entry.second))
+        CullEntry cull{&entry, KtGePoint3d(), KtGePoint3d(), false};
+        if (auto *simple = dynamic_cast<PvDoSimpleDisplayObject *>(entry.second)) {
             if (simple->isRectValid()) {
-                cull.min = simple->rectMin();
-                cull.max = simple->rectMax();
+                const PvGrPoint2d<int> min = simple->rectMin(), max = simple->rectMax();
+                cull.min.set(min.x, min.y, 0.0);
+                cull.max.set(max.x, max.y, 0.0);
                 cull.boxed = true;
             }
+        } else if (auto *complex = dynamic_cast<PvDoComplexDisplayObject *>(entry.second)) {
+            // The extents it culls itself by, as its drawing asks for them; one whose extents
+            // leave out some of its children draws those even outside, so it is always visited.
+            KtGeExtents3d extents;
+            complex->getExtents(extents, &drawInfo);
+            if (extents.isValidExtents() && !(complex->flags() & kPvDoExtentsIncomplete)) {
+                cull.min = extents.minPoint();
+                cull.max = extents.maxPoint();
+                cull.boxed = true;
+            }
+        }
         m_cull.push_back(cull);
     }
     m_cullValid = true;
@@ -691,14 +703,15 @@ bool PvDoDataIdMap::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *
 {
     drawInfo.degradeEnabled = true;
     drawInfo.excludeEnabled = true;
-    if (drawInfo.repaintLimited) {
+    if (drawInfo.repaintLimited && !drawInfo.highlight3d) {
         // A strip of the screen: the children's own first test, made on boxes kept side by
         // side, so that the many that lie outside it are not visited at all.
         if (!m_cullValid)
-            buildCullIndex();
+            buildCullIndex(drawInfo);
+        bool small = false;
         for (std::size_t i = 0; i < m_cull.size(); ++i) {
             const CullEntry &cull = m_cull[i];
-            if (cull.boxed && drawInfo.isSimpleDoInView(cull.min, cull.max) == 0)
+            if (cull.boxed && drawInfo.isDoInView(cull.min, cull.max, small) == 0)
                 continue;
             (void)drawEntry(*cull.entry, drawInfo, visited);
         }

@@ -1,11 +1,15 @@
 // A screen device showing a drawing through a real camera: a repaint with nothing changed draws
 // the cached display objects again, pixel for pixel.
 #include "PvDoManager.h"
+#include "PvGsCorpusExample.h"
 #include "PvGsQtScreenScene.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -180,4 +184,44 @@ TEST(PvGsViewRepaint, AChangeOfCameraThatIsNoMotionIsDrawnInFull)
                         16);
     ASSERT_TRUE(scene.device->update(nullptr));
     EXPECT_FALSE(scene.device->lastUpdateMovedPicture());
+}
+
+TEST(PvGsViewRepaint, ACorpusDrawingPannedByWholePixelsShowsWhatAFullUpdateShows)
+{
+    const std::string path = pvGsCorpusExamplePath();
+    if (path.empty())
+        GTEST_SKIP() << "no corpus";
+    // A drawing as it comes: what comes into view is every kind of entity it holds.
+    const auto show = [&path](PvGsQtScreenScene &scene) {
+        KtGeExtents3d stored;
+        ASSERT_NO_FATAL_FAILURE(pvGsReadCorpusExample(path, scene.db, stored));
+        scene.spaceId = scene.db->currentSpaceId();
+        const KtGePoint3d low = stored.minPoint(), high = stored.maxPoint();
+        const KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0);
+        const double height = std::max(high.y - low.y, (high.x - low.x) * 3 / 4) * 1.1;
+        ASSERT_NO_FATAL_FAILURE(scene.show(640, 480, centre + KtGeVector3d(0, 0, height), centre,
+                                           height * 4 / 3, height));
+    };
+    PvGsQtScreenScene scene;
+    ASSERT_NO_FATAL_FAILURE(show(scene));
+    ASSERT_TRUE(scene.device->update(nullptr));
+    const QImage first = scene.image->memImage()->copy();
+    ASSERT_GT(repaintDrawnPixels(first), 1000);
+    // A tenth of the field: 64 pixels to the side and 48 up.
+    const KtGeVector3d step(scene.view->fieldWidth() / 10, -scene.view->fieldHeight() / 10, 0);
+    scene.view->dolly(step);
+    ASSERT_TRUE(scene.device->update(nullptr));
+    ASSERT_TRUE(scene.device->lastUpdateMovedPicture());
+    const QImage moved = scene.image->memImage()->copy();
+
+    PvGsQtScreenScene there;
+    ASSERT_NO_FATAL_FAILURE(show(there));
+    there.view->dolly(step);
+    ASSERT_TRUE(there.device->update(nullptr));
+    EXPECT_TRUE(withinOnePixel(moved, there.image->memImage()->copy()));
+
+    scene.view->dolly(-step);
+    ASSERT_TRUE(scene.device->update(nullptr));
+    EXPECT_TRUE(scene.device->lastUpdateMovedPicture());
+    EXPECT_TRUE(withinOnePixel(scene.image->memImage()->copy(), first));
 }
