@@ -357,7 +357,8 @@ bool PvGsQtScreenDeviceImpl::paintMovedPicture()
     }
     if (stripDrawn)
         std::memcpy(target, m_compose.data(), std::size_t(stride) * h * sizeof(std::uint32_t));
-    else if (const auto &syncCursor = PvGsHostServices::instance().syncCursorState)
+    // The whole surface is new, as after a full update's clearing.
+    if (const auto &syncCursor = PvGsHostServices::instance().syncCursorState)
         syncCursor(this, nullptr, true);
 
     m_shownWorldToDevice = now;
