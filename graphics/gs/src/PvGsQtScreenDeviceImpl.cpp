@@ -332,8 +332,9 @@ bool PvGsQtScreenDeviceImpl::paintMovedPicture()
     }
     m_composing = false;
 
-    // The kept picture moved into the rest.
-    std::uint32_t *into = stripDrawn ? m_compose.data() : target;
+    // The kept picture moved into the rest, over what the strips' entities drew beyond them;
+    // the strips are put back after it.
+    std::uint32_t *into = target;
     if (wholePixels) {
         const int dx = int(std::lround(shiftX)), dy = int(std::lround(shiftY));
         const PixelRect inside = {std::max(0, dx), std::max(0, dy), std::min(w, w + dx),
@@ -356,7 +357,8 @@ bool PvGsQtScreenDeviceImpl::paintMovedPicture()
         painter.drawImage(0, 0, from);
     }
     if (stripDrawn)
-        std::memcpy(target, m_compose.data(), std::size_t(stride) * h * sizeof(std::uint32_t));
+        for (const PixelRect &strip : strips)
+            copyRows(m_compose.data(), stride, target, stride, strip);
     // The whole surface is new, as after a full update's clearing.
     if (const auto &syncCursor = PvGsHostServices::instance().syncCursorState)
         syncCursor(this, nullptr, true);
