@@ -1,7 +1,8 @@
 // One frame of an interactive zoom or pan as the user sees it: the graphics object's wheel zoom
 // about the centre of a 1920 × 1080 screen device (a notch in, then a notch out, so that the view
-// stays where its cache holds) or its pan by 10 pixels (back and forth), followed by the device's
-// update that repaints the view from its cached display objects. On 3_us_main.dxf of the corpus,
+// stays where its cache holds; or out first, which brings the edges into view) or its pan by 10 pixels (back and forth), followed by the device's
+// update, which moves the picture of the last full update as the camera moved and draws from the
+// cached display objects only what comes into view. On 3_us_main.dxf of the corpus,
 // the mixed drawing (200,000 entities) and 1,000,000 lines, against a bare QPainter::drawLine
 // loop over the 1,000,000 lines. A frame that regenerated the view, or a motion the view
 // refused, ends the benchmark with an error, so that it is never timed as fast.
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum class Motion { kZoom, kPan };
+enum class Motion { kZoom, kZoomOut, kPan };
 
 /// The corpus drawing, read once; null when it is missing or does not read.
 RegenDrawing *wheelPanCorpusDrawing()
@@ -75,6 +76,8 @@ void wheelPanFrames(benchmark::State &state, RegenDrawing *drawing, Motion motio
         int answer = 0;
         if (motion == Motion::kZoom)
             answer = graphics.zoom(forth ? 120 : -120, cx, cy);
+        else if (motion == Motion::kZoomOut)
+            answer = graphics.zoom(forth ? -120 : 120, cx, cy);
         else
             answer = graphics.dolly(forth ? cx + 10 : cx, forth ? cy + 10 : cy);
         forth = !forth;
@@ -111,6 +114,11 @@ void BM_WheelZoomFrameMixed(benchmark::State &state)
     wheelPanFrames(state, wheelPanMixedDrawing(), Motion::kZoom);
 }
 
+void BM_WheelZoomOutFrameMixed(benchmark::State &state)
+{
+    wheelPanFrames(state, wheelPanMixedDrawing(), Motion::kZoomOut);
+}
+
 void BM_PanFrameMixed(benchmark::State &state)
 {
     wheelPanFrames(state, wheelPanMixedDrawing(), Motion::kPan);
@@ -119,6 +127,11 @@ void BM_PanFrameMixed(benchmark::State &state)
 void BM_WheelZoomFrameLines(benchmark::State &state)
 {
     wheelPanFrames(state, &regenLines(), Motion::kZoom);
+}
+
+void BM_WheelZoomOutFrameLines(benchmark::State &state)
+{
+    wheelPanFrames(state, &regenLines(), Motion::kZoomOut);
 }
 
 void BM_PanFrameLines(benchmark::State &state)
@@ -136,7 +149,9 @@ void BM_QPainterDrawLine(benchmark::State &state)
 BENCHMARK(BM_WheelZoomFrameCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrameCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoomFrameMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelZoomOutFrameMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrameMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoomFrameLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelZoomOutFrameLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrameLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLine)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // What the hands meet on a real X server: the program runs on the shipped sample drawing in a
 // child, opens the layer panel from the Tools menu and clicks its On, Freeze and Lock cells with
 // the mouse, then pans the view once with the middle button and back with the space bar held,
-// each time looking at the picture the X server holds of the view. The child writes what it
-// saw into a report; the test reads it.
+// each time looking at the picture the X server holds of the view, which is the first one again
+// once the drawing is back. The child writes what it saw into a report; the test reads it.
 
 #include "KtDbLayerTableRecord.h"
 #include "PvApplication.h"
@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -80,6 +81,41 @@ int drawnCount(const QImage &image, const QRect &covered)
     for (const QVector<bool> &row : drawnPixels(image, covered))
         count += row.count(true);
     return count;
+}
+
+/// How far the cross-hairs and their box reach from the pointer, with room to spare.
+constexpr int kHairsReach = 48;
+
+/// Empty when every pixel where a and b differ, outside the rectangles left out and the
+/// coordinate strip, has its colour in the other picture within one pixel (a pan may end a pixel
+/// from where it began); else the first pixel that has not.
+QString pictureDifference(const QImage &a, const QImage &b, const QVector<QRect> &leftOut)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("the sizes differ");
+    const QRect strip(a.width() - PVUI::DrawingView::kCoordWidth,
+                      a.height() - PVUI::DrawingView::kCoordHeight, PVUI::DrawingView::kCoordWidth,
+                      PVUI::DrawingView::kCoordHeight);
+    const auto near = [](const QImage &one, const QImage &other, int x, int y) {
+        const QRgb colour = one.pixel(x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && !strip.contains(x, y)
+                && std::none_of(leftOut.begin(), leftOut.end(),
+                                [x, y](const QRect &r) { return r.contains(x, y); })
+                && (!near(a, b, x, y) || !near(b, a, x, y)))
+                return QStringLiteral("%1 against %2 at %3, %4")
+                        .arg(a.pixel(x, y), 0, 16)
+                        .arg(b.pixel(x, y), 0, 16)
+                        .arg(x)
+                        .arg(y);
+    return QString();
 }
 
 /// The shift along one axis that best lays the profile before over the profile after (counts
@@ -354,6 +390,8 @@ private:
         m_beforePan = settledPicture();
         if (m_beforePan.isNull())
             return false;
+        if (m_beforeBothPans.isNull())
+            m_beforeBothPans = m_beforePan;
         const QSize size = view()->size();
         m_panFrom =
                 QPoint(size.width() / 2 - kPanMove.x() / 2, size.height() / 2 - kPanMove.y() / 2);
@@ -447,6 +485,19 @@ private:
             return false;
         const QPoint moved = displacement(m_beforePan, after, covered());
         m_faults << QStringLiteral("pan %1 %2 %3").arg(how).arg(moved.x()).arg(moved.y());
+        // The space bar brought the drawing back: the picture is the one before the pans, but
+        // for the cross-hairs, which stay where the pointer last was in the view: where the
+        // space bar's pan ended, and the corner it left by on its way to the screen's.
+        const auto hairs = [](const QPoint &at) {
+            return QRect(at - QPoint(kHairsReach, kHairsReach),
+                         QSize(2 * kHairsReach + 1, 2 * kHairsReach + 1));
+        };
+        const QString changed =
+                how == QLatin1String("space") ? pictureDifference(
+                        m_beforeBothPans, after, {covered(), hairs(m_panFrom), hairs(QPoint(0, 0))})
+                                              : QString();
+        if (!changed.isEmpty())
+            m_faults << QStringLiteral("the pan there and back changed the picture: ") + changed;
         return true;
     }
 
@@ -475,6 +526,7 @@ private:
     QImage m_model;
     QImage m_cellBefore;
     QImage m_beforePan;
+    QImage m_beforeBothPans;
     QPoint m_panFrom;
     QStringList m_faults;
     int m_column = 0;

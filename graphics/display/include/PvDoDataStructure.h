@@ -3,6 +3,7 @@
 // The child containers of complex display objects: children by object id, in draw order.
 
 #include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
 #include "KtHeapOperators.h"
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
@@ -224,6 +225,22 @@ public:
     const std::list<Entry> &entries() const { return m_entries; }
 
 private:
+    /// A child's box in drawing space, kept beside the others for the repaint of a strip.
+    struct CullEntry
+    {
+        Entry *entry;
+        KtGePoint3d min;
+        KtGePoint3d max;
+        bool boxed; ///< false: the child is always visited
+    };
+
+    void buildCullIndex(PvDoDrawInfo &drawInfo);
+    /// Draws one child, made first when it is missing; false for a child marked invalid.
+    bool drawEntry(Entry &entry, PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited);
+
     std::list<Entry> m_entries;
     std::map<KtDbStub *, std::list<Entry>::iterator> m_lookup;
+    /// Valid until the children change.
+    std::vector<CullEntry> m_cull;
+    bool m_cullValid = false;
 };

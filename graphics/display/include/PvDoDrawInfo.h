@@ -102,6 +102,14 @@ public:
     double viewportMinY = 0.0;
     double viewportMaxX = 0.0;
     double viewportMaxY = 0.0;
+    /// While only part of the viewport is repainted (device pixels, clipped to the viewport):
+    /// boxes wholly outside it are left out as boxes outside the viewport are. What is drawn,
+    /// and how, stays as it is.
+    bool repaintLimited = false;
+    double repaintMinX = 0.0;
+    double repaintMinY = 0.0;
+    double repaintMaxX = 0.0;
+    double repaintMaxY = 0.0;
     /// Extents may be tested in drawing space against the two rectangles (no perspective and
     /// no model transform).
     bool simpleView = true;
@@ -135,6 +143,9 @@ private:
     void updateDrawingToDevice(const PvGrMatrix3d *transform);
     void notifyRenderer();
     int classifyInDevice(KtGePoint3d a, KtGePoint3d b, bool *small) const;
+    /// The device rectangle outside which a box is left out: the viewport, within the repaint
+    /// limit while one is set.
+    void rejectBounds(double &left, double &top, double &right, double &bottom) const;
 
     bool m_savedSimpleView = true;
     StackEntry *m_pStack = nullptr;

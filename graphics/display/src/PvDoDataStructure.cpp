@@ -9,6 +9,7 @@
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoSelectorLink.h"
+#include "PvDoSimpleDisplayObject.h"
 #include "PvGiContextImpl.h"
 #include "PvGrMatrix3d.h"
 
@@ -590,6 +591,7 @@ PvDoDataIdMap::~PvDoDataIdMap()
 
 bool PvDoDataIdMap::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject, bool)
 {
+    m_cullValid = false;
     if (id.isNull())
         return false;
     auto found = m_lookup.find(static_cast<KtDbStub *>(id));
@@ -610,6 +612,7 @@ bool PvDoDataIdMap::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displ
 
 bool PvDoDataIdMap::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject)
 {
+    m_cullValid = false;
     if (id.isNull())
         return false;
     auto found = m_lookup.find(static_cast<KtDbStub *>(id));
@@ -624,6 +627,7 @@ bool PvDoDataIdMap::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displ
 
 bool PvDoDataIdMap::removeIdAndDo(const KtDbObjectId &id)
 {
+    m_cullValid = false;
     if (id.isNull() || m_entries.empty())
         return false;
     auto found = m_lookup.find(static_cast<KtDbStub *>(id));
@@ -638,6 +642,7 @@ bool PvDoDataIdMap::removeIdAndDo(const KtDbObjectId &id)
 
 bool PvDoDataIdMap::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
 {
+    m_cullValid = false;
     if (out)
         *out = nullptr;
     if (id.isNull() || m_entries.empty())
@@ -650,18 +655,71 @@ bool PvDoDataIdMap::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
     return true;
 }
 
+void PvDoDataIdMap::buildCullIndex(PvDoDrawInfo &drawInfo)
+{
+    m_cull.clear();
+    m_cull.reserve(m_entries.size());
+    for (Entry &entry : m_entries) {
+        CullEntry cull{&entry, KtGePoint3d(), KtGePoint3d(), false};
+        if (auto *simple = dynamic_cast<PvDoSimpleDisplayObject *>(entry.second)) {
+            if (simple->isRectValid()) {
+                const PvGrPoint2d<int> min = simple->rectMin(), max = simple->rectMax();
+                cull.min.set(min.x, min.y, 0.0);
+                cull.max.set(max.x, max.y, 0.0);
+                cull.boxed = true;
+            }
+        } else if (auto *complex = dynamic_cast<PvDoComplexDisplayObject *>(entry.second)) {
+            // The extents it culls itself by, as its drawing asks for them; one whose extents
+            // leave out some of its children draws those even outside, so it is always visited.
+            KtGeExtents3d extents;
+            complex->getExtents(extents, &drawInfo);
+            if (extents.isValidExtents() && !(complex->flags() & kPvDoExtentsIncomplete)) {
+                cull.min = extents.minPoint();
+                cull.max = extents.maxPoint();
+                cull.boxed = true;
+            }
+        }
+        m_cull.push_back(cull);
+    }
+    m_cullValid = true;
+}
+
+bool PvDoDataIdMap::drawEntry(Entry &entry, PvDoDrawInfo &drawInfo,
+                              std::vector<PvDoDisplayObject *> *visited)
+{
+    drawInfo.currentEntity = entry.first;
+    if (entry.second == INVALID_DO)
+        return false;
+    if (!entry.second && !entry.first.isNull()) {
+        entry.second = regenerate(drawInfo, entry.first);
+        m_cullValid = false;
+    }
+    if (entry.second)
+        entry.second->draw(drawInfo, visited);
+    return true;
+}
+
 bool PvDoDataIdMap::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited)
 {
     drawInfo.degradeEnabled = true;
     drawInfo.excludeEnabled = true;
-    for (Entry &entry : m_entries) {
-        drawInfo.currentEntity = entry.first;
-        if (entry.second == INVALID_DO)
-            continue;
-        if (!entry.second && !entry.first.isNull())
-            entry.second = regenerate(drawInfo, entry.first);
-        if (entry.second)
-            entry.second->draw(drawInfo, visited);
+    if (drawInfo.repaintLimited && !drawInfo.highlight3d) {
+        // A strip of the screen: the children's own first test, made on boxes kept side by
+        // side, so that the many that lie outside it are not visited at all.
+        if (!m_cullValid)
+            buildCullIndex(drawInfo);
+        bool small = false;
+        for (std::size_t i = 0; i < m_cull.size(); ++i) {
+            const CullEntry &cull = m_cull[i];
+            if (cull.boxed && drawInfo.isDoInView(cull.min, cull.max, small) == 0)
+                continue;
+            (void)drawEntry(*cull.entry, drawInfo, visited);
+        }
+        if (!m_entries.empty())
+            drawInfo.currentEntity = m_entries.back().first;
+    } else {
+        for (Entry &entry : m_entries)
+            (void)drawEntry(entry, drawInfo, visited);
     }
     drawInfo.degradeEnabled = false;
     drawInfo.excludeEnabled = false;
@@ -680,6 +738,7 @@ bool PvDoDataIdMap::drawExclude(PvDoDrawInfo &drawInfo)
 
 bool PvDoDataIdMap::compressInvalidID()
 {
+    m_cullValid = false;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second == INVALID_DO) {
             m_lookup.erase(static_cast<KtDbStub *>(it->first));
@@ -698,6 +757,7 @@ bool PvDoDataIdMap::sort()
 
 bool PvDoDataIdMap::rebuildDraworder(const PvVector<KtDbObjectId> &order)
 {
+    m_cullValid = false;
     if (m_entries.empty() || order.isEmpty())
         return true;
     auto cursor = m_entries.begin();
@@ -718,6 +778,7 @@ bool PvDoDataIdMap::rebuildDraworder(const PvVector<KtDbObjectId> &order)
 
 bool PvDoDataIdMap::combineTo(PvDoDataStructure *target)
 {
+    m_cullValid = false;
     if (!target || target == this)
         return false;
     for (Entry &entry : m_entries) {
@@ -739,6 +800,7 @@ bool PvDoDataIdMap::calExtentsAndFlag(KtGeExtents3d &ext, const PvGrMatrix3d &ma
                                       KtGeExtents3d &worldExt, unsigned int &flags,
                                       PvDoDrawInfo *drawInfo, bool refresh)
 {
+    m_cullValid = false;
     dataCalExtentsAndFlag(m_entries, ext, matrix, worldExt, flags, drawInfo, refresh);
     return false;
 }
@@ -778,6 +840,7 @@ bool PvDoDataIdMap::getKtGeCurvesFormDo(std::vector<PvGeCurve3dForHide *> &curve
 
 void PvDoDataIdMap::transform(const PvGrMatrix3d &matrix)
 {
+    m_cullValid = false;
     for (Entry &entry : m_entries) {
         if (isReal(entry.second))
             entry.second->transform(matrix);
@@ -786,6 +849,7 @@ void PvDoDataIdMap::transform(const PvGrMatrix3d &matrix)
 
 void PvDoDataIdMap::clear()
 {
+    m_cullValid = false;
     for (Entry &entry : m_entries) {
         if (isReal(entry.second))
             delete entry.second;
@@ -801,6 +865,7 @@ int PvDoDataIdMap::size()
 
 void PvDoDataIdMap::setDoLightDrawFlag(bool light)
 {
+    m_cullValid = false;
     for (Entry &entry : m_entries) {
         if (!isReal(entry.second))
             continue;

@@ -112,11 +112,27 @@ void PvDoDrawInfo::setGsView(PvGsViewImpl *gsView, const KtGeMatrix3d &model)
     environment = device ? device->environment() : nullptr;
 }
 
+void PvDoDrawInfo::rejectBounds(double &left, double &top, double &right, double &bottom) const
+{
+    left = viewportMinX;
+    top = viewportMinY;
+    right = viewportMaxX;
+    bottom = viewportMaxY;
+    if (!repaintLimited)
+        return;
+    left = std::max(left, repaintMinX);
+    top = std::max(top, repaintMinY);
+    right = std::min(right, repaintMaxX);
+    bottom = std::min(bottom, repaintMaxY);
+}
+
 void PvDoDrawInfo::prePareCurScreenRectVir(const PvGrMatrix3d &toDevice)
 {
     const KtGeMatrix3d fromDevice = toDevice.m_matrix.inverse();
-    outerMin = KtGePoint3d(viewportMinX - 0.5, viewportMaxY + 0.5, 0.0);
-    outerMax = KtGePoint3d(viewportMaxX + 0.5, viewportMinY - 0.5, 0.0);
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    rejectBounds(left, top, right, bottom);
+    outerMin = KtGePoint3d(left - 0.5, bottom + 0.5, 0.0);
+    outerMax = KtGePoint3d(right + 0.5, top - 0.5, 0.0);
     innerMin = KtGePoint3d(viewportMinX + 0.5, viewportMaxY - 0.5, 0.0);
     innerMax = KtGePoint3d(viewportMaxX - 0.5, viewportMinY + 0.5, 0.0);
     outerMin.transformBy(fromDevice);
@@ -137,9 +153,10 @@ void PvDoDrawInfo::prePareCurScreenRectVir(const PvGrMatrix3d &toDevice)
 int PvDoDrawInfo::classifyInDevice(KtGePoint3d a, KtGePoint3d b, bool *small) const
 {
     PvGrGetPlanarBoundary(drawingToDevice, a, b);
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    rejectBounds(left, top, right, bottom);
     // Beyond the centre of the outermost pixel row or column is outside.
-    if (a.x > viewportMaxX - 0.5 || a.y > viewportMaxY - 0.5 || viewportMinX + 0.5 > b.x
-        || viewportMinY + 0.5 > b.y)
+    if (a.x > right - 0.5 || a.y > bottom - 0.5 || left + 0.5 > b.x || top + 0.5 > b.y)
         return 0;
     if (small && !a.isEqualTo(b, KtGeContext::gTol) && b.x - a.x < smallSizeInPixels
         && b.y - a.y < smallSizeInPixels)

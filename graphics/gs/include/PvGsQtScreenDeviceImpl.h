@@ -1,9 +1,16 @@
 // The device of a drawing view.
 #pragma once
 
+#include "KtGeMatrix3d.h"
 #include "PvGsDeviceImpl.h"
 
+#include <cstdint>
+#include <vector>
+
+class PvDoDisplayObject;
 class PvGrQtDoubleBufferImage;
+class PvGrRenderer;
+class PvGsViewImpl;
 
 /// Paints through a Qt painter renderer into the drawing view's double-buffer image.
 class PVGRAPHICS_EXPORT PvGsQtScreenDeviceImpl : public PvGsDeviceImpl
@@ -23,4 +30,50 @@ public:
     /// The border of each view whose border is visible: a layout's views draw their own frames,
     /// tiled viewports get a rectangle of their border colour and width around their pixels.
     void drawViewportBorder() override;
+
+    /// The whole surface, or the part in rect. While a zoom, dolly or pan moves the device's one
+    /// view, the whole surface is the picture of the last full update moved as the camera moved
+    /// (scaled by a zoom) with only what comes into view drawn from the cached display objects;
+    /// the next update with the camera at rest draws everything again.
+    bool update(const KtGsDCRect *rect) override;
+    /// Without a repaint of the front buffer while a moved picture is being put together.
+    bool invalidate() override;
+    using PvGsDeviceImpl::invalidate;
+    bool erase(KtGsView *view) override;
+
+    /// Whether the last whole update moved the picture before it instead of drawing everything.
+    bool lastUpdateMovedPicture() const { return m_movedPicture; }
+
+private:
+    /// The picture of a full update, kept for the frames of a motion.
+    struct KeptFrame
+    {
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        int stride = 0; ///< in pixels
+        KtGeMatrix3d worldToDevice;
+        const PvGsViewImpl *view = nullptr;
+        const PvDoDisplayObject *root = nullptr;
+        unsigned int background = 0;
+        bool valid = false;
+    };
+
+    /// The renderer as the one whose pixels can be reached, or null.
+    PvGrRenderer *pixels() const;
+    /// The device's one view when a moved picture may stand for it, else null.
+    PvGsViewImpl *movableView() const;
+    /// Paints the surface from the kept picture for a camera a motion has moved; false, with
+    /// nothing painted, when it cannot stand for a full update.
+    bool paintMovedPicture();
+    /// Keeps the surface as the picture of view under its camera.
+    void keepFrame(PvGsViewImpl *view);
+
+    KeptFrame m_frame;
+    std::vector<std::uint32_t> m_compose;
+    /// The world-to-device matrix of the picture on the surface.
+    KtGeMatrix3d m_shownWorldToDevice;
+    bool m_shownKnown = false;
+    bool m_composing = false;
+    bool m_movedPicture = false;
 };

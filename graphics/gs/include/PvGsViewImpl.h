@@ -498,6 +498,9 @@ public:
     /// cross after moving the camera by vector (eye coordinates) and dividing the field by
     /// factor (when positive). The camera is left as it was.
     virtual int _getZoomParam(double factor, const KtGeVector3d &vector);
+    /// Whether the camera is where the last zoom, dolly or pan left it: no other change of the
+    /// view's camera or rectangle came after it. A repaint may then move the picture it had.
+    bool isAtMotionCamera() const;
     /// 2 after zoom, 3 after dolly and pan, 10 after orbit and roll; 0 before any.
     virtual int realtimeMotions() const;
     virtual void setRealtimeMotions(int motions);
@@ -981,6 +984,9 @@ protected:
     ITavoGraphics *m_pGraphics = nullptr;
     PvGiContextImpl *m_pOwnContext = nullptr; ///< made with the view, owned
     int m_realtimeMotions = 0;
+    /// The world-to-device matrix the last zoom, dolly or pan left; valid once one ran.
+    KtGeMatrix3d m_motionWorldToDevice;
+    bool m_motionCameraKnown = false;
     bool m_cloneFlag = false;
     /// The display-object manager a clone shares its view's cached geometry through, when it has
     /// no device to reach it by.
@@ -988,6 +994,8 @@ protected:
 
     /// pan (about the position) and orbit (about the target).
     void turnCamera(double x, double y, bool aboutTarget);
+    /// Keeps the camera a zoom, dolly or pan has just made (isAtMotionCamera).
+    void rememberMotionCamera();
     /// In the sheet's view: every other view of the device follows the sheet's world-to-device
     /// matrix.
     void adjustFloatingViewports();

@@ -3,13 +3,23 @@
 
 #include "ITavoGrRenderer.h"
 #include "KtGsView.h"
+#include "PvDoDrawInfo.h"
+#include "PvDoManager.h"
 #include "PvGiPaperHelper.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrRenderer.h"
+#include "PvGsHostServices.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsViewImpl.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CGrPolygonRegion.h"
 
@@ -150,4 +160,250 @@ void PvGsQtScreenDeviceImpl::drawViewportBorder()
         (void)renderer.polylineOut(frame, 5);
         renderer.endDraw();
     }
+}
+
+// The frames of a motion.
+
+namespace {
+
+/// How far beyond a newly shown strip an entity may still reach into it: half the widest line
+/// a screen draws, with room to spare.
+constexpr double kStripReach = 8.0;
+
+/// Coefficients this small count as zero in a camera's change; scales and shifts this close to a
+/// whole pixel move the picture by whole pixels.
+constexpr double kTransformTolerance = 1e-9;
+constexpr double kWholePixel = 1e-3;
+
+struct PixelRect
+{
+    int left, top, right, bottom; // right and bottom exclusive
+
+    bool empty() const { return left >= right || top >= bottom; }
+};
+
+void copyRows(const std::uint32_t *from, int fromStride, std::uint32_t *to, int toStride,
+              const PixelRect &rect)
+{
+    if (rect.empty())
+        return;
+    const std::size_t bytes = std::size_t(rect.right - rect.left) * sizeof(std::uint32_t);
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::memcpy(to + std::size_t(y) * toStride + rect.left,
+                    from + std::size_t(y) * fromStride + rect.left, bytes);
+}
+
+/// Exactly the same numbers: the same camera gives the same matrix, any change another one.
+bool sameMatrix(const KtGeMatrix3d &a, const KtGeMatrix3d &b)
+{
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            if (a(row, column) != b(row, column))
+                return false;
+    return true;
+}
+
+} // namespace
+
+PvGrRenderer *PvGsQtScreenDeviceImpl::pixels() const
+{
+    return dynamic_cast<PvGrRenderer *>(m_pRenderer);
+}
+
+PvGsViewImpl *PvGsQtScreenDeviceImpl::movableView() const
+{
+    if (numViews() != 1 || overallView() || maximizedView() || !m_pManager)
+        return nullptr;
+    auto *view = dynamic_cast<PvGsViewImpl *>(viewAt(0));
+    if (!view || !view->isVisible() || !view->isValid() || view->isPerspective()
+        || view->hasInvalidScreenGraphCache() || !view->drawInfo())
+        return nullptr;
+    // Only the database's own roots: what else a view shows may change from frame to frame.
+    for (const PvGsViewImpl::ScreenGraphPair &pair : view->screenGraphs())
+        if (!pair.isDatabaseRoot)
+            return nullptr;
+    KtGsDCRect box;
+    view->getViewport(box);
+    if (box.m_min.x != 0 || box.m_min.y != 0 || box.m_max.x != m_width || box.m_max.y != m_height)
+        return nullptr;
+    PvDoManager *objects = m_pManager->displayObjectManager();
+    return objects && objects->getDisplayObjectWithView(view) ? view : nullptr;
+}
+
+void PvGsQtScreenDeviceImpl::keepFrame(PvGsViewImpl *view)
+{
+    m_frame.valid = false;
+    unsigned char *bits = nullptr;
+    int stride = 0, width = 0, height = 0;
+    if (!view || !pixels() || !pixels()->pixelBuffer(bits, stride, width, height) || !bits
+        || stride % 4 != 0 || width < m_width || height < m_height)
+        return;
+    m_frame.width = m_width;
+    m_frame.height = m_height;
+    m_frame.stride = stride / 4;
+    m_frame.pixels.resize(std::size_t(m_frame.stride) * height);
+    std::memcpy(m_frame.pixels.data(), bits, std::size_t(stride) * height);
+    m_frame.worldToDevice = view->worldToDeviceMatrix();
+    m_frame.view = view;
+    m_frame.root = m_pManager->displayObjectManager()->getDisplayObjectWithView(view);
+    m_frame.background = m_background;
+    m_frame.valid = true;
+}
+
+bool PvGsQtScreenDeviceImpl::paintMovedPicture()
+{
+    PvGsViewImpl *view = movableView();
+    if (!view || !m_frame.valid || m_frame.view != view || m_frame.background != m_background
+        || !view->isAtMotionCamera() || hasDrawableNeedRegen())
+        return false;
+    PvDoManager *objects = m_pManager->displayObjectManager();
+    if (objects->getDisplayObjectWithView(view) != m_frame.root)
+        return false;
+    const KtGeMatrix3d now = view->worldToDeviceMatrix();
+    // A camera at rest since the last picture: the motion is over, everything is drawn again.
+    if (m_shownKnown && sameMatrix(now, m_shownWorldToDevice))
+        return false;
+    unsigned char *bits = nullptr;
+    int strideBytes = 0, width = 0, height = 0;
+    if (!pixels() || !pixels()->pixelBuffer(bits, strideBytes, width, height) || !bits
+        || strideBytes / 4 != m_frame.stride || width < m_frame.width || height < m_frame.height
+        || m_frame.width != m_width || m_frame.height != m_height)
+        return false;
+
+    // The kept picture's pixels to the present ones: a plan view zoomed and moved scales and
+    // shifts them alike in x and y. Anything else (a turn, a tilt) is drawn in full.
+    const KtGeMatrix3d change = now * m_frame.worldToDevice.inverse();
+    const double scale = change(0, 0);
+    if (!(scale > 0.0) || std::fabs(change(1, 1) - scale) > kTransformTolerance * scale
+        || std::fabs(change(0, 1)) > kTransformTolerance * scale
+        || std::fabs(change(1, 0)) > kTransformTolerance * scale
+        || std::fabs(change(0, 2)) > kTransformTolerance * scale
+        || std::fabs(change(1, 2)) > kTransformTolerance * scale)
+        return false;
+    const double shiftX = change(0, 3), shiftY = change(1, 3);
+    const int w = m_frame.width, h = m_frame.height, stride = m_frame.stride;
+    const double coveredRight = shiftX + scale * w, coveredBottom = shiftY + scale * h;
+    if (!std::isfinite(coveredRight) || !std::isfinite(coveredBottom))
+        return false;
+    const PixelRect covered = {std::clamp(int(std::ceil(std::max(shiftX, -1.0))), 0, w),
+                               std::clamp(int(std::ceil(std::max(shiftY, -1.0))), 0, h),
+                               std::clamp(int(std::floor(std::min(coveredRight, w + 1.0))), 0, w),
+                               std::clamp(int(std::floor(std::min(coveredBottom, h + 1.0))), 0, h)};
+    // Too little of the old picture is left to be worth moving.
+    if (covered.empty()
+        || 4LL * (covered.right - covered.left) * (covered.bottom - covered.top) < 1LL * w * h)
+        return false;
+    const bool wholePixels = std::fabs(scale - 1.0) < kTransformTolerance
+                             && std::fabs(shiftX - std::round(shiftX)) < kWholePixel
+                             && std::fabs(shiftY - std::round(shiftY)) < kWholePixel;
+
+    // What comes into view, each strip drawn in full from the display objects, entities
+    // wholly outside it left out.
+    const PixelRect strips[4] = {{0, 0, w, covered.top},
+                                 {0, covered.bottom, w, h},
+                                 {0, covered.top, covered.left, covered.bottom},
+                                 {covered.right, covered.top, w, covered.bottom}};
+    auto *target = reinterpret_cast<std::uint32_t *>(bits);
+    m_compose.resize(std::size_t(stride) * h);
+    PvDoDrawInfo *info = view->drawInfo();
+    bool stripDrawn = false;
+    m_composing = true;
+    for (const PixelRect &strip : strips) {
+        if (strip.empty())
+            continue;
+        KtGsDCRect rect;
+        rect.m_min.x = strip.left;
+        rect.m_min.y = strip.top;
+        rect.m_max.x = strip.right;
+        rect.m_max.y = strip.bottom;
+        info->repaintLimited = true;
+        info->repaintMinX = strip.left - kStripReach;
+        info->repaintMinY = strip.top - kStripReach;
+        info->repaintMaxX = strip.right + kStripReach;
+        info->repaintMaxY = strip.bottom + kStripReach;
+        const bool drawn = PvGsDeviceImpl::update(&rect);
+        info->repaintLimited = false;
+        if (!drawn) {
+            m_composing = false;
+            return false;
+        }
+        copyRows(target, stride, m_compose.data(), stride, strip);
+        stripDrawn = true;
+    }
+    m_composing = false;
+
+    // The kept picture moved into the rest, over what the strips' entities drew beyond them;
+    // the strips are put back after it.
+    std::uint32_t *into = target;
+    if (wholePixels) {
+        const int dx = int(std::lround(shiftX)), dy = int(std::lround(shiftY));
+        const PixelRect inside = {std::max(0, dx), std::max(0, dy), std::min(w, w + dx),
+                                  std::min(h, h + dy)};
+        const std::size_t bytes = std::size_t(inside.right - inside.left) * sizeof(std::uint32_t);
+        for (int y = inside.top; y < inside.bottom; ++y)
+            std::memmove(into + std::size_t(y) * stride + inside.left,
+                         m_frame.pixels.data() + std::size_t(y - dy) * stride + inside.left - dx,
+                         bytes);
+    } else {
+        const QImage from(reinterpret_cast<const uchar *>(m_frame.pixels.data()), w, h, stride * 4,
+                          QImage::Format_ARGB32_Premultiplied);
+        QImage to(reinterpret_cast<uchar *>(into), w, h, stride * 4,
+                  QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&to);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRect(QRect(covered.left, covered.top, covered.right - covered.left,
+                                  covered.bottom - covered.top));
+        painter.setTransform(QTransform(scale, 0.0, 0.0, scale, shiftX, shiftY));
+        painter.drawImage(0, 0, from);
+    }
+    if (stripDrawn)
+        for (const PixelRect &strip : strips)
+            copyRows(m_compose.data(), stride, target, stride, strip);
+    // The whole surface is new, as after a full update's clearing.
+    if (const auto &syncCursor = PvGsHostServices::instance().syncCursorState)
+        syncCursor(this, nullptr, true);
+
+    m_shownWorldToDevice = now;
+    m_shownKnown = true;
+    // A picture moved by whole pixels is the picture of the new camera: the next frame moves it.
+    if (wholePixels)
+        keepFrame(view);
+    (void)PvGsDeviceImpl::invalidate();
+    return true;
+}
+
+bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
+{
+    m_movedPicture = false;
+    if (!rect && paintMovedPicture()) {
+        m_movedPicture = true;
+        return true;
+    }
+    const bool painted = PvGsDeviceImpl::update(rect);
+    PvGsViewImpl *view = movableView();
+    if (rect || !painted || !view) {
+        // Part of the surface drawn again: the kept picture no longer shows what the surface does.
+        m_frame.valid = false;
+        m_shownKnown = false;
+        return painted;
+    }
+    keepFrame(view);
+    m_shownWorldToDevice = m_frame.worldToDevice;
+    m_shownKnown = m_frame.valid;
+    return painted;
+}
+
+bool PvGsQtScreenDeviceImpl::invalidate()
+{
+    return m_composing || PvGsDeviceImpl::invalidate();
+}
+
+bool PvGsQtScreenDeviceImpl::erase(KtGsView *view)
+{
+    if (view && view == m_frame.view) {
+        m_frame.valid = false;
+        m_frame.view = nullptr;
+        m_shownKnown = false;
+    }
+    return PvGsDeviceImpl::erase(view);
 }

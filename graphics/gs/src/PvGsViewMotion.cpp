@@ -58,6 +58,7 @@ void PvGsViewImpl::dolly(const KtGeVector3d &v)
     adjustFloatingViewports();
     if (m_pDevice && m_pDrawInfo)
         m_pDrawInfo->setGsView(this, KtGeMatrix3d::kIdentity);
+    rememberMotionCamera();
 }
 
 void PvGsViewImpl::dolly(double x, double y, double z)
@@ -102,6 +103,7 @@ void PvGsViewImpl::turnCamera(double x, double y, bool aboutTarget)
     m_realtimeMotions = aboutTarget ? 10 : 3;
     updateTempDrawableList();
     notifyViewportChanged();
+    rememberMotionCamera();
 }
 
 void PvGsViewImpl::roll(double angle)
@@ -134,6 +136,29 @@ void PvGsViewImpl::zoom(double factor)
     if (m_pDevice && m_pDrawInfo)
         m_pDrawInfo->setGsView(this, KtGeMatrix3d::kIdentity);
     updateTempDrawableList();
+    rememberMotionCamera();
+}
+
+void PvGsViewImpl::rememberMotionCamera()
+{
+    // The motion leaves every matrix dirty, and so it stays: the matrices are made again on use.
+    const auto dirty = m_dirtyMatrixBits;
+    m_motionWorldToDevice = worldToDeviceMatrix();
+    m_dirtyMatrixBits = dirty;
+    m_motionCameraKnown = true;
+}
+
+bool PvGsViewImpl::isAtMotionCamera() const
+{
+    if (!m_motionCameraKnown)
+        return false;
+    // Exactly the same numbers: any other change of camera or rectangle since gives others.
+    const KtGeMatrix3d now = worldToDeviceMatrix();
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            if (now(row, column) != m_motionWorldToDevice(row, column))
+                return false;
+    return true;
 }
 
 void PvGsViewImpl::adjustFloatingViewports()
