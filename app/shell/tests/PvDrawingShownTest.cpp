@@ -632,9 +632,14 @@ protected:
     /// Runs the program on the corpus drawing; the report's lines.
     QStringList runOn(const char *drawing, const QString &pictureName, bool typeLineOnly = false)
     {
-        const QString path = QStringLiteral(PV_CORPUS_DIR "/") + drawing;
-        if (!QFile::exists(path))
+        const QString original = QStringLiteral(PV_CORPUS_DIR "/") + drawing;
+        if (!QFile::exists(original))
             return {QStringLiteral("missing")};
+        // A copy of the test's own: another test program opening the same drawing at the same
+        // time holds it, and the program would then ask whether to open it read-only.
+        const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
+        if (!QFile::copy(original, path))
+            return {QStringLiteral("the drawing was not copied")};
         char **argv = arguments({path.toUtf8()});
         EXPECT_EXIT(
                 {
