@@ -5,10 +5,11 @@
 // screen buffer renderer. Against it QPainter::drawText of the same lines with the same font
 // file and pixel size on a QImage of the same size.
 // The text of the mixed drawing (its 28,000 TEXT, and any MTEXT, attributes and dimensions) with
-// the font system up, regenerated into records through the world draw as a first regeneration
-// does (the cull measures each entity's extents, then it is drawn), against the cheapest way to
-// the same outlines: QPainterPath::addText of each string at its height with DejaVu Sans.
-#include "KtDbAttribute.h"
+// the font system up and the built-in text font drawing, regenerated into records through the
+// world draw: the drawing's extents are found once before timing, as opening a drawing finds
+// them to zoom, then each regeneration's cull asks every text's extents again and draws it.
+// Against it the cheapest way to the same outlines: QPainterPath::addText of each string at its
+// height with DejaVu Sans.
 #include "KtDbDimension.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbMText.h"
