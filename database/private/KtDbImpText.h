@@ -233,12 +233,19 @@ protected:
     KtString m_text;
 
 public:
-    /// The last whole-text measure and its key: the cull and every later regeneration ask for
-    /// the extents again, and measuring draws every glyph.
-    KtDbImpTextMeasureMemo &measureMemo() const { return m_measureMemo; }
+    /// The last whole-text measure and its key (the cull and every later regeneration ask for
+    /// the extents again, and measuring draws every glyph); null until the text is first
+    /// measured unless make is true, which makes an empty one.
+    KtDbImpTextMeasureMemo *measureMemo(bool make) const
+    {
+        if (make && !m_measureMemo)
+            m_measureMemo = std::make_unique<KtDbImpTextMeasureMemo>();
+        return m_measureMemo.get();
+    }
 
 private:
-    mutable KtDbImpTextMeasureMemo m_measureMemo;
+    // Kept apart so that the text and its facade still fit one block of the base heap.
+    mutable std::unique_ptr<KtDbImpTextMeasureMemo> m_measureMemo;
 };
 
 /// The annotation context data and scale of one draw of an annotative object; false when the

@@ -156,15 +156,17 @@ TextEditMeasure textEditMeasure(const KtDbImpText &text)
 {
     TextEditMeasure key;
     if (!textEditMeasureKey(text, key)) {
-        text.measureMemo().valid = false;
+        if (TextEditMeasure *memo = text.measureMemo(false))
+            memo->valid = false;
         return textEditMeasureAnew(text);
     }
-    TextEditMeasure &memo = text.measureMemo();
-    if (memo.valid && textEditSameKey(memo, key))
-        return memo;
+    if (const TextEditMeasure *memo = text.measureMemo(false);
+        memo && memo->valid && textEditSameKey(*memo, key))
+        return *memo;
     // Measuring resolves the style's font, which may bump the record's stamp: the key is taken
     // again after it.
     const TextEditMeasure measured = textEditMeasureAnew(text);
+    TextEditMeasure &memo = *text.measureMemo(true);
     if (!textEditMeasureKey(text, key)) {
         memo.valid = false;
         return measured;

@@ -174,8 +174,10 @@ TEST_F(KtDbTextExtentsTest, EachChangeOfTextStyleOrSettingsMeasuresAgain)
         // What the text measures from nothing kept.
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, textId, KtDb::kForRead), Tavo::eOk);
-        static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(object))->measureMemo().valid =
-                false;
+        if (KtDbImpTextMeasureMemo *memo =
+                    static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(object))
+                            ->measureMemo(false))
+            memo->valid = false;
         (void)object->close();
         const KtDbExtents fresh = extents();
         EXPECT_TRUE(box.minPoint().isEqualTo(fresh.minPoint()));
