@@ -4,21 +4,38 @@
 // glyph cached before timing); the records are replayed with native text off through the
 // screen buffer renderer. Against it QPainter::drawText of the same lines with the same font
 // file and pixel size on a QImage of the same size.
+// The text of the mixed drawing (its 28,000 TEXT, and any MTEXT, attributes and dimensions) with
+// the font system up and the built-in text font drawing, regenerated into records through the
+// world draw: the drawing's extents are found once before timing, as opening a drawing finds
+// them to zoom, then each regeneration's cull asks every text's extents again and draws it.
+// Against it the cheapest way to the same outlines: QPainterPath::addText of each string at its
+// height with DejaVu Sans.
+#include "KtDbDimension.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbMText.h"
+#include "KtDbText.h"
 #include "KtGeMatrix3d.h"
+#include "KtRxModuleGlobal.h"
 #include "KtTrueTypeFontFT.h"
+#include "PvDatabaseApp.h"
+#include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawInfo.h"
+#include "PvDoManager.h"
 #include "PvDoTextOutRecord.h"
+#include "PvGiContextImpl.h"
 #include "PvGiTextWorldDrawFake.h"
 #include "PvGrBenchScreen.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
+#include "PvGraphicsBenchDrawings.h"
 #include "PvGsTestFakes.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 
@@ -181,7 +198,152 @@ void BM_QPainterDrawTextDejaVuScreen(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kTextBenchLines * kTextBenchLineLength);
 }
 
+/// A host that finds no file and names the application's alternate font, as the application
+/// does for a drawing whose fonts are not installed: the styles draw with the built-in text
+/// font.
+class MixedTextHost : public KtDbHostApplicationServices
+{
+public:
+    const wchar_t *getAlternateFontName() const override { return L"simplex.shx"; }
+
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+};
+
+/// The mixed drawing loaded once with the font system up, the ids of its text entities and the
+/// box of the whole drawing.
+struct MixedText
+{
+    std::unique_ptr<KtDbDatabase> db;
+    std::vector<KtDbObjectId> ids;
+    KtGeExtents3d extents;
+};
+
+MixedText *mixedText()
+{
+    static std::unique_ptr<MixedText> text = []() -> std::unique_ptr<MixedText> {
+        if (!regenMixedFile().made)
+            return nullptr;
+        // As the application has it: the font system up and a host whose file search finds
+        // no font file, so that the styles' fonts fall back to the built-in text font.
+        PvDatabaseApp::initFontSys();
+        static MixedTextHost host;
+        if (!s_pServices)
+            (void)ktdbSetHostApplicationServices(&host);
+        RegenDrawing drawing;
+        drawing.db = regenMixedLoad();
+        if (!drawing.db)
+            return nullptr;
+        drawing.collect();
+        auto result = std::make_unique<MixedText>();
+        result->extents = drawing.extents;
+        for (const KtDbObjectId &id : drawing.ids) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (KtDbText::cast(object) || KtDbMText::cast(object) || KtDbDimension::cast(object))
+                result->ids.push_back(id);
+            (void)object->close();
+        }
+        result->db = std::move(drawing.db);
+        return result;
+    }();
+    return text.get();
+}
+
+void BM_MixedDrawingTextRegen(benchmark::State &state)
+{
+    MixedText *text = mixedText();
+    if (!text || text->ids.empty()) {
+        state.SkipWithError("the mixed drawing's text did not load");
+        return;
+    }
+    PvFakeGsDevice device;
+    device.setSize(kRegenWidth, kRegenHeight);
+    PvFakeGsView view;
+    view.setDevice(&device);
+    view.zoomToExtents(text->extents, kRegenWidth, kRegenHeight, 0.95);
+    view.setLayersOf(*text->db);
+    PvDoManager manager;
+    PvGiWorldDrawImpl worldDraw;
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.setDisplayObjectManager(&manager);
+    worldDraw.context()->setDatabase(text->db.get());
+    for (auto _ : state) {
+        auto root = std::make_unique<PvDoComplexDisplayObject>();
+        for (const KtDbObjectId &id : text->ids) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            unsigned int flags = 0;
+            if (PvDoDisplayObject *result = worldDraw.internalDraw(object, flags, false))
+                root->addWorldDrawDisplayObject(id, result);
+            (void)object->close();
+        }
+        benchmark::DoNotOptimize(root.get());
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.counters["texts"] = static_cast<double>(text->ids.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(text->ids.size()));
+}
+
+void BM_MixedDrawingTextQPainterPath(benchmark::State &state)
+{
+    MixedText *text = mixedText();
+    if (!text || text->ids.empty()) {
+        state.SkipWithError("the mixed drawing's text did not load");
+        return;
+    }
+    pvGrEnsureQtApp();
+    const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(kTextBenchFontFile));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty()) {
+        state.SkipWithError("DejaVu Sans cannot be added to the font database");
+        return;
+    }
+
+    // The strings, where they stand and their heights, read once: the floor is the outlines.
+    struct Label
+    {
+        QPointF at;
+        double height;
+        QString text;
+    };
+
+    std::vector<Label> labels;
+    for (const KtDbObjectId &textId : text->ids) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, textId, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (const KtDbText *single = KtDbText::cast(object)) {
+            const KtGePoint3d p = single->position();
+            labels.push_back({QPointF(p.x, p.y), single->height(),
+                              QString::fromWCharArray(single->textStringConst())});
+        }
+        (void)object->close();
+    }
+    QFont font(families.first());
+    for (auto _ : state) {
+        long elements = 0;
+        for (const Label &label : labels) {
+            font.setPixelSize(std::max(1, static_cast<int>(label.height * 16)));
+            QPainterPath path;
+            path.addText(label.at, font, label.text);
+            elements += path.elementCount();
+        }
+        benchmark::DoNotOptimize(elements);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(labels.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_TextOutRecordsDejaVuScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawTextDejaVuScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedDrawingTextRegen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedDrawingTextQPainterPath)->Unit(benchmark::kMillisecond);

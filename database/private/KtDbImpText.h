@@ -23,6 +23,40 @@ class KtGiViewportDraw;
 class KtGiWorldDraw;
 class KtGePlane;
 
+/// What measuring a whole single-line text gives: the box at the origin, where the next
+/// character would start, and the font's band; with what the measure was made from, so that
+/// it is reused only while each of those is the same.
+struct KtDbImpTextMeasureMemo
+{
+    KtGePoint3d min;
+    KtGePoint3d max;
+    KtGePoint3d end;
+    bool shx = false;
+    bool backward = false;
+    bool upsideDown = false;
+    double textSize = 0.0;
+    double below = 0.0;
+    double above = 0.0;
+
+    // The key.
+    bool valid = false;
+    std::uint64_t textHash = 0;
+    int textLength = 0;
+    KtDbObjectId styleId;
+    std::uint32_t styleStamp = 0;
+    const void *styleRecord = nullptr;
+    const void *database = nullptr;
+    const void *host = nullptr;
+    const void *workingDatabase = nullptr;
+    const void *fontTable = nullptr;
+    const void *fontService = nullptr;
+    int codePage = 0;
+    double height = 0.0;
+    double widthFactor = 0.0;
+    double oblique = 0.0;
+    std::uint8_t generation = 0;
+};
+
 /// Points are kept in the object coordinate system of the normal with one shared elevation.
 class PVDATABASE_EXPORT KtDbImpText : public KtDbTextObjBaseImp, public KtDb2dEntityImpl
 {
@@ -197,6 +231,21 @@ protected:
     KtGePoint2d m_alignment;
     double m_height = 1.0;
     KtString m_text;
+
+public:
+    /// The last whole-text measure and its key (the cull and every later regeneration ask for
+    /// the extents again, and measuring draws every glyph); null until the text is first
+    /// measured unless make is true, which makes an empty one.
+    KtDbImpTextMeasureMemo *measureMemo(bool make) const
+    {
+        if (make && !m_measureMemo)
+            m_measureMemo = std::make_unique<KtDbImpTextMeasureMemo>();
+        return m_measureMemo.get();
+    }
+
+private:
+    // Kept apart so that the text and its facade still fit one block of the base heap.
+    mutable std::unique_ptr<KtDbImpTextMeasureMemo> m_measureMemo;
 };
 
 /// The annotation context data and scale of one draw of an annotative object; false when the

@@ -335,21 +335,25 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::font(wchar_t *&typeface, bool &bo
 void KtDbTextStyleTableRecordImp::setFont(KtFont *loadedFont)
 {
     m_style.imp()->setFontPtr(loadedFont);
+    bumpChangeStamp();
 }
 
 void KtDbTextStyleTableRecordImp::setBigFont(KtFont *loadedBigFont)
 {
     m_style.imp()->setBigFontPtr(loadedBigFont);
+    bumpChangeStamp();
 }
 
 void KtDbTextStyleTableRecordImp::setBigFontFilePath(const wchar_t *path)
 {
     m_style.imp()->setBigFontFilePath(KtString(path ? path : L""));
+    bumpChangeStamp();
 }
 
 void KtDbTextStyleTableRecordImp::setCodepage(int codepage)
 {
     m_style.imp()->setCodePage(static_cast<code_page_id>(codepage));
+    bumpChangeStamp();
 }
 
 int KtDbTextStyleTableRecordImp::codepage() const
@@ -361,6 +365,7 @@ void KtDbTextStyleTableRecordImp::setCharSet(int charset)
 {
     m_fontFlags =
             (m_fontFlags & ~kCharSetMask) | ((static_cast<std::uint32_t>(charset) & 0xFF) << 8);
+    bumpChangeStamp();
 }
 
 void KtDbTextStyleTableRecordImp::setTtfParams(const resbuf *chain)

@@ -229,6 +229,10 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::subClose()
     const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::subClose();
     if (es != Tavo::eOk)
         return es;
+    // Whatever was written, the texts and multiline texts that kept a measure or a layout made
+    // with this style make theirs again.
+    if (isWriteEnabled())
+        bumpChangeStamp();
     // A record read from a file takes its TrueType description from its extended data.
     if (isNewObject())
         readTTFXData();
@@ -308,6 +312,8 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
     assertReadEnabled();
     KtDbDatabase *db = database();
     KtGiImpTextStyle *own = m_style.imp();
+    const KtFont *formerFont = own->getFont();
+    const KtFont *formerBigFont = own->getBigFont();
     if (!own->preLoaded()) {
         const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
         const int given = dbImp ? static_cast<int>(dbImp->drawingCodePage())
@@ -322,6 +328,9 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
         (void)own->loadStyleRec(db);
     }
     m_preLoaded = own->preLoaded();
+    // A font found or lost since the last resolution changes what the style's texts measure.
+    if (own->getFont() != formerFont || own->getBigFont() != formerBigFont)
+        bumpChangeStamp();
     KtGiImpTextStyle *imp = target.imp();
     imp->descriptor() = own->descriptor();
     imp->setFontPtr(own->getFont());

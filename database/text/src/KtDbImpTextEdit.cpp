@@ -6,21 +6,27 @@
 #include "KtDbExtents.h"
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpText.h"
 #include "KtDbListOutput.h"
 #include "KtDbObjectContextData.h"
 #include "KtDbObjectPointer.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtFont.h"
+#include "KtFontTable.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
+#include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoMemory.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -51,20 +57,7 @@ KtGeVector3d textEditRotated(const KtGeVector3d &axis, double angle)
     return v.rotateBy(angle, KtGeVector3d::kZAxis);
 }
 
-/// What measuring the whole text gives: the box at the origin and where the next character
-/// would start.
-struct TextEditMeasure
-{
-    KtGePoint3d min;
-    KtGePoint3d max;
-    KtGePoint3d end;
-    bool shx = false;
-    bool backward = false;
-    bool upsideDown = false;
-    double textSize = 0.0;
-    double below = 0.0;
-    double above = 0.0;
-};
+using TextEditMeasure = KtDbImpTextMeasureMemo;
 
 } // namespace
 
@@ -75,7 +68,70 @@ bool textEditLeftBaseline(int horizontal, int vertical)
     return horizontal == KtDb::kTextLeft && vertical == KtDb::kTextBase;
 }
 
-TextEditMeasure textEditMeasure(const KtDbImpText &text)
+/// FNV-1a over the characters: the memo keeps no copy of every text of a drawing.
+std::uint64_t textEditHash(const KtString &text, int &length)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    length = 0;
+    for (const wchar_t *p = text.kwszPtr(); p && *p; ++p, ++length) {
+        hash ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(*p));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+/// The measure's key for text as it stands: the text, its style record and that record's
+/// change stamp, the values the text gives the style, and what font resolution depends on
+/// (database, host and its working database, font table, font service, drawing code page). False when the text cannot
+/// keep a measure: not in a database, open for write (its values may still change), a style
+/// that cannot be opened, or a height the style would take from the working database.
+bool textEditMeasureKey(const KtDbImpText &text, TextEditMeasure &key)
+{
+    KtDbDatabase *db = text.database();
+    if (!db || text.isWriteEnabled() || text.height() <= kTextEditTol)
+        return false;
+    const KtDbObjectId styleId = text.textStyleId();
+    KtDbObjectPointer<KtDbTextStyleTableRecord> style(styleId, KtDb::kForRead);
+    if (style.openStatus() != Tavo::eOk)
+        return false;
+    const auto *styleImp = static_cast<const KtDbTextStyleTableRecordImp *>(
+            KtDbSystemInternals::getImpObject(style.object()));
+    if (!styleImp)
+        return false;
+    key.textHash = textEditHash(text.text(), key.textLength);
+    key.styleId = styleId;
+    key.styleRecord = styleImp;
+    key.styleStamp = styleImp->changeStamp();
+    key.database = db;
+    key.host = s_pServices;
+    // The measuring style loads its font for the host's working database.
+    key.workingDatabase = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    key.fontTable = KtFontTable::fontTable();
+    KtRxDictionary *registry = ktrxSysRegistry();
+    key.fontService = registry ? registry->at(L"KtDbFontService") : nullptr;
+    const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
+    key.codePage = dbImp ? static_cast<int>(dbImp->drawingCodePage()) : 0;
+    key.height = text.height();
+    key.widthFactor = text.widthFactor();
+    key.oblique = text.oblique();
+    key.generation = text.generationFlags();
+    return true;
+}
+
+bool textEditSameKey(const TextEditMeasure &a, const TextEditMeasure &b)
+{
+    // The doubles are compared exactly: any change, however small, measures again.
+    return a.textHash == b.textHash && a.textLength == b.textLength && a.styleId == b.styleId
+           && a.styleRecord == b.styleRecord && a.styleStamp == b.styleStamp
+           && a.database == b.database && a.host == b.host && a.workingDatabase == b.workingDatabase
+           && a.fontTable == b.fontTable && a.fontService == b.fontService
+           && a.codePage == b.codePage && std::memcmp(&a.height, &b.height, sizeof(double)) == 0
+           && std::memcmp(&a.widthFactor, &b.widthFactor, sizeof(double)) == 0
+           && std::memcmp(&a.oblique, &b.oblique, sizeof(double)) == 0
+           && a.generation == b.generation;
+}
+
+TextEditMeasure textEditMeasureAnew(const KtDbImpText &text)
 {
     TextEditMeasure result;
     KtGiTextStyle style;
@@ -93,6 +149,40 @@ TextEditMeasure textEditMeasure(const KtDbImpText &text)
         result.above = font->getAbove();
     }
     return result;
+}
+
+/// The whole text measured, or the text's last measure while its key holds.
+TextEditMeasure textEditMeasure(const KtDbImpText &text)
+{
+    TextEditMeasure key;
+    if (!textEditMeasureKey(text, key)) {
+        if (TextEditMeasure *memo = text.measureMemo(false))
+            memo->valid = false;
+        return textEditMeasureAnew(text);
+    }
+    if (const TextEditMeasure *memo = text.measureMemo(false);
+        memo && memo->valid && textEditSameKey(*memo, key))
+        return *memo;
+    // Measuring resolves the style's font, which may bump the record's stamp: the key is taken
+    // again after it.
+    const TextEditMeasure measured = textEditMeasureAnew(text);
+    TextEditMeasure &memo = *text.measureMemo(true);
+    if (!textEditMeasureKey(text, key)) {
+        memo.valid = false;
+        return measured;
+    }
+    memo = key;
+    memo.min = measured.min;
+    memo.max = measured.max;
+    memo.end = measured.end;
+    memo.shx = measured.shx;
+    memo.backward = measured.backward;
+    memo.upsideDown = measured.upsideDown;
+    memo.textSize = measured.textSize;
+    memo.below = measured.below;
+    memo.above = measured.above;
+    memo.valid = true;
+    return memo;
 }
 
 } // namespace

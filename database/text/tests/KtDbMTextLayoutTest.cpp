@@ -5,6 +5,8 @@
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtMTextLayout.h"
@@ -176,6 +178,57 @@ TEST_F(KtDbMTextLayoutTest, LinesBreakBetweenWordsAndParagraphsStartNewLines)
     EXPECT_NEAR(lines[1].first.x, 1.0, kLayoutTestTol);
     EXPECT_NEAR(lines[2].first.x, 1.0, kLayoutTestTol);
     (void)indented->close();
+}
+
+/// The box font with characters twice as far apart.
+class LayoutWideBoxFont : public PvDbTextBoxFont
+{
+public:
+    Tavo::ErrorStatus drawCharacter(wchar_t ch, KtGePoint2d &advance, KtGiGeometry *geometry,
+                                    KtGeExtents3d &extents, KtGeMatrix3d *matrix,
+                                    PvTextProperties &properties, int mode) override
+    {
+        const Tavo::ErrorStatus es = PvDbTextBoxFont::drawCharacter(ch, advance, geometry, extents,
+                                                                    matrix, properties, mode);
+        advance.x *= 2.0;
+        return es;
+    }
+};
+
+TEST_F(KtDbMTextLayoutTest, ChangingTheTextStyleLaysTheTextOutAgain)
+{
+    KtDbTextStyleTable *table = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbTextStyleTableRecord;
+    (void)record->setName(L"Notes");
+    (void)record->setFileName(L"shapes.shx");
+    KtDbObjectId styleId;
+    ASSERT_EQ(table->add(styleId, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+
+    KtDbMText *text = makeText(L"aa bb", 1.0, 0.0);
+    ASSERT_EQ(text->setTextStyle(styleId), Tavo::eOk);
+    (void)imp(text)->makeFragments();
+    const double before = text->actualWidth();
+    const KtDbObjectId textId = text->objectId();
+    (void)text->close();
+
+    // The style now takes a font whose characters are twice as wide.
+    LayoutWideBoxFont wide;
+    service.font = &wide;
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, styleId, KtDb::kForWrite), Tavo::eOk);
+    (void)KtDbTextStyleTableRecord::cast(object)->setFileName(L"box.ttf");
+    (void)object->close();
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, textId, KtDb::kForRead), Tavo::eOk);
+    auto *again = KtDbMText::cast(object);
+    ASSERT_NE(again, nullptr);
+    (void)imp(again)->makeFragments();
+    EXPECT_GT(again->actualWidth(), before + kLayoutTestTol);
+    (void)object->close();
+    service.font = &font;
 }
 
 TEST_F(KtDbMTextLayoutTest, UniformTextIsSpacedFiveThirdsOfItsHeightUnderBothStyles)

@@ -448,6 +448,25 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
     std::wstring drawn;
     const bool glyphPath = trueType && font->isSupportReorder();
 
+    // Each character draws under its own transform. Nothing is drawn between two characters,
+    // so the next one's transform replaces the last one's on the stack and the view goes back
+    // to the text's own only after the last: the view's matrices are made once a character
+    // instead of twice. Where a character is measured after it is drawn, it is popped first,
+    // as before.
+    bool characterOnStack = false;
+    const auto pushCharacter = [self, &characterOnStack](const KtGeMatrix3d &m) {
+        if (characterOnStack)
+            self->m_models.pop_back();
+        (void)self->pushModelTransform(m);
+        characterOnStack = true;
+    };
+    const auto popCharacter = [self, &characterOnStack]() {
+        if (!characterOnStack)
+            return;
+        (void)self->popModelTransform();
+        characterOnStack = false;
+    };
+
     if (glyphPath) {
         std::vector<wchar_t> buffer(message, message + length);
         buffer.push_back(0);
@@ -463,9 +482,9 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
         font->getGlyhpIndexes(codes, glyphs);
         for (int i = 0; i < glyphs.length(); ++i) {
             const wchar_t glyph = glyphs[i];
-            (void)self->pushModelTransform(m1);
+            pushCharacter(m1);
             if (glyph == -1) {
-                (void)self->popModelTransform();
+                popCharacter();
                 return false;
             }
             if (!raw && glyph == -3)
@@ -477,7 +496,8 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
             const bool drawable = glyph > 0;
             if (!quickText && drawable)
                 (void)font->drawCharacter(glyph, advance, self, &zAxis, properties, mode, true);
-            (void)self->popModelTransform();
+            if (extentsNeeded)
+                popCharacter();
             if (extentsNeeded && drawable) {
                 KtGePoint2d measured(0.0, 0.0);
                 (void)font->drawCharacter(glyph, measured, geometry, box, &m3, properties, 7);
@@ -490,6 +510,7 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
             if (extentsNeeded)
                 m3 *= step;
         }
+        popCharacter();
     } else {
         std::vector<wchar_t> buffer(message, message + length);
         buffer.push_back(0);
@@ -517,7 +538,7 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
             if (code != 0) {
                 const bool big = bigFont && usesBigFont;
                 KtFont *drawing = big ? bigFont : font;
-                (void)self->pushModelTransform(big ? m2 : m1);
+                pushCharacter(big ? m2 : m1);
                 KtGePoint2d advance(0.0, 0.0);
                 if (!quickText) {
                     if (trueType)
@@ -528,7 +549,7 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                                                      mode);
                 }
                 if (extentsNeeded) {
-                    (void)self->popModelTransform();
+                    popCharacter();
                     KtGePoint2d measured(0.0, 0.0);
                     (void)drawing->drawCharacter(code, measured, geometry, box, big ? &m4 : &m3,
                                                  properties, 7);
@@ -539,8 +560,6 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                     advances.push_back(advance.x);
                     drawn.push_back(code);
                 }
-                if (!extentsNeeded)
-                    (void)self->popModelTransform();
                 // Both fonts stay in step: each transform moves by the advance in its own
                 // font's units.
                 const KtGeVector3d step(advance.x, advance.y, 0.0);
@@ -561,6 +580,7 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
             if (*p == 0)
                 break;
         }
+        popCharacter();
         if (!trueType) {
             PvTextProperties finish = properties;
             finish.flags |= PvTextProperties::kTextFinish;
