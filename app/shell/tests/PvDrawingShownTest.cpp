@@ -14,6 +14,7 @@
 #include "KtDbXline.h"
 #include "KtEdCommandStack.h"
 #include "PvApplication.h"
+#include "PvPictureCompare.h"
 #include "PvShellRunSupport.h"
 #include "PvSysvarValue.h"
 #include "PvXServer.h"
@@ -62,29 +63,6 @@ QString g_pictureName;
 bool g_typeLineOnly = false;
 /// Where the child writes its findings, one a line; "looked" first once the drawing showed.
 QString g_report;
-
-/// Whether every pixel of a that differs from b has its colour in b within one pixel, and the
-/// other way round. Curves are divided into chords anew when the model comes back after a
-/// layout, and a chord's end may then fall on the pixel beside the former one: the circle of the
-/// sample differs in 58 pixels, each beside one of its former colour.
-bool samePicture(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto near = [](const QImage &one, const QImage &other, int x, int y) {
-        const QRgb colour = one.pixel(x, y);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == colour)
-                    return true;
-        return false;
-    };
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && (!near(a, b, x, y) || !near(b, a, x, y)))
-                return false;
-    return true;
-}
 
 /// The most frequent colour of the picture: the view's background.
 QRgb backgroundOf(const QImage &image)
@@ -530,7 +508,10 @@ private:
             return;
         if (tileMode() != 1)
             m_faults << QStringLiteral("TILEMODE %1 on Model").arg(tileMode());
-        if (!samePicture(model, m_model)) {
+        // Curves are divided into chords anew when the model comes back after a layout, and a
+        // chord's end may then fall on the pixel beside the former one: the circle of the sample
+        // differs in 58 pixels, each beside one of its former colour.
+        if (!pvSameWithinOnePixel(model, m_model)) {
             m_faults << QStringLiteral("the model picture differs after the layout");
             keep(model, g_pictureName + QStringLiteral("-again"));
         }

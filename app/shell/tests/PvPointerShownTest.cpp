@@ -9,6 +9,7 @@
 #include "PvCcLayerManager.h"
 #include "PvCcLayerTableWidget.h"
 #include "PvLayerUtility.h"
+#include "PvPictureCompare.h"
 #include "PvShellRunSupport.h"
 #include "PvXServer.h"
 
@@ -96,25 +97,17 @@ QString pictureDifference(const QImage &a, const QImage &b, const QVector<QRect>
     const QRect strip(a.width() - PVUI::DrawingView::kCoordWidth,
                       a.height() - PVUI::DrawingView::kCoordHeight, PVUI::DrawingView::kCoordWidth,
                       PVUI::DrawingView::kCoordHeight);
-    const auto near = [](const QImage &one, const QImage &other, int x, int y) {
-        const QRgb colour = one.pixel(x, y);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == colour)
-                    return true;
-        return false;
-    };
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && !strip.contains(x, y)
-                && std::none_of(leftOut.begin(), leftOut.end(),
-                                [x, y](const QRect &r) { return r.contains(x, y); })
-                && (!near(a, b, x, y) || !near(b, a, x, y)))
-                return QStringLiteral("%1 against %2 at %3, %4")
-                        .arg(a.pixel(x, y), 0, 16)
-                        .arg(b.pixel(x, y), 0, 16)
-                        .arg(x)
-                        .arg(y);
+    const QPoint at = pvPixelNotWithinOnePixel(a, b, [&](int x, int y) {
+        return strip.contains(x, y)
+               || std::any_of(leftOut.begin(), leftOut.end(),
+                              [x, y](const QRect &r) { return r.contains(x, y); });
+    });
+    if (at.x() >= 0)
+        return QStringLiteral("%1 against %2 at %3, %4")
+                .arg(a.pixel(at), 0, 16)
+                .arg(b.pixel(at), 0, 16)
+                .arg(at.x())
+                .arg(at.y());
     return QString();
 }
 

@@ -3,6 +3,7 @@
 #include "PvDoManager.h"
 #include "PvGsCorpusExample.h"
 #include "PvGsQtScreenScene.h"
+#include "PvPictureCompare.h"
 
 #include <QImage>
 
@@ -55,27 +56,6 @@ TEST(PvGsViewRepaint, ASecondUpdateWithNothingChangedPaintsTheSamePixels)
 }
 
 namespace {
-
-/// Whether every pixel where a and b differ has its colour in the other picture within one
-/// pixel: a line moved by a whole number of pixels may round its ends to the pixel beside.
-bool withinOnePixel(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto near = [](const QImage &one, const QImage &other, int x, int y) {
-        const QRgb colour = one.pixel(x, y);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == colour)
-                    return true;
-        return false;
-    };
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && (!near(a, b, x, y) || !near(b, a, x, y)))
-                return false;
-    return true;
-}
 
 /// Lines over and well beyond the field of motionScene's camera, so that every motion brings
 /// some into view.
@@ -147,19 +127,19 @@ TEST(PvGsViewRepaint, AMotionMovesThePictureAndTheUpdateAtRestDrawsItInFull)
             ASSERT_NO_FATAL_FAILURE(showMotionScene(there));
             move(*there.view, motion, false);
             ASSERT_TRUE(there.device->update(nullptr));
-            EXPECT_TRUE(withinOnePixel(moved, there.image->memImage()->copy()));
+            EXPECT_TRUE(pvSameWithinOnePixel(moved, there.image->memImage()->copy()));
         }
 
         move(*scene.view, motion, true);
         ASSERT_TRUE(device.update(nullptr));
         EXPECT_TRUE(device.lastUpdateMovedPicture());
-        EXPECT_TRUE(withinOnePixel(scene.image->memImage()->copy(), first))
+        EXPECT_TRUE(pvSameWithinOnePixel(scene.image->memImage()->copy(), first))
                 << "there and back shows the first picture";
 
         ASSERT_TRUE(device.update(nullptr));
         EXPECT_FALSE(device.lastUpdateMovedPicture()) << "the camera at rest is drawn in full";
         const QImage settled = scene.image->memImage()->copy();
-        EXPECT_TRUE(withinOnePixel(settled, first));
+        EXPECT_TRUE(pvSameWithinOnePixel(settled, first));
         EXPECT_EQ(scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view), root)
                 << "no motion regenerated";
 
@@ -218,10 +198,10 @@ TEST(PvGsViewRepaint, ACorpusDrawingPannedByWholePixelsShowsWhatAFullUpdateShows
     ASSERT_NO_FATAL_FAILURE(show(there));
     there.view->dolly(step);
     ASSERT_TRUE(there.device->update(nullptr));
-    EXPECT_TRUE(withinOnePixel(moved, there.image->memImage()->copy()));
+    EXPECT_TRUE(pvSameWithinOnePixel(moved, there.image->memImage()->copy()));
 
     scene.view->dolly(-step);
     ASSERT_TRUE(scene.device->update(nullptr));
     EXPECT_TRUE(scene.device->lastUpdateMovedPicture());
-    EXPECT_TRUE(withinOnePixel(scene.image->memImage()->copy(), first));
+    EXPECT_TRUE(pvSameWithinOnePixel(scene.image->memImage()->copy(), first));
 }
