@@ -33,9 +33,19 @@ set(PV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializ
 if(PV_SANITIZE)
     set(PV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
         -fno-omit-frame-pointer)
-    add_compile_options(${PV_SANITIZER_FLAGS})
+    add_compile_options(${PV_SANITIZER_FLAGS} ${PV_SANITIZE_DEBUG_INFO})
     add_link_options(${PV_SANITIZER_FLAGS})
 endif()
+
+# What only has to compile and link, never runs under the sanitizers (the benchmarks, read in a
+# release build; the header checks, which emit no code) is built without their instrumentation
+# and without debug information: in a sanitized build that is most of its cost. It still links
+# against the sanitized libraries, so a benchmark that no longer builds fails the build as before.
+function(_pv_compile_only target)
+    if(PV_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=all -g0)
+    endif()
+endfunction()
 
 # The harnesses see coverage only of code compiled for it: every library of the tree is.
 if(PV_FUZZ)
@@ -198,6 +208,22 @@ function(pv_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 600
         ENVIRONMENT "XDG_CONFIG_HOME=${work}/config;TMPDIR=${work}/tmp;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    pv_test_cost(${name})
+endfunction()
+
+# A parallel CTest run that starts its longest tests last ends with them alone on the machine:
+# the tests of PV_TEST_COSTS (cmake/PvTestCosts.cmake, seconds in a sanitized two-core run) start
+# first. CTest's own record of an earlier run in the same build takes over from these.
+include(PvTestCosts)
+function(pv_test_cost)
+    foreach(name ${ARGN})
+        list(FIND PV_TEST_COSTS ${name} at)
+        if(at GREATER -1)
+            math(EXPR at "${at} + 1")
+            list(GET PV_TEST_COSTS ${at} cost)
+            set_tests_properties(${name} PROPERTIES COST ${cost})
+        endif()
+    endforeach()
 endfunction()
 
 # Adds sources, named relative to the calling folder, to a target defined elsewhere: a library
@@ -231,6 +257,7 @@ function(pv_add_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     _pv_common(${name})
     _pv_unity(${name})
+    _pv_compile_only(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
@@ -271,4 +298,5 @@ function(_pv_header_check name headers link)
     add_library(${name} OBJECT ${sources})
     target_link_libraries(${name} PRIVATE ${link})
     _pv_common(${name})
+    _pv_compile_only(${name})
 endfunction()
