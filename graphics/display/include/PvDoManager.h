@@ -73,6 +73,14 @@ public:
     void setDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents);
     /// False, extents untouched, when none is stored.
     bool getDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents) const;
+
+    /// Starts loading the memory getDrawableExtent will read for drawable, so that a caller
+    /// with other work to do first does not wait for it then. Changes nothing.
+    void prefetchDrawableExtent(const KtGiDrawable *drawable) const
+    {
+        m_drawableExtents.prefetch(drawable);
+    }
+
     void removeDrawableExtent(const KtGiDrawable *drawable);
 
     /// Whether any extents are stored.
@@ -115,6 +123,7 @@ private:
     public:
         void set(const KtGiDrawable *drawable, const KtGeExtents3d &extents);
         const KtGeExtents3d *find(const KtGiDrawable *drawable) const;
+        void prefetch(const KtGiDrawable *drawable) const;
         void remove(const KtGiDrawable *drawable);
         void clear();
 

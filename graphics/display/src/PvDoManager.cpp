@@ -478,6 +478,21 @@ const KtGeExtents3d *PvDoManager::DrawableExtents::find(const KtGiDrawable *draw
     return found == kExtentsNoSlot ? nullptr : &m_entries[extentsSlotEntry(m_slots[found])].extents;
 }
 
+void PvDoManager::DrawableExtents::prefetch(const KtGiDrawable *drawable) const
+{
+    // The first slot of a probe is all but certain to miss the cache: the slots are spread by
+    // address while the entries follow the order the drawables were stored in.
+    if (!drawable || m_slots.empty())
+        return;
+    const std::size_t i =
+            static_cast<std::size_t>(hashOf(drawable) & 0xFFFFFFFFu) & (m_slots.size() - 1);
+#if defined(__GNUC__)
+    __builtin_prefetch(&m_slots[i]);
+#else
+    (void)i;
+#endif
+}
+
 void PvDoManager::DrawableExtents::remove(const KtGiDrawable *drawable)
 {
     if (!drawable) {

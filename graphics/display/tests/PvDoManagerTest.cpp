@@ -197,6 +197,7 @@ TEST(PvDoManager, DrawableExtentsAnswerAsAMapThroughGrowthAndRemovals)
     };
     auto boxOf = [](double v) { return KtGeExtents3d(KtGePoint3d(v, 0, 0), KtGePoint3d(v, 1, 1)); };
     EXPECT_FALSE(manager.hasDrawableExtents());
+    manager.prefetchDrawableExtent(drawableAt(1)); // an empty table has no slot to load
     std::mt19937 random(117);
     std::uniform_int_distribution<std::size_t> pick(0, 2999);
     for (int step = 0; step < 20000; ++step) {
@@ -219,6 +220,7 @@ TEST(PvDoManager, DrawableExtentsAnswerAsAMapThroughGrowthAndRemovals)
         SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(drawable));
         KtGeExtents3d out = boxOf(-1);
         const auto found = expected.find(drawable);
+        manager.prefetchDrawableExtent(drawable);
         ASSERT_EQ(manager.getDrawableExtent(drawable, out), found != expected.end());
         EXPECT_DOUBLE_EQ(out.minPoint().x, found != expected.end() ? found->second : -1.0);
     }

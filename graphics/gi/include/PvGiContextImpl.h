@@ -869,6 +869,18 @@ private:
     mutable bool m_lastLayerKnown = false;
     bool m_keepLastLayer = false; // within a top-level internalDraw
 
+    // The traits an outermost internalDraw puts back when its drawable throws. Kept here and
+    // assigned, not made per drawable: a copy made and destroyed for every top-level entity
+    // cost more than the assignment, and the outermost draw does not nest.
+    struct RecoveryTraits
+    {
+        PvGiSubEntityTraitsImpl entity;
+        PvGiSubEntityTraitsImpl byBlock;
+        PvGiSubEntityTraitsImpl affected;
+    };
+
+    RecoveryTraits m_recoveryTraits;
+
     // Hatch regeneration and fill records
 public:
     /// One fill record of the loops (world point arrays allocated with new[], counts in

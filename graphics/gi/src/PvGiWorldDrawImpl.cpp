@@ -669,6 +669,10 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     // A regeneration that starts without any stored extents finds none but its own: the cull
     // does not look for them then, which on a first regeneration would be once per entity.
     m_extentsStored = m_pDoManager && m_pDoManager->hasDrawableExtents();
+    // The cull looks the extents up only after the traits are taken and the state below is
+    // saved: the table's memory comes in meanwhile.
+    if (m_extentsStored && m_models.empty() && !m_noCull)
+        m_pDoManager->prefetchDrawableExtent(drawable);
     m_simpleClasses.clear();
 
     struct KeepLastLayer
@@ -687,9 +691,11 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
 
     // A drawable whose own drawing throws is left out of the view: everything it pushed is
     // taken back, so that the drawables after it regenerate as if it had not been there.
-    const PvGiSubEntityTraitsImpl entityTraits = subEntityTraits();
-    const PvGiSubEntityTraitsImpl byBlockTraits = m_byBlockTraits;
-    const PvGiSubEntityTraitsImpl affectedTraits = m_affectedTraits;
+    // The outermost draw does not nest: regenerate counts the depth before it draws anything.
+    RecoveryTraits *const saved = &m_recoveryTraits;
+    saved->entity = subEntityTraits();
+    saved->byBlock = m_byBlockTraits;
+    saved->affected = m_affectedTraits;
     const bool forced3d = m_forced3d;
     const bool extentsNeeded = m_extentsNeeded;
     const int drawableFlags = m_context.drawableFlags();
@@ -732,10 +738,10 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
             m_clipModelList.pop_front();
         if (m_pView)
             modelTransformChanged();
-        subEntityTraits() = entityTraits;
+        subEntityTraits() = saved->entity;
         subEntityTraits().setTraitsChanged(true);
-        m_byBlockTraits = byBlockTraits;
-        m_affectedTraits = affectedTraits;
+        m_byBlockTraits = saved->byBlock;
+        m_affectedTraits = saved->affected;
         m_forced3d = forced3d;
         m_extentsNeeded = extentsNeeded;
         m_context.setDrawableFlags(drawableFlags);

@@ -632,6 +632,41 @@ TEST(PvGiWorldDraw, FailedDrawablePutsItsFlagsBackAndIsLoggedOnce)
     EXPECT_EQ(s_warnings.size(), 2u) << "one line for each drawable";
 }
 
+TEST(PvGiWorldDraw, FailedDrawablePutsBackTheTraitsItFoundNotThoseOfAnEarlierFailure)
+{
+    // The traits a failure restores are saved once per outermost draw into storage kept across
+    // drawables: each failure must find what the drawable before it left, whatever an earlier
+    // failure saved.
+    struct Step
+    {
+        int colorIndex;
+        bool throws;
+    };
+
+    const Step steps[] = {{3, false}, {5, true}, {6, false}, {2, true}, {1, true}, {4, false}};
+    RegenFixture f;
+    for (const Step &step : steps) {
+        TestDrawable drawable(f.worldDraw);
+        drawable.objectId = f.drawing.addLine();
+        drawable.colorIndex = step.colorIndex;
+        if (step.throws)
+            drawable.body = []() { throw std::runtime_error("degenerate input"); };
+        const KtCmEntityColor before = f.worldDraw.subEntityTraits().trueColor();
+        const KtCmEntityColor affectedBefore = f.worldDraw.affectedTraits().trueColor();
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(f.regen(drawable, flags));
+        EXPECT_EQ(result == nullptr, step.throws) << step.colorIndex;
+        if (step.throws) {
+            EXPECT_EQ(f.worldDraw.subEntityTraits().trueColor(), before) << step.colorIndex;
+            EXPECT_EQ(f.worldDraw.affectedTraits().trueColor(), affectedBefore) << step.colorIndex;
+            EXPECT_TRUE(f.worldDraw.subEntityTraits().traitsChanged()) << step.colorIndex;
+        } else {
+            EXPECT_EQ(drawable.drawnColor.colorIndex(), step.colorIndex);
+        }
+    }
+    EXPECT_EQ(f.worldDraw.failedDrawables(), 3);
+}
+
 TEST(PvGiWorldDraw, ByBlockValuesResolveToTheReferenceWhileItDraws)
 {
     RegenFixture f;
