@@ -9,6 +9,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtFontServices.h"
 #include "KtFontTable.h"
 #include "KtGiImpTextStyle.h"
 #include "KtRxDictionary.h"
@@ -378,8 +379,7 @@ namespace {
 // The font service a resolution asks: a new one may find what the last one did not.
 const void *textStyleFontService()
 {
-    KtRxDictionary *registry = ktrxSysRegistry();
-    return registry ? registry->at(L"KtDbFontService") : nullptr;
+    return KtFontServices::registeredObject();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtFont.h"
+#include "KtFontServices.h"
 #include "KtFontTable.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiImpTextStyle.h"
@@ -107,8 +108,7 @@ bool textEditMeasureKey(const KtDbImpText &text, TextEditMeasure &key)
     // The measuring style loads its font for the host's working database.
     key.workingDatabase = s_pServices ? s_pServices->workingDatabase() : nullptr;
     key.fontTable = KtFontTable::fontTable();
-    KtRxDictionary *registry = ktrxSysRegistry();
-    key.fontService = registry ? registry->at(L"KtDbFontService") : nullptr;
+    key.fontService = KtFontServices::registeredObject();
     const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
     key.codePage = dbImp ? static_cast<int>(dbImp->drawingCodePage()) : 0;
     key.height = text.height();
