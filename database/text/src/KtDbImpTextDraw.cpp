@@ -244,15 +244,8 @@ void KtDbImpText::draw(KtGiGeometry &geometry, KtGiCommonDraw *draw, const KtStr
                        const KtString &fieldText, bool annotative, const KtDbText *text)
 {
     KtGiTextStyle style;
-    {
-        // The style's texts share one font resolution, kept by the style record.
-        KtDbObjectPointer<KtDbTextStyleTableRecord> record(textStyleId(), KtDb::kForRead);
-        if (record.openStatus() == Tavo::eOk) {
-            if (auto *recordImp = static_cast<KtDbTextStyleTableRecordImp *>(
-                        KtDbSystemInternals::getImpObject(record.object())))
-                (void)recordImp->getDrawGiTextStyle(style);
-        }
-    }
+    // The style's texts share one font resolution, kept by the style record.
+    drawingStyle(style);
 
     double size = m_height;
     KtDbAnnotScaleObjectContextData *contextData = nullptr;

@@ -135,7 +135,16 @@ TextEditMeasure textEditMeasureAnew(const KtDbImpText &text)
 {
     TextEditMeasure result;
     KtGiTextStyle style;
-    text.measuringStyle(style, true);
+    // As measuringStyle, but from the style's shared resolution: the values set here do not
+    // take part in resolving the font.
+    text.drawingStyle(style);
+    style.setObliquingAngle(text.oblique());
+    style.setTextSize(text.height());
+    style.setXScale(text.widthFactor());
+    style.setUpsideDown((text.generationFlags() & KtDbImpText::kMirroredInY) != 0
+                        || style.isUpsideDown());
+    style.setBackward((text.generationFlags() & KtDbImpText::kMirroredInX) != 0
+                      || style.isBackward());
     (void)style.loadStyleRec();
     KtGiImpTextStyle *imp = style.imp();
     (void)imp->textExtentsBox(text.text().kwszPtr(), -1, 0, result.min, result.max,
