@@ -10,6 +10,7 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <memory>
 
 class KtFont;
 struct resbuf;
@@ -111,6 +112,12 @@ public:
     /// Fills target for drawing: the record's settings, its font, its name and its text size
     /// (the fixed height, else the database's TEXTSIZE). eOk.
     Tavo::ErrorStatus getGiTextStyle(KtGiTextStyle &target);
+    /// What getGiTextStyle hands a new style, with its font then resolved for the host's working
+    /// database, as a drawn text needs it. The resolved style is kept while the record's change
+    /// stamp, its database, the host and its working database, the font table and the font
+    /// service stay: texts of one style then share one resolution. A resolution that leaves the
+    /// style unresolved is not kept, and target is then what getGiTextStyle gives.
+    Tavo::ErrorStatus getDrawGiTextStyle(KtGiTextStyle &target);
     /// The number of the shape called name in the shape file of style styleId; 0 when the
     /// style cannot be opened, is no shape file, or no shape font is loaded.
     static std::uint16_t shapeIndexByName(KtDbObjectId styleId, const wchar_t *name);
@@ -195,6 +202,36 @@ private:
     void rememberFontResolution(const KtDbDatabase *db, int givenCodePage);
 
     FontResolutionMemo m_fontMemo;
+
+    /// Resolves m_style for its database unless its last resolution still holds.
+    void resolveOwnStyle();
+    /// Fills target from m_style (after resolveOwnStyle).
+    void copyGiTextStyle(KtGiTextStyle &target);
+
+    /// What a draw style was made from.
+    struct DrawStyleKey
+    {
+        std::uint32_t stamp = 0;
+        const void *database = nullptr;
+        const void *host = nullptr;
+        const void *workingDatabase = nullptr;
+        const void *table = nullptr;
+        const void *service = nullptr;
+        const KtFont *font = nullptr;
+        const KtFont *bigFont = nullptr;
+        double databaseTextSize = 0.0;
+    };
+
+    struct DrawStyleMemo
+    {
+        bool valid = false;
+        DrawStyleKey key;
+        KtGiTextStyle style;
+    };
+
+    /// The key of a draw style for the record as it stands.
+    void drawStyleKey(DrawStyleKey &key) const;
+    std::unique_ptr<DrawStyleMemo> m_drawStyle;
     double m_priorSize = 0.0;
     KtGiTextStyle m_style;
     KtString m_typeface;

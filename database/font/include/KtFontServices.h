@@ -49,6 +49,14 @@ public:
                           bool unused, const wchar_t *unusedName) const = 0;
     virtual void setDefaultTextstyle(const KtGiTextStyle *style) = 0;
     virtual const KtGiTextStyle *getDefaultTextStyle() = 0;
+
+    /// The object registered as "KtDbFontService" in the system registry, or null. Text asks for
+    /// it several times per drawn text: the registry is searched by name only when the entry
+    /// found last no longer carries that key, so a replaced or removed service is never handed
+    /// on.
+    static KtRxObject *registeredObject();
+    /// registeredObject() as a font service, or null when it is none.
+    static KtFontServices *registered();
 };
 
 /// The implementation registered as "KtDbFontService".

@@ -15,6 +15,7 @@
 #include "KtGiTextStyle.h"
 #include "KtReadUserDefBigfontIni.h"
 #include "KtRxClass.h"
+#include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
 #include "PvCharMapper.h"
@@ -26,6 +27,7 @@
 #include "TavoMemory.h"
 
 #include <cstdint>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,6 +125,35 @@ KtString ktFontSubstitute(KtDbHostApplicationServices *host, const KtString &nam
 }
 
 KtFontServices::~KtFontServices() = default;
+
+KtRxObject *KtFontServices::registeredObject()
+{
+    static const wchar_t kKey[] = L"KtDbFontService";
+    // Per thread, so that no lock is taken: the slot is only a hint, checked on every use.
+    thread_local const KtRxDictionary *lastRegistry = nullptr;
+    thread_local unsigned int lastId = 0;
+    KtRxDictionary *registry = ktrxSysRegistry();
+    if (registry == nullptr)
+        return nullptr;
+    if (registry == lastRegistry && lastId != 0) {
+        // A slot keeps its key until the entry is removed or renamed; a freed slot that was
+        // reused carries another key.
+        const wchar_t *key = registry->keyAt(lastId);
+        if (key != nullptr && std::wcscmp(key, kKey) == 0)
+            return registry->at(lastId);
+    }
+    const unsigned int id = registry->idAt(kKey);
+    lastRegistry = registry;
+    lastId = id;
+    return id != 0 ? registry->at(id) : nullptr;
+}
+
+KtFontServices *KtFontServices::registered()
+{
+    KtRxObject *object = registeredObject();
+    return object != nullptr ? KtFontServices::cast(object) : nullptr;
+}
+
 KtDbFontServices::~KtDbFontServices() = default;
 
 namespace {

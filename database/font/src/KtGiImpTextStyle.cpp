@@ -11,6 +11,7 @@
 #include "TavoMemory.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -19,9 +20,13 @@ constexpr double kMinReverseOblique = 4.799655442984406; // 275 degrees
 
 KtFontServices *fontService()
 {
-    KtRxDictionary *registry = ktrxSysRegistry();
-    KtRxObject *object = registry ? registry->at(L"KtDbFontService") : nullptr;
-    return object ? KtFontServices::cast(object) : nullptr;
+    return KtFontServices::registered();
+}
+
+bool sameText(const KtString &held, const wchar_t *text)
+{
+    const wchar_t *own = held.kwszPtr();
+    return std::wcscmp(own ? own : L"", text) == 0;
 }
 
 KtDbDatabase *workingDatabase()
@@ -140,8 +145,13 @@ void KtGiImpTextStyle::setStrikethrough(bool on)
 
 void KtGiImpTextStyle::setFileName(const wchar_t *name)
 {
-    m_descriptor.setFileName(KtString(name ? name : L""));
-    m_descriptor.setTypeface(KtString());
+    // Styles are handed out for every drawn text, mostly with the name they hold already: the
+    // strings are copied only when they change.
+    const wchar_t *given = name ? name : L"";
+    if (!sameText(m_descriptor.fileName(), given))
+        m_descriptor.setFileName(KtString(given));
+    if (!m_descriptor.typeface().isEmpty())
+        m_descriptor.setTypeface(KtString());
     m_descriptor.setFlags(PvTtfDescriptor::kDefaultFlags);
     setShxFont(true);
     setPreLoaded(false);
@@ -221,7 +231,9 @@ const wchar_t *KtGiImpTextStyle::styleName() const
 
 Tavo::ErrorStatus KtGiImpTextStyle::setStyleName(const wchar_t *name)
 {
-    m_styleName = KtString(name ? name : L"");
+    const wchar_t *given = name ? name : L"";
+    if (!sameText(m_styleName, given))
+        m_styleName = KtString(given);
     return Tavo::eOk;
 }
 

@@ -267,6 +267,45 @@ TEST_F(KtFontServicesTest, StartUpRegistersOneServiceAndEngineAndShutDownRemoves
     oldEngine = registry->atPut(L"TT_FONT_ENGINE", engine);
 }
 
+TEST_F(KtFontServicesTest, StylesLoadThroughTheServiceRegisteredNowNeverOneSeenBefore)
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    KtGiTextStyle first;
+    EXPECT_EQ(first.imp()->loadStyleRec(db.get()), 8);
+    EXPECT_EQ(KtFontServices::registered(), service);
+
+    PvTestFakeFont font;
+    PvTestFontService replacement;
+    replacement.font = &font;
+    (void)registry->atPut(L"KtDbFontService", &replacement);
+    KtGiTextStyle replaced;
+    const int replacedLoad = replaced.imp()->loadStyleRec(db.get());
+    KtFont *replacedFont = replaced.imp()->getFont();
+
+    // Removed, and its freed slot taken by another entry.
+    (void)registry->remove(L"KtDbFontService");
+    KtGiTextStyle removed;
+    const int removedLoad = removed.imp()->loadStyleRec(db.get());
+    PvTestFontService stranger;
+    (void)registry->atPut(L"PvTestNotTheFontService", &stranger);
+    KtRxObject *afterReuse = KtFontServices::registeredObject();
+    KtGiTextStyle reused;
+    const int reusedLoad = reused.imp()->loadStyleRec(db.get());
+    (void)registry->remove(L"PvTestNotTheFontService");
+
+    (void)registry->atPut(L"KtDbFontService", service);
+    EXPECT_EQ(KtFontServices::registered(), service);
+
+    EXPECT_EQ(replacedLoad, 8);
+    EXPECT_EQ(replacedFont, &font);
+    EXPECT_EQ(replacement.loads, 1);
+    EXPECT_EQ(removedLoad, 0);
+    EXPECT_EQ(afterReuse, nullptr);
+    EXPECT_EQ(reusedLoad, 0);
+    EXPECT_EQ(stranger.loads, 0);
+    EXPECT_EQ(replacement.loads, 1);
+}
+
 // ---- The font map query ------------------------------------------------------------------
 
 TEST_F(KtFontServicesTest, FontMapIsAskedForOnlyWithANameAndRetriedUntilFound)

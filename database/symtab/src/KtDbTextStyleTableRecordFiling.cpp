@@ -5,10 +5,12 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtFontServices.h"
 #include "KtFontTable.h"
 #include "KtGiImpTextStyle.h"
 #include "KtRxDictionary.h"
@@ -19,6 +21,7 @@
 #include "TavoResBuf.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -310,6 +313,69 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
 Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &target)
 {
     assertReadEnabled();
+    resolveOwnStyle();
+    copyGiTextStyle(target);
+    return Tavo::eOk;
+}
+
+void KtDbTextStyleTableRecordImp::drawStyleKey(DrawStyleKey &key) const
+{
+    const KtDbDatabase *db = database();
+    key.stamp = m_changeStamp;
+    key.database = db;
+    key.host = s_pServices;
+    key.workingDatabase = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    key.table = KtFontTable::fontTable();
+    key.service = KtFontServices::registeredObject();
+    key.font = m_style.imp()->getFont();
+    key.bigFont = m_style.imp()->getBigFont();
+    key.databaseTextSize = db ? db->textsize() : 0.0;
+}
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getDrawGiTextStyle(KtGiTextStyle &target)
+{
+    assertReadEnabled();
+    resolveOwnStyle();
+    // Open for write, the record may still change without its stamp moving.
+    if (isWriteEnabled()) {
+        copyGiTextStyle(target);
+        return Tavo::eOk;
+    }
+    DrawStyleKey key;
+    drawStyleKey(key);
+    DrawStyleMemo *memo = m_drawStyle.get();
+    if (memo && memo->valid) {
+        const DrawStyleKey &held = memo->key;
+        if (held.stamp == key.stamp && held.database == key.database && held.host == key.host
+            && held.workingDatabase == key.workingDatabase && held.table == key.table
+            && held.service == key.service && held.font == key.font && held.bigFont == key.bigFont
+            && std::memcmp(&held.databaseTextSize, &key.databaseTextSize, sizeof(double)) == 0) {
+            target.imp()->copyFrom(*memo->style.imp());
+            return Tavo::eOk;
+        }
+    }
+    if (!memo) {
+        m_drawStyle = std::make_unique<DrawStyleMemo>();
+        memo = m_drawStyle.get();
+    }
+    memo->valid = false;
+    KtGiTextStyle made;
+    copyGiTextStyle(made);
+    KtGiTextStyle resolved;
+    resolved.imp()->copyFrom(*made.imp());
+    (void)resolved.loadStyleRec();
+    // A resolution that leaves the style unresolved is not handed on: resolving again would
+    // start from its result, not from what the caller's own resolution starts from.
+    const KtGiTextStyle &kept = resolved.imp()->preLoaded() ? resolved : made;
+    memo->key = key;
+    memo->style.imp()->copyFrom(*kept.imp());
+    memo->valid = true;
+    target.imp()->copyFrom(*kept.imp());
+    return Tavo::eOk;
+}
+
+void KtDbTextStyleTableRecordImp::resolveOwnStyle()
+{
     KtDbDatabase *db = database();
     KtGiImpTextStyle *own = m_style.imp();
     const KtFont *formerFont = own->getFont();
@@ -323,6 +389,9 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
                 own->setCodePage(dbImp->drawingCodePage());
             (void)own->loadStyleRec(db);
             rememberFontResolution(db, given);
+            // A resolution may change what the style hands on without a new font.
+            if (m_drawStyle)
+                m_drawStyle->valid = false;
         }
     } else {
         (void)own->loadStyleRec(db);
@@ -331,6 +400,12 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
     // A font found or lost since the last resolution changes what the style's texts measure.
     if (own->getFont() != formerFont || own->getBigFont() != formerBigFont)
         bumpChangeStamp();
+}
+
+void KtDbTextStyleTableRecordImp::copyGiTextStyle(KtGiTextStyle &target)
+{
+    KtDbDatabase *db = database();
+    KtGiImpTextStyle *own = m_style.imp();
     KtGiImpTextStyle *imp = target.imp();
     imp->descriptor() = own->descriptor();
     imp->setFontPtr(own->getFont());
@@ -370,7 +445,6 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
         imp->setBigFontFileName(own->bigFontFileName());
     else
         imp->setBigFontFilePath(KtString());
-    return Tavo::eOk;
 }
 
 namespace {
@@ -378,8 +452,7 @@ namespace {
 // The font service a resolution asks: a new one may find what the last one did not.
 const void *textStyleFontService()
 {
-    KtRxDictionary *registry = ktrxSysRegistry();
-    return registry ? registry->at(L"KtDbFontService") : nullptr;
+    return KtFontServices::registeredObject();
 }
 
 } // namespace

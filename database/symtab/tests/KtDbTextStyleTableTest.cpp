@@ -12,6 +12,7 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbRegStyleTestSupport.h"
 #include "PvDbSymtabTestSupport.h"
+#include "PvDbTestHost.h"
 #include "PvFlatMemBufWrapper.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -621,6 +623,91 @@ TEST_F(TextStyleTable, AStyleWhoseFontWasNotFoundIsResolvedAgainOnlyAfterAChange
     (void)record->close();
     (void)ktrxSysRegistry()->remove(L"KtDbFontService");
     KtFont::release(service.font);
+}
+
+TEST_F(TextStyleTable, TheDrawStyleFollowsEveryChangeOfTheRecordAndOfTheFontService)
+{
+    PvDbTestHostScope host;
+    host.host.setWorkingDatabase(base.db);
+    TextStyleCountingService service;
+    service.font = textStyleShapeFile();
+    service.path = KtString(L"found.shx");
+    ASSERT_NE(service.font, nullptr);
+    (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &service);
+    KtDbObjectId id;
+    KtDbTextStyleTableRecord *added = addStyle(L"Drawn", &id);
+    ASSERT_EQ(added->setFileName(L"a.shx"), Tavo::eOk);
+    ASSERT_EQ(added->close(), Tavo::eOk);
+
+    struct Drawn
+    {
+        std::wstring file;
+        std::wstring bigFont;
+        double xScale;
+        double oblique;
+        bool vertical;
+        const KtFont *font;
+        bool resolved;
+    };
+
+    const auto draw = [&] {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        KtGiTextStyle style;
+        EXPECT_EQ(styleImp(object)->getDrawGiTextStyle(style), Tavo::eOk);
+        (void)object->close();
+        const wchar_t *big = style.bigFontFileName();
+        return Drawn{style.fileName(),        big ? big : L"",    style.xScale(),
+                     style.obliquingAngle(),  style.isVertical(), style.imp()->getFont(),
+                     style.imp()->preLoaded()};
+    };
+    const auto change = [&](const std::function<void(KtDbTextStyleTableRecord &)> &edit) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        edit(*KtDbTextStyleTableRecord::cast(object));
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    };
+
+    const Drawn first = draw();
+    EXPECT_EQ(first.file, L"a.shx");
+    EXPECT_EQ(first.font, service.font);
+    EXPECT_TRUE(first.resolved);
+    const int loads = service.loads;
+    (void)draw();
+    (void)draw();
+    EXPECT_EQ(service.loads, loads); // texts of one style share its resolution
+
+    change([](KtDbTextStyleTableRecord &r) { ASSERT_EQ(r.setFileName(L"b.shx"), Tavo::eOk); });
+    EXPECT_EQ(draw().file, L"b.shx");
+    change([](KtDbTextStyleTableRecord &r) {
+        ASSERT_EQ(r.setBigFontFileName(L"big.shx"), Tavo::eOk);
+    });
+    EXPECT_EQ(draw().bigFont, L"big.shx");
+    change([](KtDbTextStyleTableRecord &r) { ASSERT_EQ(r.setXScale(0.5), Tavo::eOk); });
+    EXPECT_DOUBLE_EQ(draw().xScale, 0.5);
+    change([](KtDbTextStyleTableRecord &r) { ASSERT_EQ(r.setObliquingAngle(0.25), Tavo::eOk); });
+    EXPECT_DOUBLE_EQ(draw().oblique, 0.25);
+    change([](KtDbTextStyleTableRecord &r) { r.setIsVertical(true); });
+    EXPECT_TRUE(draw().vertical);
+
+    // Another service, registered in its place, resolves the draw style; none leaves it
+    // unresolved.
+    TextStyleCountingService replacement;
+    replacement.font = textStyleShapeFile();
+    replacement.path = KtString(L"other.shx");
+    ASSERT_NE(replacement.font, nullptr);
+    (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &replacement);
+    const Drawn replaced = draw();
+    (void)ktrxSysRegistry()->remove(L"KtDbFontService");
+    const Drawn removed = draw();
+    host.host.setWorkingDatabase(nullptr);
+
+    EXPECT_EQ(replaced.font, replacement.font);
+    EXPECT_EQ(replacement.loads, 1);
+    EXPECT_FALSE(removed.resolved);
+    EXPECT_EQ(replacement.loads, 1);
+    KtFont::release(service.font);
+    KtFont::release(replacement.font);
 }
 
 TEST_F(TextStyleTable, UndoRestoresTheSettings)

@@ -5,8 +5,11 @@
 #include "KtDbDatabase.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbTextStyleTableImp.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtFont.h"
 #include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
@@ -428,6 +431,16 @@ bool KtDbImpText::is_Justify_Left() const
 
 // ---------------------------------------------------------------------------------------------
 // Justification.
+
+void KtDbImpText::drawingStyle(KtGiTextStyle &style) const
+{
+    KtDbObjectPointer<KtDbTextStyleTableRecord> record(textStyleId(), KtDb::kForRead);
+    if (record.openStatus() != Tavo::eOk)
+        return;
+    if (auto *recordImp = static_cast<KtDbTextStyleTableRecordImp *>(
+                KtDbSystemInternals::getImpObject(record.object())))
+        (void)recordImp->getDrawGiTextStyle(style);
+}
 
 void KtDbImpText::measuringStyle(KtGiTextStyle &style, bool withOblique) const
 {

@@ -10,8 +10,11 @@
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
 #include "KtDbObjectPointer.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbTextDrawCommon.h"
+#include "KtDbTextStyleTableImp.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtFont.h"
 #include "KtGeMatrix3d.h"
@@ -241,7 +244,8 @@ void KtDbImpText::draw(KtGiGeometry &geometry, KtGiCommonDraw *draw, const KtStr
                        const KtString &fieldText, bool annotative, const KtDbText *text)
 {
     KtGiTextStyle style;
-    (void)fromKtDbTextStyle(style, textStyleId());
+    // The style's texts share one font resolution, kept by the style record.
+    drawingStyle(style);
 
     double size = m_height;
     KtDbAnnotScaleObjectContextData *contextData = nullptr;

@@ -16,6 +16,7 @@
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtFont.h"
+#include "KtFontServices.h"
 #include "KtFontTable.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiImpTextStyle.h"
@@ -107,8 +108,7 @@ bool textEditMeasureKey(const KtDbImpText &text, TextEditMeasure &key)
     // The measuring style loads its font for the host's working database.
     key.workingDatabase = s_pServices ? s_pServices->workingDatabase() : nullptr;
     key.fontTable = KtFontTable::fontTable();
-    KtRxDictionary *registry = ktrxSysRegistry();
-    key.fontService = registry ? registry->at(L"KtDbFontService") : nullptr;
+    key.fontService = KtFontServices::registeredObject();
     const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
     key.codePage = dbImp ? static_cast<int>(dbImp->drawingCodePage()) : 0;
     key.height = text.height();
@@ -135,7 +135,16 @@ TextEditMeasure textEditMeasureAnew(const KtDbImpText &text)
 {
     TextEditMeasure result;
     KtGiTextStyle style;
-    text.measuringStyle(style, true);
+    // As measuringStyle, but from the style's shared resolution: the values set here do not
+    // take part in resolving the font.
+    text.drawingStyle(style);
+    style.setObliquingAngle(text.oblique());
+    style.setTextSize(text.height());
+    style.setXScale(text.widthFactor());
+    style.setUpsideDown((text.generationFlags() & KtDbImpText::kMirroredInY) != 0
+                        || style.isUpsideDown());
+    style.setBackward((text.generationFlags() & KtDbImpText::kMirroredInX) != 0
+                      || style.isBackward());
     (void)style.loadStyleRec();
     KtGiImpTextStyle *imp = style.imp();
     (void)imp->textExtentsBox(text.text().kwszPtr(), -1, 0, result.min, result.max,

@@ -184,9 +184,7 @@ bool KtDbMTextImp::worldDraw(KtGiWorldDraw *worldDraw)
     KtGiTextStyle style;
     (void)fromKtDbTextStyle(style, textStyleId());
 
-    KtRxDictionary *registry = ktrxSysRegistry();
-    KtRxObject *object = registry ? registry->at(L"KtDbFontService") : nullptr;
-    KtFontServices *services = object ? KtFontServices::cast(object) : nullptr;
+    KtFontServices *services = KtFontServices::registered();
     if (!services) {
         m_layoutStoredContents = false;
         return false;

@@ -1207,9 +1207,7 @@ bool KtMTextIterator::getSubstituteFont(TextProps &, KtList<TextProps>::iterator
         if (manager.getSubstituteFontInfo(fontInfo, ch, *it))
             return true;
     }
-    KtRxDictionary *registry = ktrxSysRegistry();
-    KtRxObject *object = registry != nullptr ? registry->at(L"KtDbFontService") : nullptr;
-    KtFontServices *services = object != nullptr ? KtFontServices::cast(object) : nullptr;
+    KtFontServices *services = KtFontServices::registered();
     if (services != nullptr && !IsDrawingSymbol(ch)) {
         const KtGiTextStyle *style = services->getDefaultTextStyle();
         if (style != nullptr && manager.getSubstituteFontInfo(fontInfo, ch, *style))
