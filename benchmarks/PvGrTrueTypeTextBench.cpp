@@ -166,16 +166,26 @@ void BM_TextOutRecordsDejaVuScreen(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kTextBenchLines * kTextBenchLineLength);
 }
 
-void BM_QPainterDrawTextDejaVuScreen(benchmark::State &state)
+/// The family of the benchmarks' DejaVu Sans in Qt's font database; empty, with the run marked
+/// failed, when it cannot be added.
+QString textBenchFamily(benchmark::State &state)
 {
     pvGrEnsureQtApp();
     const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(kTextBenchFontFile));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty()) {
         state.SkipWithError("DejaVu Sans cannot be added to the font database");
-        return;
+        return QString();
     }
-    QFont font(families.first());
+    return families.first();
+}
+
+void BM_QPainterDrawTextDejaVuScreen(benchmark::State &state)
+{
+    const QString family = textBenchFamily(state);
+    if (family.isEmpty())
+        return;
+    QFont font(family);
     font.setPixelSize(kTextBenchPixelSize);
     std::vector<QString> lines;
     for (const std::wstring &line : textBenchLines())
@@ -273,16 +283,7 @@ void BM_MixedDrawingTextRegen(benchmark::State &state)
     worldDraw.setDisplayObjectManager(&manager);
     worldDraw.context()->setDatabase(text->db.get());
     for (auto _ : state) {
-        auto root = std::make_unique<PvDoComplexDisplayObject>();
-        for (const KtDbObjectId &id : text->ids) {
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            unsigned int flags = 0;
-            if (PvDoDisplayObject *result = worldDraw.internalDraw(object, flags, false))
-                root->addWorldDrawDisplayObject(id, result);
-            (void)object->close();
-        }
+        std::unique_ptr<PvDoComplexDisplayObject> root = pvBenchRegenerate(worldDraw, text->ids);
         benchmark::DoNotOptimize(root.get());
         state.PauseTiming();
         root.reset();
@@ -299,13 +300,9 @@ void BM_MixedDrawingTextQPainterPath(benchmark::State &state)
         state.SkipWithError("the mixed drawing's text did not load");
         return;
     }
-    pvGrEnsureQtApp();
-    const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(kTextBenchFontFile));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (id < 0 || families.isEmpty()) {
-        state.SkipWithError("DejaVu Sans cannot be added to the font database");
+    const QString family = textBenchFamily(state);
+    if (family.isEmpty())
         return;
-    }
 
     // The strings, where they stand and their heights, read once: the floor is the outlines.
     struct Label
@@ -327,7 +324,7 @@ void BM_MixedDrawingTextQPainterPath(benchmark::State &state)
         }
         (void)object->close();
     }
-    QFont font(families.first());
+    QFont font(family);
     for (auto _ : state) {
         long elements = 0;
         for (const Label &label : labels) {

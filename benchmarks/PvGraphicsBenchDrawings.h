@@ -10,6 +10,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
 #include "KtDbLine.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvGiContextImpl.h"
 #include "PvGsTestFakes.h"
 #include "PvMixedBenchDrawing.h"
 
@@ -26,6 +28,24 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+/// The entities of ids, opened one by one, regenerated through worldDraw under a new root, as a
+/// view regenerates its model space.
+inline std::unique_ptr<PvDoComplexDisplayObject>
+pvBenchRegenerate(PvGiWorldDrawImpl &worldDraw, const std::vector<KtDbObjectId> &ids)
+{
+    auto root = std::make_unique<PvDoComplexDisplayObject>();
+    for (const KtDbObjectId &id : ids) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        unsigned int flags = 0;
+        if (PvDoDisplayObject *result = worldDraw.internalDraw(object, flags, false))
+            root->addWorldDrawDisplayObject(id, result);
+        (void)object->close();
+    }
+    return root;
+}
 
 inline constexpr int kRegenWidth = 1920;
 inline constexpr int kRegenHeight = 1080;

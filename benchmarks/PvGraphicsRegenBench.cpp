@@ -96,17 +96,7 @@ struct RegenScreen
     /// Every entity of drawing regenerated under a new root.
     std::unique_ptr<PvDoComplexDisplayObject> regenerate(const RegenDrawing &drawing)
     {
-        auto root = std::make_unique<PvDoComplexDisplayObject>();
-        for (const KtDbObjectId &id : drawing.ids) {
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            unsigned int flags = 0;
-            if (PvDoDisplayObject *result = worldDraw.internalDraw(object, flags, false))
-                root->addWorldDrawDisplayObject(id, result);
-            (void)object->close();
-        }
-        return root;
+        return pvBenchRegenerate(worldDraw, drawing.ids);
     }
 
     void replay(PvDoDisplayObject &root)
