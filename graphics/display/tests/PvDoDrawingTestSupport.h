@@ -2,6 +2,7 @@
 // and the regenerating world draw with a log of the operations a regen-draw record calls.
 #pragma once
 
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,27 @@ struct PvDoTestDrawing
                          const KtGePoint3d &b = KtGePoint3d(1, 0, 0))
     {
         return add(new KtDbLine(a, b));
+    }
+
+    /// A new block named name holding parts, each closed, the block closed too; its id.
+    KtDbObjectId addBlock(const wchar_t *name, std::initializer_list<KtDbEntity *> parts = {})
+    {
+        KtDbObjectId id;
+        KtDbBlockTable *blocks = nullptr;
+        if (db->getBlockTable(blocks, KtDb::kForWrite) != Tavo::eOk) {
+            ADD_FAILURE() << "the block table did not open";
+            return id;
+        }
+        auto *block = new KtDbBlockTableRecord;
+        EXPECT_EQ(block->setName(name), Tavo::eOk);
+        EXPECT_EQ(blocks->add(id, block), Tavo::eOk);
+        EXPECT_EQ(blocks->close(), Tavo::eOk);
+        for (KtDbEntity *part : parts) {
+            EXPECT_EQ(block->appendKtDbEntity(part), Tavo::eOk);
+            EXPECT_EQ(part->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(block->close(), Tavo::eOk);
+        return id;
     }
 
     /// Adds the object and closes it; its id.

@@ -792,13 +792,9 @@ TEST(PvGiWorldDraw, DeviationIsHalfAPixelScaledForCirclesByTheZoomPercent)
 TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
 {
     PvDoTestDrawing drawing;
+    const KtDbObjectId blockId = drawing.addBlock(L"Shared");
     KtDbBlockTable *blocks = nullptr;
-    ASSERT_EQ(drawing.db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-    auto *block = new KtDbBlockTableRecord;
-    ASSERT_EQ(block->setName(L"Shared"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(blocks->add(blockId, block), Tavo::eOk);
-    ASSERT_EQ(block->close(), Tavo::eOk);
+    ASSERT_EQ(drawing.db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
     KtDbBlockTableRecord *space = nullptr;
     KtDbObjectId spaceId;
     ASSERT_EQ(blocks->getAt(L"*Model_Space", spaceId), Tavo::eOk);
@@ -815,7 +811,7 @@ TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
     }
     ASSERT_EQ(space->close(), Tavo::eOk);
     ASSERT_EQ(ktdbOpenKtDbObject(opened, blockId, KtDb::kForRead, false), Tavo::eOk);
-    block = KtDbBlockTableRecord::cast(opened);
+    KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(opened);
     ASSERT_NE(block, nullptr);
     KtDbObjectIdArray references;
     ASSERT_EQ(block->getBlockReferenceIds(references), Tavo::eOk);
@@ -1231,20 +1227,9 @@ TEST(PvGiWorldDraw, AFirstRegenerationStoresAndSortsAsARegenerationThatKnowsTheE
 {
     PvDoTestDrawing drawing;
     // A block of a line and a text for the references.
-    KtDbBlockTable *blocks = nullptr;
-    ASSERT_EQ(drawing.db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-    auto *block = new KtDbBlockTableRecord;
-    ASSERT_EQ(block->setName(L"Part"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(blocks->add(blockId, block), Tavo::eOk);
-    ASSERT_EQ(blocks->close(), Tavo::eOk);
-    for (KtDbEntity *part : std::initializer_list<KtDbEntity *>{
-                 new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
-                 new KtDbText(KtGePoint3d(0, 4, 0), L"PART", KtDbObjectId::kNull, 2.0, 0.0)}) {
-        ASSERT_EQ(block->appendKtDbEntity(part), Tavo::eOk);
-        ASSERT_EQ(part->close(), Tavo::eOk);
-    }
-    ASSERT_EQ(block->close(), Tavo::eOk);
+    const KtDbObjectId blockId = drawing.addBlock(
+            L"Part", {new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+                      new KtDbText(KtGePoint3d(0, 4, 0), L"PART", KtDbObjectId::kNull, 2.0, 0.0)});
 
     // Each kind inside the boundary (0,0)-(100,100), over its right edge and wholly right of it.
     std::vector<KtDbObjectId> ids;
