@@ -1,0 +1,6 @@
+#include "PvDistCmd.h"
+
+int PvDistBuildInCommand::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

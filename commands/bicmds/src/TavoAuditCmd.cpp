@@ -1,0 +1,6 @@
+#include "TavoAuditCmd.h"
+
+int TavoAuditCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

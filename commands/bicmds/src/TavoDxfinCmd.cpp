@@ -1,0 +1,6 @@
+#include "TavoDxfinCmd.h"
+
+int TavoDxfinCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

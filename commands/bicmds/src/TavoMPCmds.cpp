@@ -1,0 +1,6 @@
+#include "TavoMPCmds.h"
+
+int TavoOsnapCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "TavoModelCmd.h"
+
+int TavoModelCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

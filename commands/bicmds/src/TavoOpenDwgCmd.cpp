@@ -1,0 +1,6 @@
+#include "TavoOpenDwgCmd.h"
+
+int TavoOpenDwgCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "TavoPanCmd.h"
+
+int TavoPanCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "TavoRecoverCmd.h"
+
+int TavoRecoverCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

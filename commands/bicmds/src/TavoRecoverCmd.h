@@ -1,0 +1,10 @@
+#pragma once
+
+#include "TavoCommandStore.h"
+
+/// RECOVER: opens a drawing in recovery mode.
+class TavoRecoverCmd : public ITavoBuildInCommand
+{
+public:
+    int execute(ITavoBuildInCommandContext *context) override;
+};

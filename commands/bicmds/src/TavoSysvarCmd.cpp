@@ -1,0 +1,6 @@
+#include "TavoSysvarCmd.h"
+
+int TavoSysvarCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "TavoViewResCmd.h"
+
+int TavoViewResCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}

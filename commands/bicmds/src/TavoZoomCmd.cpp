@@ -1,0 +1,6 @@
+#include "TavoZoomCmd.h"
+
+int TavoZoomCmd::execute(ITavoBuildInCommandContext *)
+{
+    return 0;
+}
