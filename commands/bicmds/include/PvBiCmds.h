@@ -2,10 +2,10 @@
 // code of the application may call by name once the module is loaded.
 #pragma once
 
-class ITavoCmdApplication;
+#include "PvBiCmdsApi.h"
+#include "TavoBuildInCmdsResUtil.h"
 
-/// The linkage of every export of the module: plain C names, visible outside the module.
-#define PVBICMDS_API extern "C" __attribute__((visibility("default")))
+class ITavoCmdApplication;
 
 /// The module's application object, the same on every call while the module is loaded; null
 /// before its load-time initialiser ran.
