@@ -1,0 +1,1 @@
+#include "TavoOsnapCmd_mp.h"
