@@ -472,7 +472,10 @@ int PvZoomUtil::zoomDynamicSelect()
     ITavoBuildInCommandContext *context = dynRunningContext();
     KtGsView *view = context->activeGsView();
     TavoGraphics *graphics = context->graphics();
-    const ITavoGsView *ownView = ktgsTavoViewOf(view);
+    // The overlays belong to the view as the graphics hand it to the drawables they paint.
+    const ITavoGsView *ownView = graphics ? graphics->shortTermView(view) : nullptr;
+    if (!ownView)
+        ownView = ktgsTavoViewOf(view);
     const ITavoViewport *viewport = view->getTavoViewport();
 
     const KtGeExtents2d startView = dynRectAround(startCentre, startWidth, startHeight);
