@@ -1,7 +1,9 @@
-// The dynamic zoom as a user meets it on a real X server: the program runs on the shipped sample
-// drawing in a child, ZOOM and D are typed at the command line, the overview shows with its
-// rectangles, the mouse moves the view box, a click sizes it, another click moves it again and
-// Enter makes it the view. The child writes what it saw into a report; the test reads it.
+// The dynamic zoom and the real-time pan as a user meets them on a real X server: the program runs
+// on the shipped sample drawing in a child. ZOOM and D are typed at the command line, the overview
+// shows with its rectangles, the mouse moves the view box, a click sizes it, another click moves
+// it again and Enter makes it the view; a second time Esc puts that view back. PAN typed at the
+// command line lets a drag with the left button move the drawing until Esc. The child writes what
+// it saw into a report; the test reads it.
 
 #include "KtDbDatabase.h"
 #include "KtDbOpenObjectAs.h"
@@ -42,8 +44,13 @@ namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchTheZoom = false;
+/// What the child does: the dynamic zoom (false) or a real-time PAN (true).
+bool g_panInstead = false;
 /// Where the child writes its findings, one a line.
 QString g_zoomReport;
+
+/// How far the pan drags the drawing, in the view's pixels.
+const QPoint kPanMove(120, 60);
 
 /// The pixels of the start view's mark: pure green, a colour the sample does not use.
 int greenPixels(const QImage &image)
@@ -102,18 +109,35 @@ public:
     {
         m_clock.start();
         m_stepClock.start();
+        if (g_panInstead) {
+            m_steps = {
+                    [this] { return firstPicture(); },
+                    [this] { return typeCommand(QStringLiteral("PAN")); },
+                    [this] { return panDrag(); },
+                    [this] { return escape(); },
+                    [this] { return panned(); },
+            };
+            return;
+        }
         m_steps = {
                 [this] { return firstPicture(); },
-                [this] { return typeZoom(); },
+                [this] { return typeCommand(QStringLiteral("ZOOM")); },
                 [this] { return typeOption(QStringLiteral("2X")); },
                 [this] { return zoomedIn(); },
-                [this] { return typeZoom(); },
+                [this] { return typeCommand(QStringLiteral("ZOOM")); },
                 [this] { return typeOption(QStringLiteral("D")); },
                 [this] { return overview(); },
                 [this] { return moveBox(); },
                 [this] { return sizeBox(); },
                 [this] { return accept(); },
                 [this] { return chosenView(); },
+                // Esc after moving the box puts the chosen view back.
+                [this] { return typeCommand(QStringLiteral("ZOOM")); },
+                [this] { return typeOption(QStringLiteral("D")); },
+                [this] { return secondOverview(); },
+                [this] { return moveBox(); },
+                [this] { return escape(); },
+                [this] { return viewBack(); },
         };
     }
 
@@ -228,7 +252,7 @@ private:
         return true;
     }
 
-    bool typeZoom()
+    bool typeCommand(const QString &name)
     {
         PVUI::CommandLineEditor *line = editor();
         if (!line) {
@@ -237,7 +261,7 @@ private:
             return true;
         }
         line->setFocus();
-        QTest::keyClicks(line, QStringLiteral("ZOOM"));
+        QTest::keyClicks(line, name);
         QTest::keyClick(line, Qt::Key_Return);
         return true;
     }
@@ -325,6 +349,7 @@ private:
                              && !picture.isNull() && greenPixels(picture) <= greenPixels(m_start);
         if (!changed && m_stepClock.elapsed() < 10000)
             return false;
+        m_chosenView = now;
         m_faults << QStringLiteral("start %1").arg(describe(m_startView));
         m_faults << QStringLiteral("command line at the end \"%1\"").arg(editor()->text());
         m_faults << QStringLiteral("chosen %1, %2 green pixels")
@@ -335,6 +360,84 @@ private:
         // The command has ended: the command line waits for a command again.
         if (editor()->text().contains(QLatin1Char('[')))
             m_faults << QStringLiteral("the command line still shows \"%1\"").arg(editor()->text());
+        return true;
+    }
+
+    /// A drag with the left button while PAN waits: the pan target moves the drawing with it.
+    bool panDrag()
+    {
+        if (m_stepClock.elapsed() < 500)
+            return false;
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown->window()->windowHandle();
+        const QSize size = shown->size();
+        m_pointer = QPoint(size.width() / 2, size.height() / 2);
+        const QPoint start = shown->mapTo(shown->window(), m_pointer);
+        QTest::mouseMove(window, start);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        movePointer(m_pointer, m_pointer + kPanMove);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
+                            shown->mapTo(shown->window(), m_pointer));
+        return true;
+    }
+
+    bool panned()
+    {
+        const RecordView now = recordView(database());
+        const QImage picture = settledPicture();
+        const bool moved =
+                !picture.isNull() && picture != m_start && std::abs(now.x - m_startView.x) > 1e-9;
+        if (!moved && m_stepClock.elapsed() < 10000)
+            return false;
+        // One pixel of the plan view in drawing units.
+        const double pixel = m_startView.height / view()->height();
+        m_faults << QStringLiteral("pan moved %1 %2 pixels")
+                            .arg((m_startView.x - now.x) / pixel, 0, 'f', 2)
+                            .arg((now.y - m_startView.y) / pixel, 0, 'f', 2);
+        if (picture.isNull() || picture == m_start)
+            m_faults << QStringLiteral("the picture is the one before the pan");
+        if (!editor()->text().isEmpty())
+            m_faults << QStringLiteral("the command line still shows \"%1\"").arg(editor()->text());
+        return true;
+    }
+
+    bool secondOverview()
+    {
+        const RecordView now = recordView(database());
+        if (std::abs(now.height - m_chosenView.height) < 1e-9) {
+            if (m_stepClock.elapsed() < 10000)
+                return false;
+            m_faults << QStringLiteral("no second overview");
+        }
+        const QSize size = view()->size();
+        m_pointer = QPoint(size.width() / 2, size.height() / 2);
+        QTest::mouseMove(view()->window()->windowHandle(),
+                         view()->mapTo(view()->window(), m_pointer));
+        return true;
+    }
+
+    bool escape()
+    {
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        PVUI::CommandLineEditor *line = editor();
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_Escape);
+        QCursor::setPos(0, 0);
+        return true;
+    }
+
+    bool viewBack()
+    {
+        const RecordView now = recordView(database());
+        const QImage picture = settledPicture();
+        const bool back = std::abs(now.height - m_chosenView.height) < 1e-9 && !picture.isNull()
+                          && greenPixels(picture) <= greenPixels(m_start);
+        if (!back && m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("after Esc %1, %2 green pixels")
+                            .arg(describe(now))
+                            .arg(picture.isNull() ? -1 : greenPixels(picture));
         return true;
     }
 
@@ -362,6 +465,7 @@ private:
     QImage m_start;
     RecordView m_startView;
     RecordView m_overviewView;
+    RecordView m_chosenView;
     QPoint m_pointer;
     QStringList m_faults;
     int m_step = 0;
@@ -384,7 +488,7 @@ void watchTheZoom()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheZoom)
 
-class PvZoomDynamicShownTest : public PvShellWindowRunTest
+class PvZoomPanShownTest : public PvShellWindowRunTest
 {
 protected:
     void SetUp() override
@@ -407,7 +511,7 @@ QVector<double> reported(const QStringList &lines, const QString &prefix)
     return {};
 }
 
-TEST_F(PvZoomDynamicShownTest, TheBoxMovedSizedAndAcceptedWithTheMouseBecomesTheView)
+TEST_F(PvZoomPanShownTest, TheBoxMovedSizedAndAcceptedBecomesTheViewAndEscPutsTheViewBack)
 {
     const QByteArray sample = PV_SOURCE_DIR "/app/shell/Resources/Samples/sample.dxf";
     ASSERT_TRUE(QFile::exists(QString::fromUtf8(sample)));
@@ -443,12 +547,46 @@ TEST_F(PvZoomDynamicShownTest, TheBoxMovedSizedAndAcceptedWithTheMouseBecomesThe
     EXPECT_GT(chosen[2], 0.0) << report;
     EXPECT_GT(std::abs(chosen[2] - overview[2]), 1e-6) << report;
     EXPECT_LT(chosen[2], overview[2]) << report;
+    // Esc in a second dynamic zoom puts the chosen view back and takes the marks away.
+    const QVector<double> afterEsc = reported(lines, QStringLiteral("after Esc "));
+    ASSERT_EQ(afterEsc.size(), 3) << report;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(afterEsc[i], chosen[i], 1e-9) << report;
+    EXPECT_EQ(lines.filter(QStringLiteral("after Esc ")).first().section(QLatin1String(", "), 1),
+              QStringLiteral("0 green pixels"))
+            << report;
     for (const QString &line : lines)
         EXPECT_FALSE(line.contains(QLatin1String("still shows"))
                      || line.contains(QLatin1String("before the zoom"))
                      || line.contains(QLatin1String("timed out"))
                      || line.startsWith(QLatin1String("no ")))
                 << line.toStdString();
+}
+
+TEST_F(PvZoomPanShownTest, PanTypedAtTheCommandLineDragsTheDrawingWithTheMouseUntilEsc)
+{
+    const QByteArray sample = PV_SOURCE_DIR "/app/shell/Resources/Samples/sample.dxf";
+    char **argv = arguments({sample});
+    EXPECT_EXIT(
+            {
+                g_watchTheZoom = true;
+                g_panInstead = true;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QFile file(g_zoomReport);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const std::string report = lines.join('\n').toStdString();
+    const QStringList moved = lines.filter(QStringLiteral("pan moved "));
+    ASSERT_EQ(moved.size(), 1) << report;
+    const QStringList numbers = moved.first().mid(10).section(QLatin1Char(' '), 0, 1).split(' ');
+    ASSERT_EQ(numbers.size(), 2) << report;
+    // The view's record holds where the drag took the drawing, within a pixel of rounding.
+    EXPECT_NEAR(numbers.at(0).toDouble(), kPanMove.x(), 1.0) << report;
+    EXPECT_NEAR(numbers.at(1).toDouble(), kPanMove.y(), 1.0) << report;
+    lines.removeAll(moved.first());
+    EXPECT_EQ(lines.join('\n').toStdString(), "looked");
 }
 
 } // namespace
