@@ -5,7 +5,10 @@
 
 #include "ITavoGsView.h"
 #include "ITavoScreenRenderer.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbViewport.h"
 #include "PvBiCmdsTestSupport.h"
 #include "PvZoomUtil.h"
 #include "TavoAcquireInput.h"
@@ -349,6 +352,35 @@ TEST_F(PvZoomDynamicTest, ABoxSizedToNothingKeepsTheStartView)
     ASSERT_TRUE(finished());
     expectRecord(8, 6, 4, 6);
     EXPECT_TRUE(zoomGraphics.drawables.empty());
+}
+
+TEST_F(PvZoomDynamicTest, InALayoutTheViewportEntityGetsTheBoxsCentreAndHeight)
+{
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(drawing.database()), paper,
+                               KtDb::kForWrite),
+              Tavo::eOk);
+    auto *entity = new KtDbViewport;
+    ASSERT_EQ(entity->setViewCenter(KtGePoint2d(8, 6)), Tavo::eOk);
+    ASSERT_EQ(entity->setViewHeight(4.0), Tavo::eOk);
+    KtDbObjectId id;
+    const Tavo::ErrorStatus appended = paper->appendKtDbEntity(id, entity);
+    (void)paper->close();
+    ASSERT_EQ(appended, Tavo::eOk);
+    (void)entity->close();
+    zoomGraphics.zoomView.record = id;
+
+    startDynamic();
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(result, Tavo::RTNORMAL);
+    KtDbViewport *chosen = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, chosen, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NEAR(chosen->viewCenter().x, 6.0, kDynamicTol);
+    EXPECT_NEAR(chosen->viewCenter().y, 4.0, kDynamicTol);
+    EXPECT_NEAR(chosen->viewHeight(), 10.0, kDynamicTol);
+    (void)chosen->close();
+    expectRecord(8, 6, 4, 6);
 }
 
 namespace {

@@ -3,6 +3,9 @@
 
 #include "TavoPanCmd.h"
 
+#include "KtDbBlockTableRecord.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbViewport.h"
 #include "PvBiCmdsTestSupport.h"
 #include "PvPanUtil.h"
 #include "TavoDocData.h"
@@ -186,11 +189,42 @@ TEST_F(TavoPanCmdTest, TypedByTheUserItHandsTheMouseToThePanTargetUntilTheWaitEn
     EXPECT_EQ(panContext->view.target.uninitialized, 1);
 }
 
-TEST(PvPanUtil, WithoutAViewOrARecordNothingMoves)
+TEST_F(TavoPanCmdTest, InALayoutTheViewportEntitysViewCentreMoves)
+{
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(drawing.database()), paper,
+                               KtDb::kForWrite),
+              Tavo::eOk);
+    auto *entity = new KtDbViewport;
+    ASSERT_EQ(entity->setViewCenter(KtGePoint2d(100, 50)), Tavo::eOk);
+    ASSERT_EQ(entity->setViewHeight(40.0), Tavo::eOk);
+    KtDbObjectId id;
+    const Tavo::ErrorStatus appended = paper->appendKtDbEntity(id, entity);
+    (void)paper->close();
+    ASSERT_EQ(appended, Tavo::eOk);
+    (void)entity->close();
+    zoomGraphics.zoomView.record = id;
+
+    panContext->script = true;
+    ASSERT_TRUE(pan(L"10,10\r15,12\r"));
+    KtDbViewport *moved = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, moved, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NEAR(moved->viewCenter().x, 95.0, 1e-9);
+    EXPECT_NEAR(moved->viewCenter().y, 48.0, 1e-9);
+    EXPECT_DOUBLE_EQ(moved->viewHeight(), 40.0);
+    (void)moved->close();
+    expectCentre(100, 50);
+}
+
+TEST_F(TavoPanCmdTest, AViewOfAnotherObjectOrNoneMovesNothing)
 {
     const double by[3] = {5, 2, 0};
-    PvPanUtil none(nullptr);
-    none.updateCurViewPortPos(by);
-    none.doPanCmd();
-    SUCCEED() << "no context, nothing to pan";
+    // The view names the layer "0": no viewport, nothing written, nothing redrawn.
+    zoomGraphics.zoomView.record = drawing.database()->layerZero();
+    PvPanUtil(panContext.get()).updateCurViewPortPos(by);
+    zoomGraphics.zoomView.record = KtDbObjectId();
+    PvPanUtil(panContext.get()).updateCurViewPortPos(by);
+    PvPanUtil(nullptr).updateCurViewPortPos(by);
+    EXPECT_EQ(redraws(), 0);
+    expectCentre(100, 50);
 }
