@@ -225,6 +225,7 @@ TEST_F(TavoPanCmdTest, AViewOfAnotherObjectOrNoneMovesNothing)
     zoomGraphics.zoomView.record = KtDbObjectId();
     PvPanUtil(panContext.get()).updateCurViewPortPos(by);
     PvPanUtil(nullptr).updateCurViewPortPos(by);
+    PvPanUtil(nullptr).doPanCmd();
     EXPECT_EQ(redraws(), 0);
     expectCentre(100, 50);
 }
