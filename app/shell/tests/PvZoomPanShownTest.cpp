@@ -5,6 +5,7 @@
 // command line lets a drag with the left button move the drawing until Esc. The child writes what
 // it saw into a report; the test reads it.
 
+#include "ITavoCmdTarget.h"
 #include "KtDbDatabase.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbViewportTable.h"
@@ -36,6 +37,7 @@
 #include "CommandLineEditor.h"
 #include "DrawingDoc.h"
 #include "DrawingView.h"
+#include "DrawingViewPrivate.h"
 #include "DrawingWindow.h"
 #include "QPvMessageCenter.h"
 #include "Workbench.h"
@@ -366,9 +368,16 @@ private:
     /// A drag with the left button while PAN waits: the pan target moves the drawing with it.
     bool panDrag()
     {
-        if (m_stepClock.elapsed() < 500)
-            return false;
+        // The pan target has the mouse once PAN waits.
         PVUI::DrawingView *shown = view();
+        ITavoCmdTarget *target = shown->viewPrivate()->getActiveCmdTarget();
+        if (!target || target->getType() != 2) {
+            if (m_stepClock.elapsed() < 10000)
+                return false;
+            m_faults << QStringLiteral("no pan target is active");
+            finish();
+            return true;
+        }
         QWindow *window = shown->window()->windowHandle();
         const QSize size = shown->size();
         m_pointer = QPoint(size.width() / 2, size.height() / 2);
