@@ -406,7 +406,7 @@ TEST_F(PvZoomDynamicTest, AnExceptionTakesTheOverlaysAwayToo)
     EXPECT_TRUE(zoomGraphics.drawables.empty());
 }
 
-TEST_F(PvZoomDynamicTest, WithoutExtentsOrLimitsNothingIsShownOrChanged)
+TEST_F(PvZoomDynamicTest, WithoutABoxToShowNothingIsShownOrChanged)
 {
     // An empty box: the minimum above the maximum.
     ASSERT_EQ(drawing.database()->setExtmin(KtGePoint3d(1e20, 1e20, 1e20)), Tavo::eOk);
@@ -418,5 +418,14 @@ TEST_F(PvZoomDynamicTest, WithoutExtentsOrLimitsNothingIsShownOrChanged)
     EXPECT_EQ(result, Tavo::RTFAILED);
     expectRecord(8, 6, 4, 6);
     EXPECT_TRUE(zoomGraphics.drawables.empty());
+    EXPECT_EQ(zoomGraphics.repairs, 0);
+
+    // Extents of a single point would make an overview of no height.
+    ASSERT_EQ(drawing.database()->setExtmin(KtGePoint3d(5, 5, 0)), Tavo::eOk);
+    ASSERT_EQ(drawing.database()->setExtmax(KtGePoint3d(5, 5, 0)), Tavo::eOk);
+    startDynamic();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(result, Tavo::RTFAILED);
+    expectRecord(8, 6, 4, 6);
     EXPECT_EQ(zoomGraphics.repairs, 0);
 }
