@@ -248,9 +248,9 @@ const char *mixedBenchAppend(KtDbBlockTableRecord *model, KtDbEntity *entity, La
     return nullptr;
 }
 
-/// Fills a new database with the mixed drawing; false when any step fails. The same seed makes
-/// the same drawing on every run.
-inline bool mixedBenchFill(KtDbDatabase &db)
+/// Fills a new database with the mixed drawing, of count entities when count is given; false
+/// when any step fails. The same seed makes the same drawing on every run.
+inline bool mixedBenchFill(KtDbDatabase &db, int count = 0)
 {
     MixedBenchRandom random;
     std::vector<KtDbObjectId> layers;
@@ -269,7 +269,8 @@ inline bool mixedBenchFill(KtDbDatabase &db)
                 }))
         return false;
     const std::vector<MixedBenchKind> kinds = mixedBenchKinds(random);
-    const int count = kMixedBenchEntities * pvBenchScale();
+    if (count <= 0)
+        count = kMixedBenchEntities * pvBenchScale();
     for (int i = 0; i < count; ++i) {
         // Cells of a plan 250 cells wide, 40 entities to a cell.
         const int cell = i / 40;

@@ -17,6 +17,7 @@
 #include "PvPictureCompare.h"
 #include "PvShellRunSupport.h"
 #include "PvSysvarValue.h"
+#include "PvViewPictureBox.h"
 #include "PvXServer.h"
 #include "TavoDocContext.h"
 #include "TavoViewport.h"
@@ -63,44 +64,6 @@ QString g_pictureName;
 bool g_typeLineOnly = false;
 /// Where the child writes its findings, one a line; "looked" first once the drawing showed.
 QString g_report;
-
-/// The most frequent colour of the picture: the view's background.
-QRgb backgroundOf(const QImage &image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return best;
-}
-
-/// The box of the pixels unlike the background, leaving out the coordinate strip in the lower
-/// right corner; a null rectangle when there are none.
-QRect drawnBox(const QImage &image)
-{
-    const QRgb background = backgroundOf(image);
-    const QRect strip(image.width() - PVUI::DrawingView::kCoordWidth,
-                      image.height() - PVUI::DrawingView::kCoordHeight,
-                      PVUI::DrawingView::kCoordWidth, PVUI::DrawingView::kCoordHeight);
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == background || strip.contains(x, y))
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 /// Where the paper lies in a picture of a layout: the box of the pixels of the picture's most
 /// frequent colour, which is the sheet's and not the grey around it. Empty when the sheet is
@@ -189,29 +152,6 @@ QVector<EntityBox> modelExtents(KtDbDatabase *db)
     }
     (void)model->close();
     return boxes;
-}
-
-/// The extents in the view's pixels: their eight corners through the active viewport's
-/// world-to-display matrix, then from display coordinates to the screen; the box around them.
-bool pixelBox(TavoViewport *viewport, const KtDbExtents &extents, QRectF &box)
-{
-    const KtGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-    for (int corner = 0; corner < 8; ++corner) {
-        KtGePoint3d point((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
-                          (corner & 4) ? hi.z : lo.z);
-        point.transformBy(viewport->wcs2dcsMtx());
-        point.z = 0;
-        KtGePoint3d pixel;
-        if (!viewport->dcs2scs(point, pixel))
-            return false;
-        left = std::min(left, pixel.x);
-        right = std::max(right, pixel.x);
-        top = std::min(top, pixel.y);
-        bottom = std::max(bottom, pixel.y);
-    }
-    box = QRectF(QPointF(left, top), QPointF(right, bottom));
-    return true;
 }
 
 QString text(const QRectF &box);

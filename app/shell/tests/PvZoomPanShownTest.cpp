@@ -1,0 +1,609 @@
+// The dynamic zoom and the real-time pan as a user meets them on a real X server: the program runs
+// on the shipped sample drawing in a child. ZOOM and D are typed at the command line, the overview
+// shows with its rectangles, the mouse moves the view box, a click sizes it, another click moves
+// it again and Enter makes it the view; a second time Esc puts that view back. PAN typed at the
+// command line lets a drag with the left button move the drawing until Esc. The child writes what
+// it saw into a report; the test reads it.
+
+#include "ITavoCmdTarget.h"
+#include "KtDbDatabase.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+#include "PvApplication.h"
+#include "PvShellRunSupport.h"
+#include "PvXServer.h"
+#include "TavoCommandStore.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "CommandLineEditor.h"
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+#include "DrawingViewPrivate.h"
+#include "DrawingWindow.h"
+#include "QPvMessageCenter.h"
+#include "Workbench.h"
+
+namespace {
+
+/// Set in the child only: the application object made there is watched.
+bool g_watchTheZoom = false;
+/// What the child does: the dynamic zoom (false) or a real-time PAN (true).
+bool g_panInstead = false;
+/// Where the child writes its findings, one a line.
+QString g_zoomReport;
+
+/// How far the pan drags the drawing, in the view's pixels.
+const QPoint kPanMove(120, 60);
+
+/// The pixels of the start view's mark: pure green, a colour the sample does not use.
+int greenPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.green() > 200 && colour.red() < 60 && colour.blue() < 60;
+        }
+    return count;
+}
+
+/// The view of the model tab's active viewport record.
+struct RecordView
+{
+    double x = 0.0;
+    double y = 0.0;
+    double height = 0.0;
+    bool read = false;
+};
+
+RecordView recordView(KtDbDatabase *db)
+{
+    RecordView view;
+    KtDbViewportTable *table = nullptr;
+    if (!db || db->getViewportTable(table, KtDb::kForRead) != Tavo::eOk)
+        return view;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus found = table->getAt(L"*Active", id);
+    (void)table->close();
+    KtDbViewportTableRecord *record = nullptr;
+    if (found != Tavo::eOk || ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk)
+        return view;
+    view.x = record->centerPoint().x;
+    view.y = record->centerPoint().y;
+    view.height = record->height();
+    view.read = true;
+    (void)record->close();
+    return view;
+}
+
+QString describe(const RecordView &view)
+{
+    return QStringLiteral("%1 %2 %3")
+            .arg(view.x, 0, 'g', 10)
+            .arg(view.y, 0, 'g', 10)
+            .arg(view.height, 0, 'g', 10);
+}
+
+/// The watched run: a list of steps, each called on every tick until it answers true.
+class ZoomWatcher : public QObject
+{
+public:
+    explicit ZoomWatcher(QObject *parent) : QObject(parent)
+    {
+        m_clock.start();
+        m_stepClock.start();
+        if (g_panInstead) {
+            m_steps = {
+                    [this] { return firstPicture(); },
+                    [this] { return typeCommand(QStringLiteral("PAN")); },
+                    [this] { return panDrag(); },
+                    [this] { return escape(); },
+                    [this] { return panned(); },
+            };
+            return;
+        }
+        m_steps = {
+                [this] { return firstPicture(); },
+                [this] { return typeCommand(QStringLiteral("ZOOM")); },
+                [this] { return typeOption(QStringLiteral("2X")); },
+                [this] { return zoomedIn(); },
+                [this] { return typeCommand(QStringLiteral("ZOOM")); },
+                [this] { return typeOption(QStringLiteral("D")); },
+                [this] { return overview(); },
+                [this] { return moveBox(); },
+                [this] { return sizeBox(); },
+                [this] { return accept(); },
+                [this] { return chosenView(); },
+                // Esc after moving the box puts the chosen view back.
+                [this] { return typeCommand(QStringLiteral("ZOOM")); },
+                [this] { return typeOption(QStringLiteral("D")); },
+                [this] { return secondOverview(); },
+                [this] { return moveBox(); },
+                [this] { return escape(); },
+                [this] { return viewBack(); },
+        };
+    }
+
+    void tick()
+    {
+        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
+        if (m_busy || m_done || !app || !app->workbench() || !app->mainWindow()
+            || QThread::currentThread()->loopLevel() == 0)
+            return;
+        m_app = app;
+        if (m_clock.elapsed() > 90000) {
+            m_faults << QStringLiteral("step %1 timed out").arg(m_step);
+            return finish();
+        }
+        m_busy = true;
+        while (m_step < m_steps.size() && m_steps.at(m_step)()) {
+            ++m_step;
+            m_stepClock.start();
+            if (m_done)
+                break;
+        }
+        m_busy = false;
+        if (m_step >= m_steps.size())
+            finish();
+    }
+
+private:
+    PVUI::DrawingView *view() const
+    {
+        PVUI::DrawingWindow *window = m_app->workbench()->currentDrawingWindow();
+        return window ? window->view() : nullptr;
+    }
+
+    KtDbDatabase *database() const
+    {
+        PVUI::DrawingView *shown = view();
+        PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
+        return doc ? doc->GetDatabase() : nullptr;
+    }
+
+    PVUI::CommandLineEditor *editor() const
+    {
+        return m_app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+    }
+
+    /// The X server's picture of the view once two pictures 200 ms apart agree; null until then.
+    QImage settledPicture()
+    {
+        PVUI::DrawingView *shown = view();
+        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
+        if (!handle || !handle->isExposed() || !shown->isVisible())
+            return {};
+        // Taken through the main window: asking for the view's own window id would make it a
+        // native window, which meets the pointer otherwise than the program's view does.
+        const QPoint origin = shown->mapTo(shown->window(), QPoint(0, 0));
+        const QImage picture = handle->screen()
+                                       ->grabWindow(shown->window()->winId(), origin.x(),
+                                                    origin.y(), shown->width(), shown->height())
+                                       .toImage();
+        if (picture.isNull() || picture != m_lastPicture) {
+            m_lastPicture = picture;
+            return {};
+        }
+        m_lastPicture = QImage();
+        return picture;
+    }
+
+    /// Moves the pointer over the view in steps, as a hand does.
+    void movePointer(const QPoint &from, const QPoint &to)
+    {
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown->window()->windowHandle();
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = from + (to - from) * i / steps;
+            QTest::mouseMove(window, shown->mapTo(shown->window(), at));
+            QTest::qWait(30);
+        }
+        m_pointer = to;
+    }
+
+    void click()
+    {
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown->window()->windowHandle();
+        const QPoint at = shown->mapTo(shown->window(), m_pointer);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(30);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(30);
+    }
+
+    bool firstPicture()
+    {
+        if (!database())
+            return false;
+        TavoCommandStoreImpl *commands = TavoCommandStoreImpl::GetInstance();
+        if (!commands || commands->findCommandIndexByGlobalName(L"ZOOM") < 0) {
+            m_faults << QStringLiteral("no ZOOM command is registered");
+            finish();
+            return true;
+        }
+        QCursor::setPos(0, 0);
+        m_start = settledPicture();
+        if (m_start.isNull())
+            return false;
+        m_startView = recordView(database());
+        if (!m_startView.read) {
+            m_faults << QStringLiteral("the active viewport record does not open");
+            finish();
+        }
+        return true;
+    }
+
+    bool typeCommand(const QString &name)
+    {
+        PVUI::CommandLineEditor *line = editor();
+        if (!line) {
+            m_faults << QStringLiteral("no command line editor");
+            finish();
+            return true;
+        }
+        line->setFocus();
+        QTest::keyClicks(line, name);
+        QTest::keyClick(line, Qt::Key_Return);
+        return true;
+    }
+
+    bool typeOption(const QString &option)
+    {
+        // The main prompt offers its keywords in brackets.
+        PVUI::CommandLineEditor *line = editor();
+        if (!line->text().contains(QLatin1Char('[')) && m_stepClock.elapsed() < 10000)
+            return false;
+        QTest::keyClicks(line, option);
+        QTest::keyClick(line, Qt::Key_Return);
+        return true;
+    }
+
+    /// ZOOM 2X halves the view, so that the start view of the dynamic zoom lies inside the
+    /// overview and its mark shows.
+    bool zoomedIn()
+    {
+        const RecordView now = recordView(database());
+        const bool halved = std::abs(now.height - m_startView.height / 2) < 1e-9;
+        if (!halved && m_stepClock.elapsed() < 10000)
+            return false;
+        m_startView = now;
+        m_start = QImage();
+        QCursor::setPos(0, 0);
+        return !halved || !(m_start = settledPicture()).isNull() || m_stepClock.elapsed() > 10000;
+    }
+
+    bool overview()
+    {
+        const RecordView now = recordView(database());
+        const QImage picture = settledPicture();
+        const bool shown = std::abs(now.height - m_startView.height) > 1e-9 && !picture.isNull()
+                           && greenPixels(picture) > greenPixels(m_start) + 50;
+        if (!shown && m_stepClock.elapsed() < 10000)
+            return false;
+        m_overviewView = now;
+        m_faults << QStringLiteral("overview %1, %2 green pixels")
+                            .arg(describe(now))
+                            .arg(picture.isNull() ? -1 : greenPixels(picture));
+        m_faults << QStringLiteral("command line at the overview \"%1\"").arg(editor()->text());
+        const QSize size = view()->size();
+        m_pointer = QPoint(size.width() / 2, size.height() / 2);
+        QTest::mouseMove(view()->window()->windowHandle(),
+                         view()->mapTo(view()->window(), m_pointer));
+        return true;
+    }
+
+    bool moveBox()
+    {
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        movePointer(m_pointer, m_pointer + QPoint(-80, 40));
+        return true;
+    }
+
+    bool sizeBox()
+    {
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        // Sizing: the box grows to the right with the pointer; a second click moves it again.
+        click();
+        movePointer(m_pointer, m_pointer + QPoint(60, 0));
+        click();
+        return true;
+    }
+
+    bool accept()
+    {
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        PVUI::CommandLineEditor *line = editor();
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_Return);
+        QCursor::setPos(0, 0);
+        return true;
+    }
+
+    bool chosenView()
+    {
+        const RecordView now = recordView(database());
+        const QImage picture = settledPicture();
+        const bool changed = std::abs(now.height - m_overviewView.height) > 1e-9
+                             && !picture.isNull() && greenPixels(picture) <= greenPixels(m_start);
+        if (!changed && m_stepClock.elapsed() < 10000)
+            return false;
+        m_chosenView = now;
+        m_faults << QStringLiteral("start %1").arg(describe(m_startView));
+        m_faults << QStringLiteral("command line at the end \"%1\"").arg(editor()->text());
+        m_faults << QStringLiteral("chosen %1, %2 green pixels")
+                            .arg(describe(now))
+                            .arg(picture.isNull() ? -1 : greenPixels(picture));
+        if (!picture.isNull() && picture == m_start)
+            m_faults << QStringLiteral("the picture is the one before the zoom");
+        // The command has ended: the command line waits for a command again.
+        if (editor()->text().contains(QLatin1Char('[')))
+            m_faults << QStringLiteral("the command line still shows \"%1\"").arg(editor()->text());
+        return true;
+    }
+
+    /// A drag with the left button while PAN waits: the pan target moves the drawing with it.
+    bool panDrag()
+    {
+        // The pan target has the mouse once PAN waits.
+        PVUI::DrawingView *shown = view();
+        ITavoCmdTarget *target = shown->viewPrivate()->getActiveCmdTarget();
+        if (!target || target->getType() != 2) {
+            if (m_stepClock.elapsed() < 10000)
+                return false;
+            m_faults << QStringLiteral("no pan target is active");
+            finish();
+            return true;
+        }
+        QWindow *window = shown->window()->windowHandle();
+        const QSize size = shown->size();
+        m_pointer = QPoint(size.width() / 2, size.height() / 2);
+        const QPoint start = shown->mapTo(shown->window(), m_pointer);
+        QTest::mouseMove(window, start);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        movePointer(m_pointer, m_pointer + kPanMove);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
+                            shown->mapTo(shown->window(), m_pointer));
+        return true;
+    }
+
+    bool panned()
+    {
+        const RecordView now = recordView(database());
+        const QImage picture = settledPicture();
+        const bool moved =
+                !picture.isNull() && picture != m_start && std::abs(now.x - m_startView.x) > 1e-9;
+        if (!moved && m_stepClock.elapsed() < 10000)
+            return false;
+        // One pixel of the plan view in drawing units.
+        const double pixel = m_startView.height / view()->height();
+        m_faults << QStringLiteral("pan moved %1 %2 pixels")
+                            .arg((m_startView.x - now.x) / pixel, 0, 'f', 2)
+                            .arg((now.y - m_startView.y) / pixel, 0, 'f', 2);
+        if (picture.isNull() || picture == m_start)
+            m_faults << QStringLiteral("the picture is the one before the pan");
+        if (!editor()->text().isEmpty())
+            m_faults << QStringLiteral("the command line still shows \"%1\"").arg(editor()->text());
+        return true;
+    }
+
+    bool secondOverview()
+    {
+        const RecordView now = recordView(database());
+        if (std::abs(now.height - m_chosenView.height) < 1e-9) {
+            if (m_stepClock.elapsed() < 10000)
+                return false;
+            m_faults << QStringLiteral("no second overview");
+        }
+        const QSize size = view()->size();
+        m_pointer = QPoint(size.width() / 2, size.height() / 2);
+        QTest::mouseMove(view()->window()->windowHandle(),
+                         view()->mapTo(view()->window(), m_pointer));
+        return true;
+    }
+
+    bool escape()
+    {
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        PVUI::CommandLineEditor *line = editor();
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_Escape);
+        QCursor::setPos(0, 0);
+        return true;
+    }
+
+    bool viewBack()
+    {
+        const RecordView now = recordView(database());
+        const QImage picture = settledPicture();
+        const bool back = std::abs(now.height - m_chosenView.height) < 1e-9 && !picture.isNull()
+                          && greenPixels(picture) <= greenPixels(m_start);
+        if (!back && m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("after Esc %1, %2 green pixels")
+                            .arg(describe(now))
+                            .arg(picture.isNull() ? -1 : greenPixels(picture));
+        return true;
+    }
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QFile file(g_zoomReport);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            file.write("looked\n");
+            for (const QString &fault : m_faults)
+                file.write(fault.toUtf8() + '\n');
+        }
+        file.close();
+        // Closed once the tick is over: the watcher's timer does not fire within its own tick.
+        QTimer::singleShot(0, m_app->mainWindow(), &QWidget::close);
+    }
+
+    QVector<std::function<bool()>> m_steps;
+    PVUI::Application *m_app = nullptr;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_stepClock;
+    QImage m_lastPicture;
+    QImage m_start;
+    RecordView m_startView;
+    RecordView m_overviewView;
+    RecordView m_chosenView;
+    QPoint m_pointer;
+    QStringList m_faults;
+    int m_step = 0;
+    bool m_busy = false;
+    bool m_done = false;
+};
+
+void watchTheZoom()
+{
+    if (!g_watchTheZoom)
+        return;
+    QCoreApplication *core = QCoreApplication::instance();
+    // The zoom changes the drawing's view: closing it asks whether to keep the change, and the
+    // run keeps none.
+    (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
+    auto *watcher = new ZoomWatcher(core);
+    auto *timer = new QTimer(core);
+    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
+    timer->start(200);
+}
+Q_COREAPP_STARTUP_FUNCTION(watchTheZoom)
+
+class PvZoomPanShownTest : public PvShellWindowRunTest
+{
+protected:
+    void SetUp() override
+    {
+        PvShellWindowRunTest::SetUp();
+        g_zoomReport = data.path() + QStringLiteral("/report.txt");
+    }
+};
+
+/// The three numbers after prefix on its line of the report; empty when there is none.
+QVector<double> reported(const QStringList &lines, const QString &prefix)
+{
+    for (const QString &line : lines)
+        if (line.startsWith(prefix)) {
+            QVector<double> numbers;
+            for (const QString &word : line.mid(prefix.size()).split(QLatin1Char(' ')))
+                numbers << word.section(QLatin1Char(','), 0, 0).toDouble();
+            return numbers.mid(0, 3);
+        }
+    return {};
+}
+
+TEST_F(PvZoomPanShownTest, TheBoxMovedSizedAndAcceptedBecomesTheViewAndEscPutsTheViewBack)
+{
+    const QByteArray sample = PV_SOURCE_DIR "/app/shell/Resources/Samples/sample.dxf";
+    ASSERT_TRUE(QFile::exists(QString::fromUtf8(sample)));
+    char **argv = arguments({sample});
+    EXPECT_EXIT(
+            {
+                g_watchTheZoom = true;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QFile file(g_zoomReport);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const std::string report = lines.join('\n').toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("looked"));
+
+    const QVector<double> start = reported(lines, QStringLiteral("start "));
+    const QVector<double> overview = reported(lines, QStringLiteral("overview "));
+    const QVector<double> chosen = reported(lines, QStringLiteral("chosen "));
+    ASSERT_EQ(start.size(), 3) << report;
+    ASSERT_EQ(overview.size(), 3) << report;
+    ASSERT_EQ(chosen.size(), 3) << report;
+    // The overview shows more than the start view, with the start view's green mark on it.
+    EXPECT_GT(overview[2], start[2]) << report;
+    const int greenOnOverview = lines.filter(QStringLiteral("overview "))
+                                        .first()
+                                        .section(QLatin1String(", "), 1)
+                                        .section(QLatin1Char(' '), 0, 0)
+                                        .toInt();
+    EXPECT_GT(greenOnOverview, 50) << report;
+    // The box chosen is a view of its own, and the marks are gone from the picture.
+    EXPECT_GT(chosen[2], 0.0) << report;
+    EXPECT_GT(std::abs(chosen[2] - overview[2]), 1e-6) << report;
+    EXPECT_LT(chosen[2], overview[2]) << report;
+    // Esc in a second dynamic zoom puts the chosen view back and takes the marks away.
+    const QVector<double> afterEsc = reported(lines, QStringLiteral("after Esc "));
+    ASSERT_EQ(afterEsc.size(), 3) << report;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(afterEsc[i], chosen[i], 1e-9) << report;
+    EXPECT_EQ(lines.filter(QStringLiteral("after Esc ")).first().section(QLatin1String(", "), 1),
+              QStringLiteral("0 green pixels"))
+            << report;
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(QLatin1String("still shows"))
+                     || line.contains(QLatin1String("before the zoom"))
+                     || line.contains(QLatin1String("timed out"))
+                     || line.startsWith(QLatin1String("no ")))
+                << line.toStdString();
+}
+
+TEST_F(PvZoomPanShownTest, PanTypedAtTheCommandLineDragsTheDrawingWithTheMouseUntilEsc)
+{
+    const QByteArray sample = PV_SOURCE_DIR "/app/shell/Resources/Samples/sample.dxf";
+    char **argv = arguments({sample});
+    EXPECT_EXIT(
+            {
+                g_watchTheZoom = true;
+                g_panInstead = true;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QFile file(g_zoomReport);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const std::string report = lines.join('\n').toStdString();
+    const QStringList moved = lines.filter(QStringLiteral("pan moved "));
+    ASSERT_EQ(moved.size(), 1) << report;
+    const QStringList numbers = moved.first().mid(10).section(QLatin1Char(' '), 0, 1).split(' ');
+    ASSERT_EQ(numbers.size(), 2) << report;
+    // The view's record holds where the drag took the drawing, within a pixel of rounding.
+    EXPECT_NEAR(numbers.at(0).toDouble(), kPanMove.x(), 1.0) << report;
+    EXPECT_NEAR(numbers.at(1).toDouble(), kPanMove.y(), 1.0) << report;
+    lines.removeAll(moved.first());
+    EXPECT_EQ(lines.join('\n').toStdString(), "looked");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Children fork from a process without threads or an application object.
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    return RUN_ALL_TESTS();
+}
