@@ -2,7 +2,6 @@
 
 #include "ITavoConfigDataManager.h"
 #include "KtEdFlatFunctions.h"
-#include "OrelInterfaceGetters.h"
 #include "TavoOsnapAutosnap.h"
 #include "TavoResBuf.h"
 
@@ -14,6 +13,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "OrelInterfaceGetters.h"
 
 std::int32_t g_iAutosnap = 0;
 
@@ -151,6 +152,7 @@ void PvObjectSnapDialog::OnInitDialog()
                   {m_perpendicular, kPerpendicular},
                   {m_tangent, kTangent},
                   {m_nearest, kNearest}};
+
     for (const auto &mode : first)
         if (m_osmode & mode.bit)
             mode.box->setChecked(true);
