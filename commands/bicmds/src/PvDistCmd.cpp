@@ -2,6 +2,7 @@
 
 #include "ITavoBuildInCommandContext.h"
 #include "KtEdFlatFunctions.h"
+#include "TavoActiveDocument.h"
 #include "TavoBuildInCmdsResUtil.h"
 #include "TavoDocData.h"
 #include "TavoFlatUtil.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+
+#include "OrelRealText.h"
 
 namespace {
 
@@ -63,10 +66,27 @@ bool typedText(wchar_t (&text)[kTextSize])
     return true;
 }
 
-void printDistance(const KtString &format, double value, wchar_t (&text)[kTextSize])
+// The value in LUNITS with all LUPREC places: DIMZIN, which the plain distance text follows,
+// is a setting of dimensions, and a measurement shows the precision it was taken at.
+void distanceText(double value, wchar_t (&text)[kTextSize])
 {
     text[0] = L'\0';
-    (void)ktdbRToS(value, kCurrentUnits, kCurrentUnits, text);
+    const KtDbHeaderVar *vars = tavoGetCurrentHeaderVar();
+    wchar_t formatted[kOrelRealTextSize] = {};
+    if (!vars
+        || OrelConvertRealToString(vars, value, kCurrentUnits, kCurrentUnits, formatted, 0)
+                   != RTNORM) {
+        (void)ktdbRToS(value, kCurrentUnits, kCurrentUnits, text);
+        return;
+    }
+    const std::size_t length = std::min(std::wcslen(formatted), kTextSize - 1);
+    std::wmemcpy(text, formatted, length);
+    text[length] = L'\0';
+}
+
+void printDistance(const KtString &format, double value, wchar_t (&text)[kTextSize])
+{
+    distanceText(value, text);
     (void)ktutPrintf(format.kwszPtr(), text);
 }
 

@@ -3,10 +3,12 @@
 
 #include "PvDistCmd.h"
 
+#include "KtEdFlatFunctions.h"
 #include "PvInputHarness.h"
 #include "TavoDynModuleManager.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoImpInternalServices.h"
+#include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,11 @@ TEST_F(PvDistBuildInCommandTest, TwoPointsReportDistanceAnglesAndDeltas)
              100.00005},
     };
 
+    // Dimensions of the drawing drop trailing zeros; a measurement shows every place of LUPREC.
+    resbuf dimzin{};
+    dimzin.restype = RTSHORT;
+    dimzin.resval.rint = 8;
+    ASSERT_EQ(ktedSetVar(L"DIMZIN", &dimzin), RTNORMAL);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         data->_currentLastX().pointInputValue = -1.0;
