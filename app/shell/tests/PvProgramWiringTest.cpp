@@ -16,7 +16,10 @@
 #include "PvApplication.h"
 #include "PvApplicationPrivate.h"
 #include "PvThumbnailImage.h"
+#include "TavoCmdLifecycleService.h"
+#include "TavoCommandStore.h"
 #include "TavoDisplayState.h"
+#include "TavoDynModuleManager.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 #include "TavoInternalServices.h"
@@ -42,6 +45,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -449,6 +453,59 @@ QString savedThumbnail()
     return QString();
 }
 
+// ---- The built-in command module ----
+
+const wchar_t *const kBuiltInCommands[] = {L"ZOOM",  L"PAN",     L"3DORBIT", L"VIEWRES",
+                                           L"MODEL", L"OPEN",    L"DXFIN",   L"AUDIT",
+                                           L"RECOVER", L"DIST",  L"OSNAP"};
+
+/// The factory the command store runs for a typed name; null when there is none.
+ITavoCommandFactory *commandFactory(const wchar_t *name)
+{
+    TavoCommandStoreImpl *store = TavoCommandStoreImpl::GetInstance();
+    std::unique_ptr<TavoCmdLifecycleService> service(store ? store->findCommandByGlobalName(name)
+                                                           : nullptr);
+    auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
+    return builtIn ? builtIn->factory() : nullptr;
+}
+
+QString builtInCommands()
+{
+    QStringList faults;
+    for (const wchar_t *name : kBuiltInCommands) {
+        ITavoCommandFactory *factory = commandFactory(name);
+        if (!factory)
+            faults << text(name) + QStringLiteral(" is not registered");
+        else if (text(factory->module()) != QLatin1String("PvBiCmds.dll"))
+            faults << text(name) + QStringLiteral(" comes from ") + text(factory->module());
+    }
+    TavoCommandStoreImpl *store = TavoCommandStoreImpl::GetInstance();
+    ITavoCommandFactory *variables = store ? store->sysVarCommandFactory() : nullptr;
+    if (!variables || text(variables->module()) != QLatin1String("PvBiCmds.dll"))
+        faults << QStringLiteral("the system-variable command is not the module's");
+    return faults.join(QStringLiteral("; "));
+}
+
+/// After shut-down: the module is unloaded, its library unmapped and its commands gone.
+QString builtInCommandsGone()
+{
+    QStringList faults;
+    TavoWin32DynModuleManager *modules = GetTavoDynModuleManager();
+    if (modules && modules->isBuildInCmdModuleLoaded(L"PvBiCmds.dll"))
+        faults << QStringLiteral("the module is still loaded");
+    if (void *library = dlopen("libPvBiCmds.so", RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(library);
+        faults << QStringLiteral("the library is still mapped");
+    }
+    for (const wchar_t *name : kBuiltInCommands)
+        if (commandFactory(name))
+            faults << text(name) + QStringLiteral(" is still registered");
+    TavoCommandStoreImpl *store = TavoCommandStoreImpl::GetInstance();
+    if (store && store->sysVarCommandFactory())
+        faults << QStringLiteral("the system-variable command is still registered");
+    return faults.join(QStringLiteral("; "));
+}
+
 const WiringCheck kChecks[] = {
         {"ArrowheadsByName", arrowheadsByName},
         {"CurDocUndoController", undoController},
@@ -467,6 +524,12 @@ const WiringCheck kChecks[] = {
         {"ResourceInstance", resourceInstance},
         {"DocumentQuiescent", documentQuiescent},
         {"SavedThumbnail", savedThumbnail},
+        {"BuiltInCommands", builtInCommands},
+};
+
+/// Asked once the program's main has returned, in the same process.
+const WiringCheck kAfterShutDown[] = {
+        {"BuiltInCommandsGoneAfterShutDown", builtInCommandsGone},
 };
 
 // ---- The run ----
@@ -476,10 +539,10 @@ bool g_askTheProgram = false;
 QString g_sample;
 QString g_report;
 
-void writeReport(const std::map<std::string, QString> &answers)
+void writeReport(const std::map<std::string, QString> &answers, bool append = false)
 {
     QFile file(g_report);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open((append ? QIODevice::Append : QIODevice::WriteOnly) | QIODevice::Text))
         return;
     QTextStream out(&file);
     for (const auto &answer : answers)
@@ -566,7 +629,12 @@ protected:
             g_askTheProgram = true;
             // The rows change the drawing: closing it asks whether to save, and is told no.
             (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-            std::_Exit(PVUI::pvShellMain(argc, argv));
+            const int code = PVUI::pvShellMain(argc, argv);
+            std::map<std::string, QString> answers;
+            for (const WiringCheck &check : kAfterShutDown)
+                answers[check.name] = check.ask();
+            writeReport(answers, true);
+            std::_Exit(code);
         }
         // A run under the sanitizers starts in some seconds; two minutes mean it hangs.
         int status = 0;
@@ -617,6 +685,10 @@ TEST_P(PvProgramWiringTest, TheRunningProgramAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, PvProgramWiringTest, ::testing::ValuesIn(kChecks),
+                         [](const ::testing::TestParamInfo<WiringCheck> &info) {
+                             return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(ShutDown, PvProgramWiringTest, ::testing::ValuesIn(kAfterShutDown),
                          [](const ::testing::TestParamInfo<WiringCheck> &info) {
                              return std::string(info.param.name);
                          });

@@ -85,13 +85,20 @@ public:
 
     /// The store's answers are ignored: a name already taken keeps its earlier factory.
     void registCommand(ITavoCommandStore *store) override;
-    /// Removes the system-variable command and the eleven commands by global name.
+    /// Removes the system-variable command and the eleven commands by global name, each only
+    /// while the store still holds this module's factory for it.
     void unregistCommand(ITavoCommandStore *store) override;
 
     /// The factories by name, for the module's own use and its tests.
     ITavoCommandFactory *sysvarFactory() { return &m_sysvar; }
 
 private:
+    /// Whether the store holds factory under its global name (or, for the system-variable
+    /// command, in its slot).
+    bool holds(ITavoCommandStore *store, ITavoCommandFactory *factory) const;
+
+    static constexpr int kNamedCount = 11;
+
     TavoSysvarCmdFactory m_sysvar;
     Tavo3dOrbitCommandFactory m_orbit;
     TavoAuditCmdFactory m_audit;
@@ -104,4 +111,9 @@ private:
     TavoPanCmdFactory m_pan;
     TavoOsnapCmdFactory m_osnap;
     PvDistCommandFactory m_dist;
+    /// The factories registered by name, in registration order.
+    ITavoCommandFactory *m_named[kNamedCount];
+    /// Which factories the store took at registration: what a store that cannot be asked
+    /// still holds of this module (the system-variable command last).
+    bool m_taken[kNamedCount + 1] = {};
 };

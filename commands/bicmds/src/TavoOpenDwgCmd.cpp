@@ -1,6 +1,12 @@
 #include "TavoOpenDwgCmd.h"
 
-int TavoOpenDwgCmd::execute(ITavoBuildInCommandContext *)
+#include "ITavoBuildInCommandContext.h"
+#include "TavoRtCodes.h"
+
+int TavoOpenDwgCmd::execute(ITavoBuildInCommandContext *context)
 {
-    return 0;
+    // With several documents the open dialog runs after the command has ended.
+    if (context != nullptr)
+        (void)context->openDrawing();
+    return RTNORM;
 }

@@ -1,12 +1,286 @@
+// The built-in command module as the program meets it: loaded and unloaded by name through the
+// module manager, registering its twelve factories in the command store and taking away only its
+// own.
 #include "TavoCmdApp4MP.h"
+
+#include "KtRxModuleGlobal.h"
+#include "PvFakeCommandFactory.h"
+#include "TavoCmdLifecycleService.h"
+#include "TavoCommandStore.h"
+#include "TavoDynModuleManager.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
-TEST(PvBICommandApp4MP, FactoriesCarryTheirNamesAndFlags)
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kModule[] = L"PvBiCmds.dll";
+
+struct NamedCommand
 {
-    const TavoZoomCmdFactory zoom;
-    EXPECT_STREQ(zoom.globalName(), L"ZOOM");
-    EXPECT_STREQ(zoom.module(), L"PvBiCmds.dll");
+    const wchar_t *global;
+    const wchar_t *local;
+    unsigned int flags;
+};
+
+const NamedCommand kNamed[] = {
+        {L"ZOOM", L"ZOOM", 11},      {L"PAN", L"PAN", 9},         {L"3DORBIT", L"3DORBIT", 3},
+        {L"VIEWRES", L"VIEWRES", 0}, {L"MODEL", L"MODEL", 0},     {L"OPEN", L"open", 0},
+        {L"DXFIN", L"DXFIN", 0},     {L"AUDIT", L"audit", 0},     {L"RECOVER", L"recover", 0},
+        {L"DIST", L"DIST", 1},       {L"OSNAP", L"OSNAP", 1},
+};
+
+std::wstring lowered(const wchar_t *name)
+{
+    std::wstring text(name);
+    for (wchar_t &c : text)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return text;
 }
+
+// "Audit" from "AUDIT": the first letter kept, the rest lowered.
+std::wstring capitalised(const wchar_t *name)
+{
+    std::wstring text = lowered(name);
+    text[0] = name[0];
+    return text;
+}
+
+/// The runtime system, the command store and the module manager for one test, as the program's
+/// start-up makes them.
+class PvBICommandApp4MPTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        store = TavoCommandStoreImpl::InitialInstance();
+        ASSERT_TRUE(InitTavoModuleManagementSystem());
+        manager = GetTavoDynModuleManager();
+        ASSERT_NE(manager, nullptr);
+    }
+
+    void TearDown() override
+    {
+        ShutdownTavoModuleManagementSystem();
+        TavoCommandStoreImpl::DestroyInstance();
+    }
+
+    /// The factory the store runs for name, by global or local name; null when none.
+    ITavoCommandFactory *found(const std::wstring &name, bool global)
+    {
+        std::unique_ptr<TavoCmdLifecycleService> service(
+                global ? store->findCommandByGlobalName(name.c_str())
+                       : store->findCommandByLocalName(name.c_str()));
+        auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
+        return builtIn ? builtIn->factory() : nullptr;
+    }
+
+    /// Whether the module's library is mapped in the process.
+    static bool libraryMapped()
+    {
+        void *handle = dlopen("libPvBiCmds.so", RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    }
+
+    /// Registers factory while the store is open, as another module's start-up would.
+    void registerBefore(ITavoCommandFactory *factory)
+    {
+        store->openForRegist();
+        ASSERT_EQ(store->registCommand(factory, TavoCmd::kKeepRegistered),
+                  TavoCmd::kCmdRegistered);
+        store->closeRegist();
+    }
+
+    TavoCommandStoreImpl *store = nullptr;
+    TavoWin32DynModuleManager *manager = nullptr;
+};
+
+TEST_F(PvBICommandApp4MPTest, LoadedByNameItsElevenCommandsAreFoundInAnyCaseUntilItUnloads)
+{
+    ASSERT_TRUE(manager->loadBuildInCmdModule(kModule));
+    ASSERT_TRUE(manager->isBuildInCmdModuleLoaded(kModule));
+    EXPECT_EQ(store->commandCount(), 11);
+    for (const NamedCommand &command : kNamed) {
+        const std::wstring global(command.global);
+        ITavoCommandFactory *factory = found(global, true);
+        ASSERT_NE(factory, nullptr) << global;
+        EXPECT_STREQ(factory->module(), kModule);
+        EXPECT_EQ(factory->flags(), command.flags) << global;
+        for (const std::wstring &typed :
+             {global, lowered(command.global), capitalised(command.global)}) {
+            EXPECT_EQ(found(typed, true), factory) << typed;
+            EXPECT_EQ(found(typed, false), factory) << typed;
+        }
+        EXPECT_EQ(found(command.local, false), factory) << command.local;
+    }
+    EXPECT_EQ(found(L"SYSTEMVAR", true), nullptr);
+    EXPECT_EQ(found(L"SYSTEMVAR", false), nullptr);
+    ITavoCommandFactory *sysvar = store->sysVarCommandFactory();
+    ASSERT_NE(sysvar, nullptr);
+    EXPECT_STREQ(sysvar->module(), kModule);
+    EXPECT_STREQ(sysvar->globalName(), L"SYSTEMVAR");
+    EXPECT_EQ(sysvar->flags(), 1u);
+
+    // The one application object, whichever export is asked and however often.
+    HINSTANCE library = manager->getModuleInstance(kModule);
+    ASSERT_NE(library, nullptr);
+    auto entry = reinterpret_cast<PFN_GetTavoCmdApplication>(
+            dlsym(library, TAVO_CMD_APPLICATION_ENTRY));
+    auto other = reinterpret_cast<PFN_GetTavoCmdApplication>(dlsym(library, "GetBICApp"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(other, nullptr);
+    ITavoCmdApplication *app = entry();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(entry(), app);
+    EXPECT_EQ(other(), app);
+
+    // A second load finds it loaded and registers nothing again.
+    EXPECT_TRUE(manager->loadBuildInCmdModule(L"pvbicmds.DLL"));
+    EXPECT_EQ(entry(), app);
+    EXPECT_EQ(store->commandCount(), 11);
+
+    manager->unloadBuildInCmdModule(kModule);
+    EXPECT_FALSE(manager->isBuildInCmdModuleLoaded(kModule));
+    EXPECT_EQ(store->commandCount(), 0);
+    for (const NamedCommand &command : kNamed) {
+        EXPECT_EQ(found(command.global, true), nullptr) << command.global;
+        EXPECT_EQ(found(command.local, false), nullptr) << command.local;
+    }
+    EXPECT_EQ(store->sysVarCommandFactory(), nullptr);
+    EXPECT_FALSE(libraryMapped()) << "the library stays mapped after its unload";
+}
+
+// Another module's ZOOM and system-variable command were there first: the module's own never run,
+// and its shut-down leaves them where they are. A command of its own that the user undefined is
+// still its own and goes with it.
+TEST_F(PvBICommandApp4MPTest, NamesRegisteredBeforeTheModuleKeepTheirFactoriesThroughout)
+{
+    PvFakeCommandFactory zoom(L"ZOOM", L"ZOOM");
+    PvFakeCommandFactory variables(L"SETVAR", L"SETVAR");
+    registerBefore(&zoom);
+    ASSERT_EQ(store->registSysVarCommand(&variables), TavoCmd::kCmdRegistered);
+
+    ASSERT_TRUE(manager->loadBuildInCmdModule(kModule));
+    EXPECT_EQ(found(L"zoom", true), &zoom);
+    EXPECT_EQ(store->sysVarCommandFactory(), &variables);
+    ITavoCommandFactory *pan = found(L"PAN", true);
+    ASSERT_NE(pan, nullptr);
+    EXPECT_STREQ(pan->module(), kModule);
+    ASSERT_TRUE(store->undefineCommandByGlobalName(L"PAN"));
+
+    manager->unloadBuildInCmdModule(kModule);
+    EXPECT_EQ(found(L"ZOOM", true), &zoom);
+    EXPECT_EQ(found(L"zoom", false), &zoom);
+    EXPECT_EQ(store->sysVarCommandFactory(), &variables);
+    EXPECT_EQ(store->findCommandIndexByGlobalName(L"PAN"), -1);
+    EXPECT_EQ(store->commandCount(), 1);
+    EXPECT_EQ(zoom.created, 0);
+    (void)store->unregistSysVarCommand();
+}
+
+/// A store the module cannot look into: it takes what it is offered unless the name was taken,
+/// and writes down what it was asked.
+class RecordingStore : public ITavoCommandStore
+{
+public:
+    TavoCmd::CmdStoreResult registCommand(ITavoCommandFactory *factory,
+                                          TavoCmd::CmdRegConflictManner manner) override
+    {
+        registered.emplace_back(factory->globalName());
+        manners.push_back(manner);
+        return taken == factory->globalName() ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
+    }
+
+    ITavoCommandFactory *unregistCommand(const wchar_t *globalName) override
+    {
+        unregistered.emplace_back(globalName);
+        return nullptr;
+    }
+
+    bool undefineCommandByGlobalName(const wchar_t *) override { return false; }
+
+    bool undefineCommandByLocalName(const wchar_t *) override { return false; }
+
+    bool redefineCommandByGlobalName(const wchar_t *) override { return false; }
+
+    bool redefineCommandByLocalName(const wchar_t *) override { return false; }
+
+    TavoCmd::CmdStoreResult registSysVarCommand(ITavoCommandFactory *factory) override
+    {
+        sysvar = factory;
+        return sysvarTaken ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
+    }
+
+    ITavoCommandFactory *unregistSysVarCommand() override
+    {
+        ++sysvarRemovals;
+        return nullptr;
+    }
+
+    TavoCmd::CmdStoreResult getCommandStatus(const wchar_t *, bool) override
+    {
+        return TavoCmd::kCmdUnknown;
+    }
+
+    std::wstring taken;
+    bool sysvarTaken = false;
+    std::vector<std::wstring> registered;
+    std::vector<int> manners;
+    std::vector<std::wstring> unregistered;
+    ITavoCommandFactory *sysvar = nullptr;
+    int sysvarRemovals = 0;
+};
+
+TEST(PvBICommandApp4MP, RegistersInMemberOrderAndRemovesWhatTheStoreTook)
+{
+    PvBICommandApp4MP app;
+    RecordingStore store;
+    store.taken = L"DIST";
+    store.sysvarTaken = true;
+    EXPECT_TRUE(app.initialize());
+    app.registCommand(&store);
+    const std::vector<std::wstring> order = {L"3DORBIT", L"AUDIT", L"RECOVER", L"OPEN",
+                                             L"VIEWRES", L"DXFIN", L"MODEL",   L"ZOOM",
+                                             L"PAN",     L"OSNAP", L"DIST"};
+    EXPECT_EQ(store.registered, order);
+    EXPECT_EQ(store.manners, std::vector<int>(11, TavoCmd::kKeepRegistered));
+    EXPECT_EQ(store.sysvar, app.sysvarFactory());
+
+    app.unregistCommand(&store);
+    std::vector<std::wstring> own(order.begin(), order.end() - 1);
+    EXPECT_EQ(store.unregistered, own);
+    EXPECT_EQ(store.sysvarRemovals, 0);
+    EXPECT_EQ(app.sendMessage(kTavoCmdAppMsgNone, nullptr, nullptr), 0);
+    app.uninitialize();
+}
+
+TEST(PvBICommandApp4MP, FactoriesMakeOneObjectARunAndKeepTheirFlags)
+{
+    TavoZoomCmdFactory zoom;
+    zoom.setFlags(11);
+    zoom.addFlags(kCmdFlagUndefined, true);
+    EXPECT_EQ(zoom.flags(), 11u | kCmdFlagUndefined);
+    zoom.addFlags(kCmdFlagUndefined, false);
+    EXPECT_EQ(zoom.flags(), 11u);
+    EXPECT_EQ(zoom.helpTopicOverride(), nullptr);
+    EXPECT_STREQ(zoom.description(), L"Internal Command ZOOM");
+
+    ITavoBuildInCommand *first = zoom.create();
+    ITavoBuildInCommand *second = zoom.create();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    zoom.release(first);
+    zoom.release(second);
+    zoom.release(nullptr);
+}
+
+} // namespace
