@@ -20,25 +20,25 @@ std::int32_t g_iAutosnap = 0;
 
 namespace {
 
-constexpr short kTypeShort = 5003;
+constexpr short kOsnapTypeShort = 5003;
 
 // The running object snaps that a box stands for, in OSMODE.
-constexpr int kEndpoint = 0x1;
-constexpr int kMidpoint = 0x2;
-constexpr int kCenter = 0x4;
-constexpr int kNode = 0x8;
-constexpr int kQuadrant = 0x10;
-constexpr int kInsertion = 0x40;
-constexpr int kPerpendicular = 0x80;
-constexpr int kTangent = 0x100;
-constexpr int kNearest = 0x200;
+constexpr int kSnapEndpoint = 0x1;
+constexpr int kSnapMidpoint = 0x2;
+constexpr int kSnapCenter = 0x4;
+constexpr int kSnapNode = 0x8;
+constexpr int kSnapQuadrant = 0x10;
+constexpr int kSnapInsertion = 0x40;
+constexpr int kSnapPerpendicular = 0x80;
+constexpr int kSnapTangent = 0x100;
+constexpr int kSnapNearest = 0x200;
 
 // The variable's 16-bit value widened with its sign; 0 when it cannot be read (both variables
 // are always in the table, so that is not expected).
-std::int32_t readShort(const wchar_t *name)
+std::int32_t osnapReadShort(const wchar_t *name)
 {
     resbuf value{};
-    value.restype = kTypeShort;
+    value.restype = kOsnapTypeShort;
     value.resval.rint = 0;
     if (ITavoConfigDataManager *config = getConfigDataManager())
         (void)config->NRS_getvar(name, &value);
@@ -47,16 +47,16 @@ std::int32_t readShort(const wchar_t *name)
     return value.resval.rint;
 }
 
-void writeShort(const wchar_t *name, std::int32_t bits)
+void osnapWriteShort(const wchar_t *name, std::int32_t bits)
 {
     resbuf value{};
     value.rbnext = nullptr;
-    value.restype = kTypeShort;
+    value.restype = kOsnapTypeShort;
     value.resval.rint = static_cast<short>(bits & 0xFFFF);
     (void)ktedSetVar(name, &value);
 }
 
-std::int32_t withBit(std::int32_t bits, int bit, bool set)
+std::int32_t osnapWithBit(std::int32_t bits, int bit, bool set)
 {
     return set ? bits | bit : bits & ~bit;
 }
@@ -134,7 +134,7 @@ void PvObjectSnapDialog::OnInitDialog()
     m_autosnap = g_iAutosnap;
     if (m_autosnap & kTracking)
         m_trackingOn->setChecked(true);
-    const std::int32_t osmode = readShort(L"OSMODE");
+    const std::int32_t osmode = osnapReadShort(L"OSMODE");
     if (!(osmode & kSnapsOff))
         m_snapOn->setChecked(true);
     m_osmode = osmode;
@@ -143,15 +143,15 @@ void PvObjectSnapDialog::OnInitDialog()
     {
         QCheckBox *box;
         int bit;
-    } first[] = {{m_endpoint, kEndpoint},
-                 {m_midpoint, kMidpoint},
-                 {m_center, kCenter},
-                 {m_node, kNode},
-                 {m_quadrant, kQuadrant}},
-      second[] = {{m_insertion, kInsertion},
-                  {m_perpendicular, kPerpendicular},
-                  {m_tangent, kTangent},
-                  {m_nearest, kNearest}};
+    } first[] = {{m_endpoint, kSnapEndpoint},
+                 {m_midpoint, kSnapMidpoint},
+                 {m_center, kSnapCenter},
+                 {m_node, kSnapNode},
+                 {m_quadrant, kSnapQuadrant}},
+      second[] = {{m_insertion, kSnapInsertion},
+                  {m_perpendicular, kSnapPerpendicular},
+                  {m_tangent, kSnapTangent},
+                  {m_nearest, kSnapNearest}};
 
     for (const auto &mode : first)
         if (m_osmode & mode.bit)
@@ -176,13 +176,13 @@ void PvObjectSnapDialog::OnInitDialog()
 
 void PvObjectSnapDialog::accepted()
 {
-    m_autosnap = withBit(m_autosnap, kTracking, m_trackingOn->isChecked());
-    m_osmode = withBit(m_osmode, kSnapsOff, !m_snapOn->isChecked());
-    m_osmode = withBit(m_osmode, kEndpoint, m_endpoint->isChecked());
-    m_osmode = withBit(m_osmode, kMidpoint, m_midpoint->isChecked());
-    m_osmode = withBit(m_osmode, kCenter, m_center->isChecked());
-    m_osmode = withBit(m_osmode, kNode, m_node->isChecked());
-    m_osmode = withBit(m_osmode, kQuadrant, m_quadrant->isChecked());
+    m_autosnap = osnapWithBit(m_autosnap, kTracking, m_trackingOn->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapsOff, !m_snapOn->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapEndpoint, m_endpoint->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapMidpoint, m_midpoint->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapCenter, m_center->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapNode, m_node->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapQuadrant, m_quadrant->isChecked());
     // An Intersection left unchecked as it was shown leaves 32 and 2048 as they were: the box
     // cannot show the extended intersection, and reading it back unchanged must not clear it.
     const bool intersection = m_intersection->isChecked();
@@ -190,12 +190,12 @@ void PvObjectSnapDialog::accepted()
         m_osmode &= ~(kIntersection | kExtendedIntersection);
     else if (intersection && m_default->isChecked())
         m_osmode = (m_osmode & ~kExtendedIntersection) | kIntersection;
-    m_osmode = withBit(m_osmode, kInsertion, m_insertion->isChecked());
-    m_osmode = withBit(m_osmode, kPerpendicular, m_perpendicular->isChecked());
-    m_osmode = withBit(m_osmode, kTangent, m_tangent->isChecked());
-    m_osmode = withBit(m_osmode, kNearest, m_nearest->isChecked());
-    writeShort(L"OSMODE", m_osmode);
-    writeShort(L"AUTOSNAP", m_autosnap);
+    m_osmode = osnapWithBit(m_osmode, kSnapInsertion, m_insertion->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapPerpendicular, m_perpendicular->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapTangent, m_tangent->isChecked());
+    m_osmode = osnapWithBit(m_osmode, kSnapNearest, m_nearest->isChecked());
+    osnapWriteShort(L"OSMODE", m_osmode);
+    osnapWriteShort(L"AUTOSNAP", m_autosnap);
 }
 
 void PvObjectSnapDialog::buttonintersectionStateChanged(int state)
@@ -237,7 +237,7 @@ PvDSettingsDialog::PvDSettingsDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
 
-    g_iAutosnap = readShort(L"AUTOSNAP");
+    g_iAutosnap = osnapReadShort(L"AUTOSNAP");
     m_page->OnInitDialog();
 }
 
@@ -245,6 +245,6 @@ PvDSettingsDialog::~PvDSettingsDialog() = default;
 
 void PvDSettingsDialog::OnInitDialog()
 {
-    g_iAutosnap = readShort(L"AUTOSNAP");
+    g_iAutosnap = osnapReadShort(L"AUTOSNAP");
     m_page->OnInitDialog();
 }
