@@ -52,6 +52,8 @@ namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchDist = false;
+/// Set in the child only: between the picks the hand runs ZOOM inside DIST.
+bool g_zoomBetween = false;
 /// Where the child writes its findings, and where it keeps the picture of the command line.
 QString g_distReport;
 QString g_distPicture;
@@ -106,6 +108,19 @@ public:
                 [this] { return hover(kFirstEnd); },
                 [this] { return pick(); },
                 [this] { return prompted(QStringLiteral("Specify the second point:")); },
+        };
+        // ZOOM inside DIST: a scale of nothing is refused and asked again, a good one zooms,
+        // and DIST asks for its second point anew.
+        if (g_zoomBetween)
+            m_steps << [this] { return type(QStringLiteral("'ZOOM")); }
+                    << [this] { return prompted(QStringLiteral("<real time>:")); }
+                    << [this] { return type(QStringLiteral("0x")); } <<
+                    [this] {
+                        return told(QStringLiteral("Value needs to be positive and non-zero."));
+                    }
+                    << [this] { return type(QStringLiteral("2x")); }
+                    << [this] { return prompted(QStringLiteral("Specify the second point:")); };
+        m_steps << QVector<std::function<bool()>>{
                 [this] { return hover(kSecondEnd); },
                 [this] { return pick(); },
                 [this] { return reported(); },
@@ -172,12 +187,29 @@ private:
         return true;
     }
 
-    bool typeDist()
+    bool typeDist() { return type(QStringLiteral("DIST")); }
+
+    /// Types text at the command line and presses Enter.
+    bool type(const QString &text)
     {
         PVUI::CommandLineEditor *line = editor();
         line->setFocus();
-        QTest::keyClicks(line, QStringLiteral("DIST"));
+        QTest::keyClicks(line, text);
         QTest::keyClick(line, Qt::Key_Return);
+        return true;
+    }
+
+    /// Once the command line's history holds text.
+    bool told(const QString &text)
+    {
+        const QStringList lines = historyLines();
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&text](const QString &line) { return line.contains(text); }))
+            return true;
+        if (m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("the history does not tell \"%1\"").arg(text);
+        finish();
         return true;
     }
 
@@ -196,6 +228,9 @@ private:
     /// The hand goes near the end in steps, as a mouse moves, and rests there.
     bool hover(const KtGePoint3d &end)
     {
+        // A zoom just made is shown first.
+        if (m_stepClock.elapsed() < 500)
+            return false;
         QPoint pixel;
         if (!toPixel(end, pixel)) {
             m_faults << QStringLiteral("no pixel for the line's end");
@@ -326,41 +361,57 @@ protected:
     {
         PvShellWindowRunTest::SetUp();
         g_distReport = data.path() + QStringLiteral("/report.txt");
-        // Kept after the run, in the test's work folder.
-        g_distPicture = QDir::current().absoluteFilePath(QStringLiteral("dist-command-line.png"));
     }
+
+    /// Runs the program on a copy of the sample with the hand's steps; the command line's
+    /// history. The faults the child found fail the test; the last distance is kept.
+    QStringList run(bool zoomBetween)
+    {
+        const QString original =
+                QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
+        if (!QFile::exists(original)) {
+            missing = true;
+            return {};
+        }
+        // Kept after the run, in the test's work folder.
+        g_distPicture = QDir::current().absoluteFilePath(
+                zoomBetween ? QStringLiteral("dist-zoom-command-line.png")
+                            : QStringLiteral("dist-command-line.png"));
+        (void)QFile::remove(g_distPicture);
+        // A copy of the test's own: a drawing open elsewhere would be offered read-only.
+        const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
+        EXPECT_TRUE(QFile::copy(original, path));
+        char **argv = arguments({path.toUtf8()});
+        EXPECT_EXIT(
+                {
+                    g_watchDist = true;
+                    g_zoomBetween = zoomBetween;
+                    std::_Exit(PVUI::pvShellMain(argc, argv));
+                },
+                ::testing::ExitedWithCode(0), "");
+        QFile file(g_distReport);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList history;
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            if (lines.at(i).startsWith(QLatin1String("history ")))
+                history.prepend(lines.takeAt(i).mid(8));
+            else if (lines.at(i).startsWith(QLatin1String("last distance ")))
+                lastDistance = lines.takeAt(i).mid(14).toDouble();
+        }
+        EXPECT_EQ(lines.join('\n').toStdString(), "");
+        return history;
+    }
+
+    double lastDistance = -1.0;
+    bool missing = false;
 };
 
 TEST_F(PvDistShownTest, TwoPicksNearTheEndsOfALineMeasureIt)
 {
-    const QString original =
-            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
-    if (!QFile::exists(original))
+    const QStringList history = run(false);
+    if (missing)
         GTEST_SKIP() << "corpus drawing missing";
-    // A copy of the test's own: a drawing open elsewhere would be offered read-only.
-    const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
-    ASSERT_TRUE(QFile::copy(original, path));
-    (void)QFile::remove(g_distPicture);
-    char **argv = arguments({path.toUtf8()});
-    EXPECT_EXIT(
-            {
-                g_watchDist = true;
-                std::_Exit(PVUI::pvShellMain(argc, argv));
-            },
-            ::testing::ExitedWithCode(0), "");
-    QFile file(g_distReport);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-
-    QStringList history;
-    double lastDistance = -1.0;
-    for (int i = lines.size() - 1; i >= 0; --i) {
-        if (lines.at(i).startsWith(QLatin1String("history ")))
-            history.prepend(lines.takeAt(i).mid(8));
-        else if (lines.at(i).startsWith(QLatin1String("last distance ")))
-            lastDistance = lines.takeAt(i).mid(14).toDouble();
-    }
-    EXPECT_EQ(lines.join('\n').toStdString(), "");
     // The report's two lines, each made of three pieces.
     EXPECT_TRUE(history.contains(QStringLiteral(
             "Distance = 141.4214,  Angle in XY Plane = 45,  Angle from XY Plane = 0")))
@@ -370,6 +421,30 @@ TEST_F(PvDistShownTest, TwoPicksNearTheEndsOfALineMeasureIt)
             << history.join('\n').toStdString();
     EXPECT_NEAR(lastDistance, 141.42135623730948, 1e-9);
     EXPECT_TRUE(QFile::exists(g_distPicture)) << g_distPicture.toStdString();
+}
+
+TEST_F(PvDistShownTest, ZoomInsideDistRefusesAScaleOfNothingAndDistAsksAgain)
+{
+    const QStringList history = run(true);
+    if (missing)
+        GTEST_SKIP() << "corpus drawing missing";
+    const auto at = [&history](const QString &text) {
+        for (int i = 0; i < history.size(); ++i)
+            if (history.at(i).contains(text))
+                return i;
+        return -1;
+    };
+    const int refused = at(QStringLiteral("Value needs to be positive and non-zero."));
+    ASSERT_GE(refused, 0) << history.join('\n').toStdString();
+    // The second point was asked for before ZOOM and once more after it.
+    int askedAfter = -1;
+    for (int i = refused + 1; i < history.size(); ++i)
+        if (history.at(i).contains(QLatin1String("Specify the second point:")))
+            askedAfter = i;
+    EXPECT_GT(askedAfter, refused) << history.join('\n').toStdString();
+    EXPECT_GE(at(QStringLiteral("Distance = 141.4214")), askedAfter)
+            << history.join('\n').toStdString();
+    EXPECT_NEAR(lastDistance, 141.42135623730948, 1e-9);
 }
 
 } // namespace
