@@ -49,8 +49,8 @@ double distAtLeastZero(double distance)
     return distance < kDistLeastDistance ? 0.0 : distance;
 }
 
-// The typed text of the last answer into text, which holds kDistTextSize characters. The input keeps
-// far more than the buffer holds, so the text is taken whole and cut to the buffer.
+// The typed text of the last answer into text, which holds kDistTextSize characters. The input
+// keeps far more than the buffer holds, so the text is taken whole and cut to the buffer.
 bool distTypedText(wchar_t (&text)[kDistTextSize])
 {
     text[0] = L'\0';
@@ -120,10 +120,12 @@ int PvDistBuildInCommand::execute(ITavoBuildInCommandContext *context)
         const int status = ktedGetPoint(nullptr, firstPrompt.kwszPtr(), first);
         if (status == RTNORMAL)
             break;
-        if (status == RTCANCEL || status == RTFAILED)
-            return status;
-        if (status != RTKWORD)
+        if (status == RTNOINPUT)
             continue;
+        // Escape, an error, and an input ended or refused from outside end the command: asking
+        // again would ask for ever.
+        if (status != RTKWORD)
+            return status;
         if (distTypedText(text) && ktdbDisToF(text, kDistCurrentUnits, &distance) == RTNORMAL) {
             distPrintDistance(distanceFormat, distAtLeastZero(distance), text);
             return RTNORMAL;
