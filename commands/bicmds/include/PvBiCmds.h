@@ -4,6 +4,7 @@
 
 #include "PvBiCmdsApi.h"
 #include "TavoBuildInCmdsResUtil.h"
+#include "TavoOsnapAutosnap.h"
 
 class ITavoCmdApplication;
 

@@ -6,5 +6,6 @@
 class TavoOsnapCmd : public ITavoBuildInCommand
 {
 public:
+    /// Shows the dialog modally; OK writes OSMODE and AUTOSNAP, Cancel nothing. Always 0.
     int execute(ITavoBuildInCommandContext *context) override;
 };

@@ -1,0 +1,458 @@
+// DIST as a person meets it: the program runs on a copy of a corpus drawing in a child on a real
+// X server, DIST is typed at the command line, and both points are picked with the mouse near
+// the ends of one line, which the endpoint snap finds. The child writes the command line's
+// history, the last distance and what went wrong into a report, and keeps a picture of the
+// command line in the test's work folder.
+
+#include "KtEdFlatFunctions.h"
+#include "PvApplication.h"
+#include "PvShellRunSupport.h"
+#include "PvSysvarValue.h"
+#include "PvXServer.h"
+#include "TavoCmdLineDataSrc.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoDocDataContext.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
+#include "TavoViewport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "CommandLineEditor.h"
+#include "CommandLineHistory.h"
+#include "CommandLineWidget.h"
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+#include "DrawingWindow.h"
+#include "QPvMessageCenter.h"
+#include "Workbench.h"
+
+namespace {
+
+/// Set in the child only: the application object made there is watched.
+bool g_watchDist = false;
+/// Set in the child only: between the picks the hand runs ZOOM inside DIST.
+bool g_zoomBetween = false;
+/// Where the child writes its findings, and where it keeps the picture of the command line.
+QString g_distReport;
+QString g_distPicture;
+
+/// The ends of the sample's LINE of handle 92, in world coordinates.
+const KtGePoint3d kFirstEnd(99.68126274521871, 94.69575912391304, 0.0);
+const KtGePoint3d kSecondEnd(199.6812627452187, 194.695759123913, 0.0);
+/// How far from each end the hand clicks, in pixels: near enough for the endpoint snap.
+const QPoint kMiss(3, -2);
+
+/// The world point in the view's pixels, through the active viewport.
+bool toPixel(KtGePoint3d point, QPoint &pixel)
+{
+    TavoViewport *viewport = tavoGetActiveViewport();
+    if (!viewport)
+        return false;
+    point.transformBy(viewport->wcs2dcsMtx());
+    point.z = 0;
+    KtGePoint3d out;
+    if (!viewport->dcs2scs(point, out))
+        return false;
+    pixel = QPoint(int(std::lround(out.x)), int(std::lround(out.y)));
+    return true;
+}
+
+/// The history lines of the active document's command line.
+QStringList historyLines()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+    TavoCmdLineDataSrc *source = data ? data->cmdLineDataSrc() : nullptr;
+    QStringList lines;
+    for (int i = 0; source && i < source->NumberOfHistoryLines(false); ++i) {
+        TavoCmdLine *line = source->GetSingalLineAt(i, false);
+        lines << (line && line->GetText() ? QString::fromWCharArray(line->GetText()) : QString());
+    }
+    return lines;
+}
+
+/// The watched run: a list of steps, each called on every tick until it answers true.
+class DistWatcher : public QObject
+{
+public:
+    explicit DistWatcher(QObject *parent) : QObject(parent)
+    {
+        m_clock.start();
+        m_stepClock.start();
+        m_steps = {
+                [this] { return drawingShown(); },
+                [this] { return typeDist(); },
+                [this] { return prompted(QStringLiteral("Specify the first point:")); },
+                [this] { return hover(kFirstEnd); },
+                [this] { return pick(); },
+                [this] { return prompted(QStringLiteral("Specify the second point:")); },
+        };
+        // ZOOM inside DIST: a scale of nothing is refused and asked again, a good one zooms,
+        // and DIST asks for its second point anew.
+        if (g_zoomBetween)
+            m_steps << [this] { return type(QStringLiteral("'ZOOM")); }
+                    << [this] { return prompted(QStringLiteral("<real time>:")); }
+                    << [this] { return type(QStringLiteral("0x")); } <<
+                    [this] {
+                        return told(QStringLiteral("Value needs to be positive and non-zero."));
+                    }
+                    << [this] { return type(QStringLiteral("2x")); }
+                    << [this] { return prompted(QStringLiteral("Specify the second point:")); };
+        m_steps << QVector<std::function<bool()>>{
+                [this] { return hover(kSecondEnd); },
+                [this] { return pick(); },
+                [this] { return reported(); },
+                [this] { return keepTheCommandLine(); },
+        };
+    }
+
+    void tick()
+    {
+        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
+        if (m_busy || m_done || !app || !app->workbench() || !app->mainWindow()
+            || QThread::currentThread()->loopLevel() == 0)
+            return;
+        m_app = app;
+        if (m_clock.elapsed() > 90000) {
+            m_faults << QStringLiteral("step %1 timed out").arg(m_step);
+            return finish();
+        }
+        m_busy = true;
+        while (m_step < m_steps.size() && m_steps.at(m_step)()) {
+            ++m_step;
+            m_stepClock.start();
+            if (m_done)
+                break;
+        }
+        m_busy = false;
+        if (m_step >= m_steps.size())
+            finish();
+    }
+
+private:
+    PVUI::DrawingView *view() const
+    {
+        PVUI::DrawingWindow *window = m_app->workbench()->currentDrawingWindow();
+        return window ? window->view() : nullptr;
+    }
+
+    PVUI::CommandLineEditor *editor() const
+    {
+        return m_app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+    }
+
+    bool drawingShown()
+    {
+        PVUI::DrawingView *shown = view();
+        PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
+        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
+        if (!doc || !doc->GetDatabase() || !handle || !handle->isExposed() || !editor())
+            return false;
+        // Give the painting a moment to settle before the hand comes in.
+        if (m_stepClock.elapsed() < 1000)
+            return false;
+        // Endpoint snap only, as the drawing would have it.
+        resbuf osmode{};
+        osmode.restype = RTSHORT;
+        osmode.resval.rint = 1;
+        if (ktedSetVar(L"OSMODE", &osmode) != RTNORMAL)
+            m_faults << QStringLiteral("OSMODE 1 was refused");
+        short units = -1, places = -1;
+        (void)tavoGetShortSysvar(L"LUNITS", units);
+        (void)tavoGetShortSysvar(L"LUPREC", places);
+        if (units != 2 || places != 4)
+            m_faults << QStringLiteral("LUNITS %1 LUPREC %2").arg(units).arg(places);
+        return true;
+    }
+
+    bool typeDist() { return type(QStringLiteral("DIST")); }
+
+    /// Types text at the command line and presses Enter.
+    bool type(const QString &text)
+    {
+        PVUI::CommandLineEditor *line = editor();
+        line->setFocus();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        return true;
+    }
+
+    /// Once the command line's history holds text.
+    bool told(const QString &text)
+    {
+        const QStringList lines = historyLines();
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&text](const QString &line) { return line.contains(text); }))
+            return true;
+        if (m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("the history does not tell \"%1\"").arg(text);
+        finish();
+        return true;
+    }
+
+    bool prompted(const QString &prompt)
+    {
+        if (editor()->text().contains(prompt))
+            return true;
+        if (m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("the edit line shows \"%1\", not \"%2\"")
+                            .arg(editor()->text(), prompt);
+        finish();
+        return true;
+    }
+
+    /// The hand goes near the end in steps, as a mouse moves, and rests there.
+    bool hover(const KtGePoint3d &end)
+    {
+        // A zoom just made is shown first.
+        if (m_stepClock.elapsed() < 500)
+            return false;
+        QPoint pixel;
+        if (!toPixel(end, pixel)) {
+            m_faults << QStringLiteral("no pixel for the line's end");
+            finish();
+            return true;
+        }
+        PVUI::DrawingView *shown = view();
+        if (!shown->rect().contains(pixel + kMiss)) {
+            m_faults << QStringLiteral("the line's end at %1, %2 is outside the view")
+                                .arg(pixel.x())
+                                .arg(pixel.y());
+            finish();
+            return true;
+        }
+        m_at = shown->mapTo(shown->window(), pixel + kMiss);
+        QWindow *window = shown->window()->windowHandle();
+        const QPoint from = m_at + QPoint(40, 30);
+        for (int i = 0; i <= 8; ++i) {
+            QTest::mouseMove(window, from + (m_at - from) * i / 8);
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    bool pick()
+    {
+        // The snap marker follows the pointer; the pick comes once it has been seen.
+        if (m_stepClock.elapsed() < 400)
+            return false;
+        QWindow *window = view()->window()->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, m_at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, m_at, 30);
+        return true;
+    }
+
+    bool reported()
+    {
+        const QStringList lines = historyLines();
+        const bool done = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+            return line.contains(QLatin1String("Delta Z"));
+        });
+        if (!done && m_stepClock.elapsed() < 10000)
+            return false;
+        for (const QString &line : lines)
+            m_faults << QStringLiteral("history ") + line;
+        TavoDocData *data = ktedDocDataByDocContext(GetTavoAppCtxActiveDocContext());
+        if (data)
+            m_faults << QStringLiteral("last distance %1")
+                                .arg(data->_currentLastX().pointInputValue, 0, 'g', 17);
+        return true;
+    }
+
+    /// The command line as the X server shows it: the edit line's bar and the history window
+    /// above it, one picture of the screen around both.
+    bool keepTheCommandLine()
+    {
+        if (m_stepClock.elapsed() < 500)
+            return false;
+        auto *bar = m_app->mainWindow()->findChild<PVUI::CommandLineWidget *>();
+        if (!bar) {
+            m_faults << QStringLiteral("no command line");
+            return true;
+        }
+        QRect area(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        if (PVUI::CommandLineHistory *history = bar->history())
+            if (history->isVisible())
+                area = area.united(QRect(history->mapToGlobal(QPoint(0, 0)), history->size()));
+        QScreen *screen = m_app->mainWindow()->windowHandle()->screen();
+        const QImage picture =
+                screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2)
+                colours.insert(picture.pixel(x, y));
+        if (picture.isNull() || colours.size() < 2)
+            m_faults << QStringLiteral("the command line's picture is blank");
+        if (!picture.save(g_distPicture))
+            m_faults << QStringLiteral("the picture was not saved in ") + g_distPicture;
+        return true;
+    }
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QFile file(g_distReport);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+            for (const QString &fault : m_faults)
+                file.write(fault.toUtf8() + '\n');
+        file.close();
+        if (PVUI::CommandLineEditor *line = editor())
+            QTest::keyClick(line, Qt::Key_Escape);
+        // Closed once the tick is over: the watcher's timer does not fire within its own tick.
+        QTimer::singleShot(0, m_app->mainWindow(), &QWidget::close);
+    }
+
+    QVector<std::function<bool()>> m_steps;
+    PVUI::Application *m_app = nullptr;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_stepClock;
+    QStringList m_faults;
+    QPoint m_at;
+    int m_step = 0;
+    bool m_busy = false;
+    bool m_done = false;
+};
+
+void watchDist()
+{
+    if (!g_watchDist)
+        return;
+    QCoreApplication *core = QCoreApplication::instance();
+    // OSMODE belongs to the drawing: closing it asks whether to keep the change, and the run
+    // keeps none.
+    (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
+    auto *watcher = new DistWatcher(core);
+    auto *timer = new QTimer(core);
+    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
+    timer->start(200);
+}
+Q_COREAPP_STARTUP_FUNCTION(watchDist)
+
+class PvDistShownTest : public PvShellWindowRunTest
+{
+protected:
+    void SetUp() override
+    {
+        PvShellWindowRunTest::SetUp();
+        g_distReport = data.path() + QStringLiteral("/report.txt");
+    }
+
+    /// Runs the program on a copy of the sample with the hand's steps; the command line's
+    /// history. The faults the child found fail the test; the last distance is kept.
+    QStringList run(bool zoomBetween)
+    {
+        const QString original =
+                QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
+        if (!QFile::exists(original)) {
+            missing = true;
+            return {};
+        }
+        // Kept after the run, in the test's work folder.
+        g_distPicture = QDir::current().absoluteFilePath(
+                zoomBetween ? QStringLiteral("dist-zoom-command-line.png")
+                            : QStringLiteral("dist-command-line.png"));
+        (void)QFile::remove(g_distPicture);
+        // A copy of the test's own: a drawing open elsewhere would be offered read-only.
+        const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
+        EXPECT_TRUE(QFile::copy(original, path));
+        char **argv = arguments({path.toUtf8()});
+        EXPECT_EXIT(
+                {
+                    g_watchDist = true;
+                    g_zoomBetween = zoomBetween;
+                    std::_Exit(PVUI::pvShellMain(argc, argv));
+                },
+                ::testing::ExitedWithCode(0), "");
+        QFile file(g_distReport);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList history;
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            if (lines.at(i).startsWith(QLatin1String("history ")))
+                history.prepend(lines.takeAt(i).mid(8));
+            else if (lines.at(i).startsWith(QLatin1String("last distance ")))
+                lastDistance = lines.takeAt(i).mid(14).toDouble();
+        }
+        EXPECT_EQ(lines.join('\n').toStdString(), "");
+        return history;
+    }
+
+    double lastDistance = -1.0;
+    bool missing = false;
+};
+
+TEST_F(PvDistShownTest, TwoPicksNearTheEndsOfALineMeasureIt)
+{
+    const QStringList history = run(false);
+    if (missing)
+        GTEST_SKIP() << "corpus drawing missing";
+    // The report's two lines, each made of three pieces.
+    EXPECT_TRUE(history.contains(QStringLiteral(
+            "Distance = 141.4214,  Angle in XY Plane = 45,  Angle from XY Plane = 0")))
+            << history.join('\n').toStdString();
+    EXPECT_TRUE(history.contains(
+            QStringLiteral("Delta X = 100.0000,  Delta Y = 100.0000,  Delta Z = 0.0000")))
+            << history.join('\n').toStdString();
+    EXPECT_NEAR(lastDistance, 141.42135623730948, 1e-9);
+    EXPECT_TRUE(QFile::exists(g_distPicture)) << g_distPicture.toStdString();
+}
+
+TEST_F(PvDistShownTest, ZoomInsideDistRefusesAScaleOfNothingAndDistAsksAgain)
+{
+    const QStringList history = run(true);
+    if (missing)
+        GTEST_SKIP() << "corpus drawing missing";
+    const auto at = [&history](const QString &text) {
+        for (int i = 0; i < history.size(); ++i)
+            if (history.at(i).contains(text))
+                return i;
+        return -1;
+    };
+    const int refused = at(QStringLiteral("Value needs to be positive and non-zero."));
+    ASSERT_GE(refused, 0) << history.join('\n').toStdString();
+    // The second point was asked for before ZOOM and once more after it.
+    int askedAfter = -1;
+    for (int i = refused + 1; i < history.size(); ++i)
+        if (history.at(i).contains(QLatin1String("Specify the second point:")))
+            askedAfter = i;
+    EXPECT_GT(askedAfter, refused) << history.join('\n').toStdString();
+    EXPECT_GE(at(QStringLiteral("Distance = 141.4214")), askedAfter)
+            << history.join('\n').toStdString();
+    EXPECT_NEAR(lastDistance, 141.42135623730948, 1e-9);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Children fork from a process without threads or an application object.
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    return RUN_ALL_TESTS();
+}
