@@ -5,6 +5,7 @@
 #include "PvInputHarness.h"
 #include "PvSysvarLink.h"
 #include "Tavo3dOrbitCmd.h"
+#include "Tavo3dOrbitCmdTarget.h"
 #include "TavoDynModuleManager.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoImpInternalServices.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "CTavoDwgDoc.h"
 
 namespace {
 
@@ -32,22 +35,48 @@ public:
 
     void setMode(RenderMode mode) override { renderMode = mode; }
 
+    KtGePoint3d target() const override { return cameraTarget; }
+
     bool locked = false;
     int renderMode = k2DOptimized;
+    KtGePoint3d cameraTarget;
+};
+
+/// A drawing view with the orbit target among its command targets.
+class OrbitTestDwgView : public CTavoDwgView
+{
+public:
+    int ActivateCmdTarget(int type) override
+    {
+        const int former = activeType;
+        activeType = type;
+        return former;
+    }
+
+    ITavoCmdTarget *getActiveCmdTarget() const override
+    {
+        return activeType == Tavo3dOrbitCmdTarget::kType ? &orbit : nullptr;
+    }
+
+    int activeType = 0;
+    mutable Tavo3dOrbitCmdTarget orbit;
 };
 
 /// The document's context with the test's view as the active one (none when null).
 class OrbitTestContext : public TavoImpBuildInCommandContext
 {
 public:
-    OrbitTestContext(TavoDocContext *doc, KtGsView *view)
-        : TavoImpBuildInCommandContext(doc), m_view(view)
+    OrbitTestContext(TavoDocContext *doc, KtGsView *view, CTavoDwgView *dwgView)
+        : TavoImpBuildInCommandContext(doc), m_view(view), m_dwgView(dwgView)
     {}
 
     KtGsView *activeGsView() override { return m_view; }
 
+    CTavoDwgView *currentDwgView() override { return m_dwgView; }
+
 private:
     KtGsView *m_view;
+    CTavoDwgView *m_dwgView;
 };
 
 /// Gives a variable that is worked out from the drawing a fixed value for the scope.
@@ -130,10 +159,10 @@ public:
         drawing.host().internal = nullptr;
     }
 
-    void startOrbit(KtGsView *activeView)
+    void startOrbit(KtGsView *activeView, CTavoDwgView *dwgView = nullptr)
     {
-        start([this, activeView] {
-            OrbitTestContext orbitContext(context, activeView);
+        start([this, activeView, dwgView] {
+            OrbitTestContext orbitContext(context, activeView, dwgView);
             Tavo3dOrbitCommand command;
             status = command.execute(&orbitContext);
         });
@@ -220,4 +249,22 @@ TEST_F(Tavo3dOrbitCommandTest, ViewGetsBackItsLockAndModeAndLastPointStays)
         EXPECT_EQ(data->_currentLastX().lastPoint, kLastPoint);
         EXPECT_EQ(osmode(), 39);
     }
+}
+
+TEST_F(Tavo3dOrbitCommandTest, OrbitTargetTurnsAboutTheCentreAndTheFormerTargetComesBack)
+{
+    OrbitTestView view;
+    view.cameraTarget = KtGePoint3d(4.0, 5.0, 6.0);
+    OrbitTestDwgView dwgView;
+    dwgView.activeType = 2;
+    startOrbit(&view, &dwgView);
+    ASSERT_FALSE(finished());
+    EXPECT_EQ(dwgView.activeType, Tavo3dOrbitCmdTarget::kType);
+    ASSERT_NE(dwgView.orbit.getFreeOrbit(), nullptr);
+    EXPECT_EQ(dwgView.orbit.getFreeOrbit()->getRotateCenter(), view.cameraTarget);
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dwgView.activeType, 2);
+    EXPECT_EQ(dwgView.orbit.getFreeOrbit(), nullptr);
 }
