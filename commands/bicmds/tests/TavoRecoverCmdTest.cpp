@@ -25,9 +25,9 @@ namespace {
 
 const char kRecoverDwg2013[] = "dwg/libredwg/test__test-data__example_2013.dwg";
 
-/// The context of a RECOVER run: its opening opens the file the user would choose in the open
-/// dialog (none: the dialog was cancelled) into the document, as the application's file-open
-/// action does.
+/// The context of a RECOVER run: its opening opens the file the user chose in the open dialog
+/// into the document, as the application's file-open action does; a file that is not there
+/// opens nothing.
 class RecoverTestContext : public TavoImpBuildInCommandContext
 {
 public:
@@ -38,17 +38,14 @@ public:
     int openDrawing() override
     {
         recoveringAtOpen = TavoCommandGlobal::getInstance()->isRecovering() != 0;
-        if (!m_chosen.empty())
-            m_env.nameDocument(m_chosen);
+        m_env.nameDocument(m_chosen);
         TavoOpenFileCtx request(m_env.doc, false, false);
         TavoOpenFileHelper helper(&request);
-        const std::wstring name = pvWiden(m_chosen);
-        opened = helper.openDrawing(m_chosen.empty() ? L"" : name.c_str(), false, nullptr);
+        (void)helper.openDrawing(pvWiden(m_chosen).c_str(), false, nullptr);
         return 0;
     }
 
     bool recoveringAtOpen = false;
-    int opened = 0;
 
 private:
     PvCreatorTestEnv &m_env;

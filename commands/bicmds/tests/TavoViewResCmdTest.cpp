@@ -177,6 +177,13 @@ TEST_F(TavoViewResCmdTest, CancelAtTheQuestionAsksNothingMore)
     ASSERT_TRUE(finished());
     EXPECT_EQ(status, -5002);
     EXPECT_EQ(takeCommandLine().find(L"zoom percent"), std::wstring::npos);
+
+    // A cancel at the percent changes nothing either.
+    runViewRes(L"\x1b");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, -5002);
+    EXPECT_EQ(percent(), 1000);
+    EXPECT_EQ(view.repaints, 0);
 }
 
 TEST_F(TavoViewResCmdTest, ViewportThatRefusesTheWriteKeepsItsValue)
