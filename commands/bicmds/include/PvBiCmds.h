@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PvBiCmdsApi.h"
+#include "TavoAuditLogName.h"
 #include "TavoBuildInCmdsResUtil.h"
 #include "TavoOsnapAutosnap.h"
 

@@ -117,7 +117,7 @@ TEST_F(AuditInfoTest, LogLinesAreFourNarrowTextsEndedByCarriageReturnAndLineFeed
     }
     EXPECT_EQ(readLog(log), "AcDbLine X coordinate - 1e+200 Invalid Set to 0\r\n"
                             "Database TextStyle Standard missing  Created\r\n"
-                            "caf\\U+00E9 12 objects audited\r\n");
+                            "caf\xC3\xA9 12 objects audited\r\n");
 
     // Both destinations: the command line gets the same line with its own line end.
     const std::filesystem::path both = folder / "both.adt";

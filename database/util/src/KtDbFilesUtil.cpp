@@ -21,6 +21,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
@@ -38,6 +39,26 @@
 #include "IPvFileFactory.h"
 
 namespace {
+
+/// The audit log's writer: the report's wide text goes into the file as UTF-8, so that a
+/// drawing's name and the texts of any language read back as they were shown.
+class AuditLogWriter final : public TavoTextWriter
+{
+public:
+    explicit AuditLogWriter(IPvFile *file) : TavoTextWriter(file, false) {}
+
+    void writeWChar(wchar_t c) override
+    {
+        const wchar_t text[2] = {c, L'\0'};
+        writeWString(text);
+    }
+
+    void writeWString(const wchar_t *text) override
+    {
+        if (text && *text)
+            TavoTextWriter::writeString(pvWideToUtf8(text).c_str());
+    }
+};
 
 bool filesUtilExists(const std::wstring &name)
 {
@@ -191,7 +212,7 @@ KtDbAuditInfo *ktdbCreateAuditInfo(int printDest, bool fixErrors, const wchar_t 
     // Create mode 0 makes the file, or empties one that is there.
     if (factory->create(file, logFileName, 0, 2, 1, 1) != 0 || !file)
         return info;
-    auto *writer = new TavoTextWriter(file, false);
+    auto *writer = new AuditLogWriter(file);
     writer->setNewLineChar(L"\r\n");
     info->setLogWriter(writer);
     return info;

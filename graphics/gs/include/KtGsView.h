@@ -192,6 +192,14 @@ public:
 
     virtual double backClip() const { return 0; }
 
+    /// The point 3D orbit turns the view about, into centre: here the camera target; the
+    /// graphics system's view looks at the selection and the shown entities first. True.
+    virtual bool CalculateRotateCenter(KtGePoint3d &centre)
+    {
+        centre = target();
+        return true;
+    }
+
     /// The bits of the virtual boundary that the dolly would reach or cross: 0x1 left, 0x8
     /// bottom, 0x4 right, 0x2 top; 0 when it stays inside. The camera is left as it was.
     virtual int canDolly(const KtGeVector3d &v) { return 0; }

@@ -1295,7 +1295,7 @@ public:
     /// entity the view shows: corners of boxes wholly inside the view count first, those of
     /// boxes partly inside only when there are none; the camera target when nothing is
     /// visible. True.
-    virtual bool CalculateRotateCenter(KtGePoint3d &centre);
+    bool CalculateRotateCenter(KtGePoint3d &centre) override;
     /// count = the corners of the entity's geometric box (minimum z first) that the view shows
     /// inside the device box (borders included); they are written to points[0..count), which
     /// grows as needed. 0 for an entity without extents.

@@ -74,11 +74,19 @@ int notReadyResult(int mode)
     return mode < kInitDwgReady ? mode : kInitFailed;
 }
 
+/// Ends a RECOVER request with the opening it was made for, whichever way that opening ends:
+/// left standing, it would have the next DXF file, opened by any command, read as recovered.
+struct RecoverRequestEnd
+{
+    ~RecoverRequestEnd() { TavoCommandGlobal::getInstance()->setIsRecovering(0); }
+};
+
 } // namespace
 
 int TavoOpenFileHelper::openDrawing(const wchar_t *fileName, bool atStartup,
                                     const wchar_t *loadText)
 {
+    const RecoverRequestEnd recoverEnds;
     TavoOpenFileCtx *context = m_pContext;
     if (!context)
         return kInitFailed;
