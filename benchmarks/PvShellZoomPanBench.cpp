@@ -9,7 +9,6 @@
 #include "PvApplication.h"
 #include "PvKeyMacro.h"
 #include "PvShellBenchRun.h"
-#include "QKtEditorReactor.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
 
@@ -34,6 +33,7 @@
 #include "DrawingDoc.h"
 #include "DrawingView.h"
 #include "DrawingWindow.h"
+#include "QKtEditorReactor.h"
 #include "Workbench.h"
 
 namespace {
@@ -148,8 +148,9 @@ private:
             if (g_step == Step::kZoomExtents) {
                 extents->trigger();
             } else if (g_step == Step::kPan) {
-                PVUI::pvPostBuiltInKeyMacro(input, i % 2 == 0 ? QStringLiteral("^C^C_pan 0,0 10,10")
-                                                              : QStringLiteral("^C^C_pan 10,10 0,0"));
+                PVUI::pvPostBuiltInKeyMacro(input, i % 2 == 0
+                                                           ? QStringLiteral("^C^C_pan 0,0 10,10")
+                                                           : QStringLiteral("^C^C_pan 10,10 0,0"));
             }
             if (g_step != Step::kRepaint && !waitForCommands(m_started + i + 1))
                 std::_Exit(5);

@@ -3,10 +3,10 @@
 
 #include "TavoZoomCmd.h"
 
-#include "PvBiCmdsTestSupport.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbSymbolUtilities.h"
+#include "PvBiCmdsTestSupport.h"
 #include "PvZoomUtil.h"
 #include "TavoEntSelectorEx.h"
 
