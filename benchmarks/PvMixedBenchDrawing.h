@@ -248,9 +248,9 @@ const char *mixedBenchAppend(KtDbBlockTableRecord *model, KtDbEntity *entity, La
     return nullptr;
 }
 
-/// Fills a new database with the mixed drawing, of count entities when count is given; false
-/// when any step fails. The same seed makes the same drawing on every run.
-inline bool mixedBenchFill(KtDbDatabase &db, int count = 0)
+/// Fills a new database with the mixed drawing of count entities; false when any step fails.
+/// The same seed makes the same drawing on every run.
+inline bool mixedBenchFill(KtDbDatabase &db, int count)
 {
     MixedBenchRandom random;
     std::vector<KtDbObjectId> layers;
@@ -269,8 +269,6 @@ inline bool mixedBenchFill(KtDbDatabase &db, int count = 0)
                 }))
         return false;
     const std::vector<MixedBenchKind> kinds = mixedBenchKinds(random);
-    if (count <= 0)
-        count = kMixedBenchEntities * pvBenchScale();
     for (int i = 0; i < count; ++i) {
         // Cells of a plan 250 cells wide, 40 entities to a cell.
         const int cell = i / 40;
@@ -287,6 +285,12 @@ inline bool mixedBenchFill(KtDbDatabase &db, int count = 0)
     }
     (void)model->close();
     return true;
+}
+
+/// The mixed drawing of its full size (times PV_BENCH_SCALE).
+inline bool mixedBenchFill(KtDbDatabase &db)
+{
+    return mixedBenchFill(db, kMixedBenchEntities * pvBenchScale());
 }
 
 /// Makes the mixed drawing and saves its every form as DIR/mixed-*; false when a step fails.

@@ -427,13 +427,21 @@ void PvZoomUtil::zoomRealTimeSelect()
             dynamic_cast<TavoZoomCmdTarget *>(dwgView ? dwgView->getActiveCmdTarget() : nullptr);
     if (target)
         target->initialize();
+    const auto restore = [this, target, previous] {
+        if (target)
+            target->unInitialize();
+        if (m_pContext)
+            (void)m_pContext->setActiveCmdTarget(previous);
+    };
     // The zoom target changes the view while this request waits; the reply only ends it.
     wchar_t reply[255] = {};
-    (void)input->getString(reply, 255);
-    if (target)
-        target->unInitialize();
-    if (m_pContext)
-        (void)m_pContext->setActiveCmdTarget(previous);
+    try {
+        (void)input->getString(reply, 255);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 int PvZoomUtil::acquireWindow(bool firstCornerKnown)

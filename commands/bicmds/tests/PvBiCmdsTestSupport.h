@@ -92,7 +92,20 @@ public:
 
     TavoSelectSet *getPickFirstSelectionSet() override { return &pickfirst; }
 
+    /// The drawing view's command target is the test's: each type asked is kept.
+    int setActiveCmdTarget(int targetType) override
+    {
+        targetTypes.push_back(targetType);
+        const int previous = activeTarget;
+        activeTarget = targetType;
+        return previous;
+    }
+
+    int getActiveCmdTarget() override { return activeTarget; }
+
     TavoSelectSet pickfirst;
+    std::vector<int> targetTypes;
+    int activeTarget = 0;
 };
 
 /// The scripted input harness with the test's graphics in the document's view and the drawing's

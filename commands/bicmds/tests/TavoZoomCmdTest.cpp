@@ -3,8 +3,12 @@
 
 #include "TavoZoomCmd.h"
 
+#include "KtDbBlockTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbSymbolUtilities.h"
 #include "PvBiCmdsTestSupport.h"
 #include "PvZoomUtil.h"
+#include "TavoEntSelectorEx.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +183,20 @@ TEST_F(TavoZoomCmdTest, ThePickfirstSetIsEmptyAfterwards)
     }
 }
 
+TEST_F(TavoZoomCmdTest, EnterStartsTheRealTimeZoomUntilEscOrEnter)
+{
+    for (const wchar_t *end : {L"\x1b", L"\r"}) {
+        commandContext->targetTypes.clear();
+        commandContext->activeTarget = 4;
+        EXPECT_FALSE(zoom(L"\r"));
+        EXPECT_EQ(commandContext->targetTypes, std::vector<int>{1}) << "the zoom target";
+        type(end);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(commandContext->targetTypes, (std::vector<int>{1, 4})) << "the one before";
+        expectView(KtGePoint2d(100, 100), 8.0);
+    }
+}
+
 TEST_F(TavoZoomCmdTest, EscAtAnyPromptLeavesTheView)
 {
     for (const wchar_t *keys :
@@ -200,4 +218,45 @@ TEST_F(TavoZoomCmdTest, DynamicShowsTheWholeDrawingUntilEsc)
     escape();
     EXPECT_TRUE(finished());
     EXPECT_TRUE(zoomGraphics.drawables.empty()) << "the overlays are gone";
+}
+
+namespace {
+
+KtDbObjectId g_selectedLine;
+
+long selectTheLine(const TavoEntSelectorRequest &, TavoSelectSet &selected)
+{
+    selected.append(g_selectedLine);
+    return 1;
+}
+
+long selectNothing(const TavoEntSelectorRequest &, TavoSelectSet &)
+{
+    return 0;
+}
+
+} // namespace
+
+TEST_F(TavoZoomCmdTest, ObjectFramesTheSelectedObjects)
+{
+    KtDbBlockTableRecord *model = nullptr;
+    const KtDbObjectId modelId = ktdbGetSymbolSvc()->blockModelSpaceId(drawing.database());
+    ASSERT_EQ(ktdbOpenObjectAs(modelId, model, KtDb::kForWrite), Tavo::eOk);
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(30, 30, 0));
+    ASSERT_EQ(model->appendKtDbEntity(g_selectedLine, line), Tavo::eOk);
+    (void)line->close();
+    (void)model->close();
+
+    const TavoEntSelectorEx::Executor former = TavoEntSelectorEx::setExecutor(selectTheLine);
+    ASSERT_TRUE(zoom(L"O\r"));
+    // 30 high, grown by three of the view's 300 pixels of it on every side.
+    expectView(KtGePoint2d(15, 15), 30.6);
+    ASSERT_FALSE(zoomGraphics.invalidations.empty());
+    EXPECT_EQ(zoomGraphics.invalidations.back(), 2) << "a redraw: the box came from the line";
+
+    (void)TavoEntSelectorEx::setExecutor(selectNothing);
+    setRecordView(KtGePoint2d(100, 100), 8.0, 12.0);
+    ASSERT_TRUE(zoom(L"O\r"));
+    expectView(KtGePoint2d(100, 100), 8.0); // nothing selected: nothing changes
+    (void)TavoEntSelectorEx::setExecutor(former);
 }
