@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -635,6 +636,17 @@ void DrawingViewPrivate::repairBeforePaint(bool wholeWidget)
     m_repairPending = false;
     if (!m_graphics || !m_document || !m_document->isInitialized())
         return;
+    if (m_graphics->hasDrawableNeedRegen()) {
+        // A regeneration may let events in, which must not reach a paint: it follows the paint.
+        if (m_view)
+            QTimer::singleShot(0, m_view, [view = m_view] {
+                DrawingViewPrivate *part = view->viewPrivate();
+                if (part && part->m_graphics && part->m_document
+                    && part->m_document->isInitialized())
+                    part->m_graphics->repairScreenRect(nullptr);
+            });
+        return;
+    }
     m_holdUpdates = wholeWidget;
     m_graphics->repairScreenRect(nullptr);
     m_holdUpdates = false;

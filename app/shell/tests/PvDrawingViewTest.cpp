@@ -870,8 +870,30 @@ TEST_F(PvDrawingViewPaintTest, ResizesBeforeAPaintAreDrawnOnceByItAsAFreshDrawin
     EXPECT_TRUE(drawnNear(shot, pixelOf(KtGePoint3d(50, 40, 0))));
     EXPECT_TRUE(drawnNear(shot, pixelOf(KtGePoint3d(100, 80, 0))));
     // What a regeneration and redraw at this size shows, to the pixel.
-    view->viewPrivate()->GetGraphics()->invalidate(4, true, true);
+    TavoGraphics *graphics = view->viewPrivate()->GetGraphics();
+    graphics->invalidate(4, true, true);
     EXPECT_EQ(view->grab().toImage(), shot);
+
+    // A change to regenerate that the paint finds: the regeneration, which may let events in,
+    // follows the paint instead of running inside it.
+    view->resize(kWidth + 60, kHeight + 20);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *added = new KtDbLine(KtGePoint3d(60, 10, 0), KtGePoint3d(90, 20, 0));
+    ASSERT_EQ(model->appendKtDbEntity(added), Tavo::eOk);
+    (void)added->close();
+    (void)model->close();
+    ASSERT_TRUE(graphics->hasDrawableNeedRegen());
+    (void)view->grab();
+    EXPECT_TRUE(graphics->hasDrawableNeedRegen());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(graphics->hasDrawableNeedRegen());
+    const QImage changed = view->grab().toImage();
+    EXPECT_TRUE(drawnNear(changed, pixelOf(KtGePoint3d(75, 15, 0))));
+    EXPECT_TRUE(drawnNear(changed, pixelOf(KtGePoint3d(50, 40, 0))));
 }
 
 TEST_F(PvDrawingViewPaintTest, APinchZoomsAboutTheCursorAndASpaceDragPans)
