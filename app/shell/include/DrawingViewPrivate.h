@@ -122,8 +122,13 @@ public:
     void keyReleaseEvent(QKeyEvent *event);
     /// A wheel event of a non-zero delta: zooms about its position inside the widget.
     void wheelEvent(QWheelEvent *event);
-    /// The widget's new size; nothing when either is 0.
+    /// The widget's new size; nothing when either is 0. The picture of a loaded drawing is
+    /// redrawn at the new size by the next paint (repairBeforePaint), unless the graphics have
+    /// something to regenerate: then at once, as a regeneration may let events in.
     void resize(int width, int height);
+    /// Before the widget paints, and before anything reads its picture: the redraw a resize left
+    /// for later. A paint of the whole widget shows the redrawn picture and asks for no other.
+    void repairBeforePaint(bool wholeWidget);
     void dragProcessStart(const QPoint &point);
     void dragProcessEnd(const QPoint &point);
     /// A zoom gesture zooms about the cursor inside the widget; every gesture is handled.
@@ -180,6 +185,10 @@ private:
     KtDbDatabase *m_database = nullptr;
     DatabaseWatcher *m_watcher = nullptr;
     bool m_documentClosed = false;
+    /// A resize left the picture to be redrawn at the next paint.
+    bool m_repairPending = false;
+    /// While a paint redraws the picture it is about to show, no further paint is asked for.
+    bool m_holdUpdates = false;
     /// Left behind by its widget: it deletes itself when its drawing or document goes.
     bool m_kept = false;
     /// While the object goes, the graphics ask for no document.

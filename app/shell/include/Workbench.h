@@ -63,6 +63,10 @@ public:
     void setWindowTitle(const QString &title);
 
     void attachToolWindows();
+    /// A drawing opened from the File menu or by request is read and its view about to be drawn
+    /// for the first time: the tool windows that come with it are attached now, so that the view
+    /// has its size when it is first drawn rather than being drawn again once they come in.
+    void drawingReadyToShow();
     /// Disables the menus while no drawing is open.
     void EnableMenuItem();
     /// Enables the menus once a drawing is open.
@@ -130,6 +134,8 @@ private:
     QString m_requestFile;
     bool m_toolWindowsAttached = false;
     bool m_reattachToolWindows = false;
+    /// While an open that attaches the tool windows once it succeeds runs.
+    bool m_openAttachesToolWindows = false;
     qint32 m_lastRemovedIndex = 0;
     PvPrintDialog *m_printDialog = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QWheelEvent>
@@ -152,11 +153,12 @@ bool DrawingView::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void DrawingView::paintEvent(QPaintEvent *)
+void DrawingView::paintEvent(QPaintEvent *event)
 {
     DrawingDoc *document = m_private->document();
     if (!document || !document->isInitialized())
         return;
+    m_private->repairBeforePaint(event->rect().contains(rect()));
     QPainter painter(this);
     PvGrQtDoubleBufferImage *buffer = m_private->GetSafeHwnd();
     if (QImage *front = buffer ? buffer->frontImage() : nullptr)

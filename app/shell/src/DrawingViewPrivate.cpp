@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -287,7 +288,7 @@ void DrawingViewPrivate::GetViewSize(int &width, int &height) const
 
 void DrawingViewPrivate::update()
 {
-    if (m_view)
+    if (m_view && !m_holdUpdates)
         m_view->update();
 }
 
@@ -613,8 +614,42 @@ void DrawingViewPrivate::resize(int width, int height)
     if (!m_graphics)
         return;
     m_graphics->onSize(width, height);
-    if (m_document && m_document->isInitialized())
+    if (!m_document || !m_document->isInitialized())
+        return;
+    // A window being laid out or dragged to a new size is resized several times before it
+    // paints (a dock shown, the window maximised): a redraw at each size would draw all of the
+    // drawing for pictures nobody sees. The paint that follows the resizes redraws once.
+    if (m_graphics->hasDrawableNeedRegen()) {
+        m_repairPending = false;
         m_graphics->repairScreenRect(nullptr);
+        return;
+    }
+    m_repairPending = true;
+    if (m_view)
+        m_view->update();
+}
+
+void DrawingViewPrivate::repairBeforePaint(bool wholeWidget)
+{
+    if (!m_repairPending)
+        return;
+    m_repairPending = false;
+    if (!m_graphics || !m_document || !m_document->isInitialized())
+        return;
+    if (m_graphics->hasDrawableNeedRegen()) {
+        // A regeneration may let events in, which must not reach a paint: it follows the paint.
+        if (m_view)
+            QTimer::singleShot(0, m_view, [view = m_view] {
+                DrawingViewPrivate *part = view->viewPrivate();
+                if (part && part->m_graphics && part->m_document
+                    && part->m_document->isInitialized())
+                    part->m_graphics->repairScreenRect(nullptr);
+            });
+        return;
+    }
+    m_holdUpdates = wholeWidget;
+    m_graphics->repairScreenRect(nullptr);
+    m_holdUpdates = false;
 }
 
 void DrawingViewPrivate::dragProcessStart(const QPoint &point)

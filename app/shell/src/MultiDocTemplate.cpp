@@ -78,8 +78,10 @@ CTavoDwgDoc *MultiDocTemplate::OpenDocumentFile(const wchar_t *fileName, bool ma
 
 void MultiDocTemplate::InitialUpdateFrame(void *, CTavoDwgDoc *)
 {
-    if (m_workbench)
-        emit m_workbench->layoutItemsChanged();
+    if (!m_workbench)
+        return;
+    m_workbench->drawingReadyToShow();
+    emit m_workbench->layoutItemsChanged();
 }
 
 void MultiDocTemplate::SetDefaultTitle(CTavoDwgDoc *document)

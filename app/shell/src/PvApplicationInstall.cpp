@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CTavoDwgDoc.h"
+#include "DrawingViewPrivate.h"
 
 namespace PVUI {
 
@@ -77,6 +78,9 @@ void pvStoreViewThumbnail(KtDbDatabase *db, bool)
     CTavoDwgDoc *doc = view ? view->GetDocument() : nullptr;
     if (!db || !doc || doc->GetDatabase() != db)
         return;
+    // A picture a resize left to the next paint is drawn first: the preview is what is shown.
+    if (auto *drawing = dynamic_cast<DrawingViewPrivate *>(view))
+        drawing->repairBeforePaint(false);
     PvGrQtDoubleBufferImage *buffer = view->GetSafeHwnd();
     const QImage *front = buffer ? buffer->frontImage() : nullptr;
     if (!front)

@@ -40,6 +40,15 @@ bool Settings::contains(const QString &key) const
 
 void Settings::setValue(const QString &key, const QVariant &value)
 {
+    // The store is written back whole on any change: a value it holds already is no change.
+    // An empty list is kept as no value, and reads back so.
+    if (m_settings->contains(key)) {
+        const QVariant stored = m_settings->value(key);
+        if (stored == value
+            || (!stored.isValid() && value.type() == QVariant::StringList
+                && value.toStringList().isEmpty()))
+            return;
+    }
     m_settings->setValue(key, value);
 }
 

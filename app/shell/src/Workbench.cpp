@@ -446,13 +446,22 @@ void Workbench::closeAllWhenNoDrawingIsLeft()
         m_mainWindow->closeAll();
 }
 
+void Workbench::drawingReadyToShow()
+{
+    if (m_openAttachesToolWindows)
+        attachToolWindows();
+}
+
 void Workbench::OnRequestFileOpen()
 {
     const std::wstring path = m_requestFile.toStdWString();
     MultiDocTemplate *docTemplate = m_docTemplate;
-    if (docTemplate && docTemplate->openAndCloseIfFailed([docTemplate, &path] {
-            return docTemplate->OpenDocumentFile(path.c_str(), true);
-        }))
+    m_openAttachesToolWindows = true;
+    const bool opened = docTemplate && docTemplate->openAndCloseIfFailed([docTemplate, &path] {
+        return docTemplate->OpenDocumentFile(path.c_str(), true);
+    });
+    m_openAttachesToolWindows = false;
+    if (opened)
         attachToolWindows();
     else
         closeAllWhenNoDrawingIsLeft();
@@ -462,9 +471,12 @@ void Workbench::OnRequestFileOpen()
 void Workbench::OnPvFileOpen()
 {
     MultiDocTemplate *docTemplate = m_docTemplate;
-    if (docTemplate && docTemplate->openAndCloseIfFailed([docTemplate] {
-            return docTemplate->OpenExistDocument(nullptr);
-        }))
+    m_openAttachesToolWindows = true;
+    const bool opened = docTemplate && docTemplate->openAndCloseIfFailed([docTemplate] {
+        return docTemplate->OpenExistDocument(nullptr);
+    });
+    m_openAttachesToolWindows = false;
+    if (opened)
         attachToolWindows();
     else
         closeAllWhenNoDrawingIsLeft();

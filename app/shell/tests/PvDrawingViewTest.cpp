@@ -23,6 +23,7 @@
 #include "KtRxClass.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbTestHost.h"
+#include "PvGrQtDoubleBufferImage.h"
 #include "PvQtPainterWrapper.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
@@ -48,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
@@ -832,6 +834,66 @@ TEST_F(PvDrawingViewPaintTest, TheWidgetShowsTheDrawingWhereItsEntitiesAre)
         EXPECT_TRUE(drawnNear(shot, at)) << world.x << "," << world.y;
     }
     EXPECT_FALSE(drawnNear(shot, pixelOf(KtGePoint3d(70, 20, 0))));
+}
+
+TEST_F(PvDrawingViewPaintTest, ResizesBeforeAPaintAreDrawnOnceByItAsAFreshDrawingIs)
+{
+    // A child, whose resizes reach it at once, as a drawing window's view is laid out.
+    QWidget host;
+    host.resize(kWidth + 100, kHeight + 60);
+    view->setParent(&host);
+    view->move(0, 0);
+    view->resize(kWidth, kHeight);
+
+    struct GiveBack
+    {
+        PVUI::DrawingView *view;
+
+        ~GiveBack() { view->setParent(nullptr); }
+    } giveBack{view.get()};
+
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(drawnNear(view->grab().toImage(), pixelOf(KtGePoint3d(50, 40, 0))));
+
+    // Tool windows coming in resize the view twice before the window paints again.
+    view->resize(kWidth + 40, kHeight + 10);
+    view->resize(kWidth + 80, kHeight + 20);
+    ASSERT_EQ(view->size(), QSize(kWidth + 80, kHeight + 20));
+    const QImage *waiting = view->viewPrivate()->GetSafeHwnd()->frontImage();
+    ASSERT_NE(waiting, nullptr);
+    // Neither size has been drawn yet: the new picture is still the empty one.
+    EXPECT_FALSE(drawnNear(*waiting, pixelOf(KtGePoint3d(50, 40, 0))));
+
+    const QImage shot = view->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(kWidth + 80, kHeight + 20));
+    EXPECT_TRUE(drawnNear(shot, pixelOf(KtGePoint3d(50, 40, 0))));
+    EXPECT_TRUE(drawnNear(shot, pixelOf(KtGePoint3d(100, 80, 0))));
+    // What a regeneration and redraw at this size shows, to the pixel.
+    TavoGraphics *graphics = view->viewPrivate()->GetGraphics();
+    graphics->invalidate(4, true, true);
+    EXPECT_EQ(view->grab().toImage(), shot);
+
+    // A change to regenerate that the paint finds: the regeneration, which may let events in,
+    // follows the paint instead of running inside it.
+    view->resize(kWidth + 60, kHeight + 20);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *added = new KtDbLine(KtGePoint3d(60, 10, 0), KtGePoint3d(90, 20, 0));
+    ASSERT_EQ(model->appendKtDbEntity(added), Tavo::eOk);
+    (void)added->close();
+    (void)model->close();
+    ASSERT_TRUE(graphics->hasDrawableNeedRegen());
+    (void)view->grab();
+    EXPECT_TRUE(graphics->hasDrawableNeedRegen());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(graphics->hasDrawableNeedRegen());
+    const QImage changed = view->grab().toImage();
+    EXPECT_TRUE(drawnNear(changed, pixelOf(KtGePoint3d(75, 15, 0))));
+    EXPECT_TRUE(drawnNear(changed, pixelOf(KtGePoint3d(50, 40, 0))));
 }
 
 TEST_F(PvDrawingViewPaintTest, APinchZoomsAboutTheCursorAndASpaceDragPans)

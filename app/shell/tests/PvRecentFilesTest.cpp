@@ -22,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 
 #include "DrawingWindow.h"
 #include "Services.h"
@@ -165,6 +168,42 @@ TEST_F(PvRecentFilesTest, TheListKeepsNinePathsMostRecentFirst)
     // A name without "/" is shown whole.
     open(workbench, {QStringLiteral("loose.dxf")});
     EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("loose.dxf"));
+}
+
+// The store is written back whole, as a new file put in place of the old, whenever a value is
+// set: what a start and an open set again unchanged must leave the file as it is.
+TEST_F(PvRecentFilesTest, SettingWhatTheStoreHoldsAlreadyLeavesItsFileAsItIs)
+{
+    const std::string file = PvShellSettingsStore::store()->fileName().toStdString();
+    auto inode = [&file] {
+        struct stat status = {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    auto sameFileAfter = [&inode](const std::function<void()> &change) {
+        const ino_t before = inode();
+        change();
+        // What a later pass of the event loop would write is written now.
+        PvShellSettingsStore::store()->sync();
+        return before != 0 && inode() == before;
+    };
+    {
+        // The first start writes the empty list and the workbench's own settings.
+        Workbench first(QString{});
+        open(first, {QStringLiteral("/plans/a.dwg")});
+        first.clearRecentFileList();
+    }
+    PvShellSettingsStore::store()->sync();
+    ASSERT_NE(inode(), ino_t(0));
+    EXPECT_TRUE(sameFileAfter([] { Workbench again(QString{}); }));
+
+    Workbench workbench(QString{});
+    open(workbench, {QStringLiteral("/plans/a.dwg"), QStringLiteral("/plans/b.dwg")});
+    PvShellSettingsStore::store()->sync();
+    // The drawing that heads the list opened again changes nothing; another one does.
+    EXPECT_TRUE(sameFileAfter([&workbench] { open(workbench, {QStringLiteral("/plans/b.dwg")}); }));
+    EXPECT_FALSE(
+            sameFileAfter([&workbench] { open(workbench, {QStringLiteral("/plans/a.dwg")}); }));
+    EXPECT_EQ(storedFiles(), (QStringList{"/plans/a.dwg", "/plans/b.dwg"}));
 }
 
 TEST_F(PvRecentFilesTest, MrufilecntChoosesHowManyEntriesTheMenuShows)

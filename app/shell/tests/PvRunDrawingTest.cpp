@@ -2,12 +2,16 @@
 // own: the drawing named on the command line opens in its window, and closing the main window
 // ends the process with code 0.
 
+#include "ITavoGsDevice.h"
+#include "KtGsView.h"
 #include "PvApplication.h"
 #include "PvCommandLinePathFuzzDriver.h"
 #include "PvShellRunSupport.h"
+#include "TavoGraphics.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QMainWindow>
 #include <QThread>
@@ -23,6 +27,9 @@
 #include <iterator>
 #include <string>
 
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+#include "DrawingViewPrivate.h"
 #include "DrawingWindow.h"
 #include "Workbench.h"
 
@@ -35,6 +42,44 @@ bool g_watchTheRun = false;
 QString g_opened;
 bool g_closed = false;
 
+/// Resizes of the drawing's view once its drawing was drawn, up to the view's first paint: each
+/// draws the whole drawing again for a picture that is never shown.
+int g_resizesBeforeFirstPaint = 0;
+bool g_viewPainted = false;
+
+/// Whether the view's graphics have drawn its drawing: every view of its device is valid.
+bool drawingDrawn(const PVUI::DrawingView &view)
+{
+    if (!view.dwgDoc() || !view.dwgDoc()->isInitialized() || !view.viewPrivate())
+        return false;
+    const TavoGraphics *graphics = view.viewPrivate()->GetGraphics();
+    const ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
+    if (!device || device->numViews() < 1)
+        return false;
+    for (int i = 0; i < device->numViews(); ++i)
+        if (!device->viewAt(i) || !device->viewAt(i)->isValid())
+            return false;
+    return true;
+}
+
+class ViewResizeCount : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        const auto *view = qobject_cast<PVUI::DrawingView *>(target);
+        if (g_viewPainted || !view || !drawingDrawn(*view))
+            return false;
+        if (event->type() == QEvent::Resize)
+            ++g_resizesBeforeFirstPaint;
+        else if (event->type() == QEvent::Paint)
+            g_viewPainted = true;
+        return false;
+    }
+};
+
 /// Once the loop runs and a drawing window shows the drawing (or 20 s have passed), keeps its path
 /// and closes the main window as a user would.
 void watchTheRun()
@@ -42,6 +87,7 @@ void watchTheRun()
     if (!g_watchTheRun)
         return;
     QCoreApplication *core = QCoreApplication::instance();
+    core->installEventFilter(new ViewResizeCount(core));
     auto *clock = new QElapsedTimer;
     clock->start();
     auto *timer = new QTimer(core);
@@ -115,6 +161,25 @@ TEST_F(PvRunDrawingTest, ABinaryDxfUnderItsOwnExtensionOpens)
     ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/sample-binary.dxfb"), drawing));
     char **argv = arguments({drawing.toUtf8()});
     EXPECT_EXIT(std::_Exit(pvRunShowing(drawing, argc, argv)), ::testing::ExitedWithCode(0), "");
+}
+
+// The tool windows that come with the first drawing take their room before its view is first
+// drawn: the view is drawn at the size it is shown, and no resize follows before it is painted.
+TEST_F(PvRunDrawingTest, TheFirstDrawingIsDrawnAtTheSizeItIsShown)
+{
+    const QString drawing = data.path() + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                            drawing));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                const int code = pvRunShowing(drawing, argc, argv);
+                if (!g_viewPainted || g_resizesBeforeFirstPaint != 0)
+                    std::fprintf(stderr, "painted %d after %d resizes\n", int(g_viewPainted),
+                                 g_resizesBeforeFirstPaint);
+                std::_Exit(g_viewPainted && g_resizesBeforeFirstPaint == 0 ? code : 97);
+            },
+            ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PvCommandLinePathTest, RelativeNamesAreTheCallersAndOthersStayAsTheyAre)

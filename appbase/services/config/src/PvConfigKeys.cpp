@@ -49,6 +49,12 @@ namespace {
 int configKeysWrite(MorvaConfig &config, int path, const wchar_t *key, int type,
                     const void *payload, std::size_t size)
 {
+    // The store is written back whole on any change: a value it holds already is no change.
+    PvConfigValue current;
+    if (config.getValue(path, key ? key : L"", current.value) == 0 && current.value.type == type
+        && current.size() == size
+        && (size == 0 || std::memcmp(current.payload(), payload, size) == 0))
+        return 0;
     PvConfigValue stored(type, payload, size);
     if (!stored.value.data)
         return 1;

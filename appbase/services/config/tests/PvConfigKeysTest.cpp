@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 
 #include "MorvaConfig.h"
 
@@ -94,4 +96,59 @@ TEST_F(PvConfigKeysStore, AReopenedStoreGivesBackWhatWasSaved)
     std::wstring text = L"kept";
     EXPECT_FALSE(pvConfigReadText(reopened, profile, L"Config\\GRIPSIZE", text));
     EXPECT_EQ(text, L"kept");
+}
+
+// The store is written back whole, as a new file put in place of the old, on any change: a value
+// written again as it is stored, as an open writes the drawing's folder each time, is no change.
+TEST_F(PvConfigKeysStore, WritingWhatTheStoreHoldsLeavesItsFileAsItIs)
+{
+    const int profile = MorvaConfig::PathCurrentProfile;
+    const std::wstring grips = pvConfigVariableKey(L"GRIPSIZE");
+    const std::wstring angle = pvConfigVariableKey(L"POLARANG");
+    const std::wstring folderKey = PvConfigKeys::kInitialDirectory;
+    auto write = [&](std::int32_t size, double polar, const wchar_t *text, bool sizeAsDouble) {
+        MorvaConfig config;
+        EXPECT_EQ(sizeAsDouble ? pvConfigWriteDouble(config, profile, grips.c_str(), size)
+                               : pvConfigWriteInt(config, profile, grips.c_str(), size),
+                  0);
+        EXPECT_EQ(pvConfigWriteDouble(config, profile, angle.c_str(), polar), 0);
+        EXPECT_EQ(pvConfigWriteText(config, profile, folderKey.c_str(), text), 0);
+    };
+    const std::string saved =
+            (folder + QStringLiteral("/belnik/MorvaViewer.conf")).toLocal8Bit().toStdString();
+    auto inode = [&saved] {
+        struct stat status = {};
+        return ::stat(saved.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    write(7, 0.5, L"/plans", false);
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+
+    write(7, 0.5, L"/plans", false);
+    EXPECT_EQ(inode(), first);
+
+    // A changed text, number, or kind of value is written.
+    struct Change
+    {
+        std::int32_t size;
+        double polar;
+        const wchar_t *text;
+        bool sizeAsDouble;
+    };
+
+    const Change changes[] = {{7, 0.5, L"/plans/old", false},
+                              {7, 0.25, L"/plans/old", false},
+                              {7, 0.25, L"/plans/old", true}};
+    for (const Change &change : changes) {
+        const ino_t before = inode();
+        write(change.size, change.polar, change.text, change.sizeAsDouble);
+        EXPECT_NE(inode(), before) << change.polar;
+    }
+    MorvaConfig reopened;
+    std::wstring text;
+    EXPECT_TRUE(pvConfigReadText(reopened, profile, folderKey.c_str(), text));
+    EXPECT_EQ(text, L"/plans/old");
+    double polar = 0;
+    EXPECT_TRUE(pvConfigReadDouble(reopened, profile, angle.c_str(), polar));
+    EXPECT_EQ(polar, 0.25);
 }
