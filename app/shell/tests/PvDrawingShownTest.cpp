@@ -19,7 +19,9 @@
 #include "PvShellRunSupport.h"
 #include "PvSysvarValue.h"
 #include "PvXServer.h"
+#include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoViewport.h"
 
 #include <QCursor>
@@ -30,6 +32,8 @@
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -380,13 +384,32 @@ public:
             return expectPrompt(app,
                                 QStringLiteral("[All/Center/Dynamic/Extents/Left/Previous/Scale/"
                                                "Window/Object] <real time>: "),
-                                QStringLiteral("zoom-"));
+                                QStringLiteral("zoom-"), 8);
+        case 8:
+            // The menu item's macro types the command the same way.
+            return chooseMenuItem(app, QStringLiteral("&Zoom"), 9);
+        case 9:
+            return expectPrompt(app,
+                                QStringLiteral("[All/Center/Dynamic/Extents/Left/Previous/Scale/"
+                                               "Window/Object] <real time>: "),
+                                QStringLiteral("zoom-menu-"));
         case 10:
             // A system variable's name typed as a command runs the system-variable command.
             return typeCommand(app, QStringLiteral("OSMODE"), 11);
         case 11:
             return expectPrompt(app, QStringLiteral("Enter OSMODE's new value"),
-                                QStringLiteral("osmode-"), 12);
+                                QStringLiteral("osmode-"), 21, false);
+        case 21:
+            // Inside the variable's prompt: AUDIT never runs transparently, ZOOM does.
+            m_historyLines = historyLines().size();
+            return typeCommand(app, QStringLiteral("'AUDIT"), 22);
+        case 22:
+            return transparentRefused(app, 23);
+        case 23:
+            m_historyLines = historyLines().size();
+            return typeCommand(app, QStringLiteral("'ZOOM"), 24);
+        case 24:
+            return transparentRan(app, 12);
         case 12:
             return typeCommand(app, QStringLiteral("DXFIN"), 13);
         case 13:
@@ -396,12 +419,16 @@ public:
         case 15:
             return dialogShown(app, 2, 16);
         case 16:
-            return chooseLayout(app, QStringLiteral("Layout1"), 17);
+            return chooseMenuItem(app, QStringLiteral("&Open..."), 17);
         case 17:
+            return dialogShown(app, 3, 18);
+        case 18:
+            return chooseLayout(app, QStringLiteral("Layout1"), 19);
+        case 19:
             if (activeTab() != QLatin1String("Layout1"))
                 return;
-            return typeCommand(app, QStringLiteral("MODEL"), 18);
-        case 18:
+            return typeCommand(app, QStringLiteral("MODEL"), 20);
+        case 20:
             return modelTabAfterModel(app);
         default:
             return finish(app);
@@ -584,9 +611,29 @@ private:
         m_promptClock.start();
     }
 
+    /// Triggers the item of the main window's menus with that text, as a click on it would.
+    void chooseMenuItem(PVUI::Application *app, const QString &text, int next)
+    {
+        QMenuBar *bar = app->mainWindow()->menuBar();
+        const QList<QAction *> menus = bar ? bar->actions() : QList<QAction *>();
+        for (QAction *menu : menus) {
+            const QList<QAction *> items =
+                    menu->menu() ? menu->menu()->actions() : QList<QAction *>();
+            for (QAction *item : items)
+                if (item->text() == text) {
+                    item->trigger();
+                    m_step = next;
+                    m_promptClock.start();
+                    return;
+                }
+        }
+        m_faults << QStringLiteral("no menu item \"%1\"").arg(text);
+        finish(app);
+    }
+
     /// Waits up to 10 s for the edit line to show prompt, then cancels the command with Esc.
     void expectPrompt(PVUI::Application *app, const QString &prompt, const QString &picture,
-                      int next = 7)
+                      int next = 7, bool cancel = true)
     {
         auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
         const QString shown = editor ? editor->text() : QString();
@@ -599,6 +646,61 @@ private:
             QMainWindow *window = app->mainWindow();
             keep(window->windowHandle()->screen()->grabWindow(window->winId()).toImage(),
                  picture + g_pictureName);
+        }
+        if (editor && cancel)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        m_step = next;
+    }
+
+    /// The command line's history lines of the active document.
+    static QStringList historyLines()
+    {
+        TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+        TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+        const TavoCmdLineDataSrc *source = data ? data->cmdLineDataSrc() : nullptr;
+        QStringList lines;
+        for (int i = 0; source && i < source->NumberOfHistoryLines(false); ++i) {
+            const TavoCmdLine *line = source->GetSingalLineAt(i, false);
+            lines << QString::fromWCharArray(line && line->GetText() ? line->GetText() : L"");
+        }
+        return lines;
+    }
+
+    /// The history lines written since the count was taken.
+    QString newHistory() const { return historyLines().mid(m_historyLines).join('\n'); }
+
+    /// A command typed with an apostrophe that may not run transparently goes to the waiting
+    /// prompt as its text: the prompt asks again, and nothing resumes.
+    void transparentRefused(PVUI::Application *app, int next)
+    {
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        const QString shown = editor ? editor->text() : QString();
+        if ((newHistory().isEmpty() || !shown.contains(QLatin1String("Enter OSMODE's new value")))
+            && m_promptClock.elapsed() < 10000)
+            return;
+        if (newHistory().contains(QLatin1String("Resuming command")))
+            m_faults << QStringLiteral("a refused transparent command ran: ") + newHistory();
+        if (!shown.contains(QLatin1String("Enter OSMODE's new value")))
+            m_faults
+                    << QStringLiteral("the variable's prompt did not come back: \"%1\"").arg(shown);
+        m_step = next;
+    }
+
+    /// A transparent command runs inside the waiting one, which then resumes. ZOOM's Extents
+    /// answers its own prompt when it asks one.
+    void transparentRan(PVUI::Application *app, int next)
+    {
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        const QString history = newHistory();
+        if (!history.contains(QLatin1String("Resuming command"))) {
+            if (editor && !m_answered && editor->text().contains(QLatin1String("<real time>:"))) {
+                m_answered = true;
+                QTest::keyClicks(editor, QStringLiteral("E"));
+                QTest::keyClick(editor, Qt::Key_Space);
+            }
+            if (m_promptClock.elapsed() < 10000)
+                return;
+            m_faults << QStringLiteral("'ZOOM did not run and resume: ") + history;
         }
         if (editor)
             QTest::keyClick(editor, Qt::Key_Escape);
@@ -652,6 +754,9 @@ private:
 
     QElapsedTimer m_clock;
     QElapsedTimer m_promptClock;
+    /// The history's length before the last transparent command was typed.
+    int m_historyLines = 0;
+    bool m_answered = false;
     QImage m_lastPicture;
     QImage m_model;
     QStringList m_faults;
@@ -813,9 +918,10 @@ TEST_F(PvDrawingShownTest, ZoomTypedAtTheCommandLineShowsItsMainPrompt)
         GTEST_SKIP() << qPrintable(skipped);
 }
 
-// A variable's name runs the system-variable command; DXFIN's open dialog proposes the drawing as
-// DXF and lists DXF files only, and the next OPEN's lists every drawing kind again; MODEL on a
-// layout tab brings the model tab back.
+// A variable's name runs the system-variable command, inside whose prompt 'AUDIT is refused and
+// 'ZOOM runs; DXFIN's open dialog proposes the drawing as
+// DXF and lists DXF files only, and the next OPEN's, typed or from the File menu, lists every
+// drawing kind again; MODEL on a layout tab brings the model tab back.
 TEST_F(PvDrawingShownTest, BuiltInCommandsTypedAtTheCommandLineOpenSetAndSwitch)
 {
     const QStringList report = runOn("dwg/libredwg/test__test-data__example_2013.dwg",
@@ -825,6 +931,7 @@ TEST_F(PvDrawingShownTest, BuiltInCommandsTypedAtTheCommandLineOpenSetAndSwitch)
     EXPECT_EQ(report.join('\n').toStdString(),
               "looked\n"
               "dialog test__test-data__example_2013.dxf|DXF (*.dxf)\n"
+              "dialog test__test-data__example_2013.dwg|Drawing (*.dwg);DXF (*.dxf);*.dwt\n"
               "dialog test__test-data__example_2013.dwg|Drawing (*.dwg);DXF (*.dxf);*.dwt");
 }
 
