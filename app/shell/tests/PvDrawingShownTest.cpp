@@ -807,8 +807,12 @@ protected:
                     g_watchTheRun = true;
                     g_pictureName = pictureName;
                     g_script = script;
-                    if (script == RunScript::kCommands)
+                    if (script == RunScript::kCommands) {
                         (void)PvSetFileDialogAnswerHook(&recordAndCancelFileDialog);
+                        // The zoom inside the variable's prompt changes the drawing's view:
+                        // closing it asks whether to save, and is told no.
+                        (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
+                    }
                     std::_Exit(PVUI::pvShellMain(argc, argv));
                 },
                 ::testing::ExitedWithCode(0), "");
