@@ -392,7 +392,12 @@ public:
             return expectPrompt(app,
                                 QStringLiteral("[All/Center/Dynamic/Extents/Left/Previous/Scale/"
                                                "Window/Object] <real time>: "),
-                                QStringLiteral("zoom-menu-"));
+                                QStringLiteral("zoom-menu-"), 30);
+        case 30:
+            m_historyLines = historyLines().size();
+            return chooseMenuItem(app, QStringLiteral("&Pan"), 31);
+        case 31:
+            return expectHistory(app, QStringLiteral("Press ESC or ENTER to exit"), 7);
         case 10:
             // A system variable's name typed as a command runs the system-variable command.
             return typeCommand(app, QStringLiteral("OSMODE"), 11);
@@ -669,6 +674,19 @@ private:
     /// The history lines written since the count was taken.
     QString newHistory() const { return historyLines().mid(m_historyLines).join('\n'); }
 
+    /// Waits up to 10 s for the history to gain text, then ends the command with Esc.
+    void expectHistory(PVUI::Application *app, const QString &text, int next)
+    {
+        if (!newHistory().contains(text) && m_promptClock.elapsed() < 10000)
+            return;
+        if (!newHistory().contains(text))
+            m_faults << QStringLiteral("the history shows \"%1\" where \"%2\" was due")
+                                .arg(newHistory(), text);
+        if (auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>())
+            QTest::keyClick(editor, Qt::Key_Escape);
+        m_step = next;
+    }
+
     /// A command typed with an apostrophe that may not run transparently goes to the waiting
     /// prompt as its text: the prompt asks again, and nothing resumes.
     void transparentRefused(PVUI::Application *app, int next)
@@ -911,7 +929,9 @@ TEST_F(PvDrawingShownTest, TheDxfExampleShowsItsExtentsAndSwitchesToTheSheetAndB
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
 }
 
-TEST_F(PvDrawingShownTest, ZoomTypedAtTheCommandLineShowsItsMainPrompt)
+// ZOOM typed and chosen from the View menu shows its main prompt; PAN from the menu starts the
+// real-time pan.
+TEST_F(PvDrawingShownTest, ZoomAndPanShowTheirFirstPromptsTypedOrFromTheViewMenu)
 {
     const QStringList report = runOn("dxf/libredwg/test__test-data__sample_2013.dxf",
                                      QStringLiteral("sample_2013-zoom"), RunScript::kZoom);
