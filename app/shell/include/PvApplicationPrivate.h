@@ -86,6 +86,10 @@ public:
     void *GetMainWnd() const override { return m_mainFrame; }
 
     void candidateMsgPumper() override;
+    /// Queues the message for the current main window's next pass of the event loop, where its
+    /// window commands run (OPEN's and DXFIN's file-open among them); false without a window.
+    bool PostMainWndMessage(unsigned int message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override;
 
     const wchar_t *DropedScript() const override { return nullptr; }
 

@@ -43,6 +43,9 @@
 #include <vector>
 
 #include "CTavoMainFrame.h"
+#include "MainWindow.h"
+#include "QPvMsgEvent.h"
+#include "Workbench.h"
 
 namespace PVUI {
 
@@ -351,6 +354,17 @@ CTavoModule *ApplicationPrivate::GetCoreUIOModule() const
 ITavoAppInterface *ApplicationPrivate::GetTavoAppInterface() const
 {
     return const_cast<ApplicationPrivate *>(this);
+}
+
+bool ApplicationPrivate::PostMainWndMessage(unsigned int message, std::uintptr_t wParam,
+                                            std::intptr_t lParam)
+{
+    Workbench *workbench = m_application ? m_application->workbench() : nullptr;
+    MainWindow *window = workbench ? workbench->mainWindow() : nullptr;
+    if (!window)
+        return false;
+    QCoreApplication::postEvent(window, new QPvMsgEvent(message, WPARAM(wParam), LPARAM(lParam)));
+    return true;
 }
 
 const wchar_t *ApplicationPrivate::GetWorkingProgramDirectoryStr() const

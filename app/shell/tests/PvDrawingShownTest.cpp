@@ -1,8 +1,8 @@
 // Whole runs of the program on a corpus drawing on a real X server, as scripts/run starts it: the
 // child opens the drawing from its command line, and once the view is painted the run looks at
 // the picture the X server holds of the view (its box against the model-space extents seen
-// through the active viewport), switches to "Layout1" and back, types LINE at the command line,
-// writes what it found into a report and closes the main window.
+// through the active viewport), switches to "Layout1" and back, types commands at the command
+// line, writes what it found into a report and closes the main window.
 
 #include "KtApLayoutManagerImp.h"
 #include "KtDbBlockTable.h"
@@ -15,11 +15,14 @@
 #include "KtEdCommandStack.h"
 #include "PvApplication.h"
 #include "PvPictureCompare.h"
+#include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
 #include "PvSysvarValue.h"
 #include "PvViewPictureBox.h"
 #include "PvXServer.h"
+#include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoViewport.h"
 
 #include <QCursor>
@@ -30,6 +33,8 @@
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -52,6 +57,7 @@
 #include "DrawingView.h"
 #include "DrawingWindow.h"
 #include "LayoutSwitch.h"
+#include "QPvMessageCenter.h"
 #include "Workbench.h"
 
 namespace {
@@ -60,8 +66,24 @@ namespace {
 bool g_watchTheRun = false;
 /// The base name of the pictures kept under PV_SCREENSHOT_DIR ("sample_2013").
 QString g_pictureName;
-/// The run only types LINE once the drawing shows, or does all but that.
-bool g_typeLineOnly = false;
+/// What a run does once the drawing shows: look at it and switch layouts, type ZOOM, or run the
+/// built-in commands that open drawings, set variables and change the tab.
+enum class RunScript { kPictures, kZoom, kCommands };
+RunScript g_script = RunScript::kPictures;
+
+/// How the open dialogs were set up, one line each: the proposed name, then the name filters.
+QStringList g_dialogs;
+
+/// Cancels every file dialog after writing down how it was set up.
+int recordAndCancelFileDialog(PvQtFileDialog &dialog)
+{
+    const OPENFILENAMEW record = dialog.GetOFN();
+    const QString name = record.lpstrFile ? QString::fromWCharArray(record.lpstrFile) : QString();
+    g_dialogs << QFileInfo(name).fileName() + QLatin1Char('|')
+                         + dialog.attributes().nameFilters.join(QLatin1Char(';'));
+    return IDCANCEL;
+}
+
 /// Where the child writes its findings, one a line; "looked" first once the drawing showed.
 QString g_report;
 
@@ -289,9 +311,70 @@ public:
         case 4:
             return modelAgain(app);
         case 5:
-            return typeLine(app);
+            // The prompt is a text of the command string module.
+            if (!QFile::exists(QCoreApplication::applicationDirPath()
+                               + QStringLiteral("/../Resources/en-US/libPvBiCmdsRes.so"))) {
+                m_skip = QStringLiteral("the command string module is not built");
+                m_step = 7;
+                return;
+            }
+            return typeCommand(app, QStringLiteral("ZOOM"), 6);
         case 6:
-            return linePrompt(app);
+            // The last line of the main prompt.
+            return expectPrompt(app,
+                                QStringLiteral("[All/Center/Dynamic/Extents/Left/Previous/Scale/"
+                                               "Window/Object] <real time>: "),
+                                QStringLiteral("zoom-"), 8);
+        case 8:
+            // The menu item's macro types the command the same way.
+            return chooseMenuItem(app, QStringLiteral("&Zoom"), 9);
+        case 9:
+            return expectPrompt(app,
+                                QStringLiteral("[All/Center/Dynamic/Extents/Left/Previous/Scale/"
+                                               "Window/Object] <real time>: "),
+                                QStringLiteral("zoom-menu-"), 30);
+        case 30:
+            m_historyLines = historyLines().size();
+            return chooseMenuItem(app, QStringLiteral("&Pan"), 31);
+        case 31:
+            return expectHistory(app, QStringLiteral("Press ESC or ENTER to exit"), 7);
+        case 10:
+            // A system variable's name typed as a command runs the system-variable command.
+            return typeCommand(app, QStringLiteral("OSMODE"), 11);
+        case 11:
+            return expectPrompt(app, QStringLiteral("Enter OSMODE's new value"),
+                                QStringLiteral("osmode-"), 21, false);
+        case 21:
+            // Inside the variable's prompt: AUDIT never runs transparently, ZOOM does.
+            m_historyLines = historyLines().size();
+            return typeCommand(app, QStringLiteral("'AUDIT"), 22);
+        case 22:
+            return transparentRefused(app, 23);
+        case 23:
+            m_historyLines = historyLines().size();
+            return typeCommand(app, QStringLiteral("'ZOOM"), 24);
+        case 24:
+            return transparentRan(app, 12);
+        case 12:
+            return typeCommand(app, QStringLiteral("DXFIN"), 13);
+        case 13:
+            return dialogShown(app, 1, 14);
+        case 14:
+            return typeCommand(app, QStringLiteral("OPEN"), 15);
+        case 15:
+            return dialogShown(app, 2, 16);
+        case 16:
+            return chooseMenuItem(app, QStringLiteral("&Open..."), 17);
+        case 17:
+            return dialogShown(app, 3, 18);
+        case 18:
+            return chooseLayout(app, QStringLiteral("Layout1"), 19);
+        case 19:
+            if (activeTab() != QLatin1String("Layout1"))
+                return;
+            return typeCommand(app, QStringLiteral("MODEL"), 20);
+        case 20:
+            return modelTabAfterModel(app);
         default:
             return finish(app);
         }
@@ -364,7 +447,7 @@ private:
         if (m_model.isNull())
             return;
         m_looked = true;
-        if (!g_typeLineOnly)
+        if (g_script == RunScript::kPictures)
             keep(m_model, g_pictureName);
         keepForReference(shown->size());
         QString why;
@@ -389,7 +472,7 @@ private:
                 m_faults << QStringLiteral("drawn %1, extents %2; beyond the drawn box: %3")
                                     .arg(text(drawn), text(expected), outside.join(", "));
         }
-        m_step = g_typeLineOnly ? 5 : 1;
+        m_step = g_script == RunScript::kZoom ? 5 : g_script == RunScript::kCommands ? 10 : 1;
     }
 
     void chooseLayout(PVUI::Application *app, const QString &name, int next)
@@ -458,42 +541,153 @@ private:
         m_step = 7;
     }
 
-    void typeLine(PVUI::Application *app)
+    /// Types name and a blank at the command line as a user would; the prompt clock starts.
+    void typeCommand(PVUI::Application *app, const QString &name, int next)
     {
         auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
         if (!editor) {
             m_faults << QStringLiteral("no command line editor");
             return finish(app);
         }
-        KtEdCommandStack *commands = ktedRegisteredCommandStack();
-        if (!commands || !commands->lookupGlobalCmd(L"LINE")) {
-            m_skip = QStringLiteral("no LINE command is registered");
-            m_step = 7;
-            return;
-        }
         editor->setFocus();
-        QTest::keyClicks(editor, QStringLiteral("LINE"));
+        QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Space);
-        m_step = 6;
+        m_step = next;
         m_promptClock.start();
     }
 
-    void linePrompt(PVUI::Application *app)
+    /// Triggers the item of the main window's menus with that text, as a click on it would.
+    void chooseMenuItem(PVUI::Application *app, const QString &text, int next)
+    {
+        QMenuBar *bar = app->mainWindow()->menuBar();
+        const QList<QAction *> menus = bar ? bar->actions() : QList<QAction *>();
+        for (QAction *menu : menus) {
+            const QList<QAction *> items =
+                    menu->menu() ? menu->menu()->actions() : QList<QAction *>();
+            for (QAction *item : items)
+                if (item->text() == text) {
+                    item->trigger();
+                    m_step = next;
+                    m_promptClock.start();
+                    return;
+                }
+        }
+        m_faults << QStringLiteral("no menu item \"%1\"").arg(text);
+        finish(app);
+    }
+
+    /// Waits up to 10 s for the edit line to show prompt, then cancels the command with Esc.
+    void expectPrompt(PVUI::Application *app, const QString &prompt, const QString &picture,
+                      int next = 7, bool cancel = true)
     {
         auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
         const QString shown = editor ? editor->text() : QString();
-        if (!shown.contains(QLatin1String("Specify first point:"))) {
+        if (!shown.contains(prompt)) {
             if (m_promptClock.elapsed() < 10000)
                 return;
-            m_faults << QStringLiteral("the edit line shows \"%1\"").arg(shown);
+            m_faults << QStringLiteral("the edit line shows \"%1\" where \"%2\" was due")
+                                .arg(shown, prompt);
             // What the window shows then, for the record.
             QMainWindow *window = app->mainWindow();
             keep(window->windowHandle()->screen()->grabWindow(window->winId()).toImage(),
-                 QStringLiteral("line-") + g_pictureName);
+                 picture + g_pictureName);
+        }
+        if (editor && cancel)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        m_step = next;
+    }
+
+    /// The command line's history lines of the active document.
+    static QStringList historyLines()
+    {
+        TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+        TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+        const TavoCmdLineDataSrc *source = data ? data->cmdLineDataSrc() : nullptr;
+        QStringList lines;
+        for (int i = 0; source && i < source->NumberOfHistoryLines(false); ++i) {
+            const TavoCmdLine *line = source->GetSingalLineAt(i, false);
+            lines << QString::fromWCharArray(line && line->GetText() ? line->GetText() : L"");
+        }
+        return lines;
+    }
+
+    /// The history lines written since the count was taken.
+    QString newHistory() const { return historyLines().mid(m_historyLines).join('\n'); }
+
+    /// Waits up to 10 s for the history to gain text, then ends the command with Esc.
+    void expectHistory(PVUI::Application *app, const QString &text, int next)
+    {
+        if (!newHistory().contains(text) && m_promptClock.elapsed() < 10000)
+            return;
+        if (!newHistory().contains(text))
+            m_faults << QStringLiteral("the history shows \"%1\" where \"%2\" was due")
+                                .arg(newHistory(), text);
+        if (auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>())
+            QTest::keyClick(editor, Qt::Key_Escape);
+        m_step = next;
+    }
+
+    /// A command typed with an apostrophe that may not run transparently goes to the waiting
+    /// prompt as its text: the prompt asks again, and nothing resumes.
+    void transparentRefused(PVUI::Application *app, int next)
+    {
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        const QString shown = editor ? editor->text() : QString();
+        if ((newHistory().isEmpty() || !shown.contains(QLatin1String("Enter OSMODE's new value")))
+            && m_promptClock.elapsed() < 10000)
+            return;
+        if (newHistory().contains(QLatin1String("Resuming command")))
+            m_faults << QStringLiteral("a refused transparent command ran: ") + newHistory();
+        if (!shown.contains(QLatin1String("Enter OSMODE's new value")))
+            m_faults
+                    << QStringLiteral("the variable's prompt did not come back: \"%1\"").arg(shown);
+        m_step = next;
+    }
+
+    /// A transparent command runs inside the waiting one, which then resumes. ZOOM's Extents
+    /// answers its own prompt when it asks one.
+    void transparentRan(PVUI::Application *app, int next)
+    {
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        const QString history = newHistory();
+        if (!history.contains(QLatin1String("Resuming command"))) {
+            if (editor && !m_answered && editor->text().contains(QLatin1String("<real time>:"))) {
+                m_answered = true;
+                QTest::keyClicks(editor, QStringLiteral("E"));
+                QTest::keyClick(editor, Qt::Key_Space);
+            }
+            if (m_promptClock.elapsed() < 10000)
+                return;
+            m_faults << QStringLiteral("'ZOOM did not run and resume: ") + history;
         }
         if (editor)
             QTest::keyClick(editor, Qt::Key_Escape);
-        m_step = 7;
+        m_step = next;
+    }
+
+    /// Waits up to 10 s for the count-th open dialog of the run.
+    void dialogShown(PVUI::Application *app, int count, int next)
+    {
+        if (g_dialogs.size() < count && m_promptClock.elapsed() < 10000)
+            return;
+        if (g_dialogs.size() < count) {
+            m_faults << QStringLiteral("no open dialog %1").arg(count);
+            return finish(app);
+        }
+        m_step = next;
+    }
+
+    void modelTabAfterModel(PVUI::Application *app)
+    {
+        if (activeTab() != QLatin1String("Model") && m_promptClock.elapsed() < 10000)
+            return;
+        if (activeTab() != QLatin1String("Model") || tileMode() != 1)
+            m_faults << QStringLiteral("after MODEL the tab is \"%1\" with TILEMODE %2")
+                                .arg(activeTab())
+                                .arg(tileMode());
+        for (const QString &dialog : g_dialogs)
+            m_faults << QStringLiteral("dialog ") + dialog;
+        finish(app);
     }
 
     void finish(PVUI::Application *app)
@@ -518,6 +712,9 @@ private:
 
     QElapsedTimer m_clock;
     QElapsedTimer m_promptClock;
+    /// The history's length before the last transparent command was typed.
+    int m_historyLines = 0;
+    bool m_answered = false;
     QImage m_lastPicture;
     QImage m_model;
     QStringList m_faults;
@@ -551,7 +748,8 @@ protected:
     }
 
     /// Runs the program on the corpus drawing; the report's lines.
-    QStringList runOn(const char *drawing, const QString &pictureName, bool typeLineOnly = false)
+    QStringList runOn(const char *drawing, const QString &pictureName,
+                      RunScript script = RunScript::kPictures)
     {
         const QString original = QStringLiteral(PV_CORPUS_DIR "/") + drawing;
         if (!QFile::exists(original))
@@ -566,7 +764,13 @@ protected:
                 {
                     g_watchTheRun = true;
                     g_pictureName = pictureName;
-                    g_typeLineOnly = typeLineOnly;
+                    g_script = script;
+                    if (script == RunScript::kCommands) {
+                        (void)PvSetFileDialogAnswerHook(&recordAndCancelFileDialog);
+                        // The zoom inside the variable's prompt changes the drawing's view:
+                        // closing it asks whether to save, and is told no.
+                        (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
+                    }
                     std::_Exit(PVUI::pvShellMain(argc, argv));
                 },
                 ::testing::ExitedWithCode(0), "");
@@ -665,15 +869,34 @@ TEST_F(PvDrawingShownTest, TheDxfExampleShowsItsExtentsAndSwitchesToTheSheetAndB
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
 }
 
-TEST_F(PvDrawingShownTest, LineTypedAtTheCommandLineShowsItsFirstPrompt)
+// ZOOM typed and chosen from the View menu shows its main prompt; PAN from the menu starts the
+// real-time pan.
+TEST_F(PvDrawingShownTest, ZoomAndPanShowTheirFirstPromptsTypedOrFromTheViewMenu)
 {
     const QStringList report = runOn("dxf/libredwg/test__test-data__sample_2013.dxf",
-                                     QStringLiteral("sample_2013-line"), true);
+                                     QStringLiteral("sample_2013-zoom"), RunScript::kZoom);
     if (report == QStringList{QStringLiteral("missing")})
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
     if (!skipped.isEmpty())
         GTEST_SKIP() << qPrintable(skipped);
+}
+
+// A variable's name runs the system-variable command, inside whose prompt 'AUDIT is refused and
+// 'ZOOM runs; DXFIN's open dialog proposes the drawing as
+// DXF and lists DXF files only, and the next OPEN's, typed or from the File menu, lists every
+// drawing kind again; MODEL on a layout tab brings the model tab back.
+TEST_F(PvDrawingShownTest, BuiltInCommandsTypedAtTheCommandLineOpenSetAndSwitch)
+{
+    const QStringList report = runOn("dwg/libredwg/test__test-data__example_2013.dwg",
+                                     QStringLiteral("example_2013-commands"), RunScript::kCommands);
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(),
+              "looked\n"
+              "dialog test__test-data__example_2013.dxf|DXF (*.dxf)\n"
+              "dialog test__test-data__example_2013.dwg|Drawing (*.dwg);DXF (*.dxf);*.dwt\n"
+              "dialog test__test-data__example_2013.dwg|Drawing (*.dwg);DXF (*.dxf);*.dwt");
 }
 
 } // namespace

@@ -19,8 +19,8 @@
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
 #include "TavoDisplayState.h"
-#include "TavoDynModuleManager.h"
 #include "TavoDocContext.h"
+#include "TavoDynModuleManager.h"
 #include "TavoGraphics.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
@@ -45,10 +45,10 @@
 
 #include <cmath>
 #include <csignal>
-#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
+#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -455,9 +455,9 @@ QString savedThumbnail()
 
 // ---- The built-in command module ----
 
-const wchar_t *const kBuiltInCommands[] = {L"ZOOM",  L"PAN",     L"3DORBIT", L"VIEWRES",
-                                           L"MODEL", L"OPEN",    L"DXFIN",   L"AUDIT",
-                                           L"RECOVER", L"DIST",  L"OSNAP"};
+const wchar_t *const kBuiltInCommands[] = {L"ZOOM",    L"PAN",  L"3DORBIT", L"VIEWRES",
+                                           L"MODEL",   L"OPEN", L"DXFIN",   L"AUDIT",
+                                           L"RECOVER", L"DIST", L"OSNAP"};
 
 /// The factory the command store runs for a typed name; null when there is none.
 ITavoCommandFactory *commandFactory(const wchar_t *name)

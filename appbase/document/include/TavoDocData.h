@@ -5,6 +5,7 @@
 #include "KtDbGlobals.h"
 #include "KtDbObjectId.h"
 #include "KtDbUCSInfo.h"
+#include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtString.h"
 #include "PvAppBaseExport.h"
@@ -255,6 +256,9 @@ public:
     std::int16_t _dxfOutPrecision = 16;
     /// Bit 0 binary, bit 1 selected objects only, bit 2 save the preview image.
     std::uint8_t _dxfOutFlags = 0;
+
+    /// Where the last arc and line that calIntersectPt met crossed, the first and the second.
+    KtGePoint2d _intersectPt[2];
 
 private:
     TavoDocDataContext *_dataContext;

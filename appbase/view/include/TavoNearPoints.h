@@ -10,6 +10,8 @@
 #include "TavoErrorStatus.h"
 
 class ITavoViewport;
+class KtGeCircArc2d;
+class KtGeLinearEnt2d;
 
 /// The angle reduced into [0, 2 pi); an angle that is not finite gives 0.
 PVAPPBASE_EXPORT double tavoNormalizeAngle(double angle);
@@ -56,3 +58,11 @@ PVAPPBASE_EXPORT void getPontForDCS(const KtGePoint3d &centre, const KtGeMatrix3
 /// an active viewport, pt then untouched.
 PVAPPBASE_EXPORT Tavo::ErrorStatus getNearPtDcs(const KtGePoint3d &a, const KtGePoint3d &b,
                                                 KtGePoint3d &pt);
+
+/// The point of the running command's current entity nearest to pt looking along direction,
+/// into result; result is untouched when there is no current entity or it is no curve.
+PVAPPBASE_EXPORT void currentEntityNearestPoint(const KtGePoint3d &pt,
+                                                const KtGeVector3d &direction, KtGePoint3d &result);
+/// The number of points where arc and line cross; the first one or two are kept in the active
+/// document's data. 0 without an active document.
+PVAPPBASE_EXPORT int calIntersectPt(const KtGeCircArc2d &arc, const KtGeLinearEnt2d &line);

@@ -3,11 +3,17 @@
 #include "TavoNearPoints.h"
 
 #include "ITavoViewport.h"
+#include "KtDbCurve.h"
+#include "KtGeCircArc2d.h"
 #include "KtGeContext.h"
+#include "KtGeLinearEnt2d.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeUtility.h"
+#include "TavoActiveDocument.h"
+#include "TavoCommandGlobal.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoGraphics.h"
 #include "TavoPrecision.h"
 #include "TavoViewport.h"
@@ -311,4 +317,29 @@ Tavo::ErrorStatus getNearPtDcs(const KtGePoint3d &a, const KtGePoint3d &b, KtGeP
     else
         pt.z = pa.z + (pb.z - pa.z) * (qy - pa.y) / dy;
     return Tavo::eOk;
+}
+
+void currentEntityNearestPoint(const KtGePoint3d &pt, const KtGeVector3d &direction,
+                               KtGePoint3d &result)
+{
+    TavoObjectService *service = TavoCommandGlobal::getInstance()->objectService();
+    KtDbCurve *curve = service ? KtDbCurve::cast(service->entity()) : nullptr;
+    if (curve)
+        (void)curve->getClosestPointTo(pt, direction, result, false);
+}
+
+int calIntersectPt(const KtGeCircArc2d &arc, const KtGeLinearEnt2d &line)
+{
+    int count = 0;
+    KtGePoint2d first, second;
+    (void)arc.intersectWith(line, count, first, second);
+    if (count <= 0)
+        return count;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data)
+        return 0;
+    data->_intersectPt[0] = first;
+    if (count >= 2)
+        data->_intersectPt[1] = second;
+    return count;
 }

@@ -10,9 +10,13 @@
 #include "KtDbMInsertBlock.h"
 #include "KtDbSolid.h"
 #include "KtDbText.h"
+#include "KtGeCircArc2d.h"
 #include "KtGeContext.h"
+#include "KtGeLineSeg2d.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestActiveDocument.h"
+#include "TavoCommandGlobal.h"
+#include "TavoDocData.h"
 #include "TavoGraphics.h"
 #include "TavoNearPoints.h"
 #include "TavoSelectedEntInfo.h"
@@ -350,4 +354,50 @@ TEST_F(EstablishEntityCoordSysTest, TheNearPointOfAScreenLineTakesItsDepthAlongT
     graphics.viewport = nullptr;
     EXPECT_EQ(getNearPtDcs(KtGePoint3d::kOrigin, KtGePoint3d(1.0, 0.0, 0.0), pt),
               Tavo::eInvalidInput);
+}
+
+// The command's current curve, seen along a direction: a line seen from above gives the foot of
+// the pick on it; without a curve the result stays.
+TEST_F(EstablishEntityCoordSysTest, TheCurrentCurveGivesItsPointNearestAlongTheView)
+{
+    TavoObjectService *service = TavoCommandGlobal::getInstance()->objectService();
+    KtDbLine line(KtGePoint3d(0, 0, 5), KtGePoint3d(10, 0, 5));
+    ASSERT_EQ(service->setObject(&line, false), Tavo::eOk);
+    KtGePoint3d result(-1, -1, -1);
+    currentEntityNearestPoint(KtGePoint3d(4, 3, 0), KtGeVector3d(0, 0, -1), result);
+    EXPECT_TRUE(result.isEqualTo(KtGePoint3d(4, 0, 5)))
+            << result.x << ", " << result.y << ", " << result.z;
+
+    KtDbText text;
+    ASSERT_EQ(service->setObject(&text, false), Tavo::eOk);
+    result = KtGePoint3d(-1, -1, -1);
+    currentEntityNearestPoint(KtGePoint3d(4, 3, 0), KtGeVector3d(0, 0, -1), result);
+    EXPECT_TRUE(result.isEqualTo(KtGePoint3d(-1, -1, -1)));
+    (void)service->close();
+}
+
+TEST_F(EstablishEntityCoordSysTest, ArcAndLineCrossingsAreKeptForTheActiveDocument)
+{
+    const KtGeCircArc2d circle(KtGePoint2d(0, 0), 5.0);
+    TavoDocData *data = &document.data;
+    EXPECT_EQ(calIntersectPt(circle, KtGeLineSeg2d(KtGePoint2d(-10, 3), KtGePoint2d(10, 3))), 2);
+    const KtGePoint2d first = data->_intersectPt[0], second = data->_intersectPt[1];
+    EXPECT_NEAR(std::abs(first.x), 4.0, 1e-9);
+    EXPECT_NEAR(first.y, 3.0, 1e-9);
+    EXPECT_NEAR(second.x, -first.x, 1e-9);
+    EXPECT_NEAR(second.y, 3.0, 1e-9);
+
+    // One crossing leaves the second slot as it was; none leaves both.
+    EXPECT_EQ(calIntersectPt(circle, KtGeLineSeg2d(KtGePoint2d(0, 0), KtGePoint2d(0, 10))), 1);
+    EXPECT_TRUE(data->_intersectPt[0].isEqualTo(KtGePoint2d(0, 5)));
+    EXPECT_TRUE(data->_intersectPt[1].isEqualTo(second));
+    EXPECT_EQ(calIntersectPt(circle, KtGeLineSeg2d(KtGePoint2d(-10, 8), KtGePoint2d(10, 8))), 0);
+    EXPECT_TRUE(data->_intersectPt[0].isEqualTo(KtGePoint2d(0, 5)));
+}
+
+TEST(TavoNearPoints, CrossingsWithoutAnActiveDocumentAreNotCounted)
+{
+    EXPECT_EQ(calIntersectPt(KtGeCircArc2d(KtGePoint2d(0, 0), 5.0),
+                             KtGeLineSeg2d(KtGePoint2d(-10, 3), KtGePoint2d(10, 3))),
+              0);
 }

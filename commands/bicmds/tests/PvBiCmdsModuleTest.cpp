@@ -1,10 +1,9 @@
 // The built-in command module as the program meets it: loaded and unloaded by name through the
 // module manager, registering its twelve factories in the command store and taking away only its
 // own.
-#include "TavoCmdApp4MP.h"
-
 #include "KtRxModuleGlobal.h"
 #include "PvFakeCommandFactory.h"
+#include "TavoCmdApp4MP.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
 #include "TavoDynModuleManager.h"
@@ -12,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +27,9 @@ struct NamedCommand
 };
 
 const NamedCommand kNamed[] = {
-        {L"ZOOM", L"ZOOM", 11},      {L"PAN", L"PAN", 9},         {L"3DORBIT", L"3DORBIT", 3},
-        {L"VIEWRES", L"VIEWRES", 0}, {L"MODEL", L"MODEL", 0},     {L"OPEN", L"open", 0},
-        {L"DXFIN", L"DXFIN", 0},     {L"AUDIT", L"audit", 0},     {L"RECOVER", L"recover", 0},
+        {L"ZOOM", L"ZOOM", 11},      {L"PAN", L"PAN", 9},     {L"3DORBIT", L"3DORBIT", 3},
+        {L"VIEWRES", L"VIEWRES", 0}, {L"MODEL", L"MODEL", 0}, {L"OPEN", L"open", 0},
+        {L"DXFIN", L"DXFIN", 0},     {L"AUDIT", L"audit", 0}, {L"RECOVER", L"recover", 0},
         {L"DIST", L"DIST", 1},       {L"OSNAP", L"OSNAP", 1},
 };
 
@@ -95,8 +93,7 @@ protected:
     void registerBefore(ITavoCommandFactory *factory)
     {
         store->openForRegist();
-        ASSERT_EQ(store->registCommand(factory, TavoCmd::kKeepRegistered),
-                  TavoCmd::kCmdRegistered);
+        ASSERT_EQ(store->registCommand(factory, TavoCmd::kKeepRegistered), TavoCmd::kCmdRegistered);
         store->closeRegist();
     }
 
@@ -133,8 +130,8 @@ TEST_F(PvBICommandApp4MPTest, LoadedByNameItsElevenCommandsAreFoundInAnyCaseUnti
     // The one application object, whichever export is asked and however often.
     HINSTANCE library = manager->getModuleInstance(kModule);
     ASSERT_NE(library, nullptr);
-    auto entry = reinterpret_cast<PFN_GetTavoCmdApplication>(
-            dlsym(library, TAVO_CMD_APPLICATION_ENTRY));
+    auto entry =
+            reinterpret_cast<PFN_GetTavoCmdApplication>(dlsym(library, TAVO_CMD_APPLICATION_ENTRY));
     auto other = reinterpret_cast<PFN_GetTavoCmdApplication>(dlsym(library, "GetBICApp"));
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(other, nullptr);

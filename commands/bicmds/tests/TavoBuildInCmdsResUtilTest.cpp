@@ -2,11 +2,16 @@
 // a command makes the command string module current.
 #include "TavoBuildInCmdsResUtil.h"
 
+#include "KtRxModuleGlobal.h"
 #include "PvAfxResource.h"
 #include "PvDbTestHost.h"
 #include "PvKernel32.h"
+#include "PvTestDocShell.h"
+#include "TavoCommandStore.h"
+#include "TavoDynModuleManager.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoImpInternalServices.h"
+#include "TavoResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +146,63 @@ TEST(PvBiCmdsResourceScope, SwitchesToTheCommandStringsAndRestoresOnEveryWayOut)
     EXPECT_FALSE(none.switched());
 }
 
+/// A command that shows texts: what was current while it ran and what it read.
+class TextCommand : public ITavoBuildInCommand
+{
+public:
+    int execute(ITavoBuildInCommandContext *context) override
+    {
+        PvBiCmdsResourceScope scope(context);
+        const wchar_t *current = GetTavoResourceManager()->currentManagedRes();
+        currents.emplace_back(current ? current : L"");
+        texts.push_back(textOf(ktmdKtResourceString(2401)));
+        // An id the command table does not hold.
+        texts.push_back(textOf(ktmdKtResourceString(100, L"none")));
+        named = textOf(ktmdKtResourceStringF(7085, 31));
+        return 0;
+    }
+
+    std::vector<std::wstring> currents;
+    std::vector<std::wstring> texts;
+    std::wstring named;
+};
+
 } // namespace
+
+// The program's string modules: the application's current, as start-up leaves it; the command
+// string module loaded by the first command that shows texts.
+TEST(PvBiCmdsResourceScope, CommandsInARowReadTheirOwnTextsAndLeaveTheApplicationsCurrent)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    PvTestAppShell shell;
+    ASSERT_TRUE(shell.fibers);
+    PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> host;
+    ASSERT_TRUE(InitTavoModuleManagementSystem());
+    ITavoDynModuleManager *modules = GetTavoDynModuleManager();
+    ASSERT_TRUE(modules->loadResourceModule(L"MORVARes.dll"));
+    ITavoResourceManager *resources = GetTavoResourceManager();
+    const int depth = resources->resStackDepth();
+    ASSERT_TRUE(resources->pushRes(L"MORVARes.dll"));
+
+    TextCommand command;
+    for (int run = 0; run < 2; ++run) {
+        TavoImpBuildInCommandContext context;
+        EXPECT_EQ(command.execute(&context), 0);
+        EXPECT_STREQ(resources->currentManagedRes(), L"MORVARes.dll") << run;
+        EXPECT_EQ(resources->resStackDepth(), depth + 1) << run;
+    }
+    EXPECT_EQ(command.currents, std::vector<std::wstring>(2, L"PvBiCmdsRes.dll"));
+    const std::vector<std::wstring> inside = {L"Please enter a positive real number!", L"none"};
+    EXPECT_EQ(command.texts,
+              (std::vector<std::wstring>{inside[0], inside[1], inside[0], inside[1]}));
+    // The table numbers its values the message-table way.
+    EXPECT_EQ(command.named.substr(0, 60),
+              L"The name can use up to 31 characters, including letters, num");
+    // The module stays loaded for the next command.
+    EXPECT_TRUE(modules->isResourceModuleLoaded(L"PvBiCmdsRes.dll"));
+    EXPECT_EQ(textOf(ktmdKtResourceString(2401)), L"Please input a positive number or a keyword.");
+
+    (void)resources->popRes();
+    ShutdownTavoModuleManagementSystem();
+}

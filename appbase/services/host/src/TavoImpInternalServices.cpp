@@ -585,8 +585,15 @@ bool TavoImpInternalServices::pvChangeTilemodeTo(bool toModelSpace)
         return false;
     if (header->tilemode() == toModelSpace)
         return true;
-    const KtDbObjectId blockId =
+    KtDbObjectId blockId =
             toModelSpace ? globals->modelSpaceBlockId() : globals->paperSpaceBlockId();
+    // The globals name the spaces only while a drawing is being made; else the working
+    // database's block table does.
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    KtDbDatabase *working = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (blockId.isNull() && symbols && working)
+        blockId = toModelSpace ? symbols->blockModelSpaceId(working)
+                               : symbols->blockPaperSpaceId(working);
     KtDbBlockTableRecord *block = nullptr;
     if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk || !block)
         return false;

@@ -464,6 +464,28 @@ TEST_F(TavoImpInternalServicesTest, ChangeTilemodeSwitchesOnlyToTheOtherSpacesLa
     EXPECT_EQ(host.layouts.requested.size(), 1u);
 }
 
+// The running program's globals name no spaces once a drawing is open: the working drawing's
+// block table does.
+TEST_F(TavoImpInternalServicesTest, ChangeTilemodeFindsTheSpacesOfTheWorkingDrawing)
+{
+    KtDbDatabase db(true, true);
+    KtDbGlobals globals;
+    ASSERT_NO_FATAL_FAILURE(useSpacesOf(db, globals));
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(globals.paperSpaceBlockId(), paper, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId paperLayout = paper->getLayoutId();
+    (void)paper->close();
+    KtDbGlobals none;
+    host.setWorkingGlobals(&none);
+    host.setWorkingDatabase(&db);
+    PvTestActiveDocument document;
+    KtDbHeaderVar header;
+    document.header = &header;
+
+    EXPECT_TRUE(host.internal.pvChangeTilemodeTo(false));
+    EXPECT_EQ(host.layouts.requested, std::vector<KtDbObjectId>{paperLayout});
+}
+
 TEST_F(TavoImpInternalServicesTest, TilemodeOfTheWorkingDrawingSwitchesThroughItsLayouts)
 {
     // TILEMODE's setter asks the services, which make a layout current, which sets TILEMODE:
