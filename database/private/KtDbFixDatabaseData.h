@@ -24,6 +24,8 @@ public:
 
     /// The whole sequence of fix-ups; only the plot-style step can fail it.
     Tavo::ErrorStatus fixDxfDatabaseData(KtDbDxfInController *controller);
+    /// The standard dictionaries, then the current table and multileader styles the file
+    /// names; the status of the dictionaries' check.
     Tavo::ErrorStatus fixDxfNamedDictionaryData();
     Tavo::ErrorStatus fixDxfTableRecordData();
     Tavo::ErrorStatus fixDxfMLineStyleIdData();

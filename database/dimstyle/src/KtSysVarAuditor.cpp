@@ -14,6 +14,7 @@
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbObject.h"
+#include "KtDbProxyObject.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbUCSTableRecord.h"
@@ -158,7 +159,18 @@ bool ktSysVarInStyleDictionary(KtDbDatabase *db, const KtDbObjectId &id,
             return false;
     }
     const KtRxClass *cls = ktdbRuntimeClassNamed(className);
-    return ktSysVarOpensAs(id, cls ? cls : KtDbObject::desc());
+    if (ktSysVarOpensAs(id, cls ? cls : KtDbObject::desc()))
+        return true;
+    // A style whose class the program cannot make yet is kept as a placeholder of that class:
+    // it is still the drawing's style, not a stray reference.
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return false;
+    const KtDbProxyObject *proxy = KtDbProxyObject::cast(object);
+    const wchar_t *original = proxy ? proxy->originalClassName() : nullptr;
+    const bool kept = original && wcscasecmp(original, className) == 0;
+    (void)object->close();
+    return kept;
 }
 
 } // namespace

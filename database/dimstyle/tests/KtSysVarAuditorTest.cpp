@@ -3,6 +3,7 @@
 #include "KtCmColor.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDimStyleInfo.h"
@@ -13,10 +14,12 @@
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbPlaceHolder.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableStyle.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbUndeadObject.h"
 #include "PvDbDimStyleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +410,22 @@ TEST_F(KtSysVarAuditorDbTest, StyleReferencesMustBeInTheirDictionary)
     const KtDbObjectId inside =
             addEntry(db->tableStyleDictionaryId(), L"Standard", new KtDbTableStyle);
     const KtDbObjectId outside = addObject(new KtDbPlaceHolder);
+    // A file's style of a class the program cannot make is read as a placeholder of that class.
+    KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(db)->classDictionary();
+    ASSERT_NE(classes, nullptr);
+    ASSERT_NE(classes->addUnrecognizedClass(600, L"AcDbTableStyle", L"TABLESTYLE", L"", 0, false,
+                                            false, 27, 0),
+              nullptr);
+    ASSERT_NE(classes->addUnrecognizedClass(601, L"PvOtherObject", L"PVOTHER", L"", 0, false, false,
+                                            27, 0),
+              nullptr);
+    const auto placeholder = [&](const wchar_t *key, unsigned int number) {
+        auto *kept = new KtDbUndeadObject;
+        kept->proxyInfo().setOriginalClassNumber(number);
+        return addEntry(db->tableStyleDictionaryId(), key, kept);
+    };
+    const KtDbObjectId keptStyle = placeholder(L"Kept", 600);
+    const KtDbObjectId keptOther = placeholder(L"Other", 601);
 
     struct Case
     {
@@ -416,7 +435,9 @@ TEST_F(KtSysVarAuditorDbTest, StyleReferencesMustBeInTheirDictionary)
     };
 
     for (const Case &c :
-         {Case{"in the dictionary", inside, true}, Case{"elsewhere", outside, false}}) {
+         {Case{"in the dictionary", inside, true}, Case{"elsewhere", outside, false},
+          Case{"a placeholder of a table style", keptStyle, true},
+          Case{"a placeholder of another class", keptOther, false}}) {
         SCOPED_TRACE(c.name);
         PvDbDimStyleAuditLog info(true);
         KtDbObjectId id = c.id;

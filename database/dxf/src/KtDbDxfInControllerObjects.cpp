@@ -1002,8 +1002,12 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectGroupObjToHeader(KtDbObject *obje
         es = header.setmaterialDictionary(id);
     else if (key.compare(L"ACAD_COLOR") == 0)
         es = header.setcolorDictionary(id);
-    else if (key.compare(L"ACAD_TABLESTYLE") == 0 && ktdbHostAppMinorVersion() > 0)
-        es = header.setTablestyle(id);
+    // The style dictionaries are only the homes of the current styles, never current
+    // themselves: the fix-ups find those by the names the variable dictionary keeps.
+    else if (key.compare(L"ACAD_TABLESTYLE") == 0)
+        header.settableStyleDictionary(id);
+    else if (key.compare(L"ACAD_MLEADERSTYLE") == 0)
+        header.setmleaderStyleDictionary(id);
     return es;
 }
 

@@ -5,6 +5,8 @@
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryVarImp.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDxfInController.h"
@@ -47,6 +49,31 @@ KtDbObjectId fxdLookUp(KtDbObjectId tableId, const KtString &name)
     if (auto *table = KtDbSymbolTable::cast(opened))
         if (table->getAt(name.kwszPtr(), id) != Tavo::eOk)
             id = KtDbObjectId();
+    (void)opened->close();
+    return id;
+}
+
+// The entry of the style dictionary stylesId that the variable name of vars (null for none)
+// names, else its "Standard" entry; null when the dictionary does not open or holds neither.
+KtDbObjectId fxdCurrentStyle(KtDbDictionary *vars, const wchar_t *name, KtDbObjectId stylesId)
+{
+    KtString styleName;
+    KtDbDictionaryVar *var = nullptr;
+    if (vars
+        && KtDbDictionaryVarImp::getDictVarFromDict(vars, name, var, KtDb::kForRead, false)
+                   == Tavo::eOk
+        && var) {
+        styleName = var->value();
+        (void)var->close();
+    }
+    KtDbObject *opened = nullptr;
+    if (stylesId.isNull() || ktdbOpenKtDbObject(opened, stylesId, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    KtDbObjectId id;
+    if (auto *styles = KtDbDictionary::cast(opened))
+        if (styleName.isEmpty() || styles->getAt(styleName.kwszPtr(), id) != Tavo::eOk)
+            if (styles->getAt(L"Standard", id) != Tavo::eOk)
+                id = KtDbObjectId();
     (void)opened->close();
     return id;
 }
@@ -203,7 +230,25 @@ Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfDatabaseData(KtDbDxfInController *c
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfNamedDictionaryData()
 {
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
-    return imp ? imp->openCheckDictionarys() : Tavo::eNoDatabase;
+    if (!imp)
+        return Tavo::eNoDatabase;
+    const Tavo::ErrorStatus es = imp->openCheckDictionarys();
+    // A DXF header has no field for the current table and multileader styles: the file names
+    // them in the variable dictionary, and without a valid name the standard style is current.
+    KtDbDictionary *vars = nullptr;
+    if (KtDbDictionaryVarImp::getVariableDictionary(m_pDb, vars, KtDb::kForRead, false)
+        != Tavo::eOk)
+        vars = nullptr;
+    KtDbHeaderVar &header = imp->headerVar();
+    KtDbObjectId style = fxdCurrentStyle(vars, L"CTABLESTYLE", header.tableStyleDictionary());
+    if (!style.isNull())
+        (void)header.setTablestyle(style);
+    style = fxdCurrentStyle(vars, L"CMLEADERSTYLE", header.mleaderStyleDictionary());
+    if (!style.isNull())
+        (void)header.setMLeaderstyle(style);
+    if (vars)
+        (void)vars->close();
+    return es;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfTableRecordData()
