@@ -1172,14 +1172,18 @@ TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
         bool kept;
         bool integer;
         std::size_t firstDraws; // without stored extents
+        std::size_t knownDraws;
     };
 
-    // Drawn as if inside first: a line across the edge is drawn again in the double form.
+    // Drawn as if inside first: a line across the edge is drawn again in the double form. A
+    // line whose own box lies far outside is not drawn at all; one just outside is drawn to
+    // learn what it draws, and dropped.
     const Case cases[] = {
-            {"wholly inside", KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0), true, true, 1},
-            {"over the right edge", KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0), true, false,
-             2},
-            {"wholly right", KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0), false, false, 1},
+            {"wholly inside", KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0), true, true, 1, 1},
+            {"over the right edge", KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0), true, false, 2,
+             1},
+            {"wholly right", KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0), false, false, 0, 0},
+            {"just right", KtGePoint3d(105, 10, 0), KtGePoint3d(115, 20, 0), false, false, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1202,7 +1206,7 @@ TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
             line->asked.clear();
             unsigned int flags = 0;
             std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(line, flags, false));
-            EXPECT_EQ(line->asked.size(), known ? 1u : c.firstDraws);
+            EXPECT_EQ(line->asked.size(), known ? c.knownDraws : c.firstDraws);
             for (KtGiRegenType type : line->asked)
                 EXPECT_EQ(type, kKtGiStandardDisplay) << "drawn for the view, never measured";
             EXPECT_EQ(result != nullptr, c.kept);
@@ -1218,6 +1222,100 @@ TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
                 EXPECT_TRUE(stored.minPoint().isEqualTo(c.start));
                 EXPECT_TRUE(stored.maxPoint().isEqualTo(c.end));
             }
+        }
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+}
+
+// A drawing opened at a small view lies mostly far outside the boundary: a plain entity, or a
+// reference to a block of plain entities, whose own box lies there is left out without being
+// drawn, its box counted for what it would have drawn. Once a zoom out takes it in, it is drawn
+// as any other, within that box. A reference turned off the axes would count a wider box than
+// it draws, and is drawn to learn it.
+TEST(PvGiWorldDraw, APlainEntityFarOutsideIsLeftOutUndrawnAndDrawnOnceAZoomOutTakesItIn)
+{
+    PvDoTestDrawing drawing;
+    const KtDbObjectId partId = drawing.addBlock(
+            L"Part", {new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+                      new KtDbCircle(KtGePoint3d(2, 2, 0), KtGeVector3d::kZAxis, 1.5)});
+    const KtDbObjectId nestId =
+            drawing.addBlock(L"Nest", {new KtDbBlockReference(KtGePoint3d(1, 1, 0), partId),
+                                       new KtDbArc(KtGePoint3d(0, 0, 0), 3.0, 0.2, 2.0)});
+
+    struct Case
+    {
+        const char *name;
+        KtDbEntity *entity;
+        bool exact; // what it draws has the very box it is left out with
+        bool leftOut = true;
+    };
+
+    auto *polyline = new KtDbPolyline;
+    (void)polyline->addVertexAt(0, KtGePoint2d(300, 30), 0.8);
+    (void)polyline->addVertexAt(1, KtGePoint2d(306, 31), -0.4);
+    (void)polyline->addVertexAt(2, KtGePoint2d(303, 36), 0.0);
+    auto *lines = new KtDbPolyline;
+    (void)lines->addVertexAt(0, KtGePoint2d(300, 40), 0.0);
+    (void)lines->addVertexAt(1, KtGePoint2d(306, 41), 0.0);
+    (void)lines->addVertexAt(2, KtGePoint2d(303, 46), 0.0);
+    lines->setClosed(true);
+    auto *rotated = new KtDbBlockReference(KtGePoint3d(300, 70, 0), partId);
+    (void)rotated->setRotation(0.7);
+    auto *quarter = new KtDbBlockReference(KtGePoint3d(300, 75, 0), partId);
+    (void)quarter->setRotation(90.0 * 3.14159265358979323846 / 180.0);
+    auto *scaled = new KtDbBlockReference(KtGePoint3d(300, 80, 0), nestId);
+    (void)scaled->setScaleFactors(KtGeScale3d(2.0, 0.5, 1.0));
+    const Case cases[] = {
+            {"line", new KtDbLine(KtGePoint3d(300, 10, 0), KtGePoint3d(305, 12, 0)), true},
+            {"circle", new KtDbCircle(KtGePoint3d(302, 20, 0), KtGeVector3d::kZAxis, 2.0), false},
+            {"arc", new KtDbArc(KtGePoint3d(302, 25, 0), 2.0, 0.3, 2.5), false},
+            {"polyline with arcs", polyline, false},
+            {"closed polyline of lines", lines, true},
+            {"reference", new KtDbBlockReference(KtGePoint3d(300, 60, 0), partId), false},
+            {"reference turned by a quarter", quarter, false},
+            {"reference turned off the axes", rotated, false, false},
+            {"scaled reference to a nesting block", scaled, false},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = drawing.add(c.entity);
+        PvFakeGsView view;
+        view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+        PvDoManager manager;
+        PvGiWorldDrawImpl worldDraw;
+        worldDraw.setCurrentGsView(&view);
+        worldDraw.setDisplayObjectManager(&manager);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(object, flags, false));
+        EXPECT_EQ(result, nullptr);
+        const KtGeExtents3d leftOut = worldDraw.lastExtents();
+        ASSERT_TRUE(leftOut.isValidExtents());
+        const int unseen = c.leftOut ? 1 : 0;
+        EXPECT_EQ(worldDraw.unseenDrawables(), unseen);
+        KtGeExtents3d stored;
+        EXPECT_FALSE(manager.getDrawableExtent(object, stored)) << "dropped as one drawn is";
+
+        // The zoom out: the boundary takes it in, and it is drawn as any entity inside.
+        view.setVirtualBoundary(KtGePoint3d(-1000, -1000, 0), KtGePoint3d(1000, 1000, 0));
+        result.reset(worldDraw.internalDraw(object, flags, false));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(worldDraw.unseenDrawables(), unseen);
+        const KtGeExtents3d drawn = worldDraw.lastExtents();
+        ASSERT_TRUE(drawn.isValidExtents());
+        ASSERT_TRUE(manager.getDrawableExtent(object, stored));
+        EXPECT_TRUE(stored.minPoint().isEqualTo(drawn.minPoint()));
+        EXPECT_TRUE(stored.maxPoint().isEqualTo(drawn.maxPoint()));
+        // What it drew lies within the box it was left out with, and fills it but for the
+        // chords of its curves.
+        const KtGeVector3d below = drawn.minPoint() - leftOut.minPoint();
+        const KtGeVector3d above = leftOut.maxPoint() - drawn.maxPoint();
+        for (double gap : {below.x, below.y, above.x, above.y}) {
+            EXPECT_GE(gap, -1e-9);
+            EXPECT_LE(gap, c.exact || !c.leftOut ? 1e-9 : 0.05);
         }
         EXPECT_EQ(object->close(), Tavo::eOk);
     }
