@@ -823,6 +823,16 @@ private:
     /// canSortLater), lies so far outside the boundary by its box that it need not be drawn:
     /// unseen then receives that box.
     bool leftOut(const KtGiDrawable *drawable, bool canSortLater, KtGeExtents3d &unseen);
+    /// Whether the stored box of a drawable lies wholly outside the boundary.
+    bool knownOutside(const KtGeExtents3d &box) const;
+    /// Whether a drawable is worth trying by leftOut: its extents are not stored, or lie
+    /// wholly outside.
+    bool canLeaveOut(const KtGiDrawable *drawable) const;
+    /// Where plain, widened by its size, lies against the boundary.
+    BoundaryFit widenedFit(const KtGeExtents3d &plain) const;
+    /// Adds to the extents of root, drawn, the measured boxes of the texts left out by a rough
+    /// box that might widen them.
+    void settleRoughTexts(KtGiDrawable *root);
     /// Where box, in the 2D regular plane, lies against the view's virtual boundary.
     BoundaryFit boundaryFit(const KtGeExtents3d &box) const;
     /// Sorts a drawable by the world extents it drew as cull sorts it by its box: integer
@@ -881,6 +891,10 @@ private:
     /// other, see plainReferenceBox), kept for one outermost draw: a drawing's references
     /// share few blocks.
     std::map<KtDbObjectId, KtGeExtents3d> m_blockBoxes;
+    /// The texts of the outermost draw left out by a rough box (see leftOut), with that box.
+    std::vector<std::pair<KtDbObjectId, KtGeExtents3d>> m_roughTexts;
+    /// Whether the last box leftOut answered was a text's rough box.
+    bool m_unseenRough = false;
     int m_depth = 0;
     int m_failedDrawables = 0;
     int m_unseenDrawables = 0;

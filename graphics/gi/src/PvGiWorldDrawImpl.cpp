@@ -500,6 +500,71 @@ bool plainEntityBox(const KtGiDrawable *drawable, KtGeExtents3d &box)
     return box.isValidExtents();
 }
 
+/// The box of a lightweight polyline's vertices, widened by the farthest any of its arcs can
+/// reach off its chord (the arc's diameter); false for one not in the plan.
+bool reachOfVertices(const KtGiDrawable *drawable, KtGeExtents3d &box)
+{
+    box = KtGeExtents3d();
+    const auto *polyline = static_cast<const KtDbPolyline *>(drawable);
+    const unsigned int count = polyline->numVerts();
+    if (count < 2 || !planNormal(polyline->normal()))
+        return false;
+    const double z = polyline->elevation();
+    double reach = 0.0;
+    for (unsigned int i = 0; i < count; ++i) {
+        KtGePoint2d p;
+        double bulge = 0.0;
+        if (polyline->getPointAt(i, p) != Tavo::eOk || polyline->getBulgeAt(i, bulge) != Tavo::eOk
+            || !std::isfinite(bulge))
+            return false;
+        box.addPoint(KtGePoint3d(p.x, p.y, z));
+        if (bulge != 0.0) {
+            KtGePoint2d next;
+            if (polyline->getPointAt((i + 1) % count, next) != Tavo::eOk)
+                return false;
+            const double chord = std::hypot(next.x - p.x, next.y - p.y);
+            const double b = std::fabs(bulge);
+            // The radius is chord (1 + b²) / 4b; the arc lies within its circle's diameter.
+            reach = std::max(reach, chord * (1.0 + b * b) / (2.0 * b));
+        }
+    }
+    const KtGeVector3d widen(reach, reach, 0.0);
+    box = KtGeExtents3d(box.minPoint() - widen, box.maxPoint() + widen);
+    return std::isfinite(reach);
+}
+
+/// A box that surely holds what a plain text draws, from its points, height and length alone
+/// (no measure): every character lies within a few heights of its insertion and alignment
+/// points, stretched by its width factor and slant. False for a text whose size is not its own
+/// (fitted or aligned, annotative, of the style's height, extruded, with fields).
+bool roughTextBox(const KtDbText *text, KtGeExtents3d &box)
+{
+    box = KtGeExtents3d();
+    const double height = text->height();
+    const KtDb::TextHorzMode horizontal = text->horizontalMode();
+    if (!(height > 1e-10) || !std::isfinite(height) || text->thickness() != 0.0
+        || horizontal == KtDb::kTextAlign || horizontal == KtDb::kTextFit || text->hasFields()
+        || text->isAnnotativeByXdata())
+        return false;
+    const wchar_t *string = text->textStringConst();
+    const double length = string ? static_cast<double>(std::wcslen(string)) : 0.0;
+    const double stretch = std::max(1.0, std::fabs(text->widthFactor()));
+    const double slant = std::fabs(std::tan(text->oblique()));
+    if (!std::isfinite(stretch) || !std::isfinite(slant))
+        return false;
+    const double reach = height * (2.0 + 2.0 * length * stretch) * (1.0 + slant);
+    const KtGeVector3d around(reach, reach, reach);
+    const KtGePoint3d position = text->position();
+    box.addPoint(position - around);
+    box.addPoint(position + around);
+    if (horizontal != KtDb::kTextLeft || text->verticalMode() != KtDb::kTextBase) {
+        const KtGePoint3d alignment = text->alignmentPoint();
+        box.addPoint(alignment - around);
+        box.addPoint(alignment + around);
+    }
+    return box.isValidExtents();
+}
+
 /// The drawable is a table. Its class name is compared (ignoring case, as the registry looks
 /// names up): the table's descriptor is searched by name on every call while the table class is
 /// not registered, once for every block reference regenerated.
@@ -817,6 +882,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         m_pDoManager->prefetchDrawableExtent(drawable);
     m_simpleClasses.clear();
     m_blockBoxes.clear();
+    m_roughTexts.clear();
 
     struct KeepLastLayer
     {
@@ -854,8 +920,12 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     const auto clipModels =
             static_cast<std::size_t>(std::distance(m_clipModelList.begin(), m_clipModelList.end()));
     try {
-        return regenerate(drawable, flags, noExtents);
+        PvDoDisplayObject *result = regenerate(drawable, flags, noExtents);
+        if (!m_roughTexts.empty())
+            settleRoughTexts(drawable);
+        return result;
     } catch (...) {
+        m_roughTexts.clear();
         m_depth = 0;
         // The display objects pushed since the call were made for the drawable and its nested
         // drawables; none is attached yet, since a child is attached after its pop.
@@ -914,7 +984,8 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     sortLater = false;
     unseen = KtGeExtents3d();
     if (m_pView && !m_pView->isAllEntInRegenBoundary() && !m_pView->isPerspective()
-        && (flags & kFlagNesting) && leftOut(drawable, canSortLater, unseen)) {
+        && (flags & kFlagNesting) && canLeaveOut(drawable)
+        && leftOut(drawable, canSortLater, unseen)) {
         keep = false;
         return;
     }
@@ -930,7 +1001,7 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     // Extents are kept only for what is drawn without a model transform (see regenerate).
     const bool known = m_extentsStored && m_models.empty() && m_pDoManager
                        && m_pDoManager->getDrawableExtent(drawable, box);
-    if (leftOut(drawable, canSortLater, unseen)) {
+    if ((!known || knownOutside(box)) && leftOut(drawable, canSortLater, unseen)) {
         keep = false;
         return;
     }
@@ -974,25 +1045,141 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     }
 }
 
+bool PvGiWorldDrawImpl::knownOutside(const KtGeExtents3d &box) const
+{
+    if (!box.isValidExtents())
+        return false;
+    KtGeExtents3d onPlane = box;
+    onPlane.transformBy(m_pView->wcsTo2dRpMatrix().m_matrix);
+    return boundaryFit(onPlane) == BoundaryFit::Outside;
+}
+
+bool PvGiWorldDrawImpl::canLeaveOut(const KtGiDrawable *drawable) const
+{
+    // Stored extents are what the drawable drew: only those wholly outside make it worth a try.
+    KtGeExtents3d box;
+    const bool known = m_extentsStored && m_models.empty() && m_pDoManager
+                       && m_pDoManager->getDrawableExtent(drawable, box);
+    return !known || knownOutside(box);
+}
+
 bool PvGiWorldDrawImpl::leftOut(const KtGiDrawable *drawable, bool canSortLater,
                                 KtGeExtents3d &unseen)
 {
     // Most of a drawing opened at a small view lies far outside the boundary: a plain entity
-    // whose own box says so is not drawn, its box stands for what it would have drawn. The box
-    // is widened by its size before the test, so that whatever the entity draws lies within.
-    KtGeExtents3d plain;
-    if (!canSortLater || !drawable->isPersistent() || drawable->id().isNull() || !m_models.empty()
-        || m_context.isPlotGeneration() || !plainBox(drawable, plain))
+    // whose own box says so is not drawn, its box stands for what it would have drawn.
+    m_unseenRough = false;
+    if (!canSortLater || !m_models.empty() || m_context.isPlotGeneration())
         return false;
-    const KtGeVector3d size = plain.maxPoint() - plain.minPoint();
-    const double margin = std::max({size.x, size.y, size.z}) + 1e-9;
-    const KtGeVector3d widen(margin, margin, margin);
-    KtGeExtents3d wide(plain.minPoint() - widen, plain.maxPoint() + widen);
-    wide.transformBy(m_pView->wcsTo2dRpMatrix().m_matrix);
-    if (boundaryFit(wide) != BoundaryFit::Outside)
+    // A text or a reference is tried only within a root (a regeneration of a space), where the
+    // boxes of the blocks are kept: drawn alone, it is drawn and sorted by what it drew.
+    const KtRxClass *cls = drawable->isA();
+    const bool rooted = !m_extentsStack.empty();
+    if (!(cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
+          || cls == KtDbPolyline::desc() || (rooted && cls == KtDbText::desc())
+          || (rooted && cls == KtDbBlockReference::desc()))
+        || !drawable->isPersistent() || drawable->id().isNull())
+        return false;
+    KtGeExtents3d plain;
+    // Measuring a text costs about what drawing it does: a text is first tried by a rough box.
+    // Wholly outside, it is left out unmeasured, and measured only when the root's extents
+    // could need it (see settleRoughTexts); wholly inside, it is drawn.
+    // Only a root's own texts: the extents of a display object between would miss it.
+    if (cls == KtDbText::desc() && m_extentsStack.size() == 1) {
+        if (!roughTextBox(static_cast<const KtDbText *>(drawable), plain))
+            return false;
+        switch (widenedFit(plain)) {
+        case BoundaryFit::Outside:
+            unseen = plain;
+            m_unseenRough = true;
+            return true;
+        case BoundaryFit::Inside:
+            return false;
+        case BoundaryFit::Across:
+            break;
+        }
+    }
+    // Arcs cost their angles: a polyline's vertices, widened by the farthest its arcs can reach
+    // off them, or an arc's whole circle tell first whether it lies well inside.
+    if (cls == KtDbPolyline::desc() && reachOfVertices(drawable, plain)
+        && widenedFit(plain) == BoundaryFit::Inside)
+        return false;
+    if (cls == KtDbArc::desc()) {
+        const auto *arc = static_cast<const KtDbArc *>(drawable);
+        const KtGePoint3d c = arc->center();
+        const double r = std::fabs(arc->radius());
+        if (widenedFit(KtGeExtents3d(KtGePoint3d(c.x - r, c.y - r, c.z),
+                                     KtGePoint3d(c.x + r, c.y + r, c.z)))
+            == BoundaryFit::Inside)
+            return false;
+    }
+    if (!plainBox(drawable, plain) || widenedFit(plain) != BoundaryFit::Outside)
         return false;
     unseen = plain;
     return true;
+}
+
+PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::widenedFit(const KtGeExtents3d &plain) const
+{
+    // Widened by its size, so that whatever the entity draws off its own box lies within.
+    const KtGeVector3d size = plain.maxPoint() - plain.minPoint();
+    const double margin = std::max({size.x, size.y, size.z}) + 1e-9;
+    const KtGePoint3d low = plain.minPoint() - KtGeVector3d(margin, margin, margin);
+    const KtGePoint3d high = plain.maxPoint() + KtGeVector3d(margin, margin, margin);
+    const KtGeMatrix3d &m = m_pView->wcsTo2dRpMatrix().m_matrix;
+    if (m(3, 0) != 0.0 || m(3, 1) != 0.0 || m(3, 2) != 0.0 || m(3, 3) != 1.0) {
+        KtGeExtents3d wide(low, high);
+        wide.transformBy(m);
+        return boundaryFit(wide);
+    }
+    // An affine map takes the box's x and y to intervals summed axis by axis: the box of its
+    // eight corners, without mapping each.
+    double range[2][2];
+    for (int row = 0; row < 2; ++row) {
+        double from = m(row, 3);
+        double to = from;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double a = m(row, axis) * low[axis];
+            const double b = m(row, axis) * high[axis];
+            from += std::min(a, b);
+            to += std::max(a, b);
+        }
+        range[row][0] = from;
+        range[row][1] = to;
+    }
+    return boundaryFit(KtGeExtents3d(KtGePoint3d(range[0][0], range[1][0], 0.0),
+                                     KtGePoint3d(range[0][1], range[1][1], 0.0)));
+}
+
+void PvGiWorldDrawImpl::settleRoughTexts(KtGiDrawable *root)
+{
+    // A text within the extents of all else cannot widen them: only the others are measured.
+    bool grown = false;
+    for (const auto &[id, rough] : m_roughTexts) {
+        if (m_totalExtents.isValidExtents()) {
+            const KtGePoint3d &low = m_totalExtents.minPoint();
+            const KtGePoint3d &high = m_totalExtents.maxPoint();
+            const KtGePoint3d &a = rough.minPoint();
+            const KtGePoint3d &b = rough.maxPoint();
+            if (a.x >= low.x && a.y >= low.y && a.z >= low.z && b.x <= high.x && b.y <= high.y
+                && b.z <= high.z)
+                continue;
+        }
+        KtDbObjectPointer<KtDbText> text(id, KtDb::kForRead);
+        KtGeExtents3d measured;
+        if (text.openStatus() != Tavo::eOk || !plainEntityBox(text.object(), measured))
+            continue;
+        addBox(m_totalExtents, measured);
+        grown = true;
+    }
+    m_roughTexts.clear();
+    if (!grown || !root)
+        return;
+    // The root's extents, stored as it was drawn, take the texts in.
+    m_lastExtents = m_totalExtents;
+    KtGeExtents3d stored;
+    if (m_pDoManager && m_pDoManager->getDrawableExtent(root, stored))
+        m_pDoManager->setDrawableExtent(root, m_totalExtents);
 }
 
 bool PvGiWorldDrawImpl::plainBox(const KtGiDrawable *drawable, KtGeExtents3d &box, int depth)
@@ -1252,7 +1439,9 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
             m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
         m_context.setDrawableFlags(savedFlags);
         m_lastExtents = unseen;
-        if (!m_extentsStack.empty())
+        if (m_unseenRough)
+            m_roughTexts.emplace_back(drawable->id(), unseen);
+        else if (!m_extentsStack.empty())
             addBox(m_extentsStack.back(), unseen);
         else
             m_totalExtents = unseen;

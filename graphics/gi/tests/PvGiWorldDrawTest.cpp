@@ -1288,6 +1288,10 @@ TEST(PvGiWorldDraw, APlainEntityFarOutsideIsLeftOutUndrawnAndDrawnOnceAZoomOutTa
         worldDraw.setDisplayObjectManager(&manager);
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+        // Drawn as the entities of a space are, into its root: the boxes of the blocks are kept
+        // for one root.
+        PvDoComplexDisplayObject root;
+        worldDraw.pushCurrentDisplayObject(&root);
 
         unsigned int flags = 0;
         std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(object, flags, false));
@@ -1317,8 +1321,59 @@ TEST(PvGiWorldDraw, APlainEntityFarOutsideIsLeftOutUndrawnAndDrawnOnceAZoomOutTa
             EXPECT_GE(gap, -1e-9);
             EXPECT_LE(gap, c.exact || !c.leftOut ? 1e-9 : 0.05);
         }
+        worldDraw.popCurrentDisplayObject();
         EXPECT_EQ(object->close(), Tavo::eOk);
     }
+}
+
+// A text far outside is left out by a rough box, unmeasured; the root's extents still come out
+// as if every text had been measured: a text that could widen them is measured at the end.
+TEST(PvGiWorldDraw, TextsFarOutsideLeaveTheRootsExtentsAsMeasuredTextsWould)
+{
+    PvDoTestDrawing drawing;
+    auto *within =
+            new KtDbText(KtGePoint3d(1050, 1050, 0), L"WITHIN", KtDbObjectId::kNull, 2.0, 0.0);
+    auto *beyond = new KtDbText(KtGePoint3d(3000, 2000, 0), L"BEYOND THE REST", KtDbObjectId::kNull,
+                                5.0, 0.3);
+    auto *near = new KtDbText(KtGePoint3d(20, 30, 0), L"NEAR", KtDbObjectId::kNull, 2.5, 0.0);
+    const KtDbObjectId rootId = drawing.addBlock(
+            L"Root", {new KtDbLine(KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0)),
+                      new KtDbLine(KtGePoint3d(1000, 1000, 0), KtGePoint3d(1100, 1100, 0)), within,
+                      beyond, near});
+
+    // What each would count, measured.
+    KtGeExtents3d expected(KtGePoint3d(10, 10, 0), KtGePoint3d(1100, 1100, 0));
+    int measuredTexts = 0;
+    for (const KtDbText *text : {within, beyond, near}) {
+        KtDbExtents measured;
+        if (text->getGeomExtents(measured) == Tavo::eOk
+            && measured.minPoint().x <= measured.maxPoint().x) {
+            expected.addPoint(measured.minPoint());
+            expected.addPoint(measured.maxPoint());
+            ++measuredTexts;
+        }
+    }
+    ASSERT_EQ(measuredTexts, 3);
+    EXPECT_GE(expected.maxPoint().x, 3000.0) << "the far text reaches beyond the rest";
+
+    PvFakeGsView view;
+    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+    PvDoManager manager;
+    PvGiWorldDrawImpl worldDraw;
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.setDisplayObjectManager(&manager);
+    KtDbObject *root = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(root, rootId, KtDb::kForRead, false), Tavo::eOk);
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(root, flags, false));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(worldDraw.unseenDrawables(), 3) << "the far line and both far texts";
+    const KtGeExtents3d total = worldDraw.totalExtents();
+    ASSERT_TRUE(total.isValidExtents());
+    EXPECT_TRUE(total.minPoint().isEqualTo(expected.minPoint()));
+    EXPECT_TRUE(total.maxPoint().isEqualTo(expected.maxPoint()));
+    EXPECT_TRUE(worldDraw.lastExtents().maxPoint().isEqualTo(expected.maxPoint()));
+    EXPECT_EQ(root->close(), Tavo::eOk);
 }
 
 TEST(PvGiWorldDraw, AFirstRegenerationStoresAndSortsAsARegenerationThatKnowsTheExtents)
