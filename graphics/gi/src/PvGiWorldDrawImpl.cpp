@@ -1001,7 +1001,7 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     // Extents are kept only for what is drawn without a model transform (see regenerate).
     const bool known = m_extentsStored && m_models.empty() && m_pDoManager
                        && m_pDoManager->getDrawableExtent(drawable, box);
-    if ((!known || knownOutside(box)) && leftOut(drawable, canSortLater, unseen)) {
+    if (!known && leftOut(drawable, canSortLater, unseen)) {
         keep = false;
         return;
     }
@@ -1035,6 +1035,11 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
             m_integerCoordinates = true;
         break;
     case BoundaryFit::Outside:
+        // Stored extents wholly outside would have it drawn only to learn them again.
+        if (known && leftOut(drawable, canSortLater, unseen)) {
+            keep = false;
+            return;
+        }
         if (persistentWithId) {
             m_extentsNeeded = true;
             keep = false;
