@@ -553,7 +553,8 @@ bool roughTextBox(const KtDbText *text, KtGeExtents3d &box)
     if (!std::isfinite(stretch) || !std::isfinite(slant))
         return false;
     const double reach = height * (2.0 + 2.0 * length * stretch) * (1.0 + slant);
-    const KtGeVector3d around(reach, reach, reach);
+    // A text in a plane parallel to the world's keeps its points' height.
+    const KtGeVector3d around(reach, reach, planNormal(text->normal()) ? 0.0 : reach);
     const KtGePoint3d position = text->position();
     box.addPoint(position - around);
     box.addPoint(position + around);
