@@ -1075,15 +1075,16 @@ bool PvGiWorldDrawImpl::leftOut(const KtGiDrawable *drawable, bool canSortLater,
     // Most of a drawing opened at a small view lies far outside the boundary: a plain entity
     // whose own box says so is not drawn, its box stands for what it would have drawn.
     m_unseenRough = false;
-    if (!canSortLater || !m_models.empty() || m_context.isPlotGeneration())
+    // Only within a root (the regeneration of a space), where the boxes of the blocks are kept
+    // for the whole space: an entity drawn alone, as a change is, is drawn and sorted by what it
+    // drew.
+    if (!canSortLater || m_extentsStack.empty() || !m_models.empty()
+        || m_context.isPlotGeneration())
         return false;
-    // A text or a reference is tried only within a root (a regeneration of a space), where the
-    // boxes of the blocks are kept: drawn alone, it is drawn and sorted by what it drew.
     const KtRxClass *cls = drawable->isA();
-    const bool rooted = !m_extentsStack.empty();
     if (!(cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
-          || cls == KtDbPolyline::desc() || (rooted && cls == KtDbText::desc())
-          || (rooted && cls == KtDbBlockReference::desc()))
+          || cls == KtDbPolyline::desc() || cls == KtDbText::desc()
+          || cls == KtDbBlockReference::desc())
         || !drawable->isPersistent() || drawable->id().isNull())
         return false;
     KtGeExtents3d plain;

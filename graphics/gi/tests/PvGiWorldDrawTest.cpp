@@ -1172,18 +1172,14 @@ TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
         bool kept;
         bool integer;
         std::size_t firstDraws; // without stored extents
-        std::size_t knownDraws;
     };
 
-    // Drawn as if inside first: a line across the edge is drawn again in the double form. A
-    // line whose own box lies far outside is not drawn at all; one just outside is drawn to
-    // learn what it draws, and dropped.
+    // Drawn as if inside first: a line across the edge is drawn again in the double form.
     const Case cases[] = {
-            {"wholly inside", KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0), true, true, 1, 1},
-            {"over the right edge", KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0), true, false, 2,
-             1},
-            {"wholly right", KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0), false, false, 0, 0},
-            {"just right", KtGePoint3d(105, 10, 0), KtGePoint3d(115, 20, 0), false, false, 1, 1},
+            {"wholly inside", KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0), true, true, 1},
+            {"over the right edge", KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0), true, false,
+             2},
+            {"wholly right", KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0), false, false, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1206,7 +1202,7 @@ TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
             line->asked.clear();
             unsigned int flags = 0;
             std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(line, flags, false));
-            EXPECT_EQ(line->asked.size(), known ? c.knownDraws : c.firstDraws);
+            EXPECT_EQ(line->asked.size(), known ? 1u : c.firstDraws);
             for (KtGiRegenType type : line->asked)
                 EXPECT_EQ(type, kKtGiStandardDisplay) << "drawn for the view, never measured";
             EXPECT_EQ(result != nullptr, c.kept);
