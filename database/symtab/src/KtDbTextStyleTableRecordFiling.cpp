@@ -363,7 +363,15 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getDrawGiTextStyle(KtGiTextStyle 
     copyGiTextStyle(made);
     KtGiTextStyle resolved;
     resolved.imp()->copyFrom(*made.imp());
-    (void)resolved.loadStyleRec();
+    const int resolution = resolved.loadStyleRec();
+    // A font found by the service without a file of its own (a stand-in for a missing one)
+    // is what every text of the style would find again while the key holds: it is handed on
+    // resolved, so that each text does not ask the service once more when it is drawn or
+    // measured.
+    constexpr int kResolvedByService = 8;
+    if (resolution == kResolvedByService && !resolved.imp()->preLoaded()
+        && resolved.imp()->getFont() != nullptr)
+        resolved.imp()->setPreLoaded(true);
     // A resolution that leaves the style unresolved is not handed on: resolving again would
     // start from its result, not from what the caller's own resolution starts from.
     const KtGiTextStyle &kept = resolved.imp()->preLoaded() ? resolved : made;

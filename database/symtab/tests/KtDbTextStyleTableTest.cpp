@@ -5,6 +5,7 @@
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtFontServices.h"
+#include "KtFontTable.h"
 #include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
 #include "KtRxDictionary.h"
@@ -708,6 +709,58 @@ TEST_F(TextStyleTable, TheDrawStyleFollowsEveryChangeOfTheRecordAndOfTheFontServ
     EXPECT_EQ(replacement.loads, 1);
     KtFont::release(service.font);
     KtFont::release(replacement.font);
+}
+
+// A missing font that the service stands another in for, without a file, comes out the same
+// for every text of the style: the texts get the style resolved and do not ask the service one
+// by one, until the record changes.
+TEST_F(TextStyleTable, TheTextsOfAStyleShareTheStandInForItsMissingFont)
+{
+    PvDbTestHostScope host;
+    host.host.setWorkingDatabase(base.db);
+    // The stand-in is the font table's built-in text font, which lives as long as the table.
+    KtFontTable *table = KtFontTable::fontTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->textFont(), nullptr);
+    TextStyleCountingService service;
+    service.font = table->textFont();
+    (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &service);
+    KtDbObjectId id;
+    KtDbTextStyleTableRecord *added = addStyle(L"StandIn", &id);
+    ASSERT_EQ(added->setFileName(L"missing.shx"), Tavo::eOk);
+    ASSERT_EQ(added->close(), Tavo::eOk);
+
+    // As a text takes its style: the draw style, then its own resolution.
+    const auto drawText = [&] {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        KtGiTextStyle style;
+        EXPECT_EQ(styleImp(object)->getDrawGiTextStyle(style), Tavo::eOk);
+        (void)object->close();
+        style.setTextSize(2.5);
+        (void)style.loadStyleRec();
+        EXPECT_EQ(style.imp()->getFont(), service.font);
+        EXPECT_TRUE(style.imp()->getFontFilePath(base.db).isEmpty());
+        return std::wstring(style.fileName());
+    };
+    EXPECT_EQ(drawText(), L"missing.shx");
+    const int loads = service.loads;
+    EXPECT_GE(loads, 1);
+    EXPECT_EQ(drawText(), L"missing.shx");
+    EXPECT_EQ(drawText(), L"missing.shx");
+    EXPECT_EQ(service.loads, loads);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbTextStyleTableRecord::cast(object)->setFileName(L"gone.shx"), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    EXPECT_EQ(drawText(), L"gone.shx");
+    const int again = service.loads;
+    EXPECT_GT(again, loads);
+    EXPECT_EQ(drawText(), L"gone.shx");
+    EXPECT_EQ(service.loads, again);
+    (void)ktrxSysRegistry()->remove(L"KtDbFontService");
+    host.host.setWorkingDatabase(nullptr);
 }
 
 TEST_F(TextStyleTable, UndoRestoresTheSettings)

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <forward_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -616,6 +617,10 @@ public:
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }
 
+    /// How many drawables its regenerations left out without drawing them, their own boxes
+    /// lying far outside the boundary.
+    int unseenDrawables() const { return m_unseenDrawables; }
+
     // The line pipeline: the entries bring points into world coordinates, the draw stages
     // apply linetypes, thickness and clipping, the proc stages turn extruded figures into
     // outlines or shells and the out stages write the display records. A drawing that needs
@@ -808,10 +813,26 @@ private:
     PvDoDisplayObject *regenerate(KtGiDrawable *drawable, unsigned int &flags, bool noExtents);
     /// The culling of step eight: whether the drawable's box lies wholly inside or outside the
     /// view's virtual boundary. An entity whose box is not known yet is, when canSortLater,
-    /// not measured but drawn as if inside, sortLater set: sortByDrawn then sorts it.
+    /// not measured but drawn as if inside, sortLater set: sortByDrawn then sorts it. A plain
+    /// entity (see plainEntityBox) that its own box puts wholly outside is not drawn at all:
+    /// unseen receives that box, which stands for its drawn extents; else it is left empty.
     void cull(KtGiDrawable *drawable, unsigned int flags, bool &keep, bool canSortLater,
-              bool &sortLater);
+              bool &sortLater, KtGeExtents3d &unseen);
     enum class BoundaryFit { Inside, Outside, Across };
+    /// Whether the drawable, a persistent plain one drawn without a model transform (and when
+    /// canSortLater), lies so far outside the boundary by its box that it need not be drawn:
+    /// unseen then receives that box.
+    bool leftOut(const KtGiDrawable *drawable, bool canSortLater, KtGeExtents3d &unseen);
+    /// Whether the stored box of a drawable lies wholly outside the boundary.
+    bool knownOutside(const KtGeExtents3d &box) const;
+    /// Whether a drawable is worth trying by leftOut: its extents are not stored, or lie
+    /// wholly outside.
+    bool canLeaveOut(const KtGiDrawable *drawable) const;
+    /// Where plain, widened by its size, lies against the boundary.
+    BoundaryFit widenedFit(const KtGeExtents3d &plain) const;
+    /// Adds to the extents of root, drawn, the measured boxes of the texts left out by a rough
+    /// box that might widen them.
+    void settleRoughTexts(KtGiDrawable *root);
     /// Where box, in the 2D regular plane, lies against the view's virtual boundary.
     BoundaryFit boundaryFit(const KtGeExtents3d &box) const;
     /// Sorts a drawable by the world extents it drew as cull sorts it by its box: integer
@@ -820,6 +841,13 @@ private:
     /// its records took does not matter.
     bool sortByDrawn(const KtGeExtents3d &drawn, bool persistentWithId, bool &integer,
                      bool &keep) const;
+    /// The box of a plain entity (see plainEntityBox in the source) or of a block reference
+    /// without attributes to a local block of such entities and references, in the world;
+    /// false for anything else.
+    bool plainBox(const KtGiDrawable *drawable, KtGeExtents3d &box, int depth = 0);
+    /// The box of the block's entities, each plain, in the block's coordinates; false when
+    /// one is not.
+    bool plainBlockBox(const KtDbObjectId &blockId, KtGeExtents3d &box, int depth);
     PvDoDisplayObject *createDisplayObjectFor(KtGiDrawable *drawable) const;
     /// PvDoSimpleDisplayObject::isSimpleDrawable, kept per class for the outermost draw.
     bool isSimpleClass(const KtGiDrawable *drawable) const;
@@ -859,8 +887,17 @@ private:
     bool m_extentsStored = true;
     // The classes isSimpleClass answered in the outermost draw, with their answers.
     mutable std::vector<std::pair<const KtRxClass *, bool>> m_simpleClasses;
+    /// The box of a block's plain entities in its own coordinates (invalid when it holds any
+    /// other, see plainReferenceBox), kept for one outermost draw: a drawing's references
+    /// share few blocks.
+    std::map<KtDbObjectId, KtGeExtents3d> m_blockBoxes;
+    /// The texts of the outermost draw left out by a rough box (see leftOut), with that box.
+    std::vector<std::pair<KtDbObjectId, KtGeExtents3d>> m_roughTexts;
+    /// Whether the last box leftOut answered was a text's rough box.
+    bool m_unseenRough = false;
     int m_depth = 0;
     int m_failedDrawables = 0;
+    int m_unseenDrawables = 0;
     // The drawables already logged as failed: by handle, or by address without an id.
     std::set<std::pair<bool, std::uint64_t>> m_loggedFailures;
     // viewLayerTraits' last answer.

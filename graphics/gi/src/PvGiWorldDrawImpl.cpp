@@ -2,6 +2,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
+#include "KtDbArc.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
@@ -13,7 +14,12 @@
 #include "KtDbGlobals.h"
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbObjectPointer.h"
+#include "KtDbPolyline.h"
 #include "KtDbRasterImage.h"
+#include "KtDbText.h"
 #include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
 #include "KtGiDummyViewport.h"
@@ -49,6 +55,7 @@
 #include <dlfcn.h>
 #include <iterator>
 #include <link.h>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -356,6 +363,207 @@ unsigned long long loadedObjectCount()
 bool isExactly(const KtGiDrawable *drawable, const KtRxClass *cls)
 {
     return cls && drawable->isA() == cls;
+}
+
+/// Adds to box, in the plane z, the arc of center and radius from angle start counter-clockwise
+/// to end: its end points and the quadrant points it passes.
+void addPlaneArc(KtGeExtents3d &box, double cx, double cy, double radius, double start, double end,
+                 double z)
+{
+    constexpr double kTwoPi = 6.28318530717958647692;
+    constexpr double kHalfPi = 1.57079632679489661923;
+    start = std::fmod(start, kTwoPi);
+    if (start < 0.0)
+        start += kTwoPi;
+    double sweep = std::fmod(end - start, kTwoPi);
+    if (sweep <= 0.0)
+        sweep += kTwoPi;
+    box.addPoint(KtGePoint3d(cx + radius * std::cos(start), cy + radius * std::sin(start), z));
+    box.addPoint(KtGePoint3d(cx + radius * std::cos(start + sweep),
+                             cy + radius * std::sin(start + sweep), z));
+    const double stops[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int q = 0; q < 8; ++q) {
+        const double angle = q * kHalfPi;
+        if (angle > start && angle < start + sweep)
+            box.addPoint(
+                    KtGePoint3d(cx + radius * stops[q % 4][0], cy + radius * stops[q % 4][1], z));
+    }
+}
+
+/// Whether transform takes each axis onto an axis (a scaling, a mirroring, a turn by quarters,
+/// up to rounding): the box of a transformed box is then that of what it holds.
+bool keepsAxes(const KtGeMatrix3d &transform)
+{
+    for (int column = 0; column < 3; ++column) {
+        double largest = 0.0;
+        for (int row = 0; row < 3; ++row)
+            largest = std::max(largest, std::fabs(transform(row, column)));
+        if (!(largest > 0.0))
+            return false;
+        int across = 0;
+        for (int row = 0; row < 3; ++row)
+            if (std::fabs(transform(row, column)) > 1e-12 * largest)
+                ++across;
+        if (across != 1)
+            return false;
+    }
+    return true;
+}
+
+/// Whether normal is the world's z axis itself: the entity's own plane is then the world's.
+bool planNormal(const KtGeVector3d &normal)
+{
+    return normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0;
+}
+
+/// The world box of a plain plan entity from its own data: a line, a circle, an arc and a
+/// lightweight polyline without thickness or width in a plane parallel to the world's, and a
+/// text from the measure it keeps. False for anything else, which is measured by drawing it.
+/// The box holds what the entity draws: the chords of a curve lie within the curve's box.
+bool plainEntityBox(const KtGiDrawable *drawable, KtGeExtents3d &box)
+{
+    box = KtGeExtents3d();
+    const KtRxClass *cls = drawable->isA();
+    if (cls == KtDbLine::desc()) {
+        const auto *line = static_cast<const KtDbLine *>(drawable);
+        if (line->thickness() != 0.0)
+            return false;
+        box.addPoint(line->startPoint());
+        box.addPoint(line->endPoint());
+    } else if (cls == KtDbCircle::desc()) {
+        const auto *circle = static_cast<const KtDbCircle *>(drawable);
+        if (circle->thickness() != 0.0 || !planNormal(circle->normal()))
+            return false;
+        const KtGePoint3d c = circle->center();
+        const double r = std::fabs(circle->radius());
+        box.addPoint(KtGePoint3d(c.x - r, c.y - r, c.z));
+        box.addPoint(KtGePoint3d(c.x + r, c.y + r, c.z));
+    } else if (cls == KtDbArc::desc()) {
+        const auto *arc = static_cast<const KtDbArc *>(drawable);
+        if (arc->thickness() != 0.0 || !planNormal(arc->normal()))
+            return false;
+        const KtGePoint3d c = arc->center();
+        addPlaneArc(box, c.x, c.y, std::fabs(arc->radius()), arc->startAngle(), arc->endAngle(),
+                    c.z);
+    } else if (cls == KtDbPolyline::desc()) {
+        const auto *polyline = static_cast<const KtDbPolyline *>(drawable);
+        const unsigned int count = polyline->numVerts();
+        if (count < 2 || polyline->thickness() != 0.0 || !planNormal(polyline->normal()))
+            return false;
+        const double z = polyline->elevation();
+        const unsigned int segments = polyline->isClosed() ? count : count - 1;
+        KtGePoint2d first;
+        if (polyline->getPointAt(0, first) != Tavo::eOk)
+            return false;
+        KtGePoint2d p0 = first;
+        for (unsigned int i = 0; i < count; ++i) {
+            double startWidth = 0.0;
+            double endWidth = 0.0;
+            if (polyline->getWidthsAt(i, startWidth, endWidth) != Tavo::eOk || startWidth != 0.0
+                || endWidth != 0.0)
+                return false;
+        }
+        box.addPoint(KtGePoint3d(p0.x, p0.y, z));
+        for (unsigned int i = 0; i < segments; ++i) {
+            KtGePoint2d p1;
+            double bulge = 0.0;
+            if (polyline->getPointAt((i + 1) % count, p1) != Tavo::eOk
+                || polyline->getBulgeAt(i, bulge) != Tavo::eOk || !std::isfinite(bulge))
+                return false;
+            box.addPoint(KtGePoint3d(p1.x, p1.y, z));
+            const double dx = p1.x - p0.x;
+            const double dy = p1.y - p0.y;
+            if (bulge != 0.0 && (dx != 0.0 || dy != 0.0)) {
+                // The bulge is the tangent of a quarter of the arc's angle, counter-clockwise
+                // when positive; its center lies off the chord's middle along the left normal.
+                const double offset = (1.0 - bulge * bulge) / (4.0 * bulge);
+                const double cx = 0.5 * (p0.x + p1.x) - dy * offset;
+                const double cy = 0.5 * (p0.y + p1.y) + dx * offset;
+                const double radius = std::hypot(p0.x - cx, p0.y - cy);
+                const double a0 = std::atan2(p0.y - cy, p0.x - cx);
+                const double a1 = std::atan2(p1.y - cy, p1.x - cx);
+                if (bulge > 0.0)
+                    addPlaneArc(box, cx, cy, radius, a0, a1, z);
+                else
+                    addPlaneArc(box, cx, cy, radius, a1, a0, z);
+            }
+            p0 = p1;
+        }
+    } else if (cls == KtDbText::desc()) {
+        KtDbExtents extents;
+        if (static_cast<const KtDbText *>(drawable)->getGeomExtents(extents) != Tavo::eOk)
+            return false;
+        box = KtGeExtents3d(extents.minPoint(), extents.maxPoint());
+    } else {
+        return false;
+    }
+    return box.isValidExtents();
+}
+
+/// The box of a lightweight polyline's vertices, widened by the farthest any of its arcs can
+/// reach off its chord (the arc's diameter); false for one not in the plan.
+bool reachOfVertices(const KtGiDrawable *drawable, KtGeExtents3d &box)
+{
+    box = KtGeExtents3d();
+    const auto *polyline = static_cast<const KtDbPolyline *>(drawable);
+    const unsigned int count = polyline->numVerts();
+    if (count < 2 || !planNormal(polyline->normal()))
+        return false;
+    const double z = polyline->elevation();
+    double reach = 0.0;
+    for (unsigned int i = 0; i < count; ++i) {
+        KtGePoint2d p;
+        double bulge = 0.0;
+        if (polyline->getPointAt(i, p) != Tavo::eOk || polyline->getBulgeAt(i, bulge) != Tavo::eOk
+            || !std::isfinite(bulge))
+            return false;
+        box.addPoint(KtGePoint3d(p.x, p.y, z));
+        if (bulge != 0.0) {
+            KtGePoint2d next;
+            if (polyline->getPointAt((i + 1) % count, next) != Tavo::eOk)
+                return false;
+            const double chord = std::hypot(next.x - p.x, next.y - p.y);
+            const double b = std::fabs(bulge);
+            // The radius is chord (1 + b²) / 4b; the arc lies within its circle's diameter.
+            reach = std::max(reach, chord * (1.0 + b * b) / (2.0 * b));
+        }
+    }
+    const KtGeVector3d widen(reach, reach, 0.0);
+    box = KtGeExtents3d(box.minPoint() - widen, box.maxPoint() + widen);
+    return std::isfinite(reach);
+}
+
+/// A box that surely holds what a plain text draws, from its points, height and length alone
+/// (no measure): every character lies within a few heights of its insertion and alignment
+/// points, stretched by its width factor and slant. False for a text whose size is not its own
+/// (fitted or aligned, annotative, of the style's height, extruded, with fields).
+bool roughTextBox(const KtDbText *text, KtGeExtents3d &box)
+{
+    box = KtGeExtents3d();
+    const double height = text->height();
+    const KtDb::TextHorzMode horizontal = text->horizontalMode();
+    if (!(height > 1e-10) || !std::isfinite(height) || text->thickness() != 0.0
+        || horizontal == KtDb::kTextAlign || horizontal == KtDb::kTextFit || text->hasFields()
+        || text->isAnnotativeByXdata())
+        return false;
+    const wchar_t *string = text->textStringConst();
+    const double length = string ? static_cast<double>(std::wcslen(string)) : 0.0;
+    const double stretch = std::max(1.0, std::fabs(text->widthFactor()));
+    const double slant = std::fabs(std::tan(text->oblique()));
+    if (!std::isfinite(stretch) || !std::isfinite(slant))
+        return false;
+    const double reach = height * (2.0 + 2.0 * length * stretch) * (1.0 + slant);
+    // A text in a plane parallel to the world's keeps its points' height.
+    const KtGeVector3d around(reach, reach, planNormal(text->normal()) ? 0.0 : reach);
+    const KtGePoint3d position = text->position();
+    box.addPoint(position - around);
+    box.addPoint(position + around);
+    if (horizontal != KtDb::kTextLeft || text->verticalMode() != KtDb::kTextBase) {
+        const KtGePoint3d alignment = text->alignmentPoint();
+        box.addPoint(alignment - around);
+        box.addPoint(alignment + around);
+    }
+    return box.isValidExtents();
 }
 
 /// The drawable is a table. Its class name is compared (ignoring case, as the registry looks
@@ -674,6 +882,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     if (m_extentsStored && m_models.empty() && !m_noCull)
         m_pDoManager->prefetchDrawableExtent(drawable);
     m_simpleClasses.clear();
+    m_blockBoxes.clear();
+    m_roughTexts.clear();
 
     struct KeepLastLayer
     {
@@ -711,8 +921,12 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     const auto clipModels =
             static_cast<std::size_t>(std::distance(m_clipModelList.begin(), m_clipModelList.end()));
     try {
-        return regenerate(drawable, flags, noExtents);
+        PvDoDisplayObject *result = regenerate(drawable, flags, noExtents);
+        if (!m_roughTexts.empty())
+            settleRoughTexts(drawable);
+        return result;
     } catch (...) {
+        m_roughTexts.clear();
         m_depth = 0;
         // The display objects pushed since the call were made for the drawable and its nested
         // drawables; none is attached yet, since a child is attached after its pop.
@@ -766,9 +980,16 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
 }
 
 void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &keep,
-                             bool canSortLater, bool &sortLater)
+                             bool canSortLater, bool &sortLater, KtGeExtents3d &unseen)
 {
     sortLater = false;
+    unseen = KtGeExtents3d();
+    if (m_pView && !m_pView->isAllEntInRegenBoundary() && !m_pView->isPerspective()
+        && (flags & kFlagNesting) && canLeaveOut(drawable)
+        && leftOut(drawable, canSortLater, unseen)) {
+        keep = false;
+        return;
+    }
     if ((m_pView && m_pView->isAllEntInRegenBoundary()) || (flags & kFlagNesting)) {
         if (!enhancementBit0())
             m_integerCoordinates = true;
@@ -781,6 +1002,10 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     // Extents are kept only for what is drawn without a model transform (see regenerate).
     const bool known = m_extentsStored && m_models.empty() && m_pDoManager
                        && m_pDoManager->getDrawableExtent(drawable, box);
+    if (!known && leftOut(drawable, canSortLater, unseen)) {
+        keep = false;
+        return;
+    }
     if (!known) {
         if (persistentWithId)
             m_extentsNeeded = true;
@@ -811,6 +1036,11 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
             m_integerCoordinates = true;
         break;
     case BoundaryFit::Outside:
+        // Stored extents wholly outside would have it drawn only to learn them again.
+        if (known && leftOut(drawable, canSortLater, unseen)) {
+            keep = false;
+            return;
+        }
         if (persistentWithId) {
             m_extentsNeeded = true;
             keep = false;
@@ -819,6 +1049,213 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     case BoundaryFit::Across:
         break;
     }
+}
+
+bool PvGiWorldDrawImpl::knownOutside(const KtGeExtents3d &box) const
+{
+    if (!box.isValidExtents())
+        return false;
+    KtGeExtents3d onPlane = box;
+    onPlane.transformBy(m_pView->wcsTo2dRpMatrix().m_matrix);
+    return boundaryFit(onPlane) == BoundaryFit::Outside;
+}
+
+bool PvGiWorldDrawImpl::canLeaveOut(const KtGiDrawable *drawable) const
+{
+    // Stored extents are what the drawable drew: only those wholly outside make it worth a try.
+    KtGeExtents3d box;
+    const bool known = m_extentsStored && m_models.empty() && m_pDoManager
+                       && m_pDoManager->getDrawableExtent(drawable, box);
+    return !known || knownOutside(box);
+}
+
+bool PvGiWorldDrawImpl::leftOut(const KtGiDrawable *drawable, bool canSortLater,
+                                KtGeExtents3d &unseen)
+{
+    // Most of a drawing opened at a small view lies far outside the boundary: a plain entity
+    // whose own box says so is not drawn, its box stands for what it would have drawn.
+    m_unseenRough = false;
+    // Only within a root (the regeneration of a space), where the boxes of the blocks are kept
+    // for the whole space: an entity drawn alone, as a change is, is drawn and sorted by what it
+    // drew.
+    if (!canSortLater || m_extentsStack.empty() || !m_models.empty()
+        || m_context.isPlotGeneration())
+        return false;
+    const KtRxClass *cls = drawable->isA();
+    if (!(cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
+          || cls == KtDbPolyline::desc() || cls == KtDbText::desc()
+          || cls == KtDbBlockReference::desc())
+        || !drawable->isPersistent() || drawable->id().isNull())
+        return false;
+    KtGeExtents3d plain;
+    // Measuring a text costs about what drawing it does: a text is first tried by a rough box.
+    // Wholly outside, it is left out unmeasured, and measured only when the root's extents
+    // could need it (see settleRoughTexts); wholly inside, it is drawn.
+    // Only a root's own texts: the extents of a display object between would miss it.
+    if (cls == KtDbText::desc() && m_extentsStack.size() == 1) {
+        if (!roughTextBox(static_cast<const KtDbText *>(drawable), plain))
+            return false;
+        switch (widenedFit(plain)) {
+        case BoundaryFit::Outside:
+            unseen = plain;
+            m_unseenRough = true;
+            return true;
+        case BoundaryFit::Inside:
+            return false;
+        case BoundaryFit::Across:
+            break;
+        }
+    }
+    // Arcs cost their angles: a polyline's vertices, widened by the farthest its arcs can reach
+    // off them, or an arc's whole circle tell first whether it lies well inside.
+    if (cls == KtDbPolyline::desc() && reachOfVertices(drawable, plain)
+        && widenedFit(plain) == BoundaryFit::Inside)
+        return false;
+    if (cls == KtDbArc::desc()) {
+        const auto *arc = static_cast<const KtDbArc *>(drawable);
+        const KtGePoint3d c = arc->center();
+        const double r = std::fabs(arc->radius());
+        if (widenedFit(KtGeExtents3d(KtGePoint3d(c.x - r, c.y - r, c.z),
+                                     KtGePoint3d(c.x + r, c.y + r, c.z)))
+            == BoundaryFit::Inside)
+            return false;
+    }
+    if (!plainBox(drawable, plain) || widenedFit(plain) != BoundaryFit::Outside)
+        return false;
+    unseen = plain;
+    return true;
+}
+
+PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::widenedFit(const KtGeExtents3d &plain) const
+{
+    // Widened by its size, so that whatever the entity draws off its own box lies within.
+    const KtGeVector3d size = plain.maxPoint() - plain.minPoint();
+    const double margin = std::max({size.x, size.y, size.z}) + 1e-9;
+    const KtGePoint3d low = plain.minPoint() - KtGeVector3d(margin, margin, margin);
+    const KtGePoint3d high = plain.maxPoint() + KtGeVector3d(margin, margin, margin);
+    const KtGeMatrix3d &m = m_pView->wcsTo2dRpMatrix().m_matrix;
+    if (m(3, 0) != 0.0 || m(3, 1) != 0.0 || m(3, 2) != 0.0 || m(3, 3) != 1.0) {
+        KtGeExtents3d wide(low, high);
+        wide.transformBy(m);
+        return boundaryFit(wide);
+    }
+    // An affine map takes the box's x and y to intervals summed axis by axis: the box of its
+    // eight corners, without mapping each.
+    double range[2][2];
+    for (int row = 0; row < 2; ++row) {
+        double from = m(row, 3);
+        double to = from;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double a = m(row, axis) * low[axis];
+            const double b = m(row, axis) * high[axis];
+            from += std::min(a, b);
+            to += std::max(a, b);
+        }
+        range[row][0] = from;
+        range[row][1] = to;
+    }
+    return boundaryFit(KtGeExtents3d(KtGePoint3d(range[0][0], range[1][0], 0.0),
+                                     KtGePoint3d(range[0][1], range[1][1], 0.0)));
+}
+
+void PvGiWorldDrawImpl::settleRoughTexts(KtGiDrawable *root)
+{
+    // A text within the extents of all else cannot widen them: only the others are measured.
+    bool grown = false;
+    for (const auto &[id, rough] : m_roughTexts) {
+        if (m_totalExtents.isValidExtents()) {
+            const KtGePoint3d &low = m_totalExtents.minPoint();
+            const KtGePoint3d &high = m_totalExtents.maxPoint();
+            const KtGePoint3d &a = rough.minPoint();
+            const KtGePoint3d &b = rough.maxPoint();
+            if (a.x >= low.x && a.y >= low.y && a.z >= low.z && b.x <= high.x && b.y <= high.y
+                && b.z <= high.z)
+                continue;
+        }
+        KtDbObjectPointer<KtDbText> text(id, KtDb::kForRead);
+        KtGeExtents3d measured;
+        if (text.openStatus() != Tavo::eOk || !plainEntityBox(text.object(), measured))
+            continue;
+        addBox(m_totalExtents, measured);
+        grown = true;
+    }
+    m_roughTexts.clear();
+    if (!grown || !root)
+        return;
+    // The root's extents, stored as it was drawn, take the texts in.
+    m_lastExtents = m_totalExtents;
+    KtGeExtents3d stored;
+    if (m_pDoManager && m_pDoManager->getDrawableExtent(root, stored))
+        m_pDoManager->setDrawableExtent(root, m_totalExtents);
+}
+
+bool PvGiWorldDrawImpl::plainBox(const KtGiDrawable *drawable, KtGeExtents3d &box, int depth)
+{
+    if (plainEntityBox(drawable, box))
+        return true;
+    // A reference draws its block through its transform, then its attributes: only one
+    // without attributes, to a local block, drawn alike in every view, is plain.
+    if (drawable->isA() != KtDbBlockReference::desc())
+        return false;
+    const auto *reference = static_cast<const KtDbBlockReference *>(drawable);
+    if (reference->isAnnotativeByXdata())
+        return false;
+    std::unique_ptr<KtDbObjectIterator> attributes(reference->attributeIterator());
+    if (attributes) {
+        attributes->start();
+        if (!attributes->done())
+            return false;
+    }
+    // The box of a box turned off the axes is wider than what the block draws there.
+    const KtGeMatrix3d transform = reference->blockTransform();
+    if (!keepsAxes(transform))
+        return false;
+    KtGeExtents3d block;
+    if (!plainBlockBox(reference->blockTableRecord(), block, depth))
+        return false;
+    box = block;
+    box.transformBy(transform);
+    return box.isValidExtents();
+}
+
+bool PvGiWorldDrawImpl::plainBlockBox(const KtDbObjectId &blockId, KtGeExtents3d &box, int depth)
+{
+    box = KtGeExtents3d();
+    // A block that holds itself, or references nested too deep, is drawn as it is.
+    constexpr int kDeepest = 8;
+    if (blockId.isNull() || depth > kDeepest)
+        return false;
+    const auto found = m_blockBoxes.find(blockId);
+    if (found != m_blockBoxes.end()) {
+        box = found->second;
+        return box.isValidExtents();
+    }
+    // Marked as not plain while it is measured: a block met again inside itself is not.
+    m_blockBoxes[blockId] = KtGeExtents3d();
+    KtDbObjectPointer<KtDbBlockTableRecord> block(blockId, KtDb::kForRead);
+    if (block.openStatus() != Tavo::eOk || block->isLayout()
+        || block->xrefStatus() != KtDb::kXrefNone)
+        return false;
+    KtDbBlockTableRecordIterator *raw = nullptr;
+    if (block->newIterator(raw, true, true) != Tavo::eOk || !raw)
+        return false;
+    std::unique_ptr<KtDbBlockTableRecordIterator> it(raw);
+    KtGeExtents3d all;
+    for (it->start(true, true); !it->done(); it->step(true, true)) {
+        KtDbObjectId childId;
+        if (it->getEntityId(childId) != Tavo::eOk)
+            return false;
+        KtDbObjectPointer<KtDbEntity> child(childId, KtDb::kForRead);
+        KtGeExtents3d childBox;
+        if (child.openStatus() != Tavo::eOk || !plainBox(child.object(), childBox, depth + 1))
+            return false;
+        addBox(all, childBox);
+    }
+    if (!all.isValidExtents())
+        return false;
+    m_blockBoxes[blockId] = all;
+    box = all;
+    return true;
 }
 
 PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::boundaryFit(const KtGeExtents3d &box) const
@@ -988,13 +1425,52 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     bool keep = true;
     const bool ownsDisplayObject = !drawable->id().isNull() || m_displayObjects.empty();
     bool sortLater = false;
+    KtGeExtents3d unseen;
     if (!m_noCull)
         cull(drawable, flags, keep,
-             ownsDisplayObject && m_trackExtents && m_growExtents && drawsRecordsOnly(), sortLater);
+             ownsDisplayObject && m_trackExtents && m_growExtents && drawsRecordsOnly()
+                     && !noExtents,
+             sortLater, unseen);
 
     // Only the graphics system's own nodes keep child nodes.
     const auto *node = dynamic_cast<const PvGsNodeImpl *>(drawable->gsNode());
     const bool hasChildren = node && !node->getSubCacheList().empty();
+
+    if (unseen.isValidExtents() && !hasChildren) {
+        // Left out as a drawing wholly outside would be, its box counted as what it drew.
+        if (nest) {
+            traits = *savedTraits;
+            m_byBlockTraits = *savedByBlock;
+        }
+        if (dimension)
+            m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
+        m_context.setDrawableFlags(savedFlags);
+        m_lastExtents = unseen;
+        if (m_unseenRough)
+            m_roughTexts.emplace_back(drawable->id(), unseen);
+        else if (!m_extentsStack.empty())
+            addBox(m_extentsStack.back(), unseen);
+        else
+            m_totalExtents = unseen;
+        if (!m_regenOwner.isNull())
+            if (const KtDbObject *object = KtDbObject::cast(drawable))
+                if (object->ownerId() == m_regenOwner)
+                    advanceProgress();
+        ++m_unseenDrawables;
+        traits.setTraitsChanged(true);
+        const KtDbObjectId id = drawable->id();
+        // A first regeneration stores nothing before it reaches an entity.
+        if (m_pDoManager && m_extentsStored)
+            m_pDoManager->removeDrawableExtent(drawable);
+        m_extentsNeeded = false;
+        const KtGePoint3d &low = unseen.minPoint();
+        const KtGePoint3d &high = unseen.maxPoint();
+        if (m_pIndex2d)
+            m_pIndex2d->insert(id, PvGsExtents2d(low.x, low.y, high.x, high.y));
+        else if (m_pIndex3d)
+            m_pIndex3d->insert(id, PvGsExtents3d(low.x, low.y, low.z, high.x, high.y, high.z));
+        return nullptr;
+    }
 
     // The drawing of the drawable and its children into a display object of its own (when it
     // has an id or is the outermost); answers that display object, popped already.

@@ -1223,6 +1223,155 @@ TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
     }
 }
 
+// A drawing opened at a small view lies mostly far outside the boundary: a plain entity, or a
+// reference to a block of plain entities, whose own box lies there is left out without being
+// drawn, its box counted for what it would have drawn. Once a zoom out takes it in, it is drawn
+// as any other, within that box. A reference turned off the axes would count a wider box than
+// it draws, and is drawn to learn it.
+TEST(PvGiWorldDraw, APlainEntityFarOutsideIsLeftOutUndrawnAndDrawnOnceAZoomOutTakesItIn)
+{
+    PvDoTestDrawing drawing;
+    const KtDbObjectId partId = drawing.addBlock(
+            L"Part", {new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+                      new KtDbCircle(KtGePoint3d(2, 2, 0), KtGeVector3d::kZAxis, 1.5)});
+    const KtDbObjectId nestId =
+            drawing.addBlock(L"Nest", {new KtDbBlockReference(KtGePoint3d(1, 1, 0), partId),
+                                       new KtDbArc(KtGePoint3d(0, 0, 0), 3.0, 0.2, 2.0)});
+
+    struct Case
+    {
+        const char *name;
+        KtDbEntity *entity;
+        bool exact; // what it draws has the very box it is left out with
+        bool leftOut = true;
+    };
+
+    auto *polyline = new KtDbPolyline;
+    (void)polyline->addVertexAt(0, KtGePoint2d(300, 30), 0.8);
+    (void)polyline->addVertexAt(1, KtGePoint2d(306, 31), -0.4);
+    (void)polyline->addVertexAt(2, KtGePoint2d(303, 36), 0.0);
+    auto *lines = new KtDbPolyline;
+    (void)lines->addVertexAt(0, KtGePoint2d(300, 40), 0.0);
+    (void)lines->addVertexAt(1, KtGePoint2d(306, 41), 0.0);
+    (void)lines->addVertexAt(2, KtGePoint2d(303, 46), 0.0);
+    lines->setClosed(true);
+    auto *rotated = new KtDbBlockReference(KtGePoint3d(300, 70, 0), partId);
+    (void)rotated->setRotation(0.7);
+    auto *quarter = new KtDbBlockReference(KtGePoint3d(300, 75, 0), partId);
+    (void)quarter->setRotation(90.0 * 3.14159265358979323846 / 180.0);
+    auto *scaled = new KtDbBlockReference(KtGePoint3d(300, 80, 0), nestId);
+    (void)scaled->setScaleFactors(KtGeScale3d(2.0, 0.5, 1.0));
+    const Case cases[] = {
+            {"line", new KtDbLine(KtGePoint3d(300, 10, 0), KtGePoint3d(305, 12, 0)), true},
+            {"circle", new KtDbCircle(KtGePoint3d(302, 20, 0), KtGeVector3d::kZAxis, 2.0), false},
+            {"arc", new KtDbArc(KtGePoint3d(302, 25, 0), 2.0, 0.3, 2.5), false},
+            {"polyline with arcs", polyline, false},
+            {"closed polyline of lines", lines, true},
+            {"reference", new KtDbBlockReference(KtGePoint3d(300, 60, 0), partId), false},
+            {"reference turned by a quarter", quarter, false},
+            {"reference turned off the axes", rotated, false, false},
+            {"scaled reference to a nesting block", scaled, false},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = drawing.add(c.entity);
+        PvFakeGsView view;
+        view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+        PvDoManager manager;
+        PvGiWorldDrawImpl worldDraw;
+        worldDraw.setCurrentGsView(&view);
+        worldDraw.setDisplayObjectManager(&manager);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+        // Drawn as the entities of a space are, into its root: the boxes of the blocks are kept
+        // for one root.
+        PvDoComplexDisplayObject root;
+        worldDraw.pushCurrentDisplayObject(&root);
+
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(object, flags, false));
+        EXPECT_EQ(result, nullptr);
+        const KtGeExtents3d leftOut = worldDraw.lastExtents();
+        ASSERT_TRUE(leftOut.isValidExtents());
+        const int unseen = c.leftOut ? 1 : 0;
+        EXPECT_EQ(worldDraw.unseenDrawables(), unseen);
+        KtGeExtents3d stored;
+        EXPECT_FALSE(manager.getDrawableExtent(object, stored)) << "dropped as one drawn is";
+
+        // The zoom out: the boundary takes it in, and it is drawn as any entity inside.
+        view.setVirtualBoundary(KtGePoint3d(-1000, -1000, 0), KtGePoint3d(1000, 1000, 0));
+        result.reset(worldDraw.internalDraw(object, flags, false));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(worldDraw.unseenDrawables(), unseen);
+        const KtGeExtents3d drawn = worldDraw.lastExtents();
+        ASSERT_TRUE(drawn.isValidExtents());
+        ASSERT_TRUE(manager.getDrawableExtent(object, stored));
+        EXPECT_TRUE(stored.minPoint().isEqualTo(drawn.minPoint()));
+        EXPECT_TRUE(stored.maxPoint().isEqualTo(drawn.maxPoint()));
+        // What it drew lies within the box it was left out with, and fills it but for the
+        // chords of its curves.
+        const KtGeVector3d below = drawn.minPoint() - leftOut.minPoint();
+        const KtGeVector3d above = leftOut.maxPoint() - drawn.maxPoint();
+        for (double gap : {below.x, below.y, above.x, above.y}) {
+            EXPECT_GE(gap, -1e-9);
+            EXPECT_LE(gap, c.exact || !c.leftOut ? 1e-9 : 0.05);
+        }
+        worldDraw.popCurrentDisplayObject();
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+}
+
+// A text far outside is left out by a rough box, unmeasured; the root's extents still come out
+// as if every text had been measured: a text that could widen them is measured at the end.
+TEST(PvGiWorldDraw, TextsFarOutsideLeaveTheRootsExtentsAsMeasuredTextsWould)
+{
+    PvDoTestDrawing drawing;
+    auto *within =
+            new KtDbText(KtGePoint3d(1050, 1050, 0), L"WITHIN", KtDbObjectId::kNull, 2.0, 0.0);
+    auto *beyond = new KtDbText(KtGePoint3d(3000, 2000, 0), L"BEYOND THE REST", KtDbObjectId::kNull,
+                                5.0, 0.3);
+    auto *near = new KtDbText(KtGePoint3d(20, 30, 0), L"NEAR", KtDbObjectId::kNull, 2.5, 0.0);
+    const KtDbObjectId rootId = drawing.addBlock(
+            L"Root", {new KtDbLine(KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0)),
+                      new KtDbLine(KtGePoint3d(1000, 1000, 0), KtGePoint3d(1100, 1100, 0)), within,
+                      beyond, near});
+
+    // What each would count, measured.
+    KtGeExtents3d expected(KtGePoint3d(10, 10, 0), KtGePoint3d(1100, 1100, 0));
+    int measuredTexts = 0;
+    for (const KtDbText *text : {within, beyond, near}) {
+        KtDbExtents measured;
+        if (text->getGeomExtents(measured) == Tavo::eOk
+            && measured.minPoint().x <= measured.maxPoint().x) {
+            expected.addPoint(measured.minPoint());
+            expected.addPoint(measured.maxPoint());
+            ++measuredTexts;
+        }
+    }
+    ASSERT_EQ(measuredTexts, 3);
+    EXPECT_GE(expected.maxPoint().x, 3000.0) << "the far text reaches beyond the rest";
+
+    PvFakeGsView view;
+    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+    PvDoManager manager;
+    PvGiWorldDrawImpl worldDraw;
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.setDisplayObjectManager(&manager);
+    KtDbObject *root = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(root, rootId, KtDb::kForRead, false), Tavo::eOk);
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(root, flags, false));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(worldDraw.unseenDrawables(), 3) << "the far line and both far texts";
+    const KtGeExtents3d total = worldDraw.totalExtents();
+    ASSERT_TRUE(total.isValidExtents());
+    EXPECT_TRUE(total.minPoint().isEqualTo(expected.minPoint()));
+    EXPECT_TRUE(total.maxPoint().isEqualTo(expected.maxPoint()));
+    EXPECT_TRUE(worldDraw.lastExtents().maxPoint().isEqualTo(expected.maxPoint()));
+    EXPECT_EQ(root->close(), Tavo::eOk);
+}
+
 TEST(PvGiWorldDraw, AFirstRegenerationStoresAndSortsAsARegenerationThatKnowsTheExtents)
 {
     PvDoTestDrawing drawing;
