@@ -152,10 +152,10 @@ public:
             m_steps << [this, how] { return expectCorner(how + QStringLiteral(" then ZOOM P")); };
         };
         m_steps << [this] { return firstPicture(); };
-        // The view's extents are those of what it has generated: on a drawing opened on its
-        // corner the first Zoom Extents frames part of it. That first one is only recorded.
+        // The first Zoom Extents comes before the view has regenerated anything beyond the
+        // corner: it too frames the whole drawing.
         m_steps << [this] { return menuZoomExtents(); };
-        m_steps << [this] { return expectWhole(QStringLiteral("first"), false); };
+        m_steps << [this] { return expectWhole(QStringLiteral("first")); };
         m_steps <<
                 [this] { return typeAtCommandLine(QStringLiteral("ZOOM"), {QStringLiteral("P")}); };
         m_steps << [this] { return expectCorner(QStringLiteral("first then ZOOM P")); };
@@ -350,7 +350,7 @@ private:
     }
 
     /// The whole drawing shows: the box of the drawn pixels is the extents through the view.
-    bool expectWhole(const QString &how, bool judged = true)
+    bool expectWhole(const QString &how)
     {
         const QImage picture = changedPicture(m_last);
         if (picture.isNull())
@@ -371,7 +371,7 @@ private:
                             .arg(how, boxText(drawn), boxText(expected))
                             .arg(picture.width())
                             .arg(picture.height());
-        if (judged && (drawn.isNull() || off > kFramingTolerance)) {
+        if (drawn.isNull() || off > kFramingTolerance) {
             m_faults << how + QStringLiteral(": framed off by %1 pixels").arg(off, 0, 'f', 1);
             keep(picture, QStringLiteral("whole-") + QString::number(m_step));
         }

@@ -30,6 +30,7 @@ class ITavoProcInterrupter;
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -1039,6 +1040,26 @@ protected:
     std::unique_ptr<PvGiWorldDrawImpl, RegenDeleter> m_pHideWorldDraw;
     KtGeExtents3d m_worldExtents;
     KtGeExtents3d m_viewExtents;
+
+    /// The geometric extents getWorldExtents measured of shown entities the display-object
+    /// manager has none for, by drawable and the id it had; dropped at every update and every
+    /// recorded change, which may move those entities or give the manager extents of its own.
+    struct MeasuredExtents
+    {
+        KtDbObjectId id;
+        KtGeExtents3d box;
+    };
+
+    mutable std::unordered_map<const KtGiDrawable *, MeasuredExtents> m_measuredExtents;
+
+    /// Frees the measured extents, table and all: a clear would keep the buckets of a whole
+    /// drawing, and sweep them at every update.
+    void dropMeasuredExtents()
+    {
+        if (!m_measuredExtents.empty())
+            std::unordered_map<const KtGiDrawable *, MeasuredExtents>().swap(m_measuredExtents);
+    }
+
     std::vector<PvDoDisplayObject *> m_collectedDisplayObjects;
     bool m_allEntUpdate = false;
     bool m_screenGraphCacheInvalid = false;
@@ -1248,9 +1269,10 @@ protected:
 public:
     // Extents, draw order and conversions between device, model-space and paper-space display
     // coordinates; the caret line and the centre of the 3D orbit.
-    /// The union of the recorded extents of the database drawables the view shows (a block
-    /// table record by its entities); false, extents empty, when none has any. The flag is not
-    /// used.
+    /// The union of the extents of the database drawables the view shows (a block table record
+    /// by its entities): those the display-object manager recorded, and the geometric extents
+    /// of the entities it has none for, which the regeneration dropped; false, extents empty,
+    /// when none has any. The flag is not used.
     virtual bool getWorldExtents(KtGeExtents3d &extents, bool unused = false) const;
     /// The world extents in the display coordinates of the view (its application viewport's,
     /// else the view's own getDCS): those of the last regeneration, or measured afresh with
@@ -1314,6 +1336,9 @@ private:
     /// Calls visit with each database drawable the view shows: a block table record's live
     /// entities (each open for read during the call), any other root drawable itself.
     void forEachShownDrawable(const std::function<void(KtGiDrawable *)> &visit) const;
+    /// The geometric extents of a shown drawable the manager has none for, measured once
+    /// between updates; false when it has none (not an entity, or nothing drawn).
+    bool measuredExtents(KtGiDrawable *drawable, KtGeExtents3d &box) const;
     /// The scale from model-space display units to the sheet and the two pairs of corners;
     /// false for any view but a floating viewport whose entity opens.
     bool floatingViewportScale(double &toPaper, double &toModel, KtGePoint2d &modelLowerLeft,

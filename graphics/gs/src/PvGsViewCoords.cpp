@@ -4,6 +4,7 @@
 #include "ITavoViewport.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbEntity.h"
+#include "KtDbExtents.h"
 #include "KtGeCoordinateSystem.h"
 #include "KtGsNode.h"
 #include "PvGsViewImpl.h"
@@ -56,15 +57,41 @@ void PvGsViewImpl::forEachShownDrawable(const std::function<void(KtGiDrawable *)
     }
 }
 
+bool PvGsViewImpl::measuredExtents(KtGiDrawable *drawable, KtGeExtents3d &box) const
+{
+    // The manager knows the extents of what the regeneration kept; an entity it dropped outside
+    // the virtual boundary is measured from its geometry instead. Those extents stay the view's:
+    // the regeneration's cull reads the manager's as drawn extents, which reach beyond the
+    // geometry where a polyline is wide, and would draw the entities near the boundary
+    // differently.
+    const KtDbObjectId id = drawable->id();
+    const auto found = m_measuredExtents.find(drawable);
+    if (found != m_measuredExtents.end() && found->second.id == id) {
+        box = found->second.box;
+        return box.isValidExtents();
+    }
+    const KtDbEntity *entity = KtDbEntity::cast(drawable);
+    KtDbExtents geometry;
+    KtGeExtents3d measured;
+    if (entity && entity->getGeomExtents(geometry) == Tavo::eOk)
+        measured = KtGeExtents3d(geometry.minPoint(), geometry.maxPoint());
+    // An entity without extents is remembered as such, so that it is not measured again.
+    m_measuredExtents[drawable] = MeasuredExtents{id, measured};
+    box = measured;
+    return box.isValidExtents();
+}
+
 bool PvGsViewImpl::getWorldExtents(KtGeExtents3d &extents, bool) const
 {
     KtGeExtents3d result;
     forEachShownDrawable([this, &result](KtGiDrawable *drawable) {
         KtGeExtents3d box;
-        if (getExtents(drawable, box) && box.isValidExtents()) {
-            result.addPoint(box.minPoint());
-            result.addPoint(box.maxPoint());
+        if (!getExtents(drawable, box) || !box.isValidExtents()) {
+            if (!measuredExtents(drawable, box))
+                return;
         }
+        result.addPoint(box.minPoint());
+        result.addPoint(box.maxPoint());
     });
     extents = result;
     return result.isValidExtents();

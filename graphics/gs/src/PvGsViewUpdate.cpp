@@ -444,6 +444,7 @@ void PvGsViewImpl::setWorldExtents(const KtGeExtents3d &extents)
 
 void PvGsViewImpl::updateGsView()
 {
+    dropMeasuredExtents();
     // 1. Views too narrow to show anything are left as they are.
     if (!m_pDevice)
         return;
@@ -687,6 +688,7 @@ void PvGsViewImpl::recordModifiedDrawableQueue(const PvGsModifiedDrawableQueue &
     }
     if (!m_pDevice || &queue == m_pRecordedQueue || queue.isEmpty())
         return;
+    dropMeasuredExtents();
     const KtDbObjectId space = viewingSpaceId();
     PvGsModifiedDrawableQueue &recorded = recordedQueue();
     for (auto *const *e = queue.front(); e != queue.last(); ++e)

@@ -4,6 +4,7 @@
 #include "ITavoViewport.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
 #include "KtGeCoordinateSystem.h"
@@ -247,6 +248,50 @@ TEST(PvGsViewCoords, WorldExtentsAreMeasuredFromTheShownDrawing)
     ASSERT_TRUE(scene.view->dcsWorldExtend(stored, false));
     EXPECT_TRUE(again.minPoint().isEqualTo(stored.minPoint()));
     EXPECT_TRUE(again.maxPoint().isEqualTo(stored.maxPoint()));
+}
+
+TEST(PvGsViewCoords, WorldExtentsTakeInTheEntitiesTheRegenerationDropped)
+{
+    // The view shows the two near lines; the far one lies beyond its virtual boundary, so the
+    // regeneration draws it, measures it and drops it with its extents.
+    regentest::Scene scene;
+    scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0));
+    scene.addLine(KtGePoint3d(2, 1, 0), KtGePoint3d(4, 3, 2));
+    const KtDbObjectId far = scene.addEntity(
+            new KtDbLine(KtGePoint3d(1e6, 2e6, 0), KtGePoint3d(1e6 + 4, 2e6 + 3, 0)));
+    scene.show(400, 300);
+    scene.view->updateGsView();
+
+    PvDoManager *doManager = scene.manager.displayObjectManager();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, far, KtDb::kForRead), Tavo::eOk);
+    KtGiDrawable *drawable = KtDbEntity::cast(object);
+    KtGeExtents3d kept;
+    EXPECT_FALSE(doManager->getDrawableExtent(drawable, kept)) << "the far line was kept";
+    (void)object->close();
+
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call == 0 ? "measured" : "measured before");
+        KtGeExtents3d out;
+        ASSERT_TRUE(scene.view->getWorldExtents(out));
+        EXPECT_TRUE(out.minPoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+        EXPECT_TRUE(out.maxPoint().isEqualTo(KtGePoint3d(1e6 + 4, 2e6 + 3, 2)));
+        KtGeExtents3d dcs;
+        ASSERT_TRUE(scene.view->dcsWorldExtend(dcs, true));
+        EXPECT_NEAR(dcs.maxPoint().x - dcs.minPoint().x, 1e6 + 4, 1e-6);
+        EXPECT_NEAR(dcs.maxPoint().y - dcs.minPoint().y, 2e6 + 3, 1e-6);
+    }
+    // What the next regeneration culls by stays what was drawn.
+    EXPECT_FALSE(doManager->getDrawableExtent(drawable, kept));
+
+    // The far line moved: the next update measures it again.
+    ASSERT_EQ(ktdbOpenKtDbObject(object, far, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbLine::cast(object)->setEndPoint(KtGePoint3d(3e6, 2e6 + 3, 0)), Tavo::eOk);
+    (void)object->close();
+    scene.view->updateGsView();
+    KtGeExtents3d moved;
+    ASSERT_TRUE(scene.view->getWorldExtents(moved));
+    EXPECT_TRUE(moved.maxPoint().isEqualTo(KtGePoint3d(3e6, 2e6 + 3, 2)));
 }
 
 /// Counts the header records and modified marks a drawing's undo controller is asked for;
