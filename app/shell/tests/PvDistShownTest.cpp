@@ -7,6 +7,7 @@
 #include "KtEdFlatFunctions.h"
 #include "PvApplication.h"
 #include "PvShellRunSupport.h"
+#include "PvShownStepRunner.h"
 #include "PvSysvarValue.h"
 #include "PvXServer.h"
 #include "TavoCmdLineDataSrc.h"
@@ -94,13 +95,11 @@ QStringList historyLines()
 }
 
 /// The watched run: a list of steps, each called on every tick until it answers true.
-class DistWatcher : public QObject
+class DistWatcher : public PvShownStepRunner
 {
 public:
-    explicit DistWatcher(QObject *parent) : QObject(parent)
+    explicit DistWatcher(QObject *parent) : PvShownStepRunner(parent, g_distReport, 90000, false)
     {
-        m_clock.start();
-        m_stepClock.start();
         m_steps = {
                 [this] { return drawingShown(); },
                 [this] { return typeDist(); },
@@ -128,41 +127,7 @@ public:
         };
     }
 
-    void tick()
-    {
-        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
-        if (m_busy || m_done || !app || !app->workbench() || !app->mainWindow()
-            || QThread::currentThread()->loopLevel() == 0)
-            return;
-        m_app = app;
-        if (m_clock.elapsed() > 90000) {
-            m_faults << QStringLiteral("step %1 timed out").arg(m_step);
-            return finish();
-        }
-        m_busy = true;
-        while (m_step < m_steps.size() && m_steps.at(m_step)()) {
-            ++m_step;
-            m_stepClock.start();
-            if (m_done)
-                break;
-        }
-        m_busy = false;
-        if (m_step >= m_steps.size())
-            finish();
-    }
-
 private:
-    PVUI::DrawingView *view() const
-    {
-        PVUI::DrawingWindow *window = m_app->workbench()->currentDrawingWindow();
-        return window ? window->view() : nullptr;
-    }
-
-    PVUI::CommandLineEditor *editor() const
-    {
-        return m_app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
-    }
-
     bool drawingShown()
     {
         PVUI::DrawingView *shown = view();
@@ -312,31 +277,13 @@ private:
         return true;
     }
 
-    void finish()
+    void beforeClose() override
     {
-        if (m_done)
-            return;
-        m_done = true;
-        QFile file(g_distReport);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text))
-            for (const QString &fault : m_faults)
-                file.write(fault.toUtf8() + '\n');
-        file.close();
         if (PVUI::CommandLineEditor *line = editor())
             QTest::keyClick(line, Qt::Key_Escape);
-        // Closed once the tick is over: the watcher's timer does not fire within its own tick.
-        QTimer::singleShot(0, m_app->mainWindow(), &QWidget::close);
     }
 
-    QVector<std::function<bool()>> m_steps;
-    PVUI::Application *m_app = nullptr;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_stepClock;
-    QStringList m_faults;
     QPoint m_at;
-    int m_step = 0;
-    bool m_busy = false;
-    bool m_done = false;
 };
 
 void watchDist()
@@ -347,10 +294,7 @@ void watchDist()
     // OSMODE belongs to the drawing: closing it asks whether to keep the change, and the run
     // keeps none.
     (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    auto *watcher = new DistWatcher(core);
-    auto *timer = new QTimer(core);
-    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
-    timer->start(200);
+    pvTickEvery(new DistWatcher(core), 200);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchDist)
 

@@ -11,6 +11,7 @@
 #include "PvLayerUtility.h"
 #include "PvPictureCompare.h"
 #include "PvShellRunSupport.h"
+#include "PvShownStepRunner.h"
 #include "PvXServer.h"
 
 #include <QCursor>
@@ -172,13 +173,11 @@ QString layerFlags(const QString &name)
 }
 
 /// The watched run: a list of steps, each called on every tick until it answers true.
-class HandsWatcher : public QObject
+class HandsWatcher : public PvShownStepRunner
 {
 public:
-    explicit HandsWatcher(QObject *parent) : QObject(parent)
+    explicit HandsWatcher(QObject *parent) : PvShownStepRunner(parent, g_handsReport, 90000)
     {
-        m_clock.start();
-        m_stepClock.start();
         m_steps = {
                 [this] { return firstPicture(); },
                 [this] { return showThePanel(); },
@@ -207,58 +206,7 @@ public:
         };
     }
 
-    void tick()
-    {
-        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
-        if (m_busy || m_done || !app || !app->workbench() || !app->mainWindow()
-            || QThread::currentThread()->loopLevel() == 0)
-            return;
-        m_app = app;
-        if (m_clock.elapsed() > 90000) {
-            m_faults << QStringLiteral("step %1 timed out").arg(m_step);
-            return finish();
-        }
-        m_busy = true;
-        while (m_step < m_steps.size() && m_steps.at(m_step)()) {
-            ++m_step;
-            m_stepClock.start();
-            if (m_done)
-                break;
-        }
-        m_busy = false;
-        if (m_step >= m_steps.size())
-            finish();
-    }
-
 private:
-    PVUI::DrawingView *view() const
-    {
-        PVUI::DrawingWindow *window = m_app->workbench()->currentDrawingWindow();
-        return window ? window->view() : nullptr;
-    }
-
-    /// The X server's picture of the view once two pictures 200 ms apart agree; null until then.
-    QImage settledPicture()
-    {
-        PVUI::DrawingView *shown = view();
-        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
-        if (!handle || !handle->isExposed() || !shown->isVisible())
-            return {};
-        // Taken through the main window: asking for the view's own window id would make it a
-        // native window, which meets the pointer otherwise than the program's view does.
-        const QPoint origin = shown->mapTo(shown->window(), QPoint(0, 0));
-        const QImage picture = handle->screen()
-                                       ->grabWindow(shown->window()->winId(), origin.x(),
-                                                    origin.y(), shown->width(), shown->height())
-                                       .toImage();
-        if (picture.isNull() || picture != m_lastPicture) {
-            m_lastPicture = picture;
-            return {};
-        }
-        m_lastPicture = QImage();
-        return picture;
-    }
-
     /// The picture of one cell of the outline's row, as the panel shows it.
     QImage cellPicture(int column) const
     {
@@ -494,39 +442,14 @@ private:
         return true;
     }
 
-    void finish()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        QFile file(g_handsReport);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write("looked\n");
-            for (const QString &fault : m_faults)
-                file.write(fault.toUtf8() + '\n');
-        }
-        file.close();
-        // Closed once the tick is over: the watcher's timer does not fire within its own tick.
-        QTimer::singleShot(0, m_app->mainWindow(), &QWidget::close);
-    }
-
-    QVector<std::function<bool()>> m_steps;
-    PVUI::Application *m_app = nullptr;
     PvCc::LayerTableWidget *m_table = nullptr;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_stepClock;
-    QImage m_lastPicture;
     QImage m_model;
     QImage m_cellBefore;
     QImage m_beforePan;
     QImage m_beforeBothPans;
     QPoint m_panFrom;
-    QStringList m_faults;
     int m_column = 0;
-    int m_step = 0;
     bool m_pointerAway = false;
-    bool m_busy = false;
-    bool m_done = false;
 };
 
 void watchTheHands()
@@ -537,10 +460,7 @@ void watchTheHands()
     // The flags clicked and the pans made change the drawing: closing it asks whether to keep
     // the changes, and the run keeps none.
     (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    auto *watcher = new HandsWatcher(core);
-    auto *timer = new QTimer(core);
-    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
-    timer->start(200);
+    pvTickEvery(new HandsWatcher(core), 200);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheHands)
 

@@ -12,6 +12,7 @@
 #include "KtDbViewportTableRecord.h"
 #include "PvApplication.h"
 #include "PvShellRunSupport.h"
+#include "PvShownStepRunner.h"
 #include "PvXServer.h"
 #include "TavoCommandStore.h"
 
@@ -104,13 +105,11 @@ QString describe(const RecordView &view)
 }
 
 /// The watched run: a list of steps, each called on every tick until it answers true.
-class ZoomWatcher : public QObject
+class ZoomWatcher : public PvShownStepRunner
 {
 public:
-    explicit ZoomWatcher(QObject *parent) : QObject(parent)
+    explicit ZoomWatcher(QObject *parent) : PvShownStepRunner(parent, g_zoomReport, 90000)
     {
-        m_clock.start();
-        m_stepClock.start();
         if (g_panInstead) {
             m_steps = {
                     [this] { return firstPicture(); },
@@ -143,68 +142,12 @@ public:
         };
     }
 
-    void tick()
-    {
-        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
-        if (m_busy || m_done || !app || !app->workbench() || !app->mainWindow()
-            || QThread::currentThread()->loopLevel() == 0)
-            return;
-        m_app = app;
-        if (m_clock.elapsed() > 90000) {
-            m_faults << QStringLiteral("step %1 timed out").arg(m_step);
-            return finish();
-        }
-        m_busy = true;
-        while (m_step < m_steps.size() && m_steps.at(m_step)()) {
-            ++m_step;
-            m_stepClock.start();
-            if (m_done)
-                break;
-        }
-        m_busy = false;
-        if (m_step >= m_steps.size())
-            finish();
-    }
-
 private:
-    PVUI::DrawingView *view() const
-    {
-        PVUI::DrawingWindow *window = m_app->workbench()->currentDrawingWindow();
-        return window ? window->view() : nullptr;
-    }
-
     KtDbDatabase *database() const
     {
         PVUI::DrawingView *shown = view();
         PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
         return doc ? doc->GetDatabase() : nullptr;
-    }
-
-    PVUI::CommandLineEditor *editor() const
-    {
-        return m_app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
-    }
-
-    /// The X server's picture of the view once two pictures 200 ms apart agree; null until then.
-    QImage settledPicture()
-    {
-        PVUI::DrawingView *shown = view();
-        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
-        if (!handle || !handle->isExposed() || !shown->isVisible())
-            return {};
-        // Taken through the main window: asking for the view's own window id would make it a
-        // native window, which meets the pointer otherwise than the program's view does.
-        const QPoint origin = shown->mapTo(shown->window(), QPoint(0, 0));
-        const QImage picture = handle->screen()
-                                       ->grabWindow(shown->window()->winId(), origin.x(),
-                                                    origin.y(), shown->width(), shown->height())
-                                       .toImage();
-        if (picture.isNull() || picture != m_lastPicture) {
-            m_lastPicture = picture;
-            return {};
-        }
-        m_lastPicture = QImage();
-        return picture;
     }
 
     /// Moves the pointer over the view in steps, as a hand does.
@@ -450,36 +393,11 @@ private:
         return true;
     }
 
-    void finish()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        QFile file(g_zoomReport);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write("looked\n");
-            for (const QString &fault : m_faults)
-                file.write(fault.toUtf8() + '\n');
-        }
-        file.close();
-        // Closed once the tick is over: the watcher's timer does not fire within its own tick.
-        QTimer::singleShot(0, m_app->mainWindow(), &QWidget::close);
-    }
-
-    QVector<std::function<bool()>> m_steps;
-    PVUI::Application *m_app = nullptr;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_stepClock;
-    QImage m_lastPicture;
     QImage m_start;
     RecordView m_startView;
     RecordView m_overviewView;
     RecordView m_chosenView;
     QPoint m_pointer;
-    QStringList m_faults;
-    int m_step = 0;
-    bool m_busy = false;
-    bool m_done = false;
 };
 
 void watchTheZoom()
@@ -490,10 +408,7 @@ void watchTheZoom()
     // The zoom changes the drawing's view: closing it asks whether to keep the change, and the
     // run keeps none.
     (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    auto *watcher = new ZoomWatcher(core);
-    auto *timer = new QTimer(core);
-    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
-    timer->start(200);
+    pvTickEvery(new ZoomWatcher(core), 200);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheZoom)
 

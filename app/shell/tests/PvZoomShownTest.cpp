@@ -16,6 +16,7 @@
 #include "PvMixedBenchDrawing.h"
 #include "PvPictureCompare.h"
 #include "PvShellRunSupport.h"
+#include "PvShownStepRunner.h"
 #include "PvViewPictureBox.h"
 #include "PvXServer.h"
 #include "TavoDocContext.h"
@@ -136,13 +137,11 @@ QString boxText(const QRectF &box)
 }
 
 /// The watched run: a list of steps, each called on every tick until it answers true.
-class ZoomWatcher : public QObject
+class ZoomWatcher : public PvShownStepRunner
 {
 public:
-    explicit ZoomWatcher(QObject *parent) : QObject(parent)
+    explicit ZoomWatcher(QObject *parent) : PvShownStepRunner(parent, g_zoomReport, 240000)
     {
-        m_clock.start();
-        m_stepClock.start();
         const auto zoomAndBack = [this](const QString &how, std::function<bool()> zoom) {
             m_steps << [this, zoom] { return zoom(); };
             m_steps << [this, how] { return expectWhole(how); };
@@ -170,64 +169,12 @@ public:
         m_steps << [this] { return expectCorner(QStringLiteral("ZOOM D and Esc")); };
     }
 
-    void tick()
-    {
-        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
-        if (m_busy || m_done || !app || !app->workbench() || !app->mainWindow()
-            || QThread::currentThread()->loopLevel() == 0)
-            return;
-        m_app = app;
-        if (m_clock.elapsed() > 240000) {
-            m_faults << QStringLiteral("step %1 timed out").arg(m_step);
-            return finish();
-        }
-        m_busy = true;
-        while (m_step < m_steps.size() && m_steps.at(m_step)()) {
-            ++m_step;
-            m_stepClock.start();
-            if (m_done)
-                break;
-        }
-        m_busy = false;
-        if (m_step >= m_steps.size())
-            finish();
-    }
-
 private:
-    PVUI::DrawingView *view() const
-    {
-        PVUI::DrawingWindow *window = m_app->workbench()->currentDrawingWindow();
-        return window ? window->view() : nullptr;
-    }
-
-    /// The X server's picture of the view once two pictures 300 ms apart agree; null until then.
-    QImage settledPicture()
-    {
-        PVUI::DrawingView *shown = view();
-        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
-        if (!handle || !handle->isExposed() || !shown->isVisible())
-            return {};
-        if (m_pictureClock.isValid() && m_pictureClock.elapsed() < 300)
-            return {};
-        m_pictureClock.start();
-        const QPoint origin = shown->mapTo(shown->window(), QPoint(0, 0));
-        const QImage picture = handle->screen()
-                                       ->grabWindow(shown->window()->winId(), origin.x(),
-                                                    origin.y(), shown->width(), shown->height())
-                                       .toImage();
-        if (picture.isNull() || picture != m_lastPicture) {
-            m_lastPicture = picture;
-            return {};
-        }
-        m_lastPicture = QImage();
-        return picture;
-    }
-
     /// A settled picture that differs from the one before the step; null until there is one,
     /// or, once the step has waited long enough, the settled picture as it is.
     QImage changedPicture(const QImage &before)
     {
-        const QImage picture = settledPicture();
+        const QImage picture = settledPicture(300);
         if (picture.isNull())
             return {};
         if (picture == before && m_stepClock.elapsed() < 30000)
@@ -281,7 +228,7 @@ private:
         // The main window takes its place before anything is looked at.
         if (m_stepClock.elapsed() < 2000)
             return false;
-        m_corner = settledPicture();
+        m_corner = settledPicture(300);
         if (m_corner.isNull())
             return false;
         m_extents = modelSpaceExtents(doc->GetDatabase());
@@ -418,34 +365,9 @@ private:
         return true;
     }
 
-    void finish()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        QFile file(g_zoomReport);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write("looked\n");
-            for (const QString &fault : m_faults)
-                file.write(fault.toUtf8() + '\n');
-        }
-        file.close();
-        QTimer::singleShot(0, m_app->mainWindow(), &QWidget::close);
-    }
-
-    QVector<std::function<bool()>> m_steps;
-    PVUI::Application *m_app = nullptr;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_stepClock;
-    QElapsedTimer m_pictureClock;
-    QImage m_lastPicture;
     QImage m_corner;
     QImage m_last;
     KtDbExtents m_extents;
-    QStringList m_faults;
-    int m_step = 0;
-    bool m_busy = false;
-    bool m_done = false;
 };
 
 void watchTheZooms()
@@ -456,10 +378,7 @@ void watchTheZooms()
     // The zooms mark the drawing changed: closing it asks whether to keep the changes, and the
     // run keeps none.
     (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    auto *watcher = new ZoomWatcher(core);
-    auto *timer = new QTimer(core);
-    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
-    timer->start(100);
+    pvTickEvery(new ZoomWatcher(core), 100);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheZooms)
 
