@@ -5,8 +5,11 @@
 #pragma once
 
 #include "ITavoViewport.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeExtents3d.h"
@@ -14,6 +17,7 @@
 #include "PvInputHarness.h"
 #include "PvProgramPaths.h"
 #include "TavoCommandGlobal.h"
+#include "TavoDynModuleManager.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoImpInternalServices.h"
 #include "TavoResourceManager.h"
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 /// A view over the drawing's "*Active" record: its field, pixels and what it shows are the test's.
@@ -187,6 +192,24 @@ protected:
         return view;
     }
 
+    /// A viewport entity of the paper space with the given view, made the record behind the
+    /// test's view, as in a layout; its id goes to id.
+    void showLayoutViewport(const KtGePoint2d &centre, double height, KtDbObjectId &id)
+    {
+        KtDbBlockTableRecord *paper = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(drawing.database()), paper,
+                                   KtDb::kForWrite),
+                  Tavo::eOk);
+        auto *entity = new KtDbViewport;
+        ASSERT_EQ(entity->setViewCenter(centre), Tavo::eOk);
+        ASSERT_EQ(entity->setViewHeight(height), Tavo::eOk);
+        const Tavo::ErrorStatus appended = paper->appendKtDbEntity(id, entity);
+        (void)paper->close();
+        ASSERT_EQ(appended, Tavo::eOk);
+        (void)entity->close();
+        zoomGraphics.zoomView.record = id;
+    }
+
     /// Whether the command string module can be loaded (it is built beside the tests).
     static bool commandStringsBuilt() { return loadResourceDll(L"PvBiCmdsRes.dll") != nullptr; }
 
@@ -196,4 +219,47 @@ protected:
     KtDbObjectId recordId;
     int result = -1;
     bool started = false;
+};
+
+/// The module manager, which loads the command string module when a command asks for it.
+class PvBiCmdsModuleScope
+{
+public:
+    PvBiCmdsModuleScope() : started(InitTavoModuleManagementSystem()) {}
+
+    ~PvBiCmdsModuleScope()
+    {
+        if (started)
+            ShutdownTavoModuleManagementSystem();
+    }
+
+    PvBiCmdsModuleScope(const PvBiCmdsModuleScope &) = delete;
+    PvBiCmdsModuleScope &operator=(const PvBiCmdsModuleScope &) = delete;
+
+    const bool started;
+};
+
+/// The scripted input harness with the module manager running and the internal services behind
+/// the host, so that a command's texts come from the command string module as in the program.
+class PvBiCmdsModuleHarness : public PvInputHarness
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(modules.started);
+        PvInputHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The texts are looked up in the string module the internal services make current.
+        drawing.host().internal = &internal;
+    }
+
+    void TearDown() override
+    {
+        PvInputHarness::TearDown();
+        drawing.host().internal = nullptr;
+    }
+
+    PvBiCmdsModuleScope modules;
+    TavoImpInternalServices internal;
 };

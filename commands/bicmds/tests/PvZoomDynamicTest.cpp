@@ -5,7 +5,6 @@
 
 #include "ITavoGsView.h"
 #include "ITavoScreenRenderer.h"
-#include "KtDbBlockTableRecord.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbViewport.h"
@@ -356,19 +355,8 @@ TEST_F(PvZoomDynamicTest, ABoxSizedToNothingKeepsTheStartView)
 
 TEST_F(PvZoomDynamicTest, InALayoutTheViewportEntityGetsTheBoxsCentreAndHeight)
 {
-    KtDbBlockTableRecord *paper = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(drawing.database()), paper,
-                               KtDb::kForWrite),
-              Tavo::eOk);
-    auto *entity = new KtDbViewport;
-    ASSERT_EQ(entity->setViewCenter(KtGePoint2d(8, 6)), Tavo::eOk);
-    ASSERT_EQ(entity->setViewHeight(4.0), Tavo::eOk);
     KtDbObjectId id;
-    const Tavo::ErrorStatus appended = paper->appendKtDbEntity(id, entity);
-    (void)paper->close();
-    ASSERT_EQ(appended, Tavo::eOk);
-    (void)entity->close();
-    zoomGraphics.zoomView.record = id;
+    ASSERT_NO_FATAL_FAILURE(showLayoutViewport(KtGePoint2d(8, 6), 4.0, id));
 
     startDynamic();
     enter();

@@ -2,11 +2,10 @@
 // it waits the view is locked and drawn in 3D; afterwards lock, render mode, LASTPOINT and
 // OSMODE are as they were, whatever the view had before.
 #include "KtEdFlatFunctions.h"
-#include "PvInputHarness.h"
+#include "PvBiCmdsTestSupport.h"
 #include "PvSysvarLink.h"
 #include "Tavo3dOrbitCmd.h"
 #include "Tavo3dOrbitCmdTarget.h"
-#include "TavoDynModuleManager.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoImpInternalServices.h"
 #include "TavoResBuf.h"
@@ -117,46 +116,19 @@ short osmode()
     return ktedGetVar(L"OSMODE", &value) == 5100 ? value.resval.rint : -1;
 }
 
-/// The module manager, which loads the command string module when a command asks for it.
-class OrbitModuleScope
-{
-public:
-    OrbitModuleScope() : started(InitTavoModuleManagementSystem()) {}
-
-    ~OrbitModuleScope()
-    {
-        if (started)
-            ShutdownTavoModuleManagementSystem();
-    }
-
-    OrbitModuleScope(const OrbitModuleScope &) = delete;
-    OrbitModuleScope &operator=(const OrbitModuleScope &) = delete;
-
-    const bool started;
-};
-
-class Tavo3dOrbitCommandTest : public PvInputHarness
+class Tavo3dOrbitCommandTest : public PvBiCmdsModuleHarness
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(modules.started);
-        PvInputHarness::SetUp();
+        PvBiCmdsModuleHarness::SetUp();
         if (HasFatalFailure())
             return;
-        // The texts are looked up in the string module the internal services make current.
-        drawing.host().internal = &internal;
         data->_currentLastX().lastPoint = kLastPoint;
         resbuf value = {};
         value.restype = RB_SHORT;
         value.resval.rint = 39;
         ASSERT_EQ(ktedSetVar(L"OSMODE", &value), 5100);
-    }
-
-    void TearDown() override
-    {
-        PvInputHarness::TearDown();
-        drawing.host().internal = nullptr;
     }
 
     void startOrbit(KtGsView *activeView, CTavoDwgView *dwgView = nullptr)
@@ -170,8 +142,6 @@ public:
 
     const KtGePoint3d kLastPoint{1.0, 2.0, 3.0};
     int status = 0;
-    OrbitModuleScope modules;
-    TavoImpInternalServices internal;
 };
 
 } // namespace

@@ -3,11 +3,10 @@
 #include "TavoAuditCmd.h"
 
 #include "KtDbDatabase.h"
+#include "PvBiCmdsTestSupport.h"
 #include "PvFileTestHost.h"
-#include "PvInputHarness.h"
 #include "PvTestSupport.h"
 #include "TavoAuditLogName.h"
-#include "TavoDynModuleManager.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoImpInternalServices.h"
 
@@ -41,44 +40,17 @@ std::string fileText(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// The module manager, which loads the command string module when a command asks for it.
-class AuditModuleScope
-{
-public:
-    AuditModuleScope() : started(InitTavoModuleManagementSystem()) {}
-
-    ~AuditModuleScope()
-    {
-        if (started)
-            ShutdownTavoModuleManagementSystem();
-    }
-
-    AuditModuleScope(const AuditModuleScope &) = delete;
-    AuditModuleScope &operator=(const AuditModuleScope &) = delete;
-
-    const bool started;
-};
-
-class TavoAuditCmdTest : public PvInputHarness
+class TavoAuditCmdTest : public PvBiCmdsModuleHarness
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(modules.started);
-        PvInputHarness::SetUp();
+        PvBiCmdsModuleHarness::SetUp();
         if (HasFatalFailure())
             return;
-        // The texts are looked up in the string module the internal services make current.
-        drawing.host().internal = &internal;
         ASSERT_TRUE(folder.isValid());
         // The fixture's entities are read by their classes.
         pvFileTestStartRuntime();
-    }
-
-    void TearDown() override
-    {
-        PvInputHarness::TearDown();
-        drawing.host().internal = nullptr;
     }
 
     /// A copy of the fixture with one audit error, read into a drawing of its own, named name
@@ -114,8 +86,6 @@ public:
     PvTempDir folder{"pvaudit"};
     std::unique_ptr<KtDbDatabase> site;
     int status = 0;
-    AuditModuleScope modules;
-    TavoImpInternalServices internal;
 };
 
 bool contains(const std::wstring &text, const wchar_t *part)

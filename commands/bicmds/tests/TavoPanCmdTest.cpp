@@ -3,7 +3,6 @@
 
 #include "TavoPanCmd.h"
 
-#include "KtDbBlockTableRecord.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbViewport.h"
 #include "PvBiCmdsTestSupport.h"
@@ -191,19 +190,8 @@ TEST_F(TavoPanCmdTest, TypedByTheUserItHandsTheMouseToThePanTargetUntilTheWaitEn
 
 TEST_F(TavoPanCmdTest, InALayoutTheViewportEntitysViewCentreMoves)
 {
-    KtDbBlockTableRecord *paper = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(ktdbGetSymbolSvc()->blockPaperSpaceId(drawing.database()), paper,
-                               KtDb::kForWrite),
-              Tavo::eOk);
-    auto *entity = new KtDbViewport;
-    ASSERT_EQ(entity->setViewCenter(KtGePoint2d(100, 50)), Tavo::eOk);
-    ASSERT_EQ(entity->setViewHeight(40.0), Tavo::eOk);
     KtDbObjectId id;
-    const Tavo::ErrorStatus appended = paper->appendKtDbEntity(id, entity);
-    (void)paper->close();
-    ASSERT_EQ(appended, Tavo::eOk);
-    (void)entity->close();
-    zoomGraphics.zoomView.record = id;
+    ASSERT_NO_FATAL_FAILURE(showLayoutViewport(KtGePoint2d(100, 50), 40.0, id));
 
     panContext->script = true;
     ASSERT_TRUE(pan(L"10,10\r15,12\r"));

@@ -5,9 +5,8 @@
 
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
-#include "PvInputHarness.h"
+#include "PvBiCmdsTestSupport.h"
 #include "TavoBuildInCmdsResUtil.h"
-#include "TavoDynModuleManager.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoImpInternalServices.h"
 
@@ -48,35 +47,14 @@ private:
     KtGsView *m_view;
 };
 
-/// The module manager, which loads the command string module when a command asks for it.
-class ViewResModuleScope
-{
-public:
-    ViewResModuleScope() : started(InitTavoModuleManagementSystem()) {}
-
-    ~ViewResModuleScope()
-    {
-        if (started)
-            ShutdownTavoModuleManagementSystem();
-    }
-
-    ViewResModuleScope(const ViewResModuleScope &) = delete;
-    ViewResModuleScope &operator=(const ViewResModuleScope &) = delete;
-
-    const bool started;
-};
-
-class TavoViewResCmdTest : public PvInputHarness
+class TavoViewResCmdTest : public PvBiCmdsModuleHarness
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(modules.started);
-        PvInputHarness::SetUp();
+        PvBiCmdsModuleHarness::SetUp();
         if (HasFatalFailure())
             return;
-        // The texts are looked up in the string module the internal services make current.
-        drawing.host().internal = &internal;
         KtDbViewportTable *table = nullptr;
         ASSERT_EQ(drawing.database()->getViewportTable(table, KtDb::kForRead), Tavo::eOk);
         ASSERT_EQ(table->getAt(L"*Active", view.viewportObject), Tavo::eOk);
@@ -87,12 +65,6 @@ public:
         ASSERT_EQ(ktdbOpenKtDbObject(record, view.viewportObject, KtDb::kForWrite), Tavo::eOk);
         KtDbViewportTableRecord::cast(record)->setCircleSides(1000);
         (void)record->close();
-    }
-
-    void TearDown() override
-    {
-        PvInputHarness::TearDown();
-        drawing.host().internal = nullptr;
     }
 
     /// Starts VIEWRES, answers the fast-zoom question with Enter and types keys at the
@@ -120,8 +92,6 @@ public:
 
     PercentTestView view;
     int status = 0;
-    ViewResModuleScope modules;
-    TavoImpInternalServices internal;
 };
 
 } // namespace
