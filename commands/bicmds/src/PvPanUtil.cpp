@@ -9,6 +9,7 @@
 #include "KtEdFlatFunctions.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
+#include "PvCmdTargetScope.h"
 #include "TavoAcquireInput.h"
 #include "TavoBuildInCmdsResUtil.h"
 #include "TavoCommandGlobal.h"
@@ -45,35 +46,6 @@ constexpr unsigned kPanOsnapCoordinates = 0x2000;
 constexpr int kPanCursorType = 5;
 constexpr int kPanStringSize = 255;
 
-// Puts the command target of the type it found back, however the wait for input ends.
-class PanTargetScope
-{
-public:
-    PanTargetScope(ITavoBuildInCommandContext *context, int type)
-        : m_context(context), m_previous(context->setActiveCmdTarget(type))
-    {
-        CTavoDwgView *view = m_context->currentDwgView();
-        m_target = view ? dynamic_cast<TavoDragCmdTarget *>(view->getActiveCmdTarget()) : nullptr;
-        if (m_target)
-            m_target->initialize();
-    }
-
-    ~PanTargetScope()
-    {
-        if (m_target)
-            m_target->unInitialize();
-        (void)m_context->setActiveCmdTarget(m_previous);
-    }
-
-    PanTargetScope(const PanTargetScope &) = delete;
-    PanTargetScope &operator=(const PanTargetScope &) = delete;
-
-private:
-    ITavoBuildInCommandContext *m_context;
-    int m_previous;
-    TavoDragCmdTarget *m_target = nullptr;
-};
-
 void panChangeFlags(TavoAcquireInput &input, unsigned flags)
 {
     const unsigned old = input.ctxFlags();
@@ -103,7 +75,7 @@ void PvPanUtil::panRealTime()
     input->prompt(L"");
 
     // The target pans the view while the request waits; Enter, Esc or space end the request.
-    PanTargetScope target(m_pContext, kPanTargetType);
+    PvCmdTargetScope<TavoDragCmdTarget> target(m_pContext, kPanTargetType);
     wchar_t text[kPanStringSize] = {};
     (void)input->getString(text, kPanStringSize);
 }

@@ -10,6 +10,7 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtGeContext.h"
 #include "KtGsView.h"
+#include "PvCmdTargetScope.h"
 #include "PvSysvarValue.h"
 #include "TavoAcquireInput.h"
 #include "TavoBuildInCmdsResUtil.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "CTavoDwgDoc.h"
@@ -100,6 +102,38 @@ std::unique_ptr<TavoAcquireInput> newRequester()
 ITavoBuildInCommandContext *runningContext()
 {
     return TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
+}
+
+/// Asks at prompt for a point of the new view and gives it in display coordinates: the point
+/// picked, or on an empty answer the view's own point that current() reads, which then becomes
+/// LASTPOINT. emptyByStatus: the empty answer is told by the request's status, else by the
+/// requester. False when the request is cancelled or there is no viewport to ask in.
+bool acquireViewPoint(TavoAcquireInput &input, std::uint32_t prompt,
+                      ITavoBuildInCommandContext *docContext, bool emptyByStatus,
+                      const std::function<KtGePoint2d()> &current, KtGePoint3d &dcs)
+{
+    input.prompt(ktmdKtResourceString(prompt).kwszPtr());
+    ITavoBuildInCommandContext *running = runningContext();
+    TavoViewport *viewport = running ? running->getActiveTavoVP() : nullptr;
+    if (!viewport)
+        return false;
+    setFlags(input, kPointFlags | (osnapCoordKeepsTyped() ? kOsnapCoordBit : 0u));
+    double point[3] = {0.0, 0.0, 0.0};
+    const int status = input.getPoint(point);
+    if (status == Tavo::RTCANCELLED)
+        return false;
+    const KtGePoint2d now = current();
+    dcs.set(now.x, now.y, 0.0);
+    if (emptyByStatus ? status == Tavo::RTNONE : input.wasNullInput()) {
+        KtGePoint3d world;
+        (void)viewport->dcs2wcs(dcs, world);
+        if (TavoDocData *data = docContext ? docContext->getDocData() : nullptr)
+            data->_currentLastX().lastPoint = world;
+    } else {
+        dcs.set(point[0], point[1], point[2]);
+        (void)viewport->acs2dcs(dcs);
+    }
+    return true;
 }
 
 // Which limits apply: those of paper space while paper space is shown.
@@ -421,27 +455,10 @@ void PvZoomUtil::zoomRealTimeSelect()
     (void)ktutPrintf(L"%s", ktmdKtResourceString(kRealTimeHelpText).kwszPtr());
     std::unique_ptr<TavoAcquireInput> input = newRequester();
     input->prompt(L"");
-    const int previous = m_pContext ? m_pContext->setActiveCmdTarget(kRealTimeZoomTarget) : 0;
-    CTavoDwgView *dwgView = m_pContext ? m_pContext->currentDwgView() : nullptr;
-    auto *target =
-            dynamic_cast<TavoZoomCmdTarget *>(dwgView ? dwgView->getActiveCmdTarget() : nullptr);
-    if (target)
-        target->initialize();
-    const auto restore = [this, target, previous] {
-        if (target)
-            target->unInitialize();
-        if (m_pContext)
-            (void)m_pContext->setActiveCmdTarget(previous);
-    };
     // The zoom target changes the view while this request waits; the reply only ends it.
+    PvCmdTargetScope<TavoZoomCmdTarget> target(m_pContext, kRealTimeZoomTarget);
     wchar_t reply[255] = {};
-    try {
-        (void)input->getString(reply, 255);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    (void)input->getString(reply, 255);
 }
 
 int PvZoomUtil::acquireWindow(bool firstCornerKnown)
@@ -513,27 +530,13 @@ void PvZoomUtil::zoomExtentsSelect()
 void PvZoomUtil::zoomCenterSelect()
 {
     std::unique_ptr<TavoAcquireInput> input = newRequester();
-    input->prompt(ktmdKtResourceString(kCenterPromptText).kwszPtr());
-    ITavoBuildInCommandContext *running = runningContext();
-    TavoViewport *viewport = running ? running->getActiveTavoVP() : nullptr;
-    if (!viewport)
+    KtGePoint3d centre;
+    const auto viewCentre = [this] {
+        calCurViewPortData();
+        return m_viewCenter;
+    };
+    if (!acquireViewPoint(*input, kCenterPromptText, m_pContext, true, viewCentre, centre))
         return;
-    setFlags(*input, kPointFlags | (osnapCoordKeepsTyped() ? kOsnapCoordBit : 0u));
-    double point[3] = {0.0, 0.0, 0.0};
-    const int status = input->getPoint(point);
-    if (status == Tavo::RTCANCELLED)
-        return;
-    calCurViewPortData();
-    KtGePoint3d centre(m_viewCenter.x, m_viewCenter.y, 0.0);
-    if (status == Tavo::RTNONE) {
-        KtGePoint3d world;
-        (void)viewport->dcs2wcs(centre, world);
-        if (TavoDocData *data = m_pContext ? m_pContext->getDocData() : nullptr)
-            data->_currentLastX().lastPoint = world;
-    } else {
-        centre.set(point[0], point[1], point[2]);
-        (void)viewport->acs2dcs(centre);
-    }
     setFlags(*input, kPlainFlags);
     const int scaled = acquireScale(input.get());
     if (scaled != Tavo::RTNORMAL && scaled != Tavo::RTNONE) {
@@ -549,27 +552,13 @@ void PvZoomUtil::zoomCenterSelect()
 void PvZoomUtil::zoomLeftSelect()
 {
     std::unique_ptr<TavoAcquireInput> input = newRequester();
-    input->prompt(ktmdKtResourceString(kLowerLeftPromptText).kwszPtr());
-    ITavoBuildInCommandContext *running = runningContext();
-    TavoViewport *viewport = running ? running->getActiveTavoVP() : nullptr;
-    if (!viewport)
+    KtGePoint3d corner;
+    const auto lowerLeft = [this] {
+        calCurViewPortData();
+        return m_lowerLeft;
+    };
+    if (!acquireViewPoint(*input, kLowerLeftPromptText, m_pContext, false, lowerLeft, corner))
         return;
-    setFlags(*input, kPointFlags | (osnapCoordKeepsTyped() ? kOsnapCoordBit : 0u));
-    double point[3] = {0.0, 0.0, 0.0};
-    const int status = input->getPoint(point);
-    if (status == Tavo::RTCANCELLED)
-        return;
-    calCurViewPortData();
-    KtGePoint3d corner(m_lowerLeft.x, m_lowerLeft.y, 0.0);
-    if (input->wasNullInput()) {
-        KtGePoint3d world;
-        (void)viewport->dcs2wcs(corner, world);
-        if (TavoDocData *data = m_pContext ? m_pContext->getDocData() : nullptr)
-            data->_currentLastX().lastPoint = world;
-    } else {
-        corner.set(point[0], point[1], point[2]);
-        (void)viewport->acs2dcs(corner);
-    }
     // The rubber band of the height runs from the corner.
     setFlags(*input, kPlainFlags | TavoAcquireInput::kUseBasePoint);
     const int scaled = acquireScale(input.get());
