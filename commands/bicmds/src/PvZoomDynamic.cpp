@@ -304,9 +304,15 @@ int _ZoomExtentMarkRect::draw(const ITavoGsView *view, const ITavoViewport *view
     if (!renderer)
         return 1;
     takePen(renderer);
-    (void)drawRect(view, viewport, renderer);
+    drawShapes(view, viewport, renderer);
     givePenBack(renderer);
     return 2;
+}
+
+void _ZoomExtentMarkRect::drawShapes(const ITavoGsView *view, const ITavoViewport *viewport,
+                                     ITavoScreenRenderer *renderer)
+{
+    (void)drawRect(view, viewport, renderer);
 }
 
 int _ZoomExtentMarkRect::drawRect(const ITavoGsView *, const ITavoViewport *viewport,
@@ -322,22 +328,15 @@ int _ZoomExtentMarkRect::drawRect(const ITavoGsView *, const ITavoViewport *view
     return 2;
 }
 
-int _ZoomDynamicVpRect::draw(const ITavoGsView *view, const ITavoViewport *viewport,
-                             ITavoScreenRenderer *renderer)
+void _ZoomDynamicVpRect::drawShapes(const ITavoGsView *view, const ITavoViewport *viewport,
+                                    ITavoScreenRenderer *renderer)
 {
-    if (!drawsIn(view, viewport))
-        return 0;
-    if (!renderer)
-        return 1;
-    takePen(renderer);
     if (m_rect.maxPoint().x > m_rect.minPoint().x && m_rect.maxPoint().y > m_rect.minPoint().y)
         (void)drawRect(view, viewport, renderer);
     if (m_mode == 0)
         (void)drawX(view, viewport, renderer);
     else if (m_mode == 1)
         (void)drawArrow(view, viewport, renderer);
-    givePenBack(renderer);
-    return 2;
 }
 
 int _ZoomDynamicVpRect::drawArrow(const ITavoGsView *view, const ITavoViewport *viewport,

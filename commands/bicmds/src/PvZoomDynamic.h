@@ -37,6 +37,9 @@ public:
     const ITavoGsView *m_pView;
 
 protected:
+    /// The drawing proper, in the pen taken: the outline.
+    virtual void drawShapes(const ITavoGsView *view, const ITavoViewport *viewport,
+                            ITavoScreenRenderer *renderer);
     /// Sets the pen, keeping what the renderer had; the drawing proper follows.
     void takePen(ITavoScreenRenderer *renderer);
     void givePenBack(ITavoScreenRenderer *renderer);
@@ -55,9 +58,6 @@ class _ZoomDynamicVpRect : public _ZoomExtentMarkRect
 public:
     using _ZoomExtentMarkRect::_ZoomExtentMarkRect;
 
-    /// As the base's; the outline is left out while the box has no area.
-    int draw(const ITavoGsView *view, const ITavoViewport *viewport,
-             ITavoScreenRenderer *renderer) override;
     /// An arrow 30 pixels long at the middle of the right edge, pointing right; 2.
     int drawArrow(const ITavoGsView *view, const ITavoViewport *viewport,
                   ITavoScreenRenderer *renderer);
@@ -67,4 +67,9 @@ public:
 
     int m_mode = 0;
     KtGePoint2d m_center;
+
+protected:
+    /// The outline, left out while the box has no area, and the mark of the mode.
+    void drawShapes(const ITavoGsView *view, const ITavoViewport *viewport,
+                    ITavoScreenRenderer *renderer) override;
 };
