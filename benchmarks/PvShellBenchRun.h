@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -108,3 +109,54 @@ pvRunShellBenchChild(const std::vector<std::string> &argv, const std::string &ro
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
+
+/// The benchmark program's own temporary folder, made at the first call.
+inline PvBenchTempFolder &pvShellBenchFolder()
+{
+    static PvBenchTempFolder temp;
+    return temp;
+}
+
+/// Runs the child as pvRunShellBenchChild does and reads the milliseconds it wrote into result
+/// (removed before the run); negative when the child failed or wrote none. run, when given,
+/// gets what the run cost.
+inline double pvTimeShellBenchChild(const std::vector<std::string> &argv, const std::string &root,
+                                    const std::string &result, PvShellBenchRun *run = nullptr)
+{
+    std::error_code error;
+    std::filesystem::remove(result, error);
+    const PvShellBenchRun ran = pvRunShellBenchChild(argv, root);
+    if (run)
+        *run = ran;
+    if (!ran.ok)
+        return -1;
+    std::ifstream in(result);
+    double ms = -1;
+    return (in >> ms) ? ms : -1;
+}
+
+/// In the child: writes ms with the given decimals into path and ends the process at once, so
+/// that the shut-down is not part of what is timed.
+[[noreturn]] inline void pvEndShellBenchChild(const char *path, double ms, int decimals)
+{
+    if (std::FILE *out = std::fopen(path, "w")) {
+        std::fprintf(out, "%.*f\n", decimals, ms);
+        std::fclose(out);
+    }
+    std::_Exit(0);
+}
+
+#ifdef PV_CORPUS_DIR
+/// The corpus's drawing of many lines (PV_CORPUS_DIR in the environment names another corpus);
+/// empty when it is missing.
+inline const std::string &pvShellBenchLinesDrawing()
+{
+    static const std::string path = [] {
+        const char *corpus = std::getenv("PV_CORPUS_DIR");
+        const std::string file = std::string(corpus && *corpus ? corpus : PV_CORPUS_DIR)
+                                 + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
+        return std::filesystem::exists(file) ? file : std::string();
+    }();
+    return path;
+}
+#endif

@@ -97,16 +97,7 @@ public:
     }
 
 private:
-    void done()
-    {
-        const double ms = double(m_clock.nsecsElapsed()) / 1e6;
-        if (std::FILE *out = std::fopen(g_resultPath, "w")) {
-            std::fprintf(out, "%.3f\n", ms);
-            std::fclose(out);
-        }
-        // The shut-down is not part of the open.
-        std::_Exit(0);
-    }
+    void done() { pvEndShellBenchChild(g_resultPath, double(m_clock.nsecsElapsed()) / 1e6, 3); }
 
     QElapsedTimer m_clock;
     bool m_painted = false;
@@ -135,46 +126,25 @@ int runChild(const char *drawing, const char *result)
 
 // ---- the parent: the benchmarks -----------------------------------------------------------------
 
-PvBenchTempFolder &folder()
-{
-    static PvBenchTempFolder temp;
-    return temp;
-}
-
 std::string g_self;
 
 /// One run of the viewer on drawing; the milliseconds to the first frame, negative on failure.
 /// cpuSeconds: the child's whole CPU time (start-up included).
 double timeOneOpen(const std::string &drawing, double &cpuSeconds)
 {
-    const std::string root = folder().path() + "/run";
+    const std::string root = pvShellBenchFolder().path() + "/run";
     const std::string result = root + "/open-ms.txt";
-    std::error_code error;
-    std::filesystem::remove(result, error);
-    const PvShellBenchRun run =
-            pvRunShellBenchChild({g_self, "--open-child", drawing, result}, root);
-    if (!run.ok)
-        return -1;
-    cpuSeconds = run.cpuSeconds;
-    std::ifstream in(result);
-    double ms = -1;
-    return (in >> ms) ? ms : -1;
+    PvShellBenchRun run;
+    const double ms =
+            pvTimeShellBenchChild({g_self, "--open-child", drawing, result}, root, result, &run);
+    if (run.ok)
+        cpuSeconds = run.cpuSeconds;
+    return ms;
 }
 
 std::wstring wide(const std::string &path)
 {
     return std::wstring(path.begin(), path.end());
-}
-
-const std::string &linesDrawing()
-{
-    static const std::string path = [] {
-        const char *corpus = std::getenv("PV_CORPUS_DIR");
-        const std::string file = std::string(corpus && *corpus ? corpus : PV_CORPUS_DIR)
-                                 + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
-        return std::filesystem::exists(file) ? file : std::string();
-    }();
-    return path;
 }
 
 /// The drawing fill makes, written once into the temporary folder as NAME-AC1027.dwg and as
@@ -193,11 +163,11 @@ const std::string &benchDrawing(bool (*fill)(KtDbDatabase &), const char *name, 
     dwgBenchStartRuntime();
     Written files;
     KtDbDatabase db(true, true);
-    if (!folder().path().empty() && fill(db)) {
+    if (!pvShellBenchFolder().path().empty() && fill(db)) {
         const BenchDrawingForm dwgForm = {"AC1027.dwg", true, 0, KtDb::kDwgAC1027};
         const BenchDrawingForm &dxfForm = kBenchDrawingForms[0]; // text at 16 decimals
-        const std::string dwgPath = benchDrawingPath(folder().path(), name, dwgForm);
-        const std::string dxfPath = benchDrawingPath(folder().path(), name, dxfForm);
+        const std::string dwgPath = benchDrawingPath(pvShellBenchFolder().path(), name, dwgForm);
+        const std::string dxfPath = benchDrawingPath(pvShellBenchFolder().path(), name, dxfForm);
         if (benchDrawingSaveAs(db, dwgPath, dwgForm) == Tavo::eOk)
             files.dwg = dwgPath;
         if (benchDrawingSaveAs(db, dxfPath, dxfForm) == Tavo::eOk)
@@ -276,11 +246,11 @@ void BM_ReadAlone(benchmark::State &state, const std::string &(*drawing)(), bool
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_OpenToFirstFrame, lines_dxf, linesDrawing)
+BENCHMARK_CAPTURE(BM_OpenToFirstFrame, lines_dxf, pvShellBenchLinesDrawing)
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadAlone, lines_dxf, linesDrawing, false)
+BENCHMARK_CAPTURE(BM_ReadAlone, lines_dxf, pvShellBenchLinesDrawing, false)
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);

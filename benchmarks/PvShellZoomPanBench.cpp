@@ -156,13 +156,7 @@ private:
                 std::_Exit(5);
             view->repaint();
         }
-        const double ms = double(clock.nsecsElapsed()) / 1e6 / kSteps;
-        if (std::FILE *out = std::fopen(g_resultPath, "w")) {
-            std::fprintf(out, "%.4f\n", ms);
-            std::fclose(out);
-        }
-        // The shut-down is not part of the steps.
-        std::_Exit(0);
+        pvEndShellBenchChild(g_resultPath, double(clock.nsecsElapsed()) / 1e6 / kSteps, 4);
     }
 
     std::unique_ptr<EndedCommands> m_commands;
@@ -203,42 +197,18 @@ int runChild(const char *step, const char *drawing, const char *result)
 
 std::string g_self;
 
-PvBenchTempFolder &folder()
-{
-    static PvBenchTempFolder temp;
-    return temp;
-}
-
-const std::string &linesDrawing()
-{
-    static const std::string path = [] {
-        const char *corpus = std::getenv("PV_CORPUS_DIR");
-        const std::string file = std::string(corpus && *corpus ? corpus : PV_CORPUS_DIR)
-                                 + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
-        return std::filesystem::exists(file) ? file : std::string();
-    }();
-    return path;
-}
-
 /// One run of the viewer stepping step; the milliseconds per step, negative on failure.
 double timeOneRun(const char *step)
 {
-    const std::string root = folder().path() + "/run";
+    const std::string root = pvShellBenchFolder().path() + "/run";
     const std::string result = root + "/step-ms.txt";
-    std::error_code error;
-    std::filesystem::remove(result, error);
-    const PvShellBenchRun run =
-            pvRunShellBenchChild({g_self, "--zoom-child", step, linesDrawing(), result}, root);
-    if (!run.ok)
-        return -1;
-    std::ifstream in(result);
-    double ms = -1;
-    return (in >> ms) ? ms : -1;
+    return pvTimeShellBenchChild({g_self, "--zoom-child", step, pvShellBenchLinesDrawing(), result},
+                                 root, result);
 }
 
 void BM_StepWithRepaint(benchmark::State &state, const char *step)
 {
-    if (linesDrawing().empty()) {
+    if (pvShellBenchLinesDrawing().empty()) {
         state.SkipWithError("the drawing is missing");
         return;
     }
