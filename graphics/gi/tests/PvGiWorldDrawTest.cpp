@@ -131,15 +131,22 @@ private:
     TestWorldDraw &m_owner;
 };
 
+/// Makes worldDraw regenerate for view, its virtual boundary set to (0,0)-(100,100), into
+/// manager.
+void regenerateForView(PvGiWorldDrawImpl &worldDraw, PvFakeGsView &view, PvDoManager &manager)
+{
+    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.setDisplayObjectManager(&manager);
+}
+
 /// A world draw regenerating for a fake view whose virtual boundary is (0,0)-(100,100) and
 /// whose world-to-raster matrix is the identity, with a display-object manager and a 3D index.
 struct RegenFixture
 {
     RegenFixture()
     {
-        view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
-        worldDraw.setCurrentGsView(&view);
-        worldDraw.setDisplayObjectManager(&manager);
+        regenerateForView(worldDraw, view, manager);
         worldDraw.setSpaceIndex(nullptr, &tree);
     }
 
@@ -911,11 +918,9 @@ TEST(PvGiWorldDraw, DatabaseLineDrawsItsSegmentIntoItsDisplayObject)
     PvDoTestDrawing drawing;
     const KtDbObjectId id = drawing.addLine(KtGePoint3d(10, 10, 0), KtGePoint3d(20, 30, 0));
     PvFakeGsView view;
-    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
     PvDoManager manager;
     PolylineRecordingWorldDraw worldDraw;
-    worldDraw.setCurrentGsView(&view);
-    worldDraw.setDisplayObjectManager(&manager);
+    regenerateForView(worldDraw, view, manager);
 
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
@@ -1185,11 +1190,9 @@ TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
         SCOPED_TRACE(c.name);
         PvDoTestDrawing drawing;
         PvFakeGsView view;
-        view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
         PvDoManager manager;
         PvGiWorldDrawImpl worldDraw;
-        worldDraw.setCurrentGsView(&view);
-        worldDraw.setDisplayObjectManager(&manager);
+        regenerateForView(worldDraw, view, manager);
         const KtDbObjectId id = drawing.add(new NotingLine(c.start, c.end));
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
@@ -1277,11 +1280,9 @@ TEST(PvGiWorldDraw, APlainEntityFarOutsideIsLeftOutUndrawnAndDrawnOnceAZoomOutTa
         SCOPED_TRACE(c.name);
         const KtDbObjectId id = drawing.add(c.entity);
         PvFakeGsView view;
-        view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
         PvDoManager manager;
         PvGiWorldDrawImpl worldDraw;
-        worldDraw.setCurrentGsView(&view);
-        worldDraw.setDisplayObjectManager(&manager);
+        regenerateForView(worldDraw, view, manager);
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
         // Drawn as the entities of a space are, into its root: the boxes of the blocks are kept
@@ -1353,11 +1354,9 @@ TEST(PvGiWorldDraw, TextsFarOutsideLeaveTheRootsExtentsAsMeasuredTextsWould)
     EXPECT_GE(expected.maxPoint().x, 3000.0) << "the far text reaches beyond the rest";
 
     PvFakeGsView view;
-    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
     PvDoManager manager;
     PvGiWorldDrawImpl worldDraw;
-    worldDraw.setCurrentGsView(&view);
-    worldDraw.setDisplayObjectManager(&manager);
+    regenerateForView(worldDraw, view, manager);
     KtDbObject *root = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(root, rootId, KtDb::kForRead, false), Tavo::eOk);
     unsigned int flags = 0;
@@ -1406,11 +1405,9 @@ TEST(PvGiWorldDraw, AFirstRegenerationStoresAndSortsAsARegenerationThatKnowsTheE
     };
 
     PvFakeGsView view;
-    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
     PvDoManager manager;
     PvGiWorldDrawImpl worldDraw;
-    worldDraw.setCurrentGsView(&view);
-    worldDraw.setDisplayObjectManager(&manager);
+    regenerateForView(worldDraw, view, manager);
     const auto regenerate = [&](std::vector<Drawn> &out) {
         for (const KtDbObjectId &id : ids) {
             KtDbObject *object = nullptr;
