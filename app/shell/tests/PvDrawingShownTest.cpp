@@ -17,6 +17,7 @@
 #include "PvPictureCompare.h"
 #include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
+#include "PvShownStepRunner.h"
 #include "PvSysvarValue.h"
 #include "PvViewPictureBox.h"
 #include "PvXServer.h"
@@ -139,40 +140,23 @@ struct EntityBox
 QVector<EntityBox> modelExtents(KtDbDatabase *db)
 {
     QVector<EntityBox> boxes;
-    KtDbBlockTable *table = nullptr;
-    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return boxes;
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
-    (void)table->close();
-    if (es != Tavo::eOk)
-        return boxes;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (model->newIterator(it) == Tavo::eOk && it) {
-        for (it->start(); !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
-                continue;
-            EntityBox box;
-            box.kind = QString::fromWCharArray(entity->isA()->name());
-            if (const KtDbRay *ray = KtDbRay::cast(entity)) {
-                box.unbounded = true;
-                box.base = ray->basePoint();
-                box.direction = ray->unitDir();
-                boxes.append(box);
-            } else if (const KtDbXline *line = KtDbXline::cast(entity)) {
-                box.unbounded = box.bothWays = true;
-                box.base = line->basePoint();
-                box.direction = line->unitDir();
-                boxes.append(box);
-            } else if (entity->getGeomExtents(box.extents) == Tavo::eOk) {
-                boxes.append(box);
-            }
-            (void)entity->close();
+    pvForEachModelSpaceEntity(db, [&boxes](KtDbEntity *entity) {
+        EntityBox box;
+        box.kind = QString::fromWCharArray(entity->isA()->name());
+        if (const KtDbRay *ray = KtDbRay::cast(entity)) {
+            box.unbounded = true;
+            box.base = ray->basePoint();
+            box.direction = ray->unitDir();
+            boxes.append(box);
+        } else if (const KtDbXline *line = KtDbXline::cast(entity)) {
+            box.unbounded = box.bothWays = true;
+            box.base = line->basePoint();
+            box.direction = line->unitDir();
+            boxes.append(box);
+        } else if (entity->getGeomExtents(box.extents) == Tavo::eOk) {
+            boxes.append(box);
         }
-        delete it;
-    }
-    (void)model->close();
+    });
     return boxes;
 }
 
@@ -731,10 +715,7 @@ void watchTheRun()
     if (!g_watchTheRun)
         return;
     QCoreApplication *core = QCoreApplication::instance();
-    auto *watcher = new RunWatcher(core);
-    auto *timer = new QTimer(core);
-    QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
-    timer->start(200);
+    pvTickEvery(new RunWatcher(core), 200);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
 

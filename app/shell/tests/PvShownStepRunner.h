@@ -1,8 +1,13 @@
 // Test support of the window tests that watch a whole run from inside the child: a list of steps,
 // each called on every tick until it answers true, then a report of what was seen and the main
-// window closed. The tests' own watchers derive from it and fill in the steps.
+// window closed. The tests' own watchers derive from it and fill in the steps. Beside it, what
+// the window tests share to look at the drawing and to drive their watchers.
 #pragma once
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
 #include "PvApplication.h"
 
 #include <QCoreApplication>
@@ -146,4 +151,31 @@ template <class Watcher> void pvTickEvery(Watcher *watcher, int intervalMs)
     auto *timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
     timer->start(intervalMs);
+}
+
+/// Calls visit with each entity of db's model space, open for read while visit runs; nothing
+/// without a database or a model space.
+inline void pvForEachModelSpaceEntity(KtDbDatabase *db,
+                                      const std::function<void(KtDbEntity *)> &visit)
+{
+    KtDbBlockTable *table = nullptr;
+    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return;
+    KtDbBlockTableRecord *model = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (model->newIterator(it) == Tavo::eOk && it) {
+        for (it->start(); !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            visit(entity);
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)model->close();
 }

@@ -74,28 +74,11 @@ constexpr double kFramingTolerance = 2.0;
 KtDbExtents modelSpaceExtents(KtDbDatabase *db)
 {
     KtDbExtents all;
-    KtDbBlockTable *table = nullptr;
-    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return all;
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
-    (void)table->close();
-    if (es != Tavo::eOk)
-        return all;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (model->newIterator(it) == Tavo::eOk && it) {
-        for (it->start(); !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
-                continue;
-            KtDbExtents own;
-            if (entity->getGeomExtents(own) == Tavo::eOk)
-                all.addExt(own);
-            (void)entity->close();
-        }
-        delete it;
-    }
-    (void)model->close();
+    pvForEachModelSpaceEntity(db, [&all](KtDbEntity *entity) {
+        KtDbExtents own;
+        if (entity->getGeomExtents(own) == Tavo::eOk)
+            all.addExt(own);
+    });
     return all;
 }
 
