@@ -290,11 +290,9 @@ void watchDist()
 {
     if (!g_watchDist)
         return;
-    QCoreApplication *core = QCoreApplication::instance();
     // OSMODE belongs to the drawing: closing it asks whether to keep the change, and the run
     // keeps none.
-    (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    pvTickEvery(new DistWatcher(core), 200);
+    pvWatchKeepingNoChanges<DistWatcher>(200);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchDist)
 
@@ -333,9 +331,8 @@ protected:
                     std::_Exit(PVUI::pvShellMain(argc, argv));
                 },
                 ::testing::ExitedWithCode(0), "");
-        QFile file(g_distReport);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList lines;
+        EXPECT_TRUE(pvReadReport(g_distReport, lines));
         QStringList history;
         for (int i = lines.size() - 1; i >= 0; --i) {
             if (lines.at(i).startsWith(QLatin1String("history ")))

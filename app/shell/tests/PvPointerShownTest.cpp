@@ -456,11 +456,9 @@ void watchTheHands()
 {
     if (!g_watchTheHands)
         return;
-    QCoreApplication *core = QCoreApplication::instance();
     // The flags clicked and the pans made change the drawing: closing it asks whether to keep
     // the changes, and the run keeps none.
-    (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    pvTickEvery(new HandsWatcher(core), 200);
+    pvWatchKeepingNoChanges<HandsWatcher>(200);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheHands)
 
@@ -485,9 +483,8 @@ TEST_F(PvPointerShownTest, LayerCellsAndBothPansAnswerRealClicksAndDrags)
                 std::_Exit(PVUI::pvShellMain(argc, argv));
             },
             ::testing::ExitedWithCode(0), "");
-    QFile file(g_handsReport);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_handsReport, lines));
     // The two pans move the drawing as far as the pointer went, within a pixel of rounding: the
     // middle button by the move, the space bar back by as much.
     for (const QString &how : {QStringLiteral("middle"), QStringLiteral("space")}) {

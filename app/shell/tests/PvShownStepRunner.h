@@ -30,6 +30,7 @@
 #include "CommandLineEditor.h"
 #include "DrawingView.h"
 #include "DrawingWindow.h"
+#include "QPvMessageCenter.h"
 #include "Workbench.h"
 
 class PvShownStepRunner : public QObject
@@ -151,6 +152,25 @@ template <class Watcher> void pvTickEvery(Watcher *watcher, int intervalMs)
     auto *timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, watcher, [watcher] { watcher->tick(); });
     timer->start(intervalMs);
+}
+
+/// Watches the run with a Watcher of the application's, ticked every intervalMs, in a run that
+/// changes the drawing: closing it asks whether to keep the changes, and the run keeps none.
+template <class Watcher> void pvWatchKeepingNoChanges(int intervalMs)
+{
+    (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
+    pvTickEvery(new Watcher(QCoreApplication::instance()), intervalMs);
+}
+
+/// The lines of the report the child wrote at path, empty ones left out; false when there is
+/// no report to read.
+inline bool pvReadReport(const QString &path, QStringList &lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    return true;
 }
 
 /// Calls visit with each entity of db's model space, open for read while visit runs; nothing

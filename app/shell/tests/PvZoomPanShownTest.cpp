@@ -404,11 +404,9 @@ void watchTheZoom()
 {
     if (!g_watchTheZoom)
         return;
-    QCoreApplication *core = QCoreApplication::instance();
     // The zoom changes the drawing's view: closing it asks whether to keep the change, and the
     // run keeps none.
-    (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    pvTickEvery(new ZoomWatcher(core), 200);
+    pvWatchKeepingNoChanges<ZoomWatcher>(200);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheZoom)
 
@@ -446,9 +444,8 @@ TEST_F(PvZoomPanShownTest, TheBoxMovedSizedAndAcceptedBecomesTheViewAndEscPutsTh
                 std::_Exit(PVUI::pvShellMain(argc, argv));
             },
             ::testing::ExitedWithCode(0), "");
-    QFile file(g_zoomReport);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
     const std::string report = lines.join('\n').toStdString();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("looked"));
@@ -498,9 +495,8 @@ TEST_F(PvZoomPanShownTest, PanTypedAtTheCommandLineDragsTheDrawingWithTheMouseUn
                 std::_Exit(PVUI::pvShellMain(argc, argv));
             },
             ::testing::ExitedWithCode(0), "");
-    QFile file(g_zoomReport);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
     const std::string report = lines.join('\n').toStdString();
     const QStringList moved = lines.filter(QStringLiteral("pan moved "));
     ASSERT_EQ(moved.size(), 1) << report;

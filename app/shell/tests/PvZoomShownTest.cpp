@@ -357,11 +357,9 @@ void watchTheZooms()
 {
     if (!g_watchTheZooms)
         return;
-    QCoreApplication *core = QCoreApplication::instance();
     // The zooms mark the drawing changed: closing it asks whether to keep the changes, and the
     // run keeps none.
-    (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
-    pvTickEvery(new ZoomWatcher(core), 100);
+    pvWatchKeepingNoChanges<ZoomWatcher>(100);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheZooms)
 
@@ -389,9 +387,8 @@ TEST_F(PvZoomShownTest, ExtentsByMenuButtonAndCommandShowTheWholeDrawingAndPrevi
                 std::_Exit(PVUI::pvShellMain(argc, argv));
             },
             ::testing::ExitedWithCode(0), "");
-    QFile file(g_zoomReport);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
     QStringList faults;
     for (const QString &line : lines) {
         std::printf("%s\n", qPrintable(line));
