@@ -1,7 +1,8 @@
 // Runs a built-in command on the scripted test document with typed answers taken from arbitrary
-// bytes: the first byte picks the command (ZOOM, PAN in its two-point form, DIST, VIEWRES,
-// 3DORBIT, AUDIT), the rest is split into lines, and each line is typed as the answer to the
-// next prompt, then Esc. Shared by the fuzz harness and the tests that replay its seeds and the
+// bytes: the first byte picks the command by its value modulo 6 (ZOOM, PAN in its two-point form,
+// DIST, VIEWRES, 3DORBIT, AUDIT; "0" to "5" in a seed), the rest is split into lines (a line end
+// right after the first byte is skipped), and each line is typed as the answer to the next
+// prompt, then Esc. Shared by the fuzz harness and the tests that replay its seeds and the
 // inputs it found.
 //
 // What the run answers: 0, or a fault the command must not have. The document cannot be set up
@@ -95,11 +96,14 @@ public:
         if (size == 0)
             return kPvBiCmdsTypedOk;
         const int pick = data[0] % kCommands;
-        typedContext->script = true;
+        // PAN asks for its two points only when a script or a program supplies them.
+        typedContext->script = pick == 1;
         (void)runCommand(command(pick));
         std::wstring line;
         std::size_t lines = 0;
-        for (std::size_t i = 1; i <= size && !finished() && lines < kMaxLines; ++i) {
+        // A line end right after the command's byte only separates it from the answers.
+        const std::size_t first = size > 1 && data[1] == '\n' ? 2 : 1;
+        for (std::size_t i = first; i <= size && !finished() && lines < kMaxLines; ++i) {
             if (i < size && data[i] != '\n') {
                 // Bytes of 0x80 and above are the Latin-1 characters.
                 line.push_back(static_cast<wchar_t>(data[i]));
