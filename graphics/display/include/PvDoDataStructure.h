@@ -8,6 +8,8 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <utility>
@@ -181,9 +183,11 @@ private:
     int m_invalidCount = 0;
 };
 
-/// Children in a list in insertion order with a map by stub address for lookup, for layouts,
-/// which hold the entities of a whole space. Its drawing switches culling and degrading on for
-/// the children.
+/// Children in a vector in draw order with an open-addressed index by stub address, for
+/// layouts, which hold the entities of a whole space: a few words per entity rather than a node
+/// of a list and one of a map each. A removed entry stays as a hole (null id) so that the others
+/// keep their places and order; holes go once they outnumber the entries, never while the
+/// children are being drawn. Its drawing switches culling and degrading on for the children.
 class PVGRAPHICS_EXPORT PvDoDataIdMap : public PvDoDataStructure
 {
 public:
@@ -222,24 +226,53 @@ public:
     void setDoLightDrawFlag(bool light) override;
     PvDoDataStructure *copy() const override;
 
-    const std::list<Entry> &entries() const { return m_entries; }
+    /// The entries in draw order, without holes.
+    std::vector<Entry> entries() const;
 
 private:
     /// A child's box in drawing space, kept beside the others for the repaint of a strip.
     struct CullEntry
     {
-        Entry *entry;
+        std::uint32_t position; ///< in m_entries
         KtGePoint3d min;
         KtGePoint3d max;
         bool boxed; ///< false: the child is always visited
     };
 
     void buildCullIndex(PvDoDrawInfo &drawInfo);
-    /// Draws one child, made first when it is missing; false for a child marked invalid.
-    bool drawEntry(Entry &entry, PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited);
+    /// Draws the child at position, made first when it is missing; false for a hole or a child
+    /// marked invalid. The child's drawing may add entries, so nothing is held across it.
+    bool drawEntry(std::size_t position, PvDoDrawInfo &drawInfo,
+                   std::vector<PvDoDisplayObject *> *visited);
 
-    std::list<Entry> m_entries;
-    std::map<KtDbStub *, std::list<Entry>::iterator> m_lookup;
+    static constexpr std::size_t kNoSlot = ~std::size_t(0);
+    std::size_t slotHome(KtDbStub *stub) const;
+    /// The index slot of the stub's entry, or kNoSlot.
+    std::size_t findSlot(KtDbStub *stub) const;
+    /// The entry's position of the stub, or kNoSlot.
+    std::size_t findPosition(KtDbStub *stub) const;
+    /// Puts the entry at position into a free slot of its run.
+    void placeInIndex(std::size_t position);
+    /// A new index sized for live entries, holding every entry but the one at skip.
+    void resizeIndex(std::size_t live, std::size_t skip);
+    /// Indexes the entry at position (not indexed yet), growing the index when it is half full.
+    void indexPosition(std::size_t position);
+    /// Empties the slot, moving later slots of the same run back so that no probe ends early.
+    void unindexSlot(std::size_t slot);
+    /// The index built anew from the entries as they stand, and the entries and holes counted.
+    void rebuildIndex();
+    /// Drops the holes, and the children marked invalid when asked, then rebuilds the index.
+    void compact(bool dropInvalid);
+    /// Turns the entry at slot into a hole, deleting its display object.
+    void eraseAtSlot(std::size_t slot);
+
+    std::vector<Entry> m_entries;
+    /// Position + 1 of an entry, 0 for an empty slot; the size is a power of two.
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_live = 0;
+    std::size_t m_holes = 0;
+    /// Draws under way; holes are kept while any is.
+    int m_drawing = 0;
     /// Valid until the children change.
     std::vector<CullEntry> m_cull;
     bool m_cullValid = false;

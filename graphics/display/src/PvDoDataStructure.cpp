@@ -581,6 +581,18 @@ PvDoDataStructure *PvDoDataIdArray::copy() const
 
 // --- PvDoDataIdMap ---
 
+namespace {
+
+// Holes below this many stay whatever their share, so that a few removals never move the entries.
+constexpr std::size_t kMapCompactAt = 1024;
+
+bool mapIsHole(const PvDoDataIdMap::Entry &entry)
+{
+    return entry.first.isNull();
+}
+
+} // namespace
+
 PvDoDataIdMap::~PvDoDataIdMap()
 {
     for (Entry &entry : m_entries) {
@@ -589,14 +601,125 @@ PvDoDataIdMap::~PvDoDataIdMap()
     }
 }
 
+std::size_t PvDoDataIdMap::slotHome(KtDbStub *stub) const
+{
+    // Stubs are allocated apart, so their low bits say little: mix them all into the top ones.
+    const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stub));
+    const std::uint64_t mixed = (key ^ (key >> 32)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+}
+
+std::size_t PvDoDataIdMap::findSlot(KtDbStub *stub) const
+{
+    if (m_slots.empty())
+        return kNoSlot;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = slotHome(stub);; slot = (slot + 1) & mask) {
+        const std::uint32_t held = m_slots[slot];
+        if (held == 0)
+            return kNoSlot;
+        if (static_cast<KtDbStub *>(m_entries[held - 1].first) == stub)
+            return slot;
+    }
+}
+
+std::size_t PvDoDataIdMap::findPosition(KtDbStub *stub) const
+{
+    const std::size_t slot = findSlot(stub);
+    return slot == kNoSlot ? kNoSlot : m_slots[slot] - 1;
+}
+
+void PvDoDataIdMap::placeInIndex(std::size_t position)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = slotHome(static_cast<KtDbStub *>(m_entries[position].first));
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = static_cast<std::uint32_t>(position + 1);
+}
+
+void PvDoDataIdMap::resizeIndex(std::size_t live, std::size_t skip)
+{
+    // A quarter full after a resize, so that a run of additions probes short runs.
+    std::size_t size = 16;
+    while (size < live * 4)
+        size *= 2;
+    m_slots.assign(size, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (i != skip && !mapIsHole(m_entries[i]))
+            placeInIndex(i);
+    }
+}
+
+void PvDoDataIdMap::indexPosition(std::size_t position)
+{
+    if ((m_live + 1) * 2 > m_slots.size())
+        resizeIndex(m_live + 1, position);
+    placeInIndex(position);
+}
+
+void PvDoDataIdMap::unindexSlot(std::size_t slot)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    m_slots[slot] = 0;
+    for (std::size_t next = (slot + 1) & mask; m_slots[next] != 0; next = (next + 1) & mask) {
+        const std::size_t home =
+                slotHome(static_cast<KtDbStub *>(m_entries[m_slots[next] - 1].first));
+        // An entry stays where it is when its home lies cyclically in (slot, next].
+        const bool stays =
+                slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
+        if (stays)
+            continue;
+        m_slots[slot] = m_slots[next];
+        m_slots[next] = 0;
+        slot = next;
+    }
+}
+
+void PvDoDataIdMap::rebuildIndex()
+{
+    m_live = static_cast<std::size_t>(
+            std::count_if(m_entries.begin(), m_entries.end(),
+                          [](const Entry &entry) { return !mapIsHole(entry); }));
+    m_holes = m_entries.size() - m_live;
+    resizeIndex(m_live, kNoSlot);
+}
+
+void PvDoDataIdMap::compact(bool dropInvalid)
+{
+    std::size_t kept = 0;
+    for (Entry &entry : m_entries) {
+        if (mapIsHole(entry) || (dropInvalid && entry.second == INVALID_DO))
+            continue;
+        m_entries[kept++] = entry;
+    }
+    m_entries.resize(kept);
+    m_entries.shrink_to_fit();
+    rebuildIndex();
+}
+
+void PvDoDataIdMap::eraseAtSlot(std::size_t slot)
+{
+    Entry &entry = m_entries[m_slots[slot] - 1];
+    PvDoDisplayObject *old = entry.second;
+    unindexSlot(slot);
+    entry = Entry(KtDbObjectId(), nullptr);
+    --m_live;
+    ++m_holes;
+    if (isReal(old))
+        delete old;
+    if (m_drawing == 0 && m_holes >= kMapCompactAt && m_holes > m_live)
+        compact(false);
+}
+
 bool PvDoDataIdMap::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject, bool)
 {
     m_cullValid = false;
     if (id.isNull())
         return false;
-    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
-    if (found != m_lookup.end()) {
-        Entry &entry = *found->second;
+    const std::size_t position = findPosition(static_cast<KtDbStub *>(id));
+    if (position != kNoSlot) {
+        Entry &entry = m_entries[position];
         if (!isReal(entry.second)) {
             entry.second = displayObject;
         } else if (displayObject && displayObject != INVALID_DO) {
@@ -606,7 +729,8 @@ bool PvDoDataIdMap::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displ
         return true;
     }
     m_entries.emplace_back(id, displayObject);
-    m_lookup.emplace(static_cast<KtDbStub *>(id), std::prev(m_entries.end()));
+    indexPosition(m_entries.size() - 1);
+    ++m_live;
     return true;
 }
 
@@ -615,10 +739,10 @@ bool PvDoDataIdMap::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displ
     m_cullValid = false;
     if (id.isNull())
         return false;
-    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
-    if (found == m_lookup.end())
+    const std::size_t position = findPosition(static_cast<KtDbStub *>(id));
+    if (position == kNoSlot)
         return false;
-    Entry &entry = *found->second;
+    Entry &entry = m_entries[position];
     if (isReal(entry.second) && entry.second != displayObject)
         delete entry.second;
     entry.second = displayObject;
@@ -628,15 +752,12 @@ bool PvDoDataIdMap::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displ
 bool PvDoDataIdMap::removeIdAndDo(const KtDbObjectId &id)
 {
     m_cullValid = false;
-    if (id.isNull() || m_entries.empty())
+    if (id.isNull() || m_live == 0)
         return false;
-    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
-    if (found == m_lookup.end())
+    const std::size_t slot = findSlot(static_cast<KtDbStub *>(id));
+    if (slot == kNoSlot)
         return false;
-    if (isReal(found->second->second))
-        delete found->second->second;
-    m_entries.erase(found->second);
-    m_lookup.erase(found);
+    eraseAtSlot(slot);
     return true;
 }
 
@@ -645,22 +766,36 @@ bool PvDoDataIdMap::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
     m_cullValid = false;
     if (out)
         *out = nullptr;
-    if (id.isNull() || m_entries.empty())
+    if (id.isNull() || m_live == 0)
         return false;
-    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
-    if (found == m_lookup.end() || found->second->second == INVALID_DO)
+    const std::size_t position = findPosition(static_cast<KtDbStub *>(id));
+    if (position == kNoSlot || m_entries[position].second == INVALID_DO)
         return false;
     if (out)
-        *out = found->second->second;
+        *out = m_entries[position].second;
     return true;
+}
+
+std::vector<PvDoDataIdMap::Entry> PvDoDataIdMap::entries() const
+{
+    std::vector<Entry> out;
+    out.reserve(m_live);
+    for (const Entry &entry : m_entries) {
+        if (!mapIsHole(entry))
+            out.push_back(entry);
+    }
+    return out;
 }
 
 void PvDoDataIdMap::buildCullIndex(PvDoDrawInfo &drawInfo)
 {
     m_cull.clear();
-    m_cull.reserve(m_entries.size());
-    for (Entry &entry : m_entries) {
-        CullEntry cull{&entry, KtGePoint3d(), KtGePoint3d(), false};
+    m_cull.reserve(m_live);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry &entry = m_entries[i];
+        if (mapIsHole(entry))
+            continue;
+        CullEntry cull{static_cast<std::uint32_t>(i), KtGePoint3d(), KtGePoint3d(), false};
         if (auto *simple = dynamic_cast<PvDoSimpleDisplayObject *>(entry.second)) {
             if (simple->isRectValid()) {
                 const PvGrPoint2d<int> min = simple->rectMin(), max = simple->rectMax();
@@ -684,18 +819,31 @@ void PvDoDataIdMap::buildCullIndex(PvDoDrawInfo &drawInfo)
     m_cullValid = true;
 }
 
-bool PvDoDataIdMap::drawEntry(Entry &entry, PvDoDrawInfo &drawInfo,
+bool PvDoDataIdMap::drawEntry(std::size_t position, PvDoDrawInfo &drawInfo,
                               std::vector<PvDoDisplayObject *> *visited)
 {
-    drawInfo.currentEntity = entry.first;
-    if (entry.second == INVALID_DO)
+    const KtDbObjectId id = m_entries[position].first;
+    if (id.isNull())
         return false;
-    if (!entry.second && !entry.first.isNull()) {
-        entry.second = regenerate(drawInfo, entry.first);
+    drawInfo.currentEntity = id;
+    PvDoDisplayObject *child = m_entries[position].second;
+    if (child == INVALID_DO)
+        return false;
+    if (!child) {
+        child = regenerate(drawInfo, id);
         m_cullValid = false;
+        // The regeneration may have added entries (moving the vector) or changed this one.
+        Entry &entry = m_entries[position];
+        if (entry.first == id && !entry.second) {
+            entry.second = child;
+        } else {
+            if (isReal(child))
+                delete child;
+            child = isReal(entry.second) && entry.first == id ? entry.second : nullptr;
+        }
     }
-    if (entry.second)
-        entry.second->draw(drawInfo, visited);
+    if (child)
+        child->draw(drawInfo, visited);
     return true;
 }
 
@@ -703,6 +851,7 @@ bool PvDoDataIdMap::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *
 {
     drawInfo.degradeEnabled = true;
     drawInfo.excludeEnabled = true;
+    ++m_drawing;
     if (drawInfo.repaintLimited && !drawInfo.highlight3d) {
         // A strip of the screen: the children's own first test, made on boxes kept side by
         // side, so that the many that lie outside it are not visited at all.
@@ -713,14 +862,20 @@ bool PvDoDataIdMap::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *
             const CullEntry &cull = m_cull[i];
             if (cull.boxed && drawInfo.isDoInView(cull.min, cull.max, small) == 0)
                 continue;
-            (void)drawEntry(*cull.entry, drawInfo, visited);
+            (void)drawEntry(cull.position, drawInfo, visited);
         }
-        if (!m_entries.empty())
-            drawInfo.currentEntity = m_entries.back().first;
+        for (std::size_t i = m_entries.size(); i-- > 0;) {
+            if (!mapIsHole(m_entries[i])) {
+                drawInfo.currentEntity = m_entries[i].first;
+                break;
+            }
+        }
     } else {
-        for (Entry &entry : m_entries)
-            (void)drawEntry(entry, drawInfo, visited);
+        // By position, not by iterator: entries added by a child's regeneration are drawn too.
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            (void)drawEntry(i, drawInfo, visited);
     }
+    --m_drawing;
     drawInfo.degradeEnabled = false;
     drawInfo.excludeEnabled = false;
     return true;
@@ -739,13 +894,13 @@ bool PvDoDataIdMap::drawExclude(PvDoDrawInfo &drawInfo)
 bool PvDoDataIdMap::compressInvalidID()
 {
     m_cullValid = false;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->second == INVALID_DO) {
-            m_lookup.erase(static_cast<KtDbStub *>(it->first));
-            it = m_entries.erase(it);
-        } else {
-            ++it;
-        }
+    if (m_drawing == 0) {
+        compact(true);
+        return true;
+    }
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (!mapIsHole(m_entries[i]) && m_entries[i].second == INVALID_DO)
+            eraseAtSlot(findSlot(static_cast<KtDbStub *>(m_entries[i].first)));
     }
     return true;
 }
@@ -758,21 +913,32 @@ bool PvDoDataIdMap::sort()
 bool PvDoDataIdMap::rebuildDraworder(const PvVector<KtDbObjectId> &order)
 {
     m_cullValid = false;
-    if (m_entries.empty() || order.isEmpty())
+    if (m_live == 0 || order.isEmpty())
         return true;
-    auto cursor = m_entries.begin();
+    // Each named child moves behind the ones named before it, so an id named twice stands
+    // where it is named last.
+    std::vector<int> rank(m_entries.size(), -1);
+    std::vector<std::uint32_t> named;
     for (int i = 0; i < order.length(); ++i) {
-        auto found = m_lookup.find(static_cast<KtDbStub *>(order[i]));
-        if (found == m_lookup.end())
+        const std::size_t position = findPosition(static_cast<KtDbStub *>(order[i]));
+        if (position == kNoSlot)
             continue;
-        auto entry = found->second;
-        if (entry == cursor) {
-            ++cursor;
-            continue;
-        }
-        // Splicing keeps the lookup's iterators valid.
-        m_entries.splice(cursor, m_entries, entry);
+        if (rank[position] < 0)
+            named.push_back(static_cast<std::uint32_t>(position));
+        rank[position] = i;
     }
+    std::sort(named.begin(), named.end(),
+              [&rank](std::uint32_t a, std::uint32_t b) { return rank[a] < rank[b]; });
+    std::vector<Entry> reordered;
+    reordered.reserve(m_live);
+    for (std::uint32_t position : named)
+        reordered.push_back(m_entries[position]);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (rank[i] < 0 && !mapIsHole(m_entries[i]))
+            reordered.push_back(m_entries[i]);
+    }
+    m_entries.swap(reordered);
+    rebuildIndex();
     return true;
 }
 
@@ -855,12 +1021,14 @@ void PvDoDataIdMap::clear()
             delete entry.second;
     }
     m_entries.clear();
-    m_lookup.clear();
+    m_slots.clear();
+    m_live = 0;
+    m_holes = 0;
 }
 
 int PvDoDataIdMap::size()
 {
-    return static_cast<int>(m_entries.size());
+    return static_cast<int>(m_live);
 }
 
 void PvDoDataIdMap::setDoLightDrawFlag(bool light)
@@ -879,10 +1047,11 @@ void PvDoDataIdMap::setDoLightDrawFlag(bool light)
 PvDoDataStructure *PvDoDataIdMap::copy() const
 {
     auto *other = new PvDoDataIdMap;
+    other->m_entries.reserve(m_live);
     for (const Entry &entry : m_entries) {
-        other->m_entries.emplace_back(entry.first, copyChild(entry.second));
-        other->m_lookup.emplace(static_cast<KtDbStub *>(entry.first),
-                                std::prev(other->m_entries.end()));
+        if (!mapIsHole(entry))
+            other->m_entries.emplace_back(entry.first, copyChild(entry.second));
     }
+    other->rebuildIndex();
     return other;
 }

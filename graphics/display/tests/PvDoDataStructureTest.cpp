@@ -254,3 +254,104 @@ TEST(PvDoDataIdArray, CopyClearAndLightDraw)
         EXPECT_EQ(out, again);
     }
 }
+
+TEST(PvDoDataIdMap, RemovalsKeepTheDrawOrderOfTheOthersThroughCompactionAndCopies)
+{
+    // Layouts draw their children in the order they came, so later ones paint over earlier
+    // ones: a removal, the compaction of many and a copy must not move any survivor.
+    PvDoTestDrawing drawing;
+    PvDoRecordScene scene;
+    scene.view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+    constexpr int kCount = 3000;
+    std::vector<KtDbObjectId> ids;
+    std::vector<PvDoDisplayObject *> children;
+    PvDoDataIdMap map;
+    for (int i = 0; i < kCount; ++i) {
+        ids.push_back(drawing.addLine());
+        children.push_back(dataChild(1 + i % 90));
+        ASSERT_TRUE(map.addDoWithId(ids.back(), children.back(), false));
+    }
+    std::vector<bool> kept(kCount, true);
+    auto expectOrder = [&](const PvDoDataIdMap &m, const std::vector<KtDbObjectId> &order,
+                           const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(dataOrderOf(m), order);
+    };
+    auto survivors = [&] {
+        std::vector<KtDbObjectId> out;
+        for (int i = 0; i < kCount; ++i)
+            if (kept[i])
+                out.push_back(ids[i]);
+        return out;
+    };
+    auto expectDrawn = [&](const std::vector<PvDoDisplayObject *> &expected, const char *when) {
+        SCOPED_TRACE(when);
+        std::vector<PvDoDisplayObject *> visited;
+        EXPECT_TRUE(map.draw(scene.info, &visited));
+        EXPECT_EQ(visited, expected);
+    };
+    auto keptChildren = [&] {
+        std::vector<PvDoDisplayObject *> out;
+        for (int i = 0; i < kCount; ++i)
+            if (kept[i])
+                out.push_back(children[i]);
+        return out;
+    };
+
+    // A few removals leave holes behind.
+    for (int i = 3; i < kCount; i += 7) {
+        ASSERT_TRUE(map.removeIdAndDo(ids[i]));
+        kept[i] = false;
+    }
+    expectOrder(map, survivors(), "holes");
+    expectDrawn(keptChildren(), "holes");
+    std::unique_ptr<PvDoDataStructure> copy(map.copy());
+    expectOrder(*static_cast<PvDoDataIdMap *>(copy.get()), survivors(), "copy with holes");
+
+    // Removing most of them compacts the entries; lookups and order stay right.
+    for (int i = 0; i < kCount; ++i) {
+        if (kept[i] && i % 10 < 7) {
+            ASSERT_TRUE(map.removeIdAndDo(ids[i]));
+            kept[i] = false;
+        }
+    }
+    EXPECT_EQ(map.size(), static_cast<int>(survivors().size()));
+    expectOrder(map, survivors(), "compacted");
+    expectDrawn(keptChildren(), "compacted");
+    for (int i = 0; i < kCount; ++i) {
+        PvDoDisplayObject *out = nullptr;
+        ASSERT_EQ(map.getDoWithId(ids[i], &out), kept[i]) << i;
+        if (kept[i]) {
+            ASSERT_EQ(out, children[i]) << i;
+        } else {
+            ASSERT_FALSE(map.removeIdAndDo(ids[i])) << i;
+        }
+    }
+
+    // Removed and added again, an entity comes last.
+    const int first = static_cast<int>(std::find(kept.begin(), kept.end(), true) - kept.begin());
+    ASSERT_TRUE(map.removeIdAndDo(ids[first]));
+    PvDoDisplayObject *again = dataChild(50);
+    ASSERT_TRUE(map.addDoWithId(ids[first], again, false));
+    kept[first] = false;
+    std::vector<KtDbObjectId> order = survivors();
+    order.push_back(ids[first]);
+    expectOrder(map, order, "added again");
+    std::vector<PvDoDisplayObject *> drawn = keptChildren();
+    drawn.push_back(again);
+    expectDrawn(drawn, "added again");
+
+    // An id named twice in a draw order stands where it is named last.
+    ASSERT_GE(order.size(), 3u);
+    const KtDbObjectId x = order[2], y = order[1];
+    PvVector<KtDbObjectId> named;
+    named.push_back(x);
+    named.push_back(y);
+    named.push_back(x);
+    EXPECT_TRUE(map.rebuildDraworder(named));
+    std::vector<KtDbObjectId> expected{y, x};
+    for (const KtDbObjectId &id : order)
+        if (id != x && id != y)
+            expected.push_back(id);
+    expectOrder(map, expected, "draw order");
+}
