@@ -882,7 +882,10 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     if (m_extentsStored && m_models.empty() && !m_noCull)
         m_pDoManager->prefetchDrawableExtent(drawable);
     m_simpleClasses.clear();
-    m_blockBoxes.clear();
+    // Most outermost draws are single entities that measure no block: an empty tree's clear
+    // still costs a call for each.
+    if (!m_blockBoxes.empty())
+        m_blockBoxes.clear();
     m_roughTexts.clear();
 
     struct KeepLastLayer
@@ -983,9 +986,16 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
                              bool canSortLater, bool &sortLater, KtGeExtents3d &unseen)
 {
     sortLater = false;
-    unseen = KtGeExtents3d();
-    if (m_pView && !m_pView->isAllEntInRegenBoundary() && !m_pView->isPerspective()
-        && (flags & kFlagNesting) && canLeaveOut(drawable)
+    // unseen comes in empty from regenerate, the one caller; only leftOut fills it.
+    // What leftOut asks first, asked here before anything costs: outside the regeneration of a
+    // space (an entity drawn alone, a block's entities under its transform) nothing is left out,
+    // and most drawables are met there.
+    const auto mayLeaveOut = [&] {
+        return canSortLater && !m_extentsStack.empty() && m_models.empty()
+               && !m_context.isPlotGeneration();
+    };
+    if ((flags & kFlagNesting) && mayLeaveOut() && m_pView && !m_pView->isAllEntInRegenBoundary()
+        && !m_pView->isPerspective() && canLeaveOut(drawable)
         && leftOut(drawable, canSortLater, unseen)) {
         keep = false;
         return;
@@ -1002,7 +1012,7 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     // Extents are kept only for what is drawn without a model transform (see regenerate).
     const bool known = m_extentsStored && m_models.empty() && m_pDoManager
                        && m_pDoManager->getDrawableExtent(drawable, box);
-    if (!known && leftOut(drawable, canSortLater, unseen)) {
+    if (!known && mayLeaveOut() && leftOut(drawable, canSortLater, unseen)) {
         keep = false;
         return;
     }
@@ -1037,7 +1047,7 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
         break;
     case BoundaryFit::Outside:
         // Stored extents wholly outside would have it drawn only to learn them again.
-        if (known && leftOut(drawable, canSortLater, unseen)) {
+        if (known && mayLeaveOut() && leftOut(drawable, canSortLater, unseen)) {
             keep = false;
             return;
         }
@@ -1436,7 +1446,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     const auto *node = dynamic_cast<const PvGsNodeImpl *>(drawable->gsNode());
     const bool hasChildren = node && !node->getSubCacheList().empty();
 
-    if (unseen.isValidExtents() && !hasChildren) {
+    // Only a drawable left out is not kept; most are kept, and their unseen box is not read.
+    if (!keep && unseen.isValidExtents() && !hasChildren) {
         // Left out as a drawing wholly outside would be, its box counted as what it drew.
         if (nest) {
             traits = *savedTraits;
