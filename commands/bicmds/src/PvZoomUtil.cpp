@@ -537,13 +537,8 @@ void PvZoomUtil::zoomCenterSelect()
     };
     if (!acquireViewPoint(*input, kCenterPromptText, m_pContext, true, viewCentre, centre))
         return;
-    setFlags(*input, kPlainFlags);
-    const int scaled = acquireScale(input.get());
-    if (scaled != Tavo::RTNORMAL && scaled != Tavo::RTNONE) {
-        clearCurViewPortData();
+    if (!acquireViewHeight(*input, kPlainFlags))
         return;
-    }
-    m_viewWidth = calcWidthHeightRatio() * m_viewHeight;
     m_viewCenter.set(centre.x, centre.y);
     updateCurViewPortData(false);
     clearCurViewPortData();
@@ -560,18 +555,25 @@ void PvZoomUtil::zoomLeftSelect()
     if (!acquireViewPoint(*input, kLowerLeftPromptText, m_pContext, false, lowerLeft, corner))
         return;
     // The rubber band of the height runs from the corner.
-    setFlags(*input, kPlainFlags | TavoAcquireInput::kUseBasePoint);
-    const int scaled = acquireScale(input.get());
-    if (scaled != Tavo::RTNORMAL && scaled != Tavo::RTNONE) {
-        clearCurViewPortData();
+    if (!acquireViewHeight(*input, kPlainFlags | TavoAcquireInput::kUseBasePoint))
         return;
-    }
-    m_viewWidth = calcWidthHeightRatio() * m_viewHeight;
     m_lowerLeft.set(corner.x, corner.y);
     m_upperRight.set(corner.x + m_viewWidth, corner.y + m_viewHeight);
     m_viewCenter.set(corner.x + m_viewWidth / 2.0, corner.y + m_viewHeight / 2.0);
     updateCurViewPortData(false);
     clearCurViewPortData();
+}
+
+bool PvZoomUtil::acquireViewHeight(TavoAcquireInput &input, unsigned flags)
+{
+    setFlags(input, flags);
+    const int scaled = acquireScale(&input);
+    if (scaled != Tavo::RTNORMAL && scaled != Tavo::RTNONE) {
+        clearCurViewPortData();
+        return false;
+    }
+    m_viewWidth = calcWidthHeightRatio() * m_viewHeight;
+    return true;
 }
 
 int PvZoomUtil::acquireScale(TavoAcquireInput *input)

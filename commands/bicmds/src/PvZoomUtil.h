@@ -74,6 +74,9 @@ public:
     /// The scale-or-height prompt of Center and Left: the new height in m_viewHeight with
     /// 5100, 5000 (the height unchanged) or -5002. Text that is no scale is asked again.
     int acquireScale(TavoAcquireInput *input);
+    /// The height at the scale-or-height prompt, asked with flags, and the width at the view's
+    /// ratio; false, the view forgotten, when the user ended the option there.
+    bool acquireViewHeight(TavoAcquireInput &input, unsigned flags);
     /// The view that shows the objects of selection.
     void calcViewportExtentObjects(TavoSelectSet *selection);
     /// The box of the objects of selection in display coordinates; lower and upper are left
