@@ -1,0 +1,263 @@
+#pragma once
+
+// Not public: the data every dimension kind shares and the life of its "*D" block.
+
+#include "KtArray.h"
+#include "KtDb.h"
+#include "KtDbDimObjBaseImp.h"
+#include "KtDbEntityImp.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeScale3d.h"
+#include "KtGeVector3d.h"
+
+#include <cstdint>
+
+class KtDbBlockTableRecord;
+class KtDbDimension;
+class KtDbEntity;
+class KtDbMText;
+class KtDbObjectContextData;
+class KtDimRecomputor;
+class KtGeMatrix3d;
+class KtGePlane;
+class KtGiWorldDraw;
+
+/// Text and block positions are kept as points of the plane of the normal, with the elevation
+/// as their common z; the defining points are world points. The block is rebuilt by the kind's
+/// recomputor when the dimension closes after a change that marked it.
+class PVDATABASE_EXPORT KtDbDimensionImp : public KtDbDimObjBaseImp<KtDbEntityImp, KtDbEntity>
+{
+public:
+    /// A dimension at point with text (null: empty) and style; without a style, the working
+    /// database's current dimension settings become overrides against no style.
+    KtDbDimensionImp(KtDbObject *facade, const KtGePoint3d &point, const wchar_t *text,
+                     const KtDbObjectId &styleId);
+    /// The same with the defining point at the origin.
+    KtDbDimensionImp(KtDbObject *facade, const wchar_t *text, const KtDbObjectId &styleId);
+    explicit KtDbDimensionImp(KtDbObject *facade);
+    ~KtDbDimensionImp() override;
+
+    /// Brings an angle into [0, 2 pi); 0 for a value too large to hold a unit step.
+    static double normalizeAngle(double angle);
+    /// Moves point into the plane at value (through worldToPlane), then back (planeToWorld).
+    static void recomputeElevation(KtGePoint3d &point, double value,
+                                   const KtGeMatrix3d &worldToPlane,
+                                   const KtGeMatrix3d &planeToWorld);
+    /// Binds the database's current dimension style when the dimension's own is not valid.
+    static void updateDimStyle(KtDbDimension *dimension);
+
+    KtDbDimension *dimension() const;
+
+    // Text and placement.
+    KtGePoint3d textPosition() const;
+    /// userPlaced marks the block for rebuilding and keeps the text where it is put.
+    Tavo::ErrorStatus setTextPosition(const KtGePoint3d &point, bool userPlaced);
+
+    bool isUsingDefaultTextPosition() const { return !m_userTextPosition; }
+
+    void useSetTextPosition() { m_userTextPosition = true; }
+
+    void useDefaultTextPosition() { m_userTextPosition = false; }
+
+    KtGeVector3d normal() const { return m_normal; }
+
+    Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
+
+    double elevation() const { return m_elevation; }
+
+    Tavo::ErrorStatus setElevation(double value);
+    /// A new copy the caller frees with delete[].
+    wchar_t *dimensionText() const;
+    Tavo::ErrorStatus setDimensionText(const wchar_t *text);
+
+    double textRotation() const { return m_textRotation; }
+
+    Tavo::ErrorStatus setTextRotation(double angle);
+
+    double horizontalRotation() const { return m_horizontalRotation; }
+
+    Tavo::ErrorStatus setHorizontalRotation(double angle);
+
+    std::int32_t textAttachment() const { return m_textAttachment; }
+
+    void setTextAttachment(std::int32_t attachment) { m_textAttachment = attachment; }
+
+    std::int32_t textLineSpacingStyle() const { return m_lineSpacingStyle; }
+
+    void setTextLineSpacingStyle(std::int32_t style) { m_lineSpacingStyle = style; }
+
+    double textLineSpacingFactor() const { return m_lineSpacingFactor; }
+
+    void setTextLineSpacingFactor(double factor) { m_lineSpacingFactor = factor; }
+
+    KtDbObjectId dimBlockId() const { return m_dimBlockId; }
+
+    Tavo::ErrorStatus setDimBlockId(const KtDbObjectId &id);
+    KtGePoint3d dimBlockPosition() const;
+    Tavo::ErrorStatus setDimBlockPosition(const KtGePoint3d &point);
+
+    void setOverallRotation(double angle) { m_overallRotation = angle; }
+
+    double overallRotation() const { return m_overallRotation; }
+
+    KtGeScale3d blockScale() const { return m_blockScale; }
+
+    void setBlockScale(const KtGeScale3d &scale) { m_blockScale = scale; }
+
+    void setMeasurement(double value) { m_measurement = value; }
+
+    double storedMeasurement() const { return m_measurement; }
+
+    KtGePoint3d definingPoint() const { return m_definingPoint; }
+
+    void setDefiningPoint(const KtGePoint3d &point) { m_definingPoint = point; }
+
+    double obliqueAngle() const { return m_obliqueAngle; }
+
+    void setObliqueAngle(double angle) { m_obliqueAngle = angle; }
+
+    bool isDynamicDimension() const { return m_dynamicDimension; }
+
+    void setDynamicDimension(bool on) { m_dynamicDimension = on; }
+
+    bool arrowFirstFlipped() const { return m_arrowFirstFlipped; }
+
+    bool arrowSecondFlipped() const { return m_arrowSecondFlipped; }
+
+    void setArrowFirstFlipped(bool on) { m_arrowFirstFlipped = on; }
+
+    void setArrowSecondFlipped(bool on) { m_arrowSecondFlipped = on; }
+
+    bool singleReferencedBlock() const { return m_singleReferencedBlock; }
+
+    void setSingleReferencedBlock(bool on) { m_singleReferencedBlock = on; }
+
+    bool recomputeFlag() const { return m_recomputeFlag; }
+
+    void setRecomputeFlag(bool on) { m_recomputeFlag = on; }
+
+    bool skipNextRecompute() const { return m_skipNextRecompute; }
+
+    void setSkipNextRecompute(bool on) { m_skipNextRecompute = on; }
+
+    bool ordinateXType() const { return m_ordinateXType; }
+
+    void setOrdinateXType(bool on) { m_ordinateXType = on; }
+
+    /// True when the dimension's layer is the constraints layer "*ADSK_CONSTRAINTS".
+    bool isConstraintDynamic() const;
+
+    // The style.
+    Tavo::ErrorStatus setDimensionStyle(const KtDbObjectId &id, bool moveReactor);
+    KtDbObjectId dimLineLinetype() const;
+    KtDbObjectId dimExt1Linetype() const;
+    KtDbObjectId dimExt2Linetype() const;
+    Tavo::ErrorStatus setDimLineLinetype(const KtDbObjectId &id);
+    Tavo::ErrorStatus setDimExt1Linetype(const KtDbObjectId &id);
+    Tavo::ErrorStatus setDimExt2Linetype(const KtDbObjectId &id);
+
+    // The block and its rebuilding.
+    Tavo::ErrorStatus recomputeDimBlock(bool force);
+    /// Has the recomputor build the entities: into the block when append is set, else into
+    /// the entity cache only.
+    Tavo::ErrorStatus generateBlockEnts(bool append);
+    Tavo::ErrorStatus appendBlockTableRecord();
+    /// Takes the recomputor's world entities into the block's own coordinates.
+    KtGeMatrix3d wcsToBlockTransform() const;
+    KtGeMatrix3d dimBlockTransform() const;
+    KtGeMatrix3d blockTransform() const;
+
+    /// The entities built but not in a block; owned here.
+    const KtArray<KtDbEntity *> &blockEntities() const { return m_blockEntities; }
+
+    /// Deletes the cached entities.
+    void clearBlockEntities();
+    /// The kind's recomputor, released with releaseRecomputor.
+    virtual KtDimRecomputor *createRecomputor();
+    virtual void releaseRecomputor(KtDimRecomputor *&recomputor);
+    Tavo::ErrorStatus measurement(double &value);
+    Tavo::ErrorStatus formatMeasurement(KtString &text, double value, const wchar_t *format);
+
+    /// Each kind's DXF type number; 0 here.
+    virtual int getDimTypeFlag() const { return 0; }
+
+    /// The block of contextData (or the dimension's own), opened for read; rebuilt once when
+    /// rebuild is set and it cannot be opened. The caller closes it.
+    static KtDbBlockTableRecord *getDimBlock(KtDbDimension *dimension, KtDbDimensionImp *imp,
+                                             bool rebuild, KtDbObjectContextData *contextData);
+
+    // The field behind the text.
+    Tavo::ErrorStatus removeTextField();
+    Tavo::ErrorStatus fieldToMText(KtDbMText *mtext);
+    Tavo::ErrorStatus fieldFromMText(KtDbMText *mtext);
+
+    // Reactions to the style and the object's own life.
+    void erased(const KtDbObject *dbObj, bool erasing) override;
+    void objectClosed(KtDbObjectId objId) override;
+    Tavo::ErrorStatus subClose() override;
+    Tavo::ErrorStatus subErase(bool erasing) override;
+    void subSetDatabaseDefaults(KtDbDatabase *db) override;
+
+    // Drawing.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    Tavo::ErrorStatus getCompoundObjectTransform(KtGeMatrix3d &xform) const;
+
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
+    Tavo::ErrorStatus setCastShadows(bool) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus setReceiveShadows(bool) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
+
+    // Filing.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+
+    // Transforms, snapping, listing, the jog symbol and the extension arc.
+
+protected:
+    /// The plane setter of the kinds: moves the defining point (the kinds their own points too).
+    virtual void setElevation(double value, const KtGeMatrix3d &worldToPlane,
+                              const KtGeMatrix3d &planeToWorld);
+
+    KtDbObjectId m_dimBlockId;
+    KtGePoint3d m_definingPoint;
+    KtGePoint2d m_dimBlockPosition;
+    KtString m_dimensionText;
+    double m_horizontalRotation = 0.0;
+    double m_textRotation = 0.0;
+    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
+    KtGeScale3d m_blockScale;
+    double m_overallRotation = 0.0;
+    double m_measurement = -1.0;
+    std::int32_t m_lineSpacingStyle = 1;
+    double m_lineSpacingFactor = 1.0;
+    std::int32_t m_textAttachment = 5;
+    double m_obliqueAngle = 0.0;
+    bool m_recomputeFlag = false;
+    bool m_userTextPosition = false;
+    bool m_singleReferencedBlock = false;
+    bool m_dynamicDimension = false;
+    bool m_ordinateXType = false;
+    bool m_arrowFirstFlipped = false;
+    bool m_arrowSecondFlipped = false;
+    bool m_styleReactorAttached = false;
+    bool m_closingFromStyleNotify = false;
+    bool m_skipNextRecompute = false;
+    KtGePoint2d m_textMidPoint;
+    double m_elevation = 0.0;
+    KtArray<KtDbEntity *> m_blockEntities;
+};
