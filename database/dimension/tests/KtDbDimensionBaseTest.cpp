@@ -285,8 +285,11 @@ TEST_F(KtDbDimensionBaseTest, AnElevatedPlaneTakesTheEntitiesIntoBlockCoordinate
     EXPECT_TRUE((imp->dimBlockTransform() * (imp->wcsToBlockTransform() * world)).isEqualTo(world));
     EXPECT_TRUE((imp->blockTransform() * (imp->wcsToBlockTransform() * world)).isEqualTo(world));
     KtGeMatrix3d compound;
-    EXPECT_EQ(imp->getCompoundObjectTransform(compound), Tavo::eOk);
+    EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
     EXPECT_TRUE(compound.isEqualTo(KtGeMatrix3d::kIdentity)); // no block yet
+    imp->setDimBlockId(db->layerZero());
+    EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
+    EXPECT_TRUE(compound.isEqualTo(imp->blockTransform()));
 }
 
 TEST_F(KtDbDimensionBaseTest, ADimensionInAnOrdinaryBlockKeepsItsBlockUnlessForced)
