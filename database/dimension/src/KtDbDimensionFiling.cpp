@@ -17,9 +17,9 @@
 #include "KtDbFilesUtil.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
 #include "KtDbObjectContextDataImp.h"
-#include "KtDbObjectContext.h"
 #include "KtDbOrdinateDimension.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTableRecord.h"
@@ -65,7 +65,11 @@ enum : unsigned char {
     kDimFilingDynamic = 0x40
 };
 
-enum : short { kDimFilingDxfSingleBlock = 32, kDimFilingDxfOrdinateX = 64, kDimFilingDxfUserText = 128 };
+enum : short {
+    kDimFilingDxfSingleBlock = 32,
+    kDimFilingDxfOrdinateX = 64,
+    kDimFilingDxfUserText = 128
+};
 
 /// The text of an 8-bit file: runs in the code page of their font, every character that page
 /// lacks as a "\U+" escape, so that nothing is lost on the way.
@@ -126,8 +130,7 @@ KtDbObjectId dimFilingStandardTextStyle(KtDbDatabase *db)
 double dimFilingChecksum(const KtString &text)
 {
     const wchar_t *wide = text.kwszPtr();
-    return wide ? PvCharMapper::getCheckSumUnicode(wide, static_cast<int>(std::wcslen(wide)))
-                : 0.0;
+    return wide ? PvCharMapper::getCheckSumUnicode(wide, static_cast<int>(std::wcslen(wide))) : 0.0;
 }
 
 bool dimFilingIsMarker(const resbuf *rb, const wchar_t *marker)
@@ -220,10 +223,10 @@ void dimFilingSyncDefaultContextData(KtDbObject *object, int fileType)
     // Only a dimension that keeps records: asking one that keeps none would make it a manager.
     if (!imp || !imp->isAnnotative())
         return;
-    auto *extension =
-            KtDbObjectContextPE::cast(object->queryX(KtDbObjectContextInterface::desc()));
+    auto *extension = KtDbObjectContextPE::cast(object->queryX(KtDbObjectContextInterface::desc()));
     KtDbObjectContextData *data =
-            extension ? extension->getDefaultContextData(object, kDimFilingAnnotationScales) : nullptr;
+            extension ? extension->getDefaultContextData(object, kDimFilingAnnotationScales)
+                      : nullptr;
     if (auto *record = KtDbDimensionObjectContextData::cast(data))
         (void)record->copyFrom(object);
 }
@@ -407,8 +410,8 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeInt16(70, flags);
     if (bag || !m_dimensionText.isEmpty()) {
         if (version <= kDimFilingNarrowTo)
-            (void)filer->writeString(
-                    1, dimFilingNarrowText(m_dimensionText, database(), dimtxsty()));
+            (void)filer->writeString(1,
+                                     dimFilingNarrowText(m_dimensionText, database(), dimtxsty()));
         else
             (void)filer->writeString(1, m_dimensionText);
     }
@@ -718,7 +721,8 @@ Tavo::ErrorStatus KtDbDimensionImp::composeForLoad(KtDbObject *object, int fileT
             resbuf *chain = nullptr;
             (void)xrecord->rbChain(&chain, database());
             bool erase = true;
-            if (chain && chain->restype == 102 && !dimFilingIsMarker(chain, kDimFilingStrikeMarker)) {
+            if (chain && chain->restype == 102
+                && !dimFilingIsMarker(chain, kDimFilingStrikeMarker)) {
                 // Another application's group: not this step's to take.
                 erase = false;
             } else if (dimFilingIsMarker(chain, kDimFilingStrikeMarker)) {
@@ -809,7 +813,7 @@ Tavo::ErrorStatus KtDbDimensionImp::decomposeForSave(KtDb::KtDbDwgVersion versio
             && styleObject) {
             auto *styleImp = KtDbDimStyleTableRecord::cast(styleObject)
                                      ? static_cast<KtDbDimStyleTableRecordImp *>(
-                                               KtDbSystemInternals::getImpObject(styleObject))
+                                             KtDbSystemInternals::getImpObject(styleObject))
                                      : nullptr;
             if (styleImp) {
                 KtDbObject *dim = facade();
@@ -841,8 +845,9 @@ Tavo::ErrorStatus KtDbDimensionImp::decomposeForSave(KtDb::KtDbDwgVersion versio
         if (stripped.compare(m_dimensionText) != 0) {
             (void)assertWriteEnabled(true, true);
             if (KtDbXrecord *xrecord = createXrecord(facade(), kDimFilingRoundTrip)) {
-                resbuf *chain = ktutBuildList(102, kDimFilingStrikeMarker, 40, dimFilingChecksum(stripped),
-                                              1, m_dimensionText.kwszPtr(), RB_NONE);
+                resbuf *chain =
+                        ktutBuildList(102, kDimFilingStrikeMarker, 40, dimFilingChecksum(stripped),
+                                      1, m_dimensionText.kwszPtr(), RB_NONE);
                 if (chain)
                     (void)xrecord->setFromRbChain(*chain, database());
                 (void)ktutRelRb(chain);
@@ -890,8 +895,8 @@ void KtDbDimensionImp::setRFA(KtDbObject *object)
     auto *dim = KtDbDimension::cast(object);
     if (!db || !dim)
         return;
-    const int flags = (dim->getArrowFirstIsFlipped() ? 1 : 0)
-                      + (dim->getArrowSecondIsFlipped() ? 2 : 0);
+    const int flags =
+            (dim->getArrowFirstIsFlipped() ? 1 : 0) + (dim->getArrowSecondIsFlipped() ? 2 : 0);
     if (flags == 0)
         return;
     (void)addRecToRegAppTable(kDimFilingFlipApp, db);
@@ -938,7 +943,7 @@ bool KtDbDimensionObjectContextDataImp::copyFromDimension(const KtRxObject *othe
 {
     const KtDbDimension *dim = KtDbDimension::cast(other);
     auto *imp = dim ? static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(
-                              const_cast<KtDbObject *>(static_cast<const KtDbObject *>(dim))))
+                        const_cast<KtDbObject *>(static_cast<const KtDbObject *>(dim))))
                     : nullptr;
     if (!imp)
         return false;
