@@ -276,9 +276,8 @@ Tavo::ErrorStatus KtDbDimensionImp::dwgOutFields(KtDbDwgFiler *filer) const
     (void)filer->writeDouble(m_blockScale.sz);
     (void)filer->writeDouble(m_overallRotation);
     if (version >= kDimFilingR2000) {
-        // The files hold the attachment and the spacing style as 16-bit values.
-        (void)filer->writeInt16(static_cast<short>(m_textAttachment));
-        (void)filer->writeInt16(static_cast<short>(m_lineSpacingStyle));
+        (void)filer->writeInt32(m_textAttachment);
+        (void)filer->writeInt32(m_lineSpacingStyle);
         (void)filer->writeDouble(m_lineSpacingFactor);
         (void)filer->writeDouble(m_measurement);
     }
@@ -322,11 +321,11 @@ Tavo::ErrorStatus KtDbDimensionImp::dwgInFields(KtDbDwgFiler *filer)
     (void)filer->readDouble(&m_blockScale.sz);
     (void)filer->readDouble(&m_overallRotation);
     if (version >= kDimFilingR2000) {
-        short value = 0;
-        if (filer->readInt16(&value) == Tavo::eOk)
+        int value = 0;
+        if (filer->readInt32(&value) == Tavo::eOk)
             m_textAttachment = value;
         value = 0;
-        if (filer->readInt16(&value) == Tavo::eOk)
+        if (filer->readInt32(&value) == Tavo::eOk)
             m_lineSpacingStyle = value;
         (void)filer->readDouble(&m_lineSpacingFactor);
         (void)filer->readDouble(&m_measurement);

@@ -238,8 +238,8 @@ TEST_F(KtDbDimensionFilingTest, DwgFlagByte0x24KeepsRecomputeSkipAndTheUserTextP
     (void)filer.writeString(KtString(L"t"));
     for (double value : {0.0, 0.0, 1.0, 1.0, 1.0, 0.0})
         (void)filer.writeDouble(value);
-    (void)filer.writeInt16(5);
-    (void)filer.writeInt16(1);
+    (void)filer.writeInt32(5);
+    (void)filer.writeInt32(1);
     (void)filer.writeDouble(1.0);
     (void)filer.writeDouble(7.0);
     for (bool value : {true, false, false})
