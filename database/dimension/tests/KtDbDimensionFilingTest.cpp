@@ -464,30 +464,27 @@ TEST_F(KtDbDimensionFilingTest, DxfGroupsThatWorkOnOthers)
     {
         const char *groups;
         bool second;
-        double sx;
         double sz;
     } cases[] = {
-            {"73\n1\n75\n0\n", true, 1.0, 1.0},  // 73 before 75 inverts it
-            {"75\n0\n73\n1\n", false, 1.0, 1.0}, // 73 after 75 does nothing
-            {"73\n1\n75\n1\n", false, 1.0, 1.0},
-            {"43\n2.5\n", false, 1.0, 2.5}, // only the z scale
+            {"73\n1\n75\n0\n", true, 4.0},  // 73 before 75 inverts it
+            {"75\n0\n73\n1\n", false, 4.0}, // 73 after 75 does nothing
+            {"73\n1\n75\n1\n", false, 4.0},
+            {"73\n1\n75\n0\n75\n0\n", false, 4.0}, // the inversion is used once
+            {"43\n2.5\n", false, 2.5},             // only the z scale
     };
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.groups);
         PvTestDimension dimension;
-        pvTestDimensionImp(&dimension)->setBlockScale(KtGeScale3d(1, 1, 1));
-        ASSERT_EQ(
-                readDxf(dimension,
-                        std::string(
-                                "100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n10\n0\n20\n0\n30\n0\n")
-                                + c.groups,
-                        false),
-                Tavo::eOk);
+        pvTestDimensionImp(&dimension)->setBlockScale(KtGeScale3d(2, 3, 4));
+        const std::string groups =
+                std::string("100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n10\n0\n20\n0\n30\n0\n")
+                + c.groups;
+        ASSERT_EQ(readDxf(dimension, groups, false), Tavo::eOk);
         KtDbDimensionImp *imp = pvTestDimensionImp(&dimension);
         EXPECT_EQ(imp->arrowSecondFlipped(), c.second);
-        EXPECT_DOUBLE_EQ(imp->blockScale().sx, c.sx);
-        EXPECT_DOUBLE_EQ(imp->blockScale().sy, c.sx);
+        EXPECT_DOUBLE_EQ(imp->blockScale().sx, 2.0);
+        EXPECT_DOUBLE_EQ(imp->blockScale().sy, 3.0);
         EXPECT_DOUBLE_EQ(imp->blockScale().sz, c.sz);
     }
 }
