@@ -11,6 +11,7 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbXrecord.h"
 #include "KtMTextCodePage.h"
+#include "KtStringImp.h"
 #include "PvCharMapper.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDbDxfGroupRecorder.h"
@@ -349,6 +350,61 @@ TEST_F(KtDbDimensionFilingTest, OldFilesGetTextInTheCodePageOfItsFontWithEscapes
     ASSERT_EQ(pvTestDimensionImp(dimension)->dxfOutFields_R12(&r12), Tavo::eOk);
     EXPECT_EQ(r12.narrow[1].rfind("a\\M+182A0b", 0), 0u) << r12.narrow[1];
     (void)dimension->close();
+}
+
+namespace {
+
+/// A file filer of an old version whose text "MARK" reads as the 8-bit text given, as the
+/// reader of such a file hands it over.
+class DimFilingNarrowFiler : public DimFilingMemoryFiler
+{
+public:
+    DimFilingNarrowFiler(KtDb::KtDbDwgVersion version, const char *bytes)
+        : DimFilingMemoryFiler(KtDb::kFileFiler, version), m_bytes(bytes)
+    {}
+
+    Tavo::ErrorStatus readString(KtString &text) override
+    {
+        const Tavo::ErrorStatus es = DimFilingMemoryFiler::readString(text);
+        if (es == Tavo::eOk && text.compare(L"MARK") == 0)
+            KtStringImp::SetFromMBCS(text, m_bytes, 0, -1);
+        return es;
+    }
+
+private:
+    const char *m_bytes;
+};
+
+} // namespace
+
+TEST_F(KtDbDimensionFilingTest, TextOfOldDwgFilesIsDecodedAfterLoadingOnly)
+{
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        bool narrow;
+        const wchar_t *text;
+    } cases[] = {
+            {KtDb::kDwgAC1018, true, L"ab{\\fSimSun|b0|i0|c134|p2;\x554A}cd"},
+            // Text in memory, as after a save, stays as it is.
+            {KtDb::kDwgAC1018, false, L"MARK"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.narrow);
+        PvTestDimension source(L"MARK", KtDbObjectId());
+        DimFilingNarrowFiler filer(c.version, "ab{\\fSimSun|b0|i0|c134|p2;\xB0\xA1}cd");
+        ASSERT_EQ(source.dwgOutFields(&filer), Tavo::eOk);
+        filer.rewindForRead();
+        PvTestDimension dimension;
+        if (c.narrow)
+            ASSERT_EQ(dimension.dwgInFields(&filer), Tavo::eOk);
+        else
+            ASSERT_EQ(dimension.setDimensionText(L"MARK"), Tavo::eOk);
+        ASSERT_EQ(pvTestDimensionImp(&dimension)->composeForLoad(&dimension, 0, c.version),
+                  Tavo::eOk);
+        EXPECT_EQ(dimFilingText(dimension), c.text);
+    }
 }
 
 // ---- DXF ------------------------------------------------------------------------------------
