@@ -88,15 +88,16 @@ public:
     bool readR14Roundtrip(resbuf *&cursor);
     /// Reads the R2010 group whose 102 item cursor is on; leaves cursor after the group.
     void readR2010Roundtrip(resbuf *&cursor);
-    /// Write one "ACAD_DSTYLE_..." application of a variable onto the record.
-    void setRtBgrndTxtColor();
-    void setRtExtLineFixLenEnable();
-    void setRtExtLineFixLen();
-    void setRtJogAngle();
-    void setRtArcSymbolType();
-    void setRtDimLinetype();
-    void setRtDimExt1Linetype();
-    void setRtDimExt2Linetype();
+    /// Write one "ACAD_DSTYLE_..." application of a variable of the record onto target (open
+    /// for write), or onto the record itself when target is null.
+    void setRtBgrndTxtColor(KtDbObject *target = nullptr);
+    void setRtExtLineFixLenEnable(KtDbObject *target = nullptr);
+    void setRtExtLineFixLen(KtDbObject *target = nullptr);
+    void setRtJogAngle(KtDbObject *target = nullptr);
+    void setRtArcSymbolType(KtDbObject *target = nullptr);
+    void setRtDimLinetype(KtDbObject *target = nullptr);
+    void setRtDimExt1Linetype(KtDbObject *target = nullptr);
+    void setRtDimExt2Linetype(KtDbObject *target = nullptr);
     /// Read one application back into its variable and remove the application's data.
     void getRtBgrndTxtColor();
     void getRtExtLineFixLenEnable();
@@ -144,8 +145,10 @@ private:
     void dwgOutNew(KtDbDwgFiler *filer, int version) const;
     /// Replaces the group of marker in the round-trip xrecord by group (owned; null removes).
     void storeRoundTripGroup(const wchar_t *marker, resbuf *group);
-    /// Writes code and value as the data of application (the value item is owned).
-    void setRtData(const wchar_t *application, short code, resbuf *value);
+    /// Writes code and value as the data of application (the value item is owned) onto target,
+    /// or onto the record when target is null.
+    void setRtData(const wchar_t *application, short code, resbuf *value,
+                   KtDbObject *target = nullptr);
     /// The value item after code in the data of application (a copy, or null); the data is
     /// removed from the record.
     resbuf *takeRtData(const wchar_t *application, short code);

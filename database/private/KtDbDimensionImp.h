@@ -225,6 +225,13 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Decodes text an old DWG file held in its 8-bit form alone, for the font of the
+    /// effective text style (the database's "Standard" without one).
+    void correctTextCoding();
+    /// Keep the arrow flips of object (this dimension) in its extended data for a file format
+    /// without them, and take them back from there.
+    void setRFA(KtDbObject *object);
+    void getRFA(KtDbObject *object);
 
     // Transforms, snapping, listing, the jog symbol and the extension arc.
 

@@ -260,6 +260,10 @@ public:
     virtual void setTextRotation(double rotation);
     virtual void setArrowFirstIsFlipped(bool value);
     virtual void setArrowSecondIsFlipped(bool value);
+    /// Takes block, text placement and arrow flips from a dimension and clears the per-scale
+    /// variables; the dimension's block is then shared, so it is no longer refilled in place.
+    /// false when other is no dimension.
+    bool copyFromDimension(const KtRxObject *other);
 
     KtDbBlockTableRecord *m_pNdbrBlock = nullptr;
     KtDbObjectId m_blockId;

@@ -1281,9 +1281,9 @@ KtDbDimensionObjectContextDataImp::~KtDbDimensionObjectContextDataImp() = defaul
 
 Tavo::ErrorStatus KtDbDimensionObjectContextDataImp::copyFrom(const KtRxObject *other)
 {
-    // The values a dimension gives its records come with the dimension's own data.
     if (other && other->isA() == facade()->isA())
         return KtDbImpObject::copyFrom(other);
+    (void)copyFromDimension(other);
     return Tavo::eOk;
 }
 

@@ -196,7 +196,8 @@ void KtDbDimStyleTableRecordImp::storeRoundTripGroup(const wchar_t *marker, resb
 
 // ---- Extended data of the "ACAD_DSTYLE_" applications -----------------------------------------
 
-void KtDbDimStyleTableRecordImp::setRtData(const wchar_t *application, short code, resbuf *value)
+void KtDbDimStyleTableRecordImp::setRtData(const wchar_t *application, short code, resbuf *value,
+                                           KtDbObject *target)
 {
     if (KtDbDatabase *db = database())
         (void)db->newRegApp(application);
@@ -206,7 +207,10 @@ void KtDbDimStyleTableRecordImp::setRtData(const wchar_t *application, short cod
         return;
     }
     data->rbnext->rbnext = value;
-    (void)setXData(data, false);
+    if (target)
+        (void)target->setXData(data);
+    else
+        (void)setXData(data, false);
     (void)ktutRelRb(data);
 }
 
@@ -227,66 +231,67 @@ resbuf *KtDbDimStyleTableRecordImp::takeRtData(const wchar_t *application, short
     return value;
 }
 
-void KtDbDimStyleTableRecordImp::setRtBgrndTxtColor()
+void KtDbDimStyleTableRecordImp::setRtBgrndTxtColor(KtDbObject *target)
 {
     const KtCmColor fillColor = m_data.dimtfillclr();
     if (m_data.dimtfill() == 0 && fillColor == KtDbDimStyleInfo::defDimtfillclr)
         return;
-    (void)ktdbSetDimTextBackground(facade(), m_data.dimtfill(), &fillColor, false);
+    (void)ktdbSetDimTextBackground(target ? target : facade(), m_data.dimtfill(), &fillColor,
+                                   false);
 }
 
-void KtDbDimStyleTableRecordImp::setRtExtLineFixLenEnable()
+void KtDbDimStyleTableRecordImp::setRtExtLineFixLenEnable(KtDbObject *target)
 {
     if (!m_data.dimfxlenOn())
         return;
     resbuf *on = ktutNewRb(1070);
     on->resval.rint = 1;
-    setRtData(kDimRtExtEnabled, 383, on);
+    setRtData(kDimRtExtEnabled, 383, on, target);
 }
 
-void KtDbDimStyleTableRecordImp::setRtExtLineFixLen()
+void KtDbDimStyleTableRecordImp::setRtExtLineFixLen(KtDbObject *target)
 {
     if (!m_data.dimfxlenOn())
         return;
     resbuf *length = ktutNewRb(1040);
     length->resval.rreal = m_data.dimfxlen();
-    setRtData(kDimRtExtLength, 378, length);
+    setRtData(kDimRtExtLength, 378, length, target);
 }
 
-void KtDbDimStyleTableRecordImp::setRtJogAngle()
+void KtDbDimStyleTableRecordImp::setRtJogAngle(KtDbObject *target)
 {
     if (m_data.dimjogang() == kDimRtQuarterPi)
         return;
     resbuf *angle = ktutNewRb(1040);
     angle->resval.rreal = m_data.dimjogang();
-    setRtData(kDimRtJogAngle, 384, angle);
+    setRtData(kDimRtJogAngle, 384, angle, target);
 }
 
-void KtDbDimStyleTableRecordImp::setRtArcSymbolType()
+void KtDbDimStyleTableRecordImp::setRtArcSymbolType(KtDbObject *target)
 {
     if (m_data.dimarcsym() == 0)
         return;
     resbuf *symbol = ktutNewRb(1070);
     symbol->resval.rint = m_data.dimarcsym();
-    setRtData(kDimRtArcSymbol, 379, symbol);
+    setRtData(kDimRtArcSymbol, 379, symbol, target);
 }
 
-void KtDbDimStyleTableRecordImp::setRtDimLinetype()
+void KtDbDimStyleTableRecordImp::setRtDimLinetype(KtDbObject *target)
 {
     if (!m_data.dimltype().isNull())
-        setRtData(kDimRtLinetype, 380, dimRtHandleText(m_data.dimltype()));
+        setRtData(kDimRtLinetype, 380, dimRtHandleText(m_data.dimltype()), target);
 }
 
-void KtDbDimStyleTableRecordImp::setRtDimExt1Linetype()
+void KtDbDimStyleTableRecordImp::setRtDimExt1Linetype(KtDbObject *target)
 {
     if (!m_data.dimltex1().isNull())
-        setRtData(kDimRtExt1Linetype, 381, dimRtHandleText(m_data.dimltex1()));
+        setRtData(kDimRtExt1Linetype, 381, dimRtHandleText(m_data.dimltex1()), target);
 }
 
-void KtDbDimStyleTableRecordImp::setRtDimExt2Linetype()
+void KtDbDimStyleTableRecordImp::setRtDimExt2Linetype(KtDbObject *target)
 {
     if (!m_data.dimltex2().isNull())
-        setRtData(kDimRtExt2Linetype, 382, dimRtHandleText(m_data.dimltex2()));
+        setRtData(kDimRtExt2Linetype, 382, dimRtHandleText(m_data.dimltex2()), target);
 }
 
 void KtDbDimStyleTableRecordImp::getRtBgrndTxtColor()
