@@ -18,6 +18,7 @@
 #include "KtDbPoint.h"
 #include "KtDbSolid.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtRxModuleGlobal.h"
 #include "KtGeMatrix3d.h"
 #include "PvKernel32.h"
 #include "TavoResBuf.h"
