@@ -1,9 +1,10 @@
 // The dimension utilities the dimension styles use: the obsolete combined variables and the
-// arrowhead blocks by name. A built-in arrowhead made here is an empty block of its name; its
-// display name is its name without the leading "_".
+// arrowhead blocks by name. A built-in arrowhead missing from a drawing is built by the one
+// arrowhead creator of the library; its display name is its name without the leading "_".
 
 #include "KtDmUtil.h"
 
+#include "KtDbArrowHeadCreator.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -14,6 +15,9 @@
 #include <cwctype>
 
 namespace {
+// Constructed at library load without reading any string: the display names load on first use.
+KtDbArrowHeadCreator gArrowCreator;
+
 constexpr const wchar_t *kDmUtilBuiltInArrows[] = {
         L"_None",        L"_Closed",     L"_Dot",      L"_ClosedBlank", L"_Oblique",
         L"_ArchTick",    L"_Open",       L"_Origin",   L"_Origin2",     L"_Open90",
@@ -69,25 +73,6 @@ Tavo::ErrorStatus dmUtilLookUpArrow(const wchar_t *name, KtDbObjectId &id, KtDbD
     return es;
 }
 
-/// Adds an empty block called name to db's block table.
-Tavo::ErrorStatus dmUtilCreateArrowBlock(KtDbDatabase *db, const wchar_t *name, KtDbObjectId &id)
-{
-    KtDbSymbolTable *table = nullptr;
-    Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    auto *block = new KtDbBlockTableRecord;
-    (void)block->setName(name);
-    es = table->add(id, block);
-    if (es == Tavo::eOk)
-        (void)block->close();
-    else {
-        delete block;
-        id = KtDbObjectId();
-    }
-    (void)table->close();
-    return es;
-}
 } // namespace
 
 int KtDmUtil::dimfit(int atfit, int tmove)
@@ -180,7 +165,10 @@ Tavo::ErrorStatus KtDmUtil::getArrowId(const wchar_t *name, KtDbObjectId &id, Kt
     if (es == Tavo::eOk)
         return es;
     const wchar_t *arrow = builtInArrowName(name);
-    if ((es == Tavo::eKeyNotFound || es == Tavo::ePermanentlyErased) && arrow != nullptr)
-        return dmUtilCreateArrowBlock(db, arrow, id);
+    if ((es == Tavo::eKeyNotFound || es == Tavo::ePermanentlyErased) && arrow != nullptr) {
+        gArrowCreator.setDataBase(db);
+        id = gArrowCreator.createArrowHead(arrow);
+        return gArrowCreator.status();
+    }
     return es;
 }
