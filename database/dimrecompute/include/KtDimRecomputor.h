@@ -26,6 +26,9 @@ class KtDbMText;
 class KtGeCircArc2d;
 class KtRecomputorEngine;
 
+/// Whether a equals b within a relative 1e-11 (an absolute 1e-11 when b is that close to 0).
+PVDATABASE_EXPORT bool isRealEqual(double a, double b);
+
 /// Made by a dimension kind for one call and released by it: it takes the dimension's effective
 /// style (style and overrides), a snapshot of the dimension's parameters, measures, builds the
 /// entities in the dimension's plane and places them in world coordinates. The kinds supply
@@ -62,22 +65,52 @@ public:
     virtual void updateMeasurement(KtDbDimStyleTableRecord *style);
 
     // Measurement formatting.
-    /// The whole dimension text of mMeasurement and mDimText under style.
-    virtual void formatMeasurement(KtString &text, KtDbDimStyleTableRecord *style);
+    /// The whole dimension text under style into text; the first "\X" becomes a paragraph break
+    /// and sets mTextSplitX.
+    virtual void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *style);
     /// The kind's number; 100 for this base.
     virtual int getDimTypeFlag() const;
-    /// One number in one unit format.
+    /// value in unit format unit (1 scientific, 2 decimal, 3 engineering, 4 architectural,
+    /// 5 fractional, 6 desktop); any other unit leaves text as it was. inStack writes fractions
+    /// with an escaped slash (inside a stack), plainFraction unstacked.
     virtual void formatDimStr(KtString &text, double value, std::int16_t unit,
-                              std::int16_t precision, double roundOff, std::int16_t zeroSuppression,
-                              wchar_t separator, std::int16_t fractionFormat, bool inStack,
-                              bool plainFraction, double fractionHeight);
-    /// One value with its limits or tolerances and its prefix and suffix.
-    virtual void formatDimStrWithLimsAndTols(
-            KtString &text, bool limits, bool tolerance, double value, std::int16_t unit,
-            double minusTolerance, double plusTolerance, std::int16_t toleranceZeroSuppression,
-            double toleranceHeight, std::int16_t tolerancePrecision, double roundOff,
-            wchar_t separator, std::int16_t fractionFormat, double textHeight,
-            std::int16_t zeroSuppression, std::int16_t precision, KtString post);
+                              std::int16_t precision, double roundOff, std::int16_t zin,
+                              wchar_t separator, std::int16_t fracFormat, bool inStack,
+                              bool plainFraction, double fracHeight);
+    /// One value with its limits or tolerances and the post template (its "<>" or "[]" stands
+    /// for the text; a template with both is ignored). tolHeight scales the stacks against
+    /// textHeight and is the fraction height of the value itself.
+    virtual void formatDimStrWithLimsAndTols(KtString &text, bool limits, bool tolerance,
+                                             double value, std::int16_t unit, double minusTol,
+                                             double plusTol, std::int16_t tolZin, double tolHeight,
+                                             std::int16_t tolPrecision, double roundOff,
+                                             wchar_t separator, std::int16_t fracFormat,
+                                             double textHeight, std::int16_t zin,
+                                             std::int16_t precision, KtString post);
+    /// The dimension text with alternate units, user text, DIMTOLJ and the first "%%u" applied;
+    /// quantises mMeasurement to 1e-10 and may change mDimText (its "[]").
+    void formatDimStrWithAltUnits(KtString &text, const KtDbDimStyleTableRecord *style);
+
+    // The single formats. A negative precision counts as 0. separator 0 keeps the point.
+    static void formatDimDecStr(KtString &text, bool suppressLeading, bool suppressTrailing,
+                                std::int16_t precision, double value, double roundOff,
+                                wchar_t separator);
+    /// Decimal as the desktop shows it: no separator, and an empty text for a suppressed zero.
+    static void formatDimWindowsStr(KtString &text, bool suppressLeading, bool suppressTrailing,
+                                    std::int16_t precision, double value, double roundOff);
+    /// Mantissa with precision decimals and a two-digit exponent ("1.24E+01").
+    static void formatDimScientStr(KtString &text, std::int16_t precision, double value,
+                                   double roundOff);
+    /// Whole and 1/2^precision parts; fracFormat 0 horizontal, 1 diagonal, 2 unstacked, any
+    /// other leaves a fraction's text as it was.
+    static void formatDimFracStr(KtString &text, std::int16_t precision, double value,
+                                 double roundOff, std::int16_t fracFormat, bool inStack,
+                                 bool plainFraction, double fracHeight);
+    /// Feet and fractional inches of value (inches).
+    static void formatDimArcStr(KtString &text, std::int16_t precision, double value,
+                                double roundOff, std::int16_t fracFormat, bool inStack,
+                                bool plainFraction, bool zeroFeetSuppressed,
+                                bool zeroInchesSuppressed, double fracHeight);
 
     // The inspection frame and the text box.
     /// Places label, text and rate of an inspection dimension along the engine's text
