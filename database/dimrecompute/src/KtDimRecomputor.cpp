@@ -20,6 +20,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtRxModuleGlobal.h"
 #include "KtGeMatrix3d.h"
+#include "KtRxModuleGlobal.h"
 #include "PvKernel32.h"
 #include "TavoResBuf.h"
 
@@ -70,9 +71,9 @@ double recomputorLinearFactor(const KtDbDimension *dimension, KtDbDatabase *db, 
     if (ktdbOpenKtDbObject(owner, dimension->ownerId(), KtDb::kForRead) == Tavo::eOk) {
         const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(owner);
         const bool layout = block != nullptr && block->isLayout();
-        const bool model = layout
-                           && block->objectId()
-                                      == ktdbGetSymbolSvc()->blockModelSpaceId(block->database());
+        const bool model =
+                layout
+                && block->objectId() == ktdbGetSymbolSvc()->blockModelSpaceId(block->database());
         (void)owner->close();
         if (layout) {
             if (model)
@@ -117,8 +118,7 @@ void KtDimRecomputor::takeEffectiveStyle(KtDbDimStyleTableRecord *record)
 
     const KtDbObjectId styleId = mDimImp->dimStyleId();
     if (recomputorStyleResolves(styleId)
-        && KtDbDimStyleTableRecordImp::setDimstyleDataImpl(styleId, dimension, record)
-                   == Tavo::eOk)
+        && KtDbDimStyleTableRecordImp::setDimstyleDataImpl(styleId, dimension, record) == Tavo::eOk)
         return;
     // Without a database the record keeps the default variables it was made with.
     if (mDatabase == nullptr)
@@ -292,15 +292,18 @@ void KtDimRecomputor::xformPlaneToWorld(KtArray<KtDbEntity *> &entities) const
             (void)point->setPosition(recomputorAtElevation(point->position(), mElevation, toWorld));
             (void)point->setNormal(mNormal);
         } else if (KtDbLine *line = KtDbLine::cast(entity)) {
-            const KtGePoint3d start = recomputorAtElevation(line->startPoint(), mElevation, toWorld);
+            const KtGePoint3d start =
+                    recomputorAtElevation(line->startPoint(), mElevation, toWorld);
             const KtGePoint3d end = recomputorAtElevation(line->endPoint(), mElevation, toWorld);
             (void)line->setStartPoint(start);
             (void)line->setEndPoint(end);
             (void)line->setNormal(mNormal);
         } else if (KtDbBlockReference *reference = KtDbBlockReference::cast(entity)) {
-            // The normal first: it re-expresses the position the reference keeps.
+            // The normal first, as it re-expresses the stored position; the plane position is
+            // taken before and set afterwards.
+            const KtGePoint3d position = reference->position();
             (void)reference->setNormal(mNormal);
-            (void)reference->setPosition(recomputorAtElevation(reference->position(), mElevation, toWorld));
+            (void)reference->setPosition(recomputorAtElevation(position, mElevation, toWorld));
         } else if (KtDbArc *arc = KtDbArc::cast(entity)) {
             (void)arc->setCenter(recomputorAtElevation(arc->center(), mElevation, toWorld));
             (void)arc->setNormal(mNormal);

@@ -1,13 +1,12 @@
 // The frames around a dimension text: the box of a negative text gap and the inspection frame
 // with its label and rate.
 
-#include "KtDimRecomputor.h"
-
 #include "KtDbArc.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbExtents.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
+#include "KtDimRecomputor.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector2d.h"
@@ -27,9 +26,8 @@ double frameWidthOf(const KtDbExtents &box)
 
 // Frame lines and arcs: the dimension line's colour and weight as the style holds them. The
 // dimension's own colour never replaces a BYBLOCK here: frames are only drawn inside the block.
-void frameTakeProperties(KtDbEntity *entity, KtDbDatabase *db,
-                         const KtDbDimStyleTableRecord *style, const KtDbObjectId &linetype,
-                         double linetypeScale)
+void frameTakeProperties(KtDbEntity *entity, KtDbDatabase *db, const KtDbDimStyleTableRecord *style,
+                         const KtDbObjectId &linetype, double linetypeScale)
 {
     entity->setDatabaseDefaults(db);
     (void)entity->setColor(style->dimclrd(), true);
@@ -69,7 +67,9 @@ void KtDimRecomputor::buildBoundaryBox(const KtDbDimStyleTableRecord *style, con
     KtDbExtents extents;
     const Tavo::ErrorStatus es = measured->getGeomExtents(extents);
     (void)measured->setDirection(direction);
-    if (es != Tavo::eOk || !(extents.minPoint().x <= extents.maxPoint().x && extents.minPoint().y <= extents.maxPoint().y))
+    if (es != Tavo::eOk
+        || !(extents.minPoint().x <= extents.maxPoint().x
+             && extents.minPoint().y <= extents.maxPoint().y))
         return;
 
     const double grow = std::fabs(gap);
@@ -103,9 +103,7 @@ void KtDimRecomputor::makeInspectionFrame(KtDbDimStyleTableRecord *style,
     const double angle = std::atan2(engine.mTextDir.y, engine.mTextDir.x);
     const KtGeMatrix3d turn = KtGeMatrix3d::rotation(angle, KtGeVector3d::kZAxis, center);
     // Points are formed as if the text ran along the X axis through its centre.
-    auto place = [&](double x, double y) {
-        return KtGePoint3d(x, y, center.z).transformBy(turn);
-    };
+    auto place = [&](double x, double y) { return KtGePoint3d(x, y, center.z).transformBy(turn); };
     auto addLine = [&](const KtGePoint3d &from, const KtGePoint3d &to) {
         auto *line = new KtDbLine(place(from.x, from.y), place(to.x, to.y));
         frameTakeProperties(line, mDatabase, style, mLinetypeId, mLinetypeScale);

@@ -102,8 +102,8 @@ void KtRecomputorEngine::addGapToTextExtents(bool)
     const KtGePoint3d &p = mTextPosition;
     if (mShowLabel || mShowRate) {
         const double width = overallWidth();
-        const double height =
-                std::max({engineHeightOf(mLabelExtents), engineHeightOf(mRateExtents), mainHeight()});
+        const double height = std::max(
+                {engineHeightOf(mLabelExtents), engineHeightOf(mRateExtents), mainHeight()});
         double halfWidth = mGap + width / 2.0;
         if (mInspectionShaped)
             halfWidth += height / 2.0;
@@ -147,7 +147,8 @@ double KtRecomputorEngine::textHeight(bool withGap)
 {
     const double main = mainHeight();
     if (mShowLabel || mShowRate || mInspectionShaped) {
-        double height = std::max({main, engineHeightOf(mLabelExtents), engineHeightOf(mRateExtents)});
+        double height =
+                std::max({main, engineHeightOf(mLabelExtents), engineHeightOf(mRateExtents)});
         if (withGap || mInspectionShaped)
             height += 2.0 * mGap;
         return height;
@@ -168,7 +169,8 @@ double KtRecomputorEngine::textWidth(bool withGap)
         double width = overallWidth();
         // The rounded or angular ends take half the height on either side.
         if (mInspectionShaped)
-            width += std::max({mainHeight(), engineHeightOf(mLabelExtents), engineHeightOf(mRateExtents)});
+            width += std::max(
+                    {mainHeight(), engineHeightOf(mLabelExtents), engineHeightOf(mRateExtents)});
         if (withGap)
             width += 2.0 * mGap;
         return width;
