@@ -641,8 +641,13 @@ void KtDbDimensionImp::erased(const KtDbObject *dbObj, bool erasing)
         }
         return;
     }
-    if (dbObj->objectId() != m_dimStyleId && KtDbDimStyleTableRecord::cast(dbObj) != nullptr)
-        (void)setDimensionStyle(dbObj->objectId(), true);
+    // An unerased record brings the dimension back. The dimension is still its reactor (that is
+    // how it hears this), and the record cannot be opened while it notifies, so the reactors
+    // need no moving: the id is stored as it is.
+    if (dbObj->objectId() != m_dimStyleId && KtDbDimStyleTableRecord::cast(dbObj) != nullptr) {
+        (void)assertWriteEnabled(true, true);
+        m_dimStyleId = dbObj->objectId();
+    }
 }
 
 void KtDbDimensionImp::objectClosed(KtDbObjectId objId)
