@@ -82,12 +82,11 @@ public:
     /// textHeight and is the fraction height of the value itself.
     virtual void formatDimStrWithLimsAndTols(KtString &text, bool limits, bool tolerance,
                                              double value, std::int16_t unit, double minusTol,
-                                             double plusTol, std::int16_t tolZin,
-                                             double tolHeight, std::int16_t tolPrecision,
-                                             double roundOff, wchar_t separator,
-                                             std::int16_t fracFormat, double textHeight,
-                                             std::int16_t zin, std::int16_t precision,
-                                             KtString post);
+                                             double plusTol, std::int16_t tolZin, double tolHeight,
+                                             std::int16_t tolPrecision, double roundOff,
+                                             wchar_t separator, std::int16_t fracFormat,
+                                             double textHeight, std::int16_t zin,
+                                             std::int16_t precision, KtString post);
     /// The dimension text with alternate units, user text, DIMTOLJ and the first "%%u" applied;
     /// quantises mMeasurement to 1e-10 and may change mDimText (its "[]").
     void formatDimStrWithAltUnits(KtString &text, const KtDbDimStyleTableRecord *style);

@@ -5,13 +5,12 @@
 // text goes into drawings and onto screens whatever the process locale says, and the numbers of
 // the MText codes ("\H0.750000x;") must keep their point.
 
-#include "KtDimRecomputor.h"
-
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbFunctions.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDimRecomputor.h"
 #include "PvRealText.h"
 
 #include <cmath>
@@ -207,8 +206,7 @@ DimFraction dimFraction(double value, int bits)
 /// "n\/d" in a stack, "n/d" unstacked, "{\Hhx;\Sn#d;}" or "{\Hhx;\Sn/d;}" stacked; false (and
 /// nothing written) for an unknown fraction format.
 bool dimAppendFraction(DimTextBuf &out, long long numerator, long long denominator,
-                       std::int16_t fracFormat, bool inStack, bool plainFraction,
-                       double fracHeight)
+                       std::int16_t fracFormat, bool inStack, bool plainFraction, double fracHeight)
 {
     if (inStack) {
         dimAppendInt(out, numerator);
@@ -242,8 +240,8 @@ int dimFractionBits(std::int16_t precision)
 /// Fractional text into out; out is left as it was for an unknown fraction format. A negative
 /// value is written as its magnitude behind "-", so that a fraction without whole part keeps its
 /// sign.
-void dimFractional(DimTextBuf &out, int bits, double value, double roundOff, std::int16_t fracFormat,
-                   bool inStack, bool plainFraction, double fracHeight)
+void dimFractional(DimTextBuf &out, int bits, double value, double roundOff,
+                   std::int16_t fracFormat, bool inStack, bool plainFraction, double fracHeight)
 {
     const double r = std::fabs(roundOff);
     if (r > kDimZero) {
@@ -295,8 +293,8 @@ void dimArchitectural(DimTextBuf &out, int bits, double value, double roundOff,
     DimTextBuf inches;
     if (f.numerator != 0) {
         const bool apart = inStack || plainFraction || fracFormat == 2;
-        const bool withWhole = inStack || plainFraction || total > 11 || rest != 0
-                               || !zeroFeetSuppressed;
+        const bool withWhole =
+                inStack || plainFraction || total > 11 || rest != 0 || !zeroFeetSuppressed;
         if (withWhole) {
             dimAppendInt(inches, rest);
             if (apart)
@@ -374,8 +372,8 @@ void dimEngineering(DimTextBuf &out, int decimals, double value, double roundOff
 
 /// One number in one unit format; out is left as it was for an unknown unit.
 void dimFormatNumber(DimTextBuf &out, double value, std::int16_t unit, std::int16_t precision,
-                     double roundOff, std::int16_t zin, wchar_t separator,
-                     std::int16_t fracFormat, bool inStack, bool plainFraction, double fracHeight)
+                     double roundOff, std::int16_t zin, wchar_t separator, std::int16_t fracFormat,
+                     bool inStack, bool plainFraction, double fracHeight)
 {
     const bool leading = (zin & 4) != 0;
     const bool trailing = (zin & 8) != 0;
@@ -445,8 +443,7 @@ double dimTextHeight(const KtDbDimStyleTableRecord *style, KtDbDatabase *db)
         styleId = db->textstyle();
     KtDbObject *object = nullptr;
     if (styleId.isNull()
-        || ktdbOpenKtDbObject(object, styleId, KtDb::kForRead,
-                              KtDbTextStyleTableRecord::desc())
+        || ktdbOpenKtDbObject(object, styleId, KtDb::kForRead, KtDbTextStyleTableRecord::desc())
                    != Tavo::eOk) {
         object = nullptr;
         KtDbSymbolTable *table = nullptr;
@@ -475,9 +472,9 @@ bool isRealEqual(double a, double b)
     return std::fabs(a - b) <= std::fabs(b * 1e-11);
 }
 
-void KtDimRecomputor::formatDimDecStr(KtString &text, bool suppressLeading,
-                                      bool suppressTrailing, std::int16_t precision,
-                                      double value, double roundOff, wchar_t separator)
+void KtDimRecomputor::formatDimDecStr(KtString &text, bool suppressLeading, bool suppressTrailing,
+                                      std::int16_t precision, double value, double roundOff,
+                                      wchar_t separator)
 {
     DimTextBuf out;
     dimDecimal(out, suppressLeading, suppressTrailing, dimDecimals(precision), value, roundOff,
@@ -554,8 +551,8 @@ void KtDimRecomputor::formatDimStrWithLimsAndTols(
         wrapped.push_back(L'}');
         stack.swap(wrapped);
     };
-    auto number = [&](double v, std::int16_t p, double r, std::int16_t z, bool inStack,
-                      bool plain, double height) {
+    auto number = [&](double v, std::int16_t p, double r, std::int16_t z, bool inStack, bool plain,
+                      double height) {
         KtString out;
         formatDimStr(out, v, unit, p, r, z, separator, fracFormat, inStack, plain, height);
         return dimText(out);
@@ -611,8 +608,7 @@ void KtDimRecomputor::formatDimStrWithLimsAndTols(
     text = out.c_str();
 }
 
-void KtDimRecomputor::formatDimStrWithAltUnits(KtString &text,
-                                               const KtDbDimStyleTableRecord *style)
+void KtDimRecomputor::formatDimStrWithAltUnits(KtString &text, const KtDbDimStyleTableRecord *style)
 {
     const std::int16_t precision = style->dimdec() < 0 ? std::int16_t(0) : style->dimdec();
     DimTextBuf userText = dimText(mDimText);
@@ -630,11 +626,10 @@ void KtDimRecomputor::formatDimStrWithAltUnits(KtString &text,
         const short lunit = style->dimlunit();
         const wchar_t separator = style->dimdsep();
         KtString primary;
-        formatDimStrWithLimsAndTols(primary, limits, tolerance, mMeasurement, lunit,
-                                    style->dimtm(), style->dimtp(), style->dimtzin(),
-                                    style->dimtfac(), style->dimtdec(), style->dimrnd(),
-                                    separator, style->dimfrac(), height, style->dimzin(),
-                                    precision, style->dimpost());
+        formatDimStrWithLimsAndTols(primary, limits, tolerance, mMeasurement, lunit, style->dimtm(),
+                                    style->dimtp(), style->dimtzin(), style->dimtfac(),
+                                    style->dimtdec(), style->dimrnd(), separator, style->dimfrac(),
+                                    height, style->dimzin(), precision, style->dimpost());
         out = dimText(primary);
 
         const std::size_t altAt = userText.find(L"[]");
@@ -664,11 +659,10 @@ void KtDimRecomputor::formatDimStrWithAltUnits(KtString &text,
             const double factor = style->dimaltf();
             KtString alt;
             formatDimStrWithLimsAndTols(
-                    alt, limits, tolerance, mMeasurement * factor, altUnit,
-                    style->dimtm() * factor, style->dimtp() * factor, style->dimalttz(),
-                    style->dimtfac(), style->dimalttd(), style->dimaltrnd(), separator, altFrac,
-                    height, style->dimaltz(), static_cast<std::int16_t>(style->dimaltd()),
-                    style->dimapost());
+                    alt, limits, tolerance, mMeasurement * factor, altUnit, style->dimtm() * factor,
+                    style->dimtp() * factor, style->dimalttz(), style->dimtfac(), style->dimalttd(),
+                    style->dimaltrnd(), separator, altFrac, height, style->dimaltz(),
+                    static_cast<std::int16_t>(style->dimaltd()), style->dimapost());
 
             DimTextBuf part = L" ";
             // Brackets as high as the two-line stack they enclose.

@@ -1,11 +1,10 @@
 // Dimension text: each unit format with its rounding and zero suppression, limits, tolerances,
 // templates, alternate units and user text, under a locale with a decimal comma too, and the
 // measurements of real drawings against the texts stored in their dimension blocks.
-#include "KtDimRecomputor.h"
-
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDimRecomputor.h"
 #include "KtRxModuleGlobal.h"
 #include "PvTestSupport.h"
 
@@ -38,8 +37,11 @@ public:
     }
 
     void setMetric(bool metric) { mMeasurementSystem = metric ? 1 : 0; }
+
     double measurement() const { return mMeasurement; }
+
     const KtString &userText() const { return mDimText; }
+
     bool splitX() const { return mTextSplitX; }
 };
 
@@ -113,6 +115,7 @@ TEST_F(KtDimRecomputorFormatTest, TextsKeepThePointWhateverTheLocale)
         double value;
         const wchar_t *expected;
     };
+
     const Case cases[] = {
             {"separator", [](KtDbDimStyleTableRecord &s) { (void)s.setDimdsep(L','); }, 12.5,
              L"12,50"},
@@ -198,6 +201,7 @@ TEST_F(KtDimRecomputorFormatTest, UnitFormats)
         double height;
         const wchar_t *expected;
     };
+
     const Case cases[] = {
             {"decimal leading zero", 0.5, 2, 2, 0, 4, 0, 0, false, false, 1, L".50"},
             {"decimal negative keeps its zero", -0.5, 2, 2, 0, 4, 0, 0, false, false, 1, L"-0.50"},
@@ -216,41 +220,34 @@ TEST_F(KtDimRecomputorFormatTest, UnitFormats)
              L"1.00E+100"},
             {"engineering", 18.5, 3, 2, 0, 0, 0, 0, false, false, 1, L"1'-6.50\""},
             {"engineering trailing", 18.5, 3, 2, 0, 8, 0, 0, false, false, 1, L"1'-6.5\""},
-            {"engineering no separator", 18.5, 3, 2, 0, 0, L',', 0, false, false, 1,
-             L"1'-6.50\""},
+            {"engineering no separator", 18.5, 3, 2, 0, 0, L',', 0, false, false, 1, L"1'-6.50\""},
             {"engineering zero feet", 6.5, 3, 2, 0, 0, 0, 0, false, false, 1, L"6.50\""},
-            {"engineering zero feet shown", 6.5, 3, 2, 0, 1, 0, 0, false, false, 1,
-             L"0'-6.50\""},
+            {"engineering zero feet shown", 6.5, 3, 2, 0, 1, 0, 0, false, false, 1, L"0'-6.50\""},
             {"engineering feet alone", 24, 3, 2, 0, 0, 0, 0, false, false, 1, L"2'"},
-            {"engineering zero inches shown", 24, 3, 2, 0, 1, 0, 0, false, false, 1,
-             L"2'-0.00\""},
+            {"engineering zero inches shown", 24, 3, 2, 0, 1, 0, 0, false, false, 1, L"2'-0.00\""},
             {"engineering negative", -18.5, 3, 2, 0, 0, 0, 0, false, false, 1, L"-1'-6.50\""},
             {"fractional unstacked", 2.375, 5, 3, 0, 0, 0, 2, false, false, 1, L"2 3/8"},
             {"fractional horizontal", 2.375, 5, 3, 0, 0, 0, 0, false, false, 1,
              L"2{\\H1.000000x;\\S3/8;}"},
             {"fractional whole", 2.0, 5, 3, 0, 0, 0, 0, false, false, 1, L"2"},
             {"fractional in a stack", 2.375, 5, 3, 0, 0, 0, 0, true, false, 1, L"2 3\\/8"},
-            {"fractional in a stack, no whole", 0.375, 5, 3, 0, 0, 0, 0, true, false, 1,
-             L"3\\/8"},
+            {"fractional in a stack, no whole", 0.375, 5, 3, 0, 0, 0, 0, true, false, 1, L"3\\/8"},
             {"fractional plain flag", 0.375, 5, 3, 0, 0, 0, 0, false, true, 1, L"3/8"},
-            {"fractional round-off half after rounding", 0.0626, 5, 2, 0.125, 0, 0, 0, false,
-             false, 1, L"0"},
+            {"fractional round-off half after rounding", 0.0626, 5, 2, 0.125, 0, 0, 0, false, false,
+             1, L"0"},
             {"fractional negative keeps its sign", -0.375, 5, 3, 0, 0, 0, 2, false, false, 1,
              L"-3/8"},
-            {"architectural", 1.5, 4, 4, 0, 0, 0, 0, false, false, 1,
-             L"1{\\H1.000000x;\\S1/2;}\""},
+            {"architectural", 1.5, 4, 4, 0, 0, 0, 0, false, false, 1, L"1{\\H1.000000x;\\S1/2;}\""},
             {"architectural zero feet shown", 1.5, 4, 4, 0, 1, 0, 0, false, false, 1,
              L"0'-1{\\H1.000000x;\\S1/2;}\""},
             {"architectural feet alone", 24, 4, 4, 0, 0, 0, 0, false, false, 1, L"2'"},
-            {"architectural unstacked", 12.5, 4, 4, 0, 0, 0, 2, false, false, 1,
-             L"1'-0 1/2\""},
+            {"architectural unstacked", 12.5, 4, 4, 0, 0, 0, 2, false, false, 1, L"1'-0 1/2\""},
             {"architectural zero", 0, 4, 4, 0, 0, 0, 0, false, false, 1, L""},
             {"architectural zero in a stack", 0, 4, 4, 0, 0, 0, 0, true, false, 1, L"0\""},
             {"architectural limit", 12.5, 4, 4, 0, 0, 0, 0, true, false, 1, L"1'-0 1\\/2\""},
             {"architectural diagonal", 0.5, 4, 4, 0, 0, 0, 1, false, false, 0.5,
              L"{\\H0.500000x;\\S1#2;}\""},
-            {"architectural round-off", 30.1, 4, 4, 0.25, 3, 0, 2, false, false, 1,
-             L"2'-6\""},
+            {"architectural round-off", 30.1, 4, 4, 0.25, 3, 0, 2, false, false, 1, L"2'-6\""},
             {"architectural negative", -30.25, 4, 4, 0, 3, 0, 0, false, false, 1,
              L"-2'-6{\\H1.000000x;\\S1/4;}\""},
             {"architectural unknown fraction format", 30.25, 4, 4, 0, 3, 0, 7, false, false, 1,
@@ -259,8 +256,8 @@ TEST_F(KtDimRecomputorFormatTest, UnitFormats)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtString text;
-        recomputor.formatDimStr(text, c.value, c.unit, c.precision, c.roundOff, c.zin,
-                                c.separator, c.frac, c.inStack, c.plain, c.height);
+        recomputor.formatDimStr(text, c.value, c.unit, c.precision, c.roundOff, c.zin, c.separator,
+                                c.frac, c.inStack, c.plain, c.height);
         EXPECT_EQ(wide(text), c.expected);
     }
 
@@ -294,11 +291,13 @@ TEST_F(KtDimRecomputorFormatTest, TolerancesAndTemplates)
         const wchar_t *post, *expected;
     } templates[] = {
             {L"<> mm", L"12.50 mm"},
-            {L"\u2300<>", L"\u2300" L"12.50"},
+            {L"\u2300<>", L"\u2300"
+                          L"12.50"},
             {L"mm", L"12.50mm"},
-            {L"<>[]", L"12.50"}, // both placeholders: ignored
+            {L"<>[]", L"12.50"},  // both placeholders: ignored
             {L"<>\\X", L"12.50"}, // nothing for the second line
     };
+
     for (const auto &t : templates) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(t.post)));
         ASSERT_EQ(style->setDimpost(t.post), Tavo::eOk);
@@ -372,7 +371,7 @@ struct DxfDimension
 struct DxfDimensionScan
 {
     std::vector<DxfDimension> dimensions;
-    std::map<std::string, std::string> blockTexts;           // the first MTEXT of each block
+    std::map<std::string, std::string> blockTexts;            // the first MTEXT of each block
     std::map<std::string, std::map<int, std::string>> styles; // groups of each DIMSTYLE
 };
 
@@ -474,12 +473,14 @@ TEST_F(KtDimRecomputorFormatTest, RealDrawingsShowTheFormattedMeasurement)
     const std::string folder = pvCorpusDir() + "/dxf/libredwg/";
     if (!std::ifstream(folder + "test__test-data__2000__TS1.dxf").good())
         GTEST_SKIP() << "no corpus at " << pvCorpusDir();
+
     struct Drawing
     {
         const char *file;
         int dimensions; // linear and ordinate
         std::vector<std::wstring> some;
     };
+
     const Drawing drawings[] = {
             {"example_2000", 8, {L"1504,68", L"449,6", L"4630,52"}},
             {"example_2004", 8, {L"1504,68", L"449,6", L"4630,52"}},
