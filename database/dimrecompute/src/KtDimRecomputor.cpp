@@ -18,7 +18,6 @@
 #include "KtDbPoint.h"
 #include "KtDbSolid.h"
 #include "KtDbSymbolUtilities.h"
-#include "KtRxModuleGlobal.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvKernel32.h"

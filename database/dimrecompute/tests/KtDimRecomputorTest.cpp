@@ -72,7 +72,7 @@ public:
         KtDimRecomputor::setDimParams(dimension);
     }
 
-    void formatMeasurement(KtString &text, KtDbDimStyleTableRecord *) override
+    void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *) override
     {
         steps += "format ";
         formattedValue = mMeasurement;
