@@ -22,6 +22,7 @@ class KtDbDimensionImp;
 class KtDbDimStyleTableRecord;
 class KtDbEntity;
 class KtDbExtents;
+class KtDbLine;
 class KtDbMText;
 class KtGeCircArc2d;
 class KtRecomputorEngine;
@@ -122,7 +123,58 @@ public:
     void buildBoundaryBox(const KtDbDimStyleTableRecord *style, const KtDbMText *text,
                           KtArray<KtDbEntity *> &entities) const;
 
-    // Extension lines, arrowheads and text entities.
+    // Extension lines, arrowheads and text entities. Each makes new entities outside any
+    // database, in the plane of the dimension, appends them to entities and reports nothing;
+    // a suppressed part adds none. Colours follow the by-block rule: drawn directly, a BYBLOCK
+    // style colour other than the dimension's own gives the dimension's colour.
+    /// One extension line from DIMEXO beyond from (the definition point) to DIMEXE beyond to
+    /// (on the dimension line), both measured square to the dimension line for a non-zero
+    /// oblique angle; with a fixed length (DIMFXLON) it starts DIMFXL before to. A textLength
+    /// extends it under text standing over it; fallback is the direction when from and to
+    /// coincide. Answers the appended line.
+    KtDbLine *buildExtLine(const KtGePoint3d &from, const KtGePoint3d &to,
+                           KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                           double textLength, const KtGeVector3d &fallback, double oblique);
+    /// The first (second) extension line with its own linetype; none under DIMSE1 (DIMSE2).
+    /// textLength counts only for text over that line (DIMJUST 3 or 4, DIMTAD 1).
+    void buildExtLine1(const KtGePoint3d &from, const KtGePoint3d &to,
+                       KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                       double textLength);
+    void buildExtLine2(const KtGePoint3d &from, const KtGePoint3d &to,
+                       KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                       double textLength);
+    /// One arrowhead at tip, direction pointing from the tip toward the tail: a reference of
+    /// arrowId scaled by DIMASZ, or for a null id, or an id that is no block or that does not
+    /// open, the default filled triangle. None for a DIMASZ of 0.
+    void buildArrow(const KtGePoint3d &tip, const KtGeVector3d &direction,
+                    KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                    KtDbObjectId arrowId);
+    /// The first (second) arrowhead of the style; none for DIMASZ 0, nor under DIMSD1 (DIMSD2)
+    /// unless the text stands over an extension line (DIMJUST 3 or 4).
+    void buildArrow1(const KtGePoint3d &tip, const KtGeVector3d &direction,
+                     KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style);
+    void buildArrow2(const KtGePoint3d &tip, const KtGeVector3d &direction,
+                     KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style);
+    /// True when the arrowhead has no length along the dimension line, which then runs to its
+    /// tip (its name after the last "$", with case); a null or unreadable block is the default.
+    bool toExtend(KtDbObjectId arrowId) const;
+    /// isStartOrigin of the block's name; false for null, an id that does not open or no block.
+    bool checkArrowStartOrigin(KtDbObjectId arrowId) const;
+    /// True when the whole name is, ignoring case, one of the zero-length arrowheads.
+    static bool isStartOrigin(const wchar_t *name);
+    /// text = a new text with the dimension text properties: the style's DIMTXSTY (else the
+    /// drawing's "Standard"), its fixed height or DIMTXT, centred, DIMCLRT, the background
+    /// fill of DIMTFILL.
+    void setTextProperty(KtDbMText *&text, KtDbDimStyleTableRecord *style);
+    /// text = the dimension's text at the text position holding the formatted measurement;
+    /// stays null for a text of one blank.
+    void createTextEntityForDimGraphic(KtDbMText *&text, KtDbDimStyleTableRecord *style);
+    /// label and rate = the inspection label and rate texts the frame shows; each stays null
+    /// when not shown.
+    void createInspectionEntitisForDimGraphic(KtDbMText *&label, KtDbMText *&rate,
+                                              KtDbDimStyleTableRecord *style);
+    /// The style colour under the by-block rule.
+    KtCmColor byBlockRuleColor(const KtCmColor &styleColor) const;
 
     // Helpers of the kinds.
     /// Every entity's plane points at the elevation, carried into world coordinates; solids
