@@ -72,9 +72,13 @@ public:
         KtDimRecomputor::setDimParams(dimension);
     }
 
-    void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *) override
+    void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *style) override
     {
         steps += "format ";
+        if (realFormat) {
+            KtDimRecomputor::formatMeasurement(text, style);
+            return;
+        }
         formattedValue = mMeasurement;
         formattedText = mDimText.kwszPtr();
         text = L"formatted";
@@ -109,6 +113,7 @@ public:
     mutable std::string steps;
     std::function<void(KtArray<KtDbEntity *> &)> emit;
     bool moveText = false;
+    bool realFormat = false;
     KtGePoint3d movedText;
     double styleTxt = -1, styleAsz = -1, styleGap = -1, styleExo = -1, styleFxl = -1, styleDli = -1,
            styleLfac = 0;
@@ -216,6 +221,7 @@ protected:
         EXPECT_EQ(block->appendKtDbEntity(id, dimension), Tavo::eOk);
         EXPECT_EQ(block->close(), Tavo::eOk);
         EXPECT_EQ(dimension->setDimlfac(lfac), Tavo::eOk);
+        EXPECT_EQ(dimension->setDimdec(2), Tavo::eOk);
         EXPECT_EQ(dimension->close(), Tavo::eOk);
         return id;
     }
@@ -229,6 +235,19 @@ protected:
         EXPECT_EQ(probe.getDimValueWithRecompute(value), Tavo::eOk);
         EXPECT_EQ(dimension->close(), Tavo::eOk);
         return value;
+    }
+
+    // The text the dimension's own formatter gives the measurement of id.
+    std::wstring measuredText(const KtDbObjectId &id)
+    {
+        const double value = measure(id);
+        KtDbDimension *dimension = open(id, KtDb::kForWrite);
+        ProbeRecomputor probe(pvTestDimensionImp(dimension));
+        probe.realFormat = true;
+        KtString text;
+        EXPECT_EQ(probe.getFormatStrWithRecompute(text, value, L""), Tavo::eOk);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        return text.kwszPtr();
     }
 };
 
@@ -388,6 +407,7 @@ TEST_F(KtDimRecomputorTest, SnapshotOfTheDimension)
 // its absolute value, whatever the locale.
 TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
 {
+    ASSERT_EQ(db->setDimstyle(addStyle(L"Standard")), Tavo::eOk);
     const KtDbObjectId model = addDimensionTo(modelSpaceId(), -2.0);
     const KtDbObjectId paper = addDimensionTo(paperSpaceId(), -2.0);
     const KtDbObjectId positive = addDimensionTo(paperSpaceId(), 3.0);
@@ -397,6 +417,9 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
         EXPECT_DOUBLE_EQ(measure(model), 10.0);
         EXPECT_DOUBLE_EQ(measure(paper), 20.0);
         EXPECT_DOUBLE_EQ(measure(positive), 30.0);
+        // Numbers keep the point whatever the locale's decimal sign.
+        EXPECT_EQ(measuredText(model), L"\\A1;10.00");
+        EXPECT_EQ(measuredText(paper), L"\\A1;20.00");
     }
 
     // While a writer holds the space open, the space is still told by its id.
