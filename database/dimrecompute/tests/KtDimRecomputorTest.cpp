@@ -130,10 +130,10 @@ void recomputorDeleteAll(KtArray<KtDbEntity *> &entities)
 
 // The editor's variable reader as the application provides it, in a module of its own so that a
 // test can take it away again.
-class GetVarModule
+class RecomputorGetVarModule
 {
 public:
-    GetVarModule()
+    RecomputorGetVarModule()
     {
         std::error_code error;
         const std::filesystem::path module =
@@ -142,7 +142,7 @@ public:
         m_handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     }
 
-    ~GetVarModule()
+    ~RecomputorGetVarModule()
     {
         if (m_handle)
             (void)dlclose(m_handle);
@@ -161,21 +161,21 @@ private:
     void *m_handle = nullptr;
 };
 
-bool programHasGetVar()
+bool recomputorProgramHasGetVar()
 {
     return GetProcAddress(GetModuleHandle(nullptr), "ktedGetVar") != nullptr;
 }
 
 // Sets a locale for one scope (when the machine has it) and restores the previous one.
-class LocaleScope
+class RecomputorLocaleScope
 {
 public:
-    explicit LocaleScope(const char *name) : m_old(std::setlocale(LC_ALL, nullptr))
+    explicit RecomputorLocaleScope(const char *name) : m_old(std::setlocale(LC_ALL, nullptr))
     {
         m_ok = std::setlocale(LC_ALL, name) != nullptr;
     }
 
-    ~LocaleScope() { std::setlocale(LC_ALL, m_old.c_str()); }
+    ~RecomputorLocaleScope() { std::setlocale(LC_ALL, m_old.c_str()); }
 
     bool ok() const { return m_ok; }
 
@@ -412,7 +412,7 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
     const KtDbObjectId paper = addDimensionTo(paperSpaceId(), -2.0);
     const KtDbObjectId positive = addDimensionTo(paperSpaceId(), 3.0);
     for (const char *locale : {"C", "de_DE.UTF-8"}) {
-        LocaleScope scope(locale);
+        RecomputorLocaleScope scope(locale);
         SCOPED_TRACE(std::string(locale) + (scope.ok() ? "" : " (not on this machine)"));
         EXPECT_DOUBLE_EQ(measure(model), 10.0);
         EXPECT_DOUBLE_EQ(measure(paper), 20.0);
@@ -442,7 +442,7 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
 TEST_F(KtDimRecomputorTest, NegativeLinearFactorInABlockAsksTheEditor)
 {
     const KtDbObjectId inBlock = addDimensionTo(addBlock(L"B"), -2.0);
-    ASSERT_FALSE(programHasGetVar());
+    ASSERT_FALSE(recomputorProgramHasGetVar());
     // The working database leaves switching spaces to the application: the value is set alone.
     KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db.get())->headerVar();
 
@@ -451,9 +451,9 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorInABlockAsksTheEditor)
     ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
     EXPECT_DOUBLE_EQ(measure(inBlock), 10.0);
 
-    GetVarModule editor;
+    RecomputorGetVarModule editor;
     ASSERT_TRUE(editor.loaded());
-    ASSERT_TRUE(programHasGetVar());
+    ASSERT_TRUE(recomputorProgramHasGetVar());
     editor.setCvport(1);
     EXPECT_DOUBLE_EQ(measure(inBlock), 20.0);
     editor.setCvport(2);
