@@ -1,12 +1,15 @@
 // The dimension base: angles, the block's life at close and the binding to its style.
 
+#include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbPoint.h"
+#include "KtDbTransactionManager.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvDimensionTestSupport.h"
 #include "PvGiRecordingGeometry.h"
 
@@ -282,8 +285,11 @@ TEST_F(KtDbDimensionBaseTest, AnElevatedPlaneTakesTheEntitiesIntoBlockCoordinate
     EXPECT_TRUE((imp->dimBlockTransform() * (imp->wcsToBlockTransform() * world)).isEqualTo(world));
     EXPECT_TRUE((imp->blockTransform() * (imp->wcsToBlockTransform() * world)).isEqualTo(world));
     KtGeMatrix3d compound;
-    EXPECT_EQ(imp->getCompoundObjectTransform(compound), Tavo::eOk);
+    EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
     EXPECT_TRUE(compound.isEqualTo(KtGeMatrix3d::kIdentity)); // no block yet
+    imp->setDimBlockId(db->layerZero());
+    EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
+    EXPECT_TRUE(compound.isEqualTo(imp->blockTransform()));
 }
 
 TEST_F(KtDbDimensionBaseTest, ADimensionInAnOrdinaryBlockKeepsItsBlockUnlessForced)
@@ -421,4 +427,86 @@ TEST_F(KtDbDimensionBaseTest, AttributesAddTheDimensionFlags)
     PvTestDimension dimension;
     KtGiSubEntityTraitsBase traits;
     EXPECT_EQ(pvTestDimensionImp(&dimension)->setAttributes(&traits) & 0x85u, 0x85u);
+}
+
+TEST_F(KtDbDimensionBaseTest, ATransactionsGraphicsFlushRebuildsAChangedDimension)
+{
+    const KtDbObjectId id = addDimension(standardId, L"x");
+    const int builds = PvTestDimRecomputor::builds;
+    PvDbMemoryUndoController controller(db.get());
+    KtDbSystemInternals::getImpDatabase(db.get())->setUndoController(&controller);
+    KtDbTransactionManager *manager = db->transactionManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->startTransaction(), nullptr);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(manager->getObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *dimension = KtDbDimension::cast(object);
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->setDimensionText(L"flushed"), Tavo::eOk);
+    EXPECT_EQ(manager->queueForGraphicsFlush(), Tavo::eOk);
+    EXPECT_EQ(PvTestDimRecomputor::builds, builds + 1);
+    EXPECT_FALSE(pvTestDimensionImp(dimension)->recomputeFlag());
+    EXPECT_EQ(manager->endTransaction(), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db.get())->setUndoController(nullptr);
+}
+
+TEST_F(KtDbDimensionBaseTest, AChangedStyleRebuildsItsDimensionsWhenItCloses)
+{
+    const KtDbObjectId styleId = addStyle(L"Changing");
+    const KtDbObjectId id = addDimension(styleId, L"x");
+    const int builds = PvTestDimRecomputor::builds;
+    KtDbDimStyleTableRecord *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(style->close(), Tavo::eOk); // no change: nothing to rebuild
+    EXPECT_EQ(PvTestDimRecomputor::builds, builds);
+    ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(style->setDimtxt(1.25), Tavo::eOk);
+    EXPECT_EQ(style->close(), Tavo::eOk);
+    EXPECT_EQ(PvTestDimRecomputor::builds, builds + 1);
+    KtDbDimension *dimension = open(id, KtDb::kForRead);
+    EXPECT_FALSE(pvTestDimensionImp(dimension)->recomputeFlag());
+    EXPECT_EQ(dimension->dimtxt(), 1.25);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbDimensionBaseTest, ADimensionWithoutAStyleTakesTheCurrentOne)
+{
+    // Without a style the working database's settings become overrides against no style; the
+    // database defaults bind the current style.
+    PvTestDimension loose;
+    EXPECT_TRUE(loose.dimensionStyle().isNull());
+    loose.setDatabaseDefaults(db.get());
+    EXPECT_EQ(loose.dimensionStyle(), standardId);
+
+    PvTestDimension unbound;
+    KtDbDimensionImp::updateDimStyle(&unbound);
+    EXPECT_EQ(unbound.dimensionStyle(), standardId);
+    KtDbDimensionImp::updateDimStyle(&unbound); // bound: nothing more happens
+    EXPECT_EQ(unbound.dimensionStyle(), standardId);
+
+    const KtDbObjectId other = addStyle(L"Other");
+    KtDbDimension *dimension = open(addDimension(other), KtDb::kForWrite);
+    EXPECT_EQ(dimension->setDimensionStyle(standardId), Tavo::eOk);
+    EXPECT_EQ(dimension->dimensionStyle(), standardId);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbDimensionBaseTest, GetDimBlockRebuildsAMissingBlockOnce)
+{
+    const KtDbObjectId id = addDimension(standardId, L"x");
+    KtDbDimension *dimension = open(id, KtDb::kForWrite);
+    KtDbDimensionImp *imp = pvTestDimensionImp(dimension);
+    KtDbBlockTableRecord *block = KtDbDimensionImp::getDimBlock(dimension, imp, false, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->objectId(), dimension->dimBlockId());
+    EXPECT_EQ(block->close(), Tavo::eOk);
+
+    EXPECT_EQ(dimension->setDimBlockId(KtDbObjectId()), Tavo::eOk);
+    imp->setSingleReferencedBlock(false);
+    EXPECT_EQ(KtDbDimensionImp::getDimBlock(dimension, imp, false, nullptr), nullptr);
+    block = KtDbDimensionImp::getDimBlock(dimension, imp, true, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->objectId(), dimension->dimBlockId());
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
 }
