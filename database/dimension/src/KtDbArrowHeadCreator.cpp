@@ -103,8 +103,10 @@ KtDbObjectId KtDbArrowHeadCreator::createArrowHead(const wchar_t *s)
             id = m_blockRecord->objectId();
             (void)m_blockRecord->close();
         } else if (m_blockAdded) {
-            // The table owns the record now: a half-built block is erased, never deleted, so
-            // that the drawing keeps no arrowhead with part of its shape.
+            // The table owns the record now: a half-built block is erased, never deleted. It
+            // gives up its name first, as the lookup of arrowheads revives an erased block of
+            // the name: the next lookup then builds the whole shape anew.
+            (void)m_blockRecord->setName(L"*U");
             (void)m_blockRecord->erase(true);
             (void)m_blockRecord->close();
         } else {

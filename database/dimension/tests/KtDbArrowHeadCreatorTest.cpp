@@ -338,27 +338,25 @@ TEST_F(KtDbArrowHeadCreatorTest, ABlockOfTheNameThatExistsAlreadyIsReportedNotFi
 
 TEST_F(KtDbArrowHeadCreatorTest, AFailedAppendErasesTheHalfBuiltBlock)
 {
-    ArrowFailingCreator failing(3);
-    failing.setDataBase(db.get());
-    EXPECT_TRUE(failing.createArrowHead(L"Closed").isNull());
-    EXPECT_EQ(failing.status(), Tavo::eOutOfDisk);
-    EXPECT_EQ(failing.appended, 3); // nothing is built after the failure
+    const int before = arrowBlockCount(db.get());
+    for (const int failAt : {1, 3}) {
+        SCOPED_TRACE(failAt);
+        ArrowFailingCreator failing(failAt);
+        failing.setDataBase(db.get());
+        EXPECT_TRUE(failing.createArrowHead(L"Closed").isNull());
+        EXPECT_EQ(failing.status(), Tavo::eOutOfDisk);
+        EXPECT_EQ(failing.appended, failAt); // nothing is built after the failure
 
-    // The block stays the drawing's, erased: no live block of the name is left.
-    EXPECT_TRUE(arrowBlockIdOf(db.get(), L"_Closed").isNull());
-    const KtDbObjectId erased = arrowBlockIdOf(db.get(), L"_Closed", true);
-    ASSERT_FALSE(erased.isNull());
-    EXPECT_TRUE(erased.isErased());
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, erased, KtDb::kForRead, true), Tavo::eOk);
-    EXPECT_EQ(object->close(), Tavo::eOk);
+        // The record stays the drawing's, erased, and no block of the name is left, live or
+        // erased, for the lookup to revive.
+        EXPECT_EQ(arrowBlockCount(db.get()), before);
+        EXPECT_TRUE(arrowBlockIdOf(db.get(), L"_Closed", true).isNull());
+    }
 
-    // The first append failing leaves an erased, empty block as well.
-    ArrowFailingCreator first(1);
-    first.setDataBase(db.get());
-    EXPECT_TRUE(first.createArrowHead(L"Dot").isNull());
-    EXPECT_EQ(first.status(), Tavo::eOutOfDisk);
-    EXPECT_TRUE(arrowBlockIdOf(db.get(), L"_Dot").isNull());
+    // The next lookup builds the whole shape.
+    KtDbObjectId id;
+    ASSERT_EQ(KtDmUtil::getArrowId(L"Closed", id, db.get()), Tavo::eOk);
+    EXPECT_EQ(arrowShapesOf(id).size(), 4u);
 }
 
 TEST_F(KtDbArrowHeadCreatorTest, GetArrowIdBuildsAMissingBuiltInBlockOnce)

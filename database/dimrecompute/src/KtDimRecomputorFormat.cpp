@@ -365,13 +365,15 @@ void dimEngineering(DimTextBuf &out, int decimals, double value, double roundOff
     const bool zeroInchesShown = (zin & 1) != 0;
     double feet = std::floor(value / 12.0);
     double inches = std::fmod(value, 12.0);
-    // The inches are rounded again when written: a rest that shows as 12 is a foot.
-    if (dimDecimalRound(inches, decimals, roundOff) >= 12.0) {
+    // The value is rounded already: rounding the rest to the round-off again would move it
+    // whenever the step does not divide a foot (45 at 15 would show 3'-15"). A rest just below
+    // 12 that shows as 12 is a foot.
+    if (dimDecimalRound(inches, decimals, 0.0) >= 12.0) {
         feet += 1.0;
         inches = 0.0;
     }
     DimTextBuf inchText;
-    dimDecimal(inchText, (zin & 4) != 0, (zin & 8) != 0, decimals, inches, roundOff, 0);
+    dimDecimal(inchText, (zin & 4) != 0, (zin & 8) != 0, decimals, inches, 0.0, 0);
 
     DimTextBuf text;
     if (negative && (feet != 0.0 || inches > kDimZero))
