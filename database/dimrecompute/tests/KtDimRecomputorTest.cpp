@@ -317,15 +317,31 @@ TEST_F(KtDimRecomputorTest, UnresolvedStyleFallsBackToTheCurrentOne)
     ASSERT_EQ(db->setDimstyle(current), Tavo::eOk);
     ASSERT_EQ(db->setDimtxt(3.0), Tavo::eOk);
 
-    KtDbDimension *dimension = open(id, KtDb::kForWrite);
-    pvTestDimensionImp(dimension)->setDimStyleIdRaw(KtDbObjectId());
-    ProbeRecomputor probe(pvTestDimensionImp(dimension));
+    // An erased style and an object of another class name no style either.
+    const KtDbObjectId erased = addStyle(L"Gone", 2.5);
+    KtDbObject *gone = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(gone, erased, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(gone->erase(), Tavo::eOk);
+    ASSERT_EQ(gone->close(), Tavo::eOk);
+
+    const struct
+    {
+        const char *name;
+        KtDbObjectId styleId;
+    } unresolved[] = {{"null", KtDbObjectId()}, {"erased", erased}, {"a layer", db->layerZero()}};
+
     KtArray<KtDbEntity *> entities;
-    EXPECT_EQ(probe.recomputeForBuildBlock(entities, false), Tavo::eOk);
-    EXPECT_DOUBLE_EQ(probe.styleTxt, 3.0);
-    EXPECT_EQ(dimension->dimensionStyle(), current);
-    EXPECT_DOUBLE_EQ(dimension->dimtxt(), 3.0);
-    EXPECT_EQ(dimension->close(), Tavo::eOk);
+    for (const auto &u : unresolved) {
+        SCOPED_TRACE(u.name);
+        KtDbDimension *dimension = open(id, KtDb::kForWrite);
+        pvTestDimensionImp(dimension)->setDimStyleIdRaw(u.styleId);
+        ProbeRecomputor probe(pvTestDimensionImp(dimension));
+        EXPECT_EQ(probe.recomputeForBuildBlock(entities, false), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(probe.styleTxt, 3.0);
+        EXPECT_EQ(dimension->dimensionStyle(), current);
+        EXPECT_DOUBLE_EQ(dimension->dimtxt(), 3.0);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+    }
 
     // A dimension outside any database, with no working database either.
     m_host.setWorkingDatabase(nullptr);
