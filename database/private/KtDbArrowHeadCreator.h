@@ -45,13 +45,11 @@ public:
 
     /// Adds the block of the predefined arrowhead s (any case, with or without its "_") to the
     /// database, always under the "_" name, and answers its id, closed. Null for a name of no
-    /// predefined arrowhead (status unchanged) and on failure: status() then holds the block
-    /// table's open status, the add's (eDuplicateRecordName when the block exists) or the
-    /// first failed append's; a block that was added but not completed is erased.
+    /// predefined arrowhead (status unchanged) and on failure: status() then holds eNoDatabase
+    /// without a database, the block table's open status, the add's (eDuplicateRecordName
+    /// when the block exists) or the first failed append's; a block that was added but not
+    /// completed is erased under an anonymous name.
     KtDbObjectId createArrowHead(const wchar_t *s);
-
-    /// The block name of entry index (0 to 19), or null.
-    static const wchar_t *blockNameAt(int index);
 
 protected:
     /// Appends one entity to the block being filled; the status becomes the append's. A

@@ -45,11 +45,6 @@ KtDbArrowHeadCreator::KtDbArrowHeadCreator() = default;
 
 KtDbArrowHeadCreator::~KtDbArrowHeadCreator() = default;
 
-const wchar_t *KtDbArrowHeadCreator::blockNameAt(int index)
-{
-    return index >= 0 && index < kNameCount ? kArrowBlockNames[index] : nullptr;
-}
-
 void KtDbArrowHeadCreator::loadDisplayNames() const
 {
     std::call_once(m_namesLoaded, [this] {
