@@ -3,7 +3,11 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDimVarAccess.h"
+#include "KtDbDimensionXData.h"
+#include "KtDbFilerController.h"
+#include "KtDbIdFiler.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "PvDimensionTestSupport.h"
 
@@ -286,4 +290,63 @@ TEST_F(KtDbDimensionOverridesTest, AuditRepairsAMissingStyleWithStandard)
         EXPECT_EQ(dimension->dimensionStyle(), fix ? standardId : db->layerZero());
         EXPECT_EQ(dimension->close(), Tavo::eOk);
     }
+}
+
+TEST_F(KtDbDimensionOverridesTest, ATextBackgroundThatRepeatsTheStylesIsCleared)
+{
+    const KtDbObjectId styleId = addStandard();
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    KtCmColor blue;
+    ASSERT_EQ(blue.setColorIndex(5), Tavo::eOk);
+    KtDbDimStyleTableRecord *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_TRUE(ktdbSetDimTextBackground(style, 2, &red, false));
+    EXPECT_EQ(style->close(), Tavo::eOk);
+
+    KtDbDimension *dimension = open(addDimension(styleId), KtDb::kForWrite);
+    int mode = -1;
+    KtCmColor color;
+
+    const struct
+    {
+        int mode;
+        const KtCmColor *color;
+        bool compare;
+        bool kept;
+    } cases[] = {
+            {2, &red, true, false}, // the style's own: cleared
+            {2, &blue, true, true},
+            {1, &red, true, true},
+            {2, &red, false, true},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode * 10 + (c.compare ? 1 : 0));
+        EXPECT_TRUE(ktdbSetDimTextBackground(dimension, c.mode, c.color, c.compare));
+        EXPECT_EQ(ktdbGetDimTextBackground(dimension, mode, color), c.kept);
+    }
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbDimensionOverridesTest, AWriterThatFollowsReferencesHearsOfTheOverridesRecords)
+{
+    const KtDbObjectId standardId = addStandard();
+    KtDbDimension *dimension = open(addDimension(standardId), KtDb::kForWrite);
+    EXPECT_EQ(dimension->setDimtxsty(db->textstyle()), Tavo::eOk);
+    EXPECT_EQ(dimension->setDimltype(KtDbObjectId()), Tavo::eOk);
+    EXPECT_EQ(dimension->setDimtxt(2.0), Tavo::eOk);
+
+    KtDbStub *styleStub = db->textstyle();
+    KtDbStub *standardStub = standardId;
+    styleStub->clearBits(KtDbStub::kHardReferenced);
+    standardStub->clearBits(KtDbStub::kHardReferenced);
+    KtDbFilerController controller;
+    KtDbIdFiler filer; // a filer that follows references
+    filer.setController(&controller);
+    KtDbDimObjBaseImp<KtDbEntityImp, KtDbEntity>::processOverrideReferences(&filer, dimension, 340,
+                                                                            347);
+    EXPECT_TRUE(styleStub->isSet(KtDbStub::kHardReferenced));
+    EXPECT_FALSE(standardStub->isSet(KtDbStub::kHardReferenced));
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
 }

@@ -66,19 +66,26 @@ bool recomputorStyleResolves(const KtDbObjectId &id)
 // A negative DIMLFAC applies to paper space only: in model space it measures with 1.0.
 double recomputorLinearFactor(const KtDbDimension *dimension, KtDbDatabase *db, double factor)
 {
+    const KtDbObjectId ownerId = dimension->ownerId();
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    bool layout = false;
+    bool model = false;
     KtDbObject *owner = nullptr;
-    if (ktdbOpenKtDbObject(owner, dimension->ownerId(), KtDb::kForRead) == Tavo::eOk) {
+    if (ktdbOpenKtDbObject(owner, ownerId, KtDb::kForRead) == Tavo::eOk) {
         const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(owner);
-        const bool layout = block != nullptr && block->isLayout();
-        const bool model =
-                layout
-                && block->objectId() == ktdbGetSymbolSvc()->blockModelSpaceId(block->database());
+        layout = block != nullptr && block->isLayout();
+        model = layout && ownerId == symbols->blockModelSpaceId(block->database());
         (void)owner->close();
-        if (layout) {
-            if (model)
-                return factor < 0.0 ? 1.0 : factor;
-            return std::fabs(factor);
-        }
+    } else if (!ownerId.isNull() && db != nullptr) {
+        // A space that its writer holds open (a dimension appended and closed before its space)
+        // is still known by its id.
+        model = ownerId == symbols->blockModelSpaceId(db);
+        layout = model || ownerId == symbols->blockPaperSpaceId(db);
+    }
+    if (layout) {
+        if (model)
+            return factor < 0.0 ? 1.0 : factor;
+        return std::fabs(factor);
     }
     // In an ordinary block the space is the one the user works in: ask the editor, which the
     // database library may run without.

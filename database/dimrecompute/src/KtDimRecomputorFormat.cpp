@@ -30,6 +30,28 @@ constexpr double kDimMaxWhole = 1e18;
 
 using DimTextBuf = std::wstring;
 
+/// 0.1^decimals and 10^decimals as std::pow gives them (the steps the texts are rounded to depend
+/// on those very values), for 0 to kDimMaxDecimals decimals, computed once.
+struct DimPowers
+{
+    double tenth[kDimMaxDecimals + 1];
+    double ten[kDimMaxDecimals + 1];
+
+    DimPowers()
+    {
+        for (int i = 0; i <= kDimMaxDecimals; ++i) {
+            tenth[i] = std::pow(0.1, i);
+            ten[i] = std::pow(10.0, i);
+        }
+    }
+};
+
+const DimPowers &dimPowers()
+{
+    static const DimPowers powers;
+    return powers;
+}
+
 /// floor(x), plus 1 when the fraction is a half or more.
 double dimRoundHalfUp(double x)
 {
@@ -106,7 +128,7 @@ double dimDecimalRound(double value, int decimals, double roundOff)
     const double r = std::fabs(roundOff);
     if (r > kDimZero)
         value = dimRoundToStep(value - 1e-11, r);
-    const double q = std::pow(0.1, decimals);
+    const double q = dimPowers().tenth[decimals];
     if (q > r)
         value = dimRoundToStep(value + 1e-10, q);
     return value;
@@ -136,9 +158,9 @@ double dimPlainRound(double value, int decimals, double roundOff)
     if (std::fabs(roundOff) > kDimZero)
         r = dimRoundToStep(value, std::fabs(roundOff));
     if (value >= r) {
-        const double scaled = std::pow(10.0, decimals) * r;
+        const double scaled = dimPowers().ten[decimals] * r;
         if (std::isfinite(scaled))
-            r = dimRoundHalfUp(scaled) * std::pow(0.1, decimals) + 0.0;
+            r = dimRoundHalfUp(scaled) * dimPowers().tenth[decimals] + 0.0;
     }
     return r;
 }
@@ -250,7 +272,7 @@ void dimFractional(DimTextBuf &out, int bits, double value, double roundOff,
             value = rounded;
         else // decide a value sitting on a half of the round-off after the decimal rounding
             value = dimRoundToStep(
-                    dimRoundHalfUp(value * std::pow(10.0, bits)) * std::pow(0.1, bits), r);
+                    dimRoundHalfUp(value * dimPowers().ten[bits]) * dimPowers().tenth[bits], r);
     }
     if (dimHugeWhole(out, value))
         return;
@@ -343,13 +365,15 @@ void dimEngineering(DimTextBuf &out, int decimals, double value, double roundOff
     const bool zeroInchesShown = (zin & 1) != 0;
     double feet = std::floor(value / 12.0);
     double inches = std::fmod(value, 12.0);
-    // The inches are rounded again when written: a rest that shows as 12 is a foot.
-    if (dimDecimalRound(inches, decimals, roundOff) >= 12.0) {
+    // The value is rounded already: rounding the rest to the round-off again would move it
+    // whenever the step does not divide a foot (45 at 15 would show 3'-15"). A rest just below
+    // 12 that shows as 12 is a foot.
+    if (dimDecimalRound(inches, decimals, 0.0) >= 12.0) {
         feet += 1.0;
         inches = 0.0;
     }
     DimTextBuf inchText;
-    dimDecimal(inchText, (zin & 4) != 0, (zin & 8) != 0, decimals, inches, roundOff, 0);
+    dimDecimal(inchText, (zin & 4) != 0, (zin & 8) != 0, decimals, inches, 0.0, 0);
 
     DimTextBuf text;
     if (negative && (feet != 0.0 || inches > kDimZero))
@@ -527,7 +551,8 @@ void KtDimRecomputor::formatDimStr(KtString &text, double value, std::int16_t un
 {
     if (unit < 1 || unit > 6)
         return;
-    DimTextBuf out = dimText(text);
+    // Only a fraction of an unknown fraction format leaves the text as it was.
+    DimTextBuf out = unit == 5 ? dimText(text) : DimTextBuf();
     dimFormatNumber(out, value, unit, precision, roundOff, zin, separator, fracFormat, inStack,
                     plainFraction, fracHeight);
     text = out.c_str();

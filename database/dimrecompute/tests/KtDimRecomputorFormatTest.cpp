@@ -4,8 +4,11 @@
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtDimRecomputor.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDimensionTestSupport.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +229,10 @@ TEST_F(KtDimRecomputorFormatTest, UnitFormats)
             {"engineering feet alone", 24, 3, 2, 0, 0, 0, 0, false, false, 1, L"2'"},
             {"engineering zero inches shown", 24, 3, 2, 0, 1, 0, 0, false, false, 1, L"2'-0.00\""},
             {"engineering negative", -18.5, 3, 2, 0, 0, 0, 0, false, false, 1, L"-1'-6.50\""},
+            {"engineering round-off of no foot's division", 45, 3, 2, 15, 0, 0, 0, false, false, 1,
+             L"3'-9.00\""},
+            {"engineering rest rounding to a foot", 252, 3, 2, 0.7, 0, 0, 0, false, false, 1,
+             L"21'"},
             {"fractional unstacked", 2.375, 5, 3, 0, 0, 0, 2, false, false, 1, L"2 3/8"},
             {"fractional horizontal", 2.375, 5, 3, 0, 0, 0, 0, false, false, 1,
              L"2{\\H1.000000x;\\S3/8;}"},
@@ -358,6 +365,63 @@ TEST(KtDimRecomputorFormat, RealEqualIsRelative)
     EXPECT_FALSE(isRealEqual(1.0 + 1e-9, 1.0));
     EXPECT_TRUE(isRealEqual(5e-12, 0.0));
     EXPECT_FALSE(isRealEqual(2e-11, 0.0));
+}
+
+/// The dimension's own formatting: its style with its overrides, the drawing's text style for
+/// the heights of the stacks, and the value and template the caller gives.
+class KtDimRecomputorFormatDimensionTest : public PvDimensionTest
+{
+protected:
+    /// Gives the drawing's "Standard" text style the fixed height size.
+    void setStandardTextHeight(double size)
+    {
+        KtDbSymbolTable *table = nullptr;
+        ASSERT_EQ(db->getTextStyleTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(table->getAt(L"Standard", id), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        KtDbTextStyleTableRecord *record = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, record, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(record->setTextSize(size), Tavo::eOk);
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    }
+};
+
+TEST_F(KtDimRecomputorFormatDimensionTest, DimensionFormatsWithItsStyleAndOverrides)
+{
+    const KtDbObjectId styleId = addStyle(L"ISO", 2.5);
+    {
+        KtDbDimStyleTableRecord *style = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(style->setDimdec(2), Tavo::eOk);
+        EXPECT_EQ(style->setDimdsep(L','), Tavo::eOk);
+        EXPECT_EQ(style->setDimzin(8), Tavo::eOk);
+        EXPECT_EQ(style->setDimtdec(2), Tavo::eOk);
+        ASSERT_EQ(style->close(), Tavo::eOk);
+    }
+    const KtDbObjectId id = addDimension(styleId);
+    KtDbDimension *dimension = open(id, KtDb::kForWrite);
+    ASSERT_NE(dimension, nullptr);
+    KtString text;
+    ASSERT_EQ(dimension->formatMeasurement(text, 12.5, L"<> mm"), Tavo::eOk);
+    EXPECT_EQ(wide(text), L"\\A1;12,5 mm");
+
+    // An override of the dimension counts; the limits stack takes DIMTFAC of the text style's
+    // fixed height, not of DIMTXT.
+    ASSERT_EQ(dimension->setDimtolj(0), Tavo::eOk);
+    ASSERT_EQ(dimension->setDimlim(true), Tavo::eOk);
+    ASSERT_EQ(dimension->setDimtp(0.1), Tavo::eOk);
+    ASSERT_EQ(dimension->setDimtm(0.05), Tavo::eOk);
+    ASSERT_EQ(dimension->setDimtfac(0.5), Tavo::eOk);
+    ASSERT_EQ(dimension->close(), Tavo::eOk);
+    dimension = open(id, KtDb::kForRead);
+    ASSERT_NE(dimension, nullptr);
+    ASSERT_EQ(dimension->formatMeasurement(text, 12.5, L""), Tavo::eOk);
+    EXPECT_EQ(wide(text), L"{\\H1.250000;\\S12,60^12,45;}");
+    setStandardTextHeight(4.0);
+    ASSERT_EQ(dimension->formatMeasurement(text, 12.5, L""), Tavo::eOk);
+    EXPECT_EQ(wide(text), L"{\\H2.000000;\\S12,60^12,45;}");
+    ASSERT_EQ(dimension->close(), Tavo::eOk);
 }
 
 /// The dimensions of a text DXF file: kind, style, measurement and the text of their block.

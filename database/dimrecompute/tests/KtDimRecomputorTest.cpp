@@ -398,6 +398,20 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
         EXPECT_DOUBLE_EQ(measure(paper), 20.0);
         EXPECT_DOUBLE_EQ(measure(positive), 30.0);
     }
+
+    // While a writer holds the space open, the space is still told by its id.
+    const struct
+    {
+        KtDbObjectId space, dimension;
+        double measured;
+    } held[] = {{modelSpaceId(), model, 10.0}, {paperSpaceId(), paper, 20.0}};
+
+    for (const auto &h : held) {
+        KtDbBlockTableRecord *space = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(h.space, space, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(measure(h.dimension), h.measured);
+        EXPECT_EQ(space->close(), Tavo::eOk);
+    }
 }
 
 // In an ordinary block the space is unknown: with TILEMODE off the editor tells whether paper

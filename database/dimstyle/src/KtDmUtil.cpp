@@ -34,14 +34,14 @@ bool dmUtilSameNoCase(const wchar_t *a, const wchar_t *b)
     return *a == *b;
 }
 
-/// The name of the block of id; empty when it does not open.
+/// The name of the block of id; empty when it does not open or is no block.
 KtString dmUtilBlockName(KtDbObjectId id)
 {
     KtString name;
     KtDbObject *object = nullptr;
     if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
         return name;
-    if (const KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object))
+    if (const KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object))
         (void)record->getName(name);
     (void)object->close();
     return name;
