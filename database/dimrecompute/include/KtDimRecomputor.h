@@ -47,12 +47,17 @@ public:
     // The entry points of the dimension.
     /// Fills entities (new, not in a database, owned by the caller) in world coordinates;
     /// drawDirect is set when the dimension draws them itself instead of writing its block.
+    /// The measurement is stored on the dimension when it is open for write. eNullPtr for a
+    /// recomputor without dimension, else eOk.
     virtual Tavo::ErrorStatus recomputeForBuildBlock(KtArray<KtDbEntity *> &entities,
                                                      bool drawDirect);
+    /// value = the measurement, stored on the dimension as well when it is open for write.
+    /// eNullPtr for a recomputor without dimension, else eOk.
     virtual Tavo::ErrorStatus getDimValueWithRecompute(double &value);
     /// value formatted under the effective style into text; in format, "<>" stands for the
     /// value. The kind's measuring steps run, but value and format are what is formatted.
-    /// eNullPtr for a null format (text and the recomputor then unchanged).
+    /// eNullPtr for a null format or a recomputor without dimension (text and the recomputor
+    /// then unchanged).
     virtual Tavo::ErrorStatus getFormatStrWithRecompute(KtString &text, double value,
                                                         const wchar_t *format);
 
@@ -119,8 +124,9 @@ public:
     /// inspection.
     virtual void makeInspectionFrame(KtDbDimStyleTableRecord *style, KtRecomputorEngine &engine,
                                      KtArray<KtDbEntity *> &entities);
-    /// Appends the four lines of the box around text when the scaled text gap is negative.
-    void buildBoundaryBox(const KtDbDimStyleTableRecord *style, const KtDbMText *text,
+    /// Appends the four lines of the box around text when the scaled text gap is negative;
+    /// text is measured running along X and keeps its direction.
+    void buildBoundaryBox(const KtDbDimStyleTableRecord *style, KtDbMText *text,
                           KtArray<KtDbEntity *> &entities) const;
 
     // Extension lines, arrowheads and text entities. Each makes new entities outside any

@@ -72,9 +72,13 @@ public:
         KtDimRecomputor::setDimParams(dimension);
     }
 
-    void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *) override
+    void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *style) override
     {
         steps += "format ";
+        if (realFormat) {
+            KtDimRecomputor::formatMeasurement(text, style);
+            return;
+        }
         formattedValue = mMeasurement;
         formattedText = mDimText.kwszPtr();
         text = L"formatted";
@@ -109,6 +113,7 @@ public:
     mutable std::string steps;
     std::function<void(KtArray<KtDbEntity *> &)> emit;
     bool moveText = false;
+    bool realFormat = false;
     KtGePoint3d movedText;
     double styleTxt = -1, styleAsz = -1, styleGap = -1, styleExo = -1, styleFxl = -1, styleDli = -1,
            styleLfac = 0;
@@ -125,10 +130,10 @@ void recomputorDeleteAll(KtArray<KtDbEntity *> &entities)
 
 // The editor's variable reader as the application provides it, in a module of its own so that a
 // test can take it away again.
-class GetVarModule
+class RecomputorGetVarModule
 {
 public:
-    GetVarModule()
+    RecomputorGetVarModule()
     {
         std::error_code error;
         const std::filesystem::path module =
@@ -137,7 +142,7 @@ public:
         m_handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     }
 
-    ~GetVarModule()
+    ~RecomputorGetVarModule()
     {
         if (m_handle)
             (void)dlclose(m_handle);
@@ -156,21 +161,21 @@ private:
     void *m_handle = nullptr;
 };
 
-bool programHasGetVar()
+bool recomputorProgramHasGetVar()
 {
     return GetProcAddress(GetModuleHandle(nullptr), "ktedGetVar") != nullptr;
 }
 
 // Sets a locale for one scope (when the machine has it) and restores the previous one.
-class LocaleScope
+class RecomputorLocaleScope
 {
 public:
-    explicit LocaleScope(const char *name) : m_old(std::setlocale(LC_ALL, nullptr))
+    explicit RecomputorLocaleScope(const char *name) : m_old(std::setlocale(LC_ALL, nullptr))
     {
         m_ok = std::setlocale(LC_ALL, name) != nullptr;
     }
 
-    ~LocaleScope() { std::setlocale(LC_ALL, m_old.c_str()); }
+    ~RecomputorLocaleScope() { std::setlocale(LC_ALL, m_old.c_str()); }
 
     bool ok() const { return m_ok; }
 
@@ -216,6 +221,7 @@ protected:
         EXPECT_EQ(block->appendKtDbEntity(id, dimension), Tavo::eOk);
         EXPECT_EQ(block->close(), Tavo::eOk);
         EXPECT_EQ(dimension->setDimlfac(lfac), Tavo::eOk);
+        EXPECT_EQ(dimension->setDimdec(2), Tavo::eOk);
         EXPECT_EQ(dimension->close(), Tavo::eOk);
         return id;
     }
@@ -229,6 +235,19 @@ protected:
         EXPECT_EQ(probe.getDimValueWithRecompute(value), Tavo::eOk);
         EXPECT_EQ(dimension->close(), Tavo::eOk);
         return value;
+    }
+
+    // The text the dimension's own formatter gives the measurement of id.
+    std::wstring measuredText(const KtDbObjectId &id)
+    {
+        const double value = measure(id);
+        KtDbDimension *dimension = open(id, KtDb::kForWrite);
+        ProbeRecomputor probe(pvTestDimensionImp(dimension));
+        probe.realFormat = true;
+        KtString text;
+        EXPECT_EQ(probe.getFormatStrWithRecompute(text, value, L""), Tavo::eOk);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        return text.kwszPtr();
     }
 };
 
@@ -388,15 +407,19 @@ TEST_F(KtDimRecomputorTest, SnapshotOfTheDimension)
 // its absolute value, whatever the locale.
 TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
 {
+    ASSERT_EQ(db->setDimstyle(addStyle(L"Standard")), Tavo::eOk);
     const KtDbObjectId model = addDimensionTo(modelSpaceId(), -2.0);
     const KtDbObjectId paper = addDimensionTo(paperSpaceId(), -2.0);
     const KtDbObjectId positive = addDimensionTo(paperSpaceId(), 3.0);
     for (const char *locale : {"C", "de_DE.UTF-8"}) {
-        LocaleScope scope(locale);
+        RecomputorLocaleScope scope(locale);
         SCOPED_TRACE(std::string(locale) + (scope.ok() ? "" : " (not on this machine)"));
         EXPECT_DOUBLE_EQ(measure(model), 10.0);
         EXPECT_DOUBLE_EQ(measure(paper), 20.0);
         EXPECT_DOUBLE_EQ(measure(positive), 30.0);
+        // Numbers keep the point whatever the locale's decimal sign.
+        EXPECT_EQ(measuredText(model), L"\\A1;10.00");
+        EXPECT_EQ(measuredText(paper), L"\\A1;20.00");
     }
 
     // While a writer holds the space open, the space is still told by its id.
@@ -419,7 +442,7 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
 TEST_F(KtDimRecomputorTest, NegativeLinearFactorInABlockAsksTheEditor)
 {
     const KtDbObjectId inBlock = addDimensionTo(addBlock(L"B"), -2.0);
-    ASSERT_FALSE(programHasGetVar());
+    ASSERT_FALSE(recomputorProgramHasGetVar());
     // The working database leaves switching spaces to the application: the value is set alone.
     KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db.get())->headerVar();
 
@@ -428,9 +451,9 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorInABlockAsksTheEditor)
     ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
     EXPECT_DOUBLE_EQ(measure(inBlock), 10.0);
 
-    GetVarModule editor;
+    RecomputorGetVarModule editor;
     ASSERT_TRUE(editor.loaded());
-    ASSERT_TRUE(programHasGetVar());
+    ASSERT_TRUE(recomputorProgramHasGetVar());
     editor.setCvport(1);
     EXPECT_DOUBLE_EQ(measure(inBlock), 20.0);
     editor.setCvport(2);
