@@ -22,9 +22,13 @@ class KtDbDimensionImp;
 class KtDbDimStyleTableRecord;
 class KtDbEntity;
 class KtDbExtents;
+class KtDbLine;
 class KtDbMText;
 class KtGeCircArc2d;
 class KtRecomputorEngine;
+
+/// Whether a equals b within a relative 1e-11 (an absolute 1e-11 when b is that close to 0).
+PVDATABASE_EXPORT bool isRealEqual(double a, double b);
 
 /// Made by a dimension kind for one call and released by it: it takes the dimension's effective
 /// style (style and overrides), a snapshot of the dimension's parameters, measures, builds the
@@ -43,12 +47,17 @@ public:
     // The entry points of the dimension.
     /// Fills entities (new, not in a database, owned by the caller) in world coordinates;
     /// drawDirect is set when the dimension draws them itself instead of writing its block.
+    /// The measurement is stored on the dimension when it is open for write. eNullPtr for a
+    /// recomputor without dimension, else eOk.
     virtual Tavo::ErrorStatus recomputeForBuildBlock(KtArray<KtDbEntity *> &entities,
                                                      bool drawDirect);
+    /// value = the measurement, stored on the dimension as well when it is open for write.
+    /// eNullPtr for a recomputor without dimension, else eOk.
     virtual Tavo::ErrorStatus getDimValueWithRecompute(double &value);
     /// value formatted under the effective style into text; in format, "<>" stands for the
     /// value. The kind's measuring steps run, but value and format are what is formatted.
-    /// eNullPtr for a null format (text and the recomputor then unchanged).
+    /// eNullPtr for a null format or a recomputor without dimension (text and the recomputor
+    /// then unchanged).
     virtual Tavo::ErrorStatus getFormatStrWithRecompute(KtString &text, double value,
                                                         const wchar_t *format);
 
@@ -62,22 +71,52 @@ public:
     virtual void updateMeasurement(KtDbDimStyleTableRecord *style);
 
     // Measurement formatting.
-    /// The whole dimension text of mMeasurement and mDimText under style.
-    virtual void formatMeasurement(KtString &text, KtDbDimStyleTableRecord *style);
+    /// The whole dimension text under style into text; the first "\X" becomes a paragraph break
+    /// and sets mTextSplitX.
+    virtual void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *style);
     /// The kind's number; 100 for this base.
     virtual int getDimTypeFlag() const;
-    /// One number in one unit format.
+    /// value in unit format unit (1 scientific, 2 decimal, 3 engineering, 4 architectural,
+    /// 5 fractional, 6 desktop); any other unit leaves text as it was. inStack writes fractions
+    /// with an escaped slash (inside a stack), plainFraction unstacked.
     virtual void formatDimStr(KtString &text, double value, std::int16_t unit,
-                              std::int16_t precision, double roundOff, std::int16_t zeroSuppression,
-                              wchar_t separator, std::int16_t fractionFormat, bool inStack,
-                              bool plainFraction, double fractionHeight);
-    /// One value with its limits or tolerances and its prefix and suffix.
-    virtual void formatDimStrWithLimsAndTols(
-            KtString &text, bool limits, bool tolerance, double value, std::int16_t unit,
-            double minusTolerance, double plusTolerance, std::int16_t toleranceZeroSuppression,
-            double toleranceHeight, std::int16_t tolerancePrecision, double roundOff,
-            wchar_t separator, std::int16_t fractionFormat, double textHeight,
-            std::int16_t zeroSuppression, std::int16_t precision, KtString post);
+                              std::int16_t precision, double roundOff, std::int16_t zin,
+                              wchar_t separator, std::int16_t fracFormat, bool inStack,
+                              bool plainFraction, double fracHeight);
+    /// One value with its limits or tolerances and the post template (its "<>" or "[]" stands
+    /// for the text; a template with both is ignored). tolHeight scales the stacks against
+    /// textHeight and is the fraction height of the value itself.
+    virtual void formatDimStrWithLimsAndTols(KtString &text, bool limits, bool tolerance,
+                                             double value, std::int16_t unit, double minusTol,
+                                             double plusTol, std::int16_t tolZin, double tolHeight,
+                                             std::int16_t tolPrecision, double roundOff,
+                                             wchar_t separator, std::int16_t fracFormat,
+                                             double textHeight, std::int16_t zin,
+                                             std::int16_t precision, KtString post);
+    /// The dimension text with alternate units, user text, DIMTOLJ and the first "%%u" applied;
+    /// quantises mMeasurement to 1e-10 and may change mDimText (its "[]").
+    void formatDimStrWithAltUnits(KtString &text, const KtDbDimStyleTableRecord *style);
+
+    // The single formats. A negative precision counts as 0. separator 0 keeps the point.
+    static void formatDimDecStr(KtString &text, bool suppressLeading, bool suppressTrailing,
+                                std::int16_t precision, double value, double roundOff,
+                                wchar_t separator);
+    /// Decimal as the desktop shows it: no separator, and an empty text for a suppressed zero.
+    static void formatDimWindowsStr(KtString &text, bool suppressLeading, bool suppressTrailing,
+                                    std::int16_t precision, double value, double roundOff);
+    /// Mantissa with precision decimals and a two-digit exponent ("1.24E+01").
+    static void formatDimScientStr(KtString &text, std::int16_t precision, double value,
+                                   double roundOff);
+    /// Whole and 1/2^precision parts; fracFormat 0 horizontal, 1 diagonal, 2 unstacked, any
+    /// other leaves a fraction's text as it was.
+    static void formatDimFracStr(KtString &text, std::int16_t precision, double value,
+                                 double roundOff, std::int16_t fracFormat, bool inStack,
+                                 bool plainFraction, double fracHeight);
+    /// Feet and fractional inches of value (inches).
+    static void formatDimArcStr(KtString &text, std::int16_t precision, double value,
+                                double roundOff, std::int16_t fracFormat, bool inStack,
+                                bool plainFraction, bool zeroFeetSuppressed,
+                                bool zeroInchesSuppressed, double fracHeight);
 
     // The inspection frame and the text box.
     /// Places label, text and rate of an inspection dimension along the engine's text
@@ -85,11 +124,63 @@ public:
     /// inspection.
     virtual void makeInspectionFrame(KtDbDimStyleTableRecord *style, KtRecomputorEngine &engine,
                                      KtArray<KtDbEntity *> &entities);
-    /// Appends the four lines of the box around text when the scaled text gap is negative.
-    void buildBoundaryBox(const KtDbDimStyleTableRecord *style, const KtDbMText *text,
+    /// Appends the four lines of the box around text when the scaled text gap is negative;
+    /// text is measured running along X and keeps its direction.
+    void buildBoundaryBox(const KtDbDimStyleTableRecord *style, KtDbMText *text,
                           KtArray<KtDbEntity *> &entities) const;
 
-    // Extension lines, arrowheads and text entities.
+    // Extension lines, arrowheads and text entities. Each makes new entities outside any
+    // database, in the plane of the dimension, appends them to entities and reports nothing;
+    // a suppressed part adds none. Colours follow the by-block rule: drawn directly, a BYBLOCK
+    // style colour other than the dimension's own gives the dimension's colour.
+    /// One extension line from DIMEXO beyond from (the definition point) to DIMEXE beyond to
+    /// (on the dimension line), both measured square to the dimension line for a non-zero
+    /// oblique angle; with a fixed length (DIMFXLON) it starts DIMFXL before to. A textLength
+    /// extends it under text standing over it; fallback is the direction when from and to
+    /// coincide. Answers the appended line.
+    KtDbLine *buildExtLine(const KtGePoint3d &from, const KtGePoint3d &to,
+                           KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                           double textLength, const KtGeVector3d &fallback, double oblique);
+    /// The first (second) extension line with its own linetype; none under DIMSE1 (DIMSE2).
+    /// textLength counts only for text over that line (DIMJUST 3 or 4, DIMTAD 1).
+    void buildExtLine1(const KtGePoint3d &from, const KtGePoint3d &to,
+                       KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                       double textLength);
+    void buildExtLine2(const KtGePoint3d &from, const KtGePoint3d &to,
+                       KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                       double textLength);
+    /// One arrowhead at tip, direction pointing from the tip toward the tail: a reference of
+    /// arrowId scaled by DIMASZ, or for a null id, or an id that is no block or that does not
+    /// open, the default filled triangle. None for a DIMASZ of 0.
+    void buildArrow(const KtGePoint3d &tip, const KtGeVector3d &direction,
+                    KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                    KtDbObjectId arrowId);
+    /// The first (second) arrowhead of the style; none for DIMASZ 0, nor under DIMSD1 (DIMSD2)
+    /// unless the text stands over an extension line (DIMJUST 3 or 4).
+    void buildArrow1(const KtGePoint3d &tip, const KtGeVector3d &direction,
+                     KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style);
+    void buildArrow2(const KtGePoint3d &tip, const KtGeVector3d &direction,
+                     KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style);
+    /// True when the arrowhead has no length along the dimension line, which then runs to its
+    /// tip (its name after the last "$", with case); a null or unreadable block is the default.
+    bool toExtend(KtDbObjectId arrowId) const;
+    /// isStartOrigin of the block's name; false for null, an id that does not open or no block.
+    bool checkArrowStartOrigin(KtDbObjectId arrowId) const;
+    /// True when the whole name is, ignoring case, one of the zero-length arrowheads.
+    static bool isStartOrigin(const wchar_t *name);
+    /// text = a new text with the dimension text properties: the style's DIMTXSTY (else the
+    /// drawing's "Standard"), its fixed height or DIMTXT, centred, DIMCLRT, the background
+    /// fill of DIMTFILL.
+    void setTextProperty(KtDbMText *&text, KtDbDimStyleTableRecord *style);
+    /// text = the dimension's text at the text position holding the formatted measurement;
+    /// stays null for a text of one blank.
+    void createTextEntityForDimGraphic(KtDbMText *&text, KtDbDimStyleTableRecord *style);
+    /// label and rate = the inspection label and rate texts the frame shows; each stays null
+    /// when not shown.
+    void createInspectionEntitisForDimGraphic(KtDbMText *&label, KtDbMText *&rate,
+                                              KtDbDimStyleTableRecord *style);
+    /// The style colour under the by-block rule.
+    KtCmColor byBlockRuleColor(const KtCmColor &styleColor) const;
 
     // Helpers of the kinds.
     /// Every entity's plane points at the elevation, carried into world coordinates; solids

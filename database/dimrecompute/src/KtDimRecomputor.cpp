@@ -50,35 +50,44 @@ KtDbDatabase *recomputorWorkingDatabase()
 }
 
 // A style id that names a dimension style record; an id that cannot be opened at the moment
-// (open for write elsewhere) is left to the style copy, which falls back on its own.
-bool recomputorStyleResolves(const KtDbObjectId &id)
+// (open for write elsewhere) is left to the style copy, which falls back on its own. otherClass
+// tells an id of an object that is no dimension style.
+bool recomputorStyleResolves(const KtDbObjectId &id, bool &otherClass)
 {
+    otherClass = false;
     if (id.isNull() || !id.isValid() || id.isErased())
         return false;
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
         return true;
-    const bool isStyle = KtDbDimStyleTableRecord::cast(object) != nullptr;
+    otherClass = KtDbDimStyleTableRecord::cast(object) == nullptr;
     (void)object->close();
-    return isStyle;
+    return !otherClass;
 }
 
 // A negative DIMLFAC applies to paper space only: in model space it measures with 1.0.
 double recomputorLinearFactor(const KtDbDimension *dimension, KtDbDatabase *db, double factor)
 {
+    const KtDbObjectId ownerId = dimension->ownerId();
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    bool layout = false;
+    bool model = false;
     KtDbObject *owner = nullptr;
-    if (ktdbOpenKtDbObject(owner, dimension->ownerId(), KtDb::kForRead) == Tavo::eOk) {
+    if (ktdbOpenKtDbObject(owner, ownerId, KtDb::kForRead) == Tavo::eOk) {
         const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(owner);
-        const bool layout = block != nullptr && block->isLayout();
-        const bool model =
-                layout
-                && block->objectId() == ktdbGetSymbolSvc()->blockModelSpaceId(block->database());
+        layout = block != nullptr && block->isLayout();
+        model = layout && ownerId == symbols->blockModelSpaceId(block->database());
         (void)owner->close();
-        if (layout) {
-            if (model)
-                return factor < 0.0 ? 1.0 : factor;
-            return std::fabs(factor);
-        }
+    } else if (!ownerId.isNull() && db != nullptr) {
+        // A space that its writer holds open (a dimension appended and closed before its space)
+        // is still known by its id.
+        model = ownerId == symbols->blockModelSpaceId(db);
+        layout = model || ownerId == symbols->blockPaperSpaceId(db);
+    }
+    if (layout) {
+        if (model)
+            return factor < 0.0 ? 1.0 : factor;
+        return std::fabs(factor);
     }
     // In an ordinary block the space is the one the user works in: ask the editor, which the
     // database library may run without.
@@ -116,7 +125,8 @@ void KtDimRecomputor::takeEffectiveStyle(KtDbDimStyleTableRecord *record)
         mDatabase = recomputorWorkingDatabase();
 
     const KtDbObjectId styleId = mDimImp->dimStyleId();
-    if (recomputorStyleResolves(styleId)
+    bool otherClass = false;
+    if (recomputorStyleResolves(styleId, otherClass)
         && KtDbDimStyleTableRecordImp::setDimstyleDataImpl(styleId, dimension, record) == Tavo::eOk)
         return;
     // Without a database the record keeps the default variables it was made with.
@@ -125,6 +135,9 @@ void KtDimRecomputor::takeEffectiveStyle(KtDbDimStyleTableRecord *record)
     KtDbDimStyleTableRecord *current = record;
     (void)mDatabase->getDimstyleData(current);
     const KtDbObjectId currentId = mDatabase->dimstyle();
+    // An object of another class holds no reactor of the dimension to move away.
+    if (otherClass)
+        mDimImp->setDimStyleIdRaw(KtDbObjectId());
     (void)mDimImp->setDimensionStyle(currentId, true);
     // The current variables become overrides, so that the style the dimension shows stays what
     // the record holds.

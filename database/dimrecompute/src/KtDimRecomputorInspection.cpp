@@ -51,7 +51,7 @@ double EndAngFromXAxis(KtGeCircArc2d arc)
     return StartAngFromXAxis(arc) + (arc.endAng() - arc.startAng());
 }
 
-void KtDimRecomputor::buildBoundaryBox(const KtDbDimStyleTableRecord *style, const KtDbMText *text,
+void KtDimRecomputor::buildBoundaryBox(const KtDbDimStyleTableRecord *style, KtDbMText *text,
                                        KtArray<KtDbEntity *> &entities) const
 {
     if (style == nullptr || text == nullptr)
@@ -61,12 +61,11 @@ void KtDimRecomputor::buildBoundaryBox(const KtDbDimStyleTableRecord *style, con
         return;
 
     // The box is measured around the unrotated text and turned with it afterwards.
-    KtDbMText *measured = const_cast<KtDbMText *>(text);
-    const KtGeVector3d direction = measured->direction();
-    (void)measured->setDirection(KtGeVector3d::kXAxis);
+    const KtGeVector3d direction = text->direction();
+    (void)text->setDirection(KtGeVector3d::kXAxis);
     KtDbExtents extents;
-    const Tavo::ErrorStatus es = measured->getGeomExtents(extents);
-    (void)measured->setDirection(direction);
+    const Tavo::ErrorStatus es = text->getGeomExtents(extents);
+    (void)text->setDirection(direction);
     if (es != Tavo::eOk
         || !(extents.minPoint().x <= extents.maxPoint().x
              && extents.minPoint().y <= extents.maxPoint().y))
@@ -82,8 +81,7 @@ void KtDimRecomputor::buildBoundaryBox(const KtDbDimStyleTableRecord *style, con
             KtGePoint3d(low.x - grow, high.y + grow, low.z),
     };
     const double angle = std::atan2(direction.y, direction.x);
-    const KtGeMatrix3d turn =
-            KtGeMatrix3d::rotation(angle, KtGeVector3d::kZAxis, measured->location());
+    const KtGeMatrix3d turn = KtGeMatrix3d::rotation(angle, KtGeVector3d::kZAxis, text->location());
     for (KtGePoint3d &corner : corners)
         corner.transformBy(turn);
     for (int i = 0; i < 4; ++i) {

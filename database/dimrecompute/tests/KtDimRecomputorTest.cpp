@@ -72,9 +72,13 @@ public:
         KtDimRecomputor::setDimParams(dimension);
     }
 
-    void formatMeasurement(KtString &text, KtDbDimStyleTableRecord *) override
+    void formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *style) override
     {
         steps += "format ";
+        if (realFormat) {
+            KtDimRecomputor::formatMeasurement(text, style);
+            return;
+        }
         formattedValue = mMeasurement;
         formattedText = mDimText.kwszPtr();
         text = L"formatted";
@@ -109,6 +113,7 @@ public:
     mutable std::string steps;
     std::function<void(KtArray<KtDbEntity *> &)> emit;
     bool moveText = false;
+    bool realFormat = false;
     KtGePoint3d movedText;
     double styleTxt = -1, styleAsz = -1, styleGap = -1, styleExo = -1, styleFxl = -1, styleDli = -1,
            styleLfac = 0;
@@ -125,10 +130,10 @@ void recomputorDeleteAll(KtArray<KtDbEntity *> &entities)
 
 // The editor's variable reader as the application provides it, in a module of its own so that a
 // test can take it away again.
-class GetVarModule
+class RecomputorGetVarModule
 {
 public:
-    GetVarModule()
+    RecomputorGetVarModule()
     {
         std::error_code error;
         const std::filesystem::path module =
@@ -137,7 +142,7 @@ public:
         m_handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     }
 
-    ~GetVarModule()
+    ~RecomputorGetVarModule()
     {
         if (m_handle)
             (void)dlclose(m_handle);
@@ -156,21 +161,21 @@ private:
     void *m_handle = nullptr;
 };
 
-bool programHasGetVar()
+bool recomputorProgramHasGetVar()
 {
     return GetProcAddress(GetModuleHandle(nullptr), "ktedGetVar") != nullptr;
 }
 
 // Sets a locale for one scope (when the machine has it) and restores the previous one.
-class LocaleScope
+class RecomputorLocaleScope
 {
 public:
-    explicit LocaleScope(const char *name) : m_old(std::setlocale(LC_ALL, nullptr))
+    explicit RecomputorLocaleScope(const char *name) : m_old(std::setlocale(LC_ALL, nullptr))
     {
         m_ok = std::setlocale(LC_ALL, name) != nullptr;
     }
 
-    ~LocaleScope() { std::setlocale(LC_ALL, m_old.c_str()); }
+    ~RecomputorLocaleScope() { std::setlocale(LC_ALL, m_old.c_str()); }
 
     bool ok() const { return m_ok; }
 
@@ -216,6 +221,7 @@ protected:
         EXPECT_EQ(block->appendKtDbEntity(id, dimension), Tavo::eOk);
         EXPECT_EQ(block->close(), Tavo::eOk);
         EXPECT_EQ(dimension->setDimlfac(lfac), Tavo::eOk);
+        EXPECT_EQ(dimension->setDimdec(2), Tavo::eOk);
         EXPECT_EQ(dimension->close(), Tavo::eOk);
         return id;
     }
@@ -229,6 +235,19 @@ protected:
         EXPECT_EQ(probe.getDimValueWithRecompute(value), Tavo::eOk);
         EXPECT_EQ(dimension->close(), Tavo::eOk);
         return value;
+    }
+
+    // The text the dimension's own formatter gives the measurement of id.
+    std::wstring measuredText(const KtDbObjectId &id)
+    {
+        const double value = measure(id);
+        KtDbDimension *dimension = open(id, KtDb::kForWrite);
+        ProbeRecomputor probe(pvTestDimensionImp(dimension));
+        probe.realFormat = true;
+        KtString text;
+        EXPECT_EQ(probe.getFormatStrWithRecompute(text, value, L""), Tavo::eOk);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        return text.kwszPtr();
     }
 };
 
@@ -298,15 +317,31 @@ TEST_F(KtDimRecomputorTest, UnresolvedStyleFallsBackToTheCurrentOne)
     ASSERT_EQ(db->setDimstyle(current), Tavo::eOk);
     ASSERT_EQ(db->setDimtxt(3.0), Tavo::eOk);
 
-    KtDbDimension *dimension = open(id, KtDb::kForWrite);
-    pvTestDimensionImp(dimension)->setDimStyleIdRaw(KtDbObjectId());
-    ProbeRecomputor probe(pvTestDimensionImp(dimension));
+    // An erased style and an object of another class name no style either.
+    const KtDbObjectId erased = addStyle(L"Gone", 2.5);
+    KtDbObject *gone = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(gone, erased, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(gone->erase(), Tavo::eOk);
+    ASSERT_EQ(gone->close(), Tavo::eOk);
+
+    const struct
+    {
+        const char *name;
+        KtDbObjectId styleId;
+    } unresolved[] = {{"null", KtDbObjectId()}, {"erased", erased}, {"a layer", db->layerZero()}};
+
     KtArray<KtDbEntity *> entities;
-    EXPECT_EQ(probe.recomputeForBuildBlock(entities, false), Tavo::eOk);
-    EXPECT_DOUBLE_EQ(probe.styleTxt, 3.0);
-    EXPECT_EQ(dimension->dimensionStyle(), current);
-    EXPECT_DOUBLE_EQ(dimension->dimtxt(), 3.0);
-    EXPECT_EQ(dimension->close(), Tavo::eOk);
+    for (const auto &u : unresolved) {
+        SCOPED_TRACE(u.name);
+        KtDbDimension *dimension = open(id, KtDb::kForWrite);
+        pvTestDimensionImp(dimension)->setDimStyleIdRaw(u.styleId);
+        ProbeRecomputor probe(pvTestDimensionImp(dimension));
+        EXPECT_EQ(probe.recomputeForBuildBlock(entities, false), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(probe.styleTxt, 3.0);
+        EXPECT_EQ(dimension->dimensionStyle(), current);
+        EXPECT_DOUBLE_EQ(dimension->dimtxt(), 3.0);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+    }
 
     // A dimension outside any database, with no working database either.
     m_host.setWorkingDatabase(nullptr);
@@ -388,15 +423,33 @@ TEST_F(KtDimRecomputorTest, SnapshotOfTheDimension)
 // its absolute value, whatever the locale.
 TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
 {
+    ASSERT_EQ(db->setDimstyle(addStyle(L"Standard")), Tavo::eOk);
     const KtDbObjectId model = addDimensionTo(modelSpaceId(), -2.0);
     const KtDbObjectId paper = addDimensionTo(paperSpaceId(), -2.0);
     const KtDbObjectId positive = addDimensionTo(paperSpaceId(), 3.0);
     for (const char *locale : {"C", "de_DE.UTF-8"}) {
-        LocaleScope scope(locale);
+        RecomputorLocaleScope scope(locale);
         SCOPED_TRACE(std::string(locale) + (scope.ok() ? "" : " (not on this machine)"));
         EXPECT_DOUBLE_EQ(measure(model), 10.0);
         EXPECT_DOUBLE_EQ(measure(paper), 20.0);
         EXPECT_DOUBLE_EQ(measure(positive), 30.0);
+        // Numbers keep the point whatever the locale's decimal sign.
+        EXPECT_EQ(measuredText(model), L"\\A1;10.00");
+        EXPECT_EQ(measuredText(paper), L"\\A1;20.00");
+    }
+
+    // While a writer holds the space open, the space is still told by its id.
+    const struct
+    {
+        KtDbObjectId space, dimension;
+        double measured;
+    } held[] = {{modelSpaceId(), model, 10.0}, {paperSpaceId(), paper, 20.0}};
+
+    for (const auto &h : held) {
+        KtDbBlockTableRecord *space = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(h.space, space, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(measure(h.dimension), h.measured);
+        EXPECT_EQ(space->close(), Tavo::eOk);
     }
 }
 
@@ -405,7 +458,7 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorCountsInLayoutsOnly)
 TEST_F(KtDimRecomputorTest, NegativeLinearFactorInABlockAsksTheEditor)
 {
     const KtDbObjectId inBlock = addDimensionTo(addBlock(L"B"), -2.0);
-    ASSERT_FALSE(programHasGetVar());
+    ASSERT_FALSE(recomputorProgramHasGetVar());
     // The working database leaves switching spaces to the application: the value is set alone.
     KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db.get())->headerVar();
 
@@ -414,9 +467,9 @@ TEST_F(KtDimRecomputorTest, NegativeLinearFactorInABlockAsksTheEditor)
     ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
     EXPECT_DOUBLE_EQ(measure(inBlock), 10.0);
 
-    GetVarModule editor;
+    RecomputorGetVarModule editor;
     ASSERT_TRUE(editor.loaded());
-    ASSERT_TRUE(programHasGetVar());
+    ASSERT_TRUE(recomputorProgramHasGetVar());
     editor.setCvport(1);
     EXPECT_DOUBLE_EQ(measure(inBlock), 20.0);
     editor.setCvport(2);
