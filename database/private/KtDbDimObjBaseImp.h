@@ -9,6 +9,7 @@
 #include "KtDbCurveImp.h"
 #include "KtDbObjectId.h"
 #include "KtString.h"
+#include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
 class KtDbAuditInfo;
@@ -17,7 +18,7 @@ class KtDbObject;
 struct resbuf;
 
 /// Base is the implementation class it extends, Facade the public class of that level.
-template <class Base, class Facade> class KtDbDimObjBaseImp : public Base
+template <class Base, class Facade> class PVDATABASE_EXPORT KtDbDimObjBaseImp : public Base
 {
 public:
     explicit KtDbDimObjBaseImp(KtDbObject *facade);

@@ -1,0 +1,126 @@
+#pragma once
+
+// A drawing for the dimension tests: the default contents with the product's object services
+// (so that persistent reactors hear erasing and closing), host services whose working database
+// is the drawing, and helpers to add a test dimension to model space and read its overrides.
+
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
+#include "PvEntityTestSupport.h"
+#include "PvTestDimension.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class PvDimensionTest : public PvEntityDatabaseTest
+{
+protected:
+    PvDimensionTest() : PvEntityDatabaseTest(true, true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        pvTestDimensionStart();
+        m_formerServices = s_pServices;
+        s_pServices = &m_host;
+        m_host.setWorkingDatabase(db.get());
+        PvTestDimRecomputor::pointLayer = KtDbObjectId();
+        PvTestDimRecomputor::builds = 0;
+    }
+
+    void TearDown() override
+    {
+        m_host.setWorkingDatabase(nullptr);
+        s_pServices = m_formerServices;
+        PvEntityDatabaseTest::TearDown();
+    }
+
+    /// Adds a dimension style called name (closed) and answers its id.
+    KtDbObjectId addStyle(const wchar_t *name, double dimtxt = 0.18)
+    {
+        KtDbDimStyleTable *table = nullptr;
+        EXPECT_EQ(db->getDimStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *style = new KtDbDimStyleTableRecord;
+        EXPECT_EQ(style->setName(name), Tavo::eOk);
+        EXPECT_EQ(style->setDimtxt(dimtxt), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, style), Tavo::eOk);
+        EXPECT_EQ(style->close(), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// Appends a new test dimension to model space and closes it.
+    KtDbObjectId addDimension(const KtDbObjectId &styleId, const wchar_t *text = nullptr)
+    {
+        auto *dimension = new PvTestDimension(text, styleId);
+        KtDbBlockTableRecord *space = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(modelSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(space->appendKtDbEntity(id, dimension), Tavo::eOk);
+        EXPECT_EQ(space->close(), Tavo::eOk);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId modelSpaceId() const
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->getAt(L"*Model_Space", id), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbDimension *open(const KtDbObjectId &id, KtDb::OpenMode mode)
+    {
+        KtDbDimension *dimension = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(id, dimension, mode), Tavo::eOk);
+        return dimension;
+    }
+
+    PvDbTestHost m_host;
+
+private:
+    KtDbHostApplicationServices *m_formerServices = nullptr;
+};
+
+/// The items of an object's "ACAD" extended data as "code:value" texts.
+inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
+{
+    std::vector<std::wstring> items;
+    resbuf *data = object->xData(L"ACAD");
+    for (const resbuf *rb = data; rb != nullptr; rb = rb->rbnext) {
+        std::wstring value;
+        switch (rb->restype) {
+        case 1000:
+        case 1001:
+        case 1002:
+        case 1005:
+            value = rb->resval.rstring ? rb->resval.rstring : L"(null)";
+            break;
+        case 1040:
+            value = std::to_wstring(rb->resval.rreal);
+            break;
+        case 1070:
+            value = std::to_wstring(rb->resval.rint);
+            break;
+        default:
+            value = L"?";
+            break;
+        }
+        items.push_back(std::to_wstring(rb->restype) + L":" + value);
+    }
+    (void)ktutRelRb(data);
+    return items;
+}
