@@ -250,14 +250,12 @@ public:
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
                                      const KtGeMatrix3d &viewXform,
-                                     KtArray<KtGePoint3d> &snapPoints,
-                                     KtArray<int> &geomIds) const;
+                                     KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
     /// The form for one subentity: eNotImplementedYet.
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, const KtDbFullSubentPath &subentId,
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
                                      const KtGeMatrix3d &viewXform,
-                                     KtArray<KtGePoint3d> &snapPoints,
-                                     KtArray<int> &geomIds) const;
+                                     KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
     /// The entity lines, then the name of the dimension style (empty when it cannot be opened).
     void list() const override;
 

@@ -4,8 +4,8 @@
 
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
-#include "KtDbBlockTableRecord.h"
 #include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbObjectBlock.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"

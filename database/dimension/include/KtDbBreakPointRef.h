@@ -27,11 +27,7 @@ public:
     static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
 
     /// The kind of a break; stored and filed as given.
-    enum BreakPointType : int {
-        kDynamic = 0,
-        kStatic = 1,
-        kStatic2Point = 2
-    };
+    enum BreakPointType : int { kDynamic = 0, kStatic = 1, kStatic2Point = 2 };
 
     /// Point type 0, line index 0, both points at the origin, an empty path and no handles.
     KtDbBreakPointRef();

@@ -43,10 +43,9 @@ KtDbBreakData::KtDbBreakData() : KtDbObject(static_cast<KtDbSystemInternals *>(n
     KtDbSystemInternals::setImpObject(this, new KtDbBreakDataImp(this));
 }
 
-KtDbBreakData::KtDbBreakData(KtDbSystemInternals *) : KtDbObject(
-        static_cast<KtDbSystemInternals *>(nullptr))
-{
-}
+KtDbBreakData::KtDbBreakData(KtDbSystemInternals *)
+    : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
+{}
 
 KtDbBreakData::~KtDbBreakData() = default;
 

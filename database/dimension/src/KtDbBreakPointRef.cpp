@@ -38,9 +38,9 @@ bool breakRefCountFits(KtDbDwgFiler *filer, int count, int perItem)
 
 } // namespace
 
-KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbBreakPointRef, KtDbObject, L"AcDbBreakPointRef",
-                                L"AcDbObject", 26, 0, 1024, makeKtDbBreakPointRef,
-                                L"BREAKPOINTREF", L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbBreakPointRef, KtDbObject, L"AcDbBreakPointRef", L"AcDbObject",
+                                26, 0, 1024, makeKtDbBreakPointRef, L"BREAKPOINTREF",
+                                L"VuzoduDED Classes")
 
 // ---- The facade -----------------------------------------------------------------------------
 
@@ -49,10 +49,9 @@ KtDbBreakPointRef::KtDbBreakPointRef() : KtDbObject(static_cast<KtDbSystemIntern
     KtDbSystemInternals::setImpObject(this, new KtDbBreakPointRefImp(this));
 }
 
-KtDbBreakPointRef::KtDbBreakPointRef(KtDbSystemInternals *) : KtDbObject(
-        static_cast<KtDbSystemInternals *>(nullptr))
-{
-}
+KtDbBreakPointRef::KtDbBreakPointRef(KtDbSystemInternals *)
+    : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
+{}
 
 KtDbBreakPointRef::~KtDbBreakPointRef() = default;
 

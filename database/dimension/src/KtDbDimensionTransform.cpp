@@ -163,17 +163,26 @@ Tavo::ErrorStatus KtDbDimension::transformBy(const KtGeMatrix3d &xform)
     return xfDimImpOf(this)->transformBy(xform);
 }
 
-Tavo::ErrorStatus KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode,
-                                                std::intptr_t gsSelectionMark,
-                                                const KtGePoint3d &pickPoint,
-                                                const KtGePoint3d &lastPoint,
-                                                const KtGeMatrix3d &viewXform,
-                                                KtArray<KtGePoint3d> &snapPoints) const
+Tavo::ErrorStatus
+KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                              const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                              const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints) const
 {
     assertReadEnabled();
     KtArray<int> geomIds;
     return xfDimImpOf(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                          viewXform, snapPoints, geomIds);
+                                            viewXform, snapPoints, geomIds);
+}
+
+Tavo::ErrorStatus
+KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                              const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                              const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
+                              KtArray<int> &geomIds) const
+{
+    assertReadEnabled();
+    return xfDimImpOf(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                            viewXform, snapPoints, geomIds);
 }
 
 // ---- Transforms -----------------------------------------------------------------------------
@@ -231,8 +240,9 @@ Tavo::ErrorStatus KtDbDimensionImp::_transformBy(const KtGeMatrix3d &xform)
         if (!n.isZeroLength())
             m_normal = n.normal();
     }
-    const KtGePoint3d text = xform * (KtGeMatrix3d::planeToWorld(n0)
-                                      * KtGePoint3d(m_textMidPoint.x, m_textMidPoint.y, e0));
+    const KtGePoint3d text = xform
+                             * (KtGeMatrix3d::planeToWorld(n0)
+                                * KtGePoint3d(m_textMidPoint.x, m_textMidPoint.y, e0));
     if (!xform.isEqualTo(KtGeMatrix3d::kIdentity)) {
         const KtGeVector3d k = (xform * n0).normal();
         const KtGeMatrix3d m =
@@ -334,13 +344,11 @@ Tavo::ErrorStatus KtDbDimensionImp::_endTransformBy(const KtGeMatrix3d &xform)
 
 // ---- Snapping and listing -------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDbDimensionImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
-                                                   std::intptr_t gsSelectionMark,
-                                                   const KtGePoint3d &pickPoint,
-                                                   const KtGePoint3d &lastPoint,
-                                                   const KtGeMatrix3d &viewXform,
-                                                   KtArray<KtGePoint3d> &snapPoints,
-                                                   KtArray<int> &geomIds) const
+Tavo::ErrorStatus
+KtDbDimensionImp::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                 const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                 const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
+                                 KtArray<int> &geomIds) const
 {
     KtDbObject *object = nullptr;
     const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, m_dimBlockId, KtDb::kForRead);
@@ -458,7 +466,8 @@ Tavo::ErrorStatus KtDbDimensionImp::setJogSymbolUserDefPos(KtDbDimensionImp *imp
     }
     const int old = flags->resval.rint;
     dimXDataRetype(flags, 1070);
-    flags->resval.rint = static_cast<short>(on ? (old | kXfJogUserPlaced) : (old & ~kXfJogUserPlaced));
+    flags->resval.rint =
+            static_cast<short>(on ? (old | kXfJogUserPlaced) : (old & ~kXfJogUserPlaced));
     return dimXDataSetBack(object, head);
 }
 
