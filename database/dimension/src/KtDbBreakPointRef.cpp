@@ -10,6 +10,8 @@
 #include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtString.h"
+#include "PvDwgR21FSplitStreamFiler.h"
+#include "PvDwgStreamFiler.h"
 #include "TavoResBuf.h"
 
 #include <limits>
@@ -30,6 +32,32 @@ bool breakRefCountFits(KtDbDwgFiler *filer, int count, int perItem)
     const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
     if (count < 0 || count > std::numeric_limits<int>::max() / 2
         || (left >= 0 && static_cast<long long>(count) * perItem > left)) {
+        filer->setFilerStatus(Tavo::eDwgObjectImproperlyRead);
+        return false;
+    }
+    return true;
+}
+
+/// An id count that the references left can hold: a stream filer keeps them in its handle
+/// stream, the other filers among their values. A bad one marks the filer's status.
+bool breakRefIdCountFits(KtDbDwgFiler *filer, int count)
+{
+    if (count < 0 || !KtDbDwgFilerUtil::idsMayFollow(filer, count)) {
+        filer->setFilerStatus(Tavo::eDwgObjectImproperlyRead);
+        return false;
+    }
+    return dynamic_cast<PvDwgStreamFiler *>(filer) != nullptr || breakRefCountFits(filer, count, 1);
+}
+
+/// A count of handle texts that the record can hold. The 2007 format keeps texts in a stream of
+/// their own that does not tell its size; there one text per nested reference is far below the
+/// limit, which only stops a false count from running on. A bad one marks the filer's status.
+bool breakRefHandleCountFits(KtDbDwgFiler *filer, int count)
+{
+    constexpr int kMaxTextsWithoutSize = 4096;
+    if (dynamic_cast<PvDwgR21FSplitStreamFiler *>(filer) == nullptr)
+        return breakRefCountFits(filer, count, 1);
+    if (count < 0 || count > kMaxTextsWithoutSize) {
         filer->setFilerStatus(Tavo::eDwgObjectImproperlyRead);
         return false;
     }
@@ -208,8 +236,7 @@ Tavo::ErrorStatus KtDbBreakPointRefImp::dwgInFields(KtDbDwgFiler *filer)
         return Tavo::eOk;
     // The counts come from the file: each is checked against what the data can still hold
     // before anything is read for it.
-    if (idCount < 0 || !KtDbDwgFilerUtil::idsMayFollow(filer, idCount)
-        || !breakRefCountFits(filer, idCount, 1))
+    if (!breakRefIdCountFits(filer, idCount))
         return Tavo::eDwgObjectImproperlyRead;
     for (int i = 0; i < idCount; ++i) {
         KtDbSoftPointerId id;
@@ -232,7 +259,7 @@ Tavo::ErrorStatus KtDbBreakPointRefImp::dwgInFields(KtDbDwgFiler *filer)
     subent.setIndex(subentIndex);
     if (handleCount == 0)
         return Tavo::eOk;
-    if (!breakRefCountFits(filer, handleCount, 1))
+    if (!breakRefHandleCountFits(filer, handleCount))
         return Tavo::eDwgObjectImproperlyRead;
     for (int i = 0; i < handleCount; ++i) {
         KtString text;

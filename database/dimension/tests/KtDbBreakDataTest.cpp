@@ -5,6 +5,7 @@
 
 #include "KtDbBlockTableRecord.h"
 #include "KtDbBreakPointRef.h"
+#include "KtDbBreakPointRefImp.h"
 #include "KtDbDictionary.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbImpObject.h"
@@ -229,7 +230,7 @@ TEST_F(KtDbBreakDataTest, DwgCountsBeyondTheDataAreRefused)
 TEST_F(KtDbBreakDataTest, DxfCountsMakeNoMoreReferencesThanTheGroupsHold)
 {
     const std::string ref = "100\nAcDbBreakPointRef\n71\n0\n72\n0\n91\n3\n10\n1\n20\n2\n30\n0\n"
-                            "11\n4\n21\n5\n31\n0\n";
+                            "11\n4\n21\n5\n31\n0\n73\n5\n92\n70000\n301\n1A2B\n";
 
     struct Case
     {
@@ -257,6 +258,27 @@ TEST_F(KtDbBreakDataTest, DxfCountsMakeNoMoreReferencesThanTheGroupsHold)
         if (c.refs) {
             EXPECT_EQ(refs[0]->lineIndex(), 3);
             EXPECT_TRUE(refs[0]->breakPoint2().isEqualTo(KtGePoint3d(4, 5, 0)));
+            KtDbFullSubentPath path;
+            ASSERT_EQ(refs[0]->getBreakPointId(path), Tavo::eOk);
+            EXPECT_EQ(path.subentId(), KtDbSubentId(5, 70000));
+            const auto *imp = static_cast<const KtDbBreakPointRefImp *>(
+                    KtDbSystemInternals::getImpObject(refs[0]));
+            ASSERT_EQ(imp->xrefHandles().length(), 1);
+            EXPECT_EQ(imp->xrefHandles()[0], KtDbHandle(0x1A2B));
+            // Without ids in the path the DWG record ends before the subentity and handles.
+            BreakDataFiler filer;
+            ASSERT_EQ(read.dwgOutFields(&filer), Tavo::eOk);
+            filer.rewindForRead();
+            KtDbBreakData again;
+            ASSERT_EQ(again.dwgInFields(&filer), Tavo::eOk);
+            ASSERT_EQ(again.getBreakPointRef(refs), Tavo::eOk);
+            ASSERT_EQ(refs.length(), 1);
+            ASSERT_EQ(refs[0]->getBreakPointId(path), Tavo::eOk);
+            EXPECT_EQ(path.subentId(), KtDbSubentId());
+            EXPECT_TRUE(static_cast<const KtDbBreakPointRefImp *>(
+                                KtDbSystemInternals::getImpObject(refs[0]))
+                                ->xrefHandles()
+                                .isEmpty());
         }
     }
 }
