@@ -21,6 +21,9 @@ class KtDbDimension;
 class KtDbDimensionImp;
 class KtDbDimStyleTableRecord;
 class KtDbEntity;
+class KtDbExtents;
+class KtDbMText;
+class KtGeCircArc2d;
 class KtRecomputorEngine;
 
 /// Made by a dimension kind for one call and released by it: it takes the dimension's effective
@@ -29,6 +32,8 @@ class KtRecomputorEngine;
 /// measurement and geometry; this base builds nothing.
 class PVDATABASE_EXPORT KtDimRecomputor : public KtRxObject
 {
+    KTRX_DECLARE_CLASS(KtDimRecomputor)
+
 public:
     /// A recomputor that cannot run: it has no dimension.
     KtDimRecomputor();
@@ -42,7 +47,8 @@ public:
                                                      bool drawDirect);
     virtual Tavo::ErrorStatus getDimValueWithRecompute(double &value);
     /// value formatted under the effective style into text; in format, "<>" stands for the
-    /// value. eNullPtr for a null format.
+    /// value. The kind's measuring steps run, but value and format are what is formatted.
+    /// eNullPtr for a null format (text and the recomputor then unchanged).
     virtual Tavo::ErrorStatus getFormatStrWithRecompute(KtString &text, double value,
                                                         const wchar_t *format);
 
@@ -56,12 +62,136 @@ public:
     virtual void updateMeasurement(KtDbDimStyleTableRecord *style);
 
     // Measurement formatting.
+    /// The whole dimension text of mMeasurement and mDimText under style.
+    virtual void formatMeasurement(KtString &text, KtDbDimStyleTableRecord *style);
+    /// The kind's number; 100 for this base.
+    virtual int getDimTypeFlag() const;
+    /// One number in one unit format.
+    virtual void formatDimStr(KtString &text, double value, std::int16_t unit,
+                              std::int16_t precision, double roundOff, std::int16_t zeroSuppression,
+                              wchar_t separator, std::int16_t fractionFormat, bool inStack,
+                              bool plainFraction, double fractionHeight);
+    /// One value with its limits or tolerances and its prefix and suffix.
+    virtual void formatDimStrWithLimsAndTols(
+            KtString &text, bool limits, bool tolerance, double value, std::int16_t unit,
+            double minusTolerance, double plusTolerance, std::int16_t toleranceZeroSuppression,
+            double toleranceHeight, std::int16_t tolerancePrecision, double roundOff,
+            wchar_t separator, std::int16_t fractionFormat, double textHeight,
+            std::int16_t zeroSuppression, std::int16_t precision, KtString post);
 
     // The inspection frame and the text box.
+    /// Places label, text and rate of an inspection dimension along the engine's text
+    /// direction (into the engine) and appends the frame's lines and arcs; nothing without
+    /// inspection.
+    virtual void makeInspectionFrame(KtDbDimStyleTableRecord *style, KtRecomputorEngine &engine,
+                                     KtArray<KtDbEntity *> &entities);
+    /// Appends the four lines of the box around text when the scaled text gap is negative.
+    void buildBoundaryBox(const KtDbDimStyleTableRecord *style, const KtDbMText *text,
+                          KtArray<KtDbEntity *> &entities) const;
 
     // Extension lines, arrowheads and text entities.
 
     // Helpers of the kinds.
+    /// Every entity's plane points at the elevation, carried into world coordinates; solids
+    /// become triangles.
+    void xformPlaneToWorld(KtArray<KtDbEntity *> &entities) const;
+    /// The plane directions that count as horizontal and vertical for the text.
+    void getUCS(KtGeVector3d &xAxis, KtGeVector3d &yAxis) const;
+    /// The database's layer "Defpoints", made when missing; null when it cannot be.
+    KtDbObjectId getLayerDefpointsId() const;
+    /// result = the crossing of the lines p1 + t d1 and p2 + s d2 in the xy-plane; unchanged
+    /// for parallel lines.
+    static void intersectLines(KtGePoint3d &result, const KtGePoint3d &p1, const KtGePoint3d &p2,
+                               const KtGeVector3d &d1, const KtGeVector3d &d2);
+    /// Appends the xy-crossings of the segment p1-p2 with the sides of box.
+    static void intersectLineAndExts(const KtGePoint3d &p1, const KtGePoint3d &p2,
+                                     const KtDbExtents &box, KtArray<KtGePoint3d> &points);
+
+    // The effective dimension variables: style's values, the nine lengths (DIMASZ, DIMCEN,
+    // DIMDLE, DIMEXE, DIMEXO, DIMGAP, DIMTSZ, DIMTXT, DIMFXL) multiplied by its DIMSCALE.
+    short getDimadec(const KtDbDimStyleTableRecord *style) const;
+    bool getDimalt(const KtDbDimStyleTableRecord *style) const;
+    unsigned short getDimaltd(const KtDbDimStyleTableRecord *style) const;
+    double getDimaltf(const KtDbDimStyleTableRecord *style) const;
+    double getDimaltrnd(const KtDbDimStyleTableRecord *style) const;
+    short getDimalttd(const KtDbDimStyleTableRecord *style) const;
+    unsigned char getDimalttz(const KtDbDimStyleTableRecord *style) const;
+    short getDimaltu(const KtDbDimStyleTableRecord *style) const;
+    unsigned char getDimaltz(const KtDbDimStyleTableRecord *style) const;
+    KtString getDimapost(const KtDbDimStyleTableRecord *style) const;
+    double getDimasz(const KtDbDimStyleTableRecord *style) const;
+    short getDimatfit(const KtDbDimStyleTableRecord *style) const;
+    short getDimaunit(const KtDbDimStyleTableRecord *style) const;
+    short getDimazin(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimblk(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimblk1(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimblk2(const KtDbDimStyleTableRecord *style) const;
+    double getDimcen(const KtDbDimStyleTableRecord *style) const;
+    KtCmColor getDimclrd(const KtDbDimStyleTableRecord *style) const;
+    KtCmColor getDimclre(const KtDbDimStyleTableRecord *style) const;
+    KtCmColor getDimclrt(const KtDbDimStyleTableRecord *style) const;
+    short getDimdec(const KtDbDimStyleTableRecord *style) const;
+    double getDimdle(const KtDbDimStyleTableRecord *style) const;
+    double getDimdli(const KtDbDimStyleTableRecord *style) const;
+    wchar_t getDimdsep(const KtDbDimStyleTableRecord *style) const;
+    double getDimexe(const KtDbDimStyleTableRecord *style) const;
+    double getDimexo(const KtDbDimStyleTableRecord *style) const;
+    short getDimfrac(const KtDbDimStyleTableRecord *style) const;
+    double getDimgap(const KtDbDimStyleTableRecord *style) const;
+    unsigned short getDimjust(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimldrblk(const KtDbDimStyleTableRecord *style) const;
+    /// The record's DIMLFAC, not mDimLfac.
+    double getDimlfac(const KtDbDimStyleTableRecord *style) const;
+    bool getDimlim(const KtDbDimStyleTableRecord *style) const;
+    short getDimlunit(const KtDbDimStyleTableRecord *style) const;
+    KtDb::LineWeight getDimlwd(const KtDbDimStyleTableRecord *style) const;
+    KtDb::LineWeight getDimlwe(const KtDbDimStyleTableRecord *style) const;
+    KtString getDimpost(const KtDbDimStyleTableRecord *style) const;
+    double getDimrnd(const KtDbDimStyleTableRecord *style) const;
+    bool getDimsah(const KtDbDimStyleTableRecord *style) const;
+    double getDimscale(const KtDbDimStyleTableRecord *style) const;
+    bool getDimsd1(const KtDbDimStyleTableRecord *style) const;
+    bool getDimsd2(const KtDbDimStyleTableRecord *style) const;
+    bool getDimse1(const KtDbDimStyleTableRecord *style) const;
+    bool getDimse2(const KtDbDimStyleTableRecord *style) const;
+    bool getDimsoxd(const KtDbDimStyleTableRecord *style) const;
+    short getDimtad(const KtDbDimStyleTableRecord *style) const;
+    short getDimtdec(const KtDbDimStyleTableRecord *style) const;
+    double getDimtfac(const KtDbDimStyleTableRecord *style) const;
+    bool getDimtih(const KtDbDimStyleTableRecord *style) const;
+    bool getDimtix(const KtDbDimStyleTableRecord *style) const;
+    double getDimtm(const KtDbDimStyleTableRecord *style) const;
+    short getDimtmove(const KtDbDimStyleTableRecord *style) const;
+    bool getDimtofl(const KtDbDimStyleTableRecord *style) const;
+    bool getDimtoh(const KtDbDimStyleTableRecord *style) const;
+    bool getDimtol(const KtDbDimStyleTableRecord *style) const;
+    unsigned char getDimtolj(const KtDbDimStyleTableRecord *style) const;
+    double getDimtp(const KtDbDimStyleTableRecord *style) const;
+    double getDimtsz(const KtDbDimStyleTableRecord *style) const;
+    double getDimtvp(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimtxsty(const KtDbDimStyleTableRecord *style) const;
+    double getDimtxt(const KtDbDimStyleTableRecord *style) const;
+    unsigned char getDimtzin(const KtDbDimStyleTableRecord *style) const;
+    bool getDimupt(const KtDbDimStyleTableRecord *style) const;
+    unsigned char getDimzin(const KtDbDimStyleTableRecord *style) const;
+    double getDimfxlen(const KtDbDimStyleTableRecord *style) const;
+    bool getDimfxlenOn(const KtDbDimStyleTableRecord *style) const;
+    double getDimjogang(const KtDbDimStyleTableRecord *style) const;
+    short getDimtfill(const KtDbDimStyleTableRecord *style) const;
+    KtCmColor getDimtfillclr(const KtDbDimStyleTableRecord *style) const;
+    short getDimarcsym(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimltype(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimltex1(const KtDbDimStyleTableRecord *style) const;
+    bool getDimtxtdirection(const KtDbDimStyleTableRecord *style) const;
+    double getDimmzf(const KtDbDimStyleTableRecord *style) const;
+    KtString getDimmzs(const KtDbDimStyleTableRecord *style) const;
+    double getDimaltmzf(const KtDbDimStyleTableRecord *style) const;
+    KtString getDimaltmzs(const KtDbDimStyleTableRecord *style) const;
+    KtDbObjectId getDimltex2(const KtDbDimStyleTableRecord *style) const;
+
+private:
+    /// The effective style of one entry point (its first steps) into record.
+    void takeEffectiveStyle(KtDbDimStyleTableRecord *record);
 
 protected:
     double mMeasurement = -1.0;
@@ -100,3 +230,11 @@ protected:
     bool mTextSplitX = false;
     KtDbDimensionImp *mDimImp = nullptr;
 };
+
+/// The factory of the runtime class: a recomputor without dimension.
+PVDATABASE_EXPORT KtRxObject *makeKtDimRecomputor();
+
+/// The start angle of an arc entity for arc, in [0, 2 pi).
+PVDATABASE_EXPORT double StartAngFromXAxis(KtGeCircArc2d arc);
+/// The start angle plus the arc's sweep; it can exceed 2 pi.
+PVDATABASE_EXPORT double EndAngFromXAxis(KtGeCircArc2d arc);
