@@ -21,6 +21,7 @@
 #include "TavoResBuf.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,7 @@ constexpr int kXfJogUserPlaced = 2;
 
 constexpr double kXfScaleSnapTol = 1e-6;
 constexpr double kXfRotationTol = 1e-10;
+constexpr double kXfPi = 3.14159265358979323846;
 
 KtDbDimensionImp *xfDimImpOf(const KtDbDimension *dimension)
 {
@@ -142,7 +144,7 @@ Tavo::ErrorStatus dimXDataSetBack(KtDbObject *object, resbuf *head)
     return es;
 }
 
-/// The length of v, exactly 1 when it is that within the snapping tolerance.
+/// A scale, exactly 1 when it is that within the snapping tolerance.
 double dimSnappedScale(double length)
 {
     return std::fabs(length - 1.0) <= kXfScaleSnapTol ? 1.0 : length;
@@ -288,7 +290,7 @@ Tavo::ErrorStatus KtDbDimensionImp::_transformByBlkId(const KtGeMatrix3d &xform)
         rotation = normalizeAngle(std::atan2(xInPlane.y, xInPlane.x));
     const double det = xform.det();
     if (det != 0.0 && ((sx >= 0.0 && det < 0.0) || (sx < 0.0 && det > 0.0))) {
-        rotation = normalizeAngle(rotation + M_PI);
+        rotation = normalizeAngle(rotation + kXfPi);
         newSx = -newSx;
     }
 
