@@ -195,7 +195,8 @@ TEST_F(KtDbBreakDataTest, DwgCountsBeyondTheDataAreRefused)
     };
 
     const Case cases[] = {{"negative reference count", -1, 0},
-                          {"reference count past the data", 0x7FFFFFF0, 0},
+                          {"reference count past the data", 1000, 0},
+                          {"reference count past any record", 0x7FFFFFF0, 0},
                           {"negative id count", 1, -3},
                           {"id count past the data", 1, 1000000}};
     for (const Case &c : cases) {
