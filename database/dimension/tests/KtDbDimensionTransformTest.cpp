@@ -326,9 +326,9 @@ TEST_F(KtDbDimensionTransformTest, SnapsToTheVisibleEntitiesOfItsBlock)
     PvTestDimension dimension;
     KtArray<KtGePoint3d> points;
     // Without a block there is nothing to open.
-    EXPECT_NE(dimension.getOsnapPoints(KtDb::kOsModeCen, 0, KtGePoint3d(), KtGePoint3d(),
+    EXPECT_EQ(dimension.getOsnapPoints(KtDb::kOsModeCen, 0, KtGePoint3d(), KtGePoint3d(),
                                        KtGeMatrix3d::kIdentity, points),
-              Tavo::eOk);
+              Tavo::eNullObjectId);
     EXPECT_TRUE(points.isEmpty());
 
     ASSERT_EQ(dimension.setDimBlockId(addCircleBlock(true)), Tavo::eOk);
