@@ -151,12 +151,22 @@ TEST_F(KtDbDimensionBaseTest, ErasingTheStyleSwitchesToTheCurrentOneAndUneraseSw
     EXPECT_EQ(dimension->dimensionStyle(), db->dimstyle());
     EXPECT_EQ(dimension->close(), Tavo::eOk);
 
+    // An unerase (as an undo replays it) is told to the dimension, which is still a reactor of
+    // the erased record, and brings it back.
     ASSERT_EQ(ktdbOpenKtDbObject(style, own, KtDb::kForWrite, true), Tavo::eOk);
     EXPECT_EQ(style->erase(false), Tavo::eOk);
-    EXPECT_EQ(style->close(), Tavo::eOk);
-    dimension = open(id, KtDb::kForRead);
+    dimension = open(id, KtDb::kForWrite);
+    dimension->erased(style, false);
     EXPECT_EQ(dimension->dimensionStyle(), own);
+    // Another record's erase or unerase changes nothing.
+    dimension->erased(dimension, true);
+    KtDbObject *standard = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(standard, standardId, KtDb::kForRead), Tavo::eOk);
+    dimension->erased(standard, true);
+    EXPECT_EQ(dimension->dimensionStyle(), own);
+    EXPECT_EQ(standard->close(), Tavo::eOk);
     EXPECT_EQ(dimension->close(), Tavo::eOk);
+    EXPECT_EQ(style->close(), Tavo::eOk);
 }
 
 namespace {
