@@ -494,6 +494,12 @@ TEST_F(KtDbDimensionBaseTest, ADimensionWithoutAStyleTakesTheCurrentOne)
     KtDbDimensionImp::updateDimStyle(&unbound); // bound: nothing more happens
     EXPECT_EQ(unbound.dimensionStyle(), standardId);
 
+    // The first rebuild of a dimension added without a style binds the current one.
+    KtDbDimension *added = open(addDimension(KtDbObjectId()), KtDb::kForRead);
+    EXPECT_EQ(added->dimensionStyle(), standardId);
+    EXPECT_FALSE(added->dimBlockId().isNull());
+    EXPECT_EQ(added->close(), Tavo::eOk);
+
     const KtDbObjectId other = addStyle(L"Other");
     KtDbDimension *dimension = open(addDimension(other), KtDb::kForWrite);
     EXPECT_EQ(dimension->setDimensionStyle(standardId), Tavo::eOk);
