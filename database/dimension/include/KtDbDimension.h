@@ -313,13 +313,6 @@ public:
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
                                      const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const override;
-    /// The snap points of the entities of the block, in its own coordinates; the block's open
-    /// status for a dimension without one.
-    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
-                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
-                                     const KtGeMatrix3d &viewXform,
-                                     KtArray<KtGePoint3d> &snapPoints,
-                                     KtArray<int> &geomIds) const override;
     /// The lines of every entity, then the dimension style's name.
     void list() const override;
     /// Moves the plane, the text and the block placement; the kinds move their points too.

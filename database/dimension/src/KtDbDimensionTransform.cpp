@@ -176,17 +176,6 @@ KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelecti
                                             viewXform, snapPoints, geomIds);
 }
 
-Tavo::ErrorStatus
-KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
-                              const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
-                              const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
-                              KtArray<int> &geomIds) const
-{
-    assertReadEnabled();
-    return xfDimImpOf(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                            viewXform, snapPoints, geomIds);
-}
-
 // ---- Transforms -----------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDimensionImp::transformBy(const KtGeMatrix3d &xform)
