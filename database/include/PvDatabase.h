@@ -33,6 +33,8 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbBody.h"
+#include "KtDbBreakData.h"
+#include "KtDbBreakPointRef.h"
 #include "KtDbCircle.h"
 #include "KtDbColor.h"
 #include "KtDbCurve.h"

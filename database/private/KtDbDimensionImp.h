@@ -234,6 +234,63 @@ public:
     void getRFA(KtDbObject *object);
 
     // Transforms, snapping, listing, the jog symbol and the extension arc.
+    /// The base's whole transform: _transformBy. The kinds run _startTransformBy, their own
+    /// preparation, _transformBy, their defining points and _endTransformBy in turn.
+    virtual Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    /// Turns the radial extension-arc angles with xform (swapped by a mirror); eOk without
+    /// shown arc data, eInvalidInput when the angles cannot be turned.
+    Tavo::ErrorStatus _startTransformBy(const KtGeMatrix3d &xform);
+    /// Moves the normal, the elevation, the text position and the block placement.
+    /// eCannotScaleNonUniformly, nothing changed, for a matrix not uniformly scaled and
+    /// orthogonal.
+    Tavo::ErrorStatus _transformBy(const KtGeMatrix3d &xform);
+    /// The placement of the existing block (position, normal, rotation and scales) moved with
+    /// xform; marks the block for rebuilding.
+    Tavo::ErrorStatus _transformByBlkId(const KtGeMatrix3d &xform);
+    /// Moves a jog position the user set and the break points of the references whose line
+    /// index is not -1, and marks the block for rebuilding. The open status of the extension
+    /// dictionary or the break data when one cannot be opened.
+    Tavo::ErrorStatus _endTransformBy(const KtGeMatrix3d &xform);
+    /// The snap points of the entities of the block, in its own coordinates. The block's open
+    /// status (a dimension without block has none to open); eInvalidInput for an id that is no
+    /// block; eOutOfMemory for an empty block.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
+    /// The form for one subentity: eNotImplementedYet.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, const KtDbFullSubentPath &subentId,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
+    /// The entity lines, then the name of the dimension style (empty when it cannot be opened).
+    void list() const override;
+
+    // The jog symbol of the linear kinds, in the extended data of
+    // "ACAD_DSTYLE_DIMJAG_POSITION"; no data means off, at the origin, not placed by the user.
+    static bool jogSymbolOn(const KtDbDimension *dimension);
+    /// Without a jog position yet, on places the jog at defaultPosition.
+    static Tavo::ErrorStatus setJogSymbolOn(KtDbDimension *dimension, bool on,
+                                            const KtGePoint3d &defaultPosition);
+    static KtGePoint3d jogSymbolPosition(const KtDbDimensionImp *imp);
+    /// Stores the position; new jog data starts shown and placed by the user.
+    static Tavo::ErrorStatus setJogSymbolPosition(KtDbDimensionImp *imp, const KtGePoint3d &point);
+    static bool jogSymbolUserDefPos(const KtDbDimensionImp *imp);
+    /// Nothing without jog data.
+    static Tavo::ErrorStatus setJogSymbolUserDefPos(KtDbDimensionImp *imp, bool on);
+
+    // The extension arc: of the radial kinds in the extended data of
+    // "ACAD_DSTYLE_DIMRADIAL_EXTENSION", of the angular kinds in that of
+    // "ACAD_DSTYLE_DIMANGULAR_EXTENSION"; no data means off and angles 0.
+    static bool extArcOnRadial(const KtDbDimensionImp *imp);
+    static double extArcStartAngle(const KtDbDimensionImp *imp);
+    /// Stores the angle (radians) and shows the arc.
+    static Tavo::ErrorStatus setExtArcStartAngle(KtDbDimensionImp *imp, double angle);
+    static double extArcEndAngle(const KtDbDimensionImp *imp);
+    /// Stores the angle (radians) and shows the arc.
+    static Tavo::ErrorStatus setExtArcEndAngle(KtDbDimensionImp *imp, double angle);
+    static bool extArcOn(const KtDbDimensionImp *imp);
+    static Tavo::ErrorStatus setExtArcOn(KtDbDimensionImp *imp, bool on);
 
 protected:
     /// The plane setter of the kinds: moves the defining point (the kinds their own points too).

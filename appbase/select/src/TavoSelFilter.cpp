@@ -318,11 +318,7 @@ bool selFilterEntityText(KtDbEntity *entity, std::wstring &text)
         return true;
     }
     if (selFilterDerives(entity, KtDbDimension::desc())) {
-        // The dimension keeps its user text in its group 1.
-        resbuf *list = selFilterEntityList(entity);
-        const resbuf *group = assoc(list, 1);
-        text = selFilterText(group) ? selFilterText(group) : L"";
-        ktutRelRb(list);
+        text = selFilterTakeArrayText(static_cast<KtDbDimension *>(entity)->dimensionText());
         return true;
     }
     if (selFilterDerives(entity, KtDbText::desc())) {
@@ -530,17 +526,10 @@ bool selFilterPlainGroup(KtDbEntity *entity, const resbuf *&rb, SelFilterXData &
             return false;
         return selFilterNameTest(static_cast<KtDbBlockReference *>(entity)->blockTableRecord(),
                                  text);
-    case 3: {
-        if (!selFilterDerives(entity, KtDbDimension::desc()))
-            return false;
-        resbuf *list = selFilterEntityList(entity);
-        const resbuf *style = assoc(list, 3);
-        // The dimension's style name comes with its groups; without one the record cannot be
-        // named and the group passes.
-        bool pass = !selFilterText(style) || selFilterWildcard(selFilterText(style), text, true);
-        ktutRelRb(list);
-        return pass;
-    }
+    case 3:
+        // A style record that cannot be named lets the group pass.
+        return selFilterDerives(entity, KtDbDimension::desc())
+               && selFilterNameTest(static_cast<KtDbDimension *>(entity)->dimensionStyle(), text);
     case 6:
         return selFilterWildcard(selFilterTakeArrayText(entity->linetype()).c_str(), text, true);
     case 7: {

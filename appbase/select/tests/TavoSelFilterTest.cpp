@@ -5,6 +5,9 @@
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbDimension.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
@@ -175,6 +178,42 @@ TEST_F(TavoSelFilterTest, ListsSelectTheEntitiesThatMatch)
     SelFilterTestChain noOperator(ktutNewRb(-4));
     noOperator.head->rbnext = ktutBuildList(8, L"A", 0);
     EXPECT_EQ(passing(noOperator.head), std::vector<std::wstring>{L"line A"});
+}
+
+// A dimension's text and style come from the dimension itself: its groups 1 and 3 were read
+// from the record it files, which holds neither until its kind files them.
+TEST_F(TavoSelFilterTest, DimensionTextAndStyleComeFromTheDimension)
+{
+    KtDbDimStyleTable *styles = nullptr;
+    ASSERT_EQ(db->getDimStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+    auto *style = new KtDbDimStyleTableRecord;
+    ASSERT_EQ(style->setName(L"Shown"), Tavo::eOk);
+    KtDbObjectId styleId;
+    ASSERT_EQ(styles->add(styleId, style), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+    auto *dimension = new KtDbDimension;
+    ASSERT_EQ(dimension->setDimensionText(L"dim <>"), Tavo::eOk);
+    ASSERT_EQ(dimension->setDimensionStyle(styleId), Tavo::eOk);
+    add(L"dimension", dimension);
+
+    struct Case
+    {
+        const char *what;
+        resbuf *list;
+        std::vector<std::wstring> passes;
+    };
+
+    const Case cases[] = {
+            {"text pattern", ktutBuildList(1, L"dim*", 0), {L"dimension"}},
+            {"text of another", ktutBuildList(1, L"abc", 0), {L"text abc"}},
+            {"style pattern", ktutBuildList(3, L"sh*", 0), {L"dimension"}},
+            {"another style", ktutBuildList(3, L"Standard", 0), {}},
+    };
+    for (const Case &c : cases) {
+        SelFilterTestChain list(c.list);
+        EXPECT_EQ(passing(list.head), c.passes) << c.what;
+    }
 }
 
 TEST_F(TavoSelFilterTest, TagPromptAndValueComeWithAShortGroupOfTheirOwn)

@@ -137,3 +137,15 @@ private:
     int m_index = 0;
     KtArray<KtDbObjectId> m_ids;
 };
+
+class KtDbBlockTableRecord;
+
+/// Appends the snap points of mode of every entity of record that is visible and no attribute
+/// definition (erased ones skipped), in the record's own coordinates, each entity asked with the
+/// same arguments. eInvalidInput for a null record, eOutOfMemory for one without entities, else
+/// the open status of the last entity.
+PVDATABASE_EXPORT Tavo::ErrorStatus
+getOsnapPointsFromBTR(const KtDbBlockTableRecord *record, KtDb::OsnapMode osnapMode,
+                      std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
+                      const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+                      KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds);

@@ -3,7 +3,9 @@
 #include "KtDbBlockReference.h"
 
 #include "KtDbAttribute.h"
+#include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbObjectBlock.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
@@ -266,4 +268,33 @@ Tavo::ErrorStatus KtDbBlockReferenceIdIterator::seek(KtDbObjectId id)
         }
     }
     return Tavo::eKeyNotFound;
+}
+
+Tavo::ErrorStatus getOsnapPointsFromBTR(const KtDbBlockTableRecord *record,
+                                        KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                        const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                        const KtGeMatrix3d &viewXform,
+                                        KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds)
+{
+    if (!record)
+        return Tavo::eInvalidInput;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (record->newIterator(it, true, true) != Tavo::eOk || !it || it->done()) {
+        delete it;
+        return Tavo::eOutOfMemory;
+    }
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (; !it->done(); it->step(true, true)) {
+        KtDbEntity *entity = nullptr;
+        es = it->getEntity(entity, KtDb::kForRead);
+        if (es != Tavo::eOk || !entity)
+            continue;
+        // Each entity answers for its own kind of snap; one without snaps adds nothing.
+        if (entity->visibility() == 0 && !KtDbAttributeDefinition::cast(entity))
+            (void)entity->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                         viewXform, snapPoints, geomIds);
+        (void)entity->close();
+    }
+    delete it;
+    return es;
 }

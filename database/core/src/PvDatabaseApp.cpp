@@ -28,6 +28,8 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbBody.h"
+#include "KtDbBreakData.h"
+#include "KtDbBreakPointRef.h"
 #include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbColor.h"
@@ -351,6 +353,9 @@ void dbAppRegisterDbClasses()
     KtDbDiametricDimension::rxInit();
     KtDbOrdinateDimension::rxInit();
     KtDbRotatedDimension::rxInit();
+    // The breaks of dimensions, in their extension dictionaries.
+    KtDbBreakData::rxInit();
+    KtDbBreakPointRef::rxInit();
     KtRxEventReactor::rxInit();
     KtEditorReactor::rxInit();
     KtDbFcf::rxInit();

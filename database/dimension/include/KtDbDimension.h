@@ -313,4 +313,9 @@ public:
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
                                      const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const override;
+    /// The lines of every entity, then the dimension style's name.
+    void list() const override;
+    /// Moves the plane, the text and the block placement; the kinds move their points too.
+    /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled and orthogonal.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
 };
