@@ -684,6 +684,23 @@ void KtDbDimensionImp::erased(const KtDbObject *dbObj, bool erasing)
     if (dbObj == nullptr || isErased() || m_dimStyleId.isNull()
         || dbObj->database() != m_dimStyleId.database())
         return;
+    // The reactor registrations stay as they are: the dimension goes on hearing the record it
+    // left. A notice opens the dimension for notify only, and the undo record of a change made
+    // there would wait for some later write close, out of the step that caused it; the open is
+    // upgraded so that its close commits the record now and an undo of the step brings the
+    // former style back. That close does not rebuild.
+    const auto restyle = [this](const KtDbObjectId &id) {
+        bool wasWritable = false;
+        const bool upgraded = !isWriteEnabled() && isNotifyEnabled()
+                              && upgradeFromNotify(wasWritable) == Tavo::eOk;
+        (void)assertWriteEnabled(true, true);
+        m_dimStyleId = id;
+        if (upgraded) {
+            m_closingFromStyleNotify = true;
+            (void)downgradeToNotify(wasWritable);
+            m_closingFromStyleNotify = false;
+        }
+    };
     if (erasing) {
         if (dbObj->objectId() != m_dimStyleId)
             return;
@@ -694,19 +711,14 @@ void KtDbDimensionImp::erased(const KtDbObject *dbObj, bool erasing)
             if (KtDbDatabase *working = dimHostWorkingDatabase())
                 replacement = working->dimstyle();
         }
-        if (replacement != m_dimStyleId) {
-            (void)assertWriteEnabled(true, true);
-            m_dimStyleId = replacement;
-        }
+        if (replacement != m_dimStyleId)
+            restyle(replacement);
         return;
     }
-    // An unerased record brings the dimension back. The dimension is still its reactor (that is
-    // how it hears this), and the record cannot be opened while it notifies, so the reactors
-    // need no moving: the id is stored as it is.
-    if (dbObj->objectId() != m_dimStyleId && KtDbDimStyleTableRecord::cast(dbObj) != nullptr) {
-        (void)assertWriteEnabled(true, true);
-        m_dimStyleId = dbObj->objectId();
-    }
+    // The unerased record cannot be opened while it notifies; the dimension is still its
+    // reactor, so the id is stored as it is.
+    if (dbObj->objectId() != m_dimStyleId && KtDbDimStyleTableRecord::cast(dbObj) != nullptr)
+        restyle(dbObj->objectId());
 }
 
 void KtDbDimensionImp::objectClosed(KtDbObjectId objId)

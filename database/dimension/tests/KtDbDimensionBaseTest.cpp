@@ -12,6 +12,7 @@
 #include "PvDbMemoryUndoController.h"
 #include "PvDimensionTestSupport.h"
 #include "PvGiRecordingGeometry.h"
+#include "TavoUndo.h"
 
 #include <cmath>
 
@@ -151,8 +152,9 @@ TEST_F(KtDbDimensionBaseTest, ErasingTheStyleSwitchesToTheCurrentOneAndUneraseSw
     EXPECT_EQ(dimension->dimensionStyle(), db->dimstyle());
     EXPECT_EQ(dimension->close(), Tavo::eOk);
 
-    // An unerase (as an undo replays it) is told to the dimension, which is still a reactor of
-    // the erased record, and brings it back.
+    // Told of an unerase, the dimension, still a reactor of the erased record, goes back to
+    // it. No notice of an unerase is sent: an undo brings the style back through the
+    // dimension's own undo record (below), so the reaction is called here itself.
     ASSERT_EQ(ktdbOpenKtDbObject(style, own, KtDb::kForWrite, true), Tavo::eOk);
     EXPECT_EQ(style->erase(false), Tavo::eOk);
     dimension = open(id, KtDb::kForWrite);
@@ -167,6 +169,120 @@ TEST_F(KtDbDimensionBaseTest, ErasingTheStyleSwitchesToTheCurrentOneAndUneraseSw
     EXPECT_EQ(standard->close(), Tavo::eOk);
     EXPECT_EQ(dimension->close(), Tavo::eOk);
     EXPECT_EQ(style->close(), Tavo::eOk);
+}
+
+namespace {
+/// The editor's undo reduced to buffers: a command's changes go to `buffer`; a replay plays
+/// a buffer's records back from its end while its own records (the data to take the replay
+/// back, as redo data) go to another buffer.
+class DimUndoController : public PvDbMemoryUndoController
+{
+public:
+    using PvDbMemoryUndoController::PvDbMemoryUndoController;
+
+    int getCurOffset() override { return current->position(); }
+
+    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return current; }
+
+    Tavo::ErrorStatus replay(KtDbMemoryBlockBuffer &records, KtDbMemoryBlockBuffer &into)
+    {
+        current = &into;
+        Tavo::ErrorStatus es = Tavo::eOk;
+        int end = records.length();
+        while (es == Tavo::eOk && end > 0) {
+            int start = -1;
+            unsigned short code = 0;
+            if (end < 6 || !records.setPosition(end - 4) || records.read(&start, 4) != Tavo::eOk
+                || start < 0 || start > end - 6 || !records.setPosition(start)
+                || records.read(&code, 2) != Tavo::eOk) {
+                es = Tavo::eFilerError;
+                break;
+            }
+            const int size = end - 4 - (start + 2);
+            if (code == TavoUndo::kObjectRecord)
+                es = _rollbackDatabaseData(&records, size);
+            else if (code == TavoUndo::kNonObjectRecord)
+                es = _rollbackDatabaseNonObjectData(&records, size);
+            else
+                es = Tavo::eFilerError;
+            end = start;
+        }
+        current = &buffer;
+        return es;
+    }
+
+private:
+    KtDbMemoryBlockBuffer *current = &buffer;
+};
+} // namespace
+
+TEST_F(KtDbDimensionBaseTest, UndoingTheErasureOfItsStyleBringsTheDimensionBack)
+{
+    DimUndoController controller(db.get());
+    KtDbSystemInternals::getImpDatabase(db.get())->setUndoController(&controller);
+    KtDbTransactionManager *manager = db->transactionManager();
+    ASSERT_NE(manager, nullptr);
+
+    // The user's command erases the style with a plain open or inside a transaction.
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "plain open");
+        const KtDbObjectId own = addStyle(inTransaction ? L"Held" : L"Plain", 3.5);
+        const KtDbObjectId id = addDimension(own, L"x");
+        KtDbDimension *dimension = open(id, KtDb::kForRead);
+        const KtDbObjectId blockId = dimension->dimBlockId();
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        const std::vector<KtDbObjectId> entities = blockEntityIds(blockId);
+        const int builds = PvTestDimRecomputor::builds;
+        const auto expectStyle = [&](const KtDbObjectId &style, double dimtxt) {
+            KtDbDimension *opened = open(id, KtDb::kForRead);
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->dimensionStyle(), style);
+            EXPECT_EQ(opened->dimtxt(), dimtxt);
+            EXPECT_EQ(opened->dimBlockId(), blockId);
+            EXPECT_EQ(opened->close(), Tavo::eOk);
+            // Switching the style leaves the block as it was.
+            EXPECT_EQ(blockEntityIds(blockId), entities);
+            EXPECT_EQ(PvTestDimRecomputor::builds, builds);
+        };
+
+        controller.buffer.rewind();
+        KtDbObject *style = nullptr;
+        if (inTransaction) {
+            ASSERT_NE(manager->startTransaction(), nullptr);
+            ASSERT_EQ(manager->getObject(style, own, KtDb::kForWrite), Tavo::eOk);
+            EXPECT_EQ(style->erase(true), Tavo::eOk);
+            EXPECT_EQ(manager->endTransaction(), Tavo::eOk);
+        } else {
+            ASSERT_EQ(ktdbOpenKtDbObject(style, own, KtDb::kForWrite), Tavo::eOk);
+            EXPECT_EQ(style->erase(true), Tavo::eOk);
+            EXPECT_EQ(style->close(), Tavo::eOk);
+        }
+        expectStyle(standardId, 0.18);
+
+        KtDbMemoryBlockBuffer redo;
+        ASSERT_EQ(controller.replay(controller.buffer, redo), Tavo::eOk);
+        EXPECT_FALSE(own.isErased());
+        expectStyle(own, 3.5);
+
+        KtDbMemoryBlockBuffer undoOfRedo;
+        ASSERT_EQ(controller.replay(redo, undoOfRedo), Tavo::eOk);
+        EXPECT_TRUE(own.isErased());
+        expectStyle(standardId, 0.18);
+        KtDbMemoryBlockBuffer redoAgain;
+        ASSERT_EQ(controller.replay(undoOfRedo, redoAgain), Tavo::eOk);
+        expectStyle(own, 3.5);
+
+        // The dimension still hears its style: a change of it rebuilds the block.
+        KtDbDimStyleTableRecord *record = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(own, record, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(record->setDimtxt(1.25), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        EXPECT_EQ(PvTestDimRecomputor::builds, builds + 1);
+        dimension = open(id, KtDb::kForRead);
+        EXPECT_EQ(dimension->dimtxt(), 1.25);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+    }
+    KtDbSystemInternals::getImpDatabase(db.get())->setUndoController(nullptr);
 }
 
 namespace {
@@ -297,7 +413,7 @@ TEST_F(KtDbDimensionBaseTest, AnElevatedPlaneTakesTheEntitiesIntoBlockCoordinate
     KtGeMatrix3d compound;
     EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
     EXPECT_TRUE(compound.isEqualTo(KtGeMatrix3d::kIdentity)); // no block yet
-    imp->setDimBlockId(db->layerZero());
+    EXPECT_EQ(imp->setDimBlockId(db->layerZero()), Tavo::eOk);
     EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
     EXPECT_TRUE(compound.isEqualTo(imp->blockTransform()));
 }
