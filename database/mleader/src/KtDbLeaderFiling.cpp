@@ -423,9 +423,12 @@ Tavo::ErrorStatus KtDbLeaderImp::composeForLoad(KtDbObject *object, int fileType
         if (resbuf *override341 = getVarFromDbDimention(leader, 341)) {
             (void)ktutRelRb(override341);
             if (resbuf *name = getVarFromDbDimention(leader, dimsah() ? 6 : 5)) {
+                // A block that is no built-in arrowhead is saved without a name: the leader
+                // keeps the block its DIMLDRBLK names rather than losing it.
                 KtDbObjectId id;
                 if (name->resval.rstring
-                    && KtDmUtil::getArrowId(name->resval.rstring, id, database()) == Tavo::eOk)
+                    && KtDmUtil::getArrowId(name->resval.rstring, id, database()) == Tavo::eOk
+                    && !id.isNull())
                     (void)setDimldrblk(id);
                 (void)ktutRelRb(name);
             }

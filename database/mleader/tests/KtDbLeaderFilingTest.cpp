@@ -1,17 +1,23 @@
 // The leader's DXF groups and DWG record, and its geometry protocol: grips, snaps,
 // intersections, transformation and curve parameters.
 
+#include "KtDbDxfBagOutFiler.h"
 #include "KtDbLeader.h"
 #include "KtDbLeaderImp.h"
 #include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUtil.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePolyline3d.h"
 #include "PvLeaderTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -354,4 +360,67 @@ TEST_F(KtDbLeaderFilingTest, EndPointSnapsIncludeTheHookKnee)
                                      KtGeMatrix3d::kIdentity, snaps),
               Tavo::eInvalidInput);
     ASSERT_EQ(leader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbLeaderFilingTest, AChainFilerAlwaysGetsTheFlagsAndTheExtent)
+{
+    KtDbLeader leader;
+    ASSERT_TRUE(leader.appendVertex(KtGePoint3d(0, 0, 0)));
+    ASSERT_TRUE(leader.appendVertex(KtGePoint3d(4, 3, 0)));
+    KtDbDxfBagOutFiler filer(true, db.get());
+    ASSERT_EQ(leader.dxfOutFields(&filer), Tavo::eOk);
+    resbuf *chain = filer.getRbChain();
+    std::vector<int> codes;
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    (void)ktutRelRb(chain);
+    for (int code : {71, 72, 73, 74, 75, 40, 41, 76}) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end());
+    }
+}
+
+TEST_F(KtDbLeaderFilingTest, AnR14SaveNamesTheArrowAndItsLoadKeepsTheArrowBlock)
+{
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto *arrow = new KtDbBlockTableRecord;
+    ASSERT_EQ(arrow->setName(L"MYARROW"), Tavo::eOk);
+    KtDbObjectId arrowId;
+    ASSERT_EQ(blocks->add(arrowId, arrow), Tavo::eOk);
+    ASSERT_EQ(arrow->close(), Tavo::eOk);
+    ASSERT_EQ(blocks->close(), Tavo::eOk);
+    const KtDbObjectId id = addLeader({KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)});
+    KtDbLeader *leader = openLeader(id, KtDb::kForWrite);
+    ASSERT_EQ(leader->setDimldrblk(arrowId), Tavo::eOk);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(pvLeaderImp(leader)->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId,
+                                                    exchange),
+              Tavo::eOk);
+    // The record names the arrow under DIMBLK; a block that is no built-in arrowhead has no
+    // name there, and the load keeps the block the leader names.
+    resbuf *data = leader->xData(L"ACAD");
+    bool dimblk = false;
+    for (const resbuf *rb = data; rb && rb->rbnext; rb = rb->rbnext)
+        dimblk = dimblk || (rb->restype == 1070 && rb->resval.rint == 5);
+    (void)ktutRelRb(data);
+    EXPECT_TRUE(dimblk);
+    ASSERT_EQ(pvLeaderImp(leader)->composeForLoad(leader, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_EQ(leader->dimldrblk(), arrowId);
+    ASSERT_EQ(leader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbLeaderFilingTest, TheCurveOfALeaderRunsThroughItsVertices)
+{
+    KtDbLeader leader;
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0)})
+        ASSERT_TRUE(leader.appendVertex(p));
+    std::unique_ptr<KtGeCurve3d> curve(KtDbUtil::asKtGeCurve(&leader, false, true));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->type(), KtGe::kPolyline3d);
+    const auto *polyline = static_cast<const KtGePolyline3d *>(curve.get());
+    ASSERT_EQ(polyline->numFitPoints(), 3);
+    EXPECT_TRUE(polyline->fitPointAt(2).isEqualTo(KtGePoint3d(4, 4, 0)));
 }
