@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -173,6 +174,15 @@ TEST_F(KtDbLeaderCorpusTest, TheLeaderDrawingsLoadTheirLeadersAndSavesKeepThem)
                 ASSERT_EQ(corpusLoad(read, out), Tavo::eOk);
                 corpusExpectSame(leaders, corpusLeaders(read));
                 m_host.setWorkingDatabase(&drawing);
+                // PV_KEEP_LEADER_DXF names a folder that keeps the DXF saves.
+                if (const char *keep = std::getenv("PV_KEEP_LEADER_DXF");
+                    keep && std::string(save.extension) == ".dxf")
+                    std::filesystem::copy_file(
+                            out,
+                            std::filesystem::path(keep)
+                                    / (std::string(name) + "-" + kind + "-"
+                                       + std::to_string(static_cast<int>(save.version)) + ".dxf"),
+                            std::filesystem::copy_options::overwrite_existing);
                 std::filesystem::remove(out);
             }
             m_host.setWorkingDatabase(db.get());

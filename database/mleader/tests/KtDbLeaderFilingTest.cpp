@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -180,6 +181,11 @@ TEST_F(KtDbLeaderFilingTest, AHookedLeaderWritesItsKneeAndReadsBackItsVertices)
 
     KtDbDatabase read(false, true);
     ASSERT_EQ(read.dxfIn(path.c_str()), Tavo::eOk);
+    // PV_KEEP_LEADER_DXF names a folder that keeps the file for the independent readers.
+    if (const char *keep = std::getenv("PV_KEEP_LEADER_DXF"))
+        std::filesystem::copy_file(std::filesystem::path(path),
+                                   std::filesystem::path(keep) / "hooked-leader.dxf",
+                                   std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(std::filesystem::path(path));
     KtDbLeader *leader = firstLeader(read);
     ASSERT_NE(leader, nullptr);
