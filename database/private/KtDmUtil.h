@@ -1,7 +1,7 @@
 #pragma once
 
-// Not public: the dimension utilities the dimension styles use. The dimension core owns the
-// full set; this holds only what the styles call.
+// Not public: the dimension utilities shared by the drawing header, the dimension styles,
+// dimensions, leaders and the recomputors.
 
 #include "KtDbObjectId.h"
 #include "KtString.h"
@@ -26,6 +26,21 @@ public:
     static int dimlunit(int unit);
     static int dimfrac(int unit);
 
+    /// Whether name is a built-in arrowhead, with or without its "_", in any case; "" and "."
+    /// (the default arrowhead) count, null does not.
+    static bool isBuiltInArrow(const wchar_t *name);
+    /// Whether the arrowhead has no length along the dimension line ("None", "Oblique",
+    /// "ArchTick", "DotSmall", "Integral", "Small", with or without "_", case as written);
+    /// only the part after the last "$" of an external reference's block name counts.
+    static bool isZeroLengthArrow(const wchar_t *name);
+
+    /// The language-independent name of an arrowhead given by its block name or its display
+    /// name (both compared with case): "Closed" for "_Closed"; "" for null and for any other
+    /// name. The text belongs to the arrowhead tables and lives as long as the library.
+    static const wchar_t *globalArrowName(const wchar_t *name);
+    /// The display name of an arrowhead given by its block name or its display name; "" as
+    /// above. The text belongs to the arrowhead tables.
+    static const wchar_t *arrowName(const wchar_t *name);
     /// The display name of a built-in arrowhead block; empty for null, for a block that cannot
     /// be opened and for any other block.
     static KtString arrowName(KtDbObjectId blockId);
@@ -33,15 +48,16 @@ public:
     /// be opened.
     static KtString globalArrowName(KtDbObjectId blockId);
     /// The block of an arrowhead name as the block table holds it, under the name itself or,
-    /// failing that, under "_" and the name; an erased block does not count and nothing is
-    /// made. "" and "." give null and eOk (the default arrowhead has no block). The working
-    /// database stands in for a null db (eNoDatabase without one); eInvalidInput for a null
-    /// name; otherwise the block table's open status or the last lookup's, with a null id.
+    /// failing that, under "_" and the name; an erased block does not count (eWasErased) and
+    /// nothing is made. "" and "." give null and eOk (the default arrowhead has no block). The
+    /// working database stands in for a null db (eNoDatabase without one); eInvalidInput for a
+    /// null name; otherwise the block table's open status or the last lookup's, with a null id.
     static Tavo::ErrorStatus findArrowId(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *db);
-    /// The block of an arrowhead name: "" and "." give null; a built-in arrowhead gets its
-    /// block created when missing; an erased block is unerased. The working database stands in
-    /// for a null db (eNoDatabase without one); eInvalidInput for a null name.
+    /// The block of an arrowhead name, as findArrowId finds it; a missing built-in arrowhead
+    /// gets its block built (the creator's status answers), an erased block is unerased (the
+    /// unerase's status). The lookup's status otherwise, with a null id for a missing block.
     static Tavo::ErrorStatus getArrowId(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *db);
-    /// The built-in arrowhead name (with its "_") that name stands for, or null.
+    /// The built-in arrowhead name (with its "_") that name stands for, or null; "" and "."
+    /// give null.
     static const wchar_t *builtInArrowName(const wchar_t *name);
 };

@@ -16,6 +16,7 @@ class KtDbMText;
 class KtDbSystemInternals;
 class KtGeMatrix3d;
 class KtGePlane;
+class KtGiWorldDraw;
 class KtString;
 
 /// What every dimension kind shares: its dimension style and overrides, its text and where it
@@ -297,6 +298,8 @@ public:
     // The entity protocol.
     void objectClosed(KtDbObjectId objId) override;
     void erased(const KtDbObject *dbObj, bool erasing = true) override;
+    /// Draws the block, or while open for write the entities its recomputor builds.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
     /// Never casts or receives shadows.
     bool castShadows() const override;
     Tavo::ErrorStatus setCastShadows(bool on) override;

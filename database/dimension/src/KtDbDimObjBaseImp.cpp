@@ -463,6 +463,9 @@ PV_DIMOBJ_ID(dimtxsty, setDimtxsty, 340)
 template <class Base, class Facade>
 Tavo::ErrorStatus KtDbDimObjBaseImp<Base, Facade>::setXData(const resbuf *xdata, bool internal)
 {
+    // An override written into an object open for read only would change what others read.
+    if (!this->objectId().isNull() && !this->isWriteEnabled())
+        return Tavo::eNotOpenForWrite;
     const Tavo::ErrorStatus open = this->assertWriteEnabled(true, true);
     if (open != Tavo::eOk)
         return open;

@@ -392,6 +392,11 @@ void KtDbDimension::erased(const KtDbObject *dbObj, bool erasing)
     dimBaseImpOf(this)->erased(dbObj, erasing);
 }
 
+bool KtDbDimension::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    return dimBaseImpOf(this)->worldDraw(worldDraw);
+}
+
 bool KtDbDimension::castShadows() const
 {
     return false;

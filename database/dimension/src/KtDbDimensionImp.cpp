@@ -598,24 +598,83 @@ Tavo::ErrorStatus KtDbDimensionImp::removeTextField()
     return removeField(L"TEXT");
 }
 
+namespace {
+// A field travels as the database object it is; the fields module gives the way back.
+KtDbField *dimFieldOf(KtDbObject *object)
+{
+    return reinterpret_cast<KtDbField *>(object);
+}
+
+/// Sets a clone of the field source (open) under "TEXT" on target, and on that clone a clone
+/// of each of source's children. The clone's id in cloneId.
+Tavo::ErrorStatus dimCopyTextField(KtDbObject *source, KtDbObject *target, KtDbObjectId &cloneId)
+{
+    const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
+    KtDbObject *clone = KtDbObject::cast(source->clone());
+    if (clone == nullptr)
+        return Tavo::eInvalidInput;
+    Tavo::ErrorStatus es = target->setField(L"TEXT", dimFieldOf(clone), cloneId);
+    if (es != Tavo::eOk) {
+        ktdbDiscardNewObject(clone);
+        return es;
+    }
+    const int children = hooks.childCount ? hooks.childCount(source) : 0;
+    for (int i = 0; i < children && hooks.childAt; ++i) {
+        KtDbObject *child = nullptr;
+        if (ktdbOpenKtDbObject(child, hooks.childAt(source, i), KtDb::kForRead) != Tavo::eOk)
+            continue;
+        KtDbObject *childClone = KtDbObject::cast(child->clone());
+        (void)child->close();
+        if (childClone == nullptr)
+            continue;
+        KtDbObjectId childId;
+        if (clone->setField(L"", dimFieldOf(childClone), childId) != Tavo::eOk)
+            ktdbDiscardNewObject(childClone);
+        else if (!childClone->objectId().isNull())
+            (void)childClone->close();
+    }
+    if (!clone->objectId().isNull())
+        (void)clone->close();
+    return Tavo::eOk;
+}
+} // namespace
+
 Tavo::ErrorStatus KtDbDimensionImp::fieldToMText(KtDbMText *mtext)
 {
-    if (mtext == nullptr)
-        return Tavo::eInvalidInput;
     KtDbObjectId fieldId;
-    if (facade()->getField(L"TEXT", fieldId) != Tavo::eOk)
+    KtDbObject *field = nullptr;
+    if (mtext == nullptr || facade()->getField(L"TEXT", fieldId) != Tavo::eOk
+        || ktdbOpenKtDbObject(field, fieldId, KtDb::kForWrite) != Tavo::eOk)
         return Tavo::eInvalidInput;
-    return Tavo::eNotImplementedYet;
+    (void)mtext->removeField(L"TEXT");
+    KtDbObjectId cloneId;
+    (void)dimCopyTextField(field, mtext, cloneId);
+    (void)field->close();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDimensionImp::fieldFromMText(KtDbMText *mtext)
 {
-    if (mtext == nullptr || !mtext->hasFields())
-        return Tavo::eInvalidInput;
     KtDbObjectId fieldId;
-    if (mtext->getField(L"TEXT", fieldId) != Tavo::eOk)
+    KtDbObject *field = nullptr;
+    if (mtext == nullptr || !mtext->hasFields() || mtext->getField(L"TEXT", fieldId) != Tavo::eOk
+        || ktdbOpenKtDbObject(field, fieldId, KtDb::kForRead) != Tavo::eOk)
         return Tavo::eInvalidInput;
-    return Tavo::eNotImplementedYet;
+    (void)assertWriteEnabled(true, true);
+    (void)removeField(L"TEXT");
+    KtDbObjectId cloneId;
+    const Tavo::ErrorStatus es = dimCopyTextField(field, facade(), cloneId);
+    (void)field->close();
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObject *clone = nullptr;
+    if (ktdbOpenKtDbObject(clone, cloneId, KtDb::kForRead) == Tavo::eOk) {
+        m_dimensionText = KtDbFieldHooks::codeOf(clone, 2);
+        (void)clone->close();
+    }
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    return Tavo::eOk;
 }
 
 // ---- Reactions -----------------------------------------------------------------------------
@@ -641,8 +700,13 @@ void KtDbDimensionImp::erased(const KtDbObject *dbObj, bool erasing)
         }
         return;
     }
-    if (dbObj->objectId() != m_dimStyleId && KtDbDimStyleTableRecord::cast(dbObj) != nullptr)
-        (void)setDimensionStyle(dbObj->objectId(), true);
+    // An unerased record brings the dimension back. The dimension is still its reactor (that is
+    // how it hears this), and the record cannot be opened while it notifies, so the reactors
+    // need no moving: the id is stored as it is.
+    if (dbObj->objectId() != m_dimStyleId && KtDbDimStyleTableRecord::cast(dbObj) != nullptr) {
+        (void)assertWriteEnabled(true, true);
+        m_dimStyleId = dbObj->objectId();
+    }
 }
 
 void KtDbDimensionImp::objectClosed(KtDbObjectId objId)

@@ -133,11 +133,27 @@ bool ktdbSetDimTextBackground(KtDbObject *object, int fillMode, const KtCmColor 
     if (fillMode == 2 && color == nullptr)
         return false;
     bool clear = false;
-    if (KtDbDimStyleTableRecord::cast(object) != nullptr)
+    if (KtDbDimStyleTableRecord::cast(object) != nullptr) {
         clear = fillMode == 0;
-    // A dimension compared with its style: the bare dimension names no style to open yet, and a
-    // style that cannot be opened means the setting is written.
-    (void)compareWithStyle;
+    } else if (compareWithStyle) {
+        // A setting that only repeats the style's is cleared; a style that cannot be opened
+        // leaves the setting to be written.
+        const KtDbObjectId styleId = KtDbDimension::cast(object)->dimensionStyle();
+        KtDbObject *opened = nullptr;
+        if (ktdbOpenKtDbObject(opened, styleId, KtDb::kForRead) == Tavo::eOk) {
+            if (KtDbDimStyleTableRecord *style = KtDbDimStyleTableRecord::cast(opened)) {
+                int styleMode = 0;
+                KtCmColor styleColor;
+                if (ktdbGetDimTextBackground(style, styleMode, styleColor))
+                    clear = styleMode == fillMode
+                            && (fillMode == 0 || fillMode == 1
+                                || (fillMode == 2 && color != nullptr && styleColor == *color));
+                else
+                    clear = fillMode == 0;
+            }
+            (void)opened->close();
+        }
+    }
     if (clear)
         return dimXdSet(object, kDimXdTextFill, nullptr);
     if (color == nullptr)

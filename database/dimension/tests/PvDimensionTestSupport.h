@@ -59,6 +59,14 @@ protected:
         return id;
     }
 
+    /// Adds "Standard" and makes it the current dimension style (the default drawing has none).
+    KtDbObjectId addStandard()
+    {
+        const KtDbObjectId id = addStyle(L"Standard");
+        EXPECT_EQ(db->setDimstyle(id), Tavo::eOk);
+        return id;
+    }
+
     /// Appends a new test dimension to model space and closes it.
     KtDbObjectId addDimension(const KtDbObjectId &styleId, const wchar_t *text = nullptr)
     {

@@ -1,9 +1,10 @@
-// The dimension utilities the dimension styles use: the obsolete combined variables and the
-// arrowhead blocks by name. A built-in arrowhead made here is an empty block of its name; its
-// display name is its name without the leading "_".
+// The dimension utilities: the obsolete combined variables and the arrowheads by name. A
+// built-in arrowhead missing from a drawing is built by the one arrowhead creator of the
+// library, which also holds the display names of the built-in arrowheads.
 
 #include "KtDmUtil.h"
 
+#include "KtDbArrowHeadCreator.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -11,9 +12,13 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 
+#include <cwchar>
 #include <cwctype>
 
 namespace {
+// Constructed at library load without reading any string: the display names load on first use.
+KtDbArrowHeadCreator gArrowCreator;
+
 constexpr const wchar_t *kDmUtilBuiltInArrows[] = {
         L"_None",        L"_Closed",     L"_Dot",      L"_ClosedBlank", L"_Oblique",
         L"_ArchTick",    L"_Open",       L"_Origin",   L"_Origin2",     L"_Open90",
@@ -29,14 +34,14 @@ bool dmUtilSameNoCase(const wchar_t *a, const wchar_t *b)
     return *a == *b;
 }
 
-/// The name of the block of id; empty when it does not open.
+/// The name of the block of id; empty when it does not open or is no block.
 KtString dmUtilBlockName(KtDbObjectId id)
 {
     KtString name;
     KtDbObject *object = nullptr;
     if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
         return name;
-    if (const KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object))
+    if (const KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object))
         (void)record->getName(name);
     (void)object->close();
     return name;
@@ -69,25 +74,22 @@ Tavo::ErrorStatus dmUtilLookUpArrow(const wchar_t *name, KtDbObjectId &id, KtDbD
     return es;
 }
 
-/// Adds an empty block called name to db's block table.
-Tavo::ErrorStatus dmUtilCreateArrowBlock(KtDbDatabase *db, const wchar_t *name, KtDbObjectId &id)
+/// The display name of the built-in arrowhead whose block name or display name is name (with
+/// case); "" for any other name. A display name the string module could not supply is the
+/// block name without its "_", the text that module holds.
+const wchar_t *dmUtilDisplayName(const wchar_t *name)
 {
-    KtDbSymbolTable *table = nullptr;
-    Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    auto *block = new KtDbBlockTableRecord;
-    (void)block->setName(name);
-    es = table->add(id, block);
-    if (es == Tavo::eOk)
-        (void)block->close();
-    else {
-        delete block;
-        id = KtDbObjectId();
+    const wchar_t *local = gArrowCreator.name(name, false);
+    if (local[0] != L'\0' || name == nullptr)
+        return local;
+    for (const wchar_t *arrow : kDmUtilBuiltInArrows) {
+        if ((std::wcscmp(name, arrow) == 0 || std::wcscmp(name, arrow + 1) == 0)
+            && gArrowCreator.name(arrow, false)[0] == L'\0')
+            return arrow + 1;
     }
-    (void)table->close();
-    return es;
+    return local;
 }
+
 } // namespace
 
 int KtDmUtil::dimfit(int atfit, int tmove)
@@ -141,14 +143,58 @@ const wchar_t *KtDmUtil::builtInArrowName(const wchar_t *name)
     return nullptr;
 }
 
+bool KtDmUtil::isBuiltInArrow(const wchar_t *name)
+{
+    if (name == nullptr)
+        return false;
+    // The empty name and "." both name the default arrowhead.
+    if (name[0] == L'\0' || (name[0] == L'.' && name[1] == L'\0'))
+        return true;
+    return builtInArrowName(name) != nullptr;
+}
+
+bool KtDmUtil::isZeroLengthArrow(const wchar_t *name)
+{
+    if (name == nullptr)
+        return false;
+    // A block of an external reference is called "xref$0$name": only the last part counts.
+    const wchar_t *last = std::wcsrchr(name, L'$');
+    const wchar_t *arrow = last != nullptr ? last + 1 : name;
+    static constexpr const wchar_t *kZeroLength[] = {
+            L"_None",     L"None",     L"_Oblique",  L"Oblique",  L"_ArchTick", L"ArchTick",
+            L"_DotSmall", L"DotSmall", L"_Integral", L"Integral", L"_Small",    L"Small"};
+    for (const wchar_t *zero : kZeroLength) {
+        if (std::wcscmp(arrow, zero) == 0)
+            return true;
+    }
+    return false;
+}
+
+const wchar_t *KtDmUtil::globalArrowName(const wchar_t *name)
+{
+    const wchar_t *internal = gArrowCreator.name(name, true);
+    if (internal[0] == L'\0' && name != nullptr) {
+        // A display name that the string module could not supply.
+        for (const wchar_t *arrow : kDmUtilBuiltInArrows) {
+            if (std::wcscmp(name, arrow + 1) == 0 && gArrowCreator.name(arrow, false)[0] == L'\0')
+                internal = arrow;
+        }
+    }
+    if (internal[0] == L'_' && builtInArrowName(internal) != nullptr)
+        return internal + 1;
+    return internal;
+}
+
+const wchar_t *KtDmUtil::arrowName(const wchar_t *name)
+{
+    return dmUtilDisplayName(name);
+}
+
 KtString KtDmUtil::arrowName(KtDbObjectId blockId)
 {
-    const KtString name = dmUtilBlockName(blockId);
-    for (const wchar_t *arrow : kDmUtilBuiltInArrows) {
-        if (name.compare(arrow) == 0 || name.compare(arrow + 1) == 0)
-            return KtString(arrow + 1);
-    }
-    return KtString();
+    if (blockId.isNull())
+        return KtString();
+    return KtString(dmUtilDisplayName(dmUtilBlockName(blockId).kwszPtr()));
 }
 
 KtString KtDmUtil::globalArrowName(KtDbObjectId blockId)
@@ -167,20 +213,28 @@ Tavo::ErrorStatus KtDmUtil::findArrowId(const wchar_t *name, KtDbObjectId &id, K
 
 Tavo::ErrorStatus KtDmUtil::getArrowId(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *db)
 {
-    Tavo::ErrorStatus es = dmUtilLookUpArrow(name, id, db, true);
-    if (es == Tavo::eOk && !id.isNull() && id.isErased()) {
-        KtDbObject *block = nullptr;
-        es = ktdbOpenKtDbObject(block, id, KtDb::kForWrite, true);
-        if (es == Tavo::eOk) {
-            es = block->erase(false);
-            (void)block->close();
-        }
-        return es;
+    Tavo::ErrorStatus es = dmUtilLookUpArrow(name, id, db, false);
+    if (es == Tavo::eKeyNotFound || es == Tavo::ePermanentlyErased) {
+        if (!isBuiltInArrow(name))
+            return es;
+        gArrowCreator.setDataBase(db);
+        id = gArrowCreator.createArrowHead(name);
+        return gArrowCreator.status();
     }
-    if (es == Tavo::eOk)
+    if (es != Tavo::eWasErased)
         return es;
-    const wchar_t *arrow = builtInArrowName(name);
-    if ((es == Tavo::eKeyNotFound || es == Tavo::ePermanentlyErased) && arrow != nullptr)
-        return dmUtilCreateArrowBlock(db, arrow, id);
+    // The lookup names no erased record; found again with erased records, the block is revived
+    // rather than built a second time under the same name.
+    es = dmUtilLookUpArrow(name, id, db, true);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObject *block = nullptr;
+    es = ktdbOpenKtDbObject(block, id, KtDb::kForWrite, true);
+    if (block == nullptr || (es != Tavo::eOk && es != Tavo::eWasErased)) {
+        id = KtDbObjectId();
+        return es != Tavo::eOk ? es : Tavo::eNullObjectPointer;
+    }
+    es = block->erase(false);
+    (void)block->close();
     return es;
 }

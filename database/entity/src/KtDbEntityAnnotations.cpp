@@ -11,6 +11,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDimension.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbFilesUtil.h"
@@ -246,6 +247,27 @@ KtDbObjectId annoScaleOf(const KtDbObjectContextData *data)
     return scale ? scale->scaleId() : KtDbObjectId();
 }
 
+// A dimension drawn at one scale in a file that knows no scales gets the scale's factor as its
+// DIMSCALE (1 / scale), so that its block is built at the size that scale shows.
+void annoSetDimscale(KtDbEntity *copy, double scale)
+{
+    if (auto *dimension = KtDbDimension::cast(copy)) {
+        if (scale != 0.0)
+            (void)dimension->setDimscale(1.0 / scale);
+    }
+}
+
+// The factor of the scale object scaleId; 0 when it cannot be opened.
+double annoScaleFactor(KtDbObjectId scaleId)
+{
+    KtDbScale *scale = nullptr;
+    if (ktdbOpenObjectAs(scaleId, scale, KtDb::kForRead) != Tavo::eOk)
+        return 0.0;
+    const double factor = scale->scale();
+    (void)scale->close();
+    return factor;
+}
+
 // Removes the data of application from object (open for write).
 void annoDropXData(KtDbObject *object, const wchar_t *application)
 {
@@ -446,6 +468,10 @@ bool KtDbEntityImp::decomposeAnnotations(KtDbObject *object, int fileType,
         }
         (void)standIn->setOwnerId(entity->ownerId());
         annoSetLayer(standIn, annoScaleOf(data ? data : defaultData), saving);
+        double currentScale = 0.0;
+        if (const auto *annotation = KtDbAnnotationScale::cast(current))
+            (void)annotation->getScale(currentScale);
+        annoSetDimscale(standIn, currentScale);
         (void)standIn->close();
         (void)annoTakePlace(entity, away, saving, version);
         return false;
@@ -491,6 +517,7 @@ bool KtDbEntityImp::decomposeAnnotations(KtDbObject *object, int fileType,
         if (auto *reference = KtDbBlockReference::cast(copy))
             decomposeAnnotativeAttributes(reference, data);
         annoSetLayer(copy, annoScaleOf(data), saving);
+        annoSetDimscale(copy, annoScaleFactor(annoScaleOf(data)));
         (void)copy->close();
     }
     (void)block->close();

@@ -3,6 +3,7 @@
 #include "KtDbTransactionManagerImp.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbDimension.h"
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
@@ -701,9 +702,15 @@ Tavo::ErrorStatus KtDbTransactionManagerImp::queueForGraphicsFlush()
             if (!entity || !entity->isWriteEnabled() || !entity->isModified())
                 continue;
             auto *imp = static_cast<KtDbEntityImp *>(Marks::imp(entity));
-            const Tavo::ErrorStatus es = imp->queueForGraphicsFlush();
+            Tavo::ErrorStatus es = imp->queueForGraphicsFlush();
             if (es != Tavo::eOk)
                 result = es;
+            // A dimension shows its changes through its block, which is rebuilt now.
+            if (auto *dimension = KtDbDimension::cast(entity)) {
+                es = dimension->recomputeDimBlock(false);
+                if (es != Tavo::eOk)
+                    result = es;
+            }
         }
     }
     return result;

@@ -10,6 +10,8 @@
 #include "KtDbBlockReference.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
+#include "KtDbDimension.h"
+#include "KtDbDimensionImp.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbFaceRecord.h"
@@ -801,6 +803,15 @@ Tavo::ErrorStatus ktgiExplodeEntity(const KtDbEntity *entity, KtArray<KtRxObject
 {
     if (entity == nullptr)
         return Tavo::eCannotExplodeEntity;
+    if (KtDbDimension::cast(entity) != nullptr) {
+        // A dimension that is a dynamic constraint is no geometry of the drawing to break up.
+        const auto *imp =
+                static_cast<const KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(entity));
+        if (imp != nullptr && imp->isConstraintDynamic())
+            return Tavo::eCannotExplodeEntity;
+        KtGiWorldDrawImplForExplodeDimension explode;
+        return explode.explode(entity, entitySet);
+    }
     KtGiWorldDrawImplForExplode explode;
     return explode.explode(entity, entitySet);
 }
