@@ -315,10 +315,12 @@ Tavo::ErrorStatus KtDbImpObject::erase(bool erasing)
         own->setBits(KtDbStub::kErased);
     else
         own->clearBits(KtDbStub::kErased);
-    // The reactors hear of a change of the erase state at close: an unerase takes back an erase
-    // of this open, so that erase then unerase in one open is no change they hear of, while an
-    // unerase in an open of its own is one.
-    m_state ^= kEraseToggled;
+    // The reactors hear of an erase at close; an unerase takes back an erase of this open, so
+    // that erase then unerase in one open is no change they hear of.
+    if (erasing)
+        m_state |= kEraseToggled;
+    else
+        m_state &= ~kEraseToggled;
     return Tavo::eOk;
 }
 

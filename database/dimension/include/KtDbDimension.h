@@ -300,6 +300,8 @@ public:
     void erased(const KtDbObject *dbObj, bool erasing = true) override;
     /// Draws the block, or while open for write the entities its recomputor builds.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The placement of the block once there is one, else the identity; eOk.
+    Tavo::ErrorStatus getCompoundObjectTransform(KtGeMatrix3d &xform) const override;
     /// Never casts or receives shadows.
     bool castShadows() const override;
     Tavo::ErrorStatus setCastShadows(bool on) override;

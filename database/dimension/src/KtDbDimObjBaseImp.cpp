@@ -464,7 +464,8 @@ template <class Base, class Facade>
 Tavo::ErrorStatus KtDbDimObjBaseImp<Base, Facade>::setXData(const resbuf *xdata, bool internal)
 {
     // An override written into an object open for read only would change what others read.
-    if (!this->objectId().isNull() && !this->isWriteEnabled())
+    if (!this->objectId().isNull()
+        && (this->state() & (KtDbImpObject::kOpenForWrite | KtDbImpObject::kOpenForUndo)) == 0)
         return Tavo::eNotOpenForWrite;
     const Tavo::ErrorStatus open = this->assertWriteEnabled(true, true);
     if (open != Tavo::eOk)

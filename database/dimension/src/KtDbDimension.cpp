@@ -7,6 +7,7 @@
 #include "KtDbDimensionImp.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxClass.h"
 #include "KtString.h"
@@ -395,6 +396,11 @@ void KtDbDimension::erased(const KtDbObject *dbObj, bool erasing)
 bool KtDbDimension::worldDraw(KtGiWorldDraw *worldDraw)
 {
     return dimBaseImpOf(this)->worldDraw(worldDraw);
+}
+
+Tavo::ErrorStatus KtDbDimension::getCompoundObjectTransform(KtGeMatrix3d &xform) const
+{
+    return dimBaseImpOf(this)->getCompoundObjectTransform(xform);
 }
 
 bool KtDbDimension::castShadows() const

@@ -151,12 +151,22 @@ TEST_F(KtDbDimensionBaseTest, ErasingTheStyleSwitchesToTheCurrentOneAndUneraseSw
     EXPECT_EQ(dimension->dimensionStyle(), db->dimstyle());
     EXPECT_EQ(dimension->close(), Tavo::eOk);
 
+    // An unerase (as an undo replays it) is told to the dimension, which is still a reactor of
+    // the erased record, and brings it back.
     ASSERT_EQ(ktdbOpenKtDbObject(style, own, KtDb::kForWrite, true), Tavo::eOk);
     EXPECT_EQ(style->erase(false), Tavo::eOk);
-    EXPECT_EQ(style->close(), Tavo::eOk);
-    dimension = open(id, KtDb::kForRead);
+    dimension = open(id, KtDb::kForWrite);
+    dimension->erased(style, false);
     EXPECT_EQ(dimension->dimensionStyle(), own);
+    // Another record's erase or unerase changes nothing.
+    dimension->erased(dimension, true);
+    KtDbObject *standard = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(standard, standardId, KtDb::kForRead), Tavo::eOk);
+    dimension->erased(standard, true);
+    EXPECT_EQ(dimension->dimensionStyle(), own);
+    EXPECT_EQ(standard->close(), Tavo::eOk);
     EXPECT_EQ(dimension->close(), Tavo::eOk);
+    EXPECT_EQ(style->close(), Tavo::eOk);
 }
 
 namespace {
@@ -285,8 +295,11 @@ TEST_F(KtDbDimensionBaseTest, AnElevatedPlaneTakesTheEntitiesIntoBlockCoordinate
     EXPECT_TRUE((imp->dimBlockTransform() * (imp->wcsToBlockTransform() * world)).isEqualTo(world));
     EXPECT_TRUE((imp->blockTransform() * (imp->wcsToBlockTransform() * world)).isEqualTo(world));
     KtGeMatrix3d compound;
-    EXPECT_EQ(imp->getCompoundObjectTransform(compound), Tavo::eOk);
+    EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
     EXPECT_TRUE(compound.isEqualTo(KtGeMatrix3d::kIdentity)); // no block yet
+    imp->setDimBlockId(db->layerZero());
+    EXPECT_EQ(dimension.getCompoundObjectTransform(compound), Tavo::eOk);
+    EXPECT_TRUE(compound.isEqualTo(imp->blockTransform()));
 }
 
 TEST_F(KtDbDimensionBaseTest, ADimensionInAnOrdinaryBlockKeepsItsBlockUnlessForced)
@@ -480,6 +493,12 @@ TEST_F(KtDbDimensionBaseTest, ADimensionWithoutAStyleTakesTheCurrentOne)
     EXPECT_EQ(unbound.dimensionStyle(), standardId);
     KtDbDimensionImp::updateDimStyle(&unbound); // bound: nothing more happens
     EXPECT_EQ(unbound.dimensionStyle(), standardId);
+
+    // The first rebuild of a dimension added without a style binds the current one.
+    KtDbDimension *added = open(addDimension(KtDbObjectId()), KtDb::kForRead);
+    EXPECT_EQ(added->dimensionStyle(), standardId);
+    EXPECT_FALSE(added->dimBlockId().isNull());
+    EXPECT_EQ(added->close(), Tavo::eOk);
 
     const KtDbObjectId other = addStyle(L"Other");
     KtDbDimension *dimension = open(addDimension(other), KtDb::kForWrite);

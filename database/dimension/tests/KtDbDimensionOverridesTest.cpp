@@ -141,6 +141,11 @@ TEST_F(KtDbDimensionOverridesTest, ValueFormsOfColoursIdsAndTexts)
     EXPECT_EQ(dimension->dimblk1(), arrowId);
     EXPECT_EQ(dimension->setDimblk(KtDbObjectId()), Tavo::eOk);
     EXPECT_TRUE(dimension->dimblk().isNull());
+    // By name: a block of the drawing, or the lookup's failure with nothing stored.
+    EXPECT_EQ(dimension->setDimblk2(L"ARROW"), Tavo::eOk);
+    EXPECT_EQ(dimension->dimblk2(), arrowId);
+    EXPECT_NE(dimension->setDimldrblk(L"NO SUCH ARROW"), Tavo::eOk);
+    EXPECT_TRUE(dimension->dimldrblk().isNull());
 
     KtCmColor trueColor;
     ASSERT_EQ(trueColor.setRGB(10, 20, 30), Tavo::eOk);
