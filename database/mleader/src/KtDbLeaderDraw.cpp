@@ -58,13 +58,6 @@ bool leaderFitsPlane(const KtGeVector3d &normal, const KtGePoint3d &location,
     return KtGePlane(planeOrigin, leaderNormal).isOn(location, KtGeContext::gTol);
 }
 
-/// WAIT-KTDMUTIL: stands in until KtDmUtil::isZeroLengthArrow lands.
-bool leaderIsZeroLengthArrow(const wchar_t *name)
-{
-    (void)name;
-    return false;
-}
-
 /// The sample buffer of spline leaders, kept for the program's life: drawing is
 /// single-threaded, so one buffer serves every leader.
 KtArray<KtGePoint3d> &leaderSampleBuffer()
@@ -406,7 +399,7 @@ bool KtDbLeaderImp::worldDraw(KtGiWorldDraw *worldDraw)
 
         // A zero-length arrow lets the path reach the tip.
         const KtString name = arrowBlockName(blockId);
-        if (blockId.isNull() || !leaderIsZeroLengthArrow(name.kwszPtr()))
+        if (blockId.isNull() || !KtDmUtil::isZeroLengthArrow(name.kwszPtr()))
             points[0] += std::fabs(size) * (points[1] - points[0]).normal();
     }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -240,4 +241,36 @@ TEST_F(KtDbLeaderLayoutTest, ANegativeGapBoxesTheTextOneGapOutside)
     EXPECT_TRUE(box[2].isEqualTo(corners[3] + KtGeVector3d(0.1, -0.1, 0)));
     EXPECT_TRUE(box[4].isEqualTo(box[0]));
     ASSERT_EQ(leader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbLeaderLayoutTest, AZeroLengthArrowBlockLetsThePathReachTheTip)
+{
+    const struct
+    {
+        const char *block;
+        bool reachesTip;
+    } cases[] = {{"_Oblique", true}, {"_MyArrow", false}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.block);
+        KtDbBlockTable *blocks = nullptr;
+        ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        auto *arrow = new KtDbBlockTableRecord;
+        const std::string name = c.block;
+        ASSERT_EQ(arrow->setName(std::wstring(name.begin(), name.end()).c_str()), Tavo::eOk);
+        KtDbObjectId arrowId;
+        ASSERT_EQ(blocks->add(arrowId, arrow), Tavo::eOk);
+        ASSERT_EQ(arrow->close(), Tavo::eOk);
+        ASSERT_EQ(blocks->close(), Tavo::eOk);
+        leaderId = addLeader({KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)});
+        leader = openLeader(leaderId, KtDb::kForWrite);
+        ASSERT_EQ(leader->setDimldrblk(arrowId), Tavo::eOk);
+        LeaderDrawRecorder recorder;
+        EXPECT_TRUE(leader->worldDraw(&recorder));
+        // A block arrowhead is drawn as a reference, not as the built-in triangle.
+        EXPECT_TRUE(recorder.polygons.empty());
+        ASSERT_FALSE(recorder.polylines.empty());
+        EXPECT_EQ(recorder.polylines[0][0].isEqualTo(KtGePoint3d(0, 0, 0)), c.reachesTip);
+        ASSERT_EQ(leader->close(), Tavo::eOk);
+    }
 }
