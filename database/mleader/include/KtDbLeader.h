@@ -79,7 +79,8 @@ public:
     virtual double dimtxt() const;
     // Overrides of this leader; eOk.
     virtual Tavo::ErrorStatus setDimasz(double value);
-    virtual Tavo::ErrorStatus setDimclrd(KtCmColor &value);
+    /// Keeps only the colour index.
+    virtual Tavo::ErrorStatus setDimclrd(KtCmColor value);
     virtual Tavo::ErrorStatus setDimgap(double value);
     virtual Tavo::ErrorStatus setDimldrblk(KtDbObjectId value);
     /// The arrowhead block of that name, made when it is a built-in one; the lookup's error.

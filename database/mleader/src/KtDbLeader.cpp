@@ -215,7 +215,7 @@ Tavo::ErrorStatus KtDbLeader::setDimasz(double value)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbLeader::setDimclrd(KtCmColor &value)
+Tavo::ErrorStatus KtDbLeader::setDimclrd(KtCmColor value)
 {
     (void)leaderImpOf(this)->setDimclrd(value);
     return Tavo::eOk;
