@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -160,5 +162,45 @@ TEST_F(KtDbLeaderTest, AuditOfAnAnnotationKindWithoutIdDisablesTheAnnotation)
         EXPECT_EQ(pvLeaderImp(leader)->annotationType(),
                   fix ? KtDbLeaderImp::kNoAnnotation : KtDbLeaderImp::kMText);
         ASSERT_EQ(leader->close(), Tavo::eOk);
+    }
+}
+
+namespace {
+
+/// A host that keeps what LIST shows.
+class LeaderListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    bool shows(const wchar_t *text) const { return shown.find(text) != std::wstring::npos; }
+
+    std::wstring shown;
+};
+
+} // namespace
+
+TEST_F(KtDbLeaderTest, ListNamesTheStylePathAndAnnotation)
+{
+    const KtDbObjectId text = addMText(KtGePoint3d(10, 0, 0), KtDbMText::kMiddleLeft);
+    const KtDbObjectId leaderId = addLeader({KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0)});
+    KtDbLeader *leader = openLeader(leaderId, KtDb::kForWrite);
+    ASSERT_EQ(leader->attachAnnotation(text), Tavo::eOk);
+    LeaderListHost host;
+    host.setWorkingDatabase(db.get());
+    KtDbHostApplicationServices *former = s_pServices;
+    s_pServices = &host;
+    leader->list();
+    s_pServices = former;
+    ASSERT_EQ(leader->close(), Tavo::eOk);
+    for (const wchar_t *expected :
+         {L"Dimension style:", L"Standard", L"Dim definition point:", L"Hook Line:", L"Arrow:",
+          L"True", L"Path Type:", L"Straight", L"Associated To:", L"MText", L"Handle:"}) {
+        EXPECT_TRUE(host.shows(expected))
+                << std::string(expected, expected + std::wcslen(expected));
     }
 }
