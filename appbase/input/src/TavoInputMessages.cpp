@@ -14,6 +14,7 @@
 #include "KtDbHatch.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLeader.h"
 #include "KtDbLine.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
@@ -431,8 +432,9 @@ bool normalOfEntity(const KtDbEntity *entity, KtGeVector3d &normal)
             normal = static_cast<const KtDbLine *>(entity)->normal();
         else if (cls == KtDbPolyline::desc())
             normal = static_cast<const KtDbPolyline *>(entity)->normal();
+        else if (cls == KtDbLeader::desc())
+            normal = static_cast<const KtDbLeader *>(entity)->normal();
         else
-            // Leaders keep their normal in their plane.
             return messagePlaneNormal(entity, normal);
         return true;
     }

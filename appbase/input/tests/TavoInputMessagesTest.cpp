@@ -9,7 +9,9 @@
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLeader.h"
 #include "KtDbText.h"
+#include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
@@ -444,6 +446,12 @@ TEST_F(TavoInputMessagesTest, EntityPlaneAgainstTheUcs)
     EXPECT_FALSE(ecsEqualToAcs(nullptr));
     EXPECT_FALSE(ecsEqualToAcs(KtDbObjectId()));
     graphics.viewport = nullptr;
+
+    // A leader answers its own normal.
+    KtDbLeader leader;
+    ASSERT_EQ(leader.setPlane(KtGePlane(KtGePoint3d(0, 0, 0), KtGeVector3d::kXAxis)), Tavo::eOk);
+    EXPECT_TRUE(normalOfEntity(&leader, normal));
+    EXPECT_TRUE(normal.isEqualTo(KtGeVector3d::kXAxis));
 }
 
 TEST_F(TavoInputMessagesTest, SymbolNamesAreTidiedOrEmptied)

@@ -9,10 +9,13 @@
 #include "KtDbArc.h"
 #include "KtDbEllipse.h"
 #include "KtDbFunctions.h"
+#include "KtDbLeader.h"
+#include "KtDbLeaderImp.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
 #include "KtDbRay.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbXline.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeLine3d.h"
@@ -197,6 +200,30 @@ void extDataTransform(PvTrackOsnapInfo &info, const KtGeMatrix3d &xform)
     info.setMinorRadius(minor.length());
 }
 
+// The segment of a leader's marker: from vertex m - 4 to vertex m - 3, or for the segment past
+// the last vertex to the point the leader extends to.
+void extDataLeader(PvTrackOsnapInfo &info, const KtDbLeader &leader, int marker,
+                   const KtGeMatrix3d &xform)
+{
+    KtGePoint3d start;
+    if (leader.vertexAt(marker - 4, start) != Tavo::eOk)
+        return;
+    KtGePoint3d end;
+    if (marker == leader.numVertices() + 3) {
+        const auto *imp =
+                static_cast<const KtDbLeaderImp *>(KtDbSystemInternals::getImpObject(&leader));
+        KtArray<KtGePoint3d> points;
+        KtArray<KtGePoint3d> box;
+        imp->getExtendVertex(points, box);
+        if (points.isEmpty())
+            return;
+        end = points[0];
+    } else if (leader.vertexAt(marker - 3, end) != Tavo::eOk) {
+        return;
+    }
+    extDataStraight(info, xform * start, xform * end);
+}
+
 // Fills info from the open entity; the flag stays false for a kind without data.
 void extDataFromEntity(PvTrackOsnapInfo &info, const KtDbEntity &entity, bool fromBlock,
                        const KtGeMatrix3d &matrix)
@@ -270,8 +297,10 @@ void extDataFromEntity(PvTrackOsnapInfo &info, const KtDbEntity &entity, bool fr
         if (marker > 0 && extDataEndPoints(entity, marker, points) && points.length() >= marker + 1)
             extDataStraight(info, points[marker - 1], points[marker]);
         extDataTransform(info, xform);
+    } else if (cls == KtDbLeader::desc()) {
+        if (marker > 3)
+            extDataLeader(info, static_cast<const KtDbLeader &>(entity), marker, xform);
     }
-    // Leaders keep no vertices yet, so they give no data, like every other kind.
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "KtDb3dPolyline.h"
 #include "KtDbArc.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbLeader.h"
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
 #include "KtGeMatrix3d.h"
@@ -552,6 +553,22 @@ TEST_F(TavoTrackProcesses, ExtensionDataByEntityKind)
     const PvTrackOsnapInfo flat = acquiredInfo(flat2d, KtGePoint3d(20, 0, 0), 2);
     EXPECT_TRUE(flat.getEntInfoFlag());
     EXPECT_EQ(flat.getEntExtType(), 0);
+
+    // A leader: its segment m runs from vertex m - 4 to vertex m - 3; markers below 4 name no
+    // segment.
+    auto *leader = new KtDbLeader;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(30, 10, 0)})
+        (void)leader->appendVertex(p);
+    const KtDbObjectId leaderId = addEntity(leader);
+    const PvTrackOsnapInfo run = acquiredInfo(leaderId, KtGePoint3d(10, 10, 0), 5);
+    EXPECT_TRUE(run.getEntInfoFlag());
+    EXPECT_EQ(run.getEntExtType(), 0);
+    EXPECT_EQ(run.getStartPoint(), KtGePoint3d(10, 10, 0));
+    EXPECT_EQ(run.getEndPoint(), KtGePoint3d(30, 10, 0));
+    EXPECT_FALSE(acquiredInfo(leaderId, KtGePoint3d(0, 0, 0), 1).getEntInfoFlag());
+    // Past the last vertex a straight leader without text extends nowhere.
+    EXPECT_FALSE(acquiredInfo(leaderId, KtGePoint3d(30, 10, 0), 6).getEntInfoFlag());
 
     // A circle has no extension data; an entity that cannot be opened gives its status.
     EXPECT_FALSE(acquiredInfo(addCircle(0, 0, 5), KtGePoint3d(5, 0, 0)).getEntInfoFlag());

@@ -184,7 +184,6 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbRadialDimension::desc,
         &KtDbDiametricDimension::desc,
         &KtDbFcf::desc,
-        &KtDbLeader::desc,
         &KtDbShape::desc,
         &KtDbRegion::desc,
         &KtDb3dSolid::desc,

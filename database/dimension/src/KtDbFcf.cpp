@@ -18,3 +18,23 @@ void KtDbFcf::getBoundingPline(KtArray<KtGePoint3d> &points) const
 {
     points.setLogicalLength(0);
 }
+
+KtGeVector3d KtDbFcf::normal() const
+{
+    return KtGeVector3d::kZAxis;
+}
+
+KtGePoint3d KtDbFcf::location() const
+{
+    return KtGePoint3d::kOrigin;
+}
+
+KtGeVector3d KtDbFcf::direction() const
+{
+    return KtGeVector3d::kXAxis;
+}
+
+void KtDbFcf::getBoundingPoints(KtArray<KtGePoint3d> &points) const
+{
+    points.setLogicalLength(0);
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+// A drawing for the leader tests: the default contents with the product's object services (so
+// that persistent reactors hear erasing and closing), host services whose working database is
+// the drawing, helpers that add leaders and annotations to model space, a tolerance frame that
+// answers a fixed placement, and a memory DWG filer of a chosen version.
+
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbDwgFilerBase.h"
+#include "KtDbFcf.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbLeader.h"
+#include "KtDbLeaderImp.h"
+#include "KtDbMText.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
+#include "PvDbTestHost.h"
+#include "PvEntityTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+inline KtDbLeaderImp *pvLeaderImp(KtDbLeader *leader)
+{
+    return static_cast<KtDbLeaderImp *>(KtDbSystemInternals::getImpObject(leader));
+}
+
+class PvLeaderTest : public PvEntityDatabaseTest
+{
+protected:
+    PvLeaderTest() : PvEntityDatabaseTest(true, true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        m_formerServices = s_pServices;
+        s_pServices = &m_host;
+        m_host.setWorkingDatabase(db.get());
+        KtDbDimStyleTable *table = nullptr;
+        ASSERT_EQ(db->getDimStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *style = new KtDbDimStyleTableRecord;
+        ASSERT_EQ(style->setName(L"Standard"), Tavo::eOk);
+        ASSERT_EQ(table->add(m_standard, style), Tavo::eOk);
+        ASSERT_EQ(style->close(), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        ASSERT_EQ(db->setDimstyle(m_standard), Tavo::eOk);
+    }
+
+    void TearDown() override
+    {
+        m_host.setWorkingDatabase(nullptr);
+        s_pServices = m_formerServices;
+        PvEntityDatabaseTest::TearDown();
+    }
+
+    KtDbObjectId modelSpaceId() const
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->getAt(L"*Model_Space", id), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// The drawing's "Standard" dimension style, which SetUp adds as the current one.
+    KtDbObjectId standardStyle() const { return m_standard; }
+
+    /// Appends entity to model space and closes it.
+    KtDbObjectId append(KtDbEntity *entity)
+    {
+        KtDbBlockTableRecord *space = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(modelSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(space->appendKtDbEntity(id, entity), Tavo::eOk);
+        EXPECT_EQ(space->close(), Tavo::eOk);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// A leader through the points, in the database.
+    KtDbObjectId addLeader(std::initializer_list<KtGePoint3d> points)
+    {
+        auto *leader = new KtDbLeader;
+        leader->setDatabaseDefaults(db.get());
+        leader->setDimensionStyle(standardStyle());
+        for (const KtGePoint3d &p : points)
+            EXPECT_TRUE(leader->appendVertex(p));
+        return append(leader);
+    }
+
+    /// An MText of the contents at location, with the attachment and the width.
+    KtDbObjectId addMText(const KtGePoint3d &location, KtDbMText::AttachmentPoint attachment,
+                          const wchar_t *contents = L"Leader text", double width = 0.0)
+    {
+        auto *mtext = new KtDbMText;
+        mtext->setDatabaseDefaults(db.get());
+        EXPECT_EQ(mtext->setContents(contents), Tavo::eOk);
+        EXPECT_EQ(mtext->setTextHeight(2.5), Tavo::eOk);
+        EXPECT_EQ(mtext->setWidth(width), Tavo::eOk);
+        EXPECT_EQ(mtext->setAttachment(attachment), Tavo::eOk);
+        EXPECT_EQ(mtext->setLocation(location), Tavo::eOk);
+        return append(mtext);
+    }
+
+    KtDbLeader *openLeader(const KtDbObjectId &id, KtDb::OpenMode mode)
+    {
+        KtDbLeader *leader = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(id, leader, mode), Tavo::eOk);
+        return leader;
+    }
+
+    PvDbTestHost m_host;
+
+private:
+    KtDbHostApplicationServices *m_formerServices = nullptr;
+    KtDbObjectId m_standard;
+};
+
+/// A tolerance frame that answers a fixed placement: location, X direction and a box of height
+/// by width whose corner 0 is the top left.
+class PvLeaderTestFrame : public KtDbFcf
+{
+public:
+    PvLeaderTestFrame(const KtGePoint3d &location, double height, double width)
+        : m_location(location), m_height(height), m_width(width)
+    {}
+
+    KtGeVector3d normal() const override { return KtGeVector3d::kZAxis; }
+
+    KtGePoint3d location() const override { return m_location; }
+
+    KtGeVector3d direction() const override { return KtGeVector3d::kXAxis; }
+
+    void getBoundingPoints(KtArray<KtGePoint3d> &points) const override
+    {
+        const KtGePoint3d top = m_location + KtGeVector3d(0, m_height / 2.0, 0);
+        points.setLogicalLength(0);
+        points.append(top);
+        points.append(top - KtGeVector3d(0, m_height, 0));
+        points.append(top - KtGeVector3d(0, m_height, 0) + KtGeVector3d(m_width, 0, 0));
+        points.append(top + KtGeVector3d(m_width, 0, 0));
+    }
+
+private:
+    KtGePoint3d m_location;
+    double m_height;
+    double m_width;
+};
+
+/// A DWG memory filer of a given version and filer type.
+class PvLeaderDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    explicit PvLeaderDwgFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
+        : m_version(version), m_type(type)
+    {}
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+private:
+    KtDb::KtDbDwgVersion m_version;
+    int m_type;
+};
