@@ -164,10 +164,10 @@ Tavo::ErrorStatus KtDbEntityImp::subClose()
     const bool writeOpen = (bits & kOpenForUndo) != 0
                            || ((bits & kOpenForWrite) != 0 && (bits & kTransactionResident) == 0);
     if (writeOpen && (bits & kGraphicsModified)) {
-        if (bits & kEraseToggled) {
+        // The erase mark stays for the close notices: the object's reactors hear the erase
+        // from it, and the close clears it afterwards.
+        if (bits & kEraseToggled)
             processDisplayData(isErased());
-            clearStateBits(kEraseToggled);
-        }
         notifyModifiedGraphics();
     }
     return Tavo::eOk;

@@ -3,22 +3,28 @@
 // Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
-// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT, LWPOLYLINE, POLYLINE;
-// MLINESTYLE by a multiline style), every other object by a plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version
-// that bits 1-3 pick, the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse,
-// ray, construction line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D
-// solid, multiline style by bits 5-6; bit 4 clear and bit 7 set: single-line text). Every object
+// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT, LWPOLYLINE, POLYLINE, LEADER,
+// DIMENSION (the dimension base, through an aligned dimension); MLINESTYLE by a multiline style,
+// BREAKDATA and BREAKPOINTREF by their objects), every other object by a plain entity; bit 0
+// clear, the DWG fields of one object read by the file filer in the version that bits 1-3 pick,
+// the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction
+// line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D solid, multiline
+// style by bits 5-6; bit 4 clear and bit 7 set: single-line text, leader, dimension, break data
+// by bits 5-6). Every object
 // read is audited, listed (entities, into a host that drops the text), written back to DXF (both
 // forms) and DWG, and closed.
 
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDbAlignedDimension.h"
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbBreakData.h"
+#include "KtDbBreakPointRef.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
@@ -27,6 +33,7 @@
 #include "KtDbEntity.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLeader.h"
 #include "KtDbLine.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbPoint.h"
@@ -125,7 +132,11 @@ inline KtDbObject *newForDxf(const wchar_t *name)
                  {L"BLOCK_RECORD", make<KtDbBlockTableRecord>},
                  {L"VERTEX", make<KtDb2dVertex>},
                  {L"INSERT", make<KtDbBlockReference>},
-                 {L"LWPOLYLINE", make<KtDbPolyline>}};
+                 {L"LWPOLYLINE", make<KtDbPolyline>},
+                 {L"LEADER", make<KtDbLeader>},
+                 {L"DIMENSION", make<KtDbAlignedDimension>},
+                 {L"BREAKDATA", make<KtDbBreakData>},
+                 {L"BREAKPOINTREF", make<KtDbBreakPointRef>}};
 
     for (const auto &kind : kinds) {
         if (std::wcscmp(name, kind.name) == 0)
@@ -142,8 +153,10 @@ inline KtDbObject *newForDwg(std::uint8_t form)
                                               make<KtDbXline>,  make<KtDbPoint>};
     static KtDbObject *(*const others[])() = {make<Entity>, make<KtDbTrace>, make<KtDbSolid>,
                                               make<KtDbMlineStyle>};
+    static KtDbObject *(*const annotations[])() = {make<KtDbText>, make<KtDbLeader>,
+                                                   make<KtDbAlignedDimension>, make<KtDbBreakData>};
     if ((form & 0x90) == 0x80)
-        return make<KtDbText>();
+        return annotations[(form >> 5) & 3]();
     return (form & 0x10) ? curves[(form >> 5) & 7]() : others[(form >> 5) & 3]();
 }
 

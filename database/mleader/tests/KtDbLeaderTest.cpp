@@ -145,6 +145,26 @@ TEST_F(KtDbLeaderTest, TheAnnotationFollowsEraseUneraseAndGoodbye)
     ASSERT_EQ(leader->close(), Tavo::eOk);
 }
 
+// The erase of an entity reaches its persistent reactors through the close that ends the
+// erasing open.
+TEST_F(KtDbLeaderTest, ErasingTheAnnotationDetachesItThroughTheClose)
+{
+    const KtDbObjectId text = addMText(KtGePoint3d(10, 0, 0), KtDbMText::kMiddleLeft);
+    const KtDbObjectId leaderId = addLeader({KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0)});
+    KtDbLeader *leader = openLeader(leaderId, KtDb::kForWrite);
+    ASSERT_EQ(leader->attachAnnotation(text), Tavo::eOk);
+    ASSERT_EQ(leader->close(), Tavo::eOk);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, text, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(true), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    leader = openLeader(leaderId, KtDb::kForRead);
+    EXPECT_TRUE(leader->annotationObjId().isNull());
+    EXPECT_EQ(pvLeaderImp(leader)->annotationType(), KtDbLeaderImp::kNoAnnotation);
+    ASSERT_EQ(leader->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbLeaderTest, AuditOfAnAnnotationKindWithoutIdDisablesTheAnnotation)
 {
     for (bool fix : {false, true}) {
