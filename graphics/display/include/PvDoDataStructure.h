@@ -246,7 +246,11 @@ private:
                    std::vector<PvDoDisplayObject *> *visited);
 
     static constexpr std::size_t kNoSlot = ~std::size_t(0);
-    std::size_t slotHome(KtDbStub *stub) const;
+    /// The stub's 32 hash bits: its home slot is their low bits, and a slot keeps them.
+    static std::uint32_t hashOf(KtDbStub *stub);
+
+    std::size_t slotHome(std::uint32_t hash) const { return hash & (m_slots.size() - 1); }
+
     /// The index slot of the stub's entry, or kNoSlot.
     std::size_t findSlot(KtDbStub *stub) const;
     /// The entry's position of the stub, or kNoSlot.
@@ -267,8 +271,10 @@ private:
     void eraseAtSlot(std::size_t slot);
 
     std::vector<Entry> m_entries;
-    /// Position + 1 of an entry, 0 for an empty slot; the size is a power of two.
-    std::vector<std::uint32_t> m_slots;
+    /// Position + 1 of an entry in the low half and the entry's hash in the high half, 0 for an
+    /// empty slot: a probe compares hashes and reads an entry only when they match. The size is
+    /// a power of two.
+    std::vector<std::uint64_t> m_slots;
     std::size_t m_live = 0;
     std::size_t m_holes = 0;
     /// Draws under way; holes are kept while any is.
