@@ -259,7 +259,8 @@ private:
     void placeInIndex(std::size_t position);
     /// A new index sized for live entries, holding every entry but the one at skip.
     void resizeIndex(std::size_t live, std::size_t skip);
-    /// Indexes the entry at position (not indexed yet), growing the index when it is half full.
+    /// Indexes the entry at position (not indexed yet), growing the index once it is three
+    /// quarters full.
     void indexPosition(std::size_t position);
     /// Empties the slot, moving later slots of the same run back so that no probe ends early.
     void unindexSlot(std::size_t slot);

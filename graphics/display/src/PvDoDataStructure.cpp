@@ -657,9 +657,10 @@ void PvDoDataIdMap::placeInIndex(std::size_t position)
 
 void PvDoDataIdMap::resizeIndex(std::size_t live, std::size_t skip)
 {
-    // A quarter full after a resize, so that a run of additions probes short runs.
+    // At most half full after a resize. A probe reads only slots, which keep the hashes, so
+    // the runs may grow to three quarters before the next resize.
     std::size_t size = 16;
-    while (size < live * 4)
+    while (size < live * 2)
         size *= 2;
     m_slots.assign(size, 0);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
@@ -670,7 +671,7 @@ void PvDoDataIdMap::resizeIndex(std::size_t live, std::size_t skip)
 
 void PvDoDataIdMap::indexPosition(std::size_t position)
 {
-    if ((m_live + 1) * 2 > m_slots.size())
+    if ((m_live + 1) * 4 > m_slots.size() * 3)
         resizeIndex(m_live + 1, position);
     placeInIndex(position);
 }
