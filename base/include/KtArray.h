@@ -190,10 +190,12 @@ public:
 
     KtArray &append(const KtArray &other)
     {
-        const KtArray source(other); // other may be this array
-        int old = mLogicalLen;
-        setLogicalLength(old + source.mLogicalLen);
-        R::reallocateArray(mpArray + old, source.mpArray, source.mLogicalLen);
+        // No copy of other first: when other is this array, growing keeps its elements in
+        // front and the copy goes into the part behind them, so the ranges never overlap.
+        const int old = mLogicalLen;
+        const int count = other.mLogicalLen;
+        setLogicalLength(old + count);
+        R::reallocateArray(mpArray + old, other.mpArray, count);
         return *this;
     }
 

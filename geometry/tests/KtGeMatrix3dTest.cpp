@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -93,6 +94,26 @@ TEST(KtGeMatrix3d, PlaneToWorld)
     // The plane X axis agrees with the perpendicular-vector rule.
     const KtGeVector3d n(0.3, -0.2, 0.9);
     EXPECT_TRUE((KtGeMatrix3d::planeToWorld(n) * KtGeVector3d::kXAxis).isEqualTo(n.perpVector()));
+
+    // The Z axis itself gives, bit for bit, what any longer Z axis gives once made unit, the
+    // signs of the zeros included; a Z axis with a negative zero takes the general way.
+    const auto bits = [](const KtGeMatrix3d &m) {
+        std::string out;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                out += std::to_string(m(i, j)) + (std::signbit(m(i, j)) ? "-" : "+") + " ";
+        return out;
+    };
+    const KtGeMatrix3d unit = KtGeMatrix3d::planeToWorld(KtGeVector3d::kZAxis);
+    for (const KtGeVector3d &longer : {KtGeVector3d(0, 0, 2), KtGeVector3d(0, 0, 1e-3)}) {
+        const KtGeMatrix3d general = KtGeMatrix3d::planeToWorld(longer);
+        EXPECT_EQ(bits(unit), bits(general));
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_EQ(unit(i, j), general(i, j));
+    }
+    EXPECT_EQ(bits(KtGeMatrix3d::planeToWorld(KtGeVector3d(-0.0, 0, 1))),
+              bits(KtGeMatrix3d::planeToWorld(KtGeVector3d(-0.0, 0, 4))));
 }
 
 TEST(KtGeMatrix3d, Inverse)

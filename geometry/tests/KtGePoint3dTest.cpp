@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr double kPoint3dTol = 1e-12;
@@ -63,6 +65,27 @@ TEST(KtGePoint2d, EqualityAndMoves)
 {
     EXPECT_TRUE(KtGePoint2d(0, 0).isEqualTo(KtGePoint2d(0, 1e-10)));
     EXPECT_FALSE(KtGePoint2d(0, 0).isEqualTo(KtGePoint2d(6e-11, 9e-11)));
+
+    // Only the distance decides, at any size of the coordinates and of the tolerance.
+    struct Case
+    {
+        KtGePoint2d a, b;
+        double tolerance;
+        bool equal;
+    };
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+            {{1e6, -3}, {1e6 + 0.5, -3}, 0.5, true}, {{0, 0}, {0.375, 0.5}, 0.625, true},
+            {{0, 0}, {0.36, 0.36}, 0.5, false},      {{0, 0}, {1.5, 0}, 1.0, false},
+            {{0, 0}, {0, 2.0000001}, 1.0, false},    {{inf, 0}, {inf, 0}, 1.0, false},
+            {{0, 0}, {1e150, 0}, 1e151, true},       {{0, 0}, {-1e-9, 0}, 1e-9, true},
+    };
+    for (const Case &c : cases) {
+        KtGeTol tol;
+        tol.setPointTol(c.tolerance);
+        EXPECT_EQ(c.a.isEqualTo(c.b, tol), c.equal) << c.b.x << " " << c.b.y;
+    }
 
     KtGePoint2d p(2, 1);
     p.rotateBy(kPi, KtGePoint2d(1, 1));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -28,6 +29,18 @@ TEST(KtGeVector3d, LengthIsScaled)
     EXPECT_EQ(KtGeVector3d(1e-200, 0, 0).length(), 1e-200);
     EXPECT_EQ(KtGeVector3d(0, 0, 0).length(), 0.0);
     EXPECT_NEAR(KtGeVector3d(1, 2, 2).length(), 3.0, kVector3dTol);
+
+    // Along an axis the length is the coordinate's size exactly, whatever the signs of the
+    // zeros; a coordinate that is not finite gives NaN there as anywhere.
+    const double huge = 1.7976931348623157e308, tiny = 4.9406564584124654e-324;
+    for (const KtGeVector3d &v : {KtGeVector3d(-3.5, 0, -0.0), KtGeVector3d(0, huge, 0),
+                                  KtGeVector3d(-0.0, 0, -tiny), KtGeVector3d(0, 0, 1)}) {
+        const double size = std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
+        EXPECT_EQ(v.length(), size) << v.x << " " << v.y << " " << v.z;
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(KtGeVector3d(inf, 0, 0).length()));
+    EXPECT_TRUE(std::isnan(KtGeVector3d(0, -inf, 0).length()));
 }
 
 TEST(KtGeVector3d, Normalize)

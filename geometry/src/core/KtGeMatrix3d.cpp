@@ -287,6 +287,11 @@ KtGeMatrix3d KtGeMatrix3d::mirroring(const KtGePoint3d &point)
 
 KtGeMatrix3d &KtGeMatrix3d::setToPlaneToWorld(const KtGeVector3d &normal)
 {
+    // Nearly every entity lies in the world's own plane: for the positive Z axis itself the
+    // axes below come out as the world's, so the matrix is the identity, bit for bit.
+    if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0 && !std::signbit(normal.x)
+        && !std::signbit(normal.y))
+        return setToIdentity();
     const KtGeVector3d n = normal.normal(KtGeContext::gTol);
     // Same 1/64 rule as ortho_vector, so both pick the same X axis for a plane.
     const double arbitraryAxisLimit = 1.0 / 64.0;

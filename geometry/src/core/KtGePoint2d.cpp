@@ -19,7 +19,12 @@ double KtGePoint2d::distanceTo(const KtGePoint2d &p) const
 
 bool KtGePoint2d::isEqualTo(const KtGePoint2d &p, const KtGeTol &tol) const
 {
-    return distanceTo(p) <= tol.pointTol();
+    // Points twice the tolerance apart along an axis are farther apart than it whatever the
+    // rounding of the distance: most points asked about are, and need no square root.
+    const double limit = tol.pointTol();
+    if (std::fabs(x - p.x) > 2.0 * limit || std::fabs(y - p.y) > 2.0 * limit)
+        return false;
+    return distanceTo(p) <= limit;
 }
 
 KtGePoint2d &KtGePoint2d::setToSum(const KtGePoint2d &p, const KtGeVector2d &v)

@@ -54,6 +54,15 @@ KtGeVector3d KtGeVector3d::crossProduct(const KtGeVector3d &v) const
 
 double KtGeVector3d::length() const
 {
+    // Along an axis (an entity's normal, most transforms' columns) the scaled sum below is
+    // exactly 1 and the length that coordinate's size: no division is needed for it. A
+    // coordinate that is not finite keeps the general way, which answers NaN for it.
+    if (y == 0.0 && z == 0.0 && std::isfinite(x))
+        return std::fabs(x);
+    if (x == 0.0 && z == 0.0 && std::isfinite(y))
+        return std::fabs(y);
+    if (x == 0.0 && y == 0.0 && std::isfinite(z))
+        return std::fabs(z);
     const double m = std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
     if (m == 0.0)
         return 0.0;

@@ -246,7 +246,11 @@ private:
                    std::vector<PvDoDisplayObject *> *visited);
 
     static constexpr std::size_t kNoSlot = ~std::size_t(0);
-    std::size_t slotHome(KtDbStub *stub) const;
+    /// The stub's 32 hash bits: its home slot is their low bits, and a slot keeps them.
+    static std::uint32_t hashOf(KtDbStub *stub);
+
+    std::size_t slotHome(std::uint32_t hash) const { return hash & (m_slots.size() - 1); }
+
     /// The index slot of the stub's entry, or kNoSlot.
     std::size_t findSlot(KtDbStub *stub) const;
     /// The entry's position of the stub, or kNoSlot.
@@ -255,7 +259,8 @@ private:
     void placeInIndex(std::size_t position);
     /// A new index sized for live entries, holding every entry but the one at skip.
     void resizeIndex(std::size_t live, std::size_t skip);
-    /// Indexes the entry at position (not indexed yet), growing the index when it is half full.
+    /// Indexes the entry at position (not indexed yet), growing the index once it is three
+    /// quarters full.
     void indexPosition(std::size_t position);
     /// Empties the slot, moving later slots of the same run back so that no probe ends early.
     void unindexSlot(std::size_t slot);
@@ -267,8 +272,10 @@ private:
     void eraseAtSlot(std::size_t slot);
 
     std::vector<Entry> m_entries;
-    /// Position + 1 of an entry, 0 for an empty slot; the size is a power of two.
-    std::vector<std::uint32_t> m_slots;
+    /// Position + 1 of an entry in the low half and the entry's hash in the high half, 0 for an
+    /// empty slot: a probe compares hashes and reads an entry only when they match. The size is
+    /// a power of two.
+    std::vector<std::uint64_t> m_slots;
     std::size_t m_live = 0;
     std::size_t m_holes = 0;
     /// Draws under way; holes are kept while any is.

@@ -6,8 +6,17 @@
 #include "PvGrPoint2d.h"
 
 /// The integer form of a drawing-space coordinate: v + 0.5 clamped to +-2147483647 and
-/// truncated toward zero (so -2.5 gives -2, and -2147483648 never occurs).
-PVGRAPHICS_EXPORT int pvDoRoundToLong(double v);
+/// truncated toward zero (so -2.5 gives -2, and -2147483648 never occurs). Inline: every point
+/// of an integer record is stored and measured through it.
+inline int pvDoRoundToLong(double v)
+{
+    const double t = v + 0.5;
+    if (t < -2147483647.0)
+        return -2147483647;
+    if (t > 2147483647.0)
+        return 2147483647;
+    return static_cast<int>(t); // truncation toward zero: -1.3 gives 0
+}
 
 class KtGePoint3d;
 

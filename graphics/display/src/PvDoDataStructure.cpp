@@ -601,24 +601,40 @@ PvDoDataIdMap::~PvDoDataIdMap()
     }
 }
 
-std::size_t PvDoDataIdMap::slotHome(KtDbStub *stub) const
+std::uint32_t PvDoDataIdMap::hashOf(KtDbStub *stub)
 {
     // Stubs are allocated apart, so their low bits say little: mix them all into the top ones.
     const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stub));
     const std::uint64_t mixed = (key ^ (key >> 32)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+    return static_cast<std::uint32_t>(mixed >> 32);
 }
+
+namespace {
+
+std::size_t slotPosition(std::uint64_t slot)
+{
+    return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1;
+}
+
+std::uint32_t slotHash(std::uint64_t slot)
+{
+    return static_cast<std::uint32_t>(slot >> 32);
+}
+
+} // namespace
 
 std::size_t PvDoDataIdMap::findSlot(KtDbStub *stub) const
 {
     if (m_slots.empty())
         return kNoSlot;
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = slotHome(stub);; slot = (slot + 1) & mask) {
-        const std::uint32_t held = m_slots[slot];
+    const std::uint32_t hash = hashOf(stub);
+    for (std::size_t slot = slotHome(hash);; slot = (slot + 1) & mask) {
+        const std::uint64_t held = m_slots[slot];
         if (held == 0)
             return kNoSlot;
-        if (static_cast<KtDbStub *>(m_entries[held - 1].first) == stub)
+        if (slotHash(held) == hash
+            && static_cast<KtDbStub *>(m_entries[slotPosition(held)].first) == stub)
             return slot;
     }
 }
@@ -626,23 +642,25 @@ std::size_t PvDoDataIdMap::findSlot(KtDbStub *stub) const
 std::size_t PvDoDataIdMap::findPosition(KtDbStub *stub) const
 {
     const std::size_t slot = findSlot(stub);
-    return slot == kNoSlot ? kNoSlot : m_slots[slot] - 1;
+    return slot == kNoSlot ? kNoSlot : slotPosition(m_slots[slot]);
 }
 
 void PvDoDataIdMap::placeInIndex(std::size_t position)
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = slotHome(static_cast<KtDbStub *>(m_entries[position].first));
+    const std::uint32_t hash = hashOf(static_cast<KtDbStub *>(m_entries[position].first));
+    std::size_t slot = slotHome(hash);
     while (m_slots[slot] != 0)
         slot = (slot + 1) & mask;
-    m_slots[slot] = static_cast<std::uint32_t>(position + 1);
+    m_slots[slot] = (static_cast<std::uint64_t>(hash) << 32) | (position + 1);
 }
 
 void PvDoDataIdMap::resizeIndex(std::size_t live, std::size_t skip)
 {
-    // A quarter full after a resize, so that a run of additions probes short runs.
+    // At most half full after a resize. A probe reads only slots, which keep the hashes, so
+    // the runs may grow to three quarters before the next resize.
     std::size_t size = 16;
-    while (size < live * 4)
+    while (size < live * 2)
         size *= 2;
     m_slots.assign(size, 0);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
@@ -653,7 +671,7 @@ void PvDoDataIdMap::resizeIndex(std::size_t live, std::size_t skip)
 
 void PvDoDataIdMap::indexPosition(std::size_t position)
 {
-    if ((m_live + 1) * 2 > m_slots.size())
+    if ((m_live + 1) * 4 > m_slots.size() * 3)
         resizeIndex(m_live + 1, position);
     placeInIndex(position);
 }
@@ -663,8 +681,7 @@ void PvDoDataIdMap::unindexSlot(std::size_t slot)
     const std::size_t mask = m_slots.size() - 1;
     m_slots[slot] = 0;
     for (std::size_t next = (slot + 1) & mask; m_slots[next] != 0; next = (next + 1) & mask) {
-        const std::size_t home =
-                slotHome(static_cast<KtDbStub *>(m_entries[m_slots[next] - 1].first));
+        const std::size_t home = slotHome(slotHash(m_slots[next]));
         // An entry stays where it is when its home lies cyclically in (slot, next].
         const bool stays =
                 slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
@@ -700,7 +717,7 @@ void PvDoDataIdMap::compact(bool dropInvalid)
 
 void PvDoDataIdMap::eraseAtSlot(std::size_t slot)
 {
-    Entry &entry = m_entries[m_slots[slot] - 1];
+    Entry &entry = m_entries[slotPosition(m_slots[slot])];
     PvDoDisplayObject *old = entry.second;
     unindexSlot(slot);
     entry = Entry(KtDbObjectId(), nullptr);

@@ -429,7 +429,10 @@ void PvDoManager::DrawableExtents::rebuild(std::size_t count)
 {
     count = std::max(count, m_entries.size() + 1);
     std::size_t size = m_slots.empty() ? 64 : m_slots.size();
-    while (count * 4 > size)
+    // Under half in use: a table that grows ends a quarter full, one made for a known count
+    // (every entity of a drawing) no more than half full, which its tags keep cheap to probe
+    // while it takes half the memory.
+    while (count * 2 >= size)
         size *= 2;
     std::vector<std::uint64_t> slots(size, 0);
     m_slots.swap(slots);

@@ -15,8 +15,12 @@
 #include "PvGrPoint2d.h"
 #include "PvGsEnvironment.h"
 #include "PvGsViewImpl.h"
+#include "PvHeap.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
+#include <type_traits>
 
 /// 32-bit integers in drawing space, rounded when stored and after every transform.
 struct PvDoLongForm
@@ -85,6 +89,23 @@ template <class Form>
 void grow(KtGeExtents3d &ext, const typename Form::Point *points, unsigned int count,
           const PvGrMatrix3d &m)
 {
+    if constexpr (std::is_same<Form, PvDoLongForm>::value) {
+        // Under the identity each coordinate is rounded on its own, and the rounding never
+        // reverses an order: the box is that of the extreme coordinates rounded, two points
+        // added instead of all of them (the first paint measures every record so).
+        if (m.classBits() == 0 && count > 0) {
+            int lowX = points[0].x, highX = lowX, lowY = points[0].y, highY = lowY;
+            for (unsigned int i = 1; i < count; ++i) {
+                lowX = std::min(lowX, points[i].x);
+                highX = std::max(highX, points[i].x);
+                lowY = std::min(lowY, points[i].y);
+                highY = std::max(highY, points[i].y);
+            }
+            ext.addPoint(Form::extentPoint(m, {lowX, lowY}));
+            ext.addPoint(Form::extentPoint(m, {highX, highY}));
+            return;
+        }
+    }
     for (unsigned int i = 0; i < count; ++i)
         ext.addPoint(Form::extentPoint(m, points[i]));
 }
@@ -97,23 +118,46 @@ bool select(const PvDoSelectorLink &link, const PvGrMatrix3d &m, const typename 
     return Form::Selection::selectPolylineRecordHelper(link, m, points, int(count));
 }
 
-/// A new array holding count stored forms of points; the caller frees it with delete[].
+// A record's points come from the heap its record comes from: a regeneration makes a point
+// array for nearly every record, and the C library's heap would take each in fresh small pages
+// with a header of its own.
+template <class Point> Point *allocatePoints(unsigned int count)
+{
+    static_assert(std::is_trivially_copyable<Point>::value
+                          && std::is_trivially_destructible<Point>::value,
+                  "points are kept as plain storage");
+    void *raw = _pvMalloc(std::size_t(count ? count : 1) * sizeof(Point));
+    if (!raw)
+        throw std::bad_alloc();
+    return static_cast<Point *>(raw);
+}
+
+/// Frees an array of storeAll or duplicate; null is ignored.
+template <class Point> void releasePoints(Point *points)
+{
+    _pvFree(points);
+}
+
+/// A new array holding count stored forms of points; the caller frees it with releasePoints.
 template <class Form> typename Form::Point *storeAll(const KtGePoint3d *points, unsigned int count)
 {
-    auto *out = new typename Form::Point[count];
+    using Point = typename Form::Point;
+    Point *out = allocatePoints<Point>(count);
     for (unsigned int i = 0; i < count; ++i)
-        out[i] = Form::store(points[i]);
+        new (out + i) Point(Form::store(points[i]));
     return out;
 }
 
+/// A new array holding count copies of points, freed with releasePoints; null for none.
 template <class Form>
 typename Form::Point *duplicate(const typename Form::Point *points, unsigned int count)
 {
+    using Point = typename Form::Point;
     if (!points || count == 0)
         return nullptr;
-    auto *out = new typename Form::Point[count];
+    Point *out = allocatePoints<Point>(count);
     for (unsigned int i = 0; i < count; ++i)
-        out[i] = points[i];
+        new (out + i) Point(points[i]);
     return out;
 }
 

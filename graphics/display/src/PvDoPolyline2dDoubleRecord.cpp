@@ -102,7 +102,7 @@ void PvDoLine2dDoubleRecord::setVertexList(unsigned int count, const KtGePoint3d
 
 PvDoPolyline2dDoubleRecord::~PvDoPolyline2dDoubleRecord()
 {
-    delete[] m_points;
+    Ops::releasePoints(m_points);
 }
 
 bool PvDoPolyline2dDoubleRecord::draw(PvDoDrawInfo &drawInfo)
@@ -116,7 +116,7 @@ bool PvDoPolyline2dDoubleRecord::draw(PvDoDrawInfo &drawInfo)
 void PvDoPolyline2dDoubleRecord::copyContentsTo(PvDoPolyline2dDoubleRecord &other) const
 {
     other.m_flag = m_flag;
-    delete[] other.m_points;
+    Ops::releasePoints(other.m_points);
     other.m_points = Ops::duplicate<Form2dDouble>(m_points, m_count);
     other.m_count = other.m_points ? m_count : 0;
 }
@@ -155,7 +155,7 @@ void PvDoPolyline2dDoubleRecord::assignPoints(unsigned int count, const KtGePoin
 {
     if (!points || count < minimum)
         return;
-    delete[] m_points;
+    Ops::releasePoints(m_points);
     m_points = Ops::storeAll<Form2dDouble>(points, count);
     m_count = count;
 }

@@ -9,16 +9,6 @@ using Form2dLong = PvDoLongForm;
 namespace Ops = PvDoPointRecordOps;
 } // namespace
 
-int pvDoRoundToLong(double v)
-{
-    const double t = v + 0.5;
-    if (t < -2147483647.0)
-        return -2147483647;
-    if (t > 2147483647.0)
-        return 2147483647;
-    return static_cast<int>(t); // truncation toward zero: -1.3 gives 0
-}
-
 bool PvDoPoint2dLongRecord::draw(PvDoDrawInfo &drawInfo)
 {
     if (gatedOut(drawInfo))
@@ -112,7 +102,7 @@ void PvDoLine2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *
 
 PvDoPolyline2dLongRecord::~PvDoPolyline2dLongRecord()
 {
-    delete[] m_points;
+    Ops::releasePoints(m_points);
 }
 
 bool PvDoPolyline2dLongRecord::draw(PvDoDrawInfo &drawInfo)
@@ -126,7 +116,7 @@ bool PvDoPolyline2dLongRecord::draw(PvDoDrawInfo &drawInfo)
 void PvDoPolyline2dLongRecord::copyContentsTo(PvDoPolyline2dLongRecord &other) const
 {
     other.m_flag = m_flag;
-    delete[] other.m_points;
+    Ops::releasePoints(other.m_points);
     other.m_points = Ops::duplicate<Form2dLong>(m_points, m_count);
     other.m_count = other.m_points ? m_count : 0;
 }
@@ -165,7 +155,7 @@ void PvDoPolyline2dLongRecord::assignPoints(unsigned int count, const KtGePoint3
 {
     if (!points || count < minimum)
         return;
-    delete[] m_points;
+    Ops::releasePoints(m_points);
     m_points = Ops::storeAll<Form2dLong>(points, count);
     m_count = count;
 }

@@ -10,7 +10,7 @@ namespace Ops = PvDoPointRecordOps;
 
 PvDoPolyline3dRecord::~PvDoPolyline3dRecord()
 {
-    delete[] m_points;
+    Ops::releasePoints(m_points);
 }
 
 bool PvDoPolyline3dRecord::getGePoints(PvGrPoint3d *points, int &count)
@@ -37,7 +37,7 @@ bool PvDoPolyline3dRecord::draw(PvDoDrawInfo &drawInfo)
 void PvDoPolyline3dRecord::copyContentsTo(PvDoPolyline3dRecord &other) const
 {
     other.m_flag = m_flag;
-    delete[] other.m_points;
+    Ops::releasePoints(other.m_points);
     other.m_points = Ops::duplicate<PvDo3dForm>(m_points, m_count);
     other.m_count = other.m_points ? m_count : 0;
 }
@@ -76,7 +76,7 @@ void PvDoPolyline3dRecord::assignPoints(unsigned int count, const KtGePoint3d *p
 {
     if (!points || count < minimum)
         return;
-    delete[] m_points;
+    Ops::releasePoints(m_points);
     m_points = Ops::storeAll<PvDo3dForm>(points, count);
     m_count = count;
 }

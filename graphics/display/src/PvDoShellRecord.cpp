@@ -30,6 +30,17 @@ unsigned int shellVertexIndex(int index, unsigned int count)
     return static_cast<unsigned int>(index) < count ? static_cast<unsigned int>(index) : count - 1;
 }
 
+// A shell's points are freed with its other arrays by delete[]: they are stored here, not by
+// the point records' heap.
+template <class Form>
+typename Form::Point *shellStore(const KtGePoint3d *source, unsigned int count)
+{
+    auto *out = new typename Form::Point[count];
+    for (unsigned int i = 0; i < count; ++i)
+        out[i] = Form::store(source[i]);
+    return out;
+}
+
 template <class T> T *shellDuplicate(const T *source, unsigned int count)
 {
     if (!source || count == 0)
@@ -61,7 +72,7 @@ template <class Form> struct ShellVertexListFields
         if (n == 0 || !source)
             return;
         delete[] points;
-        points = ShellOps::storeAll<Form>(source, n);
+        points = shellStore<Form>(source, n);
         count = n;
     }
 

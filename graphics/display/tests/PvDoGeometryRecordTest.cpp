@@ -158,6 +158,32 @@ TEST(PvDoPolyline2dLongRecord, TransformAndExtentsRoundAfterTheMatrix)
     EXPECT_FALSE(none.isValidExtents());
 }
 
+TEST(PvDoPolyline2dLongRecord, TheBoxUnderTheIdentityIsThatOfEveryPointRoundedAgain)
+{
+    // Stored as (-2, 4), (0, -7), (6, 3); measured, each coordinate is rounded once more,
+    // which moves the negative ones up by one: x from -1 to 6, y from -6 to 4.
+    const KtGePoint3d points[3] = {{-3.2, 4, 0}, {-1, -7.6, 0}, {6, 2.5, 0}};
+    PvDoPolyline2dLongRecord polyline;
+    polyline.setVertexList(3, points);
+    KtGeExtents3d box;
+    EXPECT_TRUE(polyline.calExtents(box, PvGrMatrix3d()));
+    EXPECT_EQ(box.minPoint(), KtGePoint3d(-1, -6, 0));
+    EXPECT_EQ(box.maxPoint(), KtGePoint3d(6, 4, 0));
+
+    // A box held before grows only where the points reach beyond it.
+    KtGeExtents3d held(KtGePoint3d(-5, -1, -2), KtGePoint3d(2, 9, 1));
+    EXPECT_TRUE(polyline.calExtents(held, PvGrMatrix3d()));
+    EXPECT_EQ(held.minPoint(), KtGePoint3d(-5, -6, -2));
+    EXPECT_EQ(held.maxPoint(), KtGePoint3d(6, 9, 1));
+
+    // The same points measured one by one through a matrix that is no identity but moves
+    // nothing by a whole unit agree with it.
+    KtGeExtents3d shifted;
+    EXPECT_TRUE(polyline.calExtents(shifted, geomTranslation(1e-9, 1e-9)));
+    EXPECT_EQ(shifted.minPoint(), box.minPoint());
+    EXPECT_EQ(shifted.maxPoint(), box.maxPoint());
+}
+
 TEST(PvDoPolyline3dRecord, GetGePointsCopiesWhenGivenABuffer)
 {
     const KtGePoint3d two[2] = {{1, 2, 3}, {4, 5, 6}};

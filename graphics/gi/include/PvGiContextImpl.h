@@ -868,6 +868,10 @@ private:
     int m_progressBase = 0;
     int m_lastPercent = 0;
     double m_modelScale = 1.0;
+    /// The X and Y columns m_modelScale was last measured from: a text replaces the transform
+    /// for every character, moving it only, and the scale is not measured again for that.
+    double m_scaleColumns[6] = {};
+    bool m_scaleColumnsKnown = false;
     double m_pixelSize = 1.0;
     int m_circleZoomPercent = 1000;
     double m_linetypeScale = 1.0;

@@ -754,10 +754,18 @@ void PvGiWorldDrawImpl::modelTransformChanged()
     if (m_models.empty()) {
         m_pView->setModelToWorldTransform(KtGeMatrix3d::kIdentity);
         m_modelScale = 1.0;
+        m_scaleColumnsKnown = false;
         return;
     }
-    m_pView->setModelToWorldTransform(m_models.back().matrix.m_matrix);
-    m_modelScale = PvGrGetMaxScaleXY(m_models.back().matrix.m_matrix);
+    const KtGeMatrix3d &model = m_models.back().matrix.m_matrix;
+    m_pView->setModelToWorldTransform(model);
+    const auto &e = model.entry;
+    const double columns[6] = {e[0][0], e[1][0], e[2][0], e[0][1], e[1][1], e[2][1]};
+    if (!m_scaleColumnsKnown || !std::equal(columns, columns + 6, m_scaleColumns)) {
+        m_modelScale = PvGrGetMaxScaleXY(model);
+        std::copy(columns, columns + 6, m_scaleColumns);
+        m_scaleColumnsKnown = true;
+    }
 }
 
 bool PvGiWorldDrawImpl::pushModelTransform(const KtGeMatrix3d &transform)

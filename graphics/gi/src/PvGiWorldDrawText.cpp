@@ -344,17 +344,18 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
     const bool quickText = db && db->qtextmode();
     KtGeExtents3d box;
 
+    // Shape-font text is never degraded: the device's setting, a lookup by name, is asked only
+    // for the others.
     bool degrade = true;
-    if (PvGsDeviceImpl *device = view->getDevice())
-        if (const PvGsEnvironment *environment = device->environment())
-            degrade = environment->textDegrade;
-
     int codePage = 0;
     bool trueType = false;
     if (font->isShxFont()) {
         codePage = shxCodePage(*imp, bigFont != nullptr);
         degrade = false;
     } else {
+        if (PvGsDeviceImpl *device = view->getDevice())
+            if (const PvGsEnvironment *environment = device->environment())
+                degrade = environment->textDegrade;
         codePage = PvGiTextEncoding::GetCodePageFromCharset(imp->descriptor().charSet());
         if (codePage == 0)
             codePage = PvGiTextEncoding::GetCodePageFromCharset(databaseCharset(db));
@@ -467,9 +468,12 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
         characterOnStack = false;
     };
 
+    // The message up to length, ended by a zero: the decoder reads on to the zero.
+    std::vector<wchar_t> buffer;
+    buffer.reserve(static_cast<std::size_t>(length) + 1);
+    buffer.assign(message, message + length);
+    buffer.push_back(0);
     if (glyphPath) {
-        std::vector<wchar_t> buffer(message, message + length);
-        buffer.push_back(0);
         PvVector<wchar_t> codes;
         for (const wchar_t *p = buffer.data(); *p != 0; ++p) {
             const long code = PvGiTextEncoding::getCodeFromUnicode(&p, codePage, raw, font);
@@ -512,8 +516,6 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
         }
         popCharacter();
     } else {
-        std::vector<wchar_t> buffer(message, message + length);
-        buffer.push_back(0);
         for (const wchar_t *p = buffer.data(); *p != 0; ++p) {
             wchar_t code = 0;
             bool usesBigFont = false;

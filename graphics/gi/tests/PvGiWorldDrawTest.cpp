@@ -487,6 +487,18 @@ TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
     EXPECT_EQ(worldDraw.modelScale(), 1.0);
     EXPECT_EQ(view.modelToWorldTransform(), KtGeMatrix3d::kIdentity);
 
+    // The scale of a transform met again after the stack emptied is its own, not the empty
+    // stack's; a transform that replaces another one only moves keeps the other's scale.
+    ASSERT_TRUE(worldDraw.pushModelTransform(scale));
+    EXPECT_EQ(worldDraw.modelScale(), 2.0);
+    ASSERT_TRUE(worldDraw.popModelTransform());
+    ASSERT_TRUE(worldDraw.pushModelTransform(KtGeMatrix3d::scaling(3.0)));
+    ASSERT_TRUE(worldDraw.popModelTransform());
+    ASSERT_TRUE(worldDraw.pushModelTransform(KtGeMatrix3d::scaling(3.0) * shift));
+    EXPECT_EQ(worldDraw.modelScale(), 3.0);
+    ASSERT_TRUE(worldDraw.popModelTransform());
+    EXPECT_EQ(worldDraw.modelScale(), 1.0);
+
     ASSERT_TRUE(worldDraw.pushModelTransform(KtGeVector3d::kXAxis));
     worldDraw.getModelToWorldTransform(out);
     EXPECT_EQ(out, KtGeMatrix3d::planeToWorld(KtGeVector3d::kXAxis));
