@@ -771,6 +771,48 @@ protected:
         return lines;
     }
 
+    /// Runs the program on the corpus drawing and has the independent renderer draw the same
+    /// window's view; both shares of drawn pixels near the other picture's must pass their marks.
+    void expectAgreesWithIndependentRenderer(const char *drawing, const QString &name,
+                                             double referenceNearOurs, double oursNearReference)
+    {
+        const QString python = QStringLiteral("/usr/bin/python3");
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf, matplotlib")});
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit
+            || probe.exitCode() != 0)
+            GTEST_SKIP() << "ezdxf or matplotlib is missing for /usr/bin/python3";
+        const QStringList report = runOn(drawing, name);
+        if (report == QStringList{QStringLiteral("missing")})
+            GTEST_SKIP() << "corpus drawing missing";
+        const QString folder = data.path();
+        QFile window(folder + QStringLiteral("/window.txt"));
+        ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
+        ASSERT_EQ(numbers.size(), 6);
+        QStringList arguments{QStringLiteral(PV_SOURCE_DIR "/scripts/reference-picture.py"),
+                              QStringLiteral(PV_CORPUS_DIR "/") + drawing,
+                              folder + QStringLiteral("/reference.png")};
+        arguments << numbers << QStringLiteral("--compare")
+                  << folder + QStringLiteral("/model.png");
+        QProcess reference;
+        reference.start(python, arguments);
+        ASSERT_TRUE(reference.waitForFinished(120000));
+        const QString out = QString::fromUtf8(reference.readAllStandardOutput()).trimmed();
+        ASSERT_EQ(reference.exitCode(), 0) << reference.readAllStandardError().toStdString();
+        std::printf("%s\n", qPrintable(out));
+        double ours = 0, theirs = 0;
+        ASSERT_EQ(std::sscanf(out.toUtf8().constData(),
+                              "ours_near_reference=%lf reference_near_ours=%lf", &ours, &theirs),
+                  2);
+        EXPECT_GT(ours, oursNearReference);
+        EXPECT_GT(theirs, referenceNearOurs);
+        const QString screenshots = qEnvironmentVariable("PV_SCREENSHOT_DIR");
+        if (!screenshots.isEmpty())
+            (void)QFile::copy(folder + QStringLiteral("/reference.png"),
+                              screenshots + QStringLiteral("/reference-") + name + ".png");
+    }
+
     QString skipped;
 };
 
@@ -794,41 +836,21 @@ constexpr double kOursNearReference = 0.75;
 
 TEST_F(PvDrawingShownTest, TheSampleAgreesWithAnIndependentRenderer)
 {
-    const char *drawing = "dxf/libredwg/test__test-data__sample_2013.dxf";
-    const QString python = QStringLiteral("/usr/bin/python3");
-    QProcess probe;
-    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf, matplotlib")});
-    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit
-        || probe.exitCode() != 0)
-        GTEST_SKIP() << "ezdxf or matplotlib is missing for /usr/bin/python3";
-    const QStringList report = runOn(drawing, QStringLiteral("sample_2013"));
-    if (report == QStringList{QStringLiteral("missing")})
-        GTEST_SKIP() << "corpus drawing missing";
-    QFile window(data.path() + QStringLiteral("/window.txt"));
-    ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
-    ASSERT_EQ(numbers.size(), 6);
-    QStringList arguments{QStringLiteral(PV_SOURCE_DIR "/scripts/reference-picture.py"),
-                          QStringLiteral(PV_CORPUS_DIR "/") + drawing,
-                          data.path() + QStringLiteral("/reference.png")};
-    arguments << numbers << QStringLiteral("--compare")
-              << data.path() + QStringLiteral("/model.png");
-    QProcess reference;
-    reference.start(python, arguments);
-    ASSERT_TRUE(reference.waitForFinished(120000));
-    const QString out = QString::fromUtf8(reference.readAllStandardOutput()).trimmed();
-    ASSERT_EQ(reference.exitCode(), 0) << reference.readAllStandardError().toStdString();
-    std::printf("%s\n", qPrintable(out));
-    double ours = 0, theirs = 0;
-    ASSERT_EQ(std::sscanf(out.toUtf8().constData(),
-                          "ours_near_reference=%lf reference_near_ours=%lf", &ours, &theirs),
-              2);
-    EXPECT_GT(ours, kOursNearReference);
-    EXPECT_GT(theirs, kReferenceNearOurs);
-    const QString folder = qEnvironmentVariable("PV_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        (void)QFile::copy(data.path() + QStringLiteral("/reference.png"),
-                          folder + QStringLiteral("/reference-sample_2013.png"));
+    expectAgreesWithIndependentRenderer("dxf/libredwg/test__test-data__sample_2013.dxf",
+                                        QStringLiteral("sample_2013"), kReferenceNearOurs,
+                                        kOursNearReference);
+}
+
+/// The drawing's leaders, a spline with its arrowhead off running to a multiline text and a
+/// straight path with a hook line running to a tolerance frame, lie where the reference draws
+/// them: of the reference's drawn pixels, 0.945 were measured within 2 pixels of ours; what is
+/// left is its multileader, which stays a placeholder here. Of ours, only 0.082 lie near the
+/// reference's, since ours also shows the grid the drawing switches on, the UCS icon and the
+/// frames of its five images with their file names, which the reference leaves out.
+TEST_F(PvDrawingShownTest, TheLeaderDrawingAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dxf/libredwg/test__test-data__2010__Leader.dxf",
+                                        QStringLiteral("leader_2010"), 0.9, 0.05);
 }
 
 TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)

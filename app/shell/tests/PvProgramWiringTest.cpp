@@ -7,6 +7,8 @@
 // the drawing and its undo records, and leaves no command, drag or dialog behind.
 
 #include "KtApDocument.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
@@ -15,6 +17,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvApplication.h"
 #include "PvApplicationPrivate.h"
+#include "PvKernel32.h"
 #include "PvThumbnailImage.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
@@ -126,7 +129,39 @@ QString arrowheadsByName()
         if (got.compare(QLatin1String(c.readBack), Qt::CaseInsensitive) != 0)
             faults << what + QStringLiteral(" reads back \"") + got + "\"";
     }
+    // The block made for the name holds the built-in shape, not an empty stand-in.
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    KtDbSymbolTable *table = nullptr;
+    KtDbObjectId dot;
+    if (db && db->getBlockTable(table, KtDb::kForRead) == Tavo::eOk) {
+        (void)table->getAt(L"_DOT", dot);
+        (void)table->close();
+    }
+    KtDbObject *object = nullptr;
+    if (dot.isNull() || ktdbOpenKtDbObject(object, dot, KtDb::kForRead) != Tavo::eOk) {
+        faults << QStringLiteral("no \"_DOT\" block");
+    } else {
+        KtDbBlockTableRecordIterator *it = nullptr;
+        auto *block = KtDbBlockTableRecord::cast(object);
+        if (!block || block->newIterator(it) != Tavo::eOk || !it || it->done())
+            faults << QStringLiteral("the \"_DOT\" block is empty");
+        delete it;
+        (void)object->close();
+    }
     return faults.join(QStringLiteral("; "));
+}
+
+/// The recomputors ask the editor for CVPORT through a lookup by name among the program's
+/// images: the running program answers it with its own function.
+QString editorVariablesByName()
+{
+    const auto found =
+            reinterpret_cast<void *>(GetProcAddress(GetModuleHandle(nullptr), "ktedGetVar"));
+    if (!found)
+        return QStringLiteral("\"ktedGetVar\" is not found by name");
+    if (found != reinterpret_cast<void *>(&ktedGetVar))
+        return QStringLiteral("\"ktedGetVar\" by name is not the program's function");
+    return {};
 }
 
 // ---- The internal services of the host, each against the subsystem that owns the answer ----
@@ -508,6 +543,7 @@ QString builtInCommandsGone()
 
 const WiringCheck kChecks[] = {
         {"ArrowheadsByName", arrowheadsByName},
+        {"EditorVariablesByName", editorVariablesByName},
         {"CurDocUndoController", undoController},
         {"UndoAndRedoAvailable", undoAndRedoAvailable},
         {"UndoCommandNames", undoCommandNames},
