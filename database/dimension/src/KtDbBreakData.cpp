@@ -13,6 +13,7 @@
 #include "TavoResBuf.h"
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -200,13 +201,12 @@ Tavo::ErrorStatus KtDbBreakDataImp::dwgInFields(KtDbDwgFiler *filer)
         return Tavo::eDwgObjectImproperlyRead;
     }
     for (int i = 0; i < count; ++i) {
-        auto *ref = new KtDbBreakPointRef;
+        // Held until it is read whole: a filer may throw at the end of its data.
+        std::unique_ptr<KtDbBreakPointRef> ref(new KtDbBreakPointRef);
         const Tavo::ErrorStatus refStatus = ref->dwgInFields(filer);
-        if (refStatus != Tavo::eOk) {
-            delete ref;
+        if (refStatus != Tavo::eOk)
             return refStatus;
-        }
-        m_refs.append(ref);
+        m_refs.append(ref.release());
     }
     return Tavo::eOk;
 }
@@ -257,16 +257,15 @@ Tavo::ErrorStatus KtDbBreakDataImp::dxfInFields(KtDbDxfFiler *filer)
             // Each reference starts with its subclass marker: the count is bounded by the
             // references the groups hold, so a false count makes no empty ones.
             for (int i = 0; i < count; ++i) {
-                auto *ref = new KtDbBreakPointRef;
+                std::unique_ptr<KtDbBreakPointRef> ref(new KtDbBreakPointRef);
                 bool found = false;
-                const Tavo::ErrorStatus refStatus = breakRefImpOf(ref)->dxfInFields(filer, found);
-                if (refStatus != Tavo::eOk || !found) {
-                    delete ref;
-                    if (refStatus != Tavo::eOk)
-                        return refStatus;
+                const Tavo::ErrorStatus refStatus =
+                        breakRefImpOf(ref.get())->dxfInFields(filer, found);
+                if (refStatus != Tavo::eOk)
+                    return refStatus;
+                if (!found)
                     break;
-                }
-                m_refs.append(ref);
+                m_refs.append(ref.release());
             }
             break;
         }
