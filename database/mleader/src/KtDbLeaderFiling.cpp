@@ -173,8 +173,10 @@ Tavo::ErrorStatus KtDbLeaderImp::dwgOutFields(KtDbDwgFiler *filer) const
     (void)filer->writeVector3d(m_context.m_blockOffset);
     if (version >= 20)
         (void)filer->writeVector3d(m_context.m_annotationOffset);
+    // The gap and arrow size go out as the leader draws them: a DIMSCALE of zero, which an
+    // annotative style holds, scales by 1, not to nothing.
     if (version <= 21)
-        (void)filer->writeDouble(dimgap() * dimscale());
+        (void)filer->writeDouble(dimgap() * actualScale());
     if (version < 28 || filer->filerType() != KtDb::kFileFiler) {
         (void)filer->writeDouble(m_annoHeight);
         (void)filer->writeDouble(m_annoWidth);
@@ -186,7 +188,7 @@ Tavo::ErrorStatus KtDbLeaderImp::dwgOutFields(KtDbDwgFiler *filer) const
         arrowType = version < 20 ? 4 : 8;
     (void)filer->writeInt16(arrowType);
     if (version <= 21) {
-        (void)filer->writeDouble(dimasz() * dimscale());
+        (void)filer->writeDouble(dimasz() * actualScale());
         (void)filer->writeBool(false);
         (void)filer->writeBool(false);
         (void)filer->writeInt16(0);

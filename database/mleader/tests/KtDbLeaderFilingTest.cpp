@@ -99,6 +99,21 @@ private:
     bool m_done = false;
 };
 
+/// Keeps every double a record writes, in order.
+class LeaderDoublesFiler : public PvLeaderDwgFiler
+{
+public:
+    using PvLeaderDwgFiler::PvLeaderDwgFiler;
+
+    Tavo::ErrorStatus writeDouble(double value) override
+    {
+        doubles.push_back(value);
+        return PvLeaderDwgFiler::writeDouble(value);
+    }
+
+    std::vector<double> doubles;
+};
+
 class KtDbLeaderFilingTest : public PvLeaderTest
 {
 protected:
@@ -258,6 +273,35 @@ TEST_F(KtDbLeaderFilingTest, TheDwgRecordKeepsEveryFieldPerVersion)
         EXPECT_EQ(read.annotationObjId(), leader->annotationObjId());
         EXPECT_EQ(read.dimensionStyle(), leader->dimensionStyle());
         EXPECT_TRUE(read.annotationOffset().isEqualTo(KtGeVector3d(0, -0.09, 0)));
+    }
+    ASSERT_EQ(leader->close(), Tavo::eOk);
+}
+
+// An R14 record keeps the gap and the arrow size the leader is drawn with: a DIMSCALE of zero
+// (an annotative style's) scales them by 1, as the drawing's own R14 file holds them.
+TEST_F(KtDbLeaderFilingTest, AnR14RecordKeepsTheDrawnGapAndArrowSize)
+{
+    const KtDbObjectId id = addLeader({KtGePoint3d(0, 0, 0), KtGePoint3d(5, 0, 0)});
+    KtDbLeader *leader = openLeader(id, KtDb::kForWrite);
+    ASSERT_EQ(leader->setDimgap(0.09), Tavo::eOk);
+    ASSERT_EQ(leader->setDimasz(0.24), Tavo::eOk);
+
+    const struct
+    {
+        double dimscale;
+        double factor;
+    } cases[] = {{0.0, 1.0}, {1e-11, 1.0}, {1.0, 1.0}, {2.5, 2.5}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dimscale);
+        ASSERT_EQ(leader->setDimscale(c.dimscale), Tavo::eOk);
+        LeaderDoublesFiler filer(KtDb::kDwgAC1014);
+        ASSERT_EQ(leader->dwgOutFields(&filer), Tavo::eOk);
+        // The record's last doubles: gap, annotation height and width, arrow size.
+        ASSERT_GE(filer.doubles.size(), 4u);
+        const std::size_t last = filer.doubles.size() - 1;
+        EXPECT_DOUBLE_EQ(filer.doubles[last - 3], 0.09 * c.factor);
+        EXPECT_DOUBLE_EQ(filer.doubles[last], 0.24 * c.factor);
     }
     ASSERT_EQ(leader->close(), Tavo::eOk);
 }
