@@ -232,6 +232,12 @@ public:
     /// without them, and take them back from there.
     void setRFA(KtDbObject *object);
     void getRFA(KtDbObject *object);
+    /// The group-70 word of both DXF forms: the kind's type with the block, ordinate and
+    /// user-text bits.
+    short dxfTypeFlags() const;
+    /// Takes a group both DXF forms read alike (the ordinate bit of 70 only when readsOrdinate);
+    /// false for any other group.
+    bool dxfInSharedGroup(const resbuf &rb, bool readsOrdinate, KtGePoint3d &blockPosition);
 
     // Transforms, snapping, listing, the jog symbol and the extension arc.
     /// The base's whole transform: _transformBy. The kinds run _startTransformBy, their own
