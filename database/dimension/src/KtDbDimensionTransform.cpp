@@ -137,6 +137,16 @@ resbuf *dimXDataSlot(resbuf *head, int marker, int code)
     return value;
 }
 
+/// Stores point as the 1010 value item of marker in head.
+void dimXDataSetPoint(resbuf *head, int marker, const KtGePoint3d &point)
+{
+    if (resbuf *slot = dimXDataSlot(head, marker, 1010)) {
+        slot->resval.rpoint[0] = point.x;
+        slot->resval.rpoint[1] = point.y;
+        slot->resval.rpoint[2] = point.z;
+    }
+}
+
 Tavo::ErrorStatus dimXDataSetBack(KtDbObject *object, resbuf *head)
 {
     const Tavo::ErrorStatus es = object->setXData(head);
@@ -400,13 +410,8 @@ Tavo::ErrorStatus KtDbDimensionImp::setJogSymbolOn(KtDbDimension *dimension, boo
     } else if (resbuf *slot = dimXDataSlot(head, kXfFlagMarker, 1070)) {
         slot->resval.rint = static_cast<short>(on ? kXfJogShown : 0);
     }
-    if (on && !dimXDataValue(head, kXfJogPositionMarker)) {
-        if (resbuf *slot = dimXDataSlot(head, kXfJogPositionMarker, 1010)) {
-            slot->resval.rpoint[0] = defaultPosition.x;
-            slot->resval.rpoint[1] = defaultPosition.y;
-            slot->resval.rpoint[2] = defaultPosition.z;
-        }
-    }
+    if (on && !dimXDataValue(head, kXfJogPositionMarker))
+        dimXDataSetPoint(head, kXfJogPositionMarker, defaultPosition);
     return dimXDataSetBack(dimension, head);
 }
 
@@ -431,11 +436,7 @@ Tavo::ErrorStatus KtDbDimensionImp::setJogSymbolPosition(KtDbDimensionImp *imp,
         if (resbuf *slot = dimXDataSlot(head, kXfFlagMarker, 1070))
             slot->resval.rint = static_cast<short>(kXfJogShown | kXfJogUserPlaced);
     }
-    if (resbuf *slot = dimXDataSlot(head, kXfJogPositionMarker, 1010)) {
-        slot->resval.rpoint[0] = point.x;
-        slot->resval.rpoint[1] = point.y;
-        slot->resval.rpoint[2] = point.z;
-    }
+    dimXDataSetPoint(head, kXfJogPositionMarker, point);
     return dimXDataSetBack(object, head);
 }
 
