@@ -9,7 +9,6 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
-#include "KtDbDwgFilerBase.h"
 #include "KtDbFcf.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLeader.h"
@@ -17,6 +16,7 @@
 #include "KtDbMText.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 
@@ -153,26 +153,19 @@ private:
 };
 
 /// A DWG memory filer of a given version and filer type.
-class PvLeaderDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+class PvLeaderDwgFiler : public PvDbMemoryTestFiler
 {
 public:
     explicit PvLeaderDwgFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
-        : m_version(version), m_type(type)
-    {}
+        : m_type(type)
+    {
+        m_version = version;
+    }
 
     int filerType() const override { return m_type; }
 
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    void rewind() { (void)buffer().setPosition(0); }
+    void rewind() { rewindForRead(); }
 
 private:
-    KtDb::KtDbDwgVersion m_version;
     int m_type;
 };
