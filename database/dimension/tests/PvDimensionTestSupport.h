@@ -103,11 +103,12 @@ private:
     KtDbHostApplicationServices *m_formerServices = nullptr;
 };
 
-/// The items of an object's "ACAD" extended data as "code:value" texts.
-inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
+/// The items of an object's extended data of app, the application item first, as "code:value"
+/// texts.
+inline std::vector<std::wstring> pvDimXDataItems(const KtDbObject *object, const wchar_t *app)
 {
     std::vector<std::wstring> items;
-    resbuf *data = object->xData(L"ACAD");
+    resbuf *data = object->xData(app);
     for (const resbuf *rb = data; rb != nullptr; rb = rb->rbnext) {
         std::wstring value;
         switch (rb->restype) {
@@ -116,6 +117,10 @@ inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
         case 1002:
         case 1005:
             value = rb->resval.rstring ? rb->resval.rstring : L"(null)";
+            break;
+        case 1010:
+            value = std::to_wstring(rb->resval.rpoint[0]) + L","
+                    + std::to_wstring(rb->resval.rpoint[1]);
             break;
         case 1040:
             value = std::to_wstring(rb->resval.rreal);
@@ -131,4 +136,10 @@ inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
     }
     (void)ktutRelRb(data);
     return items;
+}
+
+/// The items of an object's "ACAD" extended data as "code:value" texts.
+inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
+{
+    return pvDimXDataItems(object, L"ACAD");
 }

@@ -14,7 +14,6 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbXrecord.h"
 #include "KtDimRecomputor.h"
-#include "KtRxModuleGlobal.h"
 #include "PvDbTestRecords.h"
 #include "PvDimensionTestSupport.h"
 #include "TavoMemory.h"
@@ -101,8 +100,7 @@ class KtDimRecomputorBuildersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
+        pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         db = std::make_unique<KtDbDatabase>(true, true);
         recomputor.mDatabase = db.get();
