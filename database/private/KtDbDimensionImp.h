@@ -35,6 +35,10 @@ public:
                      const KtDbObjectId &styleId);
     /// The same with the defining point at the origin.
     KtDbDimensionImp(KtDbObject *facade, const wchar_t *text, const KtDbObjectId &styleId);
+
+    /// The implementation of dimension.
+    static KtDbDimensionImp *of(KtDbDimension *dimension);
+    static const KtDbDimensionImp *of(const KtDbDimension *dimension);
     explicit KtDbDimensionImp(KtDbObject *facade);
     ~KtDbDimensionImp() override;
 

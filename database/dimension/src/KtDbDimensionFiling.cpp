@@ -931,9 +931,7 @@ void KtDbDimensionImp::getRFA(KtDbObject *object)
 bool KtDbDimensionObjectContextDataImp::copyFromDimension(const KtRxObject *other)
 {
     const KtDbDimension *dim = KtDbDimension::cast(other);
-    auto *imp = dim ? static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(
-                        const_cast<KtDbObject *>(static_cast<const KtDbObject *>(dim))))
-                    : nullptr;
+    KtDbDimensionImp *imp = dim ? KtDbDimensionImp::of(const_cast<KtDbDimension *>(dim)) : nullptr;
     if (!imp)
         return false;
     m_blockId = imp->dimBlockId();

@@ -44,12 +44,6 @@ constexpr double kXfScaleSnapTol = 1e-6;
 constexpr double kXfRotationTol = 1e-10;
 constexpr double kXfPi = 3.14159265358979323846;
 
-KtDbDimensionImp *xfDimImpOf(const KtDbDimension *dimension)
-{
-    return static_cast<KtDbDimensionImp *>(
-            KtDbSystemInternals::getImpObject(const_cast<KtDbDimension *>(dimension)));
-}
-
 /// The extended data of one application, released at the end of the scope.
 struct DimXDataChain
 {
@@ -167,12 +161,12 @@ double dimSnappedScale(double length)
 void KtDbDimension::list() const
 {
     assertReadEnabled();
-    xfDimImpOf(this)->list();
+    KtDbDimensionImp::of(this)->list();
 }
 
 Tavo::ErrorStatus KtDbDimension::transformBy(const KtGeMatrix3d &xform)
 {
-    return xfDimImpOf(this)->transformBy(xform);
+    return KtDbDimensionImp::of(this)->transformBy(xform);
 }
 
 Tavo::ErrorStatus
@@ -182,8 +176,8 @@ KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelecti
 {
     assertReadEnabled();
     KtArray<int> geomIds;
-    return xfDimImpOf(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                            viewXform, snapPoints, geomIds);
+    return KtDbDimensionImp::of(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint,
+                                                      lastPoint, viewXform, snapPoints, geomIds);
 }
 
 // ---- Transforms -----------------------------------------------------------------------------
