@@ -9,6 +9,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDxfBenchDrawing.h"
+#include "PvDxfLoadBenchLoop.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -204,19 +205,7 @@ void dxfLoadBenchRun(benchmark::State &state, const std::string &path, std::size
         return;
     }
     const std::wstring wide(path.begin(), path.end());
-    for (auto _ : state) {
-        auto *db = new KtDbDatabase(false, true);
-        const Tavo::ErrorStatus es = db->dxfIn(wide.c_str());
-        state.PauseTiming();
-        delete db;
-        state.ResumeTiming();
-        if (es != Tavo::eOk) {
-            state.SkipWithError("the drawing did not load");
-            return;
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
-                            * static_cast<std::int64_t>(size));
+    pvDxfBenchLoadEach(state, wide.c_str(), size);
 }
 
 // The bare group-stream pass over the very bytes the loads below read: what a load costs beyond

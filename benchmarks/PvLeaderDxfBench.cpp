@@ -8,6 +8,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDxfLoadBenchLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <charconv>
@@ -148,19 +149,7 @@ void BM_LeaderDxfLoad(benchmark::State &state)
         state.SkipWithError("the drawing was not saved");
         return;
     }
-    for (auto _ : state) {
-        auto *db = new KtDbDatabase(false, true);
-        const Tavo::ErrorStatus es = db->dxfIn(file.path.c_str());
-        state.PauseTiming();
-        delete db;
-        state.ResumeTiming();
-        if (es != Tavo::eOk) {
-            state.SkipWithError("the drawing did not load");
-            return;
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
-                            * static_cast<std::int64_t>(file.text.size()));
+    pvDxfBenchLoadEach(state, file.path.c_str(), file.text.size());
 }
 
 BENCHMARK(BM_LeaderDxfLoad)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -35,6 +35,10 @@ public:
                      const KtDbObjectId &styleId);
     /// The same with the defining point at the origin.
     KtDbDimensionImp(KtDbObject *facade, const wchar_t *text, const KtDbObjectId &styleId);
+
+    /// The implementation of dimension.
+    static KtDbDimensionImp *of(KtDbDimension *dimension);
+    static const KtDbDimensionImp *of(const KtDbDimension *dimension);
     explicit KtDbDimensionImp(KtDbObject *facade);
     ~KtDbDimensionImp() override;
 
@@ -232,6 +236,12 @@ public:
     /// without them, and take them back from there.
     void setRFA(KtDbObject *object);
     void getRFA(KtDbObject *object);
+    /// The group-70 word of both DXF forms: the kind's type with the block, ordinate and
+    /// user-text bits.
+    short dxfTypeFlags() const;
+    /// Takes a group both DXF forms read alike (the ordinate bit of 70 only when readsOrdinate);
+    /// false for any other group.
+    bool dxfInSharedGroup(const resbuf &rb, bool readsOrdinate, KtGePoint3d &blockPosition);
 
     // Transforms, snapping, listing, the jog symbol and the extension arc.
     /// The base's whole transform: _transformBy. The kinds run _startTransformBy, their own

@@ -144,8 +144,6 @@ public:
     Tavo::ErrorStatus setDimstyleData(KtDbObjectId recordId);
     /// DIMSCALE x DIMASZ of record, with the scale rule.
     static double dimSize(const KtDbDimStyleTableRecord &record);
-    /// The block's name; empty when it does not open.
-    static KtString arrowBlockName(KtDbObjectId blockId);
 
     // Drawing.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;

@@ -44,6 +44,9 @@ public:
     /// The display name of a built-in arrowhead block; empty for null, for a block that cannot
     /// be opened and for any other block.
     static KtString arrowName(KtDbObjectId blockId);
+    /// The name of an arrowhead block as the block table holds it; empty when it does not open
+    /// or is no block.
+    static KtString arrowBlockName(KtDbObjectId blockId);
     /// The block's name, without the leading "_" of a built-in arrowhead; empty when it cannot
     /// be opened.
     static KtString globalArrowName(KtDbObjectId blockId);

@@ -18,21 +18,21 @@ KTRX_DEFINE_CLASS(KtDbDimension, KtDbEntity, L"AcDbDimension", L"AcDbEntity", 0,
                   nullptr, nullptr)
 
 namespace {
-const KtDbDimensionImp *dimBaseImpOf(const KtDbDimension *dimension)
-{
-    return static_cast<const KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(dimension));
-}
-
-KtDbDimensionImp *dimBaseImpOf(KtDbDimension *dimension)
-{
-    return static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(dimension));
-}
-
 bool isDimStyleRecord(KtDbDimStyleTableRecord *record)
 {
     return KtDbDimStyleTableRecord::cast(record) != nullptr;
 }
 } // namespace
+
+KtDbDimensionImp *KtDbDimensionImp::of(KtDbDimension *dimension)
+{
+    return static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(dimension));
+}
+
+const KtDbDimensionImp *KtDbDimensionImp::of(const KtDbDimension *dimension)
+{
+    return static_cast<const KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(dimension));
+}
 
 KtDbDimension::KtDbDimension() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
 {
@@ -45,89 +45,89 @@ KtDbDimension::~KtDbDimension() = default;
 
 KtGePoint3d KtDbDimension::textPosition() const
 {
-    return dimBaseImpOf(this)->textPosition();
+    return KtDbDimensionImp::of(this)->textPosition();
 }
 
 Tavo::ErrorStatus KtDbDimension::setTextPosition(const KtGePoint3d &point)
 {
-    return dimBaseImpOf(this)->setTextPosition(point, true);
+    return KtDbDimensionImp::of(this)->setTextPosition(point, true);
 }
 
 bool KtDbDimension::isUsingDefaultTextPosition() const
 {
-    return dimBaseImpOf(this)->isUsingDefaultTextPosition();
+    return KtDbDimensionImp::of(this)->isUsingDefaultTextPosition();
 }
 
 void KtDbDimension::useSetTextPosition()
 {
-    (void)dimBaseImpOf(this)->assertWriteEnabled(true, true);
-    dimBaseImpOf(this)->useSetTextPosition();
+    (void)KtDbDimensionImp::of(this)->assertWriteEnabled(true, true);
+    KtDbDimensionImp::of(this)->useSetTextPosition();
 }
 
 void KtDbDimension::useDefaultTextPosition()
 {
-    (void)dimBaseImpOf(this)->assertWriteEnabled(true, true);
-    dimBaseImpOf(this)->useDefaultTextPosition();
+    (void)KtDbDimensionImp::of(this)->assertWriteEnabled(true, true);
+    KtDbDimensionImp::of(this)->useDefaultTextPosition();
 }
 
 KtGeVector3d KtDbDimension::normal() const
 {
-    return dimBaseImpOf(this)->normal();
+    return KtDbDimensionImp::of(this)->normal();
 }
 
 Tavo::ErrorStatus KtDbDimension::setNormal(const KtGeVector3d &normal)
 {
-    return dimBaseImpOf(this)->setNormal(normal);
+    return KtDbDimensionImp::of(this)->setNormal(normal);
 }
 
 double KtDbDimension::elevation() const
 {
-    return dimBaseImpOf(this)->elevation();
+    return KtDbDimensionImp::of(this)->elevation();
 }
 
 Tavo::ErrorStatus KtDbDimension::setElevation(double elevation)
 {
-    return dimBaseImpOf(this)->setElevation(elevation);
+    return KtDbDimensionImp::of(this)->setElevation(elevation);
 }
 
 wchar_t *KtDbDimension::dimensionText() const
 {
-    return dimBaseImpOf(this)->dimensionText();
+    return KtDbDimensionImp::of(this)->dimensionText();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDimensionText(const wchar_t *text)
 {
-    return dimBaseImpOf(this)->setDimensionText(text);
+    return KtDbDimensionImp::of(this)->setDimensionText(text);
 }
 
 double KtDbDimension::textRotation() const
 {
-    return dimBaseImpOf(this)->textRotation();
+    return KtDbDimensionImp::of(this)->textRotation();
 }
 
 Tavo::ErrorStatus KtDbDimension::setTextRotation(double angle)
 {
-    return dimBaseImpOf(this)->setTextRotation(angle);
+    return KtDbDimensionImp::of(this)->setTextRotation(angle);
 }
 
 double KtDbDimension::horizontalRotation() const
 {
-    return dimBaseImpOf(this)->horizontalRotation();
+    return KtDbDimensionImp::of(this)->horizontalRotation();
 }
 
 Tavo::ErrorStatus KtDbDimension::setHorizontalRotation(double angle)
 {
-    return dimBaseImpOf(this)->setHorizontalRotation(angle);
+    return KtDbDimensionImp::of(this)->setHorizontalRotation(angle);
 }
 
 int KtDbDimension::textAttachment() const
 {
-    return dimBaseImpOf(this)->textAttachment();
+    return KtDbDimensionImp::of(this)->textAttachment();
 }
 
 Tavo::ErrorStatus KtDbDimension::setTextAttachment(int attachment)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     imp->setTextAttachment(attachment);
     return Tavo::eOk;
@@ -135,12 +135,12 @@ Tavo::ErrorStatus KtDbDimension::setTextAttachment(int attachment)
 
 KtDb::LineSpacingStyle KtDbDimension::textLineSpacingStyle() const
 {
-    return static_cast<KtDb::LineSpacingStyle>(dimBaseImpOf(this)->textLineSpacingStyle());
+    return static_cast<KtDb::LineSpacingStyle>(KtDbDimensionImp::of(this)->textLineSpacingStyle());
 }
 
 Tavo::ErrorStatus KtDbDimension::setTextLineSpacingStyle(KtDb::LineSpacingStyle style)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     imp->setTextLineSpacingStyle(static_cast<std::int32_t>(style));
     return Tavo::eOk;
@@ -148,12 +148,12 @@ Tavo::ErrorStatus KtDbDimension::setTextLineSpacingStyle(KtDb::LineSpacingStyle 
 
 double KtDbDimension::textLineSpacingFactor() const
 {
-    return dimBaseImpOf(this)->textLineSpacingFactor();
+    return KtDbDimensionImp::of(this)->textLineSpacingFactor();
 }
 
 Tavo::ErrorStatus KtDbDimension::setTextLineSpacingFactor(double factor)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     imp->setTextLineSpacingFactor(factor);
     return Tavo::eOk;
@@ -161,12 +161,12 @@ Tavo::ErrorStatus KtDbDimension::setTextLineSpacingFactor(double factor)
 
 bool KtDbDimension::isDynamicDimension() const
 {
-    return dimBaseImpOf(this)->isDynamicDimension();
+    return KtDbDimensionImp::of(this)->isDynamicDimension();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDynamicDimension(bool on)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     imp->setDynamicDimension(on);
     return Tavo::eOk;
@@ -174,17 +174,17 @@ Tavo::ErrorStatus KtDbDimension::setDynamicDimension(bool on)
 
 bool KtDbDimension::getArrowFirstIsFlipped() const
 {
-    return dimBaseImpOf(this)->arrowFirstFlipped();
+    return KtDbDimensionImp::of(this)->arrowFirstFlipped();
 }
 
 bool KtDbDimension::getArrowSecondIsFlipped() const
 {
-    return dimBaseImpOf(this)->arrowSecondFlipped();
+    return KtDbDimensionImp::of(this)->arrowSecondFlipped();
 }
 
 Tavo::ErrorStatus KtDbDimension::setArrowFirstIsFlipped(bool on)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     imp->setArrowFirstFlipped(on);
     return Tavo::eOk;
@@ -192,7 +192,7 @@ Tavo::ErrorStatus KtDbDimension::setArrowFirstIsFlipped(bool on)
 
 Tavo::ErrorStatus KtDbDimension::setArrowSecondIsFlipped(bool on)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     imp->setArrowSecondFlipped(on);
     return Tavo::eOk;
@@ -210,60 +210,60 @@ Tavo::ErrorStatus KtDbDimension::setHorizontalRefTextRotation(bool)
 
 KtDbObjectId KtDbDimension::dimBlockId() const
 {
-    return dimBaseImpOf(this)->dimBlockId();
+    return KtDbDimensionImp::of(this)->dimBlockId();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDimBlockId(const KtDbObjectId &id)
 {
-    return dimBaseImpOf(this)->setDimBlockId(id);
+    return KtDbDimensionImp::of(this)->setDimBlockId(id);
 }
 
 KtGePoint3d KtDbDimension::dimBlockPosition() const
 {
-    return dimBaseImpOf(this)->dimBlockPosition();
+    return KtDbDimensionImp::of(this)->dimBlockPosition();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDimBlockPosition(const KtGePoint3d &point)
 {
-    return dimBaseImpOf(this)->setDimBlockPosition(point);
+    return KtDbDimensionImp::of(this)->setDimBlockPosition(point);
 }
 
 Tavo::ErrorStatus KtDbDimension::recomputeDimBlock(bool force)
 {
-    return dimBaseImpOf(this)->recomputeDimBlock(force);
+    return KtDbDimensionImp::of(this)->recomputeDimBlock(force);
 }
 
 Tavo::ErrorStatus KtDbDimension::generateLayout()
 {
-    return dimBaseImpOf(this)->generateBlockEnts(false);
+    return KtDbDimensionImp::of(this)->generateBlockEnts(false);
 }
 
 Tavo::ErrorStatus KtDbDimension::measurement(double &value)
 {
-    return dimBaseImpOf(this)->measurement(value);
+    return KtDbDimensionImp::of(this)->measurement(value);
 }
 
 Tavo::ErrorStatus KtDbDimension::formatMeasurement(KtString &text, double value,
                                                    const wchar_t *format)
 {
-    return dimBaseImpOf(this)->formatMeasurement(text, value, format);
+    return KtDbDimensionImp::of(this)->formatMeasurement(text, value, format);
 }
 
 KtDbObjectId KtDbDimension::dimensionStyle() const
 {
-    return dimBaseImpOf(this)->dimStyleId();
+    return KtDbDimensionImp::of(this)->dimStyleId();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDimensionStyle(const KtDbObjectId &id)
 {
-    return dimBaseImpOf(this)->setDimensionStyle(id, true);
+    return KtDbDimensionImp::of(this)->setDimensionStyle(id, true);
 }
 
 Tavo::ErrorStatus KtDbDimension::getDimstyleData(KtDbDimStyleTableRecord *record) const
 {
     if (!isDimStyleRecord(record))
         return Tavo::eInvalidInput;
-    const KtDbDimensionImp *imp = dimBaseImpOf(this);
+    const KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     imp->assertReadEnabled();
     if (imp->dimStyleId().isNull())
         return Tavo::eInvalidDimStyle;
@@ -272,7 +272,7 @@ Tavo::ErrorStatus KtDbDimension::getDimstyleData(KtDbDimStyleTableRecord *record
 
 Tavo::ErrorStatus KtDbDimension::setDimstyleData(KtDbDimStyleTableRecord *record)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     if (!isDimStyleRecord(record))
         return Tavo::eInvalidInput;
@@ -292,37 +292,37 @@ Tavo::ErrorStatus KtDbDimension::setDimstyleData(KtDbObjectId recordId)
 
 KtDbObjectId KtDbDimension::dimLineLinetype() const
 {
-    return dimBaseImpOf(this)->dimLineLinetype();
+    return KtDbDimensionImp::of(this)->dimLineLinetype();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDimLineLinetype(const KtDbObjectId &id)
 {
-    return dimBaseImpOf(this)->setDimLineLinetype(id);
+    return KtDbDimensionImp::of(this)->setDimLineLinetype(id);
 }
 
 KtDbObjectId KtDbDimension::dimExt1Linetype() const
 {
-    return dimBaseImpOf(this)->dimExt1Linetype();
+    return KtDbDimensionImp::of(this)->dimExt1Linetype();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDimExt1Linetype(const KtDbObjectId &id)
 {
-    return dimBaseImpOf(this)->setDimExt1Linetype(id);
+    return KtDbDimensionImp::of(this)->setDimExt1Linetype(id);
 }
 
 KtDbObjectId KtDbDimension::dimExt2Linetype() const
 {
-    return dimBaseImpOf(this)->dimExt2Linetype();
+    return KtDbDimensionImp::of(this)->dimExt2Linetype();
 }
 
 Tavo::ErrorStatus KtDbDimension::setDimExt2Linetype(const KtDbObjectId &id)
 {
-    return dimBaseImpOf(this)->setDimExt2Linetype(id);
+    return KtDbDimensionImp::of(this)->setDimExt2Linetype(id);
 }
 
 int KtDbDimension::dimfit() const
 {
-    const KtDbDimensionImp *imp = dimBaseImpOf(this);
+    const KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     imp->assertReadEnabled();
     KtDbDimStyleTableRecord *style = nullptr;
     if (ktdbOpenObjectAs(imp->dimStyleId(), style, KtDb::kForRead) != Tavo::eOk)
@@ -334,7 +334,7 @@ int KtDbDimension::dimfit() const
 
 int KtDbDimension::dimunit() const
 {
-    const KtDbDimensionImp *imp = dimBaseImpOf(this);
+    const KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     imp->assertReadEnabled();
     KtDbDimStyleTableRecord *style = nullptr;
     if (ktdbOpenObjectAs(imp->dimStyleId(), style, KtDb::kForRead) != Tavo::eOk)
@@ -346,7 +346,7 @@ int KtDbDimension::dimunit() const
 
 Tavo::ErrorStatus KtDbDimension::setDimfit(int fit)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     KtDbDimStyleTableRecord *style = nullptr;
     if (ktdbOpenObjectAs(imp->dimStyleId(), style, KtDb::kForWrite) != Tavo::eOk)
@@ -358,7 +358,7 @@ Tavo::ErrorStatus KtDbDimension::setDimfit(int fit)
 
 Tavo::ErrorStatus KtDbDimension::setDimunit(int unit)
 {
-    KtDbDimensionImp *imp = dimBaseImpOf(this);
+    KtDbDimensionImp *imp = KtDbDimensionImp::of(this);
     (void)imp->assertWriteEnabled(true, true);
     KtDbDimStyleTableRecord *style = nullptr;
     if (ktdbOpenObjectAs(imp->dimStyleId(), style, KtDb::kForWrite) != Tavo::eOk)
@@ -370,37 +370,37 @@ Tavo::ErrorStatus KtDbDimension::setDimunit(int unit)
 
 Tavo::ErrorStatus KtDbDimension::removeTextField()
 {
-    return dimBaseImpOf(this)->removeTextField();
+    return KtDbDimensionImp::of(this)->removeTextField();
 }
 
 Tavo::ErrorStatus KtDbDimension::fieldToMText(KtDbMText *mtext)
 {
-    return dimBaseImpOf(this)->fieldToMText(mtext);
+    return KtDbDimensionImp::of(this)->fieldToMText(mtext);
 }
 
 Tavo::ErrorStatus KtDbDimension::fieldFromMText(KtDbMText *mtext)
 {
-    return dimBaseImpOf(this)->fieldFromMText(mtext);
+    return KtDbDimensionImp::of(this)->fieldFromMText(mtext);
 }
 
 void KtDbDimension::objectClosed(KtDbObjectId objId)
 {
-    dimBaseImpOf(this)->objectClosed(objId);
+    KtDbDimensionImp::of(this)->objectClosed(objId);
 }
 
 void KtDbDimension::erased(const KtDbObject *dbObj, bool erasing)
 {
-    dimBaseImpOf(this)->erased(dbObj, erasing);
+    KtDbDimensionImp::of(this)->erased(dbObj, erasing);
 }
 
 bool KtDbDimension::worldDraw(KtGiWorldDraw *worldDraw)
 {
-    return dimBaseImpOf(this)->worldDraw(worldDraw);
+    return KtDbDimensionImp::of(this)->worldDraw(worldDraw);
 }
 
 Tavo::ErrorStatus KtDbDimension::getCompoundObjectTransform(KtGeMatrix3d &xform) const
 {
-    return dimBaseImpOf(this)->getCompoundObjectTransform(xform);
+    return KtDbDimensionImp::of(this)->getCompoundObjectTransform(xform);
 }
 
 bool KtDbDimension::castShadows() const
@@ -430,5 +430,5 @@ bool KtDbDimension::isPlanar() const
 
 Tavo::ErrorStatus KtDbDimension::getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const
 {
-    return dimBaseImpOf(this)->getPlane(plane, planarity);
+    return KtDbDimensionImp::of(this)->getPlane(plane, planarity);
 }

@@ -91,40 +91,35 @@ KtString dimFilingRecordName(const KtDbObjectId &id)
     return name;
 }
 
-KtDbObjectId dimFilingBlockNamed(KtDbDatabase *db, const wchar_t *name)
+/// The id of name in the table that open opens; null when the table or the name is missing.
+template <class Table>
+KtDbObjectId dimFilingLookUp(KtDbDatabase *db, const wchar_t *name,
+                             Tavo::ErrorStatus (KtDbDatabase::*open)(Table *&, KtDb::OpenMode)
+                                     const)
 {
     KtDbObjectId id;
-    KtDbBlockTable *table = nullptr;
-    if (!db || !name || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+    Table *table = nullptr;
+    if (!db || !name || (db->*open)(table, KtDb::kForRead) != Tavo::eOk || !table)
         return id;
     if (table->getAt(name, id) != Tavo::eOk)
         id = KtDbObjectId();
     (void)table->close();
     return id;
+}
+
+KtDbObjectId dimFilingBlockNamed(KtDbDatabase *db, const wchar_t *name)
+{
+    return dimFilingLookUp<KtDbBlockTable>(db, name, &KtDbDatabase::getBlockTable);
 }
 
 KtDbObjectId dimFilingStyleNamed(KtDbDatabase *db, const wchar_t *name)
 {
-    KtDbObjectId id;
-    KtDbDimStyleTable *table = nullptr;
-    if (!db || !name || db->getDimStyleTable(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(name, id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
+    return dimFilingLookUp<KtDbDimStyleTable>(db, name, &KtDbDatabase::getDimStyleTable);
 }
 
 KtDbObjectId dimFilingStandardTextStyle(KtDbDatabase *db)
 {
-    KtDbObjectId id;
-    KtDbTextStyleTable *table = nullptr;
-    if (!db || db->getTextStyleTable(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(L"Standard", id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
+    return dimFilingLookUp<KtDbTextStyleTable>(db, L"Standard", &KtDbDatabase::getTextStyleTable);
 }
 
 double dimFilingChecksum(const KtString &text)
@@ -189,6 +184,39 @@ bool dimFilingOpenRoundTrip(const KtDbObjectId &dictionaryId, KtDbObject *&dicti
         return false;
     }
     return true;
+}
+
+/// Hands the chain of the round-trip xrecord to take, which answers whether the record is this
+/// step's to erase; false when there is no record or take keeps it.
+template <class Take>
+bool dimFilingTakeRoundTrip(const KtDbObjectId &dictionaryId, KtDbDatabase *db, Take take)
+{
+    KtDbObject *dictionary = nullptr;
+    KtDbXrecord *xrecord = nullptr;
+    if (!dimFilingOpenRoundTrip(dictionaryId, dictionary, xrecord))
+        return false;
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    const bool erase = take(chain, xrecord);
+    (void)ktutRelRb(chain);
+    if (erase)
+        (void)xrecord->erase();
+    (void)xrecord->close();
+    (void)dictionary->close();
+    return erase;
+}
+
+/// Puts chain (freed here) into a new round-trip xrecord of object; false when none is made.
+bool dimFilingPutRoundTrip(KtDbObject *object, KtDbDatabase *db, resbuf *chain)
+{
+    KtDbXrecord *xrecord = createXrecord(object, kDimFilingRoundTrip);
+    if (xrecord) {
+        if (chain)
+            (void)xrecord->setFromRbChain(*chain, db);
+        (void)xrecord->close();
+    }
+    (void)ktutRelRb(chain);
+    return xrecord != nullptr;
 }
 
 /// Erases the object a round-trip item names, but only a round-trip record of this dimension's
@@ -377,6 +405,55 @@ Tavo::ErrorStatus KtDbDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 // ---------------------------------------------------------------------------------------------
 // DXF, current form.
 
+short KtDbDimensionImp::dxfTypeFlags() const
+{
+    short flags = static_cast<short>(getDimTypeFlag());
+    if (m_singleReferencedBlock)
+        flags |= kDimFilingDxfSingleBlock;
+    if (m_ordinateXType)
+        flags |= kDimFilingDxfOrdinateX;
+    if (m_userTextPosition)
+        flags |= kDimFilingDxfUserText;
+    return flags;
+}
+
+bool KtDbDimensionImp::dxfInSharedGroup(const resbuf &rb, bool readsOrdinate,
+                                        KtGePoint3d &blockPosition)
+{
+    switch (rb.restype) {
+    case 1:
+        m_dimensionText = KtString(rb.resval.rstring ? rb.resval.rstring : L"");
+        return true;
+    case 10:
+        m_definingPoint.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+        return true;
+    case 11:
+        m_textMidPoint.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
+        m_elevation = rb.resval.rpoint[2];
+        return true;
+    case 12:
+        blockPosition.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+        return true;
+    case 51:
+        m_horizontalRotation = rb.resval.rreal;
+        return true;
+    case 53:
+        m_textRotation = rb.resval.rreal;
+        return true;
+    case 54:
+        m_overallRotation = rb.resval.rreal;
+        return true;
+    case 70:
+        m_singleReferencedBlock = (rb.resval.rint & kDimFilingDxfSingleBlock) != 0;
+        if (readsOrdinate)
+            m_ordinateXType = (rb.resval.rint & kDimFilingDxfOrdinateX) != 0;
+        m_userTextPosition = (rb.resval.rint & kDimFilingDxfUserText) != 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 Tavo::ErrorStatus KtDbDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
     assertReadEnabled();
@@ -398,13 +475,7 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
         position.transformBy(KtGeMatrix3d::planeToWorld(m_normal));
         (void)filer->writePoint3d(12, position);
     }
-    short flags = static_cast<short>(getDimTypeFlag());
-    if (m_singleReferencedBlock)
-        flags |= kDimFilingDxfSingleBlock;
-    if (m_ordinateXType)
-        flags |= kDimFilingDxfOrdinateX;
-    if (m_userTextPosition)
-        flags |= kDimFilingDxfUserText;
+    const short flags = dxfTypeFlags();
     if (bag || flags != 0 || defaults)
         (void)filer->writeInt16(70, flags);
     if (bag || !m_dimensionText.isEmpty()) {
@@ -459,25 +530,14 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFields(KtDbDxfFiler *filer)
     bool invert = false;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (dxfInSharedGroup(rb, ordinate, blockPosition))
+            continue;
         switch (rb.restype) {
-        case 1:
-            m_dimensionText = KtString(rb.resval.rstring ? rb.resval.rstring : L"");
-            break;
         case 2:
             m_dimBlockId = dimFilingBlockNamed(db, rb.resval.rstring);
             break;
         case 3:
             m_dimStyleId = dimFilingStyleNamed(db, rb.resval.rstring);
-            break;
-        case 10:
-            m_definingPoint.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            break;
-        case 11:
-            m_textMidPoint.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
-            m_elevation = rb.resval.rpoint[2];
-            break;
-        case 12:
-            blockPosition.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;
         case 41:
             m_lineSpacingFactor = rb.resval.rreal;
@@ -488,23 +548,8 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFields(KtDbDxfFiler *filer)
         case 43:
             m_blockScale.sz = rb.resval.rreal;
             break;
-        case 51:
-            m_horizontalRotation = rb.resval.rreal;
-            break;
         case 52:
             m_obliqueAngle = rb.resval.rreal;
-            break;
-        case 53:
-            m_textRotation = rb.resval.rreal;
-            break;
-        case 54:
-            m_overallRotation = rb.resval.rreal;
-            break;
-        case 70:
-            m_singleReferencedBlock = (rb.resval.rint & kDimFilingDxfSingleBlock) != 0;
-            if (ordinate)
-                m_ordinateXType = (rb.resval.rint & kDimFilingDxfOrdinateX) != 0;
-            m_userTextPosition = (rb.resval.rint & kDimFilingDxfUserText) != 0;
             break;
         case 71:
             m_textAttachment = rb.resval.rint;
@@ -575,13 +620,7 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
             (void)filer->writePoint3d(12, position);
         }
     }
-    short flags = static_cast<short>(getDimTypeFlag());
-    if (m_singleReferencedBlock)
-        flags |= kDimFilingDxfSingleBlock;
-    if (m_ordinateXType)
-        flags |= kDimFilingDxfOrdinateX;
-    if (m_userTextPosition)
-        flags |= kDimFilingDxfUserText;
+    const short flags = dxfTypeFlags();
     (void)filer->writeInt16(70, flags);
     if (!m_dimensionText.isEmpty())
         (void)filer->writeString(1, dimFilingNarrowText(m_dimensionText, database(), dimtxsty()));
@@ -612,10 +651,9 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
     // The reader of a release-12 file does not stop before the extended data by itself.
     while (!filer->atEndOfObject() && !filer->atExtendedData()
            && filer->readResBuf(&rb) == Tavo::eOk) {
+        if (dxfInSharedGroup(rb, true, blockPosition))
+            continue;
         switch (rb.restype) {
-        case 1:
-            m_dimensionText = KtString(rb.resval.rstring ? rb.resval.rstring : L"");
-            break;
         case 2:
             if (db)
                 m_dimBlockId = dimFilingBlockNamed(db, rb.resval.rstring);
@@ -626,27 +664,17 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         // The file reader hands 10, 11, 12 and 210 over as whole points; a filer that hands the
         // coordinates one by one follows with 20, 30 and the like.
-        case 10:
-            m_definingPoint.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            break;
         case 20:
             m_definingPoint.y = rb.resval.rreal;
             break;
         case 30:
             m_definingPoint.z = rb.resval.rreal;
             break;
-        case 11:
-            m_textMidPoint.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
-            m_elevation = rb.resval.rpoint[2];
-            break;
         case 21:
             m_textMidPoint.y = rb.resval.rreal;
             break;
         case 31:
             m_elevation = rb.resval.rreal;
-            break;
-        case 12:
-            blockPosition.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;
         case 22:
             blockPosition.y = rb.resval.rreal;
@@ -656,20 +684,6 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         case 38:
             elevation38 = rb.resval.rreal;
-            break;
-        case 51:
-            m_horizontalRotation = rb.resval.rreal;
-            break;
-        case 53:
-            m_textRotation = rb.resval.rreal;
-            break;
-        case 54:
-            m_overallRotation = rb.resval.rreal;
-            break;
-        case 70:
-            m_singleReferencedBlock = (rb.resval.rint & kDimFilingDxfSingleBlock) != 0;
-            m_ordinateXType = (rb.resval.rint & kDimFilingDxfOrdinateX) != 0;
-            m_userTextPosition = (rb.resval.rint & kDimFilingDxfUserText) != 0;
             break;
         case 210:
             normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
@@ -714,17 +728,11 @@ Tavo::ErrorStatus KtDbDimensionImp::composeForLoad(KtDbObject *object, int fileT
 
     if (v <= kDimFilingR2010Last) {
         const KtDbObjectId dictionaryId = getXDictionaryId();
-        KtDbObject *dictionary = nullptr;
-        KtDbXrecord *xrecord = nullptr;
-        if (dimFilingOpenRoundTrip(dictionaryId, dictionary, xrecord)) {
-            resbuf *chain = nullptr;
-            (void)xrecord->rbChain(&chain, database());
-            bool erase = true;
-            if (chain && chain->restype == 102
-                && !dimFilingIsMarker(chain, kDimFilingStrikeMarker)) {
-                // Another application's group: not this step's to take.
-                erase = false;
-            } else if (dimFilingIsMarker(chain, kDimFilingStrikeMarker)) {
+        const auto takeStrike = [&](const resbuf *chain, const KtDbXrecord *xrecord) {
+            // Another application's group: not this step's to take.
+            if (chain && chain->restype == 102 && !dimFilingIsMarker(chain, kDimFilingStrikeMarker))
+                return false;
+            if (dimFilingIsMarker(chain, kDimFilingStrikeMarker)) {
                 const resbuf *rb = chain->rbnext;
                 double checksum = 0.0;
                 bool haveChecksum = false;
@@ -746,31 +754,21 @@ Tavo::ErrorStatus KtDbDimensionImp::composeForLoad(KtDbObject *object, int fileT
                     && std::fabs(dimFilingChecksum(m_dimensionText) - checksum) <= kDimFilingTiny)
                     m_dimensionText = full;
             }
-            (void)ktutRelRb(chain);
-            if (erase)
-                (void)xrecord->erase();
-            (void)xrecord->close();
-            (void)dictionary->close();
-            if (erase)
-                (void)releaseExtensionDictionary();
-        }
+            return true;
+        };
+        if (dimFilingTakeRoundTrip(dictionaryId, database(), takeStrike))
+            (void)releaseExtensionDictionary();
     }
 
     if (v <= kDimFilingR2007Last) {
-        KtDbObject *dictionary = nullptr;
-        KtDbXrecord *xrecord = nullptr;
-        if (dimFilingOpenRoundTrip(getXDictionaryId(), dictionary, xrecord)) {
-            resbuf *chain = nullptr;
-            (void)xrecord->rbChain(&chain, database());
+        const auto takeDynamic = [&](const resbuf *chain, const KtDbXrecord *) {
             if (dimFilingIsMarker(chain, kDimFilingDynamicMarker) && chain->rbnext
                 && chain->rbnext->restype == 70 && chain->rbnext->resval.rint != 0)
                 (void)setVisibility(0, true);
-            (void)ktutRelRb(chain);
-            (void)xrecord->erase();
-            (void)xrecord->close();
-            (void)dictionary->close();
+            return true;
+        };
+        if (dimFilingTakeRoundTrip(getXDictionaryId(), database(), takeDynamic))
             (void)releaseExtensionDictionary();
-        }
         if (fileType == 0 && v <= kDimFilingNarrowTo)
             correctTextCoding();
     }
@@ -843,14 +841,10 @@ Tavo::ErrorStatus KtDbDimensionImp::decomposeForSave(KtDb::KtDbDwgVersion versio
         const KtString stripped = dimFilingStripStrike(m_dimensionText);
         if (stripped.compare(m_dimensionText) != 0) {
             (void)assertWriteEnabled(true, true);
-            if (KtDbXrecord *xrecord = createXrecord(facade(), kDimFilingRoundTrip)) {
-                resbuf *chain =
-                        ktutBuildList(102, kDimFilingStrikeMarker, 40, dimFilingChecksum(stripped),
-                                      1, m_dimensionText.kwszPtr(), RB_NONE);
-                if (chain)
-                    (void)xrecord->setFromRbChain(*chain, database());
-                (void)ktutRelRb(chain);
-                (void)xrecord->close();
+            if (dimFilingPutRoundTrip(facade(), database(),
+                                      ktutBuildList(102, kDimFilingStrikeMarker, 40,
+                                                    dimFilingChecksum(stripped), 1,
+                                                    m_dimensionText.kwszPtr(), RB_NONE))) {
                 m_dimensionText = stripped;
                 changed = true;
             }
@@ -859,12 +853,8 @@ Tavo::ErrorStatus KtDbDimensionImp::decomposeForSave(KtDb::KtDbDwgVersion versio
     }
 
     if (v <= kDimFilingR2007Last && isConstraintDynamic()) {
-        if (KtDbXrecord *xrecord = createXrecord(facade(), kDimFilingRoundTrip)) {
-            resbuf *chain = ktutBuildList(102, kDimFilingDynamicMarker, 70, 1, RB_NONE);
-            if (chain)
-                (void)xrecord->setFromRbChain(*chain, database());
-            (void)ktutRelRb(chain);
-            (void)xrecord->close();
+        if (dimFilingPutRoundTrip(facade(), database(),
+                                  ktutBuildList(102, kDimFilingDynamicMarker, 70, 1, RB_NONE))) {
             (void)setVisibility(1, true);
             changed = true;
         }
@@ -941,9 +931,7 @@ void KtDbDimensionImp::getRFA(KtDbObject *object)
 bool KtDbDimensionObjectContextDataImp::copyFromDimension(const KtRxObject *other)
 {
     const KtDbDimension *dim = KtDbDimension::cast(other);
-    auto *imp = dim ? static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(
-                        const_cast<KtDbObject *>(static_cast<const KtDbObject *>(dim))))
-                    : nullptr;
+    KtDbDimensionImp *imp = dim ? KtDbDimensionImp::of(const_cast<KtDbDimension *>(dim)) : nullptr;
     if (!imp)
         return false;
     m_blockId = imp->dimBlockId();

@@ -44,12 +44,6 @@ constexpr double kXfScaleSnapTol = 1e-6;
 constexpr double kXfRotationTol = 1e-10;
 constexpr double kXfPi = 3.14159265358979323846;
 
-KtDbDimensionImp *xfDimImpOf(const KtDbDimension *dimension)
-{
-    return static_cast<KtDbDimensionImp *>(
-            KtDbSystemInternals::getImpObject(const_cast<KtDbDimension *>(dimension)));
-}
-
 /// The extended data of one application, released at the end of the scope.
 struct DimXDataChain
 {
@@ -137,6 +131,16 @@ resbuf *dimXDataSlot(resbuf *head, int marker, int code)
     return value;
 }
 
+/// Stores point as the 1010 value item of marker in head.
+void dimXDataSetPoint(resbuf *head, int marker, const KtGePoint3d &point)
+{
+    if (resbuf *slot = dimXDataSlot(head, marker, 1010)) {
+        slot->resval.rpoint[0] = point.x;
+        slot->resval.rpoint[1] = point.y;
+        slot->resval.rpoint[2] = point.z;
+    }
+}
+
 Tavo::ErrorStatus dimXDataSetBack(KtDbObject *object, resbuf *head)
 {
     const Tavo::ErrorStatus es = object->setXData(head);
@@ -157,12 +161,12 @@ double dimSnappedScale(double length)
 void KtDbDimension::list() const
 {
     assertReadEnabled();
-    xfDimImpOf(this)->list();
+    KtDbDimensionImp::of(this)->list();
 }
 
 Tavo::ErrorStatus KtDbDimension::transformBy(const KtGeMatrix3d &xform)
 {
-    return xfDimImpOf(this)->transformBy(xform);
+    return KtDbDimensionImp::of(this)->transformBy(xform);
 }
 
 Tavo::ErrorStatus
@@ -172,8 +176,8 @@ KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelecti
 {
     assertReadEnabled();
     KtArray<int> geomIds;
-    return xfDimImpOf(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                            viewXform, snapPoints, geomIds);
+    return KtDbDimensionImp::of(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint,
+                                                      lastPoint, viewXform, snapPoints, geomIds);
 }
 
 // ---- Transforms -----------------------------------------------------------------------------
@@ -400,13 +404,8 @@ Tavo::ErrorStatus KtDbDimensionImp::setJogSymbolOn(KtDbDimension *dimension, boo
     } else if (resbuf *slot = dimXDataSlot(head, kXfFlagMarker, 1070)) {
         slot->resval.rint = static_cast<short>(on ? kXfJogShown : 0);
     }
-    if (on && !dimXDataValue(head, kXfJogPositionMarker)) {
-        if (resbuf *slot = dimXDataSlot(head, kXfJogPositionMarker, 1010)) {
-            slot->resval.rpoint[0] = defaultPosition.x;
-            slot->resval.rpoint[1] = defaultPosition.y;
-            slot->resval.rpoint[2] = defaultPosition.z;
-        }
-    }
+    if (on && !dimXDataValue(head, kXfJogPositionMarker))
+        dimXDataSetPoint(head, kXfJogPositionMarker, defaultPosition);
     return dimXDataSetBack(dimension, head);
 }
 
@@ -431,11 +430,7 @@ Tavo::ErrorStatus KtDbDimensionImp::setJogSymbolPosition(KtDbDimensionImp *imp,
         if (resbuf *slot = dimXDataSlot(head, kXfFlagMarker, 1070))
             slot->resval.rint = static_cast<short>(kXfJogShown | kXfJogUserPlaced);
     }
-    if (resbuf *slot = dimXDataSlot(head, kXfJogPositionMarker, 1010)) {
-        slot->resval.rpoint[0] = point.x;
-        slot->resval.rpoint[1] = point.y;
-        slot->resval.rpoint[2] = point.z;
-    }
+    dimXDataSetPoint(head, kXfJogPositionMarker, point);
     return dimXDataSetBack(object, head);
 }
 

@@ -14,7 +14,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDmUtil.h"
 #include "KtGePoint2d.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -152,8 +152,7 @@ class KtDbArrowHeadCreatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
+        pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         db = std::make_unique<KtDbDatabase>(true, true);
         // A current lineweight of its own shows which entities keep the drawing's.

@@ -10,6 +10,7 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
 #include "PvDbMemoryUndoController.h"
+#include "PvDbTestRecords.h"
 #include "PvDimensionTestSupport.h"
 #include "PvGiRecordingGeometry.h"
 #include "TavoUndo.h"
@@ -351,13 +352,7 @@ KtDbObjectId addLayer(KtDbDatabase *db, const wchar_t *name)
 {
     KtDbLayerTable *layers = nullptr;
     EXPECT_EQ(db->getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
-    auto *layer = new KtDbLayerTableRecord;
-    EXPECT_EQ(layer->setName(name), Tavo::eOk);
-    KtDbObjectId id;
-    EXPECT_EQ(layers->add(id, layer), Tavo::eOk);
-    EXPECT_EQ(layer->close(), Tavo::eOk);
-    EXPECT_EQ(layers->close(), Tavo::eOk);
-    return id;
+    return pvDbTestAddRecord<KtDbLayerTableRecord>(layers, name);
 }
 } // namespace
 

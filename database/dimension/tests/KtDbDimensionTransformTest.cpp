@@ -20,28 +20,9 @@ constexpr double kXfTol = 1e-9;
 /// The items of object's extended data of app after the application item, as "code:value".
 std::vector<std::wstring> xfAppItems(const KtDbObject *object, const wchar_t *app)
 {
-    std::vector<std::wstring> items;
-    resbuf *data = object->xData(app);
-    for (const resbuf *rb = data ? data->rbnext : nullptr; rb != nullptr; rb = rb->rbnext) {
-        std::wstring value;
-        switch (rb->restype) {
-        case 1040:
-            value = std::to_wstring(rb->resval.rreal);
-            break;
-        case 1070:
-            value = std::to_wstring(rb->resval.rint);
-            break;
-        case 1010:
-            value = std::to_wstring(rb->resval.rpoint[0]) + L","
-                    + std::to_wstring(rb->resval.rpoint[1]);
-            break;
-        default:
-            value = L"?";
-            break;
-        }
-        items.push_back(std::to_wstring(rb->restype) + L":" + value);
-    }
-    (void)ktutRelRb(data);
+    std::vector<std::wstring> items = pvDimXDataItems(object, app);
+    if (!items.empty())
+        items.erase(items.begin());
     return items;
 }
 

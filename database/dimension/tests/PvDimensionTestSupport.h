@@ -12,7 +12,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
-#include "PvEntityTestSupport.h"
+#include "PvEntityHostedTest.h"
 #include "PvTestDimension.h"
 #include "TavoResBuf.h"
 
@@ -21,27 +21,15 @@
 #include <string>
 #include <vector>
 
-class PvDimensionTest : public PvEntityDatabaseTest
+class PvDimensionTest : public PvEntityHostedTest
 {
 protected:
-    PvDimensionTest() : PvEntityDatabaseTest(true, true) {}
-
     void SetUp() override
     {
-        PvEntityDatabaseTest::SetUp();
+        PvEntityHostedTest::SetUp();
         pvTestDimensionStart();
-        m_formerServices = s_pServices;
-        s_pServices = &m_host;
-        m_host.setWorkingDatabase(db.get());
         PvTestDimRecomputor::pointLayer = KtDbObjectId();
         PvTestDimRecomputor::builds = 0;
-    }
-
-    void TearDown() override
-    {
-        m_host.setWorkingDatabase(nullptr);
-        s_pServices = m_formerServices;
-        PvEntityDatabaseTest::TearDown();
     }
 
     /// Adds a dimension style called name (closed) and answers its id.
@@ -70,24 +58,7 @@ protected:
     /// Appends a new test dimension to model space and closes it.
     KtDbObjectId addDimension(const KtDbObjectId &styleId, const wchar_t *text = nullptr)
     {
-        auto *dimension = new PvTestDimension(text, styleId);
-        KtDbBlockTableRecord *space = nullptr;
-        EXPECT_EQ(ktdbOpenObjectAs(modelSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(space->appendKtDbEntity(id, dimension), Tavo::eOk);
-        EXPECT_EQ(space->close(), Tavo::eOk);
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        return id;
-    }
-
-    KtDbObjectId modelSpaceId() const
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->getAt(L"*Model_Space", id), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return id;
+        return appendToModelSpace(new PvTestDimension(text, styleId));
     }
 
     KtDbDimension *open(const KtDbObjectId &id, KtDb::OpenMode mode)
@@ -96,18 +67,14 @@ protected:
         EXPECT_EQ(ktdbOpenObjectAs(id, dimension, mode), Tavo::eOk);
         return dimension;
     }
-
-    PvDbTestHost m_host;
-
-private:
-    KtDbHostApplicationServices *m_formerServices = nullptr;
 };
 
-/// The items of an object's "ACAD" extended data as "code:value" texts.
-inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
+/// The items of an object's extended data of app, the application item first, as "code:value"
+/// texts.
+inline std::vector<std::wstring> pvDimXDataItems(const KtDbObject *object, const wchar_t *app)
 {
     std::vector<std::wstring> items;
-    resbuf *data = object->xData(L"ACAD");
+    resbuf *data = object->xData(app);
     for (const resbuf *rb = data; rb != nullptr; rb = rb->rbnext) {
         std::wstring value;
         switch (rb->restype) {
@@ -116,6 +83,10 @@ inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
         case 1002:
         case 1005:
             value = rb->resval.rstring ? rb->resval.rstring : L"(null)";
+            break;
+        case 1010:
+            value = std::to_wstring(rb->resval.rpoint[0]) + L","
+                    + std::to_wstring(rb->resval.rpoint[1]);
             break;
         case 1040:
             value = std::to_wstring(rb->resval.rreal);
@@ -131,4 +102,10 @@ inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
     }
     (void)ktutRelRb(data);
     return items;
+}
+
+/// The items of an object's "ACAD" extended data as "code:value" texts.
+inline std::vector<std::wstring> pvDimAcadItems(const KtDbObject *object)
+{
+    return pvDimXDataItems(object, L"ACAD");
 }

@@ -14,7 +14,7 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbXrecord.h"
 #include "KtDimRecomputor.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbTestRecords.h"
 #include "PvDimensionTestSupport.h"
 #include "TavoMemory.h"
 
@@ -100,8 +100,7 @@ class KtDimRecomputorBuildersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
+        pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         db = std::make_unique<KtDbDatabase>(true, true);
         recomputor.mDatabase = db.get();
@@ -123,18 +122,7 @@ protected:
     }
 
     /// A block called name in the drawing, closed.
-    KtDbObjectId addBlock(const wchar_t *name)
-    {
-        KtDbSymbolTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *block = new KtDbBlockTableRecord;
-        EXPECT_EQ(block->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Tavo::eOk);
-        EXPECT_EQ(block->close(), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return id;
-    }
+    KtDbObjectId addBlock(const wchar_t *name) { return pvDbTestAddBlock(db.get(), name); }
 
     KtDbLine *onlyLine()
     {

@@ -7,7 +7,6 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDimRecomputor.h"
-#include "KtRxModuleGlobal.h"
 #include "PvDimensionTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -82,8 +81,7 @@ class KtDimRecomputorFormatTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
+        pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         resetStyle();
     }

@@ -14,6 +14,7 @@
 #include "KtDbSolid.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
+#include "PvDbTestRecords.h"
 #include "PvDimensionTestSupport.h"
 #include "PvKernel32.h"
 
@@ -198,18 +199,8 @@ protected:
         return id;
     }
 
-    KtDbObjectId addBlock(const wchar_t *name)
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *block = new KtDbBlockTableRecord;
-        EXPECT_EQ(block->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Tavo::eOk);
-        EXPECT_EQ(block->close(), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return id;
-    }
+    /// A block called name in the drawing, closed.
+    KtDbObjectId addBlock(const wchar_t *name) { return pvDbTestAddBlock(db.get(), name); }
 
     // A test dimension with DIMLFAC lfac appended to the block owner.
     KtDbObjectId addDimensionTo(const KtDbObjectId &owner, double lfac)

@@ -35,18 +35,6 @@ bool dmUtilSameNoCase(const wchar_t *a, const wchar_t *b)
 }
 
 /// The name of the block of id; empty when it does not open or is no block.
-KtString dmUtilBlockName(KtDbObjectId id)
-{
-    KtString name;
-    KtDbObject *object = nullptr;
-    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-        return name;
-    if (const KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object))
-        (void)record->getName(name);
-    (void)object->close();
-    return name;
-}
-
 /// The arrowhead lookup both public forms share; db becomes the database looked in.
 /// getErased also finds an erased block, which only the form that revives it asks for.
 Tavo::ErrorStatus dmUtilLookUpArrow(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *&db,
@@ -194,12 +182,24 @@ KtString KtDmUtil::arrowName(KtDbObjectId blockId)
 {
     if (blockId.isNull())
         return KtString();
-    return KtString(dmUtilDisplayName(dmUtilBlockName(blockId).kwszPtr()));
+    return KtString(dmUtilDisplayName(arrowBlockName(blockId).kwszPtr()));
+}
+
+KtString KtDmUtil::arrowBlockName(KtDbObjectId blockId)
+{
+    KtString name;
+    KtDbObject *object = nullptr;
+    if (blockId.isNull() || ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk)
+        return name;
+    if (const KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object))
+        (void)record->getName(name);
+    (void)object->close();
+    return name;
 }
 
 KtString KtDmUtil::globalArrowName(KtDbObjectId blockId)
 {
-    const KtString name = dmUtilBlockName(blockId);
+    const KtString name = arrowBlockName(blockId);
     const wchar_t *arrow = builtInArrowName(name.kwszPtr());
     if (arrow != nullptr && name.kwszPtr()[0] == L'_')
         return KtString(name.kwszPtr() + 1);

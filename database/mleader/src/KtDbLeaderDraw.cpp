@@ -205,18 +205,6 @@ std::uint32_t KtDbLeaderImp::setAttributes(KtGiDrawableTraits *traits)
     return KtDbDimObjBaseImp<KtDbCurveImp, KtDbCurve>::setAttributes(traits) | 4u;
 }
 
-KtString KtDbLeaderImp::arrowBlockName(KtDbObjectId blockId)
-{
-    KtString name;
-    KtDbObject *object = nullptr;
-    if (blockId.isNull() || ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk)
-        return name;
-    if (const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object))
-        (void)block->getName(name);
-    (void)object->close();
-    return name;
-}
-
 void KtDbLeaderImp::updatePointArrayForHook(KtArray<KtGePoint3d> &points, double hookLength,
                                             int tad, double gap, double scale) const
 {
@@ -398,7 +386,7 @@ bool KtDbLeaderImp::worldDraw(KtGiWorldDraw *worldDraw)
         traits.setLineWeight(savedWeight);
 
         // A zero-length arrow lets the path reach the tip.
-        const KtString name = arrowBlockName(blockId);
+        const KtString name = KtDmUtil::arrowBlockName(blockId);
         if (blockId.isNull() || !KtDmUtil::isZeroLengthArrow(name.kwszPtr()))
             points[0] += std::fabs(size) * (points[1] - points[0]).normal();
     }

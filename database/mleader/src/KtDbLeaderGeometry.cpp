@@ -50,6 +50,28 @@ KtString leaderHandleText(const KtDbObjectId &id)
     return KtString(buffer);
 }
 
+/// The length of the first segments of a straight path of vertices v.
+double leaderPathLength(const KtArray<KtGePoint3d> &v, int segments)
+{
+    double sum = 0.0;
+    for (int i = 0; i < segments && i + 1 < v.length(); ++i)
+        sum += v[i].distanceTo(v[i + 1]);
+    return sum;
+}
+
+/// The spline of a spline leader's path and the parameter it starts at.
+Tavo::ErrorStatus leaderSplinedPath(const KtDbLeaderImp &leader, KtGeNurbCurve3d &curve,
+                                    double &start)
+{
+    const Tavo::ErrorStatus es = leader.pathCurve(curve);
+    if (es != Tavo::eOk)
+        return es;
+    KtGeInterval range;
+    curve.getInterval(range);
+    start = range.lowerBound();
+    return Tavo::eOk;
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbLeaderImp::getClassID(_GUID *classId) const
@@ -332,10 +354,7 @@ Tavo::ErrorStatus KtDbLeaderImp::getEndParam(double &param) const
         param = v.length() - 1;
         return Tavo::eOk;
     }
-    double sum = 0.0;
-    for (int i = 0; i + 1 < v.length(); ++i)
-        sum += v[i].distanceTo(v[i + 1]);
-    param = sum;
+    param = leaderPathLength(v, v.length() - 1);
     return Tavo::eOk;
 }
 
@@ -416,23 +435,18 @@ Tavo::ErrorStatus KtDbLeaderImp::getDistAtParam(double param, double &dist) cons
         return Tavo::eDegenerateGeometry;
     if (m_splined) {
         KtGeNurbCurve3d curve;
-        const Tavo::ErrorStatus es = pathCurve(curve);
+        double start = 0.0;
+        const Tavo::ErrorStatus es = leaderSplinedPath(*this, curve, start);
         if (es != Tavo::eOk)
             return es;
-        KtGeInterval range;
-        curve.getInterval(range);
-        dist = curve.length(range.lowerBound(), param);
+        dist = curve.length(start, param);
         return Tavo::eOk;
     }
     if (param < 0.0 || param > n)
         return Tavo::eInvalidInput;
-    double total = 0.0;
-    for (int i = 0; i + 1 < n; ++i)
-        total += v[i].distanceTo(v[i + 1]);
+    const double total = leaderPathLength(v, n - 1);
     const int whole = static_cast<int>(std::floor(param));
-    double sum = 0.0;
-    for (int i = 0; i < whole && i + 1 < n; ++i)
-        sum += v[i].distanceTo(v[i + 1]);
+    double sum = leaderPathLength(v, whole);
     if (whole + 1 < n)
         sum += (param - whole) * v[whole].distanceTo(v[whole + 1]);
     dist = std::min(sum, total);
@@ -448,12 +462,11 @@ Tavo::ErrorStatus KtDbLeaderImp::getParamAtDist(double dist, double &param) cons
         return Tavo::eDegenerateGeometry;
     if (m_splined) {
         KtGeNurbCurve3d curve;
-        const Tavo::ErrorStatus es = pathCurve(curve);
+        double start = 0.0;
+        const Tavo::ErrorStatus es = leaderSplinedPath(*this, curve, start);
         if (es != Tavo::eOk)
             return es;
-        KtGeInterval range;
-        curve.getInterval(range);
-        param = curve.paramAtLength(range.lowerBound(), dist, true);
+        param = curve.paramAtLength(start, dist, true);
         return Tavo::eOk;
     }
     if (dist < 0.0)

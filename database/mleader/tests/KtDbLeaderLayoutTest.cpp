@@ -151,7 +151,8 @@ TEST_F(KtDbLeaderLayoutTest, AboveTheLineTextDropsTheLastVertexBelowIt)
 
 TEST_F(KtDbLeaderLayoutTest, ATolerranceFrameToTheLeftTakesTheLastVertexAlongItsHeight)
 {
-    const KtDbObjectId frame = append(new PvLeaderTestFrame(KtGePoint3d(-20, 4, 0), 2.0, 8.0));
+    const KtDbObjectId frame =
+            appendToModelSpace(new PvLeaderTestFrame(KtGePoint3d(-20, 4, 0), 2.0, 8.0));
     ASSERT_EQ(layOut(frame, {KtGePoint3d(0, 0, 0), KtGePoint3d(-5, 5, 0)}), Tavo::eOk);
     EXPECT_TRUE(leader->lastVertex().isEqualTo(KtGePoint3d(-18, 4, 0)));
     EXPECT_TRUE(hookDirection());

@@ -119,7 +119,7 @@ TEST_F(KtDbLeaderTest, TheAnnotationFollowsEraseUneraseAndGoodbye)
     EXPECT_EQ(leader->detachAnnotation(), Tavo::eNotApplicable);
     // A line is no annotation: the leader stays without one.
     auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
-    const KtDbObjectId lineId = append(line);
+    const KtDbObjectId lineId = appendToModelSpace(line);
     EXPECT_EQ(leader->attachAnnotation(lineId), Tavo::eOk);
     EXPECT_TRUE(leader->annotationObjId().isNull());
     EXPECT_EQ(leader->attachAnnotation(text), Tavo::eOk);

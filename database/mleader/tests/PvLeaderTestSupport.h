@@ -9,7 +9,6 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
-#include "KtDbDwgFilerBase.h"
 #include "KtDbFcf.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLeader.h"
@@ -17,8 +16,9 @@
 #include "KtDbMText.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvDbTestHost.h"
-#include "PvEntityTestSupport.h"
+#include "PvEntityHostedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +29,12 @@ inline KtDbLeaderImp *pvLeaderImp(KtDbLeader *leader)
     return static_cast<KtDbLeaderImp *>(KtDbSystemInternals::getImpObject(leader));
 }
 
-class PvLeaderTest : public PvEntityDatabaseTest
+class PvLeaderTest : public PvEntityHostedTest
 {
 protected:
-    PvLeaderTest() : PvEntityDatabaseTest(true, true) {}
-
     void SetUp() override
     {
-        PvEntityDatabaseTest::SetUp();
-        m_formerServices = s_pServices;
-        s_pServices = &m_host;
-        m_host.setWorkingDatabase(db.get());
+        PvEntityHostedTest::SetUp();
         KtDbDimStyleTable *table = nullptr;
         ASSERT_EQ(db->getDimStyleTable(table, KtDb::kForWrite), Tavo::eOk);
         auto *style = new KtDbDimStyleTableRecord;
@@ -50,37 +45,8 @@ protected:
         ASSERT_EQ(db->setDimstyle(m_standard), Tavo::eOk);
     }
 
-    void TearDown() override
-    {
-        m_host.setWorkingDatabase(nullptr);
-        s_pServices = m_formerServices;
-        PvEntityDatabaseTest::TearDown();
-    }
-
-    KtDbObjectId modelSpaceId() const
-    {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->getAt(L"*Model_Space", id), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return id;
-    }
-
     /// The drawing's "Standard" dimension style, which SetUp adds as the current one.
     KtDbObjectId standardStyle() const { return m_standard; }
-
-    /// Appends entity to model space and closes it.
-    KtDbObjectId append(KtDbEntity *entity)
-    {
-        KtDbBlockTableRecord *space = nullptr;
-        EXPECT_EQ(ktdbOpenObjectAs(modelSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(space->appendKtDbEntity(id, entity), Tavo::eOk);
-        EXPECT_EQ(space->close(), Tavo::eOk);
-        EXPECT_EQ(entity->close(), Tavo::eOk);
-        return id;
-    }
 
     /// A leader through the points, in the database.
     KtDbObjectId addLeader(std::initializer_list<KtGePoint3d> points)
@@ -90,7 +56,7 @@ protected:
         leader->setDimensionStyle(standardStyle());
         for (const KtGePoint3d &p : points)
             EXPECT_TRUE(leader->appendVertex(p));
-        return append(leader);
+        return appendToModelSpace(leader);
     }
 
     /// An MText of the contents at location, with the attachment and the width.
@@ -104,7 +70,7 @@ protected:
         EXPECT_EQ(mtext->setWidth(width), Tavo::eOk);
         EXPECT_EQ(mtext->setAttachment(attachment), Tavo::eOk);
         EXPECT_EQ(mtext->setLocation(location), Tavo::eOk);
-        return append(mtext);
+        return appendToModelSpace(mtext);
     }
 
     KtDbLeader *openLeader(const KtDbObjectId &id, KtDb::OpenMode mode)
@@ -114,10 +80,7 @@ protected:
         return leader;
     }
 
-    PvDbTestHost m_host;
-
 private:
-    KtDbHostApplicationServices *m_formerServices = nullptr;
     KtDbObjectId m_standard;
 };
 
@@ -153,26 +116,19 @@ private:
 };
 
 /// A DWG memory filer of a given version and filer type.
-class PvLeaderDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+class PvLeaderDwgFiler : public PvDbMemoryTestFiler
 {
 public:
     explicit PvLeaderDwgFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
-        : m_version(version), m_type(type)
-    {}
+        : m_type(type)
+    {
+        m_version = version;
+    }
 
     int filerType() const override { return m_type; }
 
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    void rewind() { (void)buffer().setPosition(0); }
+    void rewind() { rewindForRead(); }
 
 private:
-    KtDb::KtDbDwgVersion m_version;
     int m_type;
 };
