@@ -96,7 +96,7 @@ KtRecomputorEngine frameTestEngine(bool label, bool rate, bool shaped, double ga
 
 } // namespace
 
-class KtDimRecomputorInspectionTest : public PvDimensionTest
+class KtDimRecomputorFrameTest : public PvDimensionTest
 {
 protected:
     void SetUp() override
@@ -114,7 +114,7 @@ protected:
 
 // A negative gap frames the text with a box grown by the gap, turned with the text; a positive
 // one builds nothing.
-TEST_F(KtDimRecomputorInspectionTest, BoundaryBoxOfANegativeGap)
+TEST_F(KtDimRecomputorFrameTest, BoundaryBoxOfANegativeGap)
 {
     FrameRecomputor recomputor(db.get(), -1);
     PvDimBoxText text(20, 2.5, KtGePoint3d(5, 5, 0));
@@ -172,7 +172,7 @@ TEST_F(KtDimRecomputorInspectionTest, BoundaryBoxOfANegativeGap)
 
 // Label, text and rate side by side with two gaps between them, the separators a gap after the
 // label and before the rate, and rounded ends of half the framed height.
-TEST_F(KtDimRecomputorInspectionTest, RoundedFramePlacesLabelTextAndRate)
+TEST_F(KtDimRecomputorFrameTest, RoundedFramePlacesLabelTextAndRate)
 {
     ASSERT_EQ(style->setDimgap(1.0), Tavo::eOk);
     FrameRecomputor recomputor(db.get(), 0x31);
@@ -206,7 +206,7 @@ TEST_F(KtDimRecomputorInspectionTest, RoundedFramePlacesLabelTextAndRate)
     EXPECT_EQ(arcs[0]->color().colorIndex(), 3);
 }
 
-TEST_F(KtDimRecomputorInspectionTest, FrameShapes)
+TEST_F(KtDimRecomputorFrameTest, FrameShapes)
 {
     const double left = 100 - 19.5;
     const double top = 50 + 2.25;
