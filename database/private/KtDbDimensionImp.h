@@ -5,6 +5,7 @@
 #include "KtArray.h"
 #include "KtDb.h"
 #include "KtDbDimObjBaseImp.h"
+#include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -264,10 +265,11 @@ public:
     /// The snap points of the entities of the block, in its own coordinates. The block's open
     /// status (a dimension without block has none to open); eInvalidInput for an id that is no
     /// block; eOutOfMemory for an empty block.
-    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
-                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
-                                     const KtGeMatrix3d &viewXform,
-                                     KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
+    virtual Tavo::ErrorStatus
+    getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                   const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                   const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
+                   KtArray<int> &geomIds) const;
     /// The form for one subentity: eNotImplementedYet.
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, const KtDbFullSubentPath &subentId,
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
@@ -275,6 +277,15 @@ public:
                                      KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
     /// The entity lines, then the name of the dimension style (empty when it cannot be opened).
     void list() const override;
+
+    // Grips: the kinds answer them; the base has none.
+    /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                            KtArray<int> &osnapModes, KtArray<int> &geomIds) const;
+    /// The grip-data form: eNotImplementedYet, so that callers fall back to the points.
+    virtual Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                            int gripSize, const KtGeVector3d &curViewDir,
+                                            int bitflags) const;
 
     // The jog symbol of the linear kinds, in the extended data of
     // "ACAD_DSTYLE_DIMJAG_POSITION"; no data means off, at the origin, not placed by the user.

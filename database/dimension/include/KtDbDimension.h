@@ -313,6 +313,17 @@ public:
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
                                      const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const override;
+    /// The kind's grips; eNotImplementedYet for a kind without them.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const override;
+    /// eNotImplementedYet: callers fall back to the points.
+    Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                    int gripSize, const KtGeVector3d &curViewDir,
+                                    int bitflags) const override;
+    /// eInvalidInput for no indices or a zero offset; the kind moves its points.
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
+    using KtDbEntity::moveGripPointsAt;
     /// The lines of every entity, then the dimension style's name.
     void list() const override;
     /// Moves the plane, the text and the block placement; the kinds move their points too.

@@ -180,6 +180,43 @@ KtDbDimension::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelecti
                                                       lastPoint, viewXform, snapPoints, geomIds);
 }
 
+Tavo::ErrorStatus KtDbDimension::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                               KtArray<int> &osnapModes,
+                                               KtArray<int> &geomIds) const
+{
+    assertReadEnabled();
+    return KtDbDimensionImp::of(this)->getGripPoints(gripPoints, osnapModes, geomIds);
+}
+
+Tavo::ErrorStatus KtDbDimension::getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                               int gripSize, const KtGeVector3d &curViewDir,
+                                               int bitflags) const
+{
+    assertReadEnabled();
+    return KtDbDimensionImp::of(this)->getGripPoints(grips, curViewUnitSize, gripSize, curViewDir,
+                                                     bitflags);
+}
+
+Tavo::ErrorStatus KtDbDimension::moveGripPointsAt(const KtArray<int> &indices,
+                                                  const KtGeVector3d &offset)
+{
+    return KtDbDimensionImp::of(this)->moveGripPointsAt(indices, offset);
+}
+
+// ---- Grips ----------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbDimensionImp::getGripPoints(KtArray<KtGePoint3d> &, KtArray<int> &,
+                                                  KtArray<int> &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::getGripPoints(KtDbGripDataPtrArray &, double, int,
+                                                  const KtGeVector3d &, int) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
 // ---- Transforms -----------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDimensionImp::transformBy(const KtGeMatrix3d &xform)
