@@ -373,6 +373,25 @@ TEST(KtAlignedEngineTextPlacement, HorizontalOutsideTextOfASlopedLine)
     }
 }
 
+TEST(KtAlignedEngineTextPlacement, RotatedOutsideTextOfASteepLineMeasuresItsCutAlongX)
+{
+    // Text turned a quarter turn: along X its gapped box spans its height with gaps, 7. The
+    // cached cut along the sloped line is thrown away for it.
+    KtAlignedRecomputorEngine engine = textPlaceSlopedEngine(3.141592653589793 / 4);
+    engine.mTextAngle = 3.141592653589793 / 2;
+    engine.mTextHorizontalInside = true;
+    engine.mTextInside = false;
+    engine.mDimToh = true;
+    engine.mTextCutLength = 99.0;
+    engine.mTextCutLengthValid = true;
+    engine.adjustTextLocation(0, 1.25);
+    EXPECT_NEAR(engine.mTextCutLength, 7.0, kTextPlaceTestTol);
+    textPlaceExpectPoint(engine.mTextPosition, engine.mDimLineEnd + 2.5 * engine.mDimLineDir
+                                                       + (3.5 + 2.5) * KtGeVector3d::kXAxis);
+    ASSERT_TRUE(engine.mHasTextLine);
+    textPlaceExpectPoint(engine.mTextLineEnd, engine.mTail2End + 2.5 * KtGeVector3d::kXAxis);
+}
+
 TEST(KtAlignedEngineTextPlacement, HorizontalOutsideTextOfANearlyLevelLineAboveItGetsATextLine)
 {
     // Within 1e-4 of the X axis, text above the line still gets a line under the whole text.
