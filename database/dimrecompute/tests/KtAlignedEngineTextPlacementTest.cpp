@@ -507,3 +507,30 @@ TEST(KtAlignedEngineTextPlacement, ADegenerateDimensionLineKeepsTheTextInThePlan
     EXPECT_NEAR(engine.mTextDir.z, 0.0, kTextPlaceTestTol);
     textPlaceExpectPoint(engine.mTextPosition, 50, 10);
 }
+
+TEST(KtAlignedEngineTextPlacement, JustifiedTextIsCentredWhenTextAndArrowheadsDoNotFitTogether)
+{
+    // Text and arrowheads take 2 gaps + 2 arrowheads + 22 = 29 on the line.
+    struct Case
+    {
+        double length;
+        double x;
+    };
+
+    for (const Case &c : std::vector<Case>{{40, 14.5}, {26, 13}}) {
+        KtAlignedRecomputorEngine engine;
+        engine.setTextParams(1, 0, 1.0);
+        engine.setAszParams(2.5, 2.5, 2.5, 0);
+        engine.mDefPoint1 = KtGePoint3d(0, 0, 0);
+        engine.mDefPoint2 = KtGePoint3d(c.length, 0, 0);
+        engine.mDimLinePoint = KtGePoint3d(3, 10, 0);
+        engine.preprocessData(0.0, false, 0.0);
+        engine.mTextPosition = engine.mDimLineMidPoint;
+        engine.mTextExtents = KtDbExtents(KtGePoint3d(-10, -2.5, 0), KtGePoint3d(10, 2.5, 0));
+        engine.adjustTextAndArrowsPlace(3, true);
+        ASSERT_TRUE(engine.mTextInside) << c.length;
+        engine.adjustTextLocation(0, 1.25);
+        textPlaceExpectPoint(engine.mTextPosition, c.x, 10, std::to_string(c.length));
+        EXPECT_TRUE(engine.mTextOnDimLine) << c.length;
+    }
+}
