@@ -500,6 +500,7 @@ TEST(KtAlignedRecomputorEngine, BreaksTheDimensionLineAtTheText)
             {"centred text", true, {5, 5, 0}, false, 2, {3, 5, 0}, {7, 5, 0}},
             {"arrowhead 1 on the right", true, {5, 5, 0}, true, 2, {7, 5, 0}, {3, 5, 0}},
             {"box misses the line", true, {5, 9, 0}, false, 1, {}, {}},
+            {"box on the line beyond arrowhead 2", true, {15, 5, 0}, false, 1, {}, {}},
             {"text not on the line", false, {5, 5, 0}, false, 1, {}, {}},
     };
     for (const Case &c : cases) {
