@@ -194,6 +194,19 @@ TEST(KtAlignedEngineUserText, MoveZeroLandsHorizontalOutsideText)
     expectPoint(engine.mDimLineEnd, 10, 8);
     expectPoint(engine.mTextPosition, 14, 8);
 
+    // Text above its landing: the landing runs under the whole text, less one gap at its far
+    // end, and the text sits half its gapped height above it.
+    KtAlignedRecomputorEngine above = horizontalEngine({14, 8, 0});
+    above.mDimToh = true;
+    above.mDimTad = 1;
+    above.adjustUserDefText(0, 0.5, kUserTextTestDimexe);
+    ASSERT_TRUE(above.mHasLeader);
+    expectPoint(above.mLeaderEnd, 10, 8);
+    expectPoint(above.mLeaderMiddle, 12.9, 8);
+    expectPoint(above.mLeaderStart, 15, 8);
+    expectPoint(above.mTextPosition, 14, 8.6);
+    expectPoint(above.mDimLineEnd, 10, 8);
+
     // Dropped just beyond the extension line the landing would fold back over the dimension
     // line: it is rebuilt one arrow size beyond the arrowhead, the text beyond it.
     KtAlignedRecomputorEngine folded = horizontalEngine({10.3, 8, 0});
