@@ -143,8 +143,7 @@ void KtOrdinateDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
     const short tad = getDimtad(style);
     const bool useTvp = tad == 0;
     const bool unrotated = std::fabs(mTextRotation) <= kOrdinateZeroTol;
-    const bool above =
-            unrotated && (tad > 0 || (tad == 0 && std::fabs(tvp) >= kOrdinateTvpAbove));
+    const bool above = unrotated && (tad > 0 || (tad == 0 && std::fabs(tvp) >= kOrdinateTvpAbove));
 
     // The dog-leg points.
     const double s = 2.0 * getDimasz(style);
