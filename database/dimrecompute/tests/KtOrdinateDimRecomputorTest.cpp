@@ -69,6 +69,8 @@ struct OrdinateStyle
     short tmove = 0;
     bool se1 = false;
     bool se2 = false;
+    double fixedLength = 0.0; // DIMFXL with DIMFXLON, 0 for off
+    bool reversed = false;    // DIMTXTDIRECTION
 };
 
 constexpr double kOrdinateGap = 0.1;
@@ -116,17 +118,23 @@ protected:
         EXPECT_EQ(style->setDimtmove(settings.tmove), Tavo::eOk);
         EXPECT_EQ(style->setDimse1(settings.se1), Tavo::eOk);
         EXPECT_EQ(style->setDimse2(settings.se2), Tavo::eOk);
+        EXPECT_EQ(style->setDimtxtdirection(settings.reversed), Tavo::eOk);
+        if (settings.fixedLength > 0.0) {
+            EXPECT_EQ(style->setDimfxlenOn(true), Tavo::eOk);
+            EXPECT_EQ(style->setDimfxlen(settings.fixedLength), Tavo::eOk);
+        }
         EXPECT_EQ(style->close(), Tavo::eOk);
         return id;
     }
 
     /// An X-datum dimension in model space with its origin at (-2,-1,0), its block built.
     KtDbObjectId add(const OrdinateStyle &settings, const KtGePoint3d &feature,
-                     const KtGePoint3d &leaderEnd)
+                     const KtGePoint3d &leaderEnd, double textRotation = 0.0)
     {
         auto *dimension =
                 new KtDbOrdinateDimension(true, feature, leaderEnd, nullptr, styleOf(settings));
         EXPECT_EQ(dimension->setOrigin(KtGePoint3d(-2, -1, 0)), Tavo::eOk);
+        EXPECT_EQ(dimension->setTextRotation(textRotation), Tavo::eOk);
         return appendToModelSpace(dimension);
     }
 
@@ -271,6 +279,35 @@ TEST_F(KtOrdinateDimRecomputorTest, ALeaderInLineWithTheFeatureIsOneLineAndAnOff
     EXPECT_EQ(dimension->close(), Tavo::eOk);
 }
 
+TEST_F(KtOrdinateDimRecomputorTest, AFixedLengthShortensOnlyALongFeatureLegOfADogLeg)
+{
+    addStandard();
+    const double s = 2 * kOrdinateAsz;
+    const double leg = 5 - 2 * s; // from the feature to the jog
+
+    const struct
+    {
+        const char *name;
+        double fixedLength;
+        KtGePoint3d leaderEnd;
+        KtGePoint3d start; // of the first line
+    } cases[] = {
+            {"shortened", 1.0, KtGePoint3d(3, 5, 0), KtGePoint3d(0, leg - 1.0, 0)},
+            {"leg not longer than length and offset", leg - kOrdinateExo, KtGePoint3d(3, 5, 0),
+             KtGePoint3d(0, kOrdinateExo, 0)},
+            {"no dog-leg", 1.0, KtGePoint3d(0, 5, 0), KtGePoint3d(0, kOrdinateExo, 0)},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrdinateStyle settings;
+        settings.fixedLength = c.fixedLength;
+        const OrdinateBlock block = contents(add(settings, KtGePoint3d(0, 0, 0), c.leaderEnd));
+        ASSERT_FALSE(block.lines.empty());
+        expectNear(block.lines[0].start, c.start);
+    }
+}
+
 TEST_F(KtOrdinateDimRecomputorTest, OnlyBothExtensionSuppressionsHideTheLeader)
 {
     addStandard();
@@ -304,13 +341,15 @@ TEST_F(KtOrdinateDimRecomputorTest, DefaultTextStandsBeyondTheLeaderEndAndAboveI
         const char *name;
         short tad;
         double tvp;
+        double rotation;
         bool above;       // the text stands beside the leader, which runs on beneath it
         double liftRatio; // of the text height, for DIMTVP
     } cases[] = {
-            {"centred", 0, 0.0, false, 0.0},
-            {"above", 1, 0.0, true, 0.0},
-            {"lifted clear", 0, 0.7, true, 0.7},
-            {"lifted not clear", 0, 0.69, false, 0.69},
+            {"centred", 0, 0.0, 0.0, false, 0.0},
+            {"above", 1, 0.0, 0.0, true, 0.0},
+            {"lifted clear", 0, 0.7, 0.0, true, 0.7},
+            {"lifted not clear", 0, 0.69, 0.0, false, 0.69},
+            {"rotated text is never above", 1, 0.0, 0.5, false, 0.0},
     };
 
     for (const auto &c : cases) {
@@ -319,18 +358,22 @@ TEST_F(KtOrdinateDimRecomputorTest, DefaultTextStandsBeyondTheLeaderEndAndAboveI
         settings.tad = c.tad;
         settings.tvp = c.tvp;
         const OrdinateBlock block =
-                contents(add(settings, KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0)));
+                contents(add(settings, KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0), c.rotation));
         ASSERT_EQ(block.texts, 1);
         const double w = block.textWidth;
         const double h = block.textHeight;
         ASSERT_GT(w, 0.0);
+        ASSERT_EQ(block.lines.size(), 1u);
+        if (c.rotation != 0.0) {
+            EXPECT_NEAR(block.lines[0].end.y, 5.0, 1e-7);
+            continue;
+        }
         // An X datum's text runs along the leader; its box edge plus the gap meets the end.
         EXPECT_NEAR(block.textDirection.y, 1.0, kOrdinateTol);
         EXPECT_NEAR(block.textLocation.y, 5 + w / 2 + kOrdinateGap, 1e-7);
         // Lifted to the left of the text direction.
         const double lift = c.tad == 1 ? (h + 2 * kOrdinateGap) / 2 : c.liftRatio * h;
         EXPECT_NEAR(block.textLocation.x, -lift, 1e-7);
-        ASSERT_EQ(block.lines.size(), 1u);
         const double end = c.above ? 5 + kOrdinateGap + w : 5;
         EXPECT_NEAR(block.lines[0].end.y, end, 1e-7);
     }
@@ -358,4 +401,18 @@ TEST_F(KtOrdinateDimRecomputorTest, AUserPlacedTextTakesTheLeaderEndAlongUnlessD
         ASSERT_EQ(block.points.size(), 3u);
         expectNear(block.points[1], end);
     }
+}
+
+TEST_F(KtOrdinateDimRecomputorTest, AReversedTextStaysReversedWhereverItStands)
+{
+    addStandard();
+    OrdinateStyle settings;
+    settings.reversed = true;
+    const KtDbObjectId id = add(settings, KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0));
+    expectNear(KtGePoint3d::kOrigin + contents(id).textDirection, KtGePoint3d(0, -1, 0));
+    // Measuring the placed text must not turn it back.
+    placeText(id, KtGePoint3d(0, 10, 0));
+    const OrdinateBlock block = contents(id);
+    expectNear(KtGePoint3d::kOrigin + block.textDirection, KtGePoint3d(0, -1, 0));
+    expectNear(leaderEnd(id), KtGePoint3d(0, 10 - block.textWidth / 2 - kOrdinateGap, 0));
 }
