@@ -79,7 +79,7 @@ KtDbOrdinateDimensionImp *ordinateImp(KtDbOrdinateDimension *dimension)
 
 constexpr double kOrdinateHalfPi = 1.5707963267948966;
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+void ordinateExpectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
     EXPECT_TRUE(actual.distanceTo(expected) <= 1e-9)
             << actual.x << "," << actual.y << "," << actual.z << " expected " << expected.x << ","
@@ -113,9 +113,9 @@ TEST_F(KtDbOrdinateDimensionTest, KeepsItsPointsAndDatumAndMarksTheBlockForRebui
     KtDbOrdinateDimensionImp *imp = ordinateImp(&dimension);
     EXPECT_TRUE(dimension.isUsingXAxis());
     EXPECT_FALSE(dimension.isUsingYAxis());
-    expectPoint(dimension.definingPoint(), KtGePoint3d(1, 2, 3));
-    expectPoint(dimension.leaderEndPoint(), KtGePoint3d(4, 5, 6));
-    expectPoint(dimension.origin(), KtGePoint3d::kOrigin);
+    ordinateExpectPoint(dimension.definingPoint(), KtGePoint3d(1, 2, 3));
+    ordinateExpectPoint(dimension.leaderEndPoint(), KtGePoint3d(4, 5, 6));
+    ordinateExpectPoint(dimension.origin(), KtGePoint3d::kOrigin);
     EXPECT_EQ(dimension.dimensionStyle(), style);
     EXPECT_EQ(imp->getDimTypeFlag(), 6);
 
@@ -138,9 +138,9 @@ TEST_F(KtDbOrdinateDimensionTest, KeepsItsPointsAndDatumAndMarksTheBlockForRebui
         EXPECT_EQ(s.change(dimension), Tavo::eOk);
         EXPECT_TRUE(imp->recomputeFlag());
     }
-    expectPoint(dimension.origin(), KtGePoint3d(7, 7, 7));
-    expectPoint(dimension.definingPoint(), KtGePoint3d(8, 8, 8));
-    expectPoint(dimension.leaderEndPoint(), KtGePoint3d(9, 9, 9));
+    ordinateExpectPoint(dimension.origin(), KtGePoint3d(7, 7, 7));
+    ordinateExpectPoint(dimension.definingPoint(), KtGePoint3d(8, 8, 8));
+    ordinateExpectPoint(dimension.leaderEndPoint(), KtGePoint3d(9, 9, 9));
     EXPECT_TRUE(dimension.isUsingYAxis());
 
     GUID id{};
@@ -168,9 +168,9 @@ TEST_F(KtDbOrdinateDimensionTest, DwgKeepsThePointsAndReadsTheDatumFromTheLowest
         ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
         EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
         EXPECT_TRUE(back.isUsingXAxis());
-        expectPoint(back.origin(), KtGePoint3d(1, 1, 0));
-        expectPoint(back.definingPoint(), KtGePoint3d(4, 3, 0));
-        expectPoint(back.leaderEndPoint(), KtGePoint3d(4, 8, 0));
+        ordinateExpectPoint(back.origin(), KtGePoint3d(1, 1, 0));
+        ordinateExpectPoint(back.definingPoint(), KtGePoint3d(4, 3, 0));
+        ordinateExpectPoint(back.leaderEndPoint(), KtGePoint3d(4, 8, 0));
     }
 
     const struct
@@ -190,7 +190,7 @@ TEST_F(KtDbOrdinateDimensionTest, DwgKeepsThePointsAndReadsTheDatumFromTheLowest
         KtDbOrdinateDimension back;
         ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
         EXPECT_EQ(back.isUsingXAxis(), c.xDatum);
-        expectPoint(back.leaderEndPoint(), KtGePoint3d(2, 2, 2));
+        ordinateExpectPoint(back.leaderEndPoint(), KtGePoint3d(2, 2, 2));
     }
 }
 
@@ -237,10 +237,10 @@ TEST_F(KtDbOrdinateDimensionTest, DxfReadsTheDatumAndPointsAndSkipsTheLinearGrou
     KtDbOrdinateDimension dimension;
     ASSERT_EQ(dimension.dxfInFields(dxf.filer.get()), Tavo::eOk);
     EXPECT_TRUE(dimension.isUsingXAxis());
-    expectPoint(dimension.origin(), KtGePoint3d(1, 1, 0));
-    expectPoint(dimension.definingPoint(), KtGePoint3d(4, 3, 0));
-    expectPoint(dimension.leaderEndPoint(), KtGePoint3d(4, 8, 0));
-    expectPoint(dimension.textPosition(), KtGePoint3d(4, 9, 0));
+    ordinateExpectPoint(dimension.origin(), KtGePoint3d(1, 1, 0));
+    ordinateExpectPoint(dimension.definingPoint(), KtGePoint3d(4, 3, 0));
+    ordinateExpectPoint(dimension.leaderEndPoint(), KtGePoint3d(4, 8, 0));
+    ordinateExpectPoint(dimension.textPosition(), KtGePoint3d(4, 9, 0));
     EXPECT_FALSE(dimension.dimensionStyle().isNull());
 }
 
@@ -275,11 +275,11 @@ TEST_F(KtDbOrdinateDimensionTest, R12ReadsEveryPointTheFlagsAndTheElevation)
         ASSERT_EQ(imp->dxfInFields_R12(dxf.filer.get()), Tavo::eOk);
         EXPECT_EQ(dimension.isUsingXAxis(), c.xDatum);
         EXPECT_EQ(dimension.isUsingDefaultTextPosition(), !c.userText);
-        expectPoint(dimension.origin(), KtGePoint3d(1, 1, c.z));
-        expectPoint(dimension.textPosition(), KtGePoint3d(4, 9, c.z));
+        ordinateExpectPoint(dimension.origin(), KtGePoint3d(1, 1, c.z));
+        ordinateExpectPoint(dimension.textPosition(), KtGePoint3d(4, 9, c.z));
         // The feature and the leader end are not moved to the elevation.
-        expectPoint(dimension.definingPoint(), KtGePoint3d(4, 3, 2));
-        expectPoint(dimension.leaderEndPoint(), KtGePoint3d(4, 8, 2));
+        ordinateExpectPoint(dimension.definingPoint(), KtGePoint3d(4, 3, 2));
+        ordinateExpectPoint(dimension.leaderEndPoint(), KtGePoint3d(4, 8, 2));
         EXPECT_EQ(dimension.dimensionStyle(), c.style);
         wchar_t *text = dimension.dimensionText();
         EXPECT_STREQ(text, L"abc");
@@ -295,7 +295,7 @@ TEST_F(KtDbOrdinateDimensionTest, R12StyleNameWithoutAnyDatabaseKeepsTheStyle)
     ASSERT_EQ(dimension.database(), nullptr);
     ASSERT_EQ(ordinateImp(&dimension)->dxfInFields_R12(dxf.filer.get()), Tavo::eOk);
     EXPECT_EQ(dimension.dimensionStyle(), style);
-    expectPoint(dimension.definingPoint(), KtGePoint3d(4, 3, 0));
+    ordinateExpectPoint(dimension.definingPoint(), KtGePoint3d(4, 3, 0));
 }
 
 TEST_F(KtDbOrdinateDimensionTest, R12WritesThePointsIn3dFromRelease12And2dBefore)
@@ -374,19 +374,19 @@ TEST_F(KtDbOrdinateDimensionTest, GripsAndNodeSnapsAreItsPoints)
     KtArray<int> ids;
     ASSERT_EQ(dimension->getGripPoints(grips, modes, ids), Tavo::eOk);
     ASSERT_EQ(grips.length(), 4);
-    expectPoint(grips[0], KtGePoint3d(4, 3, 0));
-    expectPoint(grips[1], KtGePoint3d(4, 8, 0));
-    expectPoint(grips[2], KtGePoint3d(1, 1, 0));
-    expectPoint(grips[3], KtGePoint3d(4, 9, 0));
+    ordinateExpectPoint(grips[0], KtGePoint3d(4, 3, 0));
+    ordinateExpectPoint(grips[1], KtGePoint3d(4, 8, 0));
+    ordinateExpectPoint(grips[2], KtGePoint3d(1, 1, 0));
+    ordinateExpectPoint(grips[3], KtGePoint3d(4, 9, 0));
 
     KtArray<KtGePoint3d> snaps;
     ASSERT_EQ(dimension->getOsnapPoints(KtDb::kOsModeNode, 0, KtGePoint3d(), KtGePoint3d(),
                                         KtGeMatrix3d::kIdentity, snaps),
               Tavo::eOk);
     ASSERT_EQ(snaps.length(), 3);
-    expectPoint(snaps[0], KtGePoint3d(4, 3, 0));
-    expectPoint(snaps[1], KtGePoint3d(4, 8, 0));
-    expectPoint(snaps[2], KtGePoint3d(4, 9, 0));
+    ordinateExpectPoint(snaps[0], KtGePoint3d(4, 3, 0));
+    ordinateExpectPoint(snaps[1], KtGePoint3d(4, 8, 0));
+    ordinateExpectPoint(snaps[2], KtGePoint3d(4, 9, 0));
     // Other modes look at the block, which a dimension in memory does not have.
     snaps.setLogicalLength(0);
     EXPECT_NE(dimension->getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
@@ -401,15 +401,15 @@ TEST_F(KtDbOrdinateDimensionTest, TransformMovesEveryPointAndRefusesANonUniformS
     KtGeMatrix3d stretch;
     stretch(0, 0) = 2.0;
     EXPECT_EQ(dimension->transformBy(stretch), Tavo::eCannotScaleNonUniformly);
-    expectPoint(dimension->definingPoint(), KtGePoint3d(4, 3, 0));
+    ordinateExpectPoint(dimension->definingPoint(), KtGePoint3d(4, 3, 0));
 
     const KtGeMatrix3d turn = KtGeMatrix3d::rotation(kOrdinateHalfPi, KtGeVector3d::kZAxis);
     ASSERT_EQ(dimension->transformBy(KtGeMatrix3d::translation(KtGeVector3d(1, 2, 0)) * turn),
               Tavo::eOk);
-    expectPoint(dimension->origin(), KtGePoint3d(0, 3, 0));
-    expectPoint(dimension->definingPoint(), KtGePoint3d(-2, 6, 0));
-    expectPoint(dimension->leaderEndPoint(), KtGePoint3d(-7, 6, 0));
-    expectPoint(dimension->textPosition(), KtGePoint3d(-8, 6, 0));
+    ordinateExpectPoint(dimension->origin(), KtGePoint3d(0, 3, 0));
+    ordinateExpectPoint(dimension->definingPoint(), KtGePoint3d(-2, 6, 0));
+    ordinateExpectPoint(dimension->leaderEndPoint(), KtGePoint3d(-7, 6, 0));
+    ordinateExpectPoint(dimension->textPosition(), KtGePoint3d(-8, 6, 0));
 }
 
 TEST_F(KtDbOrdinateDimensionTest, MovingGripsFollowsTheRulesOfEachCombination)
@@ -457,10 +457,10 @@ TEST_F(KtDbOrdinateDimensionTest, MovingGripsFollowsTheRulesOfEachCombination)
         for (int i : c.indices)
             indices.append(i);
         ASSERT_EQ(dimension->moveGripPointsAt(indices, offset), Tavo::eOk);
-        expectPoint(dimension->definingPoint(), c.feature);
-        expectPoint(dimension->leaderEndPoint(), c.leader);
-        expectPoint(dimension->origin(), c.origin);
-        expectPoint(dimension->textPosition(), c.text);
+        ordinateExpectPoint(dimension->definingPoint(), c.feature);
+        ordinateExpectPoint(dimension->leaderEndPoint(), c.leader);
+        ordinateExpectPoint(dimension->origin(), c.origin);
+        ordinateExpectPoint(dimension->textPosition(), c.text);
         EXPECT_EQ(dimension->isUsingDefaultTextPosition(), !c.userText);
         EXPECT_TRUE(imp->recomputeFlag());
     }
@@ -477,8 +477,8 @@ TEST_F(KtDbOrdinateDimensionTest, TextGripUnderAStyleWithDimtmove2KeepsTheLeader
     KtArray<int> indices;
     indices.append(3);
     ASSERT_EQ(dimension->moveGripPointsAt(indices, KtGeVector3d(2, 2, 0)), Tavo::eOk);
-    expectPoint(dimension->leaderEndPoint(), KtGePoint3d(4, 8, 0));
-    expectPoint(dimension->textPosition(), KtGePoint3d(6, 11, 0));
+    ordinateExpectPoint(dimension->leaderEndPoint(), KtGePoint3d(4, 8, 0));
+    ordinateExpectPoint(dimension->textPosition(), KtGePoint3d(6, 11, 0));
     EXPECT_FALSE(dimension->isUsingDefaultTextPosition());
 }
 
@@ -492,6 +492,6 @@ TEST_F(KtDbOrdinateDimensionTest, MovingNoGripOrByNothingIsRefused)
     KtArray<int> one;
     one.append(0);
     EXPECT_EQ(dimension->moveGripPointsAt(one, KtGeVector3d()), Tavo::eInvalidInput);
-    expectPoint(dimension->definingPoint(), KtGePoint3d(4, 3, 0));
+    ordinateExpectPoint(dimension->definingPoint(), KtGePoint3d(4, 3, 0));
     EXPECT_FALSE(imp->recomputeFlag());
 }

@@ -78,17 +78,17 @@ constexpr double kOrdinateAsz = 0.25;
 constexpr double kOrdinateExo = 0.5;
 constexpr double kOrdinateTol = 1e-9;
 
-void expectNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
+void ordinateExpectNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
     EXPECT_LE(actual.distanceTo(expected), kOrdinateTol)
             << actual.x << "," << actual.y << "," << actual.z << " expected " << expected.x << ","
             << expected.y << "," << expected.z;
 }
 
-void expectLine(const OrdinateLine &line, const KtGePoint3d &start, const KtGePoint3d &end)
+void ordinateExpectLine(const OrdinateLine &line, const KtGePoint3d &start, const KtGePoint3d &end)
 {
-    expectNear(line.start, start);
-    expectNear(line.end, end);
+    ordinateExpectNear(line.start, start);
+    ordinateExpectNear(line.end, end);
 }
 
 class KtOrdinateDimRecomputorTest : public PvDimensionTest
@@ -244,22 +244,23 @@ TEST_F(KtOrdinateDimRecomputorTest, ALeaderInLineWithTheFeatureIsOneLineAndAnOff
     const KtDbObjectId straight = add({}, KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0));
     OrdinateBlock block = contents(straight);
     ASSERT_EQ(block.lines.size(), 1u);
-    expectLine(block.lines[0], KtGePoint3d(0, kOrdinateExo, 0), KtGePoint3d(0, 5, 0));
+    ordinateExpectLine(block.lines[0], KtGePoint3d(0, kOrdinateExo, 0), KtGePoint3d(0, 5, 0));
 
     // The leader turns toward the text two arrow sizes before the text end, which it meets
     // square.
     const KtDbObjectId offset = add({}, KtGePoint3d(0, 0, 0), KtGePoint3d(3, 5, 0));
     block = contents(offset);
     ASSERT_EQ(block.lines.size(), 3u);
-    expectLine(block.lines[0], KtGePoint3d(0, kOrdinateExo, 0), KtGePoint3d(0, 5 - 2 * s, 0));
-    expectLine(block.lines[1], KtGePoint3d(0, 5 - 2 * s, 0), KtGePoint3d(3, 5 - s, 0));
-    expectLine(block.lines[2], KtGePoint3d(3, 5 - s, 0), KtGePoint3d(3, 5, 0));
+    ordinateExpectLine(block.lines[0], KtGePoint3d(0, kOrdinateExo, 0),
+                       KtGePoint3d(0, 5 - 2 * s, 0));
+    ordinateExpectLine(block.lines[1], KtGePoint3d(0, 5 - 2 * s, 0), KtGePoint3d(3, 5 - s, 0));
+    ordinateExpectLine(block.lines[2], KtGePoint3d(3, 5 - s, 0), KtGePoint3d(3, 5, 0));
 
     // The definition points: feature, leader end and origin, on "Defpoints", by block.
     ASSERT_EQ(block.points.size(), 3u);
-    expectNear(block.points[0], KtGePoint3d(0, 0, 0));
-    expectNear(block.points[1], KtGePoint3d(3, 5, 0));
-    expectNear(block.points[2], KtGePoint3d(-2, -1, 0));
+    ordinateExpectNear(block.points[0], KtGePoint3d(0, 0, 0));
+    ordinateExpectNear(block.points[1], KtGePoint3d(3, 5, 0));
+    ordinateExpectNear(block.points[2], KtGePoint3d(-2, -1, 0));
     KtDbLayerTableRecord *layer = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(block.pointLayers[0], layer, KtDb::kForRead), Tavo::eOk);
     KtString name;
@@ -304,7 +305,7 @@ TEST_F(KtOrdinateDimRecomputorTest, AFixedLengthShortensOnlyALongFeatureLegOfADo
         settings.fixedLength = c.fixedLength;
         const OrdinateBlock block = contents(add(settings, KtGePoint3d(0, 0, 0), c.leaderEnd));
         ASSERT_FALSE(block.lines.empty());
-        expectNear(block.lines[0].start, c.start);
+        ordinateExpectNear(block.lines[0].start, c.start);
     }
 }
 
@@ -390,16 +391,16 @@ TEST_F(KtOrdinateDimRecomputorTest, AUserPlacedTextTakesTheLeaderEndAlongUnlessD
         placeText(id, KtGePoint3d(0, 10, 0));
         const OrdinateBlock block = contents(id);
         ASSERT_EQ(block.texts, 1);
-        expectNear(block.textLocation, KtGePoint3d(0, 10, 0));
+        ordinateExpectNear(block.textLocation, KtGePoint3d(0, 10, 0));
         // The end moves to the border of the text's box nearest to the feature.
         const KtGePoint3d end =
                 tmove == 2 ? KtGePoint3d(0, 5, 0)
                            : KtGePoint3d(0, 10 - block.textWidth / 2 - kOrdinateGap, 0);
-        expectNear(leaderEnd(id), end);
+        ordinateExpectNear(leaderEnd(id), end);
         ASSERT_EQ(block.lines.size(), 1u);
-        expectNear(block.lines[0].end, end);
+        ordinateExpectNear(block.lines[0].end, end);
         ASSERT_EQ(block.points.size(), 3u);
-        expectNear(block.points[1], end);
+        ordinateExpectNear(block.points[1], end);
     }
 }
 
@@ -409,10 +410,10 @@ TEST_F(KtOrdinateDimRecomputorTest, AReversedTextStaysReversedWhereverItStands)
     OrdinateStyle settings;
     settings.reversed = true;
     const KtDbObjectId id = add(settings, KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0));
-    expectNear(KtGePoint3d::kOrigin + contents(id).textDirection, KtGePoint3d(0, -1, 0));
+    ordinateExpectNear(KtGePoint3d::kOrigin + contents(id).textDirection, KtGePoint3d(0, -1, 0));
     // Measuring the placed text must not turn it back.
     placeText(id, KtGePoint3d(0, 10, 0));
     const OrdinateBlock block = contents(id);
-    expectNear(KtGePoint3d::kOrigin + block.textDirection, KtGePoint3d(0, -1, 0));
-    expectNear(leaderEnd(id), KtGePoint3d(0, 10 - block.textWidth / 2 - kOrdinateGap, 0));
+    ordinateExpectNear(KtGePoint3d::kOrigin + block.textDirection, KtGePoint3d(0, -1, 0));
+    ordinateExpectNear(leaderEnd(id), KtGePoint3d(0, 10 - block.textWidth / 2 - kOrdinateGap, 0));
 }
