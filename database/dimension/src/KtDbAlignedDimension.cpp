@@ -703,16 +703,16 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::moveGripPointsAt(const KtArray<int> &
     const KtGeVector3d planeX = KtGeVector3d::kXAxis;
     bool textMoved = false;
 
-    // The dimension line through through along v where it meets the extension line through
-    // origin; keeps fallback when the two run parallel.
+    // Where the line along v meets the extension line from origin; fallback when the two run
+    // parallel, so that a degenerate dimension keeps its point instead of an undefined one.
     const auto meet = [&](const KtGePoint3d &through, const KtGeVector3d &v,
                           const KtGePoint3d &origin, const KtGePoint3d &fallback) {
         KtGePoint3d cut;
         return alignedCut(through, v, origin, extension(v), cut) ? cut : fallback;
     };
-    // The point the dimension line goes through to follow a text at text: the text itself, or
-    // the text moved by the room of the arrowheads back towards the extension lines when it
-    // lies beyond both crossings f1 and f2 in the plane's X.
+    // The point the dimension line passes to follow a text: the text itself, or, for a text
+    // beyond both crossings f1 and f2 in the plane's X, the text moved back by the room of the
+    // arrowheads.
     const auto following = [&](const KtGePoint3d &text, const KtGePoint3d &f1,
                                const KtGePoint3d &f2) {
         if (text.x > std::max(f1.x, f2.x))

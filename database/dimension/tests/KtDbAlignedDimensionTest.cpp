@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -547,6 +548,40 @@ TEST_F(KtDbAlignedDimensionTest, GripEditingFollowsAUserPlacedText)
         EXPECT_TRUE(alignedTestSame(dimension->textPosition(), c.text));
         EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), c.dimLine));
         EXPECT_FALSE(dimension->isUsingDefaultTextPosition());
+    }
+}
+
+TEST_F(KtDbAlignedDimensionTest, ATextBeyondTheExtensionLinesKeepsTheArrowsRoomAway)
+{
+    // A dimension from (0,0,0) to (10,10,0) with its dimension line on y = x + 10; DIMGAP 0.5
+    // and DIMASZ 1 give a room of (0.5 + 1) * 2 + 1 = 4 along the plane's X axis.
+    const struct
+    {
+        const char *name;
+        KtGePoint3d text;
+        KtGePoint3d dimLine;
+    } cases[] = {
+            {"beyond the second extension line", {25, 35, 0}, {3, 17, 0}},
+            {"beyond the first extension line", {-20, -10, 0}, {7, 13, 0}},
+            {"between the extension lines", {0, 10, 0}, {5, 15, 0}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KtDbAlignedDimension> dimension(new KtDbAlignedDimension(
+                KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(5, 15, 0)));
+        for (const auto &[code, value] : {std::pair<int, double>{147, 0.5}, {41, 1.0}}) {
+            resbuf *real = ktutNewRb(1040);
+            real->resval.rreal = value;
+            ASSERT_TRUE(setDimVar(dimension.get(), code, real));
+        }
+        ASSERT_EQ(dimension->setTextPosition(c.text), Tavo::eOk);
+        KtArray<int> indices;
+        indices.append(0);
+        ASSERT_EQ(dimension->moveGripPointsAt(indices, KtGeVector3d(-1, -1, 0)), Tavo::eOk);
+        EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), c.dimLine));
+        EXPECT_TRUE(alignedTestSame(dimension->xLine1Point(), KtGePoint3d(-1, -1, 0)));
+        EXPECT_TRUE(alignedTestSame(dimension->textPosition(), c.text));
     }
 }
 
