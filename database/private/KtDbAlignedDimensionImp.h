@@ -69,8 +69,14 @@ public:
     double calObliqueByMat(const KtGeMatrix3d &xform) const;
     /// The oblique angle from the reference angle of calObliqueByMat.
     void resetOblique(double angle);
+    /// The end of the dimension line on the first extension line (world): grip 2.
+    KtGePoint3d firstDimLineEnd() const;
 
 protected:
+    /// Moves the two extension-line origins into the plane at value as well.
+    void setElevation(double value, const KtGeMatrix3d &worldToPlane,
+                      const KtGeMatrix3d &planeToWorld) override;
+
     KtGePoint3d m_xLine1Point;
     KtGePoint3d m_xLine2Point;
 };
