@@ -1,0 +1,299 @@
+// The block a linear dimension builds: made through the real flow (a dimension in a drawing,
+// rebuilt when it closes) and read back from its "*D" block.
+
+#include "KtDbAlignedDimension.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLine.h"
+#include "KtDbMText.h"
+#include "KtDbPoint.h"
+#include "KtDbRotatedDimension.h"
+#include "PvDimensionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kLinearBuildTestTol = 1e-9;
+
+// One entity of a dimension block, as far as these tests look at it.
+struct LinearBlockItem
+{
+    enum Kind { Line, Point, Text, Other } kind = Other;
+
+    KtGePoint3d start;
+    KtGePoint3d end;
+    KtDbObjectId layer;
+    short color = -1;
+    KtDbObjectId linetype;
+    std::wstring text;
+
+    double length() const { return start.distanceTo(end); }
+
+    bool isLineAlong(const KtGeVector3d &direction) const
+    {
+        return kind == Line && length() > kLinearBuildTestTol
+               && (end - start).isParallelTo(direction);
+    }
+};
+
+std::wstring linearBuildTestText(const KtDbMText *text)
+{
+    wchar_t *contents = text->contents();
+    std::wstring result(contents ? contents : L"");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    return result;
+}
+
+std::vector<LinearBlockItem> linearBlockItems(const KtDbObjectId &blockId)
+{
+    std::vector<LinearBlockItem> items;
+    KtDbBlockTableRecord *block = nullptr;
+    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
+        return items;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    EXPECT_EQ(block->newIterator(it), Tavo::eOk);
+    for (; it != nullptr && !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        LinearBlockItem item;
+        item.layer = entity->layerId();
+        item.color = entity->colorIndex();
+        item.linetype = entity->linetypeId();
+        if (const KtDbLine *line = KtDbLine::cast(entity)) {
+            item.kind = LinearBlockItem::Line;
+            item.start = line->startPoint();
+            item.end = line->endPoint();
+        } else if (const KtDbPoint *point = KtDbPoint::cast(entity)) {
+            item.kind = LinearBlockItem::Point;
+            item.start = point->position();
+        } else if (const KtDbMText *text = KtDbMText::cast(entity)) {
+            item.kind = LinearBlockItem::Text;
+            item.start = text->location();
+            item.text = linearBuildTestText(text);
+        }
+        items.push_back(item);
+        (void)entity->close();
+    }
+    delete it;
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    return items;
+}
+
+int linearCount(const std::vector<LinearBlockItem> &items,
+                const std::function<bool(const LinearBlockItem &)> &test)
+{
+    int count = 0;
+    for (const LinearBlockItem &item : items)
+        count += test(item) ? 1 : 0;
+    return count;
+}
+
+void expectLinearBuildPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-6);
+    EXPECT_NEAR(actual.y, expected.y, 1e-6);
+    EXPECT_NEAR(actual.z, expected.z, 1e-6);
+}
+
+class KtLinearDimBuildTest : public PvDimensionTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDimensionTest::SetUp();
+        styleId = addStandard();
+    }
+
+    /// A horizontal dimension from (0,0,0) to (length,0,0) with its line through y = 5,
+    /// prepared by setUp before it joins the drawing; answers its block's entities.
+    std::vector<LinearBlockItem>
+    buildHorizontal(double length, const std::function<void(KtDbRotatedDimension &)> &setUp = {},
+                    const wchar_t *text = nullptr)
+    {
+        auto *dimension = new KtDbRotatedDimension(0.0, {0, 0, 0}, {length, 0, 0}, {length, 5, 0},
+                                                   text, styleId);
+        if (setUp)
+            setUp(*dimension);
+        lastId = appendToModelSpace(dimension);
+        return blockOf(lastId);
+    }
+
+    std::vector<LinearBlockItem> blockOf(const KtDbObjectId &id)
+    {
+        KtDbDimension *dimension = open(id, KtDb::kForRead);
+        if (dimension == nullptr)
+            return {};
+        const KtDbObjectId blockId = dimension->dimBlockId();
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        return linearBlockItems(blockId);
+    }
+
+    KtDbObjectId defpointsLayer()
+    {
+        KtDbLayerTable *table = nullptr;
+        EXPECT_EQ(db->getLayerTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId id;
+        if (table != nullptr) {
+            EXPECT_EQ(table->getAt(L"Defpoints", id), Tavo::eOk);
+            EXPECT_EQ(table->close(), Tavo::eOk);
+        }
+        return id;
+    }
+
+    KtDbObjectId styleId;
+    KtDbObjectId lastId;
+};
+
+} // namespace
+
+TEST_F(KtLinearDimBuildTest, EndsWithTheThreeDefinitionPoints)
+{
+    struct Case
+    {
+        const char *name;
+        bool aligned;
+        KtGePoint3d x1, x2, dimLinePoint, expectedDimLinePoint;
+    };
+
+    const Case cases[] = {
+            {"horizontal", false, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 5, 0}},
+            {"horizontal, point off the line", false, {0, 0, 0}, {10, 4, 0}, {3, 7, 0}, {10, 7, 0}},
+            {"aligned, slanted", true, {0, 0, 0}, {6, 8, 0}, {0, 10, 0}, {1.2, 11.6, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbDimension *dimension = nullptr;
+        if (c.aligned)
+            dimension = new KtDbAlignedDimension(c.x1, c.x2, c.dimLinePoint, nullptr, styleId);
+        else
+            dimension = new KtDbRotatedDimension(0.0, c.x1, c.x2, c.dimLinePoint, nullptr, styleId);
+        const std::vector<LinearBlockItem> items = blockOf(appendToModelSpace(dimension));
+        ASSERT_GE(items.size(), 3u);
+        const KtDbObjectId layer = defpointsLayer();
+        EXPECT_FALSE(layer.isNull());
+        const KtGePoint3d expected[3] = {c.x1, c.x2, c.expectedDimLinePoint};
+        for (int i = 0; i < 3; ++i) {
+            const LinearBlockItem &item = items[items.size() - 3 + i];
+            ASSERT_EQ(item.kind, LinearBlockItem::Point);
+            expectLinearBuildPoint(item.start, expected[i]);
+            EXPECT_EQ(item.layer, layer);
+            EXPECT_EQ(item.color, 0);
+        }
+        EXPECT_EQ(linearCount(items,
+                              [](const LinearBlockItem &item) {
+                                  return item.kind == LinearBlockItem::Point;
+                              }),
+                  3);
+        EXPECT_EQ(linearCount(items,
+                              [](const LinearBlockItem &item) {
+                                  return item.kind == LinearBlockItem::Text;
+                              }),
+                  1);
+    }
+}
+
+TEST_F(KtLinearDimBuildTest, TicksReplaceTheArrowheads)
+{
+    const std::vector<LinearBlockItem> arrows = buildHorizontal(10.0);
+    const auto others = [](const LinearBlockItem &item) {
+        return item.kind == LinearBlockItem::Other;
+    };
+    EXPECT_GE(linearCount(arrows, others), 2);
+
+    const std::vector<LinearBlockItem> ticks = buildHorizontal(
+            10.0, [](KtDbRotatedDimension &d) { ASSERT_EQ(d.setDimtsz(0.1), Tavo::eOk); });
+    EXPECT_EQ(linearCount(ticks, others), 0);
+    const double tickLength = 2.0 * std::sqrt(2.0) * 0.1;
+    const KtGeVector3d diagonal(1, 1, 0);
+    EXPECT_EQ(linearCount(ticks,
+                          [&](const LinearBlockItem &item) {
+                              return item.isLineAlong(diagonal)
+                                     && std::fabs(item.length() - tickLength) < 1e-9;
+                          }),
+              2);
+}
+
+TEST_F(KtLinearDimBuildTest, SuppressingTheFirstExtensionLineLeavesTheSecondWithItsLinetype)
+{
+    const KtDbObjectId dashed = db->continuousLinetype();
+    const std::vector<LinearBlockItem> items = buildHorizontal(10.0, [&](KtDbRotatedDimension &d) {
+        ASSERT_EQ(d.setDimse1(true), Tavo::eOk);
+        ASSERT_EQ(d.setDimltex2(dashed), Tavo::eOk);
+    });
+    std::vector<LinearBlockItem> extensionLines;
+    for (const LinearBlockItem &item : items)
+        if (item.isLineAlong(KtGeVector3d::kYAxis))
+            extensionLines.push_back(item);
+    ASSERT_EQ(extensionLines.size(), 1u);
+    EXPECT_NEAR(extensionLines[0].start.x, 10.0, kLinearBuildTestTol);
+    EXPECT_EQ(extensionLines[0].linetype, dashed);
+}
+
+TEST_F(KtLinearDimBuildTest, SplitCodeMakesALowerTextOnlyAtTheDefaultPosition)
+{
+    const auto texts = [](const std::vector<LinearBlockItem> &items) {
+        std::vector<LinearBlockItem> found;
+        for (const LinearBlockItem &item : items)
+            if (item.kind == LinearBlockItem::Text)
+                found.push_back(item);
+        return found;
+    };
+
+    const std::vector<LinearBlockItem> atDefault = texts(buildHorizontal(
+            10.0, [](KtDbRotatedDimension &d) { ASSERT_EQ(d.setDimtad(1), Tavo::eOk); },
+            L"12\\X34"));
+    ASSERT_EQ(atDefault.size(), 2u);
+    EXPECT_NE(atDefault[0].text.find(L"12"), std::wstring::npos);
+    EXPECT_EQ(atDefault[0].text.find(L"34"), std::wstring::npos);
+    EXPECT_NE(atDefault[1].text.find(L"34"), std::wstring::npos);
+    EXPECT_GT(atDefault[0].start.y, atDefault[1].start.y);
+
+    const std::vector<LinearBlockItem> placed = texts(buildHorizontal(
+            10.0,
+            [](KtDbRotatedDimension &d) {
+                ASSERT_EQ(d.setDimtad(1), Tavo::eOk);
+                ASSERT_EQ(d.setTextPosition({5, 8, 0}), Tavo::eOk);
+                d.useSetTextPosition();
+            },
+            L"12\\X34"));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_NE(placed[0].text.find(L"12\\P34"), std::wstring::npos);
+
+    const std::vector<LinearBlockItem> blankTail = texts(buildHorizontal(10.0, {}, L"12\\X \t "));
+    ASSERT_EQ(blankTail.size(), 1u);
+    EXPECT_NE(blankTail[0].text.find(L"12"), std::wstring::npos);
+    EXPECT_EQ(blankTail[0].text.find(L"\\X"), std::wstring::npos);
+}
+
+TEST_F(KtLinearDimBuildTest, JogSitsAQuarterOfTheWayAndNeedsRoom)
+{
+    const auto lines = [](const std::vector<LinearBlockItem> &items) {
+        return linearCount(items, [](const LinearBlockItem &item) {
+            return item.kind == LinearBlockItem::Line;
+        });
+    };
+    const auto jogOn = [](KtDbRotatedDimension &d) {
+        ASSERT_EQ(d.setJogSymbolOn(true), Tavo::eOk);
+    };
+
+    const int plainLines = lines(buildHorizontal(10.0));
+    const std::vector<LinearBlockItem> jogged = buildHorizontal(10.0, jogOn);
+    EXPECT_GE(lines(jogged), plainLines + 3);
+    KtDbRotatedDimension *dimension = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(lastId, dimension, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(dimension->jogSymbolOn());
+    EXPECT_NEAR(dimension->jogSymbolPosition().x, 2.5, 1e-6);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+
+    // Shorter than the jog height plus two arrow sizes: no jog is drawn.
+    const int shortPlain = lines(buildHorizontal(0.3));
+    EXPECT_EQ(lines(buildHorizontal(0.3, jogOn)), shortPlain);
+}
