@@ -9,6 +9,7 @@
 #include "KtDbPoint.h"
 #include "KtDbRotatedDimension.h"
 #include "PvDimensionTestSupport.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
