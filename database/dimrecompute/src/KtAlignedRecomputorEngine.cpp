@@ -9,22 +9,22 @@
 
 namespace {
 
-constexpr double kAlignedEnginePi = 3.14159265358979323846264338327950;
-constexpr double kAlignedEngineZero = 1e-10;
+constexpr double kAlignedSetupPi = 3.14159265358979323846264338327950;
+constexpr double kAlignedSetupZero = 1e-10;
 // Below this a text direction component counts as zero when the reading sense is decided.
-constexpr double kAlignedEngineDirTol = 1e-5;
+constexpr double kAlignedSetupDirTol = 1e-5;
 // A crossing this close (in segment parameters) to an end still counts, so that a cut
 // through a corner is seen by both edges that meet there.
-constexpr double kAlignedEngineParamTol = 1e-10;
+constexpr double kAlignedSetupParamTol = 1e-10;
 
-bool alignedEngineIsZero(double value)
+bool alignedSetupIsZero(double value)
 {
-    return std::fabs(value) <= kAlignedEngineZero;
+    return std::fabs(value) <= kAlignedSetupZero;
 }
 
 // Assigns the unit vector of v to target; a zero v leaves target as it was, so that a
 // degenerate geometry keeps the direction it had instead of turning into the Z axis.
-void alignedEngineSetUnit(KtGeVector3d &target, const KtGeVector3d &v)
+void alignedSetupSetUnit(KtGeVector3d &target, const KtGeVector3d &v)
 {
     KtGeVector3d unit = v;
     KtGe::ErrorCondition flag = KtGe::kOk;
@@ -35,12 +35,12 @@ void alignedEngineSetUnit(KtGeVector3d &target, const KtGeVector3d &v)
 
 // The cut of the in-plane lines p1 + s·d1 and p2 + t·d2; false for parallel lines, with
 // result untouched.
-bool alignedEngineCutLines(const KtGePoint3d &p1, const KtGeVector3d &d1, const KtGePoint3d &p2,
-                           const KtGeVector3d &d2, KtGePoint3d &result)
+bool alignedSetupCutLines(const KtGePoint3d &p1, const KtGeVector3d &d1, const KtGePoint3d &p2,
+                          const KtGeVector3d &d2, KtGePoint3d &result)
 {
     const double denominator = d1.x * d2.y - d1.y * d2.x;
     const double scale = std::sqrt(d1.lengthSqrd() * d2.lengthSqrd());
-    if (!(scale > 0.0) || std::fabs(denominator) <= kAlignedEngineZero * scale)
+    if (!(scale > 0.0) || std::fabs(denominator) <= kAlignedSetupZero * scale)
         return false;
     const double s = ((p2.x - p1.x) * d2.y - (p2.y - p1.y) * d2.x) / denominator;
     result = KtGePoint3d(p1.x + s * d1.x, p1.y + s * d1.y, 0.0);
@@ -49,8 +49,8 @@ bool alignedEngineCutLines(const KtGePoint3d &p1, const KtGeVector3d &d1, const 
 
 // The crossing of segment a0-a1 with the box edge e0-e1, taken on the edge; an end of the
 // edge is returned exactly, so that both edges at a corner report the same point.
-bool alignedEngineCutSegments(const KtGePoint3d &a0, const KtGePoint3d &a1, const KtGePoint3d &e0,
-                              const KtGePoint3d &e1, KtGePoint3d &hit)
+bool alignedSetupCutSegments(const KtGePoint3d &a0, const KtGePoint3d &a1, const KtGePoint3d &e0,
+                             const KtGePoint3d &e1, KtGePoint3d &hit)
 {
     const double rx = a1.x - a0.x;
     const double ry = a1.y - a0.y;
@@ -58,13 +58,13 @@ bool alignedEngineCutSegments(const KtGePoint3d &a0, const KtGePoint3d &a1, cons
     const double sy = e1.y - e0.y;
     const double denominator = rx * sy - ry * sx;
     const double scale = std::sqrt((rx * rx + ry * ry) * (sx * sx + sy * sy));
-    if (!(scale > 0.0) || std::fabs(denominator) <= kAlignedEngineZero * scale)
+    if (!(scale > 0.0) || std::fabs(denominator) <= kAlignedSetupZero * scale)
         return false;
     const double qx = e0.x - a0.x;
     const double qy = e0.y - a0.y;
     const double t = (qx * sy - qy * sx) / denominator;
     const double u = (qx * ry - qy * rx) / denominator;
-    const double tol = kAlignedEngineParamTol;
+    const double tol = kAlignedSetupParamTol;
     if (t < -tol || t > 1.0 + tol || u < -tol || u > 1.0 + tol)
         return false;
     if (u <= tol)
@@ -77,13 +77,13 @@ bool alignedEngineCutSegments(const KtGePoint3d &a0, const KtGePoint3d &a1, cons
 }
 
 // The angle between two directions folded into [0, pi/2]; 0 when either is zero.
-double alignedEngineFoldedAngle(const KtGeVector3d &a, const KtGeVector3d &b)
+double alignedSetupFoldedAngle(const KtGeVector3d &a, const KtGeVector3d &b)
 {
     if (a.isZeroLength() || b.isZeroLength())
         return 0.0;
     double angle = a.angleTo(b);
-    if (angle > kAlignedEnginePi / 2.0)
-        angle = kAlignedEnginePi - angle;
+    if (angle > kAlignedSetupPi / 2.0)
+        angle = kAlignedSetupPi - angle;
     return angle;
 }
 
@@ -100,10 +100,10 @@ void KtAlignedRecomputorEngine::tranformBy(const KtGeMatrix3d &xform)
 
 void KtAlignedRecomputorEngine::preprocessData(double oblique, bool rotated, double rotation)
 {
-    const bool obliqueSet = !alignedEngineIsZero(oblique);
+    const bool obliqueSet = !alignedSetupIsZero(oblique);
     if (rotated) {
         KtGeVector3d extDir = KtGeVector3d::kYAxis;
-        extDir.rotateBy(obliqueSet ? rotation - (kAlignedEnginePi / 2.0 - oblique) : rotation,
+        extDir.rotateBy(obliqueSet ? rotation - (kAlignedSetupPi / 2.0 - oblique) : rotation,
                         KtGeVector3d::kZAxis);
         KtGeVector3d dimDir = KtGeVector3d::kXAxis;
         dimDir.rotateBy(rotation, KtGeVector3d::kZAxis);
@@ -111,42 +111,42 @@ void KtAlignedRecomputorEngine::preprocessData(double oblique, bool rotated, dou
         mDimLineDir = dimDir;
         // Extension lines along the dimension line have no cut with it: the dimension-line
         // point stays, and the line collapses onto it rather than running to the plane origin.
-        (void)alignedEngineCutLines(mDimLinePoint, dimDir, mDefPoint2, extDir, mDimLinePoint);
+        (void)alignedSetupCutLines(mDimLinePoint, dimDir, mDefPoint2, extDir, mDimLinePoint);
         mDimLineStart = mDimLinePoint;
-        (void)alignedEngineCutLines(mDimLinePoint, dimDir, mDefPoint1, extDir, mDimLineStart);
+        (void)alignedSetupCutLines(mDimLinePoint, dimDir, mDefPoint1, extDir, mDimLineStart);
         mDimLineEnd = mDimLinePoint;
         if (!mDimLineStart.isEqualTo(mDimLineEnd))
-            alignedEngineSetUnit(mDimLineDir, mDimLineEnd - mDimLineStart);
+            alignedSetupSetUnit(mDimLineDir, mDimLineEnd - mDimLineStart);
         if (!mDimLineEnd.isEqualTo(mDefPoint2))
-            alignedEngineSetUnit(mExtLineDir, mDimLineEnd - mDefPoint2);
+            alignedSetupSetUnit(mExtLineDir, mDimLineEnd - mDefPoint2);
     } else {
         if (mDefPoint1.isEqualTo(mDefPoint2)) {
             mDimLineDir = KtGeVector3d::kXAxis;
             mExtLineDir = KtGeVector3d::kYAxis;
             if (obliqueSet)
-                mExtLineDir.rotateBy(-(kAlignedEnginePi / 2.0 - oblique), KtGeVector3d::kZAxis);
+                mExtLineDir.rotateBy(-(kAlignedSetupPi / 2.0 - oblique), KtGeVector3d::kZAxis);
         } else {
-            alignedEngineSetUnit(mDimLineDir, mDefPoint2 - mDefPoint1);
+            alignedSetupSetUnit(mDimLineDir, mDefPoint2 - mDefPoint1);
             KtGeVector3d extDir = KtGeVector3d::kZAxis.crossProduct(mDimLineDir);
             if (obliqueSet)
-                extDir.rotateBy(oblique - kAlignedEnginePi / 2.0, KtGeVector3d::kZAxis);
-            alignedEngineSetUnit(mExtLineDir, extDir);
+                extDir.rotateBy(oblique - kAlignedSetupPi / 2.0, KtGeVector3d::kZAxis);
+            alignedSetupSetUnit(mExtLineDir, extDir);
             // An oblique angle of pi lays the extension lines along the dimension line; without
             // a cut the dimension-line point stays where it was.
-            (void)alignedEngineCutLines(mDimLinePoint, mDimLineDir, mDefPoint2, mExtLineDir,
-                                        mDimLinePoint);
+            (void)alignedSetupCutLines(mDimLinePoint, mDimLineDir, mDefPoint2, mExtLineDir,
+                                       mDimLinePoint);
         }
         mDimLineEnd = mDimLinePoint;
         mDimLineStart = mDefPoint1 + (mDimLineEnd - mDefPoint2);
         if (!mDimLineEnd.isEqualTo(mDefPoint2))
-            alignedEngineSetUnit(mExtLineDir, mDimLineEnd - mDefPoint2);
+            alignedSetupSetUnit(mExtLineDir, mDimLineEnd - mDefPoint2);
     }
     mArrow1Point = mDimLineStart;
     mArrow2Point = mDimLineEnd;
     mDimLineMidPoint = KtGePoint3d((mDimLineStart.x + mDimLineEnd.x) / 2.0,
                                    (mDimLineStart.y + mDimLineEnd.y) / 2.0, 0.0);
-    alignedEngineSetUnit(mDimLineDir, mDimLineDir);
-    alignedEngineSetUnit(mExtLineDir, mExtLineDir);
+    alignedSetupSetUnit(mDimLineDir, mDimLineDir);
+    alignedSetupSetUnit(mExtLineDir, mExtLineDir);
     mDimLineHorizontal =
             mDimLineDir.isCodirectionalTo(mUcsXAxis) || mDimLineDir.isCodirectionalTo(-mUcsXAxis);
 }
@@ -187,7 +187,7 @@ int KtAlignedRecomputorEngine::getIntersectionPoints(KtGePoint3d &p1, KtGePoint3
     int count = 0;
     for (int edge = 0; edge < 4; ++edge) {
         KtGePoint3d hit;
-        if (alignedEngineCutSegments(a0, a1, corners[edge], corners[(edge + 1) % 4], hit))
+        if (alignedSetupCutSegments(a0, a1, corners[edge], corners[(edge + 1) % 4], hit))
             hits[count++] = hit;
     }
     switch (count) {
@@ -231,7 +231,7 @@ double KtAlignedRecomputorEngine::lengthTextOnXDir()
 bool KtAlignedRecomputorEngine::testTextInside()
 {
     addGapToTextExtents(true);
-    const double alpha = alignedEngineFoldedAngle(mTextDir, mDimLineDir);
+    const double alpha = alignedSetupFoldedAngle(mTextDir, mDimLineDir);
     const double extent = textWidth(true) * std::cos(alpha) + textHeight(true) * std::sin(alpha);
     return std::fabs(extent) <= mDimLineStart.distanceTo(mDimLineEnd);
 }
@@ -239,7 +239,7 @@ bool KtAlignedRecomputorEngine::testTextInside()
 double KtAlignedRecomputorEngine::distanceToHorText()
 {
     addGapToTextExtents(true);
-    const double alpha = alignedEngineFoldedAngle(mTextVertDir, mUcsXAxis);
+    const double alpha = alignedSetupFoldedAngle(mTextVertDir, mUcsXAxis);
     double distance =
             textWidth(true) / 2.0 * std::cos(alpha) + textHeight(true) / 2.0 * std::sin(alpha);
     if (mTextFrame)
@@ -262,7 +262,7 @@ void KtAlignedRecomputorEngine::correctTextDirection()
 {
     const double x = mTextDir.dotProduct(mUcsXAxis);
     const double y = mTextDir.dotProduct(mUcsYAxis);
-    const bool xZero = std::fabs(x) <= kAlignedEngineDirTol;
+    const bool xZero = std::fabs(x) <= kAlignedSetupDirTol;
     if ((!xZero && x < 0.0) || (xZero && y < 0.0))
         mTextDir = -mTextDir;
 }
@@ -311,7 +311,7 @@ void KtAlignedRecomputorEngine::adjustTextAndArrowsPlace(std::uint16_t dimatfit,
 
     const bool onLine = std::fabs(mDimTvp) < 0.7;
     bool bothSides;
-    if (!alignedEngineIsZero(mTextAngle) || (mDimTad < 2 && mDimTih && !mDimLineHorizontal))
+    if (!alignedSetupIsZero(mTextAngle) || (mDimTad < 2 && mDimTih && !mDimLineHorizontal))
         bothSides = onLine;
     else
         bothSides = mDimTad == 0 && onLine;
@@ -331,6 +331,6 @@ void KtAlignedRecomputorEngine::adjustTextAndArrowsPlace(std::uint16_t dimatfit,
             mTextInside = false;
     }
 
-    if (alignedEngineIsZero(mTextAngle) && ((mDimTih && mTextInside) || (mDimToh && !mTextInside)))
+    if (alignedSetupIsZero(mTextAngle) && ((mDimTih && mTextInside) || (mDimToh && !mTextInside)))
         mTextHorizontal = true;
 }
