@@ -307,3 +307,34 @@ TEST_F(KtLinearDimBuildTest, SplitCodeMakesALowerTextOnlyAtTheDefaultPosition)
     EXPECT_NE(blankTail[0].text.find(L"12"), std::wstring::npos);
     EXPECT_EQ(blankTail[0].text.find(L"\\X"), std::wstring::npos);
 }
+
+TEST_F(KtLinearDimBuildTest, JogSitsAQuarterOfTheWayAndNeedsRoom)
+{
+    const auto lines = [](const std::vector<LinearBlockItem> &items) {
+        return linearCount(items, [](const LinearBlockItem &item) {
+            return item.kind == LinearBlockItem::Line;
+        });
+    };
+    const auto jogOn = [](KtDbRotatedDimension &d) {
+        ASSERT_EQ(d.setJogSymbolOn(true), Tavo::eOk);
+    };
+    // Text above the line: the engine keeps the jog clear of it, a quarter of the way along.
+    const auto textAbove = [](KtDbRotatedDimension &d) { ASSERT_EQ(d.setDimtad(1), Tavo::eOk); };
+
+    const int plainLines = lines(buildHorizontal(10.0, textAbove));
+    const std::vector<LinearBlockItem> jogged = rebuild(jogOn);
+    EXPECT_GE(lines(jogged), plainLines + 3);
+    KtDbRotatedDimension *dimension = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(lastId, dimension, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(dimension->jogSymbolOn());
+    // On the dimension line, a quarter of the way from origin 1 to origin 2 within the room the
+    // arrowhead (DIMASZ 0.18) takes at its start.
+    const KtGePoint3d jog = dimension->jogSymbolPosition();
+    EXPECT_NEAR(jog.x, 2.5, 0.18);
+    EXPECT_NEAR(jog.y, 5.0, 1e-9);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+
+    // Shorter than the jog height plus two arrow sizes: no jog is drawn.
+    const int shortPlain = lines(buildHorizontal(0.3, textAbove));
+    EXPECT_EQ(lines(rebuild(jogOn)), shortPlain);
+}
