@@ -2,6 +2,7 @@
 // rebuilt when it closes) and read back from its "*D" block.
 
 #include "KtDbAlignedDimension.h"
+#include "KtDbAlignedDimensionImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbLayerTable.h"
@@ -11,6 +12,7 @@
 #include "KtDbRotatedDimension.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtGiWorldDrawForExtent.h"
+#include "KtRotatedDimRecomputor.h"
 #include "PvDimensionTestSupport.h"
 #include "TavoMemory.h"
 
@@ -337,4 +339,111 @@ TEST_F(KtLinearDimBuildTest, JogSitsAQuarterOfTheWayAndNeedsRoom)
     // Shorter than the jog height plus two arrow sizes: no jog is drawn.
     const int shortPlain = lines(buildHorizontal(0.3, textAbove));
     EXPECT_EQ(lines(rebuild(jogOn)), shortPlain);
+}
+
+TEST_F(KtLinearDimBuildTest, SuppressionFlagsDecideTheDimensionLineAndArrowheads)
+{
+    struct Case
+    {
+        const char *name;
+        double length;
+        std::function<void(KtDbRotatedDimension &)> setUp;
+        bool dimLine;
+        bool arrowheads;
+    };
+
+    const Case cases[] = {
+            {"plain", 10.0, {}, true, true},
+            {"both halves suppressed", 10.0,
+             [](KtDbRotatedDimension &d) {
+                 ASSERT_EQ(d.setDimsd1(true), Tavo::eOk);
+                 ASSERT_EQ(d.setDimsd2(true), Tavo::eOk);
+             },
+             false, false},
+            // Text over an extension line: the flags do not touch the line or arrowheads.
+            {"both suppressed, text over extension line 1", 10.0,
+             [](KtDbRotatedDimension &d) {
+                 ASSERT_EQ(d.setDimsd1(true), Tavo::eOk);
+                 ASSERT_EQ(d.setDimsd2(true), Tavo::eOk);
+                 ASSERT_EQ(d.setDimjust(3), Tavo::eOk);
+             },
+             true, true},
+            {"arrows outside with DIMSOXD and DIMTIX", 0.3,
+             [](KtDbRotatedDimension &d) {
+                 ASSERT_EQ(d.setDimsoxd(true), Tavo::eOk);
+                 ASSERT_EQ(d.setDimtix(true), Tavo::eOk);
+             },
+             false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LinearBlockItem> items = buildHorizontal(c.length, c.setUp);
+        const int dimLines = linearCount(items, [](const LinearBlockItem &item) {
+            return item.isLineAlong(KtGeVector3d::kXAxis)
+                   && std::fabs(item.start.y - 5.0) < kLinearBuildTestTol;
+        });
+        const int arrowheads = linearCount(items, [](const LinearBlockItem &item) {
+            return item.kind == LinearBlockItem::Other;
+        });
+        EXPECT_EQ(dimLines > 0, c.dimLine) << dimLines;
+        EXPECT_EQ(arrowheads, c.arrowheads ? 2 : 0);
+    }
+}
+
+TEST_F(KtLinearDimBuildTest, NegativeGapFramesTheLowerTextWithFourLines)
+{
+    const auto setUp = [](KtDbRotatedDimension &d) {
+        ASSERT_EQ(d.setDimtad(1), Tavo::eOk);
+        ASSERT_EQ(d.setDimgap(-0.09), Tavo::eOk);
+    };
+    const std::vector<LinearBlockItem> split = buildHorizontal(10.0, setUp, L"12\\X34");
+    const std::vector<LinearBlockItem> single = buildHorizontal(10.0, setUp, L"12");
+    const auto lines = [](const std::vector<LinearBlockItem> &items) {
+        return linearCount(items, [](const LinearBlockItem &item) {
+            return item.kind == LinearBlockItem::Line;
+        });
+    };
+    // The single text gets the four lines of its text box, the split one those of its lower
+    // part's box instead.
+    EXPECT_EQ(lines(split), lines(single));
+    EXPECT_EQ(linearCount(split,
+                          [](const LinearBlockItem &item) {
+                              return item.kind == LinearBlockItem::Text;
+                          }),
+              2);
+}
+
+TEST_F(KtLinearDimBuildTest, DrawnDirectlyItHasNoDefinitionPointsAndTakesItsOwnColour)
+{
+    auto *made = new KtDbRotatedDimension(0.0, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, nullptr, styleId);
+    KtCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorIndex(0), Tavo::eOk);
+    ASSERT_EQ(made->setDimclrd(byBlock), Tavo::eOk);
+    ASSERT_EQ(made->setColorIndex(3), Tavo::eOk);
+    const KtDbObjectId id = appendToModelSpace(made);
+
+    KtDbDimension *dimension = open(id, KtDb::kForRead);
+    ASSERT_NE(dimension, nullptr);
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct" : "for the block");
+        KtRotatedDimRecomputor recomputor(KtDbAlignedDimensionImp::of(dimension));
+        KtArray<KtDbEntity *> entities;
+        ASSERT_EQ(recomputor.recomputeForBuildBlock(entities, direct), Tavo::eOk);
+        int points = 0;
+        int lines = 0;
+        int ownColour = 0;
+        for (int i = 0; i < entities.length(); ++i) {
+            if (KtDbPoint::cast(entities[i]) != nullptr)
+                ++points;
+            if (KtDbLine *line = KtDbLine::cast(entities[i])) {
+                ++lines;
+                ownColour += line->colorIndex() == 3 ? 1 : 0;
+            }
+            delete entities[i];
+        }
+        EXPECT_EQ(points, direct ? 0 : 3);
+        EXPECT_GT(lines, 0);
+        EXPECT_EQ(ownColour, direct ? lines : 0);
+    }
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
 }
