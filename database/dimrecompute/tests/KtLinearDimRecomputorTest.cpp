@@ -4,7 +4,10 @@
 
 #include "KtAlignedDimRecomputor.h"
 #include "KtDbAlignedDimension.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDimStyleTableRecord.h"
+#include "KtDbLine.h"
 #include "KtDbRotatedDimension.h"
 #include "KtRotatedDimRecomputor.h"
 #include "PvDimensionTestSupport.h"
@@ -343,5 +346,192 @@ TEST_F(KtLinearDimRecomputorTest, WritesTheDimLinePointBackAndTheJogOnlyWhenShow
         expectLinearPoint(aligned.dimLinePoint(), {10, 5, 0});
         expectLinearPoint(aligned.jogSymbolPosition(),
                           jog ? KtGePoint3d(6, 5, 0) : KtGePoint3d(0, 0, 0));
+    }
+}
+
+TEST_F(KtLinearDimRecomputorTest, DimensionLinesLeaveRoomForTheArrowheads)
+{
+    // A zero-length arrowhead block: the dimension line runs on by DIMASZ + DIMDLE.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"_Oblique"), Tavo::eOk);
+    KtDbObjectId oblique;
+    ASSERT_EQ(table->add(oblique, block), Tavo::eOk);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+
+    enum Op { Line, Line1, Line2, Single };
+
+    struct Case
+    {
+        const char *name;
+        Op op;
+        bool sah, extendBlk, extendBlk1, extendBlk2, sd1, sd2;
+        KtGePoint3d a, b;
+        bool drawn;
+        KtGePoint3d start, end;
+    };
+
+    const KtGePoint3d a(10, 0, 0), b(0, 0, 0);
+    // DIMASZ 0.2 and DIMDLE 0.1; u runs from b toward a.
+    const Case cases[] = {
+            {"line", Line, false, false, false, false, false, false, a, b, true, {0.2, 0, 0}, a},
+            {"line, DIMBLK extends",
+             Line,
+             false,
+             true,
+             false,
+             false,
+             false,
+             false,
+             a,
+             b,
+             true,
+             {-0.1, 0, 0},
+             a},
+            {"line 1", Line1, false, false, false, false, false, false, a, b, true, {0.2, 0, 0}, a},
+            {"line 1, DIMBLK1 extends",
+             Line1,
+             true,
+             false,
+             true,
+             false,
+             false,
+             false,
+             a,
+             b,
+             true,
+             {-0.1, 0, 0},
+             a},
+            {"line 1 suppressed",
+             Line1,
+             false,
+             false,
+             false,
+             false,
+             true,
+             false,
+             a,
+             b,
+             false,
+             {},
+             {}},
+            {"line 1 of no length",
+             Line1,
+             false,
+             false,
+             false,
+             false,
+             false,
+             false,
+             a,
+             a,
+             false,
+             {},
+             {}},
+            {"line 2, DIMBLK2 extends",
+             Line2,
+             true,
+             false,
+             false,
+             true,
+             false,
+             false,
+             a,
+             b,
+             true,
+             {-0.1, 0, 0},
+             a},
+            {"line 2 suppressed",
+             Line2,
+             false,
+             false,
+             false,
+             false,
+             false,
+             true,
+             a,
+             b,
+             false,
+             {},
+             {}},
+            {"single",
+             Single,
+             false,
+             false,
+             false,
+             false,
+             false,
+             false,
+             a,
+             b,
+             true,
+             {9.8, 0, 0},
+             {0.2, 0, 0}},
+            {"single, DIMBLK1 extends",
+             Single,
+             true,
+             false,
+             true,
+             false,
+             false,
+             false,
+             a,
+             b,
+             true,
+             {10.1, 0, 0},
+             {0.2, 0, 0}},
+            {"single, DIMBLK extends",
+             Single,
+             false,
+             true,
+             false,
+             false,
+             false,
+             false,
+             a,
+             b,
+             true,
+             {10.1, 0, 0},
+             {-0.1, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbDimStyleTableRecord style;
+        ASSERT_EQ(style.setDimasz(0.2), Tavo::eOk);
+        ASSERT_EQ(style.setDimdle(0.1), Tavo::eOk);
+        ASSERT_EQ(style.setDimsah(c.sah), Tavo::eOk);
+        ASSERT_EQ(style.setDimblk(c.extendBlk ? oblique : KtDbObjectId()), Tavo::eOk);
+        ASSERT_EQ(style.setDimblk1(c.extendBlk1 ? oblique : KtDbObjectId()), Tavo::eOk);
+        ASSERT_EQ(style.setDimblk2(c.extendBlk2 ? oblique : KtDbObjectId()), Tavo::eOk);
+        ASSERT_EQ(style.setDimsd1(c.sd1), Tavo::eOk);
+        ASSERT_EQ(style.setDimsd2(c.sd2), Tavo::eOk);
+        LinearProbe<KtAlignedDimRecomputor> probe;
+        KtArray<KtDbEntity *> entities;
+        long result = 0;
+        switch (c.op) {
+        case Line:
+            probe.buildDimLine(c.a, c.b, entities, &style);
+            break;
+        case Line1:
+            result = probe.buildDimLine1(c.a, c.b, entities, &style);
+            break;
+        case Line2:
+            result = probe.buildDimLine2(c.a, c.b, entities, &style);
+            break;
+        case Single:
+            probe.buildSingleDimLine(c.a, c.b, entities, &style);
+            break;
+        }
+        ASSERT_EQ(entities.length(), c.drawn ? 1 : 0);
+        EXPECT_EQ(result == 0, c.drawn);
+        if (!c.drawn)
+            continue;
+        const KtDbLine *line = KtDbLine::cast(entities[0]);
+        ASSERT_NE(line, nullptr);
+        expectLinearPoint(line->startPoint(), c.start);
+        expectLinearPoint(line->endPoint(), c.end);
+        delete entities[0];
     }
 }
