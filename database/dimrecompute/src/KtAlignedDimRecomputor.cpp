@@ -86,7 +86,7 @@ void KtAlignedDimRecomputor::preprocessDimPoints(KtDbDimStyleTableRecord *style)
     const double elevation = point.z;
 
     // With DIMTMOVE 0 the dimension line follows user-placed text; the build places it.
-    if (mUserTextPosition && getDimtmove(style) == 0)
+    if (mUserTextPosition && (style == nullptr || getDimtmove(style) == 0))
         return;
     if (origin1.isEqualTo(origin2))
         return;

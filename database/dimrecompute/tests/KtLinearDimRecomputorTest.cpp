@@ -47,6 +47,8 @@ public:
 
     void setLfac(double lfac) { this->mDimLfac = lfac; }
 
+    void setNormal(const KtGeVector3d &normal) { this->mNormal = normal; }
+
     void setUserText(bool on) { this->mUserTextPosition = on; }
 
     void setDimText(const wchar_t *text) { this->mDimText = text; }
@@ -142,6 +144,20 @@ TEST(KtAlignedDimRecomputor, MovesTheDimLinePointOntoTheSecondExtensionLineAndMe
              10.0},
     };
     runLinearCases<KtAlignedDimRecomputor>(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(KtAlignedDimRecomputor, WorksInThePlaneOfItsNormal)
+{
+    // The same figure in a plane x = 2: the answer is in world coordinates again.
+    KtDbDimStyleTableRecord style;
+    LinearProbe<KtAlignedDimRecomputor> probe;
+    probe.setNormal(KtGeVector3d::kXAxis);
+    probe.set({2, 0, 0}, {2, 10, 0}, {2, 3, 5});
+    probe.setLfac(1.0);
+    probe.preprocessDimPoints(&style);
+    probe.updateMeasurement(&style);
+    expectLinearPoint(probe.defPoint(), {2, 10, 5});
+    EXPECT_NEAR(probe.measurement(), 10.0, kLinearTestTol);
 }
 
 TEST(KtRotatedDimRecomputor, ProjectsAlongTheRotationAndMeasuresTheProjection)
