@@ -29,14 +29,18 @@ constexpr double kLinearBuildSqrtHalf = 0.7071067811865476;
 // The field code form the dimension text is read and written in.
 constexpr int kLinearBuildFieldCodeFlags = 2;
 
+// A text that could not be measured (a font that draws nothing) leaves an empty box, which
+// counts as no size rather than as a huge negative one.
 double linearBuildWidth(const KtDbExtents &box)
 {
-    return box.maxPoint().x - box.minPoint().x;
+    const double width = box.maxPoint().x - box.minPoint().x;
+    return width > 0.0 ? width : 0.0;
 }
 
 double linearBuildHeight(const KtDbExtents &box)
 {
-    return box.maxPoint().y - box.minPoint().y;
+    const double height = box.maxPoint().y - box.minPoint().y;
+    return height > 0.0 ? height : 0.0;
 }
 
 // The blanks of the C locale: the lower text is trimmed the same way whatever locale the

@@ -447,3 +447,23 @@ TEST_F(KtLinearDimBuildTest, DrawnDirectlyItHasNoDefinitionPointsAndTakesItsOwnC
     }
     EXPECT_EQ(dimension->close(), Tavo::eOk);
 }
+
+TEST_F(KtLinearDimBuildTest, ATextThatCannotBeMeasuredStaysNearTheDimension)
+{
+    // A font file that may be missing: the texts may have no size, never a place far away.
+    KtDbTextStyleTableRecord *textStyle = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), textStyle, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(textStyle->setFileName(L"pv-no-such-font.shx"), Tavo::eOk);
+    EXPECT_EQ(textStyle->close(), Tavo::eOk);
+    const std::vector<LinearBlockItem> items = buildHorizontal(
+            10.0, [](KtDbRotatedDimension &d) { ASSERT_EQ(d.setDimtad(1), Tavo::eOk); },
+            L"12\\X34");
+    int texts = 0;
+    for (const LinearBlockItem &item : items) {
+        if (item.kind != LinearBlockItem::Text)
+            continue;
+        ++texts;
+        EXPECT_LT(item.start.distanceTo({5, 5, 0}), 10.0);
+    }
+    EXPECT_EQ(texts, 2);
+}
