@@ -669,3 +669,23 @@ TEST_F(KtDbRotatedDimensionTest, TransformsTurnTheRotationAndRefuseNonUniformSca
     EXPECT_TRUE(rotSame(dimension.dimLinePoint(), KtGePoint3d(10, 5, 0)));
     EXPECT_FALSE(rotImp(dimension)->recomputeFlag());
 }
+
+TEST_F(KtDbRotatedDimensionTest, AnObliqueAngleFollowsTheTransformAndSquareOnesVanish)
+{
+    // Extension lines at 45 degrees to a horizontal line, the origins not level: the angle is
+    // taken against the rotation, not against the line between the origins.
+    KtDbRotatedDimension slanted(0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 4, 0),
+                                 KtGePoint3d(13, 7, 0));
+    ASSERT_EQ(slanted.setOblique(kRotPi / 4), Tavo::eOk);
+    ASSERT_EQ(slanted.transformBy(KtGeMatrix3d::rotation(kRotPi / 2, KtGeVector3d::kZAxis)),
+              Tavo::eOk);
+    EXPECT_NEAR(slanted.rotation(), kRotPi / 2, kRotTol);
+    EXPECT_NEAR(slanted.oblique(), kRotPi / 4, kRotTol);
+
+    // Extension lines square to the dimension line after all: no oblique angle is kept.
+    KtDbRotatedDimension square(0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                KtGePoint3d(10, 5, 0));
+    ASSERT_EQ(square.setOblique(0.3), Tavo::eOk);
+    ASSERT_EQ(square.transformBy(KtGeMatrix3d::translation(KtGeVector3d(1, 1, 0))), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(square.oblique(), 0.0);
+}
