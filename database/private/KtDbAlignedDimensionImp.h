@@ -73,6 +73,8 @@ public:
     KtGePoint3d firstDimLineEnd() const;
 
 protected:
+    /// The extension-line origins (13 and 14) and the oblique angle (52); 50 is passed over.
+    bool dxfInFlatGroup(const resbuf &rb) override;
     /// Moves the two extension-line origins into the plane at value as well.
     void setElevation(double value, const KtGeMatrix3d &worldToPlane,
                       const KtGeMatrix3d &planeToWorld) override;

@@ -244,6 +244,38 @@ public:
     /// false for any other group.
     bool dxfInSharedGroup(const resbuf &rb, bool readsOrdinate, KtGePoint3d &blockPosition);
 
+    /// Where a kind looks up the names of its release-12 record, and what the reading found.
+    struct DxfFlatNames
+    {
+        /// The databases of the block name (group 2) and of the style name (group 3); a name
+        /// without one is passed over.
+        KtDbDatabase *blockDb = nullptr;
+        KtDbDatabase *styleDb = nullptr;
+        /// A name missing from its table leaves the id as it was instead of clearing it.
+        bool keepUnknown = false;
+        /// Set by the reading when a style name was found.
+        bool styleFound = false;
+    };
+
+    /// Reads the flat record of release 12 up to its extended data or its end: the groups every
+    /// kind shares, the kind's own through dxfInFlatGroup, any other through the entity's common
+    /// reader. Then a normal read is checked and stored, a group-38 elevation goes to the
+    /// defining point, the text and the block position, and the block position is stored. The
+    /// filer's status.
+    Tavo::ErrorStatus dxfInFlatRecord(KtDbDxfFiler *filer, DxfFlatNames &names);
+    /// From a file or resbuf-chain filer, a dimension given no style takes the "Standard" of db
+    /// (when db has one).
+    void dxfInStandardStyle(KtDbDxfFiler *filer, KtDbDatabase *db, bool styleGiven);
+    /// Takes rb when it carries the point of code: whole, or its y (code + 10) or z (code + 20).
+    static bool dxfInFlatPoint(const resbuf &rb, short code, KtGePoint3d &point);
+    /// Groups 13 and 14 of a release-12 record; plane points for a version before AC1005.
+    void dxfOutFlatPoints(KtDbDxfFiler *filer, const KtGePoint3d &first,
+                          const KtGePoint3d &second) const;
+    /// The kind's subclass marker and its groups 13 and 14; for a resbuf chain also 15, 16, 40
+    /// (and 50 with withAngle) at zero.
+    void dxfOutKindPoints(KtDbDxfFiler *filer, const wchar_t *marker, const KtGePoint3d &first,
+                          const KtGePoint3d &second, bool withAngle) const;
+
     // Transforms, snapping, listing, the jog symbol and the extension arc.
     /// The base's whole transform: _transformBy. The kinds run _startTransformBy, their own
     /// preparation, _transformBy, their defining points and _endTransformBy in turn.
@@ -314,6 +346,9 @@ public:
     static Tavo::ErrorStatus setExtArcOn(KtDbDimensionImp *imp, bool on);
 
 protected:
+    /// A group of the release-12 record that only the kind has (its points and angles); false
+    /// for any other. The base has none.
+    virtual bool dxfInFlatGroup(const resbuf &rb);
     /// The plane setter of the kinds: moves the defining point (the kinds their own points too).
     virtual void setElevation(double value, const KtGeMatrix3d &worldToPlane,
                               const KtGeMatrix3d &planeToWorld);

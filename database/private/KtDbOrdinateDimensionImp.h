@@ -58,6 +58,9 @@ public:
     int getDimTypeFlag() const override { return 6; }
 
 protected:
+    /// The feature point (13) and the leader end (14).
+    bool dxfInFlatGroup(const resbuf &rb) override;
+
     /// The feature point (definingPoint of the interface; the base's defining point is the origin).
     KtGePoint3d m_featurePoint;
     KtGePoint3d m_leaderEndPoint;

@@ -53,5 +53,8 @@ public:
     void resetOblique(double angle);
 
 protected:
+    /// The aligned groups with the rotation (50).
+    bool dxfInFlatGroup(const resbuf &rb) override;
+
     double m_rotation = 0.0;
 };

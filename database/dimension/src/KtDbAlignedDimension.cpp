@@ -5,16 +5,13 @@
 #include "KtAlignedDimRecomputor.h"
 #include "KtDbAlignedDimensionImp.h"
 #include "KtDbAuditInfo.h"
-#include "KtDbBlockTable.h"
 #include "KtDbDatabase.h"
-#include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
 #include "KtDbDimVarAccess.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
-#include "KtDbFilerController.h"
 #include "KtDbListOutput.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
@@ -37,7 +34,6 @@ constexpr const wchar_t *kAlignedJogApp = L"ACAD_DSTYLE_DIMJAG_POSITION";
 constexpr int kAlignedJogHeightMarker = 388;
 constexpr double kAlignedDefaultJogHeight = 1.5;
 constexpr double kAlignedTiny = 1e-10;
-constexpr int kAlignedFirst3dVersion = 12; // AC1005
 
 KtGePoint3d alignedPointOf(const resbuf &rb)
 {
@@ -117,21 +113,6 @@ double alignedArrowRoom(const KtDbDimensionImp *imp)
     return (alignedDimReal(imp, kAlignedDimgap, kAlignedDefaultGap) + arrow) * 2.0 + arrow;
 }
 
-/// The id of name in the table that open opens; null when the table or the name is missing.
-template <class Table>
-KtDbObjectId alignedRecordNamed(KtDbDatabase *db, const wchar_t *name,
-                                Tavo::ErrorStatus (KtDbDatabase::*open)(Table *&, KtDb::OpenMode)
-                                        const)
-{
-    KtDbObjectId id;
-    Table *table = nullptr;
-    if (!db || !name || (db->*open)(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(name, id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
-}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbAlignedDimension, KtDbDimension, L"AcDbAlignedDimension", L"AcDbDimension",
@@ -482,121 +463,34 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfOutFields(KtDbDxfFiler *filer) con
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeString(100, KtDbAlignedDimension::desc()->name());
-    (void)filer->writePoint3d(13, m_xLine1Point);
-    (void)filer->writePoint3d(14, m_xLine2Point);
-    // A resbuf chain shows every group of the record, the unused ones with zero values.
-    if (filer->filerType() == KtDb::kBagFiler) {
-        (void)filer->writePoint3d(15, KtGePoint3d::kOrigin);
-        (void)filer->writePoint3d(16, KtGePoint3d::kOrigin);
-        (void)filer->writeDouble(40, 0.0);
-        (void)filer->writeDouble(50, 0.0);
-    }
+    dxfOutKindPoints(filer, KtDbAlignedDimension::desc()->name(), m_xLine1Point, m_xLine2Point,
+                     true);
     return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    KtDbDatabase *fileDb = filer->database();
-    KtGePoint3d blockPosition;
-    KtGeVector3d normal(0.0, 0.0, 0.0);
-    double elevation38 = 0.0;
-    resbuf rb{};
-    while (!filer->atEndOfObject() && !filer->atExtendedData()
-           && filer->readResBuf(&rb) == Tavo::eOk) {
-        if (dxfInSharedGroup(rb, true, blockPosition))
-            continue;
-        switch (rb.restype) {
-        case 2:
-            if (fileDb)
-                m_dimBlockId = alignedRecordNamed<KtDbBlockTable>(fileDb, rb.resval.rstring,
-                                                                  &KtDbDatabase::getBlockTable);
-            break;
-        case 3:
-            // A dimension in no database has no style table to find the name in.
-            if (database())
-                m_dimStyleId = alignedRecordNamed<KtDbDimStyleTable>(
-                        database(), rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
-            break;
-        // The file reader hands 10 to 14 and 210 over as whole points; a filer that hands the
-        // coordinates one by one follows with 20, 30 and the like.
-        case 20:
-            m_definingPoint.y = rb.resval.rreal;
-            break;
-        case 30:
-            m_definingPoint.z = rb.resval.rreal;
-            break;
-        case 21:
-            m_textMidPoint.y = rb.resval.rreal;
-            break;
-        case 31:
-            m_elevation = rb.resval.rreal;
-            break;
-        case 22:
-            blockPosition.y = rb.resval.rreal;
-            break;
-        case 32:
-            blockPosition.z = rb.resval.rreal;
-            break;
-        case 13:
-            m_xLine1Point = alignedPointOf(rb);
-            break;
-        case 23:
-            m_xLine1Point.y = rb.resval.rreal;
-            break;
-        case 33:
-            m_xLine1Point.z = rb.resval.rreal;
-            break;
-        case 14:
-            m_xLine2Point = alignedPointOf(rb);
-            break;
-        case 24:
-            m_xLine2Point.y = rb.resval.rreal;
-            break;
-        case 34:
-            m_xLine2Point.z = rb.resval.rreal;
-            break;
-        case 38:
-            elevation38 = rb.resval.rreal;
-            break;
-        case 50:
-            break;
-        case 52:
-            m_obliqueAngle = rb.resval.rreal;
-            break;
-        case 210:
-            normal = alignedPointOf(rb).asVector();
-            break;
-        case 220:
-            normal.y = rb.resval.rreal;
-            break;
-        case 230:
-            normal.z = rb.resval.rreal;
-            break;
-        default:
-            (void)dxfReadData(filer, rb.restype, rb);
-            break;
-        }
-    }
-    if (!normal.isZeroLength()) {
-        KtDbAuditInfo *audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
-        m_normal = checkNormal(normal, audit, objectId());
-    }
-    if (std::fabs(elevation38) > kAlignedTiny) {
-        m_elevation = elevation38;
-        m_definingPoint.z = elevation38;
-        blockPosition.z = elevation38;
-    }
-    (void)setDimBlockPosition(blockPosition);
-    const int type = filer->filerType();
-    if ((type == KtDb::kFileFiler || type == KtDb::kBagFiler) && m_dimStyleId.isNull()) {
-        KtDbDatabase *db = database() ? database() : fileDb;
-        if (db)
-            m_dimStyleId = alignedRecordNamed<KtDbDimStyleTable>(db, L"Standard",
-                                                                 &KtDbDatabase::getDimStyleTable);
-    }
+    DxfFlatNames names;
+    names.blockDb = filer->database();
+    // A dimension in no database has no style table to find the name in.
+    names.styleDb = database();
+    (void)dxfInFlatRecord(filer, names);
+    dxfInStandardStyle(filer, database() ? database() : filer->database(), !m_dimStyleId.isNull());
     return filer->filerStatus();
+}
+
+bool KtDbAlignedDimensionImp::dxfInFlatGroup(const resbuf &rb)
+{
+    switch (rb.restype) {
+    case 50:
+        return true;
+    case 52:
+        m_obliqueAngle = rb.resval.rreal;
+        return true;
+    default:
+        return dxfInFlatPoint(rb, 13, m_xLine1Point) || dxfInFlatPoint(rb, 14, m_xLine2Point);
+    }
 }
 
 Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
@@ -605,14 +499,7 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer)
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
     if (es != Tavo::eOk)
         return es;
-    // Drawings before AC1005 hold plane points only.
-    if (filerVersion(filer) < kAlignedFirst3dVersion) {
-        (void)filer->writePoint2d(13, KtGePoint2d(m_xLine1Point.x, m_xLine1Point.y));
-        (void)filer->writePoint2d(14, KtGePoint2d(m_xLine2Point.x, m_xLine2Point.y));
-    } else {
-        (void)filer->writePoint3d(13, m_xLine1Point);
-        (void)filer->writePoint3d(14, m_xLine2Point);
-    }
+    dxfOutFlatPoints(filer, m_xLine1Point, m_xLine2Point);
     if (m_obliqueAngle != 0.0)
         (void)filer->writeDouble(52, m_obliqueAngle);
     return filer->filerStatus();

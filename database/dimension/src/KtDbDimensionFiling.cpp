@@ -644,75 +644,10 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
     KtDbDatabase *db = database() ? database() : filer->database();
-    KtGePoint3d blockPosition;
-    KtGeVector3d normal(0.0, 0.0, 0.0);
-    double elevation38 = 0.0;
-    resbuf rb{};
-    // The reader of a release-12 file does not stop before the extended data by itself.
-    while (!filer->atEndOfObject() && !filer->atExtendedData()
-           && filer->readResBuf(&rb) == Tavo::eOk) {
-        if (dxfInSharedGroup(rb, true, blockPosition))
-            continue;
-        switch (rb.restype) {
-        case 2:
-            if (db)
-                m_dimBlockId = dimFilingBlockNamed(db, rb.resval.rstring);
-            break;
-        case 3:
-            if (db)
-                m_dimStyleId = dimFilingStyleNamed(db, rb.resval.rstring);
-            break;
-        // The file reader hands 10, 11, 12 and 210 over as whole points; a filer that hands the
-        // coordinates one by one follows with 20, 30 and the like.
-        case 20:
-            m_definingPoint.y = rb.resval.rreal;
-            break;
-        case 30:
-            m_definingPoint.z = rb.resval.rreal;
-            break;
-        case 21:
-            m_textMidPoint.y = rb.resval.rreal;
-            break;
-        case 31:
-            m_elevation = rb.resval.rreal;
-            break;
-        case 22:
-            blockPosition.y = rb.resval.rreal;
-            break;
-        case 32:
-            blockPosition.z = rb.resval.rreal;
-            break;
-        case 38:
-            elevation38 = rb.resval.rreal;
-            break;
-        case 210:
-            normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            break;
-        case 220:
-            normal.y = rb.resval.rreal;
-            break;
-        case 230:
-            normal.z = rb.resval.rreal;
-            break;
-        default:
-            (void)dxfReadData(filer, rb.restype, rb);
-            break;
-        }
-    }
-    if (!normal.isZeroLength()) {
-        KtDbAuditInfo *audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
-        m_normal = checkNormal(normal, audit, objectId());
-    }
-    if (std::fabs(elevation38) > kDimFilingTiny) {
-        m_elevation = elevation38;
-        m_definingPoint.z = elevation38;
-        blockPosition.z = elevation38;
-    }
-    blockPosition.transformBy(KtGeMatrix3d::worldToPlane(m_normal));
-    m_dimBlockPosition.set(blockPosition.x, blockPosition.y);
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return filer->filerStatus();
+    DxfFlatNames names;
+    names.blockDb = db;
+    names.styleDb = db;
+    return dxfInFlatRecord(filer, names);
 }
 
 // ---------------------------------------------------------------------------------------------

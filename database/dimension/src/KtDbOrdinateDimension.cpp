@@ -2,14 +2,11 @@
 
 #include "KtDbOrdinateDimension.h"
 
-#include "KtDbBlockTable.h"
 #include "KtDbDatabase.h"
-#include "KtDbDimStyleTable.h"
 #include "KtDbDimVarAccess.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
-#include "KtDbFilerController.h"
 #include "KtDbListOutput.h"
 #include "KtDbObjectContextData.h"
 #include "KtDbOrdinateDimensionImp.h"
@@ -25,7 +22,6 @@
 
 namespace {
 
-constexpr double kOrdinateTiny = 1e-10;
 constexpr short kOrdinateDimTmoveCode = 279;
 
 constexpr _GUID kOrdinateClassId = {
@@ -34,22 +30,6 @@ constexpr _GUID kOrdinateClassId = {
 KtRxObject *makeKtDbOrdinateDimension()
 {
     return new KtDbOrdinateDimension;
-}
-
-/// The id of name in the table that open opens; null when the table or the name is missing.
-template <class Table>
-KtDbObjectId ordinateRecordNamed(KtDbDatabase *db, const wchar_t *name,
-                                 Tavo::ErrorStatus (KtDbDatabase::*open)(Table *&, KtDb::OpenMode)
-                                         const)
-{
-    KtDbObjectId id;
-    Table *table = nullptr;
-    if (!db || !name || (db->*open)(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(name, id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
 }
 
 KtGePoint3d ordinateRbPoint(const resbuf &rb)
@@ -289,17 +269,8 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfOutFields(KtDbDxfFiler *filer) co
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeString(100, KtDbOrdinateDimension::desc()->name());
-    (void)filer->writePoint3d(13, m_featurePoint);
-    (void)filer->writePoint3d(14, m_leaderEndPoint);
-    // A resbuf chain carries the groups of the linear kinds as well, so that its readers find
-    // every dimension alike.
-    if (filer->filerType() == KtDb::kBagFiler) {
-        (void)filer->writePoint3d(15, KtGePoint3d::kOrigin);
-        (void)filer->writePoint3d(16, KtGePoint3d::kOrigin);
-        (void)filer->writeDouble(40, 0.0);
-        (void)filer->writeDouble(50, 0.0);
-    }
+    dxfOutKindPoints(filer, KtDbOrdinateDimension::desc()->name(), m_featurePoint, m_leaderEndPoint,
+                     true);
     return filer->filerStatus();
 }
 
@@ -336,99 +307,19 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    KtDbDatabase *blockDb = filer->database() ? filer->database() : database();
     KtDbDatabase *ownDb = database() ? database() : filer->database();
-    KtGePoint3d blockPosition;
-    KtGeVector3d normal(0.0, 0.0, 0.0);
-    double elevation38 = 0.0;
-    resbuf rb{};
-    // The reader of a release-12 file does not stop before the extended data by itself.
-    while (!filer->atEndOfObject() && !filer->atExtendedData()
-           && filer->readResBuf(&rb) == Tavo::eOk) {
-        if (dxfInSharedGroup(rb, true, blockPosition))
-            continue;
-        switch (rb.restype) {
-        case 2:
-            if (blockDb)
-                m_dimBlockId = ordinateRecordNamed<KtDbBlockTable>(blockDb, rb.resval.rstring,
-                                                                   &KtDbDatabase::getBlockTable);
-            break;
-        case 3:
-            // Without any database the name cannot become an id: the style stays as it is.
-            if (ownDb)
-                m_dimStyleId = ordinateRecordNamed<KtDbDimStyleTable>(
-                        ownDb, rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
-            break;
-        // The file reader hands the points over whole; a filer that hands the coordinates one
-        // by one follows with 2x and 3x.
-        case 13:
-            m_featurePoint = ordinateRbPoint(rb);
-            break;
-        case 14:
-            m_leaderEndPoint = ordinateRbPoint(rb);
-            break;
-        case 20:
-            m_definingPoint.y = rb.resval.rreal;
-            break;
-        case 21:
-            m_textMidPoint.y = rb.resval.rreal;
-            break;
-        case 22:
-            blockPosition.y = rb.resval.rreal;
-            break;
-        case 23:
-            m_featurePoint.y = rb.resval.rreal;
-            break;
-        case 24:
-            m_leaderEndPoint.y = rb.resval.rreal;
-            break;
-        case 30:
-            m_definingPoint.z = rb.resval.rreal;
-            break;
-        case 31:
-            m_elevation = rb.resval.rreal;
-            break;
-        case 32:
-            blockPosition.z = rb.resval.rreal;
-            break;
-        case 33:
-            m_featurePoint.z = rb.resval.rreal;
-            break;
-        case 34:
-            m_leaderEndPoint.z = rb.resval.rreal;
-            break;
-        case 38:
-            elevation38 = rb.resval.rreal;
-            break;
-        case 210:
-            normal = KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            break;
-        case 220:
-            normal.y = rb.resval.rreal;
-            break;
-        case 230:
-            normal.z = rb.resval.rreal;
-            break;
-        default:
-            (void)dxfReadData(filer, rb.restype, rb);
-            break;
-        }
-    }
-    if (!normal.isZeroLength()) {
-        KtDbAuditInfo *audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
-        m_normal = checkNormal(normal, audit, objectId());
-    }
-    if (std::fabs(elevation38) > kOrdinateTiny) {
-        m_definingPoint.z = elevation38;
-        m_elevation = elevation38;
-        blockPosition.z = elevation38;
-    }
-    (void)setDimBlockPosition(blockPosition);
-    const int type = filer->filerType();
-    if ((type == KtDb::kFileFiler || type == KtDb::kBagFiler) && m_dimStyleId.isNull() && ownDb)
-        m_dimStyleId = ordinateRecordNamed<KtDbDimStyleTable>(ownDb, L"Standard",
-                                                              &KtDbDatabase::getDimStyleTable);
+    DxfFlatNames names;
+    names.blockDb = filer->database() ? filer->database() : database();
+    // Without any database the name cannot become an id: the style stays as it is.
+    names.styleDb = ownDb;
+    (void)dxfInFlatRecord(filer, names);
+    dxfInStandardStyle(filer, ownDb, !m_dimStyleId.isNull());
     return filer->filerStatus();
+}
+
+bool KtDbOrdinateDimensionImp::dxfInFlatGroup(const resbuf &rb)
+{
+    return dxfInFlatPoint(rb, 13, m_featurePoint) || dxfInFlatPoint(rb, 14, m_leaderEndPoint);
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
@@ -437,13 +328,7 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
     if (es != Tavo::eOk)
         return es;
-    if (filerVersion(filer) >= 12) {
-        (void)filer->writePoint3d(13, m_featurePoint);
-        (void)filer->writePoint3d(14, m_leaderEndPoint);
-    } else {
-        (void)filer->writePoint2d(13, KtGePoint2d(m_featurePoint.x, m_featurePoint.y));
-        (void)filer->writePoint2d(14, KtGePoint2d(m_leaderEndPoint.x, m_leaderEndPoint.y));
-    }
+    dxfOutFlatPoints(filer, m_featurePoint, m_leaderEndPoint);
     return filer->filerStatus();
 }
 

@@ -3,18 +3,14 @@
 #include "KtDbRotatedDimension.h"
 
 #include "KtDbAlignedDimension.h"
-#include "KtDbBlockTable.h"
 #include "KtDbDatabase.h"
-#include "KtDbDimStyleTable.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
-#include "KtDbFilerController.h"
 #include "KtDbListOutput.h"
 #include "KtDbRotatedDimensionImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
-#include "KtGePoint2d.h"
 #include "KtRotatedDimRecomputor.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
@@ -40,21 +36,6 @@ constexpr unsigned kRotatedListRotation = 11386;
 KtRxObject *makeKtDbRotatedDimension()
 {
     return new KtDbRotatedDimension;
-}
-
-/// The id of name in the table that open opens; null when the table or the name is missing.
-template <class Table>
-KtDbObjectId rotatedLookUp(KtDbDatabase *db, const wchar_t *name,
-                           Tavo::ErrorStatus (KtDbDatabase::*open)(Table *&, KtDb::OpenMode) const)
-{
-    KtDbObjectId id;
-    Table *table = nullptr;
-    if (!db || !name || (db->*open)(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(name, id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
 }
 
 KtGePoint3d rotatedPointOf(const resbuf &rb)
@@ -173,10 +154,7 @@ bool KtDbRotatedDimension::jogSymbolOn() const
 
 Tavo::ErrorStatus KtDbRotatedDimension::setJogSymbolOn(bool on)
 {
-    const KtDbRotatedDimensionImp *imp = KtDbRotatedDimensionImp::of(this);
-    const KtGePoint3d first = imp->xLine1Point();
-    const KtGePoint3d quarter = first + 0.25 * (imp->xLine2Point() - first);
-    return KtDbDimensionImp::setJogSymbolOn(this, on, quarter);
+    return KtDbRotatedDimensionImp::of(this)->setJogSymbolOn(on);
 }
 
 KtGePoint3d KtDbRotatedDimension::jogSymbolPosition() const
@@ -225,13 +203,9 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::setRotation(double angle)
 Tavo::ErrorStatus KtDbRotatedDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgInFields(filer);
+    const Tavo::ErrorStatus es = KtDbAlignedDimensionImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->readPoint3d(&m_xLine1Point);
-    (void)filer->readPoint3d(&m_xLine2Point);
-    (void)filer->readPoint3d(&m_definingPoint);
-    (void)filer->readDouble(&m_obliqueAngle);
     (void)filer->readDouble(&m_rotation);
     return filer->filerStatus();
 }
@@ -239,13 +213,9 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 Tavo::ErrorStatus KtDbRotatedDimensionImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
     assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgOutFields(filer);
+    const Tavo::ErrorStatus es = KtDbAlignedDimensionImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writePoint3d(m_xLine1Point);
-    (void)filer->writePoint3d(m_xLine2Point);
-    (void)filer->writePoint3d(m_definingPoint);
-    (void)filer->writeDouble(m_obliqueAngle);
     (void)filer->writeDouble(m_rotation);
     return filer->filerStatus();
 }
@@ -295,15 +265,8 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::dxfOutFields(KtDbDxfFiler *filer) con
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeString(100, KtDbAlignedDimension::desc()->name());
-    (void)filer->writePoint3d(13, m_xLine1Point);
-    (void)filer->writePoint3d(14, m_xLine2Point);
-    // A resbuf chain holds every group the aligned form has, unused ones at zero.
-    if (filer->filerType() == KtDb::kBagFiler) {
-        (void)filer->writePoint3d(15, KtGePoint3d::kOrigin);
-        (void)filer->writePoint3d(16, KtGePoint3d::kOrigin);
-        (void)filer->writeDouble(40, 0.0);
-    }
+    dxfOutKindPoints(filer, KtDbAlignedDimension::desc()->name(), m_xLine1Point, m_xLine2Point,
+                     false);
     (void)filer->writeDouble(50, m_rotation);
     (void)filer->writeString(100, KtDbRotatedDimension::desc()->name());
     return filer->filerStatus();
@@ -321,115 +284,22 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::getClassID(_GUID *classId) const
 Tavo::ErrorStatus KtDbRotatedDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    KtGePoint3d blockPosition;
-    KtGeVector3d normal(0.0, 0.0, 0.0);
-    double elevation = 0.0;
-    bool styleSet = false;
-    resbuf rb{};
-    // The reader of a release-12 file does not stop before the extended data by itself.
-    while (!filer->atEndOfObject() && !filer->atExtendedData()
-           && filer->readResBuf(&rb) == Tavo::eOk) {
-        if (dxfInSharedGroup(rb, true, blockPosition))
-            continue;
-        switch (rb.restype) {
-        case 2:
-            if (KtDbDatabase *db = filer->database()) {
-                const KtDbObjectId id = rotatedLookUp<KtDbBlockTable>(db, rb.resval.rstring,
-                                                                      &KtDbDatabase::getBlockTable);
-                if (!id.isNull())
-                    m_dimBlockId = id;
-            }
-            break;
-        case 3:
-            // A dimension outside a database has no styles to look the name up in; the id it
-            // has stays.
-            if (KtDbDatabase *db = database()) {
-                const KtDbObjectId id = rotatedLookUp<KtDbDimStyleTable>(
-                        db, rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
-                if (!id.isNull()) {
-                    m_dimStyleId = id;
-                    styleSet = true;
-                }
-            }
-            break;
-        // The file reader hands points over whole; a filer that hands the coordinates one by
-        // one follows with the y and z groups.
-        case 20:
-            m_definingPoint.y = rb.resval.rreal;
-            break;
-        case 30:
-            m_definingPoint.z = rb.resval.rreal;
-            break;
-        case 21:
-            m_textMidPoint.y = rb.resval.rreal;
-            break;
-        case 31:
-            m_elevation = rb.resval.rreal;
-            break;
-        case 22:
-            blockPosition.y = rb.resval.rreal;
-            break;
-        case 32:
-            blockPosition.z = rb.resval.rreal;
-            break;
-        case 13:
-            m_xLine1Point = rotatedPointOf(rb);
-            break;
-        case 23:
-            m_xLine1Point.y = rb.resval.rreal;
-            break;
-        case 33:
-            m_xLine1Point.z = rb.resval.rreal;
-            break;
-        case 14:
-            m_xLine2Point = rotatedPointOf(rb);
-            break;
-        case 24:
-            m_xLine2Point.y = rb.resval.rreal;
-            break;
-        case 34:
-            m_xLine2Point.z = rb.resval.rreal;
-            break;
-        case 38:
-            elevation = rb.resval.rreal;
-            break;
-        case 50:
-            m_rotation = rb.resval.rreal;
-            break;
-        case 52:
-            m_obliqueAngle = rb.resval.rreal;
-            break;
-        case 210:
-            normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            break;
-        case 220:
-            normal.y = rb.resval.rreal;
-            break;
-        case 230:
-            normal.z = rb.resval.rreal;
-            break;
-        default:
-            (void)dxfReadData(filer, rb.restype, rb);
-            break;
-        }
-    }
-    if (!normal.isZeroLength()) {
-        KtDbAuditInfo *audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
-        m_normal = checkNormal(normal, audit, objectId());
-    }
-    if (std::fabs(elevation) > kRotatedTiny) {
-        m_elevation = elevation;
-        m_definingPoint.z = elevation;
-        blockPosition.z = elevation;
-    }
-    (void)setDimBlockPosition(blockPosition);
-    const int type = filer->filerType();
-    if ((type == KtDb::kFileFiler || type == KtDb::kBagFiler) && !styleSet) {
-        KtDbObjectId standard;
-        if (KtDbDatabase *db = database(); db && db->getDimStyleStandardId(standard) == Tavo::eOk)
-            m_dimStyleId = standard;
-    }
+    DxfFlatNames names;
+    names.blockDb = filer->database();
+    // A dimension outside a database has no styles to look the name up in; the id it has stays.
+    names.styleDb = database();
+    names.keepUnknown = true;
+    (void)dxfInFlatRecord(filer, names);
+    dxfInStandardStyle(filer, database(), names.styleFound);
     return filer->filerStatus();
+}
+
+bool KtDbRotatedDimensionImp::dxfInFlatGroup(const resbuf &rb)
+{
+    if (rb.restype != 50)
+        return KtDbAlignedDimensionImp::dxfInFlatGroup(rb);
+    m_rotation = rb.resval.rreal;
+    return true;
 }
 
 Tavo::ErrorStatus KtDbRotatedDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
@@ -438,14 +308,7 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer)
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
     if (es != Tavo::eOk)
         return es;
-    // Files before release 12 hold plane points.
-    if (filerVersion(filer) < 12) {
-        (void)filer->writePoint2d(13, KtGePoint2d(m_xLine1Point.x, m_xLine1Point.y));
-        (void)filer->writePoint2d(14, KtGePoint2d(m_xLine2Point.x, m_xLine2Point.y));
-    } else {
-        (void)filer->writePoint3d(13, m_xLine1Point);
-        (void)filer->writePoint3d(14, m_xLine2Point);
-    }
+    dxfOutFlatPoints(filer, m_xLine1Point, m_xLine2Point);
     if (std::fabs(m_rotation) > kRotatedTiny)
         (void)filer->writeDouble(50, m_rotation);
     if (std::fabs(m_obliqueAngle) > kRotatedTiny)
