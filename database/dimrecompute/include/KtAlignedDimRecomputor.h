@@ -5,6 +5,7 @@
 #include "KtDimRecomputor.h"
 
 class KtAlignedRecomputorEngine;
+class KtDbAlignedDimensionImp;
 
 /// Measures the distance between the two extension-line origins and builds the block of a
 /// linear dimension: extension lines, dimension line pieces, tails, leader, jog, arrowheads or
@@ -51,6 +52,17 @@ public:
                             KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style);
 
 protected:
+    /// The points, the oblique angle (none beyond obliqueLimit, the garbage of old files) and
+    /// the jog of imp, the step the linear kinds share; nothing without imp.
+    void getLinearDimParams(const KtDbAlignedDimensionImp *imp, double obliqueLimit);
+    /// Stores the dimension-line point back in imp, and the jog position for a jog shown.
+    void setLinearDimParams(KtDbAlignedDimensionImp *imp) const;
+    /// The line of buildDimLine1 and buildDimLine2: none (1) when suppressed or of no length,
+    /// else from p1 to p2, pulled back past p2 for an arrowhead that asks for extension.
+    long buildDimLineHalf(const KtGePoint3d &p1, const KtGePoint3d &p2,
+                          KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
+                          bool suppressed, const KtDbObjectId &arrow);
+
     KtGePoint3d mXLine1Point;
     KtGePoint3d mXLine2Point;
     double mOblique = 0.0;

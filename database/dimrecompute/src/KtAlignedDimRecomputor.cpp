@@ -43,34 +43,42 @@ KtAlignedDimRecomputor::~KtAlignedDimRecomputor() = default;
 void KtAlignedDimRecomputor::getDimParams(const KtDbDimension *dimension)
 {
     KtDimRecomputor::getDimParams(dimension);
-    const KtDbAlignedDimension *aligned = KtDbAlignedDimension::cast(dimension);
-    if (aligned == nullptr)
-        return;
-    mXLine1Point = aligned->xLine1Point();
-    mXLine2Point = aligned->xLine2Point();
-    mDefPoint = aligned->dimLinePoint();
-    mOblique = aligned->oblique();
-    if (std::fabs(mOblique) > kAlignedObliqueLimit)
-        mOblique = 0.0;
-    mJogSymbolOn = aligned->jogSymbolOn();
-    mJogSymbolPosition = aligned->jogSymbolPosition();
-    const KtDbAlignedDimensionImp *imp = KtDbAlignedDimensionImp::of(dimension);
+    if (KtDbAlignedDimension::cast(dimension) != nullptr)
+        getLinearDimParams(KtDbAlignedDimensionImp::of(dimension), kAlignedObliqueLimit);
+}
+
+void KtAlignedDimRecomputor::getLinearDimParams(const KtDbAlignedDimensionImp *imp,
+                                                double obliqueLimit)
+{
     if (imp == nullptr)
         return;
+    mXLine1Point = imp->xLine1Point();
+    mXLine2Point = imp->xLine2Point();
+    mDefPoint = imp->dimLinePoint();
+    mOblique = imp->oblique();
+    if (std::fabs(mOblique) > obliqueLimit)
+        mOblique = 0.0;
+    mJogSymbolOn = imp->jogSymbolOn();
+    mJogSymbolPosition = imp->jogSymbolPosition();
     mJogSymbolHeight = imp->jogSymbolHeight();
-    mJogSymbolUserDefPos = KtDbDimensionImp::jogSymbolUserDefPos(imp);
+    mJogSymbolUserDefPos = imp->jogSymbolIsUserDefPos();
 }
 
 void KtAlignedDimRecomputor::setDimParams(KtDbDimension *dimension) const
 {
     KtDimRecomputor::setDimParams(dimension);
-    KtDbAlignedDimension *aligned = KtDbAlignedDimension::cast(dimension);
-    if (aligned == nullptr)
+    if (KtDbAlignedDimension::cast(dimension) != nullptr)
+        setLinearDimParams(KtDbAlignedDimensionImp::of(dimension));
+}
+
+void KtAlignedDimRecomputor::setLinearDimParams(KtDbAlignedDimensionImp *imp) const
+{
+    if (imp == nullptr)
         return;
-    (void)aligned->setDimLinePoint(mDefPoint);
+    (void)imp->setDimLinePoint(mDefPoint);
     // The position the build computed is stored only for a jog that is shown.
-    if (aligned->jogSymbolOn())
-        (void)aligned->setJogSymbolPosition(mJogSymbolPosition);
+    if (imp->jogSymbolOn())
+        (void)imp->setJogSymbolPosition(mJogSymbolPosition);
 }
 
 void KtAlignedDimRecomputor::preprocessDimPoints(KtDbDimStyleTableRecord *style)

@@ -717,18 +717,28 @@ void linearBuildAppendDimLine(KtArray<KtDbEntity *> &entities, KtDbDatabase *db,
 
 } // namespace
 
+long KtAlignedDimRecomputor::buildDimLineHalf(const KtGePoint3d &p1, const KtGePoint3d &p2,
+                                              KtArray<KtDbEntity *> &entities,
+                                              KtDbDimStyleTableRecord *style, bool suppressed,
+                                              const KtDbObjectId &arrow)
+{
+    if (suppressed || p1.isEqualTo(p2))
+        return 1;
+    const KtGeVector3d u = (p1 - p2).normal();
+    KtGePoint3d q = p2;
+    if (getDimsah(style) && toExtend(arrow))
+        q = p2 - u * (getDimasz(style) + getDimdle(style));
+    buildDimLine(p1, q, entities, style);
+    return 0;
+}
+
 long KtAlignedDimRecomputor::buildDimLine1(const KtGePoint3d &p1, const KtGePoint3d &p2,
                                            KtArray<KtDbEntity *> &entities,
                                            KtDbDimStyleTableRecord *style)
 {
-    if (style == nullptr || getDimsd1(style) || p1.isEqualTo(p2))
+    if (style == nullptr)
         return 1;
-    const KtGeVector3d u = (p1 - p2).normal();
-    KtGePoint3d q = p2;
-    if (getDimsah(style) && toExtend(getDimblk1(style)))
-        q = p2 - u * (getDimasz(style) + getDimdle(style));
-    buildDimLine(p1, q, entities, style);
-    return 0;
+    return buildDimLineHalf(p1, p2, entities, style, getDimsd1(style), getDimblk1(style));
 }
 
 void KtAlignedDimRecomputor::buildDimLine(const KtGePoint3d &a, const KtGePoint3d &b,
@@ -751,14 +761,9 @@ long KtAlignedDimRecomputor::buildDimLine2(const KtGePoint3d &p1, const KtGePoin
                                            KtArray<KtDbEntity *> &entities,
                                            KtDbDimStyleTableRecord *style)
 {
-    if (style == nullptr || getDimsd2(style) || p1.isEqualTo(p2))
+    if (style == nullptr)
         return 1;
-    const KtGeVector3d u = (p1 - p2).normal();
-    KtGePoint3d q = p2;
-    if (getDimsah(style) && toExtend(getDimblk2(style)))
-        q = p2 - u * (getDimasz(style) + getDimdle(style));
-    buildDimLine(p1, q, entities, style);
-    return 0;
+    return buildDimLineHalf(p1, p2, entities, style, getDimsd2(style), getDimblk2(style));
 }
 
 void KtAlignedDimRecomputor::buildSingleDimLine(const KtGePoint3d &a, const KtGePoint3d &b,

@@ -45,30 +45,14 @@ void KtRotatedDimRecomputor::getDimParams(const KtDbDimension *dimension)
     if (rotated == nullptr)
         return;
     mRotation = rotated->rotation();
-    mXLine1Point = rotated->xLine1Point();
-    mXLine2Point = rotated->xLine2Point();
-    mDefPoint = rotated->dimLinePoint();
-    mOblique = rotated->oblique();
-    if (std::fabs(mOblique) > kRotatedObliqueLimit)
-        mOblique = 0.0;
-    mJogSymbolOn = rotated->jogSymbolOn();
-    mJogSymbolPosition = rotated->jogSymbolPosition();
-    const KtDbAlignedDimensionImp *imp = KtDbAlignedDimensionImp::of(dimension);
-    if (imp == nullptr)
-        return;
-    mJogSymbolHeight = imp->jogSymbolHeight();
-    mJogSymbolUserDefPos = imp->jogSymbolIsUserDefPos();
+    getLinearDimParams(KtDbAlignedDimensionImp::of(dimension), kRotatedObliqueLimit);
 }
 
 void KtRotatedDimRecomputor::setDimParams(KtDbDimension *dimension) const
 {
     KtDimRecomputor::setDimParams(dimension);
-    KtDbRotatedDimension *rotated = KtDbRotatedDimension::cast(dimension);
-    if (rotated == nullptr)
-        return;
-    (void)rotated->setDimLinePoint(mDefPoint);
-    if (rotated->jogSymbolOn())
-        (void)rotated->setJogSymbolPosition(mJogSymbolPosition);
+    if (KtDbRotatedDimension::cast(dimension) != nullptr)
+        setLinearDimParams(KtDbAlignedDimensionImp::of(dimension));
 }
 
 namespace {
