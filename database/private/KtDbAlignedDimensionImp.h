@@ -70,7 +70,7 @@ public:
     /// The oblique angle from the reference angle of calObliqueByMat.
     void resetOblique(double angle);
     /// The end of the dimension line on the first extension line (world): grip 2.
-    KtGePoint3d firstDimLineEnd() const;
+    virtual KtGePoint3d firstDimLineEnd() const;
 
 protected:
     /// The extension-line origins (13 and 14) and the oblique angle (52); 50 is passed over.

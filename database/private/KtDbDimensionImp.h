@@ -346,6 +346,17 @@ public:
     static Tavo::ErrorStatus setExtArcOn(KtDbDimensionImp *imp, bool on);
 
 protected:
+    /// The setters of the kinds: stores value in field, marks the block for rebuilding and
+    /// records the graphics as modified.
+    template <class T> Tavo::ErrorStatus setKindData(T &field, const T &value)
+    {
+        (void)assertWriteEnabled(true, true);
+        field = value;
+        m_recomputeFlag = true;
+        recordGraphicsModified(true);
+        return Tavo::eOk;
+    }
+
     /// A group of the release-12 record that only the kind has (its points and angles); false
     /// for any other. The base has none.
     virtual bool dxfInFlatGroup(const resbuf &rb);

@@ -37,8 +37,9 @@ public:
                                      const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints,
                                      KtArray<int> &geomIds) const override;
-    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
-                                    KtArray<int> &geomIds) const override;
+    /// Grip 2: the foot of the dimension line on the first extension line, in the rotation's
+    /// direction.
+    KtGePoint3d firstDimLineEnd() const override;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;
     using KtDbAlignedDimensionImp::getGripPoints;

@@ -273,11 +273,7 @@ KtGePoint3d KtDbAlignedDimensionImp::xLine1Point() const
 
 Tavo::ErrorStatus KtDbAlignedDimensionImp::setXLine1Point(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    m_xLine1Point = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_xLine1Point, point);
 }
 
 KtGePoint3d KtDbAlignedDimensionImp::xLine2Point() const
@@ -288,11 +284,7 @@ KtGePoint3d KtDbAlignedDimensionImp::xLine2Point() const
 
 Tavo::ErrorStatus KtDbAlignedDimensionImp::setXLine2Point(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    m_xLine2Point = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_xLine2Point, point);
 }
 
 KtGePoint3d KtDbAlignedDimensionImp::dimLinePoint() const
@@ -303,11 +295,7 @@ KtGePoint3d KtDbAlignedDimensionImp::dimLinePoint() const
 
 Tavo::ErrorStatus KtDbAlignedDimensionImp::setDimLinePoint(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    m_definingPoint = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_definingPoint, point);
 }
 
 double KtDbAlignedDimensionImp::oblique() const
@@ -318,11 +306,7 @@ double KtDbAlignedDimensionImp::oblique() const
 
 Tavo::ErrorStatus KtDbAlignedDimensionImp::setOblique(double angle)
 {
-    (void)assertWriteEnabled(true, true);
-    m_obliqueAngle = angle;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_obliqueAngle, angle);
 }
 
 bool KtDbAlignedDimensionImp::jogSymbolOn() const
@@ -667,7 +651,8 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::moveGripPointsAt(const KtArray<int> &
             } else {
                 const KtGePoint3d moved(m_textMidPoint.x, m_textMidPoint.y, 0.0);
                 const KtGePoint3d f2 = meet(inPlane(m_definingPoint + offset), v, a2, moved);
-                const KtGePoint3d f1 = meet(inPlane(firstDimLineEnd()) + flatD, v, a1, moved);
+                const KtGePoint3d f1 = meet(
+                        inPlane(KtDbAlignedDimensionImp::firstDimLineEnd()) + flatD, v, a1, moved);
                 newDimLine = meet(following(moved, f1, f2), v, a2, dimLine);
                 m_userTextPosition = true;
             }

@@ -163,20 +163,12 @@ const KtDbOrdinateDimensionImp *KtDbOrdinateDimensionImp::of(const KtDbOrdinateD
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::useXAxis()
 {
-    (void)assertWriteEnabled(true, true);
-    m_ordinateXType = true;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_ordinateXType, true);
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::useYAxis()
 {
-    (void)assertWriteEnabled(true, true);
-    m_ordinateXType = false;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_ordinateXType, false);
 }
 
 KtGePoint3d KtDbOrdinateDimensionImp::origin() const
@@ -203,11 +195,7 @@ KtGePoint3d KtDbOrdinateDimensionImp::definingPoint() const
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::setDefiningPoint(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    m_featurePoint = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_featurePoint, point);
 }
 
 KtGePoint3d KtDbOrdinateDimensionImp::leaderEndPoint() const
@@ -217,11 +205,7 @@ KtGePoint3d KtDbOrdinateDimensionImp::leaderEndPoint() const
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::setLeaderEndPoint(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    m_leaderEndPoint = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_leaderEndPoint, point);
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::getClassID(_GUID *classId) const

@@ -191,11 +191,7 @@ double KtDbRotatedDimensionImp::rotation() const
 
 Tavo::ErrorStatus KtDbRotatedDimensionImp::setRotation(double angle)
 {
-    (void)assertWriteEnabled(true, true);
-    m_rotation = angle;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setKindData(m_rotation, angle);
 }
 
 // ---- DWG ------------------------------------------------------------------------------------

@@ -76,22 +76,13 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::getOsnapPoints(
                                                    viewXform, snapPoints, geomIds);
 }
 
-Tavo::ErrorStatus KtDbRotatedDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
-                                                         KtArray<int> &, KtArray<int> &) const
+KtGePoint3d KtDbRotatedDimensionImp::firstDimLineEnd() const
 {
-    assertReadEnabled();
     const RotatedGripFrame frame(m_normal, m_rotation, m_obliqueAngle, m_definingPoint);
     KtGePoint3d atFirst;
     if (!frame.foot(frame.toPlane * m_definingPoint, frame.toPlane * m_xLine1Point, atFirst))
         atFirst = frame.toWorld * KtGePoint3d(0.0, 0.0, frame.elevation);
-    gripPoints.append(m_xLine1Point);
-    gripPoints.append(m_xLine2Point);
-    gripPoints.append(atFirst);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(textPosition());
-    if (KtDbDimensionImp::jogSymbolOn(dimension()))
-        gripPoints.append(KtDbDimensionImp::jogSymbolPosition(this));
-    return Tavo::eOk;
+    return atFirst;
 }
 
 Tavo::ErrorStatus KtDbRotatedDimensionImp::moveGripPointsAt(const KtArray<int> &indices,

@@ -12,6 +12,7 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDimensionTestSupport.h"
+#include "PvLinearDimTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,64 +35,6 @@ KtDbAlignedDimensionImp *alignedTestImp(KtDbAlignedDimension *dimension)
     return KtDbAlignedDimensionImp::of(dimension);
 }
 
-::testing::AssertionResult alignedTestSame(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    if (actual.distanceTo(expected) <= 1e-9)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
-
-/// The memory filer as a filer of any type and version.
-class AlignedTestDwgFiler : public PvDbMemoryTestFiler
-{
-public:
-    AlignedTestDwgFiler(int type, KtDb::KtDbDwgVersion version) : m_type(type)
-    {
-        m_version = version;
-    }
-
-    int filerType() const override { return m_type; }
-
-private:
-    int m_type;
-};
-
-/// Keeps every group written, plane points too, as a filer of the given type and version.
-class AlignedTestDxfOut : public PvDbDxfRecordingOutFiler
-{
-public:
-    AlignedTestDxfOut(int type, KtDb::KtDbDwgVersion version)
-        : PvDbDxfRecordingOutFiler(version), m_type(type)
-    {}
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &value, int) override
-    {
-        groups.push_back({code, {value.x, value.y}, {}});
-        return Tavo::eOk;
-    }
-
-    /// The groups after the marker, or after the last group of the base when marker is null.
-    std::vector<PvDbDxfGroup> own(const wchar_t *marker) const
-    {
-        return pvDbDxfOwnGroups(groups, marker);
-    }
-
-    const PvDbDxfGroup *find(short code) const
-    {
-        for (const PvDbDxfGroup &group : groups)
-            if (group.code == code)
-                return &group;
-        return nullptr;
-    }
-
-private:
-    int m_type;
-};
-
 std::vector<short> alignedTestCodes(const std::vector<PvDbDxfGroup> &groups)
 {
     std::vector<short> codes;
@@ -99,19 +42,6 @@ std::vector<short> alignedTestCodes(const std::vector<PvDbDxfGroup> &groups)
         codes.push_back(group.code);
     return codes;
 }
-
-/// Keeps what LIST shows.
-class AlignedTestListHost : public PvDbTestHost
-{
-public:
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        shown.append(text, static_cast<std::size_t>(length));
-        return Tavo::eOk;
-    }
-
-    std::wstring shown;
-};
 
 class KtDbAlignedDimensionTest : public PvDimensionTest
 {
@@ -145,9 +75,9 @@ TEST_F(KtDbAlignedDimensionTest, KeepsItsPointsAndMarksTheBlockForEachChange)
 {
     std::unique_ptr<KtDbAlignedDimension> dimension(alignedTestMake());
     KtDbAlignedDimensionImp *imp = alignedTestImp(dimension.get());
-    EXPECT_TRUE(alignedTestSame(dimension->xLine1Point(), KtGePoint3d(0, 0, 0)));
-    EXPECT_TRUE(alignedTestSame(dimension->xLine2Point(), KtGePoint3d(10, 0, 0)));
-    EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine1Point(), KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), KtGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 0)));
     EXPECT_EQ(imp->getDimTypeFlag(), 1);
 
     const struct
@@ -198,16 +128,16 @@ TEST_F(KtDbAlignedDimensionTest, ElevationMovesEveryDefiningPoint)
 {
     std::unique_ptr<KtDbAlignedDimension> dimension(alignedTestMake());
     ASSERT_EQ(dimension->setElevation(3.0), Tavo::eOk);
-    EXPECT_TRUE(alignedTestSame(dimension->xLine1Point(), KtGePoint3d(0, 0, 3)));
-    EXPECT_TRUE(alignedTestSame(dimension->xLine2Point(), KtGePoint3d(10, 0, 3)));
-    EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 3)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine1Point(), KtGePoint3d(0, 0, 3)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), KtGePoint3d(10, 0, 3)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 3)));
 }
 
 TEST_F(KtDbAlignedDimensionTest, JogGoesAQuarterOfTheWayAndTakesItsHeightFromTheStyleWithoutOne)
 {
     std::unique_ptr<KtDbAlignedDimension> dimension(alignedTestMake());
     EXPECT_FALSE(dimension->jogSymbolOn());
-    EXPECT_TRUE(alignedTestSame(dimension->jogSymbolPosition(), KtGePoint3d::kOrigin));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d::kOrigin));
     // Nothing to mark without jog data.
     ASSERT_EQ(dimension->setJogSymbolIsUserDefPos(true), Tavo::eOk);
     EXPECT_FALSE(dimension->jogSymbolIsUserDefPos());
@@ -218,11 +148,11 @@ TEST_F(KtDbAlignedDimensionTest, JogGoesAQuarterOfTheWayAndTakesItsHeightFromThe
     ASSERT_EQ(dimension->setJogSymbolOn(true), Tavo::eOk);
     EXPECT_TRUE(dimension->jogSymbolOn());
     EXPECT_FALSE(dimension->jogSymbolIsUserDefPos());
-    EXPECT_TRUE(alignedTestSame(dimension->jogSymbolPosition(), KtGePoint3d(2.5, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d(2.5, 0, 0)));
     ASSERT_EQ(dimension->setJogSymbolIsUserDefPos(true), Tavo::eOk);
     EXPECT_TRUE(dimension->jogSymbolIsUserDefPos());
     ASSERT_EQ(dimension->setJogSymbolPosition(KtGePoint3d(4, 1, 0)), Tavo::eOk);
-    EXPECT_TRUE(alignedTestSame(dimension->jogSymbolPosition(), KtGePoint3d(4, 1, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d(4, 1, 0)));
 
     const struct
     {
@@ -250,15 +180,15 @@ TEST_F(KtDbAlignedDimensionTest, DwgGivesBackThePointsAndTheObliqueAngle)
     ASSERT_EQ(dimension->setOblique(0.75), Tavo::eOk);
     for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1027}) {
         SCOPED_TRACE(static_cast<int>(version));
-        AlignedTestDwgFiler filer(KtDb::kFileFiler, version);
+        PvLinearDimDwgFiler filer(KtDb::kFileFiler, version);
         ASSERT_EQ(dimension->dwgOutFields(&filer), Tavo::eOk);
         filer.rewindForRead();
         KtDbAlignedDimension back;
         ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
         EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
-        EXPECT_TRUE(alignedTestSame(back.xLine1Point(), KtGePoint3d(1, 2, 3)));
-        EXPECT_TRUE(alignedTestSame(back.xLine2Point(), KtGePoint3d(4, 5, 6)));
-        EXPECT_TRUE(alignedTestSame(back.dimLinePoint(), KtGePoint3d(7, 8, 9)));
+        EXPECT_TRUE(pvLinearDimSame(back.xLine1Point(), KtGePoint3d(1, 2, 3)));
+        EXPECT_TRUE(pvLinearDimSame(back.xLine2Point(), KtGePoint3d(4, 5, 6)));
+        EXPECT_TRUE(pvLinearDimSame(back.dimLinePoint(), KtGePoint3d(7, 8, 9)));
         EXPECT_DOUBLE_EQ(back.oblique(), 0.75);
     }
 }
@@ -279,7 +209,7 @@ TEST_F(KtDbAlignedDimensionTest, DxfWritesTheUnusedGroupsForResbufChainsOnly)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
-        AlignedTestDxfOut out(c.type, KtDb::kDwgAC1027);
+        PvLinearDimDxfOut out(c.type, KtDb::kDwgAC1027);
         ASSERT_EQ(dimension->dxfOutFields(&out), Tavo::eOk);
         const std::vector<PvDbDxfGroup> own = out.own(L"AcDbAlignedDimension");
         EXPECT_EQ(alignedTestCodes(own), c.codes);
@@ -303,15 +233,15 @@ TEST_F(KtDbAlignedDimensionTest, DxfReadsItsGroupsAndSkipsTheOthers)
                                 "50\n99\n52\n30\n",
                       false),
               Tavo::eOk);
-    EXPECT_TRUE(alignedTestSame(dimension.xLine1Point(), KtGePoint3d(1, 2, 3)));
-    EXPECT_TRUE(alignedTestSame(dimension.xLine2Point(), KtGePoint3d(4, 5, 6)));
-    EXPECT_TRUE(alignedTestSame(dimension.dimLinePoint(), KtGePoint3d(7, 8, 9)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.xLine1Point(), KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.xLine2Point(), KtGePoint3d(4, 5, 6)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.dimLinePoint(), KtGePoint3d(7, 8, 9)));
     EXPECT_NEAR(dimension.oblique(), kAlignedTestPi / 6, 1e-12);
 
     // Without its own part the record leaves the kind's fields as they were.
     std::unique_ptr<KtDbAlignedDimension> kept(alignedTestMake());
     ASSERT_EQ(readDxf(kept.get(), common, false), Tavo::eOk);
-    EXPECT_TRUE(alignedTestSame(kept->xLine2Point(), KtGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(kept->xLine2Point(), KtGePoint3d(10, 0, 0)));
 }
 
 TEST_F(KtDbAlignedDimensionTest, ResbufChainsGiveBackWhatTheyTake)
@@ -336,9 +266,9 @@ TEST_F(KtDbAlignedDimensionTest, ResbufChainsGiveBackWhatTheyTake)
     ASSERT_EQ(pvBagEntMod(copy, chain.get()), Tavo::eOk);
     KtDbAlignedDimension *stored = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(id, stored, KtDb::kForRead), Tavo::eOk);
-    EXPECT_TRUE(alignedTestSame(copy->xLine1Point(), stored->xLine1Point()));
-    EXPECT_TRUE(alignedTestSame(copy->xLine2Point(), stored->xLine2Point()));
-    EXPECT_TRUE(alignedTestSame(copy->dimLinePoint(), stored->dimLinePoint()));
+    EXPECT_TRUE(pvLinearDimSame(copy->xLine1Point(), stored->xLine1Point()));
+    EXPECT_TRUE(pvLinearDimSame(copy->xLine2Point(), stored->xLine2Point()));
+    EXPECT_TRUE(pvLinearDimSame(copy->dimLinePoint(), stored->dimLinePoint()));
     EXPECT_DOUBLE_EQ(copy->oblique(), stored->oblique());
     (void)stored->close();
     (void)copy->close();
@@ -363,10 +293,10 @@ TEST_F(KtDbAlignedDimensionTest, R12WritesPlanePointsBeforeAC1005AndTheObliqueAn
         std::unique_ptr<KtDbAlignedDimension> dimension(alignedTestMake());
         ASSERT_EQ(dimension->setOblique(c.oblique), Tavo::eOk);
         const auto version = static_cast<KtDb::KtDbDwgVersion>(c.version);
-        AlignedTestDxfOut base(KtDb::kFileFiler, version);
+        PvLinearDimDxfOut base(KtDb::kFileFiler, version);
         ASSERT_EQ(alignedTestImp(dimension.get())->KtDbDimensionImp::dxfOutFields_R12(&base),
                   Tavo::eOk);
-        AlignedTestDxfOut out(KtDb::kFileFiler, version);
+        PvLinearDimDxfOut out(KtDb::kFileFiler, version);
         ASSERT_EQ(alignedTestImp(dimension.get())->dxfOutFields_R12(&out), Tavo::eOk);
         const std::vector<PvDbDxfGroup> own(out.groups.begin() + base.groups.size(),
                                             out.groups.end());
@@ -410,11 +340,11 @@ TEST_F(KtDbAlignedDimensionTest, R12ReadsTheWholeFlatRecord)
                       Tavo::eOk);
         }
         ASSERT_EQ(readDxf(dimension, groups + c.style, true), Tavo::eOk);
-        EXPECT_TRUE(alignedTestSame(dimension->xLine1Point(), KtGePoint3d(1, 2, 0)));
-        EXPECT_TRUE(alignedTestSame(dimension->xLine2Point(), KtGePoint3d(4, 5, 0)));
-        EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), KtGePoint3d(7, 8, 2)));
-        EXPECT_TRUE(alignedTestSame(dimension->textPosition(), KtGePoint3d(3, 4, 2)));
-        EXPECT_TRUE(alignedTestSame(dimension->dimBlockPosition(), KtGePoint3d(5, 6, 2)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine1Point(), KtGePoint3d(1, 2, 0)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), KtGePoint3d(4, 5, 0)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(7, 8, 2)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), KtGePoint3d(3, 4, 2)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->dimBlockPosition(), KtGePoint3d(5, 6, 2)));
         EXPECT_NEAR(dimension->oblique(), kAlignedTestPi / 4, 1e-12);
         EXPECT_FALSE(dimension->isUsingDefaultTextPosition());
         EXPECT_TRUE(alignedTestImp(dimension)->singleReferencedBlock());
@@ -456,18 +386,18 @@ TEST_F(KtDbAlignedDimensionTest, GripsAreTheOriginsTheDimensionLineEndsAndTheTex
         ASSERT_EQ(dimension->setTextPosition(KtGePoint3d(5, 6, 0)), Tavo::eOk);
         const std::vector<KtGePoint3d> points = grips(*dimension);
         ASSERT_EQ(points.size(), 5u);
-        EXPECT_TRUE(alignedTestSame(points[0], KtGePoint3d(0, 0, 0)));
-        EXPECT_TRUE(alignedTestSame(points[1], KtGePoint3d(10, 0, 0)));
-        EXPECT_TRUE(alignedTestSame(points[2], c.grip2));
-        EXPECT_TRUE(alignedTestSame(points[3], c.dimLine));
-        EXPECT_TRUE(alignedTestSame(points[4], KtGePoint3d(5, 6, 0)));
+        EXPECT_TRUE(pvLinearDimSame(points[0], KtGePoint3d(0, 0, 0)));
+        EXPECT_TRUE(pvLinearDimSame(points[1], KtGePoint3d(10, 0, 0)));
+        EXPECT_TRUE(pvLinearDimSame(points[2], c.grip2));
+        EXPECT_TRUE(pvLinearDimSame(points[3], c.dimLine));
+        EXPECT_TRUE(pvLinearDimSame(points[4], KtGePoint3d(5, 6, 0)));
     }
 
     std::unique_ptr<KtDbAlignedDimension> jogged(alignedTestMake());
     ASSERT_EQ(jogged->setJogSymbolOn(true), Tavo::eOk);
     const std::vector<KtGePoint3d> points = grips(*jogged);
     ASSERT_EQ(points.size(), 6u);
-    EXPECT_TRUE(alignedTestSame(points[5], KtGePoint3d(2.5, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[5], KtGePoint3d(2.5, 0, 0)));
 
     KtDbGripDataPtrArray data;
     EXPECT_EQ(jogged->getGripPoints(data, 1.0, 1, KtGeVector3d::kZAxis, 0),
@@ -505,9 +435,9 @@ TEST_F(KtDbAlignedDimensionTest, GripEditingWithTheTextAtItsDefaultPlace)
         for (int index : c.indices)
             indices.append(index);
         ASSERT_EQ(dimension->moveGripPointsAt(indices, c.offset), Tavo::eOk);
-        EXPECT_TRUE(alignedTestSame(dimension->xLine1Point(), KtGePoint3d(0, 0, 0)));
-        EXPECT_TRUE(alignedTestSame(dimension->xLine2Point(), c.x2));
-        EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), c.dimLine));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine1Point(), KtGePoint3d(0, 0, 0)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), c.x2));
+        EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), c.dimLine));
         EXPECT_EQ(dimension->isUsingDefaultTextPosition(), !c.userText);
         EXPECT_TRUE(imp->recomputeFlag());
     }
@@ -545,8 +475,8 @@ TEST_F(KtDbAlignedDimensionTest, GripEditingFollowsAUserPlacedText)
         for (int index : c.indices)
             indices.append(index);
         ASSERT_EQ(dimension->moveGripPointsAt(indices, c.offset), Tavo::eOk);
-        EXPECT_TRUE(alignedTestSame(dimension->textPosition(), c.text));
-        EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), c.dimLine));
+        EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), c.text));
+        EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), c.dimLine));
         EXPECT_FALSE(dimension->isUsingDefaultTextPosition());
     }
 }
@@ -579,9 +509,9 @@ TEST_F(KtDbAlignedDimensionTest, ATextBeyondTheExtensionLinesKeepsTheArrowsRoomA
         KtArray<int> indices;
         indices.append(0);
         ASSERT_EQ(dimension->moveGripPointsAt(indices, KtGeVector3d(-1, -1, 0)), Tavo::eOk);
-        EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), c.dimLine));
-        EXPECT_TRUE(alignedTestSame(dimension->xLine1Point(), KtGePoint3d(-1, -1, 0)));
-        EXPECT_TRUE(alignedTestSame(dimension->textPosition(), c.text));
+        EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), c.dimLine));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine1Point(), KtGePoint3d(-1, -1, 0)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), c.text));
     }
 }
 
@@ -611,14 +541,14 @@ TEST_F(KtDbAlignedDimensionTest, MovingEveryGripMovesTheWholeDimension)
         for (int index : c.indices)
             indices.append(index);
         ASSERT_EQ(dimension->moveGripPointsAt(indices, offset), Tavo::eOk);
-        EXPECT_TRUE(alignedTestSame(dimension->xLine1Point(), KtGePoint3d(1, 2, 0)));
-        EXPECT_TRUE(alignedTestSame(dimension->xLine2Point(), KtGePoint3d(11, 2, 0)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine1Point(), KtGePoint3d(1, 2, 0)));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), KtGePoint3d(11, 2, 0)));
         if (c.whole) {
-            EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), KtGePoint3d(11, 7, 0)));
-            EXPECT_TRUE(alignedTestSame(dimension->textPosition(), KtGePoint3d(6, 8, 0)));
+            EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(11, 7, 0)));
+            EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), KtGePoint3d(6, 8, 0)));
         }
         if (c.jog) {
-            EXPECT_EQ(static_cast<bool>(alignedTestSame(dimension->jogSymbolPosition(),
+            EXPECT_EQ(static_cast<bool>(pvLinearDimSame(dimension->jogSymbolPosition(),
                                                         KtGePoint3d(4, 7, 0))),
                       c.whole);
         }
@@ -635,7 +565,7 @@ TEST_F(KtDbAlignedDimensionTest, GripEditingRefusesNoGripsAndNoOffset)
     one.append(3);
     EXPECT_EQ(dimension->moveGripPointsAt(none, KtGeVector3d(1, 0, 0)), Tavo::eInvalidInput);
     EXPECT_EQ(dimension->moveGripPointsAt(one, KtGeVector3d(0, 0, 0)), Tavo::eInvalidInput);
-    EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 0)));
     EXPECT_FALSE(imp->recomputeFlag());
 }
 
@@ -647,9 +577,9 @@ TEST_F(KtDbAlignedDimensionTest, MovingTheJogMarksItPlacedByTheUser)
     indices.append(5);
     ASSERT_EQ(dimension->moveGripPointsAt(indices, KtGeVector3d(1, 5, 0)), Tavo::eOk);
     // The jog is taken to the height of the dimension line's plane.
-    EXPECT_TRUE(alignedTestSame(dimension->jogSymbolPosition(), KtGePoint3d(3.5, 5, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d(3.5, 5, 0)));
     EXPECT_TRUE(dimension->jogSymbolIsUserDefPos());
-    EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), KtGePoint3d(11, 10, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(11, 10, 0)));
 }
 
 // ---- Snaps, transform and LIST ---------------------------------------------------------------
@@ -663,10 +593,10 @@ TEST_F(KtDbAlignedDimensionTest, NodeSnapsAreTheDefiningPointsAndTheText)
                                         KtGeMatrix3d::kIdentity, points),
               Tavo::eOk);
     ASSERT_EQ(points.length(), 4);
-    EXPECT_TRUE(alignedTestSame(points[0], KtGePoint3d(0, 0, 0)));
-    EXPECT_TRUE(alignedTestSame(points[1], KtGePoint3d(10, 0, 0)));
-    EXPECT_TRUE(alignedTestSame(points[2], KtGePoint3d(10, 5, 0)));
-    EXPECT_TRUE(alignedTestSame(points[3], KtGePoint3d(5, 6, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[0], KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[1], KtGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[2], KtGePoint3d(10, 5, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[3], KtGePoint3d(5, 6, 0)));
     // Any other mode asks the block, which a dimension in memory does not have.
     KtArray<KtGePoint3d> ends;
     EXPECT_NE(dimension->getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
@@ -724,8 +654,8 @@ TEST_F(KtDbAlignedDimensionTest, TransformMovesThePointsAndKeepsTheObliqueAngleR
         ASSERT_EQ(dimension->setOblique(c.oblique), Tavo::eOk);
         alignedTestImp(dimension.get())->setRecomputeFlag(false);
         ASSERT_EQ(dimension->transformBy(c.xform), Tavo::eOk);
-        EXPECT_TRUE(alignedTestSame(dimension->xLine2Point(), c.x2));
-        EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), c.dimLine));
+        EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), c.x2));
+        EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), c.dimLine));
         EXPECT_NEAR(dimension->oblique(), c.obliqueAfter, 1e-9);
         EXPECT_TRUE(alignedTestImp(dimension.get())->recomputeFlag());
     }
@@ -740,16 +670,16 @@ TEST_F(KtDbAlignedDimensionTest, NonUniformScaleChangesNothing)
     KtGeMatrix3d stretch;
     stretch(0, 0) = 2.0;
     EXPECT_EQ(dimension->transformBy(stretch), Tavo::eCannotScaleNonUniformly);
-    EXPECT_TRUE(alignedTestSame(dimension->xLine2Point(), KtGePoint3d(10, 0, 0)));
-    EXPECT_TRUE(alignedTestSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 0)));
-    EXPECT_TRUE(alignedTestSame(dimension->textPosition(), KtGePoint3d(5, 6, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), KtGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), KtGePoint3d(5, 6, 0)));
     EXPECT_DOUBLE_EQ(dimension->oblique(), 0.5);
     EXPECT_FALSE(alignedTestImp(dimension.get())->recomputeFlag());
 }
 
 TEST_F(KtDbAlignedDimensionTest, ListShowsThePointsAndTheText)
 {
-    AlignedTestListHost host;
+    PvLinearDimListHost host;
     host.setWorkingDatabase(db.get());
     KtDbHostApplicationServices *former = s_pServices;
     s_pServices = &host;

@@ -11,6 +11,7 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDimensionTestSupport.h"
+#include "PvLinearDimTestSupport.h"
 
 #include <cstring>
 #include <memory>
@@ -18,59 +19,6 @@
 #include <vector>
 
 namespace {
-
-/// The memory filer as a filer of any type.
-class OrdinateDwgFiler : public PvDbMemoryTestFiler
-{
-public:
-    explicit OrdinateDwgFiler(int type) : m_type(type) { m_version = KtDb::kDwgCurrent; }
-
-    int filerType() const override { return m_type; }
-
-private:
-    int m_type;
-};
-
-/// The recording DXF filer as a file or a resbuf-chain filer of any version, 2D points kept.
-class OrdinateDxfOut : public PvDbDxfRecordingOutFiler
-{
-public:
-    OrdinateDxfOut(int type, KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
-        : PvDbDxfRecordingOutFiler(version), m_type(type)
-    {}
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &value, int) override
-    {
-        groups.push_back({code, {value.x, value.y}, {}});
-        return Tavo::eOk;
-    }
-
-    const PvDbDxfGroup *find(short code) const
-    {
-        for (const PvDbDxfGroup &group : groups)
-            if (group.code == code)
-                return &group;
-        return nullptr;
-    }
-
-private:
-    int m_type;
-};
-
-/// Shows what LIST prints.
-class OrdinateListHost : public PvDbTestHost
-{
-public:
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        shown.append(text, static_cast<std::size_t>(length));
-        return Tavo::eOk;
-    }
-
-    std::wstring shown;
-};
 
 KtDbOrdinateDimensionImp *ordinateImp(KtDbOrdinateDimension *dimension)
 {
@@ -161,7 +109,7 @@ TEST_F(KtDbOrdinateDimensionTest, DwgKeepsThePointsAndReadsTheDatumFromTheLowest
     const KtDbObjectId style = addStyle(L"Ordinate");
     std::unique_ptr<KtDbOrdinateDimension> source = makeX(style);
     {
-        OrdinateDwgFiler filer(KtDb::kFileFiler);
+        PvLinearDimDwgFiler filer(KtDb::kFileFiler);
         ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
         filer.rewindForRead();
         KtDbOrdinateDimension back;
@@ -181,7 +129,7 @@ TEST_F(KtDbOrdinateDimensionTest, DwgKeepsThePointsAndReadsTheDatumFromTheLowest
 
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.flags));
-        OrdinateDwgFiler filer(KtDb::kFileFiler);
+        PvLinearDimDwgFiler filer(KtDb::kFileFiler);
         ASSERT_EQ(ordinateImp(source.get())->KtDbDimensionImp::dwgOutFields(&filer), Tavo::eOk);
         for (int i = 0; i < 3; ++i)
             (void)filer.writePoint3d(KtGePoint3d(i, i, i));
@@ -203,7 +151,7 @@ TEST_F(KtDbOrdinateDimensionTest, DxfWritesItsPointsAndOnlyAResbufChainTheLinear
     for (const int type : {static_cast<int>(KtDb::kFileFiler), static_cast<int>(KtDb::kBagFiler)}) {
         SCOPED_TRACE(type);
         const bool bag = type == KtDb::kBagFiler;
-        OrdinateDxfOut out(type);
+        PvLinearDimDxfOut out(type);
         ASSERT_EQ(dimension->dxfOutFields(&out), Tavo::eOk);
         const std::vector<PvDbDxfGroup> own =
                 pvDbDxfOwnGroups(out.groups, L"AcDbOrdinateDimension");
@@ -304,7 +252,7 @@ TEST_F(KtDbOrdinateDimensionTest, R12WritesThePointsIn3dFromRelease12And2dBefore
     ASSERT_EQ(dimension->setDefiningPoint(KtGePoint3d(4, 3, 2)), Tavo::eOk);
     for (const auto version : {KtDb::kDwgAC1009, static_cast<KtDb::KtDbDwgVersion>(11)}) {
         SCOPED_TRACE(static_cast<int>(version));
-        OrdinateDxfOut out(KtDb::kFileFiler, version);
+        PvLinearDimDxfOut out(KtDb::kFileFiler, version);
         ASSERT_EQ(ordinateImp(dimension.get())->dxfOutFields_R12(&out), Tavo::eOk);
         const PvDbDxfGroup *feature = out.find(13);
         const PvDbDxfGroup *leader = out.find(14);
@@ -324,7 +272,7 @@ TEST_F(KtDbOrdinateDimensionTest, R12WritesThePointsIn3dFromRelease12And2dBefore
 
 TEST_F(KtDbOrdinateDimensionTest, ListNamesTheDatumAndEachPointUnderItsOwnLabel)
 {
-    OrdinateListHost host;
+    PvLinearDimListHost host;
     host.setWorkingDatabase(db.get());
     KtDbHostApplicationServices *former = s_pServices;
     s_pServices = &host;

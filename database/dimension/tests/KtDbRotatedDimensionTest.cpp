@@ -11,6 +11,7 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDimensionTestSupport.h"
+#include "PvLinearDimTestSupport.h"
 #include "PvTestSupport.h"
 
 #include <cmath>
@@ -22,39 +23,10 @@ namespace {
 constexpr double kRotPi = 3.141592653589793;
 constexpr double kRotTol = 1e-9;
 
-::testing::AssertionResult rotSame(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    if (actual.distanceTo(expected) <= kRotTol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
-
 KtDbRotatedDimensionImp *rotImp(KtDbRotatedDimension &dimension)
 {
     return KtDbRotatedDimensionImp::of(&dimension);
 }
-
-/// A recording DXF filer that passes for a resbuf-chain filer.
-class RotBagOut : public PvDbDxfRecordingOutFiler
-{
-public:
-    int filerType() const override { return KtDb::kBagFiler; }
-};
-
-/// Keeps what LIST shows.
-class RotListHost : public PvDbTestHost
-{
-public:
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        shown.append(text, static_cast<std::size_t>(length));
-        return Tavo::eOk;
-    }
-
-    std::wstring shown;
-};
 
 std::vector<short> rotCodesAfter(const std::vector<PvDbDxfGroup> &groups, const wchar_t *marker)
 {
@@ -119,9 +91,9 @@ TEST_F(KtDbRotatedDimensionTest, ConstructionKeepsTheDataAndMarksTheBlock)
     KtDbRotatedDimension dimension(0.5, KtGePoint3d(1, 2, 0), KtGePoint3d(5, 6, 0),
                                    KtGePoint3d(7, 8, 0), L"<> mm", style);
     EXPECT_DOUBLE_EQ(dimension.rotation(), 0.5);
-    EXPECT_TRUE(rotSame(dimension.xLine1Point(), KtGePoint3d(1, 2, 0)));
-    EXPECT_TRUE(rotSame(dimension.xLine2Point(), KtGePoint3d(5, 6, 0)));
-    EXPECT_TRUE(rotSame(dimension.dimLinePoint(), KtGePoint3d(7, 8, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.xLine1Point(), KtGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.xLine2Point(), KtGePoint3d(5, 6, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.dimLinePoint(), KtGePoint3d(7, 8, 0)));
     EXPECT_EQ(dimension.dimensionStyle(), style);
     wchar_t *text = dimension.dimensionText();
     EXPECT_STREQ(text, L"<> mm");
@@ -155,12 +127,12 @@ TEST_F(KtDbRotatedDimensionTest, TheJogGoesAQuarterOfTheWayFromOrigin1ToOrigin2)
     KtDbRotatedDimension *dimension = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForWrite), Tavo::eOk);
     EXPECT_FALSE(dimension->jogSymbolOn());
-    EXPECT_TRUE(rotSame(dimension->jogSymbolPosition(), KtGePoint3d::kOrigin));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d::kOrigin));
     ASSERT_EQ(dimension->setJogSymbolOn(true), Tavo::eOk);
     EXPECT_TRUE(dimension->jogSymbolOn());
-    EXPECT_TRUE(rotSame(dimension->jogSymbolPosition(), KtGePoint3d(2, 1, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d(2, 1, 0)));
     ASSERT_EQ(dimension->setJogSymbolPosition(KtGePoint3d(3, 3, 0)), Tavo::eOk);
-    EXPECT_TRUE(rotSame(dimension->jogSymbolPosition(), KtGePoint3d(3, 3, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d(3, 3, 0)));
     ASSERT_EQ(dimension->setJogSymbolOn(false), Tavo::eOk);
     EXPECT_FALSE(dimension->jogSymbolOn());
     EXPECT_EQ(dimension->close(), Tavo::eOk);
@@ -187,9 +159,9 @@ TEST_F(KtDbRotatedDimensionTest, DwgKeepsItsFiveFieldsInOrder)
     double rotation = 0.0;
     ASSERT_EQ(out.readDouble(&oblique), Tavo::eOk);
     ASSERT_EQ(out.readDouble(&rotation), Tavo::eOk);
-    EXPECT_TRUE(rotSame(points[0], KtGePoint3d(1, 2, 3)));
-    EXPECT_TRUE(rotSame(points[1], KtGePoint3d(4, 5, 6)));
-    EXPECT_TRUE(rotSame(points[2], KtGePoint3d(7, 8, 9)));
+    EXPECT_TRUE(pvLinearDimSame(points[0], KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(pvLinearDimSame(points[1], KtGePoint3d(4, 5, 6)));
+    EXPECT_TRUE(pvLinearDimSame(points[2], KtGePoint3d(7, 8, 9)));
     EXPECT_DOUBLE_EQ(oblique, 0.3);
     EXPECT_DOUBLE_EQ(rotation, 1.2);
 
@@ -198,7 +170,7 @@ TEST_F(KtDbRotatedDimensionTest, DwgKeepsItsFiveFieldsInOrder)
     ASSERT_EQ(back.dwgInFields(&out), Tavo::eOk);
     EXPECT_DOUBLE_EQ(back.rotation(), 1.2);
     EXPECT_DOUBLE_EQ(back.oblique(), 0.3);
-    EXPECT_TRUE(rotSame(back.dimLinePoint(), KtGePoint3d(7, 8, 9)));
+    EXPECT_TRUE(pvLinearDimSame(back.dimLinePoint(), KtGePoint3d(7, 8, 9)));
     PvDbMemoryTestFiler again;
     ASSERT_EQ(back.dwgOutFields(&again), Tavo::eOk);
     EXPECT_EQ(again.buffer().length(), out.buffer().length());
@@ -216,12 +188,12 @@ TEST_F(KtDbRotatedDimensionTest, DxfWritesTheAlignedPartAndTheUnusedGroupsOnlyFo
               (std::vector<short>{100, 13, 14, 50, 100}));
     EXPECT_EQ(file.groups.back().text, L"AcDbRotatedDimension");
     EXPECT_DOUBLE_EQ(rotFind(file.groups, 50)->numbers[0], 0.25);
-    EXPECT_TRUE(rotSame(KtGePoint3d(rotFind(file.groups, 14)->numbers[0],
-                                    rotFind(file.groups, 14)->numbers[1],
-                                    rotFind(file.groups, 14)->numbers[2]),
-                        KtGePoint3d(9, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(KtGePoint3d(rotFind(file.groups, 14)->numbers[0],
+                                            rotFind(file.groups, 14)->numbers[1],
+                                            rotFind(file.groups, 14)->numbers[2]),
+                                KtGePoint3d(9, 0, 0)));
 
-    RotBagOut chain;
+    PvLinearDimDxfOut chain(KtDb::kBagFiler);
     ASSERT_EQ(dimension.dxfOutFields(&chain), Tavo::eOk);
     EXPECT_EQ(rotCodesAfter(chain.groups, L"AcDbAlignedDimension"),
               (std::vector<short>{100, 13, 14, 15, 16, 40, 50, 100}));
@@ -261,13 +233,13 @@ TEST_F(KtDbRotatedDimensionTest, DxfReadsItsSubclassesAndAcceptsThemMissing)
         PvEntityDxfGroups dxf(db.get(), c.groups, false, "DIMENSION");
         dxf.filer->haltAtClassBoundries(true);
         ASSERT_EQ(dimension.dxfInFields(dxf.filer.get()), Tavo::eOk);
-        EXPECT_TRUE(rotSame(rotImp(dimension)->KtDbDimensionImp::definingPoint(),
-                            KtGePoint3d(9, 4, 0)));
-        EXPECT_TRUE(rotSame(rotImp(dimension)->xLine2Point(), c.x2));
+        EXPECT_TRUE(pvLinearDimSame(rotImp(dimension)->KtDbDimensionImp::definingPoint(),
+                                    KtGePoint3d(9, 4, 0)));
+        EXPECT_TRUE(pvLinearDimSame(rotImp(dimension)->xLine2Point(), c.x2));
         EXPECT_NEAR(dimension.rotation(), c.rotation, kRotTol);
         EXPECT_NEAR(rotImp(dimension)->obliqueAngle(), c.oblique, kRotTol);
         // The aligned part's 12 is not the block position.
-        EXPECT_TRUE(rotSame(dimension.dimBlockPosition(), KtGePoint3d::kOrigin));
+        EXPECT_TRUE(pvLinearDimSame(dimension.dimBlockPosition(), KtGePoint3d::kOrigin));
     }
 }
 
@@ -321,7 +293,7 @@ TEST_F(KtDbRotatedDimensionTest, TheFileReaderPicksTheKindByGroup70)
         EXPECT_EQ(rotated != nullptr, c.rotated) << object->isA()->name();
         if (rotated) {
             EXPECT_NEAR(rotated->rotation(), kRotPi / 2, kRotTol);
-            EXPECT_TRUE(rotSame(rotated->xLine2Point(), KtGePoint3d(4, 0, 0)));
+            EXPECT_TRUE(pvLinearDimSame(rotated->xLine2Point(), KtGePoint3d(4, 0, 0)));
         }
         EXPECT_EQ(object->close(), Tavo::eOk);
     }
@@ -341,11 +313,11 @@ TEST_F(KtDbRotatedDimensionTest, R12ReadsPointsElevationFlagsAndTheStandardStyle
                       "5\n50\n90\n52\n45\n70\n128\n",
                       db.get()),
               Tavo::eOk);
-    EXPECT_TRUE(rotSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 5)));
-    EXPECT_TRUE(rotSame(dimension->textPosition(), KtGePoint3d(3, 4, 5)));
-    EXPECT_TRUE(rotSame(dimension->dimBlockPosition(), KtGePoint3d(1, 2, 5)));
-    EXPECT_TRUE(rotSame(dimension->xLine1Point(), KtGePoint3d(0, 1, 0)));
-    EXPECT_TRUE(rotSame(dimension->xLine2Point(), KtGePoint3d(10, 1, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(10, 5, 5)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), KtGePoint3d(3, 4, 5)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimBlockPosition(), KtGePoint3d(1, 2, 5)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine1Point(), KtGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine2Point(), KtGePoint3d(10, 1, 0)));
     EXPECT_NEAR(dimension->rotation(), kRotPi / 2, kRotTol);
     EXPECT_NEAR(dimension->oblique(), kRotPi / 4, kRotTol);
     EXPECT_FALSE(dimension->isUsingDefaultTextPosition());
@@ -399,7 +371,7 @@ TEST_F(KtDbRotatedDimensionTest, R12WritesRotationAndObliqueOnlyWhenSet)
 
 TEST_F(KtDbRotatedDimensionTest, ListShowsTheRotationLineAndTheText)
 {
-    RotListHost host;
+    PvLinearDimListHost host;
     host.setWorkingDatabase(db.get());
     KtDbHostApplicationServices *former = s_pServices;
     s_pServices = &host;
@@ -452,22 +424,22 @@ TEST_F(KtDbRotatedDimensionTest, GripsAreTheOriginsTheDimensionLineEndsTheTextAn
     ASSERT_EQ(points.size(), 5u);
     const KtGePoint3d expected[] = {{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}, {5, 6, 0}};
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_TRUE(rotSame(points[i], expected[i])) << i;
+        EXPECT_TRUE(pvLinearDimSame(points[i], expected[i])) << i;
 
     // Slanted extension lines move the far end of the dimension line along them.
     ASSERT_EQ(dimension->setOblique(kRotPi / 4), Tavo::eOk);
     points = grips(*dimension);
-    EXPECT_TRUE(rotSame(points[2], KtGePoint3d(5, 5, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[2], KtGePoint3d(5, 5, 0)));
     // Extension lines along the dimension line never meet it: the plane origin at D's height.
     ASSERT_EQ(dimension->setOblique(kRotPi), Tavo::eOk);
     points = grips(*dimension);
-    EXPECT_TRUE(rotSame(points[2], KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[2], KtGePoint3d(0, 0, 0)));
 
     ASSERT_EQ(dimension->setOblique(0.0), Tavo::eOk);
     ASSERT_EQ(dimension->setJogSymbolOn(true), Tavo::eOk);
     points = grips(*dimension);
     ASSERT_EQ(points.size(), 6u);
-    EXPECT_TRUE(rotSame(points[5], KtGePoint3d(2.5, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(points[5], KtGePoint3d(2.5, 0, 0)));
     KtDbGripDataPtrArray data;
     EXPECT_EQ(dimension->getGripPoints(data, 1.0, 3, KtGeVector3d::kZAxis, 0),
               Tavo::eNotImplementedYet);
@@ -589,10 +561,10 @@ TEST_F(KtDbRotatedDimensionTest, MovingGrips)
         for (int index : c.indices)
             indices.append(index);
         ASSERT_EQ(dimension.moveGripPointsAt(indices, c.offset), Tavo::eOk);
-        EXPECT_TRUE(rotSame(dimension.xLine1Point(), c.x1));
-        EXPECT_TRUE(rotSame(dimension.xLine2Point(), c.x2));
-        EXPECT_TRUE(rotSame(dimension.dimLinePoint(), c.d));
-        EXPECT_TRUE(rotSame(dimension.textPosition(), c.text));
+        EXPECT_TRUE(pvLinearDimSame(dimension.xLine1Point(), c.x1));
+        EXPECT_TRUE(pvLinearDimSame(dimension.xLine2Point(), c.x2));
+        EXPECT_TRUE(pvLinearDimSame(dimension.dimLinePoint(), c.d));
+        EXPECT_TRUE(pvLinearDimSame(dimension.textPosition(), c.text));
         EXPECT_EQ(!dimension.isUsingDefaultTextPosition(), c.userAfter);
         EXPECT_TRUE(rotImp(dimension)->recomputeFlag());
     }
@@ -604,7 +576,7 @@ TEST_F(KtDbRotatedDimensionTest, MovingGrips)
     one.append(0);
     EXPECT_EQ(dimension.moveGripPointsAt(none, KtGeVector3d(1, 0, 0)), Tavo::eInvalidInput);
     EXPECT_EQ(dimension.moveGripPointsAt(one, KtGeVector3d(0, 0, 0)), Tavo::eInvalidInput);
-    EXPECT_TRUE(rotSame(dimension.xLine1Point(), KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.xLine1Point(), KtGePoint3d(0, 0, 0)));
 }
 
 TEST_F(KtDbRotatedDimensionTest, MovingTheJogMarksItsPositionAsTheUsers)
@@ -620,9 +592,9 @@ TEST_F(KtDbRotatedDimensionTest, MovingTheJogMarksItsPositionAsTheUsers)
     indices.append(3);
     indices.append(5);
     ASSERT_EQ(dimension->moveGripPointsAt(indices, KtGeVector3d(1, 2, 0)), Tavo::eOk);
-    EXPECT_TRUE(rotSame(dimension->jogSymbolPosition(), KtGePoint3d(3.5, 2, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->jogSymbolPosition(), KtGePoint3d(3.5, 2, 0)));
     EXPECT_TRUE(KtDbDimensionImp::jogSymbolUserDefPos(imp));
-    EXPECT_TRUE(rotSame(dimension->dimLinePoint(), KtGePoint3d(11, 7, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->dimLinePoint(), KtGePoint3d(11, 7, 0)));
     EXPECT_EQ(dimension->close(), Tavo::eOk);
 }
 
@@ -654,7 +626,7 @@ TEST_F(KtDbRotatedDimensionTest, TransformsTurnTheRotationAndRefuseNonUniformSca
         makeHorizontal(dimension);
         ASSERT_EQ(dimension.transformBy(c.xform), Tavo::eOk);
         EXPECT_NEAR(dimension.rotation(), c.rotation, kRotTol);
-        EXPECT_TRUE(rotSame(dimension.dimLinePoint(), c.d));
+        EXPECT_TRUE(pvLinearDimSame(dimension.dimLinePoint(), c.d));
     }
 
     KtDbRotatedDimension dimension;
@@ -665,8 +637,8 @@ TEST_F(KtDbRotatedDimensionTest, TransformsTurnTheRotationAndRefuseNonUniformSca
     stretch(0, 0) = 2.0;
     EXPECT_EQ(dimension.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
     EXPECT_DOUBLE_EQ(dimension.rotation(), 0.5);
-    EXPECT_TRUE(rotSame(dimension.xLine2Point(), KtGePoint3d(10, 0, 0)));
-    EXPECT_TRUE(rotSame(dimension.dimLinePoint(), KtGePoint3d(10, 5, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.xLine2Point(), KtGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.dimLinePoint(), KtGePoint3d(10, 5, 0)));
     EXPECT_FALSE(rotImp(dimension)->recomputeFlag());
 }
 
