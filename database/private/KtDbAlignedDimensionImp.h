@@ -73,6 +73,9 @@ public:
     virtual KtGePoint3d firstDimLineEnd() const;
 
 protected:
+    /// The LIST lines of the linear kinds: the four points, then the text (or "as measured").
+    void listLinearPoints() const;
+    void listLinearText() const;
     /// The extension-line origins (13 and 14) and the oblique angle (52); 50 is passed over.
     bool dxfInFlatGroup(const resbuf &rb) override;
     /// Moves the two extension-line origins into the plane at value as well.

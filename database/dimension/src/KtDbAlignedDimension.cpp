@@ -738,10 +738,20 @@ void KtDbAlignedDimensionImp::list() const
 {
     assertReadEnabled();
     KtDbDimensionImp::list();
+    listLinearPoints();
+    listLinearText();
+}
+
+void KtDbAlignedDimensionImp::listLinearPoints() const
+{
     list_printfPoint3d(m_definingPoint, kAlignedListDimLinePoint);
     list_printfPoint3d(textPosition(), kAlignedListTextPoint);
     list_printfPoint3d(m_xLine1Point, kAlignedListFirstPoint);
     list_printfPoint3d(m_xLine2Point, kAlignedListSecondPoint);
+}
+
+void KtDbAlignedDimensionImp::listLinearText() const
+{
     if (m_dimensionText.isEmpty())
         // On a line of its own: the default text alone would run on after the last point.
         list_printfStrData(kAlignedListAsMeasured, true);

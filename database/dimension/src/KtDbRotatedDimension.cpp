@@ -24,12 +24,6 @@ constexpr _GUID kRotatedClassId = {
 constexpr double kRotatedTiny = 1e-10;
 
 // The labels of LIST in the database's string module.
-constexpr unsigned kRotatedListDefPoint = 11375;
-constexpr unsigned kRotatedListTextPoint = 11372;
-constexpr unsigned kRotatedListXLine1 = 11373;
-constexpr unsigned kRotatedListXLine2 = 11374;
-constexpr unsigned kRotatedListUserText = 11377;
-constexpr unsigned kRotatedListAsMeasured = 11378;
 constexpr unsigned kRotatedListHorizontal = 11384;
 constexpr unsigned kRotatedListRotation = 11386;
 
@@ -318,19 +312,13 @@ void KtDbRotatedDimensionImp::list() const
 {
     assertReadEnabled();
     KtDbDimensionImp::list();
-    list_printfPoint3d(m_definingPoint, kRotatedListDefPoint);
-    list_printfPoint3d(textPosition(), kRotatedListTextPoint);
-    list_printfPoint3d(m_xLine1Point, kRotatedListXLine1);
-    list_printfPoint3d(m_xLine2Point, kRotatedListXLine2);
+    listLinearPoints();
     // The shift lets a rotation a hair below a whole turn count as horizontal too.
     if (normalizeAngle(m_rotation + 1e-6) < 2e-6)
         list_printfStrData(kRotatedListHorizontal, true);
     else
         list_printfReal(m_rotation, kRotatedListRotation);
-    if (m_dimensionText.isEmpty())
-        list_printfStrData(kRotatedListAsMeasured, true);
-    else
-        list_printfStr(m_dimensionText.kwszPtr(), kRotatedListUserText);
+    listLinearText();
 }
 
 KtDimRecomputor *KtDbRotatedDimensionImp::createRecomputor()
