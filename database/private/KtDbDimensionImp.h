@@ -266,6 +266,8 @@ public:
     /// From a file or resbuf-chain filer, a dimension given no style takes the "Standard" of db
     /// (when db has one).
     void dxfInStandardStyle(KtDbDxfFiler *filer, KtDbDatabase *db, bool styleGiven);
+    /// The whole point a group of points carries.
+    static KtGePoint3d dxfPointOf(const resbuf &rb);
     /// Takes rb when it carries the point of code: whole, or its y (code + 10) or z (code + 20).
     static bool dxfInFlatPoint(const resbuf &rb, short code, KtGePoint3d &point);
     /// Groups 13 and 14 of a release-12 record; plane points for a version before AC1005.

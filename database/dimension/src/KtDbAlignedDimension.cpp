@@ -35,11 +35,6 @@ constexpr int kAlignedJogHeightMarker = 388;
 constexpr double kAlignedDefaultJogHeight = 1.5;
 constexpr double kAlignedTiny = 1e-10;
 
-KtGePoint3d alignedPointOf(const resbuf &rb)
-{
-    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
 // DIMTMOVE, DIMGAP and DIMASZ by their group codes.
 constexpr int kAlignedDimtmove = 279;
 constexpr int kAlignedDimgap = 147;
@@ -425,10 +420,10 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfInFields(KtDbDxfFiler *filer)
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 13:
-            m_xLine1Point = alignedPointOf(rb);
+            m_xLine1Point = dxfPointOf(rb);
             break;
         case 14:
-            m_xLine2Point = alignedPointOf(rb);
+            m_xLine2Point = dxfPointOf(rb);
             break;
         case 52:
             m_obliqueAngle = rb.resval.rreal;

@@ -45,10 +45,15 @@ bool dimSharedTake(const KtDbObjectId &found, bool keepUnknown, KtDbObjectId &id
 
 } // namespace
 
+KtGePoint3d KtDbDimensionImp::dxfPointOf(const resbuf &rb)
+{
+    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+}
+
 bool KtDbDimensionImp::dxfInFlatPoint(const resbuf &rb, short code, KtGePoint3d &point)
 {
     if (rb.restype == code)
-        point.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+        point = dxfPointOf(rb);
     else if (rb.restype == code + 10)
         point.y = rb.resval.rreal;
     else if (rb.restype == code + 20)

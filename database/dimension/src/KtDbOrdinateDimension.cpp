@@ -32,11 +32,6 @@ KtRxObject *makeKtDbOrdinateDimension()
     return new KtDbOrdinateDimension;
 }
 
-KtGePoint3d ordinateRbPoint(const resbuf &rb)
-{
-    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
 /// The plane image of a world point with its z dropped.
 KtGePoint3d ordinateFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world)
 {
@@ -270,10 +265,10 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields(KtDbDxfFiler *filer)
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 13:
-            m_featurePoint = ordinateRbPoint(rb);
+            m_featurePoint = dxfPointOf(rb);
             break;
         case 14:
-            m_leaderEndPoint = ordinateRbPoint(rb);
+            m_leaderEndPoint = dxfPointOf(rb);
             break;
         case 15:
         case 16:

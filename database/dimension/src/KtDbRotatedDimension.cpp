@@ -32,11 +32,6 @@ KtRxObject *makeKtDbRotatedDimension()
     return new KtDbRotatedDimension;
 }
 
-KtGePoint3d rotatedPointOf(const resbuf &rb)
-{
-    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbRotatedDimension, KtDbDimension, L"AcDbRotatedDimension", L"AcDbDimension",
@@ -226,10 +221,10 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::dxfInFields(KtDbDxfFiler *filer)
         case 12: // the block position of old writers; the dimension part holds it
             break;
         case 13:
-            m_xLine1Point = rotatedPointOf(rb);
+            m_xLine1Point = dxfPointOf(rb);
             break;
         case 14:
-            m_xLine2Point = rotatedPointOf(rb);
+            m_xLine2Point = dxfPointOf(rb);
             break;
         case 50:
             m_rotation = rb.resval.rreal;
