@@ -75,6 +75,12 @@ int KtGiImpTextStyle::loadStyleRec(KtDbDatabase *db)
     if (service == nullptr)
         return 0;
     service->loadStyleRec(*m_owner, db);
+    // Where no font file and no alternate font (FONTALT, which only the application sets) is
+    // found, the text draws and measures with the built-in text font, as a new style does,
+    // rather than vanishing and measuring nothing. A shape style keeps what it found: its codes
+    // mean shapes, not characters.
+    if (m_font == nullptr && !isShape())
+        m_font = service->defaultFont();
     if (m_font != nullptr) {
         setShxFont(m_font->isShxFont());
         setPreLoaded(!getFontFilePath(db).isEmpty());

@@ -1,12 +1,14 @@
 // The MTEXT of the corpus's drawings load as multiline texts and keep their values, long
-// contents and column data through a DXF save.
+// contents and column data through a DXF save; a text whose font is missing still measures.
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbExtents.h"
 #include "KtDbFunctions.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "PvDbDxfCorpusWalk.h"
@@ -383,4 +385,28 @@ TEST_F(KtDbMTextCorpusTest, LongInlineCodesLayOutAndDraw)
     EXPECT_GT(drawn, 1000u);
     EXPECT_GT(first->actualHeight(), 0.0);
     (void)first->close();
+}
+
+// The leader drawings' "Standard" names a TrueType face this machine may lack; the text the
+// leader points from must still measure as wide as its characters, in every version.
+TEST_F(KtDbMTextCorpusTest, TheLeaderDrawingsTextMeasuresItsCharactersWhateverTheFont)
+{
+    const char *const versions[] = {"r14", "2000", "2004", "2007", "2010", "2013"};
+    for (const char *version : versions) {
+        SCOPED_TRACE(version);
+        KtDbDatabase db(false, true);
+        const std::string path =
+                std::string("dxf/libredwg/test__test-data__") + version + "__Leader.dxf";
+        ASSERT_EQ(db.dxfIn(pvWiden(corpus(path)).c_str()), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(db.getKtDbObjectId(id, false, KtDbHandle(0x731)), Tavo::eOk);
+        KtDbObjectPointer<KtDbMText> text(id, KtDb::kForRead);
+        ASSERT_EQ(text.openStatus(), Tavo::eOk);
+        ASSERT_EQ(mtextCorpusValues(*text.object()).contents, L"MTEXT");
+        KtDbExtents box;
+        ASSERT_EQ(text->getGeomExtents(box), Tavo::eOk);
+        // Five capitals 0.18 high are wider than two heights in any font.
+        EXPECT_GT(box.maxPoint().x - box.minPoint().x, 0.36);
+        EXPECT_GT(text->actualWidth(), 0.36);
+    }
 }

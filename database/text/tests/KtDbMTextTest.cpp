@@ -1,15 +1,19 @@
 // Multiline text: defaults, corrected and refused values, the attachment move, columns, the
-// renderer data's mode setters and contents with a "TEXT" field of two children.
+// renderer data's mode setters, the measure of a style whose font is missing and contents with a
+// "TEXT" field of two children.
 
 #include "KtDbMText.h"
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbExtents.h"
 #include "KtDbFieldHooks.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbMTextImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
@@ -459,6 +463,66 @@ TEST_F(KtDbMTextTest, ContentsBackgroundAndTheMultileader)
     EXPECT_DOUBLE_EQ(*imp->getEDThickness(), 2.5);
     imp->setEDThickness(0.0);
     EXPECT_DOUBLE_EQ(*imp->getEDThickness(), 0.0);
+}
+
+// A dimension lays its text out from these extents: a style whose font file is not on the machine
+// must measure with the built-in text font, not as an empty text.
+TEST_F(KtDbMTextTest, AStyleWhoseFontIsMissingMeasuresWithTheBuiltInTextFont)
+{
+    addTextStyleTable();
+    const auto addStyle = [&](const wchar_t *name, const wchar_t *fileName) {
+        KtDbTextStyleTable *table = nullptr;
+        EXPECT_EQ(db->getTextStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbTextStyleTableRecord;
+        (void)record->setName(name);
+        (void)record->setFileName(fileName);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)record->close();
+        (void)table->close();
+        return id;
+    };
+    const auto measure = [&](KtDbObjectId style, double &actualWidth) {
+        auto *text = new KtDbMText;
+        text->setDatabaseDefaults(db.get());
+        EXPECT_EQ(text->setTextStyle(style), Tavo::eOk);
+        EXPECT_EQ(text->setTextHeight(2.5), Tavo::eOk);
+        EXPECT_EQ(text->setContents(L"Width 12.5\\Ptwo"), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, text), Tavo::eOk);
+        (void)text->close();
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        KtDbExtents box;
+        EXPECT_EQ(KtDbMText::cast(object)->getGeomExtents(box), Tavo::eOk);
+        actualWidth = KtDbMText::cast(object)->actualWidth();
+        (void)object->close();
+        return box;
+    };
+    // A style that names no font keeps the built-in text font every new style starts with.
+    double builtInWidth = 0.0;
+    const KtDbExtents builtIn = measure(addStyle(L"Plain", L""), builtInWidth);
+    ASSERT_GT(builtInWidth, 1.0);
+
+    const struct
+    {
+        const char *name;
+        const wchar_t *style;
+        const wchar_t *fileName;
+    } cases[] = {
+            {"the drawing's default style", L"Standard", L"txt.shx"},
+            {"a shape font named without extension", L"Bare", L"txt"},
+            {"a TrueType file", L"Face", L"nosuchface.ttf"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        double width = 0.0;
+        const KtDbExtents box = measure(addStyle(c.style, c.fileName), width);
+        EXPECT_DOUBLE_EQ(width, builtInWidth);
+        EXPECT_TRUE(box.minPoint().isEqualTo(builtIn.minPoint()));
+        EXPECT_TRUE(box.maxPoint().isEqualTo(builtIn.maxPoint()));
+    }
 }
 
 TEST_F(KtDbMTextFieldTest, ContentsKeepTheChildrenWhoseValuesTheyHold)

@@ -1,9 +1,11 @@
-// Single-line text: its properties and the text style reference of the text entities.
+// Single-line text: its properties, the text style reference of the text entities and the measure
+// of a style whose font is missing.
 
 #include "KtDbText.h"
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbExtents.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbImpText.h"
@@ -244,6 +246,49 @@ TEST_F(KtDbTextTest, StyleByNameSkipsShapeFilesAndMissingNames)
     KtDbText loose;
     EXPECT_THROW((void)textTestImp(loose)->setTextStyle(L"Named", nullptr), PvErrorStatus);
     EXPECT_THROW(textTestImp(loose)->setDefaultTextStyle(), PvErrorStatus);
+}
+
+TEST_F(KtDbTextTest, AStyleWhoseFontIsMissingMeasuresWithTheBuiltInTextFont)
+{
+    const auto extentsWith = [&](KtDbObjectId style) {
+        auto *text = new KtDbText(KtGePoint3d(1, 2, 0), L"Width 12.5", style, 2.5, 0.0);
+        const KtDbObjectId id = append(text);
+        (void)text->close();
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        KtDbExtents box;
+        EXPECT_EQ(KtDbText::cast(object)->getGeomExtents(box), Tavo::eOk);
+        (void)object->close();
+        return box;
+    };
+    // "Standard" names no font here and keeps the built-in text font a new style starts with.
+    const KtDbExtents builtIn = extentsWith(standard);
+    ASSERT_GT(builtIn.maxPoint().x - builtIn.minPoint().x, 10.0);
+
+    const struct
+    {
+        const char *name;
+        const wchar_t *fileName;
+    } cases[] = {
+            {"the default drawing's shape font", L"txt.shx"},
+            {"a shape font named without extension", L"txt"},
+            {"a TrueType file", L"nosuchface.ttf"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId style = addStyle(L"Missing");
+        KtDbObject *record = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(record, style, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(KtDbTextStyleTableRecord::cast(record)->setFileName(c.fileName), Tavo::eOk);
+        (void)record->close();
+        const KtDbExtents box = extentsWith(style);
+        EXPECT_TRUE(box.minPoint().isEqualTo(builtIn.minPoint()));
+        EXPECT_TRUE(box.maxPoint().isEqualTo(builtIn.maxPoint()));
+        ASSERT_EQ(ktdbOpenKtDbObject(record, style, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(record->erase(), Tavo::eOk);
+        (void)record->close();
+    }
 }
 
 TEST_F(KtDbTextTest, AuditReportsAMissingStyleAndFixesItOnlyWhenAsked)

@@ -3,10 +3,15 @@
 // the drawing's own, and a drawing of lines becomes simple display objects of integer records
 // that replay each line in its colour, and a solid hatch fills around its islands.
 
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
+#include "KtDbFunctions.h"
 #include "KtDbHatch.h"
+#include "KtDbMText.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbText.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoCorpusLines.h"
 #include "PvDoDrawInfo.h"
@@ -92,6 +97,30 @@ std::string realName(const KtDbEntity &entity)
     return out.str();
 }
 
+/// How far entity may reach past the stored extents through its texts: the writer measured them
+/// with its own fonts, and a font missing here is drawn with the built-in text font, whose glyphs
+/// differ from it by a part of the text height.
+double realTextAllowance(const KtDbEntity &entity)
+{
+    if (const KtDbText *text = KtDbText::cast(&entity))
+        return std::fabs(text->height());
+    if (const KtDbMText *text = KtDbMText::cast(&entity))
+        return std::fabs(text->textHeight());
+    double allowance = 0.0;
+    if (const KtDbBlockReference *reference = KtDbBlockReference::cast(&entity)) {
+        std::unique_ptr<KtDbObjectIterator> it(reference->attributeIterator());
+        for (; it && !it->done(); it->step()) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (const KtDbText *attribute = KtDbText::cast(object))
+                allowance = std::max(allowance, std::fabs(attribute->height()));
+            (void)object->close();
+        }
+    }
+    return allowance;
+}
+
 std::string realBox(const KtGeExtents3d &box)
 {
     std::ostringstream out;
@@ -146,9 +175,10 @@ TEST(PvGiRealDrawing, EveryModelSpaceEntityRegeneratesWithinTheDrawingsExtents)
             ++drawn;
             const KtGePoint3d &low = box.minPoint(), &high = box.maxPoint();
             const KtGePoint3d &min = extents.minPoint(), &max = extents.maxPoint();
+            const double reach = tol + realTextAllowance(entity);
             bool inside = true;
             for (int a = 0; a < 3; ++a)
-                inside = inside && low[a] >= min[a] - tol && high[a] <= max[a] + tol;
+                inside = inside && low[a] >= min[a] - reach && high[a] <= max[a] + reach;
             if (!inside)
                 outside.push_back(realName(entity) + " " + realBox(box));
         });
