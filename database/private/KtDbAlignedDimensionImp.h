@@ -71,6 +71,10 @@ public:
     void resetOblique(double angle);
 
 protected:
+    /// Moves the two extension-line origins into the plane at value as well.
+    void setElevation(double value, const KtGeMatrix3d &worldToPlane,
+                      const KtGeMatrix3d &planeToWorld) override;
+
     KtGePoint3d m_xLine1Point;
     KtGePoint3d m_xLine2Point;
 };
