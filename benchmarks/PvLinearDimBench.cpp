@@ -140,9 +140,9 @@ void BM_RotatedDimDxfLoad(benchmark::State &state)
         return;
     }
     pvDxfBenchLoadEach(state, file.path.c_str(), file.bytes);
-    state.counters["per dimension"] = benchmark::Counter(
-            kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
-                                          | benchmark::Counter::kInvert);
+    state.counters["per dimension"] =
+            benchmark::Counter(kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
+                                                             | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_RotatedDimDxfLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -177,9 +177,9 @@ void BM_RotatedDimRebuildBlocks(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLinearDimBenchCount);
-    state.counters["per dimension"] = benchmark::Counter(
-            kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
-                                          | benchmark::Counter::kInvert);
+    state.counters["per dimension"] =
+            benchmark::Counter(kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
+                                                             | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_RotatedDimRebuildBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);

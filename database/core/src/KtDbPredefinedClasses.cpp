@@ -177,8 +177,6 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 // one would keep only the common fields and lose the rest of its record.
 KtRxClass *(*const kFilingPending[])() = {
         &KtDbOrdinateDimension::desc,
-        &KtDbRotatedDimension::desc,
-        &KtDbAlignedDimension::desc,
         &KtDb3PointAngularDimension::desc,
         &KtDb2LineAngularDimension::desc,
         &KtDbRadialDimension::desc,

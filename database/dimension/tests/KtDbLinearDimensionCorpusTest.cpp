@@ -13,6 +13,8 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbOrdinateDimension.h"
 #include "KtDbPoint.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbSolid.h"
 #include "KtDbSystemInternals.h"
@@ -32,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,7 +151,16 @@ LinCorpusDim linCorpusRead(KtDbDimension *dimension)
     return out;
 }
 
-// Every linear and ordinate dimension of db by handle, as read.
+// Whether object is a placeholder that keeps a DIMENSION record.
+bool linCorpusKeptDimension(const KtDbObject *object)
+{
+    const auto *kept = KtDbUndeadEntity::cast(object);
+    const KtDbProxyClass *record = kept ? kept->proxyInfo().originalClass() : nullptr;
+    return record && record->m_pDxfName && std::wstring(record->m_pDxfName) == L"DIMENSION";
+}
+
+// Every dimension of db by handle, as read: the linear and ordinate ones with their data, the
+// others of kind "kept" when a placeholder keeps their record, "other <class>" else.
 std::map<std::uint64_t, LinCorpusDim> linCorpusDims(KtDbDatabase &db)
 {
     std::map<std::uint64_t, LinCorpusDim> out;
@@ -157,13 +169,36 @@ std::map<std::uint64_t, LinCorpusDim> linCorpusDims(KtDbDatabase &db)
         KtDbObjectId id;
         if (db.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk || id.isNull())
             continue;
-        KtDbDimension *dimension = nullptr;
-        if (ktdbOpenObjectAs(id, dimension, KtDb::kForRead) != Tavo::eOk)
+        KtDbEntity *entity = nullptr;
+        if (ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk)
             continue;
-        LinCorpusDim dim = linCorpusRead(dimension);
-        (void)dimension->close();
+        LinCorpusDim dim;
+        if (auto *dimension = KtDbDimension::cast(entity)) {
+            dim = linCorpusRead(dimension);
+            if (dim.kind.empty())
+                dim.kind = "other " + linCorpusNarrow(entity->isA()->name());
+        } else if (linCorpusKeptDimension(entity)) {
+            dim.kind = "kept";
+        }
+        (void)entity->close();
         if (!dim.kind.empty())
             out[value] = dim;
+    }
+    return out;
+}
+
+bool linCorpusIsLinear(const LinCorpusDim &dim)
+{
+    return dim.kind == "rotated" || dim.kind == "aligned" || dim.kind == "ordinate";
+}
+
+// The kinds other than the linear and ordinate ones, in handle order.
+std::vector<std::string> linCorpusOtherKinds(const std::map<std::uint64_t, LinCorpusDim> &dims)
+{
+    std::vector<std::string> out;
+    for (const auto &entry : dims) {
+        if (!linCorpusIsLinear(entry.second))
+            out.push_back(entry.second.kind);
     }
     return out;
 }
@@ -192,6 +227,13 @@ Tavo::ErrorStatus linCorpusRecompute(KtDbDatabase &db, std::uint64_t handle)
         es = dimension->recomputeDimBlock(true);
     const Tavo::ErrorStatus closed = dimension->close();
     return es != Tavo::eOk ? es : closed;
+}
+
+std::string linCorpusHex(std::uint64_t handle)
+{
+    std::ostringstream os;
+    os << std::hex << std::uppercase << handle;
+    return os.str();
 }
 
 bool linCorpusSamePoint(const KtGePoint3d &a, const KtGePoint3d &b)
@@ -252,7 +294,9 @@ protected:
     {
         const std::map<std::uint64_t, LinCorpusDim> stored = linCorpusDims(db);
         for (const auto &[handle, before] : stored) {
-            SCOPED_TRACE(before.kind + " " + std::to_string(handle));
+            if (!linCorpusIsLinear(before))
+                continue;
+            SCOPED_TRACE(before.kind + " " + linCorpusHex(handle));
             EXPECT_EQ(linCorpusRecompute(db, handle), Tavo::eOk);
             const std::map<std::uint64_t, LinCorpusDim> now = linCorpusDims(db);
             if (!now.count(handle)) {
@@ -310,6 +354,8 @@ TEST_F(KtDbLinearDimensionCorpusTest, ExampleDrawingsRebuildTheirStoredBlocks)
             EXPECT_EQ(linCorpusTexts(dims, "rotated"), rotated);
             EXPECT_EQ(linCorpusTexts(dims, "aligned"), aligned);
             EXPECT_EQ(linCorpusTexts(dims, "ordinate"), ordinate);
+            // The angular dimension keeps its record until its kind files itself.
+            EXPECT_EQ(linCorpusOtherKinds(dims), std::vector<std::string>{"kept"});
         }
     }
 }
@@ -322,11 +368,15 @@ TEST_F(KtDbLinearDimensionCorpusTest, OtherDrawingsRebuildTheirStoredTexts)
         const char *path;
         std::vector<std::wstring> aligned;
         std::vector<std::wstring> ordinate;
+        std::vector<std::string> others;
     };
 
     const Case cases[] = {
-            {"dxf/libredwg/test__test-data__2000__TS1.dxf", {L"\\A1;1.8132"}, {L"\\A1;50.2198"}},
-            {"dxf/ezdxf/examples_dxf__dimension_in_block.dxf", {L"10", L"10"}, {}},
+            {"dxf/libredwg/test__test-data__2000__TS1.dxf",
+             {L"\\A1;1.8132"},
+             {L"\\A1;50.2198"},
+             {"kept", "kept", "kept", "kept"}},
+            {"dxf/ezdxf/examples_dxf__dimension_in_block.dxf", {L"10", L"10"}, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -336,6 +386,7 @@ TEST_F(KtDbLinearDimensionCorpusTest, OtherDrawingsRebuildTheirStoredTexts)
         const std::map<std::uint64_t, LinCorpusDim> dims = expectRebuildsAsStored(db, true);
         EXPECT_EQ(linCorpusTexts(dims, "aligned"), c.aligned);
         EXPECT_EQ(linCorpusTexts(dims, "ordinate"), c.ordinate);
+        EXPECT_EQ(linCorpusOtherKinds(dims), c.others);
     }
 }
 
@@ -386,7 +437,7 @@ TEST_F(KtDbLinearDimensionCorpusTest, SavedDimensionsComeBackUnchanged)
                 m_host.setWorkingDatabase(&db);
                 ASSERT_EQ(after.size(), before.size());
                 for (const auto &[handle, was] : before) {
-                    SCOPED_TRACE(was.kind + " " + std::to_string(handle));
+                    SCOPED_TRACE(was.kind + " " + linCorpusHex(handle));
                     ASSERT_TRUE(after.count(handle));
                     const LinCorpusDim &is = after.at(handle);
                     EXPECT_EQ(is.kind, was.kind);
@@ -394,8 +445,8 @@ TEST_F(KtDbLinearDimensionCorpusTest, SavedDimensionsComeBackUnchanged)
                          {std::pair{is.first, was.first}, std::pair{is.second, was.second},
                           std::pair{is.third, was.third}, std::pair{is.fourth, was.fourth}})
                         EXPECT_TRUE(linCorpusSamePoint(got, want))
-                                << got.x << "," << got.y << "," << got.z << " for " << want.x
-                                << "," << want.y << "," << want.z;
+                                << got.x << "," << got.y << "," << got.z << " for " << want.x << ","
+                                << want.y << "," << want.z;
                     EXPECT_NEAR(is.rotation, was.rotation, 1e-12);
                     EXPECT_NEAR(is.oblique, was.oblique, 1e-12);
                     EXPECT_EQ(is.usingXAxis, was.usingXAxis);

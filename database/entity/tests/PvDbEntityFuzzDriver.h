@@ -126,6 +126,7 @@ inline KtDbObject *newForDxf(const wchar_t *name, KtDbDxfInFiler &filer)
 {
     if (std::wcscmp(name, L"DIMENSION") == 0)
         return newDimensionForDxf(filer);
+
     static const struct
     {
         const wchar_t *name;
