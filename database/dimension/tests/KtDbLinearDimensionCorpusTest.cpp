@@ -18,6 +18,7 @@
 #include "KtDbRotatedDimension.h"
 #include "KtDbSolid.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbUndeadEntity.h"
 #include "KtRxClass.h"
 #include "PvDbTestHost.h"
@@ -48,6 +49,8 @@ struct LinCorpusBlock
     int lines = 0;
     int arrowheads = 0;
     int points = 0;
+    // The entities in block order, for the messages.
+    std::string contents;
 };
 
 // One dimension of a drawing: its kind, what it measures and the data a save must keep.
@@ -77,7 +80,7 @@ std::ostream &operator<<(std::ostream &os, const LinCorpusBlock &block)
     for (const std::wstring &text : block.texts)
         os << " \"" << linCorpusNarrow(text) << '"';
     return os << " lines " << block.lines << " arrowheads " << block.arrowheads << " points "
-              << block.points;
+              << block.points << "\n    " << block.contents;
 }
 
 LinCorpusBlock linCorpusBlockOf(const KtDbObjectId &blockId)
@@ -96,7 +99,16 @@ LinCorpusBlock linCorpusBlockOf(const KtDbObjectId &blockId)
             KtDbEntity *entity = nullptr;
             if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
                 continue;
-            if (const auto *mtext = KtDbMText::cast(entity)) {
+            std::ostringstream entry;
+            entry.precision(6);
+            entry << linCorpusNarrow(entity->isA()->name());
+            if (const auto *line = KtDbLine::cast(entity))
+                entry << "(" << line->startPoint().x << "," << line->startPoint().y << ")-("
+                      << line->endPoint().x << "," << line->endPoint().y << ")";
+            out.contents += entry.str() + " ";
+            if (const auto *text = KtDbText::cast(entity)) {
+                out.texts.emplace_back(text->textStringConst() ? text->textStringConst() : L"");
+            } else if (const auto *mtext = KtDbMText::cast(entity)) {
                 wchar_t *contents = mtext->contents();
                 out.texts.emplace_back(contents ? contents : L"");
                 void *buffer = contents;
@@ -288,7 +300,7 @@ protected:
     }
 
     // Rebuilds every dimension of db and compares it with what was read: the measurement
-    // (group 42) and the block's texts always, its lines, arrowheads and points when counts is
+    // (group 42) where the file has one, and the block's texts always, its lines, arrowheads and points when counts is
     // set. Answers the dimensions as read.
     std::map<std::uint64_t, LinCorpusDim> expectRebuildsAsStored(KtDbDatabase &db, bool counts)
     {
@@ -296,7 +308,8 @@ protected:
         for (const auto &[handle, before] : stored) {
             if (!linCorpusIsLinear(before))
                 continue;
-            SCOPED_TRACE(before.kind + " " + linCorpusHex(handle));
+            SCOPED_TRACE(before.kind + " " + linCorpusHex(handle) + " text \""
+                         + linCorpusNarrow(before.text) + "\"");
             EXPECT_EQ(linCorpusRecompute(db, handle), Tavo::eOk);
             const std::map<std::uint64_t, LinCorpusDim> now = linCorpusDims(db);
             if (!now.count(handle)) {
@@ -304,13 +317,18 @@ protected:
                 continue;
             }
             const LinCorpusDim &after = now.at(handle);
-            EXPECT_NEAR(after.measurement, before.measurement, 1e-9);
+            // A file without a measurement (-1) has nothing to compare.
+            if (before.measurement >= 0.0)
+                EXPECT_NEAR(after.measurement, before.measurement, 1e-9);
             EXPECT_EQ(after.block.texts, before.block.texts)
                     << "stored " << before.block << "\nbuilt  " << after.block;
             if (counts) {
-                EXPECT_EQ(after.block.lines, before.block.lines) << after.block;
-                EXPECT_EQ(after.block.arrowheads, before.block.arrowheads) << after.block;
-                EXPECT_EQ(after.block.points, before.block.points) << after.block;
+                EXPECT_EQ(after.block.lines, before.block.lines)
+                        << "stored " << before.block << "\nbuilt  " << after.block;
+                EXPECT_EQ(after.block.arrowheads, before.block.arrowheads)
+                        << "stored " << before.block << "\nbuilt  " << after.block;
+                EXPECT_EQ(after.block.points, before.block.points)
+                        << "stored " << before.block << "\nbuilt  " << after.block;
             }
         }
         return stored;
