@@ -163,16 +163,18 @@ LinCorpusDim linCorpusRead(KtDbDimension *dimension)
     return out;
 }
 
-// Whether object is a placeholder that keeps a DIMENSION record.
-bool linCorpusKeptDimension(const KtDbObject *object)
+// The class a placeholder of a DIMENSION record stands for; empty for any other object.
+std::string linCorpusKeptDimension(const KtDbObject *object)
 {
     const auto *kept = KtDbUndeadEntity::cast(object);
     const KtDbProxyClass *record = kept ? kept->proxyInfo().originalClass() : nullptr;
-    return record && record->m_pDxfName && std::wstring(record->m_pDxfName) == L"DIMENSION";
+    if (!record || !record->m_pDxfName || std::wstring(record->m_pDxfName) != L"DIMENSION")
+        return {};
+    return linCorpusNarrow(record->m_pClassName ? record->m_pClassName : L"?");
 }
 
 // Every dimension of db by handle, as read: the linear and ordinate ones with their data, the
-// others of kind "kept" when a placeholder keeps their record, "other <class>" else.
+// others of kind "kept <class>" when a placeholder keeps their record, "other <class>" else.
 std::map<std::uint64_t, LinCorpusDim> linCorpusDims(KtDbDatabase &db)
 {
     std::map<std::uint64_t, LinCorpusDim> out;
@@ -189,8 +191,8 @@ std::map<std::uint64_t, LinCorpusDim> linCorpusDims(KtDbDatabase &db)
             dim = linCorpusRead(dimension);
             if (dim.kind.empty())
                 dim.kind = "other " + linCorpusNarrow(entity->isA()->name());
-        } else if (linCorpusKeptDimension(entity)) {
-            dim.kind = "kept";
+        } else if (const std::string kept = linCorpusKeptDimension(entity); !kept.empty()) {
+            dim.kind = "kept " + kept;
         }
         (void)entity->close();
         if (!dim.kind.empty())
@@ -373,7 +375,8 @@ TEST_F(KtDbLinearDimensionCorpusTest, ExampleDrawingsRebuildTheirStoredBlocks)
             EXPECT_EQ(linCorpusTexts(dims, "aligned"), aligned);
             EXPECT_EQ(linCorpusTexts(dims, "ordinate"), ordinate);
             // The angular dimension keeps its record until its kind files itself.
-            EXPECT_EQ(linCorpusOtherKinds(dims), std::vector<std::string>{"kept"});
+            EXPECT_EQ(linCorpusOtherKinds(dims),
+                      std::vector<std::string>{"kept AcDb2LineAngularDimension"});
         }
     }
 }
@@ -393,7 +396,8 @@ TEST_F(KtDbLinearDimensionCorpusTest, OtherDrawingsRebuildTheirStoredTexts)
             {"dxf/libredwg/test__test-data__2000__TS1.dxf",
              {L"\\A1;1.8132"},
              {L"\\A1;50.2198"},
-             {"kept", "kept", "kept", "kept"}},
+             {"kept AcDb3PointAngularDimension", "kept AcDb2LineAngularDimension",
+              "kept AcDbDiametricDimension", "kept AcDbRadialDimension"}},
             {"dxf/ezdxf/examples_dxf__dimension_in_block.dxf", {L"10", L"10"}, {}, {}},
     };
     for (const Case &c : cases) {
