@@ -2,19 +2,69 @@
 
 #include "KtDbOrdinateDimension.h"
 
+#include "KtDbBlockTable.h"
+#include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimVarAccess.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbExtents.h"
+#include "KtDbFilerController.h"
+#include "KtDbListOutput.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbOrdinateDimensionImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
+#include "KtGeVector2d.h"
 #include "KtOrdinateDimRecomputor.h"
 #include "KtRxClass.h"
+#include "TavoResBuf.h"
+
+#include <cmath>
 
 namespace {
+
+constexpr double kOrdinateTiny = 1e-10;
+constexpr short kOrdinateDimTmoveCode = 279;
+
+constexpr _GUID kOrdinateClassId = {
+        0x474A9950, 0x2A60, 0x4989, {0x93, 0x4D, 0xB0, 0xE0, 0x75, 0x8A, 0x46, 0x47}};
+
 KtRxObject *makeKtDbOrdinateDimension()
 {
     return new KtDbOrdinateDimension;
 }
+
+/// The id of name in the table that open opens; null when the table or the name is missing.
+template <class Table>
+KtDbObjectId ordinateRecordNamed(KtDbDatabase *db, const wchar_t *name,
+                                 Tavo::ErrorStatus (KtDbDatabase::*open)(Table *&, KtDb::OpenMode)
+                                         const)
+{
+    KtDbObjectId id;
+    Table *table = nullptr;
+    if (!db || !name || (db->*open)(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return id;
+    if (table->getAt(name, id) != Tavo::eOk)
+        id = KtDbObjectId();
+    (void)table->close();
+    return id;
+}
+
+KtGePoint3d ordinateRbPoint(const resbuf &rb)
+{
+    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+}
+
+/// The plane image of a world point with its z dropped.
+KtGePoint3d ordinateFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world)
+{
+    KtGePoint3d p = toPlane * world;
+    p.z = 0.0;
+    return p;
+}
+
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbOrdinateDimension, KtDbDimension, L"AcDbOrdinateDimension", L"AcDbDimension",
@@ -53,63 +103,69 @@ KtDbOrdinateDimensionImp::KtDbOrdinateDimensionImp(KtDbObject *facade, bool useX
       m_leaderEndPoint(leaderEndPoint)
 {
     m_ordinateXType = useXAxis;
+    m_recomputeFlag = true;
 }
 
 KtDbOrdinateDimensionImp::~KtDbOrdinateDimensionImp() = default;
 
 bool KtDbOrdinateDimension::isUsingXAxis() const
 {
-    return false;
+    assertReadEnabled();
+    return KtDbOrdinateDimensionImp::of(this)->isUsingXAxis();
 }
 
 bool KtDbOrdinateDimension::isUsingYAxis() const
 {
-    return false;
+    assertReadEnabled();
+    return KtDbOrdinateDimensionImp::of(this)->isUsingYAxis();
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimension::useXAxis()
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbOrdinateDimensionImp::of(this)->useXAxis();
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimension::useYAxis()
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbOrdinateDimensionImp::of(this)->useYAxis();
 }
 
 KtGePoint3d KtDbOrdinateDimension::origin() const
 {
-    return {};
+    assertReadEnabled();
+    return KtDbOrdinateDimensionImp::of(this)->origin();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimension::setOrigin(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbOrdinateDimension::setOrigin(const KtGePoint3d &point)
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbOrdinateDimensionImp::of(this)->setOrigin(point);
 }
 
 KtGePoint3d KtDbOrdinateDimension::definingPoint() const
 {
-    return {};
+    assertReadEnabled();
+    return KtDbOrdinateDimensionImp::of(this)->definingPoint();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimension::setDefiningPoint(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbOrdinateDimension::setDefiningPoint(const KtGePoint3d &point)
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbOrdinateDimensionImp::of(this)->setDefiningPoint(point);
 }
 
 KtGePoint3d KtDbOrdinateDimension::leaderEndPoint() const
 {
-    return {};
+    assertReadEnabled();
+    return KtDbOrdinateDimensionImp::of(this)->leaderEndPoint();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimension::setLeaderEndPoint(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbOrdinateDimension::setLeaderEndPoint(const KtGePoint3d &point)
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbOrdinateDimensionImp::of(this)->setLeaderEndPoint(point);
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimension::getClassID(GUID *) const
+Tavo::ErrorStatus KtDbOrdinateDimension::getClassID(GUID *classId) const
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbOrdinateDimensionImp::of(this)->getClassID(classId);
 }
 
 KtDbOrdinateDimensionImp *KtDbOrdinateDimensionImp::of(KtDbOrdinateDimension *dimension)
@@ -123,111 +179,450 @@ const KtDbOrdinateDimensionImp *KtDbOrdinateDimensionImp::of(const KtDbOrdinateD
             KtDbSystemInternals::getImpObject(dimension));
 }
 
+// ---- Data -----------------------------------------------------------------------------------
+
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::useXAxis()
 {
-    return Tavo::eNotImplementedYet;
+    (void)assertWriteEnabled(true, true);
+    m_ordinateXType = true;
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::useYAxis()
 {
-    return Tavo::eNotImplementedYet;
+    (void)assertWriteEnabled(true, true);
+    m_ordinateXType = false;
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    return Tavo::eOk;
 }
 
 KtGePoint3d KtDbOrdinateDimensionImp::origin() const
 {
-    return {};
+    return m_definingPoint;
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::setOrigin(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::setOrigin(const KtGePoint3d &point)
 {
-    return Tavo::eNotImplementedYet;
+    (void)assertWriteEnabled(true, true);
+    // The origin of an annotation scale other than the default one is not this dimension's own.
+    const KtDbObjectContextData *data = getCurrentContextData(facade());
+    if (!data || data->isDefaultContextData())
+        m_definingPoint = point;
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    return Tavo::eOk;
 }
 
 KtGePoint3d KtDbOrdinateDimensionImp::definingPoint() const
 {
-    return {};
+    return m_featurePoint;
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::setDefiningPoint(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::setDefiningPoint(const KtGePoint3d &point)
 {
-    return Tavo::eNotImplementedYet;
+    (void)assertWriteEnabled(true, true);
+    m_featurePoint = point;
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    return Tavo::eOk;
 }
 
 KtGePoint3d KtDbOrdinateDimensionImp::leaderEndPoint() const
 {
-    return {};
+    return m_leaderEndPoint;
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::setLeaderEndPoint(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::setLeaderEndPoint(const KtGePoint3d &point)
 {
-    return Tavo::eNotImplementedYet;
+    (void)assertWriteEnabled(true, true);
+    m_leaderEndPoint = point;
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::dwgInFields(KtDbDwgFiler *a0)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::getClassID(_GUID *classId) const
 {
-    return KtDbDimensionImp::dwgInFields(a0);
+    if (classId)
+        *classId = kOrdinateClassId;
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::dwgOutFields(KtDbDwgFiler *a0) const
+// ---- DWG ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    return KtDbDimensionImp::dwgOutFields(a0);
+    (void)assertWriteEnabled(true, true);
+    if (KtDbDimensionImp::dwgInFields(filer) != Tavo::eOk)
+        return filer->filerStatus();
+    (void)filer->readPoint3d(&m_definingPoint);
+    (void)filer->readPoint3d(&m_featurePoint);
+    (void)filer->readPoint3d(&m_leaderEndPoint);
+    unsigned char flags = 0;
+    (void)filer->readUInt8(&flags);
+    // Only the lowest bit tells the datum.
+    m_ordinateXType = (flags & 1) != 0;
+    return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields(KtDbDxfFiler *a0)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    return KtDbDimensionImp::dxfInFields(a0);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writePoint3d(m_definingPoint);
+    (void)filer->writePoint3d(m_featurePoint);
+    (void)filer->writePoint3d(m_leaderEndPoint);
+    (void)filer->writeUInt8(m_ordinateXType ? 1 : 0);
+    return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfOutFields(KtDbDxfFiler *a0) const
+// ---- DXF ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    return KtDbDimensionImp::dxfOutFields(a0);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, KtDbOrdinateDimension::desc()->name());
+    (void)filer->writePoint3d(13, m_featurePoint);
+    (void)filer->writePoint3d(14, m_leaderEndPoint);
+    // A resbuf chain carries the groups of the linear kinds as well, so that its readers find
+    // every dimension alike.
+    if (filer->filerType() == KtDb::kBagFiler) {
+        (void)filer->writePoint3d(15, KtGePoint3d::kOrigin);
+        (void)filer->writePoint3d(16, KtGePoint3d::kOrigin);
+        (void)filer->writeDouble(40, 0.0);
+        (void)filer->writeDouble(50, 0.0);
+    }
+    return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::getClassID(_GUID *a0) const
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    return KtDbDimensionImp::getClassID(a0);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDbOrdinateDimension::desc()->name()))
+        return Tavo::eOk;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 13:
+            m_featurePoint = ordinateRbPoint(rb);
+            break;
+        case 14:
+            m_leaderEndPoint = ordinateRbPoint(rb);
+            break;
+        case 15:
+        case 16:
+        case 40:
+        case 50:
+            break;
+        default:
+            (void)dxfReadData(filer, rb.restype, rb);
+            break;
+        }
+    }
+    return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields_R12(KtDbDxfFiler *a0)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    return KtDbDimensionImp::dxfInFields_R12(a0);
+    (void)assertWriteEnabled(true, true);
+    KtDbDatabase *blockDb = filer->database() ? filer->database() : database();
+    KtDbDatabase *ownDb = database() ? database() : filer->database();
+    KtGePoint3d blockPosition;
+    KtGeVector3d normal(0.0, 0.0, 0.0);
+    double elevation38 = 0.0;
+    resbuf rb{};
+    // The reader of a release-12 file does not stop before the extended data by itself.
+    while (!filer->atEndOfObject() && !filer->atExtendedData()
+           && filer->readResBuf(&rb) == Tavo::eOk) {
+        if (dxfInSharedGroup(rb, true, blockPosition))
+            continue;
+        switch (rb.restype) {
+        case 2:
+            if (blockDb)
+                m_dimBlockId = ordinateRecordNamed<KtDbBlockTable>(blockDb, rb.resval.rstring,
+                                                                   &KtDbDatabase::getBlockTable);
+            break;
+        case 3:
+            // Without any database the name cannot become an id: the style stays as it is.
+            if (ownDb)
+                m_dimStyleId = ordinateRecordNamed<KtDbDimStyleTable>(
+                        ownDb, rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
+            break;
+        // The file reader hands the points over whole; a filer that hands the coordinates one
+        // by one follows with 2x and 3x.
+        case 13:
+            m_featurePoint = ordinateRbPoint(rb);
+            break;
+        case 14:
+            m_leaderEndPoint = ordinateRbPoint(rb);
+            break;
+        case 20:
+            m_definingPoint.y = rb.resval.rreal;
+            break;
+        case 21:
+            m_textMidPoint.y = rb.resval.rreal;
+            break;
+        case 22:
+            blockPosition.y = rb.resval.rreal;
+            break;
+        case 23:
+            m_featurePoint.y = rb.resval.rreal;
+            break;
+        case 24:
+            m_leaderEndPoint.y = rb.resval.rreal;
+            break;
+        case 30:
+            m_definingPoint.z = rb.resval.rreal;
+            break;
+        case 31:
+            m_elevation = rb.resval.rreal;
+            break;
+        case 32:
+            blockPosition.z = rb.resval.rreal;
+            break;
+        case 33:
+            m_featurePoint.z = rb.resval.rreal;
+            break;
+        case 34:
+            m_leaderEndPoint.z = rb.resval.rreal;
+            break;
+        case 38:
+            elevation38 = rb.resval.rreal;
+            break;
+        case 210:
+            normal = KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+            break;
+        case 220:
+            normal.y = rb.resval.rreal;
+            break;
+        case 230:
+            normal.z = rb.resval.rreal;
+            break;
+        default:
+            (void)dxfReadData(filer, rb.restype, rb);
+            break;
+        }
+    }
+    if (!normal.isZeroLength()) {
+        KtDbAuditInfo *audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
+        m_normal = checkNormal(normal, audit, objectId());
+    }
+    if (std::fabs(elevation38) > kOrdinateTiny) {
+        m_definingPoint.z = elevation38;
+        m_elevation = elevation38;
+        blockPosition.z = elevation38;
+    }
+    (void)setDimBlockPosition(blockPosition);
+    const int type = filer->filerType();
+    if ((type == KtDb::kFileFiler || type == KtDb::kBagFiler) && m_dimStyleId.isNull() && ownDb)
+        m_dimStyleId = ordinateRecordNamed<KtDbDimStyleTable>(ownDb, L"Standard",
+                                                              &KtDbDatabase::getDimStyleTable);
+    return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfOutFields_R12(KtDbDxfFiler *a0) const
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    return KtDbDimensionImp::dxfOutFields_R12(a0);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (filerVersion(filer) >= 12) {
+        (void)filer->writePoint3d(13, m_featurePoint);
+        (void)filer->writePoint3d(14, m_leaderEndPoint);
+    } else {
+        (void)filer->writePoint2d(13, KtGePoint2d(m_featurePoint.x, m_featurePoint.y));
+        (void)filer->writePoint2d(14, KtGePoint2d(m_leaderEndPoint.x, m_leaderEndPoint.y));
+    }
+    return filer->filerStatus();
 }
+
+// ---- Snaps, grips, listing and transforms ---------------------------------------------------
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::getOsnapPoints(
-        KtDb::OsnapMode a0, std::intptr_t a1, const KtGePoint3d &a2, const KtGePoint3d &a3,
-        const KtGeMatrix3d &a4, KtArray<KtGePoint3d> &a5, KtArray<int> &a6) const
+        KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
+        const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+        KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    return KtDbDimensionImp::getOsnapPoints(a0, a1, a2, a3, a4, a5, a6);
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                                viewXform, snapPoints, geomIds);
+    snapPoints.append(m_featurePoint);
+    snapPoints.append(m_leaderEndPoint);
+    snapPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::getGripPoints(KtArray<KtGePoint3d> &a0,
-                                                          KtArray<int> &a1, KtArray<int> &a2) const
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                                          KtArray<int> &, KtArray<int> &) const
 {
-    return KtDbDimensionImp::getGripPoints(a0, a1, a2);
+    gripPoints.append(m_featurePoint);
+    gripPoints.append(m_leaderEndPoint);
+    gripPoints.append(m_definingPoint);
+    gripPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::moveGripPointsAt(const KtArray<int> &a0,
-                                                             const KtGeVector3d &a1)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
+                                                             const KtGeVector3d &offset)
 {
-    return KtDbDimensionImp::moveGripPointsAt(a0, a1);
+    (void)assertWriteEnabled(true, true);
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    recordGraphicsModified(true);
+
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
+    const KtGeVector3d planeOffset = toPlane * offset;
+    const double zD = (toPlane * m_featurePoint).z;
+    const KtGePoint3d dPlane = ordinateFlat(toPlane, m_featurePoint);
+    const KtGePoint3d lPlane = ordinateFlat(toPlane, m_leaderEndPoint);
+    const KtGePoint3d dMoved = ordinateFlat(toPlane, m_featurePoint + offset);
+    const KtGePoint3d lMoved = ordinateFlat(toPlane, m_leaderEndPoint + offset);
+    const KtGePoint3d oMoved = ordinateFlat(toPlane, m_definingPoint + offset);
+    const KtGePoint2d text = m_textMidPoint;
+    const KtGePoint2d textMoved(text.x + planeOffset.x, text.y + planeOffset.y);
+
+    short tmove = 0;
+    if (resbuf *value = getDimVar(m_dimStyleId, kOrdinateDimTmoveCode, facade())) {
+        tmove = value->resval.rint;
+        (void)ktutRelRb(value);
+    }
+    const auto placeText = [this](const KtGePoint2d &at, double z) {
+        m_textMidPoint = at;
+        m_elevation = z;
+    };
+    // The leader end keeps its offset from the moved text, on the side of the feature.
+    const auto textFollows = [&]() {
+        const bool xDatum = m_ordinateXType;
+        KtGeVector2d v(text.x - lPlane.x, text.y - lPlane.y);
+        const double along = xDatum ? text.y : text.x;
+        const double feature = xDatum ? dPlane.y : dPlane.x;
+        if (along <= feature)
+            v = -v;
+        const double movedAlong = xDatum ? textMoved.y : textMoved.x;
+        const KtGePoint2d end = movedAlong > feature ? textMoved - v : textMoved + v;
+        m_leaderEndPoint = toWorld * KtGePoint3d(end.x, end.y, zD);
+        placeText(textMoved, zD);
+    };
+    const auto moveWhole = [this, &offset]() {
+        (void)transformBy(KtGeMatrix3d::translation(offset));
+    };
+
+    const int n = indices.length();
+    if (n == 1) {
+        switch (indices[0]) {
+        case 0:
+            m_featurePoint += offset;
+            break;
+        case 1:
+            m_leaderEndPoint += offset;
+            break;
+        case 2:
+            m_definingPoint += offset;
+            break;
+        case 3:
+            if (tmove == 2) {
+                placeText(textMoved, m_elevation);
+                m_userTextPosition = true;
+            } else {
+                textFollows();
+            }
+            break;
+        default:
+            break;
+        }
+        m_recomputeFlag = true;
+        return Tavo::eOk;
+    }
+
+    const bool has0 = indices.contains(0);
+    const bool has1 = indices.contains(1);
+    const bool has2 = indices.contains(2);
+    const bool has3 = indices.contains(3);
+    double textZ = m_elevation;
+    if (has0 && has2 && n == 2) {
+        m_definingPoint = toWorld * oMoved;
+        m_featurePoint = toWorld * dMoved;
+    }
+    if (has1 && has2 && n == 2) {
+        m_leaderEndPoint = toWorld * lMoved;
+        m_definingPoint = toWorld * oMoved;
+    }
+    if (has2 && has3 && n == 2) {
+        const bool userPlaced = m_userTextPosition;
+        placeText(textMoved, zD);
+        textZ = zD;
+        if (!userPlaced)
+            m_leaderEndPoint = toWorld * lMoved;
+        m_definingPoint = toWorld * oMoved;
+    }
+    if (!has0 && has1 && has3) {
+        m_leaderEndPoint = toWorld * lMoved;
+        placeText(textMoved, textZ);
+        if (has2)
+            m_definingPoint = toWorld * oMoved;
+    }
+    if (has0 && (has1 || has2 || has3)) {
+        if (has2 && n == 2) {
+            // Moved with the origin above.
+        } else if (!has3) {
+            moveWhole();
+        } else if (!has1 && tmove == 2) {
+            m_featurePoint = toWorld * dMoved;
+            placeText(textMoved, textZ);
+            if (has2)
+                m_definingPoint = toWorld * oMoved;
+        } else if (!has1) {
+            moveWhole();
+        } else {
+            m_featurePoint += offset;
+            m_leaderEndPoint += offset;
+            placeText(textMoved, textZ);
+        }
+    }
+    m_recomputeFlag = true;
+    return Tavo::eOk;
 }
 
 void KtDbOrdinateDimensionImp::list() const
 {
     KtDbDimensionImp::list();
+    list_printfWcsPt3dToUcs(textPosition(), 11372);
+    list_printfStrWithDefault(m_dimensionText, 11377, 11378);
+    list_printfStrData(m_ordinateXType ? 11382 : 11383, true);
+    list_printfWcsPt3dToUcs(m_leaderEndPoint, 11392);
+    list_printfWcsPt3dToUcs(m_featurePoint, 11391);
 }
 
-Tavo::ErrorStatus KtDbOrdinateDimensionImp::transformBy(const KtGeMatrix3d &a0)
+Tavo::ErrorStatus KtDbOrdinateDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    return KtDbDimensionImp::transformBy(a0);
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    (void)_startTransformBy(xform);
+    const Tavo::ErrorStatus es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    m_definingPoint.transformBy(xform);
+    m_featurePoint.transformBy(xform);
+    m_leaderEndPoint.transformBy(xform);
+    (void)_endTransformBy(xform);
+    return Tavo::eOk;
 }
 
 KtDimRecomputor *KtDbOrdinateDimensionImp::createRecomputor()
 {
-    return KtDbDimensionImp::createRecomputor();
+    return new KtOrdinateDimRecomputor(this);
 }
