@@ -204,6 +204,7 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
                                  ktrxFindClass(L"AcDbPolygonMeshVertex"),
                                  ktrxFindClass(L"AcDbAlignedDimension"),
                                  ktrxFindClass(L"AcDbRotatedDimension"),
+                                 ktrxFindClass(L"AcDbOrdinateDimension"),
                                  static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
     for (const wchar_t *name :
@@ -238,7 +239,9 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg",
              {{0x176, "AcDbRegion", 37}, {0x43B, "AcDb2LineAngularDimension", 24}},
-             {{0x37E, "AcDbAlignedDimension"}, {0x467, "AcDbRotatedDimension"}}},
+             {{0x37E, "AcDbAlignedDimension"},
+              {0x467, "AcDbRotatedDimension"},
+              {0x420, "AcDbOrdinateDimension"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
