@@ -69,6 +69,8 @@ public:
     double calObliqueByMat(const KtGeMatrix3d &xform) const;
     /// The oblique angle from the reference angle of calObliqueByMat.
     void resetOblique(double angle);
+    /// The end of the dimension line on the first extension line (world): grip 2.
+    KtGePoint3d firstDimLineEnd() const;
 
 protected:
     /// Moves the two extension-line origins into the plane at value as well.

@@ -44,6 +44,79 @@ KtGePoint3d alignedPointOf(const resbuf &rb)
     return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
 }
 
+// DIMTMOVE, DIMGAP and DIMASZ by their group codes.
+constexpr int kAlignedDimtmove = 279;
+constexpr int kAlignedDimgap = 147;
+constexpr int kAlignedDimasz = 41;
+constexpr double kAlignedDefaultGap = 0.09;
+constexpr double kAlignedDefaultArrow = 0.18;
+constexpr double kAlignedHalfPi = 1.5707963267948966;
+
+// Labels of the database string table.
+constexpr unsigned kAlignedListTextPoint = 11372;
+constexpr unsigned kAlignedListFirstPoint = 11373;
+constexpr unsigned kAlignedListSecondPoint = 11374;
+constexpr unsigned kAlignedListDimLinePoint = 11375;
+constexpr unsigned kAlignedListUserText = 11377;
+constexpr unsigned kAlignedListAsMeasured = 11378;
+
+KtGePoint3d alignedFlat(const KtGePoint3d &point)
+{
+    return KtGePoint3d(point.x, point.y, 0.0);
+}
+
+/// v turned about Z by angle.
+KtGeVector3d alignedTurned(const KtGeVector3d &v, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
+}
+
+/// The angle from a dimension line to its extension lines: square ones for no oblique angle.
+double alignedObliqueOrSquare(double oblique)
+{
+    return std::fabs(oblique) <= kAlignedTiny ? kAlignedHalfPi : oblique;
+}
+
+/// Where the line through p along u meets the line through q along w, in the XY plane; false
+/// for lines that run parallel (or a zero direction).
+bool alignedCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
+                const KtGeVector3d &w, KtGePoint3d &cut)
+{
+    const double det = u.x * w.y - u.y * w.x;
+    const double scale = std::sqrt((u.x * u.x + u.y * u.y) * (w.x * w.x + w.y * w.y));
+    if (scale <= 0.0 || std::fabs(det) <= kAlignedTiny * scale)
+        return false;
+    const double t = ((q.x - p.x) * w.y - (q.y - p.y) * w.x) / det;
+    cut.set(p.x + t * u.x, p.y + t * u.y, 0.0);
+    return true;
+}
+
+/// The effective value of a dimension variable of the dimension; fallback without one.
+double alignedDimReal(const KtDbDimensionImp *imp, int code, double fallback)
+{
+    resbuf *value = getDimVar(imp->dimStyleId(), code, imp->facade());
+    const double real = value ? value->resval.rreal : fallback;
+    (void)ktutRelRb(value);
+    return real;
+}
+
+int alignedDimInt(const KtDbDimensionImp *imp, int code)
+{
+    resbuf *value = getDimVar(imp->dimStyleId(), code, imp->facade());
+    const int integer = value ? value->resval.rint : 0;
+    (void)ktutRelRb(value);
+    return integer;
+}
+
+/// How far a dragged text's dimension line stays from the text: two gaps and three arrows.
+double alignedArrowRoom(const KtDbDimensionImp *imp)
+{
+    const double arrow = alignedDimReal(imp, kAlignedDimasz, kAlignedDefaultArrow);
+    return (alignedDimReal(imp, kAlignedDimgap, kAlignedDefaultGap) + arrow) * 2.0 + arrow;
+}
+
 /// The id of name in the table that open opens; null when the table or the name is missing.
 template <class Table>
 KtDbObjectId alignedRecordNamed(KtDbDatabase *db, const wchar_t *name,
@@ -545,39 +618,261 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer)
     return filer->filerStatus();
 }
 
-Tavo::ErrorStatus
-KtDbAlignedDimensionImp::getOsnapPoints(KtDb::OsnapMode a0, std::intptr_t a1, const KtGePoint3d &a2,
-                                        const KtGePoint3d &a3, const KtGeMatrix3d &a4,
-                                        KtArray<KtGePoint3d> &a5, KtArray<int> &a6) const
+// ---- Snaps, grips and grip editing -------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbAlignedDimensionImp::getOsnapPoints(
+        KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
+        const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+        KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    return KtDbDimensionImp::getOsnapPoints(a0, a1, a2, a3, a4, a5, a6);
+    assertReadEnabled();
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                                viewXform, snapPoints, geomIds);
+    snapPoints.append(m_xLine1Point);
+    snapPoints.append(m_xLine2Point);
+    snapPoints.append(m_definingPoint);
+    snapPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbAlignedDimensionImp::getGripPoints(KtArray<KtGePoint3d> &a0, KtArray<int> &a1,
-                                                         KtArray<int> &a2) const
+KtGePoint3d KtDbAlignedDimensionImp::firstDimLineEnd() const
 {
-    return KtDbDimensionImp::getGripPoints(a0, a1, a2);
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
+    const KtGePoint3d dimLine = toPlane * m_definingPoint;
+    const KtGePoint3d a1 = alignedFlat(toPlane * m_xLine1Point);
+    const KtGePoint3d a2 = alignedFlat(toPlane * m_xLine2Point);
+    const KtGeVector3d e = alignedFlat(dimLine) - a2;
+    KtGePoint3d end;
+    // Without a direction from the second origin to the dimension line, or with a dimension line
+    // along the extension lines, there is no line to end on: the first origin stands for it.
+    if (e.length() <= kAlignedTiny
+        || !alignedCut(alignedFlat(dimLine),
+                       alignedTurned(e, -alignedObliqueOrSquare(m_obliqueAngle)), a1, e, end))
+        return m_xLine1Point;
+    end.z = dimLine.z;
+    return KtGeMatrix3d::planeToWorld(m_normal) * end;
 }
 
-Tavo::ErrorStatus KtDbAlignedDimensionImp::moveGripPointsAt(const KtArray<int> &a0,
-                                                            const KtGeVector3d &a1)
+Tavo::ErrorStatus KtDbAlignedDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                                         KtArray<int> &, KtArray<int> &) const
 {
-    return KtDbDimensionImp::moveGripPointsAt(a0, a1);
+    assertReadEnabled();
+    gripPoints.append(m_xLine1Point);
+    gripPoints.append(m_xLine2Point);
+    gripPoints.append(firstDimLineEnd());
+    gripPoints.append(m_definingPoint);
+    gripPoints.append(textPosition());
+    if (KtDbDimensionImp::jogSymbolOn(dimension()))
+        gripPoints.append(KtDbDimensionImp::jogSymbolPosition(this));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbAlignedDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
+                                                            const KtGeVector3d &offset)
+{
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    const bool jogShown = KtDbDimensionImp::jogSymbolOn(dimension());
+    const int count = indices.length();
+    if ((jogShown && count == 6) || (!jogShown && count == 5))
+        return transformBy(KtGeMatrix3d::translation(offset));
+
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
+    const KtGeVector3d d = toPlane * offset;
+    const KtGeVector3d flatD(d.x, d.y, 0.0);
+    const double h = (toPlane * m_definingPoint).z;
+    const double obliqueOrSquare = alignedObliqueOrSquare(m_obliqueAngle);
+    const auto extension = [obliqueOrSquare](const KtGeVector3d &v) {
+        return alignedTurned(v, obliqueOrSquare);
+    };
+    const auto inPlane = [&toPlane](const KtGePoint3d &world) {
+        return alignedFlat(toPlane * world);
+    };
+    const auto storeDimLine = [&](KtGePoint3d point) {
+        point.z = h;
+        m_definingPoint = toWorld * point;
+    };
+    const double shift = alignedArrowRoom(this);
+    const int tmove = alignedDimInt(this, kAlignedDimtmove);
+    const KtGePoint2d textStart = m_textMidPoint;
+    const KtGePoint3d jogStart = KtDbDimensionImp::jogSymbolPosition(this);
+    const KtGeVector3d planeX = KtGeVector3d::kXAxis;
+    bool textMoved = false;
+
+    // Where the line along v meets the extension line from origin; fallback when the two run
+    // parallel, so that a degenerate dimension keeps its point instead of an undefined one.
+    const auto meet = [&](const KtGePoint3d &through, const KtGeVector3d &v,
+                          const KtGePoint3d &origin, const KtGePoint3d &fallback) {
+        KtGePoint3d cut;
+        return alignedCut(through, v, origin, extension(v), cut) ? cut : fallback;
+    };
+    // The point the dimension line passes to follow a text: the text itself, or, for a text
+    // beyond both crossings f1 and f2 in the plane's X, the text moved back by the room of the
+    // arrowheads.
+    const auto following = [&](const KtGePoint3d &text, const KtGePoint3d &f1,
+                               const KtGePoint3d &f2) {
+        if (text.x > std::max(f1.x, f2.x))
+            return text - shift * planeX;
+        if (text.x < std::min(f1.x, f2.x))
+            return text + shift * planeX;
+        return text;
+    };
+
+    for (int n = 0; n < count; ++n) {
+        const int index = indices[n];
+        const KtGePoint3d a1 = inPlane(m_xLine1Point);
+        const KtGePoint3d a2 = inPlane(m_xLine2Point);
+        const KtGePoint3d dimLine = inPlane(m_definingPoint);
+        const KtGePoint3d text(m_textMidPoint.x, m_textMidPoint.y, 0.0);
+        switch (index) {
+        case 0:
+        case 1: {
+            if (!isUsingDefaultTextPosition()) {
+                const KtGePoint3d newA1 = index == 0 ? a1 + flatD : a1;
+                const KtGePoint3d newA2 = index == 1 ? a2 + flatD : a2;
+                const KtGeVector3d v = newA2 - newA1;
+                KtGePoint3d through = dimLine;
+                if (tmove == 0) {
+                    const KtGePoint3d k = textMoved ? text + flatD : text;
+                    const KtGePoint3d f1 = meet(k, v, newA1, k);
+                    const KtGePoint3d f2 = meet(k, v, newA2, k);
+                    through = following(k, f1, f2);
+                }
+                storeDimLine(meet(through, v, newA2, dimLine));
+            }
+            KtGePoint3d &origin = index == 0 ? m_xLine1Point : m_xLine2Point;
+            origin += offset;
+            break;
+        }
+        case 2:
+        case 3:
+        case 4: {
+            const KtGeVector3d v = a2 - a1;
+            if (tmove != 0 && count == 1 && index == 4) {
+                m_textMidPoint.set(m_textMidPoint.x + d.x, m_textMidPoint.y + d.y);
+                m_userTextPosition = true;
+                break;
+            }
+            if (isUsingDefaultTextPosition() && index != 4) {
+                m_definingPoint += offset;
+                break;
+            }
+            if (!textMoved) {
+                m_textMidPoint.set(m_textMidPoint.x + d.x, m_textMidPoint.y + d.y);
+                if ((count == 1 && index == 4) || !isUsingDefaultTextPosition()) {
+                    m_userTextPosition = true;
+                    textMoved = true;
+                }
+            }
+            KtGePoint3d newDimLine;
+            if (tmove != 0) {
+                newDimLine = meet(dimLine + flatD, v, a2, dimLine);
+                if (!textMoved) {
+                    m_textMidPoint.set(textStart.x + d.x, textStart.y + d.y);
+                    m_elevation = h;
+                    m_userTextPosition = true;
+                    textMoved = true;
+                }
+            } else {
+                const KtGePoint3d moved(m_textMidPoint.x, m_textMidPoint.y, 0.0);
+                const KtGePoint3d f2 = meet(inPlane(m_definingPoint + offset), v, a2, moved);
+                const KtGePoint3d f1 = meet(inPlane(firstDimLineEnd()) + flatD, v, a1, moved);
+                newDimLine = meet(following(moved, f1, f2), v, a2, dimLine);
+                m_userTextPosition = true;
+            }
+            if (indices.contains(5)
+                && !KtDbDimensionImp::jogSymbolPosition(this).isEqualTo(jogStart))
+                newDimLine += flatD;
+            storeDimLine(newDimLine);
+            break;
+        }
+        case 5: {
+            KtGePoint3d jog = toPlane * (KtDbDimensionImp::jogSymbolPosition(this) + offset);
+            jog.z = h;
+            const Tavo::ErrorStatus es =
+                    KtDbDimensionImp::setJogSymbolPosition(this, toWorld * jog);
+            if (es != Tavo::eOk)
+                return es;
+            (void)KtDbDimensionImp::setJogSymbolUserDefPos(this, true);
+            if (isUsingDefaultTextPosition()) {
+                m_definingPoint += offset;
+            } else if (count == 1) {
+                const KtGeVector3d v = a2 - a1;
+                const KtGePoint3d q = meet(alignedFlat(jog), v, a2, dimLine);
+                m_textMidPoint.set(m_textMidPoint.x + q.x - dimLine.x,
+                                   m_textMidPoint.y + q.y - dimLine.y);
+            } else if (m_textMidPoint.isEqualTo(textStart)) {
+                m_textMidPoint.set(m_textMidPoint.x + d.x, m_textMidPoint.y + d.y);
+                m_elevation += d.z;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    m_recomputeFlag = true;
+    return Tavo::eOk;
+}
+
+// ---- Transform and listing --------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbAlignedDimensionImp::transformBy(const KtGeMatrix3d &xform)
+{
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    Tavo::ErrorStatus es = _startTransformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    const bool obliqued = std::fabs(m_obliqueAngle) > kAlignedTiny;
+    const double reference = obliqued ? calObliqueByMat(xform) : 0.0;
+    es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    m_definingPoint.transformBy(xform);
+    m_xLine1Point.transformBy(xform);
+    m_xLine2Point.transformBy(xform);
+    if (obliqued)
+        resetOblique(reference);
+    (void)_endTransformBy(xform);
+    return Tavo::eOk;
+}
+
+double KtDbAlignedDimensionImp::calObliqueByMat(const KtGeMatrix3d &xform) const
+{
+    const KtGeVector3d e = xform * m_definingPoint - xform * m_xLine2Point;
+    return normalizeAngle(std::atan2(e.y, e.x));
+}
+
+void KtDbAlignedDimensionImp::resetOblique(double angle)
+{
+    const KtGeVector3d v = m_xLine2Point - m_xLine1Point;
+    const double dimension = normalizeAngle(std::atan2(v.y, v.x));
+    double oblique = normalizeAngle(angle - m_horizontalRotation - dimension);
+    // Extension lines along or across the dimension line are no obliquing.
+    if (std::fabs(std::sin(oblique)) <= kAlignedTiny
+        || std::fabs(std::cos(oblique)) <= kAlignedTiny)
+        oblique = 0.0;
+    m_obliqueAngle = oblique;
 }
 
 void KtDbAlignedDimensionImp::list() const
 {
+    assertReadEnabled();
     KtDbDimensionImp::list();
+    list_printfPoint3d(m_definingPoint, kAlignedListDimLinePoint);
+    list_printfPoint3d(textPosition(), kAlignedListTextPoint);
+    list_printfPoint3d(m_xLine1Point, kAlignedListFirstPoint);
+    list_printfPoint3d(m_xLine2Point, kAlignedListSecondPoint);
+    if (m_dimensionText.isEmpty())
+        // On a line of its own: the default text alone would run on after the last point.
+        list_printfStrData(kAlignedListAsMeasured, true);
+    else
+        list_printfStr(m_dimensionText.kwszPtr(), kAlignedListUserText);
 }
-
-Tavo::ErrorStatus KtDbAlignedDimensionImp::transformBy(const KtGeMatrix3d &a0)
-{
-    return KtDbDimensionImp::transformBy(a0);
-}
-
-double KtDbAlignedDimensionImp::calObliqueByMat(const KtGeMatrix3d &) const
-{
-    return 0.0;
-}
-
-void KtDbAlignedDimensionImp::resetOblique(double) {}
