@@ -48,6 +48,10 @@ public:
 
     int getDimTypeFlag() const override { return 0; }
 
+    /// The oblique angle from the extension lines' world angle of calObliqueByMat, against the
+    /// rotation; 0 for extension lines along or across the dimension line.
+    void resetOblique(double angle);
+
 protected:
     double m_rotation = 0.0;
 };

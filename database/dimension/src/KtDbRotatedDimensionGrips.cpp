@@ -218,6 +218,16 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::moveGripPointsAt(const KtArray<int> &
     return Tavo::eOk;
 }
 
+void KtDbRotatedDimensionImp::resetOblique(double angle)
+{
+    const double oblique = angle - m_horizontalRotation - m_rotation;
+    // Extension lines along or across the dimension line have no oblique angle.
+    m_obliqueAngle = std::fabs(std::sin(oblique)) <= kRotatedGripTiny
+                                     || std::fabs(std::cos(oblique)) <= kRotatedGripTiny
+                             ? 0.0
+                             : oblique;
+}
+
 Tavo::ErrorStatus KtDbRotatedDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
     if (!xform.isUniScaledOrtho())
@@ -244,14 +254,8 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::transformBy(const KtGeMatrix3d &xform
     direction.transformBy(KtGeMatrix3d::worldToPlane(m_normal));
     m_rotation = normalizeAngle(std::atan2(direction.y, direction.x));
 
-    if (obliqued) {
-        double oblique = extensionAngle - m_horizontalRotation - m_rotation;
-        // Extension lines along or across the dimension line have no oblique angle.
-        if (std::fabs(std::sin(oblique)) <= kRotatedGripTiny
-            || std::fabs(std::cos(oblique)) <= kRotatedGripTiny)
-            oblique = 0.0;
-        m_obliqueAngle = oblique;
-    }
+    if (obliqued)
+        resetOblique(extensionAngle);
     (void)_endTransformBy(xform);
     return Tavo::eOk;
 }
