@@ -8,6 +8,8 @@
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
 
+#include <cmath>
+
 KTRX_DEFINE_CLASS(KtAlignedDimRecomputor, KtDimRecomputor, L"KtAlignedDimRecomputor",
                   L"DIMRECOMPUTOR", 0, 0, 0, makeKtAlignedDimRecomputor, nullptr, nullptr)
 
@@ -16,25 +18,119 @@ KtRxObject *makeKtAlignedDimRecomputor()
     return new KtAlignedDimRecomputor;
 }
 
+namespace {
+
+constexpr double kAlignedZeroTol = 1e-10;
+constexpr double kAlignedHalfPi = 1.57079632679489661923132169163975;
+// Oblique angles read beyond this are garbage of old files and count as none.
+constexpr double kAlignedObliqueLimit = 1e17;
+
+} // namespace
+
 KtAlignedDimRecomputor::KtAlignedDimRecomputor() = default;
 
 KtAlignedDimRecomputor::KtAlignedDimRecomputor(KtDbDimensionImp *dimension)
     : KtDimRecomputor(dimension)
-{}
+{
+    mOblique = 0.0;
+    mJogSymbolOn = false;
+    mJogSymbolHeight = 5.0;
+    mJogSymbolUserDefPos = true;
+}
 
 KtAlignedDimRecomputor::~KtAlignedDimRecomputor() = default;
 
-void KtAlignedDimRecomputor::getDimParams(const KtDbDimension *) {}
+void KtAlignedDimRecomputor::getDimParams(const KtDbDimension *dimension)
+{
+    KtDimRecomputor::getDimParams(dimension);
+    const KtDbAlignedDimension *aligned = KtDbAlignedDimension::cast(dimension);
+    if (aligned == nullptr)
+        return;
+    mXLine1Point = aligned->xLine1Point();
+    mXLine2Point = aligned->xLine2Point();
+    mDefPoint = aligned->dimLinePoint();
+    mOblique = aligned->oblique();
+    if (std::fabs(mOblique) > kAlignedObliqueLimit)
+        mOblique = 0.0;
+    mJogSymbolOn = aligned->jogSymbolOn();
+    mJogSymbolPosition = aligned->jogSymbolPosition();
+    const KtDbAlignedDimensionImp *imp = KtDbAlignedDimensionImp::of(dimension);
+    if (imp == nullptr)
+        return;
+    mJogSymbolHeight = imp->jogSymbolHeight();
+    mJogSymbolUserDefPos = KtDbDimensionImp::jogSymbolUserDefPos(imp);
+}
 
-void KtAlignedDimRecomputor::setDimParams(KtDbDimension *) const {}
+void KtAlignedDimRecomputor::setDimParams(KtDbDimension *dimension) const
+{
+    KtDimRecomputor::setDimParams(dimension);
+    KtDbAlignedDimension *aligned = KtDbAlignedDimension::cast(dimension);
+    if (aligned == nullptr)
+        return;
+    (void)aligned->setDimLinePoint(mDefPoint);
+    // The position the build computed is stored only for a jog that is shown.
+    if (aligned->jogSymbolOn())
+        (void)aligned->setJogSymbolPosition(mJogSymbolPosition);
+}
 
-void KtAlignedDimRecomputor::preprocessDimPoints(KtDbDimStyleTableRecord *) {}
+void KtAlignedDimRecomputor::preprocessDimPoints(KtDbDimStyleTableRecord *style)
+{
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(mNormal);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(mNormal);
+    KtGePoint3d origin1 = mXLine1Point;
+    KtGePoint3d origin2 = mXLine2Point;
+    KtGePoint3d point = mDefPoint;
+    origin1.transformBy(toPlane);
+    origin2.transformBy(toPlane);
+    point.transformBy(toPlane);
+    const double elevation = point.z;
 
-void KtAlignedDimRecomputor::updateMeasurement(KtDbDimStyleTableRecord *) {}
+    // With DIMTMOVE 0 the dimension line follows user-placed text; the build places it.
+    if (mUserTextPosition && (style == nullptr || getDimtmove(style) == 0))
+        return;
+    if (origin1.isEqualTo(origin2))
+        return;
 
-void KtAlignedDimRecomputor::formatMeasurement(KtString &, const KtDbDimStyleTableRecord *) {}
+    const KtGeVector3d measured = origin1 - origin2;
+    KtGeVector3d extension = KtGeVector3d::kZAxis.crossProduct(measured);
+    if (std::fabs(mOblique) > kAlignedZeroTol)
+        extension.rotateBy(mOblique - kAlignedHalfPi, KtGeVector3d::kZAxis);
 
-void KtAlignedDimRecomputor::calculateExtLinePoints(KtGePoint3d &, KtGePoint3d &, KtGePoint3d &,
-                                                    KtGePoint3d &, const KtGePoint3d &,
-                                                    const KtGePoint3d &, const KtGePoint3d &)
-{}
+    intersectLines(point, origin2, point, extension, measured);
+    point.z = elevation;
+    point.transformBy(toWorld);
+    mDefPoint = point;
+}
+
+void KtAlignedDimRecomputor::updateMeasurement(KtDbDimStyleTableRecord *)
+{
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(mNormal);
+    KtGePoint3d origin1 = mXLine1Point;
+    KtGePoint3d origin2 = mXLine2Point;
+    origin1.transformBy(toPlane);
+    origin2.transformBy(toPlane);
+    origin1.z = 0.0;
+    origin2.z = 0.0;
+    mMeasurement = origin1.distanceTo(origin2);
+    if (mDimLfac > 0.0)
+        mMeasurement *= mDimLfac;
+}
+
+void KtAlignedDimRecomputor::formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *style)
+{
+    formatDimStrWithAltUnits(text, style);
+}
+
+void KtAlignedDimRecomputor::calculateExtLinePoints(KtGePoint3d &a, KtGePoint3d &b, KtGePoint3d &c,
+                                                    KtGePoint3d &d, const KtGePoint3d &p1,
+                                                    const KtGePoint3d &p2, const KtGePoint3d &p3)
+{
+    // Copies first: an output may alias an input.
+    const KtGePoint3d first = p1;
+    const KtGePoint3d second = p2;
+    const KtGePoint3d third = p3;
+    a = second;
+    c = third;
+    d = first;
+    b = second + (first - third);
+}
