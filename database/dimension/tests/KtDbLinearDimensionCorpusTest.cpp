@@ -6,6 +6,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimensionImp.h"
+#include "KtDbEntityDrawHooks.h"
 #include "KtDbHandle.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
@@ -20,6 +21,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbUndeadEntity.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "KtRxClass.h"
 #include "PvDbTestHost.h"
 #include "PvDwgCorpusFixture.h"
@@ -265,10 +267,16 @@ protected:
             return;
         m_formerServices = s_pServices;
         s_pServices = &m_host;
+        // Texts are measured through the extents service, as the program installs it.
+        m_startedExtents = PvDbEntityDrawHooks::current().extents == nullptr;
+        if (m_startedExtents)
+            ktgiExtentsStartUp();
     }
 
     void TearDown() override
     {
+        if (m_startedExtents)
+            ktgiExtentsShutDown();
         if (m_formerServices) {
             m_host.setWorkingDatabase(nullptr);
             s_pServices = m_formerServices;
@@ -340,6 +348,7 @@ protected:
 
 private:
     KtDbHostApplicationServices *m_formerServices = nullptr;
+    bool m_startedExtents = false;
 };
 
 std::vector<std::wstring> linCorpusTexts(const std::map<std::uint64_t, LinCorpusDim> &dims,
