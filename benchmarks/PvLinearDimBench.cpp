@@ -11,6 +11,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDxfLoadBenchLoop.h"
@@ -56,6 +57,12 @@ std::unique_ptr<KtDbDatabase> linearDimBenchDrawing()
     (void)style->close();
     (void)styles->close();
     (void)db->setDimstyle(styleId);
+    // The built-in font measures the texts, whatever fonts the machine has.
+    KtDbTextStyleTableRecord *textStyle = nullptr;
+    if (ktdbOpenObjectAs(db->textstyle(), textStyle, KtDb::kForWrite) == Tavo::eOk) {
+        (void)textStyle->setFileName(L"");
+        (void)textStyle->close();
+    }
 
     KtDbBlockTable *table = nullptr;
     if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
@@ -175,6 +182,16 @@ void BM_RotatedDimRebuildBlocks(benchmark::State &state)
                     ->setRecomputeFlag(true);
             (void)dimension->close();
         }
+    }
+    // A rebuilt block clears the mark; one left set means the close built nothing.
+    KtDbRotatedDimension *first = nullptr;
+    if (ktdbOpenObjectAs(ids.front(), first, KtDb::kForRead) == Tavo::eOk) {
+        const bool rebuilt =
+                !static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(first))
+                         ->recomputeFlag();
+        (void)first->close();
+        if (!rebuilt)
+            state.SkipWithError("the blocks were not rebuilt");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLinearDimBenchCount);
     state.counters["per dimension"] =

@@ -20,6 +20,8 @@
 #include "KtDbSolid.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtDbUndeadEntity.h"
 #include "KtGiWorldDrawForExtent.h"
 #include "KtRxClass.h"
@@ -252,6 +254,27 @@ std::string linCorpusHex(std::uint64_t handle)
     return os.str();
 }
 
+// The drawings name font files that a test machine may lack: the built-in font measures their
+// texts, so that the rebuilt blocks are the same wherever the test runs.
+void linCorpusUseBuiltInFont(KtDbDatabase &db)
+{
+    KtDbTextStyleTable *table = nullptr;
+    if (db.getTextStyleTable(table, KtDb::kForRead) != Tavo::eOk)
+        return;
+    KtDbTextStyleTableIterator *raw = nullptr;
+    if (table->newIterator(raw) == Tavo::eOk) {
+        std::unique_ptr<KtDbTextStyleTableIterator> it(raw);
+        for (; !it->done(); it->step()) {
+            KtDbTextStyleTableRecord *style = nullptr;
+            if (it->getRecord(style, KtDb::kForWrite) != Tavo::eOk)
+                continue;
+            (void)style->setFileName(L"");
+            (void)style->close();
+        }
+    }
+    (void)table->close();
+}
+
 bool linCorpusSamePoint(const KtGePoint3d &a, const KtGePoint3d &b)
 {
     return a.distanceTo(b) <= 1e-9 * (1.0 + a.asVector().length());
@@ -315,6 +338,7 @@ protected:
     std::map<std::uint64_t, LinCorpusDim> expectRebuildsAsStored(KtDbDatabase &db, bool counts)
     {
         const std::map<std::uint64_t, LinCorpusDim> stored = linCorpusDims(db);
+        linCorpusUseBuiltInFont(db);
         for (const auto &[handle, before] : stored) {
             if (!linCorpusIsLinear(before))
                 continue;
