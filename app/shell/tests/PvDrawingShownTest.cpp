@@ -855,7 +855,7 @@ TEST_F(PvDrawingShownTest, TheLeaderDrawingAgreesWithAnIndependentRenderer)
 
 /// The example drawing's rotated, aligned and ordinate dimensions, with their extension lines,
 /// arrowheads and texts, lie where the reference draws them, with the rest of its model space:
-/// of the reference's drawn pixels 0.907 were measured within 2 pixels of ours, of ours 0.840
+/// of the reference's drawn pixels 0.915 were measured within 2 pixels of ours, of ours 0.841
 /// near the reference's.
 TEST_F(PvDrawingShownTest, TheDimensionExampleAgreesWithAnIndependentRenderer)
 {
