@@ -853,6 +853,16 @@ TEST_F(PvDrawingShownTest, TheLeaderDrawingAgreesWithAnIndependentRenderer)
                                         QStringLiteral("leader_2010"), 0.9, 0.05);
 }
 
+/// The example drawing's rotated, aligned and ordinate dimensions, with their extension lines,
+/// arrowheads and texts, lie where the reference draws them, with the rest of its model space:
+/// of the reference's drawn pixels 0.915 were measured within 2 pixels of ours, of ours 0.841
+/// near the reference's.
+TEST_F(PvDrawingShownTest, TheDimensionExampleAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dxf/libredwg/test__test-data__example_2000.dxf",
+                                        QStringLiteral("example_2000-dimensions"), 0.88, 0.8);
+}
+
 TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
 {
     const QStringList report =

@@ -202,9 +202,13 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
                                  ktrxFindClass(L"AcDbFaceRecord"),
                                  ktrxFindClass(L"AcDbPolygonMesh"),
                                  ktrxFindClass(L"AcDbPolygonMeshVertex"),
+                                 ktrxFindClass(L"AcDbAlignedDimension"),
+                                 ktrxFindClass(L"AcDbRotatedDimension"),
+                                 ktrxFindClass(L"AcDbOrdinateDimension"),
                                  static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbRegion"}) {
+    for (const wchar_t *name :
+         {L"AcDb2LineAngularDimension", L"AcDbRadialDimension", L"AcDbRegion"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
@@ -228,11 +232,16 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
     {
         const char *path;
         std::vector<Kept> kept;
+        // Dimensions of the kinds that file themselves, read as their classes.
+        std::vector<std::pair<std::uint64_t, const char *>> filed;
     };
 
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg",
-             {{0x176, "AcDbRegion", 37}, {0x37E, "AcDbAlignedDimension", 22}}},
+             {{0x176, "AcDbRegion", 37}, {0x43B, "AcDb2LineAngularDimension", 24}},
+             {{0x37E, "AcDbAlignedDimension"},
+              {0x467, "AcDbRotatedDimension"},
+              {0x420, "AcDbOrdinateDimension"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -246,6 +255,11 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
             EXPECT_TRUE(object.placeholder) << object;
             EXPECT_EQ(object.type, k.type);
             EXPECT_EQ(object.originalClass, k.classNumber);
+        }
+        for (const auto &[handle, type] : c.filed) {
+            ASSERT_TRUE(before.count(handle)) << std::hex << handle;
+            EXPECT_FALSE(before.at(handle).placeholder) << before.at(handle);
+            EXPECT_EQ(before.at(handle).type, type);
         }
         const std::string saved = m_temp.path("own.dwg");
         ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);

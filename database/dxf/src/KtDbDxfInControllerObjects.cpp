@@ -171,6 +171,11 @@ KtDbProxyClass *dxfObjPlaceholderClass(KtDbClassDictionaryEx *classes, const KtR
 {
     if (!classes || !dxfName || !*dxfName)
         return nullptr;
+    // Several classes share a DXF name (every kind of dimension is a DIMENSION): the record of
+    // the class the record was read for is the one it stands for.
+    if (cls && cls->name())
+        if (KtDbProxyClass *record = classes->getProxyClassAtClassName(cls->name()))
+            return record;
     if (KtDbProxyClass *record = classes->getProxyClassAtDxfName(dxfName))
         return record;
     if (classes->lastClassId() >= kKtDbNoClassId - 1)

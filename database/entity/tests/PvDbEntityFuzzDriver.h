@@ -4,7 +4,7 @@
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
 // SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT, LWPOLYLINE, POLYLINE, LEADER,
-// DIMENSION (the dimension base, through an aligned dimension); MLINESTYLE by a multiline style,
+// DIMENSION (aligned, ordinate or rotated as its group 70 says); MLINESTYLE by a multiline style,
 // BREAKDATA and BREAKPOINTREF by their objects), every other object by a plain entity; bit 0
 // clear, the DWG fields of one object read by the file filer in the version that bits 1-3 pick,
 // the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction
@@ -36,9 +36,11 @@
 #include "KtDbLeader.h"
 #include "KtDbLine.h"
 #include "KtDbMlineStyle.h"
+#include "KtDbOrdinateDimension.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
 #include "KtDbRay.h"
+#include "KtDbRotatedDimension.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
@@ -106,9 +108,25 @@ template <class T> KtDbObject *make()
     return new T;
 }
 
-// The object that reads a DXF object of that name.
-inline KtDbObject *newForDxf(const wchar_t *name)
+// The dimension that reads a DIMENSION record: its kind from the low bits of group 70, read
+// ahead; the kinds without their own reading yet read through a rotated one.
+inline KtDbObject *newDimensionForDxf(KtDbDxfInFiler &filer)
 {
+    resbuf rb{};
+    const int kind = filer.parseStreamToResbuf(70, rb) ? rb.resval.rint & 0xF : 0;
+    if (kind == 1)
+        return new KtDbAlignedDimension;
+    if (kind == 6)
+        return new KtDbOrdinateDimension;
+    return new KtDbRotatedDimension;
+}
+
+// The object that reads a DXF object of that name.
+inline KtDbObject *newForDxf(const wchar_t *name, KtDbDxfInFiler &filer)
+{
+    if (std::wcscmp(name, L"DIMENSION") == 0)
+        return newDimensionForDxf(filer);
+
     static const struct
     {
         const wchar_t *name;
@@ -134,7 +152,6 @@ inline KtDbObject *newForDxf(const wchar_t *name)
                  {L"INSERT", make<KtDbBlockReference>},
                  {L"LWPOLYLINE", make<KtDbPolyline>},
                  {L"LEADER", make<KtDbLeader>},
-                 {L"DIMENSION", make<KtDbAlignedDimension>},
                  {L"BREAKDATA", make<KtDbBreakData>},
                  {L"BREAKPOINTREF", make<KtDbBreakPointRef>}};
 
@@ -229,7 +246,7 @@ inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size
             || std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)
             continue;
         ++entities;
-        KtDbObject *entity = newForDxf(rb.resval.rstring);
+        KtDbObject *entity = newForDxf(rb.resval.rstring, filer);
         if (db.addKtDbObject(entity) != Tavo::eOk) {
             delete entity;
             break;
