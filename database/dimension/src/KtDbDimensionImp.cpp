@@ -725,6 +725,10 @@ void KtDbDimensionImp::objectClosed(KtDbObjectId objId)
 {
     if (isErased() || objId != m_dimStyleId)
         return;
+    // While a file loads, its style takes back what the file kept aside: the block the file
+    // holds was drawn with those values already.
+    if (KtDbDatabase *db = database(); db != nullptr && db->isDatabaseLoading())
+        return;
     KtDbDimStyleTableRecord *style = nullptr;
     if (ktdbOpenObjectAs(objId, style, KtDb::kForRead) != Tavo::eOk)
         return;
