@@ -3,6 +3,7 @@
 
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbDwgCopyFiler.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
@@ -846,4 +847,53 @@ TEST_F(KtDbDimensionFilingTest, OlderSavesAndLoadsKeepTheBlockOfTheStylesDimensi
     ASSERT_EQ(style->setDimtxt(0.5), Tavo::eOk);
     ASSERT_EQ(style->close(), Tavo::eOk);
     EXPECT_NE(blockHandles(db.get(), handle), drawn);
+}
+
+// A dimension read from a DXF file finds itself among its style's reactors already (the file
+// lists them). Opening it and its style for read changes neither; it keeps hearing the style.
+TEST_F(KtDbDimensionFilingTest, ALookAtADimensionReadFromDxfChangesNothing)
+{
+    const KtDbObjectId styleId = addStyle(L"Read");
+    const KtDbObjectId id = addDimension(styleId);
+    const auto image = [](const KtDbObjectId &of) {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, of, KtDb::kForRead), Tavo::eOk);
+        KtDbDwgCopyFiler filer;
+        (void)object->dwgOut(&filer);
+        const unsigned char *data = filer.buffer().data();
+        std::vector<unsigned char> bytes(data, data ? data + filer.buffer().length() : data);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return bytes;
+    };
+    const auto styleHearsIt = [&]() {
+        KtDbDimStyleTableRecord *style = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForRead), Tavo::eOk);
+        const bool hears = style->hasPersistentReactor(id);
+        EXPECT_EQ(style->close(), Tavo::eOk);
+        return hears;
+    };
+    ASSERT_TRUE(styleHearsIt());
+
+    // What the DXF reader leaves: the dimension's data from the file, the style as it was.
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    const std::int32_t inputKind = imp->inputKind();
+    imp->setLoadState(true, 1, KtDb::kDwgAC1027);
+    KtDbDimension *dimension = open(id, KtDb::kForWrite);
+    ASSERT_EQ(readDxf(*dimension,
+                      "100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n2\n*D9\n10\n0\n20\n0\n30\n0\n"
+                      "70\n0\n3\nRead\n",
+                      false),
+              Tavo::eOk);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+    imp->setLoadState(false, inputKind, 0);
+
+    const std::vector<unsigned char> dimensionImage = image(id);
+    const std::vector<unsigned char> styleImage = image(styleId);
+    EXPECT_EQ(image(id), dimensionImage);
+    EXPECT_EQ(image(styleId), styleImage);
+    EXPECT_TRUE(styleHearsIt());
+
+    dimension = open(id, KtDb::kForWrite);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+    EXPECT_TRUE(styleHearsIt());
 }
