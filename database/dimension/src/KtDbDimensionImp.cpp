@@ -758,17 +758,19 @@ Tavo::ErrorStatus KtDbDimensionImp::subClose()
     if (db == nullptr || db->isDatabaseLoading() || isErased() || isNotifyEnabled())
         return Tavo::eOk;
     if (!objectId().isNull() && !m_dimStyleId.isNull() && !m_styleReactorAttached) {
-        // A look at a dimension whose style lists it already (as a drawing read from a file
-        // does) changes neither; only an open for write takes note of it.
+        // A style that lists the dimension already (as one read from a file does) is left
+        // alone, and a look at the dimension changes neither; only an open for write takes
+        // note of it.
         bool listed = false;
         KtDbDimStyleTableRecord *style = nullptr;
-        if (!isWriteEnabled()
-            && ktdbOpenObjectAs(m_dimStyleId, style, KtDb::kForRead) == Tavo::eOk) {
+        if (ktdbOpenObjectAs(m_dimStyleId, style, KtDb::kForRead) == Tavo::eOk) {
             listed = style->hasPersistentReactor(objectId());
             (void)style->close();
         }
         style = nullptr;
-        if (!listed && ktdbOpenObjectAs(m_dimStyleId, style, KtDb::kForWrite) == Tavo::eOk) {
+        if (listed && isWriteEnabled())
+            m_styleReactorAttached = true;
+        else if (!listed && ktdbOpenObjectAs(m_dimStyleId, style, KtDb::kForWrite) == Tavo::eOk) {
             style->addPersistentReactor(objectId());
             m_styleReactorAttached = true;
             (void)style->close();

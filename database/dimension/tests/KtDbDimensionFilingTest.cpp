@@ -850,7 +850,8 @@ TEST_F(KtDbDimensionFilingTest, OlderSavesAndLoadsKeepTheBlockOfTheStylesDimensi
 }
 
 // A dimension read from a DXF file finds itself among its style's reactors already (the file
-// lists them). Opening it and its style for read changes neither; it keeps hearing the style.
+// lists them). Opening it and its style for read changes neither, an open for write leaves the
+// style as it is, and it keeps hearing the style.
 TEST_F(KtDbDimensionFilingTest, ALookAtADimensionReadFromDxfChangesNothing)
 {
     const KtDbObjectId styleId = addStyle(L"Read");
@@ -896,4 +897,5 @@ TEST_F(KtDbDimensionFilingTest, ALookAtADimensionReadFromDxfChangesNothing)
     dimension = open(id, KtDb::kForWrite);
     EXPECT_EQ(dimension->close(), Tavo::eOk);
     EXPECT_TRUE(styleHearsIt());
+    EXPECT_EQ(image(styleId), styleImage) << "listed once";
 }
