@@ -75,6 +75,9 @@ public:
     Tavo::ErrorStatus setDimVarToAddrByCode(int code, void *destination) const;
     /// The reverse copy, unchecked and unmarked. eInvalidInput for null source, else eOk.
     Tavo::ErrorStatus setDimVarByCode(int code, const void *source);
+    /// Whether any variable of the record holds another value than in other (colours by their
+    /// full value, the rest as getByDxfCode gives them).
+    bool dimVarsDiffer(const KtDbDimStyleInfo &other);
     /// Copies the whole variable set into record (open for write); null is ignored.
     void setDimVarToDimStyleRecord(KtDbDimStyleTableRecord *record) const;
     /// The jog symbol height factor from the record's extended data; 1.5 without one.

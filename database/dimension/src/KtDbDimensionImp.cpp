@@ -725,6 +725,10 @@ void KtDbDimensionImp::objectClosed(KtDbObjectId objId)
 {
     if (isErased() || objId != m_dimStyleId)
         return;
+    // While a file loads, its style takes back what the file kept aside: the block the file
+    // holds was drawn with those values already.
+    if (KtDbDatabase *db = database(); db != nullptr && db->isDatabaseLoading())
+        return;
     KtDbDimStyleTableRecord *style = nullptr;
     if (ktdbOpenObjectAs(objId, style, KtDb::kForRead) != Tavo::eOk)
         return;
@@ -754,8 +758,19 @@ Tavo::ErrorStatus KtDbDimensionImp::subClose()
     if (db == nullptr || db->isDatabaseLoading() || isErased() || isNotifyEnabled())
         return Tavo::eOk;
     if (!objectId().isNull() && !m_dimStyleId.isNull() && !m_styleReactorAttached) {
+        // A style that lists the dimension already (as one read from a file does) is left
+        // alone, and a look at the dimension changes neither; only an open for write takes
+        // note of it.
+        bool listed = false;
         KtDbDimStyleTableRecord *style = nullptr;
-        if (ktdbOpenObjectAs(m_dimStyleId, style, KtDb::kForWrite) == Tavo::eOk) {
+        if (ktdbOpenObjectAs(m_dimStyleId, style, KtDb::kForRead) == Tavo::eOk) {
+            listed = style->hasPersistentReactor(objectId());
+            (void)style->close();
+        }
+        style = nullptr;
+        if (listed && isWriteEnabled())
+            m_styleReactorAttached = true;
+        else if (!listed && ktdbOpenObjectAs(m_dimStyleId, style, KtDb::kForWrite) == Tavo::eOk) {
             style->addPersistentReactor(objectId());
             m_styleReactorAttached = true;
             (void)style->close();

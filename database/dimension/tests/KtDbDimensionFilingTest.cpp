@@ -1,12 +1,17 @@
 // The common data of a dimension in DWG, DXF and R12 DXF, and what it keeps aside for older
 // versions before a save and takes back after a load.
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbDwgCopyFiler.h"
 #include "KtDbDxfInFiler.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbObjectContextData.h"
+#include "KtDbRotatedDimension.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbXrecord.h"
@@ -20,6 +25,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -134,6 +141,33 @@ protected:
         }
         EXPECT_EQ(table->close(), Tavo::eOk);
         return id;
+    }
+
+    /// The handles of the entities of the block the dimension id of in draws, in order.
+    static std::vector<std::uint64_t> blockHandles(KtDbDatabase *in, std::uint64_t handle)
+    {
+        std::vector<std::uint64_t> handles;
+        KtDbObjectId id;
+        KtDbDimension *dimension = nullptr;
+        if (in->getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk
+            || ktdbOpenObjectAs(id, dimension, KtDb::kForRead) != Tavo::eOk)
+            return handles;
+        const KtDbObjectId blockId = dimension->dimBlockId();
+        (void)dimension->close();
+        KtDbBlockTableRecord *block = nullptr;
+        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
+            return handles;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (block->newIterator(it) == Tavo::eOk) {
+            for (; !it->done(); it->step()) {
+                KtDbObjectId entityId;
+                if (it->getEntityId(entityId) == Tavo::eOk)
+                    handles.push_back(entityId.handle().value());
+            }
+            delete it;
+        }
+        (void)block->close();
+        return handles;
     }
 
     /// The round-trip xrecord's items of the dimension; empty without one.
@@ -750,4 +784,118 @@ TEST_F(KtDbDimensionFilingTest, TheAnnotationScaleRecordTakesTheDimensionsBlockA
     EXPECT_FALSE(record.hasOverride(0x01));
     // The block is shared with the record now.
     EXPECT_FALSE(imp->singleReferencedBlock());
+}
+
+// A save in an older version lends the file the style variables that version has no field for
+// and gives them back to the style afterwards; a drawing being read gives its style what the
+// file kept aside. Neither is a change the dimension's block must follow: it keeps the block it
+// has. A change of the style in a drawing at work still rebuilds it.
+TEST_F(KtDbDimensionFilingTest, OlderSavesAndLoadsKeepTheBlockOfTheStylesDimension)
+{
+    const KtDbObjectId styleId = addStyle(L"Lent");
+    KtDbDimStyleTableRecord *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setDimlunit(4), Tavo::eOk);      // R14 group
+    ASSERT_EQ(style->setDimjogang(0.5), Tavo::eOk);   // extended data up to 2007
+    ASSERT_EQ(style->setDimfxlenOn(true), Tavo::eOk); // extended data up to 2007
+    ASSERT_EQ(style->setDimmzs(L"cm"), Tavo::eOk);    // R2010 group
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    const KtDbObjectId id = appendToModelSpace(
+            new KtDbRotatedDimension(0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                     KtGePoint3d(10, 5, 0), nullptr, styleId));
+    const std::uint64_t handle = id.handle().value();
+    const std::vector<std::uint64_t> drawn = blockHandles(db.get(), handle);
+    ASSERT_FALSE(drawn.empty());
+
+    const char *tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvdimsaveXXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+    const std::string dir(buffer.data());
+
+    const struct
+    {
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    } saves[] = {{false, KtDb::kDwgAC1009}, {true, KtDb::kDwgAC1014}, {true, KtDb::kDwgAC1015},
+                 {false, KtDb::kDwgAC1018}, {true, KtDb::kDwgAC1021}, {false, KtDb::kDwgAC1027}};
+
+    for (const auto &save : saves) {
+        SCOPED_TRACE(std::string(save.dwg ? "DWG " : "DXF ")
+                     + std::to_string(static_cast<int>(save.version)));
+        const std::string file = dir + (save.dwg ? "/lent.dwg" : "/lent.dxf");
+        const std::wstring path(file.begin(), file.end());
+        EXPECT_EQ(save.dwg ? db->saveAs(path.c_str(), false, save.version)
+                           : db->dxfOut(path.c_str(), 16, save.version),
+                  Tavo::eOk);
+        std::remove(file.c_str());
+        EXPECT_EQ(blockHandles(db.get(), handle), drawn);
+    }
+    std::filesystem::remove(dir);
+
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    const std::int32_t inputKind = imp->inputKind();
+    imp->setLoadState(true, 1, KtDb::kDwgAC1015);
+    ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setDimjogang(0.7), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    imp->setLoadState(false, inputKind, 0);
+    EXPECT_EQ(blockHandles(db.get(), handle), drawn) << "while the drawing loads";
+
+    ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setDimtxt(0.5), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    EXPECT_NE(blockHandles(db.get(), handle), drawn);
+}
+
+// A dimension read from a DXF file finds itself among its style's reactors already (the file
+// lists them). Opening it and its style for read changes neither, an open for write leaves the
+// style as it is, and it keeps hearing the style.
+TEST_F(KtDbDimensionFilingTest, ALookAtADimensionReadFromDxfChangesNothing)
+{
+    const KtDbObjectId styleId = addStyle(L"Read");
+    const KtDbObjectId id = addDimension(styleId);
+    const auto image = [](const KtDbObjectId &of) {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, of, KtDb::kForRead), Tavo::eOk);
+        KtDbDwgCopyFiler filer;
+        (void)object->dwgOut(&filer);
+        const unsigned char *data = filer.buffer().data();
+        std::vector<unsigned char> bytes(data, data ? data + filer.buffer().length() : data);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return bytes;
+    };
+    const auto styleHearsIt = [&]() {
+        KtDbDimStyleTableRecord *style = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForRead), Tavo::eOk);
+        const bool hears = style->hasPersistentReactor(id);
+        EXPECT_EQ(style->close(), Tavo::eOk);
+        return hears;
+    };
+    ASSERT_TRUE(styleHearsIt());
+
+    // What the DXF reader leaves: the dimension's data from the file, the style as it was.
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    const std::int32_t inputKind = imp->inputKind();
+    imp->setLoadState(true, 1, KtDb::kDwgAC1027);
+    KtDbDimension *dimension = open(id, KtDb::kForWrite);
+    ASSERT_EQ(readDxf(*dimension,
+                      "100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n2\n*D9\n10\n0\n20\n0\n30\n0\n"
+                      "70\n0\n3\nRead\n",
+                      false),
+              Tavo::eOk);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+    imp->setLoadState(false, inputKind, 0);
+
+    const std::vector<unsigned char> dimensionImage = image(id);
+    const std::vector<unsigned char> styleImage = image(styleId);
+    EXPECT_EQ(image(id), dimensionImage);
+    EXPECT_EQ(image(styleId), styleImage);
+    EXPECT_TRUE(styleHearsIt());
+
+    dimension = open(id, KtDb::kForWrite);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+    EXPECT_TRUE(styleHearsIt());
+    EXPECT_EQ(image(styleId), styleImage) << "listed once";
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 const std::int32_t KtDimResBufUtil::xdata_codes[5] = {1000, 1005, 1040, 1070, 1090};
 const std::int32_t KtDimResBufUtil::dxf_codes[5] = {1, 340, 40, 70, 90};
@@ -702,6 +703,41 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimVarByCode(int code, const vo
         break;
     }
     return Tavo::eOk;
+}
+
+bool KtDbDimStyleTableRecordImp::dimVarsDiffer(const KtDbDimStyleInfo &other)
+{
+    // The values of other are read through the same accessors, so that both sides are
+    // compared alike; the record's own set is back in place before the answer.
+    const KtDbDimStyleInfo own(m_data);
+    std::vector<resbuf *> theirs;
+    std::vector<KtCmColor> theirColors;
+    m_data = other;
+    for (const short code : kDimOverrideCodes) {
+        theirs.push_back(getByDxfCode(code));
+        KtCmColor color;
+        if (dimOverrideIsColor(code))
+            (void)setDimVarToAddrByCode(code, &color);
+        theirColors.push_back(color);
+    }
+    m_data = own;
+    bool differs = false;
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        const short code = kDimOverrideCodes[i];
+        if (!differs && dimOverrideIsColor(code)) {
+            KtCmColor color;
+            (void)setDimVarToAddrByCode(code, &color);
+            differs = color != theirColors[i];
+        }
+        resbuf *mine = getByDxfCode(code);
+        if (!differs && (mine == nullptr) != (theirs[i] == nullptr))
+            differs = true;
+        else if (!differs && mine != nullptr && dimOverrideDiffers(*mine, *theirs[i]))
+            differs = true;
+        (void)ktutRelRb(mine);
+        (void)ktutRelRb(theirs[i]);
+    }
+    return differs;
 }
 
 void KtDbDimStyleTableRecordImp::setDimVarToDimStyleRecord(KtDbDimStyleTableRecord *record) const

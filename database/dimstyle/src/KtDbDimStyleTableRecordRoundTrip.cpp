@@ -616,6 +616,11 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::composeForLoad(KtDbObject *object,
     (void)KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
     const int loaded = static_cast<int>(version);
     (void)assertWriteEnabled(true, true);
+    // After a save in an older version the record takes back the very values it lent the file:
+    // that is no change its dimensions must rebuild for, so the mark stays as it was then.
+    const KtDbDimStyleInfo before(m_data);
+    const bool wasModified = m_modifiedForRecompute;
+    const std::int32_t changes = m_changeCount;
 
     // The two texts of an 8-bit drawing file are decoded for the drawing's code page and the
     // fonts of the dimension text style (a text the filer already decoded stays as it is).
@@ -693,6 +698,10 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::composeForLoad(KtDbObject *object,
         KtDbObject *style = nullptr;
         if (ktdbOpenKtDbObject(style, m_data.dimtxsty(), KtDb::kForRead) == Tavo::eOk)
             (void)style->close();
+    }
+    if (m_modifiedForRecompute && !wasModified && !dimVarsDiffer(before)) {
+        m_modifiedForRecompute = false;
+        m_changeCount = changes;
     }
     return Tavo::eOk;
 }

@@ -49,9 +49,6 @@ struct PvRoundTripKnownFailure
 const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
         {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
         {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
-        // Its rotated dimensions rebuild their blocks when a save as R12 or R14 gives their style
-        // back its values.
-        {"test__test-data__example_2000.dxf", "memory", "dxf-R12 dwg-AC1014", 3},
         // Locked attributes carry their lock in "AcDbAttr" data up to 2004: the file registers
         // the application, which the drawing read from it keeps.
         {"test__test-data__2010__gh209_1.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 4},
