@@ -263,6 +263,9 @@ public:
     /// defining point, the text and the block position, and the block position is stored. The
     /// filer's status.
     Tavo::ErrorStatus dxfInFlatRecord(KtDbDxfFiler *filer, DxfFlatNames &names);
+    /// The whole flat record of a dimension kind, with the names resolved as every kind does,
+    /// and "Standard" for a file's dimension given no style.
+    Tavo::ErrorStatus dxfInKindFlatRecord(KtDbDxfFiler *filer);
     /// From a file or resbuf-chain filer, a dimension given no style takes the "Standard" of db
     /// (when db has one).
     void dxfInStandardStyle(KtDbDxfFiler *filer, KtDbDatabase *db, bool styleGiven);

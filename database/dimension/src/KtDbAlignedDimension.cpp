@@ -449,14 +449,7 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfOutFields(KtDbDxfFiler *filer) con
 
 Tavo::ErrorStatus KtDbAlignedDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
-    DxfFlatNames names;
-    names.blockDb = filer->database();
-    // A dimension in no database has no style table to find the name in.
-    names.styleDb = database();
-    (void)dxfInFlatRecord(filer, names);
-    dxfInStandardStyle(filer, database() ? database() : filer->database(), !m_dimStyleId.isNull());
-    return filer->filerStatus();
+    return dxfInKindFlatRecord(filer);
 }
 
 bool KtDbAlignedDimensionImp::dxfInFlatGroup(const resbuf &rb)

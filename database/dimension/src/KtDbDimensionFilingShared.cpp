@@ -146,6 +146,22 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFlatRecord(KtDbDxfFiler *filer, DxfFlat
     return filer->filerStatus();
 }
 
+Tavo::ErrorStatus KtDbDimensionImp::dxfInKindFlatRecord(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    // Names are looked up where the dimension lives or, for one read before it joins a
+    // database, in the drawing being read; without either the ids stay as they are, and a name
+    // its table does not hold leaves the id as it was.
+    KtDbDatabase *own = database() ? database() : filer->database();
+    DxfFlatNames names;
+    names.blockDb = filer->database() ? filer->database() : database();
+    names.styleDb = own;
+    names.keepUnknown = true;
+    (void)dxfInFlatRecord(filer, names);
+    dxfInStandardStyle(filer, own, !m_dimStyleId.isNull());
+    return filer->filerStatus();
+}
+
 void KtDbDimensionImp::dxfInStandardStyle(KtDbDxfFiler *filer, KtDbDatabase *db, bool styleGiven)
 {
     const int type = filer->filerType();

@@ -285,15 +285,7 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields(KtDbDxfFiler *filer)
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
-    KtDbDatabase *ownDb = database() ? database() : filer->database();
-    DxfFlatNames names;
-    names.blockDb = filer->database() ? filer->database() : database();
-    // Without any database the name cannot become an id: the style stays as it is.
-    names.styleDb = ownDb;
-    (void)dxfInFlatRecord(filer, names);
-    dxfInStandardStyle(filer, ownDb, !m_dimStyleId.isNull());
-    return filer->filerStatus();
+    return dxfInKindFlatRecord(filer);
 }
 
 bool KtDbOrdinateDimensionImp::dxfInFlatGroup(const resbuf &rb)

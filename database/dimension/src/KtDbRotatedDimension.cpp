@@ -268,15 +268,7 @@ Tavo::ErrorStatus KtDbRotatedDimensionImp::getClassID(_GUID *classId) const
 
 Tavo::ErrorStatus KtDbRotatedDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
-    DxfFlatNames names;
-    names.blockDb = filer->database();
-    // A dimension outside a database has no styles to look the name up in; the id it has stays.
-    names.styleDb = database();
-    names.keepUnknown = true;
-    (void)dxfInFlatRecord(filer, names);
-    dxfInStandardStyle(filer, database(), names.styleFound);
-    return filer->filerStatus();
+    return dxfInKindFlatRecord(filer);
 }
 
 bool KtDbRotatedDimensionImp::dxfInFlatGroup(const resbuf &rb)
