@@ -114,6 +114,11 @@ public:
     /// Over the attribute chain, erased attributes included; null for classes derived further
     /// than the multiple insert. Owned by the caller.
     KtDbObjectIterator *attributeIterator() const;
+
+    /// True when no attribute was ever added or read, told without making the chain; false
+    /// may still mean an empty chain.
+    bool holdsNoAttributes() const { return !hasChain(); }
+
     /// True for exactly the block reference and the multiple insert.
     bool takesAttributes() const;
 

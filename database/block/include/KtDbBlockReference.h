@@ -75,6 +75,10 @@ public:
     /// Over the attributes, erased ones included, owned by the caller; null for classes derived
     /// further than the multiple insert.
     KtDbObjectIterator *attributeIterator() const;
+    /// True when no attribute was ever added or read: asked before attributeIterator, it spares
+    /// most references an iterator and an empty attribute chain kept for their lifetime. False
+    /// may still mean no attributes.
+    bool holdsNoAttributes() const;
     /// eNullObjectId for a null id, eNotThatKindOfClass for another class, else the open's
     /// status.
     Tavo::ErrorStatus openAttribute(KtDbAttribute *&attribute, KtDbObjectId id, KtDb::OpenMode mode,

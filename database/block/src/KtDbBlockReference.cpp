@@ -140,6 +140,11 @@ KtDbObjectIterator *KtDbBlockReference::attributeIterator() const
     return blockRefImpOf(this)->attributeIterator();
 }
 
+bool KtDbBlockReference::holdsNoAttributes() const
+{
+    return blockRefImpOf(this)->holdsNoAttributes();
+}
+
 Tavo::ErrorStatus KtDbBlockReference::openAttribute(KtDbAttribute *&attribute, KtDbObjectId id,
                                                     KtDb::OpenMode mode, bool openErased)
 {

@@ -81,6 +81,9 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
     if (draw->regenType() == kKtGiForExplode)
         return scope.close();
 
+    // Most references hold no attributes: neither an iterator nor an empty chain is made.
+    if (holdsNoAttributes())
+        return scope.close();
     // Attributes are held in world coordinates.
     geometry.pushModelTransform(KtGeMatrix3d::kIdentity);
     std::unique_ptr<KtDbObjectIterator> it(attributeIterator());

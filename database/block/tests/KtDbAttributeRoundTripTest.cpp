@@ -259,6 +259,8 @@ protected:
         bool locked = false;
         bool extension = false;
         bool loadedPosition = false;
+        /// Whether a reference holding attributes said it held none (it would draw none).
+        bool deniedAttributes = false;
         KtDbObjectId id;
     };
 
@@ -281,6 +283,8 @@ protected:
             if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
                 continue;
             auto *reference = KtDbBlockReference::cast(entity);
+            const bool saysNone = reference && reference->holdsNoAttributes();
+            const int before = seen.count;
             KtDbObjectIterator *attributes = reference ? reference->attributeIterator() : nullptr;
             for (; attributes && !attributes->done(); attributes->step()) {
                 KtDbObject *object = nullptr;
@@ -303,6 +307,7 @@ protected:
                 (void)object->close();
             }
             delete attributes;
+            seen.deniedAttributes = seen.deniedAttributes || (saysNone && seen.count > before);
             (void)entity->close();
         }
         delete it;
@@ -524,6 +529,7 @@ TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMul
         EXPECT_TRUE(live.multiline);
         EXPECT_EQ(live.contents, L"one\\Ptwo\\Pthree");
         EXPECT_FALSE(live.extension);
+        EXPECT_FALSE(live.deniedAttributes);
         EXPECT_EQ(definitionsOf(*db), oneDefinition);
 
         KtDbDatabase read(false, true);
@@ -538,6 +544,7 @@ TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMul
         EXPECT_EQ(back.text, L"one\\Ptwo\\Pthree");
         EXPECT_EQ(back.contents, L"one\\Ptwo\\Pthree");
         EXPECT_FALSE(back.extension);
+        EXPECT_FALSE(back.deniedAttributes) << "the loaded reference draws its attribute";
         EXPECT_EQ(definitionsOf(read), oneDefinition);
     }
 }

@@ -235,17 +235,12 @@ TEST_F(KtDbBlockReferenceClipTest, ClipIsPushedAroundTheContentAndFramedPerXclip
             {"frame shown",
              true,
              true,
-             {"push xform", "frame", "push clip", "draw block", "pop xform", "push xform",
-              "pop xform", "pop clip"}},
+             {"push xform", "frame", "push clip", "draw block", "pop xform", "pop clip"}},
             {"frame hidden, still clipped",
              true,
              false,
-             {"push xform", "push clip", "draw block", "pop xform", "push xform", "pop xform",
-              "pop clip"}},
-            {"disabled filter",
-             false,
-             true,
-             {"push xform", "draw block", "pop xform", "push xform", "pop xform"}},
+             {"push xform", "push clip", "draw block", "pop xform", "pop clip"}},
+            {"disabled filter", false, true, {"push xform", "draw block", "pop xform"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,8 +284,8 @@ TEST_F(KtDbBlockReferenceClipTest, ReferenceWithoutFilterIsDrawnUnclipped)
 {
     ClipTestWorldDraw draw(kKtGiStandardDisplay);
     drawReference(draw);
-    const std::vector<std::string> expected = {"push xform", "draw block", "pop xform",
-                                               "push xform", "pop xform"};
+    // Without attributes nothing is pushed for them.
+    const std::vector<std::string> expected = {"push xform", "draw block", "pop xform"};
     EXPECT_EQ(draw.recorder().events, expected);
     KtGiClipBoundary boundary;
     KtDbObject *object = nullptr;
@@ -374,8 +369,7 @@ TEST_F(KtDbBlockReferenceClipTest, MissingExternalFileDrawsItsPathInsteadOfTheBl
     drawReference(display);
     ClipTestGeometry &shown = display.recorder();
     // No clip for an unresolved reference, and the text replaces the block.
-    const std::vector<std::string> expected = {"push xform", "text", "pop xform", "push xform",
-                                               "pop xform"};
+    const std::vector<std::string> expected = {"push xform", "text", "pop xform"};
     EXPECT_EQ(shown.events, expected);
     ASSERT_EQ(shown.texts.size(), 1u);
     EXPECT_EQ(shown.texts[0], L"Xref parts/bolt.dwg");

@@ -16,8 +16,9 @@ class KtDbObject;
 class PvDoCommonDisplayObject;
 
 /// The key of one shared display object and the extents of its content. Keys order by block,
-/// second id, value, colour, first id and scale; scales whose factors all differ by at most
-/// 1e-10 are equal. The extents take no part in the order.
+/// second id, value, colour, first id, scale, then the by-block traits the block's entities
+/// inherit; scales whose factors all differ by at most 1e-10 are equal. The extents take no
+/// part in the order.
 struct PVGRAPHICS_EXPORT BlockInfo
 {
     KtGeExtents3d extents;
@@ -27,6 +28,15 @@ struct PVGRAPHICS_EXPORT BlockInfo
     KtCmEntityColor color;
     std::int32_t value = 0;
     KtGeScale3d scale;
+    /// What an entity of the block drawn by block or on layer 0 takes from the reference: a
+    /// reference that differs in any of them cannot replay another's drawing.
+    std::uint32_t byBlockColor = 0;
+    KtDbObjectId byBlockLayer;
+    KtDbObjectId byBlockLinetype;
+    std::int32_t byBlockLineWeight = 0;
+    std::uint32_t byBlockTransparency = 0;
+    std::int32_t byBlockPlotStyleType = 0;
+    KtDbObjectId byBlockPlotStyle;
 
     bool operator<(const BlockInfo &other) const;
 };

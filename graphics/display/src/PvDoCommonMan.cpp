@@ -71,6 +71,20 @@ bool BlockInfo::operator<(const BlockInfo &other) const
         c = commonCompareIds(firstId, other.firstId);
     if (c == 0)
         c = commonCompareScales(scale, other.scale);
+    if (c == 0)
+        c = commonCompare(byBlockColor, other.byBlockColor);
+    if (c == 0)
+        c = commonCompareIds(byBlockLayer, other.byBlockLayer);
+    if (c == 0)
+        c = commonCompareIds(byBlockLinetype, other.byBlockLinetype);
+    if (c == 0)
+        c = commonCompare(byBlockLineWeight, other.byBlockLineWeight);
+    if (c == 0)
+        c = commonCompare(byBlockTransparency, other.byBlockTransparency);
+    if (c == 0)
+        c = commonCompare(byBlockPlotStyleType, other.byBlockPlotStyleType);
+    if (c == 0)
+        c = commonCompareIds(byBlockPlotStyle, other.byBlockPlotStyle);
     return c < 0;
 }
 

@@ -245,6 +245,7 @@ class KtGiVertexData;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
 class PvDoDisplayObject;
+struct BlockInfo;
 class PvDoDisplayRecord;
 class PvDoManager;
 class PvDoPlotStyleTraitRecord;
@@ -605,7 +606,8 @@ public:
     virtual bool rasterImage(KtGiDrawable *) { return true; }
 
     /// Shows blockRecord through a display object shared by every reference of the same key
-    /// (the block, the two ids, colour, number and scale), drawn on the first reference, and
+    /// (the block, the two ids, colour, number, scale and the by-block traits in effect: colour,
+    /// layer, linetype, lineweight, transparency and plot style), drawn on the first reference, and
     /// adds a reference to it under transform to the current display object. False in a
     /// non-plan view, under a pushed model transform, without a view, for a block referenced
     /// fewer than twice, or without a current display object.
@@ -613,6 +615,11 @@ public:
                                  KtDbObjectId secondId, const KtCmEntityColor &color,
                                  std::int32_t number, const KtGeScale3d &scale,
                                  const KtGeMatrix3d &transform);
+    /// The key createReference files blockRecord's shared drawing under, with the by-block
+    /// traits in effect now.
+    BlockInfo sharedReferenceKey(KtDbBlockTableRecord *blockRecord, KtDbObjectId firstId,
+                                 KtDbObjectId secondId, const KtCmEntityColor &color,
+                                 std::int32_t number, const KtGeScale3d &scale) const;
 
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }

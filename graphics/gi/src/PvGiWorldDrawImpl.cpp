@@ -1218,11 +1218,13 @@ bool PvGiWorldDrawImpl::plainBox(const KtGiDrawable *drawable, KtGeExtents3d &bo
     const auto *reference = static_cast<const KtDbBlockReference *>(drawable);
     if (reference->isAnnotativeByXdata())
         return false;
-    std::unique_ptr<KtDbObjectIterator> attributes(reference->attributeIterator());
-    if (attributes) {
-        attributes->start();
-        if (!attributes->done())
-            return false;
+    if (!reference->holdsNoAttributes()) {
+        std::unique_ptr<KtDbObjectIterator> attributes(reference->attributeIterator());
+        if (attributes) {
+            attributes->start();
+            if (!attributes->done())
+                return false;
+        }
     }
     // The box of a box turned off the axes is wider than what the block draws there.
     const KtGeMatrix3d transform = reference->blockTransform();
@@ -1640,13 +1642,7 @@ bool PvGiWorldDrawImpl::createReference(KtDbBlockTableRecord *blockRecord, KtDbO
         m_lastExtents = m_extentsStack.back();
     };
 
-    BlockInfo key;
-    key.block = blockRecord;
-    key.firstId = firstId;
-    key.secondId = secondId;
-    key.color = color;
-    key.value = number;
-    key.scale = scale;
+    BlockInfo key = sharedReferenceKey(blockRecord, firstId, secondId, color, number, scale);
     PvDoCommonDisplayObject *shared = common->GetEntityDO(key);
     if (!shared) {
         KtDbObjectIdArray references;
@@ -1699,6 +1695,29 @@ bool PvGiWorldDrawImpl::createReference(KtDbBlockTableRecord *blockRecord, KtDbO
     }
     current->addWorldDrawDisplayObject(blockRecord->objectId(), reference);
     return true;
+}
+
+BlockInfo PvGiWorldDrawImpl::sharedReferenceKey(KtDbBlockTableRecord *blockRecord,
+                                                KtDbObjectId firstId, KtDbObjectId secondId,
+                                                const KtCmEntityColor &color, std::int32_t number,
+                                                const KtGeScale3d &scale) const
+{
+    BlockInfo key;
+    key.block = blockRecord;
+    key.firstId = firstId;
+    key.secondId = secondId;
+    key.color = color;
+    key.value = number;
+    key.scale = scale;
+    // While a reference draws its block these are the reference's own (see regenerate).
+    key.byBlockColor = m_byBlockTraits.trueColor().color();
+    key.byBlockLayer = m_byBlockTraits.layerId();
+    key.byBlockLinetype = m_byBlockTraits.lineTypeId();
+    key.byBlockLineWeight = static_cast<std::int32_t>(m_byBlockTraits.lineWeight());
+    key.byBlockTransparency = m_byBlockTraits.transparency().serializeOut();
+    key.byBlockPlotStyleType =
+            static_cast<std::int32_t>(m_byBlockTraits.getPlotStyleNameId(key.byBlockPlotStyle));
+    return key;
 }
 
 bool PvGiWorldDrawImpl::affectLayerID(KtDbObjectId &id) const

@@ -120,6 +120,82 @@ bool drawnNear(const std::uint32_t *bits, int stride, std::uint32_t background,
 
 } // namespace
 
+TEST(PvGiSharedReference, AReferenceWhoseByBlockTraitsDifferNeverReplaysAnothersDrawing)
+{
+    // What an entity drawn by block or on layer 0 takes from its reference is drawn into the
+    // shared drawing: a reference that differs in any of it needs a drawing of its own, one
+    // that does not replays the first.
+    pvGrEnsureQtApp();
+
+    struct Case
+    {
+        const char *name;
+        void (*change)(PvGiSubEntityTraitsImpl &traits, const KtDbDatabase &db);
+    };
+
+    const Case cases[] = {
+            {"lineweight", [](PvGiSubEntityTraitsImpl &t,
+                              const KtDbDatabase &) { t.setLineWeight(KtDb::kLnWt050); }},
+            {"colour by block",
+             [](PvGiSubEntityTraitsImpl &t, const KtDbDatabase &) {
+                 KtCmEntityColor red;
+                 red.setRGB(255, 0, 0);
+                 t.setTrueColor(red);
+             }},
+            {"linetype by block",
+             [](PvGiSubEntityTraitsImpl &t, const KtDbDatabase &db) {
+                 t.setLineType(db.byLayerLinetype());
+             }},
+            {"layer of layer 0", [](PvGiSubEntityTraitsImpl &t,
+                                    const KtDbDatabase &db) { t.setLayer(db.layerZero()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedBlockDrawing shared;
+        ASSERT_NE(shared.block, nullptr);
+        PvGsManagerImpl gsManager;
+        gsManager.setDatabase(shared.drawing.db.get());
+        PvFakeGsDevice device;
+        device.setManager(&gsManager);
+        PvFakeGsView view;
+        view.setDevice(&device);
+        device.setSize(kWidth, kHeight);
+        ASSERT_TRUE(view.lookAtExtents(
+                KtGeExtents3d(KtGePoint3d(-10, -10, 0), KtGePoint3d(30, 30, 0)), kWidth, kHeight));
+        view.setLayersOf(*shared.drawing.db);
+        PvGiWorldDrawImpl worldDraw;
+        worldDraw.setCurrentGsView(&view);
+        worldDraw.context()->setDatabase(shared.drawing.db.get());
+
+        PvDoComplexDisplayObject root;
+        worldDraw.pushCurrentDisplayObject(&root);
+        PvGiSubEntityTraitsImpl &byBlock = worldDraw.getByBlockTraits();
+        const KtGeMatrix3d at[] = {KtGeMatrix3d::translation(KtGeVector3d(5, 5, 0)),
+                                   KtGeMatrix3d::translation(KtGeVector3d(15, 5, 0)),
+                                   KtGeMatrix3d::translation(KtGeVector3d(25, 5, 0))};
+        ASSERT_TRUE(worldDraw.createReference(shared.block, {}, {}, {}, 0, KtGeScale3d(), at[0]));
+        const BlockInfo firstKey =
+                worldDraw.sharedReferenceKey(shared.block, {}, {}, {}, 0, KtGeScale3d());
+        ASSERT_TRUE(worldDraw.createReference(shared.block, {}, {}, {}, 0, KtGeScale3d(), at[1]));
+        EXPECT_EQ(view.commonMan()->size(), 1u) << "the same traits replay the first drawing";
+
+        c.change(byBlock, *shared.drawing.db);
+        const BlockInfo changedKey =
+                worldDraw.sharedReferenceKey(shared.block, {}, {}, {}, 0, KtGeScale3d());
+        ASSERT_TRUE(worldDraw.createReference(shared.block, {}, {}, {}, 0, KtGeScale3d(), at[2]));
+        worldDraw.popCurrentDisplayObject();
+        EXPECT_EQ(view.commonMan()->size(), 2u);
+        BlockInfo lookFirst = firstKey;
+        BlockInfo lookChanged = changedKey;
+        PvDoCommonDisplayObject *first = view.commonMan()->GetEntityDO(lookFirst);
+        PvDoCommonDisplayObject *changed = view.commonMan()->GetEntityDO(lookChanged);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(changed, nullptr);
+        EXPECT_NE(first, changed);
+        EXPECT_EQ(first->refCount() - changed->refCount(), 1) << "two references against one";
+    }
+}
+
 TEST(PvGiSharedReference, EachReferenceReplaysItsBlockWhereTheWorldGeometryProjects)
 {
     pvGrEnsureQtApp();
@@ -194,8 +270,7 @@ TEST(PvGiSharedReference, EachReferenceReplaysItsBlockWhereTheWorldGeometryProje
         }
         worldDraw.popCurrentDisplayObject();
         ASSERT_EQ(view.commonMan()->size(), 1u);
-        BlockInfo key;
-        key.block = shared.block;
+        BlockInfo key = worldDraw.sharedReferenceKey(shared.block, {}, {}, {}, 0, KtGeScale3d());
         PvDoCommonDisplayObject *common = view.commonMan()->GetEntityDO(key);
         ASSERT_NE(common, nullptr);
         EXPECT_GE(common->refCount(), 2);

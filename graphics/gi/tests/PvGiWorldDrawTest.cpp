@@ -863,8 +863,7 @@ TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
     EXPECT_EQ(view.commonMan()->size(), 1u);
     ASSERT_TRUE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
     EXPECT_EQ(view.commonMan()->size(), 1u) << "an equal key only adds a reference";
-    BlockInfo key;
-    key.block = block;
+    BlockInfo key = worldDraw.sharedReferenceKey(block, {}, {}, {}, 0, KtGeScale3d());
     PvDoCommonDisplayObject *shared = view.commonMan()->GetEntityDO(key);
     ASSERT_NE(shared, nullptr);
     EXPECT_GE(shared->refCount(), 2);
