@@ -393,6 +393,9 @@ protected:
     bool m_styleReactorAttached = false;
     bool m_closingFromStyleNotify = false;
     bool m_skipNextRecompute = false;
+    // A clone of a dimension that alone referenced its block, until its ids are translated:
+    // it keeps the block when the block was cloned along with it.
+    bool m_cloneOfSingleBlock = false;
     KtGePoint2d m_textMidPoint;
     double m_elevation = 0.0;
     KtArray<KtDbEntity *> m_blockEntities;

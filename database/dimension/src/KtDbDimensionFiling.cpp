@@ -259,6 +259,31 @@ void dimFilingSyncDefaultContextData(KtDbObject *object, int fileType)
         (void)record->copyFrom(object);
 }
 
+// Keeps a dimension's graphics-changed mark clear when a save lends an older file what it needs,
+// or takes it back: the block in memory was drawn for the drawing as it is, and a rebuild at the
+// next close would replace it with a new one. A mark set before stays as the steps leave it (a
+// block built on the way clears it).
+class DimFilingKeepGraphicsMark
+{
+public:
+    explicit DimFilingKeepGraphicsMark(KtDbDimensionImp &dimension)
+        : m_dimension(dimension), m_modified(dimension.isModifiedGraphics())
+    {}
+
+    ~DimFilingKeepGraphicsMark()
+    {
+        if (!m_modified)
+            m_dimension.setGraphicsModifiedMark(false);
+    }
+
+    DimFilingKeepGraphicsMark(const DimFilingKeepGraphicsMark &) = delete;
+    DimFilingKeepGraphicsMark &operator=(const DimFilingKeepGraphicsMark &) = delete;
+
+private:
+    KtDbDimensionImp &m_dimension;
+    const bool m_modified;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -370,6 +395,7 @@ Tavo::ErrorStatus KtDbDimensionImp::dwgInFields(KtDbDwgFiler *filer)
     KtDbHardPointerId style;
     (void)filer->readHardPointerId(&style);
     m_dimStyleId = KtDbObjectId(style);
+    const KtDbObjectId blockBefore = m_dimBlockId;
     KtDbHardPointerId block;
     (void)filer->readHardPointerId(&block);
     m_dimBlockId = KtDbObjectId(block);
@@ -385,15 +411,27 @@ Tavo::ErrorStatus KtDbDimensionImp::dwgInFields(KtDbDwgFiler *filer)
     // A copy builds itself a new block at its first rebuild rather than refill its source's.
     switch (filer->filerType()) {
     case KtDb::kCopyFiler:
+        m_styleReactorAttached = false;
+        m_singleReferencedBlock = false;
+        break;
     case KtDb::kDeepCloneFiler:
         m_styleReactorAttached = false;
+        m_cloneOfSingleBlock = m_singleReferencedBlock;
         m_singleReferencedBlock = false;
         break;
     case KtDb::kIdXlateFiler:
         m_styleReactorAttached = false;
+        // A block cloned along with the dimension is the clone's alone and shows it as it is;
+        // one left where it was stays its source's.
+        if (m_cloneOfSingleBlock && !m_dimBlockId.isNull() && m_dimBlockId != blockBefore) {
+            m_singleReferencedBlock = true;
+            setGraphicsModifiedMark(false);
+        }
+        m_cloneOfSingleBlock = false;
         break;
     case KtDb::kWblockCloneFiler:
         m_styleReactorAttached = true;
+        m_cloneOfSingleBlock = m_singleReferencedBlock;
         m_singleReferencedBlock = false;
         break;
     default:
@@ -656,6 +694,7 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbDimensionImp::composeForLoad(KtDbObject *object, int fileType,
                                                    KtDb::KtDbDwgVersion version)
 {
+    const DimFilingKeepGraphicsMark keepMark(*this);
     const Tavo::ErrorStatus es = KtDbEntityImp::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
@@ -729,6 +768,9 @@ Tavo::ErrorStatus KtDbDimensionImp::decomposeForSave(KtDb::KtDbDwgVersion versio
 {
     replaceObj = nullptr;
     replaceId = KtDbObjectId();
+    // The lineweight and colour records the base lends an older file go into extended data;
+    // they rebuild no block either.
+    const DimFilingKeepGraphicsMark keepMark(*this);
     const Tavo::ErrorStatus es =
             KtDbEntityImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)

@@ -5,6 +5,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbDxfInFiler.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTable.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -898,4 +900,112 @@ TEST_F(KtDbDimensionFilingTest, ALookAtADimensionReadFromDxfChangesNothing)
     EXPECT_EQ(dimension->close(), Tavo::eOk);
     EXPECT_TRUE(styleHearsIt());
     EXPECT_EQ(image(styleId), styleImage) << "listed once";
+}
+
+// An older DWG file gets the lineweight and the true colour in extended data; the dimension in
+// memory keeps its block through the save and the taking back after it.
+TEST_F(KtDbDimensionFilingTest, OlderDwgSavesLendingLineweightAndColourKeepTheBlock)
+{
+    const KtDbObjectId styleId = addStyle(L"Weighted");
+    auto *made = new KtDbRotatedDimension(0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                          KtGePoint3d(10, 5, 0), nullptr, styleId);
+    ASSERT_EQ(made->setLineWeight(KtDb::kLnWt035), Tavo::eOk);
+    KtCmColor orange;
+    ASSERT_EQ(orange.setRGB(255, 128, 0), Tavo::eOk);
+    ASSERT_EQ(made->setColor(orange), Tavo::eOk);
+    const KtDbObjectId id = appendToModelSpace(made);
+    const std::uint64_t handle = id.handle().value();
+    const std::vector<std::uint64_t> drawn = blockHandles(db.get(), handle);
+    ASSERT_FALSE(drawn.empty());
+
+    const char *tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvdimweightXXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+    const std::string dir(buffer.data());
+    const std::string file = dir + "/weighted.dwg";
+    const std::wstring path(file.begin(), file.end());
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_EQ(db->saveAs(path.c_str(), false, version), Tavo::eOk);
+            std::remove(file.c_str());
+            EXPECT_EQ(blockHandles(db.get(), handle), drawn);
+        }
+        KtDbDimension *dimension = open(id, KtDb::kForRead);
+        EXPECT_EQ(dimension->lineWeight(), KtDb::kLnWt035);
+        EXPECT_EQ(dimension->color(), orange);
+        EXPECT_TRUE(pvDimXDataItems(dimension, L"ACAD").empty());
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+    }
+    std::filesystem::remove(dir);
+}
+
+// A dimension that comes into another drawing with its block keeps that block as it was cloned; a copy in the same drawing, whose block stays its source's, builds one of its own and
+// leaves the source's alone.
+TEST_F(KtDbDimensionFilingTest, ClonesKeepTheBlockClonedWithThemAndCopiesBuildTheirOwn)
+{
+    const KtDbObjectId styleId = addStyle(L"Cloned");
+    const KtDbObjectId id = appendToModelSpace(
+            new KtDbRotatedDimension(0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                     KtGePoint3d(10, 5, 0), nullptr, styleId));
+    const std::uint64_t handle = id.handle().value();
+    const std::vector<std::uint64_t> drawn = blockHandles(db.get(), handle);
+    ASSERT_FALSE(drawn.empty());
+    const auto blockNames = [](KtDbDatabase *in) {
+        std::vector<std::wstring> names;
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(in->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableIterator *it = nullptr;
+        EXPECT_EQ(table->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = nullptr;
+            (void)record->getName(name);
+            names.emplace_back(name ? name : L"");
+            (void)record->close();
+        }
+        delete it;
+        (void)table->close();
+        return names;
+    };
+    const std::vector<std::wstring> names = blockNames(db.get());
+
+    KtDbObjectId blockId;
+    KtDbDimension *source = open(id, KtDb::kForRead);
+    blockId = source->dimBlockId();
+    EXPECT_EQ(source->close(), Tavo::eOk);
+    KtArray<KtDbObjectId> ids;
+    ids.append(id);
+
+    KtDbDatabase written(true, true);
+    const std::vector<std::wstring> writtenNames = blockNames(&written);
+    KtDbIdMapping wblockMap;
+    ASSERT_EQ(db->wblockCloneObjects(ids, written.currentSpaceId(), wblockMap, KtDb::kDrcIgnore),
+              Tavo::eOk);
+    KtDbIdPair clonePair(id, KtDbObjectId(), false);
+    ASSERT_TRUE(wblockMap.compute(clonePair));
+    KtDbIdPair blockPair(blockId, KtDbObjectId(), false);
+    ASSERT_TRUE(wblockMap.compute(blockPair));
+    EXPECT_EQ(blockNames(&written).size(), writtenNames.size() + 1);
+    KtDbDimension *clone = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(clonePair.value(), clone, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(clone->dimBlockId(), blockPair.value());
+    EXPECT_TRUE(pvTestDimensionImp(clone)->singleReferencedBlock());
+    EXPECT_EQ(clone->close(), Tavo::eOk);
+    EXPECT_EQ(blockHandles(&written, clonePair.value().handle().value()).size(), drawn.size());
+    EXPECT_EQ(blockHandles(db.get(), handle), drawn);
+
+    KtDbIdMapping mapping;
+    ASSERT_EQ(db->deepCloneObjects(ids, modelSpaceId(), mapping), Tavo::eOk);
+    KtDbIdPair pair(id, KtDbObjectId(), false);
+    ASSERT_TRUE(mapping.compute(pair));
+    const std::vector<std::uint64_t> copied = blockHandles(db.get(), pair.value().handle().value());
+    EXPECT_EQ(copied.size(), drawn.size());
+    EXPECT_NE(copied, drawn);
+    EXPECT_EQ(blockHandles(db.get(), handle), drawn);
+    EXPECT_EQ(blockNames(db.get()).size(), names.size() + 1);
 }
