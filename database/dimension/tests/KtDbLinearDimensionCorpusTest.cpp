@@ -20,8 +20,6 @@
 #include "KtDbSolid.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
-#include "KtDbTextStyleTable.h"
-#include "KtDbTextStyleTableRecord.h"
 #include "KtDbUndeadEntity.h"
 #include "KtGiWorldDrawForExtent.h"
 #include "KtRxClass.h"
@@ -33,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +52,8 @@ struct LinCorpusBlock
     int lines = 0;
     int arrowheads = 0;
     int points = 0;
+    // The lines' end points, in block order.
+    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> segments;
     // The entities in block order, for the messages.
     std::string contents;
 };
@@ -117,8 +118,9 @@ LinCorpusBlock linCorpusBlockOf(const KtDbObjectId &blockId)
                 out.texts.emplace_back(contents ? contents : L"");
                 void *buffer = contents;
                 ktutDelBuffer(buffer);
-            } else if (KtDbLine::cast(entity)) {
+            } else if (const auto *line = KtDbLine::cast(entity)) {
                 ++out.lines;
+                out.segments.emplace_back(line->startPoint(), line->endPoint());
             } else if (KtDbSolid::cast(entity) || KtDbBlockReference::cast(entity)) {
                 // A filled arrowhead is a solid, any other a reference to its block.
                 ++out.arrowheads;
@@ -254,31 +256,79 @@ std::string linCorpusHex(std::uint64_t handle)
     return os.str();
 }
 
-// The drawings name font files that a test machine may lack: the built-in font measures their
-// texts, so that the rebuilt blocks are the same wherever the test runs.
-void linCorpusUseBuiltInFont(KtDbDatabase &db)
-{
-    KtDbTextStyleTable *table = nullptr;
-    if (db.getTextStyleTable(table, KtDb::kForRead) != Tavo::eOk)
-        return;
-    KtDbTextStyleTableIterator *raw = nullptr;
-    if (table->newIterator(raw) == Tavo::eOk) {
-        std::unique_ptr<KtDbTextStyleTableIterator> it(raw);
-        for (; !it->done(); it->step()) {
-            KtDbTextStyleTableRecord *style = nullptr;
-            if (it->getRecord(style, KtDb::kForWrite) != Tavo::eOk)
-                continue;
-            (void)style->setFileName(L"");
-            (void)style->close();
-        }
-    }
-    (void)table->close();
-}
-
 bool linCorpusSamePoint(const KtGePoint3d &a, const KtGePoint3d &b)
 {
     return a.distanceTo(b) <= 1e-9 * (1.0 + a.asVector().length());
 }
+
+using LinCorpusSegment = std::pair<KtGePoint3d, KtGePoint3d>;
+
+constexpr double kLinCorpusLineTol = 1e-6;
+
+bool linCorpusSameSegment(const LinCorpusSegment &a, const LinCorpusSegment &b)
+{
+    return (a.first.distanceTo(b.first) <= kLinCorpusLineTol
+            && a.second.distanceTo(b.second) <= kLinCorpusLineTol)
+           || (a.first.distanceTo(b.second) <= kLinCorpusLineTol
+               && a.second.distanceTo(b.first) <= kLinCorpusLineTol);
+}
+
+// Whether both ends of piece lie on the infinite line through carrier.
+bool linCorpusOnLineOf(const LinCorpusSegment &piece, const LinCorpusSegment &carrier)
+{
+    const KtGeVector3d along = carrier.second - carrier.first;
+    const double length = along.length();
+    for (const KtGePoint3d &p : {piece.first, piece.second}) {
+        const double off = length > kLinCorpusLineTol
+                                   ? (p - carrier.first).crossProduct(along).length() / length
+                                   : p.distanceTo(carrier.first);
+        if (off > kLinCorpusLineTol)
+            return false;
+    }
+    return true;
+}
+
+// Whether every segment of pieces lies on the line of some segment of carriers.
+bool linCorpusAllOnLinesOf(const std::vector<LinCorpusSegment> &pieces,
+                           const std::vector<LinCorpusSegment> &carriers)
+{
+    for (const LinCorpusSegment &piece : pieces) {
+        bool carried = false;
+        for (const LinCorpusSegment &carrier : carriers)
+            carried = carried || linCorpusOnLineOf(piece, carrier);
+        if (!carried)
+            return false;
+    }
+    return true;
+}
+
+// A text without its paragraph alignment code and grouping braces.
+std::wstring linCorpusPlainText(const std::wstring &text)
+{
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, L"\\A") == 0 && i + 3 < text.size() && text[i + 3] == L';') {
+            i += 3;
+            continue;
+        }
+        if (text[i] != L'{' && text[i] != L'}')
+            out += text[i];
+    }
+    return out;
+}
+
+// What of a drawing's stored blocks the rebuilt ones are held to, beyond the usual.
+struct LinCorpusStored
+{
+    // By handle: the number of lines a stored block has beyond the rebuilt one, whose lines it
+    // all holds as well (where the stored block draws more than the dimension's settings ask).
+    std::map<std::uint64_t, int> extraLines;
+    // The drawing's writer left the dimensions without a measurement (group 42 = -1) as sketches:
+    // the dimension line and arrowheads, without the text, its gap or the tails their settings
+    // ask for. Only their arrowheads, points, the texts they hold and the lines the pieces lie
+    // on are compared.
+    bool sketchedWhenUnmeasured = false;
+};
 
 class KtDbLinearDimensionCorpusTest : public PvDwgCorpusSaveFixture
 {
@@ -300,7 +350,8 @@ protected:
     {
         if (m_startedExtents)
             ktgiExtentsShutDown();
-        if (m_formerServices) {
+        // Put back what was there, none included: later tests must not reach this host.
+        if (s_pServices == &m_host) {
             m_host.setWorkingDatabase(nullptr);
             s_pServices = m_formerServices;
         }
@@ -333,12 +384,12 @@ protected:
     }
 
     // Rebuilds every dimension of db and compares it with what was read: the measurement
-    // (group 42) where the file has one, and the block's texts always, its lines, arrowheads and points when counts is
-    // set. Answers the dimensions as read.
-    std::map<std::uint64_t, LinCorpusDim> expectRebuildsAsStored(KtDbDatabase &db, bool counts)
+    // (group 42) where the file has one, the block's texts and its numbers of lines, arrowheads
+    // and points. Answers the dimensions as read.
+    std::map<std::uint64_t, LinCorpusDim> expectRebuildsAsStored(KtDbDatabase &db,
+                                                                 const LinCorpusStored &expect = {})
     {
         const std::map<std::uint64_t, LinCorpusDim> stored = linCorpusDims(db);
-        linCorpusUseBuiltInFont(db);
         for (const auto &[handle, before] : stored) {
             if (!linCorpusIsLinear(before))
                 continue;
@@ -351,18 +402,42 @@ protected:
                 continue;
             }
             const LinCorpusDim &after = now.at(handle);
+            const LinCorpusBlock &was = before.block;
+            const LinCorpusBlock &built = after.block;
             // A file without a measurement (-1) has nothing to compare.
-            if (before.measurement >= 0.0)
+            if (before.measurement >= 0.0) {
                 EXPECT_NEAR(after.measurement, before.measurement, 1e-9);
-            EXPECT_EQ(after.block.texts, before.block.texts)
-                    << "stored " << before.block << "\nbuilt  " << after.block;
-            if (counts) {
-                EXPECT_EQ(after.block.lines, before.block.lines)
-                        << "stored " << before.block << "\nbuilt  " << after.block;
-                EXPECT_EQ(after.block.arrowheads, before.block.arrowheads)
-                        << "stored " << before.block << "\nbuilt  " << after.block;
-                EXPECT_EQ(after.block.points, before.block.points)
-                        << "stored " << before.block << "\nbuilt  " << after.block;
+            }
+            EXPECT_EQ(built.arrowheads, was.arrowheads) << "stored " << was << "\nbuilt  " << built;
+            EXPECT_EQ(built.points, was.points) << "stored " << was << "\nbuilt  " << built;
+            if (expect.sketchedWhenUnmeasured && before.measurement < 0.0) {
+                // Only the text where one was drawn, and the lines the pieces lie on.
+                if (!was.texts.empty()) {
+                    EXPECT_EQ(built.texts.size(), was.texts.size()) << "stored " << was;
+                    for (std::size_t i = 0; i < std::min(was.texts.size(), built.texts.size()); ++i)
+                        EXPECT_EQ(linCorpusPlainText(built.texts[i]),
+                                  linCorpusPlainText(was.texts[i]));
+                }
+                EXPECT_TRUE(linCorpusAllOnLinesOf(built.segments, was.segments))
+                        << "stored " << was << "\nbuilt  " << built;
+                EXPECT_TRUE(linCorpusAllOnLinesOf(was.segments, built.segments))
+                        << "stored " << was << "\nbuilt  " << built;
+                continue;
+            }
+            EXPECT_EQ(built.texts, was.texts) << "stored " << was << "\nbuilt  " << built;
+            const auto extra = expect.extraLines.find(handle);
+            if (extra == expect.extraLines.end()) {
+                EXPECT_EQ(built.lines, was.lines) << "stored " << was << "\nbuilt  " << built;
+                continue;
+            }
+            // Every built line is in the stored block, which has the named number more.
+            EXPECT_EQ(built.lines + extra->second, was.lines)
+                    << "stored " << was << "\nbuilt  " << built;
+            for (const LinCorpusSegment &segment : built.segments) {
+                bool kept = false;
+                for (const LinCorpusSegment &other : was.segments)
+                    kept = kept || linCorpusSameSegment(segment, other);
+                EXPECT_TRUE(kept) << "stored " << was << "\nbuilt  " << built;
             }
         }
         return stored;
@@ -403,7 +478,7 @@ TEST_F(KtDbLinearDimensionCorpusTest, ExampleDrawingsRebuildTheirStoredBlocks)
             KtDbDatabase db(false, true);
             if (!load(db, path))
                 continue;
-            const std::map<std::uint64_t, LinCorpusDim> dims = expectRebuildsAsStored(db, true);
+            const std::map<std::uint64_t, LinCorpusDim> dims = expectRebuildsAsStored(db);
             EXPECT_EQ(linCorpusTexts(dims, "rotated"), rotated);
             EXPECT_EQ(linCorpusTexts(dims, "aligned"), aligned);
             EXPECT_EQ(linCorpusTexts(dims, "ordinate"), ordinate);
@@ -438,7 +513,7 @@ TEST_F(KtDbLinearDimensionCorpusTest, OtherDrawingsRebuildTheirStoredTexts)
         KtDbDatabase db(false, true);
         if (!load(db, c.path))
             continue;
-        const std::map<std::uint64_t, LinCorpusDim> dims = expectRebuildsAsStored(db, true);
+        const std::map<std::uint64_t, LinCorpusDim> dims = expectRebuildsAsStored(db);
         EXPECT_EQ(linCorpusTexts(dims, "aligned"), c.aligned);
         EXPECT_EQ(linCorpusTexts(dims, "ordinate"), c.ordinate);
         EXPECT_EQ(linCorpusOtherKinds(dims), c.others);
@@ -446,17 +521,35 @@ TEST_F(KtDbLinearDimensionCorpusTest, OtherDrawingsRebuildTheirStoredTexts)
 }
 
 // The tutorials of dimension settings (text above or beside, justification, style variables):
-// every linear dimension builds the text, lines, arrowheads and points of its stored block.
+// every linear dimension builds the text, lines, arrowheads and points of its stored block, as
+// far as that block draws what the dimension's settings ask for.
 TEST_F(KtDbLinearDimensionCorpusTest, TutorialDimensionsRebuildTheirStoredBlocks)
 {
-    for (const char *path : {"dwg/ezdxf/docs__graphics__dim_linear_tutorial.dwg",
-                             "dwg/ezdxf/docs__graphics__dimtad-dimjust.dwg",
-                             "dwg/ezdxf/docs__graphics__dimstyle-vars.dwg"}) {
-        SCOPED_TRACE(path);
+    struct Case
+    {
+        const char *path;
+        LinCorpusStored stored;
+    };
+
+    const Case cases[] = {
+            // 0x551 measures 0.375 with its text beyond extension line 2 (DIMTAD 0, DIMTOFL on,
+            // arrowheads outside): the stored block also runs a line from arrowhead 2's point
+            // over that arrowhead to the end of the text line; the settings ask only for the
+            // text line beyond the arrowhead and the tail at arrowhead 1.
+            {"dwg/ezdxf/docs__graphics__dim_linear_tutorial.dwg", {{{0x551, 1}}, false}},
+            {"dwg/ezdxf/docs__graphics__dimtad-dimjust.dwg", {}},
+            // Its twelve dimensions without a measurement hold blocks without text (but for
+            // "*D19", whose text comes first, over an unbroken dimension line) and without the
+            // tails of their arrowheads outside, though their text is measured ("<>", DIMTXT
+            // 0.125 or 0.25) and DIMSOXD is off.
+            {"dwg/ezdxf/docs__graphics__dimstyle-vars.dwg", {{}, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
         KtDbDatabase db(false, true);
-        if (!load(db, path))
+        if (!load(db, c.path))
             continue;
-        const std::map<std::uint64_t, LinCorpusDim> dims = expectRebuildsAsStored(db, true);
+        const std::map<std::uint64_t, LinCorpusDim> dims = expectRebuildsAsStored(db, c.stored);
         EXPECT_FALSE(dims.empty());
     }
 }

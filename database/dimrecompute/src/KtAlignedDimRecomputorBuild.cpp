@@ -370,7 +370,8 @@ void KtAlignedDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
         addLine(engine.mLeaderStart, engine.mLeaderMiddle);
         addLine(engine.mLeaderMiddle, engine.mLeaderEnd);
     }
-    if (engine.mHasTextLine && leaderShown) {
+    // Text beyond an extension line gets its text line without any leader.
+    if (engine.mHasTextLine && (just > 2 || !bothSuppressed)) {
         if (just <= 2)
             engine.adjustTextLineForDimsd(sd1, sd2);
         addLine(engine.mTextLineStart, engine.mTextLineEnd);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -120,12 +121,6 @@ protected:
         if (startedExtents)
             ktgiExtentsStartUp();
         styleId = addStandard();
-        // The drawing's text style names a font file that may be missing; without one the
-        // built-in font measures the texts, wherever the test runs.
-        KtDbTextStyleTableRecord *textStyle = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), textStyle, KtDb::kForWrite), Tavo::eOk);
-        EXPECT_EQ(textStyle->setFileName(L""), Tavo::eOk);
-        EXPECT_EQ(textStyle->close(), Tavo::eOk);
     }
 
     void TearDown() override
@@ -466,4 +461,26 @@ TEST_F(KtLinearDimBuildTest, ATextThatCannotBeMeasuredStaysNearTheDimension)
         EXPECT_LT(item.start.distanceTo({5, 5, 0}), 10.0);
     }
     EXPECT_EQ(texts, 2);
+}
+
+TEST_F(KtLinearDimBuildTest, TextBeyondTheSecondExtensionLineGetsItsTextLine)
+{
+    // Too short for text and arrowheads: the text goes beyond extension line 2, with a line
+    // out to it; above its line (DIMTAD 1) that line runs under the whole text.
+    for (const int tad : {0, 1}) {
+        SCOPED_TRACE(tad);
+        const std::vector<LinearBlockItem> items = buildHorizontal(
+                0.5, [tad](KtDbRotatedDimension &d) { ASSERT_EQ(d.setDimtad(tad), Tavo::eOk); });
+        std::vector<LinearBlockItem> beyond;
+        for (const LinearBlockItem &item : items) {
+            if (item.isLineAlong({1, 0, 0}) && std::abs(item.start.y - 5.0) < 1e-9
+                && std::min(item.start.x, item.end.x) > 0.5 - 1e-9)
+                beyond.push_back(item);
+        }
+        ASSERT_EQ(beyond.size(), 1u);
+        if (tad == 0)
+            EXPECT_NEAR(beyond.front().length(), 0.18, 1e-9);
+        else
+            EXPECT_GT(beyond.front().length(), 0.18 + 1e-6);
+    }
 }
