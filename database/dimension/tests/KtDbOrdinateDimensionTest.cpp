@@ -397,8 +397,9 @@ TEST_F(KtDbOrdinateDimensionTest, MovingGripsFollowsTheRulesOfEachCombination)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<KtDbOrdinateDimension> dimension = makeX(style);
-        if (c.tmove != 0)
+        if (c.tmove != 0) {
             ASSERT_EQ(dimension->setDimtmove(c.tmove), Tavo::eOk);
+        }
         KtDbOrdinateDimensionImp *imp = ordinateImp(dimension.get());
         imp->setRecomputeFlag(false);
         KtArray<int> indices;
