@@ -149,16 +149,15 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFlatRecord(KtDbDxfFiler *filer, DxfFlat
 Tavo::ErrorStatus KtDbDimensionImp::dxfInKindFlatRecord(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    // Names are looked up where the dimension lives or, for one read before it joins a
-    // database, in the drawing being read; without either the ids stay as they are, and a name
-    // its table does not hold leaves the id as it was.
-    KtDbDatabase *own = database() ? database() : filer->database();
+    // A block name is looked up in the drawing being read, a style name only in the database
+    // that holds the dimension: one outside any keeps its style. A name its table does not hold
+    // leaves the id as it was.
     DxfFlatNames names;
     names.blockDb = filer->database() ? filer->database() : database();
-    names.styleDb = own;
+    names.styleDb = database();
     names.keepUnknown = true;
     (void)dxfInFlatRecord(filer, names);
-    dxfInStandardStyle(filer, own, !m_dimStyleId.isNull());
+    dxfInStandardStyle(filer, database() ? database() : filer->database(), !m_dimStyleId.isNull());
     return filer->filerStatus();
 }
 

@@ -325,8 +325,8 @@ TEST_F(KtDbAlignedDimensionTest, R12ReadsTheWholeFlatRecord)
             {"named style", true, "3\nNamed\n", named},
             // A file's record without a style takes the drawing's "Standard".
             {"no style", true, "", standard},
-            // A dimension read before it joins a database finds the name in the drawing read.
-            {"no database", false, "3\nNamed\n", named},
+            // A dimension in no database cannot look the name up; it keeps what it has.
+            {"no database", false, "3\nNamed\n", standard},
     };
 
     for (const auto &c : cases) {

@@ -197,7 +197,7 @@ TEST_F(KtDbOrdinateDimensionTest, DxfReadsTheDatumAndPointsAndSkipsTheLinearGrou
 TEST_F(KtDbOrdinateDimensionTest, R12ReadsEveryPointTheFlagsAndTheElevation)
 {
     const KtDbObjectId standard = addStandard();
-    const KtDbObjectId named = addStyle(L"Named");
+    (void)addStyle(L"Named");
     const std::string common = "8\n0\n1\nabc\n10\n1\n20\n1\n30\n2\n11\n4\n21\n9\n31\n2\n"
                                "13\n4\n23\n3\n33\n2\n14\n4\n24\n8\n34\n2\n";
 
@@ -212,7 +212,8 @@ TEST_F(KtDbOrdinateDimensionTest, R12ReadsEveryPointTheFlagsAndTheElevation)
     } cases[] = {
             {"no elevation", "70\n6\n", 2.0, false, false, standard},
             {"zero elevation", "38\n0\n70\n70\n", 2.0, true, false, standard},
-            {"elevation", "38\n5\n70\n198\n3\nNamed\n", 5.0, true, true, named},
+            // A dimension outside a database does not look its style name up.
+            {"elevation", "38\n5\n70\n198\n3\nNamed\n", 5.0, true, true, standard},
     };
 
     for (const auto &c : cases) {
