@@ -1,6 +1,6 @@
 // Rebuilding the blocks of a drawing of 10,000 rotated dimensions with their measured text (each
-// marked for rebuilding and closed), against the DXF load of the same drawing. The time per
-// dimension is the "per dimension" counter.
+// marked for rebuilding and closed), against the DXF and the DWG load of the same drawing. The
+// time per dimension is the "per dimension" counter.
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -107,29 +107,40 @@ std::vector<KtDbObjectId> linearDimBenchIds(KtDbDatabase &db)
     return ids;
 }
 
-/// A saved copy of the drawing, made once.
+/// A saved copy of the drawing, made once, as DXF and as DWG.
 struct LinearDimBenchFile
 {
     std::wstring path;
     std::uintmax_t bytes = 0;
+    std::wstring dwgPath;
 
     LinearDimBenchFile()
         : path((std::filesystem::temp_directory_path()
                 / ("pv-lineardim-bench-" + std::to_string(::getpid()) + ".dxf"))
-                       .wstring())
+                       .wstring()),
+          dwgPath((std::filesystem::temp_directory_path()
+                   / ("pv-lineardim-bench-" + std::to_string(::getpid()) + ".dwg"))
+                          .wstring())
     {
         std::unique_ptr<KtDbDatabase> db = linearDimBenchDrawing();
         if (!db || db->dxfOut(path.c_str()) != Tavo::eOk) {
             path.clear();
+            dwgPath.clear();
             return;
         }
         bytes = std::filesystem::file_size(std::filesystem::path(path));
+        if (db->saveAs(dwgPath.c_str(), false, KtDb::kDwgAC1027) != Tavo::eOk) {
+            std::filesystem::remove(std::filesystem::path(dwgPath));
+            dwgPath.clear();
+        }
     }
 
     ~LinearDimBenchFile()
     {
         if (!path.empty())
             std::filesystem::remove(std::filesystem::path(path));
+        if (!dwgPath.empty())
+            std::filesystem::remove(std::filesystem::path(dwgPath));
     }
 };
 
@@ -153,6 +164,34 @@ void BM_RotatedDimDxfLoad(benchmark::State &state)
 }
 
 BENCHMARK(BM_RotatedDimDxfLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The DWG load of the same drawing, every object read in (the file closed after the read).
+void BM_RotatedDimDwgLoad(benchmark::State &state)
+{
+    const LinearDimBenchFile &file = linearDimBenchFile();
+    if (file.dwgPath.empty()) {
+        state.SkipWithError("the drawing was not saved as DWG");
+        return;
+    }
+    for (auto _ : state) {
+        auto *db = new KtDbDatabase(false, true);
+        Tavo::ErrorStatus es = db->readDwgFile(file.dwgPath.c_str());
+        if (es == Tavo::eOk)
+            es = db->closeInput(true);
+        state.PauseTiming();
+        delete db;
+        state.ResumeTiming();
+        if (es != Tavo::eOk) {
+            state.SkipWithError("the drawing did not load");
+            return;
+        }
+    }
+    state.counters["per dimension"] =
+            benchmark::Counter(kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
+                                                             | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_RotatedDimDwgLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RotatedDimRebuildBlocks(benchmark::State &state)
 {

@@ -6,6 +6,7 @@
 #include "KtDbSymbolTableImp.h"
 #include "KtString.h"
 
+#include <set>
 #include <vector>
 
 /// The block table: the generic table plus the model space and paper space slots. A record in
@@ -53,6 +54,8 @@ public:
                                 int listPosition, KtDbObjectId listId) override;
     /// -2 the paper space slot, -3 the model space slot.
     KtDbObjectId _getIdAtSpecialIndex(int position) override;
+    /// Forgets the stored names gathered during a load.
+    void recordNameChanged() override;
 
     /// The first record in table order whose stored name is name (see
     /// KtDbBlockTable::getAtOrdinary).
@@ -102,8 +105,32 @@ private:
                                   KtString *formerName = nullptr,
                                   KtString *formerPresented = nullptr);
 
+    /// Whether a record of the list or a slot may be stored under name: false only when the
+    /// stored names gathered while the drawing loads (see m_loadStoredNames) show none.
+    bool mayHoldStoredName(const wchar_t *name);
+    /// Gathers the stored names of every record; false (nothing gathered) when one of them
+    /// cannot be read now.
+    bool gatherLoadStoredNames();
+    /// Notes the stored name of a record add has just put at the end of the list.
+    void noteLoadStoredName(const wchar_t *name);
+
+    struct LoadStoredNameLess
+    {
+        bool operator()(const KtString &first, const KtString &second) const;
+    };
+
     KtDbObjectId m_modelSpaceId;
     KtDbObjectId m_paperSpaceId;
+
+    // The stored names of the records while the drawing loads, kept so that the reader's adds
+    // need not walk the table for each name. They stand for the list of that length and those
+    // slots; a name that matches is confirmed by the walk, so a name changed since only costs
+    // the walk. Outside a load they are dropped.
+    std::set<KtString, LoadStoredNameLess> m_loadStoredNames;
+    bool m_loadStoredNamesValid = false;
+    int m_loadStoredNamesCount = 0;
+    KtDbObjectId m_loadStoredModelSpace;
+    KtDbObjectId m_loadStoredPaperSpace;
 
     // An R12 DXF save in progress.
     bool m_r12DxfPrepared = false;

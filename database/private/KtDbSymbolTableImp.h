@@ -65,6 +65,10 @@ public:
     /// The id a table kind gives a negative position; null.
     virtual KtDbObjectId _getIdAtSpecialIndex(int position);
 
+    /// A record of the table was renamed through _renameRecord: what a kind keeps of its
+    /// records' names is stale. Nothing.
+    virtual void recordNameChanged() {}
+
     // Lookups and edits.
     Tavo::ErrorStatus getAt(const wchar_t *name, KtDbObjectId &id, bool openErased);
     Tavo::ErrorStatus getAt(const wchar_t *name, KtDbSymbolTableRecord *&record,

@@ -253,7 +253,7 @@ Tavo::ErrorStatus KtDbBlockTableImp::add(KtDbObjectId &id, KtDbSymbolTableRecord
         // blocks are.
         checkDuplicate = false;
     }
-    if (checkDuplicate) {
+    if (checkDuplicate && mayHoldStoredName(name.kwszPtr())) {
         // The presented names of indexed blocks differ by their index: two blocks are the same
         // block name when their stored names are.
         KtDbObjectId existing;
@@ -264,7 +264,73 @@ Tavo::ErrorStatus KtDbBlockTableImp::add(KtDbObjectId &id, KtDbSymbolTableRecord
             return Tavo::eDuplicateRecordName;
     }
     ktdbBlockTablePresentWithIndex(record, listCount());
-    return _add(id, record, checkDuplicate, true);
+    const Tavo::ErrorStatus es = _add(id, record, checkDuplicate, true);
+    if (es == Tavo::eOk)
+        noteLoadStoredName(name.kwszPtr());
+    return es;
+}
+
+bool KtDbBlockTableImp::LoadStoredNameLess::operator()(const KtString &first,
+                                                       const KtString &second) const
+{
+    return blockTableSvc()->compareSymbolName(first.kwszPtr(), second.kwszPtr()) < 0;
+}
+
+bool KtDbBlockTableImp::mayHoldStoredName(const wchar_t *name)
+{
+    // A file of many anonymous blocks would otherwise walk the table once for each of them.
+    KtDbDatabase *db = database();
+    if (db == nullptr || !db->isDatabaseLoading()) {
+        m_loadStoredNames.clear();
+        m_loadStoredNamesValid = false;
+        return true;
+    }
+    if (!m_loadStoredNamesValid || m_loadStoredNamesCount != listCount()
+        || m_loadStoredModelSpace != m_modelSpaceId || m_loadStoredPaperSpace != m_paperSpaceId) {
+        if (!gatherLoadStoredNames())
+            return true;
+    }
+    return m_loadStoredNames.find(KtString(name)) != m_loadStoredNames.end();
+}
+
+bool KtDbBlockTableImp::gatherLoadStoredNames()
+{
+    m_loadStoredNames.clear();
+    m_loadStoredNamesValid = false;
+    std::vector<KtDbObjectId> ids{m_modelSpaceId, m_paperSpaceId};
+    for (int i = 0; i < listCount(); ++i)
+        ids.push_back(listEntry(i));
+    for (const KtDbObjectId &recordId : ids) {
+        if (recordId.isNull())
+            continue;
+        // Erased records are gathered too: the walk that confirms a match passes them over.
+        KtDbSymbolTableRecord *record = nullptr;
+        if (ktdbOpenSymbolRecord(recordId, record, KtDb::kForRead, true) != Tavo::eOk) {
+            m_loadStoredNames.clear();
+            return false;
+        }
+        m_loadStoredNames.insert(KtString(blockTableStoredName(record)));
+        (void)record->close();
+    }
+    m_loadStoredNamesValid = true;
+    m_loadStoredNamesCount = listCount();
+    m_loadStoredModelSpace = m_modelSpaceId;
+    m_loadStoredPaperSpace = m_paperSpaceId;
+    return true;
+}
+
+void KtDbBlockTableImp::noteLoadStoredName(const wchar_t *name)
+{
+    if (!m_loadStoredNamesValid || m_loadStoredNamesCount + 1 != listCount())
+        return;
+    m_loadStoredNames.insert(KtString(name));
+    m_loadStoredNamesCount = listCount();
+}
+
+void KtDbBlockTableImp::recordNameChanged()
+{
+    m_loadStoredNames.clear();
+    m_loadStoredNamesValid = false;
 }
 
 // ---- Slots and their undo -------------------------------------------------------------------

@@ -196,6 +196,57 @@ TEST_F(KtDbBlockTableTest, LookupByStoredNameFindsTheFirstAnonymousBlock)
     EXPECT_EQ(id, modelSpace);
 }
 
+// While a drawing loads, the table keeps its records' stored names aside so that each add need
+// not walk it: the answers must be those of the walk, also for a record put into a slot or
+// renamed behind the adds.
+TEST_F(KtDbBlockTableTest, AddsWhileLoadingRefuseWhatTheWalkRefuses)
+{
+    for (const bool loading : {false, true}) {
+        SCOPED_TRACE(loading ? "loading" : "not loading");
+        if (loading) {
+            TearDown();
+            SetUp();
+        }
+        KtDbImpDatabase::of(db)->setLoadState(loading, loading ? 1 : -1, 0);
+        Tavo::ErrorStatus es = Tavo::eNotApplicable;
+        for (int i = 0; i < 40; ++i) {
+            (void)addBlock((L"*D" + std::to_wstring(i)).c_str(), &es);
+            ASSERT_EQ(es, Tavo::eOk);
+        }
+        (void)addBlock(L"*d17", &es);
+        EXPECT_EQ(es, Tavo::eDuplicateRecordName);
+        (void)addBlock(L"*D40", &es);
+        EXPECT_EQ(es, Tavo::eOk);
+        (void)addBlock(L"*D40", &es);
+        EXPECT_EQ(es, Tavo::eDuplicateRecordName) << "a name the table just took";
+
+        // A record a reader puts into the empty paper space slot, outside the list.
+        auto *slotted = new KtDbBlockTableRecord;
+        ASSERT_EQ(slotted->setName(L"*XYZ"), Tavo::eOk);
+        KtDbObjectId slottedId;
+        ASSERT_EQ(db->addKtDbObject(slottedId, slotted), Tavo::eOk);
+        ASSERT_EQ(slotted->close(), Tavo::eOk);
+        tableImp()->setSpaceId(false, slottedId);
+        (void)addBlock(L"*XYZ", &es);
+        EXPECT_EQ(es, Tavo::eDuplicateRecordName);
+
+        // A record renamed by the table after the names were kept.
+        KtDbObjectId renamedId = addBlock(L"*OLD", &es);
+        ASSERT_EQ(es, Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, renamedId, KtDb::kForRead, false), Tavo::eOk);
+        auto *renamedImp =
+                static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(object));
+        EXPECT_EQ(tableImp()->_renameRecord(renamedImp, L"*OLD", L"*NEW", true), Tavo::eOk);
+        (void)object->close();
+        (void)addBlock(L"*NEW", &es);
+        EXPECT_EQ(es, Tavo::eDuplicateRecordName);
+        (void)addBlock(L"*OLD", &es);
+        EXPECT_EQ(es, Tavo::eOk);
+        KtDbImpDatabase::of(db)->setLoadState(false, -1, 0);
+    }
+}
+
 TEST_F(KtDbBlockTableTest, IndexedBlocksPresentTheirIndex)
 {
     addSpacesAndTwoBlocks();

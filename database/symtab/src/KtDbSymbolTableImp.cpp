@@ -306,6 +306,7 @@ Tavo::ErrorStatus KtDbSymbolTableImp::_renameRecord(KtDbSymbolTableRecordImp *re
     const Tavo::ErrorStatus es = record->_rawSetName(newName);
     if (es != Tavo::eOk)
         return es;
+    recordNameChanged();
     if (current < 0) {
         (void)m_index.insertRecordAt(target, stub);
     } else if (target != current) {
