@@ -8,6 +8,7 @@
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDimTableLookUp.h"
 #include "KtDbDimension.h"
 #include "KtDbDimensionImp.h"
 #include "KtDbDwgFiler.h"
@@ -91,35 +92,20 @@ KtString dimFilingRecordName(const KtDbObjectId &id)
     return name;
 }
 
-/// The id of name in the table that open opens; null when the table or the name is missing.
-template <class Table>
-KtDbObjectId dimFilingLookUp(KtDbDatabase *db, const wchar_t *name,
-                             Tavo::ErrorStatus (KtDbDatabase::*open)(Table *&, KtDb::OpenMode)
-                                     const)
-{
-    KtDbObjectId id;
-    Table *table = nullptr;
-    if (!db || !name || (db->*open)(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(name, id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
-}
-
 KtDbObjectId dimFilingBlockNamed(KtDbDatabase *db, const wchar_t *name)
 {
-    return dimFilingLookUp<KtDbBlockTable>(db, name, &KtDbDatabase::getBlockTable);
+    return ktdbDimTableLookUp<KtDbBlockTable>(db, name, &KtDbDatabase::getBlockTable);
 }
 
 KtDbObjectId dimFilingStyleNamed(KtDbDatabase *db, const wchar_t *name)
 {
-    return dimFilingLookUp<KtDbDimStyleTable>(db, name, &KtDbDatabase::getDimStyleTable);
+    return ktdbDimTableLookUp<KtDbDimStyleTable>(db, name, &KtDbDatabase::getDimStyleTable);
 }
 
 KtDbObjectId dimFilingStandardTextStyle(KtDbDatabase *db)
 {
-    return dimFilingLookUp<KtDbTextStyleTable>(db, L"Standard", &KtDbDatabase::getTextStyleTable);
+    return ktdbDimTableLookUp<KtDbTextStyleTable>(db, L"Standard",
+                                                  &KtDbDatabase::getTextStyleTable);
 }
 
 double dimFilingChecksum(const KtString &text)

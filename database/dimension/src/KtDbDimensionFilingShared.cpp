@@ -4,6 +4,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTable.h"
+#include "KtDbDimTableLookUp.h"
 #include "KtDbDimensionImp.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFilerController.h"
@@ -17,22 +18,6 @@ namespace {
 
 constexpr double kDimSharedTiny = 1e-10;
 constexpr int kDimSharedFirst3dVersion = 12; // AC1005: plane points before it
-
-/// The id of name in the table that open opens; null when the table or the name is missing.
-template <class Table>
-KtDbObjectId dimSharedLookUp(KtDbDatabase *db, const wchar_t *name,
-                             Tavo::ErrorStatus (KtDbDatabase::*open)(Table *&, KtDb::OpenMode)
-                                     const)
-{
-    KtDbObjectId id;
-    Table *table = nullptr;
-    if (!db || !name || (db->*open)(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(name, id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
-}
 
 /// Stores found in id; a kind that keeps unknown names keeps id when nothing was found.
 bool dimSharedTake(const KtDbObjectId &found, bool keepUnknown, KtDbObjectId &id)
@@ -82,16 +67,16 @@ Tavo::ErrorStatus KtDbDimensionImp::dxfInFlatRecord(KtDbDxfFiler *filer, DxfFlat
         switch (rb.restype) {
         case 2:
             if (names.blockDb)
-                (void)dimSharedTake(dimSharedLookUp<KtDbBlockTable>(names.blockDb,
-                                                                    rb.resval.rstring,
-                                                                    &KtDbDatabase::getBlockTable),
-                                    names.keepUnknown, m_dimBlockId);
+                (void)dimSharedTake(
+                        ktdbDimTableLookUp<KtDbBlockTable>(names.blockDb, rb.resval.rstring,
+                                                           &KtDbDatabase::getBlockTable),
+                        names.keepUnknown, m_dimBlockId);
             break;
         case 3:
             if (names.styleDb
                 && dimSharedTake(
-                        dimSharedLookUp<KtDbDimStyleTable>(names.styleDb, rb.resval.rstring,
-                                                           &KtDbDatabase::getDimStyleTable),
+                        ktdbDimTableLookUp<KtDbDimStyleTable>(names.styleDb, rb.resval.rstring,
+                                                              &KtDbDatabase::getDimStyleTable),
                         names.keepUnknown, m_dimStyleId))
                 names.styleFound = true;
             break;
@@ -167,7 +152,7 @@ void KtDbDimensionImp::dxfInStandardStyle(KtDbDxfFiler *filer, KtDbDatabase *db,
     if (styleGiven || !db || (type != KtDb::kFileFiler && type != KtDb::kBagFiler))
         return;
     const KtDbObjectId standard =
-            dimSharedLookUp<KtDbDimStyleTable>(db, L"Standard", &KtDbDatabase::getDimStyleTable);
+            ktdbDimTableLookUp<KtDbDimStyleTable>(db, L"Standard", &KtDbDatabase::getDimStyleTable);
     if (!standard.isNull())
         m_dimStyleId = standard;
 }
