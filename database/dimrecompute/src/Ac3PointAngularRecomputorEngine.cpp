@@ -1,0 +1,1 @@
+// The engines of the three-point and two-line angular dimensions.

@@ -1,0 +1,1 @@
+// The block of an angular dimension: what both angular recomputors build.

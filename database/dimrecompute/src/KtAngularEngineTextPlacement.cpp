@@ -1,0 +1,1 @@
+// The angular engine: where the text goes.

@@ -1,0 +1,1 @@
+// The angular engine: set-up, the fit and the dimension arc.

@@ -1,0 +1,1 @@
+// The radial engine: text placed by the user.

@@ -1,0 +1,1 @@
+// The jogged radius engine.

@@ -1,0 +1,1 @@
+// The radial engine: centre marks, the dimension line and the text.
