@@ -25,14 +25,14 @@ KtGePoint3d angularLayoutPolar(double radius, double degrees)
                        radius * std::sin(angularLayoutRad(degrees)), 0.0);
 }
 
-void expectAngularPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+void angularLayoutExpectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
     EXPECT_NEAR(actual.x, expected.x, kAngularLayoutTol);
     EXPECT_NEAR(actual.y, expected.y, kAngularLayoutTol);
     EXPECT_NEAR(actual.z, expected.z, kAngularLayoutTol);
 }
 
-void expectAngularVector(const KtGeVector3d &actual, double x, double y)
+void angularLayoutExpectVector(const KtGeVector3d &actual, double x, double y)
 {
     EXPECT_NEAR(actual.x, x, kAngularLayoutTol);
     EXPECT_NEAR(actual.y, y, kAngularLayoutTol);
@@ -47,7 +47,7 @@ KtDbExtents angularLayoutBox(double width, double height, const KtGePoint3d &cen
 
 // The kind-specific steps of a three-point angle about mCenter: the extension lines point at
 // the definition points, the arc runs through the arc point.
-class PvTestAngularEngine : public KtAngularRecomputorEngine
+class AngularLayoutTestEngine : public KtAngularRecomputorEngine
 {
 public:
     void calcDimExtLineDir() override
@@ -71,9 +71,9 @@ public:
 
 // Extension lines from the origin at the two angles (degrees), their origins 5 out, the arc of
 // the given radius through the middle of the counter-clockwise sweep from line 1 to line 2.
-PvTestAngularEngine angularLayoutEngine(double line1, double line2, double radius)
+AngularLayoutTestEngine angularLayoutEngine(double line1, double line2, double radius)
 {
-    PvTestAngularEngine engine;
+    AngularLayoutTestEngine engine;
     engine.mDefPoint1 = angularLayoutPolar(5.0, line1);
     engine.mDefPoint2 = angularLayoutPolar(5.0, line2);
     double sweep = line2 - line1;
@@ -86,7 +86,7 @@ PvTestAngularEngine angularLayoutEngine(double line1, double line2, double radiu
 }
 
 // The text, width x height without the gap, at the middle of the arc.
-void angularLayoutText(PvTestAngularEngine &engine, double width, double height, double gap)
+void angularLayoutText(AngularLayoutTestEngine &engine, double width, double height, double gap)
 {
     engine.setTextParams(engine.mDimJust, engine.mDimTad, gap);
     engine.mTextPosition = engine.mArcMidPoint;
@@ -113,10 +113,10 @@ TEST(KtAngularRecomputorEngine, StartsEmptyAndTransformsItsPointsIntoThePlane)
     engine.mDefPoint2 = KtGePoint3d(10, 27, 4);
     KtRecomputorEngine &base = engine;
     base.tranformBy(KtGeMatrix3d::translation(KtGeVector3d(-10, -20, 1)));
-    expectAngularPoint(engine.mCenter, KtGePoint3d(0, 0, 0));
-    expectAngularPoint(engine.mArcPoint, KtGePoint3d(3, 4, 0));
-    expectAngularPoint(engine.mDefPoint1, KtGePoint3d(5, 0, 0));
-    expectAngularPoint(engine.mDefPoint2, KtGePoint3d(0, 7, 0));
+    angularLayoutExpectPoint(engine.mCenter, KtGePoint3d(0, 0, 0));
+    angularLayoutExpectPoint(engine.mArcPoint, KtGePoint3d(3, 4, 0));
+    angularLayoutExpectPoint(engine.mDefPoint1, KtGePoint3d(5, 0, 0));
+    angularLayoutExpectPoint(engine.mDefPoint2, KtGePoint3d(0, 7, 0));
 }
 
 TEST(KtAngularRecomputorEngine, ArrowheadsAndGapBecomeChordAnglesAtTheArcRadius)
@@ -174,15 +174,15 @@ TEST(KtAngularRecomputorEngine, ExtensionLinesRunCounterClockwiseThroughTheArcPo
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PvTestAngularEngine engine;
+        AngularLayoutTestEngine engine;
         engine.mDefPoint1 = c.def1;
         engine.mDefPoint2 = c.def2;
         engine.mArcPoint = c.arcPoint;
         engine.calcExtLinePoints();
         const KtGePoint3d first = c.swapped ? c.def2 : c.def1;
         const KtGePoint3d second = c.swapped ? c.def1 : c.def2;
-        expectAngularPoint(engine.mDefPoint1, first);
-        expectAngularPoint(engine.mDefPoint2, second);
+        angularLayoutExpectPoint(engine.mDefPoint1, first);
+        angularLayoutExpectPoint(engine.mDefPoint2, second);
         EXPECT_NEAR(engine.mExtLine1Dir.length(), 1.0, kAngularLayoutTol);
         EXPECT_NEAR(engine.mExtLine2Dir.length(), 1.0, kAngularLayoutTol);
         EXPECT_NEAR(engine.mXLine1Radius, first.distanceTo(KtGePoint3d::kOrigin),
@@ -195,18 +195,18 @@ TEST(KtAngularRecomputorEngine, ExtensionLinesRunCounterClockwiseThroughTheArcPo
 TEST(KtAngularRecomputorEngine, ArcAnglesAndMiddleDirection)
 {
     // A sweep across the X axis: from 300 degrees to 60.
-    PvTestAngularEngine engine = angularLayoutEngine(300, 60, 10);
+    AngularLayoutTestEngine engine = angularLayoutEngine(300, 60, 10);
     EXPECT_NEAR(engine.mStartAngle, 5 * kAngularLayoutPi / 3, kAngularLayoutTol);
     EXPECT_NEAR(engine.mEndAngle, kAngularLayoutPi / 3, kAngularLayoutTol);
-    expectAngularVector(engine.mMidDir, 1, 0);
-    expectAngularVector(engine.getMiddleVector(), 1, 0);
+    angularLayoutExpectVector(engine.mMidDir, 1, 0);
+    angularLayoutExpectVector(engine.getMiddleVector(), 1, 0);
 
     // Without a middle away from the centre the middle lies opposite both lines.
     engine.mExtLine1Dir = KtGeVector3d::kXAxis;
     engine.mExtLine2Dir = KtGeVector3d::kYAxis;
     engine.mArcMidPoint = engine.mArcCenter;
     engine.calcExtLineAngles();
-    expectAngularVector(engine.mMidDir, -std::sqrt(0.5), -std::sqrt(0.5));
+    angularLayoutExpectVector(engine.mMidDir, -std::sqrt(0.5), -std::sqrt(0.5));
 }
 
 TEST(KtAngularRecomputorEngine, UserTextPutsTheArcPointInTheThirdAwayFromIt)
@@ -225,7 +225,7 @@ TEST(KtAngularRecomputorEngine, UserTextPutsTheArcPointInTheThirdAwayFromIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PvTestAngularEngine engine;
+        AngularLayoutTestEngine engine;
         engine.mDefPoint1 = KtGePoint3d(5, 0, 0);
         engine.mDefPoint2 = KtGePoint3d(0, 5, 0);
         engine.mArcPoint = angularLayoutPolar(3, 45);
@@ -233,7 +233,7 @@ TEST(KtAngularRecomputorEngine, UserTextPutsTheArcPointInTheThirdAwayFromIt)
         engine.calcDimArcPoint();
         const double radius = c.text.distanceTo(KtGePoint3d::kOrigin);
         EXPECT_NEAR(engine.mRadius, radius, kAngularLayoutTol);
-        expectAngularPoint(engine.mArcPoint, angularLayoutPolar(radius, c.arcDegrees));
+        angularLayoutExpectPoint(engine.mArcPoint, angularLayoutPolar(radius, c.arcDegrees));
     }
 }
 
@@ -259,7 +259,7 @@ TEST(KtAngularRecomputorEngine, HandedBackArcPointIsTheThirdPointFartherFromTheT
         engine.mSweepAngle = kAngularLayoutPi / 2;
         engine.mTextPosition = c.text;
         engine.correctDimArcPoint();
-        expectAngularPoint(engine.mArcPoint, angularLayoutPolar(10, c.arcDegrees));
+        angularLayoutExpectPoint(engine.mArcPoint, angularLayoutPolar(10, c.arcDegrees));
     }
 }
 
@@ -289,14 +289,14 @@ TEST(KtAngularRecomputorEngine, FitOfTextAndArrowheadsAtTheDefaultPosition)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PvTestAngularEngine engine = angularLayoutEngine(45, c.line2, 10);
+        AngularLayoutTestEngine engine = angularLayoutEngine(45, c.line2, 10);
         engine.mDimJust = c.just;
         engine.mDimTad = c.tad;
         angularLayoutText(engine, c.width, 1, 0.5);
         engine.setAszParams(1, 1, 1, 0);
         engine.mTextPosition = KtGePoint3d(99, 99, 0);
         engine.adjustTextAndArrowsPlace(3, c.tix);
-        expectAngularPoint(engine.mTextPosition, engine.mArcMidPoint);
+        angularLayoutExpectPoint(engine.mTextPosition, engine.mArcMidPoint);
         EXPECT_EQ(engine.mAllFit, c.allFit);
         EXPECT_EQ(engine.mArrowsFit, c.arrowsFit);
         EXPECT_EQ(engine.mTextFits, c.textFits);
@@ -324,7 +324,7 @@ TEST(KtAngularRecomputorEngine, HorizontalTextByDimtihAndDimtoh)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PvTestAngularEngine engine = angularLayoutEngine(45, 135, 10);
+        AngularLayoutTestEngine engine = angularLayoutEngine(45, 135, 10);
         angularLayoutText(engine, c.width, 1, 0.5);
         engine.setAszParams(1, 1, 1, 0);
         engine.mDimTih = c.tih;
@@ -337,9 +337,9 @@ TEST(KtAngularRecomputorEngine, HorizontalTextByDimtihAndDimtoh)
         EXPECT_EQ(engine.mTextHorizontal, c.horizontal);
         EXPECT_EQ(engine.mTextAngle, c.horizontal ? 0.0 : 0.3);
         if (c.horizontal)
-            expectAngularVector(engine.mTextDir, 0.6, 0.8);
+            angularLayoutExpectVector(engine.mTextDir, 0.6, 0.8);
         else
-            expectAngularVector(engine.mTextDir, 0, 1);
+            angularLayoutExpectVector(engine.mTextDir, 0, 1);
     }
 }
 
@@ -347,7 +347,7 @@ TEST(KtAngularRecomputorEngine, TextInsideTheLimitsByItsRotatedBox)
 {
     // Text 14 x 1 at the top of a quarter arc between 45 and 135 degrees: too wide lying down,
     // within the limits when turned upright, unless DIMTIH keeps it horizontal.
-    PvTestAngularEngine engine = angularLayoutEngine(45, 135, 10);
+    AngularLayoutTestEngine engine = angularLayoutEngine(45, 135, 10);
     angularLayoutText(engine, 14, 1, 0);
     engine.addGapToTextExtents(true);
     const KtGePoint3d limit1 = angularLayoutPolar(10, 50);
@@ -390,15 +390,15 @@ TEST(KtAngularRecomputorEngine, ArrowheadDirectionsFollowTheFlipsAndSitOnTheArc)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PvTestAngularEngine engine = angularLayoutEngine(0, 90, 10);
+        AngularLayoutTestEngine engine = angularLayoutEngine(0, 90, 10);
         engine.setAszParams(c.length1, 1, 1, c.flips);
         engine.mArrowsInside = c.arrowsInside;
         engine.applyFlipArrows();
         EXPECT_EQ(engine.mArrow1Inside, c.inside1);
         EXPECT_EQ(engine.mArrow2Inside, c.inside2);
         engine.calcDirectionArrows();
-        expectAngularVector(engine.mArrow1Dir, c.dir1x, c.dir1y);
-        expectAngularVector(engine.mArrow2Dir, c.dir2x, c.dir2y);
+        angularLayoutExpectVector(engine.mArrow1Dir, c.dir1x, c.dir1y);
+        angularLayoutExpectVector(engine.mArrow2Dir, c.dir2x, c.dir2y);
 
         engine.prepareDimArc();
         EXPECT_NEAR(engine.mDrawStartAngle, c.inside1 ? engine.mArrow1Angle : 0.0,
@@ -482,7 +482,7 @@ TEST(KtAngularRecomputorEngine, TailsBeyondTheArrowheads)
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.name);
-        PvTestAngularEngine engine = angularLayoutEngine(0, 90, 10);
+        AngularLayoutTestEngine engine = angularLayoutEngine(0, 90, 10);
         engine.mDimJust = t.just;
         engine.setAszParams(t.length, t.length, 2, t.flips);
         engine.mArrowsInside = t.arrowsInside;
@@ -547,7 +547,7 @@ TEST(KtAngularRecomputorEngine, TextBoxBreaksTheArcOnlyAtTwoCuts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PvTestAngularEngine engine = angularLayoutEngine(45, 135, 10);
+        AngularLayoutTestEngine engine = angularLayoutEngine(45, 135, 10);
         angularLayoutText(engine, c.width, c.height, 0.5);
         engine.mTextPosition = c.text;
         engine.mTextExtents = angularLayoutBox(c.width, c.height, c.text);
@@ -568,7 +568,7 @@ TEST(KtAngularRecomputorEngine, TextBoxBreaksTheArcOnlyAtTwoCuts)
 
 TEST(KtAngularRecomputorEngine, AngularSpanOfTheText)
 {
-    PvTestAngularEngine engine = angularLayoutEngine(45, 135, 10);
+    AngularLayoutTestEngine engine = angularLayoutEngine(45, 135, 10);
     angularLayoutText(engine, 4, 1, 0.5);
     engine.mTextCutStartAngle = 1.3;
     engine.mTextCutEndAngle = 1.8;
