@@ -611,3 +611,27 @@ TEST(KtAngularEngineTextPlacement, NoExtensionArcWithoutUserTextNearTheCircle)
     angTextTestPutText(far, angTextTestOnCircle(kAngTextTestPi, 20.0));
     EXPECT_FALSE(far.makeExtensionArc(0));
 }
+
+TEST(KtAngularEngineTextPlacement, DimtvpBelowSevenTenthsBreaksTheArcAroundTheText)
+{
+    struct Case
+    {
+        double tvp;
+        bool onDimLine;
+        std::int16_t parts;
+    };
+
+    for (const Case &c : std::vector<Case>{{0.0, true, 2}, {0.69, true, 2}, {0.7, false, 1}}) {
+        const std::string what = "DIMTVP " + std::to_string(c.tvp);
+        KtAngularRecomputorEngine engine = angTextTestEngine(0, 0, c.tvp);
+        engine.adjustTextAndArrowsPlace(3, false);
+        ASSERT_TRUE(engine.mTextInside) << what;
+        engine.adjustTextLocation(0, 0.3);
+        // The recomputor measures the text again where it now stands.
+        angTextTestPutText(engine, engine.mTextPosition);
+        engine.fitTextAndArrows(true, true, true);
+        engine.intersectTextBoxWithDimArc(true);
+        EXPECT_EQ(engine.mTextOnDimLine, c.onDimLine) << what;
+        EXPECT_EQ(engine.mDimLineParts, c.parts) << what;
+    }
+}
