@@ -128,7 +128,9 @@ void KtRadialLargeRecomputorEngine::calcTextHomePosition()
     const double s = (mJogStartPoint.distanceTo(mChordPoint) - mArrow1Length) / 2.0 + mArrow1Length;
     mTextPosition = mChordPoint + s * mDimLineDir;
     adjustTextByVert();
-    if (mDimTad == 0 || mTextHorizontalInside)
+    // A centred text stands on the line, unless DIMTVP lifted it: the lift has decided then,
+    // and a text lifted clear (0.7 of its height or more) leaves the line whole.
+    if ((mDimTad == 0 && std::fabs(mDimTvp) <= kJogTvpZero) || mTextHorizontalInside)
         mTextOnDimLine = true;
 }
 

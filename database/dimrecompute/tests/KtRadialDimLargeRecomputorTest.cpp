@@ -109,6 +109,8 @@ protected:
         EXPECT_EQ(style->setDimlfac(lfac), Tavo::eOk);
         EXPECT_EQ(style->setDimasz(0.5), Tavo::eOk);
         EXPECT_EQ(style->setDimdec(2), Tavo::eOk);
+        // Text along the radius: a horizontal one stays on the line whatever DIMTAD says.
+        EXPECT_EQ(style->setDimtih(false), Tavo::eOk);
         EXPECT_EQ(style->close(), Tavo::eOk);
         return id;
     }
@@ -314,7 +316,7 @@ TEST_F(KtRadialDimLargeRecomputorTest, ATextOnTheDimensionLineBreaksIt)
         jogExpectNear(block.lines[1].first, KtGePoint3d(5.5, 0, 0));
         jogExpectNear(block.lines[1].second, KtGePoint3d(8.5, 3, 0));
         EXPECT_EQ(block.arrowheads, 1);
-        EXPECT_EQ(block.texts, std::vector<std::wstring>{L"R10.00"});
+        EXPECT_EQ(block.texts, std::vector<std::wstring>{L"\\A1;R10.00"});
         // The definition points: chord point, override centre, middle of the jog.
         ASSERT_EQ(block.points.size(), 3u);
         jogExpectNear(block.points[0], KtGePoint3d(10, 0, 0));
@@ -329,9 +331,10 @@ TEST_F(KtRadialDimLargeRecomputorTest, ANonPositiveFactorShowsThePlainRadius)
     for (const double factor : {0.0, -1.0}) {
         SCOPED_TRACE(factor);
         EXPECT_EQ(contents(add(styleWith(1, 0.0, factor))).texts,
-                  std::vector<std::wstring>{L"R10.00"});
+                  std::vector<std::wstring>{L"\\A1;R10.00"});
     }
-    EXPECT_EQ(contents(add(styleWith(1, 0.0, 2.0))).texts, std::vector<std::wstring>{L"R20.00"});
+    EXPECT_EQ(contents(add(styleWith(1, 0.0, 2.0))).texts,
+              std::vector<std::wstring>{L"\\A1;R20.00"});
 }
 
 // A text placed by the user across the circle from the jog, with the line following the text,
