@@ -773,8 +773,11 @@ protected:
 
     /// Runs the program on the corpus drawing and has the independent renderer draw the same
     /// window's view; both shares of drawn pixels near the other picture's must pass their marks.
+    /// referenceDrawing, where given, is what the reference draws in place of drawing: the DXF
+    /// twin of a DWG, which the reference cannot read.
     void expectAgreesWithIndependentRenderer(const char *drawing, const QString &name,
-                                             double referenceNearOurs, double oursNearReference)
+                                             double referenceNearOurs, double oursNearReference,
+                                             const char *referenceDrawing = nullptr)
     {
         const QString python = QStringLiteral("/usr/bin/python3");
         QProcess probe;
@@ -791,7 +794,8 @@ protected:
         const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
         ASSERT_EQ(numbers.size(), 6);
         QStringList arguments{QStringLiteral(PV_SOURCE_DIR "/scripts/reference-picture.py"),
-                              QStringLiteral(PV_CORPUS_DIR "/") + drawing,
+                              QStringLiteral(PV_CORPUS_DIR "/")
+                                      + (referenceDrawing ? referenceDrawing : drawing),
                               folder + QStringLiteral("/reference.png")};
         arguments << numbers << QStringLiteral("--compare")
                   << folder + QStringLiteral("/model.png");
@@ -861,6 +865,17 @@ TEST_F(PvDrawingShownTest, TheDimensionExampleAgreesWithAnIndependentRenderer)
 {
     expectAgreesWithIndependentRenderer("dxf/libredwg/test__test-data__example_2000.dxf",
                                         QStringLiteral("example_2000-dimensions"), 0.88, 0.8);
+}
+
+/// The DWG example's dimensions of every kind, linear, ordinate, two-line angular and arc length,
+/// drawn from their own blocks (or rebuilt where a file has none), lie where the reference draws
+/// those of the DXF twin: of the reference's drawn pixels MEASURED were measured within 2 pixels
+/// of ours, of ours MEASURED2 near the reference's.
+TEST_F(PvDrawingShownTest, TheDwgDimensionExampleAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dwg/libredwg/test__test-data__example_2013.dwg",
+                                        QStringLiteral("example_2013-dimensions"), 0.95, 0.8,
+                                        "dxf/libredwg/test__test-data__example_2013.dxf");
 }
 
 TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)

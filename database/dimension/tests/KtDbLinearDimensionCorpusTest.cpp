@@ -24,6 +24,7 @@
 #include "KtGiWorldDrawForExtent.h"
 #include "KtRxClass.h"
 #include "PvDbTestHost.h"
+#include "PvDimCorpusSupport.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvDwgTestSupport.h"
 #include "PvTestSupport.h"
@@ -44,20 +45,6 @@
 
 namespace {
 
-// What a dimension shows through its block.
-struct LinCorpusBlock
-{
-    std::wstring name;
-    std::vector<std::wstring> texts;
-    int lines = 0;
-    int arrowheads = 0;
-    int points = 0;
-    // The lines' end points, in block order.
-    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> segments;
-    // The entities in block order, for the messages.
-    std::string contents;
-};
-
 // One dimension of a drawing: its kind, what it measures and the data a save must keep.
 struct LinCorpusDim
 {
@@ -68,71 +55,8 @@ struct LinCorpusDim
     double oblique = 0.0;
     bool usingXAxis = false;
     std::wstring text;
-    LinCorpusBlock block;
+    PvDimCorpusBlock block;
 };
-
-std::string linCorpusNarrow(const std::wstring &text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-std::ostream &operator<<(std::ostream &os, const LinCorpusBlock &block)
-{
-    os << linCorpusNarrow(block.name) << " texts";
-    for (const std::wstring &text : block.texts)
-        os << " \"" << linCorpusNarrow(text) << '"';
-    return os << " lines " << block.lines << " arrowheads " << block.arrowheads << " points "
-              << block.points << "\n    " << block.contents;
-}
-
-LinCorpusBlock linCorpusBlockOf(const KtDbObjectId &blockId)
-{
-    LinCorpusBlock out;
-    KtDbBlockTableRecord *block = nullptr;
-    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
-        return out;
-    KtString name;
-    if (block->getName(name) == Tavo::eOk)
-        out.name = name.kwszPtr();
-    KtDbBlockTableRecordIterator *raw = nullptr;
-    if (block->newIterator(raw) == Tavo::eOk) {
-        std::unique_ptr<KtDbBlockTableRecordIterator> it(raw);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            std::ostringstream entry;
-            entry.precision(6);
-            entry << linCorpusNarrow(entity->isA()->name());
-            if (const auto *line = KtDbLine::cast(entity))
-                entry << "(" << line->startPoint().x << "," << line->startPoint().y << ")-("
-                      << line->endPoint().x << "," << line->endPoint().y << ")";
-            out.contents += entry.str() + " ";
-            if (const auto *text = KtDbText::cast(entity)) {
-                out.texts.emplace_back(text->textStringConst() ? text->textStringConst() : L"");
-            } else if (const auto *mtext = KtDbMText::cast(entity)) {
-                wchar_t *contents = mtext->contents();
-                out.texts.emplace_back(contents ? contents : L"");
-                void *buffer = contents;
-                ktutDelBuffer(buffer);
-            } else if (const auto *line = KtDbLine::cast(entity)) {
-                ++out.lines;
-                out.segments.emplace_back(line->startPoint(), line->endPoint());
-            } else if (KtDbSolid::cast(entity) || KtDbBlockReference::cast(entity)) {
-                // A filled arrowhead is a solid, any other a reference to its block.
-                ++out.arrowheads;
-            } else if (KtDbPoint::cast(entity)) {
-                ++out.points;
-            }
-            (void)entity->close();
-        }
-    }
-    (void)block->close();
-    return out;
-}
 
 // Reads dimension (open for read) as its kind; an empty kind for any other dimension.
 LinCorpusDim linCorpusRead(KtDbDimension *dimension)
@@ -165,7 +89,7 @@ LinCorpusDim linCorpusRead(KtDbDimension *dimension)
     out.text = text ? text : L"";
     delete[] text;
     (void)dimension->measurement(out.measurement);
-    out.block = linCorpusBlockOf(dimension->dimBlockId());
+    out.block = pvDimCorpusBlockOf(dimension->dimBlockId());
     return out;
 }
 
@@ -176,7 +100,7 @@ std::string linCorpusKeptDimension(const KtDbObject *object)
     const KtDbProxyClass *record = kept ? kept->proxyInfo().originalClass() : nullptr;
     if (!record || !record->m_pDxfName || std::wstring(record->m_pDxfName) != L"DIMENSION")
         return {};
-    return linCorpusNarrow(record->m_pClassName ? record->m_pClassName : L"?");
+    return pvDimCorpusNarrow(record->m_pClassName ? record->m_pClassName : L"?");
 }
 
 // Every dimension of db by handle, as read: the linear and ordinate ones with their data, the
@@ -196,7 +120,7 @@ std::map<std::uint64_t, LinCorpusDim> linCorpusDims(KtDbDatabase &db)
         if (auto *dimension = KtDbDimension::cast(entity)) {
             dim = linCorpusRead(dimension);
             if (dim.kind.empty())
-                dim.kind = "other " + linCorpusNarrow(entity->isA()->name());
+                dim.kind = "other " + pvDimCorpusNarrow(entity->isA()->name());
         } else if (const std::string kept = linCorpusKeptDimension(entity); !kept.empty()) {
             dim.kind = "kept " + kept;
         }
@@ -221,44 +145,6 @@ std::vector<std::string> linCorpusOtherKinds(const std::map<std::uint64_t, LinCo
             out.push_back(entry.second.kind);
     }
     return out;
-}
-
-// Marks the dimension for rebuilding and closes it, which rebuilds its block; one in a block
-// other than a layout keeps its block at close and is rebuilt on demand.
-Tavo::ErrorStatus linCorpusRecompute(KtDbDatabase &db, std::uint64_t handle)
-{
-    KtDbObjectId id;
-    Tavo::ErrorStatus es = db.getKtDbObjectId(id, false, KtDbHandle(handle));
-    if (es != Tavo::eOk)
-        return es;
-    KtDbDimension *dimension = nullptr;
-    es = ktdbOpenObjectAs(id, dimension, KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(dimension))
-            ->setRecomputeFlag(true);
-    bool inLayout = true;
-    KtDbBlockTableRecord *owner = nullptr;
-    if (ktdbOpenObjectAs(dimension->ownerId(), owner, KtDb::kForRead) == Tavo::eOk) {
-        inLayout = owner->isLayout();
-        (void)owner->close();
-    }
-    if (!inLayout)
-        es = dimension->recomputeDimBlock(true);
-    const Tavo::ErrorStatus closed = dimension->close();
-    return es != Tavo::eOk ? es : closed;
-}
-
-std::string linCorpusHex(std::uint64_t handle)
-{
-    std::ostringstream os;
-    os << std::hex << std::uppercase << handle;
-    return os.str();
-}
-
-bool linCorpusSamePoint(const KtGePoint3d &a, const KtGePoint3d &b)
-{
-    return a.distanceTo(b) <= 1e-9 * (1.0 + a.asVector().length());
 }
 
 using LinCorpusSegment = std::pair<KtGePoint3d, KtGePoint3d>;
@@ -302,21 +188,6 @@ bool linCorpusAllOnLinesOf(const std::vector<LinCorpusSegment> &pieces,
     return true;
 }
 
-// A text without its paragraph alignment code and grouping braces.
-std::wstring linCorpusPlainText(const std::wstring &text)
-{
-    std::wstring out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, L"\\A") == 0 && i + 3 < text.size() && text[i + 3] == L';') {
-            i += 3;
-            continue;
-        }
-        if (text[i] != L'{' && text[i] != L'}')
-            out += text[i];
-    }
-    return out;
-}
-
 // What of a drawing's stored blocks the rebuilt ones are held to, beyond the usual.
 struct LinCorpusStored
 {
@@ -330,59 +201,9 @@ struct LinCorpusStored
     bool sketchedWhenUnmeasured = false;
 };
 
-class KtDbLinearDimensionCorpusTest : public PvDwgCorpusSaveFixture
+class KtDbLinearDimensionCorpusTest : public PvDimCorpusFixture
 {
 protected:
-    void SetUp() override
-    {
-        PvDwgCorpusSaveFixture::SetUp();
-        if (IsSkipped())
-            return;
-        m_formerServices = s_pServices;
-        s_pServices = &m_host;
-        // Texts are measured through the extents service, as the program installs it.
-        m_startedExtents = PvDbEntityDrawHooks::current().extents == nullptr;
-        if (m_startedExtents)
-            ktgiExtentsStartUp();
-    }
-
-    void TearDown() override
-    {
-        if (m_startedExtents)
-            ktgiExtentsShutDown();
-        // Put back what was there, none included: later tests must not reach this host.
-        if (s_pServices == &m_host) {
-            m_host.setWorkingDatabase(nullptr);
-            s_pServices = m_formerServices;
-        }
-        PvDwgCorpusSaveFixture::TearDown();
-    }
-
-    // Loads path of the corpus into db and makes it the working drawing; false (with a note)
-    // when the corpus lacks the file.
-    bool load(KtDbDatabase &db, const std::string &path)
-    {
-        const std::string file = m_dir + "/" + path;
-        if (!std::filesystem::exists(file)) {
-            std::cout << "[ skipped  ] " << path << " is not in the corpus\n";
-            return false;
-        }
-        loadFile(db, file);
-        return !::testing::Test::HasFatalFailure();
-    }
-
-    void loadFile(KtDbDatabase &db, const std::string &file)
-    {
-        if (std::filesystem::path(file).extension() == ".dwg") {
-            const PvDwgLoad loaded = pvDwgReadAndClose(db, file);
-            ASSERT_EQ(loaded.read, Tavo::eOk) << file;
-            ASSERT_EQ(loaded.close, Tavo::eOk) << file;
-        } else {
-            ASSERT_EQ(db.dxfIn(pvWiden(file).c_str()), Tavo::eOk) << file;
-        }
-        m_host.setWorkingDatabase(&db);
-    }
-
     // Rebuilds every dimension of db and compares it with what was read: the measurement
     // (group 42) where the file has one, the block's texts and its numbers of lines, arrowheads
     // and points. Answers the dimensions as read.
@@ -393,17 +214,17 @@ protected:
         for (const auto &[handle, before] : stored) {
             if (!linCorpusIsLinear(before))
                 continue;
-            SCOPED_TRACE(before.kind + " " + linCorpusHex(handle) + " text \""
-                         + linCorpusNarrow(before.text) + "\"");
-            EXPECT_EQ(linCorpusRecompute(db, handle), Tavo::eOk);
+            SCOPED_TRACE(before.kind + " " + pvDimCorpusHex(handle) + " text \""
+                         + pvDimCorpusNarrow(before.text) + "\"");
+            EXPECT_EQ(pvDimCorpusRecompute(db, handle), Tavo::eOk);
             const std::map<std::uint64_t, LinCorpusDim> now = linCorpusDims(db);
             if (!now.count(handle)) {
                 ADD_FAILURE() << "no longer a linear or ordinate dimension";
                 continue;
             }
             const LinCorpusDim &after = now.at(handle);
-            const LinCorpusBlock &was = before.block;
-            const LinCorpusBlock &built = after.block;
+            const PvDimCorpusBlock &was = before.block;
+            const PvDimCorpusBlock &built = after.block;
             // A file without a measurement (-1) has nothing to compare.
             if (before.measurement >= 0.0) {
                 EXPECT_NEAR(after.measurement, before.measurement, 1e-9);
@@ -415,8 +236,8 @@ protected:
                 if (!was.texts.empty()) {
                     EXPECT_EQ(built.texts.size(), was.texts.size()) << "stored " << was;
                     for (std::size_t i = 0; i < std::min(was.texts.size(), built.texts.size()); ++i)
-                        EXPECT_EQ(linCorpusPlainText(built.texts[i]),
-                                  linCorpusPlainText(was.texts[i]));
+                        EXPECT_EQ(pvDimCorpusPlainText(built.texts[i]),
+                                  pvDimCorpusPlainText(was.texts[i]));
                 }
                 EXPECT_TRUE(linCorpusAllOnLinesOf(built.segments, was.segments))
                         << "stored " << was << "\nbuilt  " << built;
@@ -442,12 +263,6 @@ protected:
         }
         return stored;
     }
-
-    PvDbTestHost m_host;
-
-private:
-    KtDbHostApplicationServices *m_formerServices = nullptr;
-    bool m_startedExtents = false;
 };
 
 std::vector<std::wstring> linCorpusTexts(const std::map<std::uint64_t, LinCorpusDim> &dims,
@@ -587,14 +402,14 @@ TEST_F(KtDbLinearDimensionCorpusTest, SavedDimensionsComeBackUnchanged)
                 m_host.setWorkingDatabase(&db);
                 ASSERT_EQ(after.size(), before.size());
                 for (const auto &[handle, was] : before) {
-                    SCOPED_TRACE(was.kind + " " + linCorpusHex(handle));
+                    SCOPED_TRACE(was.kind + " " + pvDimCorpusHex(handle));
                     ASSERT_TRUE(after.count(handle));
                     const LinCorpusDim &is = after.at(handle);
                     EXPECT_EQ(is.kind, was.kind);
                     for (const auto &[got, want] :
                          {std::pair{is.first, was.first}, std::pair{is.second, was.second},
                           std::pair{is.third, was.third}, std::pair{is.fourth, was.fourth}})
-                        EXPECT_TRUE(linCorpusSamePoint(got, want))
+                        EXPECT_TRUE(pvDimCorpusSamePoint(got, want))
                                 << got.x << "," << got.y << "," << got.z << " for " << want.x << ","
                                 << want.y << "," << want.z;
                     EXPECT_NEAR(is.rotation, was.rotation, 1e-12);

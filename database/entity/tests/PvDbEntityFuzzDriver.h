@@ -4,20 +4,24 @@
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
 // SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT, LWPOLYLINE, POLYLINE, LEADER,
-// DIMENSION (aligned, ordinate or rotated as its group 70 says); MLINESTYLE by a multiline style,
+// DIMENSION (of the kind its group 70 says), ARC_DIMENSION, LARGE_RADIAL_DIMENSION; MLINESTYLE by
+// a multiline style,
 // BREAKDATA and BREAKPOINTREF by their objects), every other object by a plain entity; bit 0
 // clear, the DWG fields of one object read by the file filer in the version that bits 1-3 pick,
 // the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction
 // line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D solid, multiline
 // style by bits 5-6; bit 4 clear and bit 7 set: single-line text, leader, dimension, break data
-// by bits 5-6). Every object
+// by bits 5-6, the dimension's kind by the next byte, which the fields then follow). Every object
 // read is audited, listed (entities, into a host that drops the text), written back to DXF (both
 // forms) and DWG, and closed.
 
+#include "KtDb2LineAngularDimension.h"
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDb3PointAngularDimension.h"
 #include "KtDbAlignedDimension.h"
 #include "KtDbArc.h"
+#include "KtDbArcDimension.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
@@ -27,6 +31,7 @@
 #include "KtDbBreakPointRef.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
+#include "KtDbDiametricDimension.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEllipse.h"
@@ -39,6 +44,8 @@
 #include "KtDbOrdinateDimension.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
+#include "KtDbRadialDimension.h"
+#include "KtDbRadialDimensionLarge.h"
 #include "KtDbRay.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbSequenceEnd.h"
@@ -108,17 +115,27 @@ template <class T> KtDbObject *make()
     return new T;
 }
 
+// The dimension of a kind number: that of the low bits of a DIMENSION record's group 70, 7 the
+// arc length and 8 the jogged radius kind; any other a rotated one.
+inline KtDbObject *newDimension(int kind)
+{
+    static KtDbObject *(*const kinds[])() = {
+            make<KtDbRotatedDimension>,      make<KtDbAlignedDimension>,
+            make<KtDb2LineAngularDimension>, make<KtDbDiametricDimension>,
+            make<KtDbRadialDimension>,       make<KtDb3PointAngularDimension>,
+            make<KtDbOrdinateDimension>,     make<KtDbArcDimension>,
+            make<KtDbRadialDimensionLarge>};
+    const int count = static_cast<int>(sizeof(kinds) / sizeof(kinds[0]));
+    return kinds[kind >= 0 && kind < count ? kind : 0]();
+}
+
 // The dimension that reads a DIMENSION record: its kind from the low bits of group 70, read
-// ahead; the kinds without their own reading yet read through a rotated one.
+// ahead.
 inline KtDbObject *newDimensionForDxf(KtDbDxfInFiler &filer)
 {
     resbuf rb{};
     const int kind = filer.parseStreamToResbuf(70, rb) ? rb.resval.rint & 0xF : 0;
-    if (kind == 1)
-        return new KtDbAlignedDimension;
-    if (kind == 6)
-        return new KtDbOrdinateDimension;
-    return new KtDbRotatedDimension;
+    return newDimension(kind <= 6 ? kind : 0);
 }
 
 // The object that reads a DXF object of that name.
@@ -126,6 +143,10 @@ inline KtDbObject *newForDxf(const wchar_t *name, KtDbDxfInFiler &filer)
 {
     if (std::wcscmp(name, L"DIMENSION") == 0)
         return newDimensionForDxf(filer);
+    if (std::wcscmp(name, L"ARC_DIMENSION") == 0)
+        return newDimension(7);
+    if (std::wcscmp(name, L"LARGE_RADIAL_DIMENSION") == 0)
+        return newDimension(8);
 
     static const struct
     {
@@ -162,8 +183,9 @@ inline KtDbObject *newForDxf(const wchar_t *name, KtDbDxfInFiler &filer)
     return new Entity;
 }
 
-// The object that reads the DWG fields of a form byte.
-inline KtDbObject *newForDwg(std::uint8_t form)
+// The object that reads the DWG fields of a form byte; a dimension takes its kind from the
+// first byte of data, which is then passed over.
+inline KtDbObject *newForDwg(std::uint8_t form, const std::uint8_t *&data, std::size_t &size)
 {
     static KtDbObject *(*const curves[])() = {make<KtDbSpline>, make<KtDbLine>,    make<KtDbCircle>,
                                               make<KtDbArc>,    make<KtDbEllipse>, make<KtDbRay>,
@@ -172,8 +194,16 @@ inline KtDbObject *newForDwg(std::uint8_t form)
                                               make<KtDbMlineStyle>};
     static KtDbObject *(*const annotations[])() = {make<KtDbText>, make<KtDbLeader>,
                                                    make<KtDbAlignedDimension>, make<KtDbBreakData>};
-    if ((form & 0x90) == 0x80)
-        return annotations[(form >> 5) & 3]();
+    if ((form & 0x90) == 0x80) {
+        const int annotation = (form >> 5) & 3;
+        if (annotation == 2 && size > 0) {
+            const int kind = data[0] % 9;
+            ++data;
+            --size;
+            return newDimension(kind);
+        }
+        return annotations[annotation]();
+    }
     return (form & 0x10) ? curves[(form >> 5) & 7]() : others[(form >> 5) & 3]();
 }
 
@@ -205,7 +235,7 @@ inline void exercise(KtDbDatabase &db, KtDbObject *entity)
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
-    KtDbObject *entity = newForDwg(form);
+    KtDbObject *entity = newForDwg(form, data, size);
     if (db.addKtDbObject(entity) != Tavo::eOk) {
         delete entity;
         return;

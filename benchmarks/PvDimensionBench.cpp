@@ -1,6 +1,8 @@
-// Rebuilding the blocks of a drawing of 10,000 rotated dimensions with their measured text (each
-// marked for rebuilding and closed), against the DXF and the DWG load of the same drawing. The
-// time per dimension is the "per dimension" counter.
+// Rebuilding the blocks of a drawing of 30,000 dimensions, rotated, three-point angular and
+// radius ones mixed in turn, each with its measured text (each marked for rebuilding and
+// closed), against the DXF and the DWG load of the same drawing. The rebuild is timed kind by
+// kind; the time per dimension is the "per dimension" counter.
+#include "KtDb3PointAngularDimension.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -9,6 +11,7 @@
 #include "KtDbDimensionImp.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbRadialDimension.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
@@ -26,9 +29,11 @@
 
 namespace {
 
-constexpr int kLinearDimBenchCount = 10000;
+// Of each kind.
+constexpr int kDimBenchCount = 10000;
+constexpr int kDimBenchKinds = 3;
 
-void linearDimBenchStart()
+void dimBenchStart()
 {
     if (!KtRxModuleGlobal::GetInstance())
         InitializeKtRxSystem();
@@ -39,9 +44,9 @@ void linearDimBenchStart()
 
 /// The drawing: a current style "Standard" and rows of horizontal, vertical and slanted
 /// dimensions of different lengths in model space, every one with its block built.
-std::unique_ptr<KtDbDatabase> linearDimBenchDrawing()
+std::unique_ptr<KtDbDatabase> dimBenchDrawing()
 {
-    linearDimBenchStart();
+    dimBenchStart();
     auto db = std::make_unique<KtDbDatabase>(true, true);
     KtDbDimStyleTable *styles = nullptr;
     if (db->getDimStyleTable(styles, KtDb::kForWrite) != Tavo::eOk)
@@ -72,14 +77,43 @@ std::unique_ptr<KtDbDatabase> linearDimBenchDrawing()
     (void)table->close();
     if (!space)
         return nullptr;
-    for (int i = 0; i < kLinearDimBenchCount; ++i) {
-        const double x = (i % 100) * 40.0;
-        const double y = (i / 100) * 20.0;
-        const double length = 5.0 + (i % 7) * 3.0;
-        const double rotation = (i % 3) * M_PI / 6.0;
-        auto *dimension = new KtDbRotatedDimension(
-                rotation, KtGePoint3d(x, y, 0), KtGePoint3d(x + length, y + (i % 5), 0),
-                KtGePoint3d(x + length, y + 6.0, 0), nullptr, styleId);
+    for (int i = 0; i < kDimBenchCount * kDimBenchKinds; ++i) {
+        const int n = i / kDimBenchKinds;
+        const double x = (n % 100) * 40.0;
+        const double y = (n / 100) * 20.0 + (i % kDimBenchKinds) * 2000.0;
+        const double length = 5.0 + (n % 7) * 3.0;
+        KtDbDimension *dimension = nullptr;
+        switch (i % kDimBenchKinds) {
+        case 0: {
+            const double rotation = (n % 3) * M_PI / 6.0;
+            dimension = new KtDbRotatedDimension(
+                    rotation, KtGePoint3d(x, y, 0), KtGePoint3d(x + length, y + (n % 5), 0),
+                    KtGePoint3d(x + length, y + 6.0, 0), nullptr, styleId);
+            break;
+        }
+        case 1: {
+            // Legs from 20 to 160 degrees apart, the arc point inside the angle or beyond it.
+            const double open = (20.0 + (n % 8) * 20.0) * M_PI / 180.0;
+            const double arc = (n % 4 == 0) ? open + M_PI : open / 2.0;
+            const KtGePoint3d centre(x, y, 0);
+            dimension = new KtDb3PointAngularDimension(
+                    centre, centre + KtGeVector3d(length, 0, 0),
+                    centre + length * KtGeVector3d(std::cos(open), std::sin(open), 0),
+                    centre + 0.8 * length * KtGeVector3d(std::cos(arc), std::sin(arc), 0), nullptr,
+                    styleId);
+            break;
+        }
+        default: {
+            // Chord points all round, the text inside the circle or outside it.
+            const double at = (n % 12) * M_PI / 6.0;
+            const double radius = length / 2.0;
+            dimension = new KtDbRadialDimension(
+                    KtGePoint3d(x, y, 0),
+                    KtGePoint3d(x + radius * std::cos(at), y + radius * std::sin(at), 0),
+                    (n % 2) ? 0.0 : radius * 0.5, nullptr, styleId);
+            break;
+        }
+        }
         dimension->setDatabaseDefaults(db.get());
         KtDbObjectId id;
         (void)space->appendKtDbEntity(id, dimension);
@@ -89,8 +123,8 @@ std::unique_ptr<KtDbDatabase> linearDimBenchDrawing()
     return db;
 }
 
-/// The ids of the rotated dimensions of db.
-std::vector<KtDbObjectId> linearDimBenchIds(KtDbDatabase &db)
+/// The ids of the dimensions of kind in db.
+std::vector<KtDbObjectId> dimBenchIds(KtDbDatabase &db, KtRxClass *kind)
 {
     std::vector<KtDbObjectId> ids;
     const std::uint64_t seed = db.handseed().value();
@@ -98,31 +132,32 @@ std::vector<KtDbObjectId> linearDimBenchIds(KtDbDatabase &db)
         KtDbObjectId id;
         if (db.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk || id.isNull())
             continue;
-        KtDbRotatedDimension *dimension = nullptr;
+        KtDbDimension *dimension = nullptr;
         if (ktdbOpenObjectAs(id, dimension, KtDb::kForRead) != Tavo::eOk)
             continue;
+        if (dimension->isA() == kind)
+            ids.push_back(id);
         (void)dimension->close();
-        ids.push_back(id);
     }
     return ids;
 }
 
 /// A saved copy of the drawing, made once, as DXF and as DWG.
-struct LinearDimBenchFile
+struct DimBenchFile
 {
     std::wstring path;
     std::uintmax_t bytes = 0;
     std::wstring dwgPath;
 
-    LinearDimBenchFile()
+    DimBenchFile()
         : path((std::filesystem::temp_directory_path()
-                / ("pv-lineardim-bench-" + std::to_string(::getpid()) + ".dxf"))
+                / ("pv-dim-bench-" + std::to_string(::getpid()) + ".dxf"))
                        .wstring()),
           dwgPath((std::filesystem::temp_directory_path()
-                   / ("pv-lineardim-bench-" + std::to_string(::getpid()) + ".dwg"))
+                   / ("pv-dim-bench-" + std::to_string(::getpid()) + ".dwg"))
                           .wstring())
     {
-        std::unique_ptr<KtDbDatabase> db = linearDimBenchDrawing();
+        std::unique_ptr<KtDbDatabase> db = dimBenchDrawing();
         if (!db || db->dxfOut(path.c_str()) != Tavo::eOk) {
             path.clear();
             dwgPath.clear();
@@ -135,7 +170,7 @@ struct LinearDimBenchFile
         }
     }
 
-    ~LinearDimBenchFile()
+    ~DimBenchFile()
     {
         if (!path.empty())
             std::filesystem::remove(std::filesystem::path(path));
@@ -144,31 +179,31 @@ struct LinearDimBenchFile
     }
 };
 
-const LinearDimBenchFile &linearDimBenchFile()
+const DimBenchFile &dimBenchFile()
 {
-    static const LinearDimBenchFile file;
+    static const DimBenchFile file;
     return file;
 }
 
-void BM_RotatedDimDxfLoad(benchmark::State &state)
+void BM_DimDxfLoad(benchmark::State &state)
 {
-    const LinearDimBenchFile &file = linearDimBenchFile();
+    const DimBenchFile &file = dimBenchFile();
     if (file.path.empty()) {
         state.SkipWithError("the drawing was not saved");
         return;
     }
     pvDxfBenchLoadEach(state, file.path.c_str(), file.bytes);
-    state.counters["per dimension"] =
-            benchmark::Counter(kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
-                                                             | benchmark::Counter::kInvert);
+    state.counters["per dimension"] = benchmark::Counter(
+            kDimBenchCount * kDimBenchKinds,
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_RotatedDimDxfLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DimDxfLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// The DWG load of the same drawing, every object read in (the file closed after the read).
-void BM_RotatedDimDwgLoad(benchmark::State &state)
+void BM_DimDwgLoad(benchmark::State &state)
 {
-    const LinearDimBenchFile &file = linearDimBenchFile();
+    const DimBenchFile &file = dimBenchFile();
     if (file.dwgPath.empty()) {
         state.SkipWithError("the drawing was not saved as DWG");
         return;
@@ -186,16 +221,17 @@ void BM_RotatedDimDwgLoad(benchmark::State &state)
             return;
         }
     }
-    state.counters["per dimension"] =
-            benchmark::Counter(kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
-                                                             | benchmark::Counter::kInvert);
+    state.counters["per dimension"] = benchmark::Counter(
+            kDimBenchCount * kDimBenchKinds,
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_RotatedDimDwgLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DimDwgLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RotatedDimRebuildBlocks(benchmark::State &state)
+/// The blocks of one kind rebuilt, the others left as they are.
+void dimBenchRebuild(benchmark::State &state, KtRxClass *kind)
 {
-    const LinearDimBenchFile &file = linearDimBenchFile();
+    const DimBenchFile &file = dimBenchFile();
     if (file.path.empty()) {
         state.SkipWithError("the drawing was not saved");
         return;
@@ -205,14 +241,14 @@ void BM_RotatedDimRebuildBlocks(benchmark::State &state)
         state.SkipWithError("the drawing did not load");
         return;
     }
-    const std::vector<KtDbObjectId> ids = linearDimBenchIds(db);
-    if (ids.size() != static_cast<std::size_t>(kLinearDimBenchCount)) {
+    const std::vector<KtDbObjectId> ids = dimBenchIds(db, kind);
+    if (ids.size() != static_cast<std::size_t>(kDimBenchCount)) {
         state.SkipWithError("the drawing lacks its dimensions");
         return;
     }
     for (auto _ : state) {
         for (const KtDbObjectId &id : ids) {
-            KtDbRotatedDimension *dimension = nullptr;
+            KtDbDimension *dimension = nullptr;
             if (ktdbOpenObjectAs(id, dimension, KtDb::kForWrite) != Tavo::eOk) {
                 state.SkipWithError("a dimension did not open");
                 return;
@@ -223,7 +259,7 @@ void BM_RotatedDimRebuildBlocks(benchmark::State &state)
         }
     }
     // A rebuilt block clears the mark; one left set means the close built nothing.
-    KtDbRotatedDimension *first = nullptr;
+    KtDbDimension *first = nullptr;
     if (ktdbOpenObjectAs(ids.front(), first, KtDb::kForRead) == Tavo::eOk) {
         const bool rebuilt =
                 !static_cast<KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(first))
@@ -232,12 +268,29 @@ void BM_RotatedDimRebuildBlocks(benchmark::State &state)
         if (!rebuilt)
             state.SkipWithError("the blocks were not rebuilt");
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLinearDimBenchCount);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kDimBenchCount);
     state.counters["per dimension"] =
-            benchmark::Counter(kLinearDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
-                                                             | benchmark::Counter::kInvert);
+            benchmark::Counter(kDimBenchCount, benchmark::Counter::kIsIterationInvariantRate
+                                                       | benchmark::Counter::kInvert);
+}
+
+void BM_RotatedDimRebuildBlocks(benchmark::State &state)
+{
+    dimBenchRebuild(state, KtDbRotatedDimension::desc());
+}
+
+void BM_3PointAngularDimRebuildBlocks(benchmark::State &state)
+{
+    dimBenchRebuild(state, KtDb3PointAngularDimension::desc());
+}
+
+void BM_RadialDimRebuildBlocks(benchmark::State &state)
+{
+    dimBenchRebuild(state, KtDbRadialDimension::desc());
 }
 
 BENCHMARK(BM_RotatedDimRebuildBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_3PointAngularDimRebuildBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RadialDimRebuildBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
