@@ -246,6 +246,23 @@ TEST_F(KtDbAngularRadialCorpusTest, TestDrawingRebuildsItsAngularAndRadialTexts)
     EXPECT_EQ(arCorpusTexts(dims, "radial"), std::vector<std::wstring>{L"\\A1;R1.1897"});
 }
 
+// A drawing with every angular and radial kind beside the linear ones, jogged radius
+// dimensions among them.
+TEST_F(KtDbAngularRadialCorpusTest, UncommonDrawingRebuildsEveryKind)
+{
+    KtDbDatabase db(false, true);
+    if (!load(db, "dxf/ezdxf/examples_dxf__uncommon.dxf"))
+        return;
+    const std::map<std::uint64_t, ArCorpusDim> dims = expectRebuildsAsStored(db);
+    EXPECT_EQ(arCorpusTexts(dims, "diametric"), std::vector<std::wstring>{L"\\A1;\u23006.1788"});
+    EXPECT_EQ(arCorpusTexts(dims, "radial"), std::vector<std::wstring>{L"\\A1;R3.0894"});
+    EXPECT_EQ(arCorpusTexts(dims, "jogged"),
+              (std::vector<std::wstring>{L"\\A1;R3.0894", L"\\A1;R5.6419"}));
+    EXPECT_EQ(arCorpusTexts(dims, "2line"),
+              (std::vector<std::wstring>{L"\\A1;90\u00B0", L"\\A1;126\u00B0", L"\\A1;36\u00B0"}));
+    EXPECT_EQ(arCorpusTexts(dims, "arc"), std::vector<std::wstring>{L"\\A1;8.5497"});
+}
+
 // The tutorial of radius dimensions (text inside and outside, centre marks, jogs): every radius,
 // diameter and jogged radius dimension builds the text, arrowheads and lines of its stored
 // block.
