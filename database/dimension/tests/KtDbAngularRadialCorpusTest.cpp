@@ -247,12 +247,12 @@ TEST_F(KtDbAngularRadialCorpusTest, TestDrawingRebuildsItsAngularAndRadialTexts)
 }
 
 // A drawing with every angular and radial kind beside the linear ones, jogged radius
-// dimensions among them.
-TEST_F(KtDbAngularRadialCorpusTest, UncommonDrawingRebuildsEveryKind)
+// dimensions among them: the dimensions of the corpus's examples_dxf__uncommon.dxf (a 2018
+// file) with their blocks and styles, written as a 2013 file by the independent library.
+TEST_F(KtDbAngularRadialCorpusTest, DrawingOfEveryKindRebuildsItsStoredBlocks)
 {
     KtDbDatabase db(false, true);
-    if (!load(db, "dxf/ezdxf/examples_dxf__uncommon.dxf"))
-        return;
+    ASSERT_NO_FATAL_FAILURE(loadFile(db, pvTestDataPath("dimensions-of-every-kind-2013.dxf")));
     const std::map<std::uint64_t, ArCorpusDim> dims = expectRebuildsAsStored(db);
     EXPECT_EQ(arCorpusTexts(dims, "diametric"), std::vector<std::wstring>{L"\\A1;\u23006.1788"});
     EXPECT_EQ(arCorpusTexts(dims, "radial"), std::vector<std::wstring>{L"\\A1;R3.0894"});
