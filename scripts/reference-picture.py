@@ -4,11 +4,13 @@ Debian's python3-ezdxf and python3-matplotlib, which scripts/setup installs), wi
 window and pixel size on a black background, and optionally compares it with our view's picture:
 
     /usr/bin/python3 scripts/reference-picture.py DRAWING.dxf OUT.png WIDTH HEIGHT X0 Y0 X1 Y1
-        [--compare OURS.png]
+        [--compare OURS.png] [--without TYPE,TYPE...]
 
 X0 Y0 X1 Y1 are the world corners of the view's lower left and upper right pixel edges. With
 --compare it prints two shares: of our non-background pixels those within 2 pixels of a
 reference one, and the other way round, as "ours_near_reference=F reference_near_ours=F".
+--without leaves the model space's entities of those DXF types out of the reference: a wipeout,
+which the renderer fills with a colour of its own where a viewer masks with its background.
 Exits with 2 when ezdxf or matplotlib is missing.
 """
 
@@ -28,8 +30,11 @@ except ImportError as missing:
     sys.exit(2)
 
 
-def draw(drawing, out, width, height, window):
+def draw(drawing, out, width, height, window, without=()):
     doc = ezdxf.readfile(drawing)
+    space = doc.modelspace()
+    for entity in [e for e in space if e.dxftype() in without]:
+        space.delete_entity(entity)
     dpi = 100
     figure = plt.figure(figsize=(width / dpi, height / dpi), dpi=dpi)
     axes = figure.add_axes([0, 0, 1, 1])
@@ -71,13 +76,17 @@ def share_near(mask, other):
 
 
 def main(argv):
+    without = ()
+    if len(argv) >= 2 and argv[-2] == "--without":
+        without = tuple(argv[-1].split(","))
+        argv = argv[:-2]
     if len(argv) not in (9, 11):
         print(__doc__, file=sys.stderr)
         return 64
     drawing, out = argv[1], argv[2]
     width, height = int(argv[3]), int(argv[4])
     window = [float(v) for v in argv[5:9]]
-    draw(drawing, out, width, height, window)
+    draw(drawing, out, width, height, window, without)
     if len(argv) == 11 and argv[9] == "--compare":
         # The coordinate strip in our view's lower right corner is left out of both.
         strip = (width - 240, height - 20, width, height)

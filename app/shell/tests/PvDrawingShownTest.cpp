@@ -774,10 +774,12 @@ protected:
     /// Runs the program on the corpus drawing and has the independent renderer draw the same
     /// window's view; both shares of drawn pixels near the other picture's must pass their marks.
     /// referenceDrawing, where given, is what the reference draws in place of drawing: the DXF
-    /// twin of a DWG, which the reference cannot read.
+    /// twin of a DWG, which the reference cannot read. without names DXF types the reference
+    /// leaves out (comma-separated).
     void expectAgreesWithIndependentRenderer(const char *drawing, const QString &name,
                                              double referenceNearOurs, double oursNearReference,
-                                             const char *referenceDrawing = nullptr)
+                                             const char *referenceDrawing = nullptr,
+                                             const char *without = nullptr)
     {
         const QString python = QStringLiteral("/usr/bin/python3");
         QProcess probe;
@@ -799,6 +801,8 @@ protected:
                               folder + QStringLiteral("/reference.png")};
         arguments << numbers << QStringLiteral("--compare")
                   << folder + QStringLiteral("/model.png");
+        if (without)
+            arguments << QStringLiteral("--without") << QString::fromLatin1(without);
         QProcess reference;
         reference.start(python, arguments);
         ASSERT_TRUE(reference.waitForFinished(120000));
@@ -867,15 +871,18 @@ TEST_F(PvDrawingShownTest, TheDimensionExampleAgreesWithAnIndependentRenderer)
                                         QStringLiteral("example_2000-dimensions"), 0.88, 0.8);
 }
 
-/// The DWG example's dimensions of every kind, linear, ordinate, two-line angular and arc length,
-/// drawn from their own blocks (or rebuilt where a file has none), lie where the reference draws
-/// those of the DXF twin: of the reference's drawn pixels MEASURED were measured within 2 pixels
-/// of ours, of ours MEASURED2 near the reference's.
+/// The DWG example with its dimensions of every kind, linear, ordinate, two-line angular and arc
+/// length, lies where the reference draws the DXF twin: of the reference's drawn pixels 0.992
+/// were measured within 2 pixels of ours, of ours 0.834 near the reference's (ours also shows the
+/// ray and the construction line, which the reference leaves out). The reference fills the two
+/// wipeouts with a grey of its own, where the view masks with its background: they are left out
+/// of the reference.
 TEST_F(PvDrawingShownTest, TheDwgDimensionExampleAgreesWithAnIndependentRenderer)
 {
     expectAgreesWithIndependentRenderer("dwg/libredwg/test__test-data__example_2013.dwg",
                                         QStringLiteral("example_2013-dimensions"), 0.95, 0.8,
-                                        "dxf/libredwg/test__test-data__example_2013.dxf");
+                                        "dxf/libredwg/test__test-data__example_2013.dxf",
+                                        "WIPEOUT");
 }
 
 TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
