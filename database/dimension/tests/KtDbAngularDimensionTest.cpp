@@ -334,11 +334,22 @@ TEST_F(KtDbAngularDimensionTest, TwoLineKeepsTheArcPointsWorldPositionThroughSav
 
     PvTempDir temp("pvangdim");
     ASSERT_TRUE(temp.isValid());
-    for (const bool dwg : {true, false}) {
-        SCOPED_TRACE(dwg ? "DWG" : "DXF");
-        const std::wstring path = temp.wpath(dwg ? "two-line.dwg" : "two-line.dxf");
-        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1027)
-                      : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1027),
+
+    const struct
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    } saves[] = {{"two-line.dwg", true, KtDb::kDwgAC1027},
+                 {"two-line-2000.dwg", true, KtDb::kDwgAC1015},
+                 {"two-line.dxf", false, KtDb::kDwgAC1027}};
+
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.name);
+        const bool dwg = save.dwg;
+        const std::wstring path = temp.wpath(save.name);
+        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, save.version)
+                      : db->dxfOut(path.c_str(), 16, save.version),
                   Tavo::eOk);
         KtDbDatabase read(false, true);
         ASSERT_EQ(dwg ? read.readDwgFile(path.c_str(), 32, false, nullptr)
