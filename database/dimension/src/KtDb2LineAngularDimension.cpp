@@ -6,15 +6,118 @@
 #include "KtDb2LineAngularDimensionImp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr _GUID k2LineAngularDimensionClassId = {
         0xEE97C59B, 0x3225, 0x4522, {0x99, 0x31, 0xE2, 0x57, 0x90, 0x6A, 0x69, 0xC6}};
+
+constexpr double kTwoLinePi = 3.141592653589793;
+constexpr double kTwoLineTwoPi = 6.283185307179586;
+constexpr double kTwoLineTiny = 1e-10;
+
+/// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
+double twoLineCcw(const KtGeVector3d &first, const KtGeVector3d &second)
+{
+    double angle = std::atan2(second.y, second.x) - std::atan2(first.y, first.x);
+    if (angle < 0.0)
+        angle += kTwoLineTwoPi;
+    return angle >= kTwoLineTwoPi ? 0.0 : angle;
+}
+
+// Labels of the database string table.
+constexpr unsigned kTwoLineListTextPoint = 11372;
+constexpr unsigned kTwoLineListUserText = 11377;
+constexpr unsigned kTwoLineListAsMeasured = 11378;
+constexpr unsigned kTwoLineListArcPoint = 11379;
+constexpr unsigned kTwoLineListFirstLine = 11388;
+constexpr unsigned kTwoLineListSecondLine = 11389;
+
+KtGePoint3d twoLineFlat(const KtGePoint3d &point)
+{
+    return KtGePoint3d(point.x, point.y, 0.0);
+}
+
+/// v turned about Z by angle.
+KtGeVector3d twoLineTurned(const KtGeVector3d &v, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
+}
+
+/// Where the line through p along u meets the line through q along w, in the XY plane; false
+/// for lines that run parallel (or a zero direction).
+bool twoLineCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
+                const KtGeVector3d &w, KtGePoint3d &cut)
+{
+    const double det = u.x * w.y - u.y * w.x;
+    const double scale = std::sqrt((u.x * u.x + u.y * u.y) * (w.x * w.x + w.y * w.y));
+    if (scale <= 0.0 || std::fabs(det) <= kTwoLineTiny * scale)
+        return false;
+    const double t = ((q.x - p.x) * w.y - (q.y - p.y) * w.x) / det;
+    cut.set(p.x + t * u.x, p.y + t * u.y, 0.0);
+    return true;
+}
+
+/// The vertex where the two lines (plane points) meet; false when they do not.
+bool twoLineVertex(const KtGePoint3d &start1, const KtGePoint3d &end1, const KtGePoint3d &start2,
+                   const KtGePoint3d &end2, KtGePoint3d &vertex)
+{
+    return twoLineCut(end1, end1 - start1, start2, start2 - end2, vertex);
+}
+
+/// The arc point for a working arc point arc (plane points), one third into the angle it
+/// selects, and the default text place on the bisector at the same radius. False for lines
+/// without a vertex or an arc point on the vertex: no angle is selected then.
+bool twoLinePlaceArc(const KtGePoint3d &start1, const KtGePoint3d &end1, const KtGePoint3d &start2,
+                     const KtGePoint3d &end2, const KtGePoint3d &arc, KtGePoint3d &arcPoint,
+                     KtGePoint3d &text)
+{
+    KtGeVector3d s1 = end1 - start1;
+    KtGeVector3d s2 = start2 - end2;
+    KtGePoint3d vertex;
+    if (!twoLineVertex(start1, end1, start2, end2, vertex))
+        return false;
+    const KtGeVector3d w = vertex - arc;
+    if (w.isZeroLength())
+        return false;
+    const double tol = KtGeContext::gTol.pointTol();
+    const double a = s2.angleTo(s1);
+    const double e1 = s1.angleTo(w);
+    const double e2 = s2.angleTo(w);
+    if (std::fabs(e2 - e1 - a) <= tol)
+        s2 = -s2;
+    else if (std::fabs(e1 - e2 - a) <= tol)
+        s1 = -s1;
+    else if (std::fabs(kTwoLineTwoPi - (e1 + e2) - a) <= tol) {
+        s1 = -s1;
+        s2 = -s2;
+    }
+    const double sweep = s2.angleTo(s1);
+    const KtGeVector3d base = twoLineCcw(w, s1) <= kTwoLinePi ? s2 : s1;
+    const KtGeVector3d bisector = twoLineTurned(base, sweep / 2.0);
+    const KtGeVector3d t = twoLineTurned(base, sweep / 3.0);
+    const KtGeVector3d k = twoLineTurned(t, (kTwoLinePi - twoLineCcw(w, t)) / 2.0);
+    // The chord from the arc point to the point at the same radius on the third's line; where
+    // the chord runs along that line the arc point is on it already.
+    if (!twoLineCut(arc, k, vertex, t, arcPoint)) {
+        const double side = (arc - vertex).dotProduct(t) < 0.0 ? -1.0 : 1.0;
+        arcPoint = vertex + side * vertex.distanceTo(arc) * t.normal();
+    }
+    const double r = vertex.distanceTo(arcPoint);
+    text = vertex - r * bisector.normal();
+    return true;
+}
 
 KtRxObject *makeKtDb2LineAngularDimension()
 {
@@ -201,39 +304,116 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::setLineArcPoint(const KtGePoint3
     return setKindData(m_arcPoint, point);
 }
 
-KtGePoint3d KtDb2LineAngularDimensionImp::ocsArcDefPt() const
+bool KtDb2LineAngularDimensionImp::normalIsPlaneZ() const
 {
-    return m_arcPoint;
+    return m_normal.isEqualTo(KtGeVector3d::kZAxis);
 }
 
-void KtDb2LineAngularDimensionImp::toWcsArcDefPt() {}
+KtGePoint3d KtDb2LineAngularDimensionImp::ocsArcDefPt() const
+{
+    if (normalIsPlaneZ())
+        return m_arcPoint;
+    return KtGeMatrix3d::worldToPlane(m_normal) * m_arcPoint;
+}
+
+void KtDb2LineAngularDimensionImp::toWcsArcDefPt()
+{
+    if (!normalIsPlaneZ())
+        m_arcPoint = KtGeMatrix3d::planeToWorld(m_normal) * m_arcPoint;
+}
 
 bool KtDb2LineAngularDimensionImp::isAngleDirectionBetweenVectors(const KtGeVector3d &first,
                                                                   const KtGeVector3d &second)
 {
-    (void)first;
-    (void)second;
-    return false;
+    return twoLineCcw(first, second) <= kTwoLinePi;
 }
+
+// ---- DWG and DXF ------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    return KtDb3PointAngularDimensionImp::dwgInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    KtGePoint2d arc;
+    (void)filer->readPoint2d(&arc);
+    m_arcPoint.set(arc.x, arc.y, m_elevation);
+    (void)filer->readPoint3d(&m_xLine1Point);
+    (void)filer->readPoint3d(&m_xLine2Point);
+    (void)filer->readPoint3d(&m_centerPoint);
+    (void)filer->readPoint3d(&m_definingPoint);
+    toWcsArcDefPt();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    return KtDb3PointAngularDimensionImp::dwgOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const KtGePoint3d arc = ocsArcDefPt();
+    (void)filer->writePoint2d(KtGePoint2d(arc.x, arc.y));
+    (void)filer->writePoint3d(m_xLine1Point);
+    (void)filer->writePoint3d(m_xLine2Point);
+    (void)filer->writePoint3d(m_centerPoint);
+    (void)filer->writePoint3d(m_definingPoint);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    return KtDb3PointAngularDimensionImp::dxfInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDb2LineAngularDimension::desc()->name()))
+        return Tavo::eOk;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 13:
+            m_xLine1Point = dxfPointOf(rb);
+            break;
+        case 14:
+            m_xLine2Point = dxfPointOf(rb);
+            break;
+        case 15:
+            m_centerPoint = dxfPointOf(rb);
+            break;
+        case 16:
+            m_arcPoint = dxfPointOf(rb);
+            break;
+        case 40:
+        case 50:
+            break;
+        default:
+            (void)dxfReadData(filer, rb.restype, rb);
+            break;
+        }
+    }
+    toWcsArcDefPt();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    return KtDb3PointAngularDimensionImp::dxfOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, KtDb2LineAngularDimension::desc()->name());
+    (void)filer->writePoint3d(13, m_xLine1Point);
+    (void)filer->writePoint3d(14, m_xLine2Point);
+    (void)filer->writePoint3d(15, m_centerPoint);
+    (void)filer->writePoint3d(16, ocsArcDefPt());
+    // A resbuf chain shows the groups every dimension kind has, the unused ones at zero.
+    if (filer->filerType() == KtDb::kBagFiler) {
+        (void)filer->writeDouble(40, 0.0);
+        (void)filer->writeDouble(50, 0.0);
+    }
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getClassID(_GUID *classId) const
@@ -245,52 +425,188 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getClassID(_GUID *classId) const
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    return KtDb3PointAngularDimensionImp::dxfInFields_R12(filer);
+    // The record holds the arc point in the plane; the normal is known only after the loop.
+    (void)dxfInKindFlatRecord(filer);
+    toWcsArcDefPt();
+    return filer->filerStatus();
+}
+
+bool KtDb2LineAngularDimensionImp::dxfInFlatGroup(const resbuf &rb)
+{
+    // 50 and 52 are no groups of this kind: the entity's common reader takes them.
+    return dxfInFlatPoint(rb, 13, m_xLine1Point) || dxfInFlatPoint(rb, 14, m_xLine2Point)
+           || dxfInFlatPoint(rb, 15, m_centerPoint) || dxfInFlatPoint(rb, 16, m_arcPoint);
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    return KtDb3PointAngularDimensionImp::dxfOutFields_R12(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    dxfOutFlatPoints(filer, m_xLine1Point, m_xLine2Point);
+    dxfOutFlatPoint(filer, 15, m_centerPoint);
+    dxfOutFlatPoint(filer, 16, ocsArcDefPt());
+    return filer->filerStatus();
 }
+
+// ---- Snaps, grips and grip editing -------------------------------------------------------------
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getOsnapPoints(
         KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    return KtDb3PointAngularDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint,
-                                                         lastPoint, viewXform, snapPoints, geomIds);
+    assertReadEnabled();
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                                viewXform, snapPoints, geomIds);
+    snapPoints.append(m_xLine1Point);
+    snapPoints.append(m_xLine2Point);
+    snapPoints.append(m_centerPoint);
+    snapPoints.append(m_definingPoint);
+    snapPoints.append(m_arcPoint);
+    snapPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
-                                                              KtArray<int> &osnapModes,
-                                                              KtArray<int> &geomIds) const
+                                                              KtArray<int> &, KtArray<int> &) const
 {
-    return KtDb3PointAngularDimensionImp::getGripPoints(gripPoints, osnapModes, geomIds);
+    assertReadEnabled();
+    gripPoints.append(m_xLine1Point);
+    gripPoints.append(m_xLine2Point);
+    gripPoints.append(m_centerPoint);
+    gripPoints.append(m_definingPoint);
+    gripPoints.append(m_arcPoint);
+    gripPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
                                                                  const KtGeVector3d &offset)
 {
-    return KtDb3PointAngularDimensionImp::moveGripPointsAt(indices, offset);
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
+    const KtGeVector3d d = toPlane * offset;
+    KtArray<KtGePoint3d> grips;
+    KtArray<int> osnapModes;
+    KtArray<int> geomIds;
+    (void)KtDb2LineAngularDimensionImp::getGripPoints(grips, osnapModes, geomIds);
+    for (int i = 0; i < grips.length(); ++i) {
+        grips[i] = toPlane * grips[i];
+        if (indices.contains(i))
+            grips[i] += d;
+    }
+    const double h = (toPlane * m_arcPoint).z;
+    const auto flat = [&toPlane](const KtGePoint3d &world) { return twoLineFlat(toPlane * world); };
+    KtGePoint3d arc = flat(m_arcPoint);
+    KtGePoint3d candidate = toPlane * textPosition();
+    bool textToDefault = false;
+    bool lineAtText = false;
+    const int count = indices.length();
+    const bool arcWithText = count == 2 && indices.contains(4) && indices.contains(5);
+    KtGePoint3d *const linePoints[] = {&m_xLine1Point, &m_xLine2Point, &m_centerPoint,
+                                       &m_definingPoint};
+
+    for (int n = 0; n < count; ++n) {
+        const int index = indices[n];
+        if (index < 0 || index >= grips.length())
+            continue;
+        if (index <= 3) {
+            *linePoints[index] = toWorld * grips[index];
+            // A line point dragged together with the text from the same spot keeps the text
+            // where the user puts it.
+            if (grips[index].isEqualTo(grips[5]))
+                lineAtText = true;
+            else
+                textToDefault = true;
+        } else if (index == 4) {
+            if (count == 1)
+                textToDefault = true;
+            if (!arcWithText)
+                arc = twoLineFlat(grips[4]);
+        } else if (arcWithText) {
+            arc = twoLineFlat(grips[5]);
+            candidate = grips[5];
+        } else if (!textToDefault && (n == count - 1 || lineAtText)) {
+            KtGePoint3d vertex;
+            if (twoLineVertex(flat(m_xLine1Point), flat(m_xLine2Point), flat(m_centerPoint),
+                              flat(m_definingPoint), vertex)) {
+                const KtGeVector3d ray = arc - vertex;
+                if (!ray.isZeroLength())
+                    arc = vertex + ray.normal() * vertex.distanceTo(twoLineFlat(grips[5]));
+            }
+            candidate = grips[5];
+        }
+
+        KtGePoint3d arcPoint;
+        KtGePoint3d defaultText;
+        const bool placed =
+                twoLinePlaceArc(flat(m_xLine1Point), flat(m_xLine2Point), flat(m_centerPoint),
+                                flat(m_definingPoint), arc, arcPoint, defaultText);
+        if (index == 4 && !arcWithText && placed) {
+            arcPoint.z = h;
+            m_arcPoint = toWorld * arcPoint;
+        }
+        if (textToDefault) {
+            m_userTextPosition = false;
+            if (placed)
+                m_textMidPoint.set(defaultText.x, defaultText.y);
+        } else {
+            m_userTextPosition = true;
+            m_textMidPoint.set(candidate.x, candidate.y);
+        }
+        m_elevation = h;
+    }
+    m_recomputeFlag = true;
+    return Tavo::eOk;
+}
+
+// ---- Transform and listing --------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDb2LineAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
+{
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    (void)_startTransformBy(xform);
+    const Tavo::ErrorStatus es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    m_definingPoint.transformBy(xform);
+    m_xLine1Point.transformBy(xform);
+    m_xLine2Point.transformBy(xform);
+    m_centerPoint.transformBy(xform);
+    m_arcPoint.transformBy(xform);
+    (void)_endTransformBy(xform);
+    m_recomputeFlag = true;
+    return Tavo::eOk;
 }
 
 void KtDb2LineAngularDimensionImp::list() const
 {
-    KtDb3PointAngularDimensionImp::list();
-}
-
-Tavo::ErrorStatus KtDb2LineAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
-{
-    return KtDb3PointAngularDimensionImp::transformBy(xform);
+    assertReadEnabled();
+    KtDbDimensionImp::list();
+    list_printfWcsPt3dToUcs(textPosition(), kTwoLineListTextPoint);
+    if (m_dimensionText.isEmpty())
+        list_printfStrData(kTwoLineListAsMeasured, true);
+    else
+        list_printfStr(m_dimensionText.kwszPtr(), kTwoLineListUserText);
+    list_printfWcsPt3dToUcs(m_xLine1Point, kTwoLineListFirstLine);
+    list_printfWcsPt3dToUcs(m_xLine2Point, kTwoLineListFirstLine);
+    list_printfWcsPt3dToUcs(m_centerPoint, kTwoLineListSecondLine);
+    list_printfWcsPt3dToUcs(m_definingPoint, kTwoLineListSecondLine);
+    list_printfWcsPt3dToUcs(m_arcPoint, kTwoLineListArcPoint);
 }
 
 KtDimRecomputor *KtDb2LineAngularDimensionImp::createRecomputor()
 {
     return new Kt2LineAngularDimRecomputor(this);
-}
-
-bool KtDb2LineAngularDimensionImp::dxfInFlatGroup(const resbuf &rb)
-{
-    return KtDb3PointAngularDimensionImp::dxfInFlatGroup(rb);
 }

@@ -297,11 +297,10 @@ TEST_F(KtDbLinearDimensionCorpusTest, ExampleDrawingsRebuildTheirStoredBlocks)
             EXPECT_EQ(linCorpusTexts(dims, "rotated"), rotated);
             EXPECT_EQ(linCorpusTexts(dims, "aligned"), aligned);
             EXPECT_EQ(linCorpusTexts(dims, "ordinate"), ordinate);
-            // The angular dimension keeps its record until its kind files itself; the arc
-            // length dimension loads as its own kind.
+            // The arc length and the angular dimension are read as their own kinds.
             EXPECT_EQ(linCorpusOtherKinds(dims),
                       (std::vector<std::string>{"other AcDbArcDimension",
-                                                "kept AcDb2LineAngularDimension"}));
+                                                "other AcDb2LineAngularDimension"}));
         }
     }
 }
@@ -321,7 +320,7 @@ TEST_F(KtDbLinearDimensionCorpusTest, OtherDrawingsRebuildTheirStoredTexts)
             {"dxf/libredwg/test__test-data__2000__TS1.dxf",
              {L"\\A1;1.8132"},
              {L"\\A1;50.2198"},
-             {"kept AcDb3PointAngularDimension", "kept AcDb2LineAngularDimension",
+             {"other AcDb3PointAngularDimension", "other AcDb2LineAngularDimension",
               "kept AcDbDiametricDimension", "kept AcDbRadialDimension"}},
             {"dxf/ezdxf/examples_dxf__dimension_in_block.dxf", {L"10", L"10"}, {}, {}},
     };
