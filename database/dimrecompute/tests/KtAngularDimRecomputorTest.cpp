@@ -1,1 +1,362 @@
-// Tests of KtAngularDimRecomputor.
+// The angular recomputors: the angle text in every angular unit, the measured angle of the
+// three-point and the two-line kinds, the wedge a two-line arc point picks, the engines' leg
+// directions, and the blocks they build.
+
+#include "Ac3PointAngularRecomputorEngine.h"
+#include "Kt2LineAngularDimRecomputor.h"
+#include "Kt3PointAngularDimRecomputor.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbPredefinedClasses.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kAngularTestPi = 3.14159265358979323846;
+constexpr double kAngularTestDegree = kAngularTestPi / 180.0;
+constexpr double kAngularTestTol = 1e-9;
+
+std::wstring angularTestWide(const KtString &text)
+{
+    return text.kwszPtr() ? std::wstring(text.kwszPtr()) : std::wstring();
+}
+
+/// The angle text of a recomputor without a dimension, with the measurement and the user text
+/// the flow would have set.
+class AngularTextProbe : public Kt3PointAngularDimRecomputor
+{
+public:
+    std::wstring format(const KtDbDimStyleTableRecord &style, double radians,
+                        const wchar_t *userText = L"")
+    {
+        mMeasurement = radians;
+        mDimText = userText;
+        mTextSplitX = false;
+        KtString text;
+        formatMeasurement(text, &style);
+        return angularTestWide(text);
+    }
+
+    bool splitX() const { return mTextSplitX; }
+};
+
+/// A three-point recomputor measuring legs in the XY plane.
+class ThreePointProbe : public Kt3PointAngularDimRecomputor
+{
+public:
+    double measure(const KtGePoint3d &center, const KtGePoint3d &leg1, const KtGePoint3d &leg2,
+                   const KtGePoint3d &arc, const KtGeVector3d &normal = KtGeVector3d::kZAxis)
+    {
+        mNormal = normal;
+        mCenterPoint = center;
+        mXLine1Point = leg1;
+        mXLine2Point = leg2;
+        mDefPoint = arc;
+        updateMeasurement(nullptr);
+        return mMeasurement;
+    }
+};
+
+/// A two-line recomputor with the lines and the arc point of a case.
+class TwoLineProbe : public Kt2LineAngularDimRecomputor
+{
+public:
+    TwoLineProbe(const KtGePoint3d &s1, const KtGePoint3d &e1, const KtGePoint3d &s2,
+                 const KtGePoint3d &e2, const KtGePoint3d &arc,
+                 const KtGeVector3d &normal = KtGeVector3d::kZAxis)
+    {
+        mNormal = normal;
+        mXLine1Point = s1;
+        mXLine2Point = e1;
+        mCenterPoint = s2;
+        mDefPoint = e2;
+        mLineArcPoint = arc;
+    }
+
+    double measure()
+    {
+        updateMeasurement(nullptr);
+        return mMeasurement;
+    }
+};
+
+KtGePoint3d angularTestPolar(double degrees, double radius = 10.0)
+{
+    return KtGePoint3d(radius * std::cos(degrees * kAngularTestDegree),
+                       radius * std::sin(degrees * kAngularTestDegree), 0.0);
+}
+
+class KtAngularTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        ktdbRxInitPredefinedClasses();
+        style = std::make_unique<KtDbDimStyleTableRecord>();
+        ASSERT_EQ(style->setDimtolj(0), Tavo::eOk);
+        ASSERT_EQ(style->setDimadec(2), Tavo::eOk);
+    }
+
+    std::wstring format(double degrees, const wchar_t *userText = L"")
+    {
+        return probe.format(*style, degrees * kAngularTestDegree, userText);
+    }
+
+    std::unique_ptr<KtDbDimStyleTableRecord> style;
+    AngularTextProbe probe;
+};
+
+} // namespace
+
+TEST_F(KtAngularTextTest, EachAngularUnitWithItsPrecisionAndZeroSuppression)
+{
+    const struct
+    {
+        const char *name;
+        short unit;
+        short precision;
+        short zin;
+        double degrees;
+        const wchar_t *expected;
+    } cases[] = {
+            {"decimal degrees", 0, 2, 0, 45.5, L"45.50%%d"},
+            {"trailing zeros suppressed", 0, 2, 2, 30.0, L"30%%d"},
+            {"leading zero suppressed", 0, 2, 1, 0.5, L".50%%d"},
+            {"surveyor's units as degrees", 4, 1, 0, 12.25, L"12.3%%d"},
+            {"seconds", 1, 4, 0, 45.5125, L"45%%d30'45\""},
+            {"minutes round up", 1, 2, 0, 45.5125, L"45%%d31'"},
+            {"a carry into the next degree", 1, 4, 0, 59.9999, L"60%%d0'0\""},
+            {"whole degrees round", 1, 0, 0, 29.99, L"30%%d"},
+            {"seconds with decimals", 1, 6, 0, 45.5125, L"45%%d30'45.00\""},
+            {"zero suppression has no say in seconds", 1, 4, 3, 10.0, L"10%%d0'0\""},
+            {"gradians", 2, 2, 0, 90.0, L"100.00g"},
+            {"radians", 3, 2, 0, 45.0, L"0.79r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(style->setDimaunit(c.unit), Tavo::eOk);
+        ASSERT_EQ(style->setDimadec(c.precision), Tavo::eOk);
+        ASSERT_EQ(style->setDimazin(c.zin), Tavo::eOk);
+        EXPECT_EQ(format(c.degrees), c.expected);
+    }
+
+    // A unit no style accepts gives no text.
+    KtString text = L"old";
+    probe.formatDimStr(text, 1.0, 7, 2, 0.0, 0, L'.', 0, false, false, 1.0);
+    EXPECT_EQ(angularTestWide(text), L"");
+}
+
+TEST_F(KtAngularTextTest, PrecisionSeparatorAndTemplateOfTheStyle)
+{
+    // DIMADEC -1 takes the linear precision.
+    ASSERT_EQ(style->setDimadec(-1), Tavo::eOk);
+    ASSERT_EQ(style->setDimdec(3), Tavo::eOk);
+    EXPECT_EQ(format(45.5), L"45.500%%d");
+    ASSERT_EQ(style->setDimadec(2), Tavo::eOk);
+
+    ASSERT_EQ(style->setDimdsep(L','), Tavo::eOk);
+    EXPECT_EQ(format(45.5), L"45,50%%d");
+    ASSERT_EQ(style->setDimdsep(L'.'), Tavo::eOk);
+
+    // Alternate units have no angular form.
+    ASSERT_EQ(style->setDimalt(true), Tavo::eOk);
+    EXPECT_EQ(format(45.5), L"45.50%%d");
+    ASSERT_EQ(style->setDimalt(false), Tavo::eOk);
+
+    // A template ending in the split code loses it before use.
+    ASSERT_EQ(style->setDimpost(L"~<>\\X"), Tavo::eOk);
+    EXPECT_EQ(format(45.5), L"~45.50%%d");
+    EXPECT_FALSE(probe.splitX());
+    ASSERT_EQ(style->setDimpost(L""), Tavo::eOk);
+}
+
+TEST_F(KtAngularTextTest, TolerancesAreGivenInTheAngularUnit)
+{
+    ASSERT_EQ(style->setDimtol(true), Tavo::eOk);
+    ASSERT_EQ(style->setDimtp(1.0), Tavo::eOk);
+    ASSERT_EQ(style->setDimtm(1.0), Tavo::eOk);
+    EXPECT_EQ(format(45.5), L"45.50%%d%%p1.00%%d");
+    ASSERT_EQ(style->setDimaunit(2), Tavo::eOk);
+    EXPECT_EQ(format(90.0), L"100.00g%%p1.00g");
+    // Radians take the values as they are.
+    ASSERT_EQ(style->setDimaunit(3), Tavo::eOk);
+    EXPECT_EQ(format(90.0), L"1.57r%%p1.00r");
+    ASSERT_EQ(style->setDimtol(false), Tavo::eOk);
+
+    ASSERT_EQ(style->setDimaunit(0), Tavo::eOk);
+    ASSERT_EQ(style->setDimlim(true), Tavo::eOk);
+    ASSERT_EQ(style->setDimtfac(1.0), Tavo::eOk);
+    EXPECT_EQ(format(45.0), L"\\S46.00%%d^44.00%%d;");
+}
+
+TEST_F(KtAngularTextTest, UserTextCodes)
+{
+    const struct
+    {
+        const char *name;
+        unsigned char tolj;
+        const wchar_t *user;
+        const wchar_t *expected;
+        bool split;
+    } cases[] = {
+            {"the value in the user's text", 0, L"A <> B", L"A 45.50%%d B", false},
+            {"the alignment code in front", 1, L"", L"\\A1;45.50%%d", false},
+            {"the alignment code once", 1, L"\\A1;<>", L"\\A1;45.50%%d", false},
+            {"another alignment code kept", 2, L"\\A1;<>", L"\\A1;\\A2;45.50%%d", false},
+            {"plain text split", 0, L"up\\Xdown", L"up\\Pdown", true},
+            {"the value split", 0, L"<>\\Xdown", L"45.50%%d\\Pdown", true},
+            {"underline", 0, L"%%u<>", L"\\L45.50%%d", false},
+            {"upper-case underline", 0, L"%%U<>", L"\\L45.50%%d", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(style->setDimtolj(c.tolj), Tavo::eOk);
+        EXPECT_EQ(format(45.5, c.user), c.expected);
+        EXPECT_EQ(probe.splitX(), c.split);
+    }
+}
+
+TEST(KtTwoLineAngularRecomputor, TheArcPointPicksOneOfTheFourWedges)
+{
+    // Lines crossing at right angles at (1,2): the first along X, the second along Y.
+    const KtGePoint3d s1(-9, 2, 0), e1(11, 2, 0), s2(1, -8, 0), e2(1, 12, 0);
+    const struct
+    {
+        const char *name;
+        KtGePoint3d arc;
+        KtGeVector3d bound1, bound2;
+    } cases[] = {
+            {"first quadrant", KtGePoint3d(6, 7, 0), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis},
+            {"second quadrant", KtGePoint3d(-4, 7, 0), KtGeVector3d::kYAxis,
+             -KtGeVector3d::kXAxis},
+            {"third quadrant", KtGePoint3d(-4, -3, 0), -KtGeVector3d::kXAxis,
+             -KtGeVector3d::kYAxis},
+            {"fourth quadrant", KtGePoint3d(6, -3, 0), -KtGeVector3d::kYAxis,
+             KtGeVector3d::kXAxis},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoLineProbe probe(s1, e1, s2, e2, c.arc);
+        EXPECT_NEAR(probe.measure(), kAngularTestPi / 2, kAngularTestTol);
+        KtGePoint3d vertex;
+        KtGeVector3d v1, v2;
+        double radius = 0.0;
+        std::int32_t quadrant = -1;
+        probe.calculateBoundVecsRad(vertex, v1, v2, radius, quadrant);
+        EXPECT_LE(vertex.distanceTo(KtGePoint3d(1, 2, 0)), kAngularTestTol);
+        EXPECT_NEAR(radius, c.arc.distanceTo(KtGePoint3d(1, 2, 0)), kAngularTestTol);
+        // Counter-clockwise from vector1 to vector2; vector1 on the second line when the
+        // number of exchanges is even.
+        const KtGeVector3d u1 = v1.normal(), u2 = v2.normal();
+        if (quadrant % 2 == 0) {
+            EXPECT_TRUE(u1.isEqualTo(c.bound1) || u1.isEqualTo(c.bound2));
+            EXPECT_NEAR(std::fabs(u1.y), 1.0, kAngularTestTol) << "on the second line";
+        } else {
+            EXPECT_NEAR(std::fabs(u1.x), 1.0, kAngularTestTol) << "on the first line";
+        }
+        EXPECT_TRUE(u1.isEqualTo(c.bound1)) << u1.x << "," << u1.y;
+        EXPECT_TRUE(u2.isEqualTo(c.bound2)) << u2.x << "," << u2.y;
+    }
+}
+
+TEST(KtTwoLineAngularRecomputor, AnglesBetweenLinesAtThirtyDegrees)
+{
+    // Both lines start at the origin; the second at 30 degrees.
+    const KtGePoint3d s1(0, 0, 0), e1(10, 0, 0), s2(0, 0, 0), e2 = angularTestPolar(30.0);
+    const struct
+    {
+        const char *name;
+        double arcDegrees;
+        double expected;
+    } cases[] = {
+            {"acute wedge", 15.0, 30.0},
+            {"obtuse wedge", 100.0, 150.0},
+            {"opposite acute wedge", 195.0, 30.0},
+            {"opposite obtuse wedge", 280.0, 150.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoLineProbe probe(s1, e1, s2, e2, angularTestPolar(c.arcDegrees, 4.0));
+        EXPECT_NEAR(probe.measure(), c.expected * kAngularTestDegree, kAngularTestTol);
+    }
+
+    // Seen from below the plane the picked wedge is the same one.
+    const KtGeVector3d down(0, 0, -1);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(down);
+    auto world = [&](const KtGePoint3d &p) { return KtGePoint3d(p).transformBy(toWorld); };
+    TwoLineProbe below(world(s1), world(e1), world(s2), world(e2),
+                       world(angularTestPolar(100.0, 4.0)), down);
+    EXPECT_NEAR(below.measure(), 150.0 * kAngularTestDegree, kAngularTestTol);
+}
+
+TEST(KtTwoLineAngularRecomputor, ParallelLinesTakeTheSharedEndAsVertex)
+{
+    const struct
+    {
+        const char *name;
+        KtGePoint3d s2, e2;
+        KtGePoint3d vertex;
+    } cases[] = {
+            {"apart", KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0), KtGePoint3d(0, 0, 0)},
+            {"second starts at the first's end", KtGePoint3d(10, 0, 0), KtGePoint3d(20, 0, 0),
+             KtGePoint3d(10, 0, 0)},
+            {"second ends at the first's end", KtGePoint3d(20, 0, 0), KtGePoint3d(10, 0, 0),
+             KtGePoint3d(10, 0, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoLineProbe probe(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), c.s2, c.e2,
+                           KtGePoint3d(3, 4, 0));
+        KtGePoint3d vertex;
+        KtGeVector3d v1, v2;
+        double radius = 0.0;
+        std::int32_t quadrant = 0;
+        probe.calculateBoundVecsRad(vertex, v1, v2, radius, quadrant);
+        EXPECT_LE(vertex.distanceTo(c.vertex), kAngularTestTol);
+        EXPECT_NEAR(radius, vertex.distanceTo(KtGePoint3d(3, 4, 0)), kAngularTestTol);
+    }
+}
+
+TEST(KtAngularEngines, TwoLinePointsSwapWhenTheArcPointIsOutsideTheSweep)
+{
+    auto prepared = [](const KtGePoint3d &arc) {
+        Ac2LineAngularRecomputorEngine engine;
+        engine.mCenter = KtGePoint3d(0, 0, 0);
+        engine.mArcPoint = arc;
+        engine.mRadius = 5.0;
+        engine.mDefPoint1 = KtGePoint3d(10, 0, 0);
+        engine.mDefPoint2 = KtGePoint3d(0, 0, 0); // on the vertex: the arc end gives the line
+        engine.mDimLineStart = KtGePoint3d(5, 0, 0);
+        engine.mDimLineEnd = KtGePoint3d(0, 5, 0);
+        engine.mStartAngle = 0.0;
+        engine.mEndAngle = kAngularTestPi / 2;
+        engine.mDrawExtLine1 = false;
+        engine.mDrawExtLine2 = true;
+        engine.calcDimPoints();
+        return engine;
+    };
+
+    const Ac2LineAngularRecomputorEngine inside = prepared(KtGePoint3d(3, 3, 0));
+    EXPECT_FALSE(inside.mExtLinesSwapped);
+    EXPECT_NEAR(inside.mSweepAngle, kAngularTestPi / 2, kAngularTestTol);
+    EXPECT_TRUE(inside.mExtLine2Dir.isEqualTo(KtGeVector3d::kYAxis));
+    EXPECT_NEAR(inside.mXLine1Radius, 2.5, kAngularTestTol);
+    EXPECT_LE(inside.mArcMidPoint.distanceTo(angularTestPolar(45.0, 5.0)), kAngularTestTol);
+    EXPECT_TRUE(inside.mMidDir.isEqualTo(angularTestPolar(45.0, 1.0).asVector()));
+
+    // Clockwise of the first line: everything of the two lines is exchanged.
+    const Ac2LineAngularRecomputorEngine outside = prepared(KtGePoint3d(3, -3, 0));
+    EXPECT_TRUE(outside.mExtLinesSwapped);
+    EXPECT_TRUE(outside.mDrawExtLine1);
+    EXPECT_FALSE(outside.mDrawExtLine2);
+    EXPECT_LE(outside.mDimLineStart.distanceTo(KtGePoint3d(0, 5, 0)), kAngularTestTol);
+    EXPECT_NEAR(outside.mStartAngle, kAngularTestPi / 2, kAngularTestTol);
+    EXPECT_NEAR(outside.mEndAngle, 0.0, kAngularTestTol);
+    EXPECT_NEAR(outside.mSweepAngle, 1.5 * kAngularTestPi, kAngularTestTol);
+}
