@@ -205,7 +205,7 @@ void Kt2LineAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities
     double radius = 0.0;
     std::int32_t quadrant = 0;
     calculateBoundVecsRad(vertex, vector1, vector2, radius, quadrant);
-    if (vector1.length() <= 0.0 || vector2.length() <= 0.0) {
+    if (vector1.isZeroLength() || vector2.isZeroLength()) {
         // A line without length bounds no angle: only the points are kept.
         const KtGePoint3d points[5] = {arc, s2, s1, e1, e2};
         appendAngularDefPoints(entities, points, 5);

@@ -5,15 +5,30 @@
 #include "Ac3PointAngularRecomputorEngine.h"
 #include "Kt2LineAngularDimRecomputor.h"
 #include "Kt3PointAngularDimRecomputor.h"
+#include "KtDb2LineAngularDimension.h"
+#include "KtDb3PointAngularDimension.h"
+#include "KtDbArc.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDimStyleTableRecord.h"
+#include "KtDbDimensionImp.h"
+#include "KtDbLine.h"
+#include "KtDbMText.h"
+#include "KtDbPoint.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSolid.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtGeMatrix3d.h"
+#include "PvDimensionTestSupport.h"
 #include "PvTestSupport.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +126,123 @@ protected:
     std::unique_ptr<KtDbDimStyleTableRecord> style;
     AngularTextProbe probe;
 };
+
+struct AngularArc
+{
+    KtGePoint3d center;
+    double radius;
+    double start;
+    double end;
+};
+
+/// What an angular dimension's block holds, copied out in block order.
+struct AngularBlock
+{
+    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> lines;
+    std::vector<AngularArc> arcs;
+    std::vector<KtGePoint3d> points;
+    std::vector<std::wstring> texts;
+    std::vector<KtGePoint3d> textLocations;
+    int arrowheads = 0; // filled triangles and arrowhead blocks
+};
+
+/// Angular dimensions in a drawing, built when they are added.
+class KtAngularDimBuildTest : public PvDimensionTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDimensionTest::SetUp();
+        // The drawing's font file is not installed where the tests run; without a file name
+        // the texts measure with the built-in font.
+        KtDbTextStyleTableRecord *font = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
+        ASSERT_EQ(font->close(), Tavo::eOk);
+        addStandard();
+    }
+
+    /// A style of decimal degrees at no decimals; set changes it before it closes.
+    template <typename Set>
+    KtDbObjectId angularStyle(Set set)
+    {
+        const KtDbObjectId id = addStyle((L"Angular" + std::to_wstring(++m_styles)).c_str());
+        KtDbDimStyleTableRecord *style = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(style->setDimadec(0), Tavo::eOk);
+        EXPECT_EQ(style->setDimtolj(0), Tavo::eOk);
+        EXPECT_EQ(style->setDimasz(0.18), Tavo::eOk);
+        EXPECT_EQ(style->setDimgap(0.09), Tavo::eOk);
+        set(*style);
+        EXPECT_EQ(style->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId angularStyle()
+    {
+        return angularStyle([](KtDbDimStyleTableRecord &) {});
+    }
+
+    AngularBlock contents(const KtDbObjectId &id)
+    {
+        AngularBlock out;
+        KtDbDimension *dimension = open(id, KtDb::kForRead);
+        const KtDbObjectId blockId = dimension->dimBlockId();
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        KtDbBlockTableRecord *block = nullptr;
+        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
+            ADD_FAILURE() << "no block";
+            return out;
+        }
+        KtDbBlockTableRecordIterator *it = nullptr;
+        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *line = KtDbLine::cast(entity)) {
+                out.lines.emplace_back(line->startPoint(), line->endPoint());
+            } else if (auto *arc = KtDbArc::cast(entity)) {
+                out.arcs.push_back(
+                        {arc->center(), arc->radius(), arc->startAngle(), arc->endAngle()});
+            } else if (auto *point = KtDbPoint::cast(entity)) {
+                out.points.push_back(point->position());
+            } else if (auto *text = KtDbMText::cast(entity)) {
+                wchar_t *contents = text->contents();
+                out.texts.emplace_back(contents ? contents : L"");
+                void *buffer = contents;
+                ktutDelBuffer(buffer);
+                out.textLocations.push_back(text->location());
+            } else if (KtDbSolid::cast(entity) != nullptr
+                       || KtDbBlockReference::cast(entity) != nullptr) {
+                ++out.arrowheads;
+            }
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+        }
+        delete it;
+        EXPECT_EQ(block->close(), Tavo::eOk);
+        return out;
+    }
+
+    double measurementOf(const KtDbObjectId &id)
+    {
+        KtDbDimension *dimension = open(id, KtDb::kForRead);
+        double value = -1.0;
+        EXPECT_EQ(dimension->measurement(value), Tavo::eOk);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        return value;
+    }
+
+private:
+    int m_styles = 0;
+};
+
+void angularExpectNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
+{
+    EXPECT_LE(actual.distanceTo(expected), 1e-9)
+            << actual.x << "," << actual.y << "," << actual.z << " expected " << expected.x << ","
+            << expected.y << "," << expected.z;
+}
 
 } // namespace
 
@@ -359,4 +491,20 @@ TEST(KtAngularEngines, TwoLinePointsSwapWhenTheArcPointIsOutsideTheSweep)
     EXPECT_NEAR(outside.mStartAngle, kAngularTestPi / 2, kAngularTestTol);
     EXPECT_NEAR(outside.mEndAngle, 0.0, kAngularTestTol);
     EXPECT_NEAR(outside.mSweepAngle, 1.5 * kAngularTestPi, kAngularTestTol);
+}
+
+TEST_F(KtAngularDimBuildTest, ALineWithoutLengthKeepsOnlyTheDefinitionPoints)
+{
+    const KtGePoint3d s1(0, 0, 0), e1(0, 0, 0), s2(1, 1, 0), e2(5, 3, 0), arc(3, 0, 0);
+    const KtDbObjectId id = appendToModelSpace(
+            new KtDb2LineAngularDimension(s1, e1, s2, e2, arc, nullptr, angularStyle()));
+    const AngularBlock block = contents(id);
+    EXPECT_TRUE(block.lines.empty());
+    EXPECT_TRUE(block.arcs.empty());
+    EXPECT_TRUE(block.texts.empty());
+    EXPECT_EQ(block.arrowheads, 0);
+    ASSERT_EQ(block.points.size(), 5u);
+    const KtGePoint3d order[5] = {arc, s2, s1, e1, e2};
+    for (int i = 0; i < 5; ++i)
+        angularExpectNear(block.points[i], order[i]);
 }
