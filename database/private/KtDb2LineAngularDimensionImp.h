@@ -69,6 +69,8 @@ public:
 protected:
     /// The line points (13, 14, 15) and the arc point (16).
     bool dxfInFlatGroup(const resbuf &rb) override;
+    /// True for the normal +Z (global tolerance): plane and world coordinates agree.
+    bool normalIsPlaneZ() const;
 
     KtGePoint3d m_arcPoint;
 };

@@ -58,6 +58,8 @@ public:
 protected:
     /// The ray points (13, 14) and the vertex (15).
     bool dxfInFlatGroup(const resbuf &rb) override;
+    /// One point of a release-12 record; a plane point for a version before AC1005.
+    void dxfOutFlatPoint(KtDbDxfFiler *filer, short code, const KtGePoint3d &point) const;
 
     KtGePoint3d m_xLine1Point;
     KtGePoint3d m_xLine2Point;

@@ -176,8 +176,6 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 // Classes registered for their numbers and names whose own fields are not filed yet: reading
 // one would keep only the common fields and lose the rest of its record.
 KtRxClass *(*const kFilingPending[])() = {
-        &KtDb3PointAngularDimension::desc,
-        &KtDb2LineAngularDimension::desc,
         &KtDbRadialDimension::desc,
         &KtDbDiametricDimension::desc,
         &KtDbFcf::desc,

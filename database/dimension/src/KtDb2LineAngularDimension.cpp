@@ -8,13 +8,28 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr _GUID k2LineAngularDimensionClassId = {
         0xEE97C59B, 0x3225, 0x4522, {0x99, 0x31, 0xE2, 0x57, 0x90, 0x6A, 0x69, 0xC6}};
+
+constexpr double kTwoLinePi = 3.141592653589793;
+constexpr double kTwoLineTwoPi = 6.283185307179586;
+
+/// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
+double twoLineCcw(const KtGeVector3d &first, const KtGeVector3d &second)
+{
+    double angle = std::atan2(second.y, second.x) - std::atan2(first.y, first.x);
+    if (angle < 0.0)
+        angle += kTwoLineTwoPi;
+    return angle >= kTwoLineTwoPi ? 0.0 : angle;
+}
 
 KtRxObject *makeKtDb2LineAngularDimension()
 {
@@ -201,39 +216,116 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::setLineArcPoint(const KtGePoint3
     return setKindData(m_arcPoint, point);
 }
 
-KtGePoint3d KtDb2LineAngularDimensionImp::ocsArcDefPt() const
+bool KtDb2LineAngularDimensionImp::normalIsPlaneZ() const
 {
-    return m_arcPoint;
+    return m_normal.isEqualTo(KtGeVector3d::kZAxis);
 }
 
-void KtDb2LineAngularDimensionImp::toWcsArcDefPt() {}
+KtGePoint3d KtDb2LineAngularDimensionImp::ocsArcDefPt() const
+{
+    if (normalIsPlaneZ())
+        return m_arcPoint;
+    return KtGeMatrix3d::worldToPlane(m_normal) * m_arcPoint;
+}
+
+void KtDb2LineAngularDimensionImp::toWcsArcDefPt()
+{
+    if (!normalIsPlaneZ())
+        m_arcPoint = KtGeMatrix3d::planeToWorld(m_normal) * m_arcPoint;
+}
 
 bool KtDb2LineAngularDimensionImp::isAngleDirectionBetweenVectors(const KtGeVector3d &first,
                                                                   const KtGeVector3d &second)
 {
-    (void)first;
-    (void)second;
-    return false;
+    return twoLineCcw(first, second) <= kTwoLinePi;
 }
+
+// ---- DWG and DXF ------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    return KtDb3PointAngularDimensionImp::dwgInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    KtGePoint2d arc;
+    (void)filer->readPoint2d(&arc);
+    m_arcPoint.set(arc.x, arc.y, m_elevation);
+    (void)filer->readPoint3d(&m_xLine1Point);
+    (void)filer->readPoint3d(&m_xLine2Point);
+    (void)filer->readPoint3d(&m_centerPoint);
+    (void)filer->readPoint3d(&m_definingPoint);
+    toWcsArcDefPt();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    return KtDb3PointAngularDimensionImp::dwgOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const KtGePoint3d arc = ocsArcDefPt();
+    (void)filer->writePoint2d(KtGePoint2d(arc.x, arc.y));
+    (void)filer->writePoint3d(m_xLine1Point);
+    (void)filer->writePoint3d(m_xLine2Point);
+    (void)filer->writePoint3d(m_centerPoint);
+    (void)filer->writePoint3d(m_definingPoint);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    return KtDb3PointAngularDimensionImp::dxfInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDb2LineAngularDimension::desc()->name()))
+        return Tavo::eOk;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 13:
+            m_xLine1Point = dxfPointOf(rb);
+            break;
+        case 14:
+            m_xLine2Point = dxfPointOf(rb);
+            break;
+        case 15:
+            m_centerPoint = dxfPointOf(rb);
+            break;
+        case 16:
+            m_arcPoint = dxfPointOf(rb);
+            break;
+        case 40:
+        case 50:
+            break;
+        default:
+            (void)dxfReadData(filer, rb.restype, rb);
+            break;
+        }
+    }
+    toWcsArcDefPt();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    return KtDb3PointAngularDimensionImp::dxfOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, KtDb2LineAngularDimension::desc()->name());
+    (void)filer->writePoint3d(13, m_xLine1Point);
+    (void)filer->writePoint3d(14, m_xLine2Point);
+    (void)filer->writePoint3d(15, m_centerPoint);
+    (void)filer->writePoint3d(16, ocsArcDefPt());
+    // A resbuf chain shows the groups every dimension kind has, the unused ones at zero.
+    if (filer->filerType() == KtDb::kBagFiler) {
+        (void)filer->writeDouble(40, 0.0);
+        (void)filer->writeDouble(50, 0.0);
+    }
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getClassID(_GUID *classId) const
@@ -245,12 +337,29 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getClassID(_GUID *classId) const
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    return KtDb3PointAngularDimensionImp::dxfInFields_R12(filer);
+    // The record holds the arc point in the plane; the normal is known only after the loop.
+    (void)dxfInKindFlatRecord(filer);
+    toWcsArcDefPt();
+    return filer->filerStatus();
+}
+
+bool KtDb2LineAngularDimensionImp::dxfInFlatGroup(const resbuf &rb)
+{
+    // 50 and 52 are no groups of this kind: the entity's common reader takes them.
+    return dxfInFlatPoint(rb, 13, m_xLine1Point) || dxfInFlatPoint(rb, 14, m_xLine2Point)
+           || dxfInFlatPoint(rb, 15, m_centerPoint) || dxfInFlatPoint(rb, 16, m_arcPoint);
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    return KtDb3PointAngularDimensionImp::dxfOutFields_R12(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    dxfOutFlatPoints(filer, m_xLine1Point, m_xLine2Point);
+    dxfOutFlatPoint(filer, 15, m_centerPoint);
+    dxfOutFlatPoint(filer, 16, ocsArcDefPt());
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getOsnapPoints(
@@ -288,9 +397,4 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::transformBy(const KtGeMatrix3d &
 KtDimRecomputor *KtDb2LineAngularDimensionImp::createRecomputor()
 {
     return new Kt2LineAngularDimRecomputor(this);
-}
-
-bool KtDb2LineAngularDimensionImp::dxfInFlatGroup(const resbuf &rb)
-{
-    return KtDb3PointAngularDimensionImp::dxfInFlatGroup(rb);
 }

@@ -8,6 +8,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr _GUID k3PointAngularDimensionClassId = {
         0x3BC1FB2E, 0x0D67, 0x472C, {0x89, 0xDA, 0xB6, 0xBE, 0xB5, 0xD9, 0x04, 0x2B}};
+
+constexpr int k3PointAngularFirst3dVersion = 12; // AC1005: plane points before it
 
 KtRxObject *makeKtDb3PointAngularDimension()
 {
@@ -184,24 +187,82 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::setCenterPoint(const KtGePoint3
     return setKindData(m_centerPoint, point);
 }
 
+// ---- DWG and DXF ------------------------------------------------------------------------------
+
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    return KtDbDimensionImp::dwgInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = KtDbDimensionImp::dwgInFields(filer);
+    for (KtGePoint3d *point : {&m_definingPoint, &m_xLine1Point, &m_xLine2Point, &m_centerPoint}) {
+        if (es != Tavo::eOk)
+            return es;
+        es = filer->readPoint3d(point);
+    }
+    return es;
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    return KtDbDimensionImp::dwgOutFields(filer);
+    assertReadEnabled();
+    Tavo::ErrorStatus es = KtDbDimensionImp::dwgOutFields(filer);
+    for (const KtGePoint3d *point :
+         {&m_definingPoint, &m_xLine1Point, &m_xLine2Point, &m_centerPoint}) {
+        if (es != Tavo::eOk)
+            return es;
+        es = filer->writePoint3d(*point);
+    }
+    return es;
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    return KtDbDimensionImp::dxfInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDb3PointAngularDimension::desc()->name()))
+        return Tavo::eOk;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 13:
+            m_xLine1Point = dxfPointOf(rb);
+            break;
+        case 14:
+            m_xLine2Point = dxfPointOf(rb);
+            break;
+        case 15:
+            m_centerPoint = dxfPointOf(rb);
+            break;
+        case 16:
+        case 40:
+        case 50:
+            break;
+        default:
+            (void)dxfReadData(filer, rb.restype, rb);
+            break;
+        }
+    }
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    return KtDbDimensionImp::dxfOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, KtDb3PointAngularDimension::desc()->name());
+    (void)filer->writePoint3d(13, m_xLine1Point);
+    (void)filer->writePoint3d(14, m_xLine2Point);
+    (void)filer->writePoint3d(15, m_centerPoint);
+    // A resbuf chain shows the groups every dimension kind has, the unused ones at zero.
+    if (filer->filerType() == KtDb::kBagFiler) {
+        (void)filer->writePoint3d(16, KtGePoint3d::kOrigin);
+        (void)filer->writeDouble(40, 0.0);
+        (void)filer->writeDouble(50, 0.0);
+    }
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getClassID(_GUID *classId) const
@@ -213,12 +274,34 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getClassID(_GUID *classId) cons
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    return KtDbDimensionImp::dxfInFields_R12(filer);
+    return dxfInKindFlatRecord(filer);
+}
+
+bool KtDb3PointAngularDimensionImp::dxfInFlatGroup(const resbuf &rb)
+{
+    // 50 and 52 are no groups of this kind: the entity's common reader takes them.
+    return dxfInFlatPoint(rb, 13, m_xLine1Point) || dxfInFlatPoint(rb, 14, m_xLine2Point)
+           || dxfInFlatPoint(rb, 15, m_centerPoint);
+}
+
+void KtDb3PointAngularDimensionImp::dxfOutFlatPoint(KtDbDxfFiler *filer, short code,
+                                                    const KtGePoint3d &point) const
+{
+    if (filerVersion(filer) < k3PointAngularFirst3dVersion)
+        (void)filer->writePoint2d(code, KtGePoint2d(point.x, point.y));
+    else
+        (void)filer->writePoint3d(code, point);
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    return KtDbDimensionImp::dxfOutFields_R12(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    dxfOutFlatPoints(filer, m_xLine1Point, m_xLine2Point);
+    dxfOutFlatPoint(filer, 15, m_centerPoint);
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getOsnapPoints(
@@ -256,9 +339,4 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::transformBy(const KtGeMatrix3d 
 KtDimRecomputor *KtDb3PointAngularDimensionImp::createRecomputor()
 {
     return new Kt3PointAngularDimRecomputor(this);
-}
-
-bool KtDb3PointAngularDimensionImp::dxfInFlatGroup(const resbuf &rb)
-{
-    return KtDbDimensionImp::dxfInFlatGroup(rb);
 }

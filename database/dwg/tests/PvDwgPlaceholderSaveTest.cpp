@@ -205,10 +205,11 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
                                  ktrxFindClass(L"AcDbAlignedDimension"),
                                  ktrxFindClass(L"AcDbRotatedDimension"),
                                  ktrxFindClass(L"AcDbOrdinateDimension"),
+                                 ktrxFindClass(L"AcDb3PointAngularDimension"),
+                                 ktrxFindClass(L"AcDb2LineAngularDimension"),
                                  static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name :
-         {L"AcDb2LineAngularDimension", L"AcDbRadialDimension", L"AcDbRegion"}) {
+    for (const wchar_t *name : {L"AcDbRadialDimension", L"AcDbRegion"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
@@ -238,8 +239,9 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
 
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg",
-             {{0x176, "AcDbRegion", 37}, {0x43B, "AcDb2LineAngularDimension", 24}},
+             {{0x176, "AcDbRegion", 37}},
              {{0x37E, "AcDbAlignedDimension"},
+              {0x43B, "AcDb2LineAngularDimension"},
               {0x467, "AcDbRotatedDimension"},
               {0x420, "AcDbOrdinateDimension"}}},
     };
