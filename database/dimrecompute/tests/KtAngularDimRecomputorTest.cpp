@@ -455,6 +455,76 @@ TEST(KtTwoLineAngularRecomputor, ParallelLinesTakeTheSharedEndAsVertex)
     }
 }
 
+TEST(KtThreePointAngularRecomputor, MeasuresTheAngleThroughTheArcPoint)
+{
+    const KtGePoint3d center(2, 3, 0);
+    auto at = [&](double degrees, double radius) {
+        return center + angularTestPolar(degrees, radius).asVector();
+    };
+    const struct
+    {
+        const char *name;
+        KtGePoint3d leg1, leg2, arc;
+        double expected;
+    } cases[] = {
+            {"inside the smaller angle", at(0, 10), at(90, 5), at(45, 3), 90.0},
+            {"legs given the other way round", at(90, 5), at(0, 10), at(45, 3), 90.0},
+            {"reflex angle", at(0, 10), at(90, 5), at(225, 3), 270.0},
+            // A leg on the vertex is the other leg turned toward the arc point.
+            {"second leg on the vertex", at(0, 10), center, at(60, 3), 90.0},
+            {"first leg on the vertex", center, at(0, 10), at(30, 3), 90.0},
+            {"both legs on the vertex", center, center, at(30, 3), 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreePointProbe probe;
+        EXPECT_NEAR(probe.measure(center, c.leg1, c.leg2, c.arc), c.expected * kAngularTestDegree,
+                    kAngularTestTol);
+    }
+
+    // Elevated and seen from below: the same angle.
+    const KtGeVector3d down(0, 0, -1);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(down);
+    auto world = [&](const KtGePoint3d &p) {
+        return KtGePoint3d(p.x, p.y, 7.0).transformBy(toWorld);
+    };
+    ThreePointProbe below;
+    EXPECT_NEAR(below.measure(world(center), world(at(0, 10)), world(at(90, 5)),
+                              world(at(225, 3)), down),
+                270.0 * kAngularTestDegree, kAngularTestTol);
+}
+
+TEST(KtAngularEngines, ThreePointArcGeometry)
+{
+    // Legs at 0 and 90 degrees with the arc point on the far side: the reflex sweep, its middle
+    // opposite the bisector of the legs.
+    Ac3PointAngularRecomputorEngine engine;
+    engine.mCenter = KtGePoint3d(0, 0, 0);
+    engine.mDefPoint1 = KtGePoint3d(10, 0, 0);
+    engine.mDefPoint2 = KtGePoint3d(0, 5, 0);
+    engine.mArcPoint = angularTestPolar(225.0, 4.0);
+    engine.calcExtLinePoints();
+    EXPECT_NEAR(engine.mSweepAngle, 1.5 * kAngularTestPi, kAngularTestTol);
+    EXPECT_NEAR(engine.mRadius, 4.0, kAngularTestTol);
+    EXPECT_LE(engine.mArcCenter.distanceTo(engine.mCenter), kAngularTestTol);
+    // Counter-clockwise through the arc point the sweep runs from the second leg to the first.
+    EXPECT_LE(engine.mDimLineStart.distanceTo(KtGePoint3d(0, 4, 0)), kAngularTestTol);
+    EXPECT_LE(engine.mDimLineEnd.distanceTo(KtGePoint3d(4, 0, 0)), kAngularTestTol);
+    EXPECT_LE(engine.mArcMidPoint.distanceTo(angularTestPolar(225.0, 4.0)), kAngularTestTol);
+    EXPECT_LE(engine.mArrow1Point.distanceTo(engine.mDimLineStart), kAngularTestTol);
+    EXPECT_LE(engine.mArrow2Point.distanceTo(engine.mDimLineEnd), kAngularTestTol);
+
+    // Opposite legs: the middle stands square to the line joining the origins.
+    Ac3PointAngularRecomputorEngine straight;
+    straight.mCenter = KtGePoint3d(0, 0, 0);
+    straight.mDefPoint1 = KtGePoint3d(10, 0, 0);
+    straight.mDefPoint2 = KtGePoint3d(-10, 0, 0);
+    straight.mArcPoint = KtGePoint3d(0, 3, 0);
+    straight.calcExtLinePoints();
+    EXPECT_NEAR(straight.mSweepAngle, kAngularTestPi, kAngularTestTol);
+    EXPECT_LE(straight.mArcMidPoint.distanceTo(KtGePoint3d(0, 3, 0)), kAngularTestTol);
+}
+
 TEST(KtAngularEngines, TwoLinePointsSwapWhenTheArcPointIsOutsideTheSweep)
 {
     auto prepared = [](const KtGePoint3d &arc) {
