@@ -578,3 +578,154 @@ TEST_F(KtAngularDimBuildTest, ALineWithoutLengthKeepsOnlyTheDefinitionPoints)
     for (int i = 0; i < 5; ++i)
         angularExpectNear(block.points[i], order[i]);
 }
+
+TEST_F(KtAngularDimBuildTest, ThreePointBlockHasItsLegsArcArrowheadsTextAndPoints)
+{
+    // Legs along X and Y from (1,1), the arc at radius 6.
+    const KtGePoint3d center(1, 1, 0), leg1(11, 1, 0), leg2(1, 11, 0);
+    const struct
+    {
+        const char *name;
+        KtGePoint3d arc;
+        double radians;
+        const wchar_t *text;
+    } cases[] = {
+            {"right angle", center + angularTestPolar(45.0, 6.0).asVector(), kAngularTestPi / 2,
+             L"90%%d"},
+            {"reflex angle", center + angularTestPolar(225.0, 6.0).asVector(),
+             1.5 * kAngularTestPi, L"270%%d"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = appendToModelSpace(
+                new KtDb3PointAngularDimension(center, leg1, leg2, c.arc, nullptr, angularStyle()));
+        EXPECT_NEAR(measurementOf(id), c.radians, kAngularTestTol);
+        const AngularBlock block = contents(id);
+
+        ASSERT_EQ(block.texts.size(), 1u);
+        EXPECT_EQ(block.texts[0], c.text);
+        EXPECT_EQ(block.arrowheads, 2);
+        // The two extension lines, one on each leg (in sweep order, so the reflex angle
+        // starts on the second leg).
+        ASSERT_EQ(block.lines.size(), 2u);
+        int onX = 0, onY = 0;
+        for (const auto &line : block.lines) {
+            onX += std::fabs(line.first.y - 1.0) < kAngularTestTol
+                   && std::fabs(line.second.y - 1.0) < kAngularTestTol;
+            onY += std::fabs(line.first.x - 1.0) < kAngularTestTol
+                   && std::fabs(line.second.x - 1.0) < kAngularTestTol;
+        }
+        EXPECT_EQ(onX, 1);
+        EXPECT_EQ(onY, 1);
+        // Every arc piece lies on the dimension circle.
+        ASSERT_FALSE(block.arcs.empty());
+        for (const AngularArc &arc : block.arcs) {
+            angularExpectNear(arc.center, center);
+            EXPECT_NEAR(arc.radius, 6.0, kAngularTestTol);
+        }
+        // Vertex, the two leg points and the arc point.
+        ASSERT_EQ(block.points.size(), 4u);
+        angularExpectNear(block.points[0], center);
+        angularExpectNear(block.points[3], c.arc);
+    }
+}
+
+TEST_F(KtAngularDimBuildTest, SuppressedArcHalvesAndABlankText)
+{
+    const KtGePoint3d center(0, 0, 0), leg1(10, 0, 0), leg2(0, 10, 0);
+    const KtGePoint3d arc = angularTestPolar(45.0, 6.0);
+
+    // Both halves suppressed: no arc at all, the arrowheads stay for DIMJUST 0.
+    const KtDbObjectId both =
+            appendToModelSpace(new KtDb3PointAngularDimension(center, leg1, leg2, arc, nullptr,
+                                                              angularStyle([](auto &style) {
+                                                                  (void)style.setDimsd1(true);
+                                                                  (void)style.setDimsd2(true);
+                                                              })));
+    AngularBlock block = contents(both);
+    EXPECT_TRUE(block.arcs.empty());
+    EXPECT_EQ(block.texts.size(), 1u);
+
+    // A text of one blank: no text, the rest drawn.
+    const KtDbObjectId blank = appendToModelSpace(
+            new KtDb3PointAngularDimension(center, leg1, leg2, arc, L" ", angularStyle()));
+    block = contents(blank);
+    EXPECT_TRUE(block.texts.empty());
+    EXPECT_EQ(block.lines.size(), 2u);
+    EXPECT_EQ(block.arrowheads, 2);
+    ASSERT_FALSE(block.arcs.empty());
+    EXPECT_EQ(block.points.size(), 4u);
+}
+
+TEST_F(KtAngularDimBuildTest, DraggedTextTakesTheArcAlong)
+{
+    const KtGePoint3d center(0, 0, 0), leg1(10, 0, 0), leg2(0, 10, 0);
+    const KtDbObjectId id = appendToModelSpace(new KtDb3PointAngularDimension(
+            center, leg1, leg2, angularTestPolar(45.0, 6.0), nullptr, angularStyle()));
+    {
+        KtDbDimension *dimension = open(id, KtDb::kForWrite);
+        ASSERT_EQ(dimension->setTextPosition(angularTestPolar(80.0, 8.0)), Tavo::eOk);
+        dimension->useSetTextPosition();
+        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
+        ASSERT_EQ(dimension->close(), Tavo::eOk);
+    }
+    // The arc now runs at the text's radius; the arc point sits a third into the angle on the
+    // side away from the text.
+    KtDb3PointAngularDimension *dimension = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForRead), Tavo::eOk);
+    angularExpectNear(dimension->arcPoint(), angularTestPolar(30.0, 8.0));
+    ASSERT_EQ(dimension->close(), Tavo::eOk);
+    const AngularBlock block = contents(id);
+    ASSERT_FALSE(block.arcs.empty());
+    for (const AngularArc &arc : block.arcs)
+        EXPECT_NEAR(arc.radius, 8.0, kAngularTestTol);
+}
+
+TEST_F(KtAngularDimBuildTest, TwoLineExtensionLinesOnlyBeyondTheLines)
+{
+    // Segments along X and Y from the origin, 10 long.
+    const KtGePoint3d s1(0, 0, 0), e1(10, 0, 0), s2(0, 0, 0), e2(0, 10, 0);
+    const struct
+    {
+        const char *name;
+        KtGePoint3d arc;
+        std::size_t extensionLines;
+    } cases[] = {
+            {"arc ends on the segments", angularTestPolar(45.0, 6.0), 0},
+            {"arc ends beyond the segments", angularTestPolar(45.0, 15.0), 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = appendToModelSpace(
+                new KtDb2LineAngularDimension(s1, e1, s2, e2, c.arc, nullptr, angularStyle()));
+        EXPECT_NEAR(measurementOf(id), kAngularTestPi / 2, kAngularTestTol);
+        const AngularBlock block = contents(id);
+        ASSERT_EQ(block.texts.size(), 1u);
+        EXPECT_EQ(block.texts[0], L"90%%d");
+        EXPECT_EQ(block.lines.size(), c.extensionLines);
+        // An extension line leaves from the segment end toward the arc end on that line.
+        for (const auto &line : block.lines) {
+            const bool onX = std::fabs(line.first.y) < kAngularTestTol
+                             && std::fabs(line.second.y) < kAngularTestTol;
+            const bool onY = std::fabs(line.first.x) < kAngularTestTol
+                             && std::fabs(line.second.x) < kAngularTestTol;
+            EXPECT_TRUE(onX || onY);
+            EXPECT_GT(line.first.asVector().length(), 10.0 - kAngularTestTol);
+        }
+        for (const AngularArc &arc : block.arcs)
+            EXPECT_NEAR(arc.radius, c.arc.distanceTo(s1), kAngularTestTol);
+        ASSERT_EQ(block.points.size(), 5u);
+        angularExpectNear(block.points[0], c.arc);
+        angularExpectNear(block.points[1], s2);
+        angularExpectNear(block.points[4], e2);
+    }
+
+    // At 30 degrees, with the arc point in the obtuse wedge.
+    const KtDbObjectId obtuse = appendToModelSpace(new KtDb2LineAngularDimension(
+            s1, e1, s1, angularTestPolar(30.0), angularTestPolar(100.0, 5.0), nullptr,
+            angularStyle()));
+    EXPECT_NEAR(measurementOf(obtuse), 150.0 * kAngularTestDegree, kAngularTestTol);
+    const AngularBlock block = contents(obtuse);
+    ASSERT_EQ(block.texts.size(), 1u);
+    EXPECT_EQ(block.texts[0], L"150%%d");
+}
