@@ -10,6 +10,8 @@
 #include "KtDbArc.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbHandle.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimensionImp.h"
 #include "KtDbLine.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -728,4 +731,79 @@ TEST_F(KtAngularDimBuildTest, TwoLineExtensionLinesOnlyBeyondTheLines)
     const AngularBlock block = contents(obtuse);
     ASSERT_EQ(block.texts.size(), 1u);
     EXPECT_EQ(block.texts[0], L"150%%d");
+}
+
+// Drawings of the corpus: each angular dimension rebuilt after loading measures and reads as
+// the file's own block shows it.
+TEST_F(KtAngularDimBuildTest, RealDrawingsRebuildTheirAngles)
+{
+    const std::string folder = pvCorpusDir() + "/dxf/libredwg/";
+    const struct
+    {
+        const char *file;
+        const wchar_t *kind;
+        double measurement; // negative: not compared
+        const wchar_t *text;
+    } cases[] = {
+            {"test__test-data__example_2000.dxf", L"AcDb2LineAngularDimension",
+             1.884955592153875, L"108%%d"},
+            {"test__test-data__2000__TS1.dxf", L"AcDb3PointAngularDimension", -1.0,
+             L"\\A1;45%%d"},
+            {"test__test-data__2000__TS1.dxf", L"AcDb2LineAngularDimension", -1.0,
+             L"\\A1;27%%d"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder + c.file;
+        if (!std::ifstream(path).good())
+            GTEST_SKIP() << "no corpus at " << pvCorpusDir();
+        KtDbDatabase file(false, true);
+        ASSERT_EQ(file.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+        m_host.setWorkingDatabase(&file);
+        int found = 0;
+        const std::uint64_t seed = file.handseed().value();
+        for (std::uint64_t value = 1; value < seed; ++value) {
+            KtDbObjectId id;
+            if (file.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk || id.isNull())
+                continue;
+            KtDbDimension *dimension = nullptr;
+            if (ktdbOpenObjectAs(id, dimension, KtDb::kForWrite) != Tavo::eOk)
+                continue;
+            if (std::wstring(dimension->isA()->name()) != c.kind) {
+                (void)dimension->close();
+                continue;
+            }
+            ++found;
+            KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
+            EXPECT_EQ(dimension->recomputeDimBlock(true), Tavo::eOk);
+            double measured = -1.0;
+            EXPECT_EQ(dimension->measurement(measured), Tavo::eOk);
+            if (c.measurement >= 0.0)
+                EXPECT_NEAR(measured, c.measurement, 1e-9);
+            const KtDbObjectId block = dimension->dimBlockId();
+            EXPECT_EQ(dimension->close(), Tavo::eOk);
+            KtDbBlockTableRecord *record = nullptr;
+            ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForRead), Tavo::eOk);
+            KtDbBlockTableRecordIterator *it = nullptr;
+            ASSERT_EQ(record->newIterator(it), Tavo::eOk);
+            std::wstring text;
+            for (; !it->done(); it->step()) {
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                if (auto *mtext = KtDbMText::cast(entity)) {
+                    wchar_t *contents = mtext->contents();
+                    text = contents ? contents : L"";
+                    void *buffer = contents;
+                    ktutDelBuffer(buffer);
+                }
+                (void)entity->close();
+            }
+            delete it;
+            (void)record->close();
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(found, 1);
+        m_host.setWorkingDatabase(db.get());
+    }
 }
