@@ -2,7 +2,6 @@
 
 #include "Kt2LineAngularDimRecomputor.h"
 
-#include "Ac3PointAngularRecomputorEngine.h"
 #include "KtDb2LineAngularDimension.h"
 #include "KtDb2LineAngularDimensionImp.h"
 #include "KtDbDimStyleTableRecord.h"
@@ -11,6 +10,8 @@
 
 #include <cmath>
 #include <utility>
+
+#include "Ac3PointAngularRecomputorEngine.h"
 
 KTRX_DEFINE_CLASS(Kt2LineAngularDimRecomputor, Kt3PointAngularDimRecomputor,
                   L"Kt2LineAngularDimRecomputor", L"DIMRECOMPUTOR", 0, 0, 0,

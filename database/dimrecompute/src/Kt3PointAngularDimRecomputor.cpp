@@ -2,7 +2,6 @@
 
 #include "Kt3PointAngularDimRecomputor.h"
 
-#include "Ac3PointAngularRecomputorEngine.h"
 #include "KtDb3PointAngularDimension.h"
 #include "KtDb3PointAngularDimensionImp.h"
 #include "KtDbDimStyleTableRecord.h"
@@ -11,6 +10,8 @@
 
 #include <cmath>
 #include <string>
+
+#include "Ac3PointAngularRecomputorEngine.h"
 
 KTRX_DEFINE_CLASS(Kt3PointAngularDimRecomputor, KtDimRecomputor, L"Kt3PointAngularDimRecomputor",
                   L"DIMRECOMPUTOR", 0, 0, 0, makeKt3PointAngularDimRecomputor, nullptr, nullptr)
@@ -58,7 +59,8 @@ void angularTextAppendSeconds(std::wstring &out, double seconds, int decimals)
     long long scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
-    const long long scaled = static_cast<long long>(std::floor(seconds * static_cast<double>(scale)));
+    const long long scaled =
+            static_cast<long long>(std::floor(seconds * static_cast<double>(scale)));
     const bool negative = scaled < 0;
     const long long magnitude = negative ? -scaled : scaled;
     if (negative)

@@ -1,6 +1,5 @@
 // The block of an angular dimension: the sequence both angular recomputors build.
 
-#include "Ac3PointAngularRecomputorEngine.h"
 #include "Kt3PointAngularDimRecomputor.h"
 #include "KtDbArc.h"
 #include "KtDbDimStyleTableRecord.h"
@@ -12,6 +11,8 @@
 #include "KtGeMatrix3d.h"
 
 #include <cmath>
+
+#include "Ac3PointAngularRecomputorEngine.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ void Kt3PointAngularDimRecomputor::appendAngularArc(KtArray<KtDbEntity *> &entit
     (void)arc->setCenter(engine.mArcCenter);
     (void)arc->setRadius(engine.mRadius);
     (void)arc->setStartAngle(startAngle > kAngularBuildTwoPi ? startAngle - kAngularBuildTwoPi
-                                                              : startAngle);
+                                                             : startAngle);
     (void)arc->setEndAngle(endAngle > kAngularBuildTwoPi ? endAngle - kAngularBuildTwoPi
-                                                          : endAngle);
+                                                         : endAngle);
     (void)arc->setLinetype(mDimLtype, true);
     (void)arc->setLinetypeScale(mLinetypeScale, true);
     entities.append(arc);
@@ -273,8 +274,7 @@ void Kt3PointAngularDimRecomputor::buildAngularPieces(KtAngularRecomputorEngine 
             appendAngularArc(entities, style, engine, engine.mTextCutEndAngle,
                              engine.mDrawEndAngle);
         } else if (engine.mArrowsInside) {
-            appendAngularArc(entities, style, engine, engine.mDrawStartAngle,
-                             engine.mDrawEndAngle);
+            appendAngularArc(entities, style, engine, engine.mDrawStartAngle, engine.mDrawEndAngle);
         } else {
             appendAngularArc(entities, style, engine, engine.mStartAngle, engine.mEndAngle);
         }

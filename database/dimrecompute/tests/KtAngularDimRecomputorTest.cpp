@@ -2,7 +2,6 @@
 // three-point and the two-line kinds, the wedge a two-line arc point picks, the engines' leg
 // directions, and the blocks they build.
 
-#include "Ac3PointAngularRecomputorEngine.h"
 #include "Kt2LineAngularDimRecomputor.h"
 #include "Kt3PointAngularDimRecomputor.h"
 #include "KtDb2LineAngularDimension.h"
@@ -11,9 +10,9 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
-#include "KtDbHandle.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimensionImp.h"
+#include "KtDbHandle.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
 #include "KtDbPoint.h"
@@ -32,6 +31,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "Ac3PointAngularRecomputorEngine.h"
 
 namespace {
 
@@ -166,8 +167,7 @@ protected:
     }
 
     /// A style of decimal degrees at no decimals; set changes it before it closes.
-    template <typename Set>
-    KtDbObjectId angularStyle(Set set)
+    template <typename Set> KtDbObjectId angularStyle(Set set)
     {
         const KtDbObjectId id = addStyle((L"Angular" + std::to_wstring(++m_styles)).c_str());
         KtDbDimStyleTableRecord *style = nullptr;
@@ -273,6 +273,7 @@ TEST_F(KtAngularTextTest, EachAngularUnitWithItsPrecisionAndZeroSuppression)
             {"gradians", 2, 2, 0, 90.0, L"100.00g"},
             {"radians", 3, 2, 0, 45.0, L"0.79r"},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(style->setDimaunit(c.unit), Tavo::eOk);
@@ -349,6 +350,7 @@ TEST_F(KtAngularTextTest, UserTextCodes)
             {"underline", 0, L"%%u<>", L"\\L45.50%%d", false},
             {"upper-case underline", 0, L"%%U<>", L"\\L45.50%%d", false},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(style->setDimtolj(c.tolj), Tavo::eOk);
@@ -361,6 +363,7 @@ TEST(KtTwoLineAngularRecomputor, TheArcPointPicksOneOfTheFourWedges)
 {
     // Lines crossing at right angles at (1,2): the first along X, the second along Y.
     const KtGePoint3d s1(-9, 2, 0), e1(11, 2, 0), s2(1, -8, 0), e2(1, 12, 0);
+
     const struct
     {
         const char *name;
@@ -368,13 +371,12 @@ TEST(KtTwoLineAngularRecomputor, TheArcPointPicksOneOfTheFourWedges)
         KtGeVector3d bound1, bound2;
     } cases[] = {
             {"first quadrant", KtGePoint3d(6, 7, 0), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis},
-            {"second quadrant", KtGePoint3d(-4, 7, 0), KtGeVector3d::kYAxis,
-             -KtGeVector3d::kXAxis},
+            {"second quadrant", KtGePoint3d(-4, 7, 0), KtGeVector3d::kYAxis, -KtGeVector3d::kXAxis},
             {"third quadrant", KtGePoint3d(-4, -3, 0), -KtGeVector3d::kXAxis,
              -KtGeVector3d::kYAxis},
-            {"fourth quadrant", KtGePoint3d(6, -3, 0), -KtGeVector3d::kYAxis,
-             KtGeVector3d::kXAxis},
+            {"fourth quadrant", KtGePoint3d(6, -3, 0), -KtGeVector3d::kYAxis, KtGeVector3d::kXAxis},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TwoLineProbe probe(s1, e1, s2, e2, c.arc);
@@ -404,6 +406,7 @@ TEST(KtTwoLineAngularRecomputor, AnglesBetweenLinesAtThirtyDegrees)
 {
     // Both lines start at the origin; the second at 30 degrees.
     const KtGePoint3d s1(0, 0, 0), e1(10, 0, 0), s2(0, 0, 0), e2 = angularTestPolar(30.0);
+
     const struct
     {
         const char *name;
@@ -415,6 +418,7 @@ TEST(KtTwoLineAngularRecomputor, AnglesBetweenLinesAtThirtyDegrees)
             {"opposite acute wedge", 195.0, 30.0},
             {"opposite obtuse wedge", 280.0, 150.0},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TwoLineProbe probe(s1, e1, s2, e2, angularTestPolar(c.arcDegrees, 4.0));
@@ -444,6 +448,7 @@ TEST(KtTwoLineAngularRecomputor, ParallelLinesTakeTheSharedEndAsVertex)
             {"second ends at the first's end", KtGePoint3d(20, 0, 0), KtGePoint3d(10, 0, 0),
              KtGePoint3d(10, 0, 0)},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TwoLineProbe probe(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), c.s2, c.e2,
@@ -464,6 +469,7 @@ TEST(KtThreePointAngularRecomputor, MeasuresTheAngleThroughTheArcPoint)
     auto at = [&](double degrees, double radius) {
         return center + angularTestPolar(degrees, radius).asVector();
     };
+
     const struct
     {
         const char *name;
@@ -478,6 +484,7 @@ TEST(KtThreePointAngularRecomputor, MeasuresTheAngleThroughTheArcPoint)
             {"first leg on the vertex", center, at(0, 10), at(30, 3), 90.0},
             {"both legs on the vertex", center, center, at(30, 3), 0.0},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ThreePointProbe probe;
@@ -492,8 +499,8 @@ TEST(KtThreePointAngularRecomputor, MeasuresTheAngleThroughTheArcPoint)
         return KtGePoint3d(p.x, p.y, 7.0).transformBy(toWorld);
     };
     ThreePointProbe below;
-    EXPECT_NEAR(below.measure(world(center), world(at(0, 10)), world(at(90, 5)),
-                              world(at(225, 3)), down),
+    EXPECT_NEAR(below.measure(world(center), world(at(0, 10)), world(at(90, 5)), world(at(225, 3)),
+                              down),
                 270.0 * kAngularTestDegree, kAngularTestTol);
 }
 
@@ -586,6 +593,7 @@ TEST_F(KtAngularDimBuildTest, ThreePointBlockHasItsLegsArcArrowheadsTextAndPoint
 {
     // Legs along X and Y from (1,1), the arc at radius 6.
     const KtGePoint3d center(1, 1, 0), leg1(11, 1, 0), leg2(1, 11, 0);
+
     const struct
     {
         const char *name;
@@ -595,9 +603,10 @@ TEST_F(KtAngularDimBuildTest, ThreePointBlockHasItsLegsArcArrowheadsTextAndPoint
     } cases[] = {
             {"right angle", center + angularTestPolar(45.0, 6.0).asVector(), kAngularTestPi / 2,
              L"90%%d"},
-            {"reflex angle", center + angularTestPolar(225.0, 6.0).asVector(),
-             1.5 * kAngularTestPi, L"270%%d"},
+            {"reflex angle", center + angularTestPolar(225.0, 6.0).asVector(), 1.5 * kAngularTestPi,
+             L"270%%d"},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtDbObjectId id = appendToModelSpace(
@@ -639,12 +648,11 @@ TEST_F(KtAngularDimBuildTest, SuppressedArcHalvesAndABlankText)
     const KtGePoint3d arc = angularTestPolar(45.0, 6.0);
 
     // Both halves suppressed: no arc at all, the arrowheads stay for DIMJUST 0.
-    const KtDbObjectId both =
-            appendToModelSpace(new KtDb3PointAngularDimension(center, leg1, leg2, arc, nullptr,
-                                                              angularStyle([](auto &style) {
-                                                                  (void)style.setDimsd1(true);
-                                                                  (void)style.setDimsd2(true);
-                                                              })));
+    const KtDbObjectId both = appendToModelSpace(new KtDb3PointAngularDimension(
+            center, leg1, leg2, arc, nullptr, angularStyle([](auto &style) {
+                (void)style.setDimsd1(true);
+                (void)style.setDimsd2(true);
+            })));
     AngularBlock block = contents(both);
     EXPECT_TRUE(block.arcs.empty());
     EXPECT_EQ(block.texts.size(), 1u);
@@ -688,6 +696,7 @@ TEST_F(KtAngularDimBuildTest, TwoLineExtensionLinesOnlyBeyondTheLines)
 {
     // Segments along X and Y from the origin, 10 long.
     const KtGePoint3d s1(0, 0, 0), e1(10, 0, 0), s2(0, 0, 0), e2(0, 10, 0);
+
     const struct
     {
         const char *name;
@@ -697,6 +706,7 @@ TEST_F(KtAngularDimBuildTest, TwoLineExtensionLinesOnlyBeyondTheLines)
             {"arc ends on the segments", angularTestPolar(45.0, 6.0), 0},
             {"arc ends beyond the segments", angularTestPolar(45.0, 15.0), 2},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtDbObjectId id = appendToModelSpace(
@@ -724,9 +734,9 @@ TEST_F(KtAngularDimBuildTest, TwoLineExtensionLinesOnlyBeyondTheLines)
     }
 
     // At 30 degrees, with the arc point in the obtuse wedge.
-    const KtDbObjectId obtuse = appendToModelSpace(new KtDb2LineAngularDimension(
-            s1, e1, s1, angularTestPolar(30.0), angularTestPolar(100.0, 5.0), nullptr,
-            angularStyle()));
+    const KtDbObjectId obtuse = appendToModelSpace(
+            new KtDb2LineAngularDimension(s1, e1, s1, angularTestPolar(30.0),
+                                          angularTestPolar(100.0, 5.0), nullptr, angularStyle()));
     EXPECT_NEAR(measurementOf(obtuse), 150.0 * kAngularTestDegree, kAngularTestTol);
     const AngularBlock block = contents(obtuse);
     ASSERT_EQ(block.texts.size(), 1u);
@@ -738,6 +748,7 @@ TEST_F(KtAngularDimBuildTest, TwoLineExtensionLinesOnlyBeyondTheLines)
 TEST_F(KtAngularDimBuildTest, RealDrawingsRebuildTheirAngles)
 {
     const std::string folder = pvCorpusDir() + "/dxf/libredwg/";
+
     const struct
     {
         const char *file;
@@ -745,13 +756,12 @@ TEST_F(KtAngularDimBuildTest, RealDrawingsRebuildTheirAngles)
         double measurement; // negative: not compared
         const wchar_t *text;
     } cases[] = {
-            {"test__test-data__example_2000.dxf", L"AcDb2LineAngularDimension",
-             1.884955592153875, L"108%%d"},
-            {"test__test-data__2000__TS1.dxf", L"AcDb3PointAngularDimension", -1.0,
-             L"\\A1;45%%d"},
-            {"test__test-data__2000__TS1.dxf", L"AcDb2LineAngularDimension", -1.0,
-             L"\\A1;27%%d"},
+            {"test__test-data__example_2000.dxf", L"AcDb2LineAngularDimension", 1.884955592153875,
+             L"108%%d"},
+            {"test__test-data__2000__TS1.dxf", L"AcDb3PointAngularDimension", -1.0, L"\\A1;45%%d"},
+            {"test__test-data__2000__TS1.dxf", L"AcDb2LineAngularDimension", -1.0, L"\\A1;27%%d"},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = folder + c.file;
