@@ -788,8 +788,9 @@ TEST_F(KtAngularDimBuildTest, RealDrawingsRebuildTheirAngles)
             EXPECT_EQ(dimension->recomputeDimBlock(true), Tavo::eOk);
             double measured = -1.0;
             EXPECT_EQ(dimension->measurement(measured), Tavo::eOk);
-            if (c.measurement >= 0.0)
+            if (c.measurement >= 0.0) {
                 EXPECT_NEAR(measured, c.measurement, 1e-9);
+            }
             const KtDbObjectId block = dimension->dimBlockId();
             EXPECT_EQ(dimension->close(), Tavo::eOk);
             KtDbBlockTableRecord *record = nullptr;
