@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kAngularTextPi = 3.14159265358979323846;
 constexpr double kAngularTextDegrees = 57.29577951308232;
+// Degrees beyond this are no angle of a drawing.
+constexpr double kAngularTextMaxDegrees = 1e15;
 
 // Half a unit of the last place a degrees-minutes-seconds text shows, so that flooring the
 // parts rounds the whole.
@@ -181,7 +183,12 @@ void Kt3PointAngularDimRecomputor::formatDimStr(KtString &text, double value, st
         return;
     }
 
-    const double d = value * kAngularTextDegrees + angularTextHalfUnit(precision);
+    double d = value * kAngularTextDegrees + angularTextHalfUnit(precision);
+    // A limit from a damaged tolerance must still give whole degrees an integer can hold.
+    if (!std::isfinite(d))
+        d = 0.0;
+    else if (std::fabs(d) > kAngularTextMaxDegrees)
+        d = std::copysign(kAngularTextMaxDegrees, d);
     const double wholeDegrees = std::floor(d);
     const double m = (d - wholeDegrees) * 60.0;
     const double wholeMinutes = std::floor(m);

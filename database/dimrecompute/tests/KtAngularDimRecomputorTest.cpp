@@ -282,6 +282,14 @@ TEST_F(KtAngularTextTest, EachAngularUnitWithItsPrecisionAndZeroSuppression)
         EXPECT_EQ(format(c.degrees), c.expected);
     }
 
+    // Limits far beyond any angle still give a text.
+    ASSERT_EQ(style->setDimaunit(1), Tavo::eOk);
+    ASSERT_EQ(style->setDimadec(0), Tavo::eOk);
+    ASSERT_EQ(style->setDimlim(true), Tavo::eOk);
+    ASSERT_EQ(style->setDimtp(1e300), Tavo::eOk);
+    EXPECT_EQ(format(10.0), L"\\S1000000000000000%%d^10%%d;");
+    ASSERT_EQ(style->setDimlim(false), Tavo::eOk);
+
     // A unit no style accepts gives no text.
     KtString text = L"old";
     probe.formatDimStr(text, 1.0, 7, 2, 0.0, 0, L'.', 0, false, false, 1.0);
