@@ -6,7 +6,9 @@
 #include "KtDb2LineAngularDimensionImp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"
@@ -21,6 +23,7 @@ constexpr _GUID k2LineAngularDimensionClassId = {
 
 constexpr double kTwoLinePi = 3.141592653589793;
 constexpr double kTwoLineTwoPi = 6.283185307179586;
+constexpr double kTwoLineTiny = 1e-10;
 
 /// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
 double twoLineCcw(const KtGeVector3d &first, const KtGeVector3d &second)
@@ -29,6 +32,91 @@ double twoLineCcw(const KtGeVector3d &first, const KtGeVector3d &second)
     if (angle < 0.0)
         angle += kTwoLineTwoPi;
     return angle >= kTwoLineTwoPi ? 0.0 : angle;
+}
+
+// Labels of the database string table.
+constexpr unsigned kTwoLineListTextPoint = 11372;
+constexpr unsigned kTwoLineListUserText = 11377;
+constexpr unsigned kTwoLineListAsMeasured = 11378;
+constexpr unsigned kTwoLineListArcPoint = 11379;
+constexpr unsigned kTwoLineListFirstLine = 11388;
+constexpr unsigned kTwoLineListSecondLine = 11389;
+
+KtGePoint3d twoLineFlat(const KtGePoint3d &point)
+{
+    return KtGePoint3d(point.x, point.y, 0.0);
+}
+
+/// v turned about Z by angle.
+KtGeVector3d twoLineTurned(const KtGeVector3d &v, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
+}
+
+/// Where the line through p along u meets the line through q along w, in the XY plane; false
+/// for lines that run parallel (or a zero direction).
+bool twoLineCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
+                const KtGeVector3d &w, KtGePoint3d &cut)
+{
+    const double det = u.x * w.y - u.y * w.x;
+    const double scale = std::sqrt((u.x * u.x + u.y * u.y) * (w.x * w.x + w.y * w.y));
+    if (scale <= 0.0 || std::fabs(det) <= kTwoLineTiny * scale)
+        return false;
+    const double t = ((q.x - p.x) * w.y - (q.y - p.y) * w.x) / det;
+    cut.set(p.x + t * u.x, p.y + t * u.y, 0.0);
+    return true;
+}
+
+/// The vertex where the two lines (plane points) meet; false when they do not.
+bool twoLineVertex(const KtGePoint3d &start1, const KtGePoint3d &end1, const KtGePoint3d &start2,
+                   const KtGePoint3d &end2, KtGePoint3d &vertex)
+{
+    return twoLineCut(end1, end1 - start1, start2, start2 - end2, vertex);
+}
+
+/// The arc point for a working arc point arc (plane points), one third into the angle it
+/// selects, and the default text place on the bisector at the same radius. False for lines
+/// without a vertex or an arc point on the vertex: no angle is selected then.
+bool twoLinePlaceArc(const KtGePoint3d &start1, const KtGePoint3d &end1, const KtGePoint3d &start2,
+                     const KtGePoint3d &end2, const KtGePoint3d &arc, KtGePoint3d &arcPoint,
+                     KtGePoint3d &text)
+{
+    KtGeVector3d s1 = end1 - start1;
+    KtGeVector3d s2 = start2 - end2;
+    KtGePoint3d vertex;
+    if (!twoLineVertex(start1, end1, start2, end2, vertex))
+        return false;
+    const KtGeVector3d w = vertex - arc;
+    if (w.isZeroLength())
+        return false;
+    const double tol = KtGeContext::gTol.pointTol();
+    const double a = s2.angleTo(s1);
+    const double e1 = s1.angleTo(w);
+    const double e2 = s2.angleTo(w);
+    if (std::fabs(e2 - e1 - a) <= tol)
+        s2 = -s2;
+    else if (std::fabs(e1 - e2 - a) <= tol)
+        s1 = -s1;
+    else if (std::fabs(kTwoLineTwoPi - (e1 + e2) - a) <= tol) {
+        s1 = -s1;
+        s2 = -s2;
+    }
+    const double sweep = s2.angleTo(s1);
+    const KtGeVector3d base = twoLineCcw(w, s1) <= kTwoLinePi ? s2 : s1;
+    const KtGeVector3d bisector = twoLineTurned(base, sweep / 2.0);
+    const KtGeVector3d t = twoLineTurned(base, sweep / 3.0);
+    const KtGeVector3d k = twoLineTurned(t, (kTwoLinePi - twoLineCcw(w, t)) / 2.0);
+    // The chord from the arc point to the point at the same radius on the third's line; where
+    // the chord runs along that line the arc point is on it already.
+    if (!twoLineCut(arc, k, vertex, t, arcPoint)) {
+        const double side = (arc - vertex).dotProduct(t) < 0.0 ? -1.0 : 1.0;
+        arcPoint = vertex + side * vertex.distanceTo(arc) * t.normal();
+    }
+    const double r = vertex.distanceTo(arcPoint);
+    text = vertex - r * bisector.normal();
+    return true;
 }
 
 KtRxObject *makeKtDb2LineAngularDimension()
@@ -362,36 +450,160 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::dxfOutFields_R12(KtDbDxfFiler *f
     return filer->filerStatus();
 }
 
+// ---- Snaps, grips and grip editing -------------------------------------------------------------
+
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getOsnapPoints(
         KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    return KtDb3PointAngularDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint,
-                                                         lastPoint, viewXform, snapPoints, geomIds);
+    assertReadEnabled();
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                                viewXform, snapPoints, geomIds);
+    snapPoints.append(m_xLine1Point);
+    snapPoints.append(m_xLine2Point);
+    snapPoints.append(m_centerPoint);
+    snapPoints.append(m_definingPoint);
+    snapPoints.append(m_arcPoint);
+    snapPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
-                                                              KtArray<int> &osnapModes,
-                                                              KtArray<int> &geomIds) const
+                                                              KtArray<int> &, KtArray<int> &) const
 {
-    return KtDb3PointAngularDimensionImp::getGripPoints(gripPoints, osnapModes, geomIds);
+    assertReadEnabled();
+    gripPoints.append(m_xLine1Point);
+    gripPoints.append(m_xLine2Point);
+    gripPoints.append(m_centerPoint);
+    gripPoints.append(m_definingPoint);
+    gripPoints.append(m_arcPoint);
+    gripPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
                                                                  const KtGeVector3d &offset)
 {
-    return KtDb3PointAngularDimensionImp::moveGripPointsAt(indices, offset);
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
+    const KtGeVector3d d = toPlane * offset;
+    KtArray<KtGePoint3d> grips;
+    KtArray<int> osnapModes;
+    KtArray<int> geomIds;
+    (void)KtDb2LineAngularDimensionImp::getGripPoints(grips, osnapModes, geomIds);
+    for (int i = 0; i < grips.length(); ++i) {
+        grips[i] = toPlane * grips[i];
+        if (indices.contains(i))
+            grips[i] += d;
+    }
+    const double h = (toPlane * m_arcPoint).z;
+    const auto flat = [&toPlane](const KtGePoint3d &world) { return twoLineFlat(toPlane * world); };
+    KtGePoint3d arc = flat(m_arcPoint);
+    KtGePoint3d candidate = toPlane * textPosition();
+    bool textToDefault = false;
+    bool lineAtText = false;
+    const int count = indices.length();
+    const bool arcWithText = count == 2 && indices.contains(4) && indices.contains(5);
+    KtGePoint3d *const linePoints[] = {&m_xLine1Point, &m_xLine2Point, &m_centerPoint,
+                                       &m_definingPoint};
+
+    for (int n = 0; n < count; ++n) {
+        const int index = indices[n];
+        if (index < 0 || index >= grips.length())
+            continue;
+        if (index <= 3) {
+            *linePoints[index] = toWorld * grips[index];
+            // A line point dragged together with the text from the same spot keeps the text
+            // where the user puts it.
+            if (grips[index].isEqualTo(grips[5]))
+                lineAtText = true;
+            else
+                textToDefault = true;
+        } else if (index == 4) {
+            if (count == 1)
+                textToDefault = true;
+            if (!arcWithText)
+                arc = twoLineFlat(grips[4]);
+        } else if (arcWithText) {
+            arc = twoLineFlat(grips[5]);
+            candidate = grips[5];
+        } else if (!textToDefault && (n == count - 1 || lineAtText)) {
+            KtGePoint3d vertex;
+            if (twoLineVertex(flat(m_xLine1Point), flat(m_xLine2Point), flat(m_centerPoint),
+                              flat(m_definingPoint), vertex)) {
+                const KtGeVector3d ray = arc - vertex;
+                if (!ray.isZeroLength())
+                    arc = vertex + ray.normal() * vertex.distanceTo(twoLineFlat(grips[5]));
+            }
+            candidate = grips[5];
+        }
+
+        KtGePoint3d arcPoint;
+        KtGePoint3d defaultText;
+        const bool placed =
+                twoLinePlaceArc(flat(m_xLine1Point), flat(m_xLine2Point), flat(m_centerPoint),
+                                flat(m_definingPoint), arc, arcPoint, defaultText);
+        if (index == 4 && !arcWithText && placed) {
+            arcPoint.z = h;
+            m_arcPoint = toWorld * arcPoint;
+        }
+        if (textToDefault) {
+            m_userTextPosition = false;
+            if (placed)
+                m_textMidPoint.set(defaultText.x, defaultText.y);
+        } else {
+            m_userTextPosition = true;
+            m_textMidPoint.set(candidate.x, candidate.y);
+        }
+        m_elevation = h;
+    }
+    m_recomputeFlag = true;
+    return Tavo::eOk;
+}
+
+// ---- Transform and listing --------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDb2LineAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
+{
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    (void)_startTransformBy(xform);
+    const Tavo::ErrorStatus es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    m_definingPoint.transformBy(xform);
+    m_xLine1Point.transformBy(xform);
+    m_xLine2Point.transformBy(xform);
+    m_centerPoint.transformBy(xform);
+    m_arcPoint.transformBy(xform);
+    (void)_endTransformBy(xform);
+    m_recomputeFlag = true;
+    return Tavo::eOk;
 }
 
 void KtDb2LineAngularDimensionImp::list() const
 {
-    KtDb3PointAngularDimensionImp::list();
-}
-
-Tavo::ErrorStatus KtDb2LineAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
-{
-    return KtDb3PointAngularDimensionImp::transformBy(xform);
+    assertReadEnabled();
+    KtDbDimensionImp::list();
+    list_printfWcsPt3dToUcs(textPosition(), kTwoLineListTextPoint);
+    if (m_dimensionText.isEmpty())
+        list_printfStrData(kTwoLineListAsMeasured, true);
+    else
+        list_printfStr(m_dimensionText.kwszPtr(), kTwoLineListUserText);
+    list_printfWcsPt3dToUcs(m_xLine1Point, kTwoLineListFirstLine);
+    list_printfWcsPt3dToUcs(m_xLine2Point, kTwoLineListFirstLine);
+    list_printfWcsPt3dToUcs(m_centerPoint, kTwoLineListSecondLine);
+    list_printfWcsPt3dToUcs(m_definingPoint, kTwoLineListSecondLine);
+    list_printfWcsPt3dToUcs(m_arcPoint, kTwoLineListArcPoint);
 }
 
 KtDimRecomputor *KtDb2LineAngularDimensionImp::createRecomputor()

@@ -6,11 +6,15 @@
 #include "KtDb3PointAngularDimensionImp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
+
+#include <cmath>
 
 namespace {
 
@@ -18,6 +22,39 @@ constexpr _GUID k3PointAngularDimensionClassId = {
         0x3BC1FB2E, 0x0D67, 0x472C, {0x89, 0xDA, 0xB6, 0xBE, 0xB5, 0xD9, 0x04, 0x2B}};
 
 constexpr int k3PointAngularFirst3dVersion = 12; // AC1005: plane points before it
+
+constexpr double k3PointAngularTwoPi = 6.283185307179586;
+
+// Labels of the database string table.
+constexpr unsigned k3PointAngularListTextPoint = 11372;
+constexpr unsigned k3PointAngularListFirstPoint = 11373;
+constexpr unsigned k3PointAngularListSecondPoint = 11374;
+constexpr unsigned k3PointAngularListCenter = 11376;
+constexpr unsigned k3PointAngularListUserText = 11377;
+constexpr unsigned k3PointAngularListAsMeasured = 11378;
+constexpr unsigned k3PointAngularListArcPoint = 11379;
+
+KtGePoint3d threePointFlat(const KtGePoint3d &point)
+{
+    return KtGePoint3d(point.x, point.y, 0.0);
+}
+
+/// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
+double threePointCcw(const KtGeVector3d &first, const KtGeVector3d &second)
+{
+    double angle = std::atan2(second.y, second.x) - std::atan2(first.y, first.x);
+    if (angle < 0.0)
+        angle += k3PointAngularTwoPi;
+    return angle >= k3PointAngularTwoPi ? 0.0 : angle;
+}
+
+/// v turned about Z by angle.
+KtGeVector3d threePointTurned(const KtGeVector3d &v, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
+}
 
 KtRxObject *makeKtDb3PointAngularDimension()
 {
@@ -304,36 +341,171 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::dxfOutFields_R12(KtDbDxfFiler *
     return filer->filerStatus();
 }
 
+// ---- Snaps, grips and grip editing -------------------------------------------------------------
+
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getOsnapPoints(
         KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                            viewXform, snapPoints, geomIds);
+    assertReadEnabled();
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                                viewXform, snapPoints, geomIds);
+    snapPoints.append(m_xLine1Point);
+    snapPoints.append(m_xLine2Point);
+    snapPoints.append(m_centerPoint);
+    snapPoints.append(m_definingPoint);
+    snapPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
-                                                               KtArray<int> &osnapModes,
-                                                               KtArray<int> &geomIds) const
+                                                               KtArray<int> &, KtArray<int> &) const
 {
-    return KtDbDimensionImp::getGripPoints(gripPoints, osnapModes, geomIds);
+    assertReadEnabled();
+    gripPoints.append(m_xLine1Point);
+    gripPoints.append(m_xLine2Point);
+    gripPoints.append(m_centerPoint);
+    gripPoints.append(m_definingPoint);
+    gripPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
                                                                   const KtGeVector3d &offset)
 {
-    return KtDbDimensionImp::moveGripPointsAt(indices, offset);
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
+    const KtGeVector3d d = toPlane * offset;
+    KtArray<KtGePoint3d> grips;
+    KtArray<int> osnapModes;
+    KtArray<int> geomIds;
+    (void)KtDb3PointAngularDimensionImp::getGripPoints(grips, osnapModes, geomIds);
+    for (int i = 0; i < grips.length(); ++i) {
+        grips[i] = toPlane * grips[i];
+        if (indices.contains(i))
+            grips[i] += d;
+    }
+    const double h = (toPlane * m_definingPoint).z;
+    KtGePoint3d arc = threePointFlat(toPlane * m_definingPoint);
+    KtGePoint3d candidate = toPlane * textPosition();
+    bool textToDefault = false;
+    bool originAtText = false;
+    const int count = indices.length();
+    const bool arcWithText = count == 2 && indices.contains(3) && indices.contains(4);
+
+    for (int n = 0; n < count; ++n) {
+        const int index = indices[n];
+        if (index < 0 || index >= grips.length())
+            continue;
+        switch (index) {
+        case 2:
+            m_centerPoint = toWorld * grips[2];
+            if (!originAtText)
+                textToDefault = true;
+            break;
+        case 0:
+        case 1:
+            (index == 0 ? m_xLine1Point : m_xLine2Point) = toWorld * grips[index];
+            // An origin dragged together with the text from the same spot keeps the text where
+            // the user puts it.
+            if (grips[index].isEqualTo(grips[4]))
+                originAtText = true;
+            else
+                textToDefault = true;
+            break;
+        case 3:
+            if (count == 1 || arcWithText)
+                textToDefault = true;
+            arc = threePointFlat(grips[3]);
+            break;
+        case 4:
+            if (!arcWithText && !textToDefault && (originAtText || n == count - 1)) {
+                candidate = grips[4];
+                const KtGePoint3d center = threePointFlat(toPlane * m_centerPoint);
+                const KtGeVector3d ray = arc - center;
+                if (!ray.isZeroLength())
+                    arc = center + ray.normal() * center.distanceTo(threePointFlat(candidate));
+            }
+            break;
+        default:
+            break;
+        }
+
+        const KtGePoint3d center = threePointFlat(toPlane * m_centerPoint);
+        const KtGeVector3d u1 = threePointFlat(toPlane * m_xLine1Point) - center;
+        const KtGeVector3d u2 = threePointFlat(toPlane * m_xLine2Point) - center;
+        const KtGeVector3d ua = arc - center;
+        const bool outside =
+                std::fabs(threePointCcw(u1, ua) + threePointCcw(ua, u2) - threePointCcw(u1, u2))
+                > KtGeContext::gTol.pointTol();
+        const KtGeVector3d base = outside ? u2 : u1;
+        // Without a ray (an origin on the vertex) there is no angle to place the arc in.
+        const bool placed = !base.isZeroLength();
+        const double sweep = outside ? threePointCcw(u2, u1) : threePointCcw(u1, u2);
+        const double r = center.distanceTo(arc);
+        KtGePoint3d bisector = center;
+        if (placed) {
+            bisector = center + r * threePointTurned(base.normal(), sweep / 2.0);
+            if (index == 3) {
+                KtGePoint3d third = center + r * threePointTurned(base.normal(), sweep / 3.0);
+                third.z = h;
+                m_definingPoint = toWorld * third;
+            }
+        }
+        if (textToDefault) {
+            m_userTextPosition = false;
+            if (placed)
+                m_textMidPoint.set(bisector.x, bisector.y);
+        } else {
+            m_userTextPosition = true;
+            m_textMidPoint.set(candidate.x, candidate.y);
+        }
+        m_elevation = h;
+    }
+    m_recomputeFlag = true;
+    return Tavo::eOk;
+}
+
+// ---- Transform and listing --------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDb3PointAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
+{
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    (void)_startTransformBy(xform);
+    const Tavo::ErrorStatus es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    m_definingPoint.transformBy(xform);
+    m_xLine1Point.transformBy(xform);
+    m_xLine2Point.transformBy(xform);
+    m_centerPoint.transformBy(xform);
+    (void)_endTransformBy(xform);
+    return Tavo::eOk;
 }
 
 void KtDb3PointAngularDimensionImp::list() const
 {
+    assertReadEnabled();
     KtDbDimensionImp::list();
-}
-
-Tavo::ErrorStatus KtDb3PointAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
-{
-    return KtDbDimensionImp::transformBy(xform);
+    list_printfWcsPt3dToUcs(textPosition(), k3PointAngularListTextPoint);
+    list_printfWcsPt3dToUcs(m_xLine1Point, k3PointAngularListFirstPoint);
+    list_printfWcsPt3dToUcs(m_xLine2Point, k3PointAngularListSecondPoint);
+    list_printfWcsPt3dToUcs(m_centerPoint, k3PointAngularListCenter);
+    list_printfWcsPt3dToUcs(m_definingPoint, k3PointAngularListArcPoint);
+    if (m_dimensionText.isEmpty())
+        list_printfStrData(k3PointAngularListAsMeasured, true);
+    else
+        list_printfStr(m_dimensionText.kwszPtr(), k3PointAngularListUserText);
 }
 
 KtDimRecomputor *KtDb3PointAngularDimensionImp::createRecomputor()

@@ -334,11 +334,22 @@ TEST_F(KtDbAngularDimensionTest, TwoLineKeepsTheArcPointsWorldPositionThroughSav
 
     PvTempDir temp("pvangdim");
     ASSERT_TRUE(temp.isValid());
-    for (const bool dwg : {true, false}) {
-        SCOPED_TRACE(dwg ? "DWG" : "DXF");
-        const std::wstring path = temp.wpath(dwg ? "two-line.dwg" : "two-line.dxf");
-        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1027)
-                      : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1027),
+
+    const struct
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    } saves[] = {{"two-line.dwg", true, KtDb::kDwgAC1027},
+                 {"two-line-2000.dwg", true, KtDb::kDwgAC1015},
+                 {"two-line.dxf", false, KtDb::kDwgAC1027}};
+
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.name);
+        const bool dwg = save.dwg;
+        const std::wstring path = temp.wpath(save.name);
+        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, save.version)
+                      : db->dxfOut(path.c_str(), 16, save.version),
                   Tavo::eOk);
         KtDbDatabase read(false, true);
         ASSERT_EQ(dwg ? read.readDwgFile(path.c_str(), 32, false, nullptr)
@@ -416,4 +427,291 @@ TEST_F(KtDbAngularDimensionTest, R12ReadsTheKindPointsAndTheArcPointAfterTheNorm
     EXPECT_TRUE(pvLinearDimSame(dimension.xLine2Start(), KtGePoint3d(0, 1, 0)));
     EXPECT_TRUE(pvLinearDimSame(dimension.xLine2End(), KtGePoint3d(0, 10, 0)));
     EXPECT_EQ(dimension.dimensionStyle(), standard);
+}
+
+// ---- Grips, snaps, transforms and LIST ------------------------------------------------------
+
+namespace {
+
+/// The point at radius r and angle degrees about the origin.
+KtGePoint3d angPolar(double r, double degrees)
+{
+    const double a = degrees * kAngPi / 180.0;
+    return KtGePoint3d(r * std::cos(a), r * std::sin(a), 0.0);
+}
+
+KtArray<int> angIndices(std::initializer_list<int> list)
+{
+    KtArray<int> indices;
+    for (int i : list)
+        indices.append(i);
+    return indices;
+}
+
+} // namespace
+
+TEST_F(KtDbAngularDimensionTest, GripsAndNodeSnapsAreThePointsInTheirOrder)
+{
+    const KtDbObjectId style = addStyle(L"Angular");
+    std::unique_ptr<KtDb3PointAngularDimension> threePoint = makeThreePoint(style);
+    ASSERT_EQ(threePoint->setTextPosition(KtGePoint3d(3, 3, 0)), Tavo::eOk);
+    std::unique_ptr<KtDb2LineAngularDimension> twoLine = makeTwoLine(style);
+    ASSERT_EQ(twoLine->setTextPosition(KtGePoint3d(6, 6, 0)), Tavo::eOk);
+    const std::vector<KtGePoint3d> threeExpected = {KtGePoint3d(5, 1, 0), KtGePoint3d(1, 5, 0),
+                                                    KtGePoint3d(1, 1, 0), KtGePoint3d(4, 4, 0),
+                                                    KtGePoint3d(3, 3, 0)};
+    const std::vector<KtGePoint3d> twoExpected = {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                                  KtGePoint3d(0, 0, 0), KtGePoint3d(0, 10, 0),
+                                                  KtGePoint3d(3, 4, 0), KtGePoint3d(6, 6, 0)};
+
+    const struct
+    {
+        KtDbDimension *dimension;
+        const std::vector<KtGePoint3d> *expected;
+    } cases[] = {{threePoint.get(), &threeExpected}, {twoLine.get(), &twoExpected}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected->size());
+        KtArray<KtGePoint3d> grips;
+        KtArray<int> modes;
+        KtArray<int> ids;
+        ASSERT_EQ(c.dimension->getGripPoints(grips, modes, ids), Tavo::eOk);
+        KtArray<KtGePoint3d> snaps;
+        ASSERT_EQ(c.dimension->getOsnapPoints(KtDb::kOsModeNode, 0, KtGePoint3d(), KtGePoint3d(),
+                                              KtGeMatrix3d::kIdentity, snaps),
+                  Tavo::eOk);
+        ASSERT_EQ(grips.length(), static_cast<int>(c.expected->size()));
+        ASSERT_EQ(snaps.length(), static_cast<int>(c.expected->size()));
+        for (int i = 0; i < grips.length(); ++i) {
+            EXPECT_TRUE(pvLinearDimSame(grips[i], (*c.expected)[i])) << i;
+            EXPECT_TRUE(pvLinearDimSame(snaps[i], (*c.expected)[i])) << i;
+        }
+        KtDbGripDataPtrArray data;
+        EXPECT_EQ(c.dimension->getGripPoints(data, 1.0, 3, KtGeVector3d::kZAxis, 0),
+                  Tavo::eNotImplementedYet);
+        EXPECT_EQ(c.dimension->moveGripPointsAt(KtArray<int>(), KtGeVector3d(1, 0, 0)),
+                  Tavo::eInvalidInput);
+        EXPECT_EQ(c.dimension->moveGripPointsAt(angIndices({0}), KtGeVector3d()),
+                  Tavo::eInvalidInput);
+    }
+}
+
+TEST_F(KtDbAngularDimensionTest, ThreePointGripsPlaceTheArcAndTheTextAsEachCombinationSays)
+{
+    const KtDbObjectId style = addStyle(L"Angular");
+
+    const struct
+    {
+        const char *name;
+        std::vector<int> indices;
+        int grip;
+        KtGePoint3d to; // where grip is dragged
+        KtGePoint3d arc;
+        KtGePoint3d text;
+        bool userText;
+    } cases[] = {
+            // One third into the angle at the dragged radius, the text on the bisector.
+            {"arc grip",
+             {3},
+             3,
+             angPolar(10, 53.13010235415598),
+             angPolar(10, 30),
+             angPolar(10, 45),
+             false},
+            // Outside the angle: one third of the outside angle from the second ray.
+            {"arc grip outside",
+             {3},
+             3,
+             angPolar(10, 233.13010235415598),
+             angPolar(10, 180),
+             angPolar(10, 225),
+             false},
+            {"arc and text grips",
+             {4, 3},
+             3,
+             angPolar(8, 80),
+             angPolar(8, 30),
+             angPolar(8, 45),
+             false},
+            // The text alone goes where it is put; the arc point stays.
+            {"text grip",
+             {4},
+             4,
+             KtGePoint3d(2, 7, 0),
+             angPolar(5, 45),
+             KtGePoint3d(2, 7, 0),
+             true},
+            // An origin dragged off the text sends the text to its place on the bisector.
+            {"origin", {0}, 0, KtGePoint3d(0, -10, 0), angPolar(5, 45), angPolar(5, 0), false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDb3PointAngularDimension dimension(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                             KtGePoint3d(0, 10, 0), angPolar(5, 45), nullptr,
+                                             style);
+        ASSERT_EQ(dimension.setTextPosition(KtGePoint3d(1, 2, 0)), Tavo::eOk);
+        KtArray<KtGePoint3d> grips;
+        KtArray<int> modes;
+        KtArray<int> ids;
+        ASSERT_EQ(dimension.getGripPoints(grips, modes, ids), Tavo::eOk);
+        KtArray<int> indices;
+        for (int i : c.indices)
+            indices.append(i);
+        ASSERT_EQ(dimension.moveGripPointsAt(indices, c.to - grips[c.grip]), Tavo::eOk);
+        EXPECT_TRUE(pvLinearDimSame(dimension.arcPoint(), c.arc));
+        EXPECT_TRUE(pvLinearDimSame(dimension.textPosition(), c.text));
+        EXPECT_EQ(dimension.isUsingDefaultTextPosition(), !c.userText);
+        EXPECT_TRUE(threePointImp(&dimension)->recomputeFlag());
+    }
+
+    // An origin dragged together with the text from the same spot keeps the text where the
+    // user puts it, also when the vertex moves after it.
+    KtDb3PointAngularDimension dimension(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                         KtGePoint3d(0, 10, 0), angPolar(5, 45), nullptr, style);
+    ASSERT_EQ(dimension.setTextPosition(KtGePoint3d(10, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(dimension.moveGripPointsAt(angIndices({0, 4, 2}), KtGeVector3d(1, 1, 0)), Tavo::eOk);
+    EXPECT_TRUE(pvLinearDimSame(dimension.xLine1Point(), KtGePoint3d(11, 1, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.centerPoint(), KtGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension.textPosition(), KtGePoint3d(11, 1, 0)));
+    EXPECT_FALSE(dimension.isUsingDefaultTextPosition());
+}
+
+TEST_F(KtDbAngularDimensionTest, TwoLineArcGripLandsOneThirdIntoTheQuadrantItIsDraggedTo)
+{
+    const KtDbObjectId style = addStyle(L"Angular");
+    // Lines crossing at right angles in (0,0): the dragged quadrant is dimensioned, the arc
+    // point one third into it at the dragged radius, the text on its bisector.
+    for (const double quadrant : {0.0, 90.0, 180.0, 270.0}) {
+        SCOPED_TRACE(quadrant);
+        KtDb2LineAngularDimension dimension(KtGePoint3d(-10, 0, 0), KtGePoint3d(10, 0, 0),
+                                            KtGePoint3d(0, -10, 0), KtGePoint3d(0, 10, 0),
+                                            angPolar(3, 45), nullptr, style);
+        const KtGePoint3d to = angPolar(5, quadrant + 45);
+        ASSERT_EQ(dimension.moveGripPointsAt(angIndices({4}), to - angPolar(3, 45)), Tavo::eOk);
+        const KtGePoint3d arc = dimension.arcPoint();
+        EXPECT_NEAR(arc.distanceTo(KtGePoint3d::kOrigin), 5.0, 1e-9);
+        const double into =
+                std::fmod(std::atan2(arc.y, arc.x) * 180.0 / kAngPi - quadrant + 720.0, 360.0);
+        EXPECT_TRUE(std::fabs(into - 30.0) < 1e-7 || std::fabs(into - 60.0) < 1e-7) << into;
+        EXPECT_TRUE(pvLinearDimSame(dimension.textPosition(), to));
+        EXPECT_TRUE(dimension.isUsingDefaultTextPosition());
+    }
+    {
+        // Lines at 30 degrees, the arc point dragged into the obtuse wedge.
+        KtDb2LineAngularDimension dimension(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                            KtGePoint3d(0, 0, 0), angPolar(10, 30), angPolar(4, 15),
+                                            nullptr, style);
+        ASSERT_EQ(dimension.moveGripPointsAt(angIndices({4}), angPolar(6, 100) - angPolar(4, 15)),
+                  Tavo::eOk);
+        const KtGePoint3d arc = dimension.arcPoint();
+        EXPECT_NEAR(arc.distanceTo(KtGePoint3d::kOrigin), 6.0, 1e-9);
+        const double at = std::atan2(arc.y, arc.x) * 180.0 / kAngPi;
+        EXPECT_TRUE(std::fabs(at - 80.0) < 1e-7 || std::fabs(at - 130.0) < 1e-7) << at;
+        EXPECT_TRUE(pvLinearDimSame(dimension.textPosition(), angPolar(6, 105)));
+    }
+    // Parallel lines have no vertex: the arc point stays where it was, nothing undefined.
+    KtDb2LineAngularDimension parallel(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                       KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0),
+                                       KtGePoint3d(3, 2, 0), nullptr, style);
+    ASSERT_EQ(parallel.setTextPosition(KtGePoint3d(1, 1, 0)), Tavo::eOk);
+    ASSERT_EQ(parallel.moveGripPointsAt(angIndices({4}), KtGeVector3d(1, 1, 0)), Tavo::eOk);
+    EXPECT_TRUE(pvLinearDimSame(parallel.arcPoint(), KtGePoint3d(3, 2, 0)));
+    EXPECT_TRUE(pvLinearDimSame(parallel.textPosition(), KtGePoint3d(1, 1, 0)));
+}
+
+TEST_F(KtDbAngularDimensionTest, TwoLineArcAndTextGripsTogetherMoveOnlyTheText)
+{
+    const KtDbObjectId style = addStyle(L"Angular");
+    std::unique_ptr<KtDb2LineAngularDimension> dimension = makeTwoLine(style);
+    ASSERT_EQ(dimension->setTextPosition(KtGePoint3d(6, 6, 0)), Tavo::eOk);
+    ASSERT_EQ(dimension->moveGripPointsAt(angIndices({5, 4}), KtGeVector3d(1, 2, 0)), Tavo::eOk);
+    EXPECT_TRUE(pvLinearDimSame(dimension->arcPoint(), KtGePoint3d(3, 4, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), KtGePoint3d(7, 8, 0)));
+    EXPECT_FALSE(dimension->isUsingDefaultTextPosition());
+
+    // A line end dragged off the text sends the text to the bisector at the arc's radius.
+    ASSERT_EQ(dimension->moveGripPointsAt(angIndices({1}), KtGeVector3d(2, 0, 0)), Tavo::eOk);
+    EXPECT_TRUE(pvLinearDimSame(dimension->xLine1End(), KtGePoint3d(12, 0, 0)));
+    EXPECT_TRUE(pvLinearDimSame(dimension->textPosition(), angPolar(5, 45)));
+    EXPECT_TRUE(dimension->isUsingDefaultTextPosition());
+}
+
+TEST_F(KtDbAngularDimensionTest, TransformMovesEveryPointAndRefusesANonUniformScale)
+{
+    const KtDbObjectId style = addStyle(L"Angular");
+    std::unique_ptr<KtDb3PointAngularDimension> threePoint = makeThreePoint(style);
+    std::unique_ptr<KtDb2LineAngularDimension> twoLine = makeTwoLine(style);
+    KtGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+    EXPECT_EQ(threePoint->transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_EQ(twoLine->transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_TRUE(pvLinearDimSame(threePoint->xLine1Point(), KtGePoint3d(5, 1, 0)));
+    EXPECT_TRUE(pvLinearDimSame(twoLine->arcPoint(), KtGePoint3d(3, 4, 0)));
+
+    const KtGeMatrix3d move = KtGeMatrix3d::translation(KtGeVector3d(1, 2, 3))
+                              * KtGeMatrix3d::scaling(2.0, KtGePoint3d::kOrigin);
+    ASSERT_EQ(threePoint->transformBy(move), Tavo::eOk);
+    EXPECT_TRUE(pvLinearDimSame(threePoint->centerPoint(), KtGePoint3d(3, 4, 3)));
+    EXPECT_TRUE(pvLinearDimSame(threePoint->xLine1Point(), KtGePoint3d(11, 4, 3)));
+    EXPECT_TRUE(pvLinearDimSame(threePoint->xLine2Point(), KtGePoint3d(3, 12, 3)));
+    EXPECT_TRUE(pvLinearDimSame(threePoint->arcPoint(), KtGePoint3d(9, 10, 3)));
+    twoLineImp(twoLine.get())->setRecomputeFlag(false);
+    ASSERT_EQ(twoLine->transformBy(move), Tavo::eOk);
+    EXPECT_TRUE(pvLinearDimSame(twoLine->xLine1Start(), KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(pvLinearDimSame(twoLine->xLine1End(), KtGePoint3d(21, 2, 3)));
+    EXPECT_TRUE(pvLinearDimSame(twoLine->xLine2Start(), KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(pvLinearDimSame(twoLine->xLine2End(), KtGePoint3d(1, 22, 3)));
+    EXPECT_TRUE(pvLinearDimSame(twoLine->arcPoint(), KtGePoint3d(7, 10, 3)));
+    EXPECT_TRUE(twoLineImp(twoLine.get())->recomputeFlag());
+}
+
+TEST_F(KtDbAngularDimensionTest, ListShowsEachPointUnderItsLabelAndTheText)
+{
+    PvLinearDimListHost host;
+    host.setWorkingDatabase(db.get());
+    KtDbHostApplicationServices *former = s_pServices;
+    s_pServices = &host;
+    const KtDbObjectId style = addStyle(L"Angular");
+    // The labels in the order shown, each with a value only its point has.
+    const auto expectInOrder =
+            [&host](const std::vector<std::pair<std::wstring, std::wstring>> &lines) {
+                std::size_t from = 0;
+                for (const auto &[label, value] : lines) {
+                    const std::size_t at = host.shown.find(label, from);
+                    ASSERT_NE(at, std::wstring::npos) << std::string(label.begin(), label.end());
+                    const std::size_t end = host.shown.find(L'\n', at + label.size());
+                    const std::wstring line = host.shown.substr(
+                            at, end == std::wstring::npos ? std::wstring::npos : end - at);
+                    EXPECT_NE(line.find(value), std::wstring::npos)
+                            << std::string(line.begin(), line.end());
+                    from = at + label.size();
+                }
+            };
+
+    std::unique_ptr<KtDb3PointAngularDimension> threePoint = makeThreePoint(style);
+    ASSERT_EQ(threePoint->setTextPosition(KtGePoint3d(3, 7, 0)), Tavo::eOk);
+    threePoint->list();
+    expectInOrder({{L"Dim Text point:", L"7.0000"},
+                   {L"1st Dim definition point:", L"5.0000"},
+                   {L"2nd Dim definition point:", L"5.0000"},
+                   {L"Dim Arc center point:", L"1.0000"},
+                   {L"Arc defining point:", L"4.0000"},
+                   {L"Text:  As measured", L""}});
+
+    host.shown.clear();
+    std::unique_ptr<KtDb2LineAngularDimension> twoLine = makeTwoLine(style);
+    ASSERT_EQ(twoLine->setTextPosition(KtGePoint3d(6, 7, 0)), Tavo::eOk);
+    ASSERT_EQ(twoLine->setDimensionText(L"typed"), Tavo::eOk);
+    twoLine->list();
+    expectInOrder({{L"Dim Text point:", L"7.0000"},
+                   {L"User input text:", L"typed"},
+                   {L"First line defining point:", L"0.0000"},
+                   {L"First line defining point:", L"10.0000"},
+                   {L"Second line defining point:", L"0.0000"},
+                   {L"Second line defining point:", L"10.0000"},
+                   {L"Arc defining point:", L"4.0000"}});
+
+    host.setWorkingDatabase(nullptr);
+    s_pServices = former;
 }
