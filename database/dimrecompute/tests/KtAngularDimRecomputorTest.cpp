@@ -665,6 +665,19 @@ TEST_F(KtAngularDimBuildTest, SuppressedArcHalvesAndABlankText)
     EXPECT_TRUE(block.arcs.empty());
     EXPECT_EQ(block.texts.size(), 1u);
 
+    // The first half suppressed around inside text: one arc from the text to the second
+    // arrowhead, whose base it reaches.
+    const KtDbObjectId first = appendToModelSpace(new KtDb3PointAngularDimension(
+            center, leg1, leg2, arc, nullptr,
+            angularStyle([](auto &style) { (void)style.setDimsd1(true); })));
+    block = contents(first);
+    ASSERT_EQ(block.arcs.size(), 1u);
+    const double arrowAngle = std::acos(1.0 - 0.18 * 0.18 / (2.0 * 36.0));
+    EXPECT_GT(block.arcs[0].start, kAngularTestPi / 4);
+    EXPECT_NEAR(block.arcs[0].end, kAngularTestPi / 2 - arrowAngle, 1e-9);
+    // The suppressed half has no arrowhead either.
+    EXPECT_EQ(block.arrowheads, 1);
+
     // A text of one blank: no text, the rest drawn.
     const KtDbObjectId blank = appendToModelSpace(
             new KtDb3PointAngularDimension(center, leg1, leg2, arc, L" ", angularStyle()));
@@ -825,4 +838,27 @@ TEST_F(KtAngularDimBuildTest, RealDrawingsRebuildTheirAngles)
         EXPECT_EQ(found, 1);
         m_host.setWorkingDatabase(db.get());
     }
+}
+
+TEST_F(KtAngularDimBuildTest, DrawnDirectlyWithoutDefinitionPoints)
+{
+    const KtDbObjectId id = appendToModelSpace(new KtDb3PointAngularDimension(
+            KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0),
+            angularTestPolar(45.0, 6.0), nullptr, angularStyle()));
+    KtDbDimension *dimension = open(id, KtDb::kForRead);
+    std::unique_ptr<KtDimRecomputor> recomputor(
+            KtDbDimensionImp::of(dimension)->createRecomputor());
+    ASSERT_NE(recomputor, nullptr);
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct" : "block");
+        KtArray<KtDbEntity *> entities;
+        ASSERT_EQ(recomputor->recomputeForBuildBlock(entities, direct), Tavo::eOk);
+        int points = 0;
+        for (int i = 0; i < entities.length(); ++i) {
+            points += KtDbPoint::cast(entities[i]) != nullptr;
+            delete entities[i];
+        }
+        EXPECT_EQ(points, direct ? 0 : 4);
+    }
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
 }
