@@ -100,14 +100,6 @@ void Kt3PointAngularDimRecomputor::buildAngularText(KtAngularRecomputorEngine &e
     }
 }
 
-void Kt3PointAngularDimRecomputor::buildAngularExtLines(KtAngularRecomputorEngine &engine,
-                                                        KtArray<KtDbEntity *> &entities,
-                                                        KtDbDimStyleTableRecord *style)
-{
-    buildExtLine1(engine.mDefPoint1, engine.mDimLineStart, entities, style, 0.0);
-    buildExtLine2(engine.mDefPoint2, engine.mDimLineEnd, entities, style, 0.0);
-}
-
 void Kt3PointAngularDimRecomputor::buildAngularPieces(KtAngularRecomputorEngine &engine,
                                                       KtArray<KtDbEntity *> &entities,
                                                       KtDbDimStyleTableRecord *style,
@@ -327,39 +319,4 @@ void Kt3PointAngularDimRecomputor::buildAngularPieces(KtAngularRecomputorEngine 
     if (text != nullptr)
         (void)text->setAttachmentMovingLocation(
                 static_cast<KtDbMText::AttachmentPoint>(mTextAttachment));
-}
-
-void Kt3PointAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
-                                                  KtDbDimStyleTableRecord *style)
-{
-    if (style == nullptr)
-        return;
-    Ac3PointAngularRecomputorEngine engine;
-    engine.mCenter = mCenterPoint;
-    engine.mArcPoint = mDefPoint;
-    engine.mDefPoint1 = mXLine1Point;
-    engine.mDefPoint2 = mXLine2Point;
-    engine.tranformBy(KtGeMatrix3d::worldToPlane(mNormal));
-    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(mNormal);
-
-    KtDbMText *text = nullptr;
-    KtDbMText *label = nullptr;
-    KtDbMText *rate = nullptr;
-    buildAngularText(engine, style, text, label, rate);
-
-    // Text dragged with DIMTMOVE 0 takes the arc along: the arc point follows it.
-    if (mUserTextPosition && getDimtmove(style) == 0) {
-        engine.mTextPosition = KtGePoint3d(mTextPosition.x, mTextPosition.y, 0.0);
-        engine.calcDimArcPoint();
-        mDefPoint = KtGePoint3d(engine.mArcPoint.x, engine.mArcPoint.y, mTextPosition.z)
-                            .transformBy(toWorld);
-    }
-    engine.calcExtLinePoints();
-    engine.calcExtLineAngles();
-
-    buildAngularPieces(engine, entities, style, text, label, rate, mExtArcOn);
-
-    const KtGePoint3d points[4] = {engine.mCenter, engine.mDefPoint1, engine.mDefPoint2,
-                                   engine.mArcPoint};
-    appendAngularDefPoints(entities, points, 4);
 }
