@@ -19,29 +19,29 @@ KTRX_DEFINE_CLASS(Kt2LineAngularDimRecomputor, Kt3PointAngularDimRecomputor,
 
 namespace {
 
-constexpr double kTwoLinePi = 3.14159265358979323846;
-constexpr double kTwoLineTwoPi = 6.28318530717958647692;
-constexpr double kTwoLineHalfPi = 1.57079632679489661923;
-constexpr double kTwoLineParallelTol = 1e-10;
+constexpr double kLineRecPi = 3.14159265358979323846;
+constexpr double kLineRecTwoPi = 6.28318530717958647692;
+constexpr double kLineRecHalfPi = 1.57079632679489661923;
+constexpr double kLineRecParallelTol = 1e-10;
 // A point picked on a line counts as on the drawn segment within this distance.
-constexpr double kTwoLineOnSegmentTol = 1e-6;
+constexpr double kLineRecOnSegmentTol = 1e-6;
 
-double twoLineCcw(const KtGeVector3d &a, const KtGeVector3d &b)
+double lineRecCcw(const KtGeVector3d &a, const KtGeVector3d &b)
 {
     double angle = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
     if (angle < 0.0)
-        angle += kTwoLineTwoPi;
-    if (angle >= kTwoLineTwoPi)
-        angle -= kTwoLineTwoPi;
+        angle += kLineRecTwoPi;
+    if (angle >= kLineRecTwoPi)
+        angle -= kLineRecTwoPi;
     return angle;
 }
 
-bool twoLineInWedge(const KtGeVector3d &from, const KtGeVector3d &to, const KtGeVector3d &a)
+bool lineRecInWedge(const KtGeVector3d &from, const KtGeVector3d &to, const KtGeVector3d &a)
 {
     return from.x * a.y - from.y * a.x >= 0.0 && a.x * to.y - a.y * to.x >= 0.0;
 }
 
-KtGePoint3d twoLinePlanar(const KtGePoint3d &point, const KtGeMatrix3d &toPlane)
+KtGePoint3d lineRecPlanar(const KtGePoint3d &point, const KtGeMatrix3d &toPlane)
 {
     KtGePoint3d planar = point;
     planar.transformBy(toPlane);
@@ -49,7 +49,7 @@ KtGePoint3d twoLinePlanar(const KtGePoint3d &point, const KtGeMatrix3d &toPlane)
     return planar;
 }
 
-KtGeVector3d twoLineUnit(const KtGeVector3d &v)
+KtGeVector3d lineRecUnit(const KtGeVector3d &v)
 {
     const double length = v.length();
     return length > 0.0 ? v / length : v;
@@ -59,12 +59,12 @@ KtGeVector3d twoLineUnit(const KtGeVector3d &v)
 // itself when it lies on the drawn segment (then no line is drawn), else the nearer segment
 // end or the vertex when that is nearer still. first is the end tested for direction and the
 // end taken when the distances tie.
-bool twoLineOrigin(KtGePoint3d &origin, const KtGePoint3d &arcEnd, const KtGePoint3d &vertex,
+bool lineRecOrigin(KtGePoint3d &origin, const KtGePoint3d &arcEnd, const KtGePoint3d &vertex,
                    const KtGePoint3d &first, const KtGePoint3d &second)
 {
     const double onSegment =
             first.distanceTo(arcEnd) + second.distanceTo(arcEnd) - first.distanceTo(second);
-    if (std::fabs(onSegment) < kTwoLineOnSegmentTol) {
+    if (std::fabs(onSegment) < kLineRecOnSegmentTol) {
         origin = (arcEnd - vertex).dotProduct(first - vertex) > 0.0 ? first : second;
         return false;
     }
@@ -129,11 +129,11 @@ void Kt2LineAngularDimRecomputor::calculateBoundVecsRad(KtGePoint3d &center, KtG
                                                         std::int32_t &quadrant) const
 {
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(mNormal);
-    const KtGePoint3d s1 = twoLinePlanar(mXLine1Point, toPlane);
-    const KtGePoint3d e1 = twoLinePlanar(mXLine2Point, toPlane);
-    const KtGePoint3d s2 = twoLinePlanar(mCenterPoint, toPlane);
-    const KtGePoint3d e2 = twoLinePlanar(mDefPoint, toPlane);
-    const KtGePoint3d arc = twoLinePlanar(mLineArcPoint, toPlane);
+    const KtGePoint3d s1 = lineRecPlanar(mXLine1Point, toPlane);
+    const KtGePoint3d e1 = lineRecPlanar(mXLine2Point, toPlane);
+    const KtGePoint3d s2 = lineRecPlanar(mCenterPoint, toPlane);
+    const KtGePoint3d e2 = lineRecPlanar(mDefPoint, toPlane);
+    const KtGePoint3d arc = lineRecPlanar(mLineArcPoint, toPlane);
 
     vector1 = s2 - e2;
     vector2 = e1 - s1;
@@ -142,7 +142,7 @@ void Kt2LineAngularDimRecomputor::calculateBoundVecsRad(KtGePoint3d &center, KtG
 
     // The vertex: where the two lines cross; for parallel lines the point they share, if any.
     const double cross = vector1.x * vector2.y - vector1.y * vector2.x;
-    if (std::fabs(cross) > kTwoLineParallelTol) {
+    if (std::fabs(cross) > kLineRecParallelTol) {
         const double t = ((s1.x - e2.x) * vector2.y - (s1.y - e2.y) * vector2.x) / cross;
         center = e2 + t * vector1;
         center.z = 0.0;
@@ -155,11 +155,11 @@ void Kt2LineAngularDimRecomputor::calculateBoundVecsRad(KtGePoint3d &center, KtG
 
     // Bring the pair to bound an angle of at most a quarter turn.
     quadrant = 0;
-    if (twoLineCcw(vector1, vector2) > kTwoLinePi) {
+    if (lineRecCcw(vector1, vector2) > kLineRecPi) {
         std::swap(vector1, vector2);
         ++quadrant;
     }
-    if (twoLineCcw(vector1, vector2) > kTwoLineHalfPi) {
+    if (lineRecCcw(vector1, vector2) > kLineRecHalfPi) {
         const KtGeVector3d next = -vector1;
         vector1 = vector2;
         vector2 = next;
@@ -168,17 +168,17 @@ void Kt2LineAngularDimRecomputor::calculateBoundVecsRad(KtGePoint3d &center, KtG
 
     // The wedge holding the arc point: this one, the opposite one, a neighbour, the last one.
     const KtGeVector3d a = arc - center;
-    if (twoLineInWedge(vector1, vector2, a))
+    if (lineRecInWedge(vector1, vector2, a))
         return;
     vector1 = -vector1;
     vector2 = -vector2;
-    if (twoLineInWedge(vector1, vector2, a))
+    if (lineRecInWedge(vector1, vector2, a))
         return;
     const KtGeVector3d next = -vector1;
     vector1 = vector2;
     vector2 = next;
     ++quadrant;
-    if (twoLineInWedge(vector1, vector2, a))
+    if (lineRecInWedge(vector1, vector2, a))
         return;
     vector1 = -vector1;
     vector2 = -vector2;
@@ -191,11 +191,11 @@ void Kt2LineAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities
         return;
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(mNormal);
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(mNormal);
-    const KtGePoint3d s1 = twoLinePlanar(mXLine1Point, toPlane);
-    const KtGePoint3d e1 = twoLinePlanar(mXLine2Point, toPlane);
-    const KtGePoint3d s2 = twoLinePlanar(mCenterPoint, toPlane);
-    const KtGePoint3d e2 = twoLinePlanar(mDefPoint, toPlane);
-    const KtGePoint3d arc = twoLinePlanar(mLineArcPoint, toPlane);
+    const KtGePoint3d s1 = lineRecPlanar(mXLine1Point, toPlane);
+    const KtGePoint3d e1 = lineRecPlanar(mXLine2Point, toPlane);
+    const KtGePoint3d s2 = lineRecPlanar(mCenterPoint, toPlane);
+    const KtGePoint3d e2 = lineRecPlanar(mDefPoint, toPlane);
+    const KtGePoint3d arc = lineRecPlanar(mLineArcPoint, toPlane);
     const KtGePoint3d textPosition(mTextPosition.x, mTextPosition.y, 0.0);
 
     Ac2LineAngularRecomputorEngine engine;
@@ -220,10 +220,10 @@ void Kt2LineAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities
     if ((quadrant & 1) != 0)
         std::swap(vector1, vector2);
 
-    const KtGeVector3d unit1 = twoLineUnit(vector1);
-    const KtGeVector3d unit2 = twoLineUnit(vector2);
-    engine.mStartAngle = twoLineCcw(KtGeVector3d::kXAxis, vector1);
-    engine.mEndAngle = twoLineCcw(KtGeVector3d::kXAxis, vector2);
+    const KtGeVector3d unit1 = lineRecUnit(vector1);
+    const KtGeVector3d unit2 = lineRecUnit(vector2);
+    engine.mStartAngle = lineRecCcw(KtGeVector3d::kXAxis, vector1);
+    engine.mEndAngle = lineRecCcw(KtGeVector3d::kXAxis, vector2);
     engine.mDimLineStart = vertex + radius * unit1;
     engine.mDimLineEnd = vertex + radius * unit2;
     engine.mRadius = radius;
@@ -232,8 +232,8 @@ void Kt2LineAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities
     engine.mArcPoint = arc;
 
     // The first arc end lies on the second line, the other on the first line.
-    engine.mDrawExtLine1 = twoLineOrigin(engine.mDefPoint1, engine.mDimLineStart, vertex, e2, s2);
-    engine.mDrawExtLine2 = twoLineOrigin(engine.mDefPoint2, engine.mDimLineEnd, vertex, s1, e1);
+    engine.mDrawExtLine1 = lineRecOrigin(engine.mDefPoint1, engine.mDimLineStart, vertex, e2, s2);
+    engine.mDrawExtLine2 = lineRecOrigin(engine.mDefPoint2, engine.mDimLineEnd, vertex, s1, e1);
 
     KtDbMText *text = nullptr;
     KtDbMText *label = nullptr;
