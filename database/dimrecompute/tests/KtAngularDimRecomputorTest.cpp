@@ -12,6 +12,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimensionImp.h"
+#include "KtDbExtents.h"
 #include "KtDbHandle.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
@@ -861,4 +862,55 @@ TEST_F(KtAngularDimBuildTest, DrawnDirectlyWithoutDefinitionPoints)
         EXPECT_EQ(points, direct ? 0 : 4);
     }
     EXPECT_EQ(dimension->close(), Tavo::eOk);
+}
+
+TEST_F(KtAngularDimBuildTest, ArrowheadsThatDoNotFitAreDroppedUnderDimsoxd)
+{
+    // A 5 degree angle at radius 2: the arc is shorter than the two arrowheads.
+    const KtGePoint3d center(0, 0, 0), leg1(10, 0, 0), leg2 = angularTestPolar(5.0);
+    const KtGePoint3d arc = angularTestPolar(2.5, 2.0);
+    for (const bool soxd : {false, true}) {
+        SCOPED_TRACE(soxd ? "DIMSOXD on" : "DIMSOXD off");
+        const KtDbObjectId id = appendToModelSpace(new KtDb3PointAngularDimension(
+                center, leg1, leg2, arc, nullptr,
+                angularStyle([soxd](auto &style) { (void)style.setDimsoxd(soxd); })));
+        const AngularBlock block = contents(id);
+        EXPECT_EQ(block.arrowheads, soxd ? 0 : 2);
+        EXPECT_EQ(block.texts.size(), 1u);
+    }
+}
+
+TEST(KtAngularEngines, TwoLineTextOverAnExtensionLineLeansInwardBeyondTheRadius)
+{
+    const struct
+    {
+        const char *name;
+        std::uint16_t just;
+        double justDistance;
+        KtGePoint3d end; // the arc end the text stands over
+        double side;     // +1 outward from the centre, -1 inward
+    } cases[] = {
+            {"first line, inside the radius", 3, 3.0, KtGePoint3d(5, 0, 0), 1.0},
+            {"first line, beyond the radius", 3, 8.0, KtGePoint3d(5, 0, 0), -1.0},
+            {"second line", 4, 3.0, KtGePoint3d(0, 5, 0), 1.0},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Ac2LineAngularRecomputorEngine engine;
+        engine.setTextParams(c.just, 0, 0.0);
+        engine.mArcCenter = KtGePoint3d(0, 0, 0);
+        engine.mRadius = 5.0;
+        engine.mDimLineStart = KtGePoint3d(5, 0, 0);
+        engine.mDimLineEnd = KtGePoint3d(0, 5, 0);
+        engine.mDimJustDistance = c.justDistance;
+        engine.mTextPosition = KtGePoint3d(3, 3, 0);
+        engine.mTextExtents = KtDbExtents(KtGePoint3d(2, 2.9, 0), KtGePoint3d(4, 3.1, 0));
+        const double dimexe = 0.5;
+        engine.adjustTextByHor(dimexe);
+        const double offset = engine.textWidth(true) / 2.0 + dimexe;
+        const KtGeVector3d outward = c.end.asVector().normal();
+        angularExpectNear(engine.mTextPosition, c.end + c.side * offset * outward);
+        EXPECT_EQ(engine.mDimLineParts, 1);
+    }
 }
