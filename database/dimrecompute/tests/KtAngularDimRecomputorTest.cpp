@@ -780,6 +780,14 @@ TEST_F(KtAngularDimBuildTest, RealDrawingsRebuildTheirAngles)
     } cases[] = {
             {"test__test-data__example_2000.dxf", L"AcDb2LineAngularDimension", 1.884955592153875,
              L"108%%d"},
+            {"test__test-data__example_2004.dxf", L"AcDb2LineAngularDimension", 1.884955592153875,
+             L"108%%d"},
+            {"test__test-data__example_2007.dxf", L"AcDb2LineAngularDimension", 1.884955592153875,
+             L"108%%d"},
+            {"test__test-data__example_2010.dxf", L"AcDb2LineAngularDimension", 1.884955592153875,
+             L"108%%d"},
+            {"test__test-data__example_2013.dxf", L"AcDb2LineAngularDimension", 1.884955592153875,
+             L"108%%d"},
             {"test__test-data__2000__TS1.dxf", L"AcDb3PointAngularDimension", -1.0, L"\\A1;45%%d"},
             {"test__test-data__2000__TS1.dxf", L"AcDb2LineAngularDimension", -1.0, L"\\A1;27%%d"},
     };
