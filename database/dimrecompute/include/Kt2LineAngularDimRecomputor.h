@@ -30,6 +30,11 @@ public:
                                double &radius, std::int32_t &quadrant) const;
 
 protected:
+    /// Extension lines only where an arc end lies beyond its line, each with the style of the
+    /// line it stands on.
+    void buildAngularExtLines(KtAngularRecomputorEngine &engine, KtArray<KtDbEntity *> &entities,
+                              KtDbDimStyleTableRecord *style) override;
+
     // The line points are the three-point kind's fields: first line start and end in
     // mXLine1Point and mXLine2Point, second line start in mCenterPoint, its end in mDefPoint.
     KtGePoint3d mLineArcPoint;

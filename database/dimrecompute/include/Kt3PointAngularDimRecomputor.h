@@ -4,6 +4,8 @@
 
 #include "KtDimRecomputor.h"
 
+class KtAngularRecomputorEngine;
+
 /// Measures the angle at the vertex that the arc point picks, formats it in the angular unit
 /// (DIMAUNIT) and builds the block: leader, text line, extension lines, tails, the dimension arc
 /// and its pieces, arrowheads, text, extension arc and definition points.
@@ -32,6 +34,29 @@ public:
                       bool inStack, bool plainFraction, double fracHeight) override;
 
 protected:
+    // The build sequence both angular kinds share; each kind sets its engine up first.
+    /// Line properties, the engine's text axes, the text and the inspection texts.
+    void buildAngularText(KtAngularRecomputorEngine &engine, KtDbDimStyleTableRecord *style,
+                          KtDbMText *&text, KtDbMText *&label, KtDbMText *&rate);
+    /// Everything after the kind's arc geometry: arrowheads, text placement, leader, text
+    /// line, extension lines, tails, arc pieces, text and extension arc. Takes the texts.
+    void buildAngularPieces(KtAngularRecomputorEngine &engine, KtArray<KtDbEntity *> &entities,
+                            KtDbDimStyleTableRecord *style, KtDbMText *text, KtDbMText *label,
+                            KtDbMText *rate, bool extArcOn);
+    /// The extension lines of the kind.
+    virtual void buildAngularExtLines(KtAngularRecomputorEngine &engine,
+                                      KtArray<KtDbEntity *> &entities,
+                                      KtDbDimStyleTableRecord *style);
+    /// A line or an arc of the dimension with the line properties of the style.
+    void appendAngularLine(KtArray<KtDbEntity *> &entities, const KtDbDimStyleTableRecord *style,
+                           const KtGePoint3d &from, const KtGePoint3d &to) const;
+    void appendAngularArc(KtArray<KtDbEntity *> &entities, const KtDbDimStyleTableRecord *style,
+                          const KtAngularRecomputorEngine &engine, double startAngle,
+                          double endAngle) const;
+    /// Definition points on the DEFPOINTS layer; none for a dimension drawn directly.
+    void appendAngularDefPoints(KtArray<KtDbEntity *> &entities, const KtGePoint3d *points,
+                                int count) const;
+
     KtGePoint3d mXLine1Point;
     KtGePoint3d mXLine2Point;
     KtGePoint3d mCenterPoint;
