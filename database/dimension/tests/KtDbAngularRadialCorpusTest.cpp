@@ -322,7 +322,9 @@ TEST_F(KtDbAngularRadialCorpusTest, SavedDimensionsComeBackUnchanged)
                     EXPECT_EQ(is.leader, was.leader);
                     EXPECT_EQ(is.text, was.text);
                     EXPECT_EQ(is.block.name, was.block.name);
-                    EXPECT_EQ(is.block.texts, was.block.texts);
+                    // A DXF file may write a character of the text as its "\U+" code, which
+                    // reads back as the character.
+                    EXPECT_EQ(arCorpusDecodedTexts(is.block), arCorpusDecodedTexts(was.block));
                 }
             }
         }
