@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,8 +100,9 @@ std::map<std::uint64_t, ArCorpusDim> arCorpusDims(KtDbDatabase &db)
     return out;
 }
 
-// The degree and diameter signs in their one form, whichever control code or character wrote
-// them: "%%d" and U+00B0 the degree sign, "%%c", U+2205 and U+2300 the diameter sign.
+// A text with its "\U+" codes as the characters they stand for, and the degree and diameter
+// signs in one form, whichever control code or character wrote them: "%%d" the degree sign,
+// "%%c", U+2205 and U+2300 the diameter sign.
 std::wstring arCorpusDecoded(const std::wstring &text)
 {
     std::wstring out;
@@ -119,17 +121,11 @@ std::wstring arCorpusDecoded(const std::wstring &text)
             }
         }
         if (text.compare(i, 3, L"\\U+") == 0 && i + 6 < text.size()) {
-            const std::wstring hex = text.substr(i + 3, 4);
-            if (hex == L"00B0" || hex == L"00b0") {
-                out += L'\u00B0';
-                i += 6;
-                continue;
-            }
-            if (hex == L"2205" || hex == L"2300") {
-                out += L'\u2300';
-                i += 6;
-                continue;
-            }
+            const wchar_t code =
+                    static_cast<wchar_t>(std::wcstol(text.substr(i + 3, 4).c_str(), nullptr, 16));
+            out += code == L'\u2205' ? L'\u2300' : code;
+            i += 6;
+            continue;
         }
         out += text[i] == L'\u2205' ? L'\u2300' : text[i];
     }
