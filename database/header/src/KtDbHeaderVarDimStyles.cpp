@@ -4,6 +4,7 @@
 #include "KtDb2LineAngularDimension.h"
 #include "KtDb3PointAngularDimension.h"
 #include "KtDbAlignedDimension.h"
+#include "KtDbArcDimension.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDiametricDimension.h"
@@ -15,6 +16,7 @@
 #include "KtDbLeader.h"
 #include "KtDbOrdinateDimension.h"
 #include "KtDbRadialDimension.h"
+#include "KtDbRadialDimensionLarge.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
@@ -26,9 +28,7 @@
 
 namespace {
 
-// The family suffix of a dimension class, tried in a fixed order; null when none matches. The
-// arc-length and large radial dimensions are looked up by name: while their classes are not
-// loaded they match nothing.
+// The family suffix of a dimension class, tried in a fixed order; null when none matches.
 const wchar_t *ktDbHeaderDimStyleSuffix(const KtRxClass *cls)
 {
     struct Family
@@ -39,13 +39,13 @@ const wchar_t *ktDbHeaderDimStyleSuffix(const KtRxClass *cls)
 
     const Family families[] = {
             {KtDbRotatedDimension::desc(), L"$0"},
-            {ktdbRuntimeClassNamed(L"AcDbArcDimension"), L"$0"},
+            {KtDbArcDimension::desc(), L"$0"},
             {KtDbAlignedDimension::desc(), L"$0"},
             {KtDb2LineAngularDimension::desc(), L"$2"},
             {KtDb3PointAngularDimension::desc(), L"$2"},
             {KtDbDiametricDimension::desc(), L"$3"},
             {KtDbRadialDimension::desc(), L"$4"},
-            {ktdbRuntimeClassNamed(L"AcDbRadialDimensionLarge"), L"$4"},
+            {KtDbRadialDimensionLarge::desc(), L"$4"},
             {KtDbOrdinateDimension::desc(), L"$6"},
             {KtDbFcf::desc(), L"$7"},
             {KtDbLeader::desc(), L"$7"},

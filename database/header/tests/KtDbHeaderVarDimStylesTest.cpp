@@ -1,3 +1,4 @@
+#include "KtDbArcDimension.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
@@ -7,6 +8,7 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRadialDimension.h"
+#include "KtDbRadialDimensionLarge.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
@@ -68,6 +70,9 @@ TEST_F(KtDbHeaderVarDimStyles, ChildStyleFollowsTheDimensionFamily)
 
     const Case cases[] = {
             {"radial has a child", KtDbRadialDimension::desc(), radialChild},
+            {"jogged radius shares the radial child", KtDbRadialDimensionLarge::desc(),
+             radialChild},
+            {"arc length shares the linear family", KtDbArcDimension::desc(), standard},
             {"rotated has none", KtDbRotatedDimension::desc(), standard},
             {"no dimension", KtDbLayerTableRecord::desc(), standard},
             {"no class", nullptr, KtDbObjectId()},
