@@ -10,20 +10,27 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbHandle.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbRadialDimensionImp.h"
+#include "KtDbUndeadEntity.h"
 #include "KtGeMatrix3d.h"
 #include "KtRadialDimRecomputor.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDimensionTestSupport.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgTestSupport.h"
 #include "PvLinearDimTestSupport.h"
 #include "PvTestSupport.h"
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -747,5 +754,124 @@ TEST_F(KtDbRadialDimensionTest, SavedAndReloadedDrawingsKeepBothKinds)
         for (KtDbEntity *entity : opened)
             if (entity)
                 (void)entity->close();
+    }
+}
+
+// ---- Drawings of the corpus -----------------------------------------------------------------
+
+namespace {
+
+/// A radius or diameter dimension as read: its kind, its two points and its leader length.
+struct RadialTestRecord
+{
+    std::string kind;
+    KtGePoint3d first, second;
+    double leader = 0.0;
+};
+
+std::map<std::uint64_t, RadialTestRecord> radialTestRecords(KtDbDatabase &db,
+                                                            std::vector<std::string> &kept)
+{
+    std::map<std::uint64_t, RadialTestRecord> out;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t value = 1; value < seed; ++value) {
+        KtDbObjectId id;
+        KtDbEntity *entity = nullptr;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk
+            || ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (const auto *d = KtDbDiametricDimension::cast(entity)) {
+            out[value] = {"diameter", d->chordPoint(), d->farChordPoint(), d->leaderLength()};
+        } else if (const auto *r = KtDbRadialDimension::cast(entity)) {
+            out[value] = {"radius", r->center(), r->chordPoint(), r->leaderLength()};
+        } else if (const auto *undead = KtDbUndeadEntity::cast(entity)) {
+            const KtDbProxyClass *record = undead->proxyInfo().originalClass();
+            if (record && record->m_pClassName
+                && (std::wstring(record->m_pClassName) == L"AcDbRadialDimension"
+                    || std::wstring(record->m_pClassName) == L"AcDbDiametricDimension"))
+                kept.push_back(std::to_string(value));
+        }
+        (void)entity->close();
+    }
+    return out;
+}
+
+class KtDbRadialDimensionCorpusTest : public PvDwgCorpusSaveFixture
+{};
+
+} // namespace
+
+TEST_F(KtDbRadialDimensionCorpusTest, DrawingsLoadBothKindsAndSavesKeepThem)
+{
+    const struct
+    {
+        const char *path;
+        std::size_t count;
+        std::set<std::string> kinds;
+    } files[] = {
+            {"dwg/ezdxf/docs__graphics__dim_radial_tutorial.dwg", 24, {"radius"}},
+            {"dxf/libredwg/test__test-data__2000__TS1.dxf", 2, {"diameter", "radius"}},
+    };
+
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.path);
+        const std::string path = m_dir + "/" + file.path;
+        if (!std::filesystem::exists(path))
+            continue;
+        KtDbDatabase db(false, true);
+        if (std::filesystem::path(path).extension() == ".dwg") {
+            ASSERT_EQ(pvDwgReadAndClose(db, path).read, Tavo::eOk);
+        } else {
+            ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+        }
+        std::vector<std::string> kept;
+        const std::map<std::uint64_t, RadialTestRecord> read = radialTestRecords(db, kept);
+        EXPECT_TRUE(kept.empty()) << kept.front();
+        std::set<std::string> kinds;
+        for (const auto &entry : read)
+            kinds.insert(entry.second.kind);
+        EXPECT_EQ(read.size(), file.count);
+        EXPECT_EQ(kinds, file.kinds);
+
+        PvTempDir temp("radialcorpus");
+
+        const struct
+        {
+            bool dwg;
+            KtDb::KtDbDwgVersion version;
+            int precision; // of a DXF file; -1 binary
+        } saves[] = {{false, KtDb::kDwgAC1027, 16},
+                     {false, KtDb::kDwgAC1015, -1},
+                     {true, KtDb::kDwgAC1027, 0},
+                     {true, KtDb::kDwgAC1015, 0}};
+
+        for (const auto &save : saves) {
+            SCOPED_TRACE(std::string(save.dwg ? "DWG " : "DXF ")
+                         + std::to_string(static_cast<int>(save.version)) + " "
+                         + std::to_string(save.precision));
+            const std::string name = save.dwg ? "saved.dwg" : "saved.dxf";
+            ASSERT_EQ(save.dwg ? db.saveAs(temp.wpath(name).c_str(), false, save.version)
+                               : db.dxfOut(temp.wpath(name).c_str(), save.precision, save.version),
+                      Tavo::eOk);
+            KtDbDatabase back(false, true);
+            if (save.dwg) {
+                ASSERT_EQ(pvDwgReadAndClose(back, temp.path(name)).read, Tavo::eOk);
+            } else {
+                ASSERT_EQ(back.dxfIn(temp.wpath(name).c_str()), Tavo::eOk);
+            }
+            std::vector<std::string> keptBack;
+            const std::map<std::uint64_t, RadialTestRecord> again =
+                    radialTestRecords(back, keptBack);
+            EXPECT_TRUE(keptBack.empty());
+            ASSERT_EQ(again.size(), read.size());
+            for (const auto &[handle, was] : read) {
+                const auto found = again.find(handle);
+                ASSERT_NE(found, again.end()) << handle;
+                EXPECT_EQ(found->second.kind, was.kind) << handle;
+                EXPECT_TRUE(pvLinearDimSame(found->second.first, was.first)) << handle;
+                EXPECT_TRUE(pvLinearDimSame(found->second.second, was.second)) << handle;
+                EXPECT_NEAR(found->second.leader, was.leader, 1e-12) << handle;
+            }
+        }
     }
 }
