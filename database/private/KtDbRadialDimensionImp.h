@@ -67,8 +67,9 @@ protected:
     /// The chord point (15) and the leader length (40).
     bool dxfInFlatGroup(const resbuf &rb) override;
 
-    /// The subclass marker, 15 and 40; a resbuf chain also gets 13, 14, 16 and 50 at zero.
-    void dxfOutChordGroups(KtDbDxfFiler *filer, const wchar_t *marker) const;
+    /// The subclass marker, 15 and 40; a resbuf chain also gets 13, 14, 16 and 50 at zero, the
+    /// 50 before the 40 with angleFirst.
+    void dxfOutChordGroups(KtDbDxfFiler *filer, const wchar_t *marker, bool angleFirst) const;
     /// The groups after marker: 15 and 40 taken, 13, 14, 16 and 50 passed over, any other to
     /// the entity's common reader. eOk without the marker.
     Tavo::ErrorStatus dxfInChordGroups(KtDbDxfFiler *filer, const wchar_t *marker);

@@ -199,7 +199,8 @@ Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfOutFields(KtDbDxfFiler *filer) c
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    dxfOutChordGroups(filer, KtDbDiametricDimension::desc()->name());
+    // The diameter kind has always written its unused angle before the leader length.
+    dxfOutChordGroups(filer, KtDbDiametricDimension::desc()->name(), true);
     return filer->filerStatus();
 }
 

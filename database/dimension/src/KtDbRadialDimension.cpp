@@ -274,7 +274,8 @@ Tavo::ErrorStatus KtDbRadialDimensionImp::dwgOutFields(KtDbDwgFiler *filer) cons
 
 // ---- DXF ------------------------------------------------------------------------------------
 
-void KtDbRadialDimensionImp::dxfOutChordGroups(KtDbDxfFiler *filer, const wchar_t *marker) const
+void KtDbRadialDimensionImp::dxfOutChordGroups(KtDbDxfFiler *filer, const wchar_t *marker,
+                                               bool angleFirst) const
 {
     // A resbuf chain shows every group the other kinds have, the unused ones at zero, so that its
     // readers find every dimension alike.
@@ -287,8 +288,10 @@ void KtDbRadialDimensionImp::dxfOutChordGroups(KtDbDxfFiler *filer, const wchar_
     (void)filer->writePoint3d(15, mChordPoint);
     if (bag)
         (void)filer->writePoint3d(16, KtGePoint3d::kOrigin);
+    if (bag && angleFirst)
+        (void)filer->writeDouble(50, 0.0);
     (void)filer->writeDouble(40, mLeaderLength);
-    if (bag)
+    if (bag && !angleFirst)
         (void)filer->writeDouble(50, 0.0);
 }
 
@@ -335,7 +338,7 @@ Tavo::ErrorStatus KtDbRadialDimensionImp::dxfOutFields(KtDbDxfFiler *filer) cons
     const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    dxfOutChordGroups(filer, KtDbRadialDimension::desc()->name());
+    dxfOutChordGroups(filer, KtDbRadialDimension::desc()->name(), false);
     return filer->filerStatus();
 }
 

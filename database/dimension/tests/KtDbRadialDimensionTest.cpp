@@ -229,8 +229,9 @@ TEST_F(KtDbRadialDimensionTest, DxfWritesTheChordAndLeaderAndOnlyAResbufChainThe
         const char *name;
         KtDbDimension *dimension;
         const wchar_t *marker;
-    } kinds[] = {{"radius", radius.get(), L"AcDbRadialDimension"},
-                 {"diameter", diameter.get(), L"AcDbDiametricDimension"}};
+        std::vector<short> chain;
+    } kinds[] = {{"radius", radius.get(), L"AcDbRadialDimension", {13, 14, 15, 16, 40, 50}},
+                 {"diameter", diameter.get(), L"AcDbDiametricDimension", {13, 14, 15, 16, 50, 40}}};
 
     for (const auto &kind : kinds) {
         for (const int type :
@@ -240,8 +241,7 @@ TEST_F(KtDbRadialDimensionTest, DxfWritesTheChordAndLeaderAndOnlyAResbufChainThe
             PvLinearDimDxfOut out(type);
             ASSERT_EQ(kind.dimension->dxfOutFields(&out), Tavo::eOk);
             const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(out.groups, kind.marker);
-            const std::vector<short> expected =
-                    bag ? std::vector<short>{13, 14, 15, 16, 40, 50} : std::vector<short>{15, 40};
+            const std::vector<short> expected = bag ? kind.chain : std::vector<short>{15, 40};
             ASSERT_EQ(radialTestCodes(own), expected);
             for (const PvDbDxfGroup &group : own) {
                 if (group.code == 15)
