@@ -176,8 +176,6 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 // Classes registered for their numbers and names whose own fields are not filed yet: reading
 // one would keep only the common fields and lose the rest of its record.
 KtRxClass *(*const kFilingPending[])() = {
-        &KtDbRadialDimension::desc,
-        &KtDbDiametricDimension::desc,
         &KtDbFcf::desc,
         &KtDbShape::desc,
         &KtDbRegion::desc,

@@ -207,9 +207,11 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
                                  ktrxFindClass(L"AcDbOrdinateDimension"),
                                  ktrxFindClass(L"AcDb3PointAngularDimension"),
                                  ktrxFindClass(L"AcDb2LineAngularDimension"),
+                                 ktrxFindClass(L"AcDbRadialDimension"),
+                                 ktrxFindClass(L"AcDbDiametricDimension"),
                                  static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbRadialDimension", L"AcDbRegion"}) {
+    for (const wchar_t *name : {L"AcDbRegion"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
