@@ -3,6 +3,8 @@
 // Not public: the radius dimension's data, and the base of the diameter kind's.
 
 #include "KtDbDimensionImp.h"
+#include "KtGePoint2d.h"
+#include "KtGeVector2d.h"
 
 class KtDbRadialDimension;
 
@@ -64,6 +66,37 @@ public:
 protected:
     /// The chord point (15) and the leader length (40).
     bool dxfInFlatGroup(const resbuf &rb) override;
+
+    /// The subclass marker, 15 and 40; a resbuf chain also gets 13, 14, 16 and 50 at zero.
+    void dxfOutChordGroups(KtDbDxfFiler *filer, const wchar_t *marker) const;
+    /// The groups after marker: 15 and 40 taken, 13, 14, 16 and 50 passed over, any other to
+    /// the entity's common reader. eOk without the marker.
+    Tavo::ErrorStatus dxfInChordGroups(KtDbDxfFiler *filer, const wchar_t *marker);
+    /// 15 (a plane point before AC1005) and 40 of the release-12 record.
+    void dxfOutChordFlat(KtDbDxfFiler *filer) const;
+    /// The leader length times the X scale of xform.
+    void scaleLeaderLength(const KtGeMatrix3d &xform);
+
+    /// A single-grip drag turning the chord point about the centre.
+    struct ChordTurn
+    {
+        /// Counter-clockwise, radians.
+        double angle = 0.0;
+        /// The direction of the chord from the old chord point to the turned one.
+        KtGeVector2d chordLine;
+        /// The turned chord point, at the old distance from the centre.
+        KtGePoint2d chord;
+    };
+
+    /// The counter-clockwise turn (plus extraTurn) from the direction of chord to centre to the
+    /// one of dragged to centre, all in the plane. False, with nothing to do, for no turn at all or
+    /// for a chord point or dragged point on the centre.
+    static bool turnChord(const KtGePoint2d &centre, const KtGePoint2d &chord,
+                          const KtGePoint2d &dragged, double extraTurn, ChordTurn &turn);
+    /// Where the line through p along dp meets the one through q along dq; false for parallel
+    /// lines.
+    static bool lineCut(const KtGePoint2d &p, const KtGeVector2d &dp, const KtGePoint2d &q,
+                        const KtGeVector2d &dq, KtGePoint2d &at);
 
     KtGePoint3d mChordPoint;
     double mLeaderLength = 0.0;

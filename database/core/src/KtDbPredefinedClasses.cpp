@@ -178,8 +178,6 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 KtRxClass *(*const kFilingPending[])() = {
         &KtDb3PointAngularDimension::desc,
         &KtDb2LineAngularDimension::desc,
-        &KtDbRadialDimension::desc,
-        &KtDbDiametricDimension::desc,
         &KtDbFcf::desc,
         &KtDbShape::desc,
         &KtDbRegion::desc,

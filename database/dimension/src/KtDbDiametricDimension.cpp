@@ -5,13 +5,18 @@
 #include "KtDbDiametricDimensionImp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
+#include "KtGeVector2d.h"
 #include "KtRadialDimRecomputor.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
 namespace {
+
+constexpr double kDiametricPi = 3.14159265358979323846;
 
 constexpr _GUID kDiametricDimensionClassId = {
         0x38573ED7, 0x4D5B, 0x462B, {0xA7, 0x16, 0x2B, 0xF9, 0x40, 0x05, 0x79, 0xD3}};
@@ -61,7 +66,11 @@ KtDbDiametricDimensionImp::KtDbDiametricDimensionImp(KtDbObject *facade,
                                                      const KtDbObjectId &styleId)
     : KtDbRadialDimensionImp(facade, chordPoint, leaderLength, text, styleId)
 {
+    (void)setChordPoint(chordPoint);
     m_definingPoint = farChordPoint;
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    (void)setLeaderLength(leaderLength);
 }
 
 KtDbDiametricDimensionImp::~KtDbDiametricDimensionImp() = default;
@@ -147,24 +156,51 @@ Tavo::ErrorStatus KtDbDiametricDimensionImp::setFarChordPoint(const KtGePoint3d 
     return setKindData(m_definingPoint, point);
 }
 
+// ---- DWG ------------------------------------------------------------------------------------
+
 Tavo::ErrorStatus KtDbDiametricDimensionImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    return KtDbRadialDimensionImp::dwgInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->readPoint3d(&mChordPoint);
+    (void)filer->readPoint3d(&m_definingPoint);
+    (void)filer->readDouble(&mLeaderLength);
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    return KtDbRadialDimensionImp::dwgOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writePoint3d(mChordPoint);
+    (void)filer->writePoint3d(m_definingPoint);
+    (void)filer->writeDouble(mLeaderLength);
+    return filer->filerStatus();
 }
+
+// ---- DXF ------------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    return KtDbRadialDimensionImp::dxfInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    return dxfInChordGroups(filer, KtDbDiametricDimension::desc()->name());
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    return KtDbRadialDimensionImp::dxfOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    dxfOutChordGroups(filer, KtDbDiametricDimension::desc()->name());
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::getClassID(_GUID *classId) const
@@ -176,44 +212,123 @@ Tavo::ErrorStatus KtDbDiametricDimensionImp::getClassID(_GUID *classId) const
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    return KtDbRadialDimensionImp::dxfInFields_R12(filer);
+    return dxfInKindFlatRecord(filer);
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    return KtDbRadialDimensionImp::dxfOutFields_R12(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    dxfOutChordFlat(filer);
+    return filer->filerStatus();
 }
+
+// ---- Snaps, grips, listing and transforms ---------------------------------------------------
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::getOsnapPoints(
         KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    return KtDbRadialDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                  viewXform, snapPoints, geomIds);
+    assertReadEnabled();
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbRadialDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint,
+                                                      lastPoint, viewXform, snapPoints, geomIds);
+    snapPoints.append(mChordPoint);
+    snapPoints.append(m_definingPoint);
+    snapPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
-                                                           KtArray<int> &osnapModes,
-                                                           KtArray<int> &geomIds) const
+                                                           KtArray<int> &, KtArray<int> &) const
 {
-    return KtDbRadialDimensionImp::getGripPoints(gripPoints, osnapModes, geomIds);
+    assertReadEnabled();
+    gripPoints.append(mChordPoint);
+    gripPoints.append(m_definingPoint);
+    gripPoints.append(textPosition());
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
                                                               const KtGeVector3d &offset)
 {
-    return KtDbRadialDimensionImp::moveGripPointsAt(indices, offset);
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    if (indices.length() > 1) {
+        (void)transformBy(KtGeMatrix3d::translation(offset));
+        m_recomputeFlag = true;
+        return Tavo::eOk;
+    }
+    const int index = indices[0];
+    if (index < 0 || index > 2)
+        return Tavo::eOk;
+
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
+    const KtGePoint3d chordPlane = toPlane * mChordPoint;
+    const KtGePoint3d farPlane = toPlane * m_definingPoint;
+    const KtGePoint2d chord(chordPlane.x, chordPlane.y);
+    const KtGePoint2d farChord(farPlane.x, farPlane.y);
+    const KtGePoint2d centre(0.5 * (chord.x + farChord.x), 0.5 * (chord.y + farChord.y));
+    KtGePoint3d grip = textPosition();
+    if (index == 0)
+        grip = mChordPoint;
+    else if (index == 1)
+        grip = m_definingPoint;
+    const KtGePoint3d movedPlane = toPlane * (grip + offset);
+    const KtGePoint2d moved(movedPlane.x, movedPlane.y);
+
+    ChordTurn turn;
+    // The far chord point looks at the centre from the other side.
+    if (!turnChord(centre, chord, moved, index == 1 ? kDiametricPi : 0.0, turn))
+        return Tavo::eOk;
+    KtGeVector2d across = farChord - chord;
+    across.rotateBy(turn.angle);
+    const KtGePoint2d newFar = turn.chord + across;
+    const KtGePoint2d text(m_textMidPoint.x, m_textMidPoint.y);
+    KtGePoint2d newText = moved;
+    // Where the chord runs along the new diameter line the text has no point to slide to on
+    // it and stays.
+    if (index != 2 && !lineCut(text, turn.chordLine, centre, centre - moved, newText))
+        newText = text;
+
+    (void)setKindData(m_definingPoint, toWorld * KtGePoint3d(newFar.x, newFar.y, chordPlane.z));
+    (void)setChordPoint(toWorld * KtGePoint3d(turn.chord.x, turn.chord.y, chordPlane.z));
+    (void)setTextPosition(toWorld * KtGePoint3d(newText.x, newText.y, m_elevation), true);
+    return Tavo::eOk;
 }
 
 void KtDbDiametricDimensionImp::list() const
 {
-    KtDbRadialDimensionImp::list();
+    assertReadEnabled();
+    KtDbDimensionImp::list();
+    list_printfWcsPt3dToUcs(textPosition(), 11372);
+    list_printfStrWithDefault(m_dimensionText, 11377, 11378);
+    list_printfWcsPt3dToUcs(mChordPoint, 11380);
+    list_printfWcsPt3dToUcs(m_definingPoint, 11393);
+    list_printfReal(mLeaderLength, 11390);
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    return KtDbRadialDimensionImp::transformBy(xform);
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    (void)_startTransformBy(xform);
+    const Tavo::ErrorStatus es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    m_definingPoint.transformBy(xform);
+    mChordPoint.transformBy(xform);
+    scaleLeaderLength(xform);
+    (void)_endTransformBy(xform);
+    return Tavo::eOk;
 }
 
 KtDimRecomputor *KtDbDiametricDimensionImp::createRecomputor()

@@ -505,7 +505,7 @@ TEST_F(KtDbLinearDimensionCorpusTest, OtherDrawingsRebuildTheirStoredTexts)
              {L"\\A1;1.8132"},
              {L"\\A1;50.2198"},
              {"kept AcDb3PointAngularDimension", "kept AcDb2LineAngularDimension",
-              "kept AcDbDiametricDimension", "kept AcDbRadialDimension"}},
+              "other AcDbDiametricDimension", "other AcDbRadialDimension"}},
             {"dxf/ezdxf/examples_dxf__dimension_in_block.dxf", {L"10", L"10"}, {}, {}},
     };
     for (const Case &c : cases) {

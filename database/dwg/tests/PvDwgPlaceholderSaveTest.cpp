@@ -205,10 +205,12 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
                                  ktrxFindClass(L"AcDbAlignedDimension"),
                                  ktrxFindClass(L"AcDbRotatedDimension"),
                                  ktrxFindClass(L"AcDbOrdinateDimension"),
+                                 ktrxFindClass(L"AcDbRadialDimension"),
+                                 ktrxFindClass(L"AcDbDiametricDimension"),
                                  static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
     for (const wchar_t *name :
-         {L"AcDb2LineAngularDimension", L"AcDbRadialDimension", L"AcDbRegion"}) {
+         {L"AcDb2LineAngularDimension", L"AcDbRegion"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
