@@ -4,6 +4,8 @@
 #include "KtRadialDimRecomputor.h"
 
 #include "KtDbArc.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDimStyleTableRecord.h"
@@ -16,9 +18,11 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtRadialRecomputorEngine.h"
 #include "PvDimensionTestSupport.h"
+#include "PvTestSupport.h"
 #include "TavoMemory.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -507,4 +511,121 @@ TEST_F(KtRadialDimRecomputorTest, HorizontalUserTextOutsideWithALeaderGetsALandi
     EXPECT_TRUE(landing);
     ASSERT_EQ(block.arrowTips.size(), 1u);
     radialExpectNear(block.arrowTips[0], chord);
+}
+
+namespace {
+
+/// The text and the counts of arrowheads and lines of a dimension block.
+struct RadialBlockSummary
+{
+    std::wstring text;
+    int arrowheads = 0;
+    int lines = 0;
+};
+
+RadialBlockSummary radialSummary(const KtDbObjectId &blockId)
+{
+    RadialBlockSummary out;
+    KtDbBlockTableRecord *block = nullptr;
+    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
+        return out;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    EXPECT_EQ(block->newIterator(it), Tavo::eOk);
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbSolid::cast(entity) != nullptr || KtDbBlockReference::cast(entity) != nullptr) {
+            ++out.arrowheads;
+        } else if (KtDbLine::cast(entity) != nullptr) {
+            ++out.lines;
+        } else if (auto *text = KtDbMText::cast(entity)) {
+            wchar_t *string = text->contents();
+            out.text = string ? string : L"";
+            void *buffer = string;
+            ktutDelBuffer(buffer);
+        }
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+    }
+    delete it;
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    return out;
+}
+
+/// Rebuilds every radius and diameter dimension of the drawing's model space; before and
+/// after of each, radius first flagged by 'R', diameter by 'D'.
+std::vector<std::pair<wchar_t, std::pair<RadialBlockSummary, RadialBlockSummary>>>
+radialRebuildAll(KtDbDatabase &drawing)
+{
+    std::vector<std::pair<wchar_t, std::pair<RadialBlockSummary, RadialBlockSummary>>> out;
+    KtDbBlockTable *table = nullptr;
+    EXPECT_EQ(drawing.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId modelId;
+    EXPECT_EQ(table->getAt(L"*Model_Space", modelId), Tavo::eOk);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    if (ktdbOpenObjectAs(modelId, model, KtDb::kForRead) != Tavo::eOk)
+        return out;
+    std::vector<KtDbObjectId> ids;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    EXPECT_EQ(model->newIterator(it), Tavo::eOk);
+    for (; !it->done(); it->step()) {
+        KtDbObjectId id;
+        if (it->getEntityId(id) == Tavo::eOk)
+            ids.push_back(id);
+    }
+    delete it;
+    EXPECT_EQ(model->close(), Tavo::eOk);
+    for (const KtDbObjectId &id : ids) {
+        KtDbEntity *entity = nullptr;
+        if (ktdbOpenObjectAs(id, entity, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        const wchar_t kind = KtDbRadialDimension::cast(entity) != nullptr      ? L'R'
+                             : KtDbDiametricDimension::cast(entity) != nullptr ? L'D'
+                                                                               : 0;
+        if (kind != 0) {
+            auto *dimension = KtDbDimension::cast(entity);
+            const RadialBlockSummary before = radialSummary(dimension->dimBlockId());
+            EXPECT_EQ(dimension->recomputeDimBlock(true), Tavo::eOk);
+            out.push_back({kind, {before, radialSummary(dimension->dimBlockId())}});
+        }
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(KtRadialDimRecomputorTest, RealDrawingsRebuildTheTextsAndCountsOfTheirBlocks)
+{
+    const std::string ts1 = pvCorpusPath("dxf/libredwg/test__test-data__2000__TS1.dxf");
+    const std::string tutorial = pvCorpusPath("dwg/ezdxf/docs__graphics__dim_radial_tutorial.dwg");
+    if (!std::filesystem::exists(ts1) || !std::filesystem::exists(tutorial))
+        GTEST_SKIP() << "corpus not present";
+
+    {
+        KtDbDatabase drawing(false, true);
+        ASSERT_EQ(drawing.dxfIn(std::filesystem::path(ts1).wstring().c_str(), nullptr), Tavo::eOk);
+        const auto rebuilt = radialRebuildAll(drawing);
+        ASSERT_EQ(rebuilt.size(), 2u);
+        for (const auto &[kind, blocks] : rebuilt) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(blocks.second.text, kind == L'R' ? L"\\A1;R1.1897" : L"\\A1;%%c2.3794");
+            EXPECT_EQ(blocks.second.arrowheads, blocks.first.arrowheads);
+            EXPECT_EQ(blocks.second.lines, blocks.first.lines);
+        }
+    }
+
+    KtDbDatabase drawing(false, true);
+    ASSERT_EQ(drawing.readDwgFile(std::filesystem::path(tutorial).wstring().c_str()), Tavo::eOk);
+    const auto rebuilt = radialRebuildAll(drawing);
+    ASSERT_FALSE(rebuilt.empty());
+    for (std::size_t i = 0; i < rebuilt.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &blocks = rebuilt[i].second;
+        EXPECT_EQ(blocks.second.text, blocks.first.text);
+        EXPECT_EQ(blocks.second.arrowheads, blocks.first.arrowheads);
+        // Lines: the dimension line pieces, landing and centre mark.
+        EXPECT_EQ(blocks.second.lines, blocks.first.lines);
+    }
 }
