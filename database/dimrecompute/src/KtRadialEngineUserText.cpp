@@ -142,7 +142,7 @@ void KtRadialRecomputorEngine::preprocessDimPoints(std::int16_t dimtmove)
     double w = textWidth(false) / 2.0 + g;
     if (mDimTad == 0 || mTextHorizontalInside || (mDimTad == 1 && mTextInside))
         w += a;
-    double s = mUcsXAxis.angleTo(v, KtGeVector3d::kZAxis) <= kRadUserPi / 2.0 ? 1.0 : -1.0;
+    double s = mUcsXAxis.angleTo(v) <= kRadUserPi / 2.0 ? 1.0 : -1.0;
     if (!mTextInside && tp.distanceTo(p1) < tp.distanceTo(ch))
         s = -s;
     if (dimtmove == 0 && foot.distanceTo(tp) < w) {
@@ -240,7 +240,7 @@ void KtRadialRecomputorEngine::adjustUserDefText(std::uint16_t move, double, dou
     const KtGePoint3d &tp = mTextHomePoint;
 
     const KtGeVector3d v = (mTextInside ? -1.0 : 1.0) * mRadialDir;
-    const double theta = mUcsXAxis.angleTo(v, KtGeVector3d::kZAxis);
+    const double theta = mUcsXAxis.angleTo(v);
     double s = theta <= kRadUserPi / 2.0 ? 1.0 : -1.0;
     mTextOnFarSide = false;
     if (!mTextInside && tp.distanceTo(mDefPoint1) < tp.distanceTo(mDefPoint2)) {

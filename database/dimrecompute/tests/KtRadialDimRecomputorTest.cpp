@@ -81,6 +81,8 @@ struct RadialStyle
     short tad = 0;
     bool toh = false;
     bool tih = false;
+    bool alt = false;
+    double asz = 0.18;
 };
 
 void radialExpectNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
@@ -130,7 +132,8 @@ protected:
         KtDbDimStyleTableRecord *style = nullptr;
         EXPECT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForWrite), Tavo::eOk);
         EXPECT_EQ(style->setDimgap(0.09), Tavo::eOk);
-        EXPECT_EQ(style->setDimasz(0.18), Tavo::eOk);
+        EXPECT_EQ(style->setDimasz(settings.asz), Tavo::eOk);
+        EXPECT_EQ(style->setDimalt(settings.alt), Tavo::eOk);
         EXPECT_EQ(style->setDimpost(settings.post), Tavo::eOk);
         EXPECT_EQ(style->setDimcen(settings.cen), Tavo::eOk);
         EXPECT_EQ(style->setDimatfit(settings.atfit), Tavo::eOk);
@@ -266,6 +269,14 @@ TEST_F(KtRadialDimRecomputorTest, PutsRadiusOrDiameterSignBeforeTheTextUnlessThe
     block = contents(addRadius(post, KtGePoint3d(0, 0, 0), KtGePoint3d(15, 20, 0)));
     ASSERT_EQ(block.texts.size(), 1u);
     EXPECT_EQ(block.texts[0], L"\\A1;25.0000 mm");
+    // The alternate value is formatted through the same step and gets its own sign.
+    RadialStyle alternate;
+    alternate.alt = true;
+    block = contents(addRadius(alternate, KtGePoint3d(0, 0, 0), KtGePoint3d(15, 20, 0)));
+    ASSERT_EQ(block.texts.size(), 1u);
+    const std::wstring &both = block.texts[0];
+    EXPECT_EQ(both.rfind(L"\\A1;R25.0000", 0), 0u);
+    EXPECT_NE(both.find(L"[R"), std::wstring::npos) << std::string(both.begin(), both.end());
 }
 
 TEST_F(KtRadialDimRecomputorTest, ARadiusHasOneArrowheadAtTheChordPointAndTwoDefinitionPoints)
@@ -295,6 +306,29 @@ TEST_F(KtRadialDimRecomputorTest, ARadiusHasOneArrowheadAtTheChordPointAndTwoDef
                 || radialNear(block.arrowTips[1], KtGePoint3d(-10, 0, 0)));
     EXPECT_TRUE(radialNear(block.arrowTips[0], KtGePoint3d(10, 0, 0))
                 || radialNear(block.arrowTips[1], KtGePoint3d(10, 0, 0)));
+}
+
+TEST_F(KtRadialDimRecomputorTest, ADiameterWithArrowheadsWiderThanItsRadiusGetsTailsOnBothEnds)
+{
+    // Radius 0.3, arrowheads 0.5: they stand outside, pointing in, each with a tail beyond.
+    RadialStyle settings;
+    settings.asz = 0.5;
+    settings.atfit = 0;
+    settings.tofl = true;
+    const KtGePoint3d chord(0.3, 0, 0);
+    const KtGePoint3d farChord(-0.3, 0, 0);
+    const RadialBlock block = contents(addDiameter(settings, chord, farChord));
+    ASSERT_EQ(block.arrowTips.size(), 2u);
+    bool chordTail = false;
+    bool farTail = false;
+    for (const RadialLine &line : block.lines) {
+        const double low = std::fmin(line.start.x, line.end.x);
+        const double high = std::fmax(line.start.x, line.end.x);
+        chordTail = chordTail || low >= 0.3 + 0.5 - kRadialTestTol;
+        farTail = farTail || high <= -0.3 - 0.5 + kRadialTestTol;
+    }
+    EXPECT_TRUE(chordTail);
+    EXPECT_TRUE(farTail);
 }
 
 TEST_F(KtRadialDimRecomputorTest, DrawsACentreMarkWithArrowheadsOutsideUnlessTheLineIsForced)
