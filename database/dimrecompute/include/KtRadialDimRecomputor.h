@@ -34,6 +34,9 @@ public:
                                      std::int16_t precision, KtString post) override;
 
 protected:
+    /// The extension arc of the dimension's implementation object.
+    void getRadialArcParams();
+
     KtGePoint3d mChordPoint;
     double mLeaderLength = 0.0;
     bool mExtArcOnRadial = false;

@@ -863,8 +863,9 @@ TEST_F(AuditControllerCorpus, EveryLoadingDrawingAuditsCleanAfterOneFixingRun)
         if (duplicates) {
             const auto kinds = auditCtlEntityKinds(&drawing);
             // The model space's 111 and 4 in each of the 6 blocks the load builds for the
-            // dimensions that name blocks the file does not hold, so that they show.
-            EXPECT_EQ(kinds.count(L"LINE") ? kinds.at(L"LINE") : 0, 111 + 6 * 4);
+            // dimensions that name blocks the file does not hold, so that they show, and the
+            // two pieces of the radius dimension's line on either side of its text.
+            EXPECT_EQ(kinds.count(L"LINE") ? kinds.at(L"LINE") : 0, 111 + 6 * 4 + 2);
             EXPECT_EQ(kinds.count(L"TEXT") ? kinds.at(L"TEXT") : 0, 19);
         }
     }
