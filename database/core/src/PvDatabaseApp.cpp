@@ -19,6 +19,7 @@
 #include "KtDbAnnotativeObjectPE.h"
 #include "KtDbArc.h"
 #include "KtDbArcCurvePE.h"
+#include "KtDbArcDimension.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockBegin.h"
@@ -122,6 +123,7 @@
 #include "KtDbProxyObjectWrapper.h"
 #include "KtDbPurgeFiler.h"
 #include "KtDbRadialDimension.h"
+#include "KtDbRadialDimensionLarge.h"
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
@@ -353,6 +355,8 @@ void dbAppRegisterDbClasses()
     KtDbDiametricDimension::rxInit();
     KtDbOrdinateDimension::rxInit();
     KtDbRotatedDimension::rxInit();
+    KtDbArcDimension::rxInit();
+    KtDbRadialDimensionLarge::rxInit();
     // The breaks of dimensions, in their extension dictionaries.
     KtDbBreakData::rxInit();
     KtDbBreakPointRef::rxInit();
@@ -572,6 +576,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbFcf::desc());
     doomed.push_back(KtEditorReactor::desc());
     doomed.push_back(KtRxEventReactor::desc());
+    doomed.push_back(KtDbRadialDimensionLarge::desc());
+    doomed.push_back(KtDbArcDimension::desc());
     doomed.push_back(KtDbRotatedDimension::desc());
     doomed.push_back(KtDbOrdinateDimension::desc());
     doomed.push_back(KtDbDiametricDimension::desc());

@@ -5,6 +5,7 @@
 #include "KtDbDimension.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
+#include "KtRxClass.h"
 
 class KtDbSystemInternals;
 
@@ -18,6 +19,10 @@ class PVDATABASE_EXPORT KtDbArcDimension : public KtDbDimension
     KTRX_DECLARE_CLASS(KtDbArcDimension)
 
 public:
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already stands as it is.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     /// Every field at its default: points (0,0,0), whole arc, no leader.
     KtDbArcDimension();
     /// The arc point becomes the defining point; text may be null.

@@ -5,6 +5,7 @@
 #include "KtDbDimension.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
+#include "KtRxClass.h"
 
 class KtDbSystemInternals;
 
@@ -18,6 +19,10 @@ class PVDATABASE_EXPORT KtDbRadialDimensionLarge : public KtDbDimension
     KTRX_DECLARE_CLASS(KtDbRadialDimensionLarge)
 
 public:
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already stands as it is.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     /// No text, no style, every point at (0,0,0).
     KtDbRadialDimensionLarge();
     /// Text may be null; the jog angle becomes the dimension's DIMJOGANG override.

@@ -482,9 +482,11 @@ TEST_F(KtDbLinearDimensionCorpusTest, ExampleDrawingsRebuildTheirStoredBlocks)
             EXPECT_EQ(linCorpusTexts(dims, "rotated"), rotated);
             EXPECT_EQ(linCorpusTexts(dims, "aligned"), aligned);
             EXPECT_EQ(linCorpusTexts(dims, "ordinate"), ordinate);
-            // The angular dimension keeps its record until its kind files itself.
+            // The angular dimension keeps its record until its kind files itself; the arc
+            // length dimension loads as its own kind.
             EXPECT_EQ(linCorpusOtherKinds(dims),
-                      std::vector<std::string>{"kept AcDb2LineAngularDimension"});
+                      (std::vector<std::string>{"other AcDbArcDimension",
+                                                "kept AcDb2LineAngularDimension"}));
         }
     }
 }
