@@ -1,1 +1,356 @@
-// Tests of KtArcDimRecomputor.
+// Arc length dimensions: the measured length, the extension lines, the arc length symbol and
+// the leader of the layout engine, and the block the recomputor builds.
+
+#include "KtArcDimRecomputor.h"
+
+#include "KtArcLenRecomputorEngine.h"
+#include "KtDbArc.h"
+#include "KtDbArcDimension.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbDimensionImp.h"
+#include "KtDbExtents.h"
+#include "KtDbLine.h"
+#include "KtDbMText.h"
+#include "KtDbPoint.h"
+#include "KtDbSolid.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtGeMatrix3d.h"
+#include "PvDimensionTestSupport.h"
+#include "TavoMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kArcTestPi = 3.141592653589793;
+constexpr double kArcTestTol = 1e-9;
+
+KtGePoint3d arcTestPolar(double radius, double degrees, const KtGePoint3d &center = {})
+{
+    const double a = degrees * kArcTestPi / 180.0;
+    return KtGePoint3d(center.x + radius * std::cos(a), center.y + radius * std::sin(a), 0.0);
+}
+
+void arcTestExpectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+{
+    EXPECT_LE(actual.distanceTo(expected), kArcTestTol)
+            << actual.x << "," << actual.y << "," << actual.z << " expected " << expected.x << ","
+            << expected.y << "," << expected.z;
+}
+
+bool arcTestParallel(const KtGeVector3d &a, const KtGeVector3d &b)
+{
+    return std::fabs(a.x * b.y - a.y * b.x) <= kArcTestTol * a.length() * b.length();
+}
+
+/// Reaches the measuring step with the dimension's points set as a test needs.
+class ArcMeasureProbe : public KtArcDimRecomputor
+{
+public:
+    double measure(const KtGePoint3d &center, const KtGePoint3d &end1, const KtGePoint3d &end2,
+                   const KtGePoint3d &arcPoint, double factor, const KtGeVector3d &normal)
+    {
+        mNormal = normal;
+        mCenterPoint = center;
+        mXLine1Point = end1;
+        mXLine2Point = end2;
+        mDimArcPoint = arcPoint;
+        mDimLfac = factor;
+        updateMeasurement(nullptr);
+        return mMeasurement;
+    }
+};
+
+/// An engine for an arc about the origin of radius 10 from 0 degrees to sweep degrees, its
+/// dimension arc through the bisector at arcRadius, with its extension lines computed.
+KtArcLenRecomputorEngine arcTestEngine(double sweep, double arcRadius)
+{
+    KtArcLenRecomputorEngine engine;
+    engine.mCenter = KtGePoint3d(0, 0, 0);
+    engine.mDefPoint1 = arcTestPolar(10, 0);
+    engine.mDefPoint2 = arcTestPolar(10, sweep);
+    engine.mArcPoint = arcTestPolar(arcRadius, sweep / 2);
+    engine.tranformBy(KtGeMatrix3d::kIdentity);
+    engine.calcExtLinePoints();
+    engine.calcExtLineAngles();
+    return engine;
+}
+
+} // namespace
+
+TEST(KtArcDimRecomputor, MeasuresTheSweptArcScaledOnlyByAPositiveFactor)
+{
+    const KtGePoint3d c(0, 0, 0);
+
+    const struct
+    {
+        const char *name;
+        KtGePoint3d end1;
+        KtGePoint3d end2;
+        KtGePoint3d arcPoint;
+        double factor;
+        KtGeVector3d normal;
+        double expected;
+    } cases[] = {
+            {"quarter circle", KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0), KtGePoint3d(8, 8, 0),
+             1.0, KtGeVector3d::kZAxis, 15.707963267948966},
+            {"factor 2", KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0), KtGePoint3d(8, 8, 0), 2.0,
+             KtGeVector3d::kZAxis, 31.41592653589793},
+            {"factor 0", KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0), KtGePoint3d(8, 8, 0), 0.0,
+             KtGeVector3d::kZAxis, 15.707963267948966},
+            {"factor -2", KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0), KtGePoint3d(8, 8, 0), -2.0,
+             KtGeVector3d::kZAxis, 15.707963267948966},
+            // The arc point on the far side measures the other three quarters.
+            {"arc point beyond the ends", KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0),
+             KtGePoint3d(-8, -8, 0), 1.0, KtGeVector3d::kZAxis, 47.12388980384690},
+            {"ends given the other way", KtGePoint3d(0, 10, 0), KtGePoint3d(10, 0, 0),
+             KtGePoint3d(8, 8, 0), 1.0, KtGeVector3d::kZAxis, 15.707963267948966},
+            {"dimension upside down", KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0),
+             KtGePoint3d(8, 8, 0), 1.0, KtGeVector3d(0, 0, -1), 15.707963267948966},
+            // An end on the centre takes its direction three times the arc point's angle on.
+            {"second end on the centre", KtGePoint3d(10, 0, 0), c, arcTestPolar(5, 30), 1.0,
+             KtGeVector3d::kZAxis, 10 * kArcTestPi / 2},
+    };
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        ArcMeasureProbe probe;
+        EXPECT_NEAR(probe.measure(c, test.end1, test.end2, test.arcPoint, test.factor, test.normal),
+                    test.expected, 1e-12);
+    }
+}
+
+TEST(KtArcLenRecomputorEngine, AMissingEndTurnsTheOtherThreeTimesTowardTheArcPoint)
+{
+    const KtGePoint3d c(0, 0, 0);
+
+    const struct
+    {
+        const char *name;
+        KtGePoint3d end1;
+        KtGePoint3d end2;
+        KtGePoint3d arcPoint;
+        double dir1;
+        double dir2;
+    } cases[] = {
+            {"second missing, arc point counter-clockwise", arcTestPolar(10, 0), c,
+             arcTestPolar(5, 20), 0, 60},
+            {"second missing, arc point clockwise", arcTestPolar(10, 0), c, arcTestPolar(5, -20), 0,
+             -60},
+            {"first missing", c, arcTestPolar(10, 90), arcTestPolar(5, 100), 120, 90},
+            {"first missing, arc point clockwise", c, arcTestPolar(10, 90), arcTestPolar(5, 80), 60,
+             90},
+            {"both missing", c, c, arcTestPolar(5, 20), 90, 90},
+            {"one missing, arc point on the centre", arcTestPolar(10, 0), c, c, 90, 90},
+    };
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        KtArcLenRecomputorEngine engine;
+        engine.mCenter = c;
+        engine.mDefPoint1 = test.end1;
+        engine.mDefPoint2 = test.end2;
+        engine.mArcPoint = test.arcPoint;
+        engine.calcDimExtLineDir();
+        arcTestExpectPoint(KtGePoint3d::kOrigin + engine.mExtLine1Dir, arcTestPolar(1, test.dir1));
+        arcTestExpectPoint(KtGePoint3d::kOrigin + engine.mExtLine2Dir, arcTestPolar(1, test.dir2));
+    }
+}
+
+TEST(KtArcLenRecomputorEngine, FromAQuarterCircleUpTheExtensionLinesAreRadialBelowParallel)
+{
+    const struct
+    {
+        double sweep;
+        bool radial;
+    } cases[] = {{90.0, true}, {89.9, false}, {135.0, true}, {200.0, true}, {30.0, false}};
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.sweep);
+        const KtArcLenRecomputorEngine engine = arcTestEngine(test.sweep, 12);
+        // The dimension arc stays concentric when it lies outside the measured arc.
+        arcTestExpectPoint(engine.mArcCenter, KtGePoint3d(0, 0, 0));
+        EXPECT_NEAR(engine.mRadius, 12, kArcTestTol);
+        EXPECT_NEAR(engine.mXLine1Radius, 10, kArcTestTol);
+        EXPECT_NEAR(engine.mDimLineStart.distanceTo(engine.mArcCenter), 12, kArcTestTol);
+        EXPECT_NEAR(engine.mDimLineEnd.distanceTo(engine.mArcCenter), 12, kArcTestTol);
+        const KtGeVector3d line1 = engine.mDimLineStart - engine.mDefPoint1;
+        const KtGeVector3d line2 = engine.mDimLineEnd - engine.mDefPoint2;
+        if (test.radial) {
+            arcTestExpectPoint(engine.mDimLineStart, arcTestPolar(12, 0));
+            arcTestExpectPoint(engine.mDimLineEnd, arcTestPolar(12, test.sweep));
+            EXPECT_NEAR(engine.mSweepAngle, test.sweep * kArcTestPi / 180, kArcTestTol);
+        } else {
+            const KtGeVector3d bisector = arcTestPolar(1, test.sweep / 2) - KtGePoint3d::kOrigin;
+            EXPECT_TRUE(arcTestParallel(line1, bisector));
+            EXPECT_TRUE(arcTestParallel(line2, bisector));
+            EXPECT_GT(line1.dotProduct(bisector), 0.0);
+            // The arc between the parallel lines is narrower than the measured sweep.
+            EXPECT_LT(engine.mSweepAngle, test.sweep * kArcTestPi / 180);
+        }
+        arcTestExpectPoint(engine.mArrow1Point, engine.mDimLineStart);
+        arcTestExpectPoint(engine.mArrow2Point, engine.mDimLineEnd);
+        arcTestExpectPoint(engine.mArcMidPoint, arcTestPolar(12, test.sweep / 2));
+        EXPECT_NEAR(engine.mExtLine1Dir.length(), 1.0, kArcTestTol);
+    }
+}
+
+TEST(KtArcLenRecomputorEngine, ADimensionArcInsideAShortArcIsTheArcMovedAlongItsBisector)
+{
+    // 60 degrees, the dimension arc dragged to radius 6: it keeps radius 10 and its centre moves
+    // 4 back along the bisector so that it runs through the arc point.
+    const KtArcLenRecomputorEngine engine = arcTestEngine(60, 6);
+    const KtGeVector3d m = arcTestPolar(1, 30) - KtGePoint3d::kOrigin;
+    EXPECT_NEAR(engine.mRadius, 10, kArcTestTol);
+    arcTestExpectPoint(engine.mArcCenter, KtGePoint3d::kOrigin - 4 * m);
+    arcTestExpectPoint(engine.mDimLineStart, engine.mDefPoint1 - 4 * m);
+    arcTestExpectPoint(engine.mDimLineEnd, engine.mDefPoint2 - 4 * m);
+    arcTestExpectPoint(engine.mArcMidPoint, arcTestPolar(6, 30));
+    EXPECT_NEAR(engine.mSweepAngle, kArcTestPi / 3, kArcTestTol);
+}
+
+TEST(KtArcLenRecomputorEngine, TheSymbolSitsBeforeOrAboveTheTextAndWidensItsBoxToIt)
+{
+    const double w = 2.0;
+    const double h = 0.5;
+    const double gap = 0.1;
+    const KtGePoint3d at(5, 3, 0);
+    const double aboveCenterY = at.y + h / 80;
+    const double aboveEndY = aboveCenterY + 1.0875 * h * std::sin(0.809784);
+
+    const struct
+    {
+        const char *name;
+        std::uint16_t position;
+        bool room;
+        KtGePoint3d center;
+        double radius;
+        double start;
+        double end;
+        double boxMinX;
+        double boxMaxY;
+    } cases[] = {
+            {"before", 0, true, KtGePoint3d(at.x - w / 2 - 0.2 * h - 0.8 * h, at.y - 0.4 * h, 0),
+             0.8 * h, 0, kArcTestPi, at.x - w / 2 - 0.2 * h - 1.6 * h - gap, at.y + h / 2 + gap},
+            {"before, box without room", 0, false,
+             KtGePoint3d(at.x - w / 2 - 0.2 * h - 0.8 * h, at.y - 0.4 * h, 0), 0.8 * h, 0,
+             kArcTestPi, at.x - w / 2 - gap, at.y + h / 2 + gap},
+            // Only the ends of the symbol raise the box, not its apex.
+            {"above", 1, true, KtGePoint3d(at.x, aboveCenterY, 0), 1.0875 * h, 0.809784, 2.33181,
+             at.x - w / 2 - gap, aboveEndY + gap},
+            // No symbol: the arc is left alone (radius -1: not checked).
+            {"none", 2, true, KtGePoint3d(0, 0, 0), -1, 0, 0, at.x - w / 2 - gap,
+             at.y + h / 2 + gap},
+    };
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        KtArcLenRecomputorEngine engine;
+        engine.setTextParams(0, 0, gap);
+        engine.mArcSymbolPos = test.position;
+        engine.mTextPosition = at;
+        engine.mTextExtents = KtDbExtents(KtGePoint3d(at.x - w / 2, at.y - h / 2, 0),
+                                          KtGePoint3d(at.x + w / 2, at.y + h / 2, 0));
+        engine.applyArcParam();
+        if (test.radius >= 0) {
+            const KtGePoint2d center = engine.mSymbolArc.center();
+            arcTestExpectPoint(KtGePoint3d(center.x, center.y, 0), test.center);
+            EXPECT_NEAR(engine.mSymbolArc.radius(), test.radius, kArcTestTol);
+            EXPECT_NEAR(engine.mSymbolArc.startAng(), test.start, kArcTestTol);
+            EXPECT_NEAR(engine.mSymbolArc.endAng(), test.end, kArcTestTol);
+            EXPECT_FALSE(engine.mSymbolArc.isClockWise());
+        }
+        engine.addGapToTextExtents(test.room);
+        EXPECT_NEAR(engine.mTextBoxExtents.minPoint().x, test.boxMinX, kArcTestTol);
+        EXPECT_NEAR(engine.mTextBoxExtents.maxPoint().y, test.boxMaxY, kArcTestTol);
+        EXPECT_NEAR(engine.mTextBoxExtents.maxPoint().x, at.x + w / 2 + gap, kArcTestTol);
+        EXPECT_NEAR(engine.mTextBoxExtents.minPoint().y, at.y - h / 2 - gap, kArcTestTol);
+    }
+}
+
+TEST(KtArcLenRecomputorEngine, WithAnInspectionLabelTheSymbolStandsFurtherOffAndTurnsWithTheText)
+{
+    const double w = 2.0;
+    const double h = 0.5;
+    const KtGePoint3d at(5, 3, 0);
+    KtArcLenRecomputorEngine engine;
+    engine.setTextParams(0, 0, 0.1);
+    engine.setInspection(true, false, false);
+    engine.mArcSymbolPos = 0;
+    engine.mTextPosition = at;
+    engine.mTextExtents = KtDbExtents(KtGePoint3d(at.x - w / 2, at.y - h / 2, 0),
+                                      KtGePoint3d(at.x + w / 2, at.y + h / 2, 0));
+    const double labelled = engine.textWidth(false);
+    const double fullHeight = engine.textHeight(false);
+    engine.applyArcParam();
+    const KtGePoint2d center = engine.mSymbolArc.center();
+    EXPECT_NEAR(center.x, at.x - (labelled - fullHeight) / 2 - 0.7 * fullHeight - 0.8 * fullHeight,
+                kArcTestTol);
+
+    // Turned with a text at a quarter turn, the symbol goes round the text position.
+    engine.setInspection(false, false, false);
+    engine.applyArcParam();
+    const KtGePoint2d flat = engine.mSymbolArc.center();
+    KtDbMText text;
+    ASSERT_EQ(text.setDirection(KtGeVector3d::kYAxis), Tavo::eOk);
+    engine.fitArcParam(&text);
+    const KtGePoint2d turned = engine.mSymbolArc.center();
+    EXPECT_NEAR(turned.x, at.x - (flat.y - at.y), kArcTestTol);
+    EXPECT_NEAR(turned.y, at.y + (flat.x - at.x), kArcTestTol);
+}
+
+TEST(KtArcLenRecomputorEngine, ALeaderRunsFromTheMeasuredArcOnlyWhenTheDimensionArcIsNotInside)
+{
+    const struct
+    {
+        const char *name;
+        double arcRadius;
+        KtGePoint3d text;
+        bool user;
+        std::uint16_t tad;
+        KtGePoint3d leaderStart;
+        bool made;
+        KtGePoint3d start;
+        KtGePoint3d middle;
+    } cases[] = {
+            {"dimension arc inside", 8, KtGePoint3d(0, 20, 0), true, 0, KtGePoint3d(), false,
+             KtGePoint3d(), KtGePoint3d()},
+            // Beyond the dimension arc the leader ends on its circle.
+            {"text beyond the arc", 15, KtGePoint3d(0, 20, 0), true, 0, KtGePoint3d(), true,
+             KtGePoint3d(0, 10, 0), KtGePoint3d(0, 15, 0)},
+            {"text inside the arc, centred", 15, KtGePoint3d(0, 14, 0), true, 0, KtGePoint3d(),
+             true, KtGePoint3d(0, 10, 0), KtGePoint3d(0, 13.8, 0)},
+            {"text inside the arc, above", 15, KtGePoint3d(0, 14, 0), true, 1, KtGePoint3d(), true,
+             KtGePoint3d(0, 10, 0), KtGePoint3d(0, 15, 0)},
+            {"dimension arc on the measured arc", 10, KtGePoint3d(0, 14, 0), true, 0, KtGePoint3d(),
+             true, KtGePoint3d(0, 10, 0), KtGePoint3d(0, 10, 0)},
+            // At the default position a start already toward the text is kept.
+            {"start kept", 15, KtGePoint3d(0, 14, 0), false, 0, KtGePoint3d(0, 11, 0), true,
+             KtGePoint3d(0, 11, 0), KtGePoint3d(0, 13.8, 0)},
+            {"start moved", 15, KtGePoint3d(0, 14, 0), false, 0, KtGePoint3d(11, 0, 0), true,
+             KtGePoint3d(0, 10, 0), KtGePoint3d(0, 13.8, 0)},
+    };
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        KtArcLenRecomputorEngine engine;
+        engine.setTextParams(0, test.tad, 0.1);
+        engine.mCenter = KtGePoint3d(0, 0, 0);
+        engine.mDefPoint1 = KtGePoint3d(10, 0, 0);
+        engine.mArcPoint = arcTestPolar(test.arcRadius, 45);
+        engine.mArcMidPoint = arcTestPolar(test.arcRadius, 45);
+        engine.mTextPosition = test.text;
+        engine.mUserDefPosition = test.user;
+        engine.mLeaderStart = test.leaderStart;
+        ASSERT_EQ(engine.calcUserDefLeaderPoint(), test.made);
+        if (!test.made)
+            continue;
+        arcTestExpectPoint(engine.mLeaderStart, test.start);
+        arcTestExpectPoint(engine.mLeaderMiddle, test.middle);
+    }
+}
