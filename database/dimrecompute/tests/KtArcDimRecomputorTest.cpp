@@ -354,3 +354,258 @@ TEST(KtArcLenRecomputorEngine, ALeaderRunsFromTheMeasuredArcOnlyWhenTheDimension
         arcTestExpectPoint(engine.mLeaderMiddle, test.middle);
     }
 }
+
+namespace {
+
+struct ArcTestArc
+{
+    KtGePoint3d center;
+    double radius = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+
+    /// Whether the arc, counter-clockwise from start to end, passes the angle.
+    bool spans(double angle) const
+    {
+        const double twoPi = 2 * kArcTestPi;
+        const double sweep = std::fmod(std::fmod(end - start, twoPi) + twoPi, twoPi);
+        const double offset = std::fmod(std::fmod(angle - start, twoPi) + twoPi, twoPi);
+        return offset < sweep;
+    }
+};
+
+/// The entities of a block or a build, copied out.
+struct ArcTestBlock
+{
+    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> lines;
+    std::vector<ArcTestArc> arcs;
+    std::vector<KtGePoint3d> points;
+    int solids = 0;
+    std::vector<std::wstring> texts;
+    KtGePoint3d textLocation;
+    KtGeVector3d textDirection;
+    std::vector<double> fillFactors;
+
+    void take(KtDbEntity *entity)
+    {
+        if (auto *line = KtDbLine::cast(entity)) {
+            lines.emplace_back(line->startPoint(), line->endPoint());
+        } else if (auto *arc = KtDbArc::cast(entity)) {
+            arcs.push_back({arc->center(), arc->radius(), arc->startAngle(), arc->endAngle()});
+        } else if (auto *point = KtDbPoint::cast(entity)) {
+            points.push_back(point->position());
+        } else if (KtDbSolid::cast(entity) != nullptr) {
+            ++solids;
+        } else if (auto *text = KtDbMText::cast(entity)) {
+            wchar_t *contents = text->contents();
+            texts.emplace_back(contents ? contents : L"");
+            void *buffer = contents;
+            ktutDelBuffer(buffer);
+            textLocation = text->location();
+            textDirection = text->direction();
+            double factor = 0.0;
+            if (text->getBackgroundScaleFactor(factor) == Tavo::eOk)
+                fillFactors.push_back(factor);
+        }
+    }
+
+    /// The arcs on the circle of that centre and radius.
+    std::vector<ArcTestArc> on(const KtGePoint3d &center, double radius) const
+    {
+        std::vector<ArcTestArc> out;
+        for (const ArcTestArc &arc : arcs) {
+            if (arc.center.distanceTo(center) <= kArcTestTol
+                && std::fabs(arc.radius - radius) <= kArcTestTol)
+                out.push_back(arc);
+        }
+        return out;
+    }
+};
+
+/// The style settings of one case.
+struct ArcTestStyle
+{
+    short tad = 1;
+    bool tofl = false;
+    bool sd1 = false;
+    bool sd2 = false;
+};
+
+/// Runs the steps of a recomputation with the style record the test hands in, so that what
+/// the build does to that record shows.
+class ArcBuildProbe : public KtArcDimRecomputor
+{
+public:
+    using KtArcDimRecomputor::KtArcDimRecomputor;
+
+    ArcTestBlock build(KtDbDimension *dimension, KtDbDimStyleTableRecord *style)
+    {
+        getDimParams(dimension);
+        updateMeasurement(style);
+        KtArray<KtDbEntity *> entities;
+        buildDimension(entities, style);
+        ArcTestBlock out;
+        for (int i = 0; i < entities.length(); ++i) {
+            out.take(entities[i]);
+            delete entities[i];
+        }
+        return out;
+    }
+};
+
+class KtArcDimRecomputorBuildTest : public PvDimensionTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDimensionTest::SetUp();
+        addStandard();
+        // The drawing's text font file is not installed where the tests run; without a file
+        // name the texts measure with the built-in font.
+        KtDbTextStyleTableRecord *font = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
+        ASSERT_EQ(font->close(), Tavo::eOk);
+    }
+
+    KtDbObjectId styleOf(const ArcTestStyle &settings)
+    {
+        const KtDbObjectId id = addStyle((L"Arc" + std::to_wstring(++m_styles)).c_str());
+        KtDbDimStyleTableRecord *style = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(style->setDimgap(0.09), Tavo::eOk);
+        EXPECT_EQ(style->setDimasz(0.18), Tavo::eOk);
+        EXPECT_EQ(style->setDimexo(0.0625), Tavo::eOk);
+        EXPECT_EQ(style->setDimexe(0.18), Tavo::eOk);
+        EXPECT_EQ(style->setDimdec(2), Tavo::eOk);
+        EXPECT_EQ(style->setDimtad(settings.tad), Tavo::eOk);
+        EXPECT_EQ(style->setDimtofl(settings.tofl), Tavo::eOk);
+        EXPECT_EQ(style->setDimsd1(settings.sd1), Tavo::eOk);
+        EXPECT_EQ(style->setDimsd2(settings.sd2), Tavo::eOk);
+        EXPECT_EQ(style->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// A dimension of the arc about the origin of the given radius from 0 degrees to sweep
+    /// degrees, its dimension arc at arcRadius, in model space with its block built.
+    KtDbObjectId add(const ArcTestStyle &settings, double radius, double sweep, double arcRadius)
+    {
+        auto *dimension = new KtDbArcDimension(
+                KtGePoint3d(0, 0, 0), arcTestPolar(radius, 0), arcTestPolar(radius, sweep),
+                arcTestPolar(arcRadius, sweep / 2), nullptr, styleOf(settings));
+        return appendToModelSpace(dimension);
+    }
+
+    ArcTestBlock contents(const KtDbObjectId &id)
+    {
+        ArcTestBlock out;
+        KtDbDimension *dimension = open(id, KtDb::kForRead);
+        const KtDbObjectId blockId = dimension->dimBlockId();
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        KtDbBlockTableRecord *block = nullptr;
+        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
+            ADD_FAILURE() << "no block";
+            return out;
+        }
+        KtDbBlockTableRecordIterator *it = nullptr;
+        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            out.take(entity);
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+        }
+        delete it;
+        EXPECT_EQ(block->close(), Tavo::eOk);
+        return out;
+    }
+
+private:
+    int m_styles = 0;
+};
+
+} // namespace
+
+TEST_F(KtArcDimRecomputorBuildTest, ArrowheadsOutsideDrawTheArcBetweenTheLinesOnlyUnderDimtofl)
+{
+    for (const bool tofl : {false, true}) {
+        SCOPED_TRACE(tofl ? "DIMTOFL on" : "DIMTOFL off");
+        ArcTestStyle settings;
+        settings.tofl = tofl;
+        // 5 degrees at radius 2.5: no room for two arrowheads.
+        const ArcTestBlock block = contents(add(settings, 2, 5, 2.5));
+        const std::vector<ArcTestArc> dimArcs = block.on(KtGePoint3d(0, 0, 0), 2.5);
+        int between = 0;
+        int tails = 0;
+        for (const ArcTestArc &arc : dimArcs)
+            ++(arc.spans(2.5 * kArcTestPi / 180) ? between : tails);
+        EXPECT_EQ(between, tofl ? 1 : 0);
+        EXPECT_EQ(tails, 2);
+        EXPECT_EQ(block.solids, 2);
+    }
+}
+
+TEST_F(KtArcDimRecomputorBuildTest, TheTextFillLeavesRoomForTheSymbolByItsPlaceAndTheUnits)
+{
+    const struct
+    {
+        int symbol;
+        KtDb::MeasurementValue units;
+        double factor;
+    } cases[] = {
+            {0, KtDb::kMetric, -1.1},  {0, KtDb::kEnglish, -1.25}, {1, KtDb::kMetric, -2.2},
+            {1, KtDb::kEnglish, -2.5}, {2, KtDb::kMetric, 0.0},
+    };
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.symbol);
+        ASSERT_EQ(db->setMeasurement(test.units), Tavo::eOk);
+        const KtDbObjectId id = add({}, 10, 90, 12);
+        KtDbArcDimension *dimension = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(dimension->setDimtfill(1), Tavo::eOk);
+        ASSERT_EQ(dimension->setArcSymbolType(test.symbol), Tavo::eOk);
+        KtDbDimStyleTableRecord *style = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(dimension->dimensionStyle(), style, KtDb::kForRead), Tavo::eOk);
+        ArcBuildProbe probe(KtDbDimensionImp::of(dimension));
+        const ArcTestBlock block = probe.build(dimension, style);
+        EXPECT_EQ(style->close(), Tavo::eOk);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        ASSERT_EQ(block.fillFactors.size(), 1u);
+        const std::size_t symbols = block.arcs.size() - block.on(KtGePoint3d(0, 0, 0), 12).size();
+        if (test.factor != 0.0) {
+            EXPECT_DOUBLE_EQ(block.fillFactors[0], test.factor);
+            EXPECT_EQ(symbols, 1u);
+        } else {
+            // No symbol: the fill keeps its own margin and no symbol arc is drawn.
+            EXPECT_GT(block.fillFactors[0], 0.0);
+            EXPECT_EQ(symbols, 0u);
+        }
+    }
+}
+
+TEST_F(KtArcDimRecomputorBuildTest, ALeaderRunsFromTheArcOnlyWhenTheDimensionArcIsNotInside)
+{
+    for (const double arcRadius : {12.0, 8.0}) {
+        SCOPED_TRACE(arcRadius);
+        const KtDbObjectId id = add({}, 10, 90, arcRadius);
+        KtDbArcDimension *dimension = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(dimension->setHasLeader(true), Tavo::eOk);
+        ASSERT_EQ(dimension->setLeader1Point(arcTestPolar(10, 45)), Tavo::eOk);
+        ASSERT_EQ(dimension->setLeader2Point(arcTestPolar(arcRadius, 45)), Tavo::eOk);
+        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        const ArcTestBlock block = contents(id);
+        const bool drawn = arcRadius >= 10.0;
+        EXPECT_EQ(block.lines.size(), drawn ? 3u : 2u);
+        EXPECT_EQ(block.solids, drawn ? 3 : 2);
+        if (drawn) {
+            // From the measured arc toward the text, an arrowhead at its start.
+            const auto &leader = block.lines[2];
+            EXPECT_NEAR(leader.first.distanceTo(KtGePoint3d(0, 0, 0)), 10, kArcTestTol);
+            EXPECT_GT(leader.second.distanceTo(KtGePoint3d(0, 0, 0)), 10);
+        }
+    }
+}
