@@ -482,6 +482,9 @@ protected:
         EXPECT_EQ(style->setDimtofl(settings.tofl), Tavo::eOk);
         EXPECT_EQ(style->setDimsd1(settings.sd1), Tavo::eOk);
         EXPECT_EQ(style->setDimsd2(settings.sd2), Tavo::eOk);
+        // The text runs along the arc.
+        EXPECT_EQ(style->setDimtih(false), Tavo::eOk);
+        EXPECT_EQ(style->setDimtoh(false), Tavo::eOk);
         EXPECT_EQ(style->close(), Tavo::eOk);
         return id;
     }
@@ -527,6 +530,52 @@ private:
 
 } // namespace
 
+TEST_F(KtArcDimRecomputorBuildTest, BuildsTheArcWithItsSymbolTextAndDefinitionPoints)
+{
+    const KtDbObjectId id = add({}, 10, 90, 12);
+
+    KtDbArcDimension *dimension = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForWrite), Tavo::eOk);
+    double value = 0.0;
+    EXPECT_EQ(dimension->measurement(value), Tavo::eOk);
+    EXPECT_NEAR(value, 15.707963267948966, 1e-9);
+    // The arc point goes to the third of the sweep away from the text, which stands centred.
+    arcTestExpectPoint(dimension->arcPoint(), arcTestPolar(12, 30));
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+
+    const ArcTestBlock block = contents(id);
+    // Radial extension lines from the measured arc to beyond the dimension arc.
+    ASSERT_EQ(block.lines.size(), 2u);
+    arcTestExpectPoint(block.lines[0].first, arcTestPolar(10.0625, 0));
+    arcTestExpectPoint(block.lines[0].second, arcTestPolar(12.18, 0));
+    arcTestExpectPoint(block.lines[1].first, arcTestPolar(10.0625, 90));
+    arcTestExpectPoint(block.lines[1].second, arcTestPolar(12.18, 90));
+
+    // Text above the arc: one whole arc between the bases of the two arrowheads.
+    const std::vector<ArcTestArc> dimArcs = block.on(KtGePoint3d(0, 0, 0), 12);
+    ASSERT_EQ(dimArcs.size(), 1u);
+    const double arrow = KtRecomputorEngine::chordAngle(0.18, 12);
+    EXPECT_NEAR(dimArcs[0].start, arrow, 1e-9);
+    EXPECT_NEAR(dimArcs[0].end, kArcTestPi / 2 - arrow, 1e-9);
+    EXPECT_EQ(block.solids, 2);
+
+    ASSERT_EQ(block.texts.size(), 1u);
+    EXPECT_EQ(block.texts[0], L"\\A1;15.71");
+    // The symbol: a small upper half circle before the text, reading along it.
+    ASSERT_EQ(block.arcs.size(), 2u);
+    const ArcTestArc &symbol =
+            block.arcs[0].radius < block.arcs[1].radius ? block.arcs[0] : block.arcs[1];
+    EXPECT_LT(symbol.radius, 0.5);
+    EXPECT_LT((symbol.center - block.textLocation).dotProduct(block.textDirection), 0.0);
+
+    // Centre, both arc ends and the arc point.
+    ASSERT_EQ(block.points.size(), 4u);
+    arcTestExpectPoint(block.points[0], KtGePoint3d(0, 0, 0));
+    arcTestExpectPoint(block.points[1], arcTestPolar(10, 0));
+    arcTestExpectPoint(block.points[2], arcTestPolar(10, 90));
+    arcTestExpectPoint(block.points[3], arcTestPolar(12, 30));
+}
+
 TEST_F(KtArcDimRecomputorBuildTest, ArrowheadsOutsideDrawTheArcBetweenTheLinesOnlyUnderDimtofl)
 {
     for (const bool tofl : {false, true}) {
@@ -543,6 +592,67 @@ TEST_F(KtArcDimRecomputorBuildTest, ArrowheadsOutsideDrawTheArcBetweenTheLinesOn
         EXPECT_EQ(between, tofl ? 1 : 0);
         EXPECT_EQ(tails, 2);
         EXPECT_EQ(block.solids, 2);
+    }
+}
+
+TEST_F(KtArcDimRecomputorBuildTest, OneSuppressedHalfIsLeftOutOnlyWhereTheTextBreaksTheArc)
+{
+    const struct
+    {
+        const char *name;
+        ArcTestStyle settings;
+        double radius;
+        double sweep;
+        double arcRadius;
+        bool cleared;
+    } cases[] = {
+            // Centred text breaks the arc: only the piece from the text to line 2 is drawn.
+            {"first half, text on the arc", {0, false, true, false}, 10, 90, 12, false},
+            {"second half, text on the arc", {0, false, false, true}, 10, 90, 12, false},
+            // The text goes outside: the arc is whole and both switches are cleared.
+            {"first half, text outside", {0, false, true, false}, 2, 12, 2.5, true},
+    };
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const KtDbObjectId id = add(test.settings, test.radius, test.sweep, test.arcRadius);
+        KtDbDimension *dimension = open(id, KtDb::kForRead);
+        KtDbDimStyleTableRecord *style = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(dimension->dimensionStyle(), style, KtDb::kForWrite), Tavo::eOk);
+        ArcBuildProbe probe(KtDbDimensionImp::of(dimension));
+        const ArcTestBlock block = probe.build(dimension, style);
+        const bool sd1 = style->dimsd1();
+        const bool sd2 = style->dimsd2();
+        EXPECT_EQ(style->close(), Tavo::eOk);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+
+        const double sweep = test.sweep * kArcTestPi / 180;
+        const std::vector<ArcTestArc> dimArcs = block.on(KtGePoint3d(0, 0, 0), test.arcRadius);
+        if (test.cleared) {
+            EXPECT_FALSE(sd1);
+            EXPECT_FALSE(sd2);
+            // One arc runs across the middle into both halves; the other is the tail toward
+            // the text.
+            const double half = 0.5 * kArcTestPi / 180;
+            int across = 0;
+            for (const ArcTestArc &arc : dimArcs)
+                across += arc.spans(sweep / 2 - half) && arc.spans(sweep / 2 + half) ? 1 : 0;
+            EXPECT_EQ(across, 1);
+            EXPECT_EQ(dimArcs.size(), 2u);
+            continue;
+        }
+        EXPECT_EQ(sd1, test.settings.sd1);
+        EXPECT_EQ(sd2, test.settings.sd2);
+        ASSERT_EQ(dimArcs.size(), 1u);
+        // The kept piece starts or ends at the text and reaches the base of its arrowhead.
+        const double arrow = KtRecomputorEngine::chordAngle(0.18, test.arcRadius);
+        if (test.settings.sd1) {
+            EXPECT_GT(dimArcs[0].start, sweep / 2);
+            EXPECT_NEAR(dimArcs[0].end, sweep - arrow, 1e-9);
+        } else {
+            EXPECT_NEAR(dimArcs[0].start, arrow, 1e-9);
+            EXPECT_LT(dimArcs[0].end, sweep / 2);
+        }
     }
 }
 
