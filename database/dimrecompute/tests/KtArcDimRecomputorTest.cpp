@@ -489,13 +489,15 @@ protected:
         return id;
     }
 
-    /// A dimension of the arc about the origin of the given radius from 0 degrees to sweep
+    /// A dimension of the arc about the origin of the given radius from start degrees on by sweep
     /// degrees, its dimension arc at arcRadius, in model space with its block built.
-    KtDbObjectId add(const ArcTestStyle &settings, double radius, double sweep, double arcRadius)
+    KtDbObjectId add(const ArcTestStyle &settings, double radius, double sweep, double arcRadius,
+                     double start = 0.0)
     {
-        auto *dimension = new KtDbArcDimension(
-                KtGePoint3d(0, 0, 0), arcTestPolar(radius, 0), arcTestPolar(radius, sweep),
-                arcTestPolar(arcRadius, sweep / 2), nullptr, styleOf(settings));
+        auto *dimension = new KtDbArcDimension(KtGePoint3d(0, 0, 0), arcTestPolar(radius, start),
+                                               arcTestPolar(radius, start + sweep),
+                                               arcTestPolar(arcRadius, start + sweep / 2), nullptr,
+                                               styleOf(settings));
         return appendToModelSpace(dimension);
     }
 
@@ -718,4 +720,39 @@ TEST_F(KtArcDimRecomputorBuildTest, ALeaderRunsFromTheArcOnlyWhenTheDimensionArc
             EXPECT_GT(leader.second.distanceTo(KtGePoint3d(0, 0, 0)), 10);
         }
     }
+}
+
+TEST_F(KtArcDimRecomputorBuildTest, TextMovedOutsideStepsFurtherOutByTheSymbolBeforeIt)
+{
+    ArcTestBlock blocks[3];
+    for (int symbol = 0; symbol < 3; ++symbol) {
+        SCOPED_TRACE(symbol);
+        ArcTestStyle settings;
+        settings.tad = 0;
+        // 12 degrees at radius 2.5 about the top: the arrowheads fit, the text does not.
+        const KtDbObjectId id = add(settings, 2, 12, 2.5, 84);
+        KtDbArcDimension *dimension = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(dimension->setArcSymbolType(symbol), Tavo::eOk);
+        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        blocks[symbol] = contents(id);
+        ASSERT_EQ(blocks[symbol].texts.size(), 1u);
+    }
+    std::vector<ArcTestArc> symbols;
+    for (const ArcTestArc &arc : blocks[0].arcs) {
+        if (arc.center.distanceTo(KtGePoint3d(0, 0, 0)) > kArcTestTol)
+            symbols.push_back(arc);
+    }
+    ASSERT_EQ(symbols.size(), 1u);
+    // The text stands beyond extension line 1, right of arrowhead 1: the symbol before it
+    // pushes it twice the symbol's radius further along its direction, away from the arc.
+    const KtGePoint3d arcEnd = arcTestPolar(2.5, 84);
+    EXPECT_GT(blocks[2].textLocation.x, arcEnd.x);
+    const KtGeVector3d moved = blocks[0].textLocation - blocks[2].textLocation;
+    EXPECT_NEAR(moved.length(), 2 * symbols[0].radius, 1e-9);
+    EXPECT_GT(moved.dotProduct(blocks[2].textDirection), 0.0);
+    EXPECT_GT(blocks[0].textLocation.distanceTo(arcEnd), blocks[2].textLocation.distanceTo(arcEnd));
+    // A symbol above the text takes no room beside it.
+    arcTestExpectPoint(blocks[1].textLocation, blocks[2].textLocation);
 }
