@@ -756,3 +756,24 @@ TEST_F(KtArcDimRecomputorBuildTest, TextMovedOutsideStepsFurtherOutByTheSymbolBe
     // A symbol above the text takes no room beside it.
     arcTestExpectPoint(blocks[1].textLocation, blocks[2].textLocation);
 }
+
+TEST_F(KtArcDimRecomputorBuildTest, TextPlacedByTheUserTakesTheArcAlongUnderDimtmove0)
+{
+    const KtDbObjectId id = add({}, 10, 90, 12);
+    KtDbArcDimension *dimension = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(dimension->setTextPosition(arcTestPolar(15, 60)), Tavo::eOk);
+    dimension->useSetTextPosition();
+    KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+
+    ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForRead), Tavo::eOk);
+    // The arc point goes to the third of the sweep away from the text, at the text's radius.
+    arcTestExpectPoint(dimension->arcPoint(), arcTestPolar(15, 30));
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+    const ArcTestBlock block = contents(id);
+    EXPECT_TRUE(block.on(KtGePoint3d(0, 0, 0), 12).empty());
+    EXPECT_FALSE(block.on(KtGePoint3d(0, 0, 0), 15).empty());
+    ASSERT_EQ(block.texts.size(), 1u);
+    EXPECT_NEAR(block.textLocation.distanceTo(KtGePoint3d(0, 0, 0)), 15, 0.5);
+}
