@@ -777,3 +777,42 @@ TEST_F(KtArcDimRecomputorBuildTest, TextPlacedByTheUserTakesTheArcAlongUnderDimt
     ASSERT_EQ(block.texts.size(), 1u);
     EXPECT_NEAR(block.textLocation.distanceTo(KtGePoint3d(0, 0, 0)), 15, 0.5);
 }
+
+TEST_F(KtArcDimRecomputorBuildTest, DegenerateArcsBuildAFiniteBlock)
+{
+    const struct
+    {
+        const char *name;
+        KtGePoint3d end1;
+        KtGePoint3d end2;
+        KtGePoint3d arcPoint;
+    } cases[] = {
+            {"every point on the centre", KtGePoint3d(0, 0, 0), KtGePoint3d(0, 0, 0),
+             KtGePoint3d(0, 0, 0)},
+            {"both ends in one place", KtGePoint3d(10, 0, 0), KtGePoint3d(10, 0, 0),
+             KtGePoint3d(12, 0, 0)},
+            {"arc point on the centre", KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0),
+             KtGePoint3d(0, 0, 0)},
+    };
+
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const KtDbObjectId id = appendToModelSpace(new KtDbArcDimension(
+                KtGePoint3d(0, 0, 0), test.end1, test.end2, test.arcPoint, nullptr, styleOf({})));
+        KtDbArcDimension *dimension = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, dimension, KtDb::kForWrite), Tavo::eOk);
+        double value = -1.0;
+        EXPECT_EQ(dimension->measurement(value), Tavo::eOk);
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_TRUE(std::isfinite(dimension->arcPoint().x)
+                    && std::isfinite(dimension->arcPoint().y));
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
+        const ArcTestBlock block = contents(id);
+        EXPECT_EQ(block.points.size(), 4u);
+        for (const ArcTestArc &arc : block.arcs)
+            EXPECT_TRUE(std::isfinite(arc.radius) && std::isfinite(arc.start)
+                        && std::isfinite(arc.end));
+        for (const auto &line : block.lines)
+            EXPECT_TRUE(std::isfinite(line.first.x) && std::isfinite(line.second.y));
+    }
+}
