@@ -305,8 +305,8 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
     engine.calcDirectionArrows();
     engine.addTailDimLineArc(asz, soxd);
 
-    // 17. One suppressed half is drawn whole when the parts of the arc it would keep are not
-    // where the text is.
+    // 17. A single suppressed half only makes sense beside text that breaks the arc; with the
+    // text outside, or moved by DIMTMOVE, the arc is drawn whole.
     if (sd1 != sd2) {
         const bool arrowsInside = engine.mArrowsInside;
         const bool textInside = engine.mTextInside;
@@ -430,7 +430,7 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
     mDimArcPoint = KtGePoint3d(engine.mArcPoint.x, engine.mArcPoint.y, mTextPosition.z)
                            .transformBy(toWorld);
 
-    // 28.
+    // 28. The text keeps its place under its own attachment.
     if (text != nullptr)
         (void)text->setAttachmentMovingLocation(
                 static_cast<KtDbMText::AttachmentPoint>(mTextAttachment));
