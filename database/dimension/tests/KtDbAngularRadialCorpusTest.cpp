@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -336,48 +337,62 @@ TEST_F(KtDbAngularRadialCorpusTest, ArcLengthDimensionIsSavedToRelease12AsItsBlo
     KtDbDatabase db(false, true);
     if (!load(db, "dxf/libredwg/test__test-data__example_2000.dxf"))
         return;
-    const std::map<std::uint64_t, ArCorpusDim> dims = arCorpusDims(db);
     std::wstring arcBlock;
-    for (const auto &entry : dims)
+    for (const auto &entry : arCorpusDims(db))
         if (entry.second.kind == "arc")
             arcBlock = entry.second.block.name;
     ASSERT_FALSE(arcBlock.empty());
     const std::string saved = temp.path("saved12.dxf");
     ASSERT_EQ(db.dxfOut(pvWiden(saved).c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
 
-    KtDbDatabase reread(false, true);
-    ASSERT_NO_FATAL_FAILURE(loadFile(reread, saved));
-    m_host.setWorkingDatabase(&db);
-    // No dimension of the reading is an arc length one, nor a linear one standing in for it,
-    // and one reference in model space shows the arc length dimension's picture.
-    const std::map<std::uint64_t, ArCorpusDim> after = arCorpusDims(reread);
-    for (const auto &entry : after)
-        EXPECT_NE(entry.second.kind, "arc");
-    int references = 0;
-    int arcs = 0;
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(reread.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    KtDbBlockTableRecord *space = nullptr;
-    ASSERT_EQ(table->getAt(L"*Model_Space", space, KtDb::kForRead), Tavo::eOk);
-    (void)table->close();
-    KtDbBlockTableRecordIterator *raw = nullptr;
-    ASSERT_EQ(space->newIterator(raw), Tavo::eOk);
-    std::unique_ptr<KtDbBlockTableRecordIterator> it(raw);
-    for (; !it->done(); it->step()) {
-        KtDbEntity *entity = nullptr;
-        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        if (auto *reference = KtDbBlockReference::cast(entity)) {
-            const PvDimCorpusBlock shown = pvDimCorpusBlockOf(reference->blockTableRecord());
-            if (std::find(shown.texts.begin(), shown.texts.end(), L"2675,62")
-                != shown.texts.end()) {
-                ++references;
-                arcs = shown.arcs;
-            }
+    // The file's records as (type, block name of group 2, section) in order.
+    std::ifstream in(saved);
+    ASSERT_TRUE(in.good());
+
+    struct Record
+    {
+        std::string type;
+        std::string name;
+        std::string section;
+    };
+
+    std::vector<Record> records;
+    std::string code;
+    std::string value;
+    std::string section;
+    bool sectionName = false;
+    const auto trim = [](std::string text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        const std::size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first);
+    };
+    while (std::getline(in, code) && std::getline(in, value)) {
+        code = trim(code);
+        value = trim(value);
+        if (code == "0") {
+            sectionName = value == "SECTION";
+            records.push_back({value, "", section});
+        } else if (code == "2" && !records.empty()) {
+            if (sectionName)
+                section = value;
+            records.back().name = value;
         }
-        (void)entity->close();
     }
-    (void)space->close();
+    const std::string name(arcBlock.begin(), arcBlock.end());
+    int references = 0;
+    int arcsInBlock = 0;
+    bool inBlock = false;
+    for (const Record &record : records) {
+        EXPECT_NE(record.type, "ARC_DIMENSION");
+        if (record.section == "ENTITIES" && record.type == "INSERT" && record.name == name)
+            ++references;
+        if (record.section == "BLOCKS" && record.type == "BLOCK")
+            inBlock = record.name == name;
+        if (inBlock && record.type == "ARC")
+            ++arcsInBlock;
+    }
     EXPECT_EQ(references, 1);
-    EXPECT_EQ(arcs, 2);
+    // The block the reference shows holds the dimension arc and its arc symbol.
+    EXPECT_EQ(arcsInBlock, 2);
 }
