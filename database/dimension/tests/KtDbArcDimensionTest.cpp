@@ -529,18 +529,20 @@ TEST_F(KtDbArcDimensionTest, DrawingsSavedAndReadBackKeepBothKindsAndTheirData)
     {
         bool dwg;
         KtDb::KtDbDwgVersion version;
-    } saves[] = {{true, KtDb::kDwgAC1027},
-                 {true, KtDb::kDwgAC1015},
-                 {false, KtDb::kDwgAC1027},
-                 {false, KtDb::kDwgAC1015}};
+        int precision; // of a DXF file; -1 binary
+    } saves[] = {{true, KtDb::kDwgAC1027, 16},  {true, KtDb::kDwgAC1015, 16},
+                 {true, KtDb::kDwgAC1014, 16},  {false, KtDb::kDwgAC1027, 16},
+                 {false, KtDb::kDwgAC1015, 16}, {false, KtDb::kDwgAC1018, -1}};
 
     for (const auto &save : saves) {
-        SCOPED_TRACE(std::string(save.dwg ? "DWG " : "DXF ")
+        SCOPED_TRACE(std::string(save.dwg             ? "DWG "
+                                 : save.precision < 0 ? "binary DXF "
+                                                      : "DXF ")
                      + std::to_string(static_cast<int>(save.version)));
         const std::string file = folder.path() + (save.dwg ? "/kinds.dwg" : "/kinds.dxf");
         const std::wstring path(file.begin(), file.end());
         ASSERT_EQ(save.dwg ? db->saveAs(path.c_str(), false, save.version)
-                           : db->dxfOut(path.c_str(), 16, save.version),
+                           : db->dxfOut(path.c_str(), save.precision, save.version),
                   Tavo::eOk);
         KtDbDatabase read(false, true);
         ASSERT_EQ(save.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str()), Tavo::eOk);
