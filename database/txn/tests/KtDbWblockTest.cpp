@@ -492,13 +492,16 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     int repeated = 0;
     const auto sourceCounts = wblockModelSpaceCounts(&source, handles, repeated);
     // The drawing's model space holds 9 DIMENSION: the 8 of the kinds this loader builds are read
-    // as dimensions, the ninth and 8 entities of other kinds as proxy entities.
+    // as dimensions, the ninth and 7 entities of other kinds as proxy entities. Its arc length
+    // dimension is read as one.
     const std::map<std::wstring, int> expected = {
-            {L"LINE", 8},    {L"ARC", 2},      {L"LWPOLYLINE", 11}, {L"TEXT", 2},
-            {L"INSERT", 10}, {L"ELLIPSE", 1},  {L"POINT", 1},       {L"RAY", 1},
-            {L"SOLID", 1},   {L"SPLINE", 2},   {L"XLINE", 1},       {L"3DFACE", 2},
-            {L"MTEXT", 1},   {L"HATCH", 1},    {L"WIPEOUT", 2},     {L"MLINE", 1},
-            {L"ATTDEF", 2},  {L"POLYLINE", 2}, {L"DIMENSION", 8},   {L"ACAD_PROXY_ENTITY", 9}};
+            {L"LINE", 8},      {L"ARC", 2},           {L"LWPOLYLINE", 11},
+            {L"TEXT", 2},      {L"INSERT", 10},       {L"ELLIPSE", 1},
+            {L"POINT", 1},     {L"RAY", 1},           {L"SOLID", 1},
+            {L"SPLINE", 2},    {L"XLINE", 1},         {L"3DFACE", 2},
+            {L"MTEXT", 1},     {L"HATCH", 1},         {L"WIPEOUT", 2},
+            {L"MLINE", 1},     {L"ATTDEF", 2},        {L"POLYLINE", 2},
+            {L"DIMENSION", 8}, {L"ARC_DIMENSION", 1}, {L"ACAD_PROXY_ENTITY", 8}};
     EXPECT_EQ(sourceCounts, expected);
 
     KtDbDatabase *output = nullptr;
