@@ -2,6 +2,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
 #include "KtDbArc.h"
+#include "KtDbArcDimension.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
@@ -14,6 +15,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
+#include "KtDbDimensionImp.h"
 #include "KtDbDxfOutController.h"
 #include "KtDbDxfOutFiler.h"
 #include "KtDbDxfOutStream.h"
@@ -35,6 +37,7 @@
 #include "KtDbPolyline.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyEntity.h"
+#include "KtDbRadialDimensionLarge.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
@@ -53,6 +56,7 @@
 #include "KtRxModuleGlobal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <functional>
@@ -518,6 +522,54 @@ bool dxfOutHasR12Form(const KtDbEntity *entity)
            });
 }
 
+// The dimension kinds an R12 file has no record for: its readers would take them for rotated
+// dimensions, so the file holds a reference to the block each draws instead.
+bool dxfOutIsR12DimensionReference(const KtDbEntity *entity)
+{
+    return KtDbArcDimension::cast(entity) != nullptr
+           || KtDbRadialDimensionLarge::cast(entity) != nullptr;
+}
+
+// The reference at the dimension's block placement, under the dimension's handle and with its
+// properties. Nothing for a dimension without a block the file holds.
+Tavo::ErrorStatus dxfOutR12DimensionReference(KtDbDxfFiler *filer, const KtDbEntity *entity,
+                                              const KtDbBlockTableImp *blocks)
+{
+    const auto *imp =
+            static_cast<const KtDbDimensionImp *>(KtDbSystemInternals::getImpObject(entity));
+    const KtDbObjectId blockId = imp->dimBlockId();
+    if (blockId.isNull() || blockId.isErased() || (blocks && blocks->isLeftOutOfR12Dxf(blockId)))
+        return Tavo::eOk;
+    KtString name;
+    KtDbBlockTableRecord *record = nullptr;
+    if (dxfOutOpenBlock(record, blockId, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    const wchar_t *recordName = nullptr;
+    if (record->getName(recordName) == Tavo::eOk && recordName)
+        name = recordName;
+    (void)record->close();
+    if (name.isEmpty())
+        return Tavo::eOk;
+    (void)filer->writeString(0, L"INSERT");
+    (void)imp->dxfOutCommonFields_R12(filer, true);
+    (void)filer->writeString(2, name.kwszPtr());
+    const KtGeVector3d normal = imp->normal();
+    (void)filer->writePoint3d(10, KtGeMatrix3d::worldToPlane(normal) * imp->dimBlockPosition());
+    const KtGeScale3d scale = imp->blockScale();
+    if (scale.sx != 1.0)
+        (void)filer->writeDouble(41, scale.sx);
+    if (scale.sy != 1.0)
+        (void)filer->writeDouble(42, scale.sy);
+    if (scale.sz != 1.0)
+        (void)filer->writeDouble(43, scale.sz);
+    const double rotation = imp->overallRotation();
+    if (rotation != 0.0 && std::isfinite(rotation) && std::fabs(rotation) <= 1e10)
+        (void)filer->writeDouble(50, rotation * 180.0 / 3.14159265358979323846);
+    if (!normal.isEqualTo(KtGeVector3d::kZAxis))
+        (void)filer->writePoint3d(210, KtGePoint3d(normal.x, normal.y, normal.z));
+    return filer->filerStatus();
+}
+
 // The number of an anonymous block name "*X<digits>", -1 for any other name.
 long dxfOutAnonymousBlockNumber(const wchar_t *name)
 {
@@ -667,6 +719,18 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
         (void)m_pFiler->writeString(2, m_r12Multilines[found->second].second.kwszPtr());
         (void)m_pFiler->writePoint3d(10, KtGePoint3d::kOrigin);
         return writeStatus();
+    }
+    if (static_cast<int>(m_version) < kDxfOutFirstR13Version
+        && dxfOutIsR12DimensionReference(entity)) {
+        KtDbBlockTable *table = nullptr;
+        const KtDbBlockTableImp *blocks = nullptr;
+        if (m_pDb->getBlockTable(table, KtDb::kForRead) == Tavo::eOk)
+            blocks = static_cast<const KtDbBlockTableImp *>(
+                    KtDbSystemInternals::getImpObject(table));
+        const Tavo::ErrorStatus es = dxfOutR12DimensionReference(m_pFiler, entity, blocks);
+        if (table)
+            (void)table->close();
+        return es != Tavo::eOk ? es : writeStatus();
     }
     if (static_cast<int>(m_version) < kDxfOutFirstR13Version && !dxfOutHasR12Form(entity))
         return Tavo::eOk;
