@@ -521,6 +521,18 @@ TEST_F(KtDbArcDimensionTest, DrawingsSavedAndReadBackKeepBothKindsAndTheirData)
                                                 KtGePoint3d(4, -3, 0), KtGePoint3d(7, -1.5, 0), 0.5,
                                                 nullptr, style);
     const std::uint64_t jogHandle = appendToModelSpace(jogged).handle().value();
+    // Building the block at the close puts the arc point a third into the sweep, away from the
+    // text: the files keep that point.
+    KtGePoint3d arcPoint;
+    {
+        KtDbObjectId id;
+        ASSERT_EQ(db->getKtDbObjectId(id, false, KtDbHandle(arcHandle)), Tavo::eOk);
+        KtDbArcDimension *built = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, built, KtDb::kForRead), Tavo::eOk);
+        arcPoint = built->arcPoint();
+        EXPECT_NEAR(arcPoint.distanceTo(KtGePoint3d(0, 0, 0)), std::sqrt(50.0), 1e-9);
+        EXPECT_EQ(built->close(), Tavo::eOk);
+    }
 
     ArcTestFolder folder;
     ASSERT_FALSE(folder.path().empty());
@@ -554,7 +566,7 @@ TEST_F(KtDbArcDimensionTest, DrawingsSavedAndReadBackKeepBothKindsAndTheirData)
         EXPECT_TRUE(arcSame(arcBack->centerPoint(), KtGePoint3d(0, 0, 0)));
         EXPECT_TRUE(arcSame(arcBack->xLine1Point(), KtGePoint3d(10, 0, 0)));
         EXPECT_TRUE(arcSame(arcBack->xLine2Point(), KtGePoint3d(0, 10, 0)));
-        EXPECT_TRUE(arcSame(arcBack->arcPoint(), KtGePoint3d(5, 5, 0)));
+        EXPECT_TRUE(arcSame(arcBack->arcPoint(), arcPoint));
         EXPECT_TRUE(arcBack->isPartial());
         EXPECT_EQ(arcBack->arcEndParam(), 1.5);
         EXPECT_EQ(arcBack->arcSymbolType(), 1);
