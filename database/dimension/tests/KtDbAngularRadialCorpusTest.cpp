@@ -329,7 +329,8 @@ TEST_F(KtDbAngularRadialCorpusTest, SavedDimensionsComeBackUnchanged)
 }
 
 // Release 12 has no arc length dimension, and its readers would take one for a rotated
-// dimension: it is saved as a reference to its block, which keeps its picture.
+// dimension: it is saved as a reference to its block, which keeps its picture. The kinds release
+// 12 knows are saved as its dimension records.
 TEST_F(KtDbAngularRadialCorpusTest, ArcLengthDimensionIsSavedToRelease12AsItsBlock)
 {
     PvTempDir temp("pvangraddimr12");
@@ -382,9 +383,12 @@ TEST_F(KtDbAngularRadialCorpusTest, ArcLengthDimensionIsSavedToRelease12AsItsBlo
     const std::string name(arcBlock.begin(), arcBlock.end());
     int references = 0;
     int arcsInBlock = 0;
+    int dimensions = 0;
     bool inBlock = false;
     for (const Record &record : records) {
         EXPECT_NE(record.type, "ARC_DIMENSION");
+        if (record.section == "ENTITIES" && record.type == "DIMENSION")
+            ++dimensions;
         if (record.section == "ENTITIES" && record.type == "INSERT" && record.name == name)
             ++references;
         if (record.section == "BLOCKS" && record.type == "BLOCK")
@@ -393,6 +397,8 @@ TEST_F(KtDbAngularRadialCorpusTest, ArcLengthDimensionIsSavedToRelease12AsItsBlo
             ++arcsInBlock;
     }
     EXPECT_EQ(references, 1);
+    // The rotated, aligned, ordinate and two-line angular ones.
+    EXPECT_EQ(dimensions, 9);
     // The block the reference shows holds the dimension arc and its arc symbol.
     EXPECT_EQ(arcsInBlock, 2);
 }

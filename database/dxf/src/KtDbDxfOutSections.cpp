@@ -15,6 +15,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
+#include "KtDbDimension.h"
 #include "KtDbDimensionImp.h"
 #include "KtDbDxfOutController.h"
 #include "KtDbDxfOutFiler.h"
@@ -502,9 +503,10 @@ void KtDbDxfOutController::collectKeptSubEntities()
 }
 
 namespace {
-// The entities an R12 file holds: the kinds it knows, and the curves that write a polyline in
-// their stead. Placeholders of kept records, whose groups are of the later files, and the
-// kinds it does not know are left out of it.
+// The entities an R12 file holds: the kinds it knows (the dimensions of its seven kinds with
+// their flat record; the others go before as references to their blocks), and the curves that
+// write a polyline in their stead. Placeholders of kept records, whose groups are of the later
+// files, and the kinds it does not know are left out of it.
 bool dxfOutHasR12Form(const KtDbEntity *entity)
 {
     if (KtDbProxyEntity::cast(entity))
@@ -515,7 +517,7 @@ bool dxfOutHasR12Form(const KtDbEntity *entity)
             KtDbSolid::desc(),       KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
             KtDbViewport::desc(),    KtDbPolyline::desc(),   KtDbEllipse::desc(),
             KtDbSpline::desc(),      KtDbFace::desc(),       KtDbPolyFaceMesh::desc(),
-            KtDbPolygonMesh::desc(), KtDb3dPolyline::desc()};
+            KtDbPolygonMesh::desc(), KtDb3dPolyline::desc(), KtDbDimension::desc()};
     const KtRxClass *cls = entity->isA();
     return cls && std::any_of(std::begin(kinds), std::end(kinds), [cls](const KtRxClass *kind) {
                return cls->isDerivedFrom(kind);
