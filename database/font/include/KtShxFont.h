@@ -143,6 +143,16 @@ public:
     }
 
 protected:
+    /// Empties the index and forgets the entries of the low codes with it.
+    void clearIndex()
+    {
+        m_index.clear();
+        m_lowCodesKnown = false;
+    }
+
+    /// Notes the index entry of each code below 256, once an index is read whole.
+    void noteLowCodes();
+
     KtShxFont *m_regularFont = nullptr;
     PvBinaryData m_shapeData;
     ShapeIndex m_index;
@@ -157,6 +167,18 @@ protected:
     KtString m_name;
     std::int16_t m_firstCode = 0;
     std::int16_t m_lastCode = 0;
+
+private:
+    /// The entry of code: a text asks for each of its characters twice (whether the font has it,
+    /// and its shape), and nearly all of them are below 256.
+    ShapeIndex::iterator entryOf(std::uint16_t code)
+    {
+        return code < m_lowCodes.size() && m_lowCodesKnown ? m_lowCodes[code] : m_index.find(code);
+    }
+
+    /// The index entry (or the end) of each code below 256 while m_lowCodesKnown.
+    std::array<ShapeIndex::iterator, 256> m_lowCodes{};
+    bool m_lowCodesKnown = false;
 };
 
 /// A double-byte SHX big font with its lead-byte ranges.

@@ -172,7 +172,7 @@ Tavo::ErrorStatus KtShxFont::initialize(PvStreamBuf *stream)
     if (m_flags == 0)
         return Tavo::eFileInternalErr;
     const std::size_t start = static_cast<std::size_t>(stream->tell());
-    m_index.clear();
+    clearIndex();
     if (!shxFontReadAll(stream, m_shapeData))
         return Tavo::eFileInternalErr;
 
@@ -249,6 +249,7 @@ Tavo::ErrorStatus KtShxFont::initialize(PvStreamBuf *stream)
         m_above = 1.0;
         m_below = 0.0;
     }
+    noteLowCodes();
     return Tavo::eOk;
 }
 
@@ -259,7 +260,7 @@ Tavo::ErrorStatus KtShxFont::loadFromInitFile(PvStreamBuf *stream, int count, in
     m_below = below;
     m_modes = static_cast<std::uint8_t>(modes);
     m_flags = static_cast<std::uint32_t>(fontFlags);
-    m_index.clear();
+    clearIndex();
     m_shapeData.clear();
     if (stream == nullptr || count < 0 || dataLength < 0)
         return Tavo::eOk;
@@ -287,17 +288,25 @@ Tavo::ErrorStatus KtShxFont::loadFromInitFile(PvStreamBuf *stream, int count, in
         if (offset < m_shapeData.size())
             m_index.emplace(code, _PvShapeInfo{static_cast<std::int32_t>(offset), slots});
     }
+    noteLowCodes();
     return Tavo::eOk;
+}
+
+void KtShxFont::noteLowCodes()
+{
+    for (std::uint16_t code = 0; code < m_lowCodes.size(); ++code)
+        m_lowCodes[code] = m_index.find(code);
+    m_lowCodesKnown = true;
 }
 
 bool KtShxFont::hasCharacter(wchar_t ch)
 {
-    return m_index.count(static_cast<std::uint16_t>(ch)) != 0;
+    return entryOf(static_cast<std::uint16_t>(ch)) != m_index.end();
 }
 
 KtShxFont::ShapeIndex::iterator KtShxFont::find(unsigned short code)
 {
-    return m_index.find(code);
+    return entryOf(code);
 }
 
 const char *KtShxFont::shapeNameByIndex(unsigned short code) const
@@ -377,7 +386,7 @@ Tavo::ErrorStatus KtShxBigFont::initialize(PvStreamBuf *stream)
     if (m_flags == 0)
         return Tavo::eFileInternalErr;
     const std::size_t start = static_cast<std::size_t>(stream->tell());
-    m_index.clear();
+    clearIndex();
     m_ranges.clear();
     m_shapeData.clear();
     PvBinaryData file;

@@ -42,9 +42,9 @@ _TypeShapeInfo *KtShxFont::getShapeInfo(wchar_t ch, const PvTextProperties &prop
         setPersistentScale(1.0, 1.0);
         return nullptr;
     }
-    auto entry = m_index.find(static_cast<std::uint16_t>(ch));
+    auto entry = find(static_cast<std::uint16_t>(ch));
     if (entry == m_index.end())
-        entry = m_index.find(63);
+        entry = find(63);
     if (entry == m_index.end())
         return nullptr;
     const std::uint16_t code = entry->first;

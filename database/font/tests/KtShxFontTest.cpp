@@ -678,3 +678,40 @@ TEST(KtShxFont, loadsABuiltInFontStream)
     ASSERT_NE(record, nullptr);
     EXPECT_NEAR(record->advance.y, 1, kShxTestTol);
 }
+
+TEST(KtShxFont, aFontReadAgainAnswersFromItsNewIndexOnly)
+{
+    // One entry of code (u16) and data offset (i32), then the raw shape data.
+    const auto streamOf = [](std::uint16_t code) {
+        PvShxFontTestBytes stream;
+        PvShxFontFuzz::put16(stream, code);
+        PvShxFontFuzz::put32(stream, 0);
+        const PvShxFontTestBytes data = {'s', 0, 0x14, 0};
+        stream.insert(stream.end(), data.begin(), data.end());
+        return stream;
+    };
+    KtShxFont font;
+    PvTextProperties properties;
+    for (const std::uint16_t code :
+         {std::uint16_t('A'), std::uint16_t(0x2205), std::uint16_t('B')}) {
+        PvShxFontTestBytes stream = streamOf(code);
+        PvFlatMemBufWrapper in;
+        in.open(stream.data(), static_cast<std::uint32_t>(stream.size()), 0);
+        ASSERT_EQ(font.loadFromInitFile(&in, 1, 4, 9, 3, 0, 0x004), Tavo::eOk);
+        for (const std::uint16_t other :
+             {std::uint16_t('A'), std::uint16_t('B'), std::uint16_t(0x2205)}) {
+            SCOPED_TRACE(testing::Message() << "read " << code << ", asked " << other);
+            EXPECT_EQ(font.hasCharacter(static_cast<wchar_t>(other)), other == code);
+            EXPECT_EQ(font.find(other) != font.indexEnd(), other == code);
+        }
+        const _TypeShapeInfo *record =
+                font.getShapeInfo(static_cast<wchar_t>(code), properties, false);
+        ASSERT_NE(record, nullptr);
+        EXPECT_NEAR(record->advance.y, 1, kShxTestTol);
+    }
+    // A read that stops before any entry leaves no character of the last one behind.
+    ASSERT_EQ(font.loadFromInitFile(nullptr, 0, 0, 9, 3, 0, 0x004), Tavo::eOk);
+    EXPECT_FALSE(font.hasCharacter(L'B'));
+    EXPECT_EQ(font.find('B'), font.indexEnd());
+    EXPECT_EQ(font.getShapeInfo(L'B', properties, false), nullptr);
+}

@@ -23,6 +23,14 @@ bool PvGiWorldDrawImpl::linetypeDecision(PvGiSubEntityTraitsImpl &traits,
     scale = 1.0;
     hasPattern = false;
     KtDbObjectId linetypeId = traits.lineTypeId();
+    // No linetype stays none whatever the layer and the plot style say: a text draws each of
+    // its strokes so. The traits take the layer they would have taken.
+    if (linetypeId.isNull()) {
+        KtDbObjectId layerId = traits.layerId();
+        if (m_pView && affectLayerID(layerId))
+            traits.setLayer(layerId);
+        return false;
+    }
     KtCmEntityColor color = traits.trueColor();
     if (m_pView) {
         KtDbObjectId layerId = traits.layerId();

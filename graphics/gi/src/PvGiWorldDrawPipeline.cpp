@@ -50,8 +50,12 @@ bool PvGiWorldDrawImpl::polyline(std::uint32_t count, const KtGePoint3d *points,
                                  const KtGeVector3d *normal, std::int64_t subEntityMarker) const
 {
     auto *self = const_cast<PvGiWorldDrawImpl *>(this);
-    // Only for the layer-0 substitution: a polyline on a frozen layer is still recorded.
-    self->isCurrentSegmentNeedToDraw();
+    // Only the layer-0 substitution of the layer test: a polyline on a frozen layer is still
+    // recorded, so its layer's traits are not looked up for every polyline.
+    PvGiSubEntityTraitsImpl &traits = self->subEntityTraits();
+    KtDbObjectId layerId = traits.layerId();
+    if (affectLayerID(layerId))
+        traits.setLayer(layerId);
     if (!points || count == 0)
         return false;
     KtGeVector3d transformed;

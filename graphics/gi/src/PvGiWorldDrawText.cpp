@@ -39,6 +39,7 @@
 #include <cstring>
 #include <cwchar>
 #include <dlfcn.h>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,30 @@ int shxCodePage(const KtGiImpTextStyle &imp, bool hasBigFont)
     if (id != static_cast<code_page_id>(0))
         return PvCodePageMapper::tavoCpToAnsiCp(id);
     return static_cast<int>(GetACP());
+}
+
+/// m times the translation by step (whose z is zero), with the very sums the general product
+/// forms. A finite entry gains nothing from the translation's zeros and ones, except that the
+/// product's sum starts at 0.0 and so turns a negative zero positive: only the last column is
+/// summed. A text moves its glyph transforms so once for every character.
+void postTranslate(KtGeMatrix3d &m, const KtGeVector3d &step)
+{
+    // Not a short circuit: the sixteen tests run as one (a NaN fails every comparison).
+    bool finite = step.z == 0.0;
+    for (const auto &row : m.entry)
+        for (const double e : row)
+            finite &= std::fabs(e) <= std::numeric_limits<double>::max();
+    if (!finite) {
+        m *= KtGeMatrix3d::translation(step);
+        return;
+    }
+    for (auto &row : m.entry) {
+        const double last = ((0.0 + row[0] * step.x) + row[1] * step.y) + row[3];
+        row[0] = 0.0 + row[0];
+        row[1] = 0.0 + row[1];
+        row[2] = 0.0 + row[2];
+        row[3] = last;
+    }
 }
 
 KtGeVector3d column(const KtGeMatrix3d &m, unsigned int c)
@@ -508,11 +533,10 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                 if (quickText)
                     advance = measured;
             }
-            const KtGeMatrix3d step =
-                    KtGeMatrix3d::translation(KtGeVector3d(advance.x, advance.y, 0.0));
-            m1 *= step;
+            const KtGeVector3d step(advance.x, advance.y, 0.0);
+            postTranslate(m1, step);
             if (extentsNeeded)
-                m3 *= step;
+                postTranslate(m3, step);
         }
         popCharacter();
     } else {
@@ -567,16 +591,16 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                 const KtGeVector3d step(advance.x, advance.y, 0.0);
                 KtGeMatrix3d &own = big ? m2 : m1;
                 KtGeMatrix3d &ownExtents = big ? m4 : m3;
-                own *= KtGeMatrix3d::translation(step);
+                postTranslate(own, step);
                 if (extentsNeeded)
-                    ownExtents *= KtGeMatrix3d::translation(step);
+                    postTranslate(ownExtents, step);
                 if (bigFont) {
                     const KtGeVector3d other = step * (big ? s2 / s1 : s1 / s2);
                     KtGeMatrix3d &otherModel = big ? m1 : m2;
                     KtGeMatrix3d &otherExtents = big ? m3 : m4;
-                    otherModel *= KtGeMatrix3d::translation(other);
+                    postTranslate(otherModel, other);
                     if (extentsNeeded)
-                        otherExtents *= KtGeMatrix3d::translation(other);
+                        postTranslate(otherExtents, other);
                 }
             }
             if (*p == 0)
