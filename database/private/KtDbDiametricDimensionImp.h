@@ -43,7 +43,7 @@ public:
                                        const KtGeVector3d &offset) override;
     using KtDbRadialDimensionImp::getGripPoints;
     void list() const override;
-    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    // The transform is the radial one: the same two points and leader length.
     KtDimRecomputor *createRecomputor() override;
 
     int getDimTypeFlag() const override { return 3; }

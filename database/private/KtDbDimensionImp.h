@@ -13,6 +13,7 @@
 #include "KtGeVector3d.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class KtDbBlockTableRecord;
 class KtDbDimension;
@@ -351,6 +352,23 @@ public:
     static Tavo::ErrorStatus setExtArcOn(KtDbDimensionImp *imp, bool on);
 
 protected:
+    /// The transform of a kind whose own data are points: refuses a matrix not uniformly scaled
+    /// and orthogonal, runs _startTransformBy and _transformBy, moves points (the defining point
+    /// among them where the kind keeps it) and ends with _endTransformBy. The status of
+    /// _transformBy; eOk once the points moved.
+    Tavo::ErrorStatus transformKindPoints(const KtGeMatrix3d &xform,
+                                          std::initializer_list<KtGePoint3d *> points);
+    /// The snaps of a kind: for the node mode its points nodes, for any other mode those of the
+    /// block.
+    Tavo::ErrorStatus kindOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                      const KtGeMatrix3d &viewXform,
+                                      KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds,
+                                      std::initializer_list<KtGePoint3d> nodes) const;
+    /// Appends points to gripPoints in their order; eOk.
+    static Tavo::ErrorStatus appendKindGrips(KtArray<KtGePoint3d> &gripPoints,
+                                             std::initializer_list<KtGePoint3d> points);
+
     /// The setters of the kinds: stores value in field, marks the block for rebuilding and
     /// records the graphics as modified.
     template <class T> Tavo::ErrorStatus setKindData(T &field, const T &value)

@@ -458,29 +458,18 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getOsnapPoints(
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
     assertReadEnabled();
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(m_xLine1Point);
-    snapPoints.append(m_xLine2Point);
-    snapPoints.append(m_centerPoint);
-    snapPoints.append(m_definingPoint);
-    snapPoints.append(m_arcPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                           geomIds,
+                           {m_xLine1Point, m_xLine2Point, m_centerPoint, m_definingPoint,
+                            m_arcPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                               KtArray<int> &, KtArray<int> &) const
 {
     assertReadEnabled();
-    gripPoints.append(m_xLine1Point);
-    gripPoints.append(m_xLine2Point);
-    gripPoints.append(m_centerPoint);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(m_arcPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {m_xLine1Point, m_xLine2Point, m_centerPoint,
+                                        m_definingPoint, m_arcPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -572,22 +561,11 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<i
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    m_xLine1Point.transformBy(xform);
-    m_xLine2Point.transformBy(xform);
-    m_centerPoint.transformBy(xform);
-    m_arcPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    m_recomputeFlag = true;
-    return Tavo::eOk;
+    const Tavo::ErrorStatus es = transformKindPoints(
+            xform, {&m_definingPoint, &m_xLine1Point, &m_xLine2Point, &m_centerPoint, &m_arcPoint});
+    if (es == Tavo::eOk)
+        m_recomputeFlag = true;
+    return es;
 }
 
 void KtDb2LineAngularDimensionImp::list() const

@@ -349,27 +349,17 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getOsnapPoints(
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
     assertReadEnabled();
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(m_xLine1Point);
-    snapPoints.append(m_xLine2Point);
-    snapPoints.append(m_centerPoint);
-    snapPoints.append(m_definingPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(
+            osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds,
+            {m_xLine1Point, m_xLine2Point, m_centerPoint, m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                                KtArray<int> &, KtArray<int> &) const
 {
     assertReadEnabled();
-    gripPoints.append(m_xLine1Point);
-    gripPoints.append(m_xLine2Point);
-    gripPoints.append(m_centerPoint);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {m_xLine1Point, m_xLine2Point, m_centerPoint,
+                                        m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -477,20 +467,8 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    m_xLine1Point.transformBy(xform);
-    m_xLine2Point.transformBy(xform);
-    m_centerPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    return transformKindPoints(xform,
+                               {&m_definingPoint, &m_xLine1Point, &m_xLine2Point, &m_centerPoint});
 }
 
 void KtDb3PointAngularDimensionImp::list() const

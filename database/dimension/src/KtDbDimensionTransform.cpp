@@ -225,6 +225,44 @@ Tavo::ErrorStatus KtDbDimensionImp::transformBy(const KtGeMatrix3d &xform)
     return _transformBy(xform);
 }
 
+Tavo::ErrorStatus KtDbDimensionImp::transformKindPoints(const KtGeMatrix3d &xform,
+                                                        std::initializer_list<KtGePoint3d *> points)
+{
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    (void)_startTransformBy(xform);
+    const Tavo::ErrorStatus es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    for (KtGePoint3d *point : points)
+        point->transformBy(xform);
+    (void)_endTransformBy(xform);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus
+KtDbDimensionImp::kindOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                  const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                  const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
+                                  KtArray<int> &geomIds,
+                                  std::initializer_list<KtGePoint3d> nodes) const
+{
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                                viewXform, snapPoints, geomIds);
+    return appendKindGrips(snapPoints, nodes);
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::appendKindGrips(KtArray<KtGePoint3d> &gripPoints,
+                                                    std::initializer_list<KtGePoint3d> points)
+{
+    for (const KtGePoint3d &point : points)
+        gripPoints.append(point);
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbDimensionImp::_startTransformBy(const KtGeMatrix3d &xform)
 {
     if (!extArcOnRadial(this))

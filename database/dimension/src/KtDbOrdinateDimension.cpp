@@ -310,23 +310,15 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::getOsnapPoints(
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(m_featurePoint);
-    snapPoints.append(m_leaderEndPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                           geomIds, {m_featurePoint, m_leaderEndPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                           KtArray<int> &, KtArray<int> &) const
 {
-    gripPoints.append(m_featurePoint);
-    gripPoints.append(m_leaderEndPoint);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints,
+                           {m_featurePoint, m_leaderEndPoint, m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -463,19 +455,7 @@ void KtDbOrdinateDimensionImp::list() const
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    m_featurePoint.transformBy(xform);
-    m_leaderEndPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    return transformKindPoints(xform, {&m_definingPoint, &m_featurePoint, &m_leaderEndPoint});
 }
 
 KtDimRecomputor *KtDbOrdinateDimensionImp::createRecomputor()

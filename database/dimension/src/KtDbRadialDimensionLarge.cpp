@@ -436,24 +436,14 @@ Tavo::ErrorStatus KtDbRadialDimensionLargeImp::getOsnapPoints(
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(mChordPoint);
-    snapPoints.append(mOverrideCenter);
-    snapPoints.append(mJogPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                           geomIds, {mChordPoint, mOverrideCenter, mJogPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbRadialDimensionLargeImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                              KtArray<int> &, KtArray<int> &) const
 {
-    gripPoints.append(mChordPoint);
-    gripPoints.append(mOverrideCenter);
-    gripPoints.append(mJogPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {mChordPoint, mOverrideCenter, mJogPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbRadialDimensionLargeImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -602,20 +592,8 @@ void KtDbRadialDimensionLargeImp::list() const
 
 Tavo::ErrorStatus KtDbRadialDimensionLargeImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    mChordPoint.transformBy(xform);
-    mOverrideCenter.transformBy(xform);
-    mJogPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    return transformKindPoints(xform,
+                               {&m_definingPoint, &mChordPoint, &mOverrideCenter, &mJogPoint});
 }
 
 KtDimRecomputor *KtDbRadialDimensionLargeImp::createRecomputor()
