@@ -365,6 +365,10 @@ protected:
                                       const KtGeMatrix3d &viewXform,
                                       KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds,
                                       std::initializer_list<KtGePoint3d> nodes) const;
+    /// Stores point as the defining point unless an annotation scale other than the default one
+    /// is current (its point is not this dimension's own); marks the block for rebuilding and
+    /// records the graphics as modified either way.
+    Tavo::ErrorStatus setOwnDefiningPoint(const KtGePoint3d &point);
     /// Appends points to gripPoints in their order; eOk.
     static Tavo::ErrorStatus appendKindGrips(KtArray<KtGePoint3d> &gripPoints,
                                              std::initializer_list<KtGePoint3d> points);

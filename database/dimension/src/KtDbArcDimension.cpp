@@ -7,7 +7,6 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbListOutput.h"
-#include "KtDbObjectContextData.h"
 #include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeContext.h"
@@ -215,14 +214,7 @@ KtGePoint3d KtDbArcDimensionImp::arcPoint() const
 
 Tavo::ErrorStatus KtDbArcDimensionImp::setArcPoint(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    // The arc point of an annotation scale other than the default one is not this dimension's own.
-    const KtDbObjectContextData *data = getCurrentContextData(facade());
-    if (!data || data->isDefaultContextData())
-        m_definingPoint = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setOwnDefiningPoint(point);
 }
 
 KtGePoint3d KtDbArcDimensionImp::xLine1Point() const

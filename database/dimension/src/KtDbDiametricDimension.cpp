@@ -211,32 +211,7 @@ Tavo::ErrorStatus KtDbDiametricDimensionImp::getClassID(_GUID *classId) const
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
-{
-    return dxfInKindFlatRecord(filer);
-}
-
-Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
-{
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
-    if (es != Tavo::eOk)
-        return es;
-    dxfOutChordFlat(filer);
-    return filer->filerStatus();
-}
-
 // ---- Snaps, grips, listing and transforms ---------------------------------------------------
-
-Tavo::ErrorStatus KtDbDiametricDimensionImp::getOsnapPoints(
-        KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
-        const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
-        KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
-{
-    assertReadEnabled();
-    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
-                           geomIds, {mChordPoint, m_definingPoint, textPosition()});
-}
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                            KtArray<int> &, KtArray<int> &) const

@@ -8,7 +8,6 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbListOutput.h"
-#include "KtDbObjectContextData.h"
 #include "KtDbOrdinateDimensionImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -173,14 +172,7 @@ KtGePoint3d KtDbOrdinateDimensionImp::origin() const
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::setOrigin(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    // The origin of an annotation scale other than the default one is not this dimension's own.
-    const KtDbObjectContextData *data = getCurrentContextData(facade());
-    if (!data || data->isDefaultContextData())
-        m_definingPoint = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setOwnDefiningPoint(point);
 }
 
 KtGePoint3d KtDbOrdinateDimensionImp::definingPoint() const
