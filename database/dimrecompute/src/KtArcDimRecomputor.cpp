@@ -11,7 +11,6 @@
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
-#include "KtDbPoint.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
@@ -104,15 +103,7 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
     const KtCmColor color = byBlockRuleColor(getDimclrd(style));
     const KtDb::LineWeight lineWeight = getDimlwd(style);
     auto addLine = [&](const KtGePoint3d &from, const KtGePoint3d &to) {
-        auto *line = new KtDbLine;
-        line->setDatabaseDefaults(mDatabase);
-        (void)line->setColor(color, true);
-        (void)line->setLineWeight(lineWeight, true);
-        (void)line->setStartPoint(from);
-        (void)line->setEndPoint(to);
-        (void)line->setLinetype(mDimLtype, true);
-        (void)line->setLinetypeScale(mLinetypeScale, true);
-        entities.append(line);
+        (void)appendDimLine(from, to, color, lineWeight, entities);
     };
     auto newArc = [&](const KtGePoint3d &center, double radius, double start, double end) {
         auto *arc = new KtDbArc(center, radius, arcDimReduced(start), arcDimReduced(end));
@@ -436,17 +427,7 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
                 static_cast<KtDbMText::AttachmentPoint>(mTextAttachment));
 
     // 29. Definition points.
-    if (!mDrawDirect) {
-        const KtDbObjectId layer = getLayerDefpointsId();
-        const KtGePoint3d positions[4] = {engine.mCenter, engine.mDefPoint1, engine.mDefPoint2,
-                                          engine.mArcPoint};
-        for (const KtGePoint3d &position : positions) {
-            auto *point = new KtDbPoint;
-            point->setDatabaseDefaults(mDatabase);
-            (void)point->setPosition(position);
-            (void)point->setColorIndex(0, true);
-            (void)point->setLayer(layer, true);
-            entities.append(point);
-        }
-    }
+    const KtGePoint3d positions[4] = {engine.mCenter, engine.mDefPoint1, engine.mDefPoint2,
+                                      engine.mArcPoint};
+    appendDefPoints(entities, positions, 4);
 }
