@@ -21,6 +21,7 @@
 #include "KtDbSolid.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtGeMatrix3d.h"
+#include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoMemory.h"
@@ -190,20 +191,7 @@ protected:
     AngularBlock contents(const KtDbObjectId &id)
     {
         AngularBlock out;
-        KtDbDimension *dimension = open(id, KtDb::kForRead);
-        const KtDbObjectId blockId = dimension->dimBlockId();
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        KtDbBlockTableRecord *block = nullptr;
-        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
-            ADD_FAILURE() << "no block";
-            return out;
-        }
-        KtDbBlockTableRecordIterator *it = nullptr;
-        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvVisitDimBlock(open(id, KtDb::kForRead), [&out](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity)) {
                 out.lines.emplace_back(line->startPoint(), line->endPoint());
             } else if (auto *arc = KtDbArc::cast(entity)) {
@@ -221,10 +209,7 @@ protected:
                        || KtDbBlockReference::cast(entity) != nullptr) {
                 ++out.arrowheads;
             }
-            EXPECT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        EXPECT_EQ(block->close(), Tavo::eOk);
+        });
         return out;
     }
 

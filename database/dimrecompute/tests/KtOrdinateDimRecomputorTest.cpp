@@ -14,6 +14,7 @@
 #include "KtDbPoint.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtGeMatrix3d.h"
+#include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
 
 #include <cmath>
@@ -151,20 +152,7 @@ protected:
     OrdinateBlock contents(const KtDbObjectId &id)
     {
         OrdinateBlock out;
-        KtDbDimension *dimension = open(id, KtDb::kForRead);
-        const KtDbObjectId blockId = dimension->dimBlockId();
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        KtDbBlockTableRecord *block = nullptr;
-        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
-            ADD_FAILURE() << "no block";
-            return out;
-        }
-        KtDbBlockTableRecordIterator *it = nullptr;
-        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvVisitDimBlock(open(id, KtDb::kForRead), [&out](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity)) {
                 out.lines.push_back({line->startPoint(), line->endPoint()});
             } else if (auto *point = KtDbPoint::cast(entity)) {
@@ -184,10 +172,7 @@ protected:
                 out.textWidth = box.maxPoint().x - box.minPoint().x;
                 out.textHeight = box.maxPoint().y - box.minPoint().y;
             }
-            EXPECT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        EXPECT_EQ(block->close(), Tavo::eOk);
+        });
         return out;
     }
 

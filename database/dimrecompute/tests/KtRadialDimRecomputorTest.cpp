@@ -17,6 +17,7 @@
 #include "KtDbSolid.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtRadialRecomputorEngine.h"
+#include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoMemory.h"
@@ -173,20 +174,7 @@ protected:
     RadialBlock contents(const KtDbObjectId &id)
     {
         RadialBlock out;
-        KtDbDimension *dimension = open(id, KtDb::kForRead);
-        const KtDbObjectId blockId = dimension->dimBlockId();
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        KtDbBlockTableRecord *block = nullptr;
-        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
-            ADD_FAILURE() << "no block";
-            return out;
-        }
-        KtDbBlockTableRecordIterator *it = nullptr;
-        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvVisitDimBlock(open(id, KtDb::kForRead), [&out](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity)) {
                 out.lines.push_back({line->startPoint(), line->endPoint()});
             } else if (auto *solid = KtDbSolid::cast(entity)) {
@@ -205,10 +193,7 @@ protected:
                 ktutDelBuffer(buffer);
                 out.textLocations.push_back(text->location());
             }
-            EXPECT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        EXPECT_EQ(block->close(), Tavo::eOk);
+        });
         return out;
     }
 
