@@ -46,6 +46,19 @@ public:
 
     /// Brings an angle into [0, 2 pi); 0 for a value too large to hold a unit step.
     static double normalizeAngle(double angle);
+    // Plane geometry of the kinds' grip editing, in the XY plane of the dimension.
+    /// point with its z dropped.
+    static KtGePoint3d planeFlat(const KtGePoint3d &point);
+    /// The plane image (through toPlane) of world with its z dropped.
+    static KtGePoint3d planeFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world);
+    /// v turned about Z by angle, its z dropped.
+    static KtGeVector3d planeTurned(const KtGeVector3d &v, double angle);
+    /// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
+    static double planeCcw(const KtGeVector3d &first, const KtGeVector3d &second);
+    /// Where the line through p along u meets the line through q along w, in the XY plane;
+    /// false for lines that run parallel (or a zero direction).
+    static bool planeCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
+                         const KtGeVector3d &w, KtGePoint3d &cut);
     /// Moves point into the plane at value (through worldToPlane), then back (planeToWorld).
     static void recomputeElevation(KtGePoint3d &point, double value,
                                    const KtGeMatrix3d &worldToPlane,

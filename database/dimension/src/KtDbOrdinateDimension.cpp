@@ -31,14 +31,6 @@ KtRxObject *makeKtDbOrdinateDimension()
     return new KtDbOrdinateDimension;
 }
 
-/// The plane image of a world point with its z dropped.
-KtGePoint3d ordinateFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world)
-{
-    KtGePoint3d p = toPlane * world;
-    p.z = 0.0;
-    return p;
-}
-
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbOrdinateDimension, KtDbDimension, L"AcDbOrdinateDimension", L"AcDbDimension",
@@ -325,11 +317,11 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::moveGripPointsAt(const KtArray<int> 
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
     const KtGeVector3d planeOffset = toPlane * offset;
     const double zD = (toPlane * m_featurePoint).z;
-    const KtGePoint3d dPlane = ordinateFlat(toPlane, m_featurePoint);
-    const KtGePoint3d lPlane = ordinateFlat(toPlane, m_leaderEndPoint);
-    const KtGePoint3d dMoved = ordinateFlat(toPlane, m_featurePoint + offset);
-    const KtGePoint3d lMoved = ordinateFlat(toPlane, m_leaderEndPoint + offset);
-    const KtGePoint3d oMoved = ordinateFlat(toPlane, m_definingPoint + offset);
+    const KtGePoint3d dPlane = planeFlat(toPlane, m_featurePoint);
+    const KtGePoint3d lPlane = planeFlat(toPlane, m_leaderEndPoint);
+    const KtGePoint3d dMoved = planeFlat(toPlane, m_featurePoint + offset);
+    const KtGePoint3d lMoved = planeFlat(toPlane, m_leaderEndPoint + offset);
+    const KtGePoint3d oMoved = planeFlat(toPlane, m_definingPoint + offset);
     const KtGePoint2d text = m_textMidPoint;
     const KtGePoint2d textMoved(text.x + planeOffset.x, text.y + planeOffset.y);
 

@@ -85,13 +85,6 @@ KtGePoint3d joggedMid(const KtGePoint3d &a, const KtGePoint3d &b)
     return KtGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
 }
 
-KtGePoint3d joggedFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world)
-{
-    KtGePoint3d p = toPlane * world;
-    p.z = 0.0;
-    return p;
-}
-
 } // namespace
 
 KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbRadialDimensionLarge, KtDbDimension,
@@ -461,11 +454,11 @@ Tavo::ErrorStatus KtDbRadialDimensionLargeImp::moveGripPointsAt(const KtArray<in
 
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
-    const KtGePoint3d c = joggedFlat(toPlane, mChordPoint);
-    const KtGePoint3d o = joggedFlat(toPlane, mOverrideCenter);
-    const KtGePoint3d j = joggedFlat(toPlane, mJogPoint);
-    const KtGePoint3d t = joggedFlat(toPlane, textPosition());
-    const KtGePoint3d z = joggedFlat(toPlane, m_definingPoint);
+    const KtGePoint3d c = planeFlat(toPlane, mChordPoint);
+    const KtGePoint3d o = planeFlat(toPlane, mOverrideCenter);
+    const KtGePoint3d j = planeFlat(toPlane, mJogPoint);
+    const KtGePoint3d t = planeFlat(toPlane, textPosition());
+    const KtGePoint3d z = planeFlat(toPlane, m_definingPoint);
     const KtGePoint3d grip[4] = {c, o, j, t};
     const KtGeVector3d d = toPlane * offset;
     const KtGePoint3d n0(grip[index].x + d.x, grip[index].y + d.y, 0.0);
