@@ -382,6 +382,10 @@ protected:
     /// is current (its point is not this dimension's own); marks the block for rebuilding and
     /// records the graphics as modified either way.
     Tavo::ErrorStatus setOwnDefiningPoint(const KtGePoint3d &point);
+    /// grips (world points) taken into the plane of toPlane, those at indices moved there by
+    /// offset (a world vector).
+    static void gripsInPlane(KtArray<KtGePoint3d> &grips, const KtArray<int> &indices,
+                             const KtGeMatrix3d &toPlane, const KtGeVector3d &offset);
     /// Appends points to gripPoints in their order; eOk.
     static Tavo::ErrorStatus appendKindGrips(KtArray<KtGePoint3d> &gripPoints,
                                              std::initializer_list<KtGePoint3d> points);

@@ -446,16 +446,11 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<i
 
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
-    const KtGeVector3d d = toPlane * offset;
     KtArray<KtGePoint3d> grips;
     KtArray<int> osnapModes;
     KtArray<int> geomIds;
     (void)KtDb2LineAngularDimensionImp::getGripPoints(grips, osnapModes, geomIds);
-    for (int i = 0; i < grips.length(); ++i) {
-        grips[i] = toPlane * grips[i];
-        if (indices.contains(i))
-            grips[i] += d;
-    }
+    gripsInPlane(grips, indices, toPlane, offset);
     const double h = (toPlane * m_arcPoint).z;
     const auto flat = [&toPlane](const KtGePoint3d &world) { return planeFlat(toPlane * world); };
     KtGePoint3d arc = flat(m_arcPoint);

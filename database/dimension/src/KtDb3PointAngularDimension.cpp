@@ -23,7 +23,6 @@ constexpr _GUID k3PointAngularDimensionClassId = {
 
 constexpr int k3PointAngularFirst3dVersion = 12; // AC1005: plane points before it
 
-
 // Labels of the database string table.
 constexpr unsigned k3PointAngularListTextPoint = 11372;
 constexpr unsigned k3PointAngularListFirstPoint = 11373;
@@ -349,16 +348,11 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<
 
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
-    const KtGeVector3d d = toPlane * offset;
     KtArray<KtGePoint3d> grips;
     KtArray<int> osnapModes;
     KtArray<int> geomIds;
     (void)KtDb3PointAngularDimensionImp::getGripPoints(grips, osnapModes, geomIds);
-    for (int i = 0; i < grips.length(); ++i) {
-        grips[i] = toPlane * grips[i];
-        if (indices.contains(i))
-            grips[i] += d;
-    }
+    gripsInPlane(grips, indices, toPlane, offset);
     const double h = (toPlane * m_definingPoint).z;
     KtGePoint3d arc = planeFlat(toPlane * m_definingPoint);
     KtGePoint3d candidate = toPlane * textPosition();

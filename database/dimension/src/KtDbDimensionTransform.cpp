@@ -297,6 +297,17 @@ KtDbDimensionImp::kindOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSel
     return appendKindGrips(snapPoints, nodes);
 }
 
+void KtDbDimensionImp::gripsInPlane(KtArray<KtGePoint3d> &grips, const KtArray<int> &indices,
+                                    const KtGeMatrix3d &toPlane, const KtGeVector3d &offset)
+{
+    const KtGeVector3d d = toPlane * offset;
+    for (int i = 0; i < grips.length(); ++i) {
+        grips[i] = toPlane * grips[i];
+        if (indices.contains(i))
+            grips[i] += d;
+    }
+}
+
 Tavo::ErrorStatus KtDbDimensionImp::appendKindGrips(KtArray<KtGePoint3d> &gripPoints,
                                                     std::initializer_list<KtGePoint3d> points)
 {
