@@ -159,12 +159,7 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        // The drawing's font file is not installed where the tests run; without a file name
-        // the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
         addStandard();
     }
 

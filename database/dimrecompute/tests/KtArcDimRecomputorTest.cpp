@@ -461,12 +461,7 @@ protected:
     {
         PvDimensionTest::SetUp();
         addStandard();
-        // The drawing's text font file is not installed where the tests run; without a file
-        // name the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
     }
 
     KtDbObjectId styleOf(const ArcTestStyle &settings)

@@ -98,12 +98,7 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        // The drawing's text font file is not installed where the tests run; without a file
-        // name the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
     }
 
     KtDbObjectId styleOf(const OrdinateStyle &settings)
@@ -137,16 +132,6 @@ protected:
         EXPECT_EQ(dimension->setOrigin(KtGePoint3d(-2, -1, 0)), Tavo::eOk);
         EXPECT_EQ(dimension->setTextRotation(textRotation), Tavo::eOk);
         return appendToModelSpace(dimension);
-    }
-
-    /// Places the text where the user puts it and rebuilds the block at close.
-    void placeText(const KtDbObjectId &id, const KtGePoint3d &at)
-    {
-        KtDbDimension *dimension = open(id, KtDb::kForWrite);
-        ASSERT_EQ(dimension->setTextPosition(at), Tavo::eOk);
-        dimension->useSetTextPosition();
-        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
     }
 
     OrdinateBlock contents(const KtDbObjectId &id)

@@ -93,11 +93,7 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        // Without a font file the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
     }
 
     KtDbObjectId styleWith(short tad, double tvp, double lfac = 1.0)

@@ -118,12 +118,7 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        // The drawing's font file is not installed where the tests run; without a file name
-        // the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
         addStandard();
     }
 
@@ -159,16 +154,6 @@ protected:
     {
         return appendToModelSpace(
                 new KtDbDiametricDimension(chord, farChord, 0.0, nullptr, styleOf(settings)));
-    }
-
-    /// Places the text where the user puts it and rebuilds the block at close.
-    void placeText(const KtDbObjectId &id, const KtGePoint3d &at)
-    {
-        KtDbDimension *dimension = open(id, KtDb::kForWrite);
-        ASSERT_EQ(dimension->setTextPosition(at), Tavo::eOk);
-        dimension->useSetTextPosition();
-        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
     }
 
     RadialBlock contents(const KtDbObjectId &id)
