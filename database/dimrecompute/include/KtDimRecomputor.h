@@ -124,6 +124,10 @@ public:
     /// inspection.
     virtual void makeInspectionFrame(KtDbDimStyleTableRecord *style, KtRecomputorEngine &engine,
                                      KtArray<KtDbEntity *> &entities);
+    /// Appends the label and the rate of an inspection dimension (either may be null) at the
+    /// places makeInspectionFrame gave them, along the engine's text direction.
+    void appendInspectionLabels(const KtRecomputorEngine &engine, KtDbMText *label, KtDbMText *rate,
+                                KtArray<KtDbEntity *> &entities) const;
     /// Appends the four lines of the box around text when the scaled text gap is negative;
     /// text is measured running along X and keeps its direction.
     void buildBoundaryBox(const KtDbDimStyleTableRecord *style, KtDbMText *text,

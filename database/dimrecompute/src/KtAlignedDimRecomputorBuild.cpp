@@ -518,16 +518,7 @@ void KtAlignedDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
             (void)lowerText->setLocation(engine.mLowerTextPosition);
             entities.append(lowerText);
         }
-        if (label != nullptr) {
-            (void)label->setLocation(engine.mLabelPosition);
-            (void)label->setDirection(engine.mTextDir);
-            entities.append(label);
-        }
-        if (rate != nullptr) {
-            (void)rate->setLocation(engine.mRatePosition);
-            (void)rate->setDirection(engine.mTextDir);
-            entities.append(rate);
-        }
+        appendInspectionLabels(engine, label, rate, entities);
     } else {
         if (mainText != nullptr) {
             if (lowerText != nullptr) {

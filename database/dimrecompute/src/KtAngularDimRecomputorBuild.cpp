@@ -263,16 +263,7 @@ void Kt3PointAngularDimRecomputor::buildAngularPieces(KtAngularRecomputorEngine 
             (void)text->setLocation(engine.mTextPosition);
             entities.append(text);
         }
-        if (label != nullptr) {
-            (void)label->setLocation(engine.mLabelPosition);
-            (void)label->setDirection(engine.mTextDir);
-            entities.append(label);
-        }
-        if (rate != nullptr) {
-            (void)rate->setLocation(engine.mRatePosition);
-            (void)rate->setDirection(engine.mTextDir);
-            entities.append(rate);
-        }
+        appendInspectionLabels(engine, label, rate, entities);
     } else {
         if (text != nullptr) {
             entities.append(text);

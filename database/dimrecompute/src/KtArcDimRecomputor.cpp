@@ -380,16 +380,7 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
             (void)text->setLocation(engine.mTextPosition);
             entities.append(text);
         }
-        if (label != nullptr) {
-            (void)label->setLocation(engine.mLabelPosition);
-            (void)label->setDirection(engine.mTextDir);
-            entities.append(label);
-        }
-        if (rate != nullptr) {
-            (void)rate->setLocation(engine.mRatePosition);
-            (void)rate->setDirection(engine.mTextDir);
-            entities.append(rate);
-        }
+        appendInspectionLabels(engine, label, rate, entities);
         engine.mTextPosition = kept;
     } else if (text != nullptr) {
         if (mDimTfill != 0 && engine.mArcSymbolPos < 2) {
