@@ -30,20 +30,14 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
-    Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
-    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
-    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
-                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
-                                     const KtGeMatrix3d &viewXform,
-                                     KtArray<KtGePoint3d> &snapPoints,
-                                     KtArray<int> &geomIds) const override;
+    // The release-12 record, the node snaps and the transform are the radial ones: the same
+    // chord point, far point and leader length.
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
                                     KtArray<int> &geomIds) const override;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;
     using KtDbRadialDimensionImp::getGripPoints;
     void list() const override;
-    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     KtDimRecomputor *createRecomputor() override;
 
     int getDimTypeFlag() const override { return 3; }

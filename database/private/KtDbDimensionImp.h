@@ -13,6 +13,7 @@
 #include "KtGeVector3d.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class KtDbBlockTableRecord;
 class KtDbDimension;
@@ -45,6 +46,19 @@ public:
 
     /// Brings an angle into [0, 2 pi); 0 for a value too large to hold a unit step.
     static double normalizeAngle(double angle);
+    // Plane geometry of the kinds' grip editing, in the XY plane of the dimension.
+    /// point with its z dropped.
+    static KtGePoint3d planeFlat(const KtGePoint3d &point);
+    /// The plane image (through toPlane) of world with its z dropped.
+    static KtGePoint3d planeFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world);
+    /// v turned about Z by angle, its z dropped.
+    static KtGeVector3d planeTurned(const KtGeVector3d &v, double angle);
+    /// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
+    static double planeCcw(const KtGeVector3d &first, const KtGeVector3d &second);
+    /// Where the line through p along u meets the line through q along w, in the XY plane;
+    /// false for lines that run parallel (or a zero direction).
+    static bool planeCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
+                         const KtGeVector3d &w, KtGePoint3d &cut);
     /// Moves point into the plane at value (through worldToPlane), then back (planeToWorld).
     static void recomputeElevation(KtGePoint3d &point, double value,
                                    const KtGeMatrix3d &worldToPlane,
@@ -351,6 +365,31 @@ public:
     static Tavo::ErrorStatus setExtArcOn(KtDbDimensionImp *imp, bool on);
 
 protected:
+    /// The transform of a kind whose own data are points: refuses a matrix not uniformly scaled
+    /// and orthogonal, runs _startTransformBy and _transformBy, moves points (the defining point
+    /// among them where the kind keeps it) and ends with _endTransformBy. The status of
+    /// _transformBy; eOk once the points moved.
+    Tavo::ErrorStatus transformKindPoints(const KtGeMatrix3d &xform,
+                                          std::initializer_list<KtGePoint3d *> points);
+    /// The snaps of a kind: for the node mode its points nodes, for any other mode those of the
+    /// block.
+    Tavo::ErrorStatus kindOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                      const KtGeMatrix3d &viewXform,
+                                      KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds,
+                                      std::initializer_list<KtGePoint3d> nodes) const;
+    /// Stores point as the defining point unless an annotation scale other than the default one
+    /// is current (its point is not this dimension's own); marks the block for rebuilding and
+    /// records the graphics as modified either way.
+    Tavo::ErrorStatus setOwnDefiningPoint(const KtGePoint3d &point);
+    /// grips (world points) taken into the plane of toPlane, those at indices moved there by
+    /// offset (a world vector).
+    static void gripsInPlane(KtArray<KtGePoint3d> &grips, const KtArray<int> &indices,
+                             const KtGeMatrix3d &toPlane, const KtGeVector3d &offset);
+    /// Appends points to gripPoints in their order; eOk.
+    static Tavo::ErrorStatus appendKindGrips(KtArray<KtGePoint3d> &gripPoints,
+                                             std::initializer_list<KtGePoint3d> points);
+
     /// The setters of the kinds: stores value in field, marks the block for rebuilding and
     /// records the graphics as modified.
     template <class T> Tavo::ErrorStatus setKindData(T &field, const T &value)

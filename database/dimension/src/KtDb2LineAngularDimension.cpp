@@ -23,16 +23,6 @@ constexpr _GUID k2LineAngularDimensionClassId = {
 
 constexpr double kTwoLinePi = 3.141592653589793;
 constexpr double kTwoLineTwoPi = 6.283185307179586;
-constexpr double kTwoLineTiny = 1e-10;
-
-/// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
-double twoLineCcw(const KtGeVector3d &first, const KtGeVector3d &second)
-{
-    double angle = std::atan2(second.y, second.x) - std::atan2(first.y, first.x);
-    if (angle < 0.0)
-        angle += kTwoLineTwoPi;
-    return angle >= kTwoLineTwoPi ? 0.0 : angle;
-}
 
 // Labels of the database string table.
 constexpr unsigned kTwoLineListTextPoint = 11372;
@@ -42,38 +32,11 @@ constexpr unsigned kTwoLineListArcPoint = 11379;
 constexpr unsigned kTwoLineListFirstLine = 11388;
 constexpr unsigned kTwoLineListSecondLine = 11389;
 
-KtGePoint3d twoLineFlat(const KtGePoint3d &point)
-{
-    return KtGePoint3d(point.x, point.y, 0.0);
-}
-
-/// v turned about Z by angle.
-KtGeVector3d twoLineTurned(const KtGeVector3d &v, double angle)
-{
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
-}
-
-/// Where the line through p along u meets the line through q along w, in the XY plane; false
-/// for lines that run parallel (or a zero direction).
-bool twoLineCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
-                const KtGeVector3d &w, KtGePoint3d &cut)
-{
-    const double det = u.x * w.y - u.y * w.x;
-    const double scale = std::sqrt((u.x * u.x + u.y * u.y) * (w.x * w.x + w.y * w.y));
-    if (scale <= 0.0 || std::fabs(det) <= kTwoLineTiny * scale)
-        return false;
-    const double t = ((q.x - p.x) * w.y - (q.y - p.y) * w.x) / det;
-    cut.set(p.x + t * u.x, p.y + t * u.y, 0.0);
-    return true;
-}
-
 /// The vertex where the two lines (plane points) meet; false when they do not.
 bool twoLineVertex(const KtGePoint3d &start1, const KtGePoint3d &end1, const KtGePoint3d &start2,
                    const KtGePoint3d &end2, KtGePoint3d &vertex)
 {
-    return twoLineCut(end1, end1 - start1, start2, start2 - end2, vertex);
+    return KtDbDimensionImp::planeCut(end1, end1 - start1, start2, start2 - end2, vertex);
 }
 
 /// The arc point for a working arc point arc (plane points), one third into the angle it
@@ -104,13 +67,14 @@ bool twoLinePlaceArc(const KtGePoint3d &start1, const KtGePoint3d &end1, const K
         s2 = -s2;
     }
     const double sweep = s2.angleTo(s1);
-    const KtGeVector3d base = twoLineCcw(w, s1) <= kTwoLinePi ? s2 : s1;
-    const KtGeVector3d bisector = twoLineTurned(base, sweep / 2.0);
-    const KtGeVector3d t = twoLineTurned(base, sweep / 3.0);
-    const KtGeVector3d k = twoLineTurned(t, (kTwoLinePi - twoLineCcw(w, t)) / 2.0);
+    const KtGeVector3d base = KtDbDimensionImp::planeCcw(w, s1) <= kTwoLinePi ? s2 : s1;
+    const KtGeVector3d bisector = KtDbDimensionImp::planeTurned(base, sweep / 2.0);
+    const KtGeVector3d t = KtDbDimensionImp::planeTurned(base, sweep / 3.0);
+    const KtGeVector3d k =
+            KtDbDimensionImp::planeTurned(t, (kTwoLinePi - KtDbDimensionImp::planeCcw(w, t)) / 2.0);
     // The chord from the arc point to the point at the same radius on the third's line; where
     // the chord runs along that line the arc point is on it already.
-    if (!twoLineCut(arc, k, vertex, t, arcPoint)) {
+    if (!KtDbDimensionImp::planeCut(arc, k, vertex, t, arcPoint)) {
         const double side = (arc - vertex).dotProduct(t) < 0.0 ? -1.0 : 1.0;
         arcPoint = vertex + side * vertex.distanceTo(arc) * t.normal();
     }
@@ -325,7 +289,7 @@ void KtDb2LineAngularDimensionImp::toWcsArcDefPt()
 bool KtDb2LineAngularDimensionImp::isAngleDirectionBetweenVectors(const KtGeVector3d &first,
                                                                   const KtGeVector3d &second)
 {
-    return twoLineCcw(first, second) <= kTwoLinePi;
+    return planeCcw(first, second) <= kTwoLinePi;
 }
 
 // ---- DWG and DXF ------------------------------------------------------------------------------
@@ -458,29 +422,18 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getOsnapPoints(
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
     assertReadEnabled();
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(m_xLine1Point);
-    snapPoints.append(m_xLine2Point);
-    snapPoints.append(m_centerPoint);
-    snapPoints.append(m_definingPoint);
-    snapPoints.append(m_arcPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                           geomIds,
+                           {m_xLine1Point, m_xLine2Point, m_centerPoint, m_definingPoint,
+                            m_arcPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                               KtArray<int> &, KtArray<int> &) const
 {
     assertReadEnabled();
-    gripPoints.append(m_xLine1Point);
-    gripPoints.append(m_xLine2Point);
-    gripPoints.append(m_centerPoint);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(m_arcPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {m_xLine1Point, m_xLine2Point, m_centerPoint,
+                                        m_definingPoint, m_arcPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -493,18 +446,13 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<i
 
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
-    const KtGeVector3d d = toPlane * offset;
     KtArray<KtGePoint3d> grips;
     KtArray<int> osnapModes;
     KtArray<int> geomIds;
     (void)KtDb2LineAngularDimensionImp::getGripPoints(grips, osnapModes, geomIds);
-    for (int i = 0; i < grips.length(); ++i) {
-        grips[i] = toPlane * grips[i];
-        if (indices.contains(i))
-            grips[i] += d;
-    }
+    gripsInPlane(grips, indices, toPlane, offset);
     const double h = (toPlane * m_arcPoint).z;
-    const auto flat = [&toPlane](const KtGePoint3d &world) { return twoLineFlat(toPlane * world); };
+    const auto flat = [&toPlane](const KtGePoint3d &world) { return planeFlat(toPlane * world); };
     KtGePoint3d arc = flat(m_arcPoint);
     KtGePoint3d candidate = toPlane * textPosition();
     bool textToDefault = false;
@@ -530,9 +478,9 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<i
             if (count == 1)
                 textToDefault = true;
             if (!arcWithText)
-                arc = twoLineFlat(grips[4]);
+                arc = planeFlat(grips[4]);
         } else if (arcWithText) {
-            arc = twoLineFlat(grips[5]);
+            arc = planeFlat(grips[5]);
             candidate = grips[5];
         } else if (!textToDefault && (n == count - 1 || lineAtText)) {
             KtGePoint3d vertex;
@@ -540,7 +488,7 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<i
                               flat(m_definingPoint), vertex)) {
                 const KtGeVector3d ray = arc - vertex;
                 if (!ray.isZeroLength())
-                    arc = vertex + ray.normal() * vertex.distanceTo(twoLineFlat(grips[5]));
+                    arc = vertex + ray.normal() * vertex.distanceTo(planeFlat(grips[5]));
             }
             candidate = grips[5];
         }
@@ -572,22 +520,11 @@ Tavo::ErrorStatus KtDb2LineAngularDimensionImp::moveGripPointsAt(const KtArray<i
 
 Tavo::ErrorStatus KtDb2LineAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    m_xLine1Point.transformBy(xform);
-    m_xLine2Point.transformBy(xform);
-    m_centerPoint.transformBy(xform);
-    m_arcPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    m_recomputeFlag = true;
-    return Tavo::eOk;
+    const Tavo::ErrorStatus es = transformKindPoints(
+            xform, {&m_definingPoint, &m_xLine1Point, &m_xLine2Point, &m_centerPoint, &m_arcPoint});
+    if (es == Tavo::eOk)
+        m_recomputeFlag = true;
+    return es;
 }
 
 void KtDb2LineAngularDimensionImp::list() const

@@ -23,8 +23,6 @@ constexpr _GUID k3PointAngularDimensionClassId = {
 
 constexpr int k3PointAngularFirst3dVersion = 12; // AC1005: plane points before it
 
-constexpr double k3PointAngularTwoPi = 6.283185307179586;
-
 // Labels of the database string table.
 constexpr unsigned k3PointAngularListTextPoint = 11372;
 constexpr unsigned k3PointAngularListFirstPoint = 11373;
@@ -33,28 +31,6 @@ constexpr unsigned k3PointAngularListCenter = 11376;
 constexpr unsigned k3PointAngularListUserText = 11377;
 constexpr unsigned k3PointAngularListAsMeasured = 11378;
 constexpr unsigned k3PointAngularListArcPoint = 11379;
-
-KtGePoint3d threePointFlat(const KtGePoint3d &point)
-{
-    return KtGePoint3d(point.x, point.y, 0.0);
-}
-
-/// The counter-clockwise angle about +Z from first to second, in [0, 2 pi).
-double threePointCcw(const KtGeVector3d &first, const KtGeVector3d &second)
-{
-    double angle = std::atan2(second.y, second.x) - std::atan2(first.y, first.x);
-    if (angle < 0.0)
-        angle += k3PointAngularTwoPi;
-    return angle >= k3PointAngularTwoPi ? 0.0 : angle;
-}
-
-/// v turned about Z by angle.
-KtGeVector3d threePointTurned(const KtGeVector3d &v, double angle)
-{
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
-}
 
 KtRxObject *makeKtDb3PointAngularDimension()
 {
@@ -349,27 +325,17 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getOsnapPoints(
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
     assertReadEnabled();
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(m_xLine1Point);
-    snapPoints.append(m_xLine2Point);
-    snapPoints.append(m_centerPoint);
-    snapPoints.append(m_definingPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(
+            osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds,
+            {m_xLine1Point, m_xLine2Point, m_centerPoint, m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                                KtArray<int> &, KtArray<int> &) const
 {
     assertReadEnabled();
-    gripPoints.append(m_xLine1Point);
-    gripPoints.append(m_xLine2Point);
-    gripPoints.append(m_centerPoint);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {m_xLine1Point, m_xLine2Point, m_centerPoint,
+                                        m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -382,18 +348,13 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<
 
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
-    const KtGeVector3d d = toPlane * offset;
     KtArray<KtGePoint3d> grips;
     KtArray<int> osnapModes;
     KtArray<int> geomIds;
     (void)KtDb3PointAngularDimensionImp::getGripPoints(grips, osnapModes, geomIds);
-    for (int i = 0; i < grips.length(); ++i) {
-        grips[i] = toPlane * grips[i];
-        if (indices.contains(i))
-            grips[i] += d;
-    }
+    gripsInPlane(grips, indices, toPlane, offset);
     const double h = (toPlane * m_definingPoint).z;
-    KtGePoint3d arc = threePointFlat(toPlane * m_definingPoint);
+    KtGePoint3d arc = planeFlat(toPlane * m_definingPoint);
     KtGePoint3d candidate = toPlane * textPosition();
     bool textToDefault = false;
     bool originAtText = false;
@@ -423,38 +384,37 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<
         case 3:
             if (count == 1 || arcWithText)
                 textToDefault = true;
-            arc = threePointFlat(grips[3]);
+            arc = planeFlat(grips[3]);
             break;
         case 4:
             if (!arcWithText && !textToDefault && (originAtText || n == count - 1)) {
                 candidate = grips[4];
-                const KtGePoint3d center = threePointFlat(toPlane * m_centerPoint);
+                const KtGePoint3d center = planeFlat(toPlane * m_centerPoint);
                 const KtGeVector3d ray = arc - center;
                 if (!ray.isZeroLength())
-                    arc = center + ray.normal() * center.distanceTo(threePointFlat(candidate));
+                    arc = center + ray.normal() * center.distanceTo(planeFlat(candidate));
             }
             break;
         default:
             break;
         }
 
-        const KtGePoint3d center = threePointFlat(toPlane * m_centerPoint);
-        const KtGeVector3d u1 = threePointFlat(toPlane * m_xLine1Point) - center;
-        const KtGeVector3d u2 = threePointFlat(toPlane * m_xLine2Point) - center;
+        const KtGePoint3d center = planeFlat(toPlane * m_centerPoint);
+        const KtGeVector3d u1 = planeFlat(toPlane * m_xLine1Point) - center;
+        const KtGeVector3d u2 = planeFlat(toPlane * m_xLine2Point) - center;
         const KtGeVector3d ua = arc - center;
-        const bool outside =
-                std::fabs(threePointCcw(u1, ua) + threePointCcw(ua, u2) - threePointCcw(u1, u2))
-                > KtGeContext::gTol.pointTol();
+        const bool outside = std::fabs(planeCcw(u1, ua) + planeCcw(ua, u2) - planeCcw(u1, u2))
+                             > KtGeContext::gTol.pointTol();
         const KtGeVector3d base = outside ? u2 : u1;
         // Without a ray (an origin on the vertex) there is no angle to place the arc in.
         const bool placed = !base.isZeroLength();
-        const double sweep = outside ? threePointCcw(u2, u1) : threePointCcw(u1, u2);
+        const double sweep = outside ? planeCcw(u2, u1) : planeCcw(u1, u2);
         const double r = center.distanceTo(arc);
         KtGePoint3d bisector = center;
         if (placed) {
-            bisector = center + r * threePointTurned(base.normal(), sweep / 2.0);
+            bisector = center + r * planeTurned(base.normal(), sweep / 2.0);
             if (index == 3) {
-                KtGePoint3d third = center + r * threePointTurned(base.normal(), sweep / 3.0);
+                KtGePoint3d third = center + r * planeTurned(base.normal(), sweep / 3.0);
                 third.z = h;
                 m_definingPoint = toWorld * third;
             }
@@ -477,20 +437,8 @@ Tavo::ErrorStatus KtDb3PointAngularDimensionImp::moveGripPointsAt(const KtArray<
 
 Tavo::ErrorStatus KtDb3PointAngularDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    m_xLine1Point.transformBy(xform);
-    m_xLine2Point.transformBy(xform);
-    m_centerPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    return transformKindPoints(xform,
+                               {&m_definingPoint, &m_xLine1Point, &m_xLine2Point, &m_centerPoint});
 }
 
 void KtDb3PointAngularDimensionImp::list() const

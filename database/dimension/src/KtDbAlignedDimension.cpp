@@ -51,37 +51,10 @@ constexpr unsigned kAlignedListDimLinePoint = 11375;
 constexpr unsigned kAlignedListUserText = 11377;
 constexpr unsigned kAlignedListAsMeasured = 11378;
 
-KtGePoint3d alignedFlat(const KtGePoint3d &point)
-{
-    return KtGePoint3d(point.x, point.y, 0.0);
-}
-
-/// v turned about Z by angle.
-KtGeVector3d alignedTurned(const KtGeVector3d &v, double angle)
-{
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
-}
-
 /// The angle from a dimension line to its extension lines: square ones for no oblique angle.
 double alignedObliqueOrSquare(double oblique)
 {
     return std::fabs(oblique) <= kAlignedTiny ? kAlignedHalfPi : oblique;
-}
-
-/// Where the line through p along u meets the line through q along w, in the XY plane; false
-/// for lines that run parallel (or a zero direction).
-bool alignedCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
-                const KtGeVector3d &w, KtGePoint3d &cut)
-{
-    const double det = u.x * w.y - u.y * w.x;
-    const double scale = std::sqrt((u.x * u.x + u.y * u.y) * (w.x * w.x + w.y * w.y));
-    if (scale <= 0.0 || std::fabs(det) <= kAlignedTiny * scale)
-        return false;
-    const double t = ((q.x - p.x) * w.y - (q.y - p.y) * w.x) / det;
-    cut.set(p.x + t * u.x, p.y + t * u.y, 0.0);
-    return true;
 }
 
 /// The effective value of a dimension variable of the dimension; fallback without one.
@@ -499,15 +472,15 @@ KtGePoint3d KtDbAlignedDimensionImp::firstDimLineEnd() const
 {
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
     const KtGePoint3d dimLine = toPlane * m_definingPoint;
-    const KtGePoint3d a1 = alignedFlat(toPlane * m_xLine1Point);
-    const KtGePoint3d a2 = alignedFlat(toPlane * m_xLine2Point);
-    const KtGeVector3d e = alignedFlat(dimLine) - a2;
+    const KtGePoint3d a1 = planeFlat(toPlane * m_xLine1Point);
+    const KtGePoint3d a2 = planeFlat(toPlane * m_xLine2Point);
+    const KtGeVector3d e = planeFlat(dimLine) - a2;
     KtGePoint3d end;
     // Without a direction from the second origin to the dimension line, or with a dimension line
     // along the extension lines, there is no line to end on: the first origin stands for it.
     if (e.length() <= kAlignedTiny
-        || !alignedCut(alignedFlat(dimLine),
-                       alignedTurned(e, -alignedObliqueOrSquare(m_obliqueAngle)), a1, e, end))
+        || !planeCut(planeFlat(dimLine), planeTurned(e, -alignedObliqueOrSquare(m_obliqueAngle)),
+                     a1, e, end))
         return m_xLine1Point;
     end.z = dimLine.z;
     return KtGeMatrix3d::planeToWorld(m_normal) * end;
@@ -546,10 +519,10 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::moveGripPointsAt(const KtArray<int> &
     const double h = (toPlane * m_definingPoint).z;
     const double obliqueOrSquare = alignedObliqueOrSquare(m_obliqueAngle);
     const auto extension = [obliqueOrSquare](const KtGeVector3d &v) {
-        return alignedTurned(v, obliqueOrSquare);
+        return planeTurned(v, obliqueOrSquare);
     };
     const auto inPlane = [&toPlane](const KtGePoint3d &world) {
-        return alignedFlat(toPlane * world);
+        return planeFlat(toPlane * world);
     };
     const auto storeDimLine = [&](KtGePoint3d point) {
         point.z = h;
@@ -567,7 +540,7 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::moveGripPointsAt(const KtArray<int> &
     const auto meet = [&](const KtGePoint3d &through, const KtGeVector3d &v,
                           const KtGePoint3d &origin, const KtGePoint3d &fallback) {
         KtGePoint3d cut;
-        return alignedCut(through, v, origin, extension(v), cut) ? cut : fallback;
+        return planeCut(through, v, origin, extension(v), cut) ? cut : fallback;
     };
     // The point the dimension line passes to follow a text: the text itself, or, for a text
     // beyond both crossings f1 and f2 in the plane's X, the text moved back by the room of the
@@ -662,7 +635,7 @@ Tavo::ErrorStatus KtDbAlignedDimensionImp::moveGripPointsAt(const KtArray<int> &
                 m_definingPoint += offset;
             } else if (count == 1) {
                 const KtGeVector3d v = a2 - a1;
-                const KtGePoint3d q = meet(alignedFlat(jog), v, a2, dimLine);
+                const KtGePoint3d q = meet(planeFlat(jog), v, a2, dimLine);
                 m_textMidPoint.set(m_textMidPoint.x + q.x - dimLine.x,
                                    m_textMidPoint.y + q.y - dimLine.y);
             } else if (m_textMidPoint.isEqualTo(textStart)) {

@@ -7,7 +7,6 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbListOutput.h"
-#include "KtDbObjectContextData.h"
 #include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeContext.h"
@@ -215,14 +214,7 @@ KtGePoint3d KtDbArcDimensionImp::arcPoint() const
 
 Tavo::ErrorStatus KtDbArcDimensionImp::setArcPoint(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    // The arc point of an annotation scale other than the default one is not this dimension's own.
-    const KtDbObjectContextData *data = getCurrentContextData(facade());
-    if (!data || data->isDefaultContextData())
-        m_definingPoint = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setOwnDefiningPoint(point);
 }
 
 KtGePoint3d KtDbArcDimensionImp::xLine1Point() const
@@ -459,25 +451,16 @@ KtDbArcDimensionImp::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsS
                                     const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
                                     KtArray<int> &geomIds) const
 {
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(m_definingPoint);
-    snapPoints.append(m_xLine1Point);
-    snapPoints.append(m_xLine2Point);
-    snapPoints.append(m_centerPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(
+            osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds,
+            {m_definingPoint, m_xLine1Point, m_xLine2Point, m_centerPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbArcDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                      KtArray<int> &, KtArray<int> &) const
 {
-    gripPoints.append(m_xLine1Point);
-    gripPoints.append(m_xLine2Point);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints,
+                           {m_xLine1Point, m_xLine2Point, m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbArcDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -594,22 +577,8 @@ void KtDbArcDimensionImp::list() const
 
 Tavo::ErrorStatus KtDbArcDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    m_xLine1Point.transformBy(xform);
-    m_xLine2Point.transformBy(xform);
-    m_centerPoint.transformBy(xform);
-    m_leader1Point.transformBy(xform);
-    m_leader2Point.transformBy(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    return transformKindPoints(xform, {&m_definingPoint, &m_xLine1Point, &m_xLine2Point,
+                                       &m_centerPoint, &m_leader1Point, &m_leader2Point});
 }
 
 KtDimRecomputor *KtDbArcDimensionImp::createRecomputor()

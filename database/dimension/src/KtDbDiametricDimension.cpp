@@ -211,46 +211,13 @@ Tavo::ErrorStatus KtDbDiametricDimensionImp::getClassID(_GUID *classId) const
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfInFields_R12(KtDbDxfFiler *filer)
-{
-    return dxfInKindFlatRecord(filer);
-}
-
-Tavo::ErrorStatus KtDbDiametricDimensionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
-{
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbDimensionImp::dxfOutFields_R12(filer);
-    if (es != Tavo::eOk)
-        return es;
-    dxfOutChordFlat(filer);
-    return filer->filerStatus();
-}
-
 // ---- Snaps, grips, listing and transforms ---------------------------------------------------
-
-Tavo::ErrorStatus KtDbDiametricDimensionImp::getOsnapPoints(
-        KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark, const KtGePoint3d &pickPoint,
-        const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
-        KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
-{
-    assertReadEnabled();
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbRadialDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint,
-                                                      lastPoint, viewXform, snapPoints, geomIds);
-    snapPoints.append(mChordPoint);
-    snapPoints.append(m_definingPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
-}
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                            KtArray<int> &, KtArray<int> &) const
 {
     assertReadEnabled();
-    gripPoints.append(mChordPoint);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {mChordPoint, m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbDiametricDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -313,23 +280,6 @@ void KtDbDiametricDimensionImp::list() const
     list_printfWcsPt3dToUcs(mChordPoint, 11380);
     list_printfWcsPt3dToUcs(m_definingPoint, 11393);
     list_printfReal(mLeaderLength, 11390);
-}
-
-Tavo::ErrorStatus KtDbDiametricDimensionImp::transformBy(const KtGeMatrix3d &xform)
-{
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    mChordPoint.transformBy(xform);
-    scaleLeaderLength(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
 }
 
 KtDimRecomputor *KtDbDiametricDimensionImp::createRecomputor()

@@ -152,6 +152,17 @@ Tavo::ErrorStatus KtDbDimensionImp::setTextPosition(const KtGePoint3d &point, bo
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbDimensionImp::setOwnDefiningPoint(const KtGePoint3d &point)
+{
+    (void)assertWriteEnabled(true, true);
+    const KtDbObjectContextData *data = getCurrentContextData(facade());
+    if (!data || data->isDefaultContextData())
+        m_definingPoint = point;
+    m_recomputeFlag = true;
+    recordGraphicsModified(true);
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbDimensionImp::setNormal(const KtGeVector3d &normal)
 {
     (void)assertWriteEnabled(true, true);

@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr double kDimPlaneTwoPi = 6.283185307179586;
+constexpr double kDimPlaneTiny = 1e-10;
+
 constexpr const wchar_t *kXfJogApp = L"ACAD_DSTYLE_DIMJAG_POSITION";
 constexpr const wchar_t *kXfRadialArcApp = L"ACAD_DSTYLE_DIMRADIAL_EXTENSION";
 constexpr const wchar_t *kXfAngularArcApp = L"ACAD_DSTYLE_DIMANGULAR_EXTENSION";
@@ -223,6 +226,94 @@ Tavo::ErrorStatus KtDbDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
     (void)assertWriteEnabled(true, true);
     return _transformBy(xform);
+}
+
+KtGePoint3d KtDbDimensionImp::planeFlat(const KtGePoint3d &point)
+{
+    return KtGePoint3d(point.x, point.y, 0.0);
+}
+
+KtGePoint3d KtDbDimensionImp::planeFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world)
+{
+    KtGePoint3d p = toPlane * world;
+    p.z = 0.0;
+    return p;
+}
+
+KtGeVector3d KtDbDimensionImp::planeTurned(const KtGeVector3d &v, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return KtGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, 0.0);
+}
+
+double KtDbDimensionImp::planeCcw(const KtGeVector3d &first, const KtGeVector3d &second)
+{
+    double angle = std::atan2(second.y, second.x) - std::atan2(first.y, first.x);
+    if (angle < 0.0)
+        angle += kDimPlaneTwoPi;
+    return angle >= kDimPlaneTwoPi ? 0.0 : angle;
+}
+
+bool KtDbDimensionImp::planeCut(const KtGePoint3d &p, const KtGeVector3d &u, const KtGePoint3d &q,
+                                const KtGeVector3d &w, KtGePoint3d &cut)
+{
+    const double det = u.x * w.y - u.y * w.x;
+    const double scale = std::sqrt((u.x * u.x + u.y * u.y) * (w.x * w.x + w.y * w.y));
+    if (scale <= 0.0 || std::fabs(det) <= kDimPlaneTiny * scale)
+        return false;
+    const double t = ((q.x - p.x) * w.y - (q.y - p.y) * w.x) / det;
+    cut.set(p.x + t * u.x, p.y + t * u.y, 0.0);
+    return true;
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::transformKindPoints(const KtGeMatrix3d &xform,
+                                                        std::initializer_list<KtGePoint3d *> points)
+{
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    (void)_startTransformBy(xform);
+    const Tavo::ErrorStatus es = _transformBy(xform);
+    if (es != Tavo::eOk)
+        return es;
+    for (KtGePoint3d *point : points)
+        point->transformBy(xform);
+    (void)_endTransformBy(xform);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus
+KtDbDimensionImp::kindOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                  const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                  const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
+                                  KtArray<int> &geomIds,
+                                  std::initializer_list<KtGePoint3d> nodes) const
+{
+    if (osnapMode != KtDb::kOsModeNode)
+        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                                viewXform, snapPoints, geomIds);
+    return appendKindGrips(snapPoints, nodes);
+}
+
+void KtDbDimensionImp::gripsInPlane(KtArray<KtGePoint3d> &grips, const KtArray<int> &indices,
+                                    const KtGeMatrix3d &toPlane, const KtGeVector3d &offset)
+{
+    const KtGeVector3d d = toPlane * offset;
+    for (int i = 0; i < grips.length(); ++i) {
+        grips[i] = toPlane * grips[i];
+        if (indices.contains(i))
+            grips[i] += d;
+    }
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::appendKindGrips(KtArray<KtGePoint3d> &gripPoints,
+                                                    std::initializer_list<KtGePoint3d> points)
+{
+    for (const KtGePoint3d &point : points)
+        gripPoints.append(point);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDimensionImp::_startTransformBy(const KtGeMatrix3d &xform)

@@ -8,7 +8,6 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbListOutput.h"
-#include "KtDbObjectContextData.h"
 #include "KtDbOrdinateDimensionImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -30,14 +29,6 @@ constexpr _GUID kOrdinateClassId = {
 KtRxObject *makeKtDbOrdinateDimension()
 {
     return new KtDbOrdinateDimension;
-}
-
-/// The plane image of a world point with its z dropped.
-KtGePoint3d ordinateFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world)
-{
-    KtGePoint3d p = toPlane * world;
-    p.z = 0.0;
-    return p;
 }
 
 } // namespace
@@ -173,14 +164,7 @@ KtGePoint3d KtDbOrdinateDimensionImp::origin() const
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::setOrigin(const KtGePoint3d &point)
 {
-    (void)assertWriteEnabled(true, true);
-    // The origin of an annotation scale other than the default one is not this dimension's own.
-    const KtDbObjectContextData *data = getCurrentContextData(facade());
-    if (!data || data->isDefaultContextData())
-        m_definingPoint = point;
-    m_recomputeFlag = true;
-    recordGraphicsModified(true);
-    return Tavo::eOk;
+    return setOwnDefiningPoint(point);
 }
 
 KtGePoint3d KtDbOrdinateDimensionImp::definingPoint() const
@@ -310,23 +294,15 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::getOsnapPoints(
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(m_featurePoint);
-    snapPoints.append(m_leaderEndPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                           geomIds, {m_featurePoint, m_leaderEndPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                           KtArray<int> &, KtArray<int> &) const
 {
-    gripPoints.append(m_featurePoint);
-    gripPoints.append(m_leaderEndPoint);
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints,
+                           {m_featurePoint, m_leaderEndPoint, m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -341,11 +317,11 @@ Tavo::ErrorStatus KtDbOrdinateDimensionImp::moveGripPointsAt(const KtArray<int> 
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
     const KtGeVector3d planeOffset = toPlane * offset;
     const double zD = (toPlane * m_featurePoint).z;
-    const KtGePoint3d dPlane = ordinateFlat(toPlane, m_featurePoint);
-    const KtGePoint3d lPlane = ordinateFlat(toPlane, m_leaderEndPoint);
-    const KtGePoint3d dMoved = ordinateFlat(toPlane, m_featurePoint + offset);
-    const KtGePoint3d lMoved = ordinateFlat(toPlane, m_leaderEndPoint + offset);
-    const KtGePoint3d oMoved = ordinateFlat(toPlane, m_definingPoint + offset);
+    const KtGePoint3d dPlane = planeFlat(toPlane, m_featurePoint);
+    const KtGePoint3d lPlane = planeFlat(toPlane, m_leaderEndPoint);
+    const KtGePoint3d dMoved = planeFlat(toPlane, m_featurePoint + offset);
+    const KtGePoint3d lMoved = planeFlat(toPlane, m_leaderEndPoint + offset);
+    const KtGePoint3d oMoved = planeFlat(toPlane, m_definingPoint + offset);
     const KtGePoint2d text = m_textMidPoint;
     const KtGePoint2d textMoved(text.x + planeOffset.x, text.y + planeOffset.y);
 
@@ -463,19 +439,7 @@ void KtDbOrdinateDimensionImp::list() const
 
 Tavo::ErrorStatus KtDbOrdinateDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    m_featurePoint.transformBy(xform);
-    m_leaderEndPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    return transformKindPoints(xform, {&m_definingPoint, &m_featurePoint, &m_leaderEndPoint});
 }
 
 KtDimRecomputor *KtDbOrdinateDimensionImp::createRecomputor()

@@ -391,23 +391,15 @@ Tavo::ErrorStatus KtDbRadialDimensionImp::getOsnapPoints(
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
     assertReadEnabled();
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(mChordPoint);
-    snapPoints.append(m_definingPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                           geomIds, {mChordPoint, m_definingPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbRadialDimensionImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                         KtArray<int> &, KtArray<int> &) const
 {
     assertReadEnabled();
-    gripPoints.append(m_definingPoint);
-    gripPoints.append(mChordPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {m_definingPoint, mChordPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbRadialDimensionImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -487,19 +479,10 @@ void KtDbRadialDimensionImp::list() const
 
 Tavo::ErrorStatus KtDbRadialDimensionImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    mChordPoint.transformBy(xform);
-    scaleLeaderLength(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    const Tavo::ErrorStatus es = transformKindPoints(xform, {&m_definingPoint, &mChordPoint});
+    if (es == Tavo::eOk)
+        scaleLeaderLength(xform);
+    return es;
 }
 
 void KtDbRadialDimensionImp::scaleLeaderLength(const KtGeMatrix3d &xform)

@@ -85,13 +85,6 @@ KtGePoint3d joggedMid(const KtGePoint3d &a, const KtGePoint3d &b)
     return KtGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
 }
 
-KtGePoint3d joggedFlat(const KtGeMatrix3d &toPlane, const KtGePoint3d &world)
-{
-    KtGePoint3d p = toPlane * world;
-    p.z = 0.0;
-    return p;
-}
-
 } // namespace
 
 KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbRadialDimensionLarge, KtDbDimension,
@@ -436,24 +429,14 @@ Tavo::ErrorStatus KtDbRadialDimensionLargeImp::getOsnapPoints(
         const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
         KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const
 {
-    if (osnapMode != KtDb::kOsModeNode)
-        return KtDbDimensionImp::getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
-                                                viewXform, snapPoints, geomIds);
-    snapPoints.append(mChordPoint);
-    snapPoints.append(mOverrideCenter);
-    snapPoints.append(mJogPoint);
-    snapPoints.append(textPosition());
-    return Tavo::eOk;
+    return kindOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                           geomIds, {mChordPoint, mOverrideCenter, mJogPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbRadialDimensionLargeImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                                              KtArray<int> &, KtArray<int> &) const
 {
-    gripPoints.append(mChordPoint);
-    gripPoints.append(mOverrideCenter);
-    gripPoints.append(mJogPoint);
-    gripPoints.append(textPosition());
-    return Tavo::eOk;
+    return appendKindGrips(gripPoints, {mChordPoint, mOverrideCenter, mJogPoint, textPosition()});
 }
 
 Tavo::ErrorStatus KtDbRadialDimensionLargeImp::moveGripPointsAt(const KtArray<int> &indices,
@@ -471,11 +454,11 @@ Tavo::ErrorStatus KtDbRadialDimensionLargeImp::moveGripPointsAt(const KtArray<in
 
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(m_normal);
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
-    const KtGePoint3d c = joggedFlat(toPlane, mChordPoint);
-    const KtGePoint3d o = joggedFlat(toPlane, mOverrideCenter);
-    const KtGePoint3d j = joggedFlat(toPlane, mJogPoint);
-    const KtGePoint3d t = joggedFlat(toPlane, textPosition());
-    const KtGePoint3d z = joggedFlat(toPlane, m_definingPoint);
+    const KtGePoint3d c = planeFlat(toPlane, mChordPoint);
+    const KtGePoint3d o = planeFlat(toPlane, mOverrideCenter);
+    const KtGePoint3d j = planeFlat(toPlane, mJogPoint);
+    const KtGePoint3d t = planeFlat(toPlane, textPosition());
+    const KtGePoint3d z = planeFlat(toPlane, m_definingPoint);
     const KtGePoint3d grip[4] = {c, o, j, t};
     const KtGeVector3d d = toPlane * offset;
     const KtGePoint3d n0(grip[index].x + d.x, grip[index].y + d.y, 0.0);
@@ -602,20 +585,8 @@ void KtDbRadialDimensionLargeImp::list() const
 
 Tavo::ErrorStatus KtDbRadialDimensionLargeImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    (void)_startTransformBy(xform);
-    const Tavo::ErrorStatus es = _transformBy(xform);
-    if (es != Tavo::eOk)
-        return es;
-    m_definingPoint.transformBy(xform);
-    mChordPoint.transformBy(xform);
-    mOverrideCenter.transformBy(xform);
-    mJogPoint.transformBy(xform);
-    (void)_endTransformBy(xform);
-    return Tavo::eOk;
+    return transformKindPoints(xform,
+                               {&m_definingPoint, &mChordPoint, &mOverrideCenter, &mJogPoint});
 }
 
 KtDimRecomputor *KtDbRadialDimensionLargeImp::createRecomputor()

@@ -287,44 +287,32 @@ TEST_F(KtDbAngularRadialCorpusTest, SavedDimensionsComeBackUnchanged)
             continue;
         const std::map<std::uint64_t, ArCorpusDim> before = arCorpusDims(db);
         ASSERT_FALSE(before.empty()) << path;
-        for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1015}) {
-            for (const char *format : {"dxf", "dwg"}) {
-                SCOPED_TRACE(std::string(path) + " as " + format + " "
-                             + std::to_string(int(version)));
-                const std::string saved = temp.path(std::string("saved.") + format);
-                const std::wstring wide = pvWiden(saved);
-                if (std::string(format) == "dxf")
-                    ASSERT_EQ(db.dxfOut(wide.c_str(), 16, version), Tavo::eOk);
-                else
-                    ASSERT_EQ(db.saveAs(wide.c_str(), false, version), Tavo::eOk);
-                KtDbDatabase reread(false, true);
-                ASSERT_NO_FATAL_FAILURE(loadFile(reread, saved));
-                const std::map<std::uint64_t, ArCorpusDim> after = arCorpusDims(reread);
-                m_host.setWorkingDatabase(&db);
-                ASSERT_EQ(after.size(), before.size());
-                for (const auto &[handle, was] : before) {
-                    SCOPED_TRACE(was.kind + " " + pvDimCorpusHex(handle));
-                    ASSERT_TRUE(after.count(handle));
-                    const ArCorpusDim &is = after.at(handle);
-                    EXPECT_EQ(is.kind, was.kind);
-                    ASSERT_EQ(is.points.size(), was.points.size());
-                    for (std::size_t i = 0; i < was.points.size(); ++i)
-                        EXPECT_TRUE(pvDimCorpusSamePoint(is.points[i], was.points[i]))
-                                << "point " << i << ": " << is.points[i].x << "," << is.points[i].y
-                                << "," << is.points[i].z << " for " << was.points[i].x << ","
-                                << was.points[i].y << "," << was.points[i].z;
-                    EXPECT_NEAR(is.leaderLength, was.leaderLength, 1e-12);
-                    EXPECT_NEAR(is.jogAngle, was.jogAngle, 1e-12);
-                    EXPECT_EQ(is.partial, was.partial);
-                    EXPECT_EQ(is.leader, was.leader);
-                    EXPECT_EQ(is.text, was.text);
-                    EXPECT_EQ(is.block.name, was.block.name);
-                    // A DXF file may write a character of the text as its "\U+" code, which
-                    // reads back as the character.
-                    EXPECT_EQ(arCorpusDecodedTexts(is.block), arCorpusDecodedTexts(was.block));
-                }
+        SCOPED_TRACE(path);
+        ASSERT_NO_FATAL_FAILURE(saveAndReread(db, temp, [&](KtDbDatabase &reread) {
+            const std::map<std::uint64_t, ArCorpusDim> after = arCorpusDims(reread);
+            ASSERT_EQ(after.size(), before.size());
+            for (const auto &[handle, was] : before) {
+                SCOPED_TRACE(was.kind + " " + pvDimCorpusHex(handle));
+                ASSERT_TRUE(after.count(handle));
+                const ArCorpusDim &is = after.at(handle);
+                EXPECT_EQ(is.kind, was.kind);
+                ASSERT_EQ(is.points.size(), was.points.size());
+                for (std::size_t i = 0; i < was.points.size(); ++i)
+                    EXPECT_TRUE(pvDimCorpusSamePoint(is.points[i], was.points[i]))
+                            << "point " << i << ": " << is.points[i].x << "," << is.points[i].y
+                            << "," << is.points[i].z << " for " << was.points[i].x << ","
+                            << was.points[i].y << "," << was.points[i].z;
+                EXPECT_NEAR(is.leaderLength, was.leaderLength, 1e-12);
+                EXPECT_NEAR(is.jogAngle, was.jogAngle, 1e-12);
+                EXPECT_EQ(is.partial, was.partial);
+                EXPECT_EQ(is.leader, was.leader);
+                EXPECT_EQ(is.text, was.text);
+                EXPECT_EQ(is.block.name, was.block.name);
+                // A DXF file may write a character of the text as its "\U+" code, which
+                // reads back as the character.
+                EXPECT_EQ(arCorpusDecodedTexts(is.block), arCorpusDecodedTexts(was.block));
             }
-        }
+        }));
     }
 }
 

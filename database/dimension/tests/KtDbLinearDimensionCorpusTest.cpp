@@ -385,40 +385,28 @@ TEST_F(KtDbLinearDimensionCorpusTest, SavedDimensionsComeBackUnchanged)
             continue;
         const std::map<std::uint64_t, LinCorpusDim> before = linCorpusDims(db);
         ASSERT_FALSE(before.empty()) << path;
-        for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1015}) {
-            for (const char *format : {"dxf", "dwg"}) {
-                SCOPED_TRACE(std::string(path) + " as " + format + " "
-                             + std::to_string(int(version)));
-                const std::string saved = temp.path(std::string("saved.") + format);
-                const std::wstring wide = pvWiden(saved);
-                if (std::string(format) == "dxf")
-                    ASSERT_EQ(db.dxfOut(wide.c_str(), 16, version), Tavo::eOk);
-                else
-                    ASSERT_EQ(db.saveAs(wide.c_str(), false, version), Tavo::eOk);
-                KtDbDatabase reread(false, true);
-                ASSERT_NO_FATAL_FAILURE(loadFile(reread, saved));
-                const std::map<std::uint64_t, LinCorpusDim> after = linCorpusDims(reread);
-                m_host.setWorkingDatabase(&db);
-                ASSERT_EQ(after.size(), before.size());
-                for (const auto &[handle, was] : before) {
-                    SCOPED_TRACE(was.kind + " " + pvDimCorpusHex(handle));
-                    ASSERT_TRUE(after.count(handle));
-                    const LinCorpusDim &is = after.at(handle);
-                    EXPECT_EQ(is.kind, was.kind);
-                    for (const auto &[got, want] :
-                         {std::pair{is.first, was.first}, std::pair{is.second, was.second},
-                          std::pair{is.third, was.third}, std::pair{is.fourth, was.fourth}})
-                        EXPECT_TRUE(pvDimCorpusSamePoint(got, want))
-                                << got.x << "," << got.y << "," << got.z << " for " << want.x << ","
-                                << want.y << "," << want.z;
-                    EXPECT_NEAR(is.rotation, was.rotation, 1e-12);
-                    EXPECT_NEAR(is.oblique, was.oblique, 1e-12);
-                    EXPECT_EQ(is.usingXAxis, was.usingXAxis);
-                    EXPECT_EQ(is.text, was.text);
-                    EXPECT_EQ(is.block.name, was.block.name);
-                    EXPECT_EQ(is.block.texts, was.block.texts);
-                }
+        SCOPED_TRACE(path);
+        ASSERT_NO_FATAL_FAILURE(saveAndReread(db, temp, [&](KtDbDatabase &reread) {
+            const std::map<std::uint64_t, LinCorpusDim> after = linCorpusDims(reread);
+            ASSERT_EQ(after.size(), before.size());
+            for (const auto &[handle, was] : before) {
+                SCOPED_TRACE(was.kind + " " + pvDimCorpusHex(handle));
+                ASSERT_TRUE(after.count(handle));
+                const LinCorpusDim &is = after.at(handle);
+                EXPECT_EQ(is.kind, was.kind);
+                for (const auto &[got, want] :
+                     {std::pair{is.first, was.first}, std::pair{is.second, was.second},
+                      std::pair{is.third, was.third}, std::pair{is.fourth, was.fourth}})
+                    EXPECT_TRUE(pvDimCorpusSamePoint(got, want))
+                            << got.x << "," << got.y << "," << got.z << " for " << want.x << ","
+                            << want.y << "," << want.z;
+                EXPECT_NEAR(is.rotation, was.rotation, 1e-12);
+                EXPECT_NEAR(is.oblique, was.oblique, 1e-12);
+                EXPECT_EQ(is.usingXAxis, was.usingXAxis);
+                EXPECT_EQ(is.text, was.text);
+                EXPECT_EQ(is.block.name, was.block.name);
+                EXPECT_EQ(is.block.texts, was.block.texts);
             }
-        }
+        }));
     }
 }

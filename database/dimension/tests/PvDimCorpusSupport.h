@@ -226,6 +226,30 @@ protected:
         m_host.setWorkingDatabase(&db);
     }
 
+    /// Saves db as DXF and as DWG of two releases in temp, reads each file back as the working
+    /// drawing and calls check with the copy read; db is the working drawing again after each.
+    /// Stops at the first fatal failure.
+    template <class Check> void saveAndReread(KtDbDatabase &db, PvTempDir &temp, Check &&check)
+    {
+        for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1015}) {
+            for (const char *format : {"dxf", "dwg"}) {
+                SCOPED_TRACE(std::string("as ") + format + " " + std::to_string(int(version)));
+                const std::string saved = temp.path(std::string("saved.") + format);
+                const std::wstring wide = pvWiden(saved);
+                if (std::string(format) == "dxf")
+                    ASSERT_EQ(db.dxfOut(wide.c_str(), 16, version), Tavo::eOk);
+                else
+                    ASSERT_EQ(db.saveAs(wide.c_str(), false, version), Tavo::eOk);
+                KtDbDatabase reread(false, true);
+                ASSERT_NO_FATAL_FAILURE(loadFile(reread, saved));
+                check(reread);
+                m_host.setWorkingDatabase(&db);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+        }
+    }
+
     PvDbTestHost m_host;
 
 private:

@@ -10,6 +10,7 @@
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
 #include "PvEntityHostedTest.h"
@@ -66,6 +67,26 @@ protected:
         KtDbDimension *dimension = nullptr;
         EXPECT_EQ(ktdbOpenObjectAs(id, dimension, mode), Tavo::eOk);
         return dimension;
+    }
+
+    /// Empties the font file name of the drawing's text style: the font files are not installed
+    /// where the tests run, and without a file name the texts measure with the built-in font.
+    void useBuiltInFont()
+    {
+        KtDbTextStyleTableRecord *font = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
+        ASSERT_EQ(font->close(), Tavo::eOk);
+    }
+
+    /// Places the text where the user puts it and rebuilds the block at close.
+    void placeText(const KtDbObjectId &id, const KtGePoint3d &at)
+    {
+        KtDbDimension *dimension = open(id, KtDb::kForWrite);
+        ASSERT_EQ(dimension->setTextPosition(at), Tavo::eOk);
+        dimension->useSetTextPosition();
+        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
+        EXPECT_EQ(dimension->close(), Tavo::eOk);
     }
 };
 

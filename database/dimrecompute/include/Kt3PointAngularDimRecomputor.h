@@ -53,9 +53,6 @@ protected:
     void appendAngularArc(KtArray<KtDbEntity *> &entities, const KtDbDimStyleTableRecord *style,
                           const KtAngularRecomputorEngine &engine, double startAngle,
                           double endAngle) const;
-    /// Definition points on the DEFPOINTS layer; none for a dimension drawn directly.
-    void appendAngularDefPoints(KtArray<KtDbEntity *> &entities, const KtGePoint3d *points,
-                                int count) const;
 
     KtGePoint3d mXLine1Point;
     KtGePoint3d mXLine2Point;

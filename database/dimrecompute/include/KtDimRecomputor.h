@@ -124,6 +124,10 @@ public:
     /// inspection.
     virtual void makeInspectionFrame(KtDbDimStyleTableRecord *style, KtRecomputorEngine &engine,
                                      KtArray<KtDbEntity *> &entities);
+    /// Appends the label and the rate of an inspection dimension (either may be null) at the
+    /// places makeInspectionFrame gave them, along the engine's text direction.
+    void appendInspectionLabels(const KtRecomputorEngine &engine, KtDbMText *label, KtDbMText *rate,
+                                KtArray<KtDbEntity *> &entities) const;
     /// Appends the four lines of the box around text when the scaled text gap is negative;
     /// text is measured running along X and keeps its direction.
     void buildBoundaryBox(const KtDbDimStyleTableRecord *style, KtDbMText *text,
@@ -149,6 +153,10 @@ public:
     void buildExtLine2(const KtGePoint3d &from, const KtGePoint3d &to,
                        KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
                        double textLength);
+    /// A dimension-line piece from from to to, appended to entities: the database's defaults,
+    /// then color, lineWeight, the dimension line's linetype and the linetype scale.
+    KtDbLine *appendDimLine(const KtGePoint3d &from, const KtGePoint3d &to, const KtCmColor &color,
+                            KtDb::LineWeight lineWeight, KtArray<KtDbEntity *> &entities) const;
     /// One arrowhead at tip, direction pointing from the tip toward the tail: a reference of
     /// arrowId scaled by DIMASZ, or for a null id, or an id that is no block or that does not
     /// open, the default filled triangle. None for a DIMASZ of 0.
@@ -190,6 +198,10 @@ public:
     void getUCS(KtGeVector3d &xAxis, KtGeVector3d &yAxis) const;
     /// The database's layer "Defpoints", made when missing; null when it cannot be.
     KtDbObjectId getLayerDefpointsId() const;
+    /// Definition points (count of them) on the layer "Defpoints", coloured by block, appended
+    /// to entities; none for a dimension drawn directly.
+    void appendDefPoints(KtArray<KtDbEntity *> &entities, const KtGePoint3d *points,
+                         int count) const;
     /// result = the crossing of the lines p1 + t d1 and p2 + s d2 in the xy-plane; unchanged
     /// for parallel lines.
     static void intersectLines(KtGePoint3d &result, const KtGePoint3d &p1, const KtGePoint3d &p2,

@@ -209,7 +209,7 @@ void Kt2LineAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities
     if (vector1.isZeroLength() || vector2.isZeroLength()) {
         // A line without length bounds no angle: only the points are kept.
         const KtGePoint3d points[5] = {arc, s2, s1, e1, e2};
-        appendAngularDefPoints(entities, points, 5);
+        appendDefPoints(entities, points, 5);
         return;
     }
 
@@ -253,7 +253,7 @@ void Kt2LineAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities
     buildAngularPieces(engine, entities, style, text, label, rate, mLineExtArcOn);
 
     const KtGePoint3d points[5] = {engine.mArcPoint, s2, s1, e1, e2};
-    appendAngularDefPoints(entities, points, 5);
+    appendDefPoints(entities, points, 5);
 }
 
 void Kt2LineAngularDimRecomputor::buildAngularExtLines(KtAngularRecomputorEngine &engine,

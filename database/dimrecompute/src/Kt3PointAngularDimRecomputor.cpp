@@ -161,7 +161,7 @@ void Kt3PointAngularDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entitie
 
     const KtGePoint3d points[4] = {engine.mCenter, engine.mDefPoint1, engine.mDefPoint2,
                                    engine.mArcPoint};
-    appendAngularDefPoints(entities, points, 4);
+    appendDefPoints(entities, points, 4);
 }
 
 void Kt3PointAngularDimRecomputor::buildAngularExtLines(KtAngularRecomputorEngine &engine,

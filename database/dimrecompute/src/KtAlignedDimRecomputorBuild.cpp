@@ -10,7 +10,6 @@
 #include "KtDbLine.h"
 #include "KtDbMText.h"
 #include "KtDbObject.h"
-#include "KtDbPoint.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector2d.h"
@@ -113,15 +112,7 @@ void KtAlignedDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
     const KtCmColor color = byBlockRuleColor(getDimclrd(style));
     const KtDb::LineWeight lineWeight = getDimlwd(style);
     auto addLine = [&](const KtGePoint3d &from, const KtGePoint3d &to) {
-        auto *line = new KtDbLine;
-        line->setDatabaseDefaults(mDatabase);
-        (void)line->setColor(color, true);
-        (void)line->setLineWeight(lineWeight, true);
-        (void)line->setStartPoint(from);
-        (void)line->setEndPoint(to);
-        (void)line->setLinetype(mDimLtype, true);
-        (void)line->setLinetypeScale(mLinetypeScale, true);
-        entities.append(line);
+        (void)appendDimLine(from, to, color, lineWeight, entities);
     };
 
     // 2. Engine set-up.
@@ -527,16 +518,7 @@ void KtAlignedDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
             (void)lowerText->setLocation(engine.mLowerTextPosition);
             entities.append(lowerText);
         }
-        if (label != nullptr) {
-            (void)label->setLocation(engine.mLabelPosition);
-            (void)label->setDirection(engine.mTextDir);
-            entities.append(label);
-        }
-        if (rate != nullptr) {
-            (void)rate->setLocation(engine.mRatePosition);
-            (void)rate->setDirection(engine.mTextDir);
-            entities.append(rate);
-        }
+        appendInspectionLabels(engine, label, rate, entities);
     } else {
         if (mainText != nullptr) {
             if (lowerText != nullptr) {
@@ -567,19 +549,8 @@ void KtAlignedDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
                 static_cast<KtDbMText::AttachmentPoint>(mTextAttachment));
 
     // 21. Definition points.
-    if (!mDrawDirect) {
-        const KtDbObjectId layer = getLayerDefpointsId();
-        const KtGePoint3d positions[3] = {engine.mDefPoint1, engine.mDefPoint2,
-                                          engine.mDimLinePoint};
-        for (const KtGePoint3d &position : positions) {
-            auto *point = new KtDbPoint;
-            point->setDatabaseDefaults(mDatabase);
-            (void)point->setPosition(position);
-            (void)point->setColorIndex(0, true);
-            (void)point->setLayer(layer, true);
-            entities.append(point);
-        }
-    }
+    const KtGePoint3d positions[3] = {engine.mDefPoint1, engine.mDefPoint2, engine.mDimLinePoint};
+    appendDefPoints(entities, positions, 3);
 }
 
 void KtAlignedDimRecomputor::makeInspectionFrame(KtDbDimStyleTableRecord *style,

@@ -6,7 +6,6 @@
 #include "KtDbEntity.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
-#include "KtDbPoint.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeMatrix3d.h"
 
@@ -32,15 +31,7 @@ void Kt3PointAngularDimRecomputor::appendAngularLine(KtArray<KtDbEntity *> &enti
                                                      const KtGePoint3d &from,
                                                      const KtGePoint3d &to) const
 {
-    auto *line = new KtDbLine;
-    line->setDatabaseDefaults(mDatabase);
-    (void)line->setColor(byBlockRuleColor(getDimclrd(style)), true);
-    (void)line->setLineWeight(getDimlwd(style), true);
-    (void)line->setStartPoint(from);
-    (void)line->setEndPoint(to);
-    (void)line->setLinetype(mDimLtype, true);
-    (void)line->setLinetypeScale(mLinetypeScale, true);
-    entities.append(line);
+    (void)appendDimLine(from, to, byBlockRuleColor(getDimclrd(style)), getDimlwd(style), entities);
 }
 
 void Kt3PointAngularDimRecomputor::appendAngularArc(KtArray<KtDbEntity *> &entities,
@@ -61,23 +52,6 @@ void Kt3PointAngularDimRecomputor::appendAngularArc(KtArray<KtDbEntity *> &entit
     (void)arc->setLinetype(mDimLtype, true);
     (void)arc->setLinetypeScale(mLinetypeScale, true);
     entities.append(arc);
-}
-
-void Kt3PointAngularDimRecomputor::appendAngularDefPoints(KtArray<KtDbEntity *> &entities,
-                                                          const KtGePoint3d *points,
-                                                          int count) const
-{
-    if (mDrawDirect)
-        return;
-    const KtDbObjectId layer = getLayerDefpointsId();
-    for (int i = 0; i < count; ++i) {
-        auto *point = new KtDbPoint;
-        point->setDatabaseDefaults(mDatabase);
-        (void)point->setPosition(points[i]);
-        (void)point->setColorIndex(0, true);
-        (void)point->setLayer(layer, true);
-        entities.append(point);
-    }
 }
 
 void Kt3PointAngularDimRecomputor::buildAngularText(KtAngularRecomputorEngine &engine,
@@ -289,16 +263,7 @@ void Kt3PointAngularDimRecomputor::buildAngularPieces(KtAngularRecomputorEngine 
             (void)text->setLocation(engine.mTextPosition);
             entities.append(text);
         }
-        if (label != nullptr) {
-            (void)label->setLocation(engine.mLabelPosition);
-            (void)label->setDirection(engine.mTextDir);
-            entities.append(label);
-        }
-        if (rate != nullptr) {
-            (void)rate->setLocation(engine.mRatePosition);
-            (void)rate->setDirection(engine.mTextDir);
-            entities.append(rate);
-        }
+        appendInspectionLabels(engine, label, rate, entities);
     } else {
         if (text != nullptr) {
             entities.append(text);

@@ -11,7 +11,6 @@
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
-#include "KtDbPoint.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
@@ -104,15 +103,7 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
     const KtCmColor color = byBlockRuleColor(getDimclrd(style));
     const KtDb::LineWeight lineWeight = getDimlwd(style);
     auto addLine = [&](const KtGePoint3d &from, const KtGePoint3d &to) {
-        auto *line = new KtDbLine;
-        line->setDatabaseDefaults(mDatabase);
-        (void)line->setColor(color, true);
-        (void)line->setLineWeight(lineWeight, true);
-        (void)line->setStartPoint(from);
-        (void)line->setEndPoint(to);
-        (void)line->setLinetype(mDimLtype, true);
-        (void)line->setLinetypeScale(mLinetypeScale, true);
-        entities.append(line);
+        (void)appendDimLine(from, to, color, lineWeight, entities);
     };
     auto newArc = [&](const KtGePoint3d &center, double radius, double start, double end) {
         auto *arc = new KtDbArc(center, radius, arcDimReduced(start), arcDimReduced(end));
@@ -389,16 +380,7 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
             (void)text->setLocation(engine.mTextPosition);
             entities.append(text);
         }
-        if (label != nullptr) {
-            (void)label->setLocation(engine.mLabelPosition);
-            (void)label->setDirection(engine.mTextDir);
-            entities.append(label);
-        }
-        if (rate != nullptr) {
-            (void)rate->setLocation(engine.mRatePosition);
-            (void)rate->setDirection(engine.mTextDir);
-            entities.append(rate);
-        }
+        appendInspectionLabels(engine, label, rate, entities);
         engine.mTextPosition = kept;
     } else if (text != nullptr) {
         if (mDimTfill != 0 && engine.mArcSymbolPos < 2) {
@@ -436,17 +418,7 @@ void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
                 static_cast<KtDbMText::AttachmentPoint>(mTextAttachment));
 
     // 29. Definition points.
-    if (!mDrawDirect) {
-        const KtDbObjectId layer = getLayerDefpointsId();
-        const KtGePoint3d positions[4] = {engine.mCenter, engine.mDefPoint1, engine.mDefPoint2,
-                                          engine.mArcPoint};
-        for (const KtGePoint3d &position : positions) {
-            auto *point = new KtDbPoint;
-            point->setDatabaseDefaults(mDatabase);
-            (void)point->setPosition(position);
-            (void)point->setColorIndex(0, true);
-            (void)point->setLayer(layer, true);
-            entities.append(point);
-        }
-    }
+    const KtGePoint3d positions[4] = {engine.mCenter, engine.mDefPoint1, engine.mDefPoint2,
+                                      engine.mArcPoint};
+    appendDefPoints(entities, positions, 4);
 }

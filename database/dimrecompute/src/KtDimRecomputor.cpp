@@ -352,6 +352,22 @@ KtDbObjectId KtDimRecomputor::getLayerDefpointsId() const
     return id;
 }
 
+void KtDimRecomputor::appendDefPoints(KtArray<KtDbEntity *> &entities, const KtGePoint3d *points,
+                                      int count) const
+{
+    if (mDrawDirect)
+        return;
+    const KtDbObjectId layer = getLayerDefpointsId();
+    for (int i = 0; i < count; ++i) {
+        auto *point = new KtDbPoint;
+        point->setDatabaseDefaults(mDatabase);
+        (void)point->setPosition(points[i]);
+        (void)point->setColorIndex(0, true);
+        (void)point->setLayer(layer, true);
+        entities.append(point);
+    }
+}
+
 void KtDimRecomputor::intersectLines(KtGePoint3d &result, const KtGePoint3d &p1,
                                      const KtGePoint3d &p2, const KtGeVector3d &d1,
                                      const KtGeVector3d &d2)

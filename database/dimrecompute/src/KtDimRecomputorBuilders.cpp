@@ -156,6 +156,22 @@ void KtDimRecomputor::buildExtLine2(const KtGePoint3d &from, const KtGePoint3d &
     (void)line->setLinetype(mDimLtex2, true);
 }
 
+KtDbLine *KtDimRecomputor::appendDimLine(const KtGePoint3d &from, const KtGePoint3d &to,
+                                         const KtCmColor &color, KtDb::LineWeight lineWeight,
+                                         KtArray<KtDbEntity *> &entities) const
+{
+    auto *line = new KtDbLine;
+    line->setDatabaseDefaults(mDatabase);
+    (void)line->setColor(color, true);
+    (void)line->setLineWeight(lineWeight, true);
+    (void)line->setStartPoint(from);
+    (void)line->setEndPoint(to);
+    (void)line->setLinetype(mDimLtype, true);
+    (void)line->setLinetypeScale(mLinetypeScale, true);
+    entities.append(line);
+    return line;
+}
+
 void KtDimRecomputor::buildArrow(const KtGePoint3d &tip, const KtGeVector3d &direction,
                                  KtArray<KtDbEntity *> &entities, KtDbDimStyleTableRecord *style,
                                  KtDbObjectId arrowId)

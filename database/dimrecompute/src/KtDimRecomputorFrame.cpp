@@ -91,6 +91,21 @@ void KtDimRecomputor::buildBoundaryBox(const KtDbDimStyleTableRecord *style, KtD
     }
 }
 
+void KtDimRecomputor::appendInspectionLabels(const KtRecomputorEngine &engine, KtDbMText *label,
+                                             KtDbMText *rate, KtArray<KtDbEntity *> &entities) const
+{
+    if (label != nullptr) {
+        (void)label->setLocation(engine.mLabelPosition);
+        (void)label->setDirection(engine.mTextDir);
+        entities.append(label);
+    }
+    if (rate != nullptr) {
+        (void)rate->setLocation(engine.mRatePosition);
+        (void)rate->setDirection(engine.mTextDir);
+        entities.append(rate);
+    }
+}
+
 void KtDimRecomputor::makeInspectionFrame(KtDbDimStyleTableRecord *style,
                                           KtRecomputorEngine &engine,
                                           KtArray<KtDbEntity *> &entities)

@@ -234,15 +234,7 @@ void KtRadialDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,
     const KtDb::LineWeight lineWeight = getDimlwd(style);
     const auto addLine = [&](const KtGePoint3d &from, const KtGePoint3d &to, const KtCmColor &color,
                              KtDb::LineWeight weight) {
-        auto *line = new KtDbLine;
-        line->setDatabaseDefaults(mDatabase);
-        (void)line->setColor(color, true);
-        (void)line->setLineWeight(weight, true);
-        (void)line->setStartPoint(from);
-        (void)line->setEndPoint(to);
-        (void)line->setLinetype(mDimLtype, true);
-        (void)line->setLinetypeScale(mLinetypeScale, true);
-        entities.append(line);
+        (void)appendDimLine(from, to, color, weight, entities);
     };
     const auto addDimLine = [&](const KtGePoint3d &from, const KtGePoint3d &to) {
         addLine(from, to, lineColor, lineWeight);

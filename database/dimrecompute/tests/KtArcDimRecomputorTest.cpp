@@ -16,6 +16,7 @@
 #include "KtDbSolid.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtGeMatrix3d.h"
+#include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
 #include "TavoMemory.h"
 
@@ -460,12 +461,7 @@ protected:
     {
         PvDimensionTest::SetUp();
         addStandard();
-        // The drawing's text font file is not installed where the tests run; without a file
-        // name the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
     }
 
     KtDbObjectId styleOf(const ArcTestStyle &settings)
@@ -504,25 +500,7 @@ protected:
     ArcTestBlock contents(const KtDbObjectId &id)
     {
         ArcTestBlock out;
-        KtDbDimension *dimension = open(id, KtDb::kForRead);
-        const KtDbObjectId blockId = dimension->dimBlockId();
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        KtDbBlockTableRecord *block = nullptr;
-        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
-            ADD_FAILURE() << "no block";
-            return out;
-        }
-        KtDbBlockTableRecordIterator *it = nullptr;
-        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            out.take(entity);
-            EXPECT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        EXPECT_EQ(block->close(), Tavo::eOk);
+        pvVisitDimBlock(open(id, KtDb::kForRead), [&out](KtDbEntity *entity) { out.take(entity); });
         return out;
     }
 

@@ -14,6 +14,7 @@
 #include "KtDbPoint.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtGeMatrix3d.h"
+#include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
 
 #include <cmath>
@@ -97,12 +98,7 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        // The drawing's text font file is not installed where the tests run; without a file
-        // name the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
     }
 
     KtDbObjectId styleOf(const OrdinateStyle &settings)
@@ -138,33 +134,10 @@ protected:
         return appendToModelSpace(dimension);
     }
 
-    /// Places the text where the user puts it and rebuilds the block at close.
-    void placeText(const KtDbObjectId &id, const KtGePoint3d &at)
-    {
-        KtDbDimension *dimension = open(id, KtDb::kForWrite);
-        ASSERT_EQ(dimension->setTextPosition(at), Tavo::eOk);
-        dimension->useSetTextPosition();
-        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-    }
-
     OrdinateBlock contents(const KtDbObjectId &id)
     {
         OrdinateBlock out;
-        KtDbDimension *dimension = open(id, KtDb::kForRead);
-        const KtDbObjectId blockId = dimension->dimBlockId();
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        KtDbBlockTableRecord *block = nullptr;
-        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
-            ADD_FAILURE() << "no block";
-            return out;
-        }
-        KtDbBlockTableRecordIterator *it = nullptr;
-        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvVisitDimBlock(open(id, KtDb::kForRead), [&out](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity)) {
                 out.lines.push_back({line->startPoint(), line->endPoint()});
             } else if (auto *point = KtDbPoint::cast(entity)) {
@@ -184,10 +157,7 @@ protected:
                 out.textWidth = box.maxPoint().x - box.minPoint().x;
                 out.textHeight = box.maxPoint().y - box.minPoint().y;
             }
-            EXPECT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        EXPECT_EQ(block->close(), Tavo::eOk);
+        });
         return out;
     }
 

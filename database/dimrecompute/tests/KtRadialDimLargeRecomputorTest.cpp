@@ -15,6 +15,7 @@
 #include "KtDbSolid.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtRadialLargeRecomputorEngine.h"
+#include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
 
 #include <cmath>
@@ -92,11 +93,7 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        // Without a font file the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
     }
 
     KtDbObjectId styleWith(short tad, double tvp, double lfac = 1.0)
@@ -126,20 +123,7 @@ protected:
     JoggedBlock contents(const KtDbObjectId &id)
     {
         JoggedBlock out;
-        KtDbDimension *dimension = open(id, KtDb::kForRead);
-        const KtDbObjectId blockId = dimension->dimBlockId();
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        KtDbBlockTableRecord *block = nullptr;
-        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
-            ADD_FAILURE() << "no block";
-            return out;
-        }
-        KtDbBlockTableRecordIterator *it = nullptr;
-        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvVisitDimBlock(open(id, KtDb::kForRead), [&out](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity)) {
                 out.lines.emplace_back(line->startPoint(), line->endPoint());
             } else if (auto *point = KtDbPoint::cast(entity)) {
@@ -154,10 +138,7 @@ protected:
             } else if (KtDbArc::cast(entity)) {
                 ++out.arcs;
             }
-            EXPECT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        EXPECT_EQ(block->close(), Tavo::eOk);
+        });
         return out;
     }
 

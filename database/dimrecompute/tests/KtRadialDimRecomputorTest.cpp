@@ -17,6 +17,7 @@
 #include "KtDbSolid.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtRadialRecomputorEngine.h"
+#include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoMemory.h"
@@ -117,12 +118,7 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        // The drawing's font file is not installed where the tests run; without a file name
-        // the texts measure with the built-in font.
-        KtDbTextStyleTableRecord *font = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(db->textstyle(), font, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(font->setFileName(L""), Tavo::eOk);
-        ASSERT_EQ(font->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(useBuiltInFont());
         addStandard();
     }
 
@@ -160,33 +156,10 @@ protected:
                 new KtDbDiametricDimension(chord, farChord, 0.0, nullptr, styleOf(settings)));
     }
 
-    /// Places the text where the user puts it and rebuilds the block at close.
-    void placeText(const KtDbObjectId &id, const KtGePoint3d &at)
-    {
-        KtDbDimension *dimension = open(id, KtDb::kForWrite);
-        ASSERT_EQ(dimension->setTextPosition(at), Tavo::eOk);
-        dimension->useSetTextPosition();
-        KtDbDimensionImp::of(dimension)->setRecomputeFlag(true);
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-    }
-
     RadialBlock contents(const KtDbObjectId &id)
     {
         RadialBlock out;
-        KtDbDimension *dimension = open(id, KtDb::kForRead);
-        const KtDbObjectId blockId = dimension->dimBlockId();
-        EXPECT_EQ(dimension->close(), Tavo::eOk);
-        KtDbBlockTableRecord *block = nullptr;
-        if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk) {
-            ADD_FAILURE() << "no block";
-            return out;
-        }
-        KtDbBlockTableRecordIterator *it = nullptr;
-        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvVisitDimBlock(open(id, KtDb::kForRead), [&out](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity)) {
                 out.lines.push_back({line->startPoint(), line->endPoint()});
             } else if (auto *solid = KtDbSolid::cast(entity)) {
@@ -205,10 +178,7 @@ protected:
                 ktutDelBuffer(buffer);
                 out.textLocations.push_back(text->location());
             }
-            EXPECT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        EXPECT_EQ(block->close(), Tavo::eOk);
+        });
         return out;
     }
 
