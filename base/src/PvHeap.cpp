@@ -254,8 +254,15 @@ void PV_HEAP::decommit(char *p, size_t length)
     const unsigned char half = (offset % kSpanSize) < kPageSize ? 1 : 2;
     span = (span & ~half) & 3;
     if (span == 0) {
-        // Nothing of the span is in use any more: give it all back, the other page too.
-        p = start + offset / kSpanSize * kSpanSize;
+        // Nothing of the span is in use any more: give it all back, the other page too. Given
+        // back in place, the span can keep its small-page table (it does where one of its pages
+        // went back on its own, which split its large page), and then faults in small pages
+        // only from then on; a fresh mapping in its place drops the table.
+        char *q = start + offset / kSpanSize * kSpanSize;
+        const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED;
+        if (mmap(q, kSpanSize, PROT_NONE, flags, -1, 0) == q)
+            return;
+        p = q;
         length = kSpanSize;
     }
     madvise(p, length, MADV_DONTNEED);

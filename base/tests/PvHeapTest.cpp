@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -350,6 +351,60 @@ TEST(PvHeap, PagesSharingASpanAreGivenBackApart)
     for (char *p : pages)
         if (p != upper && p != lower)
             pvFreePage(p);
+}
+
+// A span once given back is taken from the system afresh: when one of its pages had gone back on
+// its own first, giving the span back in place kept the small-page table that split it, and the
+// span faulted in by small pages from then on.
+TEST(PvHeap, ASpanGivenBackOpensWholeAgain)
+{
+    PV_REQUIRE_REAL_HEAP();
+    constexpr size_t kPage = PvHeapConfigurator::kPageSize;
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return long(usage.ru_minflt);
+    };
+    // Held pages keep a page in the pool, whose later pages may then open their spans whole.
+    std::vector<char *> held;
+    char *upper = nullptr;
+    while (!upper) {
+        auto *p = static_cast<char *>(pvAllocPage());
+        ASSERT_NE(p, nullptr);
+        const int id = PvGlobalHeap::pageIdOf(p);
+        if (!held.empty() && size_t(p - PvHeapConfigurator::pStartAddress) % (2 * kPage) >= kPage
+            && g_pvGlobalHeap.pageState(id - 1) == PvGlobalHeap::kPageFree)
+            upper = p;
+        else
+            held.push_back(p);
+    }
+    char *lower = static_cast<char *>(pvAllocPage());
+    ASSERT_EQ(lower, upper - kPage);
+    // Touches the span and counts the faults that takes; a fresh span reads zero.
+    const auto touchSpan = [&](bool fresh) {
+        const long before = faults();
+        for (size_t i = 0; fresh && i < 2 * kPage; i += 4093)
+            EXPECT_EQ(lower[i], 0) << i;
+        memset(lower, 0x5a, 2 * kPage);
+        return faults() - before;
+    };
+    const long first = touchSpan(true);
+    if (first >= 64) {
+        pvFreePage(upper);
+        pvFreePage(lower);
+        for (char *p : held)
+            pvFreePage(p);
+        GTEST_SKIP() << "the system gave the span no large page (" << first << " faults)";
+    }
+    pvFreePage(upper); // alone: the span's large page is split
+    pvFreePage(lower);
+    ASSERT_EQ(pvAllocPage(), upper);
+    ASSERT_EQ(pvAllocPage(), lower);
+    EXPECT_LT(touchSpan(true), 64) << "the span is faulted in by small pages";
+    pvFreePage(upper);
+    pvFreePage(lower);
+    for (char *p : held)
+        pvFreePage(p);
 }
 
 // A page pool's first page is resident only where its units are used, also when it is the upper
