@@ -96,6 +96,16 @@ public:
     /// The dimension text with alternate units, user text, DIMTOLJ and the first "%%u" applied;
     /// quantises mMeasurement to 1e-10 and may change mDimText (its "[]").
     void formatDimStrWithAltUnits(KtString &text, const KtDbDimStyleTableRecord *style);
+    /// The radial kinds' sign ("R", "%%c") put in front of text, unless the post template holds
+    /// "<>" and so places the value itself.
+    static void prefixUnlessPostHoldsValue(KtString &text, const KtString &post,
+                                           const wchar_t *prefix);
+
+    /// A measured length with DIMLFAC applied; a factor of 0 or below leaves it as measured.
+    double scaledByDimLfac(double length) const
+    {
+        return mDimLfac > 0.0 ? length * mDimLfac : length;
+    }
 
     // The single formats. A negative precision counts as 0. separator 0 keeps the point.
     static void formatDimDecStr(KtString &text, bool suppressLeading, bool suppressTrailing,

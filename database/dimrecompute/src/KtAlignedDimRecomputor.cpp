@@ -119,9 +119,7 @@ void KtAlignedDimRecomputor::updateMeasurement(KtDbDimStyleTableRecord *)
     origin2.transformBy(toPlane);
     origin1.z = 0.0;
     origin2.z = 0.0;
-    mMeasurement = origin1.distanceTo(origin2);
-    if (mDimLfac > 0.0)
-        mMeasurement *= mDimLfac;
+    mMeasurement = scaledByDimLfac(origin1.distanceTo(origin2));
 }
 
 void KtAlignedDimRecomputor::formatMeasurement(KtString &text, const KtDbDimStyleTableRecord *style)

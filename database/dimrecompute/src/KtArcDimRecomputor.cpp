@@ -88,10 +88,7 @@ void KtArcDimRecomputor::updateMeasurement(KtDbDimStyleTableRecord *style)
     engine.mDefPoint1 = mXLine1Point;
     engine.mDefPoint2 = mXLine2Point;
     engine.tranformBy(KtGeMatrix3d::worldToPlane(mNormal));
-    mMeasurement = engine.measurement();
-    // A factor of 0 or below leaves the length unscaled.
-    if (mDimLfac > 0.0)
-        mMeasurement *= mDimLfac;
+    mMeasurement = scaledByDimLfac(engine.measurement());
 }
 
 void KtArcDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,

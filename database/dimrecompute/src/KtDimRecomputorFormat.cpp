@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -631,6 +632,15 @@ void KtDimRecomputor::formatDimStrWithLimsAndTols(
         out = templ.substr(0, at) + out + templ.substr(at + 2);
     }
     text = out.c_str();
+}
+
+void KtDimRecomputor::prefixUnlessPostHoldsValue(KtString &text, const KtString &post,
+                                                 const wchar_t *prefix)
+{
+    const wchar_t *postText = post.kwszPtr();
+    if (postText != nullptr && std::wcsstr(postText, L"<>") != nullptr)
+        return;
+    text = text.precat(prefix);
 }
 
 void KtDimRecomputor::formatDimStrWithAltUnits(KtString &text, const KtDbDimStyleTableRecord *style)

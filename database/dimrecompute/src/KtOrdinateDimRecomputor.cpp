@@ -100,8 +100,7 @@ void KtOrdinateDimRecomputor::updateMeasurement(KtDbDimStyleTableRecord *)
     const KtGePoint3d origin = turn * (toPlane * mDefPoint);
     const double distance =
             mUseXAxis ? std::fabs(feature.x - origin.x) : std::fabs(feature.y - origin.y);
-    // As the linear kinds do, a factor that is not positive leaves the distance as measured.
-    mMeasurement = mDimLfac > 0.0 ? distance * mDimLfac : distance;
+    mMeasurement = scaledByDimLfac(distance);
 }
 
 void KtOrdinateDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,

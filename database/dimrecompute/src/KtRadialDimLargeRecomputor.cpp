@@ -93,8 +93,7 @@ void KtRadialDimLargeRecomputor::preprocessDimPoints(KtDbDimStyleTableRecord *) 
 void KtRadialDimLargeRecomputor::updateMeasurement(KtDbDimStyleTableRecord *)
 {
     const double distance = mChordPoint.distanceTo(mCenter);
-    // A factor that is not positive leaves the radius as measured.
-    mMeasurement = mDimLfac > 0.0 ? distance * mDimLfac : distance;
+    mMeasurement = scaledByDimLfac(distance);
 }
 
 void KtRadialDimLargeRecomputor::formatDimStrWithLimsAndTols(
@@ -103,12 +102,10 @@ void KtRadialDimLargeRecomputor::formatDimStrWithLimsAndTols(
         std::int16_t tolPrecision, double roundOff, wchar_t separator, std::int16_t fracFormat,
         double textHeight, std::int16_t zin, std::int16_t precision, KtString post)
 {
-    const bool replaces = post.find(L"<>") >= 0;
     KtDimRecomputor::formatDimStrWithLimsAndTols(
             text, limits, tolerance, value, unit, minusTol, plusTol, tolZin, tolHeight,
             tolPrecision, roundOff, separator, fracFormat, textHeight, zin, precision, post);
-    if (!replaces)
-        text = text.precat(L"R");
+    prefixUnlessPostHoldsValue(text, post, L"R");
 }
 
 void KtRadialDimLargeRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,

@@ -86,7 +86,7 @@ void KtRadialDimRecomputor::updateMeasurement(KtDbDimStyleTableRecord *)
     const double distance = mDefPoint.distanceTo(mChordPoint);
     // As the arc length and jogged radius kinds do, a factor that is not positive leaves the
     // distance as measured: a radius never reads negative.
-    mMeasurement = mDimLfac > 0.0 ? distance * mDimLfac : distance;
+    mMeasurement = scaledByDimLfac(distance);
 }
 
 void KtRadialDimRecomputor::formatDimStrWithLimsAndTols(
@@ -98,12 +98,7 @@ void KtRadialDimRecomputor::formatDimStrWithLimsAndTols(
     KtDimRecomputor::formatDimStrWithLimsAndTols(
             text, limits, tolerance, value, unit, minusTol, plusTol, tolZin, tolHeight,
             tolPrecision, roundOff, separator, fracFormat, textHeight, zin, precision, post);
-    const wchar_t *postText = post.kwszPtr();
-    if (postText != nullptr && std::wcsstr(postText, L"<>") != nullptr)
-        return;
-    const wchar_t *prefix = getDimTypeFlag() == 3 ? L"%%c" : L"R";
-    const wchar_t *body = text.kwszPtr();
-    text = KtString((std::wstring(prefix) + (body ? body : L"")).c_str());
+    prefixUnlessPostHoldsValue(text, post, getDimTypeFlag() == 3 ? L"%%c" : L"R");
 }
 
 void KtRadialDimRecomputor::buildDimension(KtArray<KtDbEntity *> &entities,

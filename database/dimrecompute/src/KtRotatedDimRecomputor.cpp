@@ -108,9 +108,7 @@ void KtRotatedDimRecomputor::updateMeasurement(KtDbDimStyleTableRecord *)
     origin1.z = 0.0;
     origin2.z = 0.0;
     const KtGeVector3d normal(-std::sin(mRotation), std::cos(mRotation), 0.0);
-    mMeasurement = normal.crossProduct(origin1 - origin2).length();
-    if (mDimLfac > 0.0)
-        mMeasurement *= mDimLfac;
+    mMeasurement = scaledByDimLfac(normal.crossProduct(origin1 - origin2).length());
 }
 
 void KtRotatedDimRecomputor::calculateExtLinePoints(KtGePoint3d &a, KtGePoint3d &b, KtGePoint3d &c,
