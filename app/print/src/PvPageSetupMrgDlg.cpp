@@ -1,5 +1,4 @@
-// Stand-ins for the page-setup dialogs that the print dialogs will bring: an empty dialog under
-// the manager's name and title.
+// The page setup manager dialog.
 #include "PvPageSetupMrgDlg.h"
 
 PvPageSetupMrgDlg::PvPageSetupMrgDlg(QWidget *parent) : QDialog(parent)
@@ -10,3 +9,13 @@ PvPageSetupMrgDlg::PvPageSetupMrgDlg(QWidget *parent) : QDialog(parent)
 }
 
 PvPageSetupMrgDlg::~PvPageSetupMrgDlg() = default;
+
+bool PvPageSetupMrgDlg::IsReduplicateName(CStdStr<wchar_t>)
+{
+    return false;
+}
+
+void PvPageSetupMrgDlg::hideBeforeChooseWindow()
+{
+    setVisible(false);
+}

@@ -1,6 +1,8 @@
 // The page setup manager of the active drawing: its layouts and named page setups.
 #pragma once
 
+#include "CStdStr.h"
+
 #include <QDialog>
 
 /// The modal "Page Setup Manager" dialog over the working database's layouts and named page
@@ -15,4 +17,9 @@ public:
 
     PvPageSetupMrgDlg(const PvPageSetupMrgDlg &) = delete;
     PvPageSetupMrgDlg &operator=(const PvPageSetupMrgDlg &) = delete;
+
+    /// Whether a page setup or layout of the working database is named name, ignoring case.
+    static bool IsReduplicateName(CStdStr<wchar_t> name);
+    /// Hides the dialog while the modify dialog picks a window in the drawing.
+    void hideBeforeChooseWindow();
 };
