@@ -1,11 +1,11 @@
 // The name of a new page setup, asked from the print dialog.
 #pragma once
 
-#include "CStdStr.h"
-
 #include <QDialog>
 
 #include <memory>
+
+#include "CStdStr.h"
 
 class Ui_NewNamePsDialog;
 

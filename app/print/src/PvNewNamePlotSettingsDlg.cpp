@@ -1,10 +1,10 @@
 // The name dialog of a new page setup.
 #include "PvNewNamePlotSettingsDlg.h"
 
+#include <QLineEdit>
+
 #include "QPvMessageCenter.h"
 #include "ui_NewNamePsDialog.h"
-
-#include <QLineEdit>
 
 PvNewNamePlotSettingsDlg::PvNewNamePlotSettingsDlg(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
@@ -24,8 +24,7 @@ void PvNewNamePlotSettingsDlg::OnOK()
     // A name is handed on whole or not at all: a longer one would not fit the page setup
     // name's buffer, and cutting it would store a name the user never typed.
     if (text.size() > kMaxNameLength) {
-        AfxMessageBox(L"The page setup name is too long: at most 1023 characters are allowed.",
-                      0);
+        AfxMessageBox(L"The page setup name is too long: at most 1023 characters are allowed.", 0);
         return;
     }
     m_strName = text.toStdWString().c_str();

@@ -1,8 +1,5 @@
 // Page setups, previous plot settings, the window pick and printing of the plot data manager.
-#include "PvPlotDataManager.h"
-
-#include "CPlotStamp.h"
-#include "CTavoDwgDoc.h"
+#include "ITavoGsManager.h"
 #include "KtDbAbstractViewTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -15,18 +12,16 @@
 #include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "KtGsDevice.h"
-#include "ITavoGsManager.h"
 #include "KtGsView.h"
-#include "MorvaConfig.h"
 #include "PvImportDlg.h"
 #include "PvNewNamePlotSettingsDlg.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
+#include "PvPlotDataManager.h"
 #include "PvPlotRegData.h"
 #include "PvPlotUtils.h"
 #include "PvPrintDialog.h"
 #include "PvProgramPaths.h"
-#include "QPvMessageCenter.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDisplayState.h"
@@ -37,14 +32,19 @@
 #include "TavoPlotManager.h"
 #include "TavoResBuf.h"
 #include "TavoResourceManager.h"
-#include "TavoViewport.h"
 #include "TavoVariant.h"
+#include "TavoViewport.h"
 
 #include <QDebug>
 #include <QDialog>
 
 #include <algorithm>
 #include <cwctype>
+
+#include "CPlotStamp.h"
+#include "CTavoDwgDoc.h"
+#include "MorvaConfig.h"
+#include "QPvMessageCenter.h"
 
 namespace {
 
@@ -443,8 +443,7 @@ int setAlphaFillRect(const double *first, const double *second, bool show)
     KtGsView *gsView = nullptr;
     if (db->tilemode()) {
         KtDbViewportTableRecord *record = nullptr;
-        if (ktdbOpenObjectAs(ktdbGetCurVportTableRecordId(db), record, KtDb::kForRead)
-                    != Tavo::eOk
+        if (ktdbOpenObjectAs(ktdbGetCurVportTableRecordId(db), record, KtDb::kForRead) != Tavo::eOk
             || !record)
             return kPageSetupStatusError;
         target = record->target();

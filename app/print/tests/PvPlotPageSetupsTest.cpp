@@ -1,1 +1,431 @@
-#include <gtest/gtest.h>
+// The page-setup choice of the plot data manager (listing, applying, creating), the previous plot
+// settings, printing with the plot stamp, and the name dialog of a new page setup, driven as a
+// person meets it: buttons clicked and text typed while the dialog runs modally.
+#include "PvNewNamePlotSettingsDlg.h"
+#include "PvPlotDataManager.h"
+#include "PvPrintTestSupport.h"
+#include "TavoMemory.h"
+#include "TavoVariant.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CPlotStamp.h"
+#include "MorvaConfig.h"
+#include "QPvMessageCenter.h"
+
+namespace {
+
+/// What the message boxes showed while a test ran; each is answered with OK.
+std::vector<std::wstring> &shownMessages()
+{
+    static std::vector<std::wstring> messages;
+    return messages;
+}
+
+int recordMessage(LPCWSTR text, UINT)
+{
+    shownMessages().push_back(text ? text : L"");
+    return IDOK;
+}
+
+/// Answers every message box of its lifetime, recording the texts.
+class PvMessageRecorder
+{
+public:
+    PvMessageRecorder()
+    {
+        shownMessages().clear();
+        m_previous = PvSetMessageBoxAnswerHook(&recordMessage);
+    }
+
+    ~PvMessageRecorder() { (void)PvSetMessageBoxAnswerHook(m_previous); }
+
+    PvMessageRecorder(const PvMessageRecorder &) = delete;
+    PvMessageRecorder &operator=(const PvMessageRecorder &) = delete;
+
+    const std::vector<std::wstring> &texts() const { return shownMessages(); }
+
+private:
+    PvMessageBoxAnswerHook m_previous = nullptr;
+};
+
+/// One turn of the user in the name dialog: the text typed into the line edit, then OK (or
+/// Cancel).
+struct NameTurn
+{
+    QString typed;
+    bool ok = true;
+};
+
+/// Plays the turns, one for each time the name dialog comes up modally; a dialog beyond the
+/// turns is cancelled, so that a test never hangs.
+class PvNameDialogPlayer
+{
+public:
+    explicit PvNameDialogPlayer(std::vector<NameTurn> turns) : m_turns(std::move(turns))
+    {
+        schedule();
+    }
+
+    PvNameDialogPlayer(const PvNameDialogPlayer &) = delete;
+    PvNameDialogPlayer &operator=(const PvNameDialogPlayer &) = delete;
+
+    /// How many times the dialog came up.
+    int shown() const { return m_shown; }
+
+private:
+    void schedule()
+    {
+        // Bound to the player: a turn still pending when it goes is dropped with it.
+        QTimer::singleShot(0, &m_lifetime, [this] { play(); });
+    }
+
+    void play()
+    {
+        auto *dialog = qobject_cast<PvNewNamePlotSettingsDlg *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            schedule();
+            return;
+        }
+        const NameTurn turn = m_shown < int(m_turns.size()) ? m_turns[size_t(m_shown)]
+                                                            : NameTurn{QString(), false};
+        ++m_shown;
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("newEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!edit || !buttons) {
+            dialog->reject();
+            return;
+        }
+        edit->setText(turn.typed);
+        QPushButton *button =
+                buttons->button(turn.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        // The next dialog appears only after this one has ended.
+        schedule();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::vector<NameTurn> m_turns;
+    int m_shown = 0;
+    QObject m_lifetime;
+};
+
+QStringList fixedEntries()
+{
+    return {QStringLiteral("<None>"), QStringLiteral("<Previous Plot>"),
+            QStringLiteral("Import...")};
+}
+
+std::wstring invalidNameMessage(const std::wstring &name)
+{
+    return L"Invalid characters in page setup name:" + name
+           + L".\nThe following characters are not valid in page setup names:  <>/\\\\\"\":;?*|,=`";
+}
+
+class PvPlotPageSetupsTest : public PvPrintDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        PvPrintDocumentTest::SetUp();
+        manager.m_pPlotConfigContext = context;
+    }
+
+    /// The names of the drawing's plot-settings dictionary, in dictionary order.
+    std::vector<std::wstring> dictionaryNames()
+    {
+        std::vector<std::wstring> names;
+        KtDbDictionary *dict = nullptr;
+        if (ktdbOpenObjectAs(db->plotSettingsDictionaryId(), dict, KtDb::kForRead) != Tavo::eOk)
+            return names;
+        KtDbDictionaryIterator *it = dict->newIterator();
+        for (; it && !it->done(); it->next())
+            names.push_back(it->name());
+        delete it;
+        (void)dict->close();
+        return names;
+    }
+
+    /// Stores the device name of the previous plot of a space, as the plot manager does.
+    static void storePreviousDevice(bool modelSpace, const wchar_t *device)
+    {
+        const std::wstring item =
+                std::wstring(modelSpace ? L"Config\\Previous plot settings\\Model"
+                                        : L"Config\\Previous plot settings\\Layout")
+                + L"\\plotConfig";
+        const std::size_t bytes = (std::wcslen(device) + 1) * sizeof(wchar_t);
+        TavoVariant value;
+        value.type = TavoVariant::kWideString;
+        value.data = _pvMalloc(4 + bytes);
+        const auto total = std::int32_t(4 + bytes);
+        std::memcpy(value.data, &total, 4);
+        std::memcpy(static_cast<char *>(value.data) + 4, device, bytes);
+        ASSERT_EQ(tavoConfig()->setValue(MorvaConfig::PathCurrentProfile, item.c_str(), value), 0);
+        _pvFree(value.data);
+    }
+
+    PvPlotDataManager manager;
+};
+
+} // namespace
+
+TEST(PvNewNamePlotSettingsDlg, FormHasTheTitleSizeAndControls)
+{
+    PvNewNamePlotSettingsDlg dialog;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("NewNamePsDialog"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add Page Setup"));
+    EXPECT_EQ(dialog.size(), QSize(187, 100));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("label"));
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("newEdit"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("New Page Setup"));
+    EXPECT_EQ(edit->maximumWidth(), 135);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(dialog.name().empty());
+}
+
+TEST(PvNewNamePlotSettingsDlg, OkHandsOnTheTextAsTypedAndCancelKeepsTheName)
+{
+    const struct
+    {
+        const char *name;
+        QString typed;
+        bool ok;
+        int result;
+        std::wstring name2;
+    } cases[] = {
+            {"blanks reach the caller", QStringLiteral("  Plot A "), true, 1, L"  Plot A "},
+            {"empty is accepted", QString(), true, 1, L""},
+            {"cancel keeps the name", QStringLiteral("other"), false, 0, L"kept"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvNewNamePlotSettingsDlg dialog;
+        if (!c.ok) {
+            // A name from an earlier OK stays after Cancel.
+            dialog.findChild<QLineEdit *>(QStringLiteral("newEdit"))->setText("kept");
+            dialog.OnOK();
+        }
+        PvNameDialogPlayer player({{c.typed, c.ok}});
+        EXPECT_EQ(dialog.exec(), c.result);
+        EXPECT_EQ(player.shown(), 1);
+        EXPECT_EQ(std::wstring(dialog.name().c_str()), c.name2);
+    }
+}
+
+TEST(PvNewNamePlotSettingsDlg, NameLongerThanItsLimitIsRefusedWhole)
+{
+    PvMessageRecorder messages;
+    PvNewNamePlotSettingsDlg dialog;
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("newEdit"));
+    edit->setText(QString(PvNewNamePlotSettingsDlg::kMaxNameLength, QLatin1Char('n')));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.name().length(), PvNewNamePlotSettingsDlg::kMaxNameLength);
+    EXPECT_TRUE(messages.texts().empty());
+
+    dialog.setResult(QDialog::Rejected);
+    edit->setText(QString(PvNewNamePlotSettingsDlg::kMaxNameLength + 1, QLatin1Char('m')));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find(L"too long"), std::wstring::npos);
+    // Neither cut nor taken: the name is the one of the OK before.
+    EXPECT_EQ(dialog.name().length(), PvNewNamePlotSettingsDlg::kMaxNameLength);
+    EXPECT_EQ(dialog.name()[0], L'n');
+}
+
+TEST_F(PvPlotPageSetupsTest, ChoiceListsThePageSetupsOfTheCurrentSpaceOnly)
+{
+    manager.m_nPageSetupIndex = 4;
+    manager.initPlotSettingsCB();
+    EXPECT_EQ(manager.m_pageSetupList, fixedEntries());
+    EXPECT_EQ(manager.m_pageSetupNames.length(), 0);
+    EXPECT_EQ(manager.m_nPageSetupIndex, 0);
+
+    ASSERT_FALSE(addPageSetup(L"Paper A", false).isNull());
+    ASSERT_FALSE(addPageSetup(L"Model A", true).isNull());
+    ASSERT_FALSE(addPageSetup(L"Paper B", false).isNull());
+
+    ASSERT_TRUE(setCurrentLayout(L"Model"));
+    manager.initPlotSettingsCB();
+    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("Model A"));
+    ASSERT_EQ(manager.m_pageSetupNames.length(), 1);
+    EXPECT_EQ(std::wstring(manager.m_pageSetupNames[0].c_str()), L"Model A");
+
+    ASSERT_TRUE(setCurrentLayout(L"Layout1"));
+    manager.initPlotSettingsCB();
+    EXPECT_EQ(manager.m_pageSetupList,
+              fixedEntries() << QStringLiteral("Paper A") << QStringLiteral("Paper B"));
+    EXPECT_EQ(manager.m_pageSetupNames.length(), 2);
+}
+
+TEST_F(PvPlotPageSetupsTest, NewPageSetupIsTrimmedStoredAndChosen)
+{
+    ASSERT_TRUE(setCurrentLayout(L"Layout1"));
+    manager.initPlotSettingsCB();
+    record().plotType = 4;
+    record().winMaxX = 40;
+    record().winMaxY = 30;
+
+    PvMessageRecorder messages;
+    {
+        PvNameDialogPlayer player({{QStringLiteral(" A "), true}});
+        manager.OnNewPlotSettings();
+        EXPECT_EQ(player.shown(), 1);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+    EXPECT_EQ(dictionaryNames(), std::vector<std::wstring>{L"A"});
+    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("A"));
+    EXPECT_EQ(manager.m_nPageSetupIndex, 3);
+
+    // The page setup carries the record's settings under its name, in the space it was made.
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db->plotSettingsDictionaryId(), dict, KtDb::kForRead), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(dict->getAt(L"A", object, KtDb::kForRead), Tavo::eOk);
+    (void)dict->close();
+    KtDbPlotSettings *setup = KtDbPlotSettings::cast(object);
+    ASSERT_NE(setup, nullptr);
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(setup->getPlotSettingsName(name), Tavo::eOk);
+    EXPECT_EQ(std::wstring(name), L"A");
+    EXPECT_FALSE(setup->modelType());
+    PvPlotConfigData copy;
+    EXPECT_TRUE(copy.updateFromPlotSettings(setup));
+    (void)setup->close();
+    EXPECT_EQ(copy.plotType, 4);
+    EXPECT_DOUBLE_EQ(copy.winMaxX, 40.0);
+
+    // A fresh list of the layout shows it too.
+    manager.initPlotSettingsCB();
+    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("A"));
+}
+
+TEST_F(PvPlotPageSetupsTest, UnusableNamesAreRefusedAndAskedAgain)
+{
+    ASSERT_TRUE(setCurrentLayout(L"Layout1"));
+    ASSERT_FALSE(addPageSetup(L"A", false).isNull());
+    manager.initPlotSettingsCB();
+
+    PvMessageRecorder messages;
+    {
+        // A name of the list in another case, one with a hyphen, one of blanks only; then
+        // Cancel.
+        PvNameDialogPlayer player({{QStringLiteral("a"), true},
+                                   {QStringLiteral("x-y"), true},
+                                   {QStringLiteral("   "), true},
+                                   {QStringLiteral("B"), false}});
+        manager.OnNewPlotSettings();
+        EXPECT_EQ(player.shown(), 4);
+    }
+    ASSERT_EQ(messages.texts().size(), 3u);
+    EXPECT_EQ(messages.texts()[0], L"a  The page setup already existed!");
+    EXPECT_EQ(messages.texts()[1], invalidNameMessage(L"x-y"));
+    EXPECT_EQ(messages.texts()[2], invalidNameMessage(L""));
+    // Cancel creates nothing.
+    EXPECT_EQ(dictionaryNames(), std::vector<std::wstring>{L"A"});
+    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("A"));
+    EXPECT_EQ(manager.m_nPageSetupIndex, 0);
+}
+
+TEST_F(PvPlotPageSetupsTest, PreviousPlotWithoutStoredSettingsSaysNoDataAndReturnsToNone)
+{
+    manager.initPlotSettingsCB();
+    manager.m_nPageSetupIndex = 1;
+    PvMessageRecorder messages;
+    manager.OnSelChangePlotSettings();
+    EXPECT_EQ(messages.texts(), std::vector<std::wstring>{L"No data"});
+    EXPECT_EQ(manager.m_nPageSetupIndex, 0);
+}
+
+TEST_F(PvPlotPageSetupsTest, ChoiceReturnsToNoneWhenThePreviousPlotUsedAnotherDevice)
+{
+    ASSERT_TRUE(setCurrentLayout(L"Layout1"));
+
+    const struct
+    {
+        const char *name;
+        const wchar_t *stored; // null: nothing stored
+        int expected;
+    } cases[] = {
+            {"nothing stored keeps the choice", nullptr, 3},
+            {"the same device keeps it", L"DWG to PDF.pc5", 3},
+            {"another case is another device", L"dwg to pdf.pc5", 0},
+            {"another device", L"printer-1", 0},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            storePreviousDevice(false, c.stored);
+        // Model space keeps a previous plot of its own, which a layout does not read.
+        storePreviousDevice(true, L"model-printer");
+        manager.m_nPageSetupIndex = 3;
+        manager.updatePsCombox(L"DWG to PDF.pc5");
+        EXPECT_EQ(manager.m_nPageSetupIndex, c.expected);
+    }
+}
+
+TEST_F(PvPlotPageSetupsTest, NamedPageSetupIsAppliedToTheRecord)
+{
+    ASSERT_TRUE(setCurrentLayout(L"Layout1"));
+    PvPlotConfigData data = plotData(L"None", L"ISO_A3_(420.00_x_297.00_MM)", 420, 297);
+    data.plotType = 4;
+    data.winMinX = 1;
+    data.winMinY = 2;
+    data.winMaxX = 30;
+    data.winMaxY = 40;
+    ASSERT_FALSE(addPageSetup(L"Window A3", false, data).isNull());
+    manager.initPlotSettingsCB();
+    ASSERT_EQ(manager.m_pageSetupList.size(), 4);
+
+    manager.m_nPageSetupIndex = 3;
+    manager.OnSelChangePlotSettings();
+    EXPECT_EQ(record().plotType, 4);
+    EXPECT_DOUBLE_EQ(record().winMaxX, 30.0);
+    EXPECT_DOUBLE_EQ(record().winMaxY, 40.0);
+    EXPECT_EQ(manager.m_nUnitIndex, 0);
+    EXPECT_EQ(manager.m_strPaperId, QStringLiteral("ISO_A3_(420.00_x_297.00_MM)"));
+
+    // A page setup that left the drawing changes nothing.
+    manager.m_pageSetupList[3] = QStringLiteral("Gone");
+    record().plotType = 1;
+    manager.m_nUnitIndex = 1;
+    manager.OnSelChangePlotSettings();
+    EXPECT_EQ(record().plotType, 1);
+    EXPECT_EQ(manager.m_nUnitIndex, 1);
+}
+
+TEST_F(PvPlotPageSetupsTest, PrintingLeavesThePlotStampSettingAsItWas)
+{
+    MorvaConfig *config = tavoConfig();
+    const wchar_t *key = L"Config\\PlotStampOn";
+    for (int before : {1, 0}) {
+        SCOPED_TRACE(before);
+        CPlotStamp::SetPlotStampStatas(before);
+        manager.DoPrint(L"DWG to PDF.pc5");
+        EXPECT_EQ(CPlotStamp::IsPrintPlotStamp(), before != 0);
+    }
+    // Without a stored setting there is none afterwards either.
+    ASSERT_EQ(config->removeValue(MorvaConfig::PathCurrentProfile, key), 0);
+    manager.DoPrint(L"DWG to PDF.pc5");
+    TavoVariant value;
+    EXPECT_EQ(config->getValue(MorvaConfig::PathCurrentProfile, key, value), 1);
+}
