@@ -1,6 +1,10 @@
 // The page-setup choice of the plot data manager (listing, applying, creating), the previous plot
 // settings, printing with the plot stamp, and the name dialog of a new page setup, driven as a
 // person meets it: buttons clicked and text typed while the dialog runs modally.
+#include "KtGsDevice.h"
+#include "PvGrAlphaFillRectRenderer.h"
+#include "PvGsDeviceImpl.h"
+#include "PvInputHarness.h"
 #include "PvNewNamePlotSettingsDlg.h"
 #include "PvPlotDataManager.h"
 #include "PvPrintTestSupport.h"
@@ -428,4 +432,187 @@ TEST_F(PvPlotPageSetupsTest, PrintingLeavesThePlotStampSettingAsItWas)
     manager.DoPrint(L"DWG to PDF.pc5");
     TavoVariant value;
     EXPECT_EQ(config->getValue(MorvaConfig::PathCurrentProfile, key, value), 1);
+}
+
+namespace {
+
+/// The manager of a dialog that counts how often it is taken away and brought back around a
+/// pick, as the print and modify dialogs do their own.
+class PvCountingPlotDataManager : public PvPlotDataManager
+{
+public:
+    using PvPlotDataManager::PvPlotDataManager;
+
+    void hideWindowBeforeChooseWindow() override { ++hidden; }
+
+    void showWindowAfterChooseWindow() override { ++shown; }
+
+    int hidden = 0;
+    int shown = 0;
+};
+
+/// A window pick of the active document answered by points typed at its command line; the
+/// harness's viewport shows drawing units as they are.
+class PvPlotWindowPickTest : public PvInputHarness
+{
+protected:
+    void SetUp() override
+    {
+        PvInputHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        manager.m_pPlotConfigContext = context->getOrCreatePlotConfigContext();
+        ASSERT_NE(manager.m_pPlotConfigContext, nullptr);
+        manager.m_pDialog = &owner;
+        record = manager.m_pPlotConfigContext->getPlotConfigData();
+        ASSERT_NE(record, nullptr);
+    }
+
+    /// Runs the pick on the document's fiber and types the replies; whether it ended.
+    bool pick(const std::wstring &replies, bool hideOwner = true)
+    {
+        return run([this, hideOwner] { manager.OnBtChooseWindow(hideOwner); }, replies);
+    }
+
+    QDialog owner;
+    PvCountingPlotDataManager manager{&owner};
+    PvPlotConfigData *record = nullptr;
+};
+
+} // namespace
+
+TEST_F(PvPlotWindowPickTest, TwoCornersBecomeThePlotWindowInEitherOrder)
+{
+    record->plotType = 4;
+    ASSERT_TRUE(pick(L"10,20\r0,5\r"));
+    EXPECT_DOUBLE_EQ(record->winMinX, 0.0);
+    EXPECT_DOUBLE_EQ(record->winMinY, 5.0);
+    EXPECT_DOUBLE_EQ(record->winMaxX, 10.0);
+    EXPECT_DOUBLE_EQ(record->winMaxY, 20.0);
+    EXPECT_DOUBLE_EQ(record->pickWinMinX, 0.0);
+    EXPECT_DOUBLE_EQ(record->pickWinMinY, 5.0);
+    EXPECT_DOUBLE_EQ(record->pickWinMaxX, 10.0);
+    EXPECT_DOUBLE_EQ(record->pickWinMaxY, 20.0);
+    EXPECT_EQ(manager.hidden, 1);
+    EXPECT_EQ(manager.shown, 1);
+    // Fitting and centring stay offered for a window plot.
+    EXPECT_TRUE(manager.m_bFitEnabled);
+    EXPECT_TRUE(manager.m_bCenterEnabled);
+    const std::wstring shown = takeCommandLine();
+    EXPECT_NE(shown.find(L"Select the first corner of window:"), std::wstring::npos);
+    EXPECT_NE(shown.find(L"Select the second corner of window:"), std::wstring::npos);
+
+    // The next pick starts from the window of this one, and the owner stays when not asked.
+    record->winMinX = record->winMaxX = 0;
+    ASSERT_TRUE(pick(L"\x1b", false));
+    EXPECT_DOUBLE_EQ(record->winMaxX, 10.0);
+    EXPECT_DOUBLE_EQ(record->winMaxY, 20.0);
+    EXPECT_EQ(manager.hidden, 1);
+    EXPECT_EQ(manager.shown, 2);
+}
+
+TEST_F(PvPlotWindowPickTest, PickOfALayoutPlotSwitchesFittingAndCentringOff)
+{
+    record->plotType = 5;
+    record->offsetX = 3;
+    record->offsetY = 4;
+    record->plotLayoutFlag = 4;
+    manager.m_bFitToPaper = true;
+    manager.m_bCenterPlot = true;
+    ASSERT_TRUE(pick(L"0,0\r30,40\r"));
+    EXPECT_FALSE(manager.m_bFitToPaper);
+    EXPECT_EQ(manager.m_nScaleIndex, 1);
+    EXPECT_FALSE(manager.m_bCenterPlot);
+    EXPECT_DOUBLE_EQ(record->offsetX, 0.0);
+    EXPECT_DOUBLE_EQ(record->offsetY, 0.0);
+    EXPECT_EQ(record->plotLayoutFlag & 4, 0);
+    EXPECT_FALSE(manager.m_bFitEnabled);
+    EXPECT_FALSE(manager.m_bCenterEnabled);
+    EXPECT_TRUE(manager.m_bOffsetEnabled);
+    EXPECT_TRUE(manager.m_bUnitNumbersEnabled);
+    EXPECT_TRUE(manager.m_bUnitChoiceEnabled);
+    EXPECT_TRUE(manager.m_bScaleChoiceEnabled);
+}
+
+TEST_F(PvPlotWindowPickTest, OwnerComesBackAfterEveryPickThatStoresNothing)
+{
+    record->pickWinMaxX = 8;
+    record->pickWinMaxY = 9;
+
+    const struct
+    {
+        const char *name;
+        std::wstring replies;
+    } cases[] = {
+            {"first corner cancelled", L"\x1b"},
+            {"second corner cancelled", L"1,1\r\x1b"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.hidden = manager.shown = 0;
+        ASSERT_TRUE(pick(c.replies));
+        EXPECT_EQ(manager.hidden, 1);
+        EXPECT_EQ(manager.shown, 1);
+        EXPECT_DOUBLE_EQ(record->winMaxX, 8.0);
+        EXPECT_DOUBLE_EQ(record->pickWinMaxY, 9.0);
+    }
+}
+
+TEST_F(PvPlotWindowPickTest, OwnerComesBackWhenThereIsNoViewportToConvertTheCorners)
+{
+    // Typed corners need no viewport; converting them does.
+    graphics.hasViewport = false;
+    ASSERT_TRUE(pick(L"1,2\r3,4\r"));
+    graphics.hasViewport = true;
+    EXPECT_EQ(manager.hidden, 1);
+    EXPECT_EQ(manager.shown, 1);
+    EXPECT_DOUBLE_EQ(record->pickWinMaxX, 0.0);
+}
+
+TEST_F(PvPlotWindowPickTest, CancelWithInputPendingRejectsTheOwner)
+{
+    // Without pending input a cancel leaves the owner alone.
+    owner.show();
+    owner.setResult(QDialog::Accepted);
+    manager.checkAndApplyCancelPlot(-5002);
+    EXPECT_TRUE(owner.isVisible());
+    EXPECT_EQ(owner.result(), QDialog::Accepted);
+
+    // Escape ends the pick while the "L" typed after it still waits.
+    ASSERT_TRUE(pick(L"\x1bL"));
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_EQ(owner.result(), QDialog::Rejected);
+    EXPECT_EQ(manager.shown, 1);
+}
+
+TEST(PvGsDeviceAlphaFill, RectangleIsKeptInTheDevicesPropertiesAndHidingKeepsItsCorners)
+{
+    PvGsDeviceImpl device;
+    KtGsDevice &base = device;
+    // Hiding on a device without the data makes it, with no view.
+    EXPECT_TRUE(base.setAlphaFillRect(nullptr, KtGePoint3d(1, 2, 0), KtGePoint3d(3, 4, 0), false));
+    auto *data = dynamic_cast<PvGrAlphaFillRectData *>(device.properties().getAt(L"AlphaFillData"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_pGsView, nullptr);
+    EXPECT_FALSE(data->m_bModelSpace);
+
+    FakeGsView view;
+    EXPECT_TRUE(base.setAlphaFillRect(&view, KtGePoint3d(1, 2, 0), KtGePoint3d(3, 4, 0), true));
+    EXPECT_EQ(device.properties().getAt(L"AlphaFillData"), data);
+    EXPECT_EQ(data->m_pGsView, &view);
+    EXPECT_TRUE(data->m_ptSecond.isEqualTo(KtGePoint3d(3, 4, 0)));
+    EXPECT_TRUE(data->m_bModelSpace);
+
+    EXPECT_TRUE(base.setAlphaFillRect(nullptr, KtGePoint3d(), KtGePoint3d(), true));
+    EXPECT_EQ(data->m_pGsView, nullptr);
+    EXPECT_TRUE(data->m_ptFirst.isEqualTo(KtGePoint3d(1, 2, 0)));
+}
+
+TEST(PvPlotAlphaFill, NothingIsPublishedWithoutAView)
+{
+    const double first[2] = {0, 0};
+    const double second[2] = {1, 1};
+    EXPECT_EQ(setAlphaFillRect(first, second, true), -5001);
+    EXPECT_EQ(setAlphaFillRect(nullptr, nullptr, false), -5001);
 }
