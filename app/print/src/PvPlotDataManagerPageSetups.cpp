@@ -32,6 +32,7 @@
 #include "TavoPlotManager.h"
 #include "TavoResBuf.h"
 #include "TavoResourceManager.h"
+#include "TavoRtCodes.h"
 #include "TavoVariant.h"
 #include "TavoViewport.h"
 
@@ -189,24 +190,24 @@ void PvPlotDataManager::OnSelChangePlotSettings()
             != kPageSetupStatusNormal)
             return;
         // A request to type the name hands back no file.
-        if (chosen.restype != RB_STRING || !chosen.resval.rstring)
+        if (chosen.restype != RTSTR || !chosen.resval.rstring) {
+            (void)ktutRelRbItemContent(chosen);
             return;
+        }
         const CStdStr<wchar_t> path(chosen.resval.rstring);
-        free(chosen.resval.rstring);
+        (void)ktutRelRbItemContent(chosen);
         importPlotSettingsFromOtherDatabase(path);
         initPlotSettingsCB();
     } else if (m_nPageSetupIndex == kPageSetupPreviousPlot) {
         wchar_t *device = nullptr;
         bool read = ktplotGetPreviousConfigNameFromReg(device, modelSpace) && device;
-        if (read) {
-            read = openPrinterAndGetInfo(device, false);
-            void *buffer = device;
-            ktutDelBuffer(buffer);
-            read = read && ktplotRegDataRead(record, modelSpace);
-        } else if (device) {
+        if (read)
+            (void)openPrinterAndGetInfo(device, false);
+        if (device) {
             void *buffer = device;
             ktutDelBuffer(buffer);
         }
+        read = read && ktplotRegDataRead(record, modelSpace);
         if (!read) {
             AfxMessageBox(pageSetupString(2416).c_str(), 0);
             m_nPageSetupIndex = 0;

@@ -349,6 +349,19 @@ TEST_F(PvPlotPageSetupsTest, UnusableNamesAreRefusedAndAskedAgain)
     EXPECT_EQ(manager.m_nPageSetupIndex, 0);
 }
 
+TEST_F(PvPlotPageSetupsTest, ImportWhoseFileDialogFailsLeavesEverything)
+{
+    // The document has no input object, so no file dialog may be shown.
+    manager.initPlotSettingsCB();
+    ASSERT_FALSE(addPageSetup(L"Later", true).isNull());
+    manager.m_nPageSetupIndex = 2;
+    manager.m_nUnitIndex = 1;
+    manager.OnSelChangePlotSettings();
+    EXPECT_EQ(manager.m_pageSetupList, fixedEntries());
+    EXPECT_EQ(manager.m_nPageSetupIndex, 2);
+    EXPECT_EQ(manager.m_nUnitIndex, 1);
+}
+
 TEST_F(PvPlotPageSetupsTest, PreviousPlotWithoutStoredSettingsSaysNoDataAndReturnsToNone)
 {
     manager.initPlotSettingsCB();
