@@ -31,34 +31,34 @@
 namespace {
 
 /// What the message boxes showed while a test ran; each is answered with OK.
-std::vector<std::wstring> &shownMessages()
+std::vector<std::wstring> &pageSetupMessages()
 {
     static std::vector<std::wstring> messages;
     return messages;
 }
 
-int recordMessage(LPCWSTR text, UINT)
+int pageSetupRecordMessage(LPCWSTR text, UINT)
 {
-    shownMessages().push_back(text ? text : L"");
+    pageSetupMessages().push_back(text ? text : L"");
     return IDOK;
 }
 
 /// Answers every message box of its lifetime, recording the texts.
-class PvMessageRecorder
+class PvPageSetupMessageRecorder
 {
 public:
-    PvMessageRecorder()
+    PvPageSetupMessageRecorder()
     {
-        shownMessages().clear();
-        m_previous = PvSetMessageBoxAnswerHook(&recordMessage);
+        pageSetupMessages().clear();
+        m_previous = PvSetMessageBoxAnswerHook(&pageSetupRecordMessage);
     }
 
-    ~PvMessageRecorder() { (void)PvSetMessageBoxAnswerHook(m_previous); }
+    ~PvPageSetupMessageRecorder() { (void)PvSetMessageBoxAnswerHook(m_previous); }
 
-    PvMessageRecorder(const PvMessageRecorder &) = delete;
-    PvMessageRecorder &operator=(const PvMessageRecorder &) = delete;
+    PvPageSetupMessageRecorder(const PvPageSetupMessageRecorder &) = delete;
+    PvPageSetupMessageRecorder &operator=(const PvPageSetupMessageRecorder &) = delete;
 
-    const std::vector<std::wstring> &texts() const { return shownMessages(); }
+    const std::vector<std::wstring> &texts() const { return pageSetupMessages(); }
 
 private:
     PvMessageBoxAnswerHook m_previous = nullptr;
@@ -66,7 +66,7 @@ private:
 
 /// One turn of the user in the name dialog: the text typed into the line edit, then OK (or
 /// Cancel).
-struct NameTurn
+struct PvPageSetupNameTurn
 {
     QString typed;
     bool ok = true;
@@ -74,16 +74,17 @@ struct NameTurn
 
 /// Plays the turns, one for each time the name dialog comes up modally; a dialog beyond the
 /// turns is cancelled, so that a test never hangs.
-class PvNameDialogPlayer
+class PvPageSetupNamePlayer
 {
 public:
-    explicit PvNameDialogPlayer(std::vector<NameTurn> turns) : m_turns(std::move(turns))
+    explicit PvPageSetupNamePlayer(std::vector<PvPageSetupNameTurn> turns)
+        : m_turns(std::move(turns))
     {
         schedule();
     }
 
-    PvNameDialogPlayer(const PvNameDialogPlayer &) = delete;
-    PvNameDialogPlayer &operator=(const PvNameDialogPlayer &) = delete;
+    PvPageSetupNamePlayer(const PvPageSetupNamePlayer &) = delete;
+    PvPageSetupNamePlayer &operator=(const PvPageSetupNamePlayer &) = delete;
 
     /// How many times the dialog came up.
     int shown() const { return m_shown; }
@@ -102,8 +103,9 @@ private:
             schedule();
             return;
         }
-        const NameTurn turn = m_shown < int(m_turns.size()) ? m_turns[size_t(m_shown)]
-                                                            : NameTurn{QString(), false};
+        const PvPageSetupNameTurn turn = m_shown < int(m_turns.size())
+                                                 ? m_turns[size_t(m_shown)]
+                                                 : PvPageSetupNameTurn{QString(), false};
         ++m_shown;
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("newEdit"));
         auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
@@ -119,18 +121,18 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    std::vector<NameTurn> m_turns;
+    std::vector<PvPageSetupNameTurn> m_turns;
     int m_shown = 0;
     QObject m_lifetime;
 };
 
-QStringList fixedEntries()
+QStringList pageSetupFixedEntries()
 {
     return {QStringLiteral("<None>"), QStringLiteral("<Previous Plot>"),
             QStringLiteral("Import...")};
 }
 
-std::wstring invalidNameMessage(const std::wstring &name)
+std::wstring pageSetupInvalidNameMessage(const std::wstring &name)
 {
     return L"Invalid characters in page setup name:" + name
            + L".\nThe following characters are not valid in page setup names:  <>/\\\\\"\":;?*|,=`";
@@ -226,7 +228,7 @@ TEST(PvNewNamePlotSettingsDlg, OkHandsOnTheTextAsTypedAndCancelKeepsTheName)
             dialog.findChild<QLineEdit *>(QStringLiteral("newEdit"))->setText("kept");
             dialog.OnOK();
         }
-        PvNameDialogPlayer player({{c.typed, c.ok}});
+        PvPageSetupNamePlayer player({{c.typed, c.ok}});
         EXPECT_EQ(dialog.exec(), c.result);
         EXPECT_EQ(player.shown(), 1);
         EXPECT_EQ(std::wstring(dialog.name().c_str()), c.name2);
@@ -235,7 +237,7 @@ TEST(PvNewNamePlotSettingsDlg, OkHandsOnTheTextAsTypedAndCancelKeepsTheName)
 
 TEST(PvNewNamePlotSettingsDlg, NameLongerThanItsLimitIsRefusedWhole)
 {
-    PvMessageRecorder messages;
+    PvPageSetupMessageRecorder messages;
     PvNewNamePlotSettingsDlg dialog;
     auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("newEdit"));
     edit->setText(QString(PvNewNamePlotSettingsDlg::kMaxNameLength, QLatin1Char('n')));
@@ -259,7 +261,7 @@ TEST_F(PvPlotPageSetupsTest, ChoiceListsThePageSetupsOfTheCurrentSpaceOnly)
 {
     manager.m_nPageSetupIndex = 4;
     manager.initPlotSettingsCB();
-    EXPECT_EQ(manager.m_pageSetupList, fixedEntries());
+    EXPECT_EQ(manager.m_pageSetupList, pageSetupFixedEntries());
     EXPECT_EQ(manager.m_pageSetupNames.length(), 0);
     EXPECT_EQ(manager.m_nPageSetupIndex, 0);
 
@@ -269,14 +271,14 @@ TEST_F(PvPlotPageSetupsTest, ChoiceListsThePageSetupsOfTheCurrentSpaceOnly)
 
     ASSERT_TRUE(setCurrentLayout(L"Model"));
     manager.initPlotSettingsCB();
-    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("Model A"));
+    EXPECT_EQ(manager.m_pageSetupList, pageSetupFixedEntries() << QStringLiteral("Model A"));
     ASSERT_EQ(manager.m_pageSetupNames.length(), 1);
     EXPECT_EQ(std::wstring(manager.m_pageSetupNames[0].c_str()), L"Model A");
 
     ASSERT_TRUE(setCurrentLayout(L"Layout1"));
     manager.initPlotSettingsCB();
     EXPECT_EQ(manager.m_pageSetupList,
-              fixedEntries() << QStringLiteral("Paper A") << QStringLiteral("Paper B"));
+              pageSetupFixedEntries() << QStringLiteral("Paper A") << QStringLiteral("Paper B"));
     EXPECT_EQ(manager.m_pageSetupNames.length(), 2);
 }
 
@@ -288,15 +290,15 @@ TEST_F(PvPlotPageSetupsTest, NewPageSetupIsTrimmedStoredAndChosen)
     record().winMaxX = 40;
     record().winMaxY = 30;
 
-    PvMessageRecorder messages;
+    PvPageSetupMessageRecorder messages;
     {
-        PvNameDialogPlayer player({{QStringLiteral(" A "), true}});
+        PvPageSetupNamePlayer player({{QStringLiteral(" A "), true}});
         manager.OnNewPlotSettings();
         EXPECT_EQ(player.shown(), 1);
     }
     EXPECT_TRUE(messages.texts().empty());
     EXPECT_EQ(dictionaryNames(), std::vector<std::wstring>{L"A"});
-    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("A"));
+    EXPECT_EQ(manager.m_pageSetupList, pageSetupFixedEntries() << QStringLiteral("A"));
     EXPECT_EQ(manager.m_nPageSetupIndex, 3);
 
     // The page setup carries the record's settings under its name, in the space it was made.
@@ -319,7 +321,7 @@ TEST_F(PvPlotPageSetupsTest, NewPageSetupIsTrimmedStoredAndChosen)
 
     // A fresh list of the layout shows it too.
     manager.initPlotSettingsCB();
-    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("A"));
+    EXPECT_EQ(manager.m_pageSetupList, pageSetupFixedEntries() << QStringLiteral("A"));
 }
 
 TEST_F(PvPlotPageSetupsTest, UnusableNamesAreRefusedAndAskedAgain)
@@ -328,24 +330,24 @@ TEST_F(PvPlotPageSetupsTest, UnusableNamesAreRefusedAndAskedAgain)
     ASSERT_FALSE(addPageSetup(L"A", false).isNull());
     manager.initPlotSettingsCB();
 
-    PvMessageRecorder messages;
+    PvPageSetupMessageRecorder messages;
     {
         // A name of the list in another case, one with a hyphen, one of blanks only; then
         // Cancel.
-        PvNameDialogPlayer player({{QStringLiteral("a"), true},
-                                   {QStringLiteral("x-y"), true},
-                                   {QStringLiteral("   "), true},
-                                   {QStringLiteral("B"), false}});
+        PvPageSetupNamePlayer player({{QStringLiteral("a"), true},
+                                      {QStringLiteral("x-y"), true},
+                                      {QStringLiteral("   "), true},
+                                      {QStringLiteral("B"), false}});
         manager.OnNewPlotSettings();
         EXPECT_EQ(player.shown(), 4);
     }
     ASSERT_EQ(messages.texts().size(), 3u);
     EXPECT_EQ(messages.texts()[0], L"a  The page setup already existed!");
-    EXPECT_EQ(messages.texts()[1], invalidNameMessage(L"x-y"));
-    EXPECT_EQ(messages.texts()[2], invalidNameMessage(L""));
+    EXPECT_EQ(messages.texts()[1], pageSetupInvalidNameMessage(L"x-y"));
+    EXPECT_EQ(messages.texts()[2], pageSetupInvalidNameMessage(L""));
     // Cancel creates nothing.
     EXPECT_EQ(dictionaryNames(), std::vector<std::wstring>{L"A"});
-    EXPECT_EQ(manager.m_pageSetupList, fixedEntries() << QStringLiteral("A"));
+    EXPECT_EQ(manager.m_pageSetupList, pageSetupFixedEntries() << QStringLiteral("A"));
     EXPECT_EQ(manager.m_nPageSetupIndex, 0);
 }
 
@@ -357,7 +359,7 @@ TEST_F(PvPlotPageSetupsTest, ImportWhoseFileDialogFailsLeavesEverything)
     manager.m_nPageSetupIndex = 2;
     manager.m_nUnitIndex = 1;
     manager.OnSelChangePlotSettings();
-    EXPECT_EQ(manager.m_pageSetupList, fixedEntries());
+    EXPECT_EQ(manager.m_pageSetupList, pageSetupFixedEntries());
     EXPECT_EQ(manager.m_nPageSetupIndex, 2);
     EXPECT_EQ(manager.m_nUnitIndex, 1);
 }
@@ -366,7 +368,7 @@ TEST_F(PvPlotPageSetupsTest, PreviousPlotWithoutStoredSettingsSaysNoDataAndRetur
 {
     manager.initPlotSettingsCB();
     manager.m_nPageSetupIndex = 1;
-    PvMessageRecorder messages;
+    PvPageSetupMessageRecorder messages;
     manager.OnSelChangePlotSettings();
     EXPECT_EQ(messages.texts(), std::vector<std::wstring>{L"No data"});
     EXPECT_EQ(manager.m_nPageSetupIndex, 0);
@@ -572,12 +574,18 @@ TEST_F(PvPlotWindowPickTest, OwnerComesBackAfterEveryPickThatStoresNothing)
     }
 }
 
-TEST_F(PvPlotWindowPickTest, OwnerComesBackWhenThereIsNoViewportToConvertTheCorners)
+TEST_F(PvPlotWindowPickTest, OwnerComesBackWhenTheViewportIsGoneBeforeTheCornersAreConverted)
 {
-    // Typed corners need no viewport; converting them does.
+    // The second corner is asked for while the viewport is there; it goes (the view closed)
+    // before the typed corner is read, so the corners cannot be converted.
+    start([this] { manager.OnBtChooseWindow(true); });
+    type(L"1,2\r");
+    ASSERT_FALSE(finished());
     graphics.hasViewport = false;
-    ASSERT_TRUE(pick(L"1,2\r3,4\r"));
+    type(L"3,4\r");
     graphics.hasViewport = true;
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(graphics.windowEnds, 1);
     EXPECT_EQ(manager.hidden, 1);
     EXPECT_EQ(manager.shown, 1);
     EXPECT_DOUBLE_EQ(record->pickWinMaxX, 0.0);
