@@ -1,9 +1,13 @@
 // The page-setup choice of the plot data manager (listing, applying, creating), the previous plot
 // settings, printing with the plot stamp, and the name dialog of a new page setup, driven as a
 // person meets it: buttons clicked and text typed while the dialog runs modally.
+#include "KtDbUcsConversion.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtGsDevice.h"
 #include "PvGrAlphaFillRectRenderer.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsModelTestManager.h"
 #include "PvInputHarness.h"
 #include "PvNewNamePlotSettingsDlg.h"
 #include "PvPlotDataManager.h"
@@ -630,10 +634,98 @@ TEST(PvGsDeviceAlphaFill, RectangleIsKeptInTheDevicesPropertiesAndHidingKeepsIts
     EXPECT_TRUE(data->m_ptFirst.isEqualTo(KtGePoint3d(1, 2, 0)));
 }
 
-TEST(PvPlotAlphaFill, NothingIsPublishedWithoutAView)
+namespace {
+
+/// A view whose camera looks down the Z axis with Y up.
+class PvUprightGsView : public FakeGsView
+{
+public:
+    KtGeVector3d upVector() const override { return KtGeVector3d(0, 2, 0); }
+};
+
+/// Graphics of the drawing view with a manager whose screen device the test gives.
+class PvAlphaFillGraphics : public TavoGraphics
+{
+public:
+    PvAlphaFillGraphics() { gsManager = &manager; }
+
+    // The manager is the test's, not the graphics' to release.
+    ~PvAlphaFillGraphics() override { gsManager = nullptr; }
+
+    PvGsModelTestManager manager;
+};
+
+class PvPlotAlphaFillTest : public PvPrintDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        PvPrintDocumentTest::SetUp();
+        doc->view->graphics = &graphics;
+        graphics.manager.guiDevice = &device;
+    }
+
+    void TearDown() override
+    {
+        graphics.manager.guiDevice = nullptr;
+        doc->view->graphics = nullptr;
+        PvPrintDocumentTest::TearDown();
+    }
+
+    /// Gives model space's current viewport record the view (null: none) and target.
+    void showActive(KtGsView *view, const KtGePoint3d &target)
+    {
+        KtDbViewportTableRecord *active = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(ktdbGetCurVportTableRecordId(db.get()), active, KtDb::kForWrite),
+                  Tavo::eOk);
+        active->setGsView(view);
+        active->setTarget(target);
+        (void)active->close();
+    }
+
+    PvGrAlphaFillRectData *published()
+    {
+        return dynamic_cast<PvGrAlphaFillRectData *>(device.properties().getAt(L"AlphaFillData"));
+    }
+
+    PvGsDeviceImpl device;
+    PvAlphaFillGraphics graphics;
+    PvUprightGsView view;
+};
+
+} // namespace
+
+TEST_F(PvPlotAlphaFillTest, CornersOfTheViewBecomeWorldPointsOnTheScreenDevice)
+{
+    showActive(&view, KtGePoint3d(5, 6, 0));
+    const double first[2] = {1, 2};
+    const double second[2] = {10, 20};
+    ASSERT_EQ(setAlphaFillRect(first, second, true), 5100);
+    PvGrAlphaFillRectData *data = published();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_pGsView, &view);
+    EXPECT_TRUE(data->m_bModelSpace);
+    // The view's plane has its origin at the target, X to the right and Y up.
+    EXPECT_TRUE(data->m_ptFirst.isEqualTo(KtGePoint3d(6, 8, 0))) << data->m_ptFirst.x;
+    EXPECT_TRUE(data->m_ptSecond.isEqualTo(KtGePoint3d(15, 26, 0))) << data->m_ptSecond.x;
+
+    // Hiding keeps the data with no view.
+    ASSERT_EQ(setAlphaFillRect(nullptr, nullptr, false), 5100);
+    EXPECT_EQ(published(), data);
+    EXPECT_EQ(data->m_pGsView, nullptr);
+}
+
+TEST_F(PvPlotAlphaFillTest, NothingIsPublishedWithoutAViewDeviceOrManager)
 {
     const double first[2] = {0, 0};
     const double second[2] = {1, 1};
+    // The viewport record has no graphics view.
+    showActive(nullptr, KtGePoint3d());
     EXPECT_EQ(setAlphaFillRect(first, second, true), -5001);
-    EXPECT_EQ(setAlphaFillRect(nullptr, nullptr, false), -5001);
+    showActive(&view, KtGePoint3d());
+    graphics.manager.guiDevice = nullptr;
+    EXPECT_EQ(setAlphaFillRect(first, second, true), -5001);
+    doc->view->graphics = nullptr;
+    EXPECT_EQ(setAlphaFillRect(first, second, true), -5001);
+    EXPECT_EQ(published(), nullptr);
 }
