@@ -71,7 +71,10 @@ PvPlotConfigData *pageSetupRecord(const PvPlotDataManager &manager)
 // dialog runs under, that table is made current for the look-up.
 CStdStr<wchar_t> pageSetupString(unsigned int id)
 {
-    static const HINSTANCE table = loadResourceDll(L"PvBiCmdsRes.dll");
+    // Loaded once it can be; a failed load is tried again with the next message.
+    static HINSTANCE table = nullptr;
+    if (!table)
+        table = loadResourceDll(L"PvBiCmdsRes.dll");
     const bool pushed = table && SetCurrentResourceModule(table);
     CStdStr<wchar_t> text;
     (void)text.LoadString(id);
