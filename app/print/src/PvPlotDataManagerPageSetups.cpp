@@ -49,7 +49,6 @@
 
 namespace {
 
-constexpr int kPageSetupFixedEntries = 3;
 constexpr int kPageSetupPreviousPlot = 1;
 constexpr int kPageSetupImport = 2;
 constexpr int kPageSetupStatusNormal = 5100;
