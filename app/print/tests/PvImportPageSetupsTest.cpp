@@ -1,1 +1,1 @@
-#include <gtest/gtest.h>
+// Placeholder until the import tests land.
