@@ -245,8 +245,11 @@ void PvPageSetupMrgDlg::appendRow(const CStdStr<wchar_t> &key, KtDbObjectId id, 
 
 void PvPageSetupMrgDlg::DisplayNames()
 {
+    // The document makes its plot configuration on first use: a drawing that has not been
+    // printed yet has page setups all the same.
     TavoDocContext *document = GetTavoAppCtxActiveDocContext();
-    PvPlotConfigContext *plotContext = document ? document->plotConfigContext() : nullptr;
+    PvPlotConfigContext *plotContext =
+            document ? document->getOrCreatePlotConfigContext() : nullptr;
     if (!plotContext || !plotContext->getPlotConfigData())
         return;
     KtDbLayoutManager *layouts = psmLayoutManager();
