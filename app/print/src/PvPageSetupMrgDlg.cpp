@@ -475,21 +475,23 @@ void PvPageSetupMrgDlg::OnModify()
         return;
     const WStr modifiedName = psmPageSetupName(modified.object());
     KtDbLayoutManager *layouts = psmLayoutManager();
+    // Read first and opened for write only to take a change: the modified object may be the
+    // active layout itself, which is open for read here.
     KtDbLayout *active =
-            layouts ? layouts->findLayoutNamed(psmActiveLayoutName(layouts).c_str(), true)
+            layouts ? layouts->findLayoutNamed(psmActiveLayoutName(layouts).c_str(), false)
                     : nullptr;
     if (!active)
         return;
     const WStr activeSetup = psmPageSetupName(active);
+    const KtDbObjectId activeId = active->objectId();
+    (void)active->close();
 
     if (psmIsLayoutKey(key)) {
         KtDbDatabase *db = ktdbWorkingDatabase();
         KtDbDictionary *dict = nullptr;
         if (!db || db->plotSettingsDictionaryId().isNull()
-            || db->getPlotSettingsDictionary(dict, KtDb::kForWrite) != Tavo::eOk || !dict) {
-            (void)active->close();
+            || db->getPlotSettingsDictionary(dict, KtDb::kForWrite) != Tavo::eOk || !dict)
             return;
-        }
         std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
         for (; it && !it->done(); it->next()) {
             KtDbObject *object = nullptr;
@@ -503,12 +505,13 @@ void PvPageSetupMrgDlg::OnModify()
         }
         it.reset();
         (void)dict->close();
-    } else if (modifiedName.Compare(activeSetup.c_str()) == 0) {
-        (void)active->copyFrom(modified.object());
+    } else if (modifiedName.Compare(activeSetup.c_str()) == 0 && activeId != id) {
+        KtDbObjectPointer<KtDbLayout> layout(activeId, KtDb::kForWrite);
+        if (layout.openStatus() == Tavo::eOk)
+            (void)layout->copyFrom(modified.object());
     }
 
     const bool changedPlotStyles = modified->showPlotStyles() != showedPlotStyles;
-    (void)active->close();
     (void)modified.close();
     if (changedPlotStyles)
         psmRefreshDrawing();

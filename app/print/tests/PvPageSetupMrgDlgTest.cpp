@@ -476,4 +476,57 @@ TEST_F(PvPageSetupMrgDlgTest, NewInPaperSpaceMakesAPaperSpacePageSetupAndCancelA
     EXPECT_FALSE(created->modelType());
 }
 
+TEST_F(PvPageSetupMrgDlgTest, AnAcceptedModifyCarriesTheChangeBetweenTheLayoutAndItsPageSetup)
+{
+    useLayout1();
+    const KtDbObjectId ps1 = addPageSetup(L"ps1", false, plotData(L"None", L"ISO_A3", 297, 420));
+    ASSERT_FALSE(ps1.isNull());
+    PvPageSetupMrgDlg dialog;
+    dialog.show();
+    psmClickRow(dialog, 1);
+    QTest::mouseClick(psmButton(dialog, "setCur"), Qt::LeftButton);
+    ASSERT_EQ(psmKeys(dialog), (QStringList{"*Layout1*(ps1)", "ps1"}));
+
+    auto width = [](KtDbObjectId id) {
+        KtDbObjectPointer<KtDbPlotSettings> settings(id, KtDb::kForRead);
+        double w = 0, h = 0;
+        (void)settings->getPlotPaperSize(w, h);
+        return w;
+    };
+    auto resize = [](KtDbObjectId id, double w, double h) {
+        KtDbObjectPointer<KtDbPlotSettings> settings(id, KtDb::kForWrite);
+        PvPlotConfigData data = plotData(L"None", L"paper", w, h);
+        copyPlotDataToPlotSettings(&data, settings.object());
+    };
+    const KtDbObjectId layout1 = dialog.entryIds().at(0);
+    // Answers the modify dialog, made over the manager, with OK or Cancel.
+    auto modify = [&dialog](int row, bool accept) {
+        bool overTheManager = false;
+        psmWhenModal([accept, &overTheManager, &dialog](QWidget *modal) {
+            auto *modifyDialog = qobject_cast<PvModifyDialog *>(modal);
+            if (!modifyDialog)
+                return false;
+            overTheManager = modifyDialog->parentWidget() == &dialog;
+            accept ? modifyDialog->accept() : modifyDialog->reject();
+            return true;
+        });
+        psmClickRow(dialog, row);
+        QTest::mouseClick(psmButton(dialog, "modify"), Qt::LeftButton);
+        EXPECT_TRUE(overTheManager);
+    };
+
+    // The page setup the layout carries: its change reaches the layout on OK only.
+    resize(ps1, 210, 297);
+    modify(1, false);
+    EXPECT_DOUBLE_EQ(width(layout1), 297.0);
+    modify(1, true);
+    EXPECT_DOUBLE_EQ(width(layout1), 210.0);
+
+    // The layout: its change reaches the page setup of its name.
+    resize(layout1, 500, 700);
+    modify(0, true);
+    EXPECT_DOUBLE_EQ(width(ps1), 500.0);
+    EXPECT_EQ(psmList(dialog)->currentRow(), 0);
+}
+
 } // namespace
