@@ -4,9 +4,12 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbPlotSettings.h"
+#include "KtDbPlotSettingsValidator.h"
+#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvSystemPrinters.h"
 #include "TavoDynModuleManager.h"
@@ -114,6 +117,31 @@ int importAskReplace(const WStr &name)
     text.append(WStr(L"\n\n"));
     text.append(question);
     return AfxMessageBox(text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+}
+
+/// The view a page setup plots, by name; empty when it has none.
+WStr importViewName(const KtDbPlotSettings *settings)
+{
+    const wchar_t *name = nullptr;
+    if (settings->getPlotViewName(name) != Tavo::eOk || !name)
+        return WStr();
+    return WStr(name);
+}
+
+/// A copy, open for write in the working database, still names objects of the drawing read
+/// for the import, which goes at the end: the view is looked up again by name in this drawing
+/// (none when it has no such view) and the shade-plot style is let go.
+void importRebind(KtDbPlotSettings *copy, const WStr &viewName)
+{
+    KtDbDatabase *own = copy->database();
+    const KtDbObjectId shadeStyle = copy->shadePlotId();
+    if (!shadeStyle.isNull() && shadeStyle.database() != own)
+        (void)copy->setShadePlot(copy->shadePlot(), KtDbObjectId());
+    if (viewName.IsEmpty())
+        return;
+    if (KtDbPlotSettingsValidator *validator =
+                s_pServices ? s_pServices->plotSettingsValidator() : nullptr)
+        (void)validator->setPlotViewName(copy, viewName.c_str());
 }
 
 } // namespace
@@ -273,6 +301,7 @@ void importPlotSettingsFromOtherDatabase(const CStdStr<wchar_t> &path)
         if (!imported)
             continue;
         const WStr name = importSetupName(imported);
+        const WStr viewName = importViewName(imported);
         // Keys compare ignoring case, so a name that differs only in case would land on the
         // existing entry: it is asked about like an equal one, and only once.
         bool found = false;
@@ -288,8 +317,9 @@ void importPlotSettingsFromOtherDatabase(const CStdStr<wchar_t> &path)
                     const int answer = importAskReplace(name);
                     if (answer == IDCANCEL)
                         cancelled = true;
-                    else if (answer == IDYES && object->upgradeOpen() == Tavo::eOk)
-                        (void)existing->copyFrom(imported);
+                    else if (answer == IDYES && object->upgradeOpen() == Tavo::eOk
+                             && existing->copyFrom(imported) == Tavo::eOk)
+                        importRebind(existing, viewName);
                 }
                 (void)object->close();
             }
@@ -299,9 +329,10 @@ void importPlotSettingsFromOtherDatabase(const CStdStr<wchar_t> &path)
             if (copy->copyFrom(imported) == Tavo::eOk && into->upgradeOpen() == Tavo::eOk) {
                 KtDbObjectId id;
                 KtDbPlotSettings *stored = copy.release();
-                if (into->setAt(name.c_str(), stored, id) == Tavo::eOk)
+                if (into->setAt(name.c_str(), stored, id) == Tavo::eOk) {
+                    importRebind(stored, viewName);
                     (void)stored->close();
-                else
+                } else
                     delete stored;
                 (void)into->downgradeOpen();
             }

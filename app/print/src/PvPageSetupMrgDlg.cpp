@@ -654,14 +654,8 @@ void PvPageSetupMrgDlg::OnRename(QListWidgetItem *item)
         }
     }
     if (!keysToMove.empty() && settingsDict->upgradeOpen() == Tavo::eOk) {
-        for (const WStr &key : keysToMove) {
-            if (!settingsDict->setName(key.c_str(), newName.c_str())) {
-                // Only the letter case differs from the old key: go round a free key.
-                const WStr through(L"*psm-rename");
-                if (settingsDict->setName(key.c_str(), through.c_str()))
-                    (void)settingsDict->setName(through.c_str(), newName.c_str());
-            }
-        }
+        for (const WStr &key : keysToMove)
+            (void)settingsDict->setName(key.c_str(), newName.c_str());
     }
     (void)settingsDict->close();
     DisplayNames();

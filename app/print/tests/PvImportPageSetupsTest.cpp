@@ -1,7 +1,12 @@
 // Import of page setups from drawings the test writes: which files are read, the import dialog's
 // table, details and selection, and the question before a page setup is replaced.
 
+#include "KtDbHostApplicationServices.h"
 #include "KtDbObjectPointer.h"
+#include "KtDbPlotSettingsValidator.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewTableRecord.h"
+#include "KtRxModuleGlobal.h"
 #include "PvImportDlg.h"
 #include "PvPrintTestSupport.h"
 
@@ -286,6 +291,50 @@ TEST_F(PvImportPageSetupsTest, ANameTakenInAnyCaseIsAskedAboutOnceAndTheAnswerIs
         EXPECT_EQ(deviceOf(L"PS1").toStdString(), c.device);
         EXPECT_EQ(!deviceOf(L"PS2").isNull(), c.secondImported);
     }
+}
+
+TEST_F(PvImportPageSetupsTest, AnImportedPageSetupNamesNoViewOfTheDrawingItCameFrom)
+{
+    // The source's page setup plots its view "Front"; this drawing has no such view.
+    const QString path = folder.filePath(QStringLiteral("view.dwg"));
+    {
+        KtDbDatabase source(true, true);
+        KtDbViewTable *views = nullptr;
+        ASSERT_EQ(source.getViewTable(views, KtDb::kForWrite), Tavo::eOk);
+        auto *front = new KtDbViewTableRecord;
+        ASSERT_EQ(front->setName(L"Front"), Tavo::eOk);
+        ASSERT_EQ(views->add(front), Tavo::eOk);
+        (void)front->close();
+        (void)views->close();
+        addTo(source, L"PS1", true, plotData(L"None", L"ISO_A4", 210, 297));
+        KtDbDictionary *dict = nullptr;
+        ASSERT_EQ(source.getPlotSettingsDictionary(dict, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(dict->getAt(L"PS1", id), Tavo::eOk);
+        (void)dict->close();
+        KtDbObjectPointer<KtDbPlotSettings> setup(id, KtDb::kForWrite);
+        ASSERT_EQ(s_pServices->plotSettingsValidator()->setPlotViewName(setup.object(), L"Front"),
+                  Tavo::eOk);
+        (void)setup.close();
+        ASSERT_EQ(source.saveAs(path.toStdWString().c_str()), Tavo::eOk);
+    }
+    ImportTestSeen seen;
+    importTestAnswerDialog(&seen, [](PvImportDlg *, QTableWidget *table) {
+        table->selectAll();
+        return true;
+    });
+    importPlotSettingsFromOtherDatabase(CStdStr<wchar_t>(path.toStdWString()));
+    ASSERT_TRUE(seen.shown);
+
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(db->getPlotSettingsDictionary(dict, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(dict->getAt(L"PS1", id), Tavo::eOk);
+    (void)dict->close();
+    KtDbObjectPointer<KtDbPlotSettings> imported(id, KtDb::kForRead);
+    const wchar_t *view = L"unread";
+    EXPECT_EQ(imported->getPlotViewName(view), Tavo::eOk);
+    EXPECT_EQ(view, nullptr);
 }
 
 } // namespace
