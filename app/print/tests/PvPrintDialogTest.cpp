@@ -230,6 +230,29 @@ TEST_F(PvPrintDialogTest, APrinterDestinationLeavesThePrintToTheCreator)
     EXPECT_EQ(dialog.toPage(), 3);
 }
 
+TEST_F(PvPrintDialogTest, APaperOfNoStandardSizeIsTakenInTheLocalesUnits)
+{
+    const QLocale saved;
+    const auto endWith = [](QLocale::Country country) {
+        QLocale::setDefault(QLocale(QLocale::AnyLanguage, country));
+        PvPrintDialog dialog;
+        QPrinter *printer = dialog.printer();
+        printer->setOutputFileName(QString());
+        EXPECT_TRUE(printer->setPageSize(
+                QPageSize(QSizeF(600, 800), QPageSize::Point, QString(), QPageSize::ExactMatch)));
+        dialog.printPanelDidEnd(QDialog::Accepted);
+        return printer->pageLayout().pageSize();
+    };
+    // 600 x 800 points are 211.7 x 282.2 millimetres: whole millimetres under a metric locale.
+    const QPageSize metric = endWith(QLocale::Germany);
+    EXPECT_EQ(metric.definitionUnits(), QPageSize::Millimeter);
+    EXPECT_EQ(metric.definitionSize(), QSizeF(212, 282));
+    // 8.33 x 11.11 inches lie within a point of the size: the printer keeps its own.
+    const QPageSize imperial = endWith(QLocale::UnitedStates);
+    EXPECT_EQ(imperial.sizePoints(), QSize(600, 800));
+    QLocale::setDefault(saved);
+}
+
 TEST_F(PvPrintDialogTest, AWindowPickEndsTheRunAndTheSamePanelComesBack)
 {
     PvPrintDialog dialog;
