@@ -68,7 +68,8 @@ void pvClick(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-/// Whether the plot data manager does its work yet (initPlotData always answers true then).
+/// Whether the plot data manager does its work yet (initPlotData always answers true then); it
+/// binds the active document's record, which it resets.
 bool pvPlotDataManagerBuilt()
 {
     PvPlotDataManager probe;
@@ -143,10 +144,11 @@ TEST_F(PvPrintDialogTest, ThePanelCarriesThePlotOptionsAndCancelPrintsNothing)
     EXPECT_EQ(dialog.plotDataManager()->m_pPrintInfo, dialog.printer());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+    // The manager's cancel resets the record (read before the probe below binds the record).
+    const bool reset = record().plotConfig.empty();
     if (!pvPlotDataManagerBuilt())
         GTEST_SKIP() << "the plot data manager's OnCancel is not there yet";
-    // The manager's cancel resets the record.
-    EXPECT_TRUE(record().plotConfig.empty());
+    EXPECT_TRUE(reset);
 }
 
 TEST_F(PvPrintDialogTest, OkWithAPdfFileGivesThePanelsChoicesToThePrinterAndTheManager)

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -365,11 +366,11 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
     PdfInfo info;
     ASSERT_TRUE(pvReadPdfInfo(g_printPdf, info));
     EXPECT_EQ(info.pages, 1);
-    // One page of the paper chosen in the dialog.
+    // One page of the paper chosen in the dialog, upright: a landscape plot is turned on it.
     const QStringList chosen = page.split(' ');
     ASSERT_EQ(chosen.size(), 2) << page.toStdString();
-    EXPECT_NEAR(info.width, chosen[0].toDouble(), 1.0);
-    EXPECT_NEAR(info.height, chosen[1].toDouble(), 1.0);
+    EXPECT_NEAR(info.width, std::min(chosen[0].toDouble(), chosen[1].toDouble()), 1.0);
+    EXPECT_NEAR(info.height, std::max(chosen[0].toDouble(), chosen[1].toDouble()), 1.0);
 
     // The picture at 72 dots per inch: one pixel a point.
     QProcess render;
