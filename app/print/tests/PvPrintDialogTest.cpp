@@ -33,7 +33,7 @@ namespace {
 
 /// Runs answer on the print dialog's panel once it is the active modal window; a panel that
 /// does not come within 10 s fails the test, and whatever modal window is up is then closed.
-void pvWhenPanelShows(const std::function<void(QPrintDialog &)> &answer)
+void pvPrintDlgWhenPanelShows(const std::function<void(QPrintDialog &)> &answer)
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -56,13 +56,13 @@ void pvWhenPanelShows(const std::function<void(QPrintDialog &)> &answer)
     timer->start();
 }
 
-QPushButton *pvPanelButton(QPrintDialog &panel, QDialogButtonBox::StandardButton which)
+QPushButton *pvPrintDlgButton(QPrintDialog &panel, QDialogButtonBox::StandardButton which)
 {
     auto *buttons = panel.findChild<QDialogButtonBox *>();
     return buttons ? buttons->button(which) : nullptr;
 }
 
-void pvClick(QAbstractButton *button)
+void pvPrintDlgClick(QAbstractButton *button)
 {
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -70,7 +70,7 @@ void pvClick(QAbstractButton *button)
 
 /// Whether the plot data manager does its work yet (initPlotData always answers true then); it
 /// binds the active document's record, which it resets.
-bool pvPlotDataManagerBuilt()
+bool pvPrintDlgManagerBuilt()
 {
     PvPlotDataManager probe;
     return probe.initPlotData();
@@ -117,7 +117,7 @@ TEST_F(PvPrintDialogTest, ThePanelCarriesThePlotOptionsAndCancelPrintsNothing)
     PvPrintDialog dialog;
     record().plotConfig = L"DWG to PDF.pc5";
     bool shown = false;
-    pvWhenPanelShows([&](QPrintDialog &panel) {
+    pvPrintDlgWhenPanelShows([&](QPrintDialog &panel) {
         shown = true;
         // The dialog's own window never shows; the panel is the system's print dialog.
         EXPECT_TRUE(dialog.testAttribute(Qt::WA_DontShowOnScreen));
@@ -134,7 +134,7 @@ TEST_F(PvPrintDialogTest, ThePanelCarriesThePlotOptionsAndCancelPrintsNothing)
         EXPECT_FALSE(panel.testOption(QAbstractPrintDialog::PrintPageRange));
         EXPECT_TRUE(panel.testOption(QAbstractPrintDialog::PrintShowPageSize));
         EXPECT_NE(panel.findChild<QPushButton *>(QStringLiteral("previewButton")), nullptr);
-        pvClick(pvPanelButton(panel, QDialogButtonBox::Cancel));
+        pvPrintDlgClick(pvPrintDlgButton(panel, QDialogButtonBox::Cancel));
     });
     (void)dialog.exec();
     EXPECT_TRUE(shown);
@@ -146,7 +146,7 @@ TEST_F(PvPrintDialogTest, ThePanelCarriesThePlotOptionsAndCancelPrintsNothing)
     EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
     // The manager's cancel resets the record (read before the probe below binds the record).
     const bool reset = record().plotConfig.empty();
-    if (!pvPlotDataManagerBuilt())
+    if (!pvPrintDlgManagerBuilt())
         GTEST_SKIP() << "the plot data manager's OnCancel is not there yet";
     EXPECT_TRUE(reset);
 }
@@ -157,7 +157,7 @@ TEST_F(PvPrintDialogTest, OkWithAPdfFileGivesThePanelsChoicesToThePrinterAndTheM
     dialog.printer()->setPageSize(QPageSize(QPageSize::A3));
     dialog.printer()->setPageOrientation(QPageLayout::Landscape);
     const QString path = folder.path() + QStringLiteral("/Plan-Model.pdf");
-    pvWhenPanelShows([&](QPrintDialog &panel) {
+    pvPrintDlgWhenPanelShows([&](QPrintDialog &panel) {
         auto *file = panel.findChild<QLineEdit *>(QStringLiteral("filename"));
         auto *copies = panel.findChild<QSpinBox *>(QStringLiteral("copies"));
         ASSERT_TRUE(file && file->isEnabled()) << "no PDF file destination";
@@ -165,7 +165,7 @@ TEST_F(PvPrintDialogTest, OkWithAPdfFileGivesThePanelsChoicesToThePrinterAndTheM
         file->selectAll();
         QTest::keyClicks(file, path);
         copies->setValue(2);
-        pvClick(pvPanelButton(panel, QDialogButtonBox::Ok));
+        pvPrintDlgClick(pvPrintDlgButton(panel, QDialogButtonBox::Ok));
     });
     (void)dialog.exec();
     QPrinter *printer = dialog.printer();
@@ -192,8 +192,8 @@ TEST_F(PvPrintDialogTest, PreviewWritesAFreshTemporaryPdfInTheCacheFolderAndOpen
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         PvPrintDialog dialog;
-        pvWhenPanelShows([](QPrintDialog &panel) {
-            pvClick(panel.findChild<QPushButton *>(QStringLiteral("previewButton")));
+        pvPrintDlgWhenPanelShows([](QPrintDialog &panel) {
+            pvPrintDlgClick(panel.findChild<QPushButton *>(QStringLiteral("previewButton")));
         });
         (void)dialog.exec();
         EXPECT_FALSE(dialog.printToPrinter());
@@ -260,14 +260,14 @@ TEST_F(PvPrintDialogTest, AWindowPickEndsTheRunAndTheSamePanelComesBack)
     PvPrintDialog dialog;
     QPrintDialog *first = nullptr;
     QPrintDialog *second = nullptr;
-    pvWhenPanelShows([&](QPrintDialog &panel) {
+    pvPrintDlgWhenPanelShows([&](QPrintDialog &panel) {
         first = &panel;
         auto *accessory = panel.findChild<PrintPanelAccessoryController *>();
         ASSERT_NE(accessory, nullptr);
         // No pick starts for the plot area chosen, so the panel comes back at once.
-        pvWhenPanelShows([&](QPrintDialog &again) {
+        pvPrintDlgWhenPanelShows([&](QPrintDialog &again) {
             second = &again;
-            pvClick(pvPanelButton(again, QDialogButtonBox::Cancel));
+            pvPrintDlgClick(pvPrintDlgButton(again, QDialogButtonBox::Cancel));
         });
         emit accessory->stopModal();
     });

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kMillimetreTolerance = 1e-9;
+constexpr double kPvSysPrintersMmTolerance = 1e-9;
 
-PvPrintSystem::Paper pvTestPaper(const char *id, QSizeF points, QMarginsF margins)
+PvPrintSystem::Paper pvSysPrintersPaper(const char *id, QSizeF points, QMarginsF margins)
 {
     return PvPrintSystem::Paper{QLatin1String(id), QString::fromLatin1(id).toUpper(), points,
                                 margins};
@@ -46,10 +46,11 @@ TEST(PvSystemPrinters, PrinterListsRunInTheServersOrderEntryByEntry)
 TEST(PvSystemPrinters, PointsBecomeMillimetresAndMarginsWholeMillimetres)
 {
     PvFakePrintSystem system;
-    system.addPrinter(QStringLiteral("lp"), QString(), QStringLiteral("Laser"),
-                      {PvFakePrintSystem::a4(),
-                       // Below a millimetre (72 / 25.4 points) a margin is 0; 18 points is 6.35.
-                       pvTestPaper("thin", QSizeF(612, 792), QMarginsF(2.8, 18, 2.83, 0.5))});
+    system.addPrinter(
+            QStringLiteral("lp"), QString(), QStringLiteral("Laser"),
+            {PvFakePrintSystem::a4(),
+             // Below a millimetre (72 / 25.4 points) a margin is 0; 18 points is 6.35.
+             pvSysPrintersPaper("thin", QSizeF(612, 792), QMarginsF(2.8, 18, 2.83, 0.5))});
     EXPECT_EQ(getPaperIDs(nullptr),
               (QStringList{QStringLiteral("iso-a4"), QStringLiteral("thin")}));
     EXPECT_EQ(getPaperLocalizedNameList(nullptr),
@@ -58,11 +59,11 @@ TEST(PvSystemPrinters, PointsBecomeMillimetresAndMarginsWholeMillimetres)
     const QList<QPointF> sizes = getPaperSizesList(nullptr);
     ASSERT_EQ(sizes.size(), 2);
     // The fractions stay: 595.28 points is 209.9988... millimetres, not 210.
-    EXPECT_NEAR(sizes[0].x(), 595.28 * 25.4 / 72, kMillimetreTolerance);
-    EXPECT_NEAR(sizes[0].y(), 841.89 * 25.4 / 72, kMillimetreTolerance);
+    EXPECT_NEAR(sizes[0].x(), 595.28 * 25.4 / 72, kPvSysPrintersMmTolerance);
+    EXPECT_NEAR(sizes[0].y(), 841.89 * 25.4 / 72, kPvSysPrintersMmTolerance);
     EXPECT_NEAR(sizes[0].x(), 210.0, 0.01);
     EXPECT_NEAR(sizes[0].y(), 297.0, 0.01);
-    EXPECT_NEAR(sizes[1].x(), 215.9, kMillimetreTolerance);
+    EXPECT_NEAR(sizes[1].x(), 215.9, kPvSysPrintersMmTolerance);
 
     const QList<QRect> margins = getPaperMarginsList(nullptr);
     ASSERT_EQ(margins.size(), 2);
