@@ -337,4 +337,28 @@ TEST_F(PvImportPageSetupsTest, AnImportedPageSetupNamesNoViewOfTheDrawingItCameF
     EXPECT_EQ(view, nullptr);
 }
 
+TEST_F(PvImportPageSetupsTest, OneRowOnAnInstalledPrinterShowsItsDetails)
+{
+    PvFakePrintSystem printers;
+    printers.addPrinter(QStringLiteral("pdf_queue"), QStringLiteral("Server room"),
+                        QStringLiteral("DWG TO PDF.PC5"));
+    const CStdStr<wchar_t> path = writeSource(QStringLiteral("details.dxf"));
+    ImportTestSeen seen;
+    QStringList first, second;
+    importTestAnswerDialog(&seen, [&](PvImportDlg *dialog, QTableWidget *table) {
+        importTestClickRow(table, 0);
+        first = importTestDetails(dialog);
+        importTestClickRow(table, 1);
+        second = importTestDetails(dialog);
+        return false;
+    });
+    importPlotSettingsFromOtherDatabase(path);
+    ASSERT_TRUE(seen.shown);
+    // The name matches ignoring case; the row's own device is shown.
+    EXPECT_EQ(first, (QStringList{"DWG to PDF.pc5", "pdf_queue",
+                                  "ISO_A3(297.0 x 420.0 Millimeter)(Landscape)", "Server room"}));
+    EXPECT_EQ(second, (QStringList{"", "", "", ""}));
+    EXPECT_EQ(deviceOf(L"PS1"), QString());
+}
+
 } // namespace

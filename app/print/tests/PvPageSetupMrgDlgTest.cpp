@@ -529,4 +529,40 @@ TEST_F(PvPageSetupMrgDlgTest, AnAcceptedModifyCarriesTheChangeBetweenTheLayoutAn
     EXPECT_EQ(psmList(dialog)->currentRow(), 0);
 }
 
+TEST_F(PvPageSetupMrgDlgTest, AnInstalledPrinterIsFoundByItsNameOrTheLastPartOfANetworkPath)
+{
+    PvFakePrintSystem printers;
+    printers.addPrinter(QStringLiteral("office_laser"), QStringLiteral("Second floor"),
+                        QStringLiteral("Office Laser"));
+    printers.addPrinter(QStringLiteral("hall_jet"), QStringLiteral("Hall"),
+                        QStringLiteral("Hall Jet"));
+    ASSERT_FALSE(
+            addPageSetup(L"byName", true, plotData(L"office laser", L"A4", 210, 297)).isNull());
+    ASSERT_FALSE(addPageSetup(L"byPath", true, plotData(L"\\\\server\\Hall Jet", L"A4", 297, 210))
+                         .isNull());
+    PvPageSetupMrgDlg dialog;
+    dialog.show();
+
+    const struct
+    {
+        int row;
+        const char *device, *printer, *where, *size;
+    } cases[] = {
+            {1, "office laser", "office_laser", "Second floor",
+             "210.0 x 297.0 Millimeter(Portrait)"},
+            {2, "Hall Jet", "hall_jet", "Hall", "297.0 x 210.0 Millimeter(Landscape)"},
+    };
+
+    ASSERT_EQ(psmKeys(dialog), (QStringList{"*Model*", "byName", "byPath"}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.device);
+        psmClickRow(dialog, c.row);
+        EXPECT_EQ(psmText(dialog, "plotName").toStdString(), c.device);
+        EXPECT_EQ(psmText(dialog, "plot").toStdString(), c.printer);
+        EXPECT_EQ(psmText(dialog, "where").toStdString(), c.where);
+        EXPECT_EQ(psmText(dialog, "layoutDes"), QString());
+        EXPECT_EQ(psmText(dialog, "paperSize").toStdString(), c.size);
+    }
+}
+
 } // namespace
