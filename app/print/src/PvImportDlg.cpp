@@ -106,10 +106,10 @@ WStr importPlotSizeText(const KtDbPlotSettings *settings)
 /// IDNO or IDCANCEL.
 int importAskReplace(const WStr &name)
 {
-    WStr question;
-    const WStr asked = importBiCmdsText(2427, L"A model page setup named %ls has already been "
-                                              L"defined");
-    (void)question.Format(asked.c_str(), name.c_str());
+    // The name goes in as text: a page setup name is never read as a format.
+    WStr question = importBiCmdsText(2427, L"A model page setup named %ls has already been "
+                                           L"defined");
+    (void)question.Replace(L"%ls", name.c_str());
     question.append(importBiCmdsText(2428, L". Would you like to redefine it?"));
     const WStr caption = importBiCmdsText(2429, L"Problem");
     // The box has no title of its own: the caption leads the text.
