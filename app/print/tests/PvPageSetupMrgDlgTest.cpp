@@ -316,6 +316,7 @@ TEST_F(PvPageSetupMrgDlgTest, RenameMovesTheKeySoALaterPageSetupOfTheOldNameKeep
     EXPECT_EQ(psmKeys(dialog), (QStringList{"*Model*", "ps2", "Renamed"}));
     EXPECT_TRUE(hasKey(L"Renamed"));
     EXPECT_FALSE(hasKey(L"ps1"));
+    EXPECT_TRUE(g_psmMessages.empty());
 
     // New under the old name: the proposal is "setting1", typed over with "ps1".
     int modifies = 0;
@@ -334,7 +335,6 @@ TEST_F(PvPageSetupMrgDlgTest, RenameMovesTheKeySoALaterPageSetupOfTheOldNameKeep
     EXPECT_EQ(modifies, 1);
     EXPECT_EQ(pageSetupNames(), (QStringList{"ps1", "ps2", "Renamed"}));
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("ps1"));
-    EXPECT_TRUE(g_psmMessages.empty());
 }
 
 TEST_F(PvPageSetupMrgDlgTest, RenameRefusesTakenAndInvalidNamesAndIgnoresACaseChange)
@@ -386,6 +386,7 @@ TEST_F(PvPageSetupMrgDlgTest, NewProposesTheFirstFreeNameAndRefusesBadOnesUntilA
     int currentRow = -1;
     int shown = 0;
     int modifies = 0;
+    std::vector<std::wstring> messages;
     const char *const typed[] = {" a b ", "SETTING3", " copy "};
     std::function<bool(QWidget *)> answer = [&](QWidget *modal) {
         auto *newDialog = qobject_cast<PvNewPsDlg *>(modal);
@@ -402,6 +403,8 @@ TEST_F(PvPageSetupMrgDlgTest, NewProposesTheFirstFreeNameAndRefusesBadOnesUntilA
             list->setCurrentRow(4);
         }
         name->setText(QString::fromLatin1(typed[shown]));
+        // What the two refused names were told; the modify dialog that follows has its own say.
+        messages = g_psmMessages;
         if (++shown < 3)
             psmWhenModal(answer);
         else
@@ -418,11 +421,11 @@ TEST_F(PvPageSetupMrgDlgTest, NewProposesTheFirstFreeNameAndRefusesBadOnesUntilA
                                  "setting1", "setting3"}));
     EXPECT_EQ(currentRow, 5);
     EXPECT_EQ(shown, 3);
-    ASSERT_EQ(g_psmMessages.size(), 2u);
-    EXPECT_EQ(g_psmMessages[0],
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0],
               L"page setup nameThe following characters are not valid in page setup names: a b."
               L"\nInvalid characters in page setup name:  <>/\\\"\":;?*|,=`");
-    EXPECT_EQ(g_psmMessages[1], L"SETTING3already exist!");
+    EXPECT_EQ(messages[1], L"SETTING3already exist!");
     // The new page setup is trimmed, copied from setting1, current, and opened for modifying.
     EXPECT_EQ(modifies, 1);
     EXPECT_EQ(psmList(dialog)->currentItem()->text(), QStringLiteral("copy"));
