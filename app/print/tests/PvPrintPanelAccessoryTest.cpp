@@ -25,14 +25,14 @@
 namespace {
 
 template <typename Control>
-Control *outlet(const PrintPanelAccessoryController &view, const char *name)
+Control *accessoryOutlet(const PrintPanelAccessoryController &view, const char *name)
 {
     auto *control = view.findChild<Control *>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
 }
 
-QStringList itemsOf(const QComboBox *choice)
+QStringList accessoryItems(const QComboBox *choice)
 {
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)
@@ -41,7 +41,7 @@ QStringList itemsOf(const QComboBox *choice)
 }
 
 /// A click where a person clicks a check box: on its box.
-void clickBox(QCheckBox *box)
+void accessoryClickBox(QCheckBox *box)
 {
     QStyleOptionButton option;
     option.initFrom(box);
@@ -50,14 +50,14 @@ void clickBox(QCheckBox *box)
 }
 
 /// Empties a field the way a person does: select all, then delete.
-void emptyField(QLineEdit *field)
+void accessoryEmptyField(QLineEdit *field)
 {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
 }
 
 /// A manager state with something in every list, field and flag the tab shows.
-void fillManager(PvPlotDataManager &manager)
+void accessoryFillManager(PvPlotDataManager &manager)
 {
     manager.m_pageSetupList =
             QStringList{QStringLiteral("<None>"), QStringLiteral("<Previous Plot>"),
@@ -99,7 +99,7 @@ class PrintPanelAccessoryControllerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fillManager(manager);
+        accessoryFillManager(manager);
         manager.m_bViewListShown = true;
         view.setPlotDataManager(&manager);
         view.show();
@@ -219,9 +219,9 @@ TEST_F(PrintPanelAccessoryControllerTest, NumberFieldsRefuseKeystrokesAsTheyAreT
     };
     for (const Keys &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
-        auto *field = outlet<QLineEdit>(view, c.field);
+        auto *field = accessoryOutlet<QLineEdit>(view, c.field);
         ASSERT_NE(field, nullptr);
-        emptyField(field);
+        accessoryEmptyField(field);
         EXPECT_TRUE(field->text().isEmpty());
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
         if (c.thenSpaceAt != Qt::Key_unknown) {
@@ -249,22 +249,22 @@ TEST_F(PrintPanelAccessoryControllerTest, ReturnHandsTheFieldsNumberToTheManager
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
-        auto *field = outlet<QLineEdit>(view, c.field);
+        auto *field = accessoryOutlet<QLineEdit>(view, c.field);
         ASSERT_NE(field, nullptr);
-        emptyField(field);
+        accessoryEmptyField(field);
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
         // Set apart from the typed text so that the refresh after the action shows.
         manager.m_strUnitLabel = QStringLiteral("Inch");
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(manager.*c.text, QString::fromLatin1(c.handed));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.handed));
-        EXPECT_EQ(outlet<QLabel>(view, "tfPrintUnit2")->text(), QStringLiteral("Inch"));
+        EXPECT_EQ(accessoryOutlet<QLabel>(view, "tfPrintUnit2")->text(), QStringLiteral("Inch"));
         manager.m_strUnitLabel = QStringLiteral("Millimeter");
     }
 
     // A blank between digits is read as one number, as the manager reads it.
-    auto *offsetY = outlet<QLineEdit>(view, "tfYpels");
-    emptyField(offsetY);
+    auto *offsetY = accessoryOutlet<QLineEdit>(view, "tfYpels");
+    accessoryEmptyField(offsetY);
     QTest::keyClicks(offsetY, QStringLiteral("12"));
     QTest::keyClick(offsetY, Qt::Key_Left);
     QTest::keyClick(offsetY, Qt::Key_Space);
@@ -275,8 +275,8 @@ TEST_F(PrintPanelAccessoryControllerTest, ReturnHandsTheFieldsNumberToTheManager
 TEST_F(PrintPanelAccessoryControllerTest, LeavingAFieldHandsItOverOnlyAfterTyping)
 {
     QApplication::setActiveWindow(&view);
-    auto *paper = outlet<QLineEdit>(view, "paperUnitNum");
-    auto *drawing = outlet<QLineEdit>(view, "drawingUnitNum");
+    auto *paper = accessoryOutlet<QLineEdit>(view, "paperUnitNum");
+    auto *drawing = accessoryOutlet<QLineEdit>(view, "drawingUnitNum");
     ASSERT_NE(paper, nullptr);
     ASSERT_NE(drawing, nullptr);
 
@@ -303,43 +303,43 @@ TEST_F(PrintPanelAccessoryControllerTest, LeavingAFieldHandsItOverOnlyAfterTypin
 
 TEST_F(PrintPanelAccessoryControllerTest, CheckBoxesWriteTheirFlagsAndTheControlsTheyRule)
 {
-    auto *fit = outlet<QCheckBox>(view, "btnFitPaper");
-    auto *scale = outlet<QComboBox>(view, "pBtnPrintScale");
-    auto *paper = outlet<QLineEdit>(view, "paperUnitNum");
-    auto *drawing = outlet<QLineEdit>(view, "drawingUnitNum");
+    auto *fit = accessoryOutlet<QCheckBox>(view, "btnFitPaper");
+    auto *scale = accessoryOutlet<QComboBox>(view, "pBtnPrintScale");
+    auto *paper = accessoryOutlet<QLineEdit>(view, "paperUnitNum");
+    auto *drawing = accessoryOutlet<QLineEdit>(view, "drawingUnitNum");
     ASSERT_TRUE(fit && scale && paper && drawing);
-    clickBox(fit);
+    accessoryClickBox(fit);
     EXPECT_TRUE(manager.m_bFitToPaper);
     EXPECT_FALSE(manager.m_bScaleChoiceEnabled);
     EXPECT_FALSE(manager.m_bUnitNumbersEnabled);
     EXPECT_FALSE(scale->isEnabled());
     EXPECT_FALSE(paper->isEnabled());
     EXPECT_FALSE(drawing->isEnabled());
-    clickBox(fit);
+    accessoryClickBox(fit);
     EXPECT_FALSE(manager.m_bFitToPaper);
     EXPECT_TRUE(scale->isEnabled());
     EXPECT_TRUE(paper->isEnabled());
     EXPECT_TRUE(drawing->isEnabled());
 
-    auto *centre = outlet<QCheckBox>(view, "btnCenterOnPaper");
-    auto *offsetX = outlet<QLineEdit>(view, "tfXpels");
-    auto *offsetY = outlet<QLineEdit>(view, "tfYpels");
+    auto *centre = accessoryOutlet<QCheckBox>(view, "btnCenterOnPaper");
+    auto *offsetX = accessoryOutlet<QLineEdit>(view, "tfXpels");
+    auto *offsetY = accessoryOutlet<QLineEdit>(view, "tfYpels");
     ASSERT_TRUE(centre && offsetX && offsetY);
-    clickBox(centre);
+    accessoryClickBox(centre);
     EXPECT_TRUE(manager.m_bCenterPlot);
     EXPECT_FALSE(manager.m_bOffsetEnabled);
     EXPECT_FALSE(offsetX->isEnabled());
     EXPECT_FALSE(offsetY->isEnabled());
-    clickBox(centre);
+    accessoryClickBox(centre);
     EXPECT_FALSE(manager.m_bCenterPlot);
     EXPECT_TRUE(offsetX->isEnabled());
     EXPECT_TRUE(offsetY->isEnabled());
 
     // Lineweight scaling changes nothing else the tab shows, so it does not refresh.
-    auto *weights = outlet<QCheckBox>(view, "btnLineWeights");
+    auto *weights = accessoryOutlet<QCheckBox>(view, "btnLineWeights");
     ASSERT_NE(weights, nullptr);
     manager.m_strOffsetX = QStringLiteral("99");
-    clickBox(weights);
+    accessoryClickBox(weights);
     EXPECT_TRUE(manager.m_bScaleLineweights);
     EXPECT_EQ(offsetX->text(), QStringLiteral("0.5"));
 }
@@ -363,12 +363,12 @@ TEST_F(PrintPanelAccessoryControllerTest, AChoiceWritesItsIndexAndRefreshes)
     QSignalSpy stops(&view, &PrintPanelAccessoryController::stopModal);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.choice);
-        auto *choice = outlet<QComboBox>(view, c.choice);
+        auto *choice = accessoryOutlet<QComboBox>(view, c.choice);
         ASSERT_NE(choice, nullptr);
         manager.m_strUnitLabel = QStringLiteral("Inch");
         QTest::keyClick(choice, c.key);
         EXPECT_EQ(manager.*c.index, c.chosen);
-        EXPECT_EQ(outlet<QLabel>(view, "tfPrintUnit1")->text(), QStringLiteral("Inch"));
+        EXPECT_EQ(accessoryOutlet<QLabel>(view, "tfPrintUnit1")->text(), QStringLiteral("Inch"));
         manager.m_strUnitLabel = QStringLiteral("Millimeter");
     }
     EXPECT_EQ(stops.count(), 0);
@@ -381,27 +381,27 @@ TEST_F(PrintPanelAccessoryControllerTest, NewPageSetupShowsTheManagersListAgain)
                         QStringLiteral("ps1"), QStringLiteral("ps2"), QStringLiteral("Import...")};
     manager.m_nPageSetupIndex = 3;
     manager.m_strOffsetX = QStringLiteral("99");
-    auto *add = outlet<QPushButton>(view, "btnNew");
-    auto *setups = outlet<QComboBox>(view, "popBtnPageSetup");
+    auto *add = accessoryOutlet<QPushButton>(view, "btnNew");
+    auto *setups = accessoryOutlet<QComboBox>(view, "popBtnPageSetup");
     ASSERT_TRUE(add && setups);
     QTest::mouseClick(add, Qt::LeftButton);
-    EXPECT_EQ(itemsOf(setups), manager.m_pageSetupList);
+    EXPECT_EQ(accessoryItems(setups), manager.m_pageSetupList);
     EXPECT_EQ(setups->currentIndex(), 3);
     // Only the page-setup choice is shown again.
-    EXPECT_EQ(outlet<QLineEdit>(view, "tfXpels")->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(accessoryOutlet<QLineEdit>(view, "tfXpels")->text(), QStringLiteral("0.5"));
 }
 
 TEST(PrintPanelAccessoryController, WithoutAManagerTheControlsStayAsTheFormHasThem)
 {
     PrintPanelAccessoryController view;
     view.show();
-    auto *areas = outlet<QComboBox>(view, "pBtnPlotArea");
-    auto *offsetX = outlet<QLineEdit>(view, "tfXpels");
-    auto *fit = outlet<QCheckBox>(view, "btnFitPaper");
+    auto *areas = accessoryOutlet<QComboBox>(view, "pBtnPlotArea");
+    auto *offsetX = accessoryOutlet<QLineEdit>(view, "tfXpels");
+    auto *fit = accessoryOutlet<QCheckBox>(view, "btnFitPaper");
     ASSERT_TRUE(areas && offsetX && fit);
     EXPECT_EQ(areas->count(), 0);
     QSignalSpy stops(&view, &PrintPanelAccessoryController::stopModal);
-    clickBox(fit);
+    accessoryClickBox(fit);
     QTest::keyClicks(offsetX, QStringLiteral("1e"));
     QTest::keyClick(offsetX, Qt::Key_Return);
     view.updateViewDisplay();
@@ -419,7 +419,7 @@ TEST_F(PrintPanelAccessoryDocumentTest, ShowsTheManagersListsChoicesTextsAndStat
 {
     PvPlotDataManager manager;
     (void)manager.initPlotData();
-    fillManager(manager);
+    accessoryFillManager(manager);
     // The page setup chosen before a window pick stays chosen when the tab comes back.
     manager.m_nPageSetupIndex = 2;
     manager.m_nUnitIndex = 1;
@@ -442,9 +442,9 @@ TEST_F(PrintPanelAccessoryDocumentTest, ShowsTheManagersListsChoicesTextsAndStat
 
     for (const auto &c : choices) {
         SCOPED_TRACE(c.name);
-        auto *choice = outlet<QComboBox>(view, c.name);
+        auto *choice = accessoryOutlet<QComboBox>(view, c.name);
         ASSERT_NE(choice, nullptr);
-        EXPECT_EQ(itemsOf(choice), c.items);
+        EXPECT_EQ(accessoryItems(choice), c.items);
         EXPECT_EQ(choice->currentIndex(), c.current);
     }
 
@@ -456,9 +456,10 @@ TEST_F(PrintPanelAccessoryDocumentTest, ShowsTheManagersListsChoicesTextsAndStat
             {"paperUnitNum", "1"}, {"drawingUnitNum", "2"}, {"tfXpels", "0.5"}, {"tfYpels", "-3"}};
 
     for (const auto &t : texts)
-        EXPECT_EQ(outlet<QLineEdit>(view, t.name)->text(), QString::fromLatin1(t.text)) << t.name;
-    EXPECT_EQ(outlet<QLabel>(view, "tfPrintUnit1")->text(), QStringLiteral("Millimeter"));
-    EXPECT_EQ(outlet<QLabel>(view, "tfPrintUnit2")->text(), QStringLiteral("Millimeter"));
+        EXPECT_EQ(accessoryOutlet<QLineEdit>(view, t.name)->text(), QString::fromLatin1(t.text))
+                << t.name;
+    EXPECT_EQ(accessoryOutlet<QLabel>(view, "tfPrintUnit1")->text(), QStringLiteral("Millimeter"));
+    EXPECT_EQ(accessoryOutlet<QLabel>(view, "tfPrintUnit2")->text(), QStringLiteral("Millimeter"));
 
     // Each flag of the manager rules its control, in both states.
     for (const bool on : {false, true}) {
@@ -472,11 +473,11 @@ TEST_F(PrintPanelAccessoryDocumentTest, ShowsTheManagersListsChoicesTextsAndStat
         for (const char *name :
              {"pBtnUnit", "pBtnPrintScale", "paperUnitNum", "drawingUnitNum", "btnLineWeights",
               "btnFitPaper", "tfXpels", "tfYpels", "btnCenterOnPaper"})
-            EXPECT_EQ(outlet<QWidget>(view, name)->isEnabled(), on) << name;
+            EXPECT_EQ(accessoryOutlet<QWidget>(view, name)->isEnabled(), on) << name;
         for (const char *name : {"btnLineWeights", "btnFitPaper", "btnCenterOnPaper"})
-            EXPECT_EQ(outlet<QCheckBox>(view, name)->isChecked(), on) << name;
-        EXPECT_EQ(outlet<QPushButton>(view, "btnChooseWindow")->isHidden(), !on);
-        EXPECT_EQ(outlet<QComboBox>(view, "pBtnSaveView")->isHidden(), !on);
+            EXPECT_EQ(accessoryOutlet<QCheckBox>(view, name)->isChecked(), on) << name;
+        EXPECT_EQ(accessoryOutlet<QPushButton>(view, "btnChooseWindow")->isHidden(), !on);
+        EXPECT_EQ(accessoryOutlet<QComboBox>(view, "pBtnSaveView")->isHidden(), !on);
     }
 }
 
@@ -484,7 +485,7 @@ TEST_F(PrintPanelAccessoryDocumentTest, WindowEndsTheRunForThePickAndLeavesTheAr
 {
     PvPlotDataManager manager;
     (void)manager.initPlotData();
-    fillManager(manager);
+    accessoryFillManager(manager);
     manager.m_bWindowButtonShown = true;
     PrintPanelAccessoryController view;
     view.setPlotDataManager(&manager);
@@ -493,7 +494,7 @@ TEST_F(PrintPanelAccessoryDocumentTest, WindowEndsTheRunForThePickAndLeavesTheAr
     QSignalSpy stops(&view, &PrintPanelAccessoryController::stopModal);
 
     // "Window" is the last plot area.
-    auto *areas = outlet<QComboBox>(view, "pBtnPlotArea");
+    auto *areas = accessoryOutlet<QComboBox>(view, "pBtnPlotArea");
     ASSERT_NE(areas, nullptr);
     manager.m_strOffsetX = QStringLiteral("99");
     QTest::keyClick(areas, Qt::Key_End);
@@ -502,9 +503,9 @@ TEST_F(PrintPanelAccessoryDocumentTest, WindowEndsTheRunForThePickAndLeavesTheAr
     // The area is not applied here (the dialog applies it once the run has ended), and the tab
     // is not refreshed.
     EXPECT_EQ(record().plotType, plotType);
-    EXPECT_EQ(outlet<QLineEdit>(view, "tfXpels")->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(accessoryOutlet<QLineEdit>(view, "tfXpels")->text(), QStringLiteral("0.5"));
 
-    auto *pick = outlet<QPushButton>(view, "btnChooseWindow");
+    auto *pick = accessoryOutlet<QPushButton>(view, "btnChooseWindow");
     ASSERT_NE(pick, nullptr);
     QTest::mouseClick(pick, Qt::LeftButton);
     EXPECT_EQ(stops.count(), 2);
