@@ -36,6 +36,13 @@ bool accessoryReadsReal(const QString &text, double *value)
     return strIsValidReal(wide.c_str(), true, true, value);
 }
 
+/// The text of field as its edit ends, marked as handed over.
+QString accessoryTakeText(QLineEdit *field, const DecimalValueFormatter &formatter)
+{
+    field->setModified(false);
+    return formatter.finalText(field->text());
+}
+
 void accessoryFillChoice(QComboBox *choice, const QStringList &items)
 {
     choice->clear();
@@ -211,7 +218,7 @@ void PrintPanelAccessoryController::updateViewDisplay()
     QWidget *focused = window()->focusWidget();
     for (const auto &number : numberFields) {
         if (focused == number.field && number.field->isModified()) {
-            number.field->setModified(false);
+            // The action marks the text handed over and shows everything again.
             (this->*number.act)();
             return;
         }
@@ -347,7 +354,7 @@ void PrintPanelAccessoryController::paperUnitNumAction()
     qDebug("paperUnitNumAction");
     if (!m_pPlotDataMag)
         return;
-    m_pPlotDataMag->m_strPaperUnits = m_pUnitFormatter->finalText(m_ui->paperUnitNum->text());
+    m_pPlotDataMag->m_strPaperUnits = accessoryTakeText(m_ui->paperUnitNum, *m_pUnitFormatter);
     m_pPlotDataMag->OnKillfocusEditBaseNum();
     updateViewDisplay();
 }
@@ -357,7 +364,7 @@ void PrintPanelAccessoryController::drawingUnitNumAction()
     qDebug("drawingUnitNumAction");
     if (!m_pPlotDataMag)
         return;
-    m_pPlotDataMag->m_strDrawingUnits = m_pUnitFormatter->finalText(m_ui->drawingUnitNum->text());
+    m_pPlotDataMag->m_strDrawingUnits = accessoryTakeText(m_ui->drawingUnitNum, *m_pUnitFormatter);
     m_pPlotDataMag->OnKillfocusEditResultNum();
     updateViewDisplay();
 }
@@ -392,7 +399,7 @@ void PrintPanelAccessoryController::xpelsText()
     qDebug("xpelsText");
     if (!m_pPlotDataMag)
         return;
-    m_pPlotDataMag->m_strOffsetX = m_pDecimalFormatter->finalText(m_ui->tfXpels->text());
+    m_pPlotDataMag->m_strOffsetX = accessoryTakeText(m_ui->tfXpels, *m_pDecimalFormatter);
     m_pPlotDataMag->OnKillfocusXPELS();
     updateViewDisplay();
 }
@@ -402,7 +409,7 @@ void PrintPanelAccessoryController::ypelsText()
     qDebug("ypelsText");
     if (!m_pPlotDataMag)
         return;
-    m_pPlotDataMag->m_strOffsetY = m_pDecimalFormatter->finalText(m_ui->tfYpels->text());
+    m_pPlotDataMag->m_strOffsetY = accessoryTakeText(m_ui->tfYpels, *m_pDecimalFormatter);
     m_pPlotDataMag->OnKillfocusYPELS();
     updateViewDisplay();
 }
