@@ -7,6 +7,7 @@
 #include "PvPlotDataManager.h"
 #include "PvPrintTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -493,11 +494,22 @@ TEST_F(PrintPanelAccessoryDocumentTest, WindowEndsTheRunForThePickAndLeavesTheAr
     const int plotType = record().plotType;
     QSignalSpy stops(&view, &PrintPanelAccessoryController::stopModal);
 
-    // "Window" is the last plot area.
+    // "Window" (the last plot area) picked from the open list with the mouse.
     auto *areas = accessoryOutlet<QComboBox>(view, "pBtnPlotArea");
     ASSERT_NE(areas, nullptr);
     manager.m_strOffsetX = QStringLiteral("99");
-    QTest::keyClick(areas, Qt::Key_End);
+    QTest::mouseClick(areas, Qt::LeftButton);
+    QAbstractItemView *list = areas->view();
+    ASSERT_TRUE(list->isVisible());
+    // The list ignores a release that comes as fast as the second click of a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // The item's row; its width may run past the list's, so aim at the list's middle.
+    const QPoint window(list->viewport()->width() / 2,
+                        list->visualRect(list->model()->index(4, 0)).center().y());
+    QTest::mouseMove(list->viewport(), window);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, window);
+    EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(manager.m_nPlotAreaIndex, 4);
     EXPECT_EQ(stops.count(), 1);
     // The area is not applied here (the dialog applies it once the run has ended), and the tab
