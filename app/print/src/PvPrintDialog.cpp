@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 #include <QUrl>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -42,6 +44,23 @@ QString pvPreviewFolder()
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
     return folder;
+}
+
+/// A paper of no standard size in the units of the locale's measurement system: whole
+/// millimetres under a metric one, hundredths of an inch under any other.
+QPageSize pvCustomPageSize(const QSizeF &points, const QLocale &locale)
+{
+    if (points.width() <= 0.0 || points.height() <= 0.0)
+        return {};
+    if (locale.measurementSystem() == QLocale::MetricSystem) {
+        const double perMillimetre = 72.0 / 25.4;
+        return QPageSize(QSizeF(std::round(points.width() / perMillimetre),
+                                std::round(points.height() / perMillimetre)),
+                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    }
+    return QPageSize(QSizeF(std::round(points.width() * 100.0 / 72.0) / 100.0,
+                            std::round(points.height() * 100.0 / 72.0) / 100.0),
+                     QPageSize::Inch, QString(), QPageSize::ExactMatch);
 }
 
 /// The orientation codes of the plot dialogs: 1 portrait, 2 landscape, 3 and 4 reversed.
@@ -256,6 +275,13 @@ void PvPrintDialog::printPanelDidEnd(int code)
 
     manager->m_nCopies = device->copyCount();
     device->setCopyCount(manager->m_nCopies);
+
+    const QPageSize chosenSize = device->pageLayout().pageSize();
+    if (chosenSize.id() == QPageSize::Custom) {
+        const QPageSize local = pvCustomPageSize(chosenSize.size(QPageSize::Point), QLocale());
+        if (local.isValid() && !local.isEquivalentTo(chosenSize))
+            device->setPageSize(local);
+    }
 
     // The plot turns the drawing on the page itself: the printer keeps its paper upright and
     // the manager takes the orientation.

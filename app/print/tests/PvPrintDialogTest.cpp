@@ -68,7 +68,8 @@ void pvClick(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-/// Whether the plot data manager does its work yet (initPlotData always answers true then).
+/// Whether the plot data manager does its work yet (initPlotData always answers true then); it
+/// binds the active document's record, which it resets.
 bool pvPlotDataManagerBuilt()
 {
     PvPlotDataManager probe;
@@ -143,10 +144,11 @@ TEST_F(PvPrintDialogTest, ThePanelCarriesThePlotOptionsAndCancelPrintsNothing)
     EXPECT_EQ(dialog.plotDataManager()->m_pPrintInfo, dialog.printer());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+    // The manager's cancel resets the record (read before the probe below binds the record).
+    const bool reset = record().plotConfig.empty();
     if (!pvPlotDataManagerBuilt())
         GTEST_SKIP() << "the plot data manager's OnCancel is not there yet";
-    // The manager's cancel resets the record.
-    EXPECT_TRUE(record().plotConfig.empty());
+    EXPECT_TRUE(reset);
 }
 
 TEST_F(PvPrintDialogTest, OkWithAPdfFileGivesThePanelsChoicesToThePrinterAndTheManager)
@@ -228,6 +230,29 @@ TEST_F(PvPrintDialogTest, APrinterDestinationLeavesThePrintToTheCreator)
     EXPECT_EQ(dialog.printRange(), QAbstractPrintDialog::PageRange);
     EXPECT_EQ(dialog.fromPage(), 2);
     EXPECT_EQ(dialog.toPage(), 3);
+}
+
+TEST_F(PvPrintDialogTest, APaperOfNoStandardSizeIsTakenInTheLocalesUnits)
+{
+    const QLocale saved;
+    const auto endWith = [](QLocale::Country country) {
+        QLocale::setDefault(QLocale(QLocale::AnyLanguage, country));
+        PvPrintDialog dialog;
+        QPrinter *printer = dialog.printer();
+        printer->setOutputFileName(QString());
+        EXPECT_TRUE(printer->setPageSize(
+                QPageSize(QSizeF(600, 800), QPageSize::Point, QString(), QPageSize::ExactMatch)));
+        dialog.printPanelDidEnd(QDialog::Accepted);
+        return printer->pageLayout().pageSize();
+    };
+    // 600 x 800 points are 211.7 x 282.2 millimetres: whole millimetres under a metric locale.
+    const QPageSize metric = endWith(QLocale::Germany);
+    EXPECT_EQ(metric.definitionUnits(), QPageSize::Millimeter);
+    EXPECT_EQ(metric.definitionSize(), QSizeF(212, 282));
+    // 8.33 x 11.11 inches lie within a point of the size: the printer keeps its own.
+    const QPageSize imperial = endWith(QLocale::UnitedStates);
+    EXPECT_EQ(imperial.sizePoints(), QSize(600, 800));
+    QLocale::setDefault(saved);
 }
 
 TEST_F(PvPrintDialogTest, AWindowPickEndsTheRunAndTheSamePanelComesBack)
