@@ -2,7 +2,6 @@
 // place, and the lists, chosen entries, number texts and control states the dialogs show.
 #pragma once
 
-#include "CStdStr.h"
 #include "PvVector.h"
 
 #include <QList>
@@ -11,6 +10,8 @@
 
 #include <string>
 #include <utility>
+
+#include "CStdStr.h"
 
 class PvPlotConfigContext;
 class PvPlotConfigData;

@@ -274,7 +274,8 @@ bool PvPlotDataManager::getDataFromSystemPrinter(const wchar_t *printerId)
     const QStringList names = availablePrintDeviceNames();
     const QString port = at < locations.size() ? locations.at(at) : QString();
     record->portName = port.toStdWString().c_str();
-    record->deviceDescription = (at < names.size() ? names.at(at) : QString()).toStdWString().c_str();
+    record->deviceDescription =
+            (at < names.size() ? names.at(at) : QString()).toStdWString().c_str();
     record->plotToFile = port.compare(QLatin1String("FILE:"), Qt::CaseInsensitive) == 0 ? 1 : 0;
 
     record->orientation = m_nOrientationCode;

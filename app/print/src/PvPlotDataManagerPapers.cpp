@@ -1,6 +1,4 @@
 // Papers, units, plot areas, views, scales and offsets of the plot data manager.
-#include "PvPlotDataManager.h"
-
 #include "KtDbDatabase.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbViewTable.h"
@@ -9,13 +7,13 @@
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
 #include "PvPlotConfigParser.h"
+#include "PvPlotDataManager.h"
 #include "PvPlotInfo.h"
 #include "PvPlotUtils.h"
 #include "PvProfile.h"
+#include "PvSystemPrinters.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarAccessors.h"
-#include "PvSystemPrinters.h"
-#include "QPvMessageCenter.h"
 #include "TavoRtCodes.h"
 
 #include <QDebug>
@@ -32,6 +30,8 @@
 #include <cwchar>
 #include <string>
 #include <utility>
+
+#include "QPvMessageCenter.h"
 
 namespace {
 
@@ -273,8 +273,8 @@ void PvPlotDataManager::initPaperSelect()
         (void)selectPaper(true, paper, width, height, true);
 }
 
-bool PvPlotDataManager::selectPaper(bool takeFirstWhenMissing, const wchar_t *paperName,
-                                    long width, long height, bool acceptNoMatch)
+bool PvPlotDataManager::selectPaper(bool takeFirstWhenMissing, const wchar_t *paperName, long width,
+                                    long height, bool acceptNoMatch)
 {
     PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
     if (!record || !m_pPlotConfigContext->getPlotConfigParser() || record->papers.isEmpty())
@@ -332,8 +332,8 @@ void PvPlotDataManager::pvPrint_GetCurPaperInfo(PvPlotConfigData *record, const 
             iniName.clear();
         const std::size_t slash = driverFile.rfind(L'/');
         const std::wstring paperFile =
-                (slash == std::wstring::npos ? std::wstring() : driverFile.substr(0, slash))
-                + L"/" + iniName;
+                (slash == std::wstring::npos ? std::wstring() : driverFile.substr(0, slash)) + L"/"
+                + iniName;
         qDebug() << "FilePath:" << QString::fromStdWString(paperFile);
         if (iniName.empty()) {
             record->maxPaperWidth = 210;
@@ -380,8 +380,8 @@ void PvPlotDataManager::OnSelChangePaper()
     if (at >= 0 && at < record->papers.length())
         record->setPaperInfoToPc5Data(record->papers[at]);
 
-    const bool millimetres = record->printerType == 1
-                             || QLocale().measurementSystem() == QLocale::MetricSystem;
+    const bool millimetres =
+            record->printerType == 1 || QLocale().measurementSystem() == QLocale::MetricSystem;
     record->plotPaperUnits = millimetres ? 1 : 0;
     m_nUnitIndex = millimetres ? 0 : 1;
     OnSelChangeUnit();
@@ -486,9 +486,8 @@ void PvPlotDataManager::InitSaveViewCB()
     if (!db)
         return;
     m_bModelSpace = db->tilemode();
-    pdmPaperEachView(db, m_bModelSpace, [this](const wchar_t *name) {
-        m_viewList << QString::fromWCharArray(name);
-    });
+    pdmPaperEachView(db, m_bModelSpace,
+                     [this](const wchar_t *name) { m_viewList << QString::fromWCharArray(name); });
     if (!m_viewList.isEmpty())
         m_nViewIndex = 0;
 }
