@@ -171,6 +171,9 @@ QAbstractPrintDialog::PrintDialogOptions PvPrintDialog::options() const
 
 int PvPrintDialog::openPrintPanel(Qt::WindowModality modality)
 {
+    // Pending work first: a window pick's zero-time slot may put a kept panel away here.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
     if (!m_pPanel) {
         m_pPanel = new QPrintDialog(printer(), parentWidget());
         m_pPanel->setMinMax(minPage(), maxPage());
@@ -198,8 +201,6 @@ int PvPrintDialog::openPrintPanel(Qt::WindowModality modality)
         }
         connect(m_pPanel, &QDialog::finished, this, &PvPrintDialog::panelFinished);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
-                                    | QEventLoop::ExcludeSocketNotifiers);
     if (modality != Qt::ApplicationModal && parentWidget()) {
         m_bSheet = true;
         m_pPanel->setWindowModality(Qt::WindowModal);
