@@ -299,6 +299,8 @@ void PvPrintDialog::printPanelDidEnd(int code)
     if (device->outputFormat() == QPrinter::PdfFormat && !device->outputFileName().isEmpty()) {
         manager->setPrintDevice(device);
         manager->DoPrint(kPvPdfPlotConfig);
+        // The record outlives the dialog and its printer.
+        manager->setPrintDevice(nullptr);
         return;
     }
     // A printer: the creator prints on it by its queue name, the one the print server knows
@@ -330,6 +332,7 @@ void PvPrintDialog::printPreview()
     device->setOutputFileName(path);
     m_pPlotDataManager->setPrintDevice(device);
     m_pPlotDataManager->DoPrint(kPvPdfPlotConfig);
+    m_pPlotDataManager->setPrintDevice(nullptr);
     // The next run shows the destination the user chose, not the preview's file.
     device->setOutputFileName(fileName);
     if (format == QPrinter::NativeFormat) {
