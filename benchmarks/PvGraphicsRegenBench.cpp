@@ -93,9 +93,11 @@ struct RegenScreen
         worldDraw.context()->setDatabase(&db);
     }
 
-    /// Every entity of drawing regenerated under a new root.
+    /// Every entity of drawing regenerated under a new root, with room for every entity's
+    /// extents made first, as a view's regeneration makes it.
     std::unique_ptr<PvDoComplexDisplayObject> regenerate(const RegenDrawing &drawing)
     {
+        manager.reserveDrawableExtents(drawing.ids.size());
         return pvBenchRegenerate(worldDraw, drawing.ids);
     }
 

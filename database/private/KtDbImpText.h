@@ -145,8 +145,9 @@ public:
     void measuringStyle(KtGiTextStyle &style, bool withOblique = false) const;
     /// The text's style as its style record hands it for drawing: its font already resolved for
     /// the working database where that resolution holds, shared by the style's texts. For a
-    /// caller that resolves the font right away; a style that cannot be opened stays as it is.
-    void drawingStyle(KtGiTextStyle &style) const;
+    /// caller that resolves the font right away. Every value of style is set; false, and style
+    /// left as it is, when the style cannot be opened.
+    bool drawingStyle(KtGiTextStyle &style) const;
     void getRawExts(KtGePoint3d &min, KtGePoint3d &max, double &height, double &length,
                     double &below) const;
     void getBoundingPoints(KtArray<KtGePoint3d> &points) const;

@@ -116,7 +116,8 @@ public:
     /// database, as a drawn text needs it. The resolved style is kept while the record's change
     /// stamp, its database, the host and its working database, the font table and the font
     /// service stay: texts of one style then share one resolution. A resolution that leaves the
-    /// style unresolved is not kept, and target is then what getGiTextStyle gives.
+    /// style unresolved is not kept, and target is then what getGiTextStyle gives. Every value
+    /// of target is set, whatever it held.
     Tavo::ErrorStatus getDrawGiTextStyle(KtGiTextStyle &target);
     /// The number of the shape called name in the shape file of style styleId; 0 when the
     /// style cannot be opened, is no shape file, or no shape font is loaded.

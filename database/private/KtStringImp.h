@@ -35,6 +35,9 @@ public:
     /// True while the string has no wide form (narrow-only kinds).
     static bool isUnicodeNotInSync(const KtString &s);
     static bool isWideOnly(const KtString &s);
+    /// True when a and b are stored alike (same kind, same text), so that assigning one to the
+    /// other would change nothing; false for the two-form kind, which is never compared.
+    static bool storedAlike(const KtString &a, const KtString &b);
 
     /// The code-page id of the process's ANSI code page.
     static code_page_id systemCodePage();

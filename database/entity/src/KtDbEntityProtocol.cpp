@@ -319,7 +319,12 @@ std::uint32_t KtDbEntityImp::setAttributes(KtGiDrawableTraits *traits)
         // A layer or linetype that was redirected (bound, merged) draws as its successor.
         KtDbObjectId layer = m_layerId;
         traits->setLayer(layer.convertToRedirectedId());
-        traits->setTrueColor(color().entityColor());
+        // As color() gives it; without a named colour, without making the copy of one, which
+        // every entity drawn would pay for.
+        KtCmEntityColor drawnColor;
+        if (!rareColorId().isNull() || drawnColor.setColor(m_color.color()) != Tavo::eOk)
+            drawnColor = color().entityColor();
+        traits->setTrueColor(drawnColor);
         KtDbObjectId linetype = linetypeId();
         traits->setLineType(linetype.convertToRedirectedId());
         traits->setLineWeight(lineWeight());

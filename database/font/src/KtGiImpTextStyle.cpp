@@ -8,6 +8,7 @@
 #include "KtFontServices.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "KtStringImp.h"
 #include "TavoMemory.h"
 
 #include <cmath>
@@ -46,15 +47,33 @@ KtGiImpTextStyle::KtGiImpTextStyle(KtGiTextStyle *owner, bool withDefaultFont) :
 
 KtGiImpTextStyle::~KtGiImpTextStyle() = default;
 
+namespace {
+
+// A style copied again from the one it was last copied from (the texts of one style, drawn one
+// after another) already holds its names: each copy would be an allocation and a free.
+void copyStyleName(KtString &to, const KtString &from)
+{
+    if (!KtStringImp::storedAlike(to, from))
+        to = from;
+}
+
+} // namespace
+
 void KtGiImpTextStyle::copyFrom(const KtGiImpTextStyle &other)
 {
-    m_descriptor = other.m_descriptor;
+    if (&other == this)
+        return;
+    m_descriptor.setFlags(other.m_descriptor.flags());
+    if (!KtStringImp::storedAlike(m_descriptor.fileName(), other.m_descriptor.fileName()))
+        m_descriptor.setFileName(other.m_descriptor.fileName());
+    if (!KtStringImp::storedAlike(m_descriptor.typeface(), other.m_descriptor.typeface()))
+        m_descriptor.setTypeface(other.m_descriptor.typeface());
     m_font = other.m_font;
     m_bigFont = other.m_bigFont;
-    m_fontFilePath = other.m_fontFilePath;
-    m_bigFontFilePath = other.m_bigFontFilePath;
-    m_bigFontFileName = other.m_bigFontFileName;
-    m_styleName = other.m_styleName;
+    copyStyleName(m_fontFilePath, other.m_fontFilePath);
+    copyStyleName(m_bigFontFilePath, other.m_bigFontFilePath);
+    copyStyleName(m_bigFontFileName, other.m_bigFontFileName);
+    copyStyleName(m_styleName, other.m_styleName);
     m_flags = other.m_flags;
     m_codePage = other.m_codePage;
     m_textSize = other.m_textSize;

@@ -352,6 +352,56 @@ TEST(KtGiTextStyle, TrueTypeFaceAndFileNameReplaceEachOther)
     EXPECT_TRUE(style.imp()->isShxFont());
 }
 
+// A style copied in turn from others, as a text's style is from the style records, takes each
+// one's names whatever it held: long, short, none, and a TrueType face.
+TEST(KtGiTextStyle, ACopyTakesEachSourcesNamesInTurn)
+{
+    giStyleStartRuntime();
+
+    struct Source
+    {
+        const char *name;
+        const wchar_t *font, *bigFont, *style, *face;
+    };
+
+    const Source sources[] = {
+            {"long", L"romans-condensed.shx", L"big-font-of-notes.shx", L"Notes of the floor",
+             nullptr},
+            {"short", L"a.shx", L"b.shx", L"Ab", nullptr},
+            {"none", L"", L"", L"", nullptr},
+            {"face", nullptr, nullptr, L"Titles of the sheets", L"Arial"},
+    };
+    const auto faceOf = [](const KtGiTextStyle &style) {
+        wchar_t *face = nullptr;
+        bool bold = false, italic = false;
+        int charset = 0, pitch = 0;
+        EXPECT_EQ(style.font(face, bold, italic, charset, pitch), Tavo::eOk);
+        const std::wstring name = face ? face : L"";
+        void *buffer = face;
+        ktutDelBuffer(buffer);
+        return name;
+    };
+    KtGiTextStyle target;
+    for (const int which : {0, 1, 0, 2, 0, 3, 1, 3, 2}) {
+        const Source &from = sources[which];
+        SCOPED_TRACE(from.name);
+        KtGiTextStyle source;
+        if (from.face) {
+            ASSERT_EQ(source.setFont(from.face, true, false, 0, 34), Tavo::eOk);
+        } else {
+            source.setFileName(from.font);
+            source.setBigFontFileName(from.bigFont);
+        }
+        ASSERT_EQ(source.setStyleName(from.style), Tavo::eOk);
+        target = source;
+        EXPECT_STREQ(target.fileName(), source.fileName());
+        EXPECT_STREQ(target.bigFontFileName(), source.bigFontFileName());
+        EXPECT_STREQ(target.styleName(), source.styleName());
+        EXPECT_EQ(faceOf(target), faceOf(source));
+        EXPECT_EQ(target.imp()->isShxFont(), source.imp()->isShxFont());
+    }
+}
+
 TEST(KtGiTextStyle, LoadStyleRecAsksTheServiceOnceAndNeedsADatabase)
 {
     GiStyleFakeFont font(8.0);

@@ -17,6 +17,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
 #include "KtString.h"
+#include "KtStringImp.h"
 #include "KtSysVarAuditor.h"
 #include "TavoResBuf.h"
 
@@ -336,9 +337,12 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getDrawGiTextStyle(KtGiTextStyle 
 {
     assertReadEnabled();
     resolveOwnStyle();
-    // Open for write, the record may still change without its stamp moving.
+    // Open for write, the record may still change without its stamp moving. Made aside, so
+    // that every value of target is set, as on the other roads.
     if (isWriteEnabled()) {
-        copyGiTextStyle(target);
+        KtGiTextStyle made;
+        copyGiTextStyle(made);
+        target.imp()->copyFrom(*made.imp());
         return Tavo::eOk;
     }
     DrawStyleKey key;
@@ -465,6 +469,17 @@ const void *textStyleFontService()
 
 } // namespace
 
+namespace {
+
+// Asked for every text drawn: the memo's names were copied from the style's, so they are
+// mostly stored alike, which answers without comparing them character by character.
+bool memoNameHolds(const KtString &a, const KtString &b)
+{
+    return KtStringImp::storedAlike(a, b) || a.compare(b) == 0;
+}
+
+} // namespace
+
 bool KtDbTextStyleTableRecordImp::fontResolutionHolds(const KtDbDatabase *db,
                                                       int givenCodePage) const
 {
@@ -480,11 +495,11 @@ bool KtDbTextStyleTableRecordImp::fontResolutionHolds(const KtDbDatabase *db,
     return own->getFont() == memo.font && own->getBigFont() == memo.bigFont
            && own->flagBits() == memo.flags && static_cast<int>(own->codePage()) == memo.codePage
            && descriptor.flags() == memo.descriptor.flags()
-           && descriptor.fileName().compare(memo.descriptor.fileName()) == 0
-           && descriptor.typeface().compare(memo.descriptor.typeface()) == 0
+           && memoNameHolds(descriptor.fileName(), memo.descriptor.fileName())
+           && memoNameHolds(descriptor.typeface(), memo.descriptor.typeface())
            && memo.bigFontFileName.compare(bigName ? bigName : L"") == 0
-           && own->fontFilePathCache().compare(memo.fontPath) == 0
-           && own->bigFontFilePathCache().compare(memo.bigFontPath) == 0;
+           && memoNameHolds(own->fontFilePathCache(), memo.fontPath)
+           && memoNameHolds(own->bigFontFilePathCache(), memo.bigFontPath);
 }
 
 void KtDbTextStyleTableRecordImp::rememberFontResolution(const KtDbDatabase *db, int givenCodePage)

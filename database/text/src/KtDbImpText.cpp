@@ -432,14 +432,14 @@ bool KtDbImpText::is_Justify_Left() const
 // ---------------------------------------------------------------------------------------------
 // Justification.
 
-void KtDbImpText::drawingStyle(KtGiTextStyle &style) const
+bool KtDbImpText::drawingStyle(KtGiTextStyle &style) const
 {
     KtDbObjectPointer<KtDbTextStyleTableRecord> record(textStyleId(), KtDb::kForRead);
     if (record.openStatus() != Tavo::eOk)
-        return;
-    if (auto *recordImp = static_cast<KtDbTextStyleTableRecordImp *>(
-                KtDbSystemInternals::getImpObject(record.object())))
-        (void)recordImp->getDrawGiTextStyle(style);
+        return false;
+    auto *recordImp = static_cast<KtDbTextStyleTableRecordImp *>(
+            KtDbSystemInternals::getImpObject(record.object()));
+    return recordImp && recordImp->getDrawGiTextStyle(style) == Tavo::eOk;
 }
 
 void KtDbImpText::measuringStyle(KtGiTextStyle &style, bool withOblique) const

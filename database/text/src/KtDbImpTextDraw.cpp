@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stack>
 #include <string>
 
@@ -240,12 +241,57 @@ void KtDbImpText::draw1(KtGiGeometry &geometry, KtGiCommonDraw *draw, bool annot
     this->draw(geometry, draw, m_text, KtString(), annotative, text);
 }
 
+namespace {
+
+/// The style a text is drawn with. The texts of a drawing mostly follow each other in few
+/// styles: the style kept from the text drawn last already holds the names of the next one's,
+/// which then are not copied again. A text drawn while another is (a field's text, a drawing
+/// hook) takes a style of its own.
+class TextDrawStyle
+{
+public:
+    TextDrawStyle() : m_shared(!t_busy)
+    {
+        if (m_shared) {
+            t_busy = true;
+            thread_local KtGiTextStyle kept;
+            m_style = &kept;
+        } else {
+            m_style = &m_own.emplace();
+        }
+    }
+
+    ~TextDrawStyle()
+    {
+        if (m_shared)
+            t_busy = false;
+    }
+
+    TextDrawStyle(const TextDrawStyle &) = delete;
+    TextDrawStyle &operator=(const TextDrawStyle &) = delete;
+
+    KtGiTextStyle &style() { return *m_style; }
+
+private:
+    static thread_local bool t_busy;
+    const bool m_shared;
+    std::optional<KtGiTextStyle> m_own;
+    KtGiTextStyle *m_style = nullptr;
+};
+
+thread_local bool TextDrawStyle::t_busy = false;
+
+} // namespace
+
 void KtDbImpText::draw(KtGiGeometry &geometry, KtGiCommonDraw *draw, const KtString &textToDraw,
                        const KtString &fieldText, bool annotative, const KtDbText *text)
 {
-    KtGiTextStyle style;
-    // The style's texts share one font resolution, kept by the style record.
-    drawingStyle(style);
+    TextDrawStyle drawStyle;
+    KtGiTextStyle &style = drawStyle.style();
+    // The style's texts share one font resolution, kept by the style record. A style that
+    // cannot be opened draws as a new style does.
+    if (!drawingStyle(style))
+        style = KtGiTextStyle();
 
     double size = m_height;
     KtDbAnnotScaleObjectContextData *contextData = nullptr;

@@ -13,6 +13,8 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtGiContext.h"
 #include "KtGiDummyViewport.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,9 @@ struct TextDrawCall
     bool backward;
     bool upsideDown;
     KtGiFillType fill;
+    std::wstring styleName;
+    std::wstring fontFile;
+    std::wstring bigFontFile;
 };
 
 struct TextDrawCalls
@@ -70,6 +76,11 @@ struct TextDrawCalls
     std::vector<std::uint32_t> polygons;
     int otherCalls = 0;
 };
+
+std::wstring textDrawName(const wchar_t *name)
+{
+    return name ? name : L"";
+}
 
 /// Records the styled text and polygon calls of a drawing; counts everything else.
 template <class Base> class TextDrawGeometry : public Base
@@ -153,7 +164,9 @@ public:
         calls->texts.push_back({position, normal, direction,
                                 std::wstring(message, static_cast<std::size_t>(length)), raw,
                                 style.textSize(), style.isBackward(), style.isUpsideDown(),
-                                traits ? traits->fillType() : kKtGiFillNever});
+                                traits ? traits->fillType() : kKtGiFillNever,
+                                textDrawName(style.styleName()), textDrawName(style.fileName()),
+                                textDrawName(style.bigFontFileName())});
         return false;
     }
 
@@ -630,5 +643,79 @@ TEST_F(KtDbTextAnnotationScaleTest, TheViewportsScaleServesOnlyWithFillmodeOff)
         ASSERT_TRUE(KtdbGetContextDataAndScale(draw, text, data, &scale, true));
         EXPECT_EQ(data, c.viewportScale ? &atTwo : nullptr);
         EXPECT_DOUBLE_EQ(scale, c.viewportScale ? 0.5 : 1.0);
+    }
+}
+
+namespace {
+
+/// Texts in a drawing, each of its own style.
+class KtDbTextStyleDrawTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbTextStyleDrawTest() : PvEntityDatabaseTest(true) {}
+
+    KtDbObjectId addStyle(const wchar_t *name, const wchar_t *font, const wchar_t *bigFont)
+    {
+        KtDbTextStyleTable *table = nullptr;
+        EXPECT_EQ(db->getTextStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbTextStyleTableRecord;
+        (void)record->setName(name);
+        (void)record->setFileName(font);
+        (void)record->setBigFontFileName(bigFont);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)record->close();
+        (void)table->close();
+        return id;
+    }
+
+    /// The names a style made afresh takes for text from its style record.
+    TextDrawCall freshStyleNames(KtDbText &text)
+    {
+        KtGiTextStyle fresh;
+        EXPECT_TRUE(textDrawImp(text)->drawingStyle(fresh));
+        TextDrawCall names{};
+        names.styleName = textDrawName(fresh.styleName());
+        names.fontFile = textDrawName(fresh.fileName());
+        names.bigFontFile = textDrawName(fresh.bigFontFileName());
+        return names;
+    }
+};
+
+} // namespace
+
+// The style a text is drawn with is taken over from the text drawn before: every text still
+// carries its own style's names, long or short, with or without a big font, in any order.
+TEST_F(KtDbTextStyleDrawTest, EachTextCarriesItsOwnStylesNames)
+{
+    struct Style
+    {
+        const wchar_t *name, *font, *bigFont;
+    };
+
+    const Style styles[] = {
+            {L"Notes of the first floor", L"romans-condensed.shx", L"big-font-of-notes.shx"},
+            {L"Tags", L"txt.shx", L""},
+            {L"Ab", L"a.shx", L"b.shx"},
+    };
+    std::vector<std::unique_ptr<KtDbText>> texts;
+    for (const Style &style : styles) {
+        texts.push_back(std::make_unique<KtDbText>(KtGePoint3d(0, 0, 0), L"AB",
+                                                   addStyle(style.name, style.font, style.bigFont),
+                                                   1.0, 0.0));
+    }
+    for (const int which : {0, 1, 0, 2, 2, 1, 0}) {
+        SCOPED_TRACE(which);
+        KtDbText &text = *texts[static_cast<std::size_t>(which)];
+        TextDrawWorldDraw draw(kKtGiStandardDisplay);
+        draw.setDatabase(db.get());
+        ASSERT_TRUE(text.worldDraw(&draw));
+        ASSERT_EQ(draw.calls.texts.size(), 1u);
+        const TextDrawCall &drawn = draw.calls.texts[0];
+        const TextDrawCall fresh = freshStyleNames(text);
+        EXPECT_EQ(drawn.styleName, styles[which].name);
+        EXPECT_EQ(drawn.styleName, fresh.styleName);
+        EXPECT_EQ(drawn.fontFile, fresh.fontFile);
+        EXPECT_EQ(drawn.bigFontFile, fresh.bigFontFile);
     }
 }

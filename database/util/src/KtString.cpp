@@ -39,6 +39,32 @@ bool KtStringImp::isWideOnly(const KtString &s)
     return k == kWideInline || k == kWideHeap;
 }
 
+bool KtStringImp::storedAlike(const KtString &a, const KtString &b)
+{
+    const Kind k = kind(a);
+    if (k != kind(b))
+        return false;
+    switch (k) {
+    case kEmpty:
+        return true;
+    case kNarrowInline:
+    case kWideInline:
+        // Equal storage holds equal text; bytes a shortened text left behind only make the
+        // strings differ, which costs a copy and nothing else.
+        return std::memcmp(a.m_data, b.m_data, sizeof a.m_data) == 0;
+    case kNarrowHeap:
+        return std::strcmp(static_cast<const char *>(heapPtr(a)),
+                           static_cast<const char *>(heapPtr(b)))
+               == 0;
+    case kWideHeap:
+        return std::wcscmp(static_cast<const wchar_t *>(heapPtr(a)),
+                           static_cast<const wchar_t *>(heapPtr(b)))
+               == 0;
+    default:
+        return false;
+    }
+}
+
 code_page_id KtStringImp::systemCodePage()
 {
     return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
