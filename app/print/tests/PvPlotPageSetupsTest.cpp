@@ -427,7 +427,9 @@ TEST_F(PvPlotPageSetupsTest, NamedPageSetupIsAppliedToTheRecord)
     EXPECT_EQ(manager.m_nUnitIndex, 0);
     EXPECT_EQ(manager.m_strPaperId, QStringLiteral("ISO_A3_(420.00_x_297.00_MM)"));
 
-    // A page setup that left the drawing changes nothing.
+    // A page setup that left the drawing changes nothing (the choice may have gone back to
+    // "<None>" when the previous plot was on another device).
+    manager.m_nPageSetupIndex = 3;
     manager.m_pageSetupList[3] = QStringLiteral("Gone");
     record().plotType = 1;
     manager.m_nUnitIndex = 1;

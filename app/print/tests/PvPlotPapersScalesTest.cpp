@@ -597,6 +597,7 @@ TEST_F(PvPlotPapersScalesTest, AnUnknownLayoutPaperAsksBeforeTakingTheDefault)
 
     // The real box, answered by a click; while it asks, the device comes to offer a paper, so
     // the second try shows whether the answer was taken as OK.
+    const PvPrintRealMessageBoxes realBoxes;
     for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
         SCOPED_TRACE(answer == QMessageBox::Ok ? "OK" : "Cancel");
         r.papers = PvVector<CPaperInfo>();

@@ -4,6 +4,7 @@
 
 #include "PvPrintPanelAccessory.h"
 
+#include "PvNewNamePlotSettingsDlg.h"
 #include "PvPlotDataManager.h"
 #include "PvPrintTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -385,7 +387,25 @@ TEST_F(PrintPanelAccessoryControllerTest, NewPageSetupShowsTheManagersListAgain)
     auto *add = accessoryOutlet<QPushButton>(view, "btnNew");
     auto *setups = accessoryOutlet<QComboBox>(view, "popBtnPageSetup");
     ASSERT_TRUE(add && setups);
+    // The name is asked for in a dialog of its own; without a drawing nothing is stored.
+    int asked = 0;
+    pvPrintWhenModal([&asked](QWidget *modal) {
+        auto *dialog = qobject_cast<PvNewNamePlotSettingsDlg *>(modal);
+        if (!dialog)
+            return false;
+        ++asked;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("newEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!name || !buttons) {
+            dialog->reject();
+            return true;
+        }
+        QTest::keyClicks(name, QStringLiteral("ps3"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return true;
+    });
     QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(accessoryItems(setups), manager.m_pageSetupList);
     EXPECT_EQ(setups->currentIndex(), 3);
     // Only the page-setup choice is shown again.

@@ -2,7 +2,8 @@
 // the system's (a build machine has no printers), and an active drawing document over a new
 // drawing with the program's host services, its layout manager and a settings store of the
 // test's own, with helpers to add named page setups, to change a layout's page setup and to
-// make a layout current.
+// make a layout current. A program that includes it fails a test whose code shows a message box
+// the test did not answer, in place of waiting for ever for a click no one makes.
 #pragma once
 
 #include "KtApLayoutManagerImp.h"
@@ -25,19 +26,96 @@
 #include "TavoDocContext.h"
 #include "TavoLayoutManager.h"
 
+#include <QApplication>
 #include <QList>
 #include <QMap>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "QHostApplicationServices.h"
+#include "QPvMessageCenter.h"
+
+/// The texts of the message boxes the running test did not answer itself (each of them failed it).
+inline std::vector<std::wstring> &pvPrintUnansweredBoxes()
+{
+    static std::vector<std::wstring> texts;
+    return texts;
+}
+
+/// The answer of a message box no hook of the test's own took: the test fails with the box's text
+/// and the box is cancelled, as a person who does not expect it closes it.
+inline int pvPrintRefuseUnansweredBox(LPCWSTR text, UINT)
+{
+    const std::wstring shown = text ? text : L"";
+    pvPrintUnansweredBoxes().push_back(shown);
+    ADD_FAILURE() << "a message box the test did not expect: \""
+                  << QString::fromStdWString(shown).toStdString() << '"';
+    return IDCANCEL;
+}
+
+/// Puts the refusing answer in place at the start of every test, so that a test that shows a
+/// box answers it with a hook of its own (installed over this one) or shows it on purpose with
+/// PvPrintRealMessageBoxes.
+class PvPrintUnansweredBoxListener : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        pvPrintUnansweredBoxes().clear();
+        (void)PvSetMessageBoxAnswerHook(&pvPrintRefuseUnansweredBox);
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        (void)PvSetMessageBoxAnswerHook(nullptr);
+    }
+};
+
+inline const bool g_pvPrintUnansweredBoxListener = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PvPrintUnansweredBoxListener);
+    return true;
+}();
+
+/// Shows the real message boxes while it lives (a test that clicks their buttons itself).
+class PvPrintRealMessageBoxes
+{
+public:
+    PvPrintRealMessageBoxes() : m_former(PvSetMessageBoxAnswerHook(nullptr)) {}
+
+    ~PvPrintRealMessageBoxes() { (void)PvSetMessageBoxAnswerHook(m_former); }
+
+    PvPrintRealMessageBoxes(const PvPrintRealMessageBoxes &) = delete;
+    PvPrintRealMessageBoxes &operator=(const PvPrintRealMessageBoxes &) = delete;
+
+private:
+    PvMessageBoxAnswerHook m_former;
+};
+
+/// Runs act on the modal window of the application once act takes it (answers true), looking
+/// every 10 ms for about three seconds; the test fails when none came.
+inline void pvPrintWhenModal(const std::function<bool(QWidget *)> &act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && act(modal))
+            return;
+        if (triesLeft > 0)
+            pvPrintWhenModal(act, triesLeft - 1);
+        else
+            ADD_FAILURE() << "the awaited modal window did not come up";
+    });
+}
 
 /// A printer list of the test's own, installed as the system's for the object's lifetime (the
 /// system's own comes back when it goes). Printers and papers are plain fields a test edits.
