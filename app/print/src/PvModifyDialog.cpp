@@ -26,27 +26,33 @@ KtDbPlotSettings *modifyDialogOpenPageSetup(KtDbObjectId id, KtDb::OpenMode mode
     return static_cast<KtDbPlotSettings *>(object);
 }
 
-/// Shows the number of a manager's text in box; a text that is no number leaves the box as it
-/// is, so that an empty text is not handed back clamped to the box's range as if typed.
+/// Shows the number of a manager's text in box. A text that is no number leaves the box as it
+/// is, so that an empty text is not handed back clamped to the box's range as if typed; so does
+/// the number the box holds already, since setting it again would rewrite the text under the
+/// user's cursor while a number is being typed ("2." would become "2.00000" before the "5").
 void modifyDialogShowNumber(QDoubleSpinBox *box, const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (ok)
-        box->setValue(value);
+    if (!ok)
+        return;
+    const QLocale c = QLocale::c();
+    if (c.toString(value, 'f', box->decimals()) == c.toString(box->value(), 'f', box->decimals()))
+        return;
+    box->setValue(value);
 }
 
 } // namespace
 
 PvModifyDialog::PvModifyDialog(KtDbObjectId pageSetupId, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      PvPlotDataManager(this), m_ui(std::make_unique<Ui_ModifyPsDlg>()),
+      PvPlotDataManager(this),
+      m_ui(std::make_unique<Ui_ModifyPsDlg>()),
       m_pageSetupId(pageSetupId)
 {
     m_ui->setupUi(this);
     // The manager reads these texts as C numbers, whatever the user's locale writes.
-    for (QDoubleSpinBox *box :
-         {m_ui->paperUnitNum, m_ui->drawingUnitNum, m_ui->xpels, m_ui->ypels})
+    for (QDoubleSpinBox *box : {m_ui->paperUnitNum, m_ui->drawingUnitNum, m_ui->xpels, m_ui->ypels})
         box->setLocale(QLocale::c());
     m_ui->paperUnitNum->setRange(0.00001, std::numeric_limits<double>::max());
     m_ui->drawingUnitNum->setRange(0.00001, std::numeric_limits<double>::max());
@@ -69,12 +75,10 @@ PvModifyDialog::PvModifyDialog(KtDbObjectId pageSetupId, QWidget *parent)
             &PvModifyDialog::slotPaperUnitNum);
     connect(m_ui->drawingUnitNum, &QDoubleSpinBox::textChanged, this,
             &PvModifyDialog::slotDrawingUnitNum);
-    connect(m_ui->chkCenterPrint, &QCheckBox::stateChanged, this,
-            &PvModifyDialog::slotCenterPrint);
+    connect(m_ui->chkCenterPrint, &QCheckBox::stateChanged, this, &PvModifyDialog::slotCenterPrint);
     connect(m_ui->xpels, &QDoubleSpinBox::textChanged, this, &PvModifyDialog::slotOffsetXChanged);
     connect(m_ui->ypels, &QDoubleSpinBox::textChanged, this, &PvModifyDialog::slotOffsetYChanged);
-    connect(m_ui->portrait, &QRadioButton::released, this,
-            &PvModifyDialog::slotOrientationChanged);
+    connect(m_ui->portrait, &QRadioButton::released, this, &PvModifyDialog::slotOrientationChanged);
     connect(m_ui->landscape, &QRadioButton::released, this,
             &PvModifyDialog::slotOrientationChanged);
     connect(m_ui->chooseWindow, &QPushButton::released, this, &PvModifyDialog::slotChooseWindow);

@@ -1,1 +1,512 @@
+// The page setup modify dialog driven as a user meets it: a named page setup of the active
+// drawing shown in the controls, edits through clicks and keys, OK writing the edits back and
+// Cancel leaving the page setup as it was, and the dialogs out of the way during a window pick.
+
+#include "PvModifyDialog.h"
+
+#include "KtDbFunctions.h"
+#include "PvPageSetupMrgDlg.h"
+#include "PvPrintTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+/// What a page setup keeps of the values the dialog edits.
+struct ModifyDialogPageSetupState
+{
+    std::wstring name;
+    std::wstring device;
+    std::wstring paper;
+    double originX = 0.0;
+    double originY = 0.0;
+    int rotation = 0;
+    int plotType = 0;
+    bool centered = false;
+    bool scaleLineweights = false;
+
+    bool operator==(const ModifyDialogPageSetupState &other) const
+    {
+        return name == other.name && device == other.device && paper == other.paper
+               && originX == other.originX && originY == other.originY && rotation == other.rotation
+               && plotType == other.plotType && centered == other.centered
+               && scaleLineweights == other.scaleLineweights;
+    }
+};
+
+template <class T> T *modifyDialogControl(const QWidget &dialog, const char *name)
+{
+    T *control = dialog.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+/// Presses and releases the mouse over control, as a user's click: on the indicator of a check
+/// box or radio button (a stretched one answers only near its text), else in the middle.
+void modifyDialogClick(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    const bool indicator =
+            qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control);
+    const QPoint where = indicator ? QPoint(6, control->height() / 2) : control->rect().center();
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+/// Replaces the text of box by typed, key by key, and leaves the field with Tab.
+void modifyDialogType(QDoubleSpinBox *box, const QString &typed)
+{
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+class PvModifyDialogTest : public PvPrintDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        PvPrintDocumentTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(context, nullptr);
+    }
+
+    /// A paper-space page setup name on the PDF configuration, upright A4 in millimetres,
+    /// rotated by rotation, with the plot origin (x, y), not centred.
+    KtDbObjectId addOffsetPageSetup(double x, double y, int rotation = 0,
+                                    const wchar_t *name = L"ps1")
+    {
+        PvPlotConfigData data =
+                plotData(L"DWG to PDF.pc5", L"ISO_A4_(210.00_x_297.00_MM)", 210, 297, rotation, 5);
+        data.offsetX = x;
+        data.offsetY = y;
+        data.plotType = 5;
+        return addPageSetup(name, false, data);
+    }
+
+    /// The page setup's state, read through an open for read.
+    ModifyDialogPageSetupState pageSetupState(KtDbObjectId id)
+    {
+        ModifyDialogPageSetupState state;
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbPlotSettings::desc()),
+                  Tavo::eOk);
+        auto *setup = static_cast<KtDbPlotSettings *>(object);
+        if (!setup)
+            return state;
+        const wchar_t *text = nullptr;
+        if (setup->getPlotSettingsName(text) == Tavo::eOk && text)
+            state.name = text;
+        if (setup->getPlotCfgName(text) == Tavo::eOk && text)
+            state.device = text;
+        if (setup->getCanonicalMediaName(text) == Tavo::eOk && text)
+            state.paper = text;
+        (void)setup->getPlotOrigin(state.originX, state.originY);
+        state.rotation = static_cast<int>(setup->plotRotation());
+        state.plotType = static_cast<int>(setup->plotType());
+        state.centered = setup->plotCentered();
+        state.scaleLineweights = setup->scaleLineweights();
+        (void)setup->close();
+        return state;
+    }
+
+    /// Until the manager binds the active document's record itself, the test binds it and lets
+    /// the dialog load its page setup into it, as the manager's initialisation will.
+    static void bindRecord(PvModifyDialog &dialog, PvPlotConfigContext *plotContext)
+    {
+        if (dialog.m_pPlotConfigContext)
+            return;
+        dialog.m_pPlotConfigContext = plotContext;
+        dialog.initPlotDataFromCurPlotSettings();
+    }
+
+    /// Runs dialog modally; act runs in the modal loop and ends it, at once or through timers
+    /// of its own. The dialog's result.
+    static int runModal(PvModifyDialog &dialog, const std::function<void()> &act)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog, act] {
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            act();
+            // After act's own timers: a step that failed must not leave the loop running.
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                if (dialog.isVisible())
+                    dialog.done(-1);
+            });
+        });
+        return dialog.exec();
+    }
+
+    static QPushButton *button(const PvModifyDialog &dialog, QDialogButtonBox::StandardButton which)
+    {
+        auto *box = modifyDialogControl<QDialogButtonBox>(dialog, "buttonBox");
+        return box ? box->button(which) : nullptr;
+    }
+};
+
+TEST_F(PvModifyDialogTest, FormHasTheControlsTheCodeRelyOnWithTheirTexts)
+{
+    PvModifyDialog dialog(KtDbObjectId::kNull, nullptr);
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("ModifyPsDlg"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Page Setup"));
+    EXPECT_EQ(dialog.size(), QSize(471, 474));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+
+    struct Text
+    {
+        const char *name;
+        const char *text;
+    };
+
+    const Text labels[] = {
+            {"label", "Page Setup Name:"},
+            {"psName", "Model"},
+            {"label_2", "Printer:"},
+            {"label_3", "Paper Size:"},
+            {"label_4", "Orientation:"},
+            {"label_5", "What to plot:"},
+            {"label_12", "Scale:"},
+            {"label_15", "="},
+            {"label_14", "Units"},
+            {"label_8", "X:"},
+            {"label_9", "Y:"},
+    };
+    for (const Text &label : labels) {
+        SCOPED_TRACE(label.name);
+        if (auto *control = modifyDialogControl<QLabel>(dialog, label.name)) {
+            EXPECT_EQ(control->text(), QString::fromUtf8(label.text));
+        }
+    }
+    const Text buttons[] = {
+            {"portrait", "portrait"},
+            {"landscape", "landscape"},
+            {"chooseWindow", "Select Print Area[<]"},
+            {"chkFitPaper", "Fit to paper"},
+            {"zoomlinewidth", "Scale lineweights"},
+            {"chkCenterPrint", "Center on paper"},
+    };
+    for (const Text &entry : buttons) {
+        SCOPED_TRACE(entry.name);
+        if (auto *control = modifyDialogControl<QAbstractButton>(dialog, entry.name)) {
+            EXPECT_EQ(control->text(), QString::fromUtf8(entry.text));
+        }
+    }
+    for (const char *name : {"plotCB", "paperSizeCB", "plotarea", "printscale", "unitComBox"})
+        (void)modifyDialogControl<QComboBox>(dialog, name);
+    EXPECT_EQ(modifyDialogControl<QGroupBox>(dialog, "groupBox_3")->title(),
+              QStringLiteral("Scale"));
+    EXPECT_EQ(modifyDialogControl<QGroupBox>(dialog, "plotOffset")->title(),
+              QStringLiteral("Plot offset"));
+    auto *ok = button(dialog, QDialogButtonBox::Ok);
+    auto *cancel = button(dialog, QDialogButtonBox::Cancel);
+    EXPECT_NE(ok, nullptr);
+    EXPECT_NE(cancel, nullptr);
+
+    // The numbers the manager hands over: units from just above 0, offsets of any sign and
+    // size, each at its own number of decimals.
+    auto *paperUnits = modifyDialogControl<QDoubleSpinBox>(dialog, "paperUnitNum");
+    auto *drawingUnits = modifyDialogControl<QDoubleSpinBox>(dialog, "drawingUnitNum");
+    auto *y = modifyDialogControl<QDoubleSpinBox>(dialog, "ypels");
+    auto *x = modifyDialogControl<QDoubleSpinBox>(dialog, "xpels");
+    ASSERT_TRUE(paperUnits && drawingUnits && x && y);
+    EXPECT_DOUBLE_EQ(paperUnits->minimum(), 0.00001);
+    EXPECT_DOUBLE_EQ(drawingUnits->minimum(), 0.00001);
+    EXPECT_EQ(paperUnits->decimals(), 5);
+    EXPECT_EQ(y->decimals(), 6);
+    for (QDoubleSpinBox *offset : {x, y}) {
+        offset->setValue(-1.0e9);
+        EXPECT_DOUBLE_EQ(offset->value(), -1.0e9);
+        offset->setValue(1.0e9);
+        EXPECT_DOUBLE_EQ(offset->value(), 1.0e9);
+    }
+}
+
+TEST_F(PvModifyDialogTest, ShowsThePageSetupNameAndNoneForADeviceNoPrinterHas)
+{
+    const KtDbObjectId id = addOffsetPageSetup(0, 0);
+    ASSERT_FALSE(id.isNull());
+    PvModifyDialog dialog(id, nullptr);
+    EXPECT_EQ(modifyDialogControl<QLabel>(dialog, "psName")->text(), QStringLiteral("ps1"));
+    auto *printers = modifyDialogControl<QComboBox>(dialog, "plotCB");
+    ASSERT_NE(printers, nullptr);
+    ASSERT_GE(printers->count(), 1);
+    EXPECT_EQ(printers->itemText(0), QStringLiteral("None"));
+    EXPECT_EQ(printers->currentText(), QStringLiteral("None"));
+
+    // No page setup: the label keeps the form's text.
+    PvModifyDialog nothing(KtDbObjectId::kNull, nullptr);
+    EXPECT_EQ(modifyDialogControl<QLabel>(nothing, "psName")->text(), QStringLiteral("Model"));
+    // An object that is no page setup is not taken for one.
+    PvModifyDialog notAPageSetup(db->layerTableId(), nullptr);
+    EXPECT_EQ(modifyDialogControl<QLabel>(notAPageSetup, "psName")->text(),
+              QStringLiteral("Model"));
+}
+
+TEST_F(PvModifyDialogTest, ReverseLandscapeShowsAsLandscapeAndPortraitStoresCodeOne)
+{
+    PvModifyDialog dialog(addOffsetPageSetup(0, 0), nullptr);
+    dialog.show();
+    auto *portrait = modifyDialogControl<QRadioButton>(dialog, "portrait");
+    auto *landscape = modifyDialogControl<QRadioButton>(dialog, "landscape");
+    ASSERT_TRUE(portrait && landscape);
+
+    struct Case
+    {
+        int code;
+        bool portraitOn;
+    };
+
+    const Case cases[] = {{1, true}, {2, false}, {3, true}, {4, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        dialog.m_nOrientationCode = c.code;
+        dialog.UpdateDisplay();
+        EXPECT_EQ(portrait->isChecked(), c.portraitOn);
+        EXPECT_EQ(landscape->isChecked(), !c.portraitOn);
+    }
+    // A code outside 1 to 4 leaves the buttons as they are.
+    dialog.m_nOrientationCode = 0;
+    dialog.UpdateDisplay();
+    EXPECT_TRUE(landscape->isChecked());
+
+    dialog.m_nOrientationCode = 4;
+    dialog.UpdateDisplay();
+    modifyDialogClick(portrait);
+    EXPECT_TRUE(portrait->isChecked());
+    EXPECT_EQ(dialog.m_nOrientationCode, 1);
+    modifyDialogClick(landscape);
+    EXPECT_EQ(dialog.m_nOrientationCode, 2);
+}
+
+TEST_F(PvModifyDialogTest, FittingAndCentringSwitchTheControlsTheyGovern)
+{
+    PvModifyDialog dialog(addOffsetPageSetup(0, 0), nullptr);
+    dialog.show();
+    auto *fit = modifyDialogControl<QCheckBox>(dialog, "chkFitPaper");
+    auto *centre = modifyDialogControl<QCheckBox>(dialog, "chkCenterPrint");
+    auto *scale = modifyDialogControl<QComboBox>(dialog, "printscale");
+    auto *paperUnits = modifyDialogControl<QDoubleSpinBox>(dialog, "paperUnitNum");
+    auto *drawingUnits = modifyDialogControl<QDoubleSpinBox>(dialog, "drawingUnitNum");
+    auto *x = modifyDialogControl<QDoubleSpinBox>(dialog, "xpels");
+    auto *y = modifyDialogControl<QDoubleSpinBox>(dialog, "ypels");
+    ASSERT_TRUE(fit && centre && scale && paperUnits && drawingUnits && x && y);
+
+    dialog.m_bFitEnabled = true;
+    dialog.m_bFitToPaper = true;
+    dialog.m_bCenterEnabled = true;
+    dialog.m_bCenterPlot = false;
+    dialog.m_bOffsetEnabled = true;
+    dialog.UpdateDisplay();
+    ASSERT_TRUE(fit->isChecked());
+    ASSERT_TRUE(x->isEnabled());
+
+    modifyDialogClick(fit);
+    EXPECT_FALSE(dialog.m_bFitToPaper);
+    EXPECT_TRUE(scale->isEnabled());
+    EXPECT_TRUE(paperUnits->isEnabled());
+    EXPECT_TRUE(drawingUnits->isEnabled());
+    modifyDialogClick(fit);
+    EXPECT_TRUE(dialog.m_bFitToPaper);
+    EXPECT_FALSE(scale->isEnabled());
+    EXPECT_FALSE(paperUnits->isEnabled());
+
+    modifyDialogClick(centre);
+    EXPECT_TRUE(dialog.m_bCenterPlot);
+    EXPECT_FALSE(x->isEnabled());
+    EXPECT_FALSE(y->isEnabled());
+    modifyDialogClick(centre);
+    EXPECT_FALSE(dialog.m_bCenterPlot);
+    EXPECT_TRUE(y->isEnabled());
+
+    // Lineweight scaling: ticked by the page setup's switch, enabled by its own flag only.
+    dialog.m_bScaleLineweights = true;
+    dialog.m_bLineweightScalingEnabled = false;
+    dialog.UpdateDisplay();
+    auto *lineweights = modifyDialogControl<QCheckBox>(dialog, "zoomlinewidth");
+    ASSERT_NE(lineweights, nullptr);
+    EXPECT_TRUE(lineweights->isChecked());
+    EXPECT_FALSE(lineweights->isEnabled());
+    dialog.m_bLineweightScalingEnabled = true;
+    dialog.UpdateDisplay();
+    modifyDialogClick(lineweights);
+    EXPECT_FALSE(dialog.m_bScaleLineweights);
+
+    // The window button follows the manager.
+    auto *window = modifyDialogControl<QPushButton>(dialog, "chooseWindow");
+    ASSERT_NE(window, nullptr);
+    dialog.m_bWindowButtonShown = false;
+    dialog.UpdateDisplay();
+    EXPECT_FALSE(window->isVisible());
+    dialog.m_bWindowButtonShown = true;
+    dialog.UpdateDisplay();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(PvModifyDialogTest, TypedNumbersReachTheManagerAsTheFieldsRenderThem)
+{
+    PvModifyDialog dialog(addOffsetPageSetup(0, 0), nullptr);
+    dialog.m_bOffsetEnabled = true;
+    dialog.m_bUnitNumbersEnabled = true;
+    dialog.UpdateDisplay();
+    dialog.show();
+    // Tab moves the focus only in the active window.
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *y = modifyDialogControl<QDoubleSpinBox>(dialog, "ypels");
+    auto *paperUnits = modifyDialogControl<QDoubleSpinBox>(dialog, "paperUnitNum");
+    // Each key that makes a number hands the field's text over and the field shows the
+    // manager's number; typing goes on undisturbed, and leaving the field shows the number at
+    // the field's decimals.
+    modifyDialogType(y, QStringLiteral("-5"));
+    EXPECT_DOUBLE_EQ(dialog.m_strOffsetY.toDouble(), -5.0);
+    EXPECT_EQ(y->text(), QStringLiteral("-5.000000"));
+    modifyDialogType(y, QStringLiteral("150"));
+    EXPECT_DOUBLE_EQ(dialog.m_strOffsetY.toDouble(), 150.0);
+    EXPECT_DOUBLE_EQ(y->value(), 150.0);
+    modifyDialogType(paperUnits, QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(dialog.m_strPaperUnits.toDouble(), 2.5);
+    EXPECT_EQ(paperUnits->text(), QStringLiteral("2.50000"));
+    // A number the manager rewrites is shown at once.
+    dialog.m_strOffsetY = QStringLiteral("0.750000");
+    dialog.UpdateDisplay();
+    EXPECT_EQ(y->text(), QStringLiteral("0.750000"));
+}
+
+TEST_F(PvModifyDialogTest, OffsetsOutsideTheFormsRangeShowAndComeBackUnchangedOnOk)
+{
+    struct Case
+    {
+        const wchar_t *name;
+        double y;
+    };
+
+    const Case cases[] = {{L"negative", -5.0}, {L"above 100", 150.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.y);
+        const KtDbObjectId id = addOffsetPageSetup(12.5, c.y, 0, c.name);
+        ASSERT_FALSE(id.isNull());
+        const ModifyDialogPageSetupState before = pageSetupState(id);
+        ASSERT_DOUBLE_EQ(before.originY, c.y);
+
+        PvModifyDialog dialog(id, nullptr);
+        bindRecord(dialog, context);
+        EXPECT_DOUBLE_EQ(record().offsetY, c.y);
+        dialog.m_strOffsetY = QString::number(c.y, 'f', 6);
+        dialog.m_bOffsetEnabled = true;
+        dialog.UpdateDisplay();
+        auto *y = modifyDialogControl<QDoubleSpinBox>(dialog, "ypels");
+        ASSERT_NE(y, nullptr);
+        EXPECT_DOUBLE_EQ(y->value(), c.y);
+
+        EXPECT_EQ(runModal(dialog,
+                           [&dialog] { modifyDialogClick(button(dialog, QDialogButtonBox::Ok)); }),
+                  QDialog::Accepted);
+        EXPECT_EQ(pageSetupState(id), before);
+    }
+}
+
+TEST_F(PvModifyDialogTest, OkWritesTheEditedRecordIntoThePageSetup)
+{
+    const KtDbObjectId id = addOffsetPageSetup(0, 0);
+    PvModifyDialog dialog(id, nullptr);
+    bindRecord(dialog, context);
+    record().offsetX = 7.5;
+    record().offsetY = -3.25;
+    EXPECT_EQ(runModal(dialog,
+                       [&dialog] { modifyDialogClick(button(dialog, QDialogButtonBox::Ok)); }),
+              QDialog::Accepted);
+    const ModifyDialogPageSetupState after = pageSetupState(id);
+    EXPECT_DOUBLE_EQ(after.originX, 7.5);
+    EXPECT_DOUBLE_EQ(after.originY, -3.25);
+    EXPECT_EQ(after.name, L"ps1");
+}
+
+TEST_F(PvModifyDialogTest, CancelAfterEditsLeavesThePageSetupAsItWas)
+{
+    const KtDbObjectId id = addOffsetPageSetup(12.5, -5);
+    const ModifyDialogPageSetupState before = pageSetupState(id);
+    PvModifyDialog dialog(id, nullptr);
+    bindRecord(dialog, context);
+    dialog.m_bOffsetEnabled = true;
+    dialog.m_bCenterEnabled = true;
+    dialog.m_bFitEnabled = true;
+    dialog.UpdateDisplay();
+    const int result = runModal(dialog, [this, &dialog] {
+        modifyDialogType(modifyDialogControl<QDoubleSpinBox>(dialog, "ypels"),
+                         QStringLiteral("150"));
+        modifyDialogClick(modifyDialogControl<QCheckBox>(dialog, "chkCenterPrint"));
+        modifyDialogClick(modifyDialogControl<QRadioButton>(dialog, "landscape"));
+        record().offsetY = 150;
+        modifyDialogClick(button(dialog, QDialogButtonBox::Cancel));
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(pageSetupState(id), before);
+}
+
+TEST_F(PvModifyDialogTest, WindowPickHidesBothDialogsAndTheModalRunGoesOn)
+{
+    PvPageSetupMrgDlg manager;
+    manager.show();
+    auto *dialog = new PvModifyDialog(addOffsetPageSetup(0, 0), &manager);
+    bool hidden = false;
+    bool managerHidden = false;
+    bool shownAgain = false;
+    bool managerShownAgain = false;
+    bool stillModal = false;
+    const int result = runModal(*dialog, [&] {
+        dialog->hideWindowBeforeChooseWindow();
+        hidden = !dialog->isVisible();
+        managerHidden = !manager.isVisible();
+        // The pick's own input arrives while both are hidden.
+        QCoreApplication::processEvents();
+        dialog->showWindowAfterChooseWindow();
+        shownAgain = dialog->isVisible();
+        managerShownAgain = manager.isVisible();
+        // The user goes on in the dialog after the pick has returned to its modal run.
+        QTimer::singleShot(0, dialog, [&] {
+            stillModal = QApplication::activeModalWidget() == dialog;
+            modifyDialogClick(button(*dialog, QDialogButtonBox::Ok));
+        });
+    });
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(managerHidden);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(managerShownAgain);
+    // Hiding for the pick must not have ended the run: OK still accepts.
+    EXPECT_TRUE(stillModal);
+    EXPECT_EQ(result, QDialog::Accepted);
+    delete dialog;
+
+    // A parent that is no dialog is neither hidden nor shown.
+    QWidget plain;
+    plain.show();
+    PvModifyDialog child(KtDbObjectId::kNull, &plain);
+    child.show();
+    child.hideWindowBeforeChooseWindow();
+    EXPECT_TRUE(plain.isVisible());
+    EXPECT_FALSE(child.isVisible());
+    child.showWindowAfterChooseWindow();
+    EXPECT_TRUE(child.isVisible());
+}
+
+} // namespace
