@@ -41,6 +41,9 @@ public:
     void hideWindowBeforeChooseWindow() override;
     /// Shows a dialog parent again, then this dialog.
     void showWindowAfterChooseWindow() override;
+    /// Resets the record (the manager's OnCancel) before the dialog ends as rejected, however
+    /// it is cancelled.
+    void reject() override;
 
 public slots:
     void OnOK();

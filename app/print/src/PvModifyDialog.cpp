@@ -136,7 +136,8 @@ bool PvModifyDialog::OnInitDialog()
 
     m_ui->plotarea->addItems(m_plotAreaList);
     m_ui->printscale->addItems(m_scaleList);
-    m_ui->unitComBox->addItems({tr("Millimeter"), tr("Inch")});
+    m_ui->unitComBox->addItems({QCoreApplication::translate("ModifyPsDlg", "Millimeter"),
+                                QCoreApplication::translate("ModifyPsDlg", "Inch")});
 
     UpdateDisplay();
     return true;
@@ -211,8 +212,14 @@ void PvModifyDialog::OnOK()
 
 void PvModifyDialog::OnCancel()
 {
-    PvPlotDataManager::OnCancel();
     reject();
+}
+
+void PvModifyDialog::reject()
+{
+    // Escape and a cancelled window pick end the dialog here too, and are a Cancel as well.
+    PvPlotDataManager::OnCancel();
+    QDialog::reject();
 }
 
 void PvModifyDialog::slotPlotArea(int index)

@@ -443,24 +443,43 @@ TEST_F(PvModifyDialogTest, OkWritesTheEditedRecordIntoThePageSetup)
 
 TEST_F(PvModifyDialogTest, CancelAfterEditsLeavesThePageSetupAsItWas)
 {
-    const KtDbObjectId id = addOffsetPageSetup(12.5, -5);
-    const ModifyDialogPageSetupState before = pageSetupState(id);
-    PvModifyDialog dialog(id, nullptr);
-    bindRecord(dialog, context);
-    dialog.m_bOffsetEnabled = true;
-    dialog.m_bCenterEnabled = true;
-    dialog.m_bFitEnabled = true;
-    dialog.UpdateDisplay();
-    const int result = runModal(dialog, [this, &dialog] {
-        modifyDialogType(modifyDialogControl<QDoubleSpinBox>(dialog, "ypels"),
-                         QStringLiteral("150"));
-        modifyDialogClick(modifyDialogControl<QCheckBox>(dialog, "chkCenterPrint"));
-        modifyDialogClick(modifyDialogControl<QRadioButton>(dialog, "landscape"));
-        record().offsetY = 150;
-        modifyDialogClick(button(dialog, QDialogButtonBox::Cancel));
-    });
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(pageSetupState(id), before);
+    struct Case
+    {
+        const char *name;
+        std::function<void(PvModifyDialog &)> cancel;
+    };
+
+    const Case cases[] = {
+            {"Cancel button",
+             [](PvModifyDialog &dialog) {
+                 modifyDialogClick(button(dialog, QDialogButtonBox::Cancel));
+             }},
+            {"Escape key",
+             [](PvModifyDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+    };
+    const wchar_t *names[] = {L"ps1", L"ps2"};
+    for (size_t i = 0; i < 2; ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = addOffsetPageSetup(12.5, -5, 0, names[i]);
+        const ModifyDialogPageSetupState before = pageSetupState(id);
+        PvModifyDialog dialog(id, nullptr);
+        bindRecord(dialog, context);
+        dialog.m_bOffsetEnabled = true;
+        dialog.m_bCenterEnabled = true;
+        dialog.m_bFitEnabled = true;
+        dialog.UpdateDisplay();
+        const int result = runModal(dialog, [this, &dialog, &c] {
+            modifyDialogType(modifyDialogControl<QDoubleSpinBox>(dialog, "ypels"),
+                             QStringLiteral("150"));
+            modifyDialogClick(modifyDialogControl<QCheckBox>(dialog, "chkCenterPrint"));
+            modifyDialogClick(modifyDialogControl<QRadioButton>(dialog, "landscape"));
+            record().offsetY = 150;
+            c.cancel(dialog);
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(pageSetupState(id), before);
+    }
 }
 
 TEST_F(PvModifyDialogTest, WindowPickHidesBothDialogsAndTheModalRunGoesOn)
