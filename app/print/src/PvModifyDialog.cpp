@@ -127,8 +127,13 @@ bool PvModifyDialog::OnInitDialog()
     if (!record)
         return false;
 
-    const int device = m_ui->plotCB->findText(QString::fromWCharArray(record->plotConfig.c_str()),
-                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A system printer's page setup names the printer by its identifier, which the printer
+    // list shows by its display name: the identifier finds the entry first, then the text.
+    const QString deviceName = QString::fromWCharArray(record->plotConfig.c_str());
+    const int printer = availablePrintDeviceIds().indexOf(deviceName);
+    int device = printer >= 0 && printer + 1 < m_ui->plotCB->count() ? printer + 1 : -1;
+    if (device < 0)
+        device = m_ui->plotCB->findText(deviceName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_ui->plotCB->setCurrentIndex(device < 0 ? 0 : device);
 
     m_ui->paperSizeCB->addItems(m_paperNames);
