@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMarginsF>
+#include <QPageSize>
 #include <QPointF>
 #include <QRect>
 #include <QSizeF>
@@ -25,6 +26,7 @@ public:
         /// The name a user reads.
         QString name;
     };
+
     struct Paper
     {
         /// The paper's key, such as "iso-a4".
@@ -60,3 +62,15 @@ QStringList getPaperIDs(const QPrinter *printInfo);
 QList<QPointF> getPaperSizesList(const QPrinter *printInfo);
 /// Whole millimetres: x left, y top, width right and height bottom margin.
 QList<QRect> getPaperMarginsList(const QPrinter *printInfo);
+
+/// The identifier of the printer chosen under the name chosen: itself when a printer has that
+/// identifier, else the identifier of the first printer shown under that display name, else
+/// chosen unchanged.
+QString pvPrinterIdOf(const QString &chosen);
+
+/// The paper identifier of a page size: "iso-a4", "iso-b5", "na-letter", "jis-b5" and the like
+/// for the standard sizes, the page size's own key for any other.
+QString pvPaperIdOfPageSize(const QPageSize &pageSize);
+/// The standard page size an identifier of pvPaperIdOfPageSize (or a page size key such as
+/// "A4") stands for, compared without regard to case; an invalid page size for any other.
+QPageSize pvPageSizeOfPaperId(const QString &paperId);

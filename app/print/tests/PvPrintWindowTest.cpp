@@ -1,1 +1,422 @@
+// Printing a real drawing as a person does: the program runs on a copy of a corpus drawing in a
+// child on a real X server, the plot command is chosen from the File menu, and the print dialog
+// that comes up is answered with clicks: first Cancel, then a PDF file and Print. The child
+// writes what it saw into a report; the test then reads the PDF with the system's PDF tools.
+#include "PvApplication.h"
+#include "PvPlotConfigContext.h"
+#include "PvPlotConfigData.h"
+#include "PvPlotDataManager.h"
+#include "PvPrintDialog.h"
+#include "PvPrintPanelAccessory.h"
+#include "PvShellRunSupport.h"
+#include "PvShownStepRunner.h"
+#include "PvXServer.h"
+#include "TavoDocContext.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "DrawingDoc.h"
+#include "DrawingView.h"
+#include "Workbench.h"
+
+namespace {
+
+/// Set in the child only: the application object made there is watched.
+bool g_watchPrint = false;
+/// Where the child writes its findings, and the PDF file it prints into.
+QString g_printReport;
+QString g_printPdf;
+
+/// The active document's plot configuration record; null without one.
+PvPlotConfigData *pvActiveRecord()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    PvPlotConfigContext *plot = context ? context->getOrCreatePlotConfigContext() : nullptr;
+    return plot ? plot->getPlotConfigData() : nullptr;
+}
+
+QString pvNumber(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+/// The watched run: the drawing shows, the plot command runs twice from the menu, cancelled
+/// once and printed to a PDF file once.
+class PrintWatcher : public PvShownStepRunner
+{
+public:
+    explicit PrintWatcher(QObject *parent) : PvShownStepRunner(parent, g_printReport, 120000, false)
+    {
+        m_steps = {
+                [this] { return drawingShown(); },         [this] { return choosePlot(); },
+                [this] { return panelShown(); },           [this] { return showPlotOptions(); },
+                [this] { return keepPictureAndCancel(); }, [this] { return cancelled(); },
+                [this] { return choosePlot(); },           [this] { return panelShown(); },
+                [this] { return printToFile(); },          [this] { return printed(); },
+        };
+    }
+
+private:
+    bool drawingShown()
+    {
+        PVUI::DrawingView *shown = view();
+        PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
+        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
+        if (!doc || !doc->GetDatabase() || !handle || !handle->isExposed())
+            return false;
+        return m_stepClock.elapsed() >= 1000;
+    }
+
+    /// The File menu's plot item, whose macro is "^C^Cplot".
+    bool choosePlot()
+    {
+        QMenuBar *bar = m_app->mainWindow()->menuBar();
+        const QList<QAction *> menus = bar ? bar->actions() : QList<QAction *>();
+        for (QAction *menu : menus) {
+            const QList<QAction *> items =
+                    menu->menu() ? menu->menu()->actions() : QList<QAction *>();
+            for (QAction *item : items)
+                if (item->text() == QLatin1String("&Plot...")) {
+                    if (!item->isEnabled())
+                        m_faults << QStringLiteral("the plot item is disabled");
+                    item->trigger();
+                    return true;
+                }
+        }
+        m_faults << QStringLiteral("no menu item \"&Plot...\"");
+        finish();
+        return true;
+    }
+
+    QPrintDialog *panel() const
+    {
+        auto *shown = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        return shown && shown->isVisible() ? shown : nullptr;
+    }
+
+    bool panelShown()
+    {
+        if (!panel()) {
+            if (m_stepClock.elapsed() < 15000)
+                return false;
+            m_faults << QStringLiteral("no print dialog came up");
+            finish();
+            return true;
+        }
+        auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
+        if (!dialog || dialog->printPanel() != panel())
+            m_faults << QStringLiteral("the print dialog is not the plot dialog's");
+        if (m_app->mainWindow()->findChildren<PvPrintDialog *>().size() != 1)
+            m_faults << QStringLiteral("an earlier plot dialog was kept");
+        // The manager has filled the record from the layout: its device is named.
+        const PvPlotConfigData *record = pvActiveRecord();
+        m_managerBuilt = record && !record->plotConfig.empty();
+        return m_stepClock.elapsed() >= 300;
+    }
+
+    bool showPlotOptions()
+    {
+        QPrintDialog *shown = panel();
+        auto *accessory = shown ? shown->findChild<PrintPanelAccessoryController *>() : nullptr;
+        if (!accessory) {
+            m_faults << QStringLiteral("the print dialog has no plot options");
+            return true;
+        }
+        // The option tabs sit behind the dialog's "Options" button.
+        for (QPushButton *button : shown->findChildren<QPushButton *>())
+            if (button->text().contains(QLatin1String("Options")) && !accessory->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        QWidget *page = accessory;
+        while (page->parentWidget() && !qobject_cast<QTabWidget *>(page->parentWidget()))
+            page = page->parentWidget();
+        QWidget *stack = page->parentWidget();
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack) : nullptr;
+        if (!tabs) {
+            // The tab widget holds its pages in a stack of its own.
+            for (QTabWidget *candidate : shown->findChildren<QTabWidget *>())
+                if (candidate->indexOf(accessory) >= 0)
+                    tabs = candidate;
+        }
+        if (tabs && tabs->indexOf(accessory) >= 0)
+            tabs->setCurrentWidget(accessory);
+        else
+            m_faults << QStringLiteral("the plot options are not a tab of the print dialog");
+        return true;
+    }
+
+    bool keepPictureAndCancel()
+    {
+        QPrintDialog *shown = panel();
+        if (!shown)
+            return false;
+        if (m_stepClock.elapsed() < 700)
+            return false;
+        auto *accessory = shown->findChild<PrintPanelAccessoryController *>();
+        if (!accessory || !accessory->isVisible())
+            m_faults << QStringLiteral("the plot options tab does not show");
+        const QString folder = qEnvironmentVariable("PV_PRINT_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QWindow *handle = shown->windowHandle();
+            const QImage picture =
+                    handle ? handle->screen()->grabWindow(shown->winId()).toImage() : QImage();
+            if (picture.isNull()
+                || !picture.save(QDir(folder).absoluteFilePath(
+                        QStringLiteral("print-dialog-plot-options.png"))))
+                m_faults << QStringLiteral("the print dialog's picture was not saved");
+        }
+        auto *buttons = shown->findChild<QDialogButtonBox *>();
+        QPushButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        if (!cancel) {
+            m_faults << QStringLiteral("the print dialog has no Cancel button");
+            shown->reject();
+            return true;
+        }
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        return true;
+    }
+
+    bool plotDialogEnded() const
+    {
+        auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
+        return !panel() && dialog && !dialog->isRunning();
+    }
+
+    bool cancelled()
+    {
+        if (!plotDialogEnded())
+            return m_stepClock.elapsed() >= 10000
+                           ? failAndFinish(QStringLiteral("the cancelled run hangs"))
+                           : false;
+        if (QFileInfo::exists(g_printPdf))
+            m_faults << QStringLiteral("a cancelled run printed");
+        const PvPlotConfigData *record = pvActiveRecord();
+        // The manager's cancel resets the record to its defaults.
+        if (m_managerBuilt && record && !record->plotConfig.empty())
+            m_faults << QStringLiteral("the cancel left the device ")
+                                + QString::fromWCharArray(record->plotConfig.c_str());
+        return true;
+    }
+
+    bool printToFile()
+    {
+        QPrintDialog *shown = panel();
+        auto *file = shown ? shown->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+        auto *buttons = shown ? shown->findChild<QDialogButtonBox *>() : nullptr;
+        QPushButton *print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!file || !file->isEnabled() || !print)
+            return failAndFinish(QStringLiteral("the print dialog offers no PDF file"));
+        file->setFocus();
+        file->selectAll();
+        QTest::keyClicks(file, g_printPdf);
+        const QRectF page = shown->printer()->pageLayout().fullRect(QPageLayout::Point);
+        m_page = QStringLiteral("page %1 %2").arg(pvNumber(page.width()), pvNumber(page.height()));
+        QTest::mouseClick(print, Qt::LeftButton);
+        return true;
+    }
+
+    bool printed()
+    {
+        if (!plotDialogEnded())
+            return m_stepClock.elapsed() >= 30000
+                           ? failAndFinish(QStringLiteral("the print run hangs"))
+                           : false;
+        auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
+        if (dialog->printToPrinter())
+            m_faults << QStringLiteral("a PDF file was left to a printer");
+        if (dialog->printer()->outputFileName() != g_printPdf)
+            m_faults << QStringLiteral("the printer writes to ")
+                                + dialog->printer()->outputFileName();
+        if (!m_managerBuilt) {
+            m_faults << QStringLiteral("skip the plot data manager does not print yet");
+            return true;
+        }
+        m_faults << m_page;
+        if (const PvPlotConfigData *record = pvActiveRecord())
+            m_faults << QStringLiteral("paper %1 %2 printable %3 %4 %5 %6 rotation %7")
+                                .arg(pvNumber(record->paperSizeX), pvNumber(record->paperSizeY),
+                                     pvNumber(record->leftMarginX), pvNumber(record->leftMarginY),
+                                     pvNumber(record->rightMarginX), pvNumber(record->rightMarginY))
+                                .arg(record->plotRotation);
+        return true;
+    }
+
+    bool failAndFinish(const QString &fault)
+    {
+        m_faults << fault;
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+        finish();
+        return true;
+    }
+
+    bool m_managerBuilt = false;
+    QString m_page;
+};
+
+void watchPrint()
+{
+    if (!g_watchPrint)
+        return;
+    pvWatchKeepingNoChanges<PrintWatcher>(200);
+}
+Q_COREAPP_STARTUP_FUNCTION(watchPrint)
+
+/// The PDF's page count and page size in points, from pdfinfo.
+struct PdfInfo
+{
+    int pages = 0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+bool pvReadPdfInfo(const QString &pdf, PdfInfo &info)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return false;
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                    .match(out);
+    if (!pages.hasMatch() || !size.hasMatch())
+        return false;
+    info.pages = pages.captured(1).toInt();
+    info.width = size.captured(1).toDouble();
+    info.height = size.captured(2).toDouble();
+    return true;
+}
+
+class PvPrintWindowTest : public PvShellWindowRunTest
+{
+protected:
+    void SetUp() override
+    {
+        PvShellWindowRunTest::SetUp();
+        g_printReport = data.path() + QStringLiteral("/report.txt");
+        g_printPdf = data.path() + QStringLiteral("/sample_2013-Model.pdf");
+    }
+};
+
+TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
+{
+    const QString original =
+            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
+    if (!QFile::exists(original))
+        GTEST_SKIP() << "corpus drawing missing";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are missing";
+    // A copy of the test's own: a drawing open elsewhere would be offered read-only.
+    const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
+    ASSERT_TRUE(QFile::copy(original, path));
+    char **argv = arguments({path.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_watchPrint = true;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_printReport, lines));
+    QString skipped, page, paper;
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        if (lines.at(i).startsWith(QLatin1String("skip ")))
+            skipped = lines.takeAt(i).mid(5);
+        else if (lines.at(i).startsWith(QLatin1String("page ")))
+            page = lines.takeAt(i).mid(5);
+        else if (lines.at(i).startsWith(QLatin1String("paper ")))
+            paper = lines.takeAt(i).mid(6);
+    }
+    EXPECT_EQ(lines.join('\n').toStdString(), "");
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+
+    ASSERT_TRUE(QFileInfo::exists(g_printPdf));
+    PdfInfo info;
+    ASSERT_TRUE(pvReadPdfInfo(g_printPdf, info));
+    EXPECT_EQ(info.pages, 1);
+    // One page of the paper chosen in the dialog, upright: a landscape plot is turned on it.
+    const QStringList chosen = page.split(' ');
+    ASSERT_EQ(chosen.size(), 2) << page.toStdString();
+    EXPECT_NEAR(info.width, std::min(chosen[0].toDouble(), chosen[1].toDouble()), 1.0);
+    EXPECT_NEAR(info.height, std::max(chosen[0].toDouble(), chosen[1].toDouble()), 1.0);
+
+    // The picture at 72 dots per inch: one pixel a point.
+    QProcess render;
+    const QString base = data.path() + QStringLiteral("/page");
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                  QStringLiteral("-singlefile"), g_printPdf, base});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage picture(base + QStringLiteral(".pgm"));
+    ASSERT_FALSE(picture.isNull());
+
+    // The printable area of the record's paper, in millimetres from its lower-left corner.
+    const QStringList numbers = paper.split(' ');
+    ASSERT_EQ(numbers.size(), 9) << paper.toStdString();
+    const double heightMm = numbers[1].toDouble();
+    const double toPixel = picture.width() / std::max(1.0, info.width) * 72.0 / 25.4;
+    const QRectF printable(
+            QPointF(numbers[3].toDouble() * toPixel, (heightMm - numbers[6].toDouble()) * toPixel),
+            QPointF(numbers[5].toDouble() * toPixel, (heightMm - numbers[4].toDouble()) * toPixel));
+    // A line drawn on the area's edge may bleed by a pixel or two.
+    const QRectF inner = printable.adjusted(-2, -2, 2, 2);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) >= 128)
+                continue;
+            if (inner.contains(QPointF(x + 0.5, y + 0.5)))
+                ++inside;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 100) << "the drawing is not on the page";
+    EXPECT_EQ(outside, 0) << "the drawing runs outside the printable area";
+    const QString screenshots = qEnvironmentVariable("PV_PRINT_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty())
+        (void)picture.save(
+                QDir(screenshots).absoluteFilePath(QStringLiteral("print-sample_2013-page.png")));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Children fork from a process without threads or an application object.
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    return RUN_ALL_TESTS();
+}

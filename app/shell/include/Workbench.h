@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -137,7 +138,8 @@ private:
     /// While an open that attaches the tool windows once it succeeds runs.
     bool m_openAttachesToolWindows = false;
     qint32 m_lastRemovedIndex = 0;
-    PvPrintDialog *m_printDialog = nullptr;
+    /// The last plot dialog, kept until the next plot command; it goes with its main window.
+    QPointer<PvPrintDialog> m_printDialog;
 };
 
 } // namespace PVUI

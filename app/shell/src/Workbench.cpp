@@ -5,6 +5,8 @@
 #include "PVUIEnvironmentInterface.h"
 #include "PVUIGlobalMenuBar.h"
 #include "PvApplication.h"
+#include "PvPlotDataManager.h"
+#include "PvPrintDialog.h"
 #include "TavoSaveFileHelper.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 
@@ -547,7 +550,21 @@ void Workbench::About()
     (void)ActionsManager::execAboutDialog();
 }
 
-void Workbench::OnPlotDialog() {}
+void Workbench::OnPlotDialog()
+{
+    // A plot command that arrives while the last dialog still runs (its window pick leaves the
+    // menus usable) would delete the dialog under its own run.
+    if (m_printDialog && m_printDialog->isRunning())
+        return;
+    delete m_printDialog;
+    m_printDialog = new PvPrintDialog(m_mainWindow);
+    (void)m_printDialog->exec();
+    // A PDF destination has printed already; a printer is left to us, named by its queue.
+    if (!m_printDialog || !m_printDialog->printToPrinter())
+        return;
+    const std::wstring printerName = m_printDialog->printer()->printerName().toStdWString();
+    m_printDialog->plotDataManager()->DoPrint(printerName.c_str());
+}
 
 void Workbench::slotUpLayerManager()
 {
