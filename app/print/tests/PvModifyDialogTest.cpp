@@ -262,6 +262,30 @@ TEST_F(PvModifyDialogTest, ShowsThePageSetupNameAndNoneForADeviceNoPrinterHas)
               QStringLiteral("Model"));
 }
 
+TEST_F(PvModifyDialogTest, PrinterListIsNoneThenThePrintersDisplayNames)
+{
+    PvFakePrintSystem printers;
+    {
+        PvModifyDialog dialog(addOffsetPageSetup(0, 0, 0, L"none"), nullptr);
+        auto *list = modifyDialogControl<QComboBox>(dialog, "plotCB");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(list->currentText(), QStringLiteral("None"));
+    }
+    printers.addPrinter(QStringLiteral("laser_1"), QStringLiteral("Room 2"),
+                        QStringLiteral("Laser One"));
+    printers.addPrinter(QStringLiteral("ink"), QString(), QStringLiteral("Ink Jet"));
+    PvModifyDialog dialog(addOffsetPageSetup(0, 0, 0, L"two"), nullptr);
+    auto *list = modifyDialogControl<QComboBox>(dialog, "plotCB");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("None"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("Laser One"));
+    EXPECT_EQ(list->itemText(2), QStringLiteral("Ink Jet"));
+    // The PDF configuration is no printer of the system.
+    EXPECT_EQ(list->currentIndex(), 0);
+}
+
 TEST_F(PvModifyDialogTest, ReverseLandscapeShowsAsLandscapeAndPortraitStoresCodeOne)
 {
     PvModifyDialog dialog(addOffsetPageSetup(0, 0), nullptr);
