@@ -1,47 +1,493 @@
 // Page setups, previous plot settings, the window pick and printing of the plot data manager.
+#include "ITavoGsManager.h"
+#include "KtDbAbstractViewTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbLayoutManager.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbPlotSettings.h"
+#include "KtDbUcsConversion.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTableRecord.h"
+#include "KtEdFlatFunctions.h"
+#include "KtGeMatrix3d.h"
+#include "KtGsDevice.h"
+#include "KtGsView.h"
+#include "PvImportDlg.h"
+#include "PvNewNamePlotSettingsDlg.h"
+#include "PvPlotConfigContext.h"
+#include "PvPlotConfigData.h"
 #include "PvPlotDataManager.h"
+#include "PvPlotRegData.h"
+#include "PvPlotUtils.h"
+#include "PvPrintDialog.h"
+#include "PvProgramPaths.h"
+#include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
+#include "TavoDisplayState.h"
+#include "TavoDocContext.h"
+#include "TavoGraphics.h"
+#include "TavoLayoutUtil.h"
+#include "TavoMemory.h"
+#include "TavoPlotManager.h"
+#include "TavoResBuf.h"
+#include "TavoResourceManager.h"
+#include "TavoRtCodes.h"
+#include "TavoVariant.h"
+#include "TavoViewport.h"
+
+#include <QDebug>
+#include <QDialog>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "CPlotStamp.h"
+#include "CTavoDwgDoc.h"
+#include "MorvaConfig.h"
+#include "QPvMessageCenter.h"
+
+namespace {
+
+constexpr int kPageSetupPreviousPlot = 1;
+constexpr int kPageSetupImport = 2;
+constexpr int kPageSetupStatusNormal = 5100;
+constexpr int kPageSetupStatusError = -5001;
+constexpr int kPageSetupStatusCancel = -5002;
+constexpr int kPageSetupPlotTypeLayout = 5;
+constexpr int kPageSetupPickCursor = 5;
+constexpr int kPageSetupCentreFlag = 4;
+constexpr int kPageSetupConfigPath = MorvaConfig::PathCurrentProfile;
+constexpr wchar_t kPageSetupStampOn[] = L"Config\\PlotStampOn";
+
+PvPlotConfigData *pageSetupRecord(const PvPlotDataManager &manager)
+{
+    return manager.m_pPlotConfigContext ? manager.m_pPlotConfigContext->getPlotConfigData()
+                                        : nullptr;
+}
+
+// The page-setup messages live in the built-in commands' table; whichever string module the
+// dialog runs under, that table is made current for the look-up.
+CStdStr<wchar_t> pageSetupString(unsigned int id)
+{
+    // Loaded once it can be; a failed load is tried again with the next message.
+    static HINSTANCE table = nullptr;
+    if (!table)
+        table = loadResourceDll(L"PvBiCmdsRes.dll");
+    const bool pushed = table && SetCurrentResourceModule(table);
+    CStdStr<wchar_t> text;
+    (void)text.LoadString(id);
+    if (pushed)
+        (void)RestorePreviousResource();
+    return text;
+}
+
+bool pageSetupIsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+std::wstring pageSetupTrimmed(const std::wstring &text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && pageSetupIsBlank(text[end - 1]))
+        --end;
+    std::size_t begin = 0;
+    while (begin < end && pageSetupIsBlank(text[begin]))
+        ++begin;
+    return text.substr(begin, end - begin);
+}
+
+bool pageSetupSameName(const wchar_t *a, const wchar_t *b)
+{
+    if (!a || !b)
+        return false;
+    for (; *a && *b; ++a, ++b) {
+        if (std::towlower(*a) != std::towlower(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+int pageSetupNameIndex(const PvVector<CStdStr<wchar_t>> &names, const wchar_t *name)
+{
+    for (int i = 0; i < names.length(); ++i) {
+        if (pageSetupSameName(names[i].c_str(), name))
+            return i;
+    }
+    return -1;
+}
+
+bool pageSetupModelSpace(KtDbDatabase *db)
+{
+    return db && db->tilemode();
+}
+
+} // namespace
 
 void PvPlotDataManager::initPlotSettingsCB()
 {
+    m_pageSetupList.clear();
+    m_pageSetupNames.setLogicalLength(0);
+    m_pageSetupList << QStringLiteral("<None>") << QStringLiteral("<Previous Plot>")
+                    << QStringLiteral("Import...");
+    m_nPageSetupIndex = 0;
+
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!db)
+        return;
+    KtDbDictionary *dict = nullptr;
+    if (ktdbOpenObjectAs(db->plotSettingsDictionaryId(), dict, KtDb::kForRead) != Tavo::eOk
+        || !dict)
+        return;
+    const bool modelSpace = db->tilemode();
+    KtDbDictionaryIterator *it = dict->newIterator();
+    for (; it && !it->done(); it->next()) {
+        KtDbPlotSettings *setup = nullptr;
+        if (ktdbOpenObjectAs(it->objectId(), setup, KtDb::kForRead) != Tavo::eOk || !setup)
+            continue;
+        if (setup->modelType() == modelSpace && it->name()) {
+            m_pageSetupNames.push_back(CStdStr<wchar_t>(it->name()));
+            m_pageSetupList << QString::fromWCharArray(it->name());
+        }
+        (void)setup->close();
+    }
+    delete it;
+    (void)dict->close();
 }
 
-void PvPlotDataManager::updatePsCombox(CStdStr<wchar_t>)
+void PvPlotDataManager::updatePsCombox(CStdStr<wchar_t> deviceName)
 {
+    MorvaConfig *config = tavoConfig();
+    if (!config)
+        return;
+    const bool modelSpace = pageSetupModelSpace(ktdbWorkingDatabase());
+    const wchar_t *key = modelSpace ? L"Config\\Previous plot settings\\Model"
+                                    : L"Config\\Previous plot settings\\Layout";
+    if (config->addItem(kPageSetupConfigPath, key) != 0)
+        return;
+    const std::wstring item = std::wstring(key) + L"\\plotConfig";
+    TavoVariant value;
+    if (config->getValue(kPageSetupConfigPath, item.c_str(), value) != 0)
+        return;
+    std::wstring stored;
+    if (value.type == TavoVariant::kWideString && value.data)
+        stored = reinterpret_cast<const wchar_t *>(static_cast<const char *>(value.data) + 4);
+    _pvFree(value.data);
+    if (stored != deviceName.c_str())
+        m_nPageSetupIndex = 0;
 }
 
 void PvPlotDataManager::OnSelChangePlotSettings()
 {
+    PvPlotConfigData *record = pageSetupRecord(*this);
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!record || !db)
+        return;
+    const bool modelSpace = db->tilemode();
+
+    if (m_nPageSetupIndex == kPageSetupImport) {
+        resbuf chosen = {};
+        if (ktedGetFileD(L"Select Template From File", nullptr, L"dwg;dwt;dxf", 0, &chosen)
+            != kPageSetupStatusNormal)
+            return;
+        // A request to type the name hands back no file.
+        if (chosen.restype != RTSTR || !chosen.resval.rstring) {
+            (void)ktutRelRbItemContent(chosen);
+            return;
+        }
+        const CStdStr<wchar_t> path(chosen.resval.rstring);
+        (void)ktutRelRbItemContent(chosen);
+        importPlotSettingsFromOtherDatabase(path);
+        initPlotSettingsCB();
+    } else if (m_nPageSetupIndex == kPageSetupPreviousPlot) {
+        wchar_t *device = nullptr;
+        bool read = ktplotGetPreviousConfigNameFromReg(device, modelSpace) && device;
+        if (read)
+            (void)openPrinterAndGetInfo(device, false);
+        if (device) {
+            void *buffer = device;
+            ktutDelBuffer(buffer);
+        }
+        read = read && ktplotRegDataRead(record, modelSpace);
+        if (!read) {
+            AfxMessageBox(pageSetupString(2416).c_str(), 0);
+            m_nPageSetupIndex = 0;
+            initPlotDataFromCurPlotSettings();
+        }
+    } else if (m_nPageSetupIndex == 0) {
+        initPlotData();
+    } else {
+        if (m_nPageSetupIndex < 0 || m_nPageSetupIndex >= m_pageSetupList.size())
+            return;
+        const std::wstring text = m_pageSetupList.at(m_nPageSetupIndex).toStdWString();
+        if (pageSetupNameIndex(m_pageSetupNames, text.c_str()) < 0)
+            return;
+        KtDbDictionary *dict = nullptr;
+        if (ktdbOpenObjectAs(db->plotSettingsDictionaryId(), dict, KtDb::kForRead) != Tavo::eOk
+            || !dict)
+            return;
+        KtDbObject *object = nullptr;
+        const bool found = dict->getAt(text.c_str(), object, KtDb::kForRead) == Tavo::eOk;
+        (void)dict->close();
+        KtDbPlotSettings *setup = found ? KtDbPlotSettings::cast(object) : nullptr;
+        if (!setup) {
+            if (object)
+                (void)object->close();
+            return;
+        }
+        const wchar_t *device = nullptr;
+        const CStdStr<wchar_t> deviceName(
+                setup->getPlotCfgName(device) == Tavo::eOk && device ? device : L"");
+        (void)openPrinterAndGetInfo(deviceName.c_str(), true);
+        (void)record->updateFromPlotSettings(setup);
+        (void)setup->close();
+    }
+
+    initControlFromFlag();
+    m_nUnitIndex = record->plotPaperUnits == 1 ? 0 : 1;
+    m_strPaperId = QString::fromWCharArray(record->paperSize.c_str());
+    OnSelChangePaper();
+    updateDlgDisplay();
 }
 
 void PvPlotDataManager::OnNewPlotSettings()
 {
+    std::wstring name;
+    for (;;) {
+        PvNewNamePlotSettingsDlg dialog(m_pDialog);
+        if (dialog.exec() == 0)
+            return;
+        name = pageSetupTrimmed(std::wstring(dialog.name().c_str()));
+        if (!isValidname(name.c_str())) {
+            CStdStr<wchar_t> message;
+            (void)message.Format(pageSetupString(2413).c_str(), name.c_str());
+            AfxMessageBox(message.c_str(), 0);
+            continue;
+        }
+        if (pageSetupNameIndex(m_pageSetupNames, name.c_str()) >= 0) {
+            const std::wstring message = name + L"  " + pageSetupString(2414).c_str();
+            AfxMessageBox(message.c_str(), 0);
+            continue;
+        }
+        break;
+    }
+
+    PvPlotConfigData *record = pageSetupRecord(*this);
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!record || !db)
+        return;
+    KtDbDictionary *dict = nullptr;
+    if (ktdbOpenObjectAs(db->plotSettingsDictionaryId(), dict, KtDb::kForWrite) != Tavo::eOk
+        || !dict)
+        return;
+    // The new page setup belongs to the space it is made in, so that the list shows it there.
+    auto *setup = new KtDbPlotSettings(db->tilemode());
+    copyPlotDataToPlotSettings(record, setup);
+    KtDbObjectId id;
+    const bool added = dict->setAt(name.c_str(), setup, id) == Tavo::eOk;
+    (void)dict->close();
+    if (!added) {
+        delete setup;
+        return;
+    }
+    (void)setup->setPlotSettingsName(name.c_str());
+    (void)setup->close();
+    m_pageSetupNames.push_back(CStdStr<wchar_t>(name.c_str()));
+    m_pageSetupList << QString::fromStdWString(name);
+    m_nPageSetupIndex = m_pageSetupList.size() - 1;
 }
 
 void PvPlotDataManager::OnNewAction()
 {
+    if (auto *print = qobject_cast<PvPrintDialog *>(m_pDialog))
+        print->newPlotSetup();
 }
 
-void PvPlotDataManager::OnBtChooseWindow(bool)
+void PvPlotDataManager::OnBtChooseWindow(bool hideOwner)
 {
+    PvPlotConfigData *record = pageSetupRecord(*this);
+    TavoAcquireInput *input = GetActiveAI();
+    if (!record || !input)
+        return;
+
+    record->winMinX = record->pickWinMinX;
+    record->winMinY = record->pickWinMinY;
+    record->winMaxX = record->pickWinMaxX;
+    record->winMaxY = record->pickWinMaxY;
+    if (hideOwner)
+        hideWindowBeforeChooseWindow();
+    if (TavoGraphics *graphics = GetActiveGraphics())
+        graphics->eraseCursor();
+    if (record->pickWinMaxX > record->pickWinMinX && record->pickWinMaxY > record->pickWinMinY) {
+        const double first[2] = {record->pickWinMinX, record->pickWinMinY};
+        const double second[2] = {record->pickWinMaxX, record->pickWinMaxY};
+        (void)setAlphaFillRect(first, second, true);
+    } else {
+        (void)setAlphaFillRect(nullptr, nullptr, false);
+    }
+
+    input->resetContext();
+    (void)input->setCursor(kPageSetupPickCursor);
+    input->prompt(L"Select the first corner of window:");
+    double first[3] = {0.0, 0.0, 0.0};
+    double second[3] = {0.0, 0.0, 0.0};
+    int status = input->getPoint(first);
+    if (status == kPageSetupStatusNormal) {
+        input->prompt(L"Select the second corner of window:");
+        status = input->getWindow(first, second, false);
+    }
+    (void)setAlphaFillRect(nullptr, nullptr, false);
+
+    // Without an active viewport the corners cannot be converted; the owner comes back all the
+    // same, or it would stay hidden for good.
+    TavoViewport *viewport = status == kPageSetupStatusNormal ? tavoGetActiveViewport() : nullptr;
+    if (!viewport) {
+        checkAndApplyCancelPlot(status);
+        showWindowAfterChooseWindow();
+        return;
+    }
+
+    const KtGeMatrix3d toDisplay = viewport->wcs2dcsMtx() * viewport->ucs2wcsMtx();
+    KtGePoint3d a(first[0], first[1], first[2]);
+    KtGePoint3d b(second[0], second[1], second[2]);
+    a.transformBy(toDisplay);
+    b.transformBy(toDisplay);
+    record->winMinX = record->pickWinMinX = std::min(a.x, b.x);
+    record->winMinY = record->pickWinMinY = std::min(a.y, b.y);
+    record->winMaxX = record->pickWinMaxX = std::max(a.x, b.x);
+    record->winMaxY = record->pickWinMaxY = std::max(a.y, b.y);
+
+    if (record->plotType == kPageSetupPlotTypeLayout) {
+        if (m_bFitToPaper) {
+            m_bFitToPaper = false;
+            m_nScaleIndex = 1;
+            OnSelChangeScale();
+        }
+        if (m_bCenterPlot || (record->plotLayoutFlag & kPageSetupCentreFlag)) {
+            m_bCenterPlot = false;
+            record->offsetX = 0.0;
+            record->offsetY = 0.0;
+            record->plotLayoutFlag &= ~kPageSetupCentreFlag;
+            updateDlgDisplay();
+        }
+        m_bFitEnabled = false;
+        m_bCenterEnabled = false;
+    } else {
+        m_bFitEnabled = true;
+        m_bCenterEnabled = true;
+    }
+    if (!m_bCenterPlot)
+        m_bOffsetEnabled = true;
+    if (!m_bFitToPaper) {
+        m_bUnitNumbersEnabled = true;
+        m_bUnitChoiceEnabled = true;
+        m_bScaleChoiceEnabled = true;
+    }
+    updateDlgDisplay();
+    showWindowAfterChooseWindow();
 }
 
-void PvPlotDataManager::checkAndApplyCancelPlot(int)
+void PvPlotDataManager::checkAndApplyCancelPlot(int inputStatus)
 {
+    if (inputStatus == kPageSetupStatusCancel && ktedIsInputPending() && m_pDialog)
+        m_pDialog->reject();
 }
 
 void PvPlotDataManager::hideWindowBeforeChooseWindow()
 {
+    if (auto *print = qobject_cast<PvPrintDialog *>(m_pDialog))
+        print->hideWindowBeforeChooseWindow();
 }
 
 void PvPlotDataManager::showWindowAfterChooseWindow()
 {
+    if (auto *print = qobject_cast<PvPrintDialog *>(m_pDialog))
+        print->showWindowAfterChooseWindow();
 }
 
-void PvPlotDataManager::DoPrint(const wchar_t *)
+void PvPlotDataManager::DoPrint(const wchar_t *deviceName)
 {
+    PvPlotConfigData *record = pageSetupRecord(*this);
+    if (!record)
+        return;
+    OnSelChangePrinterName(deviceName);
+    record->copies = m_nCopies;
+    qDebug().nospace() << "papersize:(" << record->paperSizeX << "," << record->paperSizeY << ")";
+
+    // The stamp is off for this print only; the user's setting is put back afterwards, or
+    // removed again when there was none.
+    MorvaConfig *config = tavoConfig();
+    TavoVariant stampBefore;
+    const bool hadStamp =
+            config && config->getValue(kPageSetupConfigPath, kPageSetupStampOn, stampBefore) == 0;
+    CPlotStamp::SetPlotStampStatas(0);
+    if (TavoPlotManager *plotManager = TavoPlotManager::GetSingleton())
+        (void)plotManager->DoPrint(CStdStr<wchar_t>());
+    if (hadStamp)
+        (void)config->setValue(kPageSetupConfigPath, kPageSetupStampOn, stampBefore);
+    else if (config)
+        (void)config->removeValue(kPageSetupConfigPath, kPageSetupStampOn);
+    _pvFree(stampBefore.data);
 }
 
-int setAlphaFillRect(const double *, const double *, bool)
+int setAlphaFillRect(const double *first, const double *second, bool show)
 {
-    return -5001;
+    CTavoDwgView *view = ktedGetTavoDwgView();
+    TavoGraphics *graphics = view ? view->GetGraphics() : nullptr;
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    KtGsManager *manager = graphics ? graphics->getGsManager() : nullptr;
+    KtGsDevice *device = manager ? manager->getGUIDevice() : nullptr;
+    if (!db || !device)
+        return kPageSetupStatusError;
+
+    KtGePoint3d target;
+    KtGeVector3d direction;
+    KtGsView *gsView = nullptr;
+    if (db->tilemode()) {
+        KtDbViewportTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(ktdbGetCurVportTableRecordId(db), record, KtDb::kForRead) != Tavo::eOk
+            || !record)
+            return kPageSetupStatusError;
+        target = record->target();
+        direction = record->viewDirection();
+        gsView = record->gsView();
+        (void)record->close();
+    } else {
+        KtDbViewport *overall = nullptr;
+        if (ktdbOpenObjectAs(TavoLayoutUtil::getOverAllViewportId(db), overall, KtDb::kForRead)
+                    != Tavo::eOk
+            || !overall)
+            return kPageSetupStatusError;
+        target = overall->viewTarget();
+        direction = overall->viewDirection();
+        gsView = overall->getGsView();
+        (void)overall->close();
+    }
+    if (!gsView)
+        return kPageSetupStatusError;
+
+    KtGsView *shownView = nullptr;
+    KtGePoint3d worldFirst;
+    KtGePoint3d worldSecond;
+    if (show && first && second) {
+        const KtGeVector3d up = gsView->upVector().normal();
+        const KtGeVector3d towards = direction.normal();
+        const KtGeVector3d xAxis = up.crossProduct(towards).normal();
+        KtGeVector3d zAxis = towards;
+        zAxis.negate();
+        KtGeMatrix3d toWorld;
+        toWorld.setCoordSystem(target, xAxis, up, zAxis);
+        worldFirst = KtGePoint3d(first[0], first[1], 0.0);
+        worldSecond = KtGePoint3d(second[0], second[1], 0.0);
+        worldFirst.transformBy(toWorld);
+        worldSecond.transformBy(toWorld);
+        shownView = gsView;
+    }
+    if (!device->setAlphaFillRect(shownView, worldFirst, worldSecond, db->tilemode()))
+        return kPageSetupStatusError;
+    KtGsDCRect rect;
+    gsView->getViewport(rect);
+    (void)device->update(&rect);
+    return kPageSetupStatusNormal;
 }

@@ -81,6 +81,19 @@ public:
                               const KtGePoint3d *shadowOutline, int cornerCount)
     {}
 
+    /// The translucent rectangle of a window pick between two world corners over view (null
+    /// hides it), set while model space (modelSpace) or a layout was current; false here. The
+    /// graphics system's device keeps it as its "AlphaFillData" property.
+    virtual bool setAlphaFillRect(KtGsView *view, const KtGePoint3d &first,
+                                  const KtGePoint3d &second, bool modelSpace)
+    {
+        (void)view;
+        (void)first;
+        (void)second;
+        (void)modelSpace;
+        return false;
+    }
+
     /// This device as the renderer interface's device the application drives, or null for a
     /// device of another kind.
     virtual ITavoGsDevice *tavoGsDevice() { return nullptr; }

@@ -76,6 +76,10 @@ public:
     void setPaperInfo(bool showBackground, bool showShadow, bool showPlotableArea,
                       const KtGePoint3d *paperOutline, const KtGePoint3d *printableArea,
                       const KtGePoint3d *shadowOutline, int cornerCount) override;
+    /// Keeps the rectangle in the "AlphaFillData" property, made there on first use; a null
+    /// view only hides it, the corners stay. True.
+    bool setAlphaFillRect(KtGsView *view, const KtGePoint3d &first, const KtGePoint3d &second,
+                          bool modelSpace) override;
     /// Entries of four bytes (red, green, blue, unused); the palette is copied into the array
     /// kept when it is large enough (its count is then kept), else into a new one. Null or a
     /// count <= 0 removes the palette.

@@ -16,6 +16,7 @@
 #include "PvAciPalette.h"
 #include "PvDoManager.h"
 #include "PvGiPaperHelper.h"
+#include "PvGrAlphaFillRectRenderer.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrRenderer.h"
 #include "PvGsDbViewDcs.h"
@@ -236,6 +237,23 @@ void PvGsDeviceImpl::setPaperInfo(bool showBackground, bool showShadow, bool sho
         }
     }
     m_properties.putAt(L"PaperInfo", paper);
+}
+
+bool PvGsDeviceImpl::setAlphaFillRect(KtGsView *view, const KtGePoint3d &first,
+                                      const KtGePoint3d &second, bool modelSpace)
+{
+    auto *data = dynamic_cast<PvGrAlphaFillRectData *>(m_properties.getAt(L"AlphaFillData"));
+    if (!data) {
+        data = new PvGrAlphaFillRectData; // the properties own it
+        m_properties.putAt(L"AlphaFillData", data);
+    }
+    data->m_bModelSpace = modelSpace;
+    data->m_pGsView = view;
+    if (view) {
+        data->m_ptFirst = first;
+        data->m_ptSecond = second;
+    }
+    return true;
 }
 
 void PvGsDeviceImpl::setBackgroundColor(unsigned int color)

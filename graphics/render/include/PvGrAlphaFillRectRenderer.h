@@ -2,8 +2,8 @@
 #pragma once
 
 #include "KtGePoint3d.h"
-#include "KtRxObject.h"
 #include "PvGraphicsExport.h"
+#include "PvGsEnvironment.h"
 
 class KtGsView;
 class PvGsDeviceImpl;
@@ -11,7 +11,7 @@ class PvGsDeviceImpl;
 /// The rectangle of a window pick, kept in the screen device's property "AlphaFillData": the
 /// view it belongs to (not owned; none hides it), two world corners, and whether model space
 /// was current when it was set.
-class PVGRAPHICS_EXPORT PvGrAlphaFillRectData : public KtRxObject
+class PVGRAPHICS_EXPORT PvGrAlphaFillRectData : public PvGsPropertyValue
 {
 public:
     PvGrAlphaFillRectData() = default;
