@@ -5,6 +5,7 @@
 #include "PvModifyDialog.h"
 
 #include "KtDbFunctions.h"
+#include "PvInputHarness.h"
 #include "PvPageSetupMrgDlg.h"
 #include "PvPrintTestSupport.h"
 
@@ -550,6 +551,47 @@ TEST_F(PvModifyDialogTest, WindowPickHidesBothDialogsAndTheModalRunGoesOn)
     EXPECT_FALSE(child.isVisible());
     child.showWindowAfterChooseWindow();
     EXPECT_TRUE(child.isVisible());
+}
+
+/// A window pick of the active document answered by points typed at its command line.
+class PvModifyDialogPickTest : public PvInputHarness
+{};
+
+TEST_F(PvModifyDialogPickTest, SelectPrintAreaPicksTheWindowWithBothDialogsOutOfSight)
+{
+    PvPageSetupMrgDlg manager;
+    manager.show();
+    PvModifyDialog dialog(KtDbObjectId::kNull, &manager);
+    if (!dialog.m_pPlotConfigContext)
+        dialog.m_pPlotConfigContext = context->getOrCreatePlotConfigContext();
+    PvPlotConfigData *record = dialog.m_pPlotConfigContext->getPlotConfigData();
+    ASSERT_NE(record, nullptr);
+    record->plotType = 4;
+    dialog.m_bWindowButtonShown = true;
+    dialog.UpdateDisplay();
+    dialog.show();
+    auto *chooseWindow = modifyDialogControl<QPushButton>(dialog, "chooseWindow");
+    ASSERT_NE(chooseWindow, nullptr);
+    ASSERT_TRUE(chooseWindow->isVisible());
+
+    start([chooseWindow] { modifyDialogClick(chooseWindow); });
+    type(L"10,20\r");
+    ASSERT_FALSE(finished());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(manager.isVisible());
+    type(L"0,5\r");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(manager.isVisible());
+    EXPECT_DOUBLE_EQ(record->winMinX, 0.0);
+    EXPECT_DOUBLE_EQ(record->winMinY, 5.0);
+    EXPECT_DOUBLE_EQ(record->winMaxX, 10.0);
+    EXPECT_DOUBLE_EQ(record->winMaxY, 20.0);
+
+    // A cancelled pick brings both back too.
+    ASSERT_TRUE(run([chooseWindow] { modifyDialogClick(chooseWindow); }, L"\x1b"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(manager.isVisible());
 }
 
 } // namespace
