@@ -2,14 +2,16 @@
 // place, and the lists, chosen entries, number texts and control states the dialogs show.
 #pragma once
 
-#include "CStdStr.h"
 #include "PvVector.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <utility>
+
+#include "CStdStr.h"
 
 class PvPlotConfigContext;
 class PvPlotConfigData;
@@ -209,3 +211,11 @@ public:
 /// Publishes (show) or hides the translucent rectangle of a window pick between the two corners
 /// (X and Y of each) over the active view; 5100, or -5001 when there is no view to show it in.
 int setAlphaFillRect(const double *first, const double *second, bool show);
+
+/// The file fileName of the Plotters folder beside the program: the program folder, then
+/// "../Resources/UserDataCache/en-US/Plotters/" and the name.
+std::wstring pvPlottersFilePath(const wchar_t *fileName);
+
+/// A length in millimetres made whole: the nearest whole number, halves away from zero, held to
+/// the range of int (0 for a value that is no number).
+long pvPlotWholeMillimetres(double value);
