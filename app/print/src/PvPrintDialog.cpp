@@ -171,6 +171,9 @@ QAbstractPrintDialog::PrintDialogOptions PvPrintDialog::options() const
 
 int PvPrintDialog::openPrintPanel(Qt::WindowModality modality)
 {
+    // Pending work first: a window pick's zero-time slot may put a kept panel away here.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
     if (!m_pPanel) {
         m_pPanel = new QPrintDialog(printer(), parentWidget());
         m_pPanel->setMinMax(minPage(), maxPage());
@@ -198,8 +201,6 @@ int PvPrintDialog::openPrintPanel(Qt::WindowModality modality)
         }
         connect(m_pPanel, &QDialog::finished, this, &PvPrintDialog::panelFinished);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
-                                    | QEventLoop::ExcludeSocketNotifiers);
     if (modality != Qt::ApplicationModal && parentWidget()) {
         m_bSheet = true;
         m_pPanel->setWindowModality(Qt::WindowModal);
@@ -298,6 +299,8 @@ void PvPrintDialog::printPanelDidEnd(int code)
     if (device->outputFormat() == QPrinter::PdfFormat && !device->outputFileName().isEmpty()) {
         manager->setPrintDevice(device);
         manager->DoPrint(kPvPdfPlotConfig);
+        // The record outlives the dialog and its printer.
+        manager->setPrintDevice(nullptr);
         return;
     }
     // A printer: the creator prints on it by its queue name, the one the print server knows
@@ -329,6 +332,7 @@ void PvPrintDialog::printPreview()
     device->setOutputFileName(path);
     m_pPlotDataManager->setPrintDevice(device);
     m_pPlotDataManager->DoPrint(kPvPdfPlotConfig);
+    m_pPlotDataManager->setPrintDevice(nullptr);
     // The next run shows the destination the user chose, not the preview's file.
     device->setOutputFileName(fileName);
     if (format == QPrinter::NativeFormat) {

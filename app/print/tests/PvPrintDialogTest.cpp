@@ -184,6 +184,8 @@ TEST_F(PvPrintDialogTest, OkWithAPdfFileGivesThePanelsChoicesToThePrinterAndTheM
     EXPECT_EQ(dialog.fromPage(), 0);
     EXPECT_EQ(dialog.toPage(), 0);
     EXPECT_TRUE(opened.isEmpty());
+    // The printed record no longer refers to the dialog's printer, which goes with the dialog.
+    EXPECT_EQ(record().printDevice, nullptr);
 }
 
 TEST_F(PvPrintDialogTest, PreviewWritesAFreshTemporaryPdfInTheCacheFolderAndOpensIt)
@@ -225,11 +227,16 @@ TEST_F(PvPrintDialogTest, APrinterDestinationLeavesThePrintToTheCreator)
     dialog.printPanelDidEnd(QDialog::Accepted);
     EXPECT_TRUE(dialog.printToPrinter());
     EXPECT_EQ(dialog.plotDataManager()->m_pPrintInfo, printer);
+    QPrinter *const held = record().printDevice;
     EXPECT_TRUE(opened.isEmpty());
     // A range beyond the dialog's last page ends there.
     EXPECT_EQ(dialog.printRange(), QAbstractPrintDialog::PageRange);
     EXPECT_EQ(dialog.fromPage(), 2);
     EXPECT_EQ(dialog.toPage(), 3);
+    if (!pvPrintDlgManagerBuilt())
+        GTEST_SKIP() << "the plot data manager's setPrintDevice is not there yet";
+    // The creator prints on the printer through the record.
+    EXPECT_EQ(held, printer);
 }
 
 TEST_F(PvPrintDialogTest, APaperOfNoStandardSizeIsTakenInTheLocalesUnits)

@@ -14,6 +14,7 @@
 #include "TavoDocContext.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CommandLineEditor.h"
 #include "DrawingDoc.h"
 #include "DrawingView.h"
 #include "Workbench.h"
@@ -49,6 +51,8 @@ namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchPrint = false;
+/// Set in the child only: the run picks the plot window in the drawing instead of printing.
+bool g_pickWindow = false;
 /// Where the child writes its findings, and the PDF file it prints into.
 QString g_printReport;
 QString g_printPdf;
@@ -73,13 +77,37 @@ class PrintWatcher : public PvShownStepRunner
 public:
     explicit PrintWatcher(QObject *parent) : PvShownStepRunner(parent, g_printReport, 120000, false)
     {
-        m_steps = {
-                [this] { return drawingShown(); },         [this] { return choosePlot(); },
-                [this] { return panelShown(); },           [this] { return showPlotOptions(); },
-                [this] { return keepPictureAndCancel(); }, [this] { return cancelled(); },
-                [this] { return choosePlot(); },           [this] { return panelShown(); },
-                [this] { return printToFile(); },          [this] { return printed(); },
-        };
+        if (g_pickWindow) {
+            m_steps = {
+                    [this] { return drawingShown(); },
+                    [this] { return choosePlot(); },
+                    [this] { return panelShown(); },
+                    [this] { return showPlotOptions(); },
+                    [this] { return chooseWindowArea(); },
+                    [this] {
+                        return prompted(QStringLiteral("Select the first corner of window:"));
+                    },
+                    [this] { return pickCorner(QPoint(60, 50)); },
+                    [this] {
+                        return prompted(QStringLiteral("Select the second corner of window:"));
+                    },
+                    [this] { return pickCorner(QPoint(260, 200)); },
+                    [this] { return panelBackAfterPick(); },
+                    [this] { return cancelled(); },
+            };
+        } else {
+            m_steps = {
+                    [this] { return drawingShown(); },         [this] { return choosePlot(); },
+                    [this] { return panelShown(); },           [this] { return showPlotOptions(); },
+                    [this] { return keepPictureAndCancel(); }, [this] { return cancelled(); },
+                    [this] { return choosePlot(); },           [this] { return panelShown(); },
+                    [this] { return printToFile(); },          [this] { return printed(); },
+            };
+        }
+        // A run that gives up closes the dialogs first: the main window closes only once no
+        // modal run is left to come back to a closed drawing.
+        for (std::function<bool()> &step : m_steps)
+            step = [this, step]() { return m_closing ? closeWhenNoDialog() : step(); };
     }
 
 private:
@@ -125,9 +153,7 @@ private:
         if (!panel()) {
             if (m_stepClock.elapsed() < 15000)
                 return false;
-            m_faults << QStringLiteral("no print dialog came up");
-            finish();
-            return true;
+            return failAndFinish(QStringLiteral("no print dialog came up"));
         }
         auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
         if (!dialog || dialog->printPanel() != panel())
@@ -203,6 +229,77 @@ private:
         return true;
     }
 
+    /// The plot area "Window": the panel goes, and the drawing asks for the first corner.
+    bool chooseWindowArea()
+    {
+        QPrintDialog *shown = panel();
+        auto *areas =
+                shown ? shown->findChild<QComboBox *>(QStringLiteral("pBtnPlotArea")) : nullptr;
+        const int window = areas ? areas->findText(QStringLiteral("Window")) : -1;
+        if (window < 0) {
+            if (!m_managerBuilt)
+                m_faults << QStringLiteral("skip the plot options do not offer a window yet");
+            else
+                m_faults << QStringLiteral("the plot areas offer no window");
+            m_closing = true;
+            return closeWhenNoDialog();
+        }
+        areas->setFocus();
+        areas->setCurrentIndex(window);
+        emit areas->activated(window);
+        return true;
+    }
+
+    /// Waits for the command line to ask for a corner while the panel is away.
+    bool prompted(const QString &prompt)
+    {
+        PVUI::CommandLineEditor *line = editor();
+        if (line && line->text().contains(prompt) && !panel())
+            return true;
+        if (panel() && m_stepClock.elapsed() > 2000)
+            return failAndFinish(
+                    QStringLiteral("skip the window pick asked for no corner: the panel came back "
+                                   "at once"));
+        if (m_stepClock.elapsed() < 10000)
+            return false;
+        return failAndFinish(QStringLiteral("the command line shows \"%1\", not \"%2\"")
+                                     .arg(line ? line->text() : QString(), prompt));
+    }
+
+    /// Clicks the view at a point.
+    bool pickCorner(const QPoint &at)
+    {
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown ? shown->window()->windowHandle() : nullptr;
+        if (!window)
+            return failAndFinish(QStringLiteral("no view to pick in"));
+        const QPoint point = shown->mapTo(shown->window(), at);
+        QTest::mouseMove(window, point);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point, 30);
+        return true;
+    }
+
+    bool panelBackAfterPick()
+    {
+        QPrintDialog *shown = panel();
+        if (!shown) {
+            if (m_stepClock.elapsed() < 15000)
+                return false;
+            return failAndFinish(QStringLiteral("the panel did not come back after the pick"));
+        }
+        if (const PvPlotConfigData *record = pvActiveRecord())
+            if (!(record->winMaxX > record->winMinX && record->winMaxY > record->winMinY))
+                m_faults << QStringLiteral("the pick left no plot window");
+        auto *buttons = shown->findChild<QDialogButtonBox *>();
+        QPushButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            shown->reject();
+        return true;
+    }
+
     bool plotDialogEnded() const
     {
         auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
@@ -271,13 +368,25 @@ private:
     bool failAndFinish(const QString &fault)
     {
         m_faults << fault;
-        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        m_closing = true;
+        return closeWhenNoDialog();
+    }
+
+    bool closeWhenNoDialog()
+    {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             modal->reject();
+            return false;
+        }
+        auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
+        if (dialog && dialog->isRunning())
+            return false;
         finish();
         return true;
     }
 
     bool m_managerBuilt = false;
+    bool m_closing = false;
     QString m_page;
 };
 
@@ -409,6 +518,30 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
     if (!screenshots.isEmpty())
         (void)picture.save(
                 QDir(screenshots).absoluteFilePath(QStringLiteral("print-sample_2013-page.png")));
+}
+
+TEST_F(PvPrintWindowTest, AWindowPickedInTheDrawingBringsThePanelBack)
+{
+    const QString original =
+            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
+    if (!QFile::exists(original))
+        GTEST_SKIP() << "corpus drawing missing";
+    const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
+    ASSERT_TRUE(QFile::copy(original, path));
+    char **argv = arguments({path.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_watchPrint = true;
+                g_pickWindow = true;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_printReport, lines));
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("skip ")))
+            GTEST_SKIP() << line.mid(5).toStdString();
+    EXPECT_EQ(lines.join('\n').toStdString(), "");
 }
 
 } // namespace

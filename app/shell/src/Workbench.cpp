@@ -563,7 +563,10 @@ void Workbench::OnPlotDialog()
     if (!m_printDialog || !m_printDialog->printToPrinter())
         return;
     const std::wstring printerName = m_printDialog->printer()->printerName().toStdWString();
-    m_printDialog->plotDataManager()->DoPrint(printerName.c_str());
+    PvPlotDataManager *manager = m_printDialog->plotDataManager();
+    manager->DoPrint(printerName.c_str());
+    // The document's record outlives the dialog and its printer.
+    manager->setPrintDevice(nullptr);
 }
 
 void Workbench::slotUpLayerManager()
