@@ -25,6 +25,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "QPvMessageCenter.h"
 
 namespace {
 
@@ -48,6 +51,34 @@ struct ModifyDialogPageSetupState
                && plotType == other.plotType && centered == other.centered
                && scaleLineweights == other.scaleLineweights;
     }
+};
+
+/// Answers every message box with Cancel while it lives, keeping the texts asked; a test that
+/// expects none checks that the list stays empty.
+class ModifyDialogBoxes
+{
+public:
+    ModifyDialogBoxes() : m_former(PvSetMessageBoxAnswerHook(&answer)) { asked().clear(); }
+
+    ~ModifyDialogBoxes() { (void)PvSetMessageBoxAnswerHook(m_former); }
+
+    ModifyDialogBoxes(const ModifyDialogBoxes &) = delete;
+    ModifyDialogBoxes &operator=(const ModifyDialogBoxes &) = delete;
+
+    static std::vector<std::wstring> &asked()
+    {
+        static std::vector<std::wstring> texts;
+        return texts;
+    }
+
+private:
+    static int answer(LPCWSTR text, UINT)
+    {
+        asked().push_back(text ? text : L"");
+        return IDCANCEL;
+    }
+
+    PvMessageBoxAnswerHook m_former;
 };
 
 template <class T> T *modifyDialogControl(const QWidget &dialog, const char *name)
@@ -88,6 +119,10 @@ protected:
             return;
         ASSERT_NE(context, nullptr);
     }
+
+    /// The system's printers: none unless a test adds them.
+    PvFakePrintSystem printers;
+    ModifyDialogBoxes boxes;
 
     /// A paper-space page setup name on the PDF configuration, upright A4 in millimetres,
     /// rotated by rotation, with the plot origin (x, y), not centred.
@@ -265,7 +300,6 @@ TEST_F(PvModifyDialogTest, ShowsThePageSetupNameAndNoneForADeviceNoPrinterHas)
 
 TEST_F(PvModifyDialogTest, PrinterListIsNoneThenThePrintersDisplayNames)
 {
-    PvFakePrintSystem printers;
     {
         PvModifyDialog dialog(addOffsetPageSetup(0, 0, 0, L"none"), nullptr);
         auto *list = modifyDialogControl<QComboBox>(dialog, "plotCB");
@@ -555,7 +589,11 @@ TEST_F(PvModifyDialogTest, WindowPickHidesBothDialogsAndTheModalRunGoesOn)
 
 /// A window pick of the active document answered by points typed at its command line.
 class PvModifyDialogPickTest : public PvInputHarness
-{};
+{
+protected:
+    PvFakePrintSystem printers;
+    ModifyDialogBoxes boxes;
+};
 
 TEST_F(PvModifyDialogPickTest, SelectPrintAreaPicksTheWindowWithBothDialogsOutOfSight)
 {
