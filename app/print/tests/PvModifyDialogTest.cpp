@@ -118,9 +118,11 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NE(context, nullptr);
+        // The default printer offers A4, whose size the page setups' paper has.
+        printers.addPrinter(QStringLiteral("office"), QStringLiteral("Room 12"),
+                            QStringLiteral("Office Laser"));
     }
 
-    /// The system's printers: none unless a test adds them.
     PvFakePrintSystem printers;
     ModifyDialogBoxes boxes;
 
@@ -161,16 +163,6 @@ protected:
         state.scaleLineweights = setup->scaleLineweights();
         (void)setup->close();
         return state;
-    }
-
-    /// Until the manager binds the active document's record itself, the test binds it and lets
-    /// the dialog load its page setup into it, as the manager's initialisation will.
-    static void bindRecord(PvModifyDialog &dialog, PvPlotConfigContext *plotContext)
-    {
-        if (dialog.m_pPlotConfigContext)
-            return;
-        dialog.m_pPlotConfigContext = plotContext;
-        dialog.initPlotDataFromCurPlotSettings();
     }
 
     /// Runs dialog modally; act runs in the modal loop and ends it, at once or through timers
@@ -298,27 +290,69 @@ TEST_F(PvModifyDialogTest, ShowsThePageSetupNameAndNoneForADeviceNoPrinterHas)
               QStringLiteral("Model"));
 }
 
-TEST_F(PvModifyDialogTest, PrinterListIsNoneThenThePrintersDisplayNames)
+TEST_F(PvModifyDialogTest, PrintersAndPapersOfTheSystemAreListedForReference)
 {
+    auto texts = [](const QComboBox *list) {
+        QStringList items;
+        for (int i = 0; list && i < list->count(); ++i)
+            items.append(list->itemText(i));
+        return items;
+    };
+    printers.printerList.clear();
+    printers.paperLists.clear();
+    printers.defaultPrinterId.clear();
     {
         PvModifyDialog dialog(addOffsetPageSetup(0, 0, 0, L"none"), nullptr);
-        auto *list = modifyDialogControl<QComboBox>(dialog, "plotCB");
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->count(), 1);
-        EXPECT_EQ(list->currentText(), QStringLiteral("None"));
+        EXPECT_EQ(texts(modifyDialogControl<QComboBox>(dialog, "plotCB")),
+                  QStringList{QStringLiteral("None")});
+        EXPECT_TRUE(texts(modifyDialogControl<QComboBox>(dialog, "paperSizeCB")).isEmpty());
     }
+
+    PvPrintSystem::Paper letter = PvFakePrintSystem::letter();
+    PvPrintSystem::Paper a3 = PvFakePrintSystem::a3();
+    a3.localizedName = QStringLiteral("a3");
+    PvPrintSystem::Paper b5{QStringLiteral("iso-b5"), QStringLiteral("B5"), QSizeF(498.9, 708.66),
+                            QMarginsF(18, 18, 18, 18)};
     printers.addPrinter(QStringLiteral("laser_1"), QStringLiteral("Room 2"),
-                        QStringLiteral("Laser One"));
-    printers.addPrinter(QStringLiteral("ink"), QString(), QStringLiteral("Ink Jet"));
-    PvModifyDialog dialog(addOffsetPageSetup(0, 0, 0, L"two"), nullptr);
-    auto *list = modifyDialogControl<QComboBox>(dialog, "plotCB");
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->itemText(0), QStringLiteral("None"));
-    EXPECT_EQ(list->itemText(1), QStringLiteral("Laser One"));
-    EXPECT_EQ(list->itemText(2), QStringLiteral("Ink Jet"));
-    // The PDF configuration is no printer of the system.
-    EXPECT_EQ(list->currentIndex(), 0);
+                        QStringLiteral("Laser One"), {letter, a3, b5, PvFakePrintSystem::a4()});
+    printers.addPrinter(QStringLiteral("ink"), QString(), QStringLiteral("Ink Jet"), {letter});
+
+    struct Case
+    {
+        const wchar_t *pageSetup;
+        const wchar_t *device;
+        const char *shown;
+    };
+
+    const Case cases[] = {
+            {L"pdf", L"DWG to PDF.pc5", "None"},
+            // The page setup names the printer by its identifier.
+            {L"laser", L"laser_1", "Laser One"},
+            {L"ink", L"ink", "Ink Jet"},
+            {L"gone", L"Gone Printer", "None"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        PvModifyDialog dialog(
+                addPageSetup(c.pageSetup, false, plotData(c.device, L"iso-a4", 210, 297)), nullptr);
+        auto *printerList = modifyDialogControl<QComboBox>(dialog, "plotCB");
+        auto *paperList = modifyDialogControl<QComboBox>(dialog, "paperSizeCB");
+        ASSERT_TRUE(printerList && paperList);
+        EXPECT_EQ(texts(printerList),
+                  (QStringList{QStringLiteral("None"), QStringLiteral("Laser One"),
+                               QStringLiteral("Ink Jet")}));
+        EXPECT_EQ(printerList->currentText(), QString::fromLatin1(c.shown));
+        // The default printer's papers, whatever the page setup's device, sorted ignoring case.
+        EXPECT_EQ(texts(paperList), (QStringList{QStringLiteral("a3"), QStringLiteral("A4"),
+                                                 QStringLiteral("B5"), QStringLiteral("Letter")}));
+        EXPECT_EQ(paperList->currentText(), QStringLiteral("A4"));
+    }
+
+    // Without an "A4" the first paper stays chosen.
+    printers.defaultPrinterId = QStringLiteral("ink");
+    PvModifyDialog dialog(addOffsetPageSetup(0, 0, 0, L"letter"), nullptr);
+    EXPECT_EQ(modifyDialogControl<QComboBox>(dialog, "paperSizeCB")->currentText(),
+              QStringLiteral("Letter"));
 }
 
 TEST_F(PvModifyDialogTest, ReverseLandscapeShowsAsLandscapeAndPortraitStoresCodeOne)
@@ -355,6 +389,17 @@ TEST_F(PvModifyDialogTest, ReverseLandscapeShowsAsLandscapeAndPortraitStoresCode
     EXPECT_EQ(dialog.m_nOrientationCode, 1);
     modifyDialogClick(landscape);
     EXPECT_EQ(dialog.m_nOrientationCode, 2);
+}
+
+TEST_F(PvModifyDialogTest, PageSetupTurnedReverseLandscapeShowsLandscape)
+{
+    // Upright A4 turned by 270 degrees is the reverse landscape code.
+    PvModifyDialog dialog(addOffsetPageSetup(0, 0, 3), nullptr);
+    EXPECT_EQ(dialog.m_nOrientationCode, 4);
+    EXPECT_TRUE(modifyDialogControl<QRadioButton>(dialog, "landscape")->isChecked());
+    EXPECT_FALSE(modifyDialogControl<QRadioButton>(dialog, "portrait")->isChecked());
+    PvModifyDialog upright(addOffsetPageSetup(0, 0, 0, L"upright"), nullptr);
+    EXPECT_TRUE(modifyDialogControl<QRadioButton>(upright, "portrait")->isChecked());
 }
 
 TEST_F(PvModifyDialogTest, FittingAndCentringSwitchTheControlsTheyGovern)
@@ -468,36 +513,51 @@ TEST_F(PvModifyDialogTest, OffsetsOutsideTheFormsRangeShowAndComeBackUnchangedOn
         ASSERT_DOUBLE_EQ(before.originY, c.y);
 
         PvModifyDialog dialog(id, nullptr);
-        bindRecord(dialog, context);
+        ASSERT_EQ(dialog.m_pPlotConfigContext, context);
         EXPECT_DOUBLE_EQ(record().offsetY, c.y);
-        dialog.m_strOffsetY = QString::number(c.y, 'f', 6);
-        dialog.m_bOffsetEnabled = true;
-        dialog.UpdateDisplay();
         auto *y = modifyDialogControl<QDoubleSpinBox>(dialog, "ypels");
         ASSERT_NE(y, nullptr);
         EXPECT_DOUBLE_EQ(y->value(), c.y);
+        EXPECT_TRUE(y->isEnabled());
 
         EXPECT_EQ(runModal(dialog,
                            [&dialog] { modifyDialogClick(button(dialog, QDialogButtonBox::Ok)); }),
                   QDialog::Accepted);
-        EXPECT_EQ(pageSetupState(id), before);
+        // The manager matches the paper with those of the current layout's device, which may
+        // name it differently; everything else comes back as it was.
+        ModifyDialogPageSetupState after = pageSetupState(id);
+        EXPECT_DOUBLE_EQ(after.originY, c.y);
+        after.paper = before.paper;
+        EXPECT_EQ(after, before);
     }
+    EXPECT_TRUE(boxes.asked().empty())
+            << (boxes.asked().empty()
+                        ? std::string()
+                        : QString::fromStdWString(boxes.asked().front()).toStdString());
 }
 
-TEST_F(PvModifyDialogTest, OkWritesTheEditedRecordIntoThePageSetup)
+TEST_F(PvModifyDialogTest, OkWritesTheEditsIntoThePageSetup)
 {
-    const KtDbObjectId id = addOffsetPageSetup(0, 0);
+    const KtDbObjectId id = addOffsetPageSetup(12.5, -5, 3);
     PvModifyDialog dialog(id, nullptr);
-    bindRecord(dialog, context);
-    record().offsetX = 7.5;
-    record().offsetY = -3.25;
     EXPECT_EQ(runModal(dialog,
-                       [&dialog] { modifyDialogClick(button(dialog, QDialogButtonBox::Ok)); }),
+                       [&dialog] {
+                           dialog.activateWindow();
+                           modifyDialogType(modifyDialogControl<QDoubleSpinBox>(dialog, "ypels"),
+                                            QStringLiteral("-7.5"));
+                           modifyDialogClick(modifyDialogControl<QRadioButton>(dialog, "portrait"));
+                           modifyDialogClick(button(dialog, QDialogButtonBox::Ok));
+                       }),
               QDialog::Accepted);
     const ModifyDialogPageSetupState after = pageSetupState(id);
-    EXPECT_DOUBLE_EQ(after.originX, 7.5);
-    EXPECT_DOUBLE_EQ(after.originY, -3.25);
     EXPECT_EQ(after.name, L"ps1");
+    // Portrait on the upright sheet is no rotation; the offsets follow the turn.
+    EXPECT_EQ(after.rotation, 0);
+    EXPECT_NE(after.originY, -5.0);
+    EXPECT_TRUE(boxes.asked().empty())
+            << (boxes.asked().empty()
+                        ? std::string()
+                        : QString::fromStdWString(boxes.asked().front()).toStdString());
 }
 
 TEST_F(PvModifyDialogTest, CancelAfterEditsLeavesThePageSetupAsItWas)
@@ -520,24 +580,22 @@ TEST_F(PvModifyDialogTest, CancelAfterEditsLeavesThePageSetupAsItWas)
     for (size_t i = 0; i < 2; ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(c.name);
-        const KtDbObjectId id = addOffsetPageSetup(12.5, -5, 0, names[i]);
+        const KtDbObjectId id = addOffsetPageSetup(12.5, -5, 3, names[i]);
         const ModifyDialogPageSetupState before = pageSetupState(id);
         PvModifyDialog dialog(id, nullptr);
-        bindRecord(dialog, context);
-        dialog.m_bOffsetEnabled = true;
-        dialog.m_bCenterEnabled = true;
-        dialog.m_bFitEnabled = true;
-        dialog.UpdateDisplay();
-        const int result = runModal(dialog, [this, &dialog, &c] {
+        const int result = runModal(dialog, [&dialog, &c] {
+            dialog.activateWindow();
             modifyDialogType(modifyDialogControl<QDoubleSpinBox>(dialog, "ypels"),
                              QStringLiteral("150"));
             modifyDialogClick(modifyDialogControl<QCheckBox>(dialog, "chkCenterPrint"));
-            modifyDialogClick(modifyDialogControl<QRadioButton>(dialog, "landscape"));
-            record().offsetY = 150;
+            modifyDialogClick(modifyDialogControl<QRadioButton>(dialog, "portrait"));
             c.cancel(dialog);
         });
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(pageSetupState(id), before);
+        // The record the edits went to is back at its defaults.
+        EXPECT_TRUE(record().plotConfig.IsEmpty());
+        EXPECT_DOUBLE_EQ(record().offsetY, 0.0);
     }
 }
 
