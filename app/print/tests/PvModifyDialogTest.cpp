@@ -538,26 +538,36 @@ TEST_F(PvModifyDialogTest, OffsetsOutsideTheFormsRangeShowAndComeBackUnchangedOn
 
 TEST_F(PvModifyDialogTest, OkWritesTheEditsIntoThePageSetup)
 {
-    const KtDbObjectId id = addOffsetPageSetup(12.5, -5, 3);
-    PvModifyDialog dialog(id, nullptr);
-    EXPECT_EQ(runModal(dialog,
-                       [&dialog] {
-                           dialog.activateWindow();
-                           modifyDialogType(modifyDialogControl<QDoubleSpinBox>(dialog, "ypels"),
+    // A typed offset.
+    const KtDbObjectId typed = addOffsetPageSetup(12.5, -5, 0, L"typed");
+    PvModifyDialog offsets(typed, nullptr);
+    EXPECT_EQ(runModal(offsets,
+                       [&offsets] {
+                           offsets.activateWindow();
+                           modifyDialogType(modifyDialogControl<QDoubleSpinBox>(offsets, "ypels"),
                                             QStringLiteral("-7.5"));
-                           modifyDialogClick(modifyDialogControl<QRadioButton>(dialog, "portrait"));
-                           modifyDialogClick(button(dialog, QDialogButtonBox::Ok));
+                           modifyDialogClick(button(offsets, QDialogButtonBox::Ok));
                        }),
               QDialog::Accepted);
-    const ModifyDialogPageSetupState after = pageSetupState(id);
-    EXPECT_EQ(after.name, L"ps1");
-    // Portrait on the upright sheet is no rotation; the offsets follow the turn.
+    ModifyDialogPageSetupState after = pageSetupState(typed);
+    EXPECT_EQ(after.name, L"typed");
+    EXPECT_DOUBLE_EQ(after.originX, 12.5);
+    EXPECT_DOUBLE_EQ(after.originY, -7.5);
+
+    // Portrait for a sheet turned reverse landscape: an upright sheet without rotation.
+    const KtDbObjectId turned = addOffsetPageSetup(12.5, -5, 3, L"turned");
+    PvModifyDialog orientation(turned, nullptr);
+    EXPECT_EQ(runModal(orientation,
+                       [&orientation] {
+                           modifyDialogClick(
+                                   modifyDialogControl<QRadioButton>(orientation, "portrait"));
+                           modifyDialogClick(button(orientation, QDialogButtonBox::Ok));
+                       }),
+              QDialog::Accepted);
+    after = pageSetupState(turned);
+    EXPECT_EQ(after.name, L"turned");
     EXPECT_EQ(after.rotation, 0);
-    EXPECT_NE(after.originY, -5.0);
-    EXPECT_TRUE(boxes.asked().empty())
-            << (boxes.asked().empty()
-                        ? std::string()
-                        : QString::fromStdWString(boxes.asked().front()).toStdString());
+    EXPECT_TRUE(boxes.asked().empty());
 }
 
 TEST_F(PvModifyDialogTest, CancelAfterEditsLeavesThePageSetupAsItWas)
