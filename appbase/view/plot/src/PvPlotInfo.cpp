@@ -395,6 +395,7 @@ bool getCurrentPrintInfo(PvPlotConfigData *record)
     record->printGeometry[kViewHeight] = viewHeight;
     record->printGeometry[kPixelsPerUnit] = pixelsPerUnit;
 
+    // Each axis of the centred plot is measured in its own resolution: X in dpiX, Y in dpiY.
     if ((record->plotLayoutFlag & 0x4) != 0 && record->dpiX > 0) {
         const double along = turned ? dy : dx;
         const double across = turned ? dx : dy;
@@ -403,7 +404,7 @@ bool getCurrentPrintInfo(PvPlotConfigData *record)
         const long c = long(record->printableWidth / kPlotInfoMmPerInch * record->dpiX);
         const long e = long(unturnedY);
         const double u = double(long((c - a) * 0.5)) / record->dpiX;
-        const double v = double(long((e - b) * 0.5)) / record->dpiX;
+        const double v = double(long((e - b) * 0.5)) / record->dpiY;
         record->offsetX = (turned ? v : u) * kPlotInfoMmPerInch;
         record->offsetY = (turned ? u : v) * kPlotInfoMmPerInch;
     }

@@ -156,6 +156,20 @@ TEST_F(PvPlotInfo, FitKeepsTwoPixelsOfRoomAndAScalePlotsExactly)
     EXPECT_EQ(printable.cy, 3000);
 }
 
+TEST_F(PvPlotInfo, ACentredPlotIsPlacedInEachAxissOwnResolution)
+{
+    // A 100 x 25 window fitted onto 200 x 100 mm at 254 by 508 dots per inch: 40 pixels a
+    // unit, 1000 pixels of the 2000 high at 508 dpi are left, 500 above and below: 25 mm.
+    PvPlotConfigData record = windowRecord(db.get(), 0, 0, 100, 25, 2000, 1000);
+    record.dpiX = 254;
+    record.dpiY = 508;
+    record.plotLayoutFlag = 0x10 | 0x4;
+    record.scaleType = 0;
+    ASSERT_TRUE(getCurrentPrintInfo(&record));
+    ASSERT_DOUBLE_EQ(geometry(record, PvPlotGeometry::kPixelsPerUnit), 40.0);
+    EXPECT_NEAR(record.offsetY, 25.0, 1e-9);
+}
+
 TEST_F(PvPlotInfo, WhatWouldDivideByZeroIsRefused)
 {
     struct Case
