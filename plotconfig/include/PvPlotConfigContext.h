@@ -16,6 +16,10 @@ public:
     PvPlotConfigContext();
     ~PvPlotConfigContext();
 
+    /// Whether context is a context that exists now (null is none): a dialog that keeps one
+    /// while its document may close asks before it reaches through it.
+    static bool isLive(const PvPlotConfigContext *context);
+
     PvPlotConfigContext(const PvPlotConfigContext &) = delete;
     PvPlotConfigContext &operator=(const PvPlotConfigContext &) = delete;
 

@@ -164,6 +164,9 @@ public:
     QList<LweightScaleListItem> m_scaleItems;
     PvVector<CStdStr<wchar_t>> m_pageSetupNames;
     PvPlotConfigContext *m_pPlotConfigContext = nullptr;
+    /// The context the manager works on while it still exists, null once its document has
+    /// closed under a running dialog (or before there is one).
+    PvPlotConfigContext *liveConfigContext() const;
     /// The orientation last applied: 1 portrait, 2 landscape.
     int m_nOrientation = 1;
     /// 1 portrait, 2 landscape, 3 reverse portrait, 4 reverse landscape.

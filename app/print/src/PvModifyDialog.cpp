@@ -90,7 +90,7 @@ PvModifyDialog::~PvModifyDialog() = default;
 
 PvPlotConfigData *PvModifyDialog::plotRecord() const
 {
-    return m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+    return liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
 }
 
 void PvModifyDialog::initPlotDataFromCurPlotSettings()

@@ -230,7 +230,9 @@ PvPageSetupMrgDlg::~PvPageSetupMrgDlg()
 
 void PvPageSetupMrgDlg::hideBeforeChooseWindow()
 {
-    setVisible(false);
+    // QDialog's own hide would end the manager's modal run once the modify dialog over it ends:
+    // the manager only goes out of sight while the plot window is picked.
+    QWidget::setVisible(false);
 }
 
 void PvPageSetupMrgDlg::appendRow(const CStdStr<wchar_t> &key, KtDbObjectId id, bool editable)

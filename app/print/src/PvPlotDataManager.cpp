@@ -82,13 +82,18 @@ PvPlotDataManager::PvPlotDataManager(QDialog *dialog) : m_pDialog(dialog) {}
 
 PvPlotDataManager::~PvPlotDataManager() = default;
 
+PvPlotConfigContext *PvPlotDataManager::liveConfigContext() const
+{
+    return PvPlotConfigContext::isLive(m_pPlotConfigContext) ? m_pPlotConfigContext : nullptr;
+}
+
 bool PvPlotDataManager::initPlotData()
 {
     plotDataReset();
     if (TavoDocContext *active = GetTavoAppCtxActiveDocContext())
         m_pPlotConfigContext = active->getOrCreatePlotConfigContext();
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (record) {
         record->resetData();
         if (KtDbDatabase *db = ktdbWorkingDatabase())
@@ -141,7 +146,7 @@ bool PvPlotDataManager::intPlotDlgVar()
     TavoDocContext *active = GetTavoAppCtxActiveDocContext();
     m_pPlotConfigContext = active ? active->getOrCreatePlotConfigContext() : nullptr;
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return false;
     record->resetData();
@@ -155,7 +160,7 @@ bool PvPlotDataManager::intPlotDlgVar()
 void PvPlotDataManager::initPlotDataFromCurPlotSettings()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     if (KtDbLayout *layout = pdmOpenActiveLayout()) {
@@ -172,16 +177,16 @@ void PvPlotDataManager::OnCancel()
 void PvPlotDataManager::resetPlotConfig()
 {
     if (PvPlotConfigData *record =
-                m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr)
+                liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr)
         record->resetData();
 }
 
 bool PvPlotDataManager::openPrinterAndGetInfo(const wchar_t *deviceName, bool readPapers)
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     PvPlotConfigParser *parser =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigParser() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigParser() : nullptr;
     if (!record || !parser)
         return false;
 
@@ -238,7 +243,7 @@ bool PvPlotDataManager::openPrinterAndGetInfo(const wchar_t *deviceName, bool re
 bool PvPlotDataManager::getDataFromSystemPrinter(const wchar_t *printerId)
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record || !printerId)
         return false;
     const QString id = QString::fromWCharArray(printerId);
@@ -305,7 +310,7 @@ bool PvPlotDataManager::getDataFromSystemPrinter(const wchar_t *printerId)
 bool PvPlotDataManager::readSystemPapersInfo()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return true;
     const QStringList ids = getPaperIDs(m_pPrintInfo);
@@ -359,7 +364,7 @@ void PvPlotDataManager::getCurPsPrinterAndPaperName(CStdStr<wchar_t> &device,
 void PvPlotDataManager::OnSelChangePrinterName(const wchar_t *deviceName)
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     updatePsCombox(CStdStr<wchar_t>(deviceName ? deviceName : L""));
@@ -398,7 +403,7 @@ void PvPlotDataManager::OnSelChangePrinterName(const wchar_t *deviceName)
 void PvPlotDataManager::initPlotToFileStatus()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     record->plotToFile =
@@ -408,7 +413,7 @@ void PvPlotDataManager::initPlotToFileStatus()
 void PvPlotDataManager::initLayoutName()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     KtDbLayoutManager *manager = pdmHostLayoutManager();
     if (!record || !manager)
         return;
@@ -430,7 +435,7 @@ void PvPlotDataManager::initLayoutName()
 void PvPlotDataManager::initPlotOrientation()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     const bool upright = record->paperSizeX <= record->paperSizeY;
@@ -445,7 +450,7 @@ void PvPlotDataManager::initPlotOrientation()
 void PvPlotDataManager::calPlotRotation(int orientationCode)
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     const bool upright = record->paperSizeX <= record->paperSizeY;
@@ -456,7 +461,7 @@ void PvPlotDataManager::calPlotRotation(int orientationCode)
 void PvPlotDataManager::recomputePlotRotation(bool uprightPaper, bool portrait, bool reverse)
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     // Indexed by portrait and reverse: neither, reverse only, portrait only, both.
@@ -469,7 +474,7 @@ void PvPlotDataManager::recomputePlotRotation(bool uprightPaper, bool portrait, 
 void PvPlotDataManager::OnOrientation()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     if ((m_nOrientation == 1 && m_nOrientationCode == 2)
@@ -483,7 +488,7 @@ void PvPlotDataManager::OnOrientation()
 void PvPlotDataManager::updateDlgDisplay()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     if (!record)
         return;
     updatePsCombox(record->plotConfig);
@@ -513,14 +518,14 @@ void PvPlotDataManager::realFilter(CStdStr<wchar_t> &text)
 void PvPlotDataManager::setPrintDevice(QPrinter *printer)
 {
     if (PvPlotConfigData *record =
-                m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr)
+                liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr)
         record->printDevice = printer;
 }
 
 int PvPlotDataManager::GetDPI()
 {
     PvPlotConfigData *record =
-            m_pPlotConfigContext ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
+            liveConfigContext() ? m_pPlotConfigContext->getPlotConfigData() : nullptr;
     return record ? record->dpiX : 0;
 }
 

@@ -1,4 +1,5 @@
 // Page setups, previous plot settings, the window pick and printing of the plot data manager.
+#include "ITavoCoreUserIO.h"
 #include "ITavoGsManager.h"
 #include "KtDbAbstractViewTableRecord.h"
 #include "KtDbDatabase.h"
@@ -9,6 +10,7 @@
 #include "KtDbUcsConversion.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtEdCommandStack.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "KtGsDevice.h"
@@ -24,6 +26,7 @@
 #include "PvProgramPaths.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
+#include "TavoCommandStore.h"
 #include "TavoDisplayState.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
@@ -33,11 +36,15 @@
 #include "TavoResBuf.h"
 #include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
+#include "TavoRuntimeContext.h"
 #include "TavoVariant.h"
 #include "TavoViewport.h"
 
 #include <QDebug>
 #include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cwctype>
@@ -62,8 +69,8 @@ constexpr wchar_t kPageSetupStampOn[] = L"Config\\PlotStampOn";
 
 PvPlotConfigData *pageSetupRecord(const PvPlotDataManager &manager)
 {
-    return manager.m_pPlotConfigContext ? manager.m_pPlotConfigContext->getPlotConfigData()
-                                        : nullptr;
+    return manager.liveConfigContext() ? manager.m_pPlotConfigContext->getPlotConfigData()
+                                       : nullptr;
 }
 
 // The page-setup messages live in the built-in commands' table; whichever string module the
@@ -80,6 +87,112 @@ CStdStr<wchar_t> pageSetupString(unsigned int id)
     if (pushed)
         (void)RestorePreviousResource();
     return text;
+}
+
+/// Asks the two corners of the plot window on the acquire-input object; the input's result.
+int pageSetupAskCorners(TavoAcquireInput &input, double *first, double *second)
+{
+    input.resetContext();
+    (void)input.setCursor(kPageSetupPickCursor);
+    input.prompt(L"Select the first corner of window:");
+    int status = input.getPoint(first);
+    if (status == kPageSetupStatusNormal) {
+        input.prompt(L"Select the second corner of window:");
+        status = input.getWindow(first, second, false);
+    }
+    return status;
+}
+
+/// A pick asked for on the application fiber, answered by the command that asks the corners on
+/// the document's fiber.
+struct PageSetupFiberPick
+{
+    bool waiting = false;
+    bool answered = false;
+    int status = kPageSetupStatusCancel;
+    double first[3] = {0.0, 0.0, 0.0};
+    double second[3] = {0.0, 0.0, 0.0};
+};
+
+PageSetupFiberPick &pageSetupFiberPick()
+{
+    static PageSetupFiberPick pick;
+    return pick;
+}
+
+constexpr wchar_t kPageSetupPickCommand[] = L"PVPLOTWINDOWPICK";
+
+/// The command body. Typed by hand, with no pick waiting for it, it asks nothing.
+void pageSetupPickCommand()
+{
+    PageSetupFiberPick &pick = pageSetupFiberPick();
+    if (!pick.waiting || pick.answered)
+        return;
+    TavoAcquireInput *input = GetActiveAI();
+    pick.status =
+            input ? pageSetupAskCorners(*input, pick.first, pick.second) : kPageSetupStatusError;
+    pick.answered = true;
+}
+
+/// The corners of the plot window, asked where the document's input can wait for them. A
+/// command's input waits by leaving the document's fiber for the application's; on the
+/// application fiber itself (the dialogs run there, from the menus) it could only answer at once.
+/// There the corners are asked by a command typed into the document, which runs on its fiber,
+/// while the application's events (the clicks in the drawing among them) go on here until the
+/// command has its answer or the document has gone.
+int pageSetupPickCorners(TavoAcquireInput &input, double *first, double *second)
+{
+    TavoDocContext *document = GetTavoAppCtxActiveDocContext();
+    ITavoCoreUserIO *io = GetTavoCoreUIO();
+    if (!IsInApplicationContext() || !document || !io)
+        return pageSetupAskCorners(input, first, second);
+
+    static const bool registered = [] {
+        KtEdCommandStack *stack = ktedRegisteredCommandStack();
+        KtEdCommand *command = nullptr;
+        const Tavo::ErrorStatus es =
+                stack ? stack->addCommand(L"PVPRINT", kPageSetupPickCommand, kPageSetupPickCommand,
+                                          int(kCmdFlagSameFiber | kCmdFlagNoRepeat),
+                                          &pageSetupPickCommand, nullptr, 0, nullptr, &command)
+                      : Tavo::eInvalidInput;
+        return es == Tavo::eOk || es == Tavo::eDuplicateKey;
+    }();
+    if (!registered)
+        return kPageSetupStatusError;
+
+    PageSetupFiberPick &pick = pageSetupFiberPick();
+    pick = PageSetupFiberPick();
+    pick.waiting = true;
+    // Two cancels first, as a menu macro types them: a command the document ran gives way.
+    std::wstring typed = L"\x1b\x1b";
+    typed += kPageSetupPickCommand;
+    typed += L' ';
+    for (const wchar_t c : typed) {
+        TavoCoreUIO::InputEvent key;
+        key.kind = TavoCoreUIO::kTypedKey;
+        key.value = static_cast<int32_t>(c);
+        if (!io->postEvent(&key)) {
+            pick.waiting = false;
+            return kPageSetupStatusError;
+        }
+    }
+    document->switchBackContext();
+
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&loop, document, &pick] {
+        if (pick.answered || GetTavoAppCtxActiveDocContext() != document)
+            loop.quit();
+    });
+    watch.start(10);
+    if (!pick.answered && GetTavoAppCtxActiveDocContext() == document)
+        (void)loop.exec();
+    pick.waiting = false;
+    if (!pick.answered)
+        return kPageSetupStatusCancel;
+    std::copy(pick.first, pick.first + 3, first);
+    std::copy(pick.second, pick.second + 3, second);
+    return pick.status;
 }
 
 bool pageSetupIsBlank(wchar_t c)
@@ -327,16 +440,9 @@ void PvPlotDataManager::OnBtChooseWindow(bool hideOwner)
         (void)setAlphaFillRect(nullptr, nullptr, false);
     }
 
-    input->resetContext();
-    (void)input->setCursor(kPageSetupPickCursor);
-    input->prompt(L"Select the first corner of window:");
     double first[3] = {0.0, 0.0, 0.0};
     double second[3] = {0.0, 0.0, 0.0};
-    int status = input->getPoint(first);
-    if (status == kPageSetupStatusNormal) {
-        input->prompt(L"Select the second corner of window:");
-        status = input->getWindow(first, second, false);
-    }
+    const int status = pageSetupPickCorners(*input, first, second);
     (void)setAlphaFillRect(nullptr, nullptr, false);
 
     // Without an active viewport the corners cannot be converted; the owner comes back all the

@@ -257,7 +257,7 @@ int pdmPaperIniWhole(const std::wstring &file, const wchar_t *section, const wch
 
 void PvPlotDataManager::initPaperSelect()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record || record->paperSize.IsEmpty())
         return;
     const CStdStr<wchar_t> paper = record->paperSize;
@@ -276,8 +276,8 @@ void PvPlotDataManager::initPaperSelect()
 bool PvPlotDataManager::selectPaper(bool takeFirstWhenMissing, const wchar_t *paperName, long width,
                                     long height, bool acceptNoMatch)
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
-    if (!record || !m_pPlotConfigContext->getPlotConfigParser() || record->papers.isEmpty())
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
+    if (!record || !liveConfigContext()->getPlotConfigParser() || record->papers.isEmpty())
         return false;
     const CStdStr<wchar_t> name = pdmPaperTrimmed(paperName);
 
@@ -371,7 +371,7 @@ void PvPlotDataManager::pvPrint_GetCurPaperInfo(PvPlotConfigData *record, const 
 
 void PvPlotDataManager::OnSelChangePaper()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record || record->papers.isEmpty())
         return;
     // A paper the printer does not list has no entry in the paper list: the record keeps its
@@ -395,7 +395,7 @@ void PvPlotDataManager::OnSelChangePaper()
 
 void PvPlotDataManager::updateOffsetControl()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     const bool millimetres = record->plotPaperUnits == 1;
@@ -413,7 +413,7 @@ void PvPlotDataManager::updateOffsetControl()
 
 void PvPlotDataManager::OnSelChangeUnit()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record || m_nUnitIndex == m_nLastUnitIndex)
         return;
     m_nLastUnitIndex = m_nUnitIndex;
@@ -494,7 +494,7 @@ void PvPlotDataManager::InitSaveViewCB()
 
 void PvPlotDataManager::initControlFromFlag()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     CStdStr<wchar_t> paperUnits = pdmPaperPrinted(L"%lf", record->customScaleNumerator);
@@ -564,7 +564,7 @@ void PvPlotDataManager::initControlFromFlag()
 
 void PvPlotDataManager::OnSelChangePrintableArea()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     const QString chosen = m_nPlotAreaIndex >= 0 && m_nPlotAreaIndex < m_plotAreaList.size()
@@ -624,7 +624,7 @@ void PvPlotDataManager::OnSelChangePrintableArea()
 
 void PvPlotDataManager::OnSelChangeView()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     if (m_nViewIndex >= 0 && m_nViewIndex < m_viewList.size())
@@ -662,7 +662,7 @@ void PvPlotDataManager::adjustScaleComboBox(double paperUnits, double drawingUni
 
 void PvPlotDataManager::savePlotScaleInfo()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     const LweightScaleListItem custom =
@@ -696,7 +696,7 @@ void PvPlotDataManager::savePlotScaleInfo()
 
 void PvPlotDataManager::OnSelChangeScale()
 {
-    if (!pdmPaperRecord(m_pPlotConfigContext))
+    if (!pdmPaperRecord(liveConfigContext()))
         return;
     if (m_nScaleIndex > 0 && m_nScaleIndex < m_scaleItems.size()) {
         const LweightScaleListItem item = m_scaleItems.at(m_nScaleIndex);
@@ -716,7 +716,7 @@ void PvPlotDataManager::OnSelChangeScale()
 
 void PvPlotDataManager::OnKillfocusEditBaseNum()
 {
-    if (!pdmPaperRecord(m_pPlotConfigContext))
+    if (!pdmPaperRecord(liveConfigContext()))
         return;
     m_nScaleIndex = 0;
     double paper = 0.0;
@@ -735,7 +735,7 @@ void PvPlotDataManager::OnKillfocusEditBaseNum()
 
 void PvPlotDataManager::OnKillfocusEditResultNum()
 {
-    if (!pdmPaperRecord(m_pPlotConfigContext))
+    if (!pdmPaperRecord(liveConfigContext()))
         return;
     m_nScaleIndex = 0;
     double paper = 0.0;
@@ -754,7 +754,7 @@ void PvPlotDataManager::OnKillfocusEditResultNum()
 
 void PvPlotDataManager::fitScale()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record || !m_bFitToPaper)
         return;
     const double extent = record->printGeometry[PvPlotGeometry::kPrintableX];
@@ -790,7 +790,7 @@ void PvPlotDataManager::fitScale()
 
 void PvPlotDataManager::OnFitPaper()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     savePlotScaleInfo();
@@ -802,7 +802,7 @@ void PvPlotDataManager::OnFitPaper()
 
 void PvPlotDataManager::OnScaleLineweights()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     if (m_bScaleLineweights)
@@ -813,7 +813,7 @@ void PvPlotDataManager::OnScaleLineweights()
 
 void PvPlotDataManager::calOffsetPt()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     const bool fromEdge = pdmPaperPlotOffset() == 1;
@@ -857,7 +857,7 @@ void PvPlotDataManager::calOffsetPt()
 
 void PvPlotDataManager::OnKillfocusXPELS()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     double value = 0.0;
     if (!record || !strIsValidReal(m_strOffsetX.toStdWString().c_str(), true, true, &value))
         return;
@@ -871,7 +871,7 @@ void PvPlotDataManager::OnKillfocusXPELS()
 
 void PvPlotDataManager::OnKillfocusYPELS()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     double value = 0.0;
     if (!record || !strIsValidReal(m_strOffsetY.toStdWString().c_str(), true, true, &value))
         return;
@@ -885,7 +885,7 @@ void PvPlotDataManager::OnKillfocusYPELS()
 
 void PvPlotDataManager::OnCenterCheck()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return;
     if (m_bCenterPlot)
@@ -897,7 +897,7 @@ void PvPlotDataManager::OnCenterCheck()
 
 std::pair<int, int> PvPlotDataManager::GetActualSize()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return {0, 0};
     const double dotsPerUnit = record->printGeometry[PvPlotGeometry::kPixelsPerUnit];
@@ -910,7 +910,7 @@ std::pair<int, int> PvPlotDataManager::GetActualSize()
 
 std::pair<int, int> PvPlotDataManager::GetPrintableSize()
 {
-    PvPlotConfigData *record = pdmPaperRecord(m_pPlotConfigContext);
+    PvPlotConfigData *record = pdmPaperRecord(liveConfigContext());
     if (!record)
         return {0, 0};
     return {pdmPaperDots(record->printableWidth * record->dpiX / kPdmPaperMmPerInch),

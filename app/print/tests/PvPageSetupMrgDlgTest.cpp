@@ -177,6 +177,27 @@ protected:
     PvMessageBoxAnswerHook formerHook = nullptr;
 };
 
+TEST_F(PvPageSetupMrgDlgTest, HiddenForAWindowPickTheManagerKeepsItsModalRun)
+{
+    PvPageSetupMrgDlg dialog(nullptr);
+    bool hidden = false;
+    bool stillRunning = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.hideBeforeChooseWindow();
+        hidden = !dialog.isVisible();
+        // The pick's own events go by while the manager is away; then it comes back.
+        QCoreApplication::processEvents();
+        dialog.show();
+        QTimer::singleShot(0, &dialog, [&] {
+            stillRunning = QApplication::activeModalWidget() == &dialog;
+            dialog.reject();
+        });
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(stillRunning);
+}
+
 TEST_F(PvPageSetupMrgDlgTest, ModelSpaceListsTheModelRowAndTheModelPageSetups)
 {
     ASSERT_FALSE(addPageSetup(L"ps1", true, plotData(L"None", L"ISO_A4", 210, 297)).isNull());

@@ -313,6 +313,23 @@ TEST_F(PvPlotDataManagerTest, CancelResetsTheRecordAndLeavesTheManager)
     EXPECT_EQ(manager.m_nCopies, 4);
 }
 
+TEST_F(PvPlotDataManagerTest, ADocumentClosedUnderTheDialogLeavesTheManagerNothingToReach)
+{
+    layoutOn(L"Office");
+    ASSERT_TRUE(manager.initPlotData());
+    ASSERT_EQ(manager.liveConfigContext(), context);
+    // The drawing closes while the dialog still runs: its record goes with it.
+    closeDrawing();
+    EXPECT_EQ(manager.liveConfigContext(), nullptr);
+    // What the dialog does as it ends reaches nothing that has gone.
+    manager.OnCancel();
+    manager.m_nPlotAreaIndex = 0;
+    manager.OnSelChangePrintableArea();
+    manager.DoPrint(L"Office");
+    manager.OnBtChooseWindow(false);
+    EXPECT_EQ(manager.liveConfigContext(), nullptr);
+}
+
 TEST_F(PvPlotDataManagerTest, PlotToFileFollowsTheDeviceKindOrItsPort)
 {
     PvPlotConfigData &r = record();

@@ -258,8 +258,8 @@ private:
             return true;
         if (panel() && m_stepClock.elapsed() > 2000)
             return failAndFinish(
-                    QStringLiteral("skip the window pick asked for no corner: the panel came back "
-                                   "at once"));
+                    QStringLiteral("the window pick asked for no corner: the panel came back at "
+                                   "once"));
         if (m_stepClock.elapsed() < 10000)
             return false;
         return failAndFinish(QStringLiteral("the command line shows \"%1\", not \"%2\"")
@@ -288,9 +288,18 @@ private:
                 return false;
             return failAndFinish(QStringLiteral("the panel did not come back after the pick"));
         }
-        if (const PvPlotConfigData *record = pvActiveRecord())
-            if (!(record->winMaxX > record->winMinX && record->winMaxY > record->winMinY))
+        if (const PvPlotConfigData *record = pvActiveRecord()) {
+            const double width = record->winMaxX - record->winMinX;
+            const double height = record->winMaxY - record->winMinY;
+            if (!(width > 0 && height > 0))
                 m_faults << QStringLiteral("the pick left no plot window");
+            // The corners were clicked 200 by 150 pixels apart: the window in display units
+            // has the same shape.
+            else if (std::abs(width / height - 200.0 / 150.0) > 0.05)
+                m_faults << QStringLiteral(
+                                    "the picked window is %1 by %2, not of the clicks' shape")
+                                    .arg(pvNumber(width), pvNumber(height));
+        }
         auto *buttons = shown->findChild<QDialogButtonBox *>();
         QPushButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
         if (cancel)

@@ -5,16 +5,36 @@
 #include "PvPlotConfigData.h"
 #include "PvPlotConfigParser.h"
 
+#include <unordered_set>
+
 #include "CPlotStamp.h"
+
+namespace {
+
+std::unordered_set<const PvPlotConfigContext *> &plotConfigLiveContexts()
+{
+    static std::unordered_set<const PvPlotConfigContext *> contexts;
+    return contexts;
+}
+
+} // namespace
 
 PvPlotConfigContext::PvPlotConfigContext()
     : m_pData(new PvPlotConfigData(this)),
       m_pParser(new PvPlotConfigParser(m_pData)),
       m_pStamp(new CPlotStamp)
-{}
+{
+    (void)plotConfigLiveContexts().insert(this);
+}
+
+bool PvPlotConfigContext::isLive(const PvPlotConfigContext *context)
+{
+    return context && plotConfigLiveContexts().count(context) != 0;
+}
 
 PvPlotConfigContext::~PvPlotConfigContext()
 {
+    (void)plotConfigLiveContexts().erase(this);
     delete m_pData;
     m_pData = nullptr;
     delete m_pParser;
