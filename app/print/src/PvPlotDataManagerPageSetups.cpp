@@ -42,6 +42,7 @@
 
 #include <QDebug>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -108,6 +109,7 @@ int pageSetupAskCorners(TavoAcquireInput &input, double *first, double *second)
 struct PageSetupFiberPick
 {
     bool waiting = false;
+    bool started = false;
     bool answered = false;
     int status = kPageSetupStatusCancel;
     double first[3] = {0.0, 0.0, 0.0};
@@ -126,8 +128,9 @@ constexpr wchar_t kPageSetupPickCommand[] = L"PVPLOTWINDOWPICK";
 void pageSetupPickCommand()
 {
     PageSetupFiberPick &pick = pageSetupFiberPick();
-    if (!pick.waiting || pick.answered)
+    if (!pick.waiting || pick.started)
         return;
+    pick.started = true;
     TavoAcquireInput *input = GetActiveAI();
     pick.status =
             input ? pageSetupAskCorners(*input, pick.first, pick.second) : kPageSetupStatusError;
@@ -178,10 +181,15 @@ int pageSetupPickCorners(TavoAcquireInput &input, double *first, double *second)
     }
     document->switchBackContext();
 
+    // A document that does not come to run the command (it stays busy) gives the pick up, or
+    // the dialog would never come back.
     QEventLoop loop;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&loop, document, &pick] {
-        if (pick.answered || GetTavoAppCtxActiveDocContext() != document)
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&loop, document, &pick, &waited] {
+        if (pick.answered || GetTavoAppCtxActiveDocContext() != document
+            || (!pick.started && waited.elapsed() > 5000))
             loop.quit();
     });
     watch.start(10);
@@ -447,7 +455,10 @@ void PvPlotDataManager::OnBtChooseWindow(bool hideOwner)
 
     // Without an active viewport the corners cannot be converted; the owner comes back all the
     // same, or it would stay hidden for good.
-    TavoViewport *viewport = status == kPageSetupStatusNormal ? tavoGetActiveViewport() : nullptr;
+    // The document may have closed while its corners were awaited: its record went with it.
+    record = pageSetupRecord(*this);
+    TavoViewport *viewport =
+            status == kPageSetupStatusNormal && record ? tavoGetActiveViewport() : nullptr;
     if (!viewport) {
         checkAndApplyCancelPlot(status);
         showWindowAfterChooseWindow();
