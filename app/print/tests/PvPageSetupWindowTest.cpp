@@ -2,14 +2,20 @@
 // setups in a child on a real X server; the File menu is opened and its Page Setup Manager item
 // clicked with the mouse, the manager comes up over the drawing, a page setup is clicked and its
 // details read, the X server's picture of the dialog is looked at (and kept in the folder that
-// PV_PRINT_SCREENSHOT_DIR names, when set), and Close ends it.
+// PV_PRINT_SCREENSHOT_DIR names, when set), and Close ends it. A plot window is also picked in
+// the drawing from the modify dialog over the manager, with clicks in the view.
 
 #include "PvApplication.h"
+#include "PvModifyDialog.h"
+#include "PvPlotConfigContext.h"
+#include "PvPlotConfigData.h"
 #include "PvShellRunSupport.h"
 #include "PvShownStepRunner.h"
+#include "TavoDocContext.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -22,18 +28,23 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
+#include "CommandLineEditor.h"
 #include "DrawingView.h"
 
 namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchPageSetup = false;
+/// Set in the child only: the run picks a plot window from the modify dialog.
+bool g_pickInModify = false;
 /// Where the child writes its findings, and where it keeps the dialog's picture.
 QString g_pageSetupReport;
 QString g_pageSetupPicture;
@@ -44,6 +55,31 @@ public:
     explicit PageSetupWatcher(QObject *parent)
         : PvShownStepRunner(parent, g_pageSetupReport, 90000, false)
     {
+        if (g_pickInModify) {
+            m_steps = {
+                    [this] { return drawingShown(); },
+                    [this] { return openFileMenu(); },
+                    [this] { return clickPageSetupItem(); },
+                    [this] { return managerShown(); },
+                    [this] { return clickPageSetup(QStringLiteral("ps1")); },
+                    [this] { return clickModify(); },
+                    [this] { return modifyShown(); },
+                    [this] { return chooseWindowArea(); },
+                    [this] {
+                        return prompted(QStringLiteral("Select the first corner of window:"));
+                    },
+                    [this] { return pickCorner(QPoint(60, 50)); },
+                    [this] {
+                        return prompted(QStringLiteral("Select the second corner of window:"));
+                    },
+                    [this] { return pickCorner(QPoint(260, 200)); },
+                    [this] { return modifyBackAfterPick(); },
+                    [this] { return managerStillRuns(); },
+                    [this] { return clickClose(); },
+                    [this] { return managerGone(); },
+            };
+            return;
+        }
         m_steps = {
                 [this] { return drawingShown(); },
                 [this] { return openFileMenu(); },
@@ -143,6 +179,117 @@ private:
         return true;
     }
 
+    bool clickModify()
+    {
+        auto *modify = m_dialog->findChild<QPushButton *>(QStringLiteral("modify"));
+        if (!modify || !modify->isEnabled()) {
+            m_faults << QStringLiteral("fault: no Modify button to click");
+            return finishNow();
+        }
+        // From the next pass of the loop: the modify dialog runs modally, and this step has to
+        // return for the later ones to be taken.
+        QTimer::singleShot(0, modify, [modify] { QTest::mouseClick(modify, Qt::LeftButton); });
+        return true;
+    }
+
+    bool modifyShown()
+    {
+        m_modify = qobject_cast<PvModifyDialog *>(QApplication::activeModalWidget());
+        if (!m_modify || !m_modify->windowHandle() || !m_modify->windowHandle()->isExposed()) {
+            if (m_stepClock.elapsed() > 10000) {
+                m_faults << QStringLiteral("fault: the modify dialog did not come up");
+                return finishNow();
+            }
+            return false;
+        }
+        return m_stepClock.elapsed() > 300;
+    }
+
+    /// The plot area "Window", chosen in the modify dialog's list: the pick starts.
+    bool chooseWindowArea()
+    {
+        auto *areas = m_modify->findChild<QComboBox *>(QStringLiteral("plotarea"));
+        const int window = areas ? areas->findText(QStringLiteral("Window")) : -1;
+        if (window < 0) {
+            m_faults << QStringLiteral("fault: the plot areas offer no window");
+            return finishNow();
+        }
+        // The pick waits for its corners inside the choice: it starts from the next pass.
+        QTimer::singleShot(0, areas, [areas, window] { areas->setCurrentIndex(window); });
+        return true;
+    }
+
+    /// Waits for the command line to ask for a corner while both dialogs are away.
+    bool prompted(const QString &prompt)
+    {
+        PVUI::CommandLineEditor *line = editor();
+        if (line && line->text().contains(prompt) && !m_modify->isVisible()
+            && !m_dialog->isVisible())
+            return true;
+        if (m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("fault: the command line shows \"%1\", not \"%2\"")
+                            .arg(line ? line->text() : QString(), prompt);
+        return finishNow();
+    }
+
+    bool pickCorner(const QPoint &at)
+    {
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown ? shown->window()->windowHandle() : nullptr;
+        if (!window) {
+            m_faults << QStringLiteral("fault: no view to pick in");
+            return finishNow();
+        }
+        const QPoint point = shown->mapTo(shown->window(), at);
+        QTest::mouseMove(window, point);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point, 30);
+        return true;
+    }
+
+    /// The modify dialog comes back over the manager with the picked window in the record; it
+    /// is cancelled.
+    bool modifyBackAfterPick()
+    {
+        if (QApplication::activeModalWidget() != m_modify || !m_modify->isVisible()) {
+            if (m_stepClock.elapsed() < 15000)
+                return false;
+            m_faults << QStringLiteral("fault: the modify dialog did not come back after the pick");
+            return finishNow();
+        }
+        TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+        PvPlotConfigContext *plot = context ? context->getOrCreatePlotConfigContext() : nullptr;
+        const PvPlotConfigData *record = plot ? plot->getPlotConfigData() : nullptr;
+        const double width = record ? record->winMaxX - record->winMinX : 0.0;
+        const double height = record ? record->winMaxY - record->winMinY : 0.0;
+        if (!(width > 0 && height > 0))
+            m_faults << QStringLiteral("fault: the pick left no plot window");
+        else if (std::abs(width / height - 200.0 / 150.0) > 0.05)
+            m_faults << QStringLiteral("fault: the picked window is not of the clicks' shape");
+        m_faults << QStringLiteral("picked");
+        auto *buttons = m_modify->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QPushButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            m_modify->reject();
+        return true;
+    }
+
+    /// The manager, hidden for the pick, is the modal window again once the modify dialog ends.
+    bool managerStillRuns()
+    {
+        if (QApplication::activeModalWidget() != m_dialog || !m_dialog->isVisible()) {
+            if (m_stepClock.elapsed() < 5000)
+                return false;
+            m_faults << QStringLiteral(
+                    "fault: the manager did not come back after the modify dialog");
+            return finishNow();
+        }
+        return m_stepClock.elapsed() > 300;
+    }
+
     QString label(const char *name) const
     {
         auto *shown = m_dialog->findChild<QLabel *>(QString::fromLatin1(name));
@@ -216,6 +363,7 @@ private:
     }
 
     QWidget *m_dialog = nullptr;
+    PvModifyDialog *m_modify = nullptr;
     QListWidget *m_list = nullptr;
     QImage m_last;
 };
@@ -262,6 +410,29 @@ TEST_F(PvPageSetupWindowTest, ThePageSetupItemOpensTheManagerOverTheDrawingsPage
                       .join('\n')
                       .toStdString());
     EXPECT_TRUE(QFile::exists(g_pageSetupPicture)) << g_pageSetupPicture.toStdString();
+}
+
+TEST_F(PvPageSetupWindowTest, AWindowPickedFromTheModifyDialogBringsBothDialogsBack)
+{
+    const QString path = data.path() + QStringLiteral("/pagesetups.dwg");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_PRINT_TESTDATA "/pagesetups.dwg"), path));
+    g_pageSetupPicture = data.path() + QStringLiteral("/unused.png");
+    char **argv = arguments({path.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_watchPageSetup = true;
+                g_pickInModify = true;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_pageSetupReport, lines));
+    EXPECT_EQ(lines.join('\n').toStdString(),
+              QStringList({"title Page Setup Manager", "rows *Model*|Plan A3|ps1", "current Model",
+                           "size 210.0 x 297.0 Millimeter(Portrait)", "picked", "closed"})
+                      .join('\n')
+                      .toStdString());
 }
 
 } // namespace
