@@ -18,6 +18,8 @@
 #include "PvApplication.h"
 #include "PvApplicationPrivate.h"
 #include "PvKernel32.h"
+#include "PvPlotDataManager.h"
+#include "PvSystemPrinters.h"
 #include "PvThumbnailImage.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
@@ -37,6 +39,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
+#include <QPrinterInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -316,6 +319,24 @@ QString printerInfo()
     return QString();
 }
 
+/// The plot dialogs ask the system's own print server, and the PDF device lies in the Plotters
+/// folder beside the program.
+QString printSystem()
+{
+    QStringList faults;
+    QStringList ids;
+    for (const PvPrintSystem::Printer &printer : PvPrintSystem::current()->printers())
+        ids << printer.id;
+    if (ids != QPrinterInfo::availablePrinterNames())
+        faults << QStringLiteral("the printers are not the print server's");
+    if (PvPrintSystem::current()->defaultPrinter() != QPrinterInfo::defaultPrinterName())
+        faults << QStringLiteral("the default printer is not the print server's");
+    const QString pdfDevice = QString::fromStdWString(pvPlottersFilePath(L"DWG to PDF.pc5"));
+    if (!QFileInfo(pdfDevice).isFile())
+        faults << QStringLiteral("no PDF device at ") + pdfDevice;
+    return faults.join(QStringLiteral("; "));
+}
+
 QString paletteHandle()
 {
     TavoInternalServices *services = internalServices();
@@ -552,6 +573,7 @@ const WiringCheck kChecks[] = {
         {"CurPanOrZoom", panOrZoom},
         {"InputPending", inputPending},
         {"PrinterInfoToPlotSettings", printerInfo},
+        {"PrintSystem", printSystem},
         {"PaletteHandle", paletteHandle},
         {"CommandStatus", commandStatus},
         {"LineTypeDialog", lineTypeDialog},
