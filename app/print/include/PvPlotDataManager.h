@@ -111,6 +111,9 @@ public:
     void initControlFromFlag();
     /// The user chose the plot area m_nPlotAreaIndex.
     void OnSelChangePrintableArea();
+    /// Fit and centre give way to a layout plot; the offset and scale controls open where they
+    /// no longer do.
+    void settlePlotAreaControls(PvPlotConfigData &record);
     /// The user chose the named view m_nViewIndex.
     void OnSelChangeView();
 

@@ -10,9 +10,9 @@
 #include "KtDbPlotSettings.h"
 #include "KtDbPlotSettingsValidator.h"
 #include "KtRxModuleGlobal.h"
-#include "KtString.h"
+#include "PvBiCmdsStrings.h"
+#include "PvPageSetupSupport.h"
 #include "PvSystemPrinters.h"
-#include "TavoDynModuleManager.h"
 
 #include <QTableWidget>
 
@@ -31,30 +31,6 @@ constexpr int kImportMaxPath = 1023;
 QString importToQ(const wchar_t *text)
 {
     return text ? QString::fromWCharArray(text) : QString();
-}
-
-/// A text of the built-in commands' string table, whose ids mean other texts in the
-/// application's own table; fallback when that module cannot be had.
-WStr importBiCmdsText(unsigned int id, const wchar_t *fallback)
-{
-    static const wchar_t *const kModule = L"PvBiCmdsRes.dll";
-    if (ITavoDynModuleManager *modules = GetTavoDynModuleManager()) {
-        if (modules->isResourceModuleLoaded(kModule) || modules->loadResourceModule(kModule)) {
-            KtString text;
-            if (HINSTANCE module = modules->getModuleInstance(kModule))
-                if (text.loadString(module, id) && text.kwszPtr() && *text.kwszPtr())
-                    return WStr(text.kwszPtr());
-        }
-    }
-    return WStr(fallback);
-}
-
-WStr importSetupName(const KtDbPlotSettings *settings)
-{
-    const wchar_t *name = nullptr;
-    if (!settings || settings->getPlotSettingsName(name) != Tavo::eOk)
-        return WStr();
-    return WStr(name);
 }
 
 /// The entry at position row of dict's key order, open for read; null when there is none or
@@ -94,8 +70,8 @@ WStr importPlotSizeText(const KtDbPlotSettings *settings)
         width /= 25.4;
         height /= 25.4;
     }
-    const WStr orientation = settings->plotRotation() != 0 ? importBiCmdsText(2424, L"Landscape")
-                                                           : importBiCmdsText(2425, L"Portrait");
+    const WStr orientation = settings->plotRotation() != 0 ? pvBiCmdsString(2424, L"Landscape")
+                                                           : pvBiCmdsString(2425, L"Portrait");
     WStr text;
     (void)text.Format(L"%ls(%.1f x %.1f %ls)(%ls)", media ? media : L"", width, height, unitWord,
                       orientation.c_str());
@@ -107,11 +83,11 @@ WStr importPlotSizeText(const KtDbPlotSettings *settings)
 int importAskReplace(const WStr &name)
 {
     // The name goes in as text: a page setup name is never read as a format.
-    WStr question = importBiCmdsText(2427, L"A model page setup named %ls has already been "
-                                           L"defined");
+    WStr question = pvBiCmdsString(2427, L"A model page setup named %ls has already been "
+                                         L"defined");
     (void)question.Replace(L"%ls", name.c_str());
-    question.append(importBiCmdsText(2428, L". Would you like to redefine it?"));
-    const WStr caption = importBiCmdsText(2429, L"Problem");
+    question.append(pvBiCmdsString(2428, L". Would you like to redefine it?"));
+    const WStr caption = pvBiCmdsString(2429, L"Problem");
     // The box has no title of its own: the caption leads the text.
     WStr text(caption);
     text.append(WStr(L"\n\n"));
@@ -187,7 +163,7 @@ bool PvImportDlg::OnInitDialog()
             if (table->rowCount() <= i)
                 table->setRowCount(i + 1);
             table->setItem(i, 0,
-                           new QTableWidgetItem(importToQ(importSetupName(settings).c_str())));
+                           new QTableWidgetItem(importToQ(pvPageSetupName(settings).c_str())));
             table->setItem(i, 1,
                            new QTableWidgetItem(settings->modelType()
                                                         ? QStringLiteral("Model space")
@@ -300,7 +276,7 @@ void importPlotSettingsFromOtherDatabase(const CStdStr<wchar_t> &path)
         KtDbPlotSettings *imported = importOpenAt(from, rows[r]);
         if (!imported)
             continue;
-        const WStr name = importSetupName(imported);
+        const WStr name = pvPageSetupName(imported);
         const WStr viewName = importViewName(imported);
         // Keys compare ignoring case, so a name that differs only in case would land on the
         // existing entry: it is asked about like an equal one, and only once.
@@ -312,7 +288,7 @@ void importPlotSettingsFromOtherDatabase(const CStdStr<wchar_t> &path)
                 if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
                     continue;
                 KtDbPlotSettings *existing = KtDbPlotSettings::cast(object);
-                if (existing && importSetupName(existing).CompareNoCase(name.c_str()) == 0) {
+                if (existing && pvPageSetupName(existing).CompareNoCase(name.c_str()) == 0) {
                     found = true;
                     const int answer = importAskReplace(name);
                     if (answer == IDCANCEL)

@@ -8,6 +8,7 @@
 #include "KtDbLayoutManager.h"
 #include "KtDbPlotSettings.h"
 #include "KtRxModuleGlobal.h"
+#include "PvPageSetupSupport.h"
 
 #include <QListWidget>
 
@@ -78,20 +79,15 @@ bool PvNewPsDlg::OnInitDialog()
         KtDbDictionary *dict = nullptr;
         if (db->getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk || !dict)
             return false;
-        std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
-        for (; it && !it->done(); it->next()) {
-            KtDbObject *object = nullptr;
-            if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
-                continue;
+        pvVisitDictionary(dict, KtDb::kForRead, [&](KtDbObject *object, const wchar_t *) {
             const KtDbLayout *layout = KtDbLayout::cast(object);
             const wchar_t *name = nullptr;
             if (layout && layout->getLayoutName(name) == Tavo::eOk
                 && CStdStr<wchar_t>(name).Compare(L"Model") != 0)
                 addRow(QLatin1Char('*') + newPsToQ(name) + QLatin1Char('*'),
                        valueOf(object->objectId()));
-            (void)object->close();
-        }
-        it.reset();
+            return true;
+        });
         (void)dict->close();
     } else if (KtDbLayout *model = layouts->findLayoutNamed(L"Model", false)) {
         const KtDbObjectId id = model->objectId();
@@ -104,19 +100,14 @@ bool PvNewPsDlg::OnInitDialog()
         || db->getPlotSettingsDictionary(dict, KtDb::kForRead) != Tavo::eOk || !dict)
         return false;
     const bool modelSpace = db->tilemode();
-    std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
-    for (; it && !it->done(); it->next()) {
-        KtDbObject *object = nullptr;
-        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
-            continue;
+    pvVisitDictionary(dict, KtDb::kForRead, [&](KtDbObject *object, const wchar_t *) {
         const KtDbPlotSettings *settings = KtDbPlotSettings::cast(object);
         const wchar_t *name = nullptr;
         if (settings && settings->modelType() == modelSpace
             && settings->getPlotSettingsName(name) == Tavo::eOk)
             addRow(newPsToQ(name), valueOf(object->objectId()));
-        (void)object->close();
-    }
-    it.reset();
+        return true;
+    });
     (void)dict->close();
     m_ui->listBox->setCurrentRow(m_ui->listBox->count() - 1);
     return true;

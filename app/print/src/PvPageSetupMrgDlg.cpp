@@ -16,6 +16,7 @@
 #include "PvImportDlg.h"
 #include "PvModifyDialog.h"
 #include "PvNewPsDlg.h"
+#include "PvPageSetupSupport.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
 #include "PvPlotUtils.h"
@@ -65,14 +66,6 @@ WStr psmActiveLayoutName(KtDbLayoutManager *layouts)
     return WStr(name);
 }
 
-WStr psmPageSetupName(const KtDbPlotSettings *settings)
-{
-    const wchar_t *name = nullptr;
-    if (!settings || settings->getPlotSettingsName(name) != Tavo::eOk)
-        return WStr();
-    return WStr(name);
-}
-
 /// "*name*", followed by "(page setup)" when the layout carries one.
 WStr psmLayoutKey(const KtDbLayout *layout)
 {
@@ -81,7 +74,7 @@ WStr psmLayoutKey(const KtDbLayout *layout)
     WStr key(L"*");
     key.append(WStr(name));
     key.append(WStr(L"*"));
-    const WStr setup = psmPageSetupName(layout);
+    const WStr setup = pvPageSetupName(layout);
     if (!setup.IsEmpty()) {
         key.append(WStr(L"("));
         key.append(setup);
@@ -310,17 +303,12 @@ void PvPageSetupMrgDlg::DisplayNames()
     if (db->getPlotSettingsDictionary(dict, KtDb::kForRead) != Tavo::eOk || !dict)
         return;
     const bool modelSpace = db->tilemode();
-    std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
-    for (; it && !it->done(); it->next()) {
-        KtDbObject *object = nullptr;
-        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
-            continue;
+    pvVisitDictionary(dict, KtDb::kForRead, [&](KtDbObject *object, const wchar_t *) {
         const KtDbPlotSettings *settings = KtDbPlotSettings::cast(object);
         if (settings && settings->modelType() == modelSpace)
-            appendRow(psmPageSetupName(settings), object->objectId(), true);
-        (void)object->close();
-    }
-    it.reset();
+            appendRow(pvPageSetupName(settings), object->objectId(), true);
+        return true;
+    });
     (void)dict->close();
 }
 
@@ -445,7 +433,7 @@ void PvPageSetupMrgDlg::OnBsetcur()
                     : nullptr;
     if (!active)
         return;
-    if (psmPageSetupName(active).Compare(psmPageSetupName(chosen.object()).c_str()) != 0)
+    if (pvPageSetupName(active).Compare(pvPageSetupName(chosen.object()).c_str()) != 0)
         (void)active->copyFrom(chosen.object());
     (void)active->close();
     (void)chosen.close();
@@ -475,7 +463,7 @@ void PvPageSetupMrgDlg::OnModify()
     KtDbObjectPointer<KtDbPlotSettings> modified(id, KtDb::kForRead);
     if (modified.openStatus() != Tavo::eOk)
         return;
-    const WStr modifiedName = psmPageSetupName(modified.object());
+    const WStr modifiedName = pvPageSetupName(modified.object());
     KtDbLayoutManager *layouts = psmLayoutManager();
     // Read first and opened for write only to take a change: the modified object may be the
     // active layout itself, which is open for read here.
@@ -484,7 +472,7 @@ void PvPageSetupMrgDlg::OnModify()
                     : nullptr;
     if (!active)
         return;
-    const WStr activeSetup = psmPageSetupName(active);
+    const WStr activeSetup = pvPageSetupName(active);
     const KtDbObjectId activeId = active->objectId();
     (void)active->close();
 
@@ -494,18 +482,13 @@ void PvPageSetupMrgDlg::OnModify()
         if (!db || db->plotSettingsDictionaryId().isNull()
             || db->getPlotSettingsDictionary(dict, KtDb::kForWrite) != Tavo::eOk || !dict)
             return;
-        std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
-        for (; it && !it->done(); it->next()) {
-            KtDbObject *object = nullptr;
-            if (it->getObject(object, KtDb::kForWrite) != Tavo::eOk || !object)
-                continue;
+        pvVisitDictionary(dict, KtDb::kForWrite, [&](KtDbObject *object, const wchar_t *) {
             KtDbPlotSettings *named = KtDbPlotSettings::cast(object);
             if (named && !object->isErased() && object->objectId() != id
-                && psmEqualNoCase(psmPageSetupName(named), activeSetup))
+                && psmEqualNoCase(pvPageSetupName(named), activeSetup))
                 (void)named->copyFrom(modified.object());
-            (void)object->close();
-        }
-        it.reset();
+            return true;
+        });
         (void)dict->close();
     } else if (modifiedName.Compare(activeSetup.c_str()) == 0 && activeId != id) {
         KtDbObjectPointer<KtDbLayout> layout(activeId, KtDb::kForWrite);
@@ -534,22 +517,14 @@ void PvPageSetupMrgDlg::OnDelete()
     if (db->getPlotSettingsDictionary(dict, KtDb::kForWrite) != Tavo::eOk || !dict)
         return;
     KtDbObjectId erasedId;
-    {
-        std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
-        for (; it && !it->done(); it->next()) {
-            KtDbObject *object = nullptr;
-            if (it->getObject(object, KtDb::kForWrite) != Tavo::eOk || !object)
-                continue;
-            KtDbPlotSettings *named = KtDbPlotSettings::cast(object);
-            if (named && !object->isErased() && psmEqualNoCase(psmPageSetupName(named), key)) {
-                (void)object->erase(true);
-                erasedId = object->objectId();
-                (void)object->close();
-                break;
-            }
-            (void)object->close();
-        }
-    }
+    pvVisitDictionary(dict, KtDb::kForWrite, [&](KtDbObject *object, const wchar_t *) {
+        KtDbPlotSettings *named = KtDbPlotSettings::cast(object);
+        if (!named || object->isErased() || !psmEqualNoCase(pvPageSetupName(named), key))
+            return true;
+        (void)object->erase(true);
+        erasedId = object->objectId();
+        return false;
+    });
     // By id: the entry goes even when its key has drifted from the page setup's name.
     if (!erasedId.isNull())
         (void)dict->remove(erasedId);
@@ -565,7 +540,7 @@ void PvPageSetupMrgDlg::OnDelete()
                     : nullptr;
     if (!active)
         return;
-    if (psmEqualNoCase(psmPageSetupName(active), key))
+    if (psmEqualNoCase(pvPageSetupName(active), key))
         (void)active->setPlotSettingsName(L"");
     (void)active->close();
     DisplayNames();
@@ -625,36 +600,26 @@ void PvPageSetupMrgDlg::OnRename(QListWidgetItem *item)
         return;
     }
     for (KtDbDictionary *dict : {layoutDict, settingsDict}) {
-        std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
-        for (; it && !it->done(); it->next()) {
-            KtDbObject *object = nullptr;
-            if (it->getObject(object, KtDb::kForWrite) != Tavo::eOk || !object)
-                continue;
+        pvVisitDictionary(dict, KtDb::kForWrite, [&](KtDbObject *object, const wchar_t *) {
             KtDbPlotSettings *settings = KtDbPlotSettings::cast(object);
             if (settings && !object->isErased()
-                && psmEqualNoCase(psmPageSetupName(settings), oldName))
+                && psmEqualNoCase(pvPageSetupName(settings), oldName))
                 (void)settings->setPlotSettingsName(newName.c_str());
-            (void)object->close();
-        }
+            return true;
+        });
     }
     (void)layoutDict->close();
 
     // The key moves with the name: a page setup made later under the old name must not land
     // on this entry and replace it.
     std::vector<WStr> keysToMove;
-    {
-        std::unique_ptr<KtDbDictionaryIterator> it(settingsDict->newIterator());
-        for (; it && !it->done(); it->next()) {
-            KtDbObject *object = nullptr;
-            if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
-                continue;
-            const KtDbPlotSettings *settings = KtDbPlotSettings::cast(object);
-            if (settings && psmPageSetupName(settings).Compare(newName.c_str()) == 0
-                && WStr(it->name()).Compare(newName.c_str()) != 0)
-                keysToMove.push_back(WStr(it->name()));
-            (void)object->close();
-        }
-    }
+    pvVisitDictionary(settingsDict, KtDb::kForRead, [&](KtDbObject *object, const wchar_t *key) {
+        const KtDbPlotSettings *settings = KtDbPlotSettings::cast(object);
+        if (settings && pvPageSetupName(settings).Compare(newName.c_str()) == 0
+            && WStr(key).Compare(newName.c_str()) != 0)
+            keysToMove.push_back(WStr(key));
+        return true;
+    });
     if (!keysToMove.empty() && settingsDict->upgradeOpen() == Tavo::eOk) {
         for (const WStr &key : keysToMove)
             (void)settingsDict->setName(key.c_str(), newName.c_str());
@@ -677,31 +642,19 @@ bool PvPageSetupMrgDlg::IsReduplicateName(CStdStr<wchar_t> name)
         return true;
     }
     bool taken = false;
-    {
-        std::unique_ptr<KtDbDictionaryIterator> it(settingsDict->newIterator());
-        for (; !taken && it && !it->done(); it->next()) {
-            KtDbObject *object = nullptr;
-            if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
-                continue;
-            const KtDbPlotSettings *settings = KtDbPlotSettings::cast(object);
-            taken = settings && !object->isErased()
-                    && psmEqualNoCase(psmPageSetupName(settings), name);
-            (void)object->close();
-        }
-    }
-    {
-        std::unique_ptr<KtDbDictionaryIterator> it(layoutDict->newIterator());
-        for (; !taken && it && !it->done(); it->next()) {
-            KtDbObject *object = nullptr;
-            if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
-                continue;
+    pvVisitDictionary(settingsDict, KtDb::kForRead, [&](KtDbObject *object, const wchar_t *) {
+        const KtDbPlotSettings *settings = KtDbPlotSettings::cast(object);
+        taken = settings && !object->isErased() && psmEqualNoCase(pvPageSetupName(settings), name);
+        return !taken;
+    });
+    if (!taken)
+        pvVisitDictionary(layoutDict, KtDb::kForRead, [&](KtDbObject *object, const wchar_t *) {
             const KtDbLayout *layout = KtDbLayout::cast(object);
             const wchar_t *layoutName = nullptr;
             taken = layout && !object->isErased() && layout->getLayoutName(layoutName) == Tavo::eOk
                     && psmEqualNoCase(WStr(layoutName), name);
-            (void)object->close();
-        }
-    }
+            return !taken;
+        });
     (void)layoutDict->close();
     (void)settingsDict->close();
     return taken;

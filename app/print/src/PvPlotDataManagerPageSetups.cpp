@@ -15,6 +15,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGsDevice.h"
 #include "KtGsView.h"
+#include "PvBiCmdsStrings.h"
 #include "PvImportDlg.h"
 #include "PvNewNamePlotSettingsDlg.h"
 #include "PvPlotConfigContext.h"
@@ -62,9 +63,7 @@ constexpr int kPageSetupImport = 2;
 constexpr int kPageSetupStatusNormal = 5100;
 constexpr int kPageSetupStatusError = -5001;
 constexpr int kPageSetupStatusCancel = -5002;
-constexpr int kPageSetupPlotTypeLayout = 5;
 constexpr int kPageSetupPickCursor = 5;
-constexpr int kPageSetupCentreFlag = 4;
 constexpr int kPageSetupConfigPath = MorvaConfig::PathCurrentProfile;
 constexpr wchar_t kPageSetupStampOn[] = L"Config\\PlotStampOn";
 
@@ -72,22 +71,6 @@ PvPlotConfigData *pageSetupRecord(const PvPlotDataManager &manager)
 {
     return manager.liveConfigContext() ? manager.m_pPlotConfigContext->getPlotConfigData()
                                        : nullptr;
-}
-
-// The page-setup messages live in the built-in commands' table; whichever string module the
-// dialog runs under, that table is made current for the look-up.
-CStdStr<wchar_t> pageSetupString(unsigned int id)
-{
-    // Loaded once it can be; a failed load is tried again with the next message.
-    static HINSTANCE table = nullptr;
-    if (!table)
-        table = loadResourceDll(L"PvBiCmdsRes.dll");
-    const bool pushed = table && SetCurrentResourceModule(table);
-    CStdStr<wchar_t> text;
-    (void)text.LoadString(id);
-    if (pushed)
-        (void)RestorePreviousResource();
-    return text;
 }
 
 /// Asks the two corners of the plot window on the acquire-input object; the input's result.
@@ -332,7 +315,7 @@ void PvPlotDataManager::OnSelChangePlotSettings()
         }
         read = read && ktplotRegDataRead(record, modelSpace);
         if (!read) {
-            AfxMessageBox(pageSetupString(2416).c_str(), 0);
+            AfxMessageBox(pvBiCmdsString(2416).c_str(), 0);
             m_nPageSetupIndex = 0;
             initPlotDataFromCurPlotSettings();
         }
@@ -382,12 +365,12 @@ void PvPlotDataManager::OnNewPlotSettings()
         name = pageSetupTrimmed(std::wstring(dialog.name().c_str()));
         if (!isValidname(name.c_str())) {
             CStdStr<wchar_t> message;
-            (void)message.Format(pageSetupString(2413).c_str(), name.c_str());
+            (void)message.Format(pvBiCmdsString(2413).c_str(), name.c_str());
             AfxMessageBox(message.c_str(), 0);
             continue;
         }
         if (pageSetupNameIndex(m_pageSetupNames, name.c_str()) >= 0) {
-            const std::wstring message = name + L"  " + pageSetupString(2414).c_str();
+            const std::wstring message = name + L"  " + pvBiCmdsString(2414).c_str();
             AfxMessageBox(message.c_str(), 0);
             continue;
         }
@@ -475,33 +458,7 @@ void PvPlotDataManager::OnBtChooseWindow(bool hideOwner)
     record->winMaxX = record->pickWinMaxX = std::max(a.x, b.x);
     record->winMaxY = record->pickWinMaxY = std::max(a.y, b.y);
 
-    if (record->plotType == kPageSetupPlotTypeLayout) {
-        if (m_bFitToPaper) {
-            m_bFitToPaper = false;
-            m_nScaleIndex = 1;
-            OnSelChangeScale();
-        }
-        if (m_bCenterPlot || (record->plotLayoutFlag & kPageSetupCentreFlag)) {
-            m_bCenterPlot = false;
-            record->offsetX = 0.0;
-            record->offsetY = 0.0;
-            record->plotLayoutFlag &= ~kPageSetupCentreFlag;
-            updateDlgDisplay();
-        }
-        m_bFitEnabled = false;
-        m_bCenterEnabled = false;
-    } else {
-        m_bFitEnabled = true;
-        m_bCenterEnabled = true;
-    }
-    if (!m_bCenterPlot)
-        m_bOffsetEnabled = true;
-    if (!m_bFitToPaper) {
-        m_bUnitNumbersEnabled = true;
-        m_bUnitChoiceEnabled = true;
-        m_bScaleChoiceEnabled = true;
-    }
-    updateDlgDisplay();
+    settlePlotAreaControls(*record);
     showWindowAfterChooseWindow();
 }
 

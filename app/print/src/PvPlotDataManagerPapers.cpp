@@ -593,17 +593,22 @@ void PvPlotDataManager::OnSelChangePrintableArea()
             record->plotView = pdmPaperText(m_viewList.at(m_nViewIndex));
     }
 
-    if (record->plotType == 5) {
+    settlePlotAreaControls(*record);
+}
+
+void PvPlotDataManager::settlePlotAreaControls(PvPlotConfigData &record)
+{
+    if (record.plotType == 5) {
         if (m_bFitToPaper) {
             m_bFitToPaper = false;
             m_nScaleIndex = 1;
             OnSelChangeScale();
         }
-        if (m_bCenterPlot || (record->plotLayoutFlag & kPdmPaperCentred) != 0) {
+        if (m_bCenterPlot || (record.plotLayoutFlag & kPdmPaperCentred) != 0) {
             m_bCenterPlot = false;
-            record->offsetX = 0.0;
-            record->offsetY = 0.0;
-            record->plotLayoutFlag &= ~kPdmPaperCentred;
+            record.offsetX = 0.0;
+            record.offsetY = 0.0;
+            record.plotLayoutFlag &= ~kPdmPaperCentred;
             updateDlgDisplay();
         }
         m_bFitEnabled = false;
@@ -714,42 +719,39 @@ void PvPlotDataManager::OnSelChangeScale()
     updateDlgDisplay();
 }
 
-void PvPlotDataManager::OnKillfocusEditBaseNum()
+namespace {
+
+/// Takes the scale typed into the paper and drawing edits once the edit left holds a number.
+void pdmPaperTakeTypedScale(PvPlotDataManager &manager, bool paperEdited)
 {
-    if (!pdmPaperRecord(liveConfigContext()))
+    if (!pdmPaperRecord(manager.liveConfigContext()))
         return;
-    m_nScaleIndex = 0;
+    manager.m_nScaleIndex = 0;
     double paper = 0.0;
     double drawing = 0.0;
-    if (!strIsValidReal(m_strPaperUnits.toStdWString().c_str(), true, true, &paper))
+    if (!strIsValidReal(manager.m_strPaperUnits.toStdWString().c_str(), true, true, &paper))
         paper = 0.0;
-    if (!strIsValidReal(m_strDrawingUnits.toStdWString().c_str(), true, true, &drawing))
+    if (!strIsValidReal(manager.m_strDrawingUnits.toStdWString().c_str(), true, true, &drawing))
         drawing = 0.0;
-    if (!(paper > 0.0))
+    // Only the edit that was left must hold a usable number; the other may still be on its way.
+    if (!((paperEdited ? paper : drawing) > 0.0))
         return;
-    adjustScaleComboBox(paper, drawing);
-    savePlotScaleInfo();
-    calOffsetPt();
-    updateDlgDisplay();
+    manager.adjustScaleComboBox(paper, drawing);
+    manager.savePlotScaleInfo();
+    manager.calOffsetPt();
+    manager.updateDlgDisplay();
+}
+
+} // namespace
+
+void PvPlotDataManager::OnKillfocusEditBaseNum()
+{
+    pdmPaperTakeTypedScale(*this, true);
 }
 
 void PvPlotDataManager::OnKillfocusEditResultNum()
 {
-    if (!pdmPaperRecord(liveConfigContext()))
-        return;
-    m_nScaleIndex = 0;
-    double paper = 0.0;
-    double drawing = 0.0;
-    if (!strIsValidReal(m_strPaperUnits.toStdWString().c_str(), true, true, &paper))
-        paper = 0.0;
-    if (!strIsValidReal(m_strDrawingUnits.toStdWString().c_str(), true, true, &drawing))
-        drawing = 0.0;
-    if (!(drawing > 0.0))
-        return;
-    adjustScaleComboBox(paper, drawing);
-    savePlotScaleInfo();
-    calOffsetPt();
-    updateDlgDisplay();
+    pdmPaperTakeTypedScale(*this, false);
 }
 
 void PvPlotDataManager::fitScale()
