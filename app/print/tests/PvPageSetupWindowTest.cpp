@@ -235,17 +235,10 @@ private:
 
     bool pickCorner(const QPoint &at)
     {
-        PVUI::DrawingView *shown = view();
-        QWindow *window = shown ? shown->window()->windowHandle() : nullptr;
-        if (!window) {
-            m_faults << QStringLiteral("fault: no view to pick in");
-            return finishNow();
-        }
-        const QPoint point = shown->mapTo(shown->window(), at);
-        QTest::mouseMove(window, point);
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point, 30);
-        return true;
+        if (clickView(at))
+            return true;
+        m_faults << QStringLiteral("fault: no view to pick in");
+        return finishNow();
     }
 
     /// The modify dialog comes back over the manager with the picked window in the record; it

@@ -269,15 +269,7 @@ private:
     /// Clicks the view at a point.
     bool pickCorner(const QPoint &at)
     {
-        PVUI::DrawingView *shown = view();
-        QWindow *window = shown ? shown->window()->windowHandle() : nullptr;
-        if (!window)
-            return failAndFinish(QStringLiteral("no view to pick in"));
-        const QPoint point = shown->mapTo(shown->window(), at);
-        QTest::mouseMove(window, point);
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point, 30);
-        return true;
+        return clickView(at) || failAndFinish(QStringLiteral("no view to pick in"));
     }
 
     bool panelBackAfterPick()

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QVector>
@@ -78,6 +79,20 @@ protected:
     PVUI::CommandLineEditor *editor() const
     {
         return m_app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+    }
+
+    /// Clicks the left button at a point of the view, as a user does; false without a view.
+    bool clickView(const QPoint &at)
+    {
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown ? shown->window()->windowHandle() : nullptr;
+        if (!window)
+            return false;
+        const QPoint point = shown->mapTo(shown->window(), at);
+        QTest::mouseMove(window, point);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point, 30);
+        return true;
     }
 
     /// The X server's picture of the view once two pictures a tick apart agree; null until then.
