@@ -1,0 +1,3 @@
+#pragma once
+
+// The database's list of fields.

@@ -1,0 +1,3 @@
+#pragma once
+
+// The field engine and the evaluator interfaces of plug-in modules.

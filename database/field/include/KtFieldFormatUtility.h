@@ -1,0 +1,3 @@
+#pragma once
+
+// Display text of a typed value by its format string.

@@ -1,0 +1,3 @@
+#pragma once
+
+// The typed value of fields, field results and table cells.

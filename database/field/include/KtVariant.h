@@ -1,0 +1,3 @@
+#pragma once
+
+// Tagged variants: a type tag and one payload.

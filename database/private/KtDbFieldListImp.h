@@ -1,0 +1,3 @@
+#pragma once
+
+// Not public: the implementation of the field list.

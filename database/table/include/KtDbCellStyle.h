@@ -1,0 +1,3 @@
+#pragma once
+
+// The format record of tables and table styles.

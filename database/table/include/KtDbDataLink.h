@@ -1,0 +1,3 @@
+#pragma once
+
+// Where a table's data came from.

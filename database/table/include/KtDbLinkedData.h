@@ -1,0 +1,3 @@
+#pragma once
+
+// Named table data.

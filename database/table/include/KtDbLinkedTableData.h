@@ -1,0 +1,3 @@
+#pragma once
+
+// The data model of a table.

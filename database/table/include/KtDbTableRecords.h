@@ -1,0 +1,3 @@
+#pragma once
+
+// The records of table data: columns, rows, cells, contents.
