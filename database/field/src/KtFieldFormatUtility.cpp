@@ -211,8 +211,14 @@ std::wstring fmtPrintInt(const std::wstring &format, int value)
 std::wstring fmtPrintReal(const std::wstring &format, double value)
 {
     wchar_t buffer[kFmtPrintRoom + 1] = {};
-    (void)ktutSPrintf(buffer, fmtSafeForReal(format) ? format.c_str() : L"%f", value);
+    const int n = ktutSPrintf(buffer, fmtSafeForReal(format) ? format.c_str() : L"%f", value);
     buffer[kFmtPrintRoom] = 0;
+    if (n < 0 || (n == 0 && !format.empty())) {
+        // Too long for the print room (a huge real in fixed notation): the short form says it.
+        buffer[0] = 0;
+        (void)ktutSPrintf(buffer, L"%g", value);
+        buffer[kFmtPrintRoom] = 0;
+    }
     return buffer;
 }
 
@@ -907,9 +913,10 @@ bool KtFieldFormatUtility::formatDouble(double value, const wchar_t *format, KtS
             services->SetAltPrecisionCurDoc(static_cast<short>(precision == -1 ? 4 : precision));
             services->SetAltUnitCurDoc(static_cast<short>(unitFormat));
             result = fmtPrintUnits(remaining, modeArgument, value);
-            services->SetAltPrecisionCurDoc(savedPrecision);
-            if (savedUnit != -1)
+            if (savedUnit != -1) {
+                services->SetAltPrecisionCurDoc(savedPrecision);
                 services->SetAltUnitCurDoc(savedUnit);
+            }
         } else {
             result = fmtPrintUnits(remaining, modeArgument, value);
         }

@@ -113,6 +113,9 @@ TEST(KtFieldFormatUtility, FormatsThatDoNotFitTheValueFormatByDefault)
         SCOPED_TRACE(testing::Message() << "format " << std::wstring(c.format));
         EXPECT_EQ(formatTestFormat(c.value, c.format), c.expected);
     }
+    // A real too long for fixed notation in the print room shows in its short form.
+    const std::wstring huge = formatTestFormat(KtValue(1e300), L"%64.64f");
+    EXPECT_EQ(huge, L"1.000000E+300");
     // The units conversion keeps its own default when the rest does not fit.
     const KtValue length(1.5);
     EXPECT_EQ(formatTestFormat(length, L"%lu2%n"), formatTestFormat(length, L"%lu2"));
