@@ -743,3 +743,11 @@ const PvBinaryData &KtFieldVariant::getBinaryData() const
         typeMismatch();
     return *static_cast<const PvBinaryData *>(wideSlot());
 }
+
+#undef KTVARIANT_SCALAR_SETTER
+#undef KTVARIANT_POINTER_SETTER
+#undef KTVARIANT_ARRAY_SETTER
+#undef KTVARIANT_INT_GETTER
+#undef KTVARIANT_POINTER_GETTER
+#undef KTVARIANT_ARRAY_GETTER
+#undef KTVARIANT_AS_ARRAY

@@ -22,7 +22,7 @@ std::wstring formatTestFormat(const KtValue &value, const wchar_t *format)
     return text;
 }
 
-struct FormatCase
+struct FormatUtilityCase
 {
     KtValue value;
     const wchar_t *format;
@@ -34,7 +34,7 @@ struct FormatCase
 TEST(KtFieldFormatUtility, FlagsOfEachKind)
 {
     pvDbFuzzStartRuntime(); // the reserved names of "%lw"
-    const FormatCase cases[] = {
+    const FormatUtilityCase cases[] = {
             {KtValue(1234567), L"%d%th", L"1,234,567"},
             {KtValue(1234567), L"", L"1234567"},
             {KtValue(1234567), L"%th", L""},
@@ -71,7 +71,7 @@ TEST(KtFieldFormatUtility, FlagsOfEachKind)
             {KtValue(KtGePoint3d(1, 2, 3)), L"%f", L""},
             {KtValue(static_cast<long>(5)), L"%d", L""},
     };
-    for (const FormatCase &c : cases) {
+    for (const FormatUtilityCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << std::wstring(c.format));
         EXPECT_EQ(formatTestFormat(c.value, c.format), c.expected);
     }
@@ -85,7 +85,7 @@ TEST(KtFieldFormatUtility, FlagsOfEachKind)
 // conversion of the value's kind; anything else formats as the empty format does.
 TEST(KtFieldFormatUtility, FormatsThatDoNotFitTheValueFormatByDefault)
 {
-    const FormatCase cases[] = {
+    const FormatUtilityCase cases[] = {
             {KtValue(5), L"%n", L"5"},
             {KtValue(5), L"%s", L"5"},
             {KtValue(5), L"%f", L"5"},
@@ -109,7 +109,7 @@ TEST(KtFieldFormatUtility, FormatsThatDoNotFitTheValueFormatByDefault)
             {KtValue(L"abc"), L"%tc1%99999s", L"ABC"},
             {KtValue(L"abc"), L"%tc1%5s", L"  ABC"},
     };
-    for (const FormatCase &c : cases) {
+    for (const FormatUtilityCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << std::wstring(c.format));
         EXPECT_EQ(formatTestFormat(c.value, c.format), c.expected);
     }
