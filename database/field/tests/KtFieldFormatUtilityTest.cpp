@@ -79,6 +79,11 @@ TEST(KtFieldFormatUtility, FlagsOfEachKind)
     const KtValue nullId(KtDbObjectId::kNull);
     EXPECT_EQ(formatTestFormat(nullId, L""), L"0");
     EXPECT_EQ(formatTestFormat(nullId, L"id %x"), L"id 0");
+    // A number beyond 32 bits prints whole (the id is never opened, only printed).
+    const KtValue farId(KtDbObjectId(reinterpret_cast<KtDbStub *>(0x123456789ALL)));
+    EXPECT_EQ(formatTestFormat(farId, L""), L"78187493530");
+    EXPECT_EQ(formatTestFormat(farId, L"%x"), L"123456789A"); // the 64-bit hex form
+    EXPECT_EQ(formatTestFormat(farId, L"%n"), L"78187493530");
 }
 
 // A format string from a drawing is applied only when it is literal text and one bounded
