@@ -142,8 +142,8 @@ public:
     // Cell style management.
     int numCellStyles() const;
     int getCellStyles(KtArray<KtString> &names) const;
-    /// The name of the list's cell style with that id, owned by the style (the same pointer for
-    /// the same id while it exists); null when none.
+    /// The name of the list's cell style with that id, owned by the style: the same pointer for
+    /// the same id until the list changes (cell styles are kept by value); null when none.
     const wchar_t *cellStyleName(int id) const;
     /// The id of the list's cell style with that name; 0 when none.
     int cellStyleId(const KtString &name) const;

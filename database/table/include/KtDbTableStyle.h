@@ -204,7 +204,7 @@ public:
     KtString cellStyleName(int id) const;
     /// 0 when no cell style of the list has the name.
     int cellStyleId(const wchar_t *name) const;
-    /// A new cell style "Cell Style" or "Cell Style (N)"; its name, valid while it exists.
+    /// A new cell style "Cell Style" or "Cell Style (N)"; its name, valid until the list changes.
     const wchar_t *createCellStyle();
     /// eInvalidInput when the name is taken.
     Tavo::ErrorStatus createCellStyle(const wchar_t *name);

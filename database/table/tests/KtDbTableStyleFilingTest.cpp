@@ -508,3 +508,50 @@ TEST(PvDbTableStyleFuzz, SeedsReplay)
     }
     EXPECT_FALSE(seeds.empty());
 }
+
+namespace {
+
+// A default drawing under the database's own services, which number its classes for a DWG file.
+class KtDbTableStyleDrawingTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbTableStyleDrawingTest() : PvEntityDatabaseTest(true, true) {}
+
+    PvTempDir m_temp{"pvtablestyle"};
+};
+
+} // namespace
+
+TEST_F(KtDbTableStyleDrawingTest, ACustomCellStyleOfTheStandardStyleSurvivesA2013Drawing)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDictionary *styles = nullptr;
+    ASSERT_EQ(db->getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(styles->getAt(L"Standard", object, KtDb::kForWrite), Tavo::eOk);
+    (void)styles->close();
+    KtDbTableStyle *style = KtDbTableStyle::cast(object);
+    ASSERT_NE(style, nullptr);
+    ASSERT_EQ(style->createCellStyle(L"Totals"), Tavo::eOk);
+    ASSERT_EQ(style->setTextHeight(0.7, L"Totals"), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+
+    const std::wstring path = m_temp.wpath("styles.dwg");
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str()), Tavo::eOk);
+    ASSERT_EQ(read.getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(styles->getAt(L"Standard", object, KtDb::kForRead), Tavo::eOk);
+    (void)styles->close();
+    style = KtDbTableStyle::cast(object);
+    ASSERT_NE(style, nullptr);
+    KtArray<KtString> names;
+    ASSERT_EQ(style->getCellStyles(names), 4);
+    EXPECT_EQ(names[0].compare(L"_DATA"), 0);
+    EXPECT_EQ(names[2].compare(L"_HEADER"), 0);
+    EXPECT_EQ(names[3].compare(L"Totals"), 0);
+    EXPECT_EQ(style->cellStyleId(L"Totals"), 101);
+    EXPECT_DOUBLE_EQ(style->textHeight(L"Totals"), 0.7);
+    EXPECT_STREQ(style->description(), L"Standard");
+    (void)object->close();
+}
