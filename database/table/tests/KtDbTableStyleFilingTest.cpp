@@ -472,14 +472,11 @@ TEST_F(KtDbTableStyleFilingTest, DxfGroupsOfTheRecordSetTheStyleAndItsRows)
     EXPECT_TRUE(read.textStyle(KtDbTableStyle::kTitleRow).isNull());
 }
 
-TEST_F(KtDbTableStyleFilingTest, TheCorpusDrawingLoadsItsStandardTableStyle)
+namespace {
+
+// The "Standard" table style of a drawing as the corpus drawing has it.
+void tableStyleFilingExpectCorpusStandard(KtDbDatabase &drawing)
 {
-    if (!pvDbHasCorpus())
-        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
-    KtDbDatabase drawing(false, true);
-    const std::string path =
-            pvDbCorpusPath() + "/dxf/ezdxf/examples_dxf__mtext_complex_inline_codes.dxf";
-    ASSERT_EQ(drawing.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
     KtDbDictionary *styles = nullptr;
     ASSERT_EQ(drawing.getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
     KtDbObject *object = nullptr;
@@ -492,9 +489,33 @@ TEST_F(KtDbTableStyleFilingTest, TheCorpusDrawingLoadsItsStandardTableStyle)
     EXPECT_DOUBLE_EQ(style->horzCellMargin(), 1.5);
     EXPECT_DOUBLE_EQ(style->vertCellMargin(), 1.5);
     EXPECT_DOUBLE_EQ(style->textHeight(KtDbTableStyle::kTitleRow), 6.0);
+    EXPECT_DOUBLE_EQ(style->textHeight(KtDbTableStyle::kDataRow), 4.5);
     EXPECT_EQ(style->alignment(KtDbTableStyle::kTitleRow), KtDb::kMiddleCenter);
+    EXPECT_EQ(style->alignment(KtDbTableStyle::kDataRow), KtDb::kTopCenter);
+    EXPECT_TRUE(style->isBackgroundColorNone(KtDbTableStyle::kHeaderRow));
     EXPECT_FALSE(style->textStyle(KtDbTableStyle::kHeaderRow).isNull());
     (void)object->close();
+}
+
+} // namespace
+
+TEST_F(KtDbTableStyleFilingTest, TheCorpusDrawingLoadsItsStandardTableStyleAndSavesItBack)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    PvTempDir temp("pvtablestylecorpus");
+    ASSERT_TRUE(temp.isValid());
+    KtDbDatabase drawing(false, true);
+    const std::string path =
+            pvDbCorpusPath() + "/dxf/ezdxf/examples_dxf__mtext_complex_inline_codes.dxf";
+    ASSERT_EQ(drawing.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(tableStyleFilingExpectCorpusStandard(drawing));
+
+    const std::wstring dxf = temp.wpath("again.dxf");
+    ASSERT_EQ(drawing.dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    KtDbDatabase fromDxf(false, true);
+    ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(tableStyleFilingExpectCorpusStandard(fromDxf));
 }
 
 // Every seed of the table style fuzzer runs through its driver, so the driver is built and
