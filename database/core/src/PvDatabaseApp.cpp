@@ -37,6 +37,7 @@
 #include "KtDbCurve.h"
 #include "KtDbCurveAuxi.h"
 #include "KtDbCurvePE.h"
+#include "KtDbDataLink.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbDatabaseSummaryInfo.h"
@@ -294,6 +295,8 @@ void dbAppRegisterDbClasses()
     KtDbBlockRepresentationData::rxInit();
     KtDbDynamicBlockPurgePreventer::rxInit();
     KtDbPlotSettings::rxInit();
+    KtDbDataLink::rxInit();
+    KtDbDataLinkManager::rxInit();
     KtDbTableStyle::rxInit();
     KtDbVisualStyle::rxInit();
     KtDbXrecord::rxInit();
@@ -639,6 +642,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbXrecord::desc());
     doomed.push_back(KtDbVisualStyle::desc());
     doomed.push_back(KtDbTableStyle::desc());
+    doomed.push_back(KtDbDataLinkManager::desc());
+    doomed.push_back(KtDbDataLink::desc());
     doomed.push_back(KtDbPlotSettings::desc());
     doomed.push_back(KtDbDynamicBlockPurgePreventer::desc());
     doomed.push_back(KtDbBlockRepresentationData::desc());
