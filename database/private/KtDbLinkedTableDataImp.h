@@ -94,15 +94,15 @@ public:
     virtual Tavo::ErrorStatus setDataFormat(int row, int col, const wchar_t *format);
     virtual Tavo::ErrorStatus setDataFormat(int row, int col, int index, const wchar_t *format);
     virtual Tavo::ErrorStatus getValue(int row, int col, KtValue &value) const;
-    virtual Tavo::ErrorStatus getValue(int row, int col, int index, int formatOption,
-                                       KtValue &value) const;
+    virtual Tavo::ErrorStatus getValue(int row, int col, int index,
+                                       KtValue::FormatOption formatOption, KtValue &value) const;
     virtual Tavo::ErrorStatus setValue(int row, int col, const KtValue &value);
     virtual Tavo::ErrorStatus setValue(int row, int col, int index, const KtValue &value);
     virtual Tavo::ErrorStatus setValue(int row, int col, int index, const KtValue &value,
-                                       int parseOption);
+                                       KtValue::ParseOption parseOption);
     virtual KtString getText(int row, int col) const;
     virtual KtString getText(int row, int col, int index) const;
-    virtual KtString getText(int row, int col, int index, int formatOption) const;
+    virtual KtString getText(int row, int col, int index, KtValue::FormatOption formatOption) const;
     virtual Tavo::ErrorStatus setText(int row, int col, const wchar_t *text);
     virtual Tavo::ErrorStatus setText(int row, int col, int index, const wchar_t *text);
     virtual bool hasFormula(int row, int col, int index) const;

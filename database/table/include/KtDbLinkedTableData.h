@@ -133,15 +133,15 @@ public:
     virtual Tavo::ErrorStatus setDataFormat(int row, int col, int index, const wchar_t *format);
     /// eKeyNotFound for an invalid cell or a cell without contents.
     virtual Tavo::ErrorStatus getValue(int row, int col, KtValue &value) const;
-    virtual Tavo::ErrorStatus getValue(int row, int col, int index, int formatOption,
-                                       KtValue &value) const;
+    virtual Tavo::ErrorStatus getValue(int row, int col, int index,
+                                       KtValue::FormatOption formatOption, KtValue &value) const;
     virtual Tavo::ErrorStatus setValue(int row, int col, const KtValue &value);
     virtual Tavo::ErrorStatus setValue(int row, int col, int index, const KtValue &value);
     virtual Tavo::ErrorStatus setValue(int row, int col, int index, const KtValue &value,
-                                       int parseOption);
+                                       KtValue::ParseOption parseOption);
     virtual KtString getText(int row, int col) const;
     virtual KtString getText(int row, int col, int index) const;
-    virtual KtString getText(int row, int col, int index, int formatOption) const;
+    virtual KtString getText(int row, int col, int index, KtValue::FormatOption formatOption) const;
     /// eIsWriteProtected when the content is not editable.
     virtual Tavo::ErrorStatus setText(int row, int col, const wchar_t *text);
     /// An index at or past the end appends a content; eInvalidInput for a negative index.
