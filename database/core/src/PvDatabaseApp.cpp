@@ -66,6 +66,7 @@
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
+#include "KtDbFieldList.h"
 #include "KtDbFilerController.h"
 #include "KtDbFilter.h"
 #include "KtDbFrame.h"
@@ -401,6 +402,7 @@ void dbAppRegisterDbClasses()
     KtDbSpatialIndex::rxInit();
     KtDbLayerIndex::rxInit();
     KtDbLayerFilter::rxInit();
+    KtDbFieldList::rxInit();
     KtDbProxyObject::rxInit();
     KtDbProxyEntity::rxInit();
     KtDbUndeadObject::rxInit();
@@ -536,6 +538,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbUndeadObject::desc());
     doomed.push_back(KtDbProxyEntity::desc());
     doomed.push_back(KtDbProxyObject::desc());
+    doomed.push_back(KtDbFieldList::desc());
     doomed.push_back(KtDbLayerFilter::desc());
     doomed.push_back(KtDbLayerIndex::desc());
     doomed.push_back(KtDbSpatialIndex::desc());
