@@ -1,28 +1,24 @@
-// The table style's DWG record: the three row records of the files before 2010, the cell style
-// records of the later ones. The style keeps the description, the flags, the margins and the
-// text style and height of each row; the rest of a record is written with the values of the
-// standard cell styles and read past.
+// The table style's DWG and DXF records.
 
-#include "KtCmColor.h"
+#include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
-#include "KtDbTableStyle.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbTableStyleImp.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "TavoResBuf.h"
 
 namespace {
 
-constexpr int kTableStyleCellStyleForm = 28; // the first version with cell style records
+constexpr int kTableStyleCellStyleForm = 28; // cell style records from the 2010 format on
 constexpr int kTableStyleRowFormats = 26;    // row records carry their value format from here
+constexpr int kTableStyleStandardRows = 3;
+// A table style of a real drawing holds a handful of cell styles; far more is a damaged count.
 constexpr int kTableStyleMostCellStyles = 4096;
-constexpr int kTableStyleGridLines = 6;
-constexpr double kTableStyleDefaultMargin = 0.06;
 
-KtCmColor tableStyleColor(KtCmEntityColor::ColorMethod method)
-{
-    KtCmColor color;
-    (void)color.setColorMethod(method);
-    return color;
-}
-
-int tableStyleVersion(const KtDbDwgFiler *filer)
+int tableStyleDwgVersion(const KtDbDwgFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
@@ -30,320 +26,394 @@ int tableStyleVersion(const KtDbDwgFiler *filer)
     return static_cast<int>(version);
 }
 
-// The standard cell styles: the row type each stands for, its id, cell class, alignment and
-// merge flags, in the order of the list's first three slots.
-struct TableStyleStandardCell
+int tableStyleDxfVersion(const KtDbDxfFiler *filer)
 {
-    int rowType;
-    int id;
-    int cellClass;
-    int alignment;
-    int mergeFlags;
-    const wchar_t *name;
-};
-
-constexpr TableStyleStandardCell kTableStyleStandardCells[] = {
-        {KtDbTableStyle::kDataRow, 3, 2, 2, 0, L"_DATA"},
-        {KtDbTableStyle::kTitleRow, 1, 1, 1, 0x8000, L"_TITLE"},
-        {KtDbTableStyle::kHeaderRow, 2, 1, 1, 0, L"_HEADER"},
-};
-
-// What a cell style record holds that the style keeps.
-struct TableStyleCellRead
-{
-    KtDbHardPointerId textStyle;
-    double textHeight = 0.18;
-    bool margins = false;
-    double top = kTableStyleDefaultMargin;
-    double left = kTableStyleDefaultMargin;
-};
-
-void tableStyleWriteCell(KtDbDwgFiler *filer, const TableStyleStandardCell &cell,
-                         const KtDbObjectId &textStyle, double textHeight, const double *margins)
-{
-    const KtCmColor none = tableStyleColor(KtCmEntityColor::kNone);
-    const KtCmColor byBlock = tableStyleColor(KtCmEntityColor::kByBlock);
-    (void)filer->writeInt32(5); // cell style type of a table style's cell styles
-    (void)filer->writeInt16(1); // data flags: the record carries its formatting
-    (void)filer->writeInt32(0);
-    (void)filer->writeInt32(cell.mergeFlags);
-    (void)none.dwgOutAsTrueColor(filer);
-    (void)filer->writeInt32(1); // content layout
-    (void)filer->writeInt32(0);
-    (void)filer->writeInt32(0);
-    (void)filer->writeInt32(4); // data type: string
-    (void)filer->writeInt32(0);
-    (void)filer->writeString(KtString());
-    (void)filer->writeDouble(0.0);
-    (void)filer->writeDouble(1.0);
-    (void)filer->writeInt32(cell.alignment);
-    (void)byBlock.dwgOutAsTrueColor(filer);
-    (void)filer->writeHardPointerId(KtDbHardPointerId(textStyle));
-    (void)filer->writeDouble(textHeight);
-    (void)filer->writeInt16(margins ? 1 : 0);
-    if (margins) {
-        for (int i = 0; i < 6; ++i)
-            (void)filer->writeDouble(margins[i]);
-    }
-    (void)filer->writeInt32(kTableStyleGridLines);
-    for (int i = 0; i < kTableStyleGridLines; ++i) {
-        (void)filer->writeInt32(1 << i);
-        (void)filer->writeInt32(0);
-        (void)filer->writeInt32(1); // single line
-        (void)byBlock.dwgOutAsTrueColor(filer);
-        (void)filer->writeInt32(-2); // lineweight by block
-        (void)filer->writeHardPointerId(KtDbHardPointerId());
-        (void)filer->writeInt32(0); // visible
-        (void)filer->writeDouble(0.045);
-    }
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
 }
 
-Tavo::ErrorStatus tableStyleReadColor(KtDbDwgFiler *filer)
+void tableStyleRepairColor(KtCmColor &color)
 {
-    KtCmColor color;
+    if (color.colorMethod() == KtCmEntityColor::kByColor)
+        return;
+    const unsigned short index = color.colorIndex();
+    if ((index & 0x8000) || index > 257)
+        (void)color.setColorIndex(256);
+}
+
+void tableStyleReadColor(KtDbDwgFiler *filer, KtCmColor &color)
+{
     (void)color.dwgInAsTrueColor(filer);
-    return filer->filerStatus();
+    tableStyleRepairColor(color);
 }
 
-Tavo::ErrorStatus tableStyleReadCell(KtDbDwgFiler *filer, TableStyleCellRead &cell)
+// The name of a text style record, empty when it does not open.
+KtString tableStyleTextStyleName(const KtDbObjectId &id)
 {
-    int value = 0;
-    short flags = 0;
-    (void)filer->readInt32(&value);
-    (void)filer->readInt16(&flags);
-    if (filer->filerStatus() != Tavo::eOk || flags == 0)
-        return filer->filerStatus();
-    KtString text;
-    double real = 0.0;
-    (void)filer->readInt32(&value);
-    (void)filer->readInt32(&value);
-    if (tableStyleReadColor(filer) != Tavo::eOk)
-        return filer->filerStatus();
-    for (int i = 0; i < 5; ++i)
-        (void)filer->readInt32(&value);
-    (void)filer->readString(text);
-    (void)filer->readDouble(&real);
-    (void)filer->readDouble(&real);
-    (void)filer->readInt32(&value);
-    if (tableStyleReadColor(filer) != Tavo::eOk)
-        return filer->filerStatus();
-    (void)filer->readHardPointerId(&cell.textStyle);
-    (void)filer->readDouble(&cell.textHeight);
-    short marginOverride = 0;
-    (void)filer->readInt16(&marginOverride);
-    if (marginOverride == 1) {
-        double margins[6] = {};
-        for (double &margin : margins)
-            (void)filer->readDouble(&margin);
-        cell.margins = true;
-        cell.top = margins[0];
-        cell.left = margins[1];
-    }
-    int grids = 0;
-    (void)filer->readInt32(&grids);
-    if (filer->filerStatus() != Tavo::eOk)
-        return filer->filerStatus();
-    if (grids < 0 || grids > kTableStyleGridLines)
-        return Tavo::eDwgObjectImproperlyRead;
-    for (int i = 0; i < grids; ++i) {
-        int type = 0;
-        (void)filer->readInt32(&type);
-        if (type == 0)
-            continue;
-        (void)filer->readInt32(&value);
-        (void)filer->readInt32(&value);
-        if (tableStyleReadColor(filer) != Tavo::eOk)
-            return filer->filerStatus();
-        KtDbHardPointerId linetype;
-        (void)filer->readInt32(&value);
-        (void)filer->readHardPointerId(&linetype);
-        (void)filer->readInt32(&value);
-        (void)filer->readDouble(&real);
-    }
-    return filer->filerStatus();
+    KtString name;
+    KtDbSymbolTableRecord *record = nullptr;
+    if (id.isNull() || ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk || !record)
+        return name;
+    (void)record->getName(name);
+    (void)record->close();
+    return name;
+}
+
+// The text style of that name in db, null when it is missing or a shape file.
+KtDbObjectId tableStyleFindTextStyle(KtDbDatabase *db, const wchar_t *name)
+{
+    KtDbObjectId id;
+    if (!db || !name)
+        return id;
+    KtDbSymbolTable *table = nullptr;
+    if (db->getTextStyleTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return id;
+    KtDbObjectId found;
+    const bool has = table->getAt(name, found) == Tavo::eOk;
+    (void)table->close();
+    if (!has)
+        return id;
+    KtDbTextStyleTableRecord *record = nullptr;
+    if (ktdbOpenObjectAs(found, record, KtDb::kForRead) != Tavo::eOk || !record)
+        return id;
+    if (!record->isShapeFile())
+        id = found;
+    (void)record->close();
+    return id;
 }
 
 } // namespace
 
-Tavo::ErrorStatus KtDbTableStyle::dwgOutFields(KtDbDwgFiler *filer) const
+// ---- DWG -------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTableStyleImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbObject::dwgOutFields(filer);
+    const Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = tableStyleVersion(filer);
+    const int version = tableStyleDwgVersion(filer);
     if (version >= kTableStyleCellStyleForm) {
-        (void)filer->writeInt8(0);
+        (void)filer->writeInt8(static_cast<char>(m_headByte));
         (void)filer->writeString(m_description);
-        (void)filer->writeInt32(8);
-        (void)filer->writeInt32(101);
-        (void)filer->writeHardOwnershipId(KtDbHardOwnershipId());
-        // The table as a whole: the legacy margins are its cell style's left and top ones.
-        const bool margins = m_horzCellMargin != kTableStyleDefaultMargin
-                             || m_vertCellMargin != kTableStyleDefaultMargin;
-        const double sides[6] = {m_vertCellMargin, m_horzCellMargin, m_vertCellMargin,
-                                 m_horzCellMargin, m_horzCellMargin, m_vertCellMargin};
-        const TableStyleStandardCell table = {kDataRow, 4, 2, 1, 0, L"Table"};
-        tableStyleWriteCell(filer, table, m_textStyles[rowIndex(kDataRow)], 0.18,
-                            margins ? sides : nullptr);
-        (void)filer->writeInt32(table.id);
-        (void)filer->writeInt32(table.cellClass);
-        (void)filer->writeString(KtString(table.name));
-        (void)filer->writeInt32(3);
-        // Title, header, then data, each tagged with its place.
-        int tag = 1;
-        for (int slot : {1, 2, 0}) {
-            const TableStyleStandardCell &cell = kTableStyleStandardCells[slot];
-            (void)filer->writeInt32(tag++);
-            tableStyleWriteCell(filer, cell, m_textStyles[rowIndex(cell.rowType)],
-                                m_textHeights[rowIndex(cell.rowType)], nullptr);
-            (void)filer->writeInt32(cell.id);
-            (void)filer->writeInt32(cell.cellClass);
-            (void)filer->writeString(KtString(cell.name));
+        (void)filer->writeInt32(m_tableFlags);
+        (void)filer->writeInt32(m_cellStyleCounter);
+        (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_template));
+        (void)m_tableCellStyle.dwgOut(filer);
+        (void)filer->writeInt32(m_tableCellStyle.m_id);
+        (void)filer->writeInt32(m_tableCellStyle.m_cellClass);
+        (void)filer->writeString(m_tableCellStyle.m_name);
+        (void)filer->writeInt32(m_cellStyles.length());
+        // Title, header and data come first, tagged 1, 2 and 3; custom ones by their id.
+        for (int i = 0; i < m_cellStyles.length(); ++i) {
+            int slot = i;
+            int tag = m_cellStyles[i].m_id;
+            if (i < kTableStyleStandardRows) {
+                slot = (i + 1) % kTableStyleStandardRows;
+                tag = i + 1;
+            }
+            const KtDbCellStyle &cell = m_cellStyles[slot];
+            (void)filer->writeInt32(tag);
+            (void)cell.dwgOut(filer);
+            (void)filer->writeInt32(cell.m_id);
+            (void)filer->writeInt32(cell.m_cellClass);
+            (void)filer->writeString(cell.m_name);
         }
         return filer->filerStatus();
     }
 
     (void)filer->writeString(m_description);
-    (void)filer->writeInt16(0); // flow direction: top to bottom
-    (void)filer->writeInt16(static_cast<short>(m_flags));
+    (void)filer->writeInt16(static_cast<short>(m_flowWord));
+    (void)filer->writeInt16(static_cast<short>(m_bitFlags));
     (void)filer->writeDouble(m_horzCellMargin);
     (void)filer->writeDouble(m_vertCellMargin);
-    (void)filer->writeBool(false);
-    (void)filer->writeBool(false);
-    const KtCmColor none = tableStyleColor(KtCmEntityColor::kNone);
-    const KtCmColor byBlock = tableStyleColor(KtCmEntityColor::kByBlock);
-    for (const TableStyleStandardCell &cell : kTableStyleStandardCells) {
-        (void)filer->writeHardPointerId(KtDbHardPointerId(m_textStyles[rowIndex(cell.rowType)]));
-        (void)filer->writeDouble(m_textHeights[rowIndex(cell.rowType)]);
-        (void)filer->writeInt16(static_cast<short>(cell.alignment));
-        (void)byBlock.dwgOutAsTrueColor(filer);
-        (void)none.dwgOutAsTrueColor(filer);
-        (void)filer->writeBool(false);
-        for (int grid = 0; grid < kTableStyleGridLines; ++grid) {
-            (void)filer->writeInt16(-2);
-            (void)filer->writeBool(true);
-            (void)byBlock.dwgOutAsTrueColor(filer);
+    (void)filer->writeBool(m_titleSuppressed);
+    (void)filer->writeBool(m_headerSuppressed);
+    for (int slot = 0; slot < kTableStyleStandardRows && slot < m_cellStyles.length(); ++slot) {
+        const KtDbCellStyle &cell = m_cellStyles[slot];
+        (void)filer->writeHardPointerId(KtDbHardPointerId(cell.m_textStyle));
+        (void)filer->writeDouble(cell.m_textHeight);
+        (void)filer->writeInt16(static_cast<short>(cell.m_alignment));
+        (void)cell.m_contentColor.dwgOutAsTrueColor(filer);
+        (void)cell.m_backgroundColor.dwgOutAsTrueColor(filer);
+        (void)filer->writeBool(cell.m_backgroundFill);
+        for (const KtDbTableGridLine &line : cell.m_gridLines) {
+            (void)filer->writeInt16(static_cast<short>(line.m_lineWeight));
+            (void)filer->writeBool(line.m_visibility == KtDb::kVisible);
+            (void)line.m_color.dwgOutAsTrueColor(filer);
         }
         if (version >= kTableStyleRowFormats) {
-            (void)filer->writeInt32(4);
-            (void)filer->writeInt32(0);
-            (void)filer->writeString(KtString());
+            (void)filer->writeInt32(cell.m_dataType);
+            (void)filer->writeInt32(cell.m_unitType);
+            (void)filer->writeString(cell.m_format);
         }
     }
     return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbTableStyle::dwgInFields(KtDbDwgFiler *filer)
+Tavo::ErrorStatus KtDbTableStyleImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    assertWriteEnabled();
-    Tavo::ErrorStatus es = KtDbObject::dwgInFields(filer);
+    Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = tableStyleVersion(filer);
-    KtString description;
+    const int version = tableStyleDwgVersion(filer);
     if (version >= kTableStyleCellStyleForm) {
         char head = 0;
         int flags = 0;
-        int counter = 0;
         KtDbHardOwnershipId templateId;
         (void)filer->readInt8(&head);
-        (void)filer->readString(description);
+        m_headByte = static_cast<std::uint8_t>(head);
+        (void)filer->readString(m_description);
         (void)filer->readInt32(&flags);
-        (void)filer->readInt32(&counter);
+        m_tableFlags = flags;
+        if (flags == 0) {
+            m_flowWord = 0;
+            m_bitFlags = 0;
+        } else if (flags == 8) {
+            m_flowWord = 1;
+            m_bitFlags = 8;
+        }
+        (void)filer->readInt32(&m_cellStyleCounter);
         (void)filer->readHardOwnershipId(&templateId);
-        TableStyleCellRead table;
+        m_template = templateId;
         if ((es = filer->filerStatus()) != Tavo::eOk
-            || (es = tableStyleReadCell(filer, table)) != Tavo::eOk)
+            || (es = m_tableCellStyle.dwgIn(filer)) != Tavo::eOk)
             return es;
-        int id = 0;
+        (void)filer->readInt32(&m_tableCellStyle.m_id);
+        (void)filer->readInt32(&m_tableCellStyle.m_cellClass);
+        (void)filer->readString(m_tableCellStyle.m_name);
+        m_flowWord = (m_tableCellStyle.m_valueFlags & KtDb::kCellPropFlowDirBtoT) ? 1u : 0u;
         int count = 0;
-        KtString name;
-        (void)filer->readInt32(&id);
-        (void)filer->readInt32(&id);
-        (void)filer->readString(name);
         (void)filer->readInt32(&count);
         if ((es = filer->filerStatus()) != Tavo::eOk)
             return es;
         if (count < 0 || count > kTableStyleMostCellStyles)
             return Tavo::eDwgObjectImproperlyRead;
+        while (m_cellStyles.length() > kTableStyleStandardRows)
+            (void)m_cellStyles.removeLast();
         for (int i = 0; i < count; ++i) {
             int tag = 0;
-            TableStyleCellRead cell;
+            KtDbCellStyle cell;
             (void)filer->readInt32(&tag);
-            if ((es = tableStyleReadCell(filer, cell)) != Tavo::eOk)
+            if ((es = cell.dwgIn(filer)) != Tavo::eOk)
                 return es;
-            (void)filer->readInt32(&id);
-            (void)filer->readInt32(&tag);
-            (void)filer->readString(name);
+            (void)filer->readInt32(&cell.m_id);
+            (void)filer->readInt32(&cell.m_cellClass);
+            (void)filer->readString(cell.m_name);
             if ((es = filer->filerStatus()) != Tavo::eOk)
                 return es;
-            for (const TableStyleStandardCell &standard : kTableStyleStandardCells) {
-                if (standard.id == id) {
-                    m_textStyles[rowIndex(standard.rowType)] = cell.textStyle;
-                    m_textHeights[rowIndex(standard.rowType)] = cell.textHeight;
-                }
-            }
-        }
-        m_description = description;
-        if (flags == 0 || flags == 8)
-            m_flags = static_cast<std::uint32_t>(flags);
-        if (table.margins) {
-            m_horzCellMargin = table.left;
-            m_vertCellMargin = table.top;
+            // The standard styles keep their slots whatever order the file lists them in.
+            const int slot = cell.m_id == 3 ? 0 : cell.m_id == 1 ? 1 : cell.m_id == 2 ? 2 : -1;
+            if (slot >= 0 && slot < m_cellStyles.length())
+                m_cellStyles[slot] = cell;
+            else
+                (void)m_cellStyles.append(cell);
         }
         return Tavo::eOk;
     }
 
     short flow = 0;
     short flags = 0;
-    double horizontal = 0.0;
-    double vertical = 0.0;
-    bool suppressed = false;
-    (void)filer->readString(description);
+    (void)filer->readString(m_description);
     (void)filer->readInt16(&flow);
     (void)filer->readInt16(&flags);
-    (void)filer->readDouble(&horizontal);
-    (void)filer->readDouble(&vertical);
-    (void)filer->readBool(&suppressed);
-    (void)filer->readBool(&suppressed);
+    (void)filer->readDouble(&m_horzCellMargin);
+    (void)filer->readDouble(&m_vertCellMargin);
+    (void)filer->readBool(&m_titleSuppressed);
+    (void)filer->readBool(&m_headerSuppressed);
     if ((es = filer->filerStatus()) != Tavo::eOk)
         return es;
-    KtDbHardPointerId styles[3];
-    double heights[3] = {};
-    for (int slot = 0; slot < 3; ++slot) {
-        short word = 0;
-        bool on = false;
-        (void)filer->readHardPointerId(&styles[slot]);
-        (void)filer->readDouble(&heights[slot]);
-        (void)filer->readInt16(&word);
-        if (tableStyleReadColor(filer) != Tavo::eOk || tableStyleReadColor(filer) != Tavo::eOk)
-            return filer->filerStatus();
-        (void)filer->readBool(&on);
-        for (int grid = 0; grid < kTableStyleGridLines; ++grid) {
-            (void)filer->readInt16(&word);
-            (void)filer->readBool(&on);
-            if (tableStyleReadColor(filer) != Tavo::eOk)
-                return filer->filerStatus();
+    if (flow == 0 || flow == 1)
+        (void)setFlowDirection(static_cast<KtDb::FlowDirection>(flow));
+    m_bitFlags = static_cast<std::uint16_t>(flags);
+    // The older formats keep the table's margins only as these two.
+    m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginLeft)] = m_horzCellMargin;
+    m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginTop)] = m_vertCellMargin;
+    while (m_cellStyles.length() > kTableStyleStandardRows)
+        (void)m_cellStyles.removeLast();
+    for (int slot = 0; slot < kTableStyleStandardRows && slot < m_cellStyles.length(); ++slot) {
+        KtDbCellStyle &cell = m_cellStyles[slot];
+        KtDbHardPointerId textStyle;
+        short alignment = 0;
+        (void)filer->readHardPointerId(&textStyle);
+        cell.m_textStyle = textStyle;
+        (void)filer->readDouble(&cell.m_textHeight);
+        (void)filer->readInt16(&alignment);
+        cell.m_alignment = alignment;
+        tableStyleReadColor(filer, cell.m_contentColor);
+        tableStyleReadColor(filer, cell.m_backgroundColor);
+        (void)filer->readBool(&cell.m_backgroundFill);
+        for (KtDbTableGridLine &line : cell.m_gridLines) {
+            short weight = 0;
+            bool visible = true;
+            (void)filer->readInt16(&weight);
+            (void)filer->readBool(&visible);
+            line.m_lineWeight = weight;
+            line.m_visibility = visible ? KtDb::kVisible : KtDb::kInvisible;
+            tableStyleReadColor(filer, line.m_color);
         }
         if (version >= kTableStyleRowFormats) {
-            int value = 0;
-            KtString format;
-            (void)filer->readInt32(&value);
-            (void)filer->readInt32(&value);
-            (void)filer->readString(format);
+            (void)filer->readInt32(&cell.m_dataType);
+            (void)filer->readInt32(&cell.m_unitType);
+            (void)filer->readString(cell.m_format);
         }
         if ((es = filer->filerStatus()) != Tavo::eOk)
             return es;
     }
-    m_description = description;
-    m_flags = static_cast<std::uint16_t>(flags);
-    m_horzCellMargin = horizontal;
-    m_vertCellMargin = vertical;
-    for (int slot = 0; slot < 3; ++slot) {
-        const int row = rowIndex(kTableStyleStandardCells[slot].rowType);
-        m_textStyles[row] = styles[slot];
-        m_textHeights[row] = heights[slot];
-    }
     return Tavo::eOk;
+}
+
+// ---- DXF -------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTableStyleImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const int version = tableStyleDxfVersion(filer);
+    (void)filer->writeString(100, L"AcDbTableStyle");
+    (void)filer->writeString(3, m_description);
+    (void)filer->writeInt16(70, static_cast<short>(m_flowWord));
+    (void)filer->writeInt16(71, static_cast<short>(m_bitFlags));
+    (void)filer->writeDouble(40, m_horzCellMargin);
+    (void)filer->writeDouble(41, m_vertCellMargin);
+    (void)filer->writeInt8(280, m_titleSuppressed ? 1 : 0);
+    (void)filer->writeInt8(281, m_headerSuppressed ? 1 : 0);
+    for (int slot = 0; slot < kTableStyleStandardRows && slot < m_cellStyles.length(); ++slot) {
+        const KtDbCellStyle &cell = m_cellStyles[slot];
+        (void)filer->writeString(7, tableStyleTextStyleName(cell.m_textStyle));
+        (void)filer->writeDouble(140, cell.m_textHeight);
+        (void)filer->writeInt16(170, static_cast<short>(cell.m_alignment));
+        (void)cell.m_contentColor.dxfOut(filer, 0);
+        (void)cell.m_backgroundColor.dxfOut(filer, 1);
+        (void)filer->writeInt8(283, cell.m_backgroundFill ? 1 : 0);
+        if (version >= kTableStyleRowFormats) {
+            (void)filer->writeInt32(90, cell.m_dataType);
+            (void)filer->writeInt32(91, cell.m_unitType);
+            (void)filer->writeString(1, cell.m_format);
+        }
+        for (int i = 0; i < KtDbCellStyle::kGridLineCount; ++i) {
+            const KtDbTableGridLine &line = cell.m_gridLines[i];
+            (void)filer->writeInt16(short(274 + i), static_cast<short>(line.m_lineWeight));
+            (void)filer->writeInt8(short(284 + i), line.m_visibility == KtDb::kVisible ? 1 : 0);
+            (void)line.m_color.dxfOut(filer, 2 + i);
+        }
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbTableStyleImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(L"AcDbTableStyle"))
+        return Tavo::eOk;
+    KtDbDatabase *db = filer->database();
+    int rowsSeen = 0;
+    int row = 0;
+    bool marginsRead = false;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        const int code = rb.restype;
+        // Rows beyond the standard three are not the DXF record's.
+        KtDbCellStyle *cell =
+                row >= 0 && row < kTableStyleStandardRows && row < m_cellStyles.length()
+                        ? &m_cellStyles[row]
+                        : nullptr;
+        if (code == 7) {
+            row = rowsSeen++;
+            cell = row < kTableStyleStandardRows && row < m_cellStyles.length() ? &m_cellStyles[row]
+                                                                                : nullptr;
+            if (cell && db) {
+                const KtDbObjectId id = tableStyleFindTextStyle(db, rb.resval.rstring);
+                if (!id.isNull())
+                    cell->m_textStyle = id;
+            }
+            continue;
+        }
+        if (code >= 62 && code <= 69) {
+            (void)filer->pushBackItem();
+            KtCmColor color;
+            (void)color.dxfIn(filer, code - 62);
+            if (!cell)
+                continue;
+            if (code == 62)
+                cell->m_contentColor = color;
+            else if (code == 63)
+                cell->m_backgroundColor = color;
+            else
+                cell->m_gridLines[code - 64].m_color = color;
+            continue;
+        }
+        if (code >= 274 && code <= 279) {
+            if (cell)
+                cell->m_gridLines[code - 274].m_lineWeight = rb.resval.rint;
+            continue;
+        }
+        if (code >= 284 && code <= 289) {
+            if (cell)
+                cell->m_gridLines[code - 284].m_visibility =
+                        rb.resval.rint != 0 ? KtDb::kVisible : KtDb::kInvisible;
+            continue;
+        }
+        switch (code) {
+        case 3:
+            m_description = rb.resval.rstring ? rb.resval.rstring : L"";
+            break;
+        case 70:
+            if (rb.resval.rint == 0 || rb.resval.rint == 1)
+                (void)setFlowDirection(static_cast<KtDb::FlowDirection>(rb.resval.rint));
+            break;
+        case 71:
+            m_bitFlags = static_cast<std::uint16_t>(rb.resval.rint);
+            break;
+        case 40:
+            m_horzCellMargin = rb.resval.rreal;
+            marginsRead = true;
+            break;
+        case 41:
+            m_vertCellMargin = rb.resval.rreal;
+            marginsRead = true;
+            break;
+        case 280:
+            m_titleSuppressed = rb.resval.rint != 0;
+            break;
+        case 281:
+            m_headerSuppressed = rb.resval.rint != 0;
+            break;
+        case 140:
+            if (cell)
+                cell->m_textHeight = rb.resval.rreal;
+            break;
+        case 170:
+            if (cell)
+                cell->m_alignment = rb.resval.rint;
+            break;
+        case 283:
+            if (cell)
+                cell->m_backgroundFill = rb.resval.rint != 0;
+            break;
+        case 90:
+            if (cell)
+                cell->m_dataType = rb.resval.rlong;
+            break;
+        case 91:
+            if (cell)
+                cell->m_unitType = rb.resval.rlong;
+            break;
+        case 1:
+            if (cell)
+                cell->m_format = rb.resval.rstring ? rb.resval.rstring : L"";
+            break;
+        default:
+            break;
+        }
+    }
+    if (marginsRead) {
+        m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginLeft)] = m_horzCellMargin;
+        m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginTop)] = m_vertCellMargin;
+    }
+    return filer->filerStatus();
 }
