@@ -1,1 +1,4 @@
 // KtFieldFormatUtility
+#include "KtFieldFormatUtility.h"
+
+#include "KtValue.h"

@@ -1,1 +1,2 @@
 // KtValueFiling
+#include "KtValueImp.h"
