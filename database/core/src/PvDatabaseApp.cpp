@@ -67,6 +67,9 @@
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
+#include "KtDbFieldList.h"
 #include "KtDbFilerController.h"
 #include "KtDbFilter.h"
 #include "KtDbFrame.h"
@@ -363,6 +366,11 @@ void dbAppRegisterDbClasses()
     // The breaks of dimensions, in their extension dictionaries.
     KtDbBreakData::rxInit();
     KtDbBreakPointRef::rxInit();
+    // The field engine and the interfaces of field evaluators.
+    KtFdFieldEngine::rxInit();
+    KtFdFieldEvaluator::rxInit();
+    KtFdFieldEvaluatorLoader::rxInit();
+    KtFdFieldResult::rxInit();
     KtRxEventReactor::rxInit();
     KtEditorReactor::rxInit();
     KtDbFcf::rxInit();
@@ -373,6 +381,8 @@ void dbAppRegisterDbClasses()
     KtDbAttribute::rxInit();
     KtDbAttributeDefinition::rxInit();
     KtDbHatch::rxInit();
+    KtDbField::rxInit();
+    KtFdFieldValue::rxInit();
     KtDbGroup::rxInit();
     KtDbMInsertBlock::rxInit();
     KtDbSpline::rxInit();
@@ -404,6 +414,7 @@ void dbAppRegisterDbClasses()
     KtDbSpatialIndex::rxInit();
     KtDbLayerIndex::rxInit();
     KtDbLayerFilter::rxInit();
+    KtDbFieldList::rxInit();
     KtDbProxyObject::rxInit();
     KtDbProxyEntity::rxInit();
     KtDbUndeadObject::rxInit();
@@ -539,6 +550,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbUndeadObject::desc());
     doomed.push_back(KtDbProxyEntity::desc());
     doomed.push_back(KtDbProxyObject::desc());
+    doomed.push_back(KtDbFieldList::desc());
     doomed.push_back(KtDbLayerFilter::desc());
     doomed.push_back(KtDbLayerIndex::desc());
     doomed.push_back(KtDbSpatialIndex::desc());
@@ -569,6 +581,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbSpline::desc());
     doomed.push_back(KtDbMInsertBlock::desc());
     doomed.push_back(KtDbGroup::desc());
+    doomed.push_back(KtFdFieldValue::desc());
+    doomed.push_back(KtDbField::desc());
     doomed.push_back(KtDbHatch::desc());
     doomed.push_back(KtDbAttributeDefinition::desc());
     doomed.push_back(KtDbAttribute::desc());
@@ -639,6 +653,10 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbLayerTable::desc());
     doomed.push_back(KtDbBlockTable::desc());
     doomed.push_back(KtDbSymbolTable::desc());
+    doomed.push_back(KtFdFieldResult::desc());
+    doomed.push_back(KtFdFieldEvaluatorLoader::desc());
+    doomed.push_back(KtFdFieldEvaluator::desc());
+    doomed.push_back(KtFdFieldEngine::desc());
     doomed.push_back(KtDbXrecord::desc());
     doomed.push_back(KtDbVisualStyle::desc());
     doomed.push_back(KtDbTableStyle::desc());
@@ -919,6 +937,8 @@ bool PvDatabaseApp::initProtocolExt()
     KtDbAnnotativeObjectPEImp::addExtensions();
     ktdbAddObjectContextExtensions();
     KtDbEntityHyperlinkPE::addExtensions();
+    // Objects and texts find their fields through the operations the fields module installs.
+    ktdbFieldsStartUp();
     return true;
 }
 
@@ -933,6 +953,7 @@ void PvDatabaseApp::uninitProtocolExt()
     KtDbAnnotativeObjectPEImp::removeExtensions();
     KtDbCurvePE::removeExtensions();
     ktdbRemoveObjectContextExtensions();
+    ktdbFieldsShutDown();
     KtDbEntityHyperlinkPE::removeExtensions();
 }
 
