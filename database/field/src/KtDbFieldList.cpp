@@ -187,14 +187,18 @@ Tavo::ErrorStatus KtDbFieldListImp::dxfInFields(KtDbDxfFiler *filer)
         return Tavo::eOk;
     m_fieldIds.removeAll();
     resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype != 330)
-            continue;
-        KtDbObjectId id;
-        if (rb.resval.rlname[0] != 0)
-            (void)ktdbGetObjectId(id, rb.resval.rlname);
-        if (id.isValid() && !m_fieldIds.contains(id))
-            m_fieldIds.append(id);
-    }
+    // The closing marker of the list's own class is a boundary where the filer halts; the
+    // groups of the object go on after it.
+    do {
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype != 330)
+                continue;
+            KtDbObjectId id;
+            if (rb.resval.rlname[0] != 0)
+                (void)ktdbGetObjectId(id, rb.resval.rlname);
+            if (id.isValid() && !m_fieldIds.contains(id))
+                m_fieldIds.append(id);
+        }
+    } while (filer->atSubclassData(kFieldListMarker));
     return Tavo::eOk;
 }
