@@ -47,6 +47,17 @@ void cellsClearLink(KtDbCellData &cell)
     cell.m_linkColumnCount = 0;
 }
 
+// The class-tested open; a class not registered opens nothing, since an open without a class
+// would hand out an object of any kind.
+Tavo::ErrorStatus cellsOpenAs(KtDbObject *&object, const KtDbObjectId &id, KtDb::OpenMode mode,
+                              const KtRxClass *cls)
+{
+    object = nullptr;
+    if (!cls)
+        return Tavo::eNotThatKindOfClass;
+    return ktdbOpenKtDbObject(object, id, mode, cls);
+}
+
 // Closes an object opened here when the scope ends.
 struct CellsCloser
 {
@@ -245,7 +256,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::getDataLink(int row, int col, KtDbData
     dataLink = nullptr;
     KtDbObject *object = nullptr;
     const Tavo::ErrorStatus es =
-            ktdbOpenKtDbObject(object, getDataLink(row, col), mode, KtDbDataLink::desc());
+            cellsOpenAs(object, getDataLink(row, col), mode, KtDbDataLink::desc());
     if (es == Tavo::eOk)
         dataLink = KtDbDataLink::cast(object);
     return es;
@@ -498,7 +509,7 @@ KtString KtDbLinkedTableDataImp::dataFormat(int row, int col) const
         && cell->m_state != kCellFormatLockedOnly) {
         KtDbObject *object = nullptr;
         if (!m_tableStyleId.isNull()
-            && ktdbOpenKtDbObject(object, m_tableStyleId, KtDb::kForRead, KtDbTableStyle::desc())
+            && cellsOpenAs(object, m_tableStyleId, KtDb::kForRead, KtDbTableStyle::desc())
                        == Tavo::eOk) {
             CellsCloser closer{object};
             const KtString name = cellStyle(row, col);
@@ -697,8 +708,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::getField(int row, int col, int index, 
         || content->m_objectId.isNull())
         return Tavo::eInvalidInput;
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es =
-            ktdbOpenKtDbObject(object, content->m_objectId, mode, KtDbField::desc());
+    const Tavo::ErrorStatus es = cellsOpenAs(object, content->m_objectId, mode, KtDbField::desc());
     if (es == Tavo::eOk)
         field = KtDbField::cast(object);
     return es;
@@ -749,8 +759,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::setBlockTableRecordId(int row, int col
         return Tavo::eOk;
 
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, blockId, KtDb::kForRead, KtDbBlockTableRecord::desc())
-        != Tavo::eOk)
+    if (cellsOpenAs(object, blockId, KtDb::kForRead, KtDbBlockTableRecord::desc()) != Tavo::eOk)
         return Tavo::eOk;
     CellsCloser closeRecord{object};
     auto *record = KtDbBlockTableRecord::cast(object);
@@ -869,8 +878,7 @@ KtString KtDbLinkedTableDataImp::cellStyle(int row, int col) const
         id = cell->m_cellStyleId;
     }
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, m_tableStyleId, KtDb::kForRead, KtDbTableStyle::desc())
-        != Tavo::eOk)
+    if (cellsOpenAs(object, m_tableStyleId, KtDb::kForRead, KtDbTableStyle::desc()) != Tavo::eOk)
         return KtString();
     CellsCloser closer{object};
     return KtDbTableStyle::cast(object)->cellStyleName(id);
@@ -881,8 +889,7 @@ void KtDbLinkedTableDataImp::setCellStyle(int row, int col, const wchar_t *name)
     if (m_tableStyleId.isNull())
         return;
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, m_tableStyleId, KtDb::kForRead, KtDbTableStyle::desc())
-        != Tavo::eOk)
+    if (cellsOpenAs(object, m_tableStyleId, KtDb::kForRead, KtDbTableStyle::desc()) != Tavo::eOk)
         return;
     CellsCloser closer{object};
     const KtDbTableStyle *style = KtDbTableStyle::cast(object);
