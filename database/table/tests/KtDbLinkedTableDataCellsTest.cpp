@@ -32,6 +32,12 @@ std::wstring cellsText(const KtString &text)
     return text.kwszPtr() ? text.kwszPtr() : L"";
 }
 
+bool cellsHolds(const KtValue &value, int expected)
+{
+    int held = 0;
+    return value.dataType() == KtValue::kLong && value.get(held) && held == expected;
+}
+
 class KtDbLinkedTableDataCellsTest : public ::testing::Test
 {
 protected:
@@ -155,7 +161,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, CustomDataAddressesColumnsRowsAndCells)
     KtValue w;
     EXPECT_EQ(m_table.setCustomData(-1, 2, L"k", &v), Tavo::eOk);
     EXPECT_EQ(m_table.getCustomData(-1, 2, L"k", &w), Tavo::eOk);
-    EXPECT_TRUE(w == v);
+    EXPECT_TRUE(cellsHolds(w, 42));
     EXPECT_EQ(m_table.getCustomData(-1, 2, L"K", nullptr), Tavo::eInvalidInput);
     EXPECT_EQ(m_table.getCustomData(-1, 1, L"k", nullptr), Tavo::eInvalidInput);
 
@@ -347,7 +353,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, ValuesFieldsAndBlocksMarkTheContentType)
     ASSERT_EQ(m_table.setValue(0, 0, KtValue(L"v")), Tavo::eOk);
     KtValue value;
     EXPECT_EQ(m_table.getValue(0, 0, value), Tavo::eOk);
-    EXPECT_TRUE(value == KtValue(L"v"));
+    EXPECT_EQ(std::wstring(value.format()), L"v");
     EXPECT_EQ(m_table.getValue(0, 0, 1, KtValue::kFormatOptionNone, value), Tavo::eKeyNotFound);
     EXPECT_EQ(m_table.setValue(0, 0, 1, KtValue(1), KtValue::kParseOptionNone),
               Tavo::eInvalidInput);
@@ -362,7 +368,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, ValuesFieldsAndBlocksMarkTheContentType)
     EXPECT_EQ(m_table.contentType(0, 0), KtDb::kCellContentTypeField);
     EXPECT_EQ(m_table.getFieldId(0, 0), someId);
     EXPECT_EQ(cellsText(m_table.getText(0, 0)), L"");
-    EXPECT_TRUE(cell(0, 0).m_contents[0].m_value == KtValue(L"v"));
+    EXPECT_EQ(std::wstring(cell(0, 0).m_contents[0].m_value.format()), L"v");
     EXPECT_EQ(m_table.setFieldId(0, 1, someId), Tavo::eInvalidInput);
     KtDbField *field = nullptr;
     EXPECT_EQ(m_table.getField(0, 0, 0, field, KtDb::kForRead), Tavo::eNotThatKindOfClass);

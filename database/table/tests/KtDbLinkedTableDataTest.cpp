@@ -3,6 +3,7 @@
 
 #include "KtDbLinkedTableData.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbLinkedTableDataImp.h"
 #include "KtDbPredefinedClasses.h"
@@ -102,12 +103,6 @@ protected:
     }
 };
 
-void PrintTo(const KtCellRange &range, std::ostream *out)
-{
-    *out << "(" << range.m_topRow << ", " << range.m_leftColumn << ", " << range.m_bottomRow << ", "
-         << range.m_rightColumn << ")";
-}
-
 } // namespace
 
 TEST_F(KtDbLinkedTableDataTest, ClassesRegisterAsTheDrawingFormatNamesThem)
@@ -185,11 +180,16 @@ TEST_F(KtDbLinkedTableDataTest, LinkedDataFilesNameAndDescription)
         EXPECT_EQ(linkedText(back.description()), L"from the sheet \u00e9");
     }
 
-    KtDbLinkedData source;
-    (void)source.setName(L"n");
-    (void)source.setDescription(L"d");
+    // The common groups are written only for an object of a database.
+    KtDbDatabase db(false, true);
+    auto *source = new KtDbLinkedData;
+    ASSERT_EQ(db.addKtDbObject(source), Tavo::eOk);
+    (void)source->setName(L"n");
+    (void)source->setDescription(L"d");
     LinkedDataDxfFiler dxf;
-    ASSERT_EQ(source.dxfOutFields(&dxf), Tavo::eOk);
+    ASSERT_EQ(source->dxfOutFields(&dxf), Tavo::eOk);
+    ASSERT_EQ(source->close(), Tavo::eOk);
+    ASSERT_GE(dxf.groups.size(), 3u);
     const std::vector<std::pair<short, std::wstring>> tail(dxf.groups.end() - 3, dxf.groups.end());
     const std::vector<std::pair<short, std::wstring>> expected = {
             {100, L"AcDbLinkedData"}, {1, L"n"}, {300, L"d"}};
