@@ -10,6 +10,9 @@
 #include "KtDbLinkedTableDataImp.h"
 #include "KtDbTableStyle.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 
@@ -45,6 +48,13 @@ void cellsClearLink(KtDbCellData &cell)
     cell.m_dataLinkId = KtDbObjectId();
     cell.m_linkRowCount = 0;
     cell.m_linkColumnCount = 0;
+}
+
+// The last index of a block of count lines from first, kept inside the 32-bit range.
+int cellsLastOf(int first, std::int32_t count)
+{
+    const std::int64_t last = std::int64_t(first) + count - 1;
+    return int(std::max<std::int64_t>(std::min<std::int64_t>(last, INT32_MAX), INT32_MIN));
 }
 
 // The class-tested open; a class not registered opens nothing, since an open without a class
@@ -219,8 +229,10 @@ const KtDbCellData *KtDbLinkedTableDataImp::getMainLinkedCell(int &row, int &col
     for (int i = row; i >= 0; --i) {
         for (int j = col; j >= 0; --j) {
             const KtDbCellData *anchor = getCell(i, j);
-            if (anchor && anchor->m_linkAnchor != 0 && row < i + anchor->m_linkRowCount
-                && col < j + anchor->m_linkColumnCount) {
+            // The counts come from files: summed wide so that no count can overflow.
+            if (anchor && anchor->m_linkAnchor != 0
+                && row < std::int64_t(i) + anchor->m_linkRowCount
+                && col < std::int64_t(j) + anchor->m_linkColumnCount) {
                 row = i;
                 col = j;
                 return anchor;
@@ -308,8 +320,8 @@ KtCellRange KtDbLinkedTableDataImp::getDataLinkRange(int row, int col) const
     const KtDbCellData *anchor = getMainLinkedCell(row, col);
     if (!anchor)
         return KtCellRange();
-    return KtCellRange(row, col, row + anchor->m_linkRowCount - 1,
-                       col + anchor->m_linkColumnCount - 1);
+    return KtCellRange(row, col, cellsLastOf(row, anchor->m_linkRowCount),
+                       cellsLastOf(col, anchor->m_linkColumnCount));
 }
 
 Tavo::ErrorStatus KtDbLinkedTableDataImp::removeDataLink(int row, int col)
@@ -318,11 +330,11 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::removeDataLink(int row, int col)
     const KtDbCellData *anchor = getMainLinkedCell(row, col);
     if (!anchor)
         return Tavo::eOk;
-    const int rowCount = anchor->m_linkRowCount;
-    const int colCount = anchor->m_linkColumnCount;
     // The counts come from the file: only cells inside the table are touched.
-    for (int r = row; r < row + rowCount && r < rows(); ++r) {
-        for (int c = col; c < col + colCount; ++c) {
+    const int lastRow = std::min(cellsLastOf(row, anchor->m_linkRowCount), rows() - 1);
+    const int lastCol = std::min(cellsLastOf(col, anchor->m_linkColumnCount), columns() - 1);
+    for (int r = row; r <= lastRow; ++r) {
+        for (int c = col; c <= lastCol; ++c) {
             if (KtDbCellData *cell = getCell(r, c))
                 cellsClearLink(*cell);
         }

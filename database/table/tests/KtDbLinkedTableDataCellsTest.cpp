@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -243,6 +244,19 @@ TEST_F(KtDbLinkedTableDataCellsTest, DataLinksLiveInTheAnchorCell)
     EXPECT_EQ(m_table.setDataLink(corner, linkId, true), Tavo::eNotImplementedYet);
     EXPECT_EQ(m_table.updateDataLink(KtDb::kUpdateDirectionSourceToData, KtDb::kUpdateOptionNone),
               Tavo::eNotImplementedYet);
+
+    // Counts of a damaged file reach no further than the table.
+    KtDbCellData &wide = cell(3, 2);
+    wide.m_linkAnchor = 3;
+    wide.m_state = KtDb::kCellStateLinked;
+    wide.m_linkRowCount = INT32_MAX;
+    wide.m_linkColumnCount = INT32_MAX;
+    cell(4, 3).m_state = KtDb::kCellStateLinked;
+    EXPECT_TRUE(m_table.isLinked(4, 3));
+    EXPECT_EQ(m_table.getDataLinkRange(4, 3), KtCellRange(3, 2, INT32_MAX, INT32_MAX));
+    EXPECT_EQ(m_table.removeDataLink(4, 3), Tavo::eOk);
+    EXPECT_EQ(wide.m_linkAnchor, 0);
+    EXPECT_EQ(m_table.cellState(4, 3), KtDb::kCellStateNone);
 
     cell(3, 0).m_state = KtDb::kCellStateLinked | 0x20;
     EXPECT_EQ(m_table.removeDataLink(), Tavo::eOk);
