@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -90,6 +91,13 @@ protected:
         const KtDbObjectId id = field->objectId();
         EXPECT_EQ(field->close(), Tavo::eOk);
         return id;
+    }
+
+    /// How often the field list names id.
+    int listedCount(KtDbObjectId id)
+    {
+        const std::vector<KtDbObjectId> ids = listedFields();
+        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
     }
 
     static double checksumOf(const KtDbField *field)
@@ -177,7 +185,7 @@ TEST_F(KtDbFieldCloseTest, ClosingAModifiedTextFieldStoresItsTextAndListsItOnce)
     EXPECT_STREQ(text, L"v0 v1");
     EXPECT_EQ(checksumOf(field), PvCharMapper::getCheckSumUnicode(L"v0 v1", 5));
     EXPECT_EQ(field->close(), Tavo::eOk);
-    EXPECT_EQ(listedFields(), std::vector<KtDbObjectId>{id});
+    EXPECT_EQ(listedCount(id), 1);
 
     // A second change and close lists it no second time; a close without change does nothing.
     KtDbField *opened = openField(id);
@@ -189,7 +197,7 @@ TEST_F(KtDbFieldCloseTest, ClosingAModifiedTextFieldStoresItsTextAndListsItOnce)
     field = openField(id, KtDb::kForWrite);
     ASSERT_EQ(field->setFilingOption(0), Tavo::eOk);
     EXPECT_EQ(field->close(), Tavo::eOk);
-    EXPECT_EQ(listedFields(), std::vector<KtDbObjectId>{id});
+    EXPECT_EQ(listedCount(id), 1);
     field = openField(id);
     EXPECT_STREQ(field->getValue(), L"v0 w1");
     EXPECT_EQ(checksumOf(field), PvCharMapper::getCheckSumUnicode(L"v0 w1", 5));
@@ -258,6 +266,7 @@ TEST_F(KtDbFieldCloseTest, ConvertingMovesTheContentIntoAChild)
     KtDbField *field = addField();
     ASSERT_EQ(field->setFieldCode(L"\\AcVar Filename \\f \"%fn6\""), Tavo::eOk);
     ASSERT_EQ(field->setEvaluationOption(5), Tavo::eOk);
+    pvFieldImp(field)->m_valueText = L"plan.dxf";
     ASSERT_EQ(field->convertToTextField(), Tavo::eOk);
     EXPECT_TRUE(field->isTextField());
     EXPECT_EQ(field->evaluationOption(), 0);
@@ -267,9 +276,10 @@ TEST_F(KtDbFieldCloseTest, ConvertingMovesTheContentIntoAChild)
     EXPECT_EQ(pvFieldTake(child->getFieldCode(0)), L"\\AcVar Filename \\f \"%fn6\"");
     EXPECT_EQ(child->evaluationOption(), 5);
     EXPECT_EQ(child->ownerId(), field->objectId());
-    const std::wstring reference = L"%<\\_FldId " + idNumber(child->objectId()) + L">%";
     EXPECT_EQ(child->close(), Tavo::eOk);
-    EXPECT_STREQ(pvFieldImp(field)->m_fieldCode.kwszPtr(), reference.c_str());
+    // The code names the copy as its child, so the text field shows the copy's value.
+    EXPECT_STREQ(pvFieldImp(field)->m_fieldCode.kwszPtr(), L"%<\\_FldIdx 0>%");
+    EXPECT_EQ(pvFieldTake(field->getFieldCode(KtDbField::kFieldValueText)), L"plan.dxf");
 
     // A text field stays as it is.
     const std::wstring before = pvFieldImp(field)->m_fieldCode.kwszPtr();

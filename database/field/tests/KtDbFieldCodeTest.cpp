@@ -144,6 +144,24 @@ TEST_F(KtDbFieldCodeTest, TheEvaluatorAndTheFormatComeFromTheCode)
     EXPECT_STREQ(escaped.getFormat(), L"a\\\"b");
 }
 
+TEST_F(KtDbFieldCodeTest, AFieldWithoutValueShowsDashes)
+{
+    // Not yet evaluated, empty value text, empty formatted value.
+    KtDbField field;
+    EXPECT_EQ(codeOf(&field, KtDbField::kFieldValueText), L"----");
+    EXPECT_EQ(codeOf(&field, KtDbField::kFieldValueText | KtDbField::kFieldWithMarkers),
+              L"%<---->%");
+    wchar_t *value = nullptr;
+    ASSERT_EQ(field.getValue(value), Tavo::eOk);
+    EXPECT_EQ(pvFieldTake(value), L"----");
+
+    // Without evaluator the stored text is what shows, also when it is empty.
+    ASSERT_EQ(field.setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+    EXPECT_EQ(codeOf(&field, KtDbField::kFieldValueText), L"");
+    pvFieldImp(&field)->m_valueText = L"plan.dxf";
+    EXPECT_EQ(codeOf(&field, KtDbField::kFieldValueText), L"plan.dxf");
+}
+
 TEST_F(KtDbFieldCodeTest, TheFormsOfTheCode)
 {
     KtDbField *field = addField();
@@ -159,9 +177,6 @@ TEST_F(KtDbFieldCodeTest, TheFormsOfTheCode)
             {"stored", 0, L"\\AcVar Filename \\f \"%fn6\""},
             {"no options", KtDbField::kFieldNoOptions, L"Filename"},
             {"with markers", KtDbField::kFieldWithMarkers, L"%<\\AcVar Filename \\f \"%fn6\">%"},
-            {"empty value text", KtDbField::kFieldValueText, L"----"},
-            {"value text with markers", KtDbField::kFieldValueText | KtDbField::kFieldWithMarkers,
-             L"%<---->%"},
             {"reference", KtDbField::kFieldReference, reference},
             {"reference with markers", KtDbField::kFieldReference | KtDbField::kFieldWithMarkers,
              reference},
@@ -180,9 +195,6 @@ TEST_F(KtDbFieldCodeTest, TheFormsOfTheCode)
     EXPECT_EQ(codeOf(field, KtDbField::kFieldReference), reference);
     ASSERT_EQ(field->setFieldCode(L"x"), Tavo::eOk);
     EXPECT_EQ(codeOf(field, KtDbField::kFieldWithMarkers), L"%<x>%");
-    wchar_t *value = nullptr;
-    ASSERT_EQ(field->getValue(value), Tavo::eOk);
-    EXPECT_EQ(pvFieldTake(value), L"----");
     EXPECT_EQ(field->close(), Tavo::eOk);
 }
 

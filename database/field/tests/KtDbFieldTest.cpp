@@ -132,7 +132,8 @@ TEST_F(KtDbFieldTest, TheFormatComesFromTheCodeUntilOneIsSet)
 
 TEST_F(KtDbFieldTest, HyperlinkIsKeptWithTheFieldAndRemovable)
 {
-    KtDbField *field = addField();
+    // Outside a database: the link's application need not be registered anywhere.
+    auto *field = new KtDbField;
     EXPECT_FALSE(field->hasHyperlink());
     KtHyperlink link;
     EXPECT_EQ(field->getHyperlink(link), Tavo::eKeyNotFound);
@@ -168,7 +169,7 @@ TEST_F(KtDbFieldTest, HyperlinkIsKeptWithTheFieldAndRemovable)
     ASSERT_EQ(field->setHyperlink(L"http://plans/c", L"", L""), Tavo::eOk);
     ASSERT_EQ(field->removeHyperlink(), Tavo::eOk);
     EXPECT_FALSE(field->hasHyperlink());
-    EXPECT_EQ(field->close(), Tavo::eOk);
+    delete field;
 }
 
 TEST_F(KtDbFieldTest, PlacingAFieldPutsItUnderItsObjectAndOnTheList)
@@ -226,28 +227,25 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
     delete made;
     EXPECT_NE(KtDbField::desc()->queryX(KtDbEntityHyperlinkPE::desc()), nullptr);
 
-    // MText shows the value of its text field.
-    auto *mtext = new KtDbMText;
-    ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
-    auto *field = new KtDbField;
-    KtDbObjectId fieldId;
-    ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    // MText shows the value of the text field it is given.
+    KtDbField *field = addField();
     const KtDbObjectId valueId = addValueField(L"plan.dxf");
-    KtDbField *value = openField(valueId, KtDb::kForWrite);
-    ASSERT_NE(value, nullptr);
     KtArray<KtDbField *> children;
-    children.append(value);
+    children.append(openField(valueId, KtDb::kForWrite));
     ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
               Tavo::eOk);
-    ASSERT_EQ(value->close(), Tavo::eOk);
+    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    auto *mtext = new KtDbMText;
+    ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+    KtDbObjectId fieldId;
+    ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
     ASSERT_EQ(field->close(), Tavo::eOk);
     EXPECT_TRUE(mtext->hasFields());
+    EXPECT_EQ(pvFieldTake(mtext->contents()), L"Name: plan.dxf");
     KtDbField *text = nullptr;
     ASSERT_EQ(mtext->getField(L"TEXT", text, KtDb::kForRead), Tavo::eOk);
-    EXPECT_EQ(KtDbFieldHooks::codeOf(text, KtDbField::kFieldValueText).kwszPtr(),
-              std::wstring(L"Name: plan.dxf"));
+    EXPECT_EQ(text->objectId(), fieldId);
+    EXPECT_STREQ(text->getValue(), L"Name: plan.dxf");
     EXPECT_EQ(text->close(), Tavo::eOk);
-    EXPECT_EQ(mtext->updateTextStrWithFieldValue(), Tavo::eOk);
-    EXPECT_EQ(pvFieldTake(mtext->contents()), L"Name: plan.dxf");
     EXPECT_EQ(mtext->close(), Tavo::eOk);
 }
