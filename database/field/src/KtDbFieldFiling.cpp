@@ -119,9 +119,9 @@ KtString fieldFilingDatePicture(std::time_t when, const wchar_t *picture)
     if (!gmtime_r(&when, &parts))
         return KtString();
     KtString out;
-    auto number = [&out](long long value, int digits) {
+    auto number = [&out](int value, int digits) {
         KtString text;
-        text.format(digits == 2 ? L"%02lld" : L"%lld", value);
+        text.format(digits == 2 ? L"%02d" : L"%d", value);
         out.append(text);
     };
     // count 0: the whole name.
@@ -159,7 +159,7 @@ KtString fieldFilingDatePicture(std::time_t when, const wchar_t *picture)
             if (run <= 2)
                 number((parts.tm_year + 1900) % 100, 2);
             else
-                number(parts.tm_year + 1900LL, 1);
+                number(parts.tm_year + 1900, 1);
             break;
         case L'h':
             number(hour12, std::min(run, 2));

@@ -30,7 +30,8 @@
 
 namespace {
 
-const char *const kFieldDrawingCorpusFile = "dxf/ezdxf/examples_dxf__mtext_complex_inline_codes.dxf";
+const char *const kFieldDrawingCorpusFile =
+        "dxf/ezdxf/examples_dxf__mtext_complex_inline_codes.dxf";
 
 KtDbFieldImp &fieldDrawingImp(KtDbField *field)
 {
@@ -130,7 +131,8 @@ TEST_F(KtDbFieldDrawingTest, TheCorpusTextFieldsSurviveDxfAndDwgSaves)
     int texts = 0;
     int variables = 0;
     for (const auto &field : before.fields) {
-        if (field.second.rfind(L"_text|", 0) == 0 && field.second.find(L"|1|") != std::wstring::npos)
+        if (field.second.rfind(L"_text|", 0) == 0
+            && field.second.find(L"|1|") != std::wstring::npos)
             ++texts;
         if (field.second
             == L"AcVar|\\AcVar Filename \\f \"%fn6\"|mtext_complex_inline_codes.dxf|0|Variable;")
@@ -144,13 +146,15 @@ TEST_F(KtDbFieldDrawingTest, TheCorpusTextFieldsSurviveDxfAndDwgSaves)
         EXPECT_EQ(before.fields.count(handle), 1u) << handle;
     EXPECT_EQ(before.texts.size(), 8u);
     for (const auto &text : before.texts)
-        EXPECT_NE(text.second.find(L"Filename: mtext_complex_inline_codes.dxf"), std::wstring::npos);
+        EXPECT_NE(text.second.find(L"Filename: mtext_complex_inline_codes.dxf"),
+                  std::wstring::npos);
 
     struct Case
     {
         const char *name;
         bool dwg;
     };
+
     for (const Case c : {Case{"DXF", false}, Case{"DWG 2013", true}}) {
         SCOPED_TRACE(c.name);
         const std::wstring path = tempPath("fieldcorpus", c.dwg ? ".dwg" : ".dxf");
@@ -222,7 +226,8 @@ TEST_F(KtDbFieldDrawingTest, ASavedDrawingShowsItsOwnFileTimeAndSize)
     (void)number.set(7);
     (void)fieldDrawingVariable(*db, L"SAVED", L"\\AcVar SaveDate \\f \"M/d/yyyy\"", saveDate,
                                L"1/1/1970");
-    (void)fieldDrawingVariable(*db, L"CREATED", L"\\AcVar CreateDate \\f \"dddd, MMMM d, yyyy h:mm:ss tt\"",
+    (void)fieldDrawingVariable(*db, L"CREATED",
+                               L"\\AcVar CreateDate \\f \"dddd, MMMM d, yyyy h:mm:ss tt\"",
                                createDate, L"then");
     (void)fieldDrawingVariable(*db, L"SIZE", L"\\AcVar Filesize", fileSize, L"0.00");
     (void)fieldDrawingVariable(*db, L"NUMBER", L"\\AcVar SaveDate", number, L"kept");
@@ -248,7 +253,8 @@ TEST_F(KtDbFieldDrawingTest, ASavedDrawingShowsItsOwnFileTimeAndSize)
         ASSERT_EQ(read.readDwgFile(path.c_str()), Tavo::eOk);
         EXPECT_EQ(fieldDrawingValueText(read, L"SAVED"), L"3/5/2024");
         EXPECT_EQ(fieldDrawingValueText(read, L"CREATED"), L"Tuesday, March 5, 2024 2:20:30 PM");
-        EXPECT_EQ(fieldDrawingValueText(read, L"SIZE"), std::wstring(size, size + std::strlen(size)));
+        EXPECT_EQ(fieldDrawingValueText(read, L"SIZE"),
+                  std::wstring(size, size + std::strlen(size)));
         EXPECT_EQ(fieldDrawingValueText(read, L"NUMBER"), L"kept");
     }
     if (zone)
