@@ -52,15 +52,19 @@ int fieldFilingVersion(const KtDbDxfFiler *filer)
     return static_cast<int>(version);
 }
 
-// Whether count more values (ids or pairs) can follow in what is left of the record.
-bool fieldFilingCountFits(KtDbDwgFiler *filer, int count, bool ids)
+// Whether count more ids can follow in what is left of the record.
+bool fieldFilingIdsFit(KtDbDwgFiler *filer, int count)
+{
+    return count >= 0 && KtDbDwgFilerUtil::idsMayFollow(filer, count);
+}
+
+// Whether count data pairs can follow: each is a key and a value of at least two values.
+bool fieldFilingPairsFit(KtDbDwgFiler *filer, int count)
 {
     if (count < 0)
         return false;
-    if (ids)
-        return KtDbDwgFilerUtil::idsMayFollow(filer, count);
     const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
-    return left < 0 || count <= left;
+    return left < 0 || 3LL * count <= left;
 }
 
 // Room for the next id of a list whose count came from a file.
@@ -270,6 +274,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgOutFields(KtDbDwgFiler *filer) const
 
 Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
 {
+    (void)assertWriteEnabled(true, true);
     Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
@@ -283,7 +288,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
     m_childFields.removeAll();
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    if (!fieldFilingCountFits(filer, count, true))
+    if (!fieldFilingIdsFit(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     // A copy leaves out the children that had no id; a file keeps every place.
     const bool copying = filer->filerType() == KtDb::kCopyFiler;
@@ -301,7 +306,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
     m_codeObjects.removeAll();
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    if (!fieldFilingCountFits(filer, count, true))
+    if (!fieldFilingIdsFit(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     for (int i = 0; i < count; ++i) {
         KtDbSoftPointerId id;
@@ -334,9 +339,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
     (void)filer->readInt32(&count);
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    // A pair is a key and a value of at least its flags or type: two values or more.
-    if (!fieldFilingCountFits(filer, count, false)
-        || !fieldFilingCountFits(filer, 2 * count, false))
+    if (!fieldFilingPairsFit(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     for (int i = 0; i < count; ++i) {
         FieldValuePair pair;
@@ -412,6 +415,7 @@ Tavo::ErrorStatus KtDbFieldImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
 {
+    (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
     if (es != Tavo::eOk)
         return es;
