@@ -242,20 +242,33 @@ TEST_F(KtDbFieldFilingTest, DxfTakesOnlyTheChildrenItsCountAnnounces)
     const KtString wide(childId.handle());
     for (const wchar_t *at = wide.kwszPtr(); *at; ++at)
         handle += static_cast<char>(*at);
-    PvXrecDxfObjects in(db,
-                        "0\nFIELD\n5\n2A\n330\n0\n100\nAcDbField\n1\n_text\n2\n%<\\_FldIdx 0>%\n"
-                        "360\n" + handle
-                                + "\n90\n1\n360\n" + handle + "\n360\n" + handle
-                                + "\n97\n0\n93\n0\n7\nACFD_FIELD_VALUE\n90\n1\n91\n5\n94\n0\n"
-                                  "300\n\n302\n\n304\nACVALUE_END\n301\n5\n98\n1\n");
-    KtDbField field;
-    ASSERT_EQ(field.dxfIn(in.filer.get()), Tavo::eOk);
-    ASSERT_EQ(field.childCount(), 1);
-    EXPECT_EQ(fieldFilingImp(field).m_childFields[0], childId);
-    EXPECT_STREQ(field.getValue(), L"5");
-    int five = 0;
-    EXPECT_TRUE(fieldFilingImp(field).m_value.get(five));
-    EXPECT_EQ(five, 5);
+
+    // Children before group 90 or beyond its count are not the field's; a false count makes no
+    // room of its size.
+    struct Case
+    {
+        const char *count;
+        int children;
+    };
+
+    for (const Case c : {Case{"1", 1}, Case{"2147483647", 2}, Case{"-4", 0}}) {
+        SCOPED_TRACE(c.count);
+        PvXrecDxfObjects in(db, "0\nFIELD\n5\n2A\n330\n0\n100\nAcDbField\n1\n_text\n2\n%<\\_FldIdx "
+                                "0>%\n360\n"
+                                        + handle + "\n90\n" + c.count + "\n360\n" + handle
+                                        + "\n360\n" + handle
+                                        + "\n97\n-1\n93\n0\n7\nACFD_FIELD_VALUE\n90\n1\n91\n5\n"
+                                          "94\n0\n300\n\n302\n\n304\nACVALUE_END\n301\n5\n98\n1\n");
+        KtDbField field;
+        ASSERT_EQ(field.dxfIn(in.filer.get()), Tavo::eOk);
+        ASSERT_EQ(field.childCount(), c.children);
+        if (c.children > 0)
+            EXPECT_EQ(fieldFilingImp(field).m_childFields[0], childId);
+        EXPECT_STREQ(field.getValue(), L"5");
+        int five = 0;
+        EXPECT_TRUE(fieldFilingImp(field).m_value.get(five));
+        EXPECT_EQ(five, 5);
+    }
 }
 
 TEST_F(KtDbFieldFilingTest, AFileTimeUnknownKeepsTheStoredDateText)
