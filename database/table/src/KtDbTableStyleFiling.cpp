@@ -184,6 +184,8 @@ Tavo::ErrorStatus KtDbTableStyleImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->readInt32(&m_tableCellStyle.m_cellClass);
         (void)filer->readString(m_tableCellStyle.m_name);
         m_flowWord = (m_tableCellStyle.m_valueFlags & KtDb::kCellPropFlowDirBtoT) ? 1u : 0u;
+        m_horzCellMargin = m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginLeft)];
+        m_vertCellMargin = m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginTop)];
         int count = 0;
         (void)filer->readInt32(&count);
         if ((es = filer->filerStatus()) != Tavo::eOk)
