@@ -24,6 +24,9 @@ public:
 
     int dataType() const { return m_dataType; }
 
+    /// The data type alone; the payload and the flags stay.
+    void setDataType(int type) { m_dataType = type; }
+
     int unitType() const { return m_unitType; }
 
     void setUnitType(int unitType) { m_unitType = unitType; }
