@@ -95,6 +95,8 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbLinkedData.h"
+#include "KtDbLinkedTableData.h"
 #include "KtDbLongTransWorkSetIteratorImp.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
@@ -385,6 +387,8 @@ void dbAppRegisterDbClasses()
     KtFdFieldValue::rxInit();
     KtDbGroup::rxInit();
     KtDbMInsertBlock::rxInit();
+    KtDbLinkedData::rxInit();
+    KtDbLinkedTableData::rxInit();
     KtDbSpline::rxInit();
     KtDbPolyFaceMeshVertex::rxInit();
     KtDbPolygonMeshVertex::rxInit();
@@ -579,6 +583,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbPolygonMeshVertex::desc());
     doomed.push_back(KtDbPolyFaceMeshVertex::desc());
     doomed.push_back(KtDbSpline::desc());
+    doomed.push_back(KtDbLinkedTableData::desc());
+    doomed.push_back(KtDbLinkedData::desc());
     doomed.push_back(KtDbMInsertBlock::desc());
     doomed.push_back(KtDbGroup::desc());
     doomed.push_back(KtFdFieldValue::desc());
