@@ -109,6 +109,15 @@ std::int64_t PvFileSystem::getFileSize(const wchar_t *path)
     return static_cast<std::int64_t>(st.st_size);
 }
 
+// 0 stands for "unknown" (no such file, or an empty name): callers keep what they showed before.
+std::time_t PvFileSystem::getModificationTime(const wchar_t *path)
+{
+    struct stat st;
+    if (isEmptyName(path) || wstat(path, &st) != 0)
+        return 0;
+    return static_cast<std::time_t>(st.st_mtim.tv_sec);
+}
+
 // The remaining members are fixed answers on this platform; callers rely on them changing
 // nothing on disk.
 bool PvFileSystem::createFile(const wchar_t *)
@@ -132,11 +141,6 @@ std::time_t PvFileSystem::getCreationTime(const wchar_t *)
 }
 
 std::time_t PvFileSystem::getAccessingTime(const wchar_t *)
-{
-    return 0;
-}
-
-std::time_t PvFileSystem::getModificationTime(const wchar_t *)
 {
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -147,6 +148,22 @@ TEST(PvFileSystem, ExistenceAccessAndSize)
     EXPECT_FALSE(PvFileSystem::isDirectory((wdir + L"/missing").c_str()));
     EXPECT_FALSE(PvFileSystem::isDirectory(L""));
     EXPECT_FALSE(PvFileSystem::isDirectory(nullptr));
+}
+
+TEST(PvFileSystem, ModificationTimeIsTheFilesOwn)
+{
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    std::ofstream(temp.path() + "/d\xC3\xA9.dxf") << "0";
+    const std::wstring file = temp.wpath() + L"/d\u00E9.dxf";
+    // 2024-03-05 10:20:30 UTC, set on the file so the answer cannot be the clock's.
+    const struct timespec times[2] = {{1709634030, 0}, {1709634030, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (temp.path() + "/d\xC3\xA9.dxf").c_str(), times, 0), 0);
+    EXPECT_EQ(PvFileSystem::getModificationTime(file.c_str()), 1709634030);
+
+    EXPECT_EQ(PvFileSystem::getModificationTime((temp.wpath() + L"/missing").c_str()), 0);
+    EXPECT_EQ(PvFileSystem::getModificationTime(L""), 0);
+    EXPECT_EQ(PvFileSystem::getModificationTime(nullptr), 0);
 }
 
 TEST(PvFileSystem, CreateDirectoryMakesEveryMissingLevel)

@@ -130,6 +130,10 @@ public:
     /// fieldId = the field of propName. eNotApplicable for an object without id, eKeyNotFound
     /// without extension dictionary or without such a field.
     Tavo::ErrorStatus getField(const wchar_t *propName, KtDbObjectId &fieldId) const;
+    /// The field of propName opened in mode: the statuses of the lookup above, then the open's
+    /// (eNotThatKindOfClass when the entry is no field); field is null on failure.
+    Tavo::ErrorStatus getField(const wchar_t *propName, KtDbField *&field,
+                               KtDb::OpenMode mode) const;
     /// The object's fields dictionary ("ACAD_FIELD" of its extension dictionary) exists.
     bool hasFields() const;
     /// The id of the fields dictionary; null when there is none.

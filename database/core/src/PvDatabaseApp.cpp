@@ -37,6 +37,7 @@
 #include "KtDbCurve.h"
 #include "KtDbCurveAuxi.h"
 #include "KtDbCurvePE.h"
+#include "KtDbDataLink.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbDatabaseSummaryInfo.h"
@@ -66,6 +67,9 @@
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
+#include "KtDbFieldList.h"
 #include "KtDbFilerController.h"
 #include "KtDbFilter.h"
 #include "KtDbFrame.h"
@@ -91,6 +95,8 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbLinkedData.h"
+#include "KtDbLinkedTableData.h"
 #include "KtDbLongTransWorkSetIteratorImp.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
@@ -295,6 +301,8 @@ void dbAppRegisterDbClasses()
     KtDbBlockRepresentationData::rxInit();
     KtDbDynamicBlockPurgePreventer::rxInit();
     KtDbPlotSettings::rxInit();
+    KtDbDataLink::rxInit();
+    KtDbDataLinkManager::rxInit();
     KtDbTableStyle::rxInit();
     KtDbVisualStyle::rxInit();
     KtDbXrecord::rxInit();
@@ -361,6 +369,11 @@ void dbAppRegisterDbClasses()
     // The breaks of dimensions, in their extension dictionaries.
     KtDbBreakData::rxInit();
     KtDbBreakPointRef::rxInit();
+    // The field engine and the interfaces of field evaluators.
+    KtFdFieldEngine::rxInit();
+    KtFdFieldEvaluator::rxInit();
+    KtFdFieldEvaluatorLoader::rxInit();
+    KtFdFieldResult::rxInit();
     KtRxEventReactor::rxInit();
     KtEditorReactor::rxInit();
     KtDbFcf::rxInit();
@@ -372,8 +385,12 @@ void dbAppRegisterDbClasses()
     KtDbAttribute::rxInit();
     KtDbAttributeDefinition::rxInit();
     KtDbHatch::rxInit();
+    KtDbField::rxInit();
+    KtFdFieldValue::rxInit();
     KtDbGroup::rxInit();
     KtDbMInsertBlock::rxInit();
+    KtDbLinkedData::rxInit();
+    KtDbLinkedTableData::rxInit();
     KtDbSpline::rxInit();
     KtDbPolyFaceMeshVertex::rxInit();
     KtDbPolygonMeshVertex::rxInit();
@@ -403,6 +420,7 @@ void dbAppRegisterDbClasses()
     KtDbSpatialIndex::rxInit();
     KtDbLayerIndex::rxInit();
     KtDbLayerFilter::rxInit();
+    KtDbFieldList::rxInit();
     KtDbProxyObject::rxInit();
     KtDbProxyEntity::rxInit();
     KtDbUndeadObject::rxInit();
@@ -538,6 +556,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbUndeadObject::desc());
     doomed.push_back(KtDbProxyEntity::desc());
     doomed.push_back(KtDbProxyObject::desc());
+    doomed.push_back(KtDbFieldList::desc());
     doomed.push_back(KtDbLayerFilter::desc());
     doomed.push_back(KtDbLayerIndex::desc());
     doomed.push_back(KtDbSpatialIndex::desc());
@@ -566,8 +585,12 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbPolygonMeshVertex::desc());
     doomed.push_back(KtDbPolyFaceMeshVertex::desc());
     doomed.push_back(KtDbSpline::desc());
+    doomed.push_back(KtDbLinkedTableData::desc());
+    doomed.push_back(KtDbLinkedData::desc());
     doomed.push_back(KtDbMInsertBlock::desc());
     doomed.push_back(KtDbGroup::desc());
+    doomed.push_back(KtFdFieldValue::desc());
+    doomed.push_back(KtDbField::desc());
     doomed.push_back(KtDbHatch::desc());
     doomed.push_back(KtDbAttributeDefinition::desc());
     doomed.push_back(KtDbAttribute::desc());
@@ -639,9 +662,15 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbLayerTable::desc());
     doomed.push_back(KtDbBlockTable::desc());
     doomed.push_back(KtDbSymbolTable::desc());
+    doomed.push_back(KtFdFieldResult::desc());
+    doomed.push_back(KtFdFieldEvaluatorLoader::desc());
+    doomed.push_back(KtFdFieldEvaluator::desc());
+    doomed.push_back(KtFdFieldEngine::desc());
     doomed.push_back(KtDbXrecord::desc());
     doomed.push_back(KtDbVisualStyle::desc());
     doomed.push_back(KtDbTableStyle::desc());
+    doomed.push_back(KtDbDataLinkManager::desc());
+    doomed.push_back(KtDbDataLink::desc());
     doomed.push_back(KtDbPlotSettings::desc());
     doomed.push_back(KtDbDynamicBlockPurgePreventer::desc());
     doomed.push_back(KtDbBlockRepresentationData::desc());
@@ -917,6 +946,8 @@ bool PvDatabaseApp::initProtocolExt()
     KtDbAnnotativeObjectPEImp::addExtensions();
     ktdbAddObjectContextExtensions();
     KtDbEntityHyperlinkPE::addExtensions();
+    // Objects and texts find their fields through the operations the fields module installs.
+    ktdbFieldsStartUp();
     return true;
 }
 
@@ -931,6 +962,7 @@ void PvDatabaseApp::uninitProtocolExt()
     KtDbAnnotativeObjectPEImp::removeExtensions();
     KtDbCurvePE::removeExtensions();
     ktdbRemoveObjectContextExtensions();
+    ktdbFieldsShutDown();
     KtDbEntityHyperlinkPE::removeExtensions();
 }
 

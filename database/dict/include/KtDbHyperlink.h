@@ -195,7 +195,9 @@ public:
     virtual int level() const = 0;
 };
 
-/// The hyperlink of a field: not available, eInetNotImplemented and the outputs untouched.
+/// New copies of the name, description, sub-location and display string of the field's first
+/// hyperlink, each only when asked, and its flags (the field open for read). eKeyNotFound when
+/// it has none; eInetNotImplemented (outputs untouched) for a null field.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetHyperlink(const KtDbField *field, wchar_t **name,
                                                      wchar_t **description, wchar_t **subLocation,
                                                      wchar_t **displayString, long *flags);

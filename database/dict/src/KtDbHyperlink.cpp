@@ -396,9 +396,3 @@ Tavo::ErrorStatus KtDbImpEntityHyperlinkPE::hasHyperlink(const KtArray<KtDbObjec
 // ---- The rest -----------------------------------------------------------------------------------
 
 KtDbSubHyperlink::~KtDbSubHyperlink() = default;
-
-Tavo::ErrorStatus ktdbGetHyperlink(const KtDbField *, wchar_t **, wchar_t **, wchar_t **,
-                                   wchar_t **, long *)
-{
-    return Tavo::eInetNotImplemented;
-}

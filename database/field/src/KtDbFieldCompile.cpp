@@ -1,1 +1,257 @@
-// KtDbFieldCompile
+// Compiling and evaluating a field, the refresh of a text field when it is closed, and the
+// conversion into a text field.
+
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
+#include "KtDbFieldList.h"
+#include "KtDbSystemInternals.h"
+#include "KtFdFieldEngine.h"
+#include "PvCharMapper.h"
+#include "TavoMemory.h"
+
+namespace {
+
+constexpr const wchar_t *kCompileFieldListKey = L"ACAD_FIELDLIST";
+
+void compileFreeText(wchar_t *&text)
+{
+    void *buffer = text;
+    ktutDelBuffer(buffer);
+    text = nullptr;
+}
+
+// An object that the caller already holds open for write is being changed anyway: it counts as
+// marked, so the refresh does not fail on it.
+bool compileHeldForWrite(Tavo::ErrorStatus es)
+{
+    return es == Tavo::eWasOpenForWrite;
+}
+
+// Opens id for write whatever its class, marks it modified and closes it; an object held open
+// for write by the caller counts as done.
+Tavo::ErrorStatus compileTouch(KtDbObjectId id)
+{
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return compileHeldForWrite(es) ? Tavo::eOk : es;
+    object->assertWriteEnabled();
+    (void)object->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus compileOpenDictionary(KtDbObjectId id, KtDb::OpenMode mode,
+                                        KtDbDictionary *&dictionary)
+{
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, KtDbDictionary::desc());
+    dictionary = static_cast<KtDbDictionary *>(object);
+    return es;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbFieldImp::compile(KtDbDatabase *db)
+{
+    KtFdFieldEngine *engine = ktdbGetFieldEngine();
+    KtFdFieldEvaluator *evaluator = nullptr;
+    if (m_evaluatorId.isEmpty()) {
+        wchar_t *foundId = nullptr;
+        evaluator = engine->findEvaluator(field(), foundId);
+        compileFreeText(foundId);
+    } else {
+        evaluator = engine->getEvaluator(m_evaluatorId.kwszPtr());
+    }
+    if (!evaluator) {
+        m_evaluationStatus = KtDbField::kEvaluatorNotFound;
+        return Tavo::eOk;
+    }
+    (void)evaluator->initialize(field());
+    m_state |= KtDbField::kFieldEvaluatorReady;
+    KtFdFieldResultImp result;
+    const Tavo::ErrorStatus es = evaluator->compile(field(), db, &result);
+    if (es == Tavo::eOk && result.m_status == KtDbField::kSuccess) {
+        m_state |= KtDbField::kFieldCompiled;
+        m_evaluationStatus = KtDbField::kSuccess;
+        return Tavo::eOk;
+    }
+    m_errorCode = result.m_errorCode;
+    m_errorMessage = result.m_errorMessage;
+    m_evaluationStatus = result.m_status;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbFieldImp::evaluate(int context, KtDbDatabase *db, int *visited,
+                                         int *evaluated)
+{
+    (void)assertWriteEnabled(true, true);
+    if (visited)
+        ++*visited;
+    if (context != 0 && (context & m_evaluationOption) == 0)
+        return Tavo::eOk;
+    if (!db)
+        db = database();
+
+    KtFdFieldEngine *engine = ktdbGetFieldEngine();
+    KtFdFieldEvaluator *evaluator = nullptr;
+    if (m_evaluatorId.isEmpty()) {
+        wchar_t *foundId = nullptr;
+        evaluator = engine->findEvaluator(field(), foundId);
+        m_evaluatorId = foundId ? foundId : L"";
+        compileFreeText(foundId);
+    } else {
+        evaluator = engine->getEvaluator(m_evaluatorId.kwszPtr());
+    }
+    if (!evaluator) {
+        m_evaluationStatus = KtDbField::kEvaluatorNotFound;
+        return Tavo::eOk;
+    }
+
+    KtFdFieldResultImp result;
+    const Tavo::ErrorStatus es = evaluator->evaluate(field(), context, db, &result);
+    m_evaluationStatus = result.m_status;
+    m_errorCode = result.m_errorCode;
+    m_errorMessage = result.m_errorMessage;
+    if (es != Tavo::eOk || result.m_status != KtDbField::kSuccess)
+        return es;
+
+    if (evaluated)
+        ++*evaluated;
+    (void)m_value.set(result.m_value);
+    m_state = KtDbField::kFieldValueCurrent;
+    if (m_format.isEmpty() && m_fieldCode.find(L"\\f") >= 0)
+        initFormatString();
+    m_value.setFormat(m_format.kwszPtr());
+    wchar_t *text = nullptr;
+    if (evaluator->format(field(), text) == Tavo::eOk && text)
+        m_valueText = text;
+    compileFreeText(text);
+    if (m_valueText.isEmpty())
+        m_valueText = L"----";
+
+    if (!ownerId().isNull())
+        (void)compileTouch(ownerId());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbFieldImp::subClose()
+{
+    KtDbDatabase *db = database();
+    if (db
+        && (KtDbSystemInternals::isDatabaseLoading(db)
+            || KtDbSystemInternals::isDatabaseConverting(db)))
+        return Tavo::eOk;
+    // A new field's first close counts as a change: that is when a text field gets its text.
+    if (isUndoing() || (!isModified() && !isNewObject()))
+        return Tavo::eOk;
+    if (!isTextField() || isErased())
+        return Tavo::eOk;
+
+    const KtString text = fieldCodeText(KtDbField::kFieldValueText);
+    m_valueText = text;
+    (void)m_value.set(text);
+    m_state = KtDbField::kFieldValueCurrent;
+    const KtFdFieldValue checksum(PvCharMapper::getCheckSumUnicode(text.kwszPtr(), text.length()));
+    (void)setData(kFieldTextChecksumKey, &checksum);
+
+    if (db) {
+        KtDbDictionary *named = nullptr;
+        Tavo::ErrorStatus es = db->getNamedObjectsDictionary(named, KtDb::kForWrite);
+        if (es != Tavo::eOk)
+            return es;
+        KtDbObjectId listId;
+        es = named->getAt(kCompileFieldListKey, listId);
+        if (es == Tavo::eKeyNotFound) {
+            auto *list = new KtDbFieldList;
+            es = named->setAt(kCompileFieldListKey, list, listId);
+            if (es != Tavo::eOk) {
+                delete list;
+                (void)named->close();
+                return es;
+            }
+            (void)list->close();
+        } else if (es != Tavo::eOk) {
+            (void)named->close();
+            return es;
+        }
+        KtDbObject *object = nullptr;
+        es = ktdbOpenKtDbObject(object, listId, KtDb::kForWrite, KtDbFieldList::desc());
+        if (es != Tavo::eOk) {
+            (void)named->close();
+            return es;
+        }
+        static_cast<KtDbFieldList *>(object)->addField(objectId());
+        (void)object->close();
+        (void)named->close();
+    }
+
+    if (!ownerId().isNull()) {
+        KtDbDictionary *fields = nullptr;
+        Tavo::ErrorStatus es = compileOpenDictionary(ownerId(), KtDb::kForRead, fields);
+        if (es != Tavo::eOk)
+            return es;
+        if (!fields->ownerId().isNull()) {
+            KtDbDictionary *extension = nullptr;
+            es = compileOpenDictionary(fields->ownerId(), KtDb::kForWrite, extension);
+            if (compileHeldForWrite(es)) {
+                (void)fields->close();
+                return Tavo::eOk;
+            }
+            if (es != Tavo::eOk) {
+                (void)fields->close();
+                return es;
+            }
+            if (!extension->ownerId().isNull()) {
+                es = compileTouch(extension->ownerId());
+                if (es != Tavo::eOk) {
+                    (void)extension->close();
+                    (void)fields->close();
+                    return es;
+                }
+            } else {
+                extension->assertWriteEnabled();
+            }
+            (void)extension->close();
+        }
+        (void)fields->close();
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbFieldImp::convertToTextField()
+{
+    if (isTextField())
+        return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    auto *copy = new KtDbField;
+    const Tavo::ErrorStatus es = copy->copyFrom(facade());
+    if (es != Tavo::eOk) {
+        delete copy;
+        return es;
+    }
+
+    m_evaluationOption = 0;
+    m_filingOption = 0;
+    m_state = KtDbField::kFieldCodeSet;
+    m_evaluationStatus = KtDbField::kNotYetEvaluated;
+    m_errorCode = 0;
+    m_errorMessage.setEmpty();
+    m_format.setEmpty();
+    m_value = KtValue();
+    m_data.removeAll();
+    m_childFields.removeAll();
+    m_codeObjects.removeAll();
+
+    // The code names the copy as child 0, so the text field shows the copy's value; a field
+    // reference would be taken before the copy has an id and show as text.
+    KtArray<KtDbField *> children;
+    children.append(copy);
+    (void)setFieldCode(L"%<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children);
+    if (copy->objectId().isNull())
+        delete copy;
+    else
+        (void)copy->close();
+    return Tavo::eOk;
+}
