@@ -1,8 +1,6 @@
 // The DWG and DXF forms of linked table data and of its records, and the preparation before a
 // save.
 
-#include "KtDbLinkedTableDataImp.h"
-
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -13,6 +11,7 @@
 #include "KtDbFieldList.h"
 #include "KtDbFilerController.h"
 #include "KtDbLinkedTableData.h"
+#include "KtDbLinkedTableDataImp.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -96,8 +95,8 @@ void tableFileReadTableFormat(KtDbDxfFiler *filer, KtDbCellStyle &format)
         (void)filer->pushBackItem();
 }
 
-void tableFileNote(KtDbAuditInfo *audit, const KtDbObject *object, const wchar_t *item,
-                   int found, int kept)
+void tableFileNote(KtDbAuditInfo *audit, const KtDbObject *object, const wchar_t *item, int found,
+                   int kept)
 {
     if (!audit)
         return;
@@ -1033,7 +1032,8 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::dwgIn(KtDbDwgFiler *filer, bool withLi
     (void)filer->readInt32(&count);
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    if (!KtDbDwgFilerUtil::idsMayFollow(filer, count) || !tableFileCountFits(filer, count, 1))
+    // Ids may travel in a stream of their own: the data left does not bound them.
+    if (!KtDbDwgFilerUtil::idsMayFollow(filer, count))
         return tableFileRefuse(filer);
     m_ownedFields.setLogicalLength(0);
     for (int i = 0; i < count; ++i) {
@@ -1127,8 +1127,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::dxfInFields(KtDbDxfFiler *filer)
             shortest = std::min(shortest, rowData[r].m_cells.length());
         for (int r = 0; r < rowData.length(); ++r)
             ktdbResizeTableArray(rowData[r].m_cells, shortest);
-        tableFileNote(tableFileAudit(filer), facade(), L"Table row cell count", shortest,
-                      shortest);
+        tableFileNote(tableFileAudit(filer), facade(), L"Table row cell count", shortest, shortest);
     }
     m_columns = columnData;
     m_rows = rowData;
