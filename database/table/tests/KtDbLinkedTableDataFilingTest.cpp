@@ -2,13 +2,16 @@
 // form's owned fields, damaged counts and rows of differing length.
 
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbField.h"
+#include "KtDbFieldList.h"
 #include "KtDbLinkedTableData.h"
 #include "KtDbLinkedTableDataImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtValue.h"
 #include "PvDbTableFileTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -395,4 +398,101 @@ TEST_F(KtDbLinkedTableDataFilingTest, DxfBlocksMissingOrOutOfPlace)
     EXPECT_EQ(imp->m_rows[0].m_cells[1].m_toolTip.compare(L"b"), 0);
     ASSERT_EQ(imp->m_rows[1].m_cells.length(), 2);
     EXPECT_EQ(imp->m_rows[1].m_cells[0].m_linkAnchor, 3);
+}
+
+TEST_F(KtDbLinkedTableDataFilingTest, SaveFilesCopiesOfDictionaryFieldsAndLeavesTheDrawingAlone)
+{
+    // A field with a child, owned by a dictionary as the fields of text are.
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    auto *fields = new KtDbDictionary;
+    KtDbObjectId fieldsId;
+    ASSERT_EQ(named->setAt(L"FIELDS", fields, fieldsId), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+    auto *field = new KtDbField;
+    KtDbObjectId ownedId;
+    ASSERT_EQ(fields->setAt(L"TEXT", field, ownedId), Tavo::eOk);
+    ASSERT_EQ(fields->close(), Tavo::eOk);
+    auto *child = new KtDbField;
+    KtDbObjectId childId;
+    ASSERT_EQ(field->setField(L"", child, childId), Tavo::eOk);
+    ASSERT_EQ(child->close(), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+
+    auto *table = new KtDbLinkedTableData;
+    ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    ASSERT_EQ(table->setSize(1, 2), Tavo::eOk);
+    KtDbCellContent content;
+    content.m_contentType = KtDb::kCellContentTypeField;
+    content.m_objectId = ownedId;
+    tableImp(*table)->m_rows[0].m_cells[1].m_contents.append(content);
+    // A field the table owns itself is left as it is.
+    content.m_objectId = fieldId;
+    tableImp(*table)->m_rows[0].m_cells[0].m_contents.append(content);
+
+    KtDbObject *replaced = nullptr;
+    KtDbObjectId replacedId;
+    bool exchange = false;
+    ASSERT_EQ(table->decomposeForSave(KtDb::kDwgAC1015, replaced, replacedId, exchange), Tavo::eOk);
+    EXPECT_EQ(replaced, nullptr);
+    KtDbCellData &cell = tableImp(*table)->m_rows[0].m_cells[1];
+    const KtDbObjectId cloneId = cell.m_contents[0].m_objectId;
+    EXPECT_NE(cloneId, ownedId);
+    EXPECT_EQ(tableImp(*table)->m_rows[0].m_cells[0].m_contents[0].m_objectId, fieldId);
+    EXPECT_EQ(cell.m_format.m_dataFlags, 1);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    KtDbObjectId listId;
+    ASSERT_EQ(db->getIdFromNamedObjectsDictionary(L"ACAD_FIELDLIST", listId), Tavo::eOk);
+    auto listed = [&](const KtDbObjectId &id) {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, listId, KtDb::kForRead), Tavo::eOk);
+        auto *list = KtDbFieldList::cast(object);
+        bool found = false;
+        for (int i = 0; list && i < list->fieldCount(); ++i)
+            found = found || list->getFieldAt(i) == id;
+        if (object)
+            (void)object->close();
+        return found;
+    };
+    EXPECT_TRUE(listed(cloneId));
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, cloneId, KtDb::kForRead), Tavo::eOk);
+        auto *clone = KtDbField::cast(object);
+        ASSERT_NE(clone, nullptr);
+        ASSERT_EQ(clone->childCount(), 1);
+        KtDbField *cloneChild = nullptr;
+        ASSERT_EQ(clone->getChild(0, cloneChild, KtDb::kForRead), Tavo::eOk);
+        EXPECT_NE(cloneChild->objectId(), childId);
+        (void)cloneChild->close();
+        (void)object->close();
+    }
+
+    // Once the file is written the drawing is as it was before.
+    PvTempDir dir("tablefile");
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(db->dxfOut(dir.wpath("table.dxf").c_str(), 16, KtDb::kDwgAC1018), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, tableId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(tableImp(*KtDbLinkedTableData::cast(object))
+                      ->m_rows[0]
+                      .m_cells[1]
+                      .m_contents[0]
+                      .m_objectId,
+              ownedId);
+    (void)object->close();
+    EXPECT_TRUE(cloneId.isErased());
+    EXPECT_FALSE(listed(cloneId));
+    EXPECT_FALSE(ownedId.isErased());
+}
+
+TEST_F(KtDbLinkedTableDataFilingTest, DecomposeWithoutDatabaseAnswersNoDatabase)
+{
+    KtDbLinkedTableData loose;
+    KtDbObject *replaced = nullptr;
+    KtDbObjectId replacedId;
+    bool exchange = false;
+    EXPECT_EQ(loose.decomposeForSave(KtDb::kDwgAC1015, replaced, replacedId, exchange),
+              Tavo::eNoDatabase);
 }
