@@ -9,8 +9,10 @@
 #include "KtDbDictionary.h"
 #include "KtDbSystemInternals.h"
 #include "KtValue.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvDbTableFileTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -265,4 +267,77 @@ TEST_F(KtDbDataLinkTest, ManagerRefusesEverything)
               Tavo::eNotApplicable);
     EXPECT_STREQ(KtDbDataLinkManager::desc()->name(), L"AcDbDataLinkManager");
     EXPECT_STREQ(KtDbDataLink::desc()->dxfName(), L"DATALINK");
+}
+
+namespace {
+
+class KtDbDataLinkDrawingTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbDataLinkDrawingTest() : PvDbSaveLoadDrawingTest(true) {}
+};
+
+// The link under "ACAD_DATALINK" / key of the named objects of db, open for read; null when
+// the drawing does not hold one there.
+KtDbDataLink *dataLinkInDrawing(KtDbDatabase &db, const wchar_t *key)
+{
+    KtDbObjectId linksId;
+    if (db.getIdFromNamedObjectsDictionary(L"ACAD_DATALINK", linksId) != Tavo::eOk)
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, linksId, KtDb::kForRead) != Tavo::eOk)
+        return nullptr;
+    KtDbObjectId linkId;
+    if (auto *links = KtDbDictionary::cast(object))
+        (void)links->getAt(key, linkId);
+    (void)object->close();
+    KtDbObject *link = nullptr;
+    if (linkId.isNull() || ktdbOpenKtDbObject(link, linkId, KtDb::kForRead) != Tavo::eOk)
+        return nullptr;
+    if (KtDbDataLink *found = KtDbDataLink::cast(link))
+        return found;
+    (void)link->close();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(KtDbDataLinkDrawingTest, LinksOfADrawingReopenAsLinks)
+{
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    auto *links = new KtDbDictionary;
+    KtDbObjectId linksId;
+    ASSERT_EQ(named->setAt(L"ACAD_DATALINK", links, linksId), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+    auto *link = new KtDbDataLink;
+    KtDbObjectId linkId;
+    ASSERT_EQ(links->setAt(L"Sheet link", link, linkId), Tavo::eOk);
+    ASSERT_EQ(links->close(), Tavo::eOk);
+    (void)link->setConnectionString(L"costs.xlsx!Sheet1");
+    (void)link->setOption(static_cast<KtDb::DataLinkOption>(0x10008));
+    KtValue rows(7);
+    (void)link->setCustomData(L"Rows", &rows);
+    ASSERT_EQ(link->close(), Tavo::eOk);
+
+    for (const bool dwg : {false, true}) {
+        SCOPED_TRACE(dwg ? "DWG 2013" : "DXF 2013");
+        PvTempDir dir("datalink");
+        ASSERT_TRUE(dir.isValid());
+        const std::wstring path = dir.wpath(dwg ? "links.dwg" : "links.dxf");
+        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1027)
+                      : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1027),
+                  Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str()), Tavo::eOk);
+        KtDbDataLink *back = dataLinkInDrawing(read, L"Sheet link");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->connectionString().compare(L"costs.xlsx!Sheet1"), 0);
+        EXPECT_EQ(static_cast<int>(back->option()), 0x10008);
+        KtValue value;
+        EXPECT_EQ(back->getCustomData(L"Rows", &value), Tavo::eOk);
+        EXPECT_EQ(dataLinkLong(value), 7);
+        EXPECT_EQ(back->name().compare(L"Sheet link"), 0);
+        (void)back->close();
+    }
 }
