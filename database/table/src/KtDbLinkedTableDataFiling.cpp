@@ -29,12 +29,12 @@ constexpr const wchar_t *kTableFileSubclass = L"AcDbLinkedTableData";
 constexpr const wchar_t *kTableFileFieldListKey = L"ACAD_FIELDLIST";
 
 // The fewest values each record takes in a DWG record, to bound the counts a record declares by
-// what is left of it.
+// what is left of it. Object ids are not counted: files of 2007 and later keep them apart.
 constexpr int kTableFileColumnValues = 6;
 constexpr int kTableFileRowValues = 6;
 constexpr int kTableFileCellValues = 9;
 constexpr int kTableFileContentValues = 3;
-constexpr int kTableFileAttributeValues = 3;
+constexpr int kTableFileAttributeValues = 2;
 constexpr int kTableFileMapEntryValues = 3;
 
 // Rows shorter than the first are padded with default cells; a damaged record could ask for

@@ -10,7 +10,9 @@
 #include "KtDbSystemInternals.h"
 #include "KtValue.h"
 #include "PvDbTableFileTestSupport.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +252,31 @@ TEST_F(KtDbLinkedTableDataFilingTest, DwgKeepsEveryRecord)
     ASSERT_EQ(read.dwgInFields(&filer), Tavo::eOk);
     EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
     expectSample(read, false);
+}
+
+TEST_F(KtDbLinkedTableDataFilingTest, DwgFileStreamsKeepEveryRecord)
+{
+    // The file's bit streams, ids as handles, in one file of each layout.
+    KtDbLinkedTableData *table = addSample();
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvFlatMemBuf buf;
+        PvDwgFileStreamFiler out;
+        (void)out.setDatabase(db.get());
+        (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        out.openW(&buf, nullptr);
+        ASSERT_EQ(table->dwgOutFields(&out), Tavo::eOk);
+        out.close();
+        buf.rewind();
+        PvDwgFileStreamFiler in;
+        (void)in.setDatabase(db.get());
+        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        in.openR(&buf, nullptr);
+        KtDbLinkedTableData read;
+        ASSERT_EQ(read.dwgInFields(&in), Tavo::eOk);
+        expectSample(read, false);
+    }
+    ASSERT_EQ(table->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbLinkedTableDataFilingTest, DxfKeepsEveryRecordButTheCellGeometry)
