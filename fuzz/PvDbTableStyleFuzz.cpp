@@ -1,8 +1,7 @@
-// libFuzzer harness (stub until its owner writes it).
-#include <cstddef>
-#include <cstdint>
+// Table styles and their cell style records read from DWG and DXF over the fuzzer's bytes.
+#include "PvDbTableStyleFuzzDriver.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *, size_t)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    return 0;
+    return pvFuzzDbTableStyle(data, size);
 }

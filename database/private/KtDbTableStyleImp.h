@@ -52,33 +52,32 @@ public:
     virtual Tavo::ErrorStatus suppressTitleRow(bool suppress);
     virtual bool isHeaderSuppressed() const;
     virtual Tavo::ErrorStatus suppressHeaderRow(bool suppress);
-    virtual KtDbObjectId textStyle(KtDb::RowType rowType) const;
+    virtual KtDbObjectId textStyle(int rowType) const;
     virtual Tavo::ErrorStatus setTextStyle(const KtDbObjectId &id, int rowTypes);
-    virtual double textHeight(KtDb::RowType rowType) const;
+    virtual double textHeight(int rowType) const;
     virtual Tavo::ErrorStatus setTextHeight(double height, int rowTypes);
-    virtual KtDb::CellAlignment alignment(KtDb::RowType rowType) const;
+    virtual KtDb::CellAlignment alignment(int rowType) const;
     virtual Tavo::ErrorStatus setAlignment(KtDb::CellAlignment alignment, int rowTypes);
-    virtual KtCmColor color(KtDb::RowType rowType) const;
+    virtual KtCmColor color(int rowType) const;
     virtual Tavo::ErrorStatus setColor(const KtCmColor &color, int rowTypes);
-    virtual KtCmColor backgroundColor(KtDb::RowType rowType) const;
+    virtual KtCmColor backgroundColor(int rowType) const;
     virtual Tavo::ErrorStatus setBackgroundColor(const KtCmColor &color, int rowTypes);
-    virtual bool isBackgroundColorNone(KtDb::RowType rowType) const;
+    virtual bool isBackgroundColorNone(int rowType) const;
     virtual Tavo::ErrorStatus setBackgroundColorNone(bool none, int rowTypes);
     virtual Tavo::ErrorStatus getDataType(int &dataType, int &unitType) const;
-    virtual Tavo::ErrorStatus getDataType(int &dataType, int &unitType,
-                                          KtDb::RowType rowType) const;
+    virtual Tavo::ErrorStatus getDataType(int &dataType, int &unitType, int rowType) const;
     virtual Tavo::ErrorStatus setDataType(int dataType, int unitType);
     virtual Tavo::ErrorStatus setDataType(int dataType, int unitType, int rowTypes);
     virtual const wchar_t *format() const;
-    virtual const wchar_t *format(KtDb::RowType rowType) const;
+    virtual const wchar_t *format(int rowType) const;
     virtual Tavo::ErrorStatus setFormat(const wchar_t *format);
     virtual Tavo::ErrorStatus setFormat(const wchar_t *format, int rowTypes);
-    virtual KtDb::LineWeight gridLineWeight(int gridLineType, KtDb::RowType rowType) const;
+    virtual KtDb::LineWeight gridLineWeight(int gridLineType, int rowType) const;
     virtual Tavo::ErrorStatus setGridLineWeight(KtDb::LineWeight lineWeight, int gridLineTypes,
                                                 int rowTypes);
-    virtual KtCmColor gridColor(int gridLineType, KtDb::RowType rowType) const;
+    virtual KtCmColor gridColor(int gridLineType, int rowType) const;
     virtual Tavo::ErrorStatus setGridColor(const KtCmColor &color, int gridLineTypes, int rowTypes);
-    virtual KtDb::Visibility gridVisibility(int gridLineType, KtDb::RowType rowType) const;
+    virtual KtDb::Visibility gridVisibility(int gridLineType, int rowType) const;
     virtual Tavo::ErrorStatus setGridVisibility(KtDb::Visibility visibility, int gridLineTypes,
                                                 int rowTypes);
     virtual Tavo::ErrorStatus postTableStyleToDb(KtDbDatabase *db, const wchar_t *name,
@@ -143,8 +142,8 @@ public:
     // Cell style management.
     int numCellStyles() const;
     int getCellStyles(KtArray<KtString> &names) const;
-    /// The name of the list's cell style with that id, owned by the style (the same pointer for
-    /// the same id while it exists); null when none.
+    /// The name of the list's cell style with that id, owned by the style: the same pointer for
+    /// the same id until the list changes (cell styles are kept by value); null when none.
     const wchar_t *cellStyleName(int id) const;
     /// The id of the list's cell style with that name; 0 when none.
     int cellStyleId(const KtString &name) const;
@@ -173,8 +172,8 @@ public:
     KtDbCellStyle *getCellStyle(const wchar_t *name);
     const KtDbCellStyle *getCellStyle(const wchar_t *name) const;
     /// The standard cell style of one row type; null when the list lacks it.
-    KtDbCellStyle *rowCellStyle(KtDb::RowType rowType);
-    const KtDbCellStyle *rowCellStyle(KtDb::RowType rowType) const;
+    KtDbCellStyle *rowCellStyle(int rowType);
+    const KtDbCellStyle *rowCellStyle(int rowType) const;
 
     /// The list itself, for the filing of the style and its round trip.
     KtDbCellStyleArray &cellStyles() { return m_cellStyles; }

@@ -10,6 +10,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryVarImp.h"
+#include "KtDbImpObject.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
@@ -778,7 +779,9 @@ TEST_F(PvDwgFileWriterTest, TableAndMultileaderStylesFileTheirOwnRecordAtEveryVe
         SCOPED_TRACE(static_cast<int>(version));
         PvDbMemoryTestFiler base;
         base.m_version = version;
-        ASSERT_EQ(table->KtDbObject::dwgOutFields(&base), Tavo::eOk);
+        // The object base alone: the style's implementation files its own record after it.
+        ASSERT_EQ(KtDbSystemInternals::getImpObject(table)->KtDbImpObject::dwgOutFields(&base),
+                  Tavo::eOk);
 
         PvDbMemoryTestFiler tableFiler;
         tableFiler.m_version = version;

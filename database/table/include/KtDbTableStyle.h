@@ -85,48 +85,45 @@ public:
 
     // Row types: the standard cell style of the row. Setters take a row mask (1 data, 2 title,
     // 4 header) and refuse one above 7 with eInvalidInput; mask 0 changes nothing.
-    virtual KtDbObjectId textStyle(KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual KtDbObjectId textStyle(int rowType = KtDb::kDataRow) const;
     /// eInvalidInput also for a null or invalid id.
     virtual Tavo::ErrorStatus setTextStyle(const KtDbObjectId &id, int rowTypes = 7);
     /// The fixed height of the row's text style when it has one, else the stored height.
-    virtual double textHeight(KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual double textHeight(int rowType = KtDb::kDataRow) const;
     /// eInvalidInput also for a height of 0 or less.
     virtual Tavo::ErrorStatus setTextHeight(double height, int rowTypes = 7);
-    virtual KtDb::CellAlignment alignment(KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual KtDb::CellAlignment alignment(int rowType = KtDb::kDataRow) const;
     /// eInvalidInput also above 9.
     virtual Tavo::ErrorStatus setAlignment(KtDb::CellAlignment alignment, int rowTypes = 7);
-    virtual KtCmColor color(KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual KtCmColor color(int rowType = KtDb::kDataRow) const;
     virtual Tavo::ErrorStatus setColor(const KtCmColor &color, int rowTypes = 7);
-    virtual KtCmColor backgroundColor(KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual KtCmColor backgroundColor(int rowType = KtDb::kDataRow) const;
     /// Also turns the background on.
     virtual Tavo::ErrorStatus setBackgroundColor(const KtCmColor &color, int rowTypes = 7);
-    virtual bool isBackgroundColorNone(KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual bool isBackgroundColorNone(int rowType = KtDb::kDataRow) const;
     virtual Tavo::ErrorStatus setBackgroundColorNone(bool none, int rowTypes = 7);
     /// The data row's data and unit type (KtValue numbers).
     virtual Tavo::ErrorStatus getDataType(int &dataType, int &unitType) const;
     /// eInvalidInput for a row type without its cell style.
-    virtual Tavo::ErrorStatus getDataType(int &dataType, int &unitType,
-                                          KtDb::RowType rowType) const;
+    virtual Tavo::ErrorStatus getDataType(int &dataType, int &unitType, int rowType) const;
     /// All three rows.
     virtual Tavo::ErrorStatus setDataType(int dataType, int unitType);
     virtual Tavo::ErrorStatus setDataType(int dataType, int unitType, int rowTypes);
     /// The data row's format.
     virtual const wchar_t *format() const;
     /// Null for a row type without its cell style.
-    virtual const wchar_t *format(KtDb::RowType rowType) const;
+    virtual const wchar_t *format(int rowType) const;
     /// All three rows.
     virtual Tavo::ErrorStatus setFormat(const wchar_t *format);
     virtual Tavo::ErrorStatus setFormat(const wchar_t *format, int rowTypes);
     /// -3 for a grid type that is not one of the six.
-    virtual KtDb::LineWeight gridLineWeight(int gridLineType,
-                                            KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual KtDb::LineWeight gridLineWeight(int gridLineType, int rowType = KtDb::kDataRow) const;
     /// eInvalidInput also for a grid mask of 64 or more.
     virtual Tavo::ErrorStatus setGridLineWeight(KtDb::LineWeight lineWeight, int gridLineTypes,
                                                 int rowTypes);
-    virtual KtCmColor gridColor(int gridLineType, KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual KtCmColor gridColor(int gridLineType, int rowType = KtDb::kDataRow) const;
     virtual Tavo::ErrorStatus setGridColor(const KtCmColor &color, int gridLineTypes, int rowTypes);
-    virtual KtDb::Visibility gridVisibility(int gridLineType,
-                                            KtDb::RowType rowType = KtDb::kDataRow) const;
+    virtual KtDb::Visibility gridVisibility(int gridLineType, int rowType = KtDb::kDataRow) const;
     /// Applies to the first row of the mask only (data, title, header); eInvalidInput also for
     /// a mask naming no row.
     virtual Tavo::ErrorStatus setGridVisibility(KtDb::Visibility visibility, int gridLineTypes,
@@ -207,7 +204,7 @@ public:
     KtString cellStyleName(int id) const;
     /// 0 when no cell style of the list has the name.
     int cellStyleId(const wchar_t *name) const;
-    /// A new cell style "Cell Style" or "Cell Style (N)"; its name, valid while it exists.
+    /// A new cell style "Cell Style" or "Cell Style (N)"; its name, valid until the list changes.
     const wchar_t *createCellStyle();
     /// eInvalidInput when the name is taken.
     Tavo::ErrorStatus createCellStyle(const wchar_t *name);

@@ -181,7 +181,7 @@ Tavo::ErrorStatus KtDbTableStyle::suppressHeaderRow(bool suppress)
     return imp()->suppressHeaderRow(suppress);
 }
 
-KtDbObjectId KtDbTableStyle::textStyle(KtDb::RowType rowType) const
+KtDbObjectId KtDbTableStyle::textStyle(int rowType) const
 {
     assertReadEnabled();
     return imp()->textStyle(rowType);
@@ -193,7 +193,7 @@ Tavo::ErrorStatus KtDbTableStyle::setTextStyle(const KtDbObjectId &id, int rowTy
     return imp()->setTextStyle(id, rowTypes);
 }
 
-double KtDbTableStyle::textHeight(KtDb::RowType rowType) const
+double KtDbTableStyle::textHeight(int rowType) const
 {
     assertReadEnabled();
     return imp()->textHeight(rowType);
@@ -205,7 +205,7 @@ Tavo::ErrorStatus KtDbTableStyle::setTextHeight(double height, int rowTypes)
     return imp()->setTextHeight(height, rowTypes);
 }
 
-KtDb::CellAlignment KtDbTableStyle::alignment(KtDb::RowType rowType) const
+KtDb::CellAlignment KtDbTableStyle::alignment(int rowType) const
 {
     assertReadEnabled();
     return imp()->alignment(rowType);
@@ -217,7 +217,7 @@ Tavo::ErrorStatus KtDbTableStyle::setAlignment(KtDb::CellAlignment alignment, in
     return imp()->setAlignment(alignment, rowTypes);
 }
 
-KtCmColor KtDbTableStyle::color(KtDb::RowType rowType) const
+KtCmColor KtDbTableStyle::color(int rowType) const
 {
     assertReadEnabled();
     return imp()->color(rowType);
@@ -229,7 +229,7 @@ Tavo::ErrorStatus KtDbTableStyle::setColor(const KtCmColor &color, int rowTypes)
     return imp()->setColor(color, rowTypes);
 }
 
-KtCmColor KtDbTableStyle::backgroundColor(KtDb::RowType rowType) const
+KtCmColor KtDbTableStyle::backgroundColor(int rowType) const
 {
     assertReadEnabled();
     return imp()->backgroundColor(rowType);
@@ -241,7 +241,7 @@ Tavo::ErrorStatus KtDbTableStyle::setBackgroundColor(const KtCmColor &color, int
     return imp()->setBackgroundColor(color, rowTypes);
 }
 
-bool KtDbTableStyle::isBackgroundColorNone(KtDb::RowType rowType) const
+bool KtDbTableStyle::isBackgroundColorNone(int rowType) const
 {
     assertReadEnabled();
     return imp()->isBackgroundColorNone(rowType);
@@ -259,8 +259,7 @@ Tavo::ErrorStatus KtDbTableStyle::getDataType(int &dataType, int &unitType) cons
     return imp()->getDataType(dataType, unitType);
 }
 
-Tavo::ErrorStatus KtDbTableStyle::getDataType(int &dataType, int &unitType,
-                                              KtDb::RowType rowType) const
+Tavo::ErrorStatus KtDbTableStyle::getDataType(int &dataType, int &unitType, int rowType) const
 {
     assertReadEnabled();
     return imp()->getDataType(dataType, unitType, rowType);
@@ -284,7 +283,7 @@ const wchar_t *KtDbTableStyle::format() const
     return imp()->format();
 }
 
-const wchar_t *KtDbTableStyle::format(KtDb::RowType rowType) const
+const wchar_t *KtDbTableStyle::format(int rowType) const
 {
     assertReadEnabled();
     return imp()->format(rowType);
@@ -302,7 +301,7 @@ Tavo::ErrorStatus KtDbTableStyle::setFormat(const wchar_t *format, int rowTypes)
     return imp()->setFormat(format, rowTypes);
 }
 
-KtDb::LineWeight KtDbTableStyle::gridLineWeight(int gridLineType, KtDb::RowType rowType) const
+KtDb::LineWeight KtDbTableStyle::gridLineWeight(int gridLineType, int rowType) const
 {
     assertReadEnabled();
     return imp()->gridLineWeight(gridLineType, rowType);
@@ -315,7 +314,7 @@ Tavo::ErrorStatus KtDbTableStyle::setGridLineWeight(KtDb::LineWeight lineWeight,
     return imp()->setGridLineWeight(lineWeight, gridLineTypes, rowTypes);
 }
 
-KtCmColor KtDbTableStyle::gridColor(int gridLineType, KtDb::RowType rowType) const
+KtCmColor KtDbTableStyle::gridColor(int gridLineType, int rowType) const
 {
     assertReadEnabled();
     return imp()->gridColor(gridLineType, rowType);
@@ -328,7 +327,7 @@ Tavo::ErrorStatus KtDbTableStyle::setGridColor(const KtCmColor &color, int gridL
     return imp()->setGridColor(color, gridLineTypes, rowTypes);
 }
 
-KtDb::Visibility KtDbTableStyle::gridVisibility(int gridLineType, KtDb::RowType rowType) const
+KtDb::Visibility KtDbTableStyle::gridVisibility(int gridLineType, int rowType) const
 {
     assertReadEnabled();
     return imp()->gridVisibility(gridLineType, rowType);
@@ -850,6 +849,8 @@ Tavo::ErrorStatus KtDbTableStyleImp::setHorzCellMargin(double margin)
 {
     m_horzCellMargin = margin;
     m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginLeft)] = margin;
+    // Set margins are filed; the newer formats keep the legacy ones only here.
+    m_tableCellStyle.m_marginOverride = 1;
     return Tavo::eOk;
 }
 
@@ -862,6 +863,8 @@ Tavo::ErrorStatus KtDbTableStyleImp::setVertCellMargin(double margin)
 {
     m_vertCellMargin = margin;
     m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginTop)] = margin;
+    // Set margins are filed; the newer formats keep the legacy ones only here.
+    m_tableCellStyle.m_marginOverride = 1;
     return Tavo::eOk;
 }
 
@@ -909,7 +912,7 @@ double tableStyleEffectiveHeight(const KtDbCellStyle &cell)
 
 } // namespace
 
-KtDbCellStyle *KtDbTableStyleImp::rowCellStyle(KtDb::RowType rowType)
+KtDbCellStyle *KtDbTableStyleImp::rowCellStyle(int rowType)
 {
     const wchar_t *name = nullptr;
     switch (rowType) {
@@ -929,7 +932,7 @@ KtDbCellStyle *KtDbTableStyleImp::rowCellStyle(KtDb::RowType rowType)
     return index < 0 ? nullptr : &m_cellStyles[index];
 }
 
-const KtDbCellStyle *KtDbTableStyleImp::rowCellStyle(KtDb::RowType rowType) const
+const KtDbCellStyle *KtDbTableStyleImp::rowCellStyle(int rowType) const
 {
     return const_cast<KtDbTableStyleImp *>(this)->rowCellStyle(rowType);
 }
@@ -945,7 +948,7 @@ const KtDbCellStyle *KtDbTableStyleImp::rowCellStyle(KtDb::RowType rowType) cons
         body                                                                                       \
     }
 
-KtDbObjectId KtDbTableStyleImp::textStyle(KtDb::RowType rowType) const
+KtDbObjectId KtDbTableStyleImp::textStyle(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     return cell ? cell->m_textStyle : KtDbObjectId();
@@ -959,7 +962,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setTextStyle(const KtDbObjectId &id, int ro
     return Tavo::eOk;
 }
 
-double KtDbTableStyleImp::textHeight(KtDb::RowType rowType) const
+double KtDbTableStyleImp::textHeight(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     return cell ? tableStyleEffectiveHeight(*cell) : 0.0;
@@ -973,7 +976,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setTextHeight(double height, int rowTypes)
     return Tavo::eOk;
 }
 
-KtDb::CellAlignment KtDbTableStyleImp::alignment(KtDb::RowType rowType) const
+KtDb::CellAlignment KtDbTableStyleImp::alignment(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     return cell ? static_cast<KtDb::CellAlignment>(cell->m_alignment) : KtDb::kTopLeft;
@@ -987,7 +990,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setAlignment(KtDb::CellAlignment alignment,
     return Tavo::eOk;
 }
 
-KtCmColor KtDbTableStyleImp::color(KtDb::RowType rowType) const
+KtCmColor KtDbTableStyleImp::color(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     return cell ? cell->m_contentColor : tableStyleColorOf(KtCmEntityColor::kByLayer);
@@ -1001,7 +1004,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setColor(const KtCmColor &color, int rowTyp
     return Tavo::eOk;
 }
 
-KtCmColor KtDbTableStyleImp::backgroundColor(KtDb::RowType rowType) const
+KtCmColor KtDbTableStyleImp::backgroundColor(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     return cell ? cell->m_backgroundColor : tableStyleColorOf(KtCmEntityColor::kByLayer);
@@ -1018,7 +1021,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setBackgroundColor(const KtCmColor &color, 
     return Tavo::eOk;
 }
 
-bool KtDbTableStyleImp::isBackgroundColorNone(KtDb::RowType rowType) const
+bool KtDbTableStyleImp::isBackgroundColorNone(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     return cell ? !cell->m_backgroundFill : false;
@@ -1041,8 +1044,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::getDataType(int &dataType, int &unitType) c
     return getDataType(dataType, unitType, KtDb::kDataRow);
 }
 
-Tavo::ErrorStatus KtDbTableStyleImp::getDataType(int &dataType, int &unitType,
-                                                 KtDb::RowType rowType) const
+Tavo::ErrorStatus KtDbTableStyleImp::getDataType(int &dataType, int &unitType, int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     if (!cell)
@@ -1073,7 +1075,7 @@ const wchar_t *KtDbTableStyleImp::format() const
     return format(KtDb::kDataRow);
 }
 
-const wchar_t *KtDbTableStyleImp::format(KtDb::RowType rowType) const
+const wchar_t *KtDbTableStyleImp::format(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     return cell ? cell->m_format.kwszPtr() : nullptr;
@@ -1092,7 +1094,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setFormat(const wchar_t *format, int rowTyp
     return Tavo::eOk;
 }
 
-KtDb::LineWeight KtDbTableStyleImp::gridLineWeight(int gridLineType, KtDb::RowType rowType) const
+KtDb::LineWeight KtDbTableStyleImp::gridLineWeight(int gridLineType, int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     const int slot = gridLineIndex(gridLineType);
@@ -1118,7 +1120,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setGridLineWeight(KtDb::LineWeight lineWeig
     return Tavo::eOk;
 }
 
-KtCmColor KtDbTableStyleImp::gridColor(int gridLineType, KtDb::RowType rowType) const
+KtCmColor KtDbTableStyleImp::gridColor(int gridLineType, int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     const int slot = gridLineIndex(gridLineType);
@@ -1144,7 +1146,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setGridColor(const KtCmColor &color, int gr
     return Tavo::eOk;
 }
 
-KtDb::Visibility KtDbTableStyleImp::gridVisibility(int gridLineType, KtDb::RowType rowType) const
+KtDb::Visibility KtDbTableStyleImp::gridVisibility(int gridLineType, int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     const int slot = gridLineIndex(gridLineType);

@@ -177,13 +177,17 @@ Tavo::ErrorStatus KtDbTableStyleImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->readInt32(&m_cellStyleCounter);
         (void)filer->readHardOwnershipId(&templateId);
         m_template = templateId;
-        if ((es = filer->filerStatus()) != Tavo::eOk
-            || (es = m_tableCellStyle.dwgIn(filer)) != Tavo::eOk)
+        // The record says which grid lines are present: the table cell style starts afresh.
+        KtDbCellStyle table;
+        if ((es = filer->filerStatus()) != Tavo::eOk || (es = table.dwgIn(filer)) != Tavo::eOk)
             return es;
-        (void)filer->readInt32(&m_tableCellStyle.m_id);
-        (void)filer->readInt32(&m_tableCellStyle.m_cellClass);
-        (void)filer->readString(m_tableCellStyle.m_name);
+        (void)filer->readInt32(&table.m_id);
+        (void)filer->readInt32(&table.m_cellClass);
+        (void)filer->readString(table.m_name);
+        m_tableCellStyle = table;
         m_flowWord = (m_tableCellStyle.m_valueFlags & KtDb::kCellPropFlowDirBtoT) ? 1u : 0u;
+        m_horzCellMargin = m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginLeft)];
+        m_vertCellMargin = m_tableCellStyle.m_margins[cellMarginIndex(KtDb::kCellMarginTop)];
         int count = 0;
         (void)filer->readInt32(&count);
         if ((es = filer->filerStatus()) != Tavo::eOk)

@@ -416,6 +416,10 @@ void TavoDbByDefaultCreator::resetTableStyleToDefault(const KtDbObjectId &id)
     // Row types: 1 data, 2 title, 4 header.
     (void)style->setTextHeight(4.5, 5);
     (void)style->setTextHeight(6.0, 2);
+    for (const wchar_t *cell : {L"_DATA", L"_TITLE", L"_HEADER"}) {
+        (void)style->setMargin(KtDb::kCellMarginLeft, 1.5, cell);
+        (void)style->setMargin(KtDb::kCellMarginTop, 1.5, cell);
+    }
 }
 
 void TavoDbByDefaultCreator::resetMLeaderStyleToDefault(const KtDbObjectId &id)

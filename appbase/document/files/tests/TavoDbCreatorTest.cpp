@@ -152,6 +152,11 @@ TEST_F(TavoDbCreatorTest, NewDrawingsGetTheMetricDefaultsOnlyInTheNewDrawingMode
             EXPECT_EQ(table->textHeight(KtDbTableStyle::kDataRow), 4.5);
             EXPECT_EQ(table->textHeight(KtDbTableStyle::kHeaderRow), 4.5);
             EXPECT_EQ(table->textHeight(KtDbTableStyle::kTitleRow), 6.0);
+            for (const wchar_t *cell : {L"_DATA", L"_TITLE", L"_HEADER"}) {
+                EXPECT_EQ(table->margin(KtDb::kCellMarginLeft, cell), 1.5);
+                EXPECT_EQ(table->margin(KtDb::kCellMarginTop, cell), 1.5);
+                EXPECT_EQ(table->margin(KtDb::kCellMarginBottom, cell), 0.06);
+            }
         }
         KtDbObjectPointer<KtDbMLeaderStyle> leader;
         if (leader.open(db->mleaderstyle(), KtDb::kForRead) == Tavo::eOk)
