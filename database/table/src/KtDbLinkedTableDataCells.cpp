@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr int kCellNotEditable = KtDb::kCellStateContentLocked | KtDb::kCellStateContentReadOnly;
+constexpr int kCellsNotEditable = KtDb::kCellStateContentLocked | KtDb::kCellStateContentReadOnly;
 // A state of this bit alone refuses data type and format changes at cell level.
-constexpr int kCellFormatLockedOnly = KtDb::kCellStateFormatLocked;
+constexpr int kCellsFormatLockedOnly = KtDb::kCellStateFormatLocked;
 
-constexpr int kContentFlagDataType = 0x1;
-constexpr int kContentFlagDataFormat = 0x2;
-constexpr int kContentFlagScale = 0x8;
+constexpr int kCellsContentFlagDataType = 0x1;
+constexpr int kCellsContentFlagDataFormat = 0x2;
+constexpr int kCellsContentFlagScale = 0x8;
 
 const KtDbCustomData *cellsFindCustomData(const KtDbCustomDataMap &map, const wchar_t *key,
                                           int &index)
@@ -88,7 +88,7 @@ bool KtDbLinkedTableDataImp::isContentEditable(int row, int col) const
 {
     assertReadEnabled();
     const KtDbCellData *cell = getCell(row, col);
-    return cell && (cell->m_state & kCellNotEditable) == 0;
+    return cell && (cell->m_state & kCellsNotEditable) == 0;
 }
 
 KtDb::CellState KtDbLinkedTableDataImp::cellState(int row, int col) const
@@ -485,13 +485,13 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::setDataType(int row, int col, KtValue:
 {
     (void)assertWriteEnabled(true, true);
     KtDbCellData *cell = getCell(row, col);
-    if (!cell || cell->m_contents.isEmpty() || cell->m_state == kCellFormatLockedOnly)
+    if (!cell || cell->m_contents.isEmpty() || cell->m_state == kCellsFormatLockedOnly)
         return Tavo::eInvalidInput;
     KtDbCellStyle &format = cell->m_contents[0].m_format;
     format.m_dataFlags = 1;
     format.m_unitType = unitType;
     format.m_dataType = dataType;
-    format.m_propertyOverrideFlags |= kContentFlagDataType;
+    format.m_propertyOverrideFlags |= kCellsContentFlagDataType;
     return Tavo::eOk;
 }
 
@@ -517,8 +517,8 @@ KtString KtDbLinkedTableDataImp::dataFormat(int row, int col) const
     if (!cell || cell->m_contents.isEmpty())
         return KtString();
     const KtDbCellStyle &format = cell->m_contents[0].m_format;
-    if ((format.m_propertyOverrideFlags & kContentFlagDataFormat) == 0
-        && cell->m_state != kCellFormatLockedOnly) {
+    if ((format.m_propertyOverrideFlags & kCellsContentFlagDataFormat) == 0
+        && cell->m_state != kCellsFormatLockedOnly) {
         KtDbObject *object = nullptr;
         if (!m_tableStyleId.isNull()
             && cellsOpenAs(object, m_tableStyleId, KtDb::kForRead, KtDbTableStyle::desc())
@@ -544,11 +544,11 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::setDataFormat(int row, int col, const 
 {
     (void)assertWriteEnabled(true, true);
     KtDbCellData *cell = getCell(row, col);
-    if (!cell || cell->m_contents.isEmpty() || cell->m_state == kCellFormatLockedOnly)
+    if (!cell || cell->m_contents.isEmpty() || cell->m_state == kCellsFormatLockedOnly)
         return Tavo::eInvalidInput;
     KtDbCellStyle &record = cell->m_contents[0].m_format;
     record.m_format = format ? format : L"";
-    record.m_propertyOverrideFlags |= kContentFlagDataFormat;
+    record.m_propertyOverrideFlags |= kCellsContentFlagDataFormat;
     return Tavo::eOk;
 }
 
@@ -766,7 +766,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::setBlockTableRecordId(int row, int col
         return Tavo::eInvalidInput;
     content->m_contentType = KtDb::kCellContentTypeBlock;
     content->m_objectId = blockId;
-    content->m_format.m_propertyOverrideFlags = kContentFlagScale;
+    content->m_format.m_propertyOverrideFlags = kCellsContentFlagScale;
     if (blockId.isNull())
         return Tavo::eOk;
 

@@ -23,17 +23,17 @@
 
 namespace {
 
-KtDbLinkedTableDataImp *cellsImp(KtDbLinkedTableData &table)
+KtDbLinkedTableDataImp *ltdCellsImp(KtDbLinkedTableData &table)
 {
     return static_cast<KtDbLinkedTableDataImp *>(KtDbSystemInternals::getImpObject(&table));
 }
 
-std::wstring cellsText(const KtString &text)
+std::wstring ltdCellsText(const KtString &text)
 {
     return text.kwszPtr() ? text.kwszPtr() : L"";
 }
 
-bool cellsHolds(const KtValue &value, int expected)
+bool ltdCellsHolds(const KtValue &value, int expected)
 {
     int held = 0;
     return value.dataType() == KtValue::kLong && value.get(held) && held == expected;
@@ -49,7 +49,7 @@ protected:
         (void)m_table.setSize(5, 4);
     }
 
-    KtDbCellData &cell(int row, int col) { return cellsImp(m_table)->m_rows[row].m_cells[col]; }
+    KtDbCellData &cell(int row, int col) { return ltdCellsImp(m_table)->m_rows[row].m_cells[col]; }
 
     KtDbLinkedTableData m_table;
 };
@@ -90,7 +90,7 @@ protected:
             ASSERT_EQ(definition->close(), Tavo::eOk);
         }
         ASSERT_EQ(record->close(), Tavo::eOk);
-        cellsImp(m_table)->setTableStyleId(m_styleId);
+        ltdCellsImp(m_table)->setTableStyleId(m_styleId);
     }
 
     std::unique_ptr<KtDbDatabase> m_db;
@@ -132,7 +132,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, StateKeepsTheLinkedBitAndLocksTheContent)
         SCOPED_TRACE(c.state);
         KtDbLinkedTableData table;
         (void)table.setSize(1, 1);
-        cellsImp(table)->m_rows[0].m_cells[0].m_state = c.state;
+        ltdCellsImp(table)->m_rows[0].m_cells[0].m_state = c.state;
         EXPECT_EQ(table.isContentEditable(0, 0), c.editable);
         EXPECT_EQ(table.setText(0, 0, L"12"), c.set);
         EXPECT_EQ(table.numContents(0, 0), c.editable ? 1 : 0);
@@ -141,9 +141,9 @@ TEST_F(KtDbLinkedTableDataCellsTest, StateKeepsTheLinkedBitAndLocksTheContent)
     EXPECT_EQ(m_table.setText(0, 4, L"x"), Tavo::eInvalidInput);
 
     EXPECT_EQ(m_table.setToolTip(3, 3, L"hint"), Tavo::eOk);
-    EXPECT_EQ(cellsText(m_table.getToolTip(3, 3)), L"hint");
+    EXPECT_EQ(ltdCellsText(m_table.getToolTip(3, 3)), L"hint");
     EXPECT_EQ(m_table.setToolTip(3, 4, L"hint"), Tavo::eInvalidInput);
-    EXPECT_EQ(cellsText(m_table.getToolTip(-1, 3)), L"");
+    EXPECT_EQ(ltdCellsText(m_table.getToolTip(-1, 3)), L"");
 }
 
 TEST_F(KtDbLinkedTableDataCellsTest, CustomDataAddressesColumnsRowsAndCells)
@@ -162,7 +162,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, CustomDataAddressesColumnsRowsAndCells)
     KtValue w;
     EXPECT_EQ(m_table.setCustomData(-1, 2, L"k", &v), Tavo::eOk);
     EXPECT_EQ(m_table.getCustomData(-1, 2, L"k", &w), Tavo::eOk);
-    EXPECT_TRUE(cellsHolds(w, 42));
+    EXPECT_TRUE(ltdCellsHolds(w, 42));
     EXPECT_EQ(m_table.getCustomData(-1, 2, L"K", nullptr), Tavo::eInvalidInput);
     EXPECT_EQ(m_table.getCustomData(-1, 1, L"k", nullptr), Tavo::eInvalidInput);
 
@@ -170,11 +170,11 @@ TEST_F(KtDbLinkedTableDataCellsTest, CustomDataAddressesColumnsRowsAndCells)
     const KtValue second(L"two");
     (void)m_table.setCustomData(-1, 2, L"b", &second);
     (void)m_table.setCustomData(-1, 2, L"k", &second);
-    EXPECT_EQ(cellsImp(m_table)->m_columns[2].m_customDataMap.length(), 2);
+    EXPECT_EQ(ltdCellsImp(m_table)->m_columns[2].m_customDataMap.length(), 2);
     EXPECT_EQ(m_table.setCustomData(-1, 2, L"k", nullptr), Tavo::eOk);
     EXPECT_EQ(m_table.getCustomData(-1, 2, L"k", &w), Tavo::eInvalidInput);
-    ASSERT_EQ(cellsImp(m_table)->m_columns[2].m_customDataMap.length(), 1);
-    EXPECT_EQ(cellsText(cellsImp(m_table)->m_columns[2].m_customDataMap[0].m_key), L"b");
+    ASSERT_EQ(ltdCellsImp(m_table)->m_columns[2].m_customDataMap.length(), 1);
+    EXPECT_EQ(ltdCellsText(ltdCellsImp(m_table)->m_columns[2].m_customDataMap[0].m_key), L"b");
 
     EXPECT_EQ(m_table.setCustomData(2, -1, L"r", &v), Tavo::eOk);
     EXPECT_EQ(m_table.getCustomData(2, -1, L"r", nullptr), Tavo::eOk);
@@ -205,7 +205,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, DataLinksLiveInTheAnchorCell)
 
     int row = 2;
     int col = 3;
-    EXPECT_EQ(cellsImp(m_table)->getMainLinkedCell(row, col), &anchor);
+    EXPECT_EQ(ltdCellsImp(m_table)->getMainLinkedCell(row, col), &anchor);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 1);
     EXPECT_EQ(m_table.getDataLinkRange(2, 3), KtCellRange(1, 1, 2, 3));
@@ -275,24 +275,24 @@ TEST_F(KtDbLinkedTableDataCellsTest, ContentsAreCreatedOnlyOnRequest)
     EXPECT_EQ(unit, KtValue::kUnitless);
     KtValue value;
     EXPECT_EQ(m_table.getValue(0, 0, value), Tavo::eKeyNotFound);
-    EXPECT_EQ(cellsText(m_table.getText(0, 0)), L"");
+    EXPECT_EQ(ltdCellsText(m_table.getText(0, 0)), L"");
     EXPECT_EQ(m_table.numContents(0, 0), 0);
 
     EXPECT_EQ(m_table.setText(0, 0, L"12"), Tavo::eOk);
     EXPECT_EQ(m_table.numContents(0, 0), 1);
     EXPECT_EQ(m_table.contentType(0, 0), KtDb::kCellContentTypeValue);
-    EXPECT_EQ(cellsText(m_table.getText(0, 0)), L"12");
+    EXPECT_EQ(ltdCellsText(m_table.getText(0, 0)), L"12");
 
     EXPECT_EQ(m_table.createContent(0, 0, 0), 0);
     EXPECT_EQ(m_table.createContent(0, 0, 7), 2);
     EXPECT_EQ(m_table.createContent(0, 9, 0), -1);
     EXPECT_EQ(m_table.numContents(0, 0), 3);
     EXPECT_EQ(m_table.contentType(0, 0, 0), KtDb::kCellContentTypeUnknown);
-    EXPECT_EQ(cellsText(m_table.getText(0, 0, 1)), L"12");
+    EXPECT_EQ(ltdCellsText(m_table.getText(0, 0, 1)), L"12");
     EXPECT_EQ(m_table.deleteContent(0, 0, 5), Tavo::eOk);
     EXPECT_EQ(m_table.numContents(0, 0), 3);
     EXPECT_EQ(m_table.deleteContent(0, 0, 0), Tavo::eOk);
-    EXPECT_EQ(cellsText(m_table.getText(0, 0)), L"12");
+    EXPECT_EQ(ltdCellsText(m_table.getText(0, 0)), L"12");
     EXPECT_EQ(m_table.deleteContent(0, 0), Tavo::eOk);
     EXPECT_EQ(m_table.numContents(0, 0), 1);
     EXPECT_EQ(m_table.contentType(0, 0), KtDb::kCellContentTypeUnknown);
@@ -305,15 +305,15 @@ TEST_F(KtDbLinkedTableDataCellsTest, SetTextWritesOnlyInsideTheContents)
 {
     EXPECT_EQ(m_table.setText(1, 1, 5, L"appended"), Tavo::eOk);
     EXPECT_EQ(m_table.numContents(1, 1), 1);
-    EXPECT_EQ(cellsText(m_table.getText(1, 1, 0)), L"appended");
+    EXPECT_EQ(ltdCellsText(m_table.getText(1, 1, 0)), L"appended");
     EXPECT_EQ(m_table.setText(1, 1, 0, L"replaced"), Tavo::eOk);
     EXPECT_EQ(m_table.numContents(1, 1), 1);
-    EXPECT_EQ(cellsText(m_table.getText(1, 1)), L"replaced");
+    EXPECT_EQ(ltdCellsText(m_table.getText(1, 1)), L"replaced");
     for (int index : {-1, -2, -1000000}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(m_table.setText(1, 1, index, L"x"), Tavo::eInvalidInput);
         EXPECT_EQ(m_table.numContents(1, 1), 1);
-        EXPECT_EQ(cellsText(m_table.getText(1, 1)), L"replaced");
+        EXPECT_EQ(ltdCellsText(m_table.getText(1, 1)), L"replaced");
     }
 }
 
@@ -338,11 +338,11 @@ TEST_F(KtDbLinkedTableDataCellsTest, DataTypeAndFormatGoIntoTheContentFormat)
 
     ASSERT_EQ(m_table.setDataFormat(0, 0, L"%lu2"), Tavo::eOk);
     EXPECT_EQ(first.m_propertyOverrideFlags, 0x3);
-    EXPECT_EQ(cellsText(m_table.dataFormat(0, 0)), L"%lu2");
+    EXPECT_EQ(ltdCellsText(m_table.dataFormat(0, 0)), L"%lu2");
     ASSERT_EQ(m_table.setDataFormat(0, 0, 1, L"%d"), Tavo::eOk);
-    EXPECT_EQ(cellsText(m_table.dataFormat(0, 0, 1)), L"%d");
+    EXPECT_EQ(ltdCellsText(m_table.dataFormat(0, 0, 1)), L"%d");
     EXPECT_EQ(cell(0, 0).m_contents[1].m_format.m_propertyOverrideFlags, 0);
-    EXPECT_EQ(cellsText(m_table.dataFormat(0, 9)), L"");
+    EXPECT_EQ(ltdCellsText(m_table.dataFormat(0, 9)), L"");
 
     // A state of the format-lock bit alone refuses; other states do not.
     struct Case
@@ -381,7 +381,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, ValuesFieldsAndBlocksMarkTheContentType)
     ASSERT_EQ(m_table.setFieldId(0, 0, someId), Tavo::eOk);
     EXPECT_EQ(m_table.contentType(0, 0), KtDb::kCellContentTypeField);
     EXPECT_EQ(m_table.getFieldId(0, 0), someId);
-    EXPECT_EQ(cellsText(m_table.getText(0, 0)), L"");
+    EXPECT_EQ(ltdCellsText(m_table.getText(0, 0)), L"");
     EXPECT_EQ(std::wstring(cell(0, 0).m_contents[0].m_value.format()), L"v");
     EXPECT_EQ(m_table.setFieldId(0, 1, someId), Tavo::eInvalidInput);
     KtDbField *field = nullptr;
@@ -404,7 +404,7 @@ TEST_F(KtDbLinkedTableDataCellsTest, ValuesFieldsAndBlocksMarkTheContentType)
     EXPECT_EQ(m_table.setBlockTableRecordId(0, 1, someId), Tavo::eInvalidInput);
 
     EXPECT_FALSE(m_table.hasFormula(0, 0, 0));
-    EXPECT_EQ(cellsText(m_table.getFormula(0, 0, 0)), L"");
+    EXPECT_EQ(ltdCellsText(m_table.getFormula(0, 0, 0)), L"");
     EXPECT_EQ(m_table.setFormula(0, 0, 0, L"=A1"), Tavo::eNotImplementedYet);
     EXPECT_EQ(m_table.evaluateFormula(), Tavo::eNotImplementedYet);
 }
@@ -421,25 +421,25 @@ TEST_F(KtDbLinkedTableDataCellsDbTest, BlockContentsListTheNonConstantAttributeD
     EXPECT_EQ(attributes[1].m_sequence, 2);
 
     EXPECT_EQ(m_table.setBlockAttributeValue(2, 2, m_defIds[2], L"B-7"), Tavo::eOk);
-    EXPECT_EQ(cellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[2])), L"B-7");
-    EXPECT_EQ(cellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[0])), L"");
+    EXPECT_EQ(ltdCellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[2])), L"B-7");
+    EXPECT_EQ(ltdCellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[0])), L"");
     EXPECT_EQ(m_table.setBlockAttributeValue(2, 2, m_defIds[1], L"x"), Tavo::eOk);
     EXPECT_EQ(m_table.setBlockAttributeValue(2, 3, m_defIds[1], L"x"), Tavo::eInvalidInput);
 
     ASSERT_EQ(m_table.setBlockTableRecordId(2, 2, 0, m_blockId), Tavo::eOk);
     EXPECT_EQ(cell(2, 2).m_contents[0].m_attributes.length(), 4);
     EXPECT_EQ(cell(2, 2).m_contents[0].m_attributes[3].m_sequence, 2);
-    EXPECT_EQ(cellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[2])), L"B-7");
+    EXPECT_EQ(ltdCellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[2])), L"B-7");
 
     // A value content answers no attribute.
     (void)m_table.setValue(2, 2, KtValue(1));
-    EXPECT_EQ(cellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[2])), L"");
+    EXPECT_EQ(ltdCellsText(m_table.getBlockAttributeValue(2, 2, m_defIds[2])), L"");
     EXPECT_EQ(m_table.setBlockAttributeValue(2, 2, m_defIds[2], L"x"), Tavo::eInvalidInput);
 }
 
 TEST_F(KtDbLinkedTableDataCellsDbTest, CellStylesAndFormatsComeFromTheTableStyle)
 {
-    KtDbLinkedTableDataImp *imp = cellsImp(m_table);
+    KtDbLinkedTableDataImp *imp = ltdCellsImp(m_table);
     imp->setCellStyle(1, -1, L"no such style");
     EXPECT_EQ(imp->m_rows[1].m_cellStyleId, m_dataId);
     imp->setCellStyle(1, 2, m_customName.c_str());
@@ -447,28 +447,28 @@ TEST_F(KtDbLinkedTableDataCellsDbTest, CellStylesAndFormatsComeFromTheTableStyle
     imp->setCellStyle(-1, 3, L"_DATA");
     EXPECT_EQ(imp->m_columns[3].m_cellStyleId, m_dataId);
 
-    EXPECT_EQ(cellsText(imp->cellStyle(1, 2)), m_customName);
-    EXPECT_EQ(cellsText(imp->cellStyle(1, 1)), L"_DATA");
-    EXPECT_EQ(cellsText(imp->cellStyle(-1, 3)), L"_DATA");
-    EXPECT_EQ(cellsText(imp->cellStyle(0, 0)), L"");
+    EXPECT_EQ(ltdCellsText(imp->cellStyle(1, 2)), m_customName);
+    EXPECT_EQ(ltdCellsText(imp->cellStyle(1, 1)), L"_DATA");
+    EXPECT_EQ(ltdCellsText(imp->cellStyle(-1, 3)), L"_DATA");
+    EXPECT_EQ(ltdCellsText(imp->cellStyle(0, 0)), L"");
 
     // Without a content format of its own the cell shows its cell style's format.
     (void)m_table.createContent(1, 2, 0);
     (void)m_table.createContent(1, 1, 0);
     cell(1, 1).m_contents[0].m_format.m_format = L"own";
-    EXPECT_EQ(cellsText(m_table.dataFormat(1, 2)), L"%lu2%pr1");
-    EXPECT_EQ(cellsText(m_table.dataFormat(1, 1)), L"%lu2%pr3");
+    EXPECT_EQ(ltdCellsText(m_table.dataFormat(1, 2)), L"%lu2%pr1");
+    EXPECT_EQ(ltdCellsText(m_table.dataFormat(1, 1)), L"%lu2%pr3");
     (void)m_table.setDataFormat(1, 1, L"%lu4");
-    EXPECT_EQ(cellsText(m_table.dataFormat(1, 1)), L"%lu4");
+    EXPECT_EQ(ltdCellsText(m_table.dataFormat(1, 1)), L"%lu4");
 
     imp->setTableStyleId(KtDbObjectId());
-    EXPECT_EQ(cellsText(imp->cellStyle(1, 2)), L"");
-    EXPECT_EQ(cellsText(m_table.dataFormat(1, 2)), L"");
+    EXPECT_EQ(ltdCellsText(imp->cellStyle(1, 2)), L"");
+    EXPECT_EQ(ltdCellsText(m_table.dataFormat(1, 2)), L"");
 }
 
 TEST_F(KtDbLinkedTableDataCellsTest, FormatRecordsAndGridLinesByAddress)
 {
-    KtDbLinkedTableDataImp *imp = cellsImp(m_table);
+    KtDbLinkedTableDataImp *imp = ltdCellsImp(m_table);
     (void)m_table.createContent(2, 1, 0);
 
     struct Case

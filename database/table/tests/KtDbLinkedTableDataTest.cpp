@@ -22,22 +22,22 @@
 
 namespace {
 
-KtDbLinkedTableDataImp *linkedImp(KtDbLinkedTableData &table)
+KtDbLinkedTableDataImp *ltdStructImp(KtDbLinkedTableData &table)
 {
     return static_cast<KtDbLinkedTableDataImp *>(KtDbSystemInternals::getImpObject(&table));
 }
 
-std::wstring linkedText(const wchar_t *text)
+std::wstring ltdStructText(const wchar_t *text)
 {
     return text ? text : L"";
 }
 
 /// A DXF filer that keeps the text groups written and hands them back on reading, stopping at
 /// the next subclass marker as the file filers do.
-class LinkedDataDxfFiler : public PvDbDxfSinkFiler
+class LtdStructDxfFiler : public PvDbDxfSinkFiler
 {
 public:
-    LinkedDataDxfFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
+    LtdStructDxfFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
 
     std::vector<std::pair<short, std::wstring>> groups;
 
@@ -92,13 +92,13 @@ protected:
     {
         auto table = std::make_unique<KtDbLinkedTableData>();
         EXPECT_EQ(table->setSize(rows, cols), Tavo::eOk);
-        linkedImp(*table)->merge(range);
+        ltdStructImp(*table)->merge(range);
         return table;
     }
 
     static std::vector<KtCellRange> ranges(KtDbLinkedTableData &table)
     {
-        const KtArray<KtCellRange> &held = linkedImp(table)->m_mergedRanges;
+        const KtArray<KtCellRange> &held = ltdStructImp(table)->m_mergedRanges;
         return std::vector<KtCellRange>(held.begin(), held.end());
     }
 };
@@ -130,7 +130,7 @@ TEST_F(KtDbLinkedTableDataTest, ClassesRegisterAsTheDrawingFormatNamesThem)
         EXPECT_EQ(version, 27);
         EXPECT_EQ(release, 25);
         EXPECT_EQ(c.cls->proxyFlags(), 1152);
-        EXPECT_EQ(linkedText(c.cls->dxfName()), L"");
+        EXPECT_EQ(ltdStructText(c.cls->dxfName()), L"");
         std::unique_ptr<KtRxObject> made(c.cls->create());
         EXPECT_TRUE(made && made->isA() == c.cls);
     }
@@ -144,8 +144,8 @@ TEST_F(KtDbLinkedTableDataTest, LinkedDataKeepsItsTextsAndOnlyTheTableClears)
     EXPECT_EQ(plain.setName(L"n"), Tavo::eOk);
     EXPECT_EQ(plain.setDescription(L"d"), Tavo::eOk);
     EXPECT_EQ(plain.clear(), Tavo::eNotImplementedYet);
-    EXPECT_EQ(linkedText(plain.name()), L"n");
-    EXPECT_EQ(linkedText(plain.description()), L"d");
+    EXPECT_EQ(ltdStructText(plain.name()), L"n");
+    EXPECT_EQ(ltdStructText(plain.description()), L"d");
     EXPECT_FALSE(plain.isEmpty());
 
     KtDbLinkedTableData table;
@@ -153,13 +153,13 @@ TEST_F(KtDbLinkedTableDataTest, LinkedDataKeepsItsTextsAndOnlyTheTableClears)
     (void)table.setName(L"n");
     (void)table.setDescription(L"d");
     (void)table.setSize(2, 2);
-    linkedImp(table)->merge(KtCellRange(0, 0, 1, 1));
+    ltdStructImp(table)->merge(KtCellRange(0, 0, 1, 1));
     EXPECT_EQ(table.clear(), Tavo::eOk);
     EXPECT_EQ(table.numRows(), 0);
-    EXPECT_EQ(linkedImp(table)->m_columns.length(), 0);
-    EXPECT_TRUE(linkedImp(table)->m_mergedRanges.isEmpty());
-    EXPECT_EQ(linkedText(table.name()), L"");
-    EXPECT_EQ(linkedText(table.description()), L"d");
+    EXPECT_EQ(ltdStructImp(table)->m_columns.length(), 0);
+    EXPECT_TRUE(ltdStructImp(table)->m_mergedRanges.isEmpty());
+    EXPECT_EQ(ltdStructText(table.name()), L"");
+    EXPECT_EQ(ltdStructText(table.description()), L"d");
     EXPECT_FALSE(table.isEmpty());
 }
 
@@ -176,8 +176,8 @@ TEST_F(KtDbLinkedTableDataTest, LinkedDataFilesNameAndDescription)
         KtDbLinkedData back;
         (void)back.setName(L"old");
         ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
-        EXPECT_EQ(linkedText(back.name()), name);
-        EXPECT_EQ(linkedText(back.description()), L"from the sheet \u00e9");
+        EXPECT_EQ(ltdStructText(back.name()), name);
+        EXPECT_EQ(ltdStructText(back.description()), L"from the sheet \u00e9");
     }
 
     // The common groups are written only for an object of a database.
@@ -186,7 +186,7 @@ TEST_F(KtDbLinkedTableDataTest, LinkedDataFilesNameAndDescription)
     ASSERT_EQ(db.addKtDbObject(source), Tavo::eOk);
     (void)source->setName(L"n");
     (void)source->setDescription(L"d");
-    LinkedDataDxfFiler dxf;
+    LtdStructDxfFiler dxf;
     ASSERT_EQ(source->dxfOutFields(&dxf), Tavo::eOk);
     ASSERT_EQ(source->close(), Tavo::eOk);
     ASSERT_GE(dxf.groups.size(), 3u);
@@ -196,27 +196,27 @@ TEST_F(KtDbLinkedTableDataTest, LinkedDataFilesNameAndDescription)
     EXPECT_EQ(tail, expected);
 
     // Groups before the marker belong to no subclass of this class.
-    LinkedDataDxfFiler in;
+    LtdStructDxfFiler in;
     in.groups = {{100, L"AcDbLinkedData"}, {2, L"skipped"}, {300, L"desc"}, {1, L"name"}};
     KtDbLinkedData back;
     ASSERT_EQ(back.dxfInFields(&in), Tavo::eOk);
-    EXPECT_EQ(linkedText(back.name()), L"name");
-    EXPECT_EQ(linkedText(back.description()), L"desc");
+    EXPECT_EQ(ltdStructText(back.name()), L"name");
+    EXPECT_EQ(ltdStructText(back.description()), L"desc");
 
-    LinkedDataDxfFiler unmarked;
+    LtdStructDxfFiler unmarked;
     unmarked.groups = {{1, L"name"}, {300, L"desc"}};
     KtDbLinkedData kept;
     (void)kept.setName(L"kept");
     EXPECT_EQ(kept.dxfInFields(&unmarked), Tavo::eOk);
-    EXPECT_EQ(linkedText(kept.name()), L"kept");
-    EXPECT_EQ(linkedText(kept.description()), L"");
+    EXPECT_EQ(ltdStructText(kept.name()), L"kept");
+    EXPECT_EQ(ltdStructText(kept.description()), L"");
 }
 
 TEST_F(KtDbLinkedTableDataTest, SetSizeMakesRecordsOfTheirKindAndDropsMergesOnlyWhenShrinking)
 {
     KtDbLinkedTableData table;
     ASSERT_EQ(table.setSize(3, 4), Tavo::eOk);
-    KtDbLinkedTableDataImp *imp = linkedImp(table);
+    KtDbLinkedTableDataImp *imp = ltdStructImp(table);
     ASSERT_EQ(table.numRows(), 3);
     ASSERT_EQ(table.numColumns(), 4);
     ASSERT_EQ(imp->m_columns.length(), 4);
@@ -249,7 +249,7 @@ TEST_F(KtDbLinkedTableDataTest, AppendingAndInsertingAnswerTheFirstNewIndex)
     KtDbLinkedTableData empty;
     EXPECT_EQ(empty.appendColumn(2), 0);
     EXPECT_EQ(empty.numColumns(), 0);
-    EXPECT_EQ(linkedImp(empty)->m_columns.length(), 2);
+    EXPECT_EQ(ltdStructImp(empty)->m_columns.length(), 2);
 
     KtDbLinkedTableData table;
     (void)table.setSize(2, 2);
@@ -266,7 +266,7 @@ TEST_F(KtDbLinkedTableDataTest, AppendingAndInsertingAnswerTheFirstNewIndex)
     EXPECT_EQ(table.appendColumn(1), 2);
     EXPECT_EQ(table.insertColumn(-1, 1), 3);
     EXPECT_EQ(table.numColumns(), 4);
-    for (const KtDbRowData &row : linkedImp(table)->m_rows) {
+    for (const KtDbRowData &row : ltdStructImp(table)->m_rows) {
         EXPECT_EQ(row.m_cells.length(), 4);
         EXPECT_EQ(row.m_format.m_kind, 2);
     }
@@ -276,7 +276,7 @@ TEST_F(KtDbLinkedTableDataTest, AppendingAndInsertingAnswerTheFirstNewIndex)
     (void)table.setToolTip(1, 1, L"old");
     EXPECT_EQ(table.insertColumn(1, 2), 1);
     EXPECT_EQ(std::wstring(table.getColumnName(3).kwszPtr()), L"B");
-    EXPECT_EQ(linkedImp(table)->m_columns[1].m_format.m_kind, 3);
+    EXPECT_EQ(ltdStructImp(table)->m_columns[1].m_format.m_kind, 3);
     EXPECT_EQ(table.insertRow(1, 1), 1);
     EXPECT_EQ(std::wstring(table.getToolTip(2, 3).kwszPtr()), L"old");
     EXPECT_EQ(table.numColumns(), 6);
@@ -407,7 +407,7 @@ TEST_F(KtDbLinkedTableDataTest, MergedRowsFollowInsertedRows)
 TEST_F(KtDbLinkedTableDataTest, MergeLookupsAndUnmerge)
 {
     auto table = merged(4, 4, KtCellRange(1, 1, 2, 2));
-    KtDbLinkedTableDataImp *imp = linkedImp(*table);
+    KtDbLinkedTableDataImp *imp = ltdStructImp(*table);
     imp->merge(KtCellRange(0, 0, 0, 0));
     EXPECT_TRUE(imp->isMerged(2, 2));
     EXPECT_FALSE(imp->isMerged(3, 3));
@@ -429,31 +429,31 @@ TEST_F(KtDbLinkedTableDataTest, CopyFromCopiesCellsRowsAndMergesOnlyWhenTheyFit)
     (void)source.setSize(3, 3);
     (void)source.setText(1, 1, L"x");
     (void)source.setToolTip(1, 2, L"tip");
-    linkedImp(source)->m_rows[1].m_height = 7.0;
-    linkedImp(source)->m_rows[1].m_cellStyleId = 5;
-    linkedImp(source)->m_columns[2].m_width = 3.0;
-    linkedImp(source)->m_tableFormat.m_kind = 9;
-    linkedImp(source)->merge(KtCellRange(1, 1, 2, 2));
+    ltdStructImp(source)->m_rows[1].m_height = 7.0;
+    ltdStructImp(source)->m_rows[1].m_cellStyleId = 5;
+    ltdStructImp(source)->m_columns[2].m_width = 3.0;
+    ltdStructImp(source)->m_tableFormat.m_kind = 9;
+    ltdStructImp(source)->merge(KtCellRange(1, 1, 2, 2));
     // Anchored outside the copied range: not copied.
-    linkedImp(source)->merge(KtCellRange(0, 0, 1, 0));
+    ltdStructImp(source)->merge(KtCellRange(0, 0, 1, 0));
 
     KtDbLinkedTableData small;
     (void)small.setSize(2, 2);
     EXPECT_EQ(small.copyFrom(&source, 0, KtCellRange(0, 0, 2, 2), KtCellRange(0, 0, 0, 0), nullptr),
               Tavo::eOk);
     EXPECT_EQ(std::wstring(small.getText(1, 1).kwszPtr()), L"");
-    EXPECT_TRUE(linkedImp(small)->m_mergedRanges.isEmpty());
+    EXPECT_TRUE(ltdStructImp(small)->m_mergedRanges.isEmpty());
 
     KtDbLinkedTableData target;
     (void)target.setSize(4, 4);
-    linkedImp(target)->merge(KtCellRange(2, 2, 3, 3));
+    ltdStructImp(target)->merge(KtCellRange(2, 2, 3, 3));
     const KtCellRange from(1, 1, 2, 2);
     const KtCellRange to(2, 1, 2, 1);
     ASSERT_EQ(target.copyFrom(&source, 0x1000000 | 0x2000000 | 0x8000000, from, to, nullptr),
               Tavo::eOk);
     EXPECT_EQ(std::wstring(target.getText(2, 1).kwszPtr()), L"x");
     EXPECT_EQ(std::wstring(target.getToolTip(2, 2).kwszPtr()), L"tip");
-    KtDbLinkedTableDataImp *imp = linkedImp(target);
+    KtDbLinkedTableDataImp *imp = ltdStructImp(target);
     EXPECT_EQ(imp->m_rows[2].m_height, 7.0);
     EXPECT_EQ(imp->m_rows[2].m_cellStyleId, 5);
     EXPECT_EQ(imp->m_columns[2].m_width, 3.0);
@@ -465,9 +465,9 @@ TEST_F(KtDbLinkedTableDataTest, CopyFromCopiesCellsRowsAndMergesOnlyWhenTheyFit)
     KtDbLinkedTableData plain;
     (void)plain.setSize(4, 4);
     ASSERT_EQ(plain.copyFrom(&source, 0x10000, from, to, nullptr), Tavo::eOk);
-    EXPECT_EQ(linkedImp(plain)->m_rows[2].m_height, 0.0);
-    EXPECT_EQ(linkedImp(plain)->m_columns[2].m_width, 1.0);
-    EXPECT_TRUE(linkedImp(plain)->m_mergedRanges.isEmpty());
+    EXPECT_EQ(ltdStructImp(plain)->m_rows[2].m_height, 0.0);
+    EXPECT_EQ(ltdStructImp(plain)->m_columns[2].m_width, 1.0);
+    EXPECT_TRUE(ltdStructImp(plain)->m_mergedRanges.isEmpty());
 
     // The whole table, onto itself shifted: what is read is the table before the copy.
     KtDbLinkedTableData self;
