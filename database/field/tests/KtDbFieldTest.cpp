@@ -249,3 +249,39 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
     EXPECT_EQ(text->close(), Tavo::eOk);
     EXPECT_EQ(mtext->close(), Tavo::eOk);
 }
+
+TEST_F(KtDbFieldTest, CopyingTheFieldOfAnObjectKeepsItsTextAndValue)
+{
+    // A source object whose "TEXT" field shows "Name: " and the value of its child.
+    auto *source = new KtDbDictionary;
+    ASSERT_EQ(db->addKtDbObject(source), Tavo::eOk);
+    auto *text = new KtDbField;
+    KtDbObjectId textId;
+    ASSERT_EQ(source->setField(L"TEXT", text, textId), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+    ASSERT_EQ(text->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
+              Tavo::eOk);
+    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    const KtDbObjectId sourceId = source->objectId();
+    ASSERT_EQ(source->close(), Tavo::eOk);
+
+    auto *target = new KtDbDictionary;
+    ASSERT_EQ(db->addKtDbObject(target), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, sourceId, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpObject(target)->CopyFieldFrom(
+                      KtDbSystemInternals::getImpObject(opened)),
+              Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+    KtDbField *copy = nullptr;
+    ASSERT_EQ(target->getField(L"TEXT", copy, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(copy->objectId(), textId);
+    EXPECT_TRUE(copy->isTextField());
+    EXPECT_STREQ(pvFieldImp(copy)->m_fieldCode.kwszPtr(), L"Name: %<\\_FldIdx 0>%");
+    // Its close took the copied child's value, so the stored text is whole.
+    EXPECT_STREQ(copy->getValue(), L"Name: plan.dxf");
+    EXPECT_EQ(copy->close(), Tavo::eOk);
+    EXPECT_EQ(target->close(), Tavo::eOk);
+}
