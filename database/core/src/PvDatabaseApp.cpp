@@ -188,6 +188,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
+#include "KtValue.h"
 #include "PvCrypt.h"
 #include "PvDbAuxDwgFiler.h"
 #include "PvDwgFSplitStreamFiler.h"
@@ -374,6 +375,7 @@ void dbAppRegisterDbClasses()
     KtDbLeader::rxInit();
     KtDbPolygonMesh::rxInit();
     KtDbShape::rxInit();
+    KtValue::rxInit();
     KtDbBlockReference::rxInit();
     KtDbAttribute::rxInit();
     KtDbAttributeDefinition::rxInit();
@@ -584,6 +586,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbAttributeDefinition::desc());
     doomed.push_back(KtDbAttribute::desc());
     doomed.push_back(KtDbBlockReference::desc());
+    doomed.push_back(KtValue::desc());
     doomed.push_back(KtDbShape::desc());
     doomed.push_back(KtDbPolygonMesh::desc());
     doomed.push_back(KtDbLeader::desc());
