@@ -143,7 +143,8 @@ Tavo::ErrorStatus KtDbFieldImp::subClose()
         && (KtDbSystemInternals::isDatabaseLoading(db)
             || KtDbSystemInternals::isDatabaseConverting(db)))
         return Tavo::eOk;
-    if (isUndoing() || !isModified())
+    // A new field's first close counts as a change: that is when a text field gets its text.
+    if (isUndoing() || (!isModified() && !isNewObject()))
         return Tavo::eOk;
     if (!isTextField() || isErased())
         return Tavo::eOk;
@@ -243,12 +244,11 @@ Tavo::ErrorStatus KtDbFieldImp::convertToTextField()
     m_childFields.removeAll();
     m_codeObjects.removeAll();
 
-    wchar_t *code = nullptr;
-    (void)copy->getFieldCode(code, KtDbField::kFieldReference | KtDbField::kFieldWithMarkers);
+    // The code names the copy as child 0, so the text field shows the copy's value; a field
+    // reference would be taken before the copy has an id and show as text.
     KtArray<KtDbField *> children;
     children.append(copy);
-    (void)setFieldCode(code, KtDbField::kFieldPlainText, &children);
-    compileFreeText(code);
+    (void)setFieldCode(L"%<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children);
     if (copy->objectId().isNull())
         delete copy;
     else
