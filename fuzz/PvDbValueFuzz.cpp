@@ -1,8 +1,8 @@
-// libFuzzer harness (stub until its owner writes it).
-#include <cstddef>
-#include <cstdint>
+// Typed values read from DWG and DXF, taken from resbuf chains, and format strings applied to
+// values of each kind, over the fuzzer's bytes.
+#include "PvDbValueFuzzDriver.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *, size_t)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    return 0;
+    return pvFuzzDbValue(data, size);
 }

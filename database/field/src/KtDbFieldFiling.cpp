@@ -52,15 +52,20 @@ int fieldFilingVersion(const KtDbDxfFiler *filer)
     return static_cast<int>(version);
 }
 
-// Whether count more values (ids or pairs) can follow in what is left of the record.
-bool fieldFilingCountFits(KtDbDwgFiler *filer, int count, bool ids)
+// Whether count more ids can follow in what is left of the record.
+bool fieldFilingIdsFit(KtDbDwgFiler *filer, int count)
+{
+    return count >= 0 && KtDbDwgFilerUtil::idsMayFollow(filer, count);
+}
+
+// Whether count data pairs can follow: each takes at least three values (a key and a value's
+// type and payload, or its flags, type and unit type).
+bool fieldFilingPairsFit(KtDbDwgFiler *filer, int count)
 {
     if (count < 0)
         return false;
-    if (ids)
-        return KtDbDwgFilerUtil::idsMayFollow(filer, count);
     const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
-    return left < 0 || count <= left;
+    return left < 0 || 3LL * count <= left;
 }
 
 // Room for the next id of a list whose count came from a file.
@@ -103,6 +108,87 @@ bool fieldFilingSameName(const wchar_t *text, const wchar_t *name)
     return *text == 0 && *name == 0;
 }
 
+// The date picture of a field's format ("M/d/yyyy", "dddd, MMMM d, yyyy h:mm tt" and the
+// like) applied to a time in UTC: d, M, y, h, H, m, s and t runs are replaced, text in single
+// quotes and every other character is kept as written.
+KtString fieldFilingDatePicture(std::time_t when, const wchar_t *picture)
+{
+    static const wchar_t *const kDays[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
+                                           L"Thursday", L"Friday", L"Saturday"};
+    static const wchar_t *const kMonths[] = {L"January",   L"February", L"March",    L"April",
+                                             L"May",       L"June",     L"July",     L"August",
+                                             L"September", L"October",  L"November", L"December"};
+    std::tm parts{};
+    if (!gmtime_r(&when, &parts))
+        return KtString();
+    KtString out;
+    auto number = [&out](int value, int digits) {
+        KtString text;
+        text.format(digits == 2 ? L"%02d" : L"%d", value);
+        out.append(text);
+    };
+    // count 0: the whole name.
+    auto firstLetters = [&out](const wchar_t *name, int count) {
+        for (int i = 0; name[i] && (count == 0 || i < count); ++i)
+            out.append(name[i]);
+    };
+    for (const wchar_t *at = picture; at && *at;) {
+        const wchar_t c = *at;
+        if (c == L'\'') {
+            for (++at; *at && *at != L'\''; ++at)
+                out.append(*at);
+            if (*at)
+                ++at;
+            continue;
+        }
+        int run = 1;
+        while (at[run] == c)
+            ++run;
+        const int hour12 = parts.tm_hour % 12 == 0 ? 12 : parts.tm_hour % 12;
+        switch (c) {
+        case L'd':
+            if (run <= 2)
+                number(parts.tm_mday, run);
+            else
+                firstLetters(kDays[parts.tm_wday], run == 3 ? 3 : 0);
+            break;
+        case L'M':
+            if (run <= 2)
+                number(parts.tm_mon + 1, run);
+            else
+                firstLetters(kMonths[parts.tm_mon], run == 3 ? 3 : 0);
+            break;
+        case L'y':
+            if (run <= 2)
+                number((parts.tm_year + 1900) % 100, 2);
+            else
+                number(parts.tm_year + 1900, 1);
+            break;
+        case L'h':
+            number(hour12, std::min(run, 2));
+            break;
+        case L'H':
+            number(parts.tm_hour, std::min(run, 2));
+            break;
+        case L'm':
+            number(parts.tm_min, std::min(run, 2));
+            break;
+        case L's':
+            number(parts.tm_sec, std::min(run, 2));
+            break;
+        case L't':
+            firstLetters(parts.tm_hour < 12 ? L"AM" : L"PM", run == 1 ? 1 : 2);
+            break;
+        default:
+            for (int i = 0; i < run; ++i)
+                out.append(c);
+            break;
+        }
+        at += run;
+    }
+    return out;
+}
+
 // The value text of a field that shows a variable of the drawing file itself, from the file it
 // was read from. A time or size the file system cannot tell keeps the text stored with the field.
 void fieldFilingFileVariable(KtDbFieldImp &field, KtDbDwgFiler *filer)
@@ -139,7 +225,14 @@ void fieldFilingFileVariable(KtDbFieldImp &field, KtDbDwgFiler *filer)
     (void)date.set(static_cast<long>(when));
     if (field.m_format.isEmpty())
         field.initFormatString();
-    field.m_valueText = date.format(field.m_format.kwszPtr());
+    const wchar_t *format = field.m_format.kwszPtr();
+    KtString text = date.format(format);
+    // The value formats no date of its own: a date picture is applied here, and a format of
+    // another kind keeps the stored text rather than show nothing.
+    if (text.isEmpty() && !std::wcschr(format ? format : L"", L'%'))
+        text = fieldFilingDatePicture(when, format && *format ? format : L"M/d/yyyy");
+    if (!text.isEmpty())
+        field.m_valueText = text;
 }
 
 } // namespace
@@ -182,6 +275,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgOutFields(KtDbDwgFiler *filer) const
 
 Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
 {
+    (void)assertWriteEnabled(true, true);
     Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
@@ -195,7 +289,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
     m_childFields.removeAll();
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    if (!fieldFilingCountFits(filer, count, true))
+    if (!fieldFilingIdsFit(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     // A copy leaves out the children that had no id; a file keeps every place.
     const bool copying = filer->filerType() == KtDb::kCopyFiler;
@@ -213,7 +307,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
     m_codeObjects.removeAll();
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    if (!fieldFilingCountFits(filer, count, true))
+    if (!fieldFilingIdsFit(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     for (int i = 0; i < count; ++i) {
         KtDbSoftPointerId id;
@@ -246,9 +340,7 @@ Tavo::ErrorStatus KtDbFieldImp::dwgInFields(KtDbDwgFiler *filer)
     (void)filer->readInt32(&count);
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    // A pair is a key and a value of at least its flags or type: two values or more.
-    if (!fieldFilingCountFits(filer, count, false)
-        || !fieldFilingCountFits(filer, 2 * count, false))
+    if (!fieldFilingPairsFit(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     for (int i = 0; i < count; ++i) {
         FieldValuePair pair;
@@ -282,13 +374,19 @@ Tavo::ErrorStatus KtDbFieldImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeString(2, m_fieldCode);
     } else {
         // Each piece ends at the first character boundary at or after its length, so that no
-        // escape of the text is cut; the last one is group 2.
+        // escape of the text is cut; every piece but the last is group 3, the last group 2.
         KtTextIterator pieces(m_fieldCode.kwszPtr(), m_fieldCode.length(), false,
                               fieldFilingCodePage(filer->database()), nullptr, nullptr);
         KtString piece;
-        for (int more = pieces.breakSafely(kFieldFilingPiece, piece); more != 0;
-             more = pieces.breakSafely(kFieldFilingPiece, piece))
-            (void)filer->writeString(more == 3 ? 3 : 2, piece);
+        KtString last;
+        bool first = true;
+        while (pieces.breakSafely(kFieldFilingPiece, piece) != 0 && !piece.isEmpty()) {
+            if (!first)
+                (void)filer->writeString(3, last);
+            last = piece;
+            first = false;
+        }
+        (void)filer->writeString(2, last);
     }
     if (version <= KtDb::kDwgAC1018 && !m_format.isEmpty())
         (void)filer->writeString(4, m_format);
@@ -318,6 +416,7 @@ Tavo::ErrorStatus KtDbFieldImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
 {
+    (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
     if (es != Tavo::eOk)
         return es;
@@ -333,23 +432,24 @@ Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
     bool childCountRead = false;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
-        const wchar_t *text = rb.resval.rstring ? rb.resval.rstring : L"";
+        // Only the text groups hold a text; the others are never read as one.
+        auto textOf = [&rb]() { return rb.resval.rstring ? rb.resval.rstring : L""; };
         switch (rb.restype) {
         case 1:
-            m_evaluatorId = text;
+            m_evaluatorId = textOf();
             break;
         case 2:
         case 3:
-            code.append(text);
+            code.append(textOf());
             codeRead = true;
             break;
         case 4:
-            m_format = text;
+            m_format = textOf();
             break;
         case 6: {
             // The key is kept with its value, so the named data reach the next DWG save.
             FieldValuePair pair;
-            pair.m_key = text;
+            pair.m_key = textOf();
             (void)pair.m_value.dxfInFields(filer);
             int at = -1;
             for (int i = 0; i < m_data.length() && at < 0; ++i) {
@@ -357,7 +457,7 @@ Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
                     at = i;
             }
             if (at >= 0)
-                m_data[at].m_value.set(pair.m_value);
+                (void)m_data[at].m_value.set(pair.m_value);
             else
                 m_data.append(pair);
             break;
@@ -399,10 +499,10 @@ Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
             m_errorCode = rb.resval.rlong;
             break;
         case 300:
-            m_errorMessage = text;
+            m_errorMessage = textOf();
             break;
         case 301:
-            m_valueText = text;
+            m_valueText = textOf();
             break;
         default:
             break;

@@ -138,6 +138,7 @@ Tavo::ErrorStatus KtDbFieldListImp::dwgOutFields(KtDbDwgFiler *filer) const
 
 Tavo::ErrorStatus KtDbFieldListImp::dwgInFields(KtDbDwgFiler *filer)
 {
+    (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
@@ -180,6 +181,7 @@ Tavo::ErrorStatus KtDbFieldListImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbFieldListImp::dxfInFields(KtDbDxfFiler *filer)
 {
+    (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
     if (es != Tavo::eOk)
         return es;

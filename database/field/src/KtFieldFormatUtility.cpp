@@ -5,6 +5,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbSymbolNameRules.h"
 #include "KtRxModuleGlobal.h"
 #include "KtValue.h"
 #include "KtValueImp.h"
@@ -210,8 +211,14 @@ std::wstring fmtPrintInt(const std::wstring &format, int value)
 std::wstring fmtPrintReal(const std::wstring &format, double value)
 {
     wchar_t buffer[kFmtPrintRoom + 1] = {};
-    (void)ktutSPrintf(buffer, fmtSafeForReal(format) ? format.c_str() : L"%f", value);
+    const int n = ktutSPrintf(buffer, fmtSafeForReal(format) ? format.c_str() : L"%f", value);
     buffer[kFmtPrintRoom] = 0;
+    if (n < 0 || (n == 0 && !format.empty())) {
+        // Too long for the print room (a huge real in fixed notation): the short form says it.
+        buffer[0] = 0;
+        (void)ktutSPrintf(buffer, L"%g", value);
+        buffer[kFmtPrintRoom] = 0;
+    }
     return buffer;
 }
 
@@ -227,7 +234,7 @@ std::wstring fmtPrintUnits(const std::wstring &format, int mode, double value)
 // 64-bit form so that the argument is read as what it is.
 std::wstring fmtPrintId(const std::wstring &format, long long value)
 {
-    std::wstring f = fmtSafeForInt(format) ? format : std::wstring(L"%d");
+    std::wstring f = !format.empty() && fmtSafeForInt(format) ? format : std::wstring(L"%d");
     const KtFmtConversions c = fmtScan(f);
     if (c.count == 1) {
         std::size_t i = 0;
@@ -322,6 +329,17 @@ void fmtSplitPath(const std::wstring &path, std::wstring &drive, std::wstring &f
         name = file.substr(0, dot);
         extension = file.substr(dot);
     }
+}
+
+// The local form of a reserved name; the table itself, then the English name, when the
+// lookup has not been installed.
+std::wstring fmtReservedName(KtDb::reservedStringEnumType index, const wchar_t *english)
+{
+    if (const wchar_t *name = ktdbGetReservedString(index, true))
+        return name;
+    if (const wchar_t *name = KtDbReservedString::resvervedString(index, true))
+        return name;
+    return english;
 }
 
 TavoInternalServices *fmtInternalServices()
@@ -746,15 +764,12 @@ bool KtFieldFormatUtility::formatLong(int value, const wchar_t *format, KtString
             result = fmtPrintInt(L"%ld", value);
         } else if (bits & kFlagLineweight) {
             const std::wstring realFormat = remaining.empty() ? L"%f" : remaining;
-            const wchar_t *reserved = nullptr;
             if (value == -3)
-                reserved = ktdbGetReservedString(KtDb::kReservedDefault, true);
+                result = fmtReservedName(KtDb::kReservedDefault, L"Default");
             else if (value == -2)
-                reserved = ktdbGetReservedString(KtDb::kReservedByBlock, true);
+                result = fmtReservedName(KtDb::kReservedByBlock, L"ByBlock");
             else if (value == -1)
-                reserved = ktdbGetReservedString(KtDb::kReservedByLayer, true);
-            if (value >= -3 && value <= -1)
-                result = reserved ? reserved : L"";
+                result = fmtReservedName(KtDb::kReservedByLayer, L"ByLayer");
             else if (lineweightUnit == 2)
                 result = fmtPrintReal(realFormat, value / 2540.0);
             else if (lineweightUnit == 1)
@@ -898,9 +913,10 @@ bool KtFieldFormatUtility::formatDouble(double value, const wchar_t *format, KtS
             services->SetAltPrecisionCurDoc(static_cast<short>(precision == -1 ? 4 : precision));
             services->SetAltUnitCurDoc(static_cast<short>(unitFormat));
             result = fmtPrintUnits(remaining, modeArgument, value);
-            services->SetAltPrecisionCurDoc(savedPrecision);
-            if (savedUnit != -1)
+            if (savedUnit != -1) {
+                services->SetAltPrecisionCurDoc(savedPrecision);
                 services->SetAltUnitCurDoc(savedUnit);
+            }
         } else {
             result = fmtPrintUnits(remaining, modeArgument, value);
         }

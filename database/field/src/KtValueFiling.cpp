@@ -572,7 +572,8 @@ Tavo::ErrorStatus KtValueImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         case 330: {
             KtDbObjectId id;
-            (void)ktdbGetObjectId(id, rb.resval.rlname);
+            if (rb.resval.rlname[0] != 0)
+                (void)ktdbGetObjectId(id, rb.resval.rlname);
             setObjectId(id);
             payload = true;
             break;
