@@ -255,3 +255,16 @@ TEST(KtDbFieldStringTest, RoutinesWorkInPlace)
         EXPECT_STREQ(text.kwszPtr(), c.expected);
     }
 }
+
+TEST_F(KtDbFieldCodeTest, AFieldThatIsItsOwnChildGivesAnEmptyText)
+{
+    // As a damaged drawing can list it: the text ends instead of recursing without end.
+    KtDbField *field = addField();
+    ASSERT_EQ(field->setFieldCode(L"a%<\\_FldIdx 0>%", KtDbField::kFieldPlainText), Tavo::eOk);
+    pvFieldImp(field)->childFields().append(field->objectId());
+    const KtDbObjectId id = field->objectId();
+    ASSERT_EQ(field->close(), Tavo::eOk);
+    field = openField(id);
+    EXPECT_EQ(codeOf(field, KtDbField::kFieldValueText), L"");
+    EXPECT_EQ(field->close(), Tavo::eOk);
+}
