@@ -6,6 +6,7 @@
 #include "KtDbFieldHooks.h"
 #include "KtDbHyperlink.h"
 #include "KtDbMText.h"
+#include "KtDbText.h"
 #include "KtRxClass.h"
 #include "PvDbFieldObjectTestSupport.h"
 
@@ -247,6 +248,25 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
     EXPECT_EQ(text->objectId(), fieldId);
     EXPECT_STREQ(text->getValue(), L"Name: plan.dxf");
     EXPECT_EQ(text->close(), Tavo::eOk);
+
+    // A single-line text takes the value of its field as it closes.
+    auto *line = new KtDbText;
+    ASSERT_EQ(db->addKtDbObject(line), Tavo::eOk);
+    const KtDbObjectId lineId = line->objectId();
+    auto *lineField = new KtDbField;
+    ASSERT_EQ(line->setField(L"TEXT", lineField, fieldId), Tavo::eOk);
+    KtArray<KtDbField *> lineChildren;
+    lineChildren.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+    ASSERT_EQ(lineField->setFieldCode(L"[%<\\_FldIdx 0>%]", KtDbField::kFieldPlainText,
+                                      &lineChildren),
+              Tavo::eOk);
+    ASSERT_EQ(lineChildren[0]->close(), Tavo::eOk);
+    ASSERT_EQ(lineField->close(), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, lineId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_STREQ(KtDbText::cast(opened)->textStringConst(), L"[plan.dxf]");
+    EXPECT_EQ(opened->close(), Tavo::eOk);
     EXPECT_EQ(mtext->close(), Tavo::eOk);
 }
 
