@@ -101,6 +101,18 @@ wchar_t *hooksStoredCode(const KtDbObject *field)
     return code;
 }
 
+int hooksEvaluationOption(const KtDbObject *field)
+{
+    const KtDbField *object = KtDbField::cast(field);
+    return object ? object->evaluationOption() : 0;
+}
+
+Tavo::ErrorStatus hooksSetEvaluationOption(KtDbObject *field, int option)
+{
+    KtDbField *object = KtDbField::cast(field);
+    return object ? object->setEvaluationOption(option) : Tavo::eNotThatKindOfClass;
+}
+
 bool hooksIsTextField(const KtDbObject *field)
 {
     const KtDbField *object = KtDbField::cast(field);
@@ -155,6 +167,8 @@ KtDbFieldHooks hooksOfFields()
     hooks.listRemove = hooksListRemove;
     hooks.fieldCode = hooksFieldCode;
     hooks.storedCode = hooksStoredCode;
+    hooks.evaluationOption = hooksEvaluationOption;
+    hooks.setEvaluationOption = hooksSetEvaluationOption;
     hooks.isTextField = hooksIsTextField;
     hooks.newField = hooksNewField;
     hooks.childCount = hooksChildCount;

@@ -3,6 +3,11 @@
 
 #include "KtDbField.h"
 
+#include "KtDbAttribute.h"
+#include "KtDbAttributeImp.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbFieldHooks.h"
 #include "KtDbHyperlink.h"
 #include "KtDbMText.h"
@@ -304,4 +309,119 @@ TEST_F(KtDbFieldTest, CopyingTheFieldOfAnObjectKeepsItsTextAndValue)
     EXPECT_STREQ(copy->getValue(), L"Name: plan.dxf");
     EXPECT_EQ(copy->close(), Tavo::eOk);
     EXPECT_EQ(target->close(), Tavo::eOk);
+}
+
+namespace {
+
+// A drawing with a block reference whose attribute has a multiline form.
+class KtDbFieldAttributeTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbFieldAttributeTest() : PvEntityDatabaseTest(true) {}
+
+    KtDbObjectId addValueField(const wchar_t *valueText)
+    {
+        auto *field = new KtDbField;
+        EXPECT_EQ(db->addKtDbObject(field), Tavo::eOk);
+        EXPECT_EQ(field->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+        pvFieldImp(field)->m_valueText = valueText;
+        const KtDbObjectId id = field->objectId();
+        EXPECT_EQ(field->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbField *openField(KtDbObjectId id, KtDb::OpenMode mode)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, mode, KtDbField::desc()), Tavo::eOk);
+        return static_cast<KtDbField *>(object);
+    }
+
+    /// The attribute, open for write, of a new reference in model space.
+    KtDbAttribute *addAttribute()
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *sign = new KtDbBlockTableRecord;
+        EXPECT_EQ(sign->setName(L"SIGN"), Tavo::eOk);
+        KtDbObjectId signId;
+        EXPECT_EQ(table->add(signId, sign), Tavo::eOk);
+        EXPECT_EQ(sign->close(), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        EXPECT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        auto *reference = new KtDbBlockReference(KtGePoint3d(50, 50, 0), signId);
+        KtDbObjectId referenceId;
+        EXPECT_EQ(model->appendKtDbEntity(referenceId, reference), Tavo::eOk);
+        EXPECT_EQ(model->close(), Tavo::eOk);
+        auto *attribute = new KtDbAttribute(KtGePoint3d(50, 60, 0), L"single", L"ADDR");
+        (void)attribute->setHeight(2.0);
+        KtDbObjectId id;
+        EXPECT_EQ(reference->appendAttribute(id, attribute), Tavo::eOk);
+        auto *mtext = new KtDbMText;
+        (void)mtext->setTextHeight(2.0);
+        (void)mtext->setContents(L"one\\Ptwo");
+        EXPECT_EQ(attribute->setMTextAttribute(mtext), Tavo::eOk);
+        EXPECT_EQ(reference->close(), Tavo::eOk);
+        return attribute;
+    }
+};
+
+KtDbAttributeImp *fieldAttributeImp(KtDbObject *object)
+{
+    return static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(object));
+}
+
+} // namespace
+
+TEST_F(KtDbFieldAttributeTest, AnOlderSaveSplitsTheFieldAndALoadGivesTheFormTheLinesOption)
+{
+    KtDbAttribute *attribute = addAttribute();
+    auto *field = new KtDbField;
+    KtDbObjectId formFieldId;
+    ASSERT_EQ(attribute->setField(L"TEXT", field, formFieldId), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    children.append(openField(addValueField(L"one"), KtDb::kForWrite));
+    children.append(openField(addValueField(L"two"), KtDb::kForWrite));
+    ASSERT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%", KtDbField::kFieldPlainText,
+                                  &children),
+              Tavo::eOk);
+    for (KtDbField *child : children)
+        ASSERT_EQ(child->close(), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+
+    // An R2004 save gives line 1 a field of its own, whose children are copies that are closed.
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(fieldAttributeImp(attribute)->decomposeForSave(KtDb::kDwgAC1018, replacement,
+                                                             replacementId, exchange),
+              Tavo::eOk);
+    KtDbField *line = nullptr;
+    ASSERT_EQ(attribute->getField(L"TEXT", line, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_NE(line->objectId(), formFieldId);
+    ASSERT_EQ(line->childCount(), 1);
+    KtDbField *copy = nullptr;
+    ASSERT_EQ(line->getChild(0, copy, KtDb::kForRead), Tavo::eOk);
+    EXPECT_STREQ(copy->getValue(), L"one");
+    EXPECT_EQ(copy->close(), Tavo::eOk);
+    EXPECT_STREQ(line->getValue(), L"one");
+    ASSERT_EQ(line->setEvaluationOption(7), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+
+    // The load makes the form's field the text field again, with line 1's option throughout.
+    ASSERT_EQ(fieldAttributeImp(attribute)->composeForLoad(attribute, 0, KtDb::kDwgAC1018),
+              Tavo::eOk);
+    KtDbField *form = nullptr;
+    ASSERT_EQ(attribute->getField(L"TEXT", form, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(form->objectId(), formFieldId);
+    EXPECT_EQ(form->evaluationOption(), 7);
+    for (int i = 0; i < form->childCount(); ++i) {
+        KtDbField *child = nullptr;
+        ASSERT_EQ(form->getChild(i, child, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(child->evaluationOption(), 7);
+        EXPECT_EQ(child->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(form->close(), Tavo::eOk);
+    EXPECT_EQ(attribute->close(), Tavo::eOk);
 }
