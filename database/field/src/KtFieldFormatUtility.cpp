@@ -9,6 +9,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtValue.h"
 #include "KtValueImp.h"
+#include "PvCrtShims.h"
 #include "TavoFlatUtil.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
@@ -211,8 +212,14 @@ std::wstring fmtPrintInt(const std::wstring &format, int value)
 std::wstring fmtPrintReal(const std::wstring &format, double value)
 {
     wchar_t buffer[kFmtPrintRoom + 1] = {};
-    (void)ktutSPrintf(buffer, fmtSafeForReal(format) ? format.c_str() : L"%f", value);
+    const int n = ktutSPrintf(buffer, fmtSafeForReal(format) ? format.c_str() : L"%f", value);
     buffer[kFmtPrintRoom] = 0;
+    if (n < 0 || (n == 0 && !format.empty())) {
+        // Too long for the print room (a huge real in fixed notation): the short form says it.
+        buffer[0] = 0;
+        (void)ktutSPrintf(buffer, L"%g", value);
+        buffer[kFmtPrintRoom] = 0;
+    }
     return buffer;
 }
 
@@ -635,8 +642,7 @@ bool KtFieldFormatUtility::isLeadByte(wchar_t c)
     const auto code = static_cast<std::uint32_t>(c);
     if (code >= 32 && code < 128)
         return false;
-    // The active code page of this platform is 0, which has no lead bytes.
-    return false;
+    return IsDBCSLeadByte(static_cast<BYTE>(code & 0xFF)) != 0;
 }
 
 // --- formatting -----------------------------------------------------------------------------
@@ -907,9 +913,10 @@ bool KtFieldFormatUtility::formatDouble(double value, const wchar_t *format, KtS
             services->SetAltPrecisionCurDoc(static_cast<short>(precision == -1 ? 4 : precision));
             services->SetAltUnitCurDoc(static_cast<short>(unitFormat));
             result = fmtPrintUnits(remaining, modeArgument, value);
-            services->SetAltPrecisionCurDoc(savedPrecision);
-            if (savedUnit != -1)
+            if (savedUnit != -1) {
+                services->SetAltPrecisionCurDoc(savedPrecision);
                 services->SetAltUnitCurDoc(savedUnit);
+            }
         } else {
             result = fmtPrintUnits(remaining, modeArgument, value);
         }

@@ -4,8 +4,9 @@
 // - bits 0-1 = 0: the DWG record of a value, read by an in-memory filer at version 31 (bit 2
 //   clear) or 25 (bit 2 set), as a file filer when bit 3 is set;
 // - 1: DXF groups, read through a chain filer at version 31 (bit 2 clear) or 25; each group is a
-//   16-bit code followed by its value (4-byte integers, 8-byte reals, 24-byte points, a counted
-//   text or chunk: one count byte, then that many bytes);
+//   16-bit code followed by its value in the form the code's kind has (4-byte integers, 2-byte
+//   shorts, 8-byte reals, 24-byte points, 16-byte entity names, a counted text or chunk: one
+//   count byte, then that many bytes); codes the chains cannot carry are skipped;
 // - 2: a format string (the bytes as characters) applied to a value whose kind bits 2-4 pick
 //   (long, real, text, object id, date, 2D point, 3D point) and whose payload the next 8 bytes
 //   give;
@@ -25,6 +26,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 /// A memory filer that says it reads a drawing file.
@@ -63,33 +65,55 @@ inline resbuf *pvDbValueFuzzGroups(PvDbValueFuzzBytes &in)
     resbuf *tail = nullptr;
     for (int n = 0; in.more() && n < 64; ++n) {
         const short code = in.take<short>();
+        // The value takes the form the code's kind asks for, as every chain filer expects.
+        const int kind = GetResvalTypeFromDxftype(code);
+        if (kind == RS_ERROR || kind == RB_NOT_ALLOWED || kind == RB_CHAIN)
+            continue;
         resbuf *rb = ktutNewRb(code);
         if (!rb)
             break;
-        if ((code >= 10 && code <= 18) || code == RB_POINT2D || code == RB_POINT3D) {
+        switch (kind) {
+        case RB_POINT2D:
+        case RB_POINT3D:
             for (double &c : rb->resval.rpoint)
                 c = in.take<double>();
-        } else if (code == 140 || code == RB_REAL || code == RB_ANGLE || code == RB_ORIENT) {
+            break;
+        case RB_REAL:
+        case RB_ANGLE:
+        case RB_ORIENT:
             rb->resval.rreal = in.take<double>();
-        } else if ((code >= 0 && code <= 9) || (code >= 300 && code <= 309) || code == RB_STRING) {
+            break;
+        case RB_STRING:
+        case RB_DXF0: {
             const int length = in.byte();
             std::wstring text;
             for (int i = 0; i < length; ++i)
                 text.push_back(static_cast<wchar_t>(in.byte()));
             ktutBuildRbString(rb, text.c_str());
-        } else if (code >= 310 && code <= 319) {
+            break;
+        }
+        case RB_BINARY: {
             const int length = in.byte();
             std::string bytes;
             for (int i = 0; i < length; ++i)
                 bytes.push_back(static_cast<char>(in.byte()));
             ktutBuildRbBin(rb, length, bytes.data());
-        } else if (code >= 330 && code <= 369) {
+            break;
+        }
+        case RB_ENAME:
+        case RB_PICKSET:
             rb->resval.rlname[0] = in.take<long long>();
             rb->resval.rlname[1] = in.take<long long>();
-        } else if (code >= 280 && code <= 299) {
+            break;
+        case RB_SHORT:
             rb->resval.rint = in.take<short>();
-        } else {
+            break;
+        case RB_INT64:
+            rb->resval.rint64 = in.take<std::int64_t>();
+            break;
+        default:
             rb->resval.rlong = in.take<std::int32_t>();
+            break;
         }
         (tail ? tail->rbnext : head) = rb;
         tail = rb;
