@@ -92,6 +92,15 @@ wchar_t *hooksFieldCode(const KtDbObject *field, int flags)
     return object ? object->getFieldCode(flags) : nullptr;
 }
 
+wchar_t *hooksStoredCode(const KtDbObject *field)
+{
+    const KtDbFieldImp *imp = hooksFieldImp(field);
+    wchar_t *code = nullptr;
+    if (imp)
+        (void)ktutNewString(imp->m_fieldCode.kwszPtr(), code);
+    return code;
+}
+
 bool hooksIsTextField(const KtDbObject *field)
 {
     const KtDbField *object = KtDbField::cast(field);
@@ -145,6 +154,7 @@ KtDbFieldHooks hooksOfFields()
     hooks.listAdd = hooksListAdd;
     hooks.listRemove = hooksListRemove;
     hooks.fieldCode = hooksFieldCode;
+    hooks.storedCode = hooksStoredCode;
     hooks.isTextField = hooksIsTextField;
     hooks.newField = hooksNewField;
     hooks.childCount = hooksChildCount;

@@ -6,6 +6,7 @@
 #include "KtDbFieldHooks.h"
 #include "KtDbHyperlink.h"
 #include "KtDbMText.h"
+#include "KtDbText.h"
 #include "KtRxClass.h"
 #include "PvDbFieldObjectTestSupport.h"
 
@@ -247,5 +248,60 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
     EXPECT_EQ(text->objectId(), fieldId);
     EXPECT_STREQ(text->getValue(), L"Name: plan.dxf");
     EXPECT_EQ(text->close(), Tavo::eOk);
+
+    // A single-line text takes the value of its field as it closes.
+    auto *line = new KtDbText;
+    ASSERT_EQ(db->addKtDbObject(line), Tavo::eOk);
+    const KtDbObjectId lineId = line->objectId();
+    auto *lineField = new KtDbField;
+    ASSERT_EQ(line->setField(L"TEXT", lineField, fieldId), Tavo::eOk);
+    KtArray<KtDbField *> lineChildren;
+    lineChildren.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+    ASSERT_EQ(lineField->setFieldCode(L"[%<\\_FldIdx 0>%]", KtDbField::kFieldPlainText,
+                                      &lineChildren),
+              Tavo::eOk);
+    ASSERT_EQ(lineChildren[0]->close(), Tavo::eOk);
+    ASSERT_EQ(lineField->close(), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, lineId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_STREQ(KtDbText::cast(opened)->textStringConst(), L"[plan.dxf]");
+    EXPECT_EQ(opened->close(), Tavo::eOk);
     EXPECT_EQ(mtext->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbFieldTest, CopyingTheFieldOfAnObjectKeepsItsTextAndValue)
+{
+    // A source object whose "TEXT" field shows "Name: " and the value of its child.
+    auto *source = new KtDbDictionary;
+    ASSERT_EQ(db->addKtDbObject(source), Tavo::eOk);
+    auto *text = new KtDbField;
+    KtDbObjectId textId;
+    ASSERT_EQ(source->setField(L"TEXT", text, textId), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+    ASSERT_EQ(text->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
+              Tavo::eOk);
+    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    const KtDbObjectId sourceId = source->objectId();
+    ASSERT_EQ(source->close(), Tavo::eOk);
+
+    auto *target = new KtDbDictionary;
+    ASSERT_EQ(db->addKtDbObject(target), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, sourceId, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpObject(target)->CopyFieldFrom(
+                      KtDbSystemInternals::getImpObject(opened)),
+              Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+    KtDbField *copy = nullptr;
+    ASSERT_EQ(target->getField(L"TEXT", copy, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(copy->objectId(), textId);
+    EXPECT_TRUE(copy->isTextField());
+    EXPECT_STREQ(pvFieldImp(copy)->m_fieldCode.kwszPtr(), L"Name: %<\\_FldIdx 0>%");
+    // Its close took the copied child's value, so the stored text is whole.
+    EXPECT_STREQ(copy->getValue(), L"Name: plan.dxf");
+    EXPECT_EQ(copy->close(), Tavo::eOk);
+    EXPECT_EQ(target->close(), Tavo::eOk);
 }
