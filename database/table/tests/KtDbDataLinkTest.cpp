@@ -161,19 +161,21 @@ TEST_F(KtDbDataLinkTest, NameIsTheKeyOfItsDictionary)
 
 TEST_F(KtDbDataLinkTest, DwgKeepsEveryFieldAndCustomDataOnlyWithTheirOption)
 {
-    for (const bool withCustomData : {true, false}) {
-        SCOPED_TRACE(withCustomData);
-        KtDbDataLink *link = addSample(withCustomData);
-        PvTableMemoryFiler filer;
-        ASSERT_EQ(link->dwgOutFields(&filer), Tavo::eOk);
-        EXPECT_EQ(link->close(), Tavo::eOk);
-        filer.rewindForRead();
-        KtDbDataLink read;
-        ASSERT_EQ(read.dwgInFields(&filer), Tavo::eOk);
-        EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
-        expectSample(read, withCustomData);
-        db = std::make_unique<KtDbDatabase>(true, true);
-    }
+    for (const char *const *zone = pvTableZones(); *zone; ++zone)
+        for (const bool withCustomData : {true, false}) {
+            SCOPED_TRACE(std::string(*zone) + (withCustomData ? " with custom data" : ""));
+            const PvTableTimeZone inZone(*zone);
+            KtDbDataLink *link = addSample(withCustomData);
+            PvTableMemoryFiler filer;
+            ASSERT_EQ(link->dwgOutFields(&filer), Tavo::eOk);
+            EXPECT_EQ(link->close(), Tavo::eOk);
+            filer.rewindForRead();
+            KtDbDataLink read;
+            ASSERT_EQ(read.dwgInFields(&filer), Tavo::eOk);
+            EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
+            expectSample(read, withCustomData);
+            db = std::make_unique<KtDbDatabase>(true, true);
+        }
 }
 
 TEST_F(KtDbDataLinkTest, DamagedCountsAreRefused)
@@ -209,22 +211,27 @@ TEST_F(KtDbDataLinkTest, DamagedCountsAreRefused)
 
 TEST_F(KtDbDataLinkTest, DxfCarriesCustomDataBlockInPlaceOfTheOptionBit)
 {
-    KtDbDataLink *link = addSample(true);
-    PvTableDxfText out;
-    ASSERT_EQ(link->dxfOutFields(&out), Tavo::eOk);
-    EXPECT_EQ(link->close(), Tavo::eOk);
-    // The custom data's value writes its own group 90 after the link's.
-    EXPECT_EQ(out.valuesOf(90).front(), std::to_string(0x10000 | 0x2));
-    EXPECT_EQ(out.valuesOf(305), std::vector<std::string>{"CUSTOMDATA"});
-    EXPECT_EQ(out.valuesOf(170), std::vector<std::string>{"2024"});
-    EXPECT_EQ(out.valuesOf(176), std::vector<std::string>{"456"});
+    for (const char *const *zone = pvTableZones(); *zone; ++zone) {
+        SCOPED_TRACE(*zone);
+        const PvTableTimeZone inZone(*zone);
+        KtDbDataLink *link = addSample(true);
+        PvTableDxfText out;
+        ASSERT_EQ(link->dxfOutFields(&out), Tavo::eOk);
+        EXPECT_EQ(link->close(), Tavo::eOk);
+        // The custom data's value writes its own group 90 after the link's.
+        EXPECT_EQ(out.valuesOf(90).front(), std::to_string(0x10000 | 0x2));
+        EXPECT_EQ(out.valuesOf(305), std::vector<std::string>{"CUSTOMDATA"});
+        EXPECT_EQ(out.valuesOf(170), std::vector<std::string>{"2024"});
+        EXPECT_EQ(out.valuesOf(176), std::vector<std::string>{"456"});
 
-    PvEntityDxfGroups in(db.get(), out.text, false, "DATALINK");
-    in.filer->haltAtClassBoundries(true);
-    KtDbDataLink read;
-    ASSERT_EQ(read.dxfInFields(in.filer.get()), Tavo::eOk);
-    // The option comes back whole, its high bits and the custom data bit included.
-    expectSample(read, true);
+        PvEntityDxfGroups in(db.get(), out.text, false, "DATALINK");
+        in.filer->haltAtClassBoundries(true);
+        KtDbDataLink read;
+        ASSERT_EQ(read.dxfInFields(in.filer.get()), Tavo::eOk);
+        // The option comes back whole, its high bits and the custom data bit included.
+        expectSample(read, true);
+        db = std::make_unique<KtDbDatabase>(true, true);
+    }
 }
 
 TEST_F(KtDbDataLinkTest, DxfWithoutDateGroupsGivesTheZeroDay)
