@@ -208,8 +208,9 @@ Tavo::ErrorStatus KtDbFieldImp::subClose()
         && (KtDbSystemInternals::isDatabaseLoading(db)
             || KtDbSystemInternals::isDatabaseConverting(db)))
         return Tavo::eOk;
-    // A new field's first close counts as a change: that is when a text field gets its text.
-    if (isUndoing() || (!isModified() && !isNewObject()))
+    // Only a close after a write open refreshes; a new field's first close counts as a change,
+    // since that is when a text field gets its text.
+    if (!isWriteEnabled() || isUndoing() || (!isModified() && !isNewObject()))
         return Tavo::eOk;
     if (!isTextField() || isErased())
         return Tavo::eOk;
