@@ -523,3 +523,26 @@ TEST_F(KtDbLinkedTableDataFilingTest, DecomposeWithoutDatabaseAnswersNoDatabase)
     EXPECT_EQ(loose.decomposeForSave(KtDb::kDwgAC1015, replaced, replacedId, exchange),
               Tavo::eNoDatabase);
 }
+
+TEST_F(KtDbLinkedTableDataFilingTest, CellGeometryGroupsReadBackAndLeaveTheNextGroup)
+{
+    KtDbCellGeometryData geometry;
+    geometry.m_vector1 = KtGeVector3d(1, 2, 3);
+    geometry.m_vector2 = KtGeVector3d(-4, 5, 0.5);
+    for (int i = 0; i < 4; ++i)
+        geometry.m_values[i] = 1.25 * (i + 1);
+    PvTableDxfText out;
+    ASSERT_EQ(geometry.dxfOut(&out), Tavo::eOk);
+    EXPECT_EQ(out.valuesOf(95), std::vector<std::string>{"0"});
+
+    auto in = dxfOf(out.text + "90\n7\n");
+    KtDbCellGeometryData read;
+    ASSERT_EQ(read.dxfIn(in->filer.get()), Tavo::eOk);
+    EXPECT_TRUE(read.m_vector1.isEqualTo(geometry.m_vector1));
+    EXPECT_TRUE(read.m_vector2.isEqualTo(geometry.m_vector2));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(read.m_values[i], geometry.m_values[i]);
+    resbuf rb{};
+    ASSERT_EQ(in->filer->readResBuf(&rb), Tavo::eOk);
+    EXPECT_EQ(rb.restype, 90);
+}
