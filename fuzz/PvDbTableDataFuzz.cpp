@@ -1,8 +1,7 @@
-// libFuzzer harness (stub until its owner writes it).
-#include <cstddef>
-#include <cstdint>
+// Linked table data and data links read from DWG and DXF over the fuzzer's bytes.
+#include "PvDbTableDataFuzzDriver.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *, size_t)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    return 0;
+    return pvFuzzDbTableData(data, size);
 }

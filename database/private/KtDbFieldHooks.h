@@ -44,6 +44,14 @@ struct PVDATABASE_EXPORT KtDbFieldHooks
     /// The field's code in the form flags asks for, as a new buffer freed with ktutDelBuffer;
     /// null when it has none.
     wchar_t *(*fieldCode)(const KtDbObject *field, int flags) = nullptr;
+    /// The field's code as it is stored, child and object placeholders kept, as a new buffer
+    /// freed with ktutDelBuffer; null when it has none. A copy of a text field needs this form:
+    /// every other form replaces the placeholders of its children.
+    wchar_t *(*storedCode)(const KtDbObject *field) = nullptr;
+    /// The evaluation option of the field (0 to 63), and setting it on a field open for write
+    /// (eNotApplicable above 63).
+    int (*evaluationOption)(const KtDbObject *field) = nullptr;
+    Tavo::ErrorStatus (*setEvaluationOption)(KtDbObject *field, int option) = nullptr;
     /// Whether the field shows text (its code is replaced by its value in the owner's text).
     bool (*isTextField)(const KtDbObject *field) = nullptr;
     /// A new field outside any database.

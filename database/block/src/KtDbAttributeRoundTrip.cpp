@@ -593,7 +593,17 @@ void KtDbAttributeImp::decomposeFields(KtDbEntity *entity, MTextEnumParams &para
     (void)fields->close();
     if (!field)
         return;
-    const KtString code = KtDbFieldHooks::codeOf(field, kAttrRtCodeWithReferences);
+    // The code as stored: its child placeholders are what the lines share out.
+    const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
+    KtString code;
+    if (hooks.storedCode) {
+        wchar_t *stored = hooks.storedCode(field);
+        code = stored ? stored : L"";
+        void *buffer = stored;
+        ktutDelBuffer(buffer);
+    } else {
+        code = KtDbFieldHooks::codeOf(field, kAttrRtCodeWithReferences);
+    }
     const std::wstring text(code.kwszPtr() ? code.kwszPtr() : L"");
     const std::vector<int> breaks = attrRtLineBreaks(text);
     // Lines and paragraphs that do not agree leave every line without a field.
@@ -669,6 +679,14 @@ void KtDbAttributeImp::addSubField(int &start, int end, int &childIndex, KtDbEnt
     }
     (void)hooks.setFieldCode(sub, line.c_str(), kAttrRtCodeWithChildren, children.data(),
                              static_cast<int>(children.size()));
+    // The copies close before the field, which reads their values as it closes; a copy the
+    // field did not take into the database is nobody's.
+    for (KtDbObject *copy : children) {
+        if (copy->objectId().isNull())
+            delete copy;
+        else
+            (void)copy->close();
+    }
     (void)sub->close();
 }
 
@@ -677,9 +695,8 @@ void KtDbAttributeImp::setEvaluationOptionRecursive(KtDbObject *field, int optio
     const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
     if (!field || !hooks.childCount || !hooks.childAt)
         return;
-    // The option itself belongs to the fields module, which offers no setter for it yet: the
-    // walk reaches every field of the tree and leaves its option as it is.
-    (void)option;
+    if (hooks.setEvaluationOption)
+        (void)hooks.setEvaluationOption(field, option);
     for (int i = 0, n = hooks.childCount(field); i < n; ++i) {
         KtDbObject *child = nullptr;
         if (ktdbOpenKtDbObject(child, hooks.childAt(field, i), KtDb::kForWrite) != Tavo::eOk)
@@ -905,7 +922,16 @@ Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
         && ktdbOpenKtDbObject(fieldsObject, fieldsId, KtDb::kForWrite) == Tavo::eOk) {
         auto *fields = KtDbDictionary::cast(fieldsObject);
         if (fields && fields->has(kAttrRtFieldsKey) && fields->has(kAttrRtTextField)) {
-            const int option = 63;
+            // The option of line 1's field passes to the form's field; 63 when it cannot be read.
+            int option = 63;
+            const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
+            KtDbObject *lineField = nullptr;
+            if (hooks.evaluationOption
+                && fields->getAt(kAttrRtTextField, lineField, KtDb::kForRead) == Tavo::eOk
+                && lineField) {
+                option = hooks.evaluationOption(lineField);
+                (void)lineField->close();
+            }
             attrRtEraseEntry(fields, kAttrRtTextField);
             KtDbObject *field = nullptr;
             if (fields->getAt(kAttrRtFieldsKey, field, KtDb::kForWrite) == Tavo::eOk && field) {

@@ -378,7 +378,14 @@ Tavo::ErrorStatus KtDbImpObject::CopyFieldFrom(KtDbImpObject *source)
     KtString code;
     std::vector<KtDbObject *> children;
     if (found == Tavo::eOk) {
-        code = KtDbFieldHooks::codeOf(text, 0);
+        if (hooks.storedCode) {
+            wchar_t *stored = hooks.storedCode(text);
+            code = stored ? stored : L"";
+            void *buffer = stored;
+            ktutDelBuffer(buffer);
+        } else {
+            code = KtDbFieldHooks::codeOf(text, 0);
+        }
         const int count = hooks.childCount(text);
         for (int i = 0; i < count; ++i) {
             KtDbObject *child = nullptr;
@@ -393,16 +400,18 @@ Tavo::ErrorStatus KtDbImpObject::CopyFieldFrom(KtDbImpObject *source)
         }
         (void)text->close();
     }
+    KtDbObject *field = nullptr;
     if (!children.empty()) {
-        KtDbObject *field = hooks.newField();
+        field = hooks.newField();
         KtDbObjectId fieldId;
         if (field && fields->setAt(L"TEXT", field, fieldId) == Tavo::eOk)
             (void)hooks.setFieldCode(field, code.kwszPtr(), 256, children.data(),
                                      static_cast<int>(children.size()));
-        fieldCloseOrDelete(field);
     }
+    // The children close first: the text field reads their values as it closes.
     for (KtDbObject *child : children)
         fieldCloseOrDelete(child);
+    fieldCloseOrDelete(field);
     (void)fields->close();
     return found;
 }

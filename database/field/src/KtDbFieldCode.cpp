@@ -7,8 +7,10 @@
 #include "KtFdFieldEngine.h"
 #include "TavoMemory.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -276,13 +278,31 @@ Tavo::ErrorStatus KtDbFieldImp::getFieldCode(wchar_t *&code, int flags, KtArray<
 
 void KtDbFieldImp::replaceChildCodes(KtString &text, int flags) const
 {
+    // A damaged drawing can make a field its own descendant: a child that is one of the fields
+    // being expanded, or a chain deeper than any drawing needs, counts as a child that does not
+    // open.
+    constexpr std::size_t kMaxChildDepth = 64;
+    static thread_local std::vector<KtDbObjectId> expanding;
+    if (expanding.size() >= kMaxChildDepth) {
+        text.setEmpty();
+        return;
+    }
+
+    struct ExpandingGuard
+    {
+        explicit ExpandingGuard(KtDbObjectId id) { expanding.push_back(id); }
+
+        ~ExpandingGuard() { expanding.pop_back(); }
+    } guard(objectId());
+
     std::wstring work = text.kwszPtr();
     for (int i = 0; i < m_childFields.length(); ++i) {
         const KtDbObjectId id = m_childFields[i];
         if (id.isErased())
             continue;
+        const bool cycle = std::find(expanding.begin(), expanding.end(), id) != expanding.end();
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbField::desc()) != Tavo::eOk
+        if (cycle || ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbField::desc()) != Tavo::eOk
             || !object) {
             work.clear();
             break;

@@ -51,6 +51,71 @@ Tavo::ErrorStatus compileOpenDictionary(KtDbObjectId id, KtDb::OpenMode mode,
     return es;
 }
 
+// Adds fieldId to the field list of db, made when missing.
+Tavo::ErrorStatus compileListField(KtDbDatabase *db, KtDbObjectId fieldId)
+{
+    KtDbDictionary *named = nullptr;
+    Tavo::ErrorStatus es = db->getNamedObjectsDictionary(named, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObjectId listId;
+    es = named->getAt(kCompileFieldListKey, listId);
+    if (es == Tavo::eKeyNotFound) {
+        auto *list = new KtDbFieldList;
+        es = named->setAt(kCompileFieldListKey, list, listId);
+        if (es != Tavo::eOk) {
+            delete list;
+            (void)named->close();
+            return es;
+        }
+        (void)list->close();
+    } else if (es != Tavo::eOk) {
+        (void)named->close();
+        return es;
+    }
+    KtDbObject *object = nullptr;
+    es = ktdbOpenKtDbObject(object, listId, KtDb::kForWrite, KtDbFieldList::desc());
+    if (es != Tavo::eOk) {
+        (void)named->close();
+        return es;
+    }
+    static_cast<KtDbFieldList *>(object)->addField(fieldId);
+    (void)object->close();
+    (void)named->close();
+    return Tavo::eOk;
+}
+
+// Marks the object that shows the field: the owner of the extension dictionary that owns the
+// field dictionary fieldsId (or that extension dictionary when it has no owner).
+Tavo::ErrorStatus compileMarkHost(KtDbObjectId fieldsId)
+{
+    KtDbDictionary *fields = nullptr;
+    Tavo::ErrorStatus es = compileOpenDictionary(fieldsId, KtDb::kForRead, fields);
+    if (es != Tavo::eOk)
+        return es;
+    if (!fields->ownerId().isNull()) {
+        KtDbDictionary *extension = nullptr;
+        es = compileOpenDictionary(fields->ownerId(), KtDb::kForWrite, extension);
+        if (es != Tavo::eOk) {
+            (void)fields->close();
+            return es;
+        }
+        if (!extension->ownerId().isNull()) {
+            es = compileTouch(extension->ownerId());
+            if (es != Tavo::eOk) {
+                (void)extension->close();
+                (void)fields->close();
+                return es;
+            }
+        } else {
+            extension->assertWriteEnabled();
+        }
+        (void)extension->close();
+    }
+    (void)fields->close();
+    return Tavo::eOk;
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbFieldImp::compile(KtDbDatabase *db)
@@ -143,8 +208,9 @@ Tavo::ErrorStatus KtDbFieldImp::subClose()
         && (KtDbSystemInternals::isDatabaseLoading(db)
             || KtDbSystemInternals::isDatabaseConverting(db)))
         return Tavo::eOk;
-    // A new field's first close counts as a change: that is when a text field gets its text.
-    if (isUndoing() || (!isModified() && !isNewObject()))
+    // Only a close after a write open refreshes; a new field's first close counts as a change,
+    // since that is when a text field gets its text.
+    if (!isWriteEnabled() || isUndoing() || (!isModified() && !isNewObject()))
         return Tavo::eOk;
     if (!isTextField() || isErased())
         return Tavo::eOk;
@@ -156,67 +222,15 @@ Tavo::ErrorStatus KtDbFieldImp::subClose()
     const KtFdFieldValue checksum(PvCharMapper::getCheckSumUnicode(text.kwszPtr(), text.length()));
     (void)setData(kFieldTextChecksumKey, &checksum);
 
-    if (db) {
-        KtDbDictionary *named = nullptr;
-        Tavo::ErrorStatus es = db->getNamedObjectsDictionary(named, KtDb::kForWrite);
-        if (es != Tavo::eOk)
-            return es;
-        KtDbObjectId listId;
-        es = named->getAt(kCompileFieldListKey, listId);
-        if (es == Tavo::eKeyNotFound) {
-            auto *list = new KtDbFieldList;
-            es = named->setAt(kCompileFieldListKey, list, listId);
-            if (es != Tavo::eOk) {
-                delete list;
-                (void)named->close();
-                return es;
-            }
-            (void)list->close();
-        } else if (es != Tavo::eOk) {
-            (void)named->close();
-            return es;
-        }
-        KtDbObject *object = nullptr;
-        es = ktdbOpenKtDbObject(object, listId, KtDb::kForWrite, KtDbFieldList::desc());
-        if (es != Tavo::eOk) {
-            (void)named->close();
-            return es;
-        }
-        static_cast<KtDbFieldList *>(object)->addField(objectId());
-        (void)object->close();
-        (void)named->close();
-    }
-
-    if (!ownerId().isNull()) {
-        KtDbDictionary *fields = nullptr;
-        Tavo::ErrorStatus es = compileOpenDictionary(ownerId(), KtDb::kForRead, fields);
-        if (es != Tavo::eOk)
-            return es;
-        if (!fields->ownerId().isNull()) {
-            KtDbDictionary *extension = nullptr;
-            es = compileOpenDictionary(fields->ownerId(), KtDb::kForWrite, extension);
-            if (compileHeldForWrite(es)) {
-                (void)fields->close();
-                return Tavo::eOk;
-            }
-            if (es != Tavo::eOk) {
-                (void)fields->close();
-                return es;
-            }
-            if (!extension->ownerId().isNull()) {
-                es = compileTouch(extension->ownerId());
-                if (es != Tavo::eOk) {
-                    (void)extension->close();
-                    (void)fields->close();
-                    return es;
-                }
-            } else {
-                extension->assertWriteEnabled();
-            }
-            (void)extension->close();
-        }
-        (void)fields->close();
-    }
+    // A failed close would leave the field open for good. An object the caller holds open for
+    // write (the host being edited, the dictionary the field is entered in) is being changed
+    // by that caller already, so that step is passed over; any other failure is answered.
+    Tavo::ErrorStatus es = db ? compileListField(db, objectId()) : Tavo::eOk;
+    if (es != Tavo::eOk && !compileHeldForWrite(es))
+        return es;
+    es = ownerId().isNull() ? Tavo::eOk : compileMarkHost(ownerId());
+    if (es != Tavo::eOk && !compileHeldForWrite(es))
+        return es;
     return Tavo::eOk;
 }
 

@@ -58,7 +58,8 @@ bool fieldFilingIdsFit(KtDbDwgFiler *filer, int count)
     return count >= 0 && KtDbDwgFilerUtil::idsMayFollow(filer, count);
 }
 
-// Whether count data pairs can follow: each is a key and a value of at least two values.
+// Whether count data pairs can follow: each takes at least three values (a key and a value's
+// type and payload, or its flags, type and unit type).
 bool fieldFilingPairsFit(KtDbDwgFiler *filer, int count)
 {
     if (count < 0)
@@ -107,8 +108,6 @@ bool fieldFilingSameName(const wchar_t *text, const wchar_t *name)
     return *text == 0 && *name == 0;
 }
 
-// The value text of a field that shows a variable of the drawing file itself, from the file it
-// was read from. A time or size the file system cannot tell keeps the text stored with the field.
 // The date picture of a field's format ("M/d/yyyy", "dddd, MMMM d, yyyy h:mm tt" and the
 // like) applied to a time in UTC: d, M, y, h, H, m, s and t runs are replaced, text in single
 // quotes and every other character is kept as written.
@@ -190,6 +189,8 @@ KtString fieldFilingDatePicture(std::time_t when, const wchar_t *picture)
     return out;
 }
 
+// The value text of a field that shows a variable of the drawing file itself, from the file it
+// was read from. A time or size the file system cannot tell keeps the text stored with the field.
 void fieldFilingFileVariable(KtDbFieldImp &field, KtDbDwgFiler *filer)
 {
     const KtDbFieldImp::FieldValuePair *variable = field.findData(kFieldFilingVariableKey);
@@ -431,23 +432,24 @@ Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
     bool childCountRead = false;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
-        const wchar_t *text = rb.resval.rstring ? rb.resval.rstring : L"";
+        // Only the text groups hold a text; the others are never read as one.
+        auto textOf = [&rb]() { return rb.resval.rstring ? rb.resval.rstring : L""; };
         switch (rb.restype) {
         case 1:
-            m_evaluatorId = text;
+            m_evaluatorId = textOf();
             break;
         case 2:
         case 3:
-            code.append(text);
+            code.append(textOf());
             codeRead = true;
             break;
         case 4:
-            m_format = text;
+            m_format = textOf();
             break;
         case 6: {
             // The key is kept with its value, so the named data reach the next DWG save.
             FieldValuePair pair;
-            pair.m_key = text;
+            pair.m_key = textOf();
             (void)pair.m_value.dxfInFields(filer);
             int at = -1;
             for (int i = 0; i < m_data.length() && at < 0; ++i) {
@@ -455,7 +457,7 @@ Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
                     at = i;
             }
             if (at >= 0)
-                m_data[at].m_value.set(pair.m_value);
+                (void)m_data[at].m_value.set(pair.m_value);
             else
                 m_data.append(pair);
             break;
@@ -497,10 +499,10 @@ Tavo::ErrorStatus KtDbFieldImp::dxfInFields(KtDbDxfFiler *filer)
             m_errorCode = rb.resval.rlong;
             break;
         case 300:
-            m_errorMessage = text;
+            m_errorMessage = textOf();
             break;
         case 301:
-            m_valueText = text;
+            m_valueText = textOf();
             break;
         default:
             break;

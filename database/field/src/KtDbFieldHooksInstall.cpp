@@ -92,6 +92,27 @@ wchar_t *hooksFieldCode(const KtDbObject *field, int flags)
     return object ? object->getFieldCode(flags) : nullptr;
 }
 
+wchar_t *hooksStoredCode(const KtDbObject *field)
+{
+    const KtDbFieldImp *imp = hooksFieldImp(field);
+    wchar_t *code = nullptr;
+    if (imp)
+        (void)ktutNewString(imp->m_fieldCode.kwszPtr(), code);
+    return code;
+}
+
+int hooksEvaluationOption(const KtDbObject *field)
+{
+    const KtDbField *object = KtDbField::cast(field);
+    return object ? object->evaluationOption() : 0;
+}
+
+Tavo::ErrorStatus hooksSetEvaluationOption(KtDbObject *field, int option)
+{
+    KtDbField *object = KtDbField::cast(field);
+    return object ? object->setEvaluationOption(option) : Tavo::eNotThatKindOfClass;
+}
+
 bool hooksIsTextField(const KtDbObject *field)
 {
     const KtDbField *object = KtDbField::cast(field);
@@ -145,6 +166,9 @@ KtDbFieldHooks hooksOfFields()
     hooks.listAdd = hooksListAdd;
     hooks.listRemove = hooksListRemove;
     hooks.fieldCode = hooksFieldCode;
+    hooks.storedCode = hooksStoredCode;
+    hooks.evaluationOption = hooksEvaluationOption;
+    hooks.setEvaluationOption = hooksSetEvaluationOption;
     hooks.isTextField = hooksIsTextField;
     hooks.newField = hooksNewField;
     hooks.childCount = hooksChildCount;

@@ -26,28 +26,30 @@ protected:
 TEST_F(KtDbFieldCodeTest, OneLiveReferenceBecomesOneCodeObject)
 {
     const KtDbObjectId target = addPlainObject();
+    const KtDbObjectId other = addPlainObject();
     KtDbField *field = addField();
-    const std::wstring code =
-            L"\\AcObjProp Object(" + reference(target) + L").A " + reference(target);
+    const std::wstring code = L"\\AcObjProp Object(" + reference(target) + L").A "
+                              + reference(target) + L" " + reference(other);
     ASSERT_EQ(field->setFieldCode(code.c_str()), Tavo::eOk);
     KtDbFieldImp *imp = pvFieldImp(field);
-    ASSERT_EQ(imp->codeObjects().length(), 1);
+    ASSERT_EQ(imp->codeObjects().length(), 2);
     EXPECT_EQ(imp->codeObjects()[0], target);
+    EXPECT_EQ(imp->codeObjects()[1], other);
     EXPECT_STREQ(imp->m_fieldCode.kwszPtr(),
-                 L"\\AcObjProp Object(%<\\_ObjIdx 0>%).A %<\\_ObjIdx 0>%");
+                 L"\\AcObjProp Object(%<\\_ObjIdx 0>%).A %<\\_ObjIdx 0>% %<\\_ObjIdx 1>%");
     EXPECT_EQ(codeOf(field, KtDbField::kFieldCodeWithIds), code);
-    EXPECT_EQ(codeOf(field, 0),
-              L"\\AcObjProp Object(" + idNumber(target) + L").A " + idNumber(target));
+    EXPECT_EQ(codeOf(field, 0), L"\\AcObjProp Object(" + idNumber(target) + L").A "
+                                        + idNumber(target) + L" " + idNumber(other));
 
-    // Two more, written back to back, number on from the objects the field has.
+    // A second code, two references back to back, numbers on from the two the field has.
     const KtDbObjectId second = addPlainObject();
     const KtDbObjectId third = addPlainObject();
     ASSERT_EQ(field->setFieldCode((reference(second) + reference(third)).c_str(),
                                   KtDbField::kFieldKeepChildren),
               Tavo::eOk);
-    ASSERT_EQ(imp->codeObjects().length(), 3);
-    EXPECT_EQ(imp->codeObjects()[2], third);
-    EXPECT_STREQ(imp->m_fieldCode.kwszPtr(), L"%<\\_ObjIdx 1>%%<\\_ObjIdx 2>%");
+    ASSERT_EQ(imp->codeObjects().length(), 4);
+    EXPECT_EQ(imp->codeObjects()[3], third);
+    EXPECT_STREQ(imp->m_fieldCode.kwszPtr(), L"%<\\_ObjIdx 2>%%<\\_ObjIdx 3>%");
     EXPECT_EQ(field->close(), Tavo::eOk);
 }
 
@@ -252,4 +254,17 @@ TEST(KtDbFieldStringTest, RoutinesWorkInPlace)
         c.apply(text);
         EXPECT_STREQ(text.kwszPtr(), c.expected);
     }
+}
+
+TEST_F(KtDbFieldCodeTest, AFieldThatIsItsOwnChildGivesAnEmptyText)
+{
+    // As a damaged drawing can list it: the text ends instead of recursing without end.
+    KtDbField *field = addField();
+    ASSERT_EQ(field->setFieldCode(L"a%<\\_FldIdx 0>%", KtDbField::kFieldPlainText), Tavo::eOk);
+    pvFieldImp(field)->childFields().append(field->objectId());
+    const KtDbObjectId id = field->objectId();
+    ASSERT_EQ(field->close(), Tavo::eOk);
+    field = openField(id);
+    EXPECT_EQ(codeOf(field, KtDbField::kFieldValueText), L"");
+    EXPECT_EQ(field->close(), Tavo::eOk);
 }

@@ -153,13 +153,17 @@ TEST_F(KtDbFieldDrawingTest, TheCorpusTextFieldsSurviveDxfAndDwgSaves)
     {
         const char *name;
         bool dwg;
+        KtDb::KtDbDwgVersion version;
     };
 
-    for (const Case c : {Case{"DXF", false}, Case{"DWG 2013", true}}) {
+    // 2004 is the last version whose record carries the format.
+    for (const Case c :
+         {Case{"DXF", false, KtDb::kDwgAC1027}, Case{"DWG 2013", true, KtDb::kDwgAC1027},
+          Case{"DWG 2004", true, KtDb::kDwgAC1018}, Case{"DXF 2004", false, KtDb::kDwgAC1018}}) {
         SCOPED_TRACE(c.name);
         const std::wstring path = tempPath("fieldcorpus", c.dwg ? ".dwg" : ".dxf");
-        ASSERT_EQ(c.dwg ? source.saveAs(path.c_str(), false, KtDb::kDwgAC1027)
-                        : source.dxfOut(path.c_str(), 16, KtDb::kDwgAC1027),
+        ASSERT_EQ(c.dwg ? source.saveAs(path.c_str(), false, c.version)
+                        : source.dxfOut(path.c_str(), 16, c.version),
                   Tavo::eOk);
         if (const char *keep = std::getenv("PV_KEEP_FIELD_DRAWINGS")) {
             std::error_code ec;

@@ -3,9 +3,15 @@
 
 #include "KtDbField.h"
 
+#include "KtDbAttribute.h"
+#include "KtDbAttributeImp.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbFieldHooks.h"
 #include "KtDbHyperlink.h"
 #include "KtDbMText.h"
+#include "KtDbText.h"
 #include "KtRxClass.h"
 #include "PvDbFieldObjectTestSupport.h"
 
@@ -247,5 +253,175 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
     EXPECT_EQ(text->objectId(), fieldId);
     EXPECT_STREQ(text->getValue(), L"Name: plan.dxf");
     EXPECT_EQ(text->close(), Tavo::eOk);
+
+    // A single-line text takes the value of its field as it closes.
+    auto *line = new KtDbText;
+    ASSERT_EQ(db->addKtDbObject(line), Tavo::eOk);
+    const KtDbObjectId lineId = line->objectId();
+    auto *lineField = new KtDbField;
+    ASSERT_EQ(line->setField(L"TEXT", lineField, fieldId), Tavo::eOk);
+    KtArray<KtDbField *> lineChildren;
+    lineChildren.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+    ASSERT_EQ(lineField->setFieldCode(L"[%<\\_FldIdx 0>%]", KtDbField::kFieldPlainText,
+                                      &lineChildren),
+              Tavo::eOk);
+    ASSERT_EQ(lineChildren[0]->close(), Tavo::eOk);
+    ASSERT_EQ(lineField->close(), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, lineId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_STREQ(KtDbText::cast(opened)->textStringConst(), L"[plan.dxf]");
+    EXPECT_EQ(opened->close(), Tavo::eOk);
     EXPECT_EQ(mtext->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbFieldTest, CopyingTheFieldOfAnObjectKeepsItsTextAndValue)
+{
+    // A source object whose "TEXT" field shows "Name: " and the value of its child.
+    auto *source = new KtDbDictionary;
+    ASSERT_EQ(db->addKtDbObject(source), Tavo::eOk);
+    auto *text = new KtDbField;
+    KtDbObjectId textId;
+    ASSERT_EQ(source->setField(L"TEXT", text, textId), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+    ASSERT_EQ(text->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
+              Tavo::eOk);
+    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    const KtDbObjectId sourceId = source->objectId();
+    ASSERT_EQ(source->close(), Tavo::eOk);
+
+    auto *target = new KtDbDictionary;
+    ASSERT_EQ(db->addKtDbObject(target), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, sourceId, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpObject(target)->CopyFieldFrom(
+                      KtDbSystemInternals::getImpObject(opened)),
+              Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+    KtDbField *copy = nullptr;
+    ASSERT_EQ(target->getField(L"TEXT", copy, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(copy->objectId(), textId);
+    EXPECT_TRUE(copy->isTextField());
+    EXPECT_STREQ(pvFieldImp(copy)->m_fieldCode.kwszPtr(), L"Name: %<\\_FldIdx 0>%");
+    // Its close took the copied child's value, so the stored text is whole.
+    EXPECT_STREQ(copy->getValue(), L"Name: plan.dxf");
+    EXPECT_EQ(copy->close(), Tavo::eOk);
+    EXPECT_EQ(target->close(), Tavo::eOk);
+}
+
+namespace {
+
+// A drawing with a block reference whose attribute has a multiline form.
+class KtDbFieldAttributeTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbFieldAttributeTest() : PvEntityDatabaseTest(true) {}
+
+    KtDbObjectId addValueField(const wchar_t *valueText)
+    {
+        auto *field = new KtDbField;
+        EXPECT_EQ(db->addKtDbObject(field), Tavo::eOk);
+        EXPECT_EQ(field->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+        pvFieldImp(field)->m_valueText = valueText;
+        const KtDbObjectId id = field->objectId();
+        EXPECT_EQ(field->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbField *openField(KtDbObjectId id, KtDb::OpenMode mode)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, mode, KtDbField::desc()), Tavo::eOk);
+        return static_cast<KtDbField *>(object);
+    }
+
+    /// The attribute, open for write, of a new reference in model space.
+    KtDbAttribute *addAttribute()
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *sign = new KtDbBlockTableRecord;
+        EXPECT_EQ(sign->setName(L"SIGN"), Tavo::eOk);
+        KtDbObjectId signId;
+        EXPECT_EQ(table->add(signId, sign), Tavo::eOk);
+        EXPECT_EQ(sign->close(), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        EXPECT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        auto *reference = new KtDbBlockReference(KtGePoint3d(50, 50, 0), signId);
+        KtDbObjectId referenceId;
+        EXPECT_EQ(model->appendKtDbEntity(referenceId, reference), Tavo::eOk);
+        EXPECT_EQ(model->close(), Tavo::eOk);
+        auto *attribute = new KtDbAttribute(KtGePoint3d(50, 60, 0), L"single", L"ADDR");
+        (void)attribute->setHeight(2.0);
+        KtDbObjectId id;
+        EXPECT_EQ(reference->appendAttribute(id, attribute), Tavo::eOk);
+        auto *mtext = new KtDbMText;
+        (void)mtext->setTextHeight(2.0);
+        (void)mtext->setContents(L"one\\Ptwo");
+        EXPECT_EQ(attribute->setMTextAttribute(mtext), Tavo::eOk);
+        EXPECT_EQ(reference->close(), Tavo::eOk);
+        return attribute;
+    }
+};
+
+KtDbAttributeImp *fieldAttributeImp(KtDbObject *object)
+{
+    return static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(object));
+}
+
+} // namespace
+
+TEST_F(KtDbFieldAttributeTest, AnOlderSaveSplitsTheFieldAndALoadGivesTheFormTheLinesOption)
+{
+    KtDbAttribute *attribute = addAttribute();
+    auto *field = new KtDbField;
+    KtDbObjectId formFieldId;
+    ASSERT_EQ(attribute->setField(L"TEXT", field, formFieldId), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    children.append(openField(addValueField(L"one"), KtDb::kForWrite));
+    children.append(openField(addValueField(L"two"), KtDb::kForWrite));
+    ASSERT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%", KtDbField::kFieldPlainText,
+                                  &children),
+              Tavo::eOk);
+    for (KtDbField *child : children)
+        ASSERT_EQ(child->close(), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+
+    // An R2004 save gives line 1 a field of its own, whose children are copies that are closed.
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(fieldAttributeImp(attribute)->decomposeForSave(KtDb::kDwgAC1018, replacement,
+                                                             replacementId, exchange),
+              Tavo::eOk);
+    KtDbField *line = nullptr;
+    ASSERT_EQ(attribute->getField(L"TEXT", line, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_NE(line->objectId(), formFieldId);
+    ASSERT_EQ(line->childCount(), 1);
+    KtDbField *copy = nullptr;
+    ASSERT_EQ(line->getChild(0, copy, KtDb::kForRead), Tavo::eOk);
+    EXPECT_STREQ(copy->getValue(), L"one");
+    EXPECT_EQ(copy->close(), Tavo::eOk);
+    EXPECT_STREQ(line->getValue(), L"one");
+    ASSERT_EQ(line->setEvaluationOption(7), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+
+    // The load makes the form's field the text field again, with line 1's option throughout.
+    ASSERT_EQ(fieldAttributeImp(attribute)->composeForLoad(attribute, 0, KtDb::kDwgAC1018),
+              Tavo::eOk);
+    KtDbField *form = nullptr;
+    ASSERT_EQ(attribute->getField(L"TEXT", form, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(form->objectId(), formFieldId);
+    EXPECT_EQ(form->evaluationOption(), 7);
+    for (int i = 0; i < form->childCount(); ++i) {
+        KtDbField *child = nullptr;
+        ASSERT_EQ(form->getChild(i, child, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(child->evaluationOption(), 7);
+        EXPECT_EQ(child->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(form->close(), Tavo::eOk);
+    EXPECT_EQ(attribute->close(), Tavo::eOk);
 }

@@ -144,8 +144,8 @@ Tavo::ErrorStatus KtDbDataLink::setUpdateOption(int option)
     return imp()->setUpdateOption(option);
 }
 
-Tavo::ErrorStatus KtDbDataLink::getUpdateStatus(KtDb::UpdateDirection *direction,
-                                                SYSTEMTIME *time, KtString *status) const
+Tavo::ErrorStatus KtDbDataLink::getUpdateStatus(KtDb::UpdateDirection *direction, SYSTEMTIME *time,
+                                                KtString *status) const
 {
     return imp()->getUpdateStatus(direction, time, status);
 }
@@ -407,8 +407,8 @@ void KtDbDataLinkImp::setDateTimeToBuffer(std::int32_t julianDay, std::int32_t m
     date.getDate(month, day, year);
     date.getTime(hour, minute, second, msec);
     buffer.setLogicalLength(kDataLinkDateItems);
-    const std::int16_t items[kDataLinkDateItems] = {year, month, day, hour, minute, second, msec,
-                                                    0};
+    const std::int16_t items[kDataLinkDateItems] = {year,   month,  day,  hour,
+                                                    minute, second, msec, 0};
     for (int i = 0; i < kDataLinkDateItems; ++i)
         buffer[i] = items[i];
 }

@@ -1,8 +1,6 @@
 // The DWG and DXF forms of linked table data and of its records, and the preparation before a
 // save.
 
-#include "KtDbLinkedTableDataImp.h"
-
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -10,9 +8,12 @@
 #include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbFieldList.h"
 #include "KtDbFilerController.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLinkedTableData.h"
+#include "KtDbLinkedTableDataImp.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -28,12 +29,12 @@ constexpr const wchar_t *kTableFileSubclass = L"AcDbLinkedTableData";
 constexpr const wchar_t *kTableFileFieldListKey = L"ACAD_FIELDLIST";
 
 // The fewest values each record takes in a DWG record, to bound the counts a record declares by
-// what is left of it.
+// what is left of it. Object ids are not counted: files of 2007 and later keep them apart.
 constexpr int kTableFileColumnValues = 6;
 constexpr int kTableFileRowValues = 6;
 constexpr int kTableFileCellValues = 9;
 constexpr int kTableFileContentValues = 3;
-constexpr int kTableFileAttributeValues = 3;
+constexpr int kTableFileAttributeValues = 2;
 constexpr int kTableFileMapEntryValues = 3;
 
 // Rows shorter than the first are padded with default cells; a damaged record could ask for
@@ -96,8 +97,8 @@ void tableFileReadTableFormat(KtDbDxfFiler *filer, KtDbCellStyle &format)
         (void)filer->pushBackItem();
 }
 
-void tableFileNote(KtDbAuditInfo *audit, const KtDbObject *object, const wchar_t *item,
-                   int found, int kept)
+void tableFileNote(KtDbAuditInfo *audit, const KtDbObject *object, const wchar_t *item, int found,
+                   int kept)
 {
     if (!audit)
         return;
@@ -1033,7 +1034,8 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::dwgIn(KtDbDwgFiler *filer, bool withLi
     (void)filer->readInt32(&count);
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    if (!KtDbDwgFilerUtil::idsMayFollow(filer, count) || !tableFileCountFits(filer, count, 1))
+    // Ids may travel in a stream of their own: the data left does not bound them.
+    if (!KtDbDwgFilerUtil::idsMayFollow(filer, count))
         return tableFileRefuse(filer);
     m_ownedFields.setLogicalLength(0);
     for (int i = 0; i < count; ++i) {
@@ -1127,8 +1129,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::dxfInFields(KtDbDxfFiler *filer)
             shortest = std::min(shortest, rowData[r].m_cells.length());
         for (int r = 0; r < rowData.length(); ++r)
             ktdbResizeTableArray(rowData[r].m_cells, shortest);
-        tableFileNote(tableFileAudit(filer), facade(), L"Table row cell count", shortest,
-                      shortest);
+        tableFileNote(tableFileAudit(filer), facade(), L"Table row cell count", shortest, shortest);
     }
     m_columns = columnData;
     m_rows = rowData;
@@ -1156,10 +1157,181 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::dxfOutFields(KtDbDxfFiler *filer) cons
     return Tavo::eOk;
 }
 
+namespace {
+
+// A field cloned for a save, until the save is done: when the database erases the clone it made
+// for the file, the content takes its own field back and the field list forgets the clone.
+class TableFileCloneReactor : public KtDbObjectReactor
+{
+public:
+    KtDbObjectId m_table;
+    KtDbObjectId m_fieldList;
+    KtDbObjectId m_original;
+    KtDbObjectId m_clone;
+    // The content that took the clone; a negative row for a child field.
+    int m_row = -1;
+    int m_col = 0;
+    int m_index = 0;
+
+    void erased(const KtDbObject *, bool erasing) override
+    {
+        if (!erasing || m_done)
+            return;
+        m_done = true;
+        KtDbObject *object = nullptr;
+        if (m_row >= 0 && ktdbOpenKtDbObject(object, m_table, KtDb::kForWrite) == Tavo::eOk) {
+            auto *imp = static_cast<KtDbLinkedTableDataImp *>(
+                    KtDbSystemInternals::getImpObject(object));
+            KtDbCellData *cell =
+                    KtDbLinkedTableData::cast(object) ? imp->getCell(m_row, m_col) : nullptr;
+            if (cell && m_index < cell->m_contents.length()
+                && cell->m_contents[m_index].m_objectId == m_clone)
+                cell->m_contents[m_index].m_objectId = m_original;
+            (void)object->close();
+        }
+        if (ktdbOpenKtDbObject(object, m_fieldList, KtDb::kForWrite) == Tavo::eOk) {
+            if (KtDbFieldList *list = KtDbFieldList::cast(object))
+                (void)list->removeField(m_clone);
+            (void)object->close();
+        }
+    }
+
+private:
+    bool m_done = false;
+};
+
+// The reactors stay reachable for the rest of the run: an erased clone may still notify them.
+std::vector<TableFileCloneReactor *> &tableFileCloneReactors()
+{
+    static auto *reactors = new std::vector<TableFileCloneReactor *>;
+    return *reactors;
+}
+
+// Notes the clone as made for the file being written and watches for its erasure.
+void tableFileWatchClone(KtDbDatabase *db, KtDbField *clone, TableFileCloneReactor *reactor)
+{
+    reactor->m_clone = clone->objectId();
+    clone->addReactor(reactor);
+    tableFileCloneReactors().push_back(reactor);
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db))
+        imp->addMadeForAnnotativeSave(clone->objectId());
+}
+
+// A new field of db made from source, listed in the field list; null when a step fails.
+KtDbField *tableFileCloneField(KtDbField *source, KtDbDatabase *db, const KtDbObjectId &fieldListId)
+{
+    auto *clone = KtDbField::cast(source->clone());
+    if (!clone)
+        return nullptr;
+    // The clone's children are made below; the source's stay the source's.
+    if (auto *imp = static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(clone)))
+        imp->childFields().removeAll();
+    if (clone->postInDatabase(db) != Tavo::eOk) {
+        delete clone;
+        return nullptr;
+    }
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, fieldListId, KtDb::kForWrite) == Tavo::eOk) {
+        if (KtDbFieldList *list = KtDbFieldList::cast(object))
+            list->addField(clone->objectId());
+        (void)object->close();
+    }
+    return clone;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbLinkedTableDataImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                            KtDbObject *&replaceObj,
                                                            KtDbObjectId &replaceId,
                                                            bool &exchangeXData)
 {
-    return KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    replaceObj = nullptr;
+    replaceId.setNull();
+    Tavo::ErrorStatus es =
+            KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+
+    KtDbDictionary *named = nullptr;
+    es = db->getNamedObjectsDictionary(named, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObjectId fieldListId;
+    if (named->getAt(kTableFileFieldListKey, fieldListId) != Tavo::eOk) {
+        auto *list = new KtDbFieldList;
+        if (named->setAt(kTableFileFieldListKey, list, fieldListId) == Tavo::eOk)
+            (void)list->close();
+        else
+            delete list;
+    }
+    (void)named->close();
+
+    const int columns = m_rows.length() > 0 ? m_rows[0].m_cells.length() : 0;
+    for (int r = 0; r < m_rows.length(); ++r) {
+        KtArray<KtDbCellData> &cells = m_rows[r].m_cells;
+        for (int c = 0; c < std::min(columns, cells.length()); ++c) {
+            KtDbCellData &cell = cells[c];
+            cell.m_format.m_dataFlags = 1;
+            for (int i = 0; i < cell.m_contents.length(); ++i) {
+                KtDbCellContent &content = cell.m_contents[i];
+                if (content.m_contentType != KtDb::kCellContentTypeField
+                    || content.m_objectId.isNull())
+                    continue;
+                KtDbObject *object = nullptr;
+                if (ktdbOpenKtDbObject(object, content.m_objectId, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                KtDbField *field = KtDbField::cast(object);
+                KtDbObject *owner = nullptr;
+                if (field
+                    && ktdbOpenKtDbObject(owner, field->ownerId(), KtDb::kForRead) == Tavo::eOk) {
+                    // A field its dictionary owns is not the table's to file: the table files
+                    // a copy of its own.
+                    KtDbField *clone = KtDbDictionary::cast(owner)
+                                               ? tableFileCloneField(field, db, fieldListId)
+                                               : nullptr;
+                    if (clone) {
+                        auto *reactor = new TableFileCloneReactor;
+                        reactor->m_table = objectId();
+                        reactor->m_fieldList = fieldListId;
+                        reactor->m_original = content.m_objectId;
+                        reactor->m_row = r;
+                        reactor->m_col = c;
+                        reactor->m_index = i;
+                        tableFileWatchClone(db, clone, reactor);
+                        for (int k = 0; k < field->childCount(); ++k) {
+                            KtDbField *child = nullptr;
+                            if (field->getChild(k, child, KtDb::kForRead) != Tavo::eOk || !child)
+                                continue;
+                            const KtDbObjectId childSource = child->objectId();
+                            KtDbField *childClone = KtDbField::cast(child->clone());
+                            (void)child->close();
+                            if (!childClone)
+                                continue;
+                            KtDbObjectId childId;
+                            if (clone->setField(L"", childClone, childId) != Tavo::eOk
+                                || childId.isNull()) {
+                                if (childClone->objectId().isNull())
+                                    delete childClone;
+                                continue;
+                            }
+                            auto *childReactor = new TableFileCloneReactor;
+                            childReactor->m_fieldList = fieldListId;
+                            childReactor->m_original = childSource;
+                            tableFileWatchClone(db, childClone, childReactor);
+                            (void)childClone->close();
+                        }
+                        content.m_objectId = clone->objectId();
+                        (void)clone->close();
+                    }
+                    (void)owner->close();
+                }
+                (void)object->close();
+            }
+        }
+    }
+    return Tavo::eOk;
 }
