@@ -9,6 +9,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtValue.h"
 #include "KtValueImp.h"
+#include "PvCrtShims.h"
 #include "TavoFlatUtil.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
@@ -641,8 +642,7 @@ bool KtFieldFormatUtility::isLeadByte(wchar_t c)
     const auto code = static_cast<std::uint32_t>(c);
     if (code >= 32 && code < 128)
         return false;
-    // The active code page of this platform is 0, which has no lead bytes.
-    return false;
+    return IsDBCSLeadByte(static_cast<BYTE>(code & 0xFF)) != 0;
 }
 
 // --- formatting -----------------------------------------------------------------------------

@@ -377,7 +377,7 @@ KtValue::KtValue() : m_pImpl(new KtValueImp(this)) {}
 
 KtValue::KtValue(const KtValue &other) : KtValue()
 {
-    m_pImpl->copyFrom(*other.m_pImpl);
+    set(other);
 }
 
 KtValue::KtValue(DataType type) : KtValue()
@@ -466,8 +466,10 @@ bool KtValue::isEqualTo(const KtRxObject *other) const
 
 bool KtValue::set(const KtValue &other)
 {
-    if (other.m_pImpl && other.m_pImpl != m_pImpl)
-        m_pImpl->copyFrom(*other.m_pImpl);
+    const KtValueImp *source = KtSystemInternals::getConstKtValueImpObj(&other);
+    KtValueImp *target = KtSystemInternals::getKtValueImpObj(this);
+    if (source && target && source != target)
+        target->copyFrom(*source);
     return true;
 }
 

@@ -71,6 +71,11 @@ const KtVariantObjFactory<KtGePoint2d> kVariantPointFactory;
 const KtVariantObjFactory<KtGePoint3d> kVariantPoint3dFactory;
 const KtVariantObjFactory<PvBinaryData> kVariantBufferFactory;
 
+template <class T> void variantShareArray(void *to, const void *from)
+{
+    *static_cast<PvVector<T> *>(to) = *static_cast<const PvVector<T> *>(from);
+}
+
 bool variantIsPointerOrArray(int type)
 {
     return (type & (KtVariant::kByRef | KtVariant::kArray)) != 0;
@@ -265,9 +270,34 @@ void KtVariant::copyVariant(const KtVariant &other)
         return;
     if ((type & kArray) && !(type & kByRef)) {
         retag(type);
-        // Every array payload is one PvVector handle; assigning the handle shares the block.
-        *static_cast<PvVector<std::int8_t> *>(slot()) =
-                *static_cast<const PvVector<std::int8_t> *>(other.slot());
+        // Assigning the handle of the element type shares the block (and releases the old one
+        // as its own kind).
+        switch (type & kBaseMask) {
+        case kString:
+            variantShareArray<KtString>(slot(), other.slot());
+            break;
+        case kBool:
+            variantShareArray<bool>(slot(), other.slot());
+            break;
+        case kInt8:
+            variantShareArray<std::int8_t>(slot(), other.slot());
+            break;
+        case kInt16:
+            variantShareArray<std::int16_t>(slot(), other.slot());
+            break;
+        case kInt32:
+            variantShareArray<std::int32_t>(slot(), other.slot());
+            break;
+        case kInt64:
+            variantShareArray<std::int64_t>(slot(), other.slot());
+            break;
+        case kDouble:
+            variantShareArray<double>(slot(), other.slot());
+            break;
+        default:
+            variantShareArray<KtRxObject *>(slot(), other.slot());
+            break;
+        }
         return;
     }
     retag(type);
@@ -743,3 +773,11 @@ const PvBinaryData &KtFieldVariant::getBinaryData() const
         typeMismatch();
     return *static_cast<const PvBinaryData *>(wideSlot());
 }
+
+#undef KTVARIANT_SCALAR_SETTER
+#undef KTVARIANT_POINTER_SETTER
+#undef KTVARIANT_ARRAY_SETTER
+#undef KTVARIANT_INT_GETTER
+#undef KTVARIANT_POINTER_GETTER
+#undef KTVARIANT_ARRAY_GETTER
+#undef KTVARIANT_AS_ARRAY

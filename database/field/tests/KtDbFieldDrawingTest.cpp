@@ -159,7 +159,7 @@ TEST_F(KtDbFieldDrawingTest, TheCorpusTextFieldsSurviveDxfAndDwgSaves)
     // 2004 is the last version whose record carries the format.
     for (const Case c :
          {Case{"DXF", false, KtDb::kDwgAC1027}, Case{"DWG 2013", true, KtDb::kDwgAC1027},
-          Case{"DWG 2004", true, KtDb::kDwgAC1018}}) {
+          Case{"DWG 2004", true, KtDb::kDwgAC1018}, Case{"DXF 2004", false, KtDb::kDwgAC1018}}) {
         SCOPED_TRACE(c.name);
         const std::wstring path = tempPath("fieldcorpus", c.dwg ? ".dwg" : ".dxf");
         ASSERT_EQ(c.dwg ? source.saveAs(path.c_str(), false, c.version)

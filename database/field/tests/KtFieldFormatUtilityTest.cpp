@@ -22,7 +22,7 @@ std::wstring formatTestFormat(const KtValue &value, const wchar_t *format)
     return text;
 }
 
-struct FormatCase
+struct FormatUtilityCase
 {
     KtValue value;
     const wchar_t *format;
@@ -34,7 +34,7 @@ struct FormatCase
 TEST(KtFieldFormatUtility, FlagsOfEachKind)
 {
     pvDbFuzzStartRuntime(); // the reserved names of "%lw"
-    const FormatCase cases[] = {
+    const FormatUtilityCase cases[] = {
             {KtValue(1234567), L"%d%th", L"1,234,567"},
             {KtValue(1234567), L"", L"1234567"},
             {KtValue(1234567), L"%th", L""},
@@ -71,7 +71,7 @@ TEST(KtFieldFormatUtility, FlagsOfEachKind)
             {KtValue(KtGePoint3d(1, 2, 3)), L"%f", L""},
             {KtValue(static_cast<long>(5)), L"%d", L""},
     };
-    for (const FormatCase &c : cases) {
+    for (const FormatUtilityCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << std::wstring(c.format));
         EXPECT_EQ(formatTestFormat(c.value, c.format), c.expected);
     }
@@ -79,13 +79,18 @@ TEST(KtFieldFormatUtility, FlagsOfEachKind)
     const KtValue nullId(KtDbObjectId::kNull);
     EXPECT_EQ(formatTestFormat(nullId, L""), L"0");
     EXPECT_EQ(formatTestFormat(nullId, L"id %x"), L"id 0");
+    // A number beyond 32 bits prints whole (the id is never opened, only printed).
+    const KtValue farId(KtDbObjectId(reinterpret_cast<KtDbStub *>(0x123456789ALL)));
+    EXPECT_EQ(formatTestFormat(farId, L""), L"78187493530");
+    EXPECT_EQ(formatTestFormat(farId, L"%x"), L"123456789A"); // the 64-bit hex form
+    EXPECT_EQ(formatTestFormat(farId, L"%n"), L"78187493530");
 }
 
 // A format string from a drawing is applied only when it is literal text and one bounded
 // conversion of the value's kind; anything else formats as the empty format does.
 TEST(KtFieldFormatUtility, FormatsThatDoNotFitTheValueFormatByDefault)
 {
-    const FormatCase cases[] = {
+    const FormatUtilityCase cases[] = {
             {KtValue(5), L"%n", L"5"},
             {KtValue(5), L"%s", L"5"},
             {KtValue(5), L"%f", L"5"},
@@ -109,7 +114,7 @@ TEST(KtFieldFormatUtility, FormatsThatDoNotFitTheValueFormatByDefault)
             {KtValue(L"abc"), L"%tc1%99999s", L"ABC"},
             {KtValue(L"abc"), L"%tc1%5s", L"  ABC"},
     };
-    for (const FormatCase &c : cases) {
+    for (const FormatUtilityCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << std::wstring(c.format));
         EXPECT_EQ(formatTestFormat(c.value, c.format), c.expected);
     }

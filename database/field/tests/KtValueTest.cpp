@@ -48,7 +48,7 @@ private:
 // UTC and a zone nine hours east that needs no zone files.
 const char *const kValueTestZones[] = {"UTC", "XST-9"};
 
-struct ChainDeleter
+struct ValueTestChainDeleter
 {
     void operator()(resbuf *chain) const { (void)ktutRelRb(chain); }
 };
@@ -179,7 +179,7 @@ TEST(KtValue, ResbufChainsGoBothWays)
     const KtValue five(5);
     resbuf *raw = nullptr;
     ASSERT_TRUE(five.get(&raw));
-    std::unique_ptr<resbuf, ChainDeleter> chain(raw);
+    std::unique_ptr<resbuf, ValueTestChainDeleter> chain(raw);
     std::vector<short> codes;
     for (const resbuf *rb = raw; rb; rb = rb->rbnext)
         codes.push_back(rb->restype);
@@ -194,7 +194,7 @@ TEST(KtValue, ResbufChainsGoBothWays)
     EXPECT_EQ(n, 5);
     EXPECT_EQ(back.flags() & KtValue::kValueEmpty, 0);
 
-    std::unique_ptr<resbuf, ChainDeleter> angle(ktutNewRb(RB_ANGLE));
+    std::unique_ptr<resbuf, ValueTestChainDeleter> angle(ktutNewRb(RB_ANGLE));
     angle->resval.rreal = 1.25;
     KtValue fromAngle(*angle);
     EXPECT_EQ(fromAngle.dataType(), KtValue::kDouble);
@@ -205,7 +205,7 @@ TEST(KtValue, ResbufChainsGoBothWays)
     const KtValue date(static_cast<long>(1709634030));
     resbuf *dateRaw = nullptr;
     ASSERT_TRUE(date.get(&dateRaw));
-    std::unique_ptr<resbuf, ChainDeleter> dateChain(dateRaw);
+    std::unique_ptr<resbuf, ValueTestChainDeleter> dateChain(dateRaw);
     KtValue dateBack;
     ASSERT_TRUE(dateBack.set(*dateRaw));
     long seconds = 0;

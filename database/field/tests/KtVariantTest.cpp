@@ -74,6 +74,15 @@ TEST(KtVariant, CopiesShareArraysUntilOneChanges)
     EXPECT_EQ(first.getInt32Array()[0], 1);
     EXPECT_EQ(first.getInt32Array().length(), 2);
 
+    // A text array replacing another releases the old texts as texts.
+    KtVariant names;
+    names.asStringArray().push_back(KtString(L"first"));
+    KtVariant others;
+    others.asStringArray().push_back(KtString(L"second"));
+    names = others;
+    ASSERT_EQ(names.getStringArray().length(), 1);
+    EXPECT_EQ(names.getStringArray()[0].compare(L"second"), 0);
+
     // The unsigned array shares the tag of its width.
     KtVariant bytes;
     bytes.asUInt8Array().push_back(200);

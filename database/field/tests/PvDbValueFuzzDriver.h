@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 /// A memory filer that says it reads a drawing file.
