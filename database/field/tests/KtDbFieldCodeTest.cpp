@@ -55,8 +55,8 @@ TEST_F(KtDbFieldCodeTest, OneLiveReferenceBecomesOneCodeObject)
 
 TEST_F(KtDbFieldCodeTest, ANumberThatIsNoLiveObjectOfTheDatabaseStaysText)
 {
-    // A number anybody may write: made up, a stub of another database, an erased and freed one
-    // does not become an id; neither does a reference without its end.
+    // A number anybody may write, made up or a stub of another database, does not become an id;
+    // neither does a reference without its end.
     KtDbDatabase other(false, true);
     auto *foreign = new KtDbDictionary;
     ASSERT_EQ(other.addKtDbObject(foreign), Tavo::eOk);
