@@ -268,3 +268,22 @@ TEST_F(KtDbFieldCodeTest, AFieldThatIsItsOwnChildGivesAnEmptyText)
     EXPECT_EQ(codeOf(field, KtDbField::kFieldValueText), L"");
     EXPECT_EQ(field->close(), Tavo::eOk);
 }
+
+TEST_F(KtDbFieldCodeTest, ChildrenSharedOverManyLevelsEndInAnEmptyText)
+{
+    // Twenty levels, each listing the level below twice: the text would take 2^20 expansions.
+    KtDbObjectId below = addValueField(L"x");
+    for (int level = 0; level < 20; ++level) {
+        KtDbField *field = addField();
+        ASSERT_EQ(
+                field->setFieldCode(L"%<\\_FldIdx 0>%%<\\_FldIdx 1>%", KtDbField::kFieldPlainText),
+                Tavo::eOk);
+        pvFieldImp(field)->childFields().append(below);
+        pvFieldImp(field)->childFields().append(below);
+        below = field->objectId();
+        ASSERT_EQ(field->close(), Tavo::eOk);
+    }
+    KtDbField *top = openField(below);
+    EXPECT_EQ(codeOf(top, KtDbField::kFieldValueText), L"");
+    EXPECT_EQ(top->close(), Tavo::eOk);
+}
