@@ -278,11 +278,16 @@ Tavo::ErrorStatus KtDbFieldImp::getFieldCode(wchar_t *&code, int flags, KtArray<
 
 void KtDbFieldImp::replaceChildCodes(KtString &text, int flags) const
 {
-    // A damaged drawing can make a field its own descendant: a child that is one of the fields
-    // being expanded, or a chain deeper than any drawing needs, counts as a child that does not
-    // open.
+    // A damaged drawing can make a field its own descendant, or share one child many times
+    // over many levels: a child that is one of the fields being expanded, a chain deeper than
+    // any drawing needs, or more children than one text can show count as a child that does
+    // not open.
     constexpr std::size_t kMaxChildDepth = 64;
+    constexpr int kMaxChildrenPerText = 10000;
     static thread_local std::vector<KtDbObjectId> expanding;
+    static thread_local int expanded = 0;
+    if (expanding.empty())
+        expanded = 0;
     if (expanding.size() >= kMaxChildDepth) {
         text.setEmpty();
         return;
@@ -302,7 +307,8 @@ void KtDbFieldImp::replaceChildCodes(KtString &text, int flags) const
             continue;
         const bool cycle = std::find(expanding.begin(), expanding.end(), id) != expanding.end();
         KtDbObject *object = nullptr;
-        if (cycle || ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbField::desc()) != Tavo::eOk
+        if (cycle || ++expanded > kMaxChildrenPerText
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbField::desc()) != Tavo::eOk
             || !object) {
             work.clear();
             break;

@@ -22,11 +22,13 @@ void compileFreeText(wchar_t *&text)
     text = nullptr;
 }
 
-// An object that the caller already holds open for write is being changed anyway: it counts as
-// marked, so the refresh does not fail on it.
-bool compileHeldForWrite(Tavo::ErrorStatus es)
+// An object that a caller holds open (for write: being changed anyway; for read or notify: a
+// walk in progress, a save among them) cannot be opened for the change: that step is passed
+// over, so the refresh does not fail on it.
+bool compileHeldOpen(Tavo::ErrorStatus es)
 {
-    return es == Tavo::eWasOpenForWrite;
+    return es == Tavo::eWasOpenForWrite || es == Tavo::eWasOpenForRead
+           || es == Tavo::eWasOpenForNotify || es == Tavo::eWasOpenForUndo;
 }
 
 // Opens id for write whatever its class, marks it modified and closes it; an object held open
@@ -36,7 +38,7 @@ Tavo::ErrorStatus compileTouch(KtDbObjectId id)
     KtDbObject *object = nullptr;
     const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, KtDb::kForWrite);
     if (es != Tavo::eOk)
-        return compileHeldForWrite(es) ? Tavo::eOk : es;
+        return compileHeldOpen(es) ? Tavo::eOk : es;
     object->assertWriteEnabled();
     (void)object->close();
     return Tavo::eOk;
@@ -222,14 +224,14 @@ Tavo::ErrorStatus KtDbFieldImp::subClose()
     const KtFdFieldValue checksum(PvCharMapper::getCheckSumUnicode(text.kwszPtr(), text.length()));
     (void)setData(kFieldTextChecksumKey, &checksum);
 
-    // A failed close would leave the field open for good. An object the caller holds open for
-    // write (the host being edited, the dictionary the field is entered in) is being changed
-    // by that caller already, so that step is passed over; any other failure is answered.
+    // A failed close would leave the field open for good. An object a caller holds open (the
+    // host being edited, the dictionary the field is entered in, the named objects during a
+    // walk) makes that step pass over; any other failure is answered.
     Tavo::ErrorStatus es = db ? compileListField(db, objectId()) : Tavo::eOk;
-    if (es != Tavo::eOk && !compileHeldForWrite(es))
+    if (es != Tavo::eOk && !compileHeldOpen(es))
         return es;
     es = ownerId().isNull() ? Tavo::eOk : compileMarkHost(ownerId());
-    if (es != Tavo::eOk && !compileHeldForWrite(es))
+    if (es != Tavo::eOk && !compileHeldOpen(es))
         return es;
     return Tavo::eOk;
 }

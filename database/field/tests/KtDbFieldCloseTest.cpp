@@ -259,6 +259,14 @@ TEST_F(KtDbFieldCloseTest, ClosingTheTextFieldOfAnMTextMarksTheMText)
     field = openField(fieldId);
     EXPECT_STREQ(field->getValue(), L"<v0>");
     EXPECT_EQ(field->close(), Tavo::eOk);
+
+    // So does it with the named objects held open for read, as a walk over them holds them.
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
+    field = openField(fieldId, KtDb::kForWrite);
+    ASSERT_EQ(field->setFilingOption(0), Tavo::eOk);
+    EXPECT_EQ(field->close(), Tavo::eOk);
+    EXPECT_EQ(named->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbFieldCloseTest, ConvertingMovesTheContentIntoAChild)

@@ -55,8 +55,8 @@ TEST_F(KtDbFieldCodeTest, OneLiveReferenceBecomesOneCodeObject)
 
 TEST_F(KtDbFieldCodeTest, ANumberThatIsNoLiveObjectOfTheDatabaseStaysText)
 {
-    // A number anybody may write: made up, a stub of another database, an erased and freed one
-    // does not become an id; neither does a reference without its end.
+    // A number anybody may write, made up or a stub of another database, does not become an id;
+    // neither does a reference without its end.
     KtDbDatabase other(false, true);
     auto *foreign = new KtDbDictionary;
     ASSERT_EQ(other.addKtDbObject(foreign), Tavo::eOk);
@@ -267,4 +267,23 @@ TEST_F(KtDbFieldCodeTest, AFieldThatIsItsOwnChildGivesAnEmptyText)
     field = openField(id);
     EXPECT_EQ(codeOf(field, KtDbField::kFieldValueText), L"");
     EXPECT_EQ(field->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbFieldCodeTest, ChildrenSharedOverManyLevelsEndInAnEmptyText)
+{
+    // Twenty levels, each listing the level below twice: the text would take 2^20 expansions.
+    KtDbObjectId below = addValueField(L"x");
+    for (int level = 0; level < 20; ++level) {
+        KtDbField *field = addField();
+        ASSERT_EQ(
+                field->setFieldCode(L"%<\\_FldIdx 0>%%<\\_FldIdx 1>%", KtDbField::kFieldPlainText),
+                Tavo::eOk);
+        pvFieldImp(field)->childFields().append(below);
+        pvFieldImp(field)->childFields().append(below);
+        below = field->objectId();
+        ASSERT_EQ(field->close(), Tavo::eOk);
+    }
+    KtDbField *top = openField(below);
+    EXPECT_EQ(codeOf(top, KtDbField::kFieldValueText), L"");
+    EXPECT_EQ(top->close(), Tavo::eOk);
 }

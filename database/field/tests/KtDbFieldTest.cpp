@@ -425,3 +425,32 @@ TEST_F(KtDbFieldAttributeTest, AnOlderSaveSplitsTheFieldAndALoadGivesTheFormTheL
     EXPECT_EQ(form->close(), Tavo::eOk);
     EXPECT_EQ(attribute->close(), Tavo::eOk);
 }
+
+TEST_F(KtDbFieldTest, NewMTextContentsKeepTheFieldWhereItsValueStands)
+{
+    KtDbField *field = addField();
+    KtArray<KtDbField *> children;
+    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+    ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
+              Tavo::eOk);
+    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    auto *mtext = new KtDbMText;
+    ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+    KtDbObjectId fieldId;
+    ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+
+    ASSERT_EQ(mtext->setContents(L"File plan.dxf here"), Tavo::eOk);
+    KtDbField *text = openField(fieldId);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(pvFieldImp(text)->m_fieldCode.kwszPtr(), L"File %<\\_FldIdx 0>% here");
+    EXPECT_EQ(text->childCount(), 1);
+    EXPECT_STREQ(text->getValue(), L"File plan.dxf here");
+    EXPECT_EQ(text->close(), Tavo::eOk);
+
+    // Contents without the value drop the child, and a text field without children goes.
+    ASSERT_EQ(mtext->setContents(L"nothing"), Tavo::eOk);
+    EXPECT_FALSE(mtext->hasFields());
+    EXPECT_EQ(pvFieldTake(mtext->contents()), L"nothing");
+    EXPECT_EQ(mtext->close(), Tavo::eOk);
+}
