@@ -77,6 +77,15 @@ KNOWN = [
     # LibreDWG flags the attribute records of every 2010 and 2013 drawing, the native ones too
     # (example_2010.dwg, example_2013.dwg, gh209_1.dwg); this one has no DWG twin to compare.
     ('examples_dxf__multi_insert_with_attribs.dxf', 'libredwg-open', 'dwg-AC1024 dwg-AC1027', 7),
+    # LibreDWG reads the text payload of a value (a field's cached value, its named data) as a
+    # text field: before 2007 with a 16-bit length, from 2007 in the string stream. The files of
+    # other programs hold a 32-bit byte count and the bytes in the data stream, as these do (the
+    # table contents of example_2007 to example_2018 hold "test" as 10, then 74 00 65 00 73 00
+    # 74 00 00 00). The long value texts of the first drawing and the sheet-set names of TS1
+    # throw it out of step.
+    ('examples_dxf__mtext_complex_inline_codes.dxf', 'libredwg-open', 'dwg-*', 7),
+    ('test__test-data__2000__TS1.dwg', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
+    ('test__test-data__2000__TS1.dxf', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
 ]
 
 
