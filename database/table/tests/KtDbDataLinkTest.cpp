@@ -164,7 +164,7 @@ TEST_F(KtDbDataLinkTest, DwgKeepsEveryFieldAndCustomDataOnlyWithTheirOption)
     for (const char *const *zone = pvTableZones(); *zone; ++zone)
         for (const bool withCustomData : {true, false}) {
             SCOPED_TRACE(std::string(*zone) + (withCustomData ? " with custom data" : ""));
-            const PvTableTimeZone inZone(*zone);
+            const PvDbTimeZoneScope inZone(*zone);
             KtDbDataLink *link = addSample(withCustomData);
             PvTableMemoryFiler filer;
             ASSERT_EQ(link->dwgOutFields(&filer), Tavo::eOk);
@@ -213,7 +213,7 @@ TEST_F(KtDbDataLinkTest, DxfCarriesCustomDataBlockInPlaceOfTheOptionBit)
 {
     for (const char *const *zone = pvTableZones(); *zone; ++zone) {
         SCOPED_TRACE(*zone);
-        const PvTableTimeZone inZone(*zone);
+        const PvDbTimeZoneScope inZone(*zone);
         KtDbDataLink *link = addSample(true);
         PvTableDxfText out;
         ASSERT_EQ(link->dxfOutFields(&out), Tavo::eOk);

@@ -12,6 +12,7 @@
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTimeZoneScope.h"
 #include "TavoResBuf.h"
 
 #include <cstdio>
@@ -172,38 +173,6 @@ public:
     }
 
     std::vector<std::wstring> lines;
-};
-
-/// Runs the process in the time zone tz (a POSIX zone text, which needs no zone files) until it
-/// goes, then gives the former zone back.
-class PvTableTimeZone
-{
-public:
-    explicit PvTableTimeZone(const char *tz)
-    {
-        const char *former = std::getenv("TZ");
-        m_had = former != nullptr;
-        if (former)
-            m_former = former;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-
-    ~PvTableTimeZone()
-    {
-        if (m_had)
-            ::setenv("TZ", m_former.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-    PvTableTimeZone(const PvTableTimeZone &) = delete;
-    PvTableTimeZone &operator=(const PvTableTimeZone &) = delete;
-
-private:
-    bool m_had = false;
-    std::string m_former;
 };
 
 /// The zones the date tests run in: UTC and one far from it.
