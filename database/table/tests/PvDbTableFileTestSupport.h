@@ -22,12 +22,13 @@
 #include <utility>
 #include <vector>
 
-/// Writes every group but the object's type (group 0) as the lines of a DXF file.
+/// Writes every group as the lines of a DXF file, the object's type (group 0) only when asked.
 class PvTableDxfText : public PvDbDxfSinkFiler
 {
 public:
-    explicit PvTableDxfText(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
-        : PvDbDxfSinkFiler(version)
+    explicit PvTableDxfText(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027,
+                            bool withObjectType = false)
+        : PvDbDxfSinkFiler(version), m_withObjectType(withObjectType)
     {}
 
     std::string text;
@@ -35,7 +36,7 @@ public:
 
     Tavo::ErrorStatus writeString(short code, const wchar_t *value) override
     {
-        if (code == 0)
+        if (code == 0 && !m_withObjectType)
             return Tavo::eOk;
         std::string narrow;
         for (const wchar_t *c = value ? value : L""; *c; ++c) {
@@ -133,7 +134,18 @@ public:
         return values;
     }
 
+    /// The values written with code, in order, joined by commas.
+    std::string joinedValuesOf(int code) const
+    {
+        std::string joined;
+        for (const std::string &value : valuesOf(code))
+            joined += (joined.empty() ? "" : ",") + value;
+        return joined;
+    }
+
 private:
+    bool m_withObjectType;
+
     Tavo::ErrorStatus add(short code, const std::string &value)
     {
         groups.emplace_back(code, value);
