@@ -20,7 +20,19 @@
 namespace {
 
 class KtDbFieldTest : public PvDbFieldObjectTest
-{};
+{
+protected:
+    // Gives field the code "Name: " followed by a value child that shows plan.dxf.
+    void setNameCode(KtDbField *field)
+    {
+        KtArray<KtDbField *> children;
+        children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+        ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText,
+                                      &children),
+                  Tavo::eOk);
+        ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    }
+};
 
 } // namespace
 
@@ -235,12 +247,7 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
 
     // MText shows the value of the text field it is given.
     KtDbField *field = addField();
-    const KtDbObjectId valueId = addValueField(L"plan.dxf");
-    KtArray<KtDbField *> children;
-    children.append(openField(valueId, KtDb::kForWrite));
-    ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
-              Tavo::eOk);
-    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(setNameCode(field));
     auto *mtext = new KtDbMText;
     ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
     KtDbObjectId fieldId;
@@ -283,11 +290,7 @@ TEST_F(KtDbFieldTest, CopyingTheFieldOfAnObjectKeepsItsTextAndValue)
     auto *text = new KtDbField;
     KtDbObjectId textId;
     ASSERT_EQ(source->setField(L"TEXT", text, textId), Tavo::eOk);
-    KtArray<KtDbField *> children;
-    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
-    ASSERT_EQ(text->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
-              Tavo::eOk);
-    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(setNameCode(text));
     ASSERT_EQ(text->close(), Tavo::eOk);
     const KtDbObjectId sourceId = source->objectId();
     ASSERT_EQ(source->close(), Tavo::eOk);
@@ -429,11 +432,7 @@ TEST_F(KtDbFieldAttributeTest, AnOlderSaveSplitsTheFieldAndALoadGivesTheFormTheL
 TEST_F(KtDbFieldTest, NewMTextContentsKeepTheFieldWhereItsValueStands)
 {
     KtDbField *field = addField();
-    KtArray<KtDbField *> children;
-    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
-    ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
-              Tavo::eOk);
-    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(setNameCode(field));
     auto *mtext = new KtDbMText;
     ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
     KtDbObjectId fieldId;
