@@ -32,6 +32,17 @@ protected:
                   Tavo::eOk);
         ASSERT_EQ(children[0]->close(), Tavo::eOk);
     }
+
+    // A new MText whose "TEXT" field (fieldId) has the name code.
+    void addNameMText(KtDbMText *&mtext, KtDbObjectId &fieldId)
+    {
+        KtDbField *field = addField();
+        ASSERT_NO_FATAL_FAILURE(setNameCode(field));
+        mtext = new KtDbMText;
+        ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+        ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
+        ASSERT_EQ(field->close(), Tavo::eOk);
+    }
 };
 
 } // namespace
@@ -246,13 +257,9 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
     EXPECT_NE(KtDbField::desc()->queryX(KtDbEntityHyperlinkPE::desc()), nullptr);
 
     // MText shows the value of the text field it is given.
-    KtDbField *field = addField();
-    ASSERT_NO_FATAL_FAILURE(setNameCode(field));
-    auto *mtext = new KtDbMText;
-    ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+    KtDbMText *mtext = nullptr;
     KtDbObjectId fieldId;
-    ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
-    ASSERT_EQ(field->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(addNameMText(mtext, fieldId));
     EXPECT_TRUE(mtext->hasFields());
     EXPECT_EQ(pvFieldTake(mtext->contents()), L"Name: plan.dxf");
     KtDbField *text = nullptr;
@@ -431,13 +438,9 @@ TEST_F(KtDbFieldAttributeTest, AnOlderSaveSplitsTheFieldAndALoadGivesTheFormTheL
 
 TEST_F(KtDbFieldTest, NewMTextContentsKeepTheFieldWhereItsValueStands)
 {
-    KtDbField *field = addField();
-    ASSERT_NO_FATAL_FAILURE(setNameCode(field));
-    auto *mtext = new KtDbMText;
-    ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+    KtDbMText *mtext = nullptr;
     KtDbObjectId fieldId;
-    ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
-    ASSERT_EQ(field->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(addNameMText(mtext, fieldId));
 
     ASSERT_EQ(mtext->setContents(L"File plan.dxf here"), Tavo::eOk);
     KtDbField *text = openField(fieldId);
