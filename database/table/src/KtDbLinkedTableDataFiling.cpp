@@ -145,6 +145,15 @@ Tavo::ErrorStatus tableFileDwgOutTrack(KtDbDwgFiler *filer, std::int32_t customD
     return filer->filerStatus();
 }
 
+// The custom data word of a cell, row or column and its CUSTOMDATA block.
+Tavo::ErrorStatus tableFileDxfOutCustomData(KtDbDxfFiler *filer, std::int32_t customData,
+                                            const KtDbCustomDataMap &customDataMap)
+{
+    (void)filer->writeInt32(91, customData);
+    (void)filer->writeString(301, L"CUSTOMDATA");
+    return dxfOutCUSTOMDATA(filer, customDataMap);
+}
+
 // The block that carries the format of a cell, row or column under its own name.
 Tavo::ErrorStatus tableFileDxfOutFormatBlock(KtDbDxfFiler *filer, const wchar_t *begin,
                                              const wchar_t *name, const wchar_t *end,
@@ -720,9 +729,7 @@ Tavo::ErrorStatus KtDbCellData::dxfOutLINKEDTABLEDATACELL(KtDbDxfFiler *filer) c
     (void)filer->writeString(1, L"LINKEDTABLEDATACELL_BEGIN");
     (void)filer->writeInt32(90, m_state);
     (void)filer->writeString(300, m_toolTip);
-    (void)filer->writeInt32(91, m_customData);
-    (void)filer->writeString(301, L"CUSTOMDATA");
-    (void)dxfOutCUSTOMDATA(filer, m_customDataMap);
+    (void)tableFileDxfOutCustomData(filer, m_customData, m_customDataMap);
     (void)filer->writeInt32(92, m_linkAnchor == 3 ? 1 : m_linkAnchor);
     if (m_linkAnchor != 0) {
         (void)filer->writeObjectId(340, m_dataLinkId);
@@ -852,9 +859,7 @@ Tavo::ErrorStatus KtDbRowData::dxfOutLINKEDTABLEDATAROW(KtDbDxfFiler *filer) con
         (void)filer->writeString(300, L"CELL");
         (void)m_cells[i].dxfOut(filer);
     }
-    (void)filer->writeInt32(91, m_customData);
-    (void)filer->writeString(301, L"CUSTOMDATA");
-    (void)dxfOutCUSTOMDATA(filer, m_customDataMap);
+    (void)tableFileDxfOutCustomData(filer, m_customData, m_customDataMap);
     (void)filer->writeString(309, L"LINKEDTABLEDATAROW_END");
     return filer->filerStatus();
 }
@@ -935,9 +940,7 @@ Tavo::ErrorStatus KtDbColumnData::dxfOutLINKEDTABLEDATACOLUMN(KtDbDxfFiler *file
 {
     (void)filer->writeString(1, L"LINKEDTABLEDATACOLUMN_BEGIN");
     (void)filer->writeString(300, m_name);
-    (void)filer->writeInt32(91, m_customData);
-    (void)filer->writeString(301, L"CUSTOMDATA");
-    (void)dxfOutCUSTOMDATA(filer, m_customDataMap);
+    (void)tableFileDxfOutCustomData(filer, m_customData, m_customDataMap);
     (void)filer->writeString(309, L"LINKEDTABLEDATACOLUMN_END");
     return filer->filerStatus();
 }
