@@ -5,6 +5,8 @@
 // groups of a DXF text as pairs.
 
 #include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
@@ -186,6 +188,24 @@ public:
 
     std::vector<std::wstring> lines;
 };
+
+/// Adds an empty dictionary under key to the named objects of db and gives it open for write,
+/// its id in id; null where db refuses it.
+inline KtDbDictionary *pvTableAddNamedDictionary(KtDbDatabase *db, const wchar_t *key,
+                                                 KtDbObjectId &id)
+{
+    KtDbDictionary *named = nullptr;
+    if (db->getNamedObjectsDictionary(named, KtDb::kForWrite) != Tavo::eOk)
+        return nullptr;
+    auto *dictionary = new KtDbDictionary;
+    const Tavo::ErrorStatus es = named->setAt(key, dictionary, id);
+    (void)named->close();
+    if (es != Tavo::eOk) {
+        delete dictionary;
+        return nullptr;
+    }
+    return dictionary;
+}
 
 /// The zones the date tests run in: UTC and one far from it.
 inline const char *const *pvTableZones()
