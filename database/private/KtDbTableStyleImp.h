@@ -164,6 +164,28 @@ public:
     static int gridLineIndex(int gridLineType);
     /// The slot 0..5 of a margin code; -1 for any other value.
     static int cellMarginIndex(int margin);
+    /// True for a grid line mask that names a bit past the six grid lines, or is negative.
+    static bool isBadGridMask(int gridLineTypes);
+
+    /// Applies set to every grid line slot of cell (none when null) that the mask names,
+    /// marking it present.
+    template <class Set> static void forGridLines(KtDbCellStyle *cell, int gridLineTypes, Set set)
+    {
+        if (!cell)
+            return;
+        for (int slot = 0; slot < KtDbCellStyle::kGridLineCount; ++slot) {
+            if (gridLineTypes & (1 << slot)) {
+                set(cell->m_gridLines[slot]);
+                cell->m_gridLines[slot].m_hasData = 1;
+            }
+        }
+    }
+
+    /// The fixed height of the cell's text style, or the stored one when the style has none (or
+    /// does not open as a text style).
+    static double effectiveTextHeight(const KtDbCellStyle &cell);
+    /// A color of that method only.
+    static KtCmColor colorOf(KtCmEntityColor::ColorMethod method);
     /// The list index of the cell style with that name (case-sensitive) or id; -1 when none.
     int findStyle(const wchar_t *name) const;
     int findStyleById(int id) const;

@@ -33,6 +33,16 @@ KtDbEntityHyperlinkPE *fldHyperlinkPE(const KtDbObject *field)
     return KtDbEntityHyperlinkPE::cast(field->queryX(KtDbEntityHyperlinkPE::desc()));
 }
 
+// The first hyperlink of the field, out of links, which the caller deletes; null when the field
+// has none.
+const KtDbHyperlink *fldFirstHyperlink(KtDbObject *field, KtDbHyperlinkCollection *&links)
+{
+    links = nullptr;
+    if (KtDbEntityHyperlinkPE *pe = fldHyperlinkPE(field))
+        (void)pe->getHyperlinkCollection(field, links, false, true);
+    return links && links->count() > 0 ? links->item(0) : nullptr;
+}
+
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbField, KtDbObject, L"AcDbField", L"AcDbObject", 25, 20, 1152, makeKtDbField,
@@ -456,13 +466,9 @@ Tavo::ErrorStatus KtDbFieldImp::getHyperlink(KtHyperlink &hyperlink)
     assertReadEnabled();
     if (m_state == 0 || m_state == 1)
         (void)compile(database());
-    KtDbEntityHyperlinkPE *pe = fldHyperlinkPE(facade());
     KtDbHyperlinkCollection *links = nullptr;
-    if (pe)
-        (void)pe->getHyperlinkCollection(facade(), links, false, true);
     Tavo::ErrorStatus es = Tavo::eKeyNotFound;
-    if (links && links->count() > 0) {
-        const KtDbHyperlink *link = links->item(0);
+    if (const KtDbHyperlink *link = fldFirstHyperlink(facade(), links)) {
         hyperlink.url = link->name();
         hyperlink.description = link->description();
         hyperlink.subLocation = link->subLocation();
@@ -480,13 +486,9 @@ Tavo::ErrorStatus KtDbFieldImp::getHyperlink(wchar_t **name, wchar_t **descripti
     assertReadEnabled();
     if (m_state == 0 || m_state == 1)
         (void)compile(database());
-    KtDbEntityHyperlinkPE *pe = fldHyperlinkPE(facade());
     KtDbHyperlinkCollection *links = nullptr;
-    if (pe)
-        (void)pe->getHyperlinkCollection(facade(), links, false, true);
     Tavo::ErrorStatus es = Tavo::eKeyNotFound;
-    if (links && links->count() > 0) {
-        const KtDbHyperlink *link = links->item(0);
+    if (const KtDbHyperlink *link = fldFirstHyperlink(facade(), links)) {
         es = Tavo::eOk;
         if (name && es == Tavo::eOk)
             es = fldNewCopy(link->name(), *name);

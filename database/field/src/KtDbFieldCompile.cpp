@@ -22,6 +22,27 @@ void compileFreeText(wchar_t *&text)
     text = nullptr;
 }
 
+// The evaluator the field's id names or, without an id, the first that takes the field's code
+// (its id kept in the field when rememberId is set); null, with the field's status set to
+// evaluator-not-found, when there is none.
+KtFdFieldEvaluator *compileFindEvaluator(KtDbFieldImp &imp, bool rememberId)
+{
+    KtFdFieldEngine *engine = ktdbGetFieldEngine();
+    KtFdFieldEvaluator *evaluator = nullptr;
+    if (imp.m_evaluatorId.isEmpty()) {
+        wchar_t *foundId = nullptr;
+        evaluator = engine->findEvaluator(imp.field(), foundId);
+        if (rememberId)
+            imp.m_evaluatorId = foundId ? foundId : L"";
+        compileFreeText(foundId);
+    } else {
+        evaluator = engine->getEvaluator(imp.m_evaluatorId.kwszPtr());
+    }
+    if (!evaluator)
+        imp.m_evaluationStatus = KtDbField::kEvaluatorNotFound;
+    return evaluator;
+}
+
 // An object that a caller holds open (for write: being changed anyway; for read or notify: a
 // walk in progress, a save among them) cannot be opened for the change: that step is passed
 // over, so the refresh does not fail on it.
@@ -122,19 +143,9 @@ Tavo::ErrorStatus compileMarkHost(KtDbObjectId fieldsId)
 
 Tavo::ErrorStatus KtDbFieldImp::compile(KtDbDatabase *db)
 {
-    KtFdFieldEngine *engine = ktdbGetFieldEngine();
-    KtFdFieldEvaluator *evaluator = nullptr;
-    if (m_evaluatorId.isEmpty()) {
-        wchar_t *foundId = nullptr;
-        evaluator = engine->findEvaluator(field(), foundId);
-        compileFreeText(foundId);
-    } else {
-        evaluator = engine->getEvaluator(m_evaluatorId.kwszPtr());
-    }
-    if (!evaluator) {
-        m_evaluationStatus = KtDbField::kEvaluatorNotFound;
+    KtFdFieldEvaluator *evaluator = compileFindEvaluator(*this, false);
+    if (!evaluator)
         return Tavo::eOk;
-    }
     (void)evaluator->initialize(field());
     m_state |= KtDbField::kFieldEvaluatorReady;
     KtFdFieldResultImp result;
@@ -161,20 +172,9 @@ Tavo::ErrorStatus KtDbFieldImp::evaluate(int context, KtDbDatabase *db, int *vis
     if (!db)
         db = database();
 
-    KtFdFieldEngine *engine = ktdbGetFieldEngine();
-    KtFdFieldEvaluator *evaluator = nullptr;
-    if (m_evaluatorId.isEmpty()) {
-        wchar_t *foundId = nullptr;
-        evaluator = engine->findEvaluator(field(), foundId);
-        m_evaluatorId = foundId ? foundId : L"";
-        compileFreeText(foundId);
-    } else {
-        evaluator = engine->getEvaluator(m_evaluatorId.kwszPtr());
-    }
-    if (!evaluator) {
-        m_evaluationStatus = KtDbField::kEvaluatorNotFound;
+    KtFdFieldEvaluator *evaluator = compileFindEvaluator(*this, true);
+    if (!evaluator)
         return Tavo::eOk;
-    }
 
     KtFdFieldResultImp result;
     const Tavo::ErrorStatus es = evaluator->evaluate(field(), context, db, &result);

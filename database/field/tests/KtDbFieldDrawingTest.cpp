@@ -13,6 +13,7 @@
 #include "KtValue.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvDbTimeZoneScope.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
@@ -247,12 +248,9 @@ TEST_F(KtDbFieldDrawingTest, ASavedDrawingShowsItsOwnFileTimeAndSize)
                   static_cast<double>(std::filesystem::file_size(narrow)) / 1024.0);
 
     // The file's time reads the same in every zone.
-    const char *zone = std::getenv("TZ");
-    const std::string savedZone = zone ? zone : "";
     for (const char *tz : {"UTC", "IST-5:30"}) {
         SCOPED_TRACE(tz);
-        ::setenv("TZ", tz, 1);
-        ::tzset();
+        const PvDbTimeZoneScope inZone(tz);
         KtDbDatabase read(false, true);
         ASSERT_EQ(read.readDwgFile(path.c_str()), Tavo::eOk);
         EXPECT_EQ(fieldDrawingValueText(read, L"SAVED"), L"3/5/2024");
@@ -261,11 +259,6 @@ TEST_F(KtDbFieldDrawingTest, ASavedDrawingShowsItsOwnFileTimeAndSize)
                   std::wstring(size, size + std::strlen(size)));
         EXPECT_EQ(fieldDrawingValueText(read, L"NUMBER"), L"kept");
     }
-    if (zone)
-        ::setenv("TZ", savedZone.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
     std::remove(narrow.c_str());
 }
 

@@ -20,7 +20,30 @@
 namespace {
 
 class KtDbFieldTest : public PvDbFieldObjectTest
-{};
+{
+protected:
+    // Gives field the code "Name: " followed by a value child that shows plan.dxf.
+    void setNameCode(KtDbField *field)
+    {
+        KtArray<KtDbField *> children;
+        children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
+        ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText,
+                                      &children),
+                  Tavo::eOk);
+        ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    }
+
+    // A new MText whose "TEXT" field (fieldId) has the name code.
+    void addNameMText(KtDbMText *&mtext, KtDbObjectId &fieldId)
+    {
+        KtDbField *field = addField();
+        ASSERT_NO_FATAL_FAILURE(setNameCode(field));
+        mtext = new KtDbMText;
+        ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+        ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
+        ASSERT_EQ(field->close(), Tavo::eOk);
+    }
+};
 
 } // namespace
 
@@ -234,18 +257,9 @@ TEST_F(KtDbFieldTest, TheLibraryInstallsTheFieldOperationsAtStartUp)
     EXPECT_NE(KtDbField::desc()->queryX(KtDbEntityHyperlinkPE::desc()), nullptr);
 
     // MText shows the value of the text field it is given.
-    KtDbField *field = addField();
-    const KtDbObjectId valueId = addValueField(L"plan.dxf");
-    KtArray<KtDbField *> children;
-    children.append(openField(valueId, KtDb::kForWrite));
-    ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
-              Tavo::eOk);
-    ASSERT_EQ(children[0]->close(), Tavo::eOk);
-    auto *mtext = new KtDbMText;
-    ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+    KtDbMText *mtext = nullptr;
     KtDbObjectId fieldId;
-    ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
-    ASSERT_EQ(field->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(addNameMText(mtext, fieldId));
     EXPECT_TRUE(mtext->hasFields());
     EXPECT_EQ(pvFieldTake(mtext->contents()), L"Name: plan.dxf");
     KtDbField *text = nullptr;
@@ -283,11 +297,7 @@ TEST_F(KtDbFieldTest, CopyingTheFieldOfAnObjectKeepsItsTextAndValue)
     auto *text = new KtDbField;
     KtDbObjectId textId;
     ASSERT_EQ(source->setField(L"TEXT", text, textId), Tavo::eOk);
-    KtArray<KtDbField *> children;
-    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
-    ASSERT_EQ(text->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
-              Tavo::eOk);
-    ASSERT_EQ(children[0]->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(setNameCode(text));
     ASSERT_EQ(text->close(), Tavo::eOk);
     const KtDbObjectId sourceId = source->objectId();
     ASSERT_EQ(source->close(), Tavo::eOk);
@@ -428,17 +438,9 @@ TEST_F(KtDbFieldAttributeTest, AnOlderSaveSplitsTheFieldAndALoadGivesTheFormTheL
 
 TEST_F(KtDbFieldTest, NewMTextContentsKeepTheFieldWhereItsValueStands)
 {
-    KtDbField *field = addField();
-    KtArray<KtDbField *> children;
-    children.append(openField(addValueField(L"plan.dxf"), KtDb::kForWrite));
-    ASSERT_EQ(field->setFieldCode(L"Name: %<\\_FldIdx 0>%", KtDbField::kFieldPlainText, &children),
-              Tavo::eOk);
-    ASSERT_EQ(children[0]->close(), Tavo::eOk);
-    auto *mtext = new KtDbMText;
-    ASSERT_EQ(db->addKtDbObject(mtext), Tavo::eOk);
+    KtDbMText *mtext = nullptr;
     KtDbObjectId fieldId;
-    ASSERT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
-    ASSERT_EQ(field->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(addNameMText(mtext, fieldId));
 
     ASSERT_EQ(mtext->setContents(L"File plan.dxf here"), Tavo::eOk);
     KtDbField *text = openField(fieldId);

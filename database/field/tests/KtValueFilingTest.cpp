@@ -6,6 +6,7 @@
 #include "KtValueImp.h"
 #include "PvDbFuzzRuntime.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTimeZoneScope.h"
 #include "PvDbValueFuzzDriver.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
@@ -20,33 +21,6 @@
 #include <vector>
 
 namespace {
-
-class FilingTestTimeZone
-{
-public:
-    explicit FilingTestTimeZone(const char *zone)
-    {
-        if (const char *old = std::getenv("TZ")) {
-            m_had = true;
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-    ~FilingTestTimeZone()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 std::vector<unsigned char> filingInt32(int v)
 {
@@ -163,7 +137,7 @@ TEST(KtValueFiling, DwgLayoutOfTextAndDates)
         EXPECT_EQ(record[2 * i] | (record[2 * i + 1] << 8), words[i]) << "word " << i;
     for (const char *zone : {"UTC", "XST-9"}) {
         SCOPED_TRACE(zone);
-        const FilingTestTimeZone scope(zone);
+        const PvDbTimeZoneScope scope(zone);
         EXPECT_EQ(KtValueImp::getDateTimeFromBuffer(record), 946684800);
         const KtValue date(static_cast<long>(1709634030));
         for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {

@@ -4,6 +4,7 @@
 
 #include "KtValueImp.h"
 #include "PvDbFuzzRuntime.h"
+#include "PvDbTimeZoneScope.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -16,34 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Sets TZ for the scope and puts the former one back.
-class ValueTestTimeZone
-{
-public:
-    explicit ValueTestTimeZone(const char *zone)
-    {
-        if (const char *old = std::getenv("TZ")) {
-            m_had = true;
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-    ~ValueTestTimeZone()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 // UTC and a zone nine hours east that needs no zone files.
 const char *const kValueTestZones[] = {"UTC", "XST-9"};
@@ -122,7 +95,7 @@ TEST(KtValue, DateReadsBackInEveryZone)
     time.wSecond = 30;
     for (const char *zone : kValueTestZones) {
         SCOPED_TRACE(zone);
-        const ValueTestTimeZone scope(zone);
+        const PvDbTimeZoneScope scope(zone);
         KtValue value(time);
         EXPECT_EQ(value.dataType(), KtValue::kDate);
         long seconds = 0;

@@ -116,6 +116,79 @@ KtDbAuditInfo *tableFileAudit(const KtDbDxfFiler *filer)
     return filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
 }
 
+// Rows and columns end their DWG record alike: custom data, the format, the cell style and
+// the height or width.
+Tavo::ErrorStatus tableFileDwgInTrack(KtDbDwgFiler *filer, std::int32_t &customData,
+                                      KtDbCustomDataMap &customDataMap, KtDbCellStyle &format,
+                                      std::int32_t &cellStyleId, double &size)
+{
+    (void)filer->readInt32(&customData);
+    if (dwgInCUSTOMDATA(filer, customDataMap) != Tavo::eOk)
+        return filer->filerStatus();
+    if (format.dwgIn(filer) != Tavo::eOk)
+        return filer->filerStatus();
+    (void)filer->readInt32(&cellStyleId);
+    (void)filer->readDouble(&size);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus tableFileDwgOutTrack(KtDbDwgFiler *filer, std::int32_t customData,
+                                       const KtDbCustomDataMap &customDataMap,
+                                       const KtDbCellStyle &format, std::int32_t cellStyleId,
+                                       double size)
+{
+    (void)filer->writeInt32(customData);
+    (void)dwgOutCUSTOMDATA(filer, customDataMap);
+    (void)format.dwgOut(filer);
+    (void)filer->writeInt32(cellStyleId);
+    (void)filer->writeDouble(size);
+    return filer->filerStatus();
+}
+
+// The custom data word of a cell, row or column and its CUSTOMDATA block.
+Tavo::ErrorStatus tableFileDxfOutCustomData(KtDbDxfFiler *filer, std::int32_t customData,
+                                            const KtDbCustomDataMap &customDataMap)
+{
+    (void)filer->writeInt32(91, customData);
+    (void)filer->writeString(301, L"CUSTOMDATA");
+    return dxfOutCUSTOMDATA(filer, customDataMap);
+}
+
+// The block that carries the format of a cell, row or column under its own name.
+Tavo::ErrorStatus tableFileDxfOutFormatBlock(KtDbDxfFiler *filer, const wchar_t *begin,
+                                             const wchar_t *name, const wchar_t *end,
+                                             const KtDbCellStyle &format)
+{
+    (void)filer->writeString(1, begin);
+    (void)filer->writeString(300, name);
+    (void)format.dxfOutTABLEFORMAT(filer);
+    (void)filer->writeString(309, end);
+    return filer->filerStatus();
+}
+
+// The TABLEROW and TABLECOLUMN blocks: the cell style and the height or width.
+void tableFileDxfInTrackBlock(KtDbDxfFiler *filer, const wchar_t *end, std::int32_t &cellStyleId,
+                              double &size)
+{
+    tableFileReadBlock(filer, end, [&](const resbuf &group) {
+        if (group.restype == 90)
+            cellStyleId = group.resval.rlong;
+        else if (group.restype == 40)
+            size = group.resval.rreal;
+    });
+}
+
+Tavo::ErrorStatus tableFileDxfOutTrackBlock(KtDbDxfFiler *filer, const wchar_t *begin,
+                                            const wchar_t *end, std::int32_t cellStyleId,
+                                            double size)
+{
+    (void)filer->writeString(1, begin);
+    (void)filer->writeInt32(90, cellStyleId);
+    (void)filer->writeDouble(40, size);
+    (void)filer->writeString(309, end);
+    return filer->filerStatus();
+}
+
 } // namespace
 
 // ---- custom data -----------------------------------------------------------------------------
@@ -656,9 +729,7 @@ Tavo::ErrorStatus KtDbCellData::dxfOutLINKEDTABLEDATACELL(KtDbDxfFiler *filer) c
     (void)filer->writeString(1, L"LINKEDTABLEDATACELL_BEGIN");
     (void)filer->writeInt32(90, m_state);
     (void)filer->writeString(300, m_toolTip);
-    (void)filer->writeInt32(91, m_customData);
-    (void)filer->writeString(301, L"CUSTOMDATA");
-    (void)dxfOutCUSTOMDATA(filer, m_customDataMap);
+    (void)tableFileDxfOutCustomData(filer, m_customData, m_customDataMap);
     (void)filer->writeInt32(92, m_linkAnchor == 3 ? 1 : m_linkAnchor);
     if (m_linkAnchor != 0) {
         (void)filer->writeObjectId(340, m_dataLinkId);
@@ -675,11 +746,8 @@ Tavo::ErrorStatus KtDbCellData::dxfOutLINKEDTABLEDATACELL(KtDbDxfFiler *filer) c
 
 Tavo::ErrorStatus KtDbCellData::dxfOutFORMATTEDTABLEDATACELL(KtDbDxfFiler *filer) const
 {
-    (void)filer->writeString(1, L"FORMATTEDTABLEDATACELL_BEGIN");
-    (void)filer->writeString(300, L"CELLTABLEFORMAT");
-    (void)m_format.dxfOutTABLEFORMAT(filer);
-    (void)filer->writeString(309, L"FORMATTEDTABLEDATACELL_END");
-    return filer->filerStatus();
+    return tableFileDxfOutFormatBlock(filer, L"FORMATTEDTABLEDATACELL_BEGIN", L"CELLTABLEFORMAT",
+                                      L"FORMATTEDTABLEDATACELL_END", m_format);
 }
 
 Tavo::ErrorStatus KtDbCellData::dxfOutTABLECELL(KtDbDxfFiler *filer) const
@@ -715,14 +783,8 @@ Tavo::ErrorStatus KtDbRowData::dwgIn(KtDbDwgFiler *filer)
             return filer->filerStatus();
         m_cells.append(cell);
     }
-    (void)filer->readInt32(&m_customData);
-    if (dwgInCUSTOMDATA(filer, m_customDataMap) != Tavo::eOk)
-        return filer->filerStatus();
-    if (m_format.dwgIn(filer) != Tavo::eOk)
-        return filer->filerStatus();
-    (void)filer->readInt32(&m_cellStyleId);
-    (void)filer->readDouble(&m_height);
-    return filer->filerStatus();
+    return tableFileDwgInTrack(filer, m_customData, m_customDataMap, m_format, m_cellStyleId,
+                               m_height);
 }
 
 Tavo::ErrorStatus KtDbRowData::dwgOut(KtDbDwgFiler *filer, int cellCount) const
@@ -731,12 +793,8 @@ Tavo::ErrorStatus KtDbRowData::dwgOut(KtDbDwgFiler *filer, int cellCount) const
     const KtDbCellData padding;
     for (int i = 0; i < cellCount; ++i)
         (void)(i < m_cells.length() ? m_cells[i] : padding).dwgOut(filer);
-    (void)filer->writeInt32(m_customData);
-    (void)dwgOutCUSTOMDATA(filer, m_customDataMap);
-    (void)m_format.dwgOut(filer);
-    (void)filer->writeInt32(m_cellStyleId);
-    (void)filer->writeDouble(m_height);
-    return filer->filerStatus();
+    return tableFileDwgOutTrack(filer, m_customData, m_customDataMap, m_format, m_cellStyleId,
+                                m_height);
 }
 
 Tavo::ErrorStatus KtDbRowData::dxfIn(KtDbDxfFiler *filer)
@@ -775,12 +833,7 @@ Tavo::ErrorStatus KtDbRowData::dxfIn(KtDbDxfFiler *filer)
                     tableFileReadTableFormat(filer, m_format);
             });
         } else if (tableFileIsMarker(rb, 1, L"TABLEROW_BEGIN")) {
-            tableFileReadBlock(filer, L"TABLEROW_END", [&](const resbuf &group) {
-                if (group.restype == 90)
-                    m_cellStyleId = group.resval.rlong;
-                else if (group.restype == 40)
-                    m_height = group.resval.rreal;
-            });
+            tableFileDxfInTrackBlock(filer, L"TABLEROW_END", m_cellStyleId, m_height);
             return Tavo::eOk;
         } else {
             (void)filer->pushBackItem();
@@ -806,29 +859,21 @@ Tavo::ErrorStatus KtDbRowData::dxfOutLINKEDTABLEDATAROW(KtDbDxfFiler *filer) con
         (void)filer->writeString(300, L"CELL");
         (void)m_cells[i].dxfOut(filer);
     }
-    (void)filer->writeInt32(91, m_customData);
-    (void)filer->writeString(301, L"CUSTOMDATA");
-    (void)dxfOutCUSTOMDATA(filer, m_customDataMap);
+    (void)tableFileDxfOutCustomData(filer, m_customData, m_customDataMap);
     (void)filer->writeString(309, L"LINKEDTABLEDATAROW_END");
     return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbRowData::dxfOutTABLEFORMAT(KtDbDxfFiler *filer) const
 {
-    (void)filer->writeString(1, L"FORMATTEDTABLEDATAROW_BEGIN");
-    (void)filer->writeString(300, L"ROWTABLEFORMAT");
-    (void)m_format.dxfOutTABLEFORMAT(filer);
-    (void)filer->writeString(309, L"FORMATTEDTABLEDATAROW_END");
-    return filer->filerStatus();
+    return tableFileDxfOutFormatBlock(filer, L"FORMATTEDTABLEDATAROW_BEGIN", L"ROWTABLEFORMAT",
+                                      L"FORMATTEDTABLEDATAROW_END", m_format);
 }
 
 Tavo::ErrorStatus KtDbRowData::dxfOutTABLEROW(KtDbDxfFiler *filer) const
 {
-    (void)filer->writeString(1, L"TABLEROW_BEGIN");
-    (void)filer->writeInt32(90, m_cellStyleId);
-    (void)filer->writeDouble(40, m_height);
-    (void)filer->writeString(309, L"TABLEROW_END");
-    return filer->filerStatus();
+    return tableFileDxfOutTrackBlock(filer, L"TABLEROW_BEGIN", L"TABLEROW_END", m_cellStyleId,
+                                     m_height);
 }
 
 // ---- columns ---------------------------------------------------------------------------------
@@ -836,25 +881,15 @@ Tavo::ErrorStatus KtDbRowData::dxfOutTABLEROW(KtDbDxfFiler *filer) const
 Tavo::ErrorStatus KtDbColumnData::dwgIn(KtDbDwgFiler *filer)
 {
     (void)filer->readString(m_name);
-    (void)filer->readInt32(&m_customData);
-    if (dwgInCUSTOMDATA(filer, m_customDataMap) != Tavo::eOk)
-        return filer->filerStatus();
-    if (m_format.dwgIn(filer) != Tavo::eOk)
-        return filer->filerStatus();
-    (void)filer->readInt32(&m_cellStyleId);
-    (void)filer->readDouble(&m_width);
-    return filer->filerStatus();
+    return tableFileDwgInTrack(filer, m_customData, m_customDataMap, m_format, m_cellStyleId,
+                               m_width);
 }
 
 Tavo::ErrorStatus KtDbColumnData::dwgOut(KtDbDwgFiler *filer) const
 {
     (void)filer->writeString(m_name);
-    (void)filer->writeInt32(m_customData);
-    (void)dwgOutCUSTOMDATA(filer, m_customDataMap);
-    (void)m_format.dwgOut(filer);
-    (void)filer->writeInt32(m_cellStyleId);
-    (void)filer->writeDouble(m_width);
-    return filer->filerStatus();
+    return tableFileDwgOutTrack(filer, m_customData, m_customDataMap, m_format, m_cellStyleId,
+                                m_width);
 }
 
 Tavo::ErrorStatus KtDbColumnData::dxfIn(KtDbDxfFiler *filer)
@@ -883,12 +918,7 @@ Tavo::ErrorStatus KtDbColumnData::dxfIn(KtDbDxfFiler *filer)
             tableFileReadTableFormat(filer, m_format);
             tableFileReadBlock(filer, L"FORMATTEDTABLEDATACOLUMN_END", [](const resbuf &) {});
         } else if (tableFileIsMarker(rb, 1, L"TABLECOLUMN_BEGIN")) {
-            tableFileReadBlock(filer, L"TABLECOLUMN_END", [&](const resbuf &group) {
-                if (group.restype == 90)
-                    m_cellStyleId = group.resval.rlong;
-                else if (group.restype == 40)
-                    m_width = group.resval.rreal;
-            });
+            tableFileDxfInTrackBlock(filer, L"TABLECOLUMN_END", m_cellStyleId, m_width);
             return Tavo::eOk;
         } else {
             (void)filer->pushBackItem();
@@ -910,29 +940,22 @@ Tavo::ErrorStatus KtDbColumnData::dxfOutLINKEDTABLEDATACOLUMN(KtDbDxfFiler *file
 {
     (void)filer->writeString(1, L"LINKEDTABLEDATACOLUMN_BEGIN");
     (void)filer->writeString(300, m_name);
-    (void)filer->writeInt32(91, m_customData);
-    (void)filer->writeString(301, L"CUSTOMDATA");
-    (void)dxfOutCUSTOMDATA(filer, m_customDataMap);
+    (void)tableFileDxfOutCustomData(filer, m_customData, m_customDataMap);
     (void)filer->writeString(309, L"LINKEDTABLEDATACOLUMN_END");
     return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbColumnData::dxfOutFORMATTEDTABLEDATACOLUMN(KtDbDxfFiler *filer) const
 {
-    (void)filer->writeString(1, L"FORMATTEDTABLEDATACOLUMN_BEGIN");
-    (void)filer->writeString(300, L"COLUMNTABLEFORMAT");
-    (void)m_format.dxfOutTABLEFORMAT(filer);
-    (void)filer->writeString(309, L"FORMATTEDTABLEDATACOLUMN_END");
-    return filer->filerStatus();
+    return tableFileDxfOutFormatBlock(filer, L"FORMATTEDTABLEDATACOLUMN_BEGIN",
+                                      L"COLUMNTABLEFORMAT", L"FORMATTEDTABLEDATACOLUMN_END",
+                                      m_format);
 }
 
 Tavo::ErrorStatus KtDbColumnData::dxfOutTABLECOLUMN(KtDbDxfFiler *filer) const
 {
-    (void)filer->writeString(1, L"TABLECOLUMN_BEGIN");
-    (void)filer->writeInt32(90, m_cellStyleId);
-    (void)filer->writeDouble(40, m_width);
-    (void)filer->writeString(309, L"TABLECOLUMN_END");
-    return filer->filerStatus();
+    return tableFileDxfOutTrackBlock(filer, L"TABLECOLUMN_BEGIN", L"TABLECOLUMN_END", m_cellStyleId,
+                                     m_width);
 }
 
 // ---- the table -------------------------------------------------------------------------------

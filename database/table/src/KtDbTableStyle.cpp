@@ -21,17 +21,8 @@ KtRxObject *makeKtDbTableStyle()
 }
 
 constexpr int kTableStyleRowMaskAll = 7;
-constexpr int kTableStyleGridMaskLimit = 64;
 constexpr int kTableStyleLongestName = 254;
 constexpr int kTableStyleLongestDescription = 255;
-constexpr double kTableStyleFixedHeightTol = 1e-10;
-
-KtCmColor tableStyleColorOf(KtCmEntityColor::ColorMethod method)
-{
-    KtCmColor color;
-    (void)color.setColorMethod(method);
-    return color;
-}
 
 } // namespace
 
@@ -896,20 +887,6 @@ namespace {
 
 constexpr KtDb::RowType kTableStyleRowOrder[] = {KtDb::kDataRow, KtDb::kTitleRow, KtDb::kHeaderRow};
 
-// The fixed height of a text style, or the stored one when the style has none (or does not
-// open as a text style).
-double tableStyleEffectiveHeight(const KtDbCellStyle &cell)
-{
-    if (cell.m_textStyle.isNull())
-        return cell.m_textHeight;
-    KtDbTextStyleTableRecord *record = nullptr;
-    if (ktdbOpenObjectAs(cell.m_textStyle, record, KtDb::kForRead) != Tavo::eOk || !record)
-        return cell.m_textHeight;
-    const double fixed = record->textSize();
-    (void)record->close();
-    return std::fabs(fixed) > kTableStyleFixedHeightTol ? fixed : cell.m_textHeight;
-}
-
 } // namespace
 
 KtDbCellStyle *KtDbTableStyleImp::rowCellStyle(int rowType)
@@ -965,7 +942,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setTextStyle(const KtDbObjectId &id, int ro
 double KtDbTableStyleImp::textHeight(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
-    return cell ? tableStyleEffectiveHeight(*cell) : 0.0;
+    return cell ? effectiveTextHeight(*cell) : 0.0;
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setTextHeight(double height, int rowTypes)
@@ -993,7 +970,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setAlignment(KtDb::CellAlignment alignment,
 KtCmColor KtDbTableStyleImp::color(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
-    return cell ? cell->m_contentColor : tableStyleColorOf(KtCmEntityColor::kByLayer);
+    return cell ? cell->m_contentColor : colorOf(KtCmEntityColor::kByLayer);
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setColor(const KtCmColor &color, int rowTypes)
@@ -1007,7 +984,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setColor(const KtCmColor &color, int rowTyp
 KtCmColor KtDbTableStyleImp::backgroundColor(int rowType) const
 {
     const KtDbCellStyle *cell = rowCellStyle(rowType);
-    return cell ? cell->m_backgroundColor : tableStyleColorOf(KtCmEntityColor::kByLayer);
+    return cell ? cell->m_backgroundColor : colorOf(KtCmEntityColor::kByLayer);
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setBackgroundColor(const KtCmColor &color, int rowTypes)
@@ -1106,16 +1083,10 @@ KtDb::LineWeight KtDbTableStyleImp::gridLineWeight(int gridLineType, int rowType
 Tavo::ErrorStatus KtDbTableStyleImp::setGridLineWeight(KtDb::LineWeight lineWeight,
                                                        int gridLineTypes, int rowTypes)
 {
-    if (gridLineTypes < 0 || gridLineTypes >= kTableStyleGridMaskLimit
-        || rowTypes > kTableStyleRowMaskAll)
+    if (isBadGridMask(gridLineTypes) || rowTypes > kTableStyleRowMaskAll)
         return Tavo::eInvalidInput;
     KT_TABLE_STYLE_FOR_ROWS(rowTypes, cell, {
-        for (int slot = 0; slot < KtDbCellStyle::kGridLineCount; ++slot) {
-            if (gridLineTypes & (1 << slot)) {
-                cell->m_gridLines[slot].m_lineWeight = lineWeight;
-                cell->m_gridLines[slot].m_hasData = 1;
-            }
-        }
+        forGridLines(cell, gridLineTypes, [&](auto &line) { line.m_lineWeight = lineWeight; });
     })
     return Tavo::eOk;
 }
@@ -1125,23 +1096,17 @@ KtCmColor KtDbTableStyleImp::gridColor(int gridLineType, int rowType) const
     const KtDbCellStyle *cell = rowCellStyle(rowType);
     const int slot = gridLineIndex(gridLineType);
     if (!cell || slot < 0)
-        return tableStyleColorOf(KtCmEntityColor::kByLayer);
+        return colorOf(KtCmEntityColor::kByLayer);
     return cell->m_gridLines[slot].m_color;
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setGridColor(const KtCmColor &color, int gridLineTypes,
                                                   int rowTypes)
 {
-    if (gridLineTypes < 0 || gridLineTypes >= kTableStyleGridMaskLimit
-        || rowTypes > kTableStyleRowMaskAll)
+    if (isBadGridMask(gridLineTypes) || rowTypes > kTableStyleRowMaskAll)
         return Tavo::eInvalidInput;
     KT_TABLE_STYLE_FOR_ROWS(rowTypes, cell, {
-        for (int slot = 0; slot < KtDbCellStyle::kGridLineCount; ++slot) {
-            if (gridLineTypes & (1 << slot)) {
-                cell->m_gridLines[slot].m_color = color;
-                cell->m_gridLines[slot].m_hasData = 1;
-            }
-        }
+        forGridLines(cell, gridLineTypes, [&](auto &line) { line.m_color = color; });
     })
     return Tavo::eOk;
 }
@@ -1158,19 +1123,14 @@ KtDb::Visibility KtDbTableStyleImp::gridVisibility(int gridLineType, int rowType
 Tavo::ErrorStatus KtDbTableStyleImp::setGridVisibility(KtDb::Visibility visibility,
                                                        int gridLineTypes, int rowTypes)
 {
-    if (gridLineTypes < 0 || gridLineTypes >= kTableStyleGridMaskLimit
-        || rowTypes > kTableStyleRowMaskAll || (rowTypes & kTableStyleRowMaskAll) == 0)
+    if (isBadGridMask(gridLineTypes) || rowTypes > kTableStyleRowMaskAll
+        || (rowTypes & kTableStyleRowMaskAll) == 0)
         return Tavo::eInvalidInput;
     for (KtDb::RowType row : kTableStyleRowOrder) {
         if (!(rowTypes & row))
             continue;
         if (KtDbCellStyle *cell = rowCellStyle(row)) {
-            for (int slot = 0; slot < KtDbCellStyle::kGridLineCount; ++slot) {
-                if (gridLineTypes & (1 << slot)) {
-                    cell->m_gridLines[slot].m_visibility = visibility;
-                    cell->m_gridLines[slot].m_hasData = 1;
-                }
-            }
+            forGridLines(cell, gridLineTypes, [&](auto &line) { line.m_visibility = visibility; });
         }
         break;
     }

@@ -15,14 +15,16 @@ constexpr int kCellStylesFirstCustomId = 101;
 constexpr int kCellStylesStandardCount = 3;
 constexpr double kCellStylesFixedHeightTol = 1e-10;
 
-KtCmColor cellStylesColorOf(KtCmEntityColor::ColorMethod method)
+} // namespace
+
+// ---- selection -------------------------------------------------------------------------------
+
+bool KtDbTableStyleImp::isBadGridMask(int gridLineTypes)
 {
-    KtCmColor color;
-    (void)color.setColorMethod(method);
-    return color;
+    return gridLineTypes < 0 || gridLineTypes >= kCellStylesGridMaskLimit;
 }
 
-double cellStylesEffectiveHeight(const KtDbCellStyle &cell)
+double KtDbTableStyleImp::effectiveTextHeight(const KtDbCellStyle &cell)
 {
     if (cell.m_textStyle.isNull())
         return cell.m_textHeight;
@@ -34,27 +36,12 @@ double cellStylesEffectiveHeight(const KtDbCellStyle &cell)
     return std::fabs(fixed) > kCellStylesFixedHeightTol ? fixed : cell.m_textHeight;
 }
 
-bool cellStylesBadGridMask(int gridLineTypes)
+KtCmColor KtDbTableStyleImp::colorOf(KtCmEntityColor::ColorMethod method)
 {
-    return gridLineTypes < 0 || gridLineTypes >= kCellStylesGridMaskLimit;
+    KtCmColor color;
+    (void)color.setColorMethod(method);
+    return color;
 }
-
-// Applies set to every grid line slot of cell that the mask names, marking it present.
-template <class Set> void cellStylesForGrid(KtDbCellStyle *cell, int gridLineTypes, Set set)
-{
-    if (!cell)
-        return;
-    for (int slot = 0; slot < KtDbCellStyle::kGridLineCount; ++slot) {
-        if (gridLineTypes & (1 << slot)) {
-            set(cell->m_gridLines[slot]);
-            cell->m_gridLines[slot].m_hasData = 1;
-        }
-    }
-}
-
-} // namespace
-
-// ---- selection -------------------------------------------------------------------------------
 
 int KtDbTableStyleImp::gridLineIndex(int gridLineType)
 {
@@ -128,7 +115,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setTextStyle(const KtDbObjectId &id, const 
 double KtDbTableStyleImp::textHeight(const wchar_t *cellStyle) const
 {
     const KtDbCellStyle *cell = getCellStyle(cellStyle);
-    return cell ? cellStylesEffectiveHeight(*cell) : 0.0;
+    return cell ? effectiveTextHeight(*cell) : 0.0;
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setTextHeight(double height, const wchar_t *cellStyle)
@@ -155,7 +142,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setAlignment(KtDb::CellAlignment alignment,
 KtCmColor KtDbTableStyleImp::color(const wchar_t *cellStyle) const
 {
     const KtDbCellStyle *cell = getCellStyle(cellStyle);
-    return cell ? cell->m_contentColor : cellStylesColorOf(KtCmEntityColor::kNone);
+    return cell ? cell->m_contentColor : colorOf(KtCmEntityColor::kNone);
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setColor(const KtCmColor &color, const wchar_t *cellStyle)
@@ -168,7 +155,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::setColor(const KtCmColor &color, const wcha
 KtCmColor KtDbTableStyleImp::backgroundColor(const wchar_t *cellStyle) const
 {
     const KtDbCellStyle *cell = getCellStyle(cellStyle);
-    return cell ? cell->m_backgroundColor : cellStylesColorOf(KtCmEntityColor::kNone);
+    return cell ? cell->m_backgroundColor : colorOf(KtCmEntityColor::kNone);
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setBackgroundColor(const KtCmColor &color,
@@ -296,10 +283,10 @@ KtDb::LineWeight KtDbTableStyleImp::gridLineWeight(int gridLineType, const wchar
 Tavo::ErrorStatus KtDbTableStyleImp::setGridLineWeight(KtDb::LineWeight lineWeight,
                                                        int gridLineTypes, const wchar_t *cellStyle)
 {
-    if (cellStylesBadGridMask(gridLineTypes))
+    if (isBadGridMask(gridLineTypes))
         return Tavo::eInvalidInput;
-    cellStylesForGrid(getCellStyle(cellStyle), gridLineTypes,
-                      [&](KtDbTableGridLine &line) { line.m_lineWeight = lineWeight; });
+    forGridLines(getCellStyle(cellStyle), gridLineTypes,
+                 [&](KtDbTableGridLine &line) { line.m_lineWeight = lineWeight; });
     return Tavo::eOk;
 }
 
@@ -308,17 +295,17 @@ KtCmColor KtDbTableStyleImp::gridColor(int gridLineType, const wchar_t *cellStyl
     const KtDbCellStyle *cell = getCellStyle(cellStyle);
     const int slot = gridLineIndex(gridLineType);
     if (!cell || slot < 0)
-        return cellStylesColorOf(KtCmEntityColor::kByLayer);
+        return colorOf(KtCmEntityColor::kByLayer);
     return cell->m_gridLines[slot].m_color;
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::setGridColor(const KtCmColor &color, int gridLineTypes,
                                                   const wchar_t *cellStyle)
 {
-    if (cellStylesBadGridMask(gridLineTypes))
+    if (isBadGridMask(gridLineTypes))
         return Tavo::eInvalidInput;
-    cellStylesForGrid(getCellStyle(cellStyle), gridLineTypes,
-                      [&](KtDbTableGridLine &line) { line.m_color = color; });
+    forGridLines(getCellStyle(cellStyle), gridLineTypes,
+                 [&](KtDbTableGridLine &line) { line.m_color = color; });
     return Tavo::eOk;
 }
 
@@ -334,10 +321,10 @@ KtDb::Visibility KtDbTableStyleImp::gridVisibility(int gridLineType, const wchar
 Tavo::ErrorStatus KtDbTableStyleImp::setGridVisibility(KtDb::Visibility visibility,
                                                        int gridLineTypes, const wchar_t *cellStyle)
 {
-    if (cellStylesBadGridMask(gridLineTypes))
+    if (isBadGridMask(gridLineTypes))
         return Tavo::eInvalidInput;
-    cellStylesForGrid(getCellStyle(cellStyle), gridLineTypes,
-                      [&](KtDbTableGridLine &line) { line.m_visibility = visibility; });
+    forGridLines(getCellStyle(cellStyle), gridLineTypes,
+                 [&](KtDbTableGridLine &line) { line.m_visibility = visibility; });
     return Tavo::eOk;
 }
 
@@ -351,10 +338,10 @@ double KtDbTableStyleImp::gridDoubleLineSpacing(int gridLineType, const wchar_t 
 Tavo::ErrorStatus KtDbTableStyleImp::setGridDoubleLineSpacing(double spacing, int gridLineTypes,
                                                               const wchar_t *cellStyle)
 {
-    if (cellStylesBadGridMask(gridLineTypes))
+    if (isBadGridMask(gridLineTypes))
         return Tavo::eInvalidInput;
-    cellStylesForGrid(getCellStyle(cellStyle), gridLineTypes,
-                      [&](KtDbTableGridLine &line) { line.m_doubleLineSpacing = spacing; });
+    forGridLines(getCellStyle(cellStyle), gridLineTypes,
+                 [&](KtDbTableGridLine &line) { line.m_doubleLineSpacing = spacing; });
     return Tavo::eOk;
 }
 
@@ -371,10 +358,10 @@ KtDb::GridLineStyle KtDbTableStyleImp::gridLineStyle(int gridLineType,
 Tavo::ErrorStatus KtDbTableStyleImp::setGridLineStyle(KtDb::GridLineStyle style, int gridLineTypes,
                                                       const wchar_t *cellStyle)
 {
-    if (cellStylesBadGridMask(gridLineTypes))
+    if (isBadGridMask(gridLineTypes))
         throw Tavo::eInvalidInput;
-    cellStylesForGrid(getCellStyle(cellStyle), gridLineTypes,
-                      [&](KtDbTableGridLine &line) { line.m_lineStyle = style; });
+    forGridLines(getCellStyle(cellStyle), gridLineTypes,
+                 [&](KtDbTableGridLine &line) { line.m_lineStyle = style; });
     return Tavo::eOk;
 }
 
@@ -388,10 +375,10 @@ KtDbObjectId KtDbTableStyleImp::gridLinetype(int gridLineType, const wchar_t *ce
 Tavo::ErrorStatus KtDbTableStyleImp::setGridLinetype(const KtDbObjectId &linetype,
                                                      int gridLineTypes, const wchar_t *cellStyle)
 {
-    if (cellStylesBadGridMask(gridLineTypes))
+    if (isBadGridMask(gridLineTypes))
         return Tavo::eInvalidInput;
-    cellStylesForGrid(getCellStyle(cellStyle), gridLineTypes,
-                      [&](KtDbTableGridLine &line) { line.m_linetype = linetype; });
+    forGridLines(getCellStyle(cellStyle), gridLineTypes,
+                 [&](KtDbTableGridLine &line) { line.m_linetype = linetype; });
     return Tavo::eOk;
 }
 

@@ -42,12 +42,11 @@ protected:
     /// every field set; custom data filed when withCustomData.
     KtDbDataLink *addSample(bool withCustomData)
     {
-        KtDbDictionary *named = nullptr;
-        EXPECT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
-        auto *links = new KtDbDictionary;
         KtDbObjectId linksId;
-        EXPECT_EQ(named->setAt(L"ACAD_DATALINK", links, linksId), Tavo::eOk);
-        EXPECT_EQ(named->close(), Tavo::eOk);
+        KtDbDictionary *links = pvTableAddNamedDictionary(db.get(), L"ACAD_DATALINK", linksId);
+        EXPECT_NE(links, nullptr);
+        if (!links)
+            return nullptr;
         auto *link = new KtDbDataLink;
         EXPECT_EQ(links->setAt(L"Sheet link", link, linkId), Tavo::eOk);
         EXPECT_EQ(links->close(), Tavo::eOk);
@@ -164,7 +163,7 @@ TEST_F(KtDbDataLinkTest, DwgKeepsEveryFieldAndCustomDataOnlyWithTheirOption)
     for (const char *const *zone = pvTableZones(); *zone; ++zone)
         for (const bool withCustomData : {true, false}) {
             SCOPED_TRACE(std::string(*zone) + (withCustomData ? " with custom data" : ""));
-            const PvTableTimeZone inZone(*zone);
+            const PvDbTimeZoneScope inZone(*zone);
             KtDbDataLink *link = addSample(withCustomData);
             PvTableMemoryFiler filer;
             ASSERT_EQ(link->dwgOutFields(&filer), Tavo::eOk);
@@ -213,7 +212,7 @@ TEST_F(KtDbDataLinkTest, DxfCarriesCustomDataBlockInPlaceOfTheOptionBit)
 {
     for (const char *const *zone = pvTableZones(); *zone; ++zone) {
         SCOPED_TRACE(*zone);
-        const PvTableTimeZone inZone(*zone);
+        const PvDbTimeZoneScope inZone(*zone);
         KtDbDataLink *link = addSample(true);
         PvTableDxfText out;
         ASSERT_EQ(link->dxfOutFields(&out), Tavo::eOk);
@@ -311,12 +310,9 @@ KtDbDataLink *dataLinkInDrawing(KtDbDatabase &db, const wchar_t *key)
 
 TEST_F(KtDbDataLinkDrawingTest, LinksOfADrawingReopenAsLinks)
 {
-    KtDbDictionary *named = nullptr;
-    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
-    auto *links = new KtDbDictionary;
     KtDbObjectId linksId;
-    ASSERT_EQ(named->setAt(L"ACAD_DATALINK", links, linksId), Tavo::eOk);
-    ASSERT_EQ(named->close(), Tavo::eOk);
+    KtDbDictionary *links = pvTableAddNamedDictionary(db.get(), L"ACAD_DATALINK", linksId);
+    ASSERT_NE(links, nullptr);
     auto *link = new KtDbDataLink;
     KtDbObjectId linkId;
     ASSERT_EQ(links->setAt(L"Sheet link", link, linkId), Tavo::eOk);

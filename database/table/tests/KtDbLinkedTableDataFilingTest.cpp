@@ -430,12 +430,9 @@ TEST_F(KtDbLinkedTableDataFilingTest, DxfBlocksMissingOrOutOfPlace)
 TEST_F(KtDbLinkedTableDataFilingTest, SaveFilesCopiesOfDictionaryFieldsAndLeavesTheDrawingAlone)
 {
     // A field with a child, owned by a dictionary as the fields of text are.
-    KtDbDictionary *named = nullptr;
-    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
-    auto *fields = new KtDbDictionary;
     KtDbObjectId fieldsId;
-    ASSERT_EQ(named->setAt(L"FIELDS", fields, fieldsId), Tavo::eOk);
-    ASSERT_EQ(named->close(), Tavo::eOk);
+    KtDbDictionary *fields = pvTableAddNamedDictionary(db.get(), L"FIELDS", fieldsId);
+    ASSERT_NE(fields, nullptr);
     auto *field = new KtDbField;
     KtDbObjectId ownedId;
     ASSERT_EQ(fields->setAt(L"TEXT", field, ownedId), Tavo::eOk);

@@ -96,6 +96,12 @@ protected:
         return table;
     }
 
+    // The one merged range a case expects, or none where the edit removes it.
+    static std::vector<KtCellRange> keptRanges(bool kept, const KtCellRange &expected)
+    {
+        return kept ? std::vector<KtCellRange>{expected} : std::vector<KtCellRange>{};
+    }
+
     static std::vector<KtCellRange> ranges(KtDbLinkedTableData &table)
     {
         const KtArray<KtCellRange> &held = ltdStructImp(table)->m_mergedRanges;
@@ -330,13 +336,7 @@ TEST_F(KtDbLinkedTableDataTest, MergedRowsFollowDeletedRows)
         SCOPED_TRACE(c.name);
         auto table = merged(10, 3, KtCellRange(2, 0, 5, 1));
         ASSERT_EQ(table->deleteRow(c.row, c.count), Tavo::eOk);
-        const std::vector<KtCellRange> now = ranges(*table);
-        if (!c.kept) {
-            EXPECT_TRUE(now.empty());
-            continue;
-        }
-        ASSERT_EQ(now.size(), 1u);
-        EXPECT_EQ(now[0], c.expected);
+        EXPECT_EQ(ranges(*table), keptRanges(c.kept, c.expected));
     }
 }
 
@@ -370,13 +370,7 @@ TEST_F(KtDbLinkedTableDataTest, MergedColumnsFollowInsertedAndDeletedColumns)
             EXPECT_EQ(table->insertColumn(c.col, c.count), c.col);
         else
             ASSERT_EQ(table->deleteColumn(c.col, c.count), Tavo::eOk);
-        const std::vector<KtCellRange> now = ranges(*table);
-        if (!c.kept) {
-            EXPECT_TRUE(now.empty());
-            continue;
-        }
-        ASSERT_EQ(now.size(), 1u);
-        EXPECT_EQ(now[0], c.expected);
+        EXPECT_EQ(ranges(*table), keptRanges(c.kept, c.expected));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTableFileTestSupport.h"
 #include "PvDbTableStyleFuzzDriver.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
@@ -17,95 +18,6 @@
 #include <string>
 
 namespace {
-
-/// A DXF output filer that writes every group as the text of a DXF file.
-class TableStyleDxfText : public PvDbDxfSinkFiler
-{
-public:
-    explicit TableStyleDxfText(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
-        : PvDbDxfSinkFiler(version)
-    {}
-
-    std::string text;
-
-    Tavo::ErrorStatus writeString(short code, const wchar_t *value) override
-    {
-        std::string narrow;
-        for (const wchar_t *c = value ? value : L""; *c; ++c)
-            narrow += static_cast<char>(*c);
-        return add(code, narrow);
-    }
-
-    Tavo::ErrorStatus writeString(short code, const KtString &value) override
-    {
-        return writeString(code, value.kwszPtr());
-    }
-
-    Tavo::ErrorStatus writeInt8(short code, char value) override
-    {
-        return add(code, std::to_string(int(value)));
-    }
-
-    Tavo::ErrorStatus writeInt16(short code, short value) override
-    {
-        return add(code, std::to_string(value));
-    }
-
-    Tavo::ErrorStatus writeInt32(short code, int value) override
-    {
-        return add(code, std::to_string(value));
-    }
-
-    Tavo::ErrorStatus writeBool(short code, bool value) override
-    {
-        return add(code, value ? "1" : "0");
-    }
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.17g", value);
-        return add(code, buffer);
-    }
-
-    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
-    {
-        wchar_t buffer[20] = {};
-        id.handle().getIntoAsciiBuffer(buffer);
-        return writeString(code, buffer);
-    }
-
-    /// The groups of one with the given group code, in order, as text.
-    std::string valuesOf(int code) const
-    {
-        std::string values;
-        size_t at = 0;
-        const std::string key = std::to_string(code) + "\n";
-        while (at < text.size()) {
-            const size_t end = text.find('\n', text.find('\n', at) + 1);
-            const std::string group = text.substr(at, end - at);
-            if (group.compare(0, key.size(), key) == 0)
-                values += (values.empty() ? "" : ",") + group.substr(key.size());
-            at = end + 1;
-        }
-        return values;
-    }
-
-    int groupCount() const
-    {
-        int lines = 0;
-        for (char c : text)
-            lines += c == '\n';
-        return lines / 2;
-    }
-
-private:
-    Tavo::ErrorStatus add(short code, const std::string &value)
-    {
-        text += std::to_string(code) + "\n" + value + "\n";
-        return Tavo::eOk;
-    }
-};
 
 /// A cell style with a value in every field the filing carries.
 KtDbCellStyle tableStyleFilingSample()
@@ -252,7 +164,7 @@ TEST_F(KtDbTableStyleFilingTest, DamagedCellStyleRecordsLeaveTheTopEdgeAndGiveAS
     EXPECT_EQ(read.getGridLine(64), nullptr);
     EXPECT_EQ(read.m_gridLines[3].m_lineWeight, KtDb::kLnWt050);
 
-    TableStyleDxfText out;
+    PvTableDxfText out(KtDb::kDwgAC1027, true);
     ASSERT_EQ(odd.dxfOutTABLEFORMAT(&out), Tavo::eOk);
     auto in = dxfOf(out.text);
     KtDbCellStyle dxfRead;
@@ -308,13 +220,13 @@ TEST_F(KtDbTableStyleFilingTest, TheDxfBlocksOfACellStyleGoBackWhole)
     sample.m_id = 150;
     sample.m_cellClass = 1;
     sample.m_name = L"Totals";
-    TableStyleDxfText out;
+    PvTableDxfText out(KtDb::kDwgAC1027, true);
     ASSERT_EQ(sample.dxfOut(&out), Tavo::eOk);
     ASSERT_EQ(sample.dxfOutTABLEFORMAT(&out), Tavo::eOk);
-    EXPECT_EQ(out.valuesOf(1), "CELLSTYLE_BEGIN,TABLEFORMAT_BEGIN,CONTENTFORMAT_BEGIN,"
-                               "CELLMARGIN_BEGIN,GRIDFORMAT_BEGIN,GRIDFORMAT_BEGIN");
-    EXPECT_EQ(out.valuesOf(95), "8,32");
-    EXPECT_EQ(out.valuesOf(94), "6,2");
+    EXPECT_EQ(out.joinedValuesOf(1), "CELLSTYLE_BEGIN,TABLEFORMAT_BEGIN,CONTENTFORMAT_BEGIN,"
+                                     "CELLMARGIN_BEGIN,GRIDFORMAT_BEGIN,GRIDFORMAT_BEGIN");
+    EXPECT_EQ(out.joinedValuesOf(95), "8,32");
+    EXPECT_EQ(out.joinedValuesOf(94), "6,2");
 
     auto in = dxfOf(out.text);
     KtDbCellStyle read;
@@ -326,7 +238,7 @@ TEST_F(KtDbTableStyleFilingTest, TheDxfBlocksOfACellStyleGoBackWhole)
     tableStyleFilingExpectSample(read);
 
     // A record without data is its begin marker, kind word, flag and end marker.
-    TableStyleDxfText empty;
+    PvTableDxfText empty(KtDb::kDwgAC1027, true);
     ASSERT_EQ(KtDbCellStyle().dxfOutTABLEFORMAT(&empty), Tavo::eOk);
     EXPECT_EQ(empty.text, "1\nTABLEFORMAT_BEGIN\n90\n1\n170\n0\n309\nTABLEFORMAT_END\n");
 }
@@ -425,9 +337,9 @@ TEST_F(KtDbTableStyleFilingTest, TheDxfRecordCarriesTheThreeRows)
     ASSERT_EQ(style.setHorzCellMargin(1.25), Tavo::eOk);
     ASSERT_EQ(style.setDescription(L"Sheet"), Tavo::eOk);
 
-    TableStyleDxfText out;
+    PvTableDxfText out(KtDb::kDwgAC1027, true);
     ASSERT_EQ(style.dxfOutFields(&out), Tavo::eOk);
-    EXPECT_EQ(out.valuesOf(140), "0.17999999999999999,0.25,0.5");
+    EXPECT_EQ(out.joinedValuesOf(140), "0.17999999999999999,0.25,0.5");
     // The object's own start is the reader's: it reads the fields after it.
     const std::string start = "0\nTABLESTYLE\n";
     ASSERT_EQ(out.text.compare(0, start.size(), start), 0);

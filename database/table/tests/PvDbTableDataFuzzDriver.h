@@ -9,29 +9,16 @@
 // the embedded form through a deep-clone filer, and closed.
 
 #include "KtDbDataLink.h"
-#include "KtDbDatabase.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
-#include "KtDbImpObject.h"
 #include "KtDbLinkedTableData.h"
 #include "KtDbLinkedTableDataImp.h"
-#include "KtDbSystemInternals.h"
-#include "PvDbDxfFilerStub.h"
-#include "PvDbFuzzRuntime.h"
 #include "PvDbMemoryTestFiler.h"
-#include "PvDwgFileStreamFiler.h"
-#include "PvException.h"
-#include "PvFlatMemBuf.h"
-#include "TavoResBuf.h"
+#include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
 
 namespace PvDbTableDataFuzz {
-
-// DXF objects read from one input at most.
-constexpr int kMaxObjects = 64;
 
 inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
 {
@@ -55,31 +42,21 @@ public:
     int filerType() const override { return KtDb::kDeepCloneFiler; }
 };
 
+inline KtDbLinkedTableDataImp *tableImp(KtDbObject *object)
+{
+    return static_cast<KtDbLinkedTableDataImp *>(KtDbSystemInternals::getImpObject(object));
+}
+
 // The object (open for write, in db) is written back and closed.
 inline void exercise(KtDbDatabase &db, KtDbObject *object)
 {
-    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
-        PvDbDxfSinkFiler sink(version);
-        (void)imp->dxfOut(&sink, true, nullptr);
-    }
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
-        PvFlatMemBuf buf;
-        PvDwgFileStreamFiler out;
-        (void)out.setDatabase(&db);
-        (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-        out.openW(&buf, nullptr);
-        (void)object->dwgOutFields(&out);
-        out.close();
-    }
+    PvDbObjectFuzz::writeBack(db, object);
     if (KtDbLinkedTableData::cast(object)) {
         CloneFiler clone;
-        (void)static_cast<KtDbLinkedTableDataImp *>(imp)->dwgOut(&clone, true);
+        (void)tableImp(object)->dwgOut(&clone, true);
         clone.rewindForRead();
         KtDbLinkedTableData copy;
-        auto *copyImp =
-                static_cast<KtDbLinkedTableDataImp *>(KtDbSystemInternals::getImpObject(&copy));
-        (void)copyImp->dwgIn(&clone, true);
+        (void)tableImp(&copy)->dwgIn(&clone, true);
     }
     (void)object->close();
 }
@@ -87,83 +64,31 @@ inline void exercise(KtDbDatabase &db, KtDbObject *object)
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
     const bool link = (form & 0x10) != 0;
-    KtDbObject *object = newObject(link);
-    if (db.addKtDbObject(object) != Tavo::eOk) {
-        delete object;
-        return;
-    }
-    PvFlatMemBuf buf;
-    if (size)
-        buf.writeBytes(data, static_cast<std::uint32_t>(size));
-    buf.rewind();
-    // Only the file filer reads references as handles; the copy form holds addresses.
-    PvDwgFileStreamFiler filer;
-    (void)filer.setDatabase(&db);
-    (void)filer.setDwgVer(dwgVersion(form), KtDb::kMaintenanceReleaseCurrent);
-    filer.openR(&buf, nullptr);
-    try {
-        if (!link && (form & 0x20) != 0)
-            (void)static_cast<KtDbLinkedTableDataImp *>(KtDbSystemInternals::getImpObject(object))
-                    ->dwgIn(&filer, true);
-        else
-            (void)object->dwgInFields(&filer);
-    } catch (const PvException &) {
-        // A read past the stream's end is thrown; the loader turns it into a status.
-    }
-    exercise(db, object);
+    (void)PvDbObjectFuzz::addAndRead(db, newObject(link), [&](KtDbObject *object) {
+        PvDbObjectFuzz::readDwgBytes(db, dwgVersion(form), data, size, [&](KtDbDwgFiler *filer) {
+            if (!link && (form & 0x20) != 0)
+                (void)tableImp(object)->dwgIn(filer, true);
+            else
+                (void)object->dwgInFields(filer);
+        });
+        exercise(db, object);
+    });
 }
 
 inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size)
 {
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(data, size);
-    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-        return;
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    int objects = 0;
-    // Bounded by the data: every pass reads at least one group or stops.
-    while (objects < kMaxObjects && filer.readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype != 0 || !rb.resval.rstring)
-            continue;
-        if (std::wcscmp(rb.resval.rstring, L"EOF") == 0)
-            break;
-        if (std::wcscmp(rb.resval.rstring, L"SECTION") == 0
-            || std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)
-            continue;
-        ++objects;
-        KtDbObject *object = newObject(std::wcscmp(rb.resval.rstring, L"DATALINK") == 0);
-        if (db.addKtDbObject(object) != Tavo::eOk) {
-            delete object;
-            break;
-        }
-        (void)object->dxfIn(&filer);
-        exercise(db, object);
-        filer.resetFilerStatus();
-        while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-        }
-        if (filer.filerStatus() != Tavo::eOk || rb.restype != 0)
-            break;
-        (void)filer.pushBackItem();
-    }
+    PvDbObjectFuzz::readDxfObjects(db, data, size, [&](KtDbDxfFiler *filer, const wchar_t *name) {
+        return PvDbObjectFuzz::addAndRead(db, newObject(std::wcscmp(name, L"DATALINK") == 0),
+                                          [&](KtDbObject *object) {
+                                              (void)object->dxfIn(filer);
+                                              exercise(db, object);
+                                          });
+    });
 }
 
 } // namespace PvDbTableDataFuzz
 
 inline int pvFuzzDbTableData(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    pvDbFuzzStartRuntime();
-    PvDbFuzzServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
-    {
-        KtDbDatabase db(false, false);
-        if (data[0] & 1)
-            PvDbTableDataFuzz::readDxf(db, data + 1, size - 1);
-        else
-            PvDbTableDataFuzz::readDwg(db, data[0], data + 1, size - 1);
-    }
-    KtDbImpObject::setDatabaseServices(former);
-    return 0;
+    return PvDbObjectFuzz::run(data, size, PvDbTableDataFuzz::readDxf, PvDbTableDataFuzz::readDwg);
 }

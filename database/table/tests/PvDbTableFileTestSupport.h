@@ -5,6 +5,8 @@
 // groups of a DXF text as pairs.
 
 #include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
@@ -12,6 +14,7 @@
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTimeZoneScope.h"
 #include "TavoResBuf.h"
 
 #include <cstdio>
@@ -21,12 +24,13 @@
 #include <utility>
 #include <vector>
 
-/// Writes every group but the object's type (group 0) as the lines of a DXF file.
+/// Writes every group as the lines of a DXF file, the object's type (group 0) only when asked.
 class PvTableDxfText : public PvDbDxfSinkFiler
 {
 public:
-    explicit PvTableDxfText(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
-        : PvDbDxfSinkFiler(version)
+    explicit PvTableDxfText(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027,
+                            bool withObjectType = false)
+        : PvDbDxfSinkFiler(version), m_withObjectType(withObjectType)
     {}
 
     std::string text;
@@ -34,7 +38,7 @@ public:
 
     Tavo::ErrorStatus writeString(short code, const wchar_t *value) override
     {
-        if (code == 0)
+        if (code == 0 && !m_withObjectType)
             return Tavo::eOk;
         std::string narrow;
         for (const wchar_t *c = value ? value : L""; *c; ++c) {
@@ -132,7 +136,18 @@ public:
         return values;
     }
 
+    /// The values written with code, in order, joined by commas.
+    std::string joinedValuesOf(int code) const
+    {
+        std::string joined;
+        for (const std::string &value : valuesOf(code))
+            joined += (joined.empty() ? "" : ",") + value;
+        return joined;
+    }
+
 private:
+    bool m_withObjectType;
+
     Tavo::ErrorStatus add(short code, const std::string &value)
     {
         groups.emplace_back(code, value);
@@ -174,37 +189,23 @@ public:
     std::vector<std::wstring> lines;
 };
 
-/// Runs the process in the time zone tz (a POSIX zone text, which needs no zone files) until it
-/// goes, then gives the former zone back.
-class PvTableTimeZone
+/// Adds an empty dictionary under key to the named objects of db and gives it open for write,
+/// its id in id; null where db refuses it.
+inline KtDbDictionary *pvTableAddNamedDictionary(KtDbDatabase *db, const wchar_t *key,
+                                                 KtDbObjectId &id)
 {
-public:
-    explicit PvTableTimeZone(const char *tz)
-    {
-        const char *former = std::getenv("TZ");
-        m_had = former != nullptr;
-        if (former)
-            m_former = former;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
+    KtDbDictionary *named = nullptr;
+    if (db->getNamedObjectsDictionary(named, KtDb::kForWrite) != Tavo::eOk)
+        return nullptr;
+    auto *dictionary = new KtDbDictionary;
+    const Tavo::ErrorStatus es = named->setAt(key, dictionary, id);
+    (void)named->close();
+    if (es != Tavo::eOk) {
+        delete dictionary;
+        return nullptr;
     }
-
-    ~PvTableTimeZone()
-    {
-        if (m_had)
-            ::setenv("TZ", m_former.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-    PvTableTimeZone(const PvTableTimeZone &) = delete;
-    PvTableTimeZone &operator=(const PvTableTimeZone &) = delete;
-
-private:
-    bool m_had = false;
-    std::string m_former;
-};
+    return dictionary;
+}
 
 /// The zones the date tests run in: UTC and one far from it.
 inline const char *const *pvTableZones()

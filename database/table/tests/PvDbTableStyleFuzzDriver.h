@@ -8,17 +8,8 @@
 // and to DWG at the three versions.
 
 #include "KtDbCellStyle.h"
-#include "KtDbDatabase.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
-#include "KtDbImpObject.h"
 #include "KtDbTableStyle.h"
-#include "PvDbDxfFilerStub.h"
-#include "PvDbFuzzRuntime.h"
-#include "PvDwgFileStreamFiler.h"
-#include "PvException.h"
-#include "PvFlatMemBuf.h"
-#include "TavoResBuf.h"
+#include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,23 +17,12 @@
 
 namespace PvDbTableStyleFuzz {
 
-// DXF objects read from one input at most.
-constexpr int kMaxObjects = 64;
-
 constexpr KtDb::KtDbDwgVersion kVersions[] = {KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027,
                                               KtDb::kDwgAC1027};
 
 template <class Write> void writeDwg(KtDbDatabase &db, Write write)
 {
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
-        PvFlatMemBuf buf;
-        PvDwgFileStreamFiler out;
-        (void)out.setDatabase(&db);
-        (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-        out.openW(&buf, nullptr);
-        write(&out);
-        out.close();
-    }
+    PvDbObjectFuzz::writeDwg(db, {KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}, write);
 }
 
 inline void exercise(KtDbDatabase &db, KtDbTableStyle *style)
@@ -55,6 +35,7 @@ inline void exercise(KtDbDatabase &db, KtDbTableStyle *style)
     KtArray<KtString> names;
     (void)style->getCellStyles(names);
     (void)style->createCellStyle();
+    (void)style->close();
 }
 
 inline void exercise(KtDbDatabase &db, const KtDbCellStyle &cell)
@@ -67,96 +48,44 @@ inline void exercise(KtDbDatabase &db, const KtDbCellStyle &cell)
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
-    PvFlatMemBuf buf;
-    if (size)
-        buf.writeBytes(data, static_cast<std::uint32_t>(size));
-    buf.rewind();
-    PvDwgFileStreamFiler filer;
-    (void)filer.setDatabase(&db);
-    (void)filer.setDwgVer(kVersions[(form >> 1) & 3], KtDb::kMaintenanceReleaseCurrent);
-    filer.openR(&buf, nullptr);
+    const KtDb::KtDbDwgVersion version = kVersions[(form >> 1) & 3];
     if (form & 8) {
         KtDbCellStyle cell;
-        try {
-            (void)cell.dwgIn(&filer);
-        } catch (const PvException &) {
-            // A read past the stream's end is thrown; the loader turns it into a status.
-        }
+        PvDbObjectFuzz::readDwgBytes(db, version, data, size,
+                                     [&](KtDbDwgFiler *filer) { (void)cell.dwgIn(filer); });
         exercise(db, cell);
         return;
     }
-    auto *style = new KtDbTableStyle;
-    if (db.addKtDbObject(style) != Tavo::eOk) {
-        delete style;
-        return;
-    }
-    try {
-        (void)style->dwgInFields(&filer);
-    } catch (const PvException &) {
-    }
-    exercise(db, style);
-    (void)style->close();
+    (void)PvDbObjectFuzz::addAndRead(db, new KtDbTableStyle, [&](KtDbObject *object) {
+        auto *style = static_cast<KtDbTableStyle *>(object);
+        PvDbObjectFuzz::readDwgBytes(db, version, data, size,
+                                     [&](KtDbDwgFiler *filer) { (void)style->dwgInFields(filer); });
+        exercise(db, style);
+    });
 }
 
 inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size)
 {
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(data, size);
-    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-        return;
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    int objects = 0;
-    // Bounded by the data: every pass reads at least one group or stops.
-    while (objects < kMaxObjects && filer.readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype != 0 || !rb.resval.rstring)
-            continue;
-        if (std::wcscmp(rb.resval.rstring, L"EOF") == 0)
-            break;
-        if (std::wcscmp(rb.resval.rstring, L"SECTION") == 0
-            || std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)
-            continue;
-        ++objects;
-        if (std::wcscmp(rb.resval.rstring, L"TABLESTYLE") == 0) {
-            auto *style = new KtDbTableStyle;
-            if (db.addKtDbObject(style) != Tavo::eOk) {
-                delete style;
-                break;
-            }
-            (void)style->dxfIn(&filer);
-            exercise(db, style);
-            (void)style->close();
-        } else {
-            KtDbCellStyle cell;
-            (void)cell.dxfIn(&filer);
-            (void)cell.dxfInTABLEFORMAT(&filer);
-            exercise(db, cell);
+    PvDbObjectFuzz::readDxfObjects(db, data, size, [&](KtDbDxfFiler *filer, const wchar_t *name) {
+        if (std::wcscmp(name, L"TABLESTYLE") == 0) {
+            return PvDbObjectFuzz::addAndRead(db, new KtDbTableStyle, [&](KtDbObject *object) {
+                auto *style = static_cast<KtDbTableStyle *>(object);
+                (void)style->dxfIn(filer);
+                exercise(db, style);
+            });
         }
-        filer.resetFilerStatus();
-        while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-        }
-        if (filer.filerStatus() != Tavo::eOk || rb.restype != 0)
-            break;
-        (void)filer.pushBackItem();
-    }
+        KtDbCellStyle cell;
+        (void)cell.dxfIn(filer);
+        (void)cell.dxfInTABLEFORMAT(filer);
+        exercise(db, cell);
+        return true;
+    });
 }
 
 } // namespace PvDbTableStyleFuzz
 
 inline int pvFuzzDbTableStyle(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    pvDbFuzzStartRuntime();
-    PvDbFuzzServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
-    {
-        KtDbDatabase db(false, false);
-        if (data[0] & 1)
-            PvDbTableStyleFuzz::readDxf(db, data + 1, size - 1);
-        else
-            PvDbTableStyleFuzz::readDwg(db, data[0], data + 1, size - 1);
-    }
-    KtDbImpObject::setDatabaseServices(former);
-    return 0;
+    return PvDbObjectFuzz::run(data, size, PvDbTableStyleFuzz::readDxf,
+                               PvDbTableStyleFuzz::readDwg);
 }

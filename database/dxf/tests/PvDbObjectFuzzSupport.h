@@ -1,0 +1,144 @@
+#pragma once
+
+// What the fuzz drivers of single database objects share: the first byte of an input picks DXF
+// (bit 0 set) or DWG (bit 0 clear) for the rest, a DXF file is walked object by object, DWG
+// fields are read by the file filer, and what was read is written back.
+
+#include "KtDbDatabase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbImpObject.h"
+#include "KtDbSystemInternals.h"
+#include "PvDbDxfFilerStub.h"
+#include "PvDbFuzzRuntime.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvException.h"
+#include "PvFlatMemBuf.h"
+#include "TavoResBuf.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cwchar>
+#include <initializer_list>
+
+namespace PvDbObjectFuzz {
+
+// DXF objects read from one input at most.
+constexpr int kMaxObjects = 64;
+
+// Runs one input in a database of its own: readDxf(db, data, size) when bit 0 of the first byte
+// is set, else readDwg(db, form, data, size) with that byte as the form.
+template <class ReadDxf, class ReadDwg>
+int run(const std::uint8_t *data, std::size_t size, ReadDxf readDxf, ReadDwg readDwg)
+{
+    if (size == 0)
+        return 0;
+    pvDbFuzzStartRuntime();
+    PvDbFuzzServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    {
+        KtDbDatabase db(false, false);
+        if (data[0] & 1)
+            readDxf(db, data + 1, size - 1);
+        else
+            readDwg(db, data[0], data + 1, size - 1);
+    }
+    KtDbImpObject::setDatabaseServices(former);
+    return 0;
+}
+
+// Hands a file filer over the bytes, at version, to read.
+template <class Read>
+void readDwgBytes(KtDbDatabase &db, KtDb::KtDbDwgVersion version, const std::uint8_t *data,
+                  std::size_t size, Read read)
+{
+    PvFlatMemBuf buf;
+    if (size)
+        buf.writeBytes(data, static_cast<std::uint32_t>(size));
+    buf.rewind();
+    // Only the file filer reads references as handles; the copy form holds addresses.
+    PvDwgFileStreamFiler filer;
+    (void)filer.setDatabase(&db);
+    (void)filer.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+    filer.openR(&buf, nullptr);
+    try {
+        read(static_cast<KtDbDwgFiler *>(&filer));
+    } catch (const PvException &) {
+        // A read past the stream's end is thrown; the loader turns it into a status.
+    }
+}
+
+// Hands a file filer that writes at each of versions to write.
+template <class Write>
+void writeDwg(KtDbDatabase &db, std::initializer_list<KtDb::KtDbDwgVersion> versions, Write write)
+{
+    for (KtDb::KtDbDwgVersion version : versions) {
+        PvFlatMemBuf buf;
+        PvDwgFileStreamFiler out;
+        (void)out.setDatabase(&db);
+        (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        out.openW(&buf, nullptr);
+        write(static_cast<KtDbDwgFiler *>(&out));
+        out.close();
+    }
+}
+
+// Writes the object (open for write, in db) to DXF and to DWG in an old and a new version.
+inline void writeBack(KtDbDatabase &db, KtDbObject *object)
+{
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
+        PvDbDxfSinkFiler sink(version);
+        (void)imp->dxfOut(&sink, true, nullptr);
+    }
+    writeDwg(db, {KtDb::kDwgAC1018, KtDb::kDwgAC1027},
+             [&](KtDbDwgFiler *filer) { (void)object->dwgOutFields(filer); });
+}
+
+// Walks a DXF file (text or binary) and hands each object's name to read(filer, name), which
+// reads what follows its group 0; false from read ends the walk. Whatever an object leaves
+// unread up to the next group 0 is skipped.
+template <class Read>
+void readDxfObjects(KtDbDatabase &db, const std::uint8_t *data, std::size_t size, Read read)
+{
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(data, size);
+    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
+        return;
+    KtDbDxfInFiler filer(&stream, nullptr, &db);
+    resbuf rb{};
+    int objects = 0;
+    // Bounded by the data: every pass reads at least one group or stops.
+    while (objects < kMaxObjects && filer.readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype != 0 || !rb.resval.rstring)
+            continue;
+        if (std::wcscmp(rb.resval.rstring, L"EOF") == 0)
+            break;
+        if (std::wcscmp(rb.resval.rstring, L"SECTION") == 0
+            || std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)
+            continue;
+        ++objects;
+        if (!read(static_cast<KtDbDxfFiler *>(&filer), rb.resval.rstring))
+            break;
+        filer.resetFilerStatus();
+        while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+        }
+        if (filer.filerStatus() != Tavo::eOk || rb.restype != 0)
+            break;
+        (void)filer.pushBackItem();
+    }
+}
+
+// Adds object to db and hands it to read, open for write; false, and object deleted, where db
+// refuses it.
+template <class Read> bool addAndRead(KtDbDatabase &db, KtDbObject *object, Read read)
+{
+    if (db.addKtDbObject(object) != Tavo::eOk) {
+        delete object;
+        return false;
+    }
+    read(object);
+    return true;
+}
+
+} // namespace PvDbObjectFuzz
