@@ -722,4 +722,87 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsid
     ASSERT_EQ(object->close(), Tavo::eOk);
 }
 
+// The real field of the form through whole files: older versions carry it over the lines of
+// the form and give it back to the form on loading; the drawing in memory keeps it as it was.
+TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormComesBackFromOlderAndNewerFiles)
+{
+    const KtDbObjectId id = addAttribute(L"first\\Psecond");
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        auto *field = new KtDbField;
+        ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
+        KtArray<KtDbField *> children;
+        children.append(rtValueField(L"first"));
+        children.append(rtValueField(L"second"));
+        ASSERT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%",
+                                      KtDbField::kFieldPlainText, &children),
+                  Tavo::eOk);
+        for (KtDbField *child : children)
+            ASSERT_EQ(child->close(), Tavo::eOk);
+        KtDbObjectId fieldId;
+        ASSERT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
+        ASSERT_EQ(field->close(), Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+
+    // The value of the attribute's "TEXT" field and the values of its children; empty without
+    // one, "MATT_ATTR_FIELDS" when a split field was left behind.
+    const auto fieldOf = [](KtDbDatabase &drawing) {
+        std::vector<std::wstring> values;
+        const Seen seen = attributesOf(drawing);
+        KtDbObject *attribute = nullptr;
+        if (seen.id.isNull()
+            || ktdbOpenKtDbObject(attribute, seen.id, KtDb::kForRead) != Tavo::eOk)
+            return values;
+        KtDbObjectId left;
+        if (attribute->getField(L"MATT_ATTR_FIELDS", left) == Tavo::eOk)
+            values.push_back(L"MATT_ATTR_FIELDS");
+        KtDbField *field = nullptr;
+        if (attribute->getField(L"TEXT", field, KtDb::kForRead) == Tavo::eOk && field) {
+            values.push_back(rtTake(field->getFieldCode(KtDbField::kFieldValueText)));
+            for (int i = 0; i < field->childCount(); ++i) {
+                KtDbField *child = nullptr;
+                if (field->getChild(i, child, KtDb::kForRead) != Tavo::eOk || !child)
+                    continue;
+                values.push_back(rtTake(child->getFieldCode(KtDbField::kFieldValueText)));
+                (void)child->close();
+            }
+            (void)field->close();
+        }
+        (void)attribute->close();
+        return values;
+    };
+    const std::vector<std::wstring> expected = {L"first\\Psecond", L"first", L"second"};
+    ASSERT_EQ(fieldOf(*db), expected);
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {{"DWG 2004", true, KtDb::kDwgAC1018},
+                          {"DXF 2004", false, KtDb::kDwgAC1018},
+                          {"DWG 2013", true, KtDb::kDwgAC1027},
+                          {"DXF 2013", false, KtDb::kDwgAC1027}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath("mlattfield", c.dwg ? ".dwg" : ".dxf");
+        const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                                              : db->dxfOut(path.c_str(), 16, c.version);
+        ASSERT_EQ(saved, Tavo::eOk);
+        EXPECT_EQ(fieldOf(*db), expected);
+
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus loaded =
+                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(loaded, Tavo::eOk);
+        EXPECT_EQ(attributesOf(read).contents, L"first\\Psecond");
+        EXPECT_EQ(fieldOf(read), expected);
+    }
+}
+
 } // namespace
