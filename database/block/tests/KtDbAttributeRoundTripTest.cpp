@@ -752,8 +752,7 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormComesBackFromOlderAndNewerFi
         std::vector<std::wstring> values;
         const Seen seen = attributesOf(drawing);
         KtDbObject *attribute = nullptr;
-        if (seen.id.isNull()
-            || ktdbOpenKtDbObject(attribute, seen.id, KtDb::kForRead) != Tavo::eOk)
+        if (seen.id.isNull() || ktdbOpenKtDbObject(attribute, seen.id, KtDb::kForRead) != Tavo::eOk)
             return values;
         KtDbObjectId left;
         if (attribute->getField(L"MATT_ATTR_FIELDS", left) == Tavo::eOk)
