@@ -9,7 +9,8 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
-#include "KtDbFieldHooks.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbObjectIterator.h"
@@ -28,73 +29,7 @@
 #include <string>
 #include <vector>
 
-/// Stands in for the fields module's field: a code and the ids of its children.
-class PvAttrRtTestField : public KtDbObject
-{
-    KTRX_DECLARE_CLASS(PvAttrRtTestField)
-public:
-    std::wstring code;
-    std::vector<KtDbObjectId> children;
-};
-
-static KtRxObject *makePvAttrRtTestField()
-{
-    return new PvAttrRtTestField;
-}
-
-KTRX_DEFINE_CLASS(PvAttrRtTestField, KtDbObject, L"PvAttrRtTestField", L"AcDbObject", 0, 0, 0,
-                  makePvAttrRtTestField, L"PVATTRRTTESTFIELD", L"Tests")
-
 namespace {
-
-PvAttrRtTestField *rtField(const KtDbObject *object)
-{
-    return PvAttrRtTestField::cast(const_cast<KtDbObject *>(object));
-}
-
-KtDbFieldHooks rtFieldHooks()
-{
-    KtDbFieldHooks hooks;
-    hooks.fieldObject = [](KtDbField *field) { return reinterpret_cast<KtDbObject *>(field); };
-    hooks.isField = [](const KtDbObject *object) { return rtField(object) != nullptr; };
-    hooks.postInDatabase = [](KtDbField *field, KtDbDatabase *db) {
-        KtDbObject *object = reinterpret_cast<KtDbObject *>(field);
-        return object->objectId().isNull() ? db->addKtDbObject(object) : Tavo::eOk;
-    };
-    hooks.appendChild = [](KtDbObject *field, KtDbObjectId child) {
-        rtField(field)->children.push_back(child);
-    };
-    hooks.removeChild = [](KtDbObject *, KtDbObjectId) { return true; };
-    hooks.newFieldList = []() -> KtDbObject * { return new KtDbDictionary; };
-    hooks.listAdd = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.listRemove = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.fieldCode = [](const KtDbObject *field, int) -> wchar_t * {
-        wchar_t *copy = nullptr;
-        (void)ktutNewString(rtField(field)->code.c_str(), copy);
-        return copy;
-    };
-    hooks.isTextField = [](const KtDbObject *) { return true; };
-    hooks.newField = []() -> KtDbObject * { return new PvAttrRtTestField; };
-    hooks.childCount = [](const KtDbObject *field) {
-        return static_cast<int>(rtField(field)->children.size());
-    };
-    hooks.childAt = [](const KtDbObject *field, int index) {
-        return rtField(field)->children.at(static_cast<std::size_t>(index));
-    };
-    hooks.setFieldCode = [](KtDbObject *field, const wchar_t *code, int,
-                            KtDbObject *const *children, int count) {
-        PvAttrRtTestField *own = rtField(field);
-        own->code = code;
-        for (int i = 0; i < count; ++i) {
-            if (field->database()->addKtDbObject(children[i]) != Tavo::eOk)
-                return Tavo::eInvalidInput;
-            own->children.push_back(children[i]->objectId());
-            (void)children[i]->close();
-        }
-        return Tavo::eOk;
-    };
-    return hooks;
-}
 
 KtDbAttributeImp *rtImp(KtDbObject *object)
 {
@@ -689,31 +624,43 @@ TEST_F(KtDbAttributeRoundTripTest, ADefinitionSaysSoAndATrailingEmptyLineIsNotKe
     ASSERT_EQ(sign->close(), Tavo::eOk);
 }
 
+// A field the form carries has no evaluator here: it shows the value a drawing stored with it,
+// set where the loader puts it.
+KtDbField *rtValueField(const wchar_t *value)
+{
+    auto *field = new KtDbField;
+    EXPECT_EQ(field->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+    static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field))->m_valueText = value;
+    return field;
+}
+
+std::wstring rtTake(wchar_t *text)
+{
+    const std::wstring out(text ? text : L"");
+    void *buffer = text;
+    ktutDelBuffer(buffer);
+    return out;
+}
+
 TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsideReferences)
 {
-    static bool registered = false;
-    if (!registered) {
-        PvAttrRtTestField::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-    const KtDbFieldHooks hooks = rtFieldHooks();
-    const KtDbFieldHooks former = KtDbFieldHooks::install(&hooks);
     const KtDbObjectId id = addAttribute(L"one\\Ptwo");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     // The paragraph inside the last reference belongs to it and splits nothing; the second
     // line's reference counts its children from 0.
-    auto *field = new PvAttrRtTestField;
-    field->code = L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%%<\\AcVar a\\Pb>%";
-    for (int i = 0; i < 2; ++i) {
-        auto *child = new PvAttrRtTestField;
-        ASSERT_EQ(db->addKtDbObject(child), Tavo::eOk);
-        field->children.push_back(child->objectId());
+    auto *field = new KtDbField;
+    ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    children.append(rtValueField(L"first"));
+    children.append(rtValueField(L"second"));
+    ASSERT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%%<\\AcVar a\\Pb>%",
+                                  KtDbField::kFieldPlainText, &children),
+              Tavo::eOk);
+    for (KtDbField *child : children)
         ASSERT_EQ(child->close(), Tavo::eOk);
-    }
     KtDbObjectId fieldId;
-    ASSERT_EQ(object->setField(L"TEXT", reinterpret_cast<KtDbField *>(field), fieldId), Tavo::eOk);
+    ASSERT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
     ASSERT_EQ(field->close(), Tavo::eOk);
 
     KtDbObject *replacement = nullptr;
@@ -732,23 +679,33 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsid
     {
         KtDbObjectId id;
         const wchar_t *code;
+        const wchar_t *childValue;
     };
 
     // Line 1 keeps the text of its fragments when it takes its field.
     EXPECT_EQ(rtText(rtImp(object)->text()), L"one");
-    const Line lines[] = {{id, L"%<\\_FldIdx 0>%"}, {second, L"%<\\_FldIdx 0>%%<\\AcVar a\\Pb>%"}};
+    const Line lines[] = {{id, L"%<\\_FldIdx 0>%", L"first"},
+                          {second, L"%<\\_FldIdx 0>%%<\\AcVar a\\Pb>%", L"second"}};
     for (const Line &line : lines) {
+        SCOPED_TRACE(line.code);
         KtDbObject *entity = line.id == id ? object : nullptr;
         if (!entity) {
             ASSERT_EQ(ktdbOpenKtDbObject(entity, line.id, KtDb::kForRead), Tavo::eOk);
         }
-        KtDbObjectId lineField;
-        ASSERT_EQ(entity->getField(L"TEXT", lineField), Tavo::eOk);
-        KtDbObject *opened = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbObject(opened, lineField, KtDb::kForRead), Tavo::eOk);
-        EXPECT_EQ(rtField(opened)->code, line.code);
-        EXPECT_EQ(rtField(opened)->children.size(), 1u);
-        (void)opened->close();
+        KtDbField *lineField = nullptr;
+        ASSERT_EQ(entity->getField(L"TEXT", lineField, KtDb::kForRead), Tavo::eOk);
+        EXPECT_NE(lineField->objectId(), fieldId);
+        EXPECT_STREQ(static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(lineField))
+                             ->m_fieldCode.kwszPtr(),
+                     line.code);
+        // Each line's field has a copy of the child its reference names.
+        ASSERT_EQ(lineField->childCount(), 1);
+        KtDbField *child = nullptr;
+        ASSERT_EQ(lineField->getChild(0, child, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(child->ownerId(), lineField->objectId());
+        EXPECT_EQ(rtTake(child->getFieldCode(KtDbField::kFieldValueText)), line.childValue);
+        (void)child->close();
+        (void)lineField->close();
         if (entity != object)
             (void)entity->close();
     }
@@ -763,7 +720,88 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsid
     EXPECT_EQ(back, fieldId);
     EXPECT_NE(object->getField(L"MATT_ATTR_FIELDS", kept), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
-    (void)KtDbFieldHooks::install(&former);
+}
+
+// The real field of the form through whole files: older versions carry it over the lines of
+// the form and give it back to the form on loading; the drawing in memory keeps it as it was.
+TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormComesBackFromOlderAndNewerFiles)
+{
+    const KtDbObjectId id = addAttribute(L"first\\Psecond");
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        auto *field = new KtDbField;
+        ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
+        KtArray<KtDbField *> children;
+        children.append(rtValueField(L"first"));
+        children.append(rtValueField(L"second"));
+        ASSERT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%",
+                                      KtDbField::kFieldPlainText, &children),
+                  Tavo::eOk);
+        for (KtDbField *child : children)
+            ASSERT_EQ(child->close(), Tavo::eOk);
+        KtDbObjectId fieldId;
+        ASSERT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
+        ASSERT_EQ(field->close(), Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+
+    // The value of the attribute's "TEXT" field and the values of its children; empty without
+    // one, "MATT_ATTR_FIELDS" when a split field was left behind.
+    const auto fieldOf = [](KtDbDatabase &drawing) {
+        std::vector<std::wstring> values;
+        const Seen seen = attributesOf(drawing);
+        KtDbObject *attribute = nullptr;
+        if (seen.id.isNull() || ktdbOpenKtDbObject(attribute, seen.id, KtDb::kForRead) != Tavo::eOk)
+            return values;
+        KtDbObjectId left;
+        if (attribute->getField(L"MATT_ATTR_FIELDS", left) == Tavo::eOk)
+            values.push_back(L"MATT_ATTR_FIELDS");
+        KtDbField *field = nullptr;
+        if (attribute->getField(L"TEXT", field, KtDb::kForRead) == Tavo::eOk && field) {
+            values.push_back(rtTake(field->getFieldCode(KtDbField::kFieldValueText)));
+            for (int i = 0; i < field->childCount(); ++i) {
+                KtDbField *child = nullptr;
+                if (field->getChild(i, child, KtDb::kForRead) != Tavo::eOk || !child)
+                    continue;
+                values.push_back(rtTake(child->getFieldCode(KtDbField::kFieldValueText)));
+                (void)child->close();
+            }
+            (void)field->close();
+        }
+        (void)attribute->close();
+        return values;
+    };
+    const std::vector<std::wstring> expected = {L"first\\Psecond", L"first", L"second"};
+    ASSERT_EQ(fieldOf(*db), expected);
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {{"DWG 2004", true, KtDb::kDwgAC1018},
+                          {"DXF 2004", false, KtDb::kDwgAC1018},
+                          {"DWG 2013", true, KtDb::kDwgAC1027},
+                          {"DXF 2013", false, KtDb::kDwgAC1027}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath("mlattfield", c.dwg ? ".dwg" : ".dxf");
+        const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                                              : db->dxfOut(path.c_str(), 16, c.version);
+        ASSERT_EQ(saved, Tavo::eOk);
+        EXPECT_EQ(fieldOf(*db), expected);
+
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus loaded =
+                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(loaded, Tavo::eOk);
+        EXPECT_EQ(attributesOf(read).contents, L"first\\Psecond");
+        EXPECT_EQ(fieldOf(read), expected);
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
-// Fields of objects through stand-in field and field-list classes.
+// Fields of objects: the field dictionary, the database's field list, child fields and the copy
+// of a text field, with the fields the library makes.
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbField.h"
 #include "KtDbFieldHooks.h"
+#include "KtDbFieldImp.h"
+#include "KtDbFieldList.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -21,38 +25,6 @@
 #include <string>
 #include <vector>
 
-// Stand-ins for the fields module's field and field list: each keeps a list of ids.
-class PvFieldTestField : public KtDbObject
-{
-    KTRX_DECLARE_CLASS(PvFieldTestField)
-public:
-    // A copy takes the code, not the children.
-    Tavo::ErrorStatus copyFrom(const KtRxObject *other) override
-    {
-        const PvFieldTestField *source = PvFieldTestField::cast(other);
-        if (!source)
-            return Tavo::eWrongObjectType;
-        code = source->code;
-        return Tavo::eOk;
-    }
-
-    std::vector<KtDbObjectId> ids;
-    std::wstring code;
-    int codeFlags = 0;
-};
-
-class PvFieldTestList : public KtDbObject
-{
-    KTRX_DECLARE_CLASS(PvFieldTestList)
-public:
-    std::vector<KtDbObjectId> ids;
-};
-
-KTRX_DEFINE_CLASS(PvFieldTestField, KtDbObject, L"PvFieldTestField", L"AcDbObject", 0, 0, 0,
-                  nullptr, L"PVFIELDTESTFIELD", L"Tests")
-KTRX_DEFINE_CLASS(PvFieldTestList, KtDbObject, L"PvFieldTestList", L"AcDbObject", 0, 0, 0, nullptr,
-                  L"PVFIELDTESTLIST", L"Tests")
-
 namespace {
 
 struct FieldDbServices : KtDbImpDatabaseServices
@@ -62,71 +34,29 @@ struct FieldDbServices : KtDbImpDatabaseServices
     void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
 };
 
-KtDbField *asField(KtDbObject *object)
+std::wstring fieldTestTake(wchar_t *text)
 {
-    return reinterpret_cast<KtDbField *>(object);
+    std::wstring result = text ? text : L"";
+    void *buffer = text;
+    ktutDelBuffer(buffer);
+    return result;
 }
 
-KtDbFieldHooks fieldTestHooks()
+// The code as the field stores it: a text field's own forms all replace its child placeholders.
+std::wstring fieldTestStoredCode(KtDbField *field)
 {
-    KtDbFieldHooks hooks;
-    hooks.fieldObject = [](KtDbField *field) { return reinterpret_cast<KtDbObject *>(field); };
-    hooks.isField = [](const KtDbObject *object) {
-        return PvFieldTestField::cast(object) != nullptr;
-    };
-    hooks.postInDatabase = [](KtDbField *field, KtDbDatabase *db) {
-        KtDbObject *object = reinterpret_cast<KtDbObject *>(field);
-        return object->objectId().isNull() ? db->addKtDbObject(object) : Tavo::eOk;
-    };
-    hooks.appendChild = [](KtDbObject *field, KtDbObjectId id) {
-        PvFieldTestField::cast(field)->ids.push_back(id);
-    };
-    hooks.removeChild = [](KtDbObject *field, KtDbObjectId id) {
-        auto &ids = PvFieldTestField::cast(field)->ids;
-        const auto it = std::find(ids.begin(), ids.end(), id);
-        if (it == ids.end())
-            return false;
-        ids.erase(it);
-        return true;
-    };
-    hooks.newFieldList = []() -> KtDbObject * { return new PvFieldTestList; };
-    hooks.listAdd = [](KtDbObject *list, KtDbObjectId id) {
-        PvFieldTestList::cast(list)->ids.push_back(id);
-        return Tavo::eOk;
-    };
-    hooks.listRemove = [](KtDbObject *list, KtDbObjectId id) {
-        auto &ids = PvFieldTestList::cast(list)->ids;
-        ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-        return Tavo::eOk;
-    };
-    hooks.fieldCode = [](const KtDbObject *field, int flags) -> wchar_t * {
-        wchar_t *copy = nullptr;
-        const std::wstring code = PvFieldTestField::cast(field)->code + std::to_wstring(flags);
-        (void)ktutNewString(code.c_str(), copy);
-        return copy;
-    };
-    hooks.newField = []() -> KtDbObject * { return new PvFieldTestField; };
-    hooks.childCount = [](const KtDbObject *field) {
-        return static_cast<int>(PvFieldTestField::cast(field)->ids.size());
-    };
-    hooks.childAt = [](const KtDbObject *field, int index) {
-        return PvFieldTestField::cast(field)->ids[static_cast<std::size_t>(index)];
-    };
-    hooks.setFieldCode = [](KtDbObject *field, const wchar_t *code, int flags,
-                            KtDbObject *const *children, int count) {
-        auto *own = PvFieldTestField::cast(field);
-        own->code = code;
-        own->codeFlags = flags;
-        for (int i = 0; i < count; ++i) {
-            Tavo::ErrorStatus es = field->database()->addKtDbObject(children[i]);
-            if (es != Tavo::eOk)
-                return es;
-            children[i]->setOwnerId(field->objectId());
-            own->ids.push_back(children[i]->objectId());
-        }
-        return Tavo::eOk;
-    };
-    return hooks;
+    return static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field))
+            ->m_fieldCode.kwszPtr();
+}
+
+KtDbObjectId fieldTestChildId(KtDbField *field, int index)
+{
+    KtDbField *child = nullptr;
+    if (field->getChild(index, child, KtDb::kForRead) != Tavo::eOk || !child)
+        return KtDbObjectId();
+    const KtDbObjectId id = child->objectId();
+    (void)child->close();
+    return id;
 }
 
 class ObjectFields : public ::testing::Test
@@ -138,15 +68,12 @@ protected:
             InitializeKtRxSystem();
         static bool registered = false;
         if (!registered) {
+            // The library's start-up, which also installs the field operations.
             ktdbRxInitPredefinedClasses();
-            PvFieldTestField::rxInit();
-            PvFieldTestList::rxInit();
             ktrxBuildClassHierarchy();
             registered = true;
         }
         former = KtDbImpObject::setDatabaseServices(&services);
-        const KtDbFieldHooks hooks = fieldTestHooks();
-        formerHooks = KtDbFieldHooks::install(&hooks);
         db = new KtDbDatabase(false, true);
         auto *named = new KtDbDictionary;
         EXPECT_EQ(db->addKtDbObject(named), Tavo::eOk);
@@ -158,7 +85,6 @@ protected:
     void TearDown() override
     {
         delete db;
-        KtDbFieldHooks::install(&formerHooks);
         KtDbImpObject::setDatabaseServices(former);
     }
 
@@ -169,16 +95,26 @@ protected:
         return object;
     }
 
+    KtDbField *openField(KtDbObjectId id, KtDb::OpenMode mode = KtDb::kForRead)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, mode, KtDbField::desc()), Tavo::eOk);
+        return static_cast<KtDbField *>(object);
+    }
+
     // The ids in the database's field list; empty without one.
     std::vector<KtDbObjectId> fieldList()
     {
         KtDbDictionary *named = nullptr;
         EXPECT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
-        KtDbObject *list = nullptr;
+        KtDbObject *object = nullptr;
         std::vector<KtDbObjectId> ids;
-        if (named->getAt(L"ACAD_FIELDLIST", list, KtDb::kForRead) == Tavo::eOk) {
-            ids = PvFieldTestList::cast(list)->ids;
-            EXPECT_EQ(list->close(), Tavo::eOk);
+        if (named->getAt(L"ACAD_FIELDLIST", object, KtDb::kForRead) == Tavo::eOk) {
+            const KtDbFieldList *list = KtDbFieldList::cast(object);
+            EXPECT_NE(list, nullptr);
+            for (int i = 0; list && i < list->fieldCount(); ++i)
+                ids.push_back(list->getFieldAt(i));
+            EXPECT_EQ(object->close(), Tavo::eOk);
         }
         EXPECT_EQ(named->close(), Tavo::eOk);
         return ids;
@@ -186,7 +122,6 @@ protected:
 
     FieldDbServices services;
     KtDbObjectDatabaseServices *former = nullptr;
-    KtDbFieldHooks formerHooks;
     KtDbDatabase *db = nullptr;
 };
 
@@ -196,9 +131,9 @@ TEST_F(ObjectFields, TheFirstFieldMakesTheFieldDictionaryAndTheFieldList)
 {
     KtDbObject *object = addedDictionary();
     EXPECT_FALSE(object->hasFields());
-    auto *field = new PvFieldTestField;
+    auto *field = new KtDbField;
     KtDbObjectId fieldId;
-    ASSERT_EQ(object->setField(L"TEXT", asField(field), fieldId), Tavo::eOk);
+    ASSERT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
     EXPECT_EQ(fieldId, field->objectId());
     EXPECT_EQ(field->close(), Tavo::eOk);
 
@@ -211,6 +146,14 @@ TEST_F(ObjectFields, TheFirstFieldMakesTheFieldDictionaryAndTheFieldList)
     ASSERT_EQ(KtDbImpObject::getOwnerIdById(fieldId, owner, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(owner, object->getFieldDictionary());
     EXPECT_EQ(fieldList(), std::vector<KtDbObjectId>{fieldId});
+
+    // A second field is listed after the first, each once.
+    auto *second = new KtDbField;
+    KtDbObjectId secondId;
+    ASSERT_EQ(object->setField(L"OTHER", second, secondId), Tavo::eOk);
+    EXPECT_EQ(second->close(), Tavo::eOk);
+    EXPECT_EQ(fieldList(), (std::vector<KtDbObjectId>{fieldId, secondId}));
+    EXPECT_EQ(object->removeField(L"OTHER"), Tavo::eOk);
 
     // The last field removed takes the field dictionary entry; the extension dictionary stays.
     KtDbObjectId removed;
@@ -272,18 +215,22 @@ TEST_F(ObjectFields, ObjectsWithoutIdLookTheirFieldsUpInTheNonResidentCache)
 
 TEST_F(ObjectFields, AFieldKeepsItsChildrenInItsOwnList)
 {
-    auto *parent = new PvFieldTestField;
+    auto *parent = new KtDbField;
     ASSERT_EQ(db->addKtDbObject(parent), Tavo::eOk);
-    auto *child = new PvFieldTestField;
+    auto *child = new KtDbField;
     KtDbObjectId childId;
-    ASSERT_EQ(parent->setField(L"", asField(child), childId), Tavo::eOk);
+    ASSERT_EQ(parent->setField(L"", child, childId), Tavo::eOk);
+    EXPECT_FALSE(childId.isNull());
     EXPECT_EQ(child->ownerId(), parent->objectId());
-    EXPECT_EQ(parent->ids, std::vector<KtDbObjectId>{childId});
-    EXPECT_EQ(fieldList(), std::vector<KtDbObjectId>{childId});
     EXPECT_EQ(child->close(), Tavo::eOk);
+    ASSERT_EQ(parent->childCount(), 1);
+    EXPECT_EQ(fieldTestChildId(parent, 0), childId);
+    EXPECT_EQ(fieldList(), std::vector<KtDbObjectId>{childId});
+    // The parent keeps no field dictionary for it.
+    EXPECT_TRUE(KtDbSystemInternals::getImpObject(parent)->getXDictionaryId().isNull());
 
     EXPECT_EQ(parent->removeField(childId), Tavo::eOk);
-    EXPECT_TRUE(parent->ids.empty());
+    EXPECT_EQ(parent->childCount(), 0);
     KtDbObjectId owner;
     ASSERT_EQ(KtDbImpObject::getOwnerIdById(childId, owner, KtDb::kForRead), Tavo::eOk);
     EXPECT_TRUE(owner.isNull());
@@ -292,48 +239,60 @@ TEST_F(ObjectFields, AFieldKeepsItsChildrenInItsOwnList)
 
 namespace {
 
-// Gives object a "TEXT" field of the code with the given number of child fields.
-KtDbObjectId fieldWithChildren(KtDbObject *object, const wchar_t *code, int children)
+// A field whose code is plain text shows that text: no evaluator is part of the system.
+KtDbField *fieldTestValueField(const wchar_t *value)
 {
-    auto *field = new PvFieldTestField;
-    field->code = code;
+    auto *field = new KtDbField;
+    EXPECT_EQ(field->setFieldCode(value, KtDbField::kFieldPlainText), Tavo::eOk);
+    return field;
+}
+
+// Gives object a "TEXT" field of code; with values, a text field with a child of each value.
+KtDbObjectId fieldTestTextField(KtDbObject *object, const wchar_t *code,
+                                const std::vector<const wchar_t *> &values = {})
+{
+    auto *field = new KtDbField;
     KtDbObjectId fieldId;
-    EXPECT_EQ(object->setField(L"TEXT", asField(field), fieldId), Tavo::eOk);
-    for (int i = 0; i < children; ++i) {
-        auto *child = new PvFieldTestField;
-        child->code = L"child" + std::to_wstring(i);
-        KtDbObjectId childId;
-        EXPECT_EQ(field->setField(L"", asField(child), childId), Tavo::eOk);
+    EXPECT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    for (const wchar_t *value : values)
+        children.append(fieldTestValueField(value));
+    EXPECT_EQ(field->setFieldCode(code, values.empty() ? 0 : int(KtDbField::kFieldPlainText),
+                                  values.empty() ? nullptr : &children),
+              Tavo::eOk);
+    for (KtDbField *child : children)
         EXPECT_EQ(child->close(), Tavo::eOk);
-    }
     EXPECT_EQ(field->close(), Tavo::eOk);
     return fieldId;
 }
 
 } // namespace
 
-TEST_F(ObjectFields, FieldCodeOfTheTextField)
+TEST_F(ObjectFields, FieldCodeOfTheTextFieldInTheFormAskedFor)
 {
     KtDbObject *object = addedDictionary();
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
     KtString code(L"left over");
     EXPECT_FALSE(imp->GetFieldCode(code, 0));
     EXPECT_TRUE(code.isEmpty());
-    (void)fieldWithChildren(object, L"%<\\AcVar Date>%", 0);
-    ASSERT_TRUE(imp->GetFieldCode(code, 4));
-    EXPECT_STREQ(code.kwszPtr(), L"%<\\AcVar Date>%4");
+    (void)fieldTestTextField(object, L"\\AcVar Date \\f \"%tc1\"");
+    ASSERT_TRUE(imp->GetFieldCode(code, 0));
+    EXPECT_STREQ(code.kwszPtr(), L"\\AcVar Date \\f \"%tc1\"");
+    ASSERT_TRUE(imp->GetFieldCode(code, KtDbField::kFieldWithMarkers | KtDbField::kFieldNoOptions));
+    EXPECT_STREQ(code.kwszPtr(), L"%<Date>%");
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
 TEST_F(ObjectFields, CopyOfTheTextFieldTakesItsCodeAndCopiesOfItsChildren)
 {
     KtDbObject *source = addedDictionary();
-    const KtDbObjectId sourceField = fieldWithChildren(source, L"code", 2);
+    const KtDbObjectId sourceField = fieldTestTextField(
+            source, L"%<\\_FldIdx 0>% and %<\\_FldIdx 1>%", {L"first", L"second"});
     KtDbObject *target = addedDictionary();
     KtDbImpObject *targetImp = KtDbSystemInternals::getImpObject(target);
     EXPECT_EQ(targetImp->CopyFieldFrom(nullptr), Tavo::eNullPtr);
     // A field the target had goes.
-    const KtDbObjectId formerField = fieldWithChildren(target, L"former", 0);
+    const KtDbObjectId formerField = fieldTestTextField(target, L"former", {L"gone"});
     const KtDbObjectId formerFields = target->getFieldDictionary();
 
     ASSERT_EQ(targetImp->CopyFieldFrom(KtDbSystemInternals::getImpObject(source)), Tavo::eOk);
@@ -342,26 +301,35 @@ TEST_F(ObjectFields, CopyOfTheTextFieldTakesItsCodeAndCopiesOfItsChildren)
     ASSERT_EQ(target->getField(L"TEXT", copyId), Tavo::eOk);
     EXPECT_NE(copyId, sourceField);
     EXPECT_NE(copyId, formerField);
-    KtDbObject *opened = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(opened, copyId, KtDb::kForRead), Tavo::eOk);
-    auto *copy = PvFieldTestField::cast(opened);
-    EXPECT_EQ(copy->code, L"code0");
-    EXPECT_EQ(copy->codeFlags, 256);
+    KtDbField *copy = openField(copyId);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isTextField());
+    EXPECT_EQ(fieldTestStoredCode(copy), L"%<\\_FldIdx 0>% and %<\\_FldIdx 1>%");
+    EXPECT_EQ(fieldTestTake(copy->getFieldCode(KtDbField::kFieldValueText)), L"first and second");
+    EXPECT_STREQ(copy->getValue(), L"first and second");
+    KtDbField *original = openField(sourceField);
+    ASSERT_NE(original, nullptr);
     std::vector<std::wstring> childCodes;
-    for (const KtDbObjectId &childId : copy->ids) {
-        KtDbObject *child = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbObject(child, childId, KtDb::kForRead), Tavo::eOk);
+    for (int i = 0; i < copy->childCount(); ++i) {
+        const KtDbObjectId childId = fieldTestChildId(copy, i);
+        EXPECT_NE(childId, fieldTestChildId(original, i));
+        KtDbField *child = openField(childId);
+        ASSERT_NE(child, nullptr);
         EXPECT_EQ(child->ownerId(), copyId);
-        childCodes.push_back(PvFieldTestField::cast(child)->code);
+        childCodes.push_back(fieldTestTake(child->getFieldCode(0)));
         EXPECT_EQ(child->close(), Tavo::eOk);
     }
-    EXPECT_EQ(childCodes, (std::vector<std::wstring>{L"child0", L"child1"}));
-    EXPECT_EQ(opened->close(), Tavo::eOk);
+    EXPECT_EQ(childCodes, (std::vector<std::wstring>{L"first", L"second"}));
+    EXPECT_EQ(original->close(), Tavo::eOk);
+    EXPECT_EQ(copy->close(), Tavo::eOk);
+    // The copy closed as a new text field: it is on the field list like its children.
+    const std::vector<KtDbObjectId> listed = fieldList();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), copyId), listed.end());
 
-    // A text field without children leaves an empty field dictionary; a source without
-    // extension dictionary leaves none.
+    // A field without children leaves an empty field dictionary; a source without extension
+    // dictionary leaves none.
     KtDbObject *lone = addedDictionary();
-    (void)fieldWithChildren(lone, L"lone", 0);
+    (void)fieldTestTextField(lone, L"\\AcVar Date");
     ASSERT_EQ(targetImp->CopyFieldFrom(KtDbSystemInternals::getImpObject(lone)), Tavo::eOk);
     KtDbDictionary *fields = nullptr;
     ASSERT_EQ(targetImp->getFieldDictionary(fields, KtDb::kForRead), Tavo::eOk);

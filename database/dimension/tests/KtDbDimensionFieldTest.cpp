@@ -1,85 +1,15 @@
 // The field behind a dimension's text: taken from an MText and handed to one, children and all.
 
 #include "KtDbDictionary.h"
-#include "KtDbFieldHooks.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbMText.h"
 #include "KtRxClass.h"
 #include "PvDimensionTestSupport.h"
 #include "TavoMemory.h"
 
-#include <algorithm>
-
-/// Stands in for the fields module's field: value is its evaluated text, children the ids of
-/// its child fields.
-class PvDimTestField : public KtDbObject
-{
-    KTRX_DECLARE_CLASS(PvDimTestField)
-public:
-    KtRxObject *clone() const override
-    {
-        auto *copy = new PvDimTestField;
-        copy->value = value;
-        return copy;
-    }
-
-    std::wstring value;
-    std::vector<KtDbObjectId> children;
-};
-
-namespace {
-KtRxObject *makePvDimTestField()
-{
-    return new PvDimTestField;
-}
-
-PvDimTestField *dimTestField(const KtDbObject *object)
-{
-    return PvDimTestField::cast(const_cast<KtDbObject *>(object));
-}
-
-KtDbFieldHooks dimTestFieldHooks()
-{
-    KtDbFieldHooks hooks;
-    hooks.fieldObject = [](KtDbField *field) { return reinterpret_cast<KtDbObject *>(field); };
-    hooks.isField = [](const KtDbObject *object) {
-        return PvDimTestField::cast(object) != nullptr;
-    };
-    hooks.postInDatabase = [](KtDbField *field, KtDbDatabase *db) {
-        KtDbObject *object = reinterpret_cast<KtDbObject *>(field);
-        return object->objectId().isNull() ? db->addKtDbObject(object) : Tavo::eOk;
-    };
-    hooks.appendChild = [](KtDbObject *field, KtDbObjectId child) {
-        dimTestField(field)->children.push_back(child);
-    };
-    hooks.removeChild = [](KtDbObject *field, KtDbObjectId child) {
-        std::vector<KtDbObjectId> &children = dimTestField(field)->children;
-        const auto found = std::find(children.begin(), children.end(), child);
-        if (found == children.end())
-            return false;
-        children.erase(found);
-        return true;
-    };
-    hooks.newFieldList = []() -> KtDbObject * { return new KtDbDictionary; };
-    hooks.listAdd = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.listRemove = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.fieldCode = [](const KtDbObject *field, int) -> wchar_t * {
-        wchar_t *copy = nullptr;
-        (void)ktutNewString(dimTestField(field)->value.c_str(), copy);
-        return copy;
-    };
-    hooks.isTextField = [](const KtDbObject *) { return true; };
-    hooks.childCount = [](const KtDbObject *field) {
-        return static_cast<int>(dimTestField(field)->children.size());
-    };
-    hooks.childAt = [](const KtDbObject *field, int index) {
-        return dimTestField(field)->children[static_cast<std::size_t>(index)];
-    };
-    return hooks;
-}
-} // namespace
-
-KTRX_DEFINE_CLASS(PvDimTestField, KtDbObject, L"PvDimTestField", L"AcDbObject", 0, 0, 0,
-                  makePvDimTestField, L"PVDIMTESTFIELD", L"Tests")
+#include <string>
+#include <vector>
 
 class KtDbDimensionFieldTest : public PvDimensionTest
 {
@@ -87,83 +17,82 @@ protected:
     void SetUp() override
     {
         PvDimensionTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            PvDimTestField::rxInit();
-            ktrxBuildClassHierarchy();
-            registered = true;
-        }
-        const KtDbFieldHooks hooks = dimTestFieldHooks();
-        m_formerHooks = KtDbFieldHooks::install(&hooks);
         standardId = addStandard();
     }
 
-    void TearDown() override
+    /// No evaluator is part of the system: a field shows the value a drawing stored with it,
+    /// set here where the loader puts it.
+    static KtDbField *newValueField(const wchar_t *value)
     {
-        PvDimensionTest::TearDown();
-        KtDbFieldHooks::install(&m_formerHooks);
+        auto *field = new KtDbField;
+        EXPECT_EQ(field->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+        static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field))->m_valueText = value;
+        return field;
     }
 
-    KtDbObjectId addField(const wchar_t *value)
-    {
-        auto *field = new PvDimTestField;
-        field->value = value;
-        KtDbObjectId id;
-        EXPECT_EQ(db->addKtDbObject(id, field), Tavo::eOk);
-        EXPECT_EQ(field->close(), Tavo::eOk);
-        return id;
-    }
-
-    /// A new MText in the database, open for write; with a "TEXT" field of value and two
-    /// children when value is given.
-    KtDbMText *addMText(const wchar_t *value)
+    /// A new MText in the database, open for write; with a "TEXT" text field of code and
+    /// children "first" and "second" when code is given.
+    KtDbMText *addMText(const wchar_t *code)
     {
         auto *mtext = new KtDbMText;
         KtDbObjectId id;
         EXPECT_EQ(db->addKtDbObject(id, mtext), Tavo::eOk);
-        if (value != nullptr) {
-            auto *field = new PvDimTestField;
-            field->value = value;
+        if (code != nullptr) {
+            auto *field = new KtDbField;
+            EXPECT_EQ(db->addKtDbObject(field), Tavo::eOk);
+            KtArray<KtDbField *> children;
+            children.append(newValueField(L"first"));
+            children.append(newValueField(L"second"));
+            EXPECT_EQ(field->setFieldCode(code, KtDbField::kFieldPlainText, &children), Tavo::eOk);
+            for (KtDbField *child : children)
+                EXPECT_EQ(child->close(), Tavo::eOk);
             KtDbObjectId fieldId;
-            EXPECT_EQ(mtext->setField(L"TEXT", reinterpret_cast<KtDbField *>(field), fieldId),
-                      Tavo::eOk);
-            field->children = {addField(L"first"), addField(L"second")};
+            EXPECT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
             EXPECT_EQ(field->close(), Tavo::eOk);
         }
         return mtext;
     }
 
-    /// The values of the "TEXT" field of object and of its children, and the children's ids.
-    std::vector<std::wstring> textField(const KtDbObject *object, std::vector<KtDbObjectId> &ids)
+    /// The value of the "TEXT" field of object, then the values of its children; their ids
+    /// and owners in ids and owners.
+    std::vector<std::wstring> textField(const KtDbObject *object, std::vector<KtDbObjectId> &ids,
+                                        std::vector<KtDbObjectId> *owners = nullptr)
     {
         std::vector<std::wstring> values;
-        KtDbObjectId fieldId;
-        if (object->getField(L"TEXT", fieldId) != Tavo::eOk)
+        KtDbField *field = nullptr;
+        if (object->getField(L"TEXT", field, KtDb::kForRead) != Tavo::eOk || !field)
             return values;
-        KtDbObject *field = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(field, fieldId, KtDb::kForRead), Tavo::eOk);
-        values.push_back(dimTestField(field)->value);
-        for (const KtDbObjectId &childId : dimTestField(field)->children) {
-            ids.push_back(childId);
-            KtDbObject *child = nullptr;
-            EXPECT_EQ(ktdbOpenKtDbObject(child, childId, KtDb::kForRead), Tavo::eOk);
-            values.push_back(dimTestField(child)->value);
+        values.push_back(dimTestTake(field->getFieldCode(KtDbField::kFieldValueText)));
+        for (int i = 0; i < field->childCount(); ++i) {
+            KtDbField *child = nullptr;
+            EXPECT_EQ(field->getChild(i, child, KtDb::kForRead), Tavo::eOk);
+            if (!child)
+                continue;
+            ids.push_back(child->objectId());
+            if (owners)
+                owners->push_back(child->ownerId());
+            values.push_back(dimTestTake(child->getFieldCode(KtDbField::kFieldValueText)));
             EXPECT_EQ(child->close(), Tavo::eOk);
         }
         EXPECT_EQ(field->close(), Tavo::eOk);
         return values;
     }
 
-    KtDbObjectId standardId;
+    static std::wstring dimTestTake(wchar_t *text)
+    {
+        std::wstring result = text ? text : L"";
+        void *buffer = text;
+        ktutDelBuffer(buffer);
+        return result;
+    }
 
-private:
-    KtDbFieldHooks m_formerHooks;
+    KtDbObjectId standardId;
 };
 
 TEST_F(KtDbDimensionFieldTest, TheTextFieldTravelsWithItsChildrenAsCopies)
 {
     KtDbDimension *dimension = open(addDimension(standardId), KtDb::kForWrite);
-    KtDbMText *source = addMText(L"whole");
+    KtDbMText *source = addMText(L"%<\\_FldIdx 0>% and %<\\_FldIdx 1>%");
     KtDbMText *bare = addMText(nullptr);
     EXPECT_EQ(dimension->fieldFromMText(bare), Tavo::eInvalidInput);
     EXPECT_EQ(dimension->fieldToMText(bare), Tavo::eInvalidInput);
@@ -171,16 +100,23 @@ TEST_F(KtDbDimensionFieldTest, TheTextFieldTravelsWithItsChildrenAsCopies)
 
     EXPECT_EQ(dimension->fieldFromMText(source), Tavo::eOk);
     wchar_t *text = dimension->dimensionText();
-    EXPECT_STREQ(text, L"whole");
+    EXPECT_STREQ(text, L"first and second");
     delete[] text;
     EXPECT_TRUE(pvTestDimensionImp(dimension)->recomputeFlag());
     std::vector<KtDbObjectId> sourceChildren;
     std::vector<KtDbObjectId> ownChildren;
-    const std::vector<std::wstring> expected{L"whole", L"first", L"second"};
+    std::vector<KtDbObjectId> ownOwners;
+    const std::vector<std::wstring> expected{L"first and second", L"first", L"second"};
     EXPECT_EQ(textField(source, sourceChildren), expected);
-    EXPECT_EQ(textField(dimension, ownChildren), expected);
+    EXPECT_EQ(textField(dimension, ownChildren, &ownOwners), expected);
     ASSERT_EQ(ownChildren.size(), 2u);
-    EXPECT_NE(ownChildren[0], sourceChildren[0]);
+    KtDbObjectId ownField;
+    ASSERT_EQ(dimension->getField(L"TEXT", ownField), Tavo::eOk);
+    for (std::size_t i = 0; i < ownChildren.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(ownChildren[i], sourceChildren[i]);
+        EXPECT_EQ(ownOwners[i], ownField);
+    }
 
     std::vector<KtDbObjectId> copiedChildren;
     EXPECT_EQ(dimension->fieldToMText(bare), Tavo::eOk);

@@ -7,7 +7,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbExtents.h"
-#include "KtDbFieldHooks.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbMTextImp.h"
@@ -23,25 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-/// Stands in for the fields module's field: its evaluated text is value, its children are ids
-/// of other such fields, and code is what setFieldCode gave it.
-class PvMTextTestField : public KtDbObject
-{
-    KTRX_DECLARE_CLASS(PvMTextTestField)
-public:
-    std::wstring value;
-    std::vector<KtDbObjectId> children;
-    std::wstring code;
-    int codeFlags = -1;
-};
-
-KTRX_DEFINE_CLASS(PvMTextTestField, KtDbObject, L"PvMTextTestField", L"AcDbObject", 0, 0, 0,
-                  nullptr, L"PVMTEXTTESTFIELD", L"Tests")
 
 namespace {
 
@@ -50,57 +35,6 @@ constexpr double kMTextTestPi = 3.141592653589793;
 KtDbMTextImp *mtextTestImp(KtDbMText &text)
 {
     return static_cast<KtDbMTextImp *>(KtDbSystemInternals::getImpObject(&text));
-}
-
-PvMTextTestField *mtextTestField(const KtDbObject *object)
-{
-    return PvMTextTestField::cast(const_cast<KtDbObject *>(object));
-}
-
-KtDbFieldHooks mtextTestFieldHooks()
-{
-    KtDbFieldHooks hooks;
-    hooks.fieldObject = [](KtDbField *field) { return reinterpret_cast<KtDbObject *>(field); };
-    hooks.isField = [](const KtDbObject *object) {
-        return PvMTextTestField::cast(object) != nullptr;
-    };
-    hooks.postInDatabase = [](KtDbField *field, KtDbDatabase *db) {
-        KtDbObject *object = reinterpret_cast<KtDbObject *>(field);
-        return object->objectId().isNull() ? db->addKtDbObject(object) : Tavo::eOk;
-    };
-    hooks.appendChild = [](KtDbObject *field, KtDbObjectId child) {
-        mtextTestField(field)->children.push_back(child);
-    };
-    hooks.removeChild = [](KtDbObject *field, KtDbObjectId child) {
-        std::vector<KtDbObjectId> &children = mtextTestField(field)->children;
-        const auto found = std::find(children.begin(), children.end(), child);
-        if (found == children.end())
-            return false;
-        children.erase(found);
-        return true;
-    };
-    hooks.newFieldList = []() -> KtDbObject * { return new KtDbDictionary; };
-    hooks.listAdd = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.listRemove = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.fieldCode = [](const KtDbObject *field, int) -> wchar_t * {
-        wchar_t *copy = nullptr;
-        (void)ktutNewString(mtextTestField(field)->value.c_str(), copy);
-        return copy;
-    };
-    hooks.isTextField = [](const KtDbObject *) { return true; };
-    hooks.childCount = [](const KtDbObject *field) {
-        return static_cast<int>(mtextTestField(field)->children.size());
-    };
-    hooks.childAt = [](const KtDbObject *field, int index) {
-        return mtextTestField(field)->children[static_cast<std::size_t>(index)];
-    };
-    hooks.setFieldCode = [](KtDbObject *field, const wchar_t *code, int flags, KtDbObject *const *,
-                            int) {
-        mtextTestField(field)->code = code;
-        mtextTestField(field)->codeFlags = flags;
-        return Tavo::eOk;
-    };
-    return hooks;
 }
 
 class KtDbMTextTest : public PvEntityDatabaseTest
@@ -112,14 +46,6 @@ protected:
     void SetUp() override
     {
         PvEntityDatabaseTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            PvMTextTestField::rxInit();
-            ktrxBuildClassHierarchy();
-            registered = true;
-        }
-        const KtDbFieldHooks hooks = mtextTestFieldHooks();
-        m_formerHooks = KtDbFieldHooks::install(&hooks);
         auto *named = new KtDbDictionary;
         EXPECT_EQ(db->addKtDbObject(named), Tavo::eOk);
         KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setnamedObjectsDictionary(
@@ -127,48 +53,59 @@ protected:
         EXPECT_EQ(named->close(), Tavo::eOk);
     }
 
-    void TearDown() override
+    /// No evaluator is part of the system: a field shows the value a drawing stored with it,
+    /// set here where the loader puts it.
+    static void setStoredValue(KtDbField *field, const wchar_t *value)
     {
-        PvEntityDatabaseTest::TearDown();
-        KtDbFieldHooks::install(&m_formerHooks);
+        mtextTestFieldImp(field)->m_valueText = value;
     }
 
-    /// A field of value in the database, closed.
-    KtDbObjectId addField(const wchar_t *value)
+    /// A new field outside the database that shows value.
+    static KtDbField *newValueField(const wchar_t *value)
     {
-        auto *field = new PvMTextTestField;
-        field->value = value;
-        KtDbObjectId id;
-        EXPECT_EQ(db->addKtDbObject(id, field), Tavo::eOk);
-        EXPECT_EQ(field->close(), Tavo::eOk);
-        return id;
+        auto *field = new KtDbField;
+        EXPECT_EQ(field->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+        setStoredValue(field, value);
+        return field;
     }
 
-    /// An MText in the database, open for write, whose "TEXT" field has children of the two
-    /// values.
+    /// An MText in the database, open for write, whose "TEXT" field shows its children of the
+    /// two values joined by a hyphen; their ids in childIds.
     KtDbMText *mtextWithTwoChildren(const wchar_t *first, const wchar_t *second,
-                                    KtDbObjectId &fieldId)
+                                    KtDbObjectId &fieldId, std::vector<KtDbObjectId> &childIds)
     {
         auto *mtext = new KtDbMText;
         KtDbObjectId id;
         EXPECT_EQ(db->addKtDbObject(id, mtext), Tavo::eOk);
-        auto *field = new PvMTextTestField;
-        field->value = L"whole";
-        EXPECT_EQ(mtext->setField(L"TEXT", reinterpret_cast<KtDbField *>(field), fieldId),
+        auto *field = new KtDbField;
+        EXPECT_EQ(db->addKtDbObject(field), Tavo::eOk);
+        KtArray<KtDbField *> children;
+        children.append(newValueField(first));
+        children.append(newValueField(second));
+        EXPECT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%-%<\\_FldIdx 1>%",
+                                      KtDbField::kFieldPlainText, &children),
                   Tavo::eOk);
-        field->children = {addField(first), addField(second)};
+        childIds.clear();
+        for (KtDbField *child : children) {
+            childIds.push_back(child->objectId());
+            EXPECT_EQ(child->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(mtext->setField(L"TEXT", field, fieldId), Tavo::eOk);
         EXPECT_EQ(field->close(), Tavo::eOk);
         return mtext;
     }
 
-    PvMTextTestField *openField(KtDbObjectId id)
+    KtDbField *openField(KtDbObjectId id, KtDb::OpenMode mode = KtDb::kForRead)
     {
         KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-        return PvMTextTestField::cast(object);
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, mode, KtDbField::desc()), Tavo::eOk);
+        return static_cast<KtDbField *>(object);
     }
 
-    KtDbFieldHooks m_formerHooks;
+    static KtDbFieldImp *mtextTestFieldImp(KtDbField *field)
+    {
+        return static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field));
+    }
 };
 
 std::wstring mtextTestContents(const KtDbMText &text)
@@ -528,18 +465,28 @@ TEST_F(KtDbMTextTest, AStyleWhoseFontIsMissingMeasuresWithTheBuiltInTextFont)
 TEST_F(KtDbMTextFieldTest, ContentsKeepTheChildrenWhoseValuesTheyHold)
 {
     KtDbObjectId fieldId;
-    KtDbMText *mtext = mtextWithTwoChildren(L"first", L"second", fieldId);
-    EXPECT_EQ(mtextTestContents(*mtext), L"whole");
+    std::vector<KtDbObjectId> childIds;
+    KtDbMText *mtext = mtextWithTwoChildren(L"first", L"second", fieldId, childIds);
+    EXPECT_EQ(mtextTestContents(*mtext), L"first-second");
     ASSERT_TRUE(mtext->hasFields());
 
     ASSERT_EQ(mtext->setContents(L"A first B"), Tavo::eOk);
     EXPECT_EQ(mtextTestContents(*mtext), L"A first B");
-    PvMTextTestField *field = openField(fieldId);
+    KtDbField *field = openField(fieldId);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->children.size(), 1u);
-    EXPECT_EQ(field->code, L"A %<\\_FldIdx 0>% B");
-    EXPECT_EQ(field->codeFlags, 0x80);
+    EXPECT_TRUE(field->isTextField());
+    EXPECT_STREQ(mtextTestFieldImp(field)->m_fieldCode.kwszPtr(), L"A %<\\_FldIdx 0>% B");
+    ASSERT_EQ(field->childCount(), 1);
+    EXPECT_EQ(mtextTestFieldImp(field)->childFields()[0], childIds[0]);
+    wchar_t *value = field->getFieldCode(KtDbField::kFieldValueText);
+    EXPECT_STREQ(value, L"A first B");
+    void *buffer = value;
+    ktutDelBuffer(buffer);
     EXPECT_EQ(field->close(), Tavo::eOk);
+    // The child whose value went is no longer the field's.
+    KtDbObjectId owner;
+    ASSERT_EQ(KtDbImpObject::getOwnerIdById(childIds[1], owner, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(owner.isNull());
 
     // Neither value left: the field goes, and with it the field dictionary.
     ASSERT_EQ(mtext->setContents(L"plain"), Tavo::eOk);
@@ -552,17 +499,23 @@ TEST_F(KtDbMTextFieldTest, ContentsKeepTheChildrenWhoseValuesTheyHold)
 TEST_F(KtDbMTextFieldTest, BothValuesNumberTheirPlaceholdersInOrder)
 {
     KtDbObjectId fieldId;
-    KtDbMText *mtext = mtextWithTwoChildren(L"x1", L"y2", fieldId);
+    std::vector<KtDbObjectId> childIds;
+    KtDbMText *mtext = mtextWithTwoChildren(L"x1", L"y2", fieldId, childIds);
     ASSERT_EQ(mtext->setContents(L"y2 and x1"), Tavo::eOk);
-    PvMTextTestField *field = openField(fieldId);
+    KtDbField *field = openField(fieldId);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->children.size(), 2u);
-    EXPECT_EQ(field->code, L"%<\\_FldIdx 1>% and %<\\_FldIdx 0>%");
+    EXPECT_EQ(field->childCount(), 2);
+    EXPECT_STREQ(mtextTestFieldImp(field)->m_fieldCode.kwszPtr(),
+                 L"%<\\_FldIdx 1>% and %<\\_FldIdx 0>%");
     EXPECT_EQ(field->close(), Tavo::eOk);
 
     // Converting makes the field's value the contents and detaches the field.
+    KtDbField *first = openField(childIds[0], KtDb::kForWrite);
+    ASSERT_NE(first, nullptr);
+    setStoredValue(first, L"X");
+    EXPECT_EQ(first->close(), Tavo::eOk);
     EXPECT_EQ(mtext->convertFieldToText(), Tavo::eOk);
-    EXPECT_EQ(mtextTestContents(*mtext), L"whole");
+    EXPECT_EQ(mtextTestContents(*mtext), L"y2 and X");
     EXPECT_FALSE(mtext->hasFields());
     EXPECT_EQ(mtext->close(), Tavo::eOk);
 }

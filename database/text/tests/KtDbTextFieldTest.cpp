@@ -1,8 +1,9 @@
-// Single-line text carrying a field under "TEXT", with a stand-in field whose value is a text:
-// its text, and the grey backgrounds drawn behind the field's value.
+// Single-line text carrying a text field under "TEXT" whose child keeps the value a drawing
+// stored with it: its text, and the grey backgrounds drawn behind the field's value.
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
-#include "KtDbFieldHooks.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
@@ -19,47 +20,7 @@
 
 #include <string>
 
-/// Stands in for the fields module's field: its evaluated text is value.
-class PvTextTestField : public KtDbObject
-{
-    KTRX_DECLARE_CLASS(PvTextTestField)
-public:
-    std::wstring value;
-    /// The code shown with the field markers (form 0x12); the value when empty.
-    std::wstring marked;
-};
-
-KTRX_DEFINE_CLASS(PvTextTestField, KtDbObject, L"PvTextTestField", L"AcDbObject", 0, 0, 0, nullptr,
-                  L"PVTEXTTESTFIELD", L"Tests")
-
 namespace {
-
-KtDbFieldHooks textFieldTestHooks()
-{
-    KtDbFieldHooks hooks;
-    hooks.fieldObject = [](KtDbField *field) { return reinterpret_cast<KtDbObject *>(field); };
-    hooks.isField = [](const KtDbObject *object) {
-        return PvTextTestField::cast(object) != nullptr;
-    };
-    hooks.postInDatabase = [](KtDbField *field, KtDbDatabase *db) {
-        KtDbObject *object = reinterpret_cast<KtDbObject *>(field);
-        return object->objectId().isNull() ? db->addKtDbObject(object) : Tavo::eOk;
-    };
-    hooks.appendChild = [](KtDbObject *, KtDbObjectId) {};
-    hooks.removeChild = [](KtDbObject *, KtDbObjectId) { return true; };
-    hooks.newFieldList = []() -> KtDbObject * { return new KtDbDictionary; };
-    hooks.listAdd = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.listRemove = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.fieldCode = [](const KtDbObject *field, int form) -> wchar_t * {
-        const PvTextTestField *own = PvTextTestField::cast(field);
-        const std::wstring &code = form == 0x12 && !own->marked.empty() ? own->marked : own->value;
-        wchar_t *copy = nullptr;
-        (void)ktutNewString(code.c_str(), copy);
-        return copy;
-    };
-    hooks.isTextField = [](const KtDbObject *) { return true; };
-    return hooks;
-}
 
 class KtDbTextFieldTest : public PvDbTextBoxFixture
 {
@@ -67,14 +28,6 @@ protected:
     void SetUp() override
     {
         PvDbTextBoxFixture::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            PvTextTestField::rxInit();
-            ktrxBuildClassHierarchy();
-            registered = true;
-        }
-        const KtDbFieldHooks hooks = textFieldTestHooks();
-        formerHooks = KtDbFieldHooks::install(&hooks);
         auto *named = new KtDbDictionary;
         EXPECT_EQ(db->addKtDbObject(named), Tavo::eOk);
         KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setnamedObjectsDictionary(
@@ -82,48 +35,55 @@ protected:
         EXPECT_EQ(named->close(), Tavo::eOk);
     }
 
-    void TearDown() override
-    {
-        PvDbTextBoxFixture::TearDown();
-        KtDbFieldHooks::install(&formerHooks);
-    }
-
-    /// A text in the database, left open for write, with a field of value under "TEXT".
-    KtDbText *textWithField(const wchar_t *value, KtDbObjectId &fieldId,
-                            const wchar_t *marked = L"")
+    /// A text in the database, left open for write, with a text field of code under "TEXT"
+    /// whose one child shows value; the child's id in childId.
+    KtDbText *textWithField(const wchar_t *code, const wchar_t *value, KtDbObjectId &childId)
     {
         auto *text = new KtDbText(KtGePoint3d(0, 0, 0), L"stored", KtDbObjectId::kNull, 1.0, 0.0);
         KtDbObjectId id;
         EXPECT_EQ(db->addKtDbObject(id, text), Tavo::eOk);
-        auto *field = new PvTextTestField;
-        field->value = value;
-        field->marked = marked;
-        EXPECT_EQ(text->setField(L"TEXT", reinterpret_cast<KtDbField *>(field), fieldId),
-                  Tavo::eOk);
+        auto *field = new KtDbField;
+        EXPECT_EQ(db->addKtDbObject(field), Tavo::eOk);
+        auto *child = new KtDbField;
+        EXPECT_EQ(child->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+        setStoredValue(child, value);
+        KtArray<KtDbField *> children;
+        children.append(child);
+        EXPECT_EQ(field->setFieldCode(code, KtDbField::kFieldPlainText, &children), Tavo::eOk);
+        childId = child->objectId();
+        EXPECT_EQ(child->close(), Tavo::eOk);
+        KtDbObjectId fieldId;
+        EXPECT_EQ(text->setField(L"TEXT", field, fieldId), Tavo::eOk);
         EXPECT_EQ(field->close(), Tavo::eOk);
         return text;
+    }
+
+    /// No evaluator is part of the system: a field shows the value a drawing stored with it,
+    /// set here where the loader puts it.
+    static void setStoredValue(KtDbField *field, const wchar_t *value)
+    {
+        static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field))->m_valueText = value;
     }
 
     void setFieldValue(KtDbObjectId fieldId, const wchar_t *value)
     {
         KtDbObject *object = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbObject(object, fieldId, KtDb::kForWrite), Tavo::eOk);
-        PvTextTestField::cast(object)->value = value;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, fieldId, KtDb::kForWrite, KtDbField::desc()),
+                  Tavo::eOk);
+        setStoredValue(static_cast<KtDbField *>(object), value);
         EXPECT_EQ(object->close(), Tavo::eOk);
     }
-
-    KtDbFieldHooks formerHooks;
 };
 
 } // namespace
 
 TEST_F(KtDbTextFieldTest, ATextFieldSetsTheTextAndConvertingDetachesIt)
 {
-    KtDbObjectId fieldId;
-    KtDbText *text = textWithField(L"value", fieldId);
+    KtDbObjectId childId;
+    KtDbText *text = textWithField(L"%<\\_FldIdx 0>%", L"value", childId);
     EXPECT_STREQ(text->textStringConst(), L"value");
     EXPECT_TRUE(text->hasFields());
-    setFieldValue(fieldId, L"later");
+    setFieldValue(childId, L"later");
     EXPECT_EQ(text->convertFieldToText(), Tavo::eOk);
     EXPECT_STREQ(text->textStringConst(), L"later");
     EXPECT_FALSE(text->hasFields());
@@ -133,11 +93,11 @@ TEST_F(KtDbTextFieldTest, ATextFieldSetsTheTextAndConvertingDetachesIt)
 
 TEST_F(KtDbTextFieldTest, ClosingAChangedTextTakesTheFieldsText)
 {
-    KtDbObjectId fieldId;
-    KtDbText *text = textWithField(L"value", fieldId);
+    KtDbObjectId childId;
+    KtDbText *text = textWithField(L"%<\\_FldIdx 0>%", L"value", childId);
     const KtDbObjectId id = text->objectId();
     EXPECT_EQ(text->close(), Tavo::eOk);
-    setFieldValue(fieldId, L"new value");
+    setFieldValue(childId, L"new value");
 
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
@@ -153,8 +113,8 @@ TEST_F(KtDbTextFieldTest, ClosingAChangedTextTakesTheFieldsText)
 // run's left edge to its advance and over the font's height; extents draw no boxes.
 TEST_F(KtDbTextFieldTest, FieldValuesDrawOnGreyBackgrounds)
 {
-    KtDbObjectId fieldId;
-    KtDbText *text = textWithField(L"AB 12", fieldId, L"AB %<12>%");
+    KtDbObjectId childId;
+    KtDbText *text = textWithField(L"AB %<\\_FldIdx 0>%", L"12", childId);
     ASSERT_EQ(text->setPosition(KtGePoint3d(1, 2, 0)), Tavo::eOk);
     KtCmEntityColor red;
     (void)red.setColorIndex(1);
