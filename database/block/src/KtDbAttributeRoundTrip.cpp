@@ -9,6 +9,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbField.h"
 #include "KtDbFieldHooks.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
@@ -668,7 +669,7 @@ void KtDbAttributeImp::addSubField(int &start, int end, int &childIndex, KtDbEnt
     const KtString lineText = lineImp ? lineImp->m_text : KtString();
     KtDbObjectId subId;
     const Tavo::ErrorStatus set =
-            lineEntity->setField(kAttrRtTextField, reinterpret_cast<KtDbField *>(sub), subId);
+            lineEntity->setField(kAttrRtTextField, KtDbField::cast(sub), subId);
     if (lineImp)
         lineImp->m_text = lineText;
     if (set != Tavo::eOk) {

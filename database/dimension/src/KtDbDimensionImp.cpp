@@ -10,6 +10,7 @@
 #include "KtDbDimStyleTableRecordImp.h"
 #include "KtDbDimVarAccess.h"
 #include "KtDbDimension.h"
+#include "KtDbField.h"
 #include "KtDbFieldHooks.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayerTableRecord.h"
@@ -610,10 +611,10 @@ Tavo::ErrorStatus KtDbDimensionImp::removeTextField()
 }
 
 namespace {
-// A field travels as the database object it is; the fields module gives the way back.
+// A field travels as the database object it is; null for an object of another class.
 KtDbField *dimFieldOf(KtDbObject *object)
 {
-    return reinterpret_cast<KtDbField *>(object);
+    return KtDbField::cast(object);
 }
 
 /// Sets a clone of the field source (open) under "TEXT" on target, and on that clone a clone

@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimension.h"
+#include "KtDbField.h"
 #include "KtDbFieldHooks.h"
 #include "KtDbFunctions.h"
 #include "KtDbLine.h"
@@ -352,7 +353,7 @@ void KtDimRecomputor::createTextEntityForDimGraphic(KtDbMText *&text,
         && hooks.setFieldCode(copy, formatted.kwszPtr(), kBuildFieldCodeFlags, nullptr, 0)
                    == Tavo::eOk) {
         KtDbObjectId fieldId;
-        if (text->setField(L"TEXT", reinterpret_cast<KtDbField *>(copy), fieldId) == Tavo::eOk
+        if (text->setField(L"TEXT", KtDbField::cast(copy), fieldId) == Tavo::eOk
             && !fieldId.isNull()) {
             (void)copy->close();
             return;
