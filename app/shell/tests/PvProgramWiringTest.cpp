@@ -10,6 +10,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbField.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbViewTableRecord.h"
@@ -337,6 +338,27 @@ QString printSystem()
     return faults.join(QStringLiteral("; "));
 }
 
+QString fieldClasses()
+{
+    // Drawings read fields, their list, data links and table styles as objects of these classes.
+    QStringList faults;
+    for (const wchar_t *name :
+         {L"AcDbField", L"AcDbFieldList", L"AcDbDataLink", L"AcDbTableStyle"}) {
+        KtRxClass *cls = ktrxFindClass(name);
+        KtRxObject *made = cls ? cls->create() : nullptr;
+        if (!made || made->isA() != cls)
+            faults << QString::fromWCharArray(name) + QStringLiteral(" makes no object");
+        delete made;
+    }
+    // A field's code names its evaluator, which no module of the program registers.
+    KtDbField field;
+    if (field.setFieldCode(L"\\AcVar Filename \\f \"%fn2\"") != Tavo::eOk
+        || std::wstring(field.evaluatorId()) != L"AcVar"
+        || std::wstring(field.getFormat()) != L"%fn2" || field.evaluationStatus() != 4)
+        faults << QStringLiteral("a field's code is not taken apart");
+    return faults.join(QStringLiteral("; "));
+}
+
 QString paletteHandle()
 {
     TavoInternalServices *services = internalServices();
@@ -574,6 +596,7 @@ const WiringCheck kChecks[] = {
         {"InputPending", inputPending},
         {"PrinterInfoToPlotSettings", printerInfo},
         {"PrintSystem", printSystem},
+        {"FieldClasses", fieldClasses},
         {"PaletteHandle", paletteHandle},
         {"CommandStatus", commandStatus},
         {"LineTypeDialog", lineTypeDialog},
