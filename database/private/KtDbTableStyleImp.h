@@ -10,6 +10,8 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 using KtDbCellStyleArray = KtArray<KtDbCellStyle, KtArrayObjectCopyReallocator<KtDbCellStyle>>;
 
@@ -143,7 +145,7 @@ public:
     int numCellStyles() const;
     int getCellStyles(KtArray<KtString> &names) const;
     /// The name of the list's cell style with that id, owned by the style: the same pointer for
-    /// the same id until the list changes (cell styles are kept by value); null when none.
+    /// the same name as long as the style lives; null when none.
     const wchar_t *cellStyleName(int id) const;
     /// The id of the list's cell style with that name; 0 when none.
     int cellStyleId(const KtString &name) const;
@@ -214,6 +216,8 @@ public:
 private:
     /// Adds a fresh cell style of that name to the list; its list index.
     int appendNewCellStyle(const wchar_t *name);
+    /// A copy of the name that the style keeps as long as it lives.
+    const wchar_t *heldName(const KtString &name) const;
 
     KtString m_description;
     std::uint32_t m_flowWord = 0;
@@ -228,4 +232,7 @@ private:
     std::int32_t m_tableFlags = 8;
     std::int32_t m_cellStyleCounter = 101;
     KtDbObjectId m_template;
+    // Names handed out as pointers: the list moves its records as it grows and shrinks, so
+    // callers get these stable copies (set nodes never move), one per distinct name.
+    mutable std::set<std::wstring> m_heldNames;
 };

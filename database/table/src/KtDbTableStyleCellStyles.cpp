@@ -451,7 +451,12 @@ int KtDbTableStyleImp::getCellStyles(KtArray<KtString> &names) const
 const wchar_t *KtDbTableStyleImp::cellStyleName(int id) const
 {
     const int index = findStyleById(id);
-    return index < 0 ? nullptr : m_cellStyles[index].m_name.kwszPtr();
+    return index < 0 ? nullptr : heldName(m_cellStyles[index].m_name);
+}
+
+const wchar_t *KtDbTableStyleImp::heldName(const KtString &name) const
+{
+    return m_heldNames.insert(std::wstring(name.kwszPtr())).first->c_str();
 }
 
 int KtDbTableStyleImp::cellStyleId(const KtString &name) const
@@ -487,7 +492,7 @@ const wchar_t *KtDbTableStyleImp::createCellStyle()
     KtString name;
     (void)getUniqueCellStyleName(L"Cell Style", name);
     const int index = appendNewCellStyle(name.kwszPtr());
-    return m_cellStyles[index].m_name.kwszPtr();
+    return heldName(m_cellStyles[index].m_name);
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::createCellStyle(const wchar_t *name)
