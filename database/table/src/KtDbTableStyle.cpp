@@ -660,6 +660,7 @@ Tavo::ErrorStatus KtDbTableStyle::deleteCellStyle(const wchar_t *name)
 
 Tavo::ErrorStatus KtDbTableStyle::copyCellStyle(const wchar_t *source, const wchar_t *target)
 {
+    assertWriteEnabled();
     return imp()->copyCellStyle(source, target);
 }
 

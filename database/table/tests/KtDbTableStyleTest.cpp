@@ -5,6 +5,8 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "PvEntityTestSupport.h"
@@ -111,6 +113,26 @@ TEST(KtDbTableStyle, CreatedCellStylesTakeTheFirstFreeNameAndTheNextId)
     EXPECT_EQ(unique.compare(L"_DATA (2)"), 0);
     ASSERT_EQ(style.getUniqueCellStyleName(L"Free", unique), Tavo::eOk);
     EXPECT_EQ(unique.compare(L"Free"), 0);
+}
+
+TEST(KtDbTableStyle, ACreatedNameStaysReadableWhileItsCellStyleExists)
+{
+    // Callers keep the name a created cell style answers; the list moves its records as it
+    // grows and as earlier cell styles leave.
+    pvEntityStartRuntime();
+    KtDbTableStyle style;
+    ASSERT_EQ(style.createCellStyle(L"Early"), Tavo::eOk);
+    const wchar_t *first = style.createCellStyle();
+    for (int i = 0; i < 12; ++i)
+        (void)style.createCellStyle();
+    ASSERT_EQ(style.deleteCellStyle(L"Early"), Tavo::eOk);
+    EXPECT_STREQ(first, L"Cell Style");
+    const wchar_t *last = style.createCellStyle();
+    EXPECT_STREQ(last, L"Cell Style (14)");
+    for (int i = 0; i < 12; ++i)
+        (void)style.createCellStyle();
+    EXPECT_STREQ(last, L"Cell Style (14)");
+    EXPECT_STREQ(first, L"Cell Style");
 }
 
 TEST(KtDbTableStyle, StandardCellStylesCannotBeRenamedOrDeleted)
@@ -363,4 +385,30 @@ TEST_F(KtDbTableStyleDbTest, ACellStyleOfAMetricDrawingWritesInItsLargerHeight)
     (void)style->close();
     KtDbTableStyle loose;
     EXPECT_DOUBLE_EQ(loose.textHeight(loose.createCellStyle()), 0.18);
+}
+
+namespace {
+struct TableStyleTestHearer : KtDbObjectReactor
+{
+    int opened = 0;
+
+    void openedForModify(const KtDbObject *) override { ++opened; }
+};
+} // namespace
+
+TEST_F(KtDbTableStyleDbTest, CopyingACellStyleWithinTheStyleOpensItForModify)
+{
+    auto *style = new KtDbTableStyle;
+    KtDbObjectId id;
+    ASSERT_EQ(style->postTableStyleToDb(db.get(), L"Watched", id), Tavo::eOk);
+    (void)style->close();
+
+    TableStyleTestHearer hearer;
+    ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForWrite), Tavo::eOk);
+    style->addReactor(&hearer);
+    ASSERT_EQ(style->copyCellStyle(L"_TITLE", L"Copy"), Tavo::eOk);
+    EXPECT_EQ(hearer.opened, 1);
+    EXPECT_TRUE(style->isMergeAllEnabled(L"Copy"));
+    style->removeReactor(&hearer);
+    (void)style->close();
 }
