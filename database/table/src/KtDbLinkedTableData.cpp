@@ -8,6 +8,7 @@
 #include "KtDbSystemInternals.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,29 @@ KtDbRowData tableDataNewRow(int cells)
     ktdbResizeTableArray(row.m_cells, cells);
     row.m_format.m_kind = kTableDataRowKind;
     return row;
+}
+
+// Changes the merged ranges that `picked` chooses and moves them, ordered by `before`, to the end
+// of the list: an insertion re-appends every range it widens or moves, so the list (and the file)
+// holds the untouched ranges first.
+template <class Pick, class Before, class Change>
+void tableDataReappendMerges(KtArray<KtCellRange> &merges, Pick picked, Before before,
+                             Change change)
+{
+    std::vector<KtCellRange> kept;
+    std::vector<KtCellRange> moved;
+    for (const KtCellRange &range : merges)
+        (picked(range) ? moved : kept).push_back(range);
+    if (moved.empty())
+        return;
+    std::stable_sort(moved.begin(), moved.end(), before);
+    merges.setLogicalLength(0);
+    for (const KtCellRange &range : kept)
+        merges.append(range);
+    for (KtCellRange range : moved) {
+        change(range);
+        merges.append(range);
+    }
 }
 
 bool tableDataRangesMeet(const KtCellRange &a, const KtCellRange &b)
@@ -776,41 +800,57 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::deleteRow(int row, int n)
 }
 
 // Ranges that span the insertion point grow with it, also those that begin more than one
-// column before it, so that no merge is split by the new columns.
+// column before it, so that no merge is split by the new columns. They are taken from the top
+// row down.
 void KtDbLinkedTableDataImp::widenMergesAtColumn(int col, int n)
 {
-    for (KtCellRange &range : m_mergedRanges) {
-        if (range.m_leftColumn < col && range.m_rightColumn >= col)
-            range.m_rightColumn += n;
-    }
+    tableDataReappendMerges(
+            m_mergedRanges,
+            [col](const KtCellRange &r) { return r.m_leftColumn < col && r.m_rightColumn >= col; },
+            [](const KtCellRange &a, const KtCellRange &b) { return a.m_topRow < b.m_topRow; },
+            [n](KtCellRange &r) { r.m_rightColumn += n; });
 }
 
+// From the rightmost column leftward, and in each column from the bottom row upward.
 void KtDbLinkedTableDataImp::moveMergesRightOf(int col, int n)
 {
-    for (KtCellRange &range : m_mergedRanges) {
-        if (range.m_leftColumn >= col) {
-            range.m_leftColumn += n;
-            range.m_rightColumn += n;
-        }
-    }
+    tableDataReappendMerges(
+            m_mergedRanges, [col](const KtCellRange &r) { return r.m_leftColumn >= col; },
+            [](const KtCellRange &a, const KtCellRange &b) {
+                return a.m_leftColumn != b.m_leftColumn ? a.m_leftColumn > b.m_leftColumn
+                                                        : a.m_bottomRow > b.m_bottomRow;
+            },
+            [n](KtCellRange &r) {
+                r.m_leftColumn += n;
+                r.m_rightColumn += n;
+            });
 }
 
+// As for columns: widened ranges from the left column rightward.
 void KtDbLinkedTableDataImp::widenMergesAtRow(int row, int n)
 {
-    for (KtCellRange &range : m_mergedRanges) {
-        if (range.m_topRow < row && range.m_bottomRow >= row)
-            range.m_bottomRow += n;
-    }
+    tableDataReappendMerges(
+            m_mergedRanges,
+            [row](const KtCellRange &r) { return r.m_topRow < row && r.m_bottomRow >= row; },
+            [](const KtCellRange &a, const KtCellRange &b) {
+                return a.m_leftColumn < b.m_leftColumn;
+            },
+            [n](KtCellRange &r) { r.m_bottomRow += n; });
 }
 
+// From the lowest row upward, and in each row from the rightmost column leftward.
 void KtDbLinkedTableDataImp::moveMergesBelow(int row, int n)
 {
-    for (KtCellRange &range : m_mergedRanges) {
-        if (range.m_topRow >= row) {
-            range.m_topRow += n;
-            range.m_bottomRow += n;
-        }
-    }
+    tableDataReappendMerges(
+            m_mergedRanges, [row](const KtCellRange &r) { return r.m_topRow >= row; },
+            [](const KtCellRange &a, const KtCellRange &b) {
+                return a.m_topRow != b.m_topRow ? a.m_topRow > b.m_topRow
+                                                : a.m_rightColumn > b.m_rightColumn;
+            },
+            [n](KtCellRange &r) {
+                r.m_topRow += n;
+                r.m_bottomRow += n;
+            });
 }
 
 void KtDbLinkedTableDataImp::adjustMergesAfterRowDelete(int row, int removed)

@@ -398,6 +398,38 @@ TEST_F(KtDbLinkedTableDataTest, MergedRowsFollowInsertedRows)
     }
 }
 
+TEST_F(KtDbLinkedTableDataTest, InsertionPutsTheRangesItChangesAtTheEndOfTheList)
+{
+    struct Case
+    {
+        const char *name;
+        bool columns;
+        int at;
+        std::vector<KtCellRange> expected;
+    };
+
+    // Four ranges of a 6 × 6 table, listed from the bottom right to the top left.
+    const std::vector<KtCellRange> start = {{4, 4, 5, 5}, {4, 0, 5, 1}, {0, 4, 1, 5}, {0, 0, 1, 1}};
+    const Case cases[] = {
+            // Widened ones first (top row down), then moved ones (right to left, bottom up).
+            {"columns", true, 1, {{0, 0, 1, 2}, {4, 0, 5, 2}, {4, 5, 5, 6}, {0, 5, 1, 6}}},
+            {"rows", false, 4, {{0, 4, 1, 5}, {0, 0, 1, 1}, {5, 4, 6, 5}, {5, 0, 6, 1}}},
+            {"moved only", true, 3, {{4, 0, 5, 1}, {0, 0, 1, 1}, {4, 5, 5, 6}, {0, 5, 1, 6}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto table = std::make_unique<KtDbLinkedTableData>();
+        ASSERT_EQ(table->setSize(6, 6), Tavo::eOk);
+        for (const KtCellRange &range : start)
+            ltdStructImp(*table)->merge(range);
+        if (c.columns)
+            EXPECT_EQ(table->insertColumn(c.at, 1), c.at);
+        else
+            EXPECT_EQ(table->insertRow(c.at, 1), c.at);
+        EXPECT_EQ(ranges(*table), c.expected);
+    }
+}
+
 TEST_F(KtDbLinkedTableDataTest, MergeLookupsAndUnmerge)
 {
     auto table = merged(4, 4, KtCellRange(1, 1, 2, 2));
