@@ -192,6 +192,10 @@ TEST_F(KtDbFieldCodeTest, TheFormsOfTheCode)
         EXPECT_EQ(codeOf(field, c.flags), c.expected);
     }
 
+    // Without options a code that only carries a hyperlink has nothing left to show.
+    ASSERT_EQ(field->setFieldCode(L"\\AcVar Filename \\href \"x\""), Tavo::eOk);
+    EXPECT_EQ(codeOf(field, KtDbField::kFieldNoOptions), L"");
+
     // An empty code still has its reference; a one-character result is enclosed.
     ASSERT_EQ(field->setFieldCode(L""), Tavo::eOk);
     EXPECT_EQ(codeOf(field, KtDbField::kFieldReference), reference);
