@@ -192,6 +192,10 @@ TEST_F(KtDbFieldCodeTest, TheFormsOfTheCode)
         EXPECT_EQ(codeOf(field, c.flags), c.expected);
     }
 
+    // Without options a code that only carries a hyperlink has nothing left to show.
+    ASSERT_EQ(field->setFieldCode(L"\\AcVar Filename \\href \"x\""), Tavo::eOk);
+    EXPECT_EQ(codeOf(field, KtDbField::kFieldNoOptions), L"");
+
     // An empty code still has its reference; a one-character result is enclosed.
     ASSERT_EQ(field->setFieldCode(L""), Tavo::eOk);
     EXPECT_EQ(codeOf(field, KtDbField::kFieldReference), reference);
@@ -286,4 +290,47 @@ TEST_F(KtDbFieldCodeTest, ChildrenSharedOverManyLevelsEndInAnEmptyText)
     KtDbField *top = openField(below);
     EXPECT_EQ(codeOf(top, KtDbField::kFieldValueText), L"");
     EXPECT_EQ(top->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbFieldCodeTest, AnEvaluatedRealTakesTheDrawingsPrecision)
+{
+    // Lengths take LUPREC, angles AUPREC, a format naming its own precision keeps it; the
+    // field's own format stays as it was set.
+    ASSERT_EQ(db->setLuprec(2), Tavo::eOk);
+    ASSERT_EQ(db->setAuprec(1), Tavo::eOk);
+
+    const struct
+    {
+        const char *name;
+        const wchar_t *format;
+        bool angle;
+        const wchar_t *valueFormat;
+    } cases[] = {
+            {"length", L"%lu2", false, L"%lu2%pr2"},
+            {"own precision", L"%lu2%pr4", false, L"%lu2%pr4"},
+            {"angle", L"%au0", true, L"%au0%pr1"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbField *field = addField();
+        KtDbFieldImp *imp = pvFieldImp(field);
+        imp->m_evaluationStatus = KtDbField::kSuccess;
+        ASSERT_TRUE(imp->value().set(1.23456));
+        if (c.angle)
+            imp->value().setUnitType(KtValue::kAngle);
+        ASSERT_EQ(field->setFormat(c.format), Tavo::eOk);
+        (void)codeOf(field, KtDbField::kFieldValueText);
+        EXPECT_STREQ(imp->value().getFormat(), c.valueFormat);
+        EXPECT_STREQ(imp->m_format.kwszPtr(), c.format);
+        EXPECT_EQ(field->close(), Tavo::eOk);
+    }
+
+    // Outside a database there is no precision to add.
+    KtDbField loose;
+    pvFieldImp(&loose)->m_evaluationStatus = KtDbField::kSuccess;
+    ASSERT_TRUE(pvFieldImp(&loose)->value().set(1.5));
+    ASSERT_EQ(loose.setFormat(L"%lu2"), Tavo::eOk);
+    (void)codeOf(&loose, KtDbField::kFieldValueText);
+    EXPECT_STREQ(pvFieldImp(&loose)->value().getFormat(), L"%lu2");
 }
