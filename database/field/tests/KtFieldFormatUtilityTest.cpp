@@ -53,6 +53,9 @@ TEST(KtFieldFormatUtility, FlagsOfEachKind)
             {KtValue(1234.5), L"%.2f%ds44", L"1234,50"},
             {KtValue(1234.5), L"%.2f%ds0[ dec ]%th0[']", L"1'234 dec 50"},
             {KtValue(2.0), L"%.1f%ps[$, USD]", L"$2.0 USD"},
+            // A bracketed factor applies at once; the fixed conversions only with units.
+            {KtValue(2.0), L"%.2f%ct8[2.54]", L"5.08"},
+            {KtValue(2.0), L"%.1f%ct2", L"2.0"},
             {KtValue(2.0), L"", L"2.000000"},
             {KtValue(L"C:\\dir\\name.ext"), L"%fn4", L".ext"},
             {KtValue(L"C:\\dir\\name.ext"), L"%fn1", L"name"},
