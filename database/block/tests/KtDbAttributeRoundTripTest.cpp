@@ -634,6 +634,23 @@ KtDbField *rtValueField(const wchar_t *value)
     return field;
 }
 
+// Places in the object open for write a text field of code whose two children show "first" and
+// "second"; fieldId is its id.
+void rtPlaceTwoChildField(KtDbDatabase *db, KtDbObject *object, const wchar_t *code,
+                          KtDbObjectId &fieldId)
+{
+    auto *field = new KtDbField;
+    ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    children.append(rtValueField(L"first"));
+    children.append(rtValueField(L"second"));
+    ASSERT_EQ(field->setFieldCode(code, KtDbField::kFieldPlainText, &children), Tavo::eOk);
+    for (KtDbField *child : children)
+        ASSERT_EQ(child->close(), Tavo::eOk);
+    ASSERT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+}
+
 std::wstring rtTake(wchar_t *text)
 {
     const std::wstring out(text ? text : L"");
@@ -649,19 +666,9 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsid
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     // The paragraph inside the last reference belongs to it and splits nothing; the second
     // line's reference counts its children from 0.
-    auto *field = new KtDbField;
-    ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
-    KtArray<KtDbField *> children;
-    children.append(rtValueField(L"first"));
-    children.append(rtValueField(L"second"));
-    ASSERT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%%<\\AcVar a\\Pb>%",
-                                  KtDbField::kFieldPlainText, &children),
-              Tavo::eOk);
-    for (KtDbField *child : children)
-        ASSERT_EQ(child->close(), Tavo::eOk);
     KtDbObjectId fieldId;
-    ASSERT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
-    ASSERT_EQ(field->close(), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(rtPlaceTwoChildField(
+            db.get(), object, L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%%<\\AcVar a\\Pb>%", fieldId));
 
     KtDbObject *replacement = nullptr;
     KtDbObjectId replacementId;
@@ -730,19 +737,9 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormComesBackFromOlderAndNewerFi
     {
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
-        auto *field = new KtDbField;
-        ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
-        KtArray<KtDbField *> children;
-        children.append(rtValueField(L"first"));
-        children.append(rtValueField(L"second"));
-        ASSERT_EQ(field->setFieldCode(L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%",
-                                      KtDbField::kFieldPlainText, &children),
-                  Tavo::eOk);
-        for (KtDbField *child : children)
-            ASSERT_EQ(child->close(), Tavo::eOk);
         KtDbObjectId fieldId;
-        ASSERT_EQ(object->setField(L"TEXT", field, fieldId), Tavo::eOk);
-        ASSERT_EQ(field->close(), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(rtPlaceTwoChildField(
+                db.get(), object, L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%", fieldId));
         ASSERT_EQ(object->close(), Tavo::eOk);
     }
 
