@@ -262,8 +262,9 @@ TEST_F(KtDbFieldFilingTest, DxfTakesOnlyTheChildrenItsCountAnnounces)
         KtDbField field;
         ASSERT_EQ(field.dxfIn(in.filer.get()), Tavo::eOk);
         ASSERT_EQ(field.childCount(), c.children);
-        if (c.children > 0)
+        if (c.children > 0) {
             EXPECT_EQ(fieldFilingImp(field).m_childFields[0], childId);
+        }
         EXPECT_STREQ(field.getValue(), L"5");
         int five = 0;
         EXPECT_TRUE(fieldFilingImp(field).m_value.get(five));

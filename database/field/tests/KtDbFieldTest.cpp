@@ -105,8 +105,9 @@ TEST_F(KtDbFieldTest, GetChildAnswersRangeErasureAndTheOpen)
         auto *child = new KtDbField;
         KtDbObjectId id;
         ASSERT_EQ(field->setField(L"", child, id), Tavo::eOk);
-        if (i == 1)
+        if (i == 1) {
             ASSERT_EQ(child->erase(true), Tavo::eOk);
+        }
         ASSERT_EQ(child->close(), Tavo::eOk);
     }
 

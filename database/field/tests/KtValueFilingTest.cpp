@@ -187,18 +187,20 @@ TEST(KtValueFiling, EveryKindThroughDwgAndDxf)
                 const resbuf *pa = a->rbnext->rbnext;
                 const resbuf *pb = b->rbnext->rbnext;
                 ASSERT_EQ(pa->restype, pb->restype);
-                if (pa->restype == 1)
+                if (pa->restype == 1) {
                     EXPECT_STREQ(pa->resval.rstring, pb->resval.rstring);
-                else if (pa->restype == 140 || pa->restype == 11)
+                } else if (pa->restype == 140 || pa->restype == 11) {
                     EXPECT_EQ(std::memcmp(pa->resval.rpoint, pb->resval.rpoint, 24), 0);
-                else if (pa->restype == 91)
+                } else if (pa->restype == 91) {
                     EXPECT_EQ(pa->resval.rlong, pb->resval.rlong);
+                }
                 if (version >= KtDb::kDwgAC1021) {
                     EXPECT_EQ(back->unitType(), value.unitType());
                     EXPECT_STREQ(back->getFormat(), value.getFormat());
                 }
-                if (value.dataType() == KtValue::kString)
+                if (value.dataType() == KtValue::kString) {
                     EXPECT_STREQ(back->format(), value.format());
+                }
             }
         }
     }
