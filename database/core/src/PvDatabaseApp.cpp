@@ -953,8 +953,8 @@ bool PvDatabaseApp::initProtocolExt()
 
 void PvDatabaseApp::initKtDbReservedString()
 {
-    KtDbReservedString::clear(false);
-    KtDbReservedString::initRservedString();
+    // Also installs the look-up that ktdbGetReservedString and its kin answer through.
+    KtDbReservedString::startUp();
 }
 
 void PvDatabaseApp::uninitProtocolExt()
@@ -1004,7 +1004,7 @@ void PvDatabaseApp::uninitDbServices()
 
 void PvDatabaseApp::unInitKtDbReservedString()
 {
-    KtDbReservedString::clear(true);
+    KtDbReservedString::shutDown();
 }
 
 void PvDatabaseApp::uninitFontTable()

@@ -399,13 +399,18 @@ TEST_F(KtDbFunctionsTest, EraseObjectForcesAPlaceholderOnlyWhenAsked)
 
 TEST_F(KtDbFunctionsTest, ReservedStrings)
 {
+    // The library's start-up installed the reserved names.
+    EXPECT_STREQ(ktdbGetReservedString(KtDb::kReservedByLayer, false), L"ByLayer");
+    EXPECT_STREQ(ktdbGetReservedString(KtDb::kReservedDefpoints, false), L"Defpoints");
+
     // Without installed tables nothing is reserved.
+    const KtDbReservedStringHooks former = KtDbReservedStringHooks::install(nullptr);
     EXPECT_EQ(ktdbGetReservedString(KtDb::kReservedDefpoints, false), nullptr);
     EXPECT_FALSE(ktdbIsReservedString(L"Defpoints", KtDb::kReservedDefpoints));
 
     KtDbReservedStringHooks hooks;
     hooks.reservedString = fakeReserved;
-    const KtDbReservedStringHooks former = KtDbReservedStringHooks::install(&hooks);
+    (void)KtDbReservedStringHooks::install(&hooks);
     EXPECT_STREQ(ktdbGetReservedString(KtDb::kReservedDefpoints, false), L"Defpoints");
     EXPECT_STREQ(ktdbGetReservedString(KtDb::kReservedDefpoints, true), L"Definitionspunkte");
     EXPECT_EQ(ktdbGetReservedString(static_cast<KtDb::reservedStringEnumType>(20), false), nullptr);
