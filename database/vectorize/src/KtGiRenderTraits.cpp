@@ -1,14 +1,7 @@
 #include "KtGiBackgroundTraits.h"
-#include "KtGiDisplayStyle.h"
 #include "KtGiLightTraits.h"
 #include "KtGiMaterialTraits.h"
 
-KTRX_DEFINE_CLASS(KtGiDisplayStyle, KtRxObject, L"AcGiDisplayStyle", L"VuRuVuvuvu", 0, 0, 0,
-                  nullptr, nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtGiEdgeStyle, KtRxObject, L"AcGiEdgeStyle", L"VuRuVuvuvu", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtGiFaceStyle, KtRxObject, L"AcGiFaceStyle", L"VuRuVuvuvu", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiLightTraits, KtGiNonEntityTraits, L"AcGiLightTraits", L"AcGiNonEntityTraits",
                   0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiStandardLightTraits, KtGiLightTraits, L"AcGiStandardLightTraits",
@@ -55,12 +48,6 @@ KTRX_DEFINE_CLASS(KtGiMaterialTraits, KtGiNonEntityTraits, L"KtGiMaterialTraits"
                   L"AcGiNonEntityTraits", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiMaterialTraits2, KtGiMaterialTraits, L"KtGiMaterialTraits2",
                   L"KtGiMaterialTraits", 0, 0, 0, nullptr, nullptr, nullptr)
-
-KtGiDisplayStyle::~KtGiDisplayStyle() = default;
-
-KtGiEdgeStyle::~KtGiEdgeStyle() = default;
-
-KtGiFaceStyle::~KtGiFaceStyle() = default;
 
 KtGiLightTraits::~KtGiLightTraits() = default;
 

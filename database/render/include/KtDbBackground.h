@@ -1,0 +1,2 @@
+// Backgrounds of views and viewports.
+#pragma once

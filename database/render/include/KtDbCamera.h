@@ -1,0 +1,2 @@
+// The camera entity of a named view.
+#pragma once

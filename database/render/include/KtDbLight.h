@@ -1,0 +1,2 @@
+// The light entity.
+#pragma once

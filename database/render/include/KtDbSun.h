@@ -1,0 +1,2 @@
+// The sun of a viewport or view.
+#pragma once

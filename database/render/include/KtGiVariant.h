@@ -1,0 +1,2 @@
+// The typed value of visual style properties and generic textures.
+#pragma once

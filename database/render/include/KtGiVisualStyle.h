@@ -1,0 +1,2 @@
+// A visual style value: numbered properties with their operations.
+#pragma once

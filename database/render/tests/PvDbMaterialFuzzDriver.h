@@ -1,0 +1,12 @@
+// MATERIAL records and their extension-dictionary records read from DWG and DXF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline int pvFuzzDbMaterial(const uint8_t *data, size_t size)
+{
+    (void)data;
+    (void)size;
+    return 0;
+}
