@@ -2,6 +2,7 @@
 #include "KtGiDisplayStyle.h"
 
 #include "KtDbPredefinedClasses.h"
+#include "KtGiImpDisplayStyle.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 
@@ -65,7 +66,8 @@ KtGiEdgeStyle styleChangedEdges()
     return s;
 }
 
-void expectChangedEdges(const KtGiEdgeStyle &s)
+// The public style and its implementation object answer the same getters.
+template <class Edges> void expectChangedEdges(const Edges &s)
 {
     EXPECT_EQ(s.edgeModel(), 2);
     EXPECT_EQ(s.edgeStyles(), 10u);
@@ -308,6 +310,39 @@ TEST_F(KtGiDisplayStyleTest, CopiesTakeEverySettingAndStayIndependent)
     EXPECT_TRUE(other == display);
     other = other;
     EXPECT_TRUE(other == display);
+}
+
+// The implementation objects copy every field from a public style by name, one by one.
+TEST_F(KtGiDisplayStyleTest, ImplementationsAssignEveryFieldFromThePublicStyle)
+{
+    KtGiImpEdgeStyle edges;
+    edges = styleChangedEdges();
+    expectChangedEdges(edges);
+    KtGiImpEdgeStyle edgesAgain;
+    edgesAgain.set(edges);
+    EXPECT_TRUE(edgesAgain == edges);
+    EXPECT_FALSE(KtGiImpEdgeStyle() == edges);
+
+    KtGiFaceStyle source;
+    source.setLightingModel(static_cast<KtGiFaceStyle::LightingModel>(0));
+    source.setLightingQuality(static_cast<KtGiFaceStyle::LightingQuality>(3));
+    source.setFaceColorMode(static_cast<KtGiFaceStyle::FaceColorMode>(1));
+    source.setFaceModifiers(2);
+    source.setOpacityLevel(0.4, false);
+    source.setSpecularAmount(8.0, false);
+    source.setMonoColor(styleNamedColor(), false);
+    KtGiImpFaceStyle faces;
+    faces = source;
+    EXPECT_EQ(faces.lightingModel(), 0);
+    EXPECT_EQ(faces.lightingQuality(), 3);
+    EXPECT_EQ(faces.faceColorMode(), 1);
+    EXPECT_EQ(faces.faceModifiers(), 2u);
+    EXPECT_DOUBLE_EQ(faces.opacityLevel(), 0.4);
+    EXPECT_DOUBLE_EQ(faces.specularAmount(), 8.0);
+    EXPECT_EQ(faces.monoColor(), styleNamedColor());
+    KtGiImpFaceStyle facesAgain;
+    facesAgain.set(faces);
+    EXPECT_TRUE(facesAgain == faces);
 }
 
 // The modifiable colour getters answer the stored colour itself.

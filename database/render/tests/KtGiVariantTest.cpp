@@ -278,6 +278,36 @@ TEST_F(KtGiVariantTest, PositionsSkipRemovedElementsAndKeepInsertionOrder)
     EXPECT_EQ(copy.getElem(L"d")->asInt(), 4);
 }
 
+// A tag stored without a value reads as nothing of any kind, and a table tag as an empty table
+// that still takes elements.
+TEST_F(KtGiVariantTest, ATagWithoutAValueReadsAsEmpty)
+{
+    KtGiImpVariant imp;
+    imp.set(L"gone");
+    imp.setType(KtGiVariant::kTable);
+    EXPECT_EQ(imp.type(), KtGiVariant::kTable);
+    EXPECT_EQ(imp.getElemCount(), 0);
+    wchar_t *name = nullptr;
+    KtGiVariant out;
+    EXPECT_EQ(imp.getElemAt(0, name, out), Tavo::eNullObjectPointer);
+    EXPECT_EQ(imp.getElem(L"a"), nullptr);
+    imp.setElem(L"a", KtGiVariant(1));
+    EXPECT_EQ(imp.getElemCount(), 1);
+
+    for (KtGiVariant::VariantType type :
+         {KtGiVariant::kColor, KtGiVariant::kString, KtGiVariant::kInt}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        imp.setType(type);
+        EXPECT_EQ(imp.type(), type);
+        EXPECT_EQ(imp.asColor(), KtCmColor());
+        EXPECT_EQ(imp.asString().length(), 0);
+        EXPECT_EQ(imp.asInt(), 0);
+        KtGiImpVariant copy;
+        KtGiImpVariant::copyVariant(copy, imp);
+        EXPECT_TRUE(copy.isEquivalent(imp));
+    }
+}
+
 TEST_F(KtGiVariantTest, EquivalenceComparesKindValueAndOnlyTheFirstTableElement)
 {
     auto table = [](std::initializer_list<std::pair<const wchar_t *, int>> items) {
