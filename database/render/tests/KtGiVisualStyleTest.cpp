@@ -557,6 +557,14 @@ TEST_F(KtGiVisualStyleTest, ShadedKindsChangeTheBaseInPlace)
         EXPECT_EQ(style.operation(kFaceLightingModel), kSet);
         EXPECT_FALSE(boolTrait(style, kPost2010Prop28));
     }
+
+    // The three by-kinds share one configuration in every property.
+    KtGiVisualStyle byLayer;
+    KtGiVisualStyle byViewport;
+    byLayer.configureForType(KtGiVisualStyle::kByLayer);
+    byViewport.configureForType(KtGiVisualStyle::kByViewport);
+    for (int p = 0; p < kPropertyCount; ++p)
+        EXPECT_TRUE(sameTrait(byLayer, byViewport, p)) << "property " << p;
 }
 
 TEST_F(KtGiVisualStyleTest, TypesWithoutAConfigurationChangeOnlyTheType)
