@@ -17,6 +17,7 @@
 #include "KtGiViewportDraw.h"
 #include "KtGiViewportGeometry.h"
 #include "KtGiViewportTraits.h"
+#include "KtGiVisualStyle.h"
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
@@ -55,6 +56,7 @@ const GiClass kGiClasses[] = {
         PV_GI_CLASS(KtGiEdgeStyle),
         PV_GI_CLASS(KtGiFaceData),
         PV_GI_CLASS(KtGiFaceStyle),
+        PV_GI_CLASS(KtGiVisualStyle),
         PV_GI_CLASS(KtGiImageFileTexture),
         PV_GI_CLASS(KtGiImageTexture),
         PV_GI_CLASS(KtGiMapper),
