@@ -495,6 +495,63 @@ TEST_F(KtGiMaterialValuesTest, CopyFromTakesOnlyItsOwnKind)
     EXPECT_TRUE(marbleCopy == marble);
 }
 
+TEST_F(KtGiMaterialValuesTest, GenericTextureKeepsItsOwnDefinition)
+{
+    KtGiGenericTexture generic;
+    EXPECT_EQ(generic.definition().type(), KtGiVariant::kUndefined);
+
+    KtGiVariant table;
+    table.setElem(L"scale", KtGiVariant(2.5));
+    table.setElem(L"name", KtGiVariant(L"oak"));
+    ASSERT_EQ(generic.setDefinition(table), Tavo::eOk);
+    table.setElem(L"scale", KtGiVariant(9.0));
+    const KtGiVariant held = generic.definition();
+    ASSERT_EQ(held.type(), KtGiVariant::kTable);
+    EXPECT_EQ(held.getElemCount(), 2);
+    ASSERT_NE(held.getElem(L"scale"), nullptr);
+    EXPECT_EQ(held.getElem(L"scale")->asDouble(), 2.5);
+
+    // The pointer reader makes the variant when handed none, and fills the one it is handed.
+    KtGiVariant *made = nullptr;
+    ASSERT_EQ(generic.definition(made), Tavo::eOk);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(*made == held);
+    delete made;
+    KtGiVariant given(7);
+    KtGiVariant *filled = &given;
+    ASSERT_EQ(generic.definition(filled), Tavo::eOk);
+    EXPECT_EQ(filled, &given);
+    EXPECT_EQ(given.type(), KtGiVariant::kTable);
+
+    // A generic definition handed to its own texture stays whole.
+    ASSERT_EQ(generic.setDefinition(generic.definition()), Tavo::eOk);
+    EXPECT_EQ(generic.definition().getElemCount(), 2);
+
+    KtGiGenericTexture same;
+    ASSERT_EQ(same.copyFrom(&generic), Tavo::eOk);
+    EXPECT_TRUE(same == generic);
+    KtGiGenericTexture other;
+    KtGiVariant otherTable;
+    otherTable.setElem(L"scale", KtGiVariant(3.0));
+    ASSERT_EQ(other.setDefinition(otherTable), Tavo::eOk);
+    EXPECT_FALSE(other == generic);
+    EXPECT_FALSE(generic == KtGiWoodTexture());
+    KtGiGenericTexture assigned;
+    assigned = generic;
+    EXPECT_TRUE(assigned == generic);
+    const KtGiGenericTexture copy(generic);
+    EXPECT_TRUE(copy == generic);
+
+    // A map copies the definition with the texture.
+    KtGiMaterialMap map;
+    map.setTexture(&generic);
+    ASSERT_EQ(generic.setDefinition(otherTable), Tavo::eOk);
+    const auto *mapped = KtGiGenericTexture::cast(map.texture());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped->definition().getElem(L"scale")->asDouble(), 2.5);
+    EXPECT_EQ(mapped->definition().getElemCount(), 2);
+}
+
 // The material hands its values over through these traits; the double stands in for a renderer.
 TEST_F(KtGiMaterialValuesTest, RecordingTraitsAreFoundAsMaterialTraits)
 {
