@@ -5,9 +5,11 @@
 #include "KtRxObject.h"
 #include "PvDatabaseExport.h"
 
+class KtGiImpMapper;
+
 /// How a texture is projected onto geometry: projection, U and V tiling, automatic transform
-/// and the mapper transform. A plain value; copies and comparisons take every field but the
-/// legacy tiling.
+/// and the mapper transform. A value: copies and comparisons take every field but the legacy
+/// tiling, which only its own setter and getter see. Setters store any value unchecked.
 class PVDATABASE_EXPORT KtGiMapper : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtGiMapper)
@@ -21,49 +23,40 @@ public:
     /// Bit flags (DXF values).
     enum AutoTransform : int { kNone = 1, kObject = 2, kModel = 4 };
 
-    KtGiMapper() = default;
+    /// Planar projection, tiling everywhere, no automatic transform, the identity.
+    KtGiMapper();
     /// Copies everything but the legacy tiling, which starts at kTile.
     KtGiMapper(const KtGiMapper &other);
     /// Copies everything but the legacy tiling, which is kept.
     KtGiMapper &operator=(const KtGiMapper &other);
     ~KtGiMapper() override;
 
-    /// Projection, both tilings, automatic transform and the sixteen transform entries.
+    /// Projection, both tilings, automatic transform and the sixteen transform entries, exactly.
     bool operator==(const KtGiMapper &other) const;
 
     bool operator!=(const KtGiMapper &other) const { return !(*this == other); }
 
-    void set(const KtGiMapper &other) { *this = other; }
+    /// As assignment.
+    virtual void set(const KtGiMapper &other);
+    virtual void setProjection(Projection projection);
+    /// The single tiling of the older interface: stored and answered, never copied or compared.
+    virtual void setTiling(Tiling tiling);
+    virtual void setAutoTransform(AutoTransform autoTransform);
+    virtual void setTransform(const KtGeMatrix3d &transform);
+    virtual Projection projection() const;
+    virtual Tiling tiling() const;
+    virtual AutoTransform autoTransform() const;
+    /// The stored transform.
+    virtual const KtGeMatrix3d &transform() const;
 
-    void setProjection(Projection projection) { m_projection = projection; }
+    void setUTiling(Tiling tiling);
+    void setVTiling(Tiling tiling);
+    Tiling uTiling() const;
+    Tiling vTiling() const;
 
-    void setTiling(Tiling tiling) { m_tiling = tiling; }
-
-    void setUTiling(Tiling tiling) { m_uTiling = tiling; }
-
-    void setVTiling(Tiling tiling) { m_vTiling = tiling; }
-
-    void setAutoTransform(AutoTransform autoTransform) { m_autoTransform = autoTransform; }
-
-    void setTransform(const KtGeMatrix3d &transform) { m_transform = transform; }
-
-    Projection projection() const { return m_projection; }
-
-    Tiling tiling() const { return m_tiling; }
-
-    Tiling uTiling() const { return m_uTiling; }
-
-    Tiling vTiling() const { return m_vTiling; }
-
-    AutoTransform autoTransform() const { return m_autoTransform; }
-
-    const KtGeMatrix3d &transform() const { return m_transform; }
+    /// A default mapper, alive while the library is loaded.
+    static const KtGiMapper kIdentity;
 
 private:
-    Projection m_projection = kPlanar;
-    Tiling m_tiling = kTile;
-    Tiling m_uTiling = kTile;
-    Tiling m_vTiling = kTile;
-    AutoTransform m_autoTransform = kNone;
-    KtGeMatrix3d m_transform;
+    KtGiImpMapper *m_pImp;
 };

@@ -4,75 +4,99 @@
 #include "KtCmEntityColor.h"
 #include "KtGiMapper.h"
 
-#include <string>
+class KtGiImpMaterialColor;
+class KtGiImpMaterialMap;
+class KtGiMaterialTexture;
 
 /// A material colour: whether it overrides the current colour, its factor and the colour.
+/// Setters store any value unchecked.
 class PVDATABASE_EXPORT KtGiMaterialColor : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtGiMaterialColor)
 public:
     enum Method : int { kInherit = 0, kOverride = 1 };
 
-    KtGiMaterialColor() = default;
-    KtGiMaterialColor(const KtGiMaterialColor &other) = default;
-    KtGiMaterialColor &operator=(const KtGiMaterialColor &other) = default;
+    /// Method kInherit, factor 1.0, true colour 0, 0, 0.
+    KtGiMaterialColor();
+    KtGiMaterialColor(const KtGiMaterialColor &other);
+    KtGiMaterialColor &operator=(const KtGiMaterialColor &other);
     ~KtGiMaterialColor() override;
 
-    bool operator==(const KtGiMaterialColor &other) const
-    {
-        return m_method == other.m_method && m_factor == other.m_factor
-               && m_color.color() == other.m_color.color();
-    }
+    /// Method, factor and colour word (the factor compared exactly).
+    bool operator==(const KtGiMaterialColor &other) const;
 
-    void setMethod(Method method) { m_method = method; }
+    bool operator!=(const KtGiMaterialColor &other) const { return !(*this == other); }
 
-    void setFactor(double factor) { m_factor = factor; }
+    /// As assignment.
+    virtual void set(const KtGiMaterialColor &other);
+    virtual void setMethod(Method method);
+    virtual void setFactor(double factor);
+    virtual void setColor(const KtCmEntityColor &color);
+    virtual Method method() const;
+    virtual double factor() const;
+    /// The stored colour.
+    virtual const KtCmEntityColor &color() const;
 
-    void setColor(const KtCmEntityColor &color) { m_color = color; }
-
-    Method method() const { return m_method; }
-
-    double factor() const { return m_factor; }
-
-    const KtCmEntityColor &color() const { return m_color; }
+    /// A default material colour, alive while the library is loaded.
+    static const KtGiMaterialColor kNull;
 
 private:
-    Method m_method = kInherit;
-    double m_factor = 1.0;
-    KtCmEntityColor m_color; // true colour 0, 0, 0
+    KtGiImpMaterialColor *m_pImp;
 };
 
-/// A material map: where its pixels come from, how strongly it blends and how it is mapped.
+/// A material map: where its pixels come from (an image file or its own texture), how strongly
+/// it blends and how it is mapped. The map owns a private copy of its texture.
 class PVDATABASE_EXPORT KtGiMaterialMap : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtGiMaterialMap)
 public:
+    /// kScene: neither a file nor a texture; kFile: the source file name; kProcedural: the
+    /// map's texture.
     enum Source : int { kScene = 0, kFile = 1, kProcedural = 2 };
 
-    KtGiMaterialMap() = default;
-    KtGiMaterialMap(const KtGiMaterialMap &other) = default;
-    KtGiMaterialMap &operator=(const KtGiMaterialMap &other) = default;
+    /// Stored and answered only: never copied, compared or filed.
+    enum Filter : int { kDefault = 0 };
+
+    /// Source kFile, no file name, blend factor 1.0, filter 0, no texture, a default mapper.
+    KtGiMaterialMap();
+    /// Copies everything but the filter (which starts at 0); the texture as a new object.
+    KtGiMaterialMap(const KtGiMaterialMap &other);
+    /// Copies everything but the filter (which is kept); the texture as a new object.
+    KtGiMaterialMap &operator=(const KtGiMaterialMap &other);
     ~KtGiMaterialMap() override;
 
-    void setSource(Source source) { m_source = source; }
+    /// Source, file name (case counts), blend factor, mapper and then the textures: equal when
+    /// neither map has one, else by this map's texture's operator==. The filter does not count.
+    bool operator==(const KtGiMaterialMap &other) const;
 
-    void setSourceFileName(const wchar_t *name) { m_fileName = name ? name : L""; }
+    bool operator!=(const KtGiMaterialMap &other) const { return !(*this == other); }
 
-    void setBlendFactor(double factor) { m_blendFactor = factor; }
+    /// As assignment.
+    virtual void set(const KtGiMaterialMap &other);
+    virtual void setSource(Source source);
+    /// Null stores an empty name.
+    virtual void setSourceFileName(const wchar_t *fileName);
+    /// Replaces the owned texture by a new copy of texture (a generic, wood, marble or image-file
+    /// texture); null, or a texture of another kind, leaves the map without one. The caller
+    /// keeps texture.
+    virtual void setTexture(const KtGiMaterialTexture *texture);
+    virtual void setBlendFactor(double blendFactor);
+    virtual void setMapper(const KtGiMapper &mapper);
+    virtual Source source() const;
+    /// The stored name, never null.
+    virtual const wchar_t *sourceFileName() const;
+    /// The owned texture or null; the map keeps it.
+    virtual const KtGiMaterialTexture *texture() const;
+    virtual double blendFactor() const;
+    /// The stored mapper.
+    virtual const KtGiMapper &mapper() const;
 
-    void setMapper(const KtGiMapper &mapper) { m_mapper = mapper; }
+    void setFilter(Filter filter);
+    Filter filter() const;
 
-    Source source() const { return m_source; }
-
-    const wchar_t *sourceFileName() const { return m_fileName.c_str(); }
-
-    double blendFactor() const { return m_blendFactor; }
-
-    const KtGiMapper &mapper() const { return m_mapper; }
+    /// A default map, alive while the library is loaded.
+    static const KtGiMaterialMap kNull;
 
 private:
-    Source m_source = kFile;
-    std::wstring m_fileName;
-    double m_blendFactor = 1.0;
-    KtGiMapper m_mapper;
+    KtGiImpMaterialMap *m_pImp;
 };
