@@ -144,9 +144,9 @@ TEST_F(KtGiVisualStyleTest, NewStyleHasTheDefaults)
     EXPECT_FALSE(boolTrait(style, 36));
     EXPECT_FALSE(boolTrait(style, 55));
 
-    KtCmColor foreground;
-    (void)foreground.setColorMethod(KtCmEntityColor::kForeground);
-    const unsigned int kForegroundWord = foreground.color();
+    // The foreground method byte itself, not the colour index 7 that a colour object's own
+    // setter leaves for it.
+    const unsigned int kForegroundWord = 0xC5000007u;
     EXPECT_EQ(colorTrait(style, 6), 0xC2FFFFFFu);
     EXPECT_EQ(colorTrait(style, 9), kForegroundWord);
     EXPECT_EQ(colorTrait(style, 10), kNoneWord);
