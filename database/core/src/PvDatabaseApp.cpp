@@ -172,6 +172,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbImpVisualStyle.h"
 #include "KtDbVisualStyle.h"
 #include "KtDbWipeout.h"
 #include "KtDbWipeoutVariables.h"
@@ -948,6 +949,8 @@ bool PvDatabaseApp::initProtocolExt()
     KtDbEntityHyperlinkPE::addExtensions();
     // Objects and texts find their fields through the operations the fields module installs.
     ktdbFieldsStartUp();
+    // View and viewport records read the type of their visual style through the style objects.
+    ktdbVisualStylesStartUp();
     return true;
 }
 
@@ -963,6 +966,7 @@ void PvDatabaseApp::uninitProtocolExt()
     KtDbCurvePE::removeExtensions();
     ktdbRemoveObjectContextExtensions();
     ktdbFieldsShutDown();
+    ktdbVisualStylesShutDown();
     KtDbEntityHyperlinkPE::removeExtensions();
 }
 
