@@ -134,6 +134,7 @@
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
 // Wipeouts.
+#include "KtDbImpVisualStyle.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -172,7 +173,6 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
-#include "KtDbImpVisualStyle.h"
 #include "KtDbVisualStyle.h"
 #include "KtDbWipeout.h"
 #include "KtDbWipeoutVariables.h"

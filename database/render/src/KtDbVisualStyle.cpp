@@ -11,9 +11,9 @@
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewInfo.h"
+#include "KtDbViewTable.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
-#include "KtDbViewTable.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -268,8 +268,8 @@ KtDbImpVisualStyle::~KtDbImpVisualStyle()
 
 KtDbImpVisualStyle *KtDbImpVisualStyle::of(const KtDbVisualStyle *style)
 {
-    return style ? static_cast<KtDbImpVisualStyle *>(KtDbSystemInternals::getImpObject(
-                           const_cast<KtDbVisualStyle *>(style)))
+    return style ? static_cast<KtDbImpVisualStyle *>(
+                   KtDbSystemInternals::getImpObject(const_cast<KtDbVisualStyle *>(style)))
                  : nullptr;
 }
 

@@ -34,17 +34,35 @@ struct VsDwgField
 };
 
 // The DWG layout of the 2007 format and older, in order.
-const VsDwgField kVsOldDwgLayout[] = {
-        {0, VsWidth::kInt32},  {1, VsWidth::kInt32},  {2, VsWidth::kInt32},
-        {4, VsWidth::kDouble}, {5, VsWidth::kDouble}, {6, VsWidth::kColor},
-        {3, VsWidth::kInt32},  {7, VsWidth::kInt32},  {8, VsWidth::kInt32},
-        {9, VsWidth::kColor},  {10, VsWidth::kColor}, {11, VsWidth::kInt32},
-        {13, VsWidth::kDouble}, {14, VsWidth::kInt32}, {15, VsWidth::kColor},
-        {16, VsWidth::kDouble}, {17, VsWidth::kInt16}, {18, VsWidth::kInt16},
-        {19, VsWidth::kInt32}, {20, VsWidth::kColor}, {21, VsWidth::kInt16},
-        {22, VsWidth::kUInt8}, {23, VsWidth::kInt16}, {24, VsWidth::kBool},
-        {kVsFilingEdgeStyleApply, VsWidth::kInt16}, {12, VsWidth::kInt16},
-        {25, VsWidth::kInt32}, {26, VsWidth::kTruncated}, {27, VsWidth::kInt32}};
+const VsDwgField kVsOldDwgLayout[] = {{0, VsWidth::kInt32},
+                                      {1, VsWidth::kInt32},
+                                      {2, VsWidth::kInt32},
+                                      {4, VsWidth::kDouble},
+                                      {5, VsWidth::kDouble},
+                                      {6, VsWidth::kColor},
+                                      {3, VsWidth::kInt32},
+                                      {7, VsWidth::kInt32},
+                                      {8, VsWidth::kInt32},
+                                      {9, VsWidth::kColor},
+                                      {10, VsWidth::kColor},
+                                      {11, VsWidth::kInt32},
+                                      {13, VsWidth::kDouble},
+                                      {14, VsWidth::kInt32},
+                                      {15, VsWidth::kColor},
+                                      {16, VsWidth::kDouble},
+                                      {17, VsWidth::kInt16},
+                                      {18, VsWidth::kInt16},
+                                      {19, VsWidth::kInt32},
+                                      {20, VsWidth::kColor},
+                                      {21, VsWidth::kInt16},
+                                      {22, VsWidth::kUInt8},
+                                      {23, VsWidth::kInt16},
+                                      {24, VsWidth::kBool},
+                                      {kVsFilingEdgeStyleApply, VsWidth::kInt16},
+                                      {12, VsWidth::kInt16},
+                                      {25, VsWidth::kInt32},
+                                      {26, VsWidth::kTruncated},
+                                      {27, VsWidth::kInt32}};
 
 struct VsDxfGroup
 {
@@ -53,14 +71,36 @@ struct VsDxfGroup
 };
 
 // The DXF groups of the properties 0 to 27 up to the 2010 format, in order.
-const VsDxfGroup kVsDxfGroups[] = {
-        {71, 0},   {72, 1},   {73, 2},   {90, 3},   {40, 4},
-        {41, 5},   {62, kVsFilingConstantColor},    {63, 6},
-        {74, 7},   {91, 8},   {64, 9},   {65, 10},  {75, 11},
-        {175, 12}, {42, 13},  {92, 14},  {66, 15},  {43, 16},
-        {76, 17},  {77, 18},  {78, 19},  {67, 20},  {79, 21},
-        {170, 22}, {171, 23}, {290, 24}, {174, kVsFilingEdgeStyleApply},
-        {93, 25},  {44, 26},  {173, 27}};
+const VsDxfGroup kVsDxfGroups[] = {{71, 0},
+                                   {72, 1},
+                                   {73, 2},
+                                   {90, 3},
+                                   {40, 4},
+                                   {41, 5},
+                                   {62, kVsFilingConstantColor},
+                                   {63, 6},
+                                   {74, 7},
+                                   {91, 8},
+                                   {64, 9},
+                                   {65, 10},
+                                   {75, 11},
+                                   {175, 12},
+                                   {42, 13},
+                                   {92, 14},
+                                   {66, 15},
+                                   {43, 16},
+                                   {76, 17},
+                                   {77, 18},
+                                   {78, 19},
+                                   {67, 20},
+                                   {79, 21},
+                                   {170, 22},
+                                   {171, 23},
+                                   {290, 24},
+                                   {174, kVsFilingEdgeStyleApply},
+                                   {93, 25},
+                                   {44, 26},
+                                   {173, 27}};
 
 // The property of a DXF group code of the older groups; -1 for any other.
 int vsFilingPropertyOfCode(int code)
@@ -395,8 +435,7 @@ Tavo::ErrorStatus KtDbImpVisualStyle::dwgInFields(KtDbDwgFiler *filer)
 namespace {
 
 // One older group of a property (or the constant colour, or the edge style apply value).
-void vsFilingWriteGroup(const KtDbImpVisualStyle &imp, KtDbDxfFiler *filer,
-                        const VsDxfGroup &group)
+void vsFilingWriteGroup(const KtDbImpVisualStyle &imp, KtDbDxfFiler *filer, const VsDxfGroup &group)
 {
     const KtGiImpVisualStyle &style = imp;
     const int p = group.property;
@@ -456,8 +495,8 @@ Tavo::ErrorStatus KtDbImpVisualStyle::dxfOutFields(KtDbDxfFiler *filer) const
             continue;
         vsFilingWriteGroup(*this, filer, group);
         if (group.property >= 0)
-            (void)filer->writeInt16(176, static_cast<short>(operation(
-                                                 static_cast<VsProperty>(group.property))));
+            (void)filer->writeInt16(
+                    176, static_cast<short>(operation(static_cast<VsProperty>(group.property))));
     }
     return filer->filerStatus();
 }

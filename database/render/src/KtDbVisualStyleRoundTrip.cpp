@@ -86,8 +86,8 @@ bool vsRtNumberAfter(const wchar_t *key, const wchar_t *prefix, int &number, con
 // ---- Decompose for save -----------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbImpVisualStyle::decomposeForSave(KtDb::KtDbDwgVersion version,
-                                                      KtDbObject *&replaceObj,
-                                                      KtDbObjectId &replaceId, bool &exchangeXData)
+                                                       KtDbObject *&replaceObj,
+                                                       KtDbObjectId &replaceId, bool &exchangeXData)
 {
     replaceObj = nullptr;
     replaceId.setNull();
@@ -144,13 +144,15 @@ Tavo::ErrorStatus KtDbImpVisualStyle::decomposeForSave(KtDb::KtDbDwgVersion vers
             case KtGiVariant::kColor: {
                 const KtCmColor color = item.asColor();
                 const std::uint32_t rgb =
-                        color.isByColor() ? (static_cast<std::uint32_t>(color.red()) << 16)
-                                                    | (static_cast<std::uint32_t>(color.green()) << 8)
-                                                    | color.blue()
-                                          : kVsRtNoRgb;
+                        color.isByColor()
+                                ? (static_cast<std::uint32_t>(color.red()) << 16)
+                                          | (static_cast<std::uint32_t>(color.green()) << 8)
+                                          | color.blue()
+                                : kVsRtNoRgb;
                 vsRtAppend(head, tail,
-                           ktutBuildList(102, vsRtKey(kVsRtNewerValue, n, kVsRtColorIndex).kwszPtr(),
-                                         90, static_cast<int>(color.colorIndex()), 102,
+                           ktutBuildList(102,
+                                         vsRtKey(kVsRtNewerValue, n, kVsRtColorIndex).kwszPtr(), 90,
+                                         static_cast<int>(color.colorIndex()), 102,
                                          vsRtKey(kVsRtNewerValue, n, kVsRtColorRgb).kwszPtr(), 90,
                                          static_cast<int>(rgb), RB_NONE));
                 break;
@@ -309,14 +311,16 @@ bool KtDbImpVisualStyle::applyRoundTripItems(const resbuf *chain)
             }
             if (!item || item->restype != 70)
                 return false;
-            (void)setTrait(static_cast<VsRtProperty>(n), static_cast<VsRtOperation>(item->resval.rint));
+            (void)setTrait(static_cast<VsRtProperty>(n),
+                           static_cast<VsRtOperation>(item->resval.rint));
             rb = item;
             continue;
         }
         if (vsRtNumberAfter(key, kVsRtNewerOperation, n, rest)) {
             if (n >= kVsRtPropertyCount || !item || item->restype != 70)
                 return false;
-            (void)setTrait(static_cast<VsRtProperty>(n), static_cast<VsRtOperation>(item->resval.rint));
+            (void)setTrait(static_cast<VsRtProperty>(n),
+                           static_cast<VsRtOperation>(item->resval.rint));
             rb = item;
             continue;
         }
@@ -366,7 +370,7 @@ bool KtDbImpVisualStyle::applyRoundTripItems(const resbuf *chain)
 }
 
 Tavo::ErrorStatus KtDbImpVisualStyle::composeForLoad(KtDbObject *object, int fileType,
-                                                    KtDb::KtDbDwgVersion version)
+                                                     KtDb::KtDbDwgVersion version)
 {
     const Tavo::ErrorStatus base = KtDbImpObject::composeForLoad(object, fileType, version);
     if (base != Tavo::eOk && base != Tavo::eNotImplementedYet)

@@ -27,9 +27,9 @@ inline void exercise(KtDbDatabase &db, KtDbVisualStyle *style, KtDb::KtDbDwgVers
         PvDbDxfSinkFiler sink(out);
         (void)style->dxfOutFields(&sink);
     }
-    PvDbObjectFuzz::writeDwg(db, {KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024,
-                                  KtDb::kDwgAC1027},
-                             [&](KtDbDwgFiler *filer) { (void)style->dwgOutFields(filer); });
+    PvDbObjectFuzz::writeDwg(
+            db, {KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027},
+            [&](KtDbDwgFiler *filer) { (void)style->dwgOutFields(filer); });
     (void)style->close();
 }
 
