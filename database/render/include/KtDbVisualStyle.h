@@ -6,6 +6,7 @@
 #include "KtGiDisplayStyle.h"
 #include "KtGiVariant.h"
 #include "KtGiVisualStyle.h"
+#include "KtRxClass.h"
 
 #include <cstdint>
 
@@ -22,6 +23,9 @@ class PVDATABASE_EXPORT KtDbVisualStyle : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbVisualStyle)
 public:
+    /// Registers the class as rxInit does, with a callback for a changed application name.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     using Property = KtGiVisualStyleProperties::Property;
     using Operation = KtGiVisualStyleOperations::Operation;
 

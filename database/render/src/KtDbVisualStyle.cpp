@@ -7,6 +7,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbImpVisualStyle.h"
 #include "KtDbLayout.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
@@ -40,8 +41,8 @@ int visualStyleTypeOfId(KtDbObjectId id)
 
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbVisualStyle, KtDbObject, L"AcDbVisualStyle", L"AcDbObject", 26, 0, 4095,
-                  makeKtDbVisualStyle, L"VISUALSTYLE", L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbVisualStyle, KtDbObject, L"AcDbVisualStyle", L"AcDbObject", 26,
+                                0, 4095, makeKtDbVisualStyle, L"VISUALSTYLE", L"VuzoduDED Classes")
 
 void ktdbVisualStylesStartUp()
 {

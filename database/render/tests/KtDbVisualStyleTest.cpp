@@ -600,6 +600,25 @@ TEST_F(KtDbVisualStyleRoundTripTest, TheWalkStopsAtWhatItDoesNotKnowAndKeepsTheR
     }
 }
 
+TEST_F(KtDbVisualStyleRoundTripTest, TheWalkReadsTheStylesOwnRecordOnly)
+{
+    KtDbVisualStyle *other = owned(L"Other");
+    KtDbXrecord *xrecord = createXrecord(other, L"ACAD_XREC_ROUNDTRIP");
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = vsChain({{102, L"RTVSPost2010Prop37"}, {90, L"12"}});
+    ASSERT_EQ(xrecord->setFromRbChain(*chain), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    (void)xrecord->close();
+    KtDbVisualStyle *style = owned(L"Mine");
+    // Handed another object, the compose still looks at the style's own extension dictionary.
+    EXPECT_EQ(vsImp(*style).composeForLoad(other, 0, KtDb::kDwgAC1024), Tavo::eOk);
+    EXPECT_EQ(vsInt(*style, KtGiVisualStyleProperties::kPost2010Prop37), 50);
+    EXPECT_EQ(vsInt(*other, KtGiVisualStyleProperties::kPost2010Prop37), 50);
+    EXPECT_EQ(vsRoundTripItems(other).size(), 2u);
+    (void)style->close();
+    (void)other->close();
+}
+
 TEST_F(KtDbVisualStyleRoundTripTest, ColourItemsSetTheIndexAndOnlyRealRgbValues)
 {
     KtDbVisualStyle *style = owned(L"Colours");
