@@ -161,9 +161,23 @@ bool vsFilingBool(const KtGiImpVisualStyle &style, int property)
     return style.trait(static_cast<VsProperty>(property))->asBoolean();
 }
 
+// The colour of property, with its colour and book names where a style part holds it.
 KtCmColor vsFilingColor(const KtGiImpVisualStyle &style, int property)
 {
-    return style.trait(static_cast<VsProperty>(property))->asColor();
+    switch (property) {
+    case KtGiVisualStyleProperties::kFaceMonoColor:
+        return style.faceStyle().monoColor();
+    case KtGiVisualStyleProperties::kEdgeIntersectionColor:
+        return style.edgeStyle().intersectionColor();
+    case KtGiVisualStyleProperties::kEdgeObscuredColor:
+        return style.edgeStyle().obscuredColor();
+    case KtGiVisualStyleProperties::kEdgeColor:
+        return style.edgeStyle().edgeColor();
+    case KtGiVisualStyleProperties::kEdgeSilhouetteColor:
+        return style.edgeStyle().silhouetteColor();
+    default:
+        return style.trait(static_cast<VsProperty>(property))->asColor();
+    }
 }
 
 // Stores value into property, keeping its operation.
@@ -186,6 +200,32 @@ void vsFilingSetNumber(KtGiImpVisualStyle &style, int property, int value)
         break;
     default:
         vsFilingSet(style, property, KtGiVariant(value));
+        break;
+    }
+}
+
+// Hands a colour read from a file to the setter of property: the style parts keep its names
+// and leave their modifiers as they are; the other colours take the value alone.
+void vsFilingSetColor(KtGiImpVisualStyle &style, int property, const KtCmColor &color)
+{
+    switch (property) {
+    case KtGiVisualStyleProperties::kFaceMonoColor:
+        style.faceStyle().setMonoColor(color, false);
+        break;
+    case KtGiVisualStyleProperties::kEdgeIntersectionColor:
+        style.edgeStyle().setIntersectionColor(color);
+        break;
+    case KtGiVisualStyleProperties::kEdgeObscuredColor:
+        style.edgeStyle().setObscuredColor(color);
+        break;
+    case KtGiVisualStyleProperties::kEdgeColor:
+        style.edgeStyle().setEdgeColor(color, false);
+        break;
+    case KtGiVisualStyleProperties::kEdgeSilhouetteColor:
+        style.edgeStyle().setSilhouetteColor(color);
+        break;
+    default:
+        vsFilingSet(style, property, KtGiVariant(color));
         break;
     }
 }
@@ -238,7 +278,7 @@ Tavo::ErrorStatus vsFilingWritePair(const KtGiImpVisualStyle &style, KtDbDwgFile
         (void)filer->writeDouble(value.asDouble());
         break;
     case KtGiVariant::kColor:
-        (void)value.asColor().dwgOut(filer);
+        (void)vsFilingColor(style, property).dwgOut(filer);
         break;
     case KtGiVariant::kString:
         (void)filer->writeString(value.asString());
@@ -273,7 +313,7 @@ Tavo::ErrorStatus vsFilingReadPair(KtGiImpVisualStyle &style, KtDbDwgFiler *file
     case KtGiVariant::kColor: {
         KtCmColor value;
         if (value.dwgIn(filer) == Tavo::eOk)
-            vsFilingSet(style, property, KtGiVariant(value));
+            vsFilingSetColor(style, property, value);
         break;
     }
     case KtGiVariant::kString: {
@@ -406,7 +446,7 @@ Tavo::ErrorStatus KtDbImpVisualStyle::dwgInFields(KtDbDwgFiler *filer)
             case VsWidth::kColor: {
                 KtCmColor value;
                 if (value.dwgIn(filer) == Tavo::eOk)
-                    vsFilingSet(style, p, KtGiVariant(value));
+                    vsFilingSetColor(style, p, value);
                 break;
             }
             }
@@ -641,7 +681,7 @@ Tavo::ErrorStatus KtDbImpVisualStyle::dxfInFields(KtDbDxfFiler *filer)
             (void)filer->pushBackItem();
             KtCmColor color;
             (void)color.dxfIn(filer, code - 62);
-            vsFilingSet(style, p, KtGiVariant(color));
+            vsFilingSetColor(style, p, color);
         } else if (code >= 90 && code <= 93) {
             vsFilingSetNumber(style, p, rb.resval.rlong);
         } else if (code >= 40 && code <= 44) {

@@ -331,6 +331,39 @@ TEST_F(KtDbVisualStyleTest, DxfGroupsFollowTheFileGeneration)
     }
 }
 
+TEST_F(KtDbVisualStyleTest, StylePartColoursKeepTheirNamesUpTo2010)
+{
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *name;
+        bool named;
+    };
+
+    for (const Case c :
+         {Case{KtDb::kDwgAC1021, "AC1021", true}, Case{KtDb::kDwgAC1024, "AC1024", true},
+          Case{KtDb::kDwgAC1027, "AC1027", false}}) {
+        SCOPED_TRACE(c.name);
+        auto *style = static_cast<KtDbVisualStyle *>(added(new KtDbVisualStyle));
+        KtCmColor mono;
+        ASSERT_EQ(mono.setRGB(10, 20, 30), Tavo::eOk);
+        ASSERT_EQ(mono.setNames(L"Sand", L"Earth"), Tavo::eOk);
+        KtGiFaceStyle faces = style->faceStyle();
+        faces.setMonoColor(mono, false);
+        ASSERT_EQ(style->setFaceStyle(faces), Tavo::eOk);
+        PvXrecDxfRecorder out(c.version);
+        ASSERT_EQ(style->dxfOutFields(&out), Tavo::eOk);
+        (void)style->close();
+        PvXrecDxfObjects in(db, out.asDxfText(), c.name);
+        KtDbVisualStyle back;
+        ASSERT_EQ(back.dxfIn(in.filer.get()), Tavo::eOk);
+        const KtCmColor &read = back.faceStyle().monoColor();
+        EXPECT_EQ(read.red(), 10);
+        EXPECT_EQ(read.blue(), 30);
+        EXPECT_EQ(std::wstring(read.colorName() ? read.colorName() : L""), c.named ? L"Sand" : L"");
+    }
+}
+
 TEST_F(KtDbVisualStyleTest, DxfReadTakesMissingOperationsAndTheConstantColourInStride)
 {
     // A 2010 record without 176 after its groups, with the constant colour, and a 177 that
