@@ -586,15 +586,17 @@ Tavo::ErrorStatus KtDbImpVisualStyle::rdOperation(KtDbDxfFiler *filer, int prope
 Tavo::ErrorStatus KtDbImpVisualStyle::rdVer3PropsChain(KtDbDxfFiler *filer)
 {
     int property = 0;
-    int count = -1;
+    bool counted = false;
+    int count = 0;
     resbuf rb{};
-    while ((count < 0 || property < count) && filer->readResBuf(&rb) == Tavo::eOk) {
+    while ((!counted || property < count) && filer->readResBuf(&rb) == Tavo::eOk) {
         KtGiVariant value;
         switch (rb.restype) {
         case 291:
             m_internalUseOnly = rb.resval.rint != 0;
             continue;
         case 70:
+            counted = true;
             count = rb.resval.rint;
             continue;
         case 1:

@@ -386,6 +386,30 @@ TEST_F(KtDbVisualStyleTest, DxfReadTakesMissingOperationsAndTheConstantColourInS
     EXPECT_TRUE(style.isInternalUseOnly());
 }
 
+TEST_F(KtDbVisualStyleTest, ThePropertyChainEndsAtItsCountOrAtTheRecordsEnd)
+{
+    struct Case
+    {
+        const char *count;
+        int lightingModel;
+        int faceModifiers;
+    };
+
+    // Past the count, group 90 is the face modifiers' own group again.
+    const Case cases[] = {{"1", 1, 5}, {"30000", 1, 0}, {"-4", 2, 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::string record = std::string("0\nVISUALSTYLE\n5\n2A\n100\nAcDbVisualStyle\n2\nC\n"
+                                               "70\n10\n177\n3\n291\n0\n70\n")
+                                   + c.count + "\n90\n1\n176\n0\n90\n3\n90\n5\n";
+        PvXrecDxfObjects in(db, record, "AC1027");
+        KtDbVisualStyle style;
+        ASSERT_EQ(style.dxfIn(in.filer.get()), Tavo::eOk);
+        EXPECT_EQ(vsInt(style, KtGiVisualStyleProperties::kFaceLightingModel), c.lightingModel);
+        EXPECT_EQ(vsInt(style, KtGiVisualStyleProperties::kFaceModifiers), c.faceModifiers);
+    }
+}
+
 // ---- Older saves and their round trip --------------------------------------------------------
 
 namespace {
