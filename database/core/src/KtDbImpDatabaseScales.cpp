@@ -62,38 +62,42 @@ const StandardScale kStandardScales[] = {
 
 struct DefaultVisualStyle
 {
+    /// The number the name lookup gives: the style's bit in the mask of present defaults.
+    int lookup;
+    /// The visual style type the style is made and configured as.
     int type;
     const wchar_t *name;
     bool internalUseOnly;
 };
 
-// The default visual styles in creation order. The type numbers are those the name lookup
-// gives, so a default style present under its name is recognised and not made again.
+// The default visual styles in creation order. The lookup numbers are those the name lookup
+// gives, so a default style present under its name is recognised and not made again; the last
+// five are numbered past the style types there, and are made as the types they stand for.
 const DefaultVisualStyle kDefaultVisualStyles[] = {
-        {0, L"Flat", true},
-        {1, L"FlatWithEdges", true},
-        {2, L"Gouraud", true},
-        {3, L"GouraudWithEdges", true},
-        {4, L"2dWireframe", false},
-        {5, L"3dWireframe", false},
-        {6, L"3D Hidden", false},
-        {7, L"Basic", true},
-        {8, L"Realistic", false},
-        {9, L"Conceptual", false},
-        {11, L"Dim", true},
-        {12, L"Brighten", true},
-        {13, L"Thicken", true},
-        {14, L"Linepattern", true},
-        {15, L"Facepattern", true},
-        {16, L"ColorChange", true},
-        {20, L"JitterOff", true},
-        {21, L"OverhangOff", true},
-        {22, L"EdgeColorOff", true},
-        {23, L"Shades of Gray", false},
-        {24, L"Sketchy", false},
-        {25, L"X-Ray", false},
-        {26, L"Shaded with edges", false},
-        {27, L"Shaded", false},
+        {0, 0, L"Flat", true},
+        {1, 1, L"FlatWithEdges", true},
+        {2, 2, L"Gouraud", true},
+        {3, 3, L"GouraudWithEdges", true},
+        {4, 4, L"2dWireframe", false},
+        {5, 5, L"3dWireframe", false},
+        {6, 6, L"3D Hidden", false},
+        {7, 7, L"Basic", true},
+        {8, 8, L"Realistic", false},
+        {9, 9, L"Conceptual", false},
+        {11, 11, L"Dim", true},
+        {12, 12, L"Brighten", true},
+        {13, 13, L"Thicken", true},
+        {14, 14, L"Linepattern", true},
+        {15, 15, L"Facepattern", true},
+        {16, 16, L"ColorChange", true},
+        {20, 20, L"JitterOff", true},
+        {21, 21, L"OverhangOff", true},
+        {22, 22, L"EdgeColorOff", true},
+        {23, -8, L"Shades of Gray", false},
+        {24, -7, L"Sketchy", false},
+        {25, -6, L"X-Ray", false},
+        {26, -5, L"Shaded with edges", false},
+        {27, -4, L"Shaded", false},
 };
 
 // Every bit a complete set of default styles sets: bits 0 to 9, 11 to 16 and 20 to 27.
@@ -196,7 +200,8 @@ Tavo::ErrorStatus createVisualStyle(KtDbDictionary *dict, int type, const wchar_
         return Tavo::eInvalidInput;
     auto *style = new KtDbVisualStyle;
     (void)style->setDescription(name);
-    style->setType(type);
+    // Configures every property for the type.
+    (void)style->setType(type);
     style->setInternalUseOnly(internalUseOnly);
     KtDbObjectId id;
     const Tavo::ErrorStatus es = dict->setAt(style->description(), style, id);
@@ -279,7 +284,7 @@ void ktdbVerifyDefVisualStyles(KtDbImpDatabase *imp)
     }
     if ((mask & kAllDefaultStylesMask) != kAllDefaultStylesMask) {
         for (const DefaultVisualStyle &style : kDefaultVisualStyles) {
-            if (mask & (1u << (static_cast<std::uint32_t>(style.type) % 32)))
+            if (mask & (1u << (static_cast<std::uint32_t>(style.lookup) % 32)))
                 continue;
             (void)createVisualStyle(styles, style.type, style.name, style.internalUseOnly);
         }

@@ -134,6 +134,7 @@
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
 // Wipeouts.
+#include "KtDbImpVisualStyle.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -948,6 +949,8 @@ bool PvDatabaseApp::initProtocolExt()
     KtDbEntityHyperlinkPE::addExtensions();
     // Objects and texts find their fields through the operations the fields module installs.
     ktdbFieldsStartUp();
+    // View and viewport records read the type of their visual style through the style objects.
+    ktdbVisualStylesStartUp();
     return true;
 }
 
@@ -963,6 +966,7 @@ void PvDatabaseApp::uninitProtocolExt()
     KtDbCurvePE::removeExtensions();
     ktdbRemoveObjectContextExtensions();
     ktdbFieldsShutDown();
+    ktdbVisualStylesShutDown();
     KtDbEntityHyperlinkPE::removeExtensions();
 }
 
