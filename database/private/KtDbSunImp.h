@@ -1,12 +1,13 @@
 #pragma once
 
-// Not public: the implementation of the sun and the solar position calculator.
+// Not public: the implementation of the sun.
 
 #include "KtCmColor.h"
 #include "KtDbDate.h"
 #include "KtDbImpObject.h"
 #include "KtGeVector3d.h"
 #include "KtGiLightTraits.h"
+#include "KtSunParamsCalc.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -16,40 +17,6 @@ class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbSun;
-
-/// One solar position: azimuth and altitude in degrees and the direction towards the drawing.
-/// The equations are those of the NOAA solar position calculator.
-class PVDATABASE_EXPORT KtSunParamsCalc
-{
-public:
-    double m_azimuth = 0.0;
-    double m_altitude = 0.0;
-    double m_direction[3] = {0.0, 0.0, 0.0};
-
-    /// The position at date (local time of timeZone) with daylight saving, at longitude and
-    /// latitude (degrees), north direction in radians.
-    void CalcIt(const KtDbDate &date, bool daylightSaving, double longitude, double latitude,
-                std::int32_t timeZone, double northDirection);
-
-    KtGeVector3d direction() const { return {m_direction[0], m_direction[1], m_direction[2]}; }
-
-    /// date moved from the time zone (coded as +-(hours * 1000 + minutes * 10)) to universal
-    /// time; zones outside -12999..13999 or with minutes other than 0 and 30 count as universal.
-    static KtDbDate utcDate(const KtDbDate &date, std::int32_t timeZone);
-    /// One hour less for a negative zone, one more otherwise, when daylight saving is on.
-    static void correctForDaylight(KtDbDate &date, bool daylightSaving, std::int32_t timeZone);
-    /// The equation of time in minutes at T Julian centuries past J2000.
-    static double calcEqTime(double t);
-    /// The sun's declination in degrees at T Julian centuries past J2000.
-    static double calcSunDecl(double t);
-    /// The Julian centuries past J2000 of a universal date.
-    static double julianCenturies(const KtDbDate &universal);
-    /// The direction of azimuth and altitude (degrees) under north direction (radians): the Y
-    /// axis turned about X by the altitude, about Z by azimuth and north, X negated.
-    static KtGeVector3d directionFrom(double azimuth, double altitude, double northDirection);
-    /// date moved by msecs (any sign), the day carried.
-    static void addMilliseconds(KtDbDate &date, std::int64_t msecs);
-};
 
 /// The data of a sun and the work behind its facade.
 class PVDATABASE_EXPORT KtDbSunImp : public KtDbImpObject
@@ -126,6 +93,9 @@ public:
 
     const RuntimeProps &runtimeProps() const { return m_runtime; }
 
+    void setGsNode(KtGsNode *node) override;
+    KtGsNode *gsNode() const override;
+
 private:
     // Recomputes the position when its inputs changed.
     void refresh();
@@ -139,4 +109,6 @@ private:
     RuntimeProps m_runtime;
     // The save in progress appended the "AcDbSavedByObjectVersion" pair, which goes again after.
     bool m_savedByLent = false;
+    // The graphics system's node; not owned.
+    KtGsNode *m_gsNode = nullptr;
 };

@@ -21,12 +21,12 @@ public:
 
     /// The background itself; null without implementation.
     KtGiDrawable *drawable() override;
+    /// The implementation object given at construction.
+    KtDbImpBackground *imp() const;
 
 protected:
     /// Registers imp as the object's implementation and keeps it.
     explicit KtDbBackground(KtDbImpBackground *imp);
-
-    KtDbImpBackground *imp() const;
 
 private:
     KtDbImpBackground *m_pImp;
