@@ -604,26 +604,53 @@ protected:
     PvDbTestHost m_host;
 };
 
-TEST_F(KtDbLightCorpusTest, TheSpotlightOfThe2000DrawingKeepsItsSettings)
+TEST_F(KtDbLightCorpusTest, TheSpotlightOfThe2000DrawingKeepsItsSettingsThroughSaves)
 {
     const std::string path = corpusFile("example_2000.dxf");
     if (path.empty())
         GTEST_SKIP() << "example_2000.dxf is not in the corpus";
+    const auto expectSpotlight = [](KtDbDatabase &db) {
+        int found = 0;
+        lightForEach(db, [&](KtDbLight &light) {
+            const KtDbImpLight &imp = lightImp(light);
+            if (std::wstring(imp.storedName().kwszPtr()) != L"Spotlight1")
+                return;
+            ++found;
+            EXPECT_EQ(imp.storedLightType(), 3);
+            EXPECT_EQ(imp.storedIntensity(), 5.4);
+            EXPECT_EQ(imp.storedPosition().x, 1861.377715175666);
+            EXPECT_EQ(imp.storedPosition().y, 2318.490304971529);
+            EXPECT_EQ(imp.storedPosition().z, 0.0);
+        });
+        EXPECT_EQ(found, 1);
+    };
     KtDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
-    int found = 0;
-    lightForEach(db, [&](KtDbLight &light) {
-        const KtDbImpLight &imp = lightImp(light);
-        if (std::wstring(imp.storedName().kwszPtr()) != L"Spotlight1")
-            return;
-        ++found;
-        EXPECT_EQ(imp.storedLightType(), 3);
-        EXPECT_EQ(imp.storedIntensity(), 5.4);
-        EXPECT_EQ(imp.storedPosition().x, 1861.377715175666);
-        EXPECT_EQ(imp.storedPosition().y, 2318.490304971529);
-        EXPECT_EQ(imp.storedPosition().z, 0.0);
-    });
-    EXPECT_EQ(found, 1);
+    expectSpotlight(db);
+
+    PvTempDir temp("pvlightsaves");
+    ASSERT_TRUE(temp.isValid());
+    m_host.setWorkingDatabase(&db);
+    KtDbHostApplicationServices *former = s_pServices;
+    s_pServices = &m_host;
+    for (const char *format : {"dxf", "dwg"}) {
+        SCOPED_TRACE(format);
+        const std::string saved = temp.path(std::string("saved.") + format);
+        const std::wstring wide = pvWiden(saved);
+        KtDbDatabase reread(false, true);
+        if (std::string(format) == "dxf") {
+            ASSERT_EQ(db.dxfOut(wide.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+            ASSERT_EQ(reread.dxfIn(wide.c_str()), Tavo::eOk);
+        } else {
+            ASSERT_EQ(db.saveAs(wide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+            const PvDwgLoad loaded = pvDwgReadAndClose(reread, saved);
+            ASSERT_EQ(loaded.read, Tavo::eOk);
+        }
+        m_host.setWorkingDatabase(&db);
+        expectSpotlight(reread);
+    }
+    s_pServices = former;
+    m_host.setWorkingDatabase(nullptr);
 }
 
 TEST_F(KtDbLightCorpusTest, TheLightsOfTheCorpusLoadAsLights)
