@@ -4,6 +4,7 @@
 
 #include "KtCmColor.h"
 #include "KtDbEntityImp.h"
+#include "KtDbLight.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtGiLightTraits.h"
@@ -72,6 +73,56 @@ public:
     std::int16_t furtherInteger() const { return m_furtherInteger; }
 
     const double *furtherValues() const { return m_furtherValues; }
+
+    // What the facade's property interface answers: the stored settings are not reached.
+    KtString name() const;
+    Tavo::ErrorStatus setName(const KtString &);
+    KtGiDrawable::DrawableType lightType() const;
+    Tavo::ErrorStatus setLightType(KtGiDrawable::DrawableType);
+    bool isOn() const;
+    Tavo::ErrorStatus setOn(bool);
+    bool isPlottable() const;
+    Tavo::ErrorStatus setIsPlottable(bool);
+    KtCmColor lightColor() const;
+    Tavo::ErrorStatus setLightColor(const KtCmColor &);
+    double intensity() const;
+    Tavo::ErrorStatus setIntensity(double);
+    void setShadowParameters(const KtGiShadowParameters &);
+    const KtGiShadowParameters &shadowParameters() const;
+    void setLightAttenuation(const KtGiLightAttenuation &);
+    const KtGiLightAttenuation &lightAttenuation() const;
+    Tavo::ErrorStatus setPosition(const KtGePoint3d &);
+    KtGePoint3d position() const;
+    KtGePoint3d targetLocation() const;
+    Tavo::ErrorStatus setTargetLocation(const KtGePoint3d &);
+    Tavo::ErrorStatus setHotspotAndFalloff(double, double);
+    double hotspotAngle() const;
+    double falloffAngle() const;
+    KtGeVector3d lightDirection() const;
+    Tavo::ErrorStatus setLightDirection(const KtGeVector3d &);
+    KtDbLight::PhysicalIntensityMethod physicalIntensityMethod() const;
+    Tavo::ErrorStatus setPhysicalIntensityMethod(KtDbLight::PhysicalIntensityMethod);
+    double physicalIntensity() const;
+    Tavo::ErrorStatus setPhysicalIntensity(double);
+    double illuminanceDistance() const;
+    Tavo::ErrorStatus setIlluminanceDistance(double);
+    KtDbLight::LampColorType lampColorType() const;
+    Tavo::ErrorStatus setLampColorType(KtDbLight::LampColorType);
+    double lampColorTemp() const;
+    Tavo::ErrorStatus setLampColorTemp(double);
+    KtDbLight::LampColorPreset lampColorPreset() const;
+    Tavo::ErrorStatus setLampColorPreset(KtDbLight::LampColorPreset);
+    Tavo::ErrorStatus lampColorRGB(double &, double &, double &) const;
+    Tavo::ErrorStatus setLampColorRGB(double, double, double);
+    Tavo::ErrorStatus webFile(KtString &) const;
+    Tavo::ErrorStatus setWebFile(const KtString &);
+    Tavo::ErrorStatus webRotation(KtGeVector3d &) const;
+    Tavo::ErrorStatus setWebRotation(const KtGeVector3d &);
+    bool hasTarget() const;
+    Tavo::ErrorStatus setHasTarget(bool);
+    Tavo::ErrorStatus resultingColor(double &, double &, double &) const;
+    Tavo::ErrorStatus setShadowParameters(const KtGiShadowParameters2 &);
+    Tavo::ErrorStatus shadowParameters(KtGiShadowParameters2 &) const;
 
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;

@@ -56,236 +56,242 @@ KtDbLight::~KtDbLight() = default;
 
 KtString KtDbLight::name() const
 {
-    return KtString();
+    return PV_LIGHT_IMP->name();
 }
 
-Tavo::ErrorStatus KtDbLight::setName(const KtString &)
+Tavo::ErrorStatus KtDbLight::setName(const KtString &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setName(first);
 }
 
 KtGiDrawable::DrawableType KtDbLight::lightType() const
 {
-    return KtGiDrawable::kGeometry;
+    return PV_LIGHT_IMP->lightType();
 }
 
-Tavo::ErrorStatus KtDbLight::setLightType(KtGiDrawable::DrawableType)
+Tavo::ErrorStatus KtDbLight::setLightType(KtGiDrawable::DrawableType first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setLightType(first);
 }
 
 bool KtDbLight::isOn() const
 {
-    return false;
+    return PV_LIGHT_IMP->isOn();
 }
 
-Tavo::ErrorStatus KtDbLight::setOn(bool)
+Tavo::ErrorStatus KtDbLight::setOn(bool first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setOn(first);
 }
 
 bool KtDbLight::isPlottable() const
 {
-    return false;
+    return PV_LIGHT_IMP->isPlottable();
 }
 
-Tavo::ErrorStatus KtDbLight::setIsPlottable(bool)
+Tavo::ErrorStatus KtDbLight::setIsPlottable(bool first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setIsPlottable(first);
 }
 
 KtCmColor KtDbLight::lightColor() const
 {
-    return KtCmColor();
+    return PV_LIGHT_IMP->lightColor();
 }
 
-Tavo::ErrorStatus KtDbLight::setLightColor(const KtCmColor &)
+Tavo::ErrorStatus KtDbLight::setLightColor(const KtCmColor &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setLightColor(first);
 }
 
 double KtDbLight::intensity() const
 {
-    return 0.0;
+    return PV_LIGHT_IMP->intensity();
 }
 
-Tavo::ErrorStatus KtDbLight::setIntensity(double)
+Tavo::ErrorStatus KtDbLight::setIntensity(double first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setIntensity(first);
 }
 
-void KtDbLight::setShadowParameters(const KtGiShadowParameters &) {}
+void KtDbLight::setShadowParameters(const KtGiShadowParameters &first)
+{
+    PV_LIGHT_IMP->setShadowParameters(first);
+}
 
 const KtGiShadowParameters &KtDbLight::shadowParameters() const
 {
-    return lightDefaultShadowParameters();
+    return PV_LIGHT_IMP->shadowParameters();
 }
 
-void KtDbLight::setLightAttenuation(const KtGiLightAttenuation &) {}
+void KtDbLight::setLightAttenuation(const KtGiLightAttenuation &first)
+{
+    PV_LIGHT_IMP->setLightAttenuation(first);
+}
 
 const KtGiLightAttenuation &KtDbLight::lightAttenuation() const
 {
-    return lightDefaultAttenuation();
+    return PV_LIGHT_IMP->lightAttenuation();
 }
 
-Tavo::ErrorStatus KtDbLight::setPosition(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbLight::setPosition(const KtGePoint3d &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setPosition(first);
 }
 
 KtGePoint3d KtDbLight::position() const
 {
-    return KtGePoint3d::kOrigin;
+    return PV_LIGHT_IMP->position();
 }
 
 KtGePoint3d KtDbLight::targetLocation() const
 {
-    return KtGePoint3d::kOrigin;
+    return PV_LIGHT_IMP->targetLocation();
 }
 
-Tavo::ErrorStatus KtDbLight::setTargetLocation(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbLight::setTargetLocation(const KtGePoint3d &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setTargetLocation(first);
 }
 
-Tavo::ErrorStatus KtDbLight::setHotspotAndFalloff(double, double)
+Tavo::ErrorStatus KtDbLight::setHotspotAndFalloff(double first, double second)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setHotspotAndFalloff(first, second);
 }
 
 double KtDbLight::hotspotAngle() const
 {
-    return 0.0;
+    return PV_LIGHT_IMP->hotspotAngle();
 }
 
 double KtDbLight::falloffAngle() const
 {
-    return 0.0;
+    return PV_LIGHT_IMP->falloffAngle();
 }
 
 KtGeVector3d KtDbLight::lightDirection() const
 {
-    return KtGeVector3d(0.0, 0.0, 0.0);
+    return PV_LIGHT_IMP->lightDirection();
 }
 
-Tavo::ErrorStatus KtDbLight::setLightDirection(const KtGeVector3d &)
+Tavo::ErrorStatus KtDbLight::setLightDirection(const KtGeVector3d &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setLightDirection(first);
 }
 
 KtDbLight::PhysicalIntensityMethod KtDbLight::physicalIntensityMethod() const
 {
-    return kPeakIntensity;
+    return PV_LIGHT_IMP->physicalIntensityMethod();
 }
 
-Tavo::ErrorStatus KtDbLight::setPhysicalIntensityMethod(PhysicalIntensityMethod)
+Tavo::ErrorStatus KtDbLight::setPhysicalIntensityMethod(PhysicalIntensityMethod first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setPhysicalIntensityMethod(first);
 }
 
 double KtDbLight::physicalIntensity() const
 {
-    return 0.0;
+    return PV_LIGHT_IMP->physicalIntensity();
 }
 
-Tavo::ErrorStatus KtDbLight::setPhysicalIntensity(double)
+Tavo::ErrorStatus KtDbLight::setPhysicalIntensity(double first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setPhysicalIntensity(first);
 }
 
 double KtDbLight::illuminanceDistance() const
 {
-    return 0.0;
+    return PV_LIGHT_IMP->illuminanceDistance();
 }
 
-Tavo::ErrorStatus KtDbLight::setIlluminanceDistance(double)
+Tavo::ErrorStatus KtDbLight::setIlluminanceDistance(double first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setIlluminanceDistance(first);
 }
 
 KtDbLight::LampColorType KtDbLight::lampColorType() const
 {
-    return kKelvin;
+    return PV_LIGHT_IMP->lampColorType();
 }
 
-Tavo::ErrorStatus KtDbLight::setLampColorType(LampColorType)
+Tavo::ErrorStatus KtDbLight::setLampColorType(LampColorType first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setLampColorType(first);
 }
 
 double KtDbLight::lampColorTemp() const
 {
-    return 0.0;
+    return PV_LIGHT_IMP->lampColorTemp();
 }
 
-Tavo::ErrorStatus KtDbLight::setLampColorTemp(double)
+Tavo::ErrorStatus KtDbLight::setLampColorTemp(double first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setLampColorTemp(first);
 }
 
 KtDbLight::LampColorPreset KtDbLight::lampColorPreset() const
 {
-    return kD65White;
+    return PV_LIGHT_IMP->lampColorPreset();
 }
 
-Tavo::ErrorStatus KtDbLight::setLampColorPreset(LampColorPreset)
+Tavo::ErrorStatus KtDbLight::setLampColorPreset(LampColorPreset first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setLampColorPreset(first);
 }
 
-Tavo::ErrorStatus KtDbLight::lampColorRGB(double &, double &, double &) const
+Tavo::ErrorStatus KtDbLight::lampColorRGB(double &first, double &second, double &third) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->lampColorRGB(first, second, third);
 }
 
-Tavo::ErrorStatus KtDbLight::setLampColorRGB(double, double, double)
+Tavo::ErrorStatus KtDbLight::setLampColorRGB(double first, double second, double third)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setLampColorRGB(first, second, third);
 }
 
-Tavo::ErrorStatus KtDbLight::webFile(KtString &) const
+Tavo::ErrorStatus KtDbLight::webFile(KtString &first) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->webFile(first);
 }
 
-Tavo::ErrorStatus KtDbLight::setWebFile(const KtString &)
+Tavo::ErrorStatus KtDbLight::setWebFile(const KtString &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setWebFile(first);
 }
 
-Tavo::ErrorStatus KtDbLight::webRotation(KtGeVector3d &) const
+Tavo::ErrorStatus KtDbLight::webRotation(KtGeVector3d &first) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->webRotation(first);
 }
 
-Tavo::ErrorStatus KtDbLight::setWebRotation(const KtGeVector3d &)
+Tavo::ErrorStatus KtDbLight::setWebRotation(const KtGeVector3d &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setWebRotation(first);
 }
 
 bool KtDbLight::hasTarget() const
 {
-    return false;
+    return PV_LIGHT_IMP->hasTarget();
 }
 
-Tavo::ErrorStatus KtDbLight::setHasTarget(bool)
+Tavo::ErrorStatus KtDbLight::setHasTarget(bool first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setHasTarget(first);
 }
 
-Tavo::ErrorStatus KtDbLight::resultingColor(double &, double &, double &) const
+Tavo::ErrorStatus KtDbLight::resultingColor(double &first, double &second, double &third) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->resultingColor(first, second, third);
 }
 
-Tavo::ErrorStatus KtDbLight::setShadowParameters(const KtGiShadowParameters2 &)
+Tavo::ErrorStatus KtDbLight::setShadowParameters(const KtGiShadowParameters2 &first)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->setShadowParameters(first);
 }
 
-Tavo::ErrorStatus KtDbLight::shadowParameters(KtGiShadowParameters2 &) const
+Tavo::ErrorStatus KtDbLight::shadowParameters(KtGiShadowParameters2 &first) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_LIGHT_IMP->shadowParameters(first);
 }
 
 Tavo::ErrorStatus KtDbLight::copyFrom(const KtRxObject *)
@@ -445,6 +451,243 @@ KtDbImpLight::KtDbImpLight(KtDbObject *facade)
 {}
 
 KtDbImpLight::~KtDbImpLight() = default;
+
+// The property interface is declared but not provided: setters change nothing, getters answer
+// fixed defaults.
+
+KtString KtDbImpLight::name() const
+{
+    return KtString();
+}
+
+Tavo::ErrorStatus KtDbImpLight::setName(const KtString &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtGiDrawable::DrawableType KtDbImpLight::lightType() const
+{
+    return KtGiDrawable::kGeometry;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setLightType(KtGiDrawable::DrawableType)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbImpLight::isOn() const
+{
+    return false;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setOn(bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbImpLight::isPlottable() const
+{
+    return false;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setIsPlottable(bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtCmColor KtDbImpLight::lightColor() const
+{
+    return KtCmColor();
+}
+
+Tavo::ErrorStatus KtDbImpLight::setLightColor(const KtCmColor &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtDbImpLight::intensity() const
+{
+    return 0.0;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setIntensity(double)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void KtDbImpLight::setShadowParameters(const KtGiShadowParameters &) {}
+
+const KtGiShadowParameters &KtDbImpLight::shadowParameters() const
+{
+    return lightDefaultShadowParameters();
+}
+
+void KtDbImpLight::setLightAttenuation(const KtGiLightAttenuation &) {}
+
+const KtGiLightAttenuation &KtDbImpLight::lightAttenuation() const
+{
+    return lightDefaultAttenuation();
+}
+
+Tavo::ErrorStatus KtDbImpLight::setPosition(const KtGePoint3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtGePoint3d KtDbImpLight::position() const
+{
+    return KtGePoint3d::kOrigin;
+}
+
+KtGePoint3d KtDbImpLight::targetLocation() const
+{
+    return KtGePoint3d::kOrigin;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setTargetLocation(const KtGePoint3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setHotspotAndFalloff(double, double)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtDbImpLight::hotspotAngle() const
+{
+    return 0.0;
+}
+
+double KtDbImpLight::falloffAngle() const
+{
+    return 0.0;
+}
+
+KtGeVector3d KtDbImpLight::lightDirection() const
+{
+    return KtGeVector3d(0.0, 0.0, 0.0);
+}
+
+Tavo::ErrorStatus KtDbImpLight::setLightDirection(const KtGeVector3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtDbLight::PhysicalIntensityMethod KtDbImpLight::physicalIntensityMethod() const
+{
+    return KtDbLight::kPeakIntensity;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setPhysicalIntensityMethod(KtDbLight::PhysicalIntensityMethod)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtDbImpLight::physicalIntensity() const
+{
+    return 0.0;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setPhysicalIntensity(double)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtDbImpLight::illuminanceDistance() const
+{
+    return 0.0;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setIlluminanceDistance(double)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtDbLight::LampColorType KtDbImpLight::lampColorType() const
+{
+    return KtDbLight::kKelvin;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setLampColorType(KtDbLight::LampColorType)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtDbImpLight::lampColorTemp() const
+{
+    return 0.0;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setLampColorTemp(double)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtDbLight::LampColorPreset KtDbImpLight::lampColorPreset() const
+{
+    return KtDbLight::kD65White;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setLampColorPreset(KtDbLight::LampColorPreset)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::lampColorRGB(double &, double &, double &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setLampColorRGB(double, double, double)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::webFile(KtString &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setWebFile(const KtString &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::webRotation(KtGeVector3d &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setWebRotation(const KtGeVector3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbImpLight::hasTarget() const
+{
+    return false;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setHasTarget(bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::resultingColor(double &, double &, double &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::setShadowParameters(const KtGiShadowParameters2 &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpLight::shadowParameters(KtGiShadowParameters2 &) const
+{
+    return Tavo::eNotImplementedYet;
+}
 
 bool KtDbImpLight::worldDraw(KtGiWorldDraw *worldDraw)
 {

@@ -359,8 +359,10 @@ void KtDbImpLight::rdPhotometricData(KtDbDxfFiler *filer)
             (void)filer->pushBackItem();
             return;
         }
-        const double real = rb.resval.rreal;
-        const short word = static_cast<short>(rb.resval.rint);
+        // Codes 70 to 79 carry integers, the others reals.
+        const bool integer = rb.restype >= 70 && rb.restype <= 79;
+        const double real = integer ? 0.0 : rb.resval.rreal;
+        const short word = integer ? static_cast<short>(rb.resval.rint) : 0;
         switch (i) {
         case 0:
             m_physicalIntensityMethod = word;
