@@ -22,6 +22,7 @@
 #include "KtDbArcDimension.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
+#include "KtDbBackground.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
@@ -31,6 +32,7 @@
 #include "KtDbBody.h"
 #include "KtDbBreakData.h"
 #include "KtDbBreakPointRef.h"
+#include "KtDbCamera.h"
 #include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbColor.h"
@@ -92,6 +94,7 @@
 #include "KtDbLayout.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLeader.h"
+#include "KtDbLight.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -150,6 +153,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
 #include "KtDbStubContainer.h"
+#include "KtDbSun.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -414,6 +418,7 @@ void dbAppRegisterDbClasses()
     KtDbWipeout::rxInit();
     KtDbWipeoutVariables::rxInit();
     KtDbFace::rxInit();
+    KtDbLight::rxInit();
     KtDbFilter::rxInit();
     KtDbSpatialFilter::rxInit();
     // Indexes and the layer filter.
@@ -455,6 +460,11 @@ void dbAppRegisterDbClasses()
     KtDb3dSolid::rxInit();
     KtDbRegion::rxInit();
     KtDbBody::rxInit();
+    // The sun, the backgrounds and the camera.
+    KtDbSun::rxInit();
+    KtDbBackground::rxInit();
+    KtDbSkyBackground::rxInit();
+    KtDbCamera::rxInit();
     KtDbObjectReactor::rxInit();
     KtDbEntityReactor::rxInit();
     KtRxEvent::rxInit();
@@ -515,6 +525,10 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtRxEvent::desc());
     doomed.push_back(KtDbEntityReactor::desc());
     doomed.push_back(KtDbObjectReactor::desc());
+    doomed.push_back(KtDbCamera::desc());
+    doomed.push_back(KtDbSkyBackground::desc());
+    doomed.push_back(KtDbBackground::desc());
+    doomed.push_back(KtDbSun::desc());
     doomed.push_back(KtDbBody::desc());
     doomed.push_back(KtDbRegion::desc());
     doomed.push_back(KtDb3dSolid::desc());
@@ -564,6 +578,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbIndex::desc());
     doomed.push_back(KtDbSpatialFilter::desc());
     doomed.push_back(KtDbFilter::desc());
+    doomed.push_back(KtDbLight::desc());
     doomed.push_back(KtDbFace::desc());
     // MPolygons.
     doomed.push_back(KtDbMPolygon::desc());
