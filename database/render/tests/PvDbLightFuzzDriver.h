@@ -77,7 +77,7 @@ inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *dat
     try {
         if (form & 2) {
             // A copy filer holds references as addresses: the entity's own fields come from a
-            // light of this process, and the data stands for the light's part.
+            // light of this process, and the data stands for the light's own fields.
             PvDbMemoryTestFiler filer;
             filer.m_version = dwgVersion(form);
             KtDbLight blank;
