@@ -6,6 +6,7 @@
 #include "KtGiDisplayStyle.h"
 #include "KtGiEdgeData.h"
 #include "KtGiFaceData.h"
+#include "KtGiImpVariant.h"
 #include "KtGiLightTraits.h"
 #include "KtGiMaterialColor.h"
 #include "KtGiMaterialTexture.h"
@@ -48,6 +49,8 @@ const GiClass kGiClasses[] = {
         PV_GI_CLASS(KtGiWorldDraw),
         PV_GI_CLASS(KtGiViewportDraw),
         PV_GI_CLASS(KtGiDisplayStyle),
+        PV_GI_CLASS(KtGiVariant),
+        PV_GI_CLASS(KtGiVariantColorContainer),
         PV_GI_CLASS(KtGiEdgeData),
         PV_GI_CLASS(KtGiEdgeStyle),
         PV_GI_CLASS(KtGiFaceData),
