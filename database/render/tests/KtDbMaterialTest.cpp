@@ -22,6 +22,7 @@
 #include "PvDbMemoryTestFiler.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvGiRecordingMaterialTraits.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -43,101 +44,6 @@ KtDbMaterialImp *materialImp(const KtDbMaterial &material)
     return static_cast<KtDbMaterialImp *>(
             KtDbSystemInternals::getImpObject(const_cast<KtDbMaterial *>(&material)));
 }
-
-// Material traits that note each call, registered under the name the material looks for.
-class MaterialRecordingTraits : public KtGiMaterialTraits2
-{
-public:
-    struct Call
-    {
-        std::string name;
-        KtGiMaterialColor color;
-        KtGiMaterialMap map;
-        double value = 0.0;
-    };
-
-    static void registerClasses()
-    {
-        (void)KtGiMaterialTraits::rxInit();
-        (void)KtGiMaterialTraits2::rxInit();
-        ktrxBuildClassHierarchy();
-    }
-
-    std::vector<Call> calls;
-
-    void setAmbient(const KtGiMaterialColor &color) override { note("ambient", &color); }
-
-    void setDiffuse(const KtGiMaterialColor &color, const KtGiMaterialMap &map) override
-    {
-        note("diffuse", &color, &map);
-    }
-
-    void setSpecular(const KtGiMaterialColor &color, const KtGiMaterialMap &map,
-                     double gloss) override
-    {
-        note("specular", &color, &map, gloss);
-    }
-
-    void setReflection(const KtGiMaterialMap &map) override { note("reflection", nullptr, &map); }
-
-    void setOpacity(double percentage, const KtGiMaterialMap &map) override
-    {
-        note("opacity", nullptr, &map, percentage);
-    }
-
-    void setBump(const KtGiMaterialMap &map) override { note("bump", nullptr, &map); }
-
-    void setRefraction(double index, const KtGiMaterialMap &map) override
-    {
-        note("refraction", nullptr, &map, index);
-    }
-
-    void setTranslucence(double) override { note("other"); }
-
-    void setSelfIllumination(double) override { note("other"); }
-
-    void setReflectivity(double) override { note("other"); }
-
-    void setIlluminationModel(IlluminationModel) override { note("other"); }
-
-    void setChannelFlags(ChannelFlags) override { note("other"); }
-
-    void setMode(Mode) override { note("other"); }
-
-    void setColorBleedScale(double) override { note("other"); }
-
-    void setIndirectBumpScale(double) override { note("other"); }
-
-    void setReflectanceScale(double) override { note("other"); }
-
-    void setTransmittanceScale(double) override { note("other"); }
-
-    void setTwoSided(bool) override { note("other"); }
-
-    void setLuminanceMode(LuminanceMode) override { note("other"); }
-
-    void setLuminance(double) override { note("other"); }
-
-    void setNormalMap(const KtGiMaterialMap &, NormalMapMethod, double) override { note("other"); }
-
-    void setGlobalIllumination(GlobalIlluminationMode) override { note("other"); }
-
-    void setFinalGather(FinalGatherMode) override { note("other"); }
-
-private:
-    void note(const char *name, const KtGiMaterialColor *color = nullptr,
-              const KtGiMaterialMap *map = nullptr, double value = 0.0)
-    {
-        Call call;
-        call.name = name;
-        if (color)
-            call.color = *color;
-        if (map)
-            call.map = *map;
-        call.value = value;
-        calls.push_back(call);
-    }
-};
 
 // Writes every group as its code and the text of its value, as a DXF file holds them.
 class MaterialDxfText : public PvDbDxfSinkFiler
@@ -290,7 +196,7 @@ protected:
     void SetUp() override
     {
         PvEntityDatabaseTest::SetUp();
-        MaterialRecordingTraits::registerClasses();
+        PvGiRecordingMaterialTraits::registerClasses();
         char pattern[] = "/tmp/pvmaterialXXXXXX";
         const char *made = mkdtemp(pattern);
         ASSERT_NE(made, nullptr);
@@ -451,13 +357,11 @@ TEST_F(KtDbMaterialTest, SetAttributesHandsTheSevenValuesInOrder)
     material.setBump(materialMarbleMap());
     material.setRefraction(1.3, KtGiMaterialMap());
 
-    MaterialRecordingTraits traits;
+    PvGiRecordingMaterialTraits traits;
     (void)material.setAttributes(&traits);
-    std::vector<std::string> names;
-    for (const auto &call : traits.calls)
-        names.push_back(call.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ambient", "diffuse", "specular", "reflection",
-                                               "opacity", "bump", "refraction"}));
+    EXPECT_EQ(traits.names(),
+              (std::vector<std::string>{"ambient", "diffuse", "specular", "reflection", "opacity",
+                                        "bump", "refraction"}));
     ASSERT_EQ(traits.calls.size(), 7u);
     EXPECT_EQ(traits.calls[0].color.factor(), 0.25);
     EXPECT_EQ(traits.calls[1].map.blendFactor(), 0.5);
@@ -703,6 +607,119 @@ TEST_F(KtDbMaterialTest, DwgVariantRecordsAreBoundedByDepthAndCount)
         KtGiVariant table;
         EXPECT_NE(KtDbMaterialImp::readVariantRecord(&filer, table), Tavo::eOk);
     }
+}
+
+// A table of every kind of value, one element a table itself.
+KtGiVariant materialSampleDefinition()
+{
+    KtGiVariant inner;
+    inner.setElem(L"depth", KtGiVariant(3));
+    KtCmColor red;
+    (void)red.setRGB(255, 0, 0);
+    KtGiVariant table;
+    table.setElem(L"scale", KtGiVariant(2.5));
+    table.setElem(L"name", KtGiVariant(L"checker"));
+    table.setElem(L"flip", KtGiVariant(true));
+    table.setElem(L"tint", KtGiVariant(red));
+    table.setElem(L"inner", inner);
+    return table;
+}
+
+void expectSampleDefinition(const KtGiVariant &value)
+{
+    ASSERT_EQ(value.type(), KtGiVariant::kTable);
+    EXPECT_EQ(value.getElemCount(), 5);
+    const KtGiVariant *scale = value.getElem(L"scale");
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->asDouble(), 2.5);
+    const KtGiVariant *name = value.getElem(L"name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name->asString().kwszPtr(), L"checker");
+    const KtGiVariant *flip = value.getElem(L"flip");
+    ASSERT_NE(flip, nullptr);
+    EXPECT_TRUE(flip->asBoolean());
+    const KtGiVariant *tint = value.getElem(L"tint");
+    ASSERT_NE(tint, nullptr);
+    EXPECT_EQ(tint->asColor().red(), 255);
+    const KtGiVariant *inner = value.getElem(L"inner");
+    ASSERT_NE(inner, nullptr);
+    const KtGiVariant *depth = inner->getElem(L"depth");
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->asInt(), 3);
+}
+
+TEST_F(KtDbMaterialTest, VariantRecordsAndGroupsComeBackWhole)
+{
+    PvDbMemoryTestFiler dwg;
+    KtDbMaterialImp::writeVariantRecord(&dwg, materialSampleDefinition());
+    (void)dwg.writeDouble(0.75); // what follows the record stays in place
+    dwg.rewindForRead();
+    KtGiVariant fromDwg;
+    ASSERT_EQ(KtDbMaterialImp::readVariantRecord(&dwg, fromDwg), Tavo::eOk);
+    expectSampleDefinition(fromDwg);
+    double after = 0.0;
+    EXPECT_EQ(dwg.readDouble(&after), Tavo::eOk);
+    EXPECT_EQ(after, 0.75);
+
+    KtDbDxfBagOutFiler out(true, db.get());
+    KtDbMaterialImp::writeVariantGroups(&out, materialSampleDefinition());
+    (void)out.writeDouble(140, 0.75);
+    resbuf *chain = out.getRbChain();
+    {
+        KtDbDxfBagInFiler in(chain, db.get());
+        KtGiVariant fromDxf;
+        ASSERT_EQ(KtDbMaterialImp::readVariantGroups(&in, fromDxf), Tavo::eOk);
+        expectSampleDefinition(fromDxf);
+        // The group after the definition is left for the material.
+        resbuf rb{};
+        ASSERT_EQ(in.readResBuf(&rb), Tavo::eOk);
+        EXPECT_EQ(rb.restype, 140);
+    }
+    (void)ktutRelRb(chain);
+}
+
+TEST_F(KtDbMaterialTest, GenericTexturesKeepTheFieldsAfterThemInPlace)
+{
+    KtDbMaterial *material = addMaterial(*db, L"Checker");
+    ASSERT_NE(material, nullptr);
+    KtGiGenericTexture generic;
+    (void)generic.setDefinition(materialSampleDefinition());
+    KtGiMaterialMap map;
+    map.setTexture(&generic);
+    map.setSource(KtGiMaterialMap::kProcedural);
+    material->setDiffuse(KtGiMaterialColor(), map);
+    material->setSpecular(KtGiMaterialColor(), map, 0.25);
+    material->setOpacity(0.6, KtGiMaterialMap());
+
+    MaterialFileFiler dwg;
+    dwg.m_version = KtDb::kDwgAC1027;
+    ASSERT_EQ(material->dwgOutFields(&dwg), Tavo::eOk);
+    dwg.rewindForRead();
+    KtDbMaterial fromDwg;
+    ASSERT_EQ(fromDwg.dwgInFields(&dwg), Tavo::eOk);
+    EXPECT_EQ(dwg.buffer().position(), dwg.buffer().length());
+    EXPECT_EQ(fromDwg.shininess(), 0.25);
+    EXPECT_EQ(materialImp(fromDwg)->filedMap(KtDbMaterialImp::kOpacityChannel).blendFactor(), 1.0);
+
+    // A file holds the diffuse one after 277 2; reading it back past its groups keeps the
+    // values after them, and the map has no texture.
+    MaterialDxfText text(KtDb::kDwgAC1021);
+    ASSERT_EQ(material->dxfOutFields(&text), Tavo::eOk);
+    EXPECT_EQ(text.valuesOf(277), std::vector<std::string>{"2"});
+    PvEntityDxfGroups in(db.get(), text.text(), false, "MATERIAL");
+    in.filer->haltAtClassBoundries(true);
+    KtDbMaterial fromDxf;
+    ASSERT_EQ(fromDxf.dxfInFields(in.filer.get()), Tavo::eOk);
+    EXPECT_EQ(materialImp(fromDxf)->filedMap(KtDbMaterialImp::kDiffuseChannel).texture(), nullptr);
+    EXPECT_EQ(fromDxf.shininess(), 0.25);
+    double opacity = 0.0;
+    KtGiMaterialMap opacityMap;
+    materialImp(fromDxf)->opacity(opacity, opacityMap);
+    EXPECT_EQ(opacity, 0.6);
+    EXPECT_EQ(materialImp(fromDxf)->filedMap(KtDbMaterialImp::kBumpChannel).mapper().uTiling(),
+              KtGiMapper::kTile)
+            << "no variant group is taken for the bump tiling";
+    ASSERT_EQ(material->close(), Tavo::eOk);
 }
 
 // ---- Records of load and save -------------------------------------------------------------------
