@@ -68,58 +68,62 @@ public:
     KtGsNode *gsNode() const override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 
-    Tavo::ErrorStatus setName(const wchar_t *name);
+    virtual Tavo::ErrorStatus setName(const wchar_t *name);
 
-    const wchar_t *name() const { return m_name.kwszPtr(); }
+    virtual const wchar_t *name() const { return m_name.kwszPtr(); }
 
-    Tavo::ErrorStatus setDescription(const wchar_t *description);
+    virtual Tavo::ErrorStatus setDescription(const wchar_t *description);
 
-    const wchar_t *description() const { return m_description.kwszPtr(); }
+    virtual const wchar_t *description() const { return m_description.kwszPtr(); }
 
-    void setAmbient(const KtGiMaterialColor &color);
-    void ambient(KtGiMaterialColor &color) const;
-    void setDiffuse(const KtGiMaterialColor &color, const KtGiMaterialMap &map);
-    void diffuse(KtGiMaterialColor &color, KtGiMaterialMap &map) const;
-    void setSpecular(const KtGiMaterialColor &color, const KtGiMaterialMap &map, double dGloss);
-    void specular(KtGiMaterialColor &color, KtGiMaterialMap &map, double &dGloss) const;
-    void setReflection(const KtGiMaterialMap &map);
-    void reflection(KtGiMaterialMap &map) const;
-    void setOpacity(double dPercentage, const KtGiMaterialMap &map);
-    void opacity(double &dPercentage, KtGiMaterialMap &map) const;
-    void setBump(const KtGiMaterialMap &map);
-    void bump(KtGiMaterialMap &map) const;
-    void setRefraction(double dIndex, const KtGiMaterialMap &map);
-    void refraction(double &dIndex, KtGiMaterialMap &map) const;
+    virtual void setAmbient(const KtGiMaterialColor &color);
+    virtual void ambient(KtGiMaterialColor &color) const;
+    virtual void setDiffuse(const KtGiMaterialColor &color, const KtGiMaterialMap &map);
+    virtual void diffuse(KtGiMaterialColor &color, KtGiMaterialMap &map) const;
+    virtual void setSpecular(const KtGiMaterialColor &color, const KtGiMaterialMap &map,
+                             double dGloss);
+    virtual void specular(KtGiMaterialColor &color, KtGiMaterialMap &map, double &dGloss) const;
+    virtual void setReflection(const KtGiMaterialMap &map);
+    virtual void reflection(KtGiMaterialMap &map) const;
+    virtual void setOpacity(double dPercentage, const KtGiMaterialMap &map);
+    virtual void opacity(double &dPercentage, KtGiMaterialMap &map) const;
+    virtual void setBump(const KtGiMaterialMap &map);
+    virtual void bump(KtGiMaterialMap &map) const;
+    virtual void setRefraction(double dIndex, const KtGiMaterialMap &map);
+    virtual void refraction(double &dIndex, KtGiMaterialMap &map) const;
 
-    double translucence() const { return m_translucence; }
+    virtual double translucence() const { return m_translucence; }
 
-    Tavo::ErrorStatus setTranslucence(double value);
+    virtual Tavo::ErrorStatus setTranslucence(double value);
 
-    double selfIllumination() const { return m_selfIllumination; }
+    virtual double selfIllumination() const { return m_selfIllumination; }
 
-    Tavo::ErrorStatus setSelfIllumination(double value);
+    virtual Tavo::ErrorStatus setSelfIllumination(double value);
 
-    double reflectivity() const { return m_reflectivity; }
+    virtual double reflectivity() const { return m_reflectivity; }
 
-    Tavo::ErrorStatus setReflectivity(double value);
+    virtual Tavo::ErrorStatus setReflectivity(double value);
 
-    KtGiMaterialTraits::IlluminationModel illuminationModel() const
+    virtual KtGiMaterialTraits::IlluminationModel illuminationModel() const
     {
         return static_cast<KtGiMaterialTraits::IlluminationModel>(m_illuminationModel);
     }
 
-    Tavo::ErrorStatus setIlluminationModel(KtGiMaterialTraits::IlluminationModel model);
+    virtual Tavo::ErrorStatus setIlluminationModel(KtGiMaterialTraits::IlluminationModel model);
 
-    KtGiMaterialTraits::ChannelFlags channelFlags() const
+    virtual KtGiMaterialTraits::ChannelFlags channelFlags() const
     {
         return static_cast<KtGiMaterialTraits::ChannelFlags>(m_channelFlags);
     }
 
-    Tavo::ErrorStatus setChannelFlags(KtGiMaterialTraits::ChannelFlags flags);
+    virtual Tavo::ErrorStatus setChannelFlags(KtGiMaterialTraits::ChannelFlags flags);
 
-    KtGiMaterialTraits::Mode mode() const { return static_cast<KtGiMaterialTraits::Mode>(m_mode); }
+    virtual KtGiMaterialTraits::Mode mode() const
+    {
+        return static_cast<KtGiMaterialTraits::Mode>(m_mode);
+    }
 
-    Tavo::ErrorStatus setMode(KtGiMaterialTraits::Mode value);
+    virtual Tavo::ErrorStatus setMode(KtGiMaterialTraits::Mode value);
 
     double colorBleedScale() const { return m_colorBleedScale; }
 
