@@ -358,16 +358,17 @@ double KtGiMarbleTexture::veinWidth() const
     return m_pImp->veinWidth();
 }
 
-// KtGiGenericTexture: its definition waits for the variant class.
+// KtGiGenericTexture
 
-KtGiGenericTexture::KtGiGenericTexture() : m_pDefinition(nullptr) {}
+KtGiGenericTexture::KtGiGenericTexture() = default;
 
-KtGiGenericTexture::KtGiGenericTexture(const KtGiGenericTexture &)
-    : KtGiProceduralTexture(), m_pDefinition(nullptr)
+KtGiGenericTexture::KtGiGenericTexture(const KtGiGenericTexture &other)
+    : KtGiProceduralTexture(), m_definition(other.m_definition)
 {}
 
-KtGiGenericTexture &KtGiGenericTexture::operator=(const KtGiGenericTexture &)
+KtGiGenericTexture &KtGiGenericTexture::operator=(const KtGiGenericTexture &other)
 {
+    (void)setDefinition(other.m_definition);
     return *this;
 }
 
@@ -375,12 +376,17 @@ KtGiGenericTexture::~KtGiGenericTexture() = default;
 
 Tavo::ErrorStatus KtGiGenericTexture::copyFrom(const KtRxObject *other)
 {
-    return KtGiGenericTexture::cast(other) ? Tavo::eOk : Tavo::eNotApplicable;
+    const KtGiGenericTexture *texture = KtGiGenericTexture::cast(other);
+    if (!texture)
+        return Tavo::eNotApplicable;
+    return setDefinition(texture->m_definition);
 }
 
 bool KtGiGenericTexture::operator==(const KtGiMaterialTexture &texture) const
 {
-    return isA() == texture.isA();
+    if (isA() != texture.isA())
+        return false;
+    return m_definition == static_cast<const KtGiGenericTexture &>(texture).m_definition;
 }
 
 KtGiProceduralTexture::Type KtGiGenericTexture::type() const
@@ -388,12 +394,24 @@ KtGiProceduralTexture::Type KtGiGenericTexture::type() const
     return kGeneric;
 }
 
-Tavo::ErrorStatus KtGiGenericTexture::setDefinition(const KtGiVariant &)
+Tavo::ErrorStatus KtGiGenericTexture::setDefinition(const KtGiVariant &definition)
 {
-    return Tavo::eNotImplementedYet;
+    // A table copied onto itself would be released before it is read.
+    if (&definition == &m_definition)
+        return Tavo::eOk;
+    return m_definition.copyFrom(&definition);
 }
 
-Tavo::ErrorStatus KtGiGenericTexture::definition(KtGiVariant *&) const
+KtGiVariant KtGiGenericTexture::definition() const
 {
-    return Tavo::eNotImplementedYet;
+    return m_definition;
+}
+
+Tavo::ErrorStatus KtGiGenericTexture::definition(KtGiVariant *&definition) const
+{
+    if (!definition)
+        definition = new KtGiVariant;
+    if (definition == &m_definition)
+        return Tavo::eOk;
+    return definition->copyFrom(&m_definition);
 }

@@ -16,17 +16,17 @@
 namespace {
 
 // A material texture of none of the kinds a map can copy.
-class PvForeignImageTexture : public KtGiImageTexture
+class PvValuesForeignImageTexture : public KtGiImageTexture
 {};
 
-class PvForeignProceduralTexture : public KtGiProceduralTexture
+class PvValuesForeignProceduralTexture : public KtGiProceduralTexture
 {
 public:
     Type type() const override { return kWood; }
 };
 
-KtGiMaterialColor materialColor(KtGiMaterialColor::Method method, double factor, unsigned char red,
-                                unsigned char green, unsigned char blue)
+KtGiMaterialColor valuesColor(KtGiMaterialColor::Method method, double factor, unsigned char red,
+                              unsigned char green, unsigned char blue)
 {
     KtGiMaterialColor color;
     color.setMethod(method);
@@ -37,33 +37,33 @@ KtGiMaterialColor materialColor(KtGiMaterialColor::Method method, double factor,
     return color;
 }
 
-KtGiWoodTexture woodTexture(double radialNoise)
+KtGiWoodTexture valuesWood(double radialNoise)
 {
     KtGiWoodTexture wood;
-    wood.setColor1(materialColor(KtGiMaterialColor::kOverride, 0.5, 200, 10, 20));
-    wood.setColor2(materialColor(KtGiMaterialColor::kInherit, 0.25, 1, 2, 3));
+    wood.setColor1(valuesColor(KtGiMaterialColor::kOverride, 0.5, 200, 10, 20));
+    wood.setColor2(valuesColor(KtGiMaterialColor::kInherit, 0.25, 1, 2, 3));
     wood.setRadialNoise(radialNoise);
     wood.setAxialNoise(2.0);
     wood.setGrainThickness(3.0);
     return wood;
 }
 
-KtGiMarbleTexture marbleTexture(double veinWidth)
+KtGiMarbleTexture valuesMarble(double veinWidth)
 {
     KtGiMarbleTexture marble;
-    marble.setStoneColor(materialColor(KtGiMaterialColor::kOverride, 0.5, 9, 8, 7));
-    marble.setVeinColor(materialColor(KtGiMaterialColor::kOverride, 0.75, 6, 5, 4));
+    marble.setStoneColor(valuesColor(KtGiMaterialColor::kOverride, 0.5, 9, 8, 7));
+    marble.setVeinColor(valuesColor(KtGiMaterialColor::kOverride, 0.75, 6, 5, 4));
     marble.setVeinSpacing(1.5);
     marble.setVeinWidth(veinWidth);
     return marble;
 }
 
-void setTextureOf(KtGiMaterialMap &map, const KtGiMaterialTexture &texture)
+void valuesSetTexture(KtGiMaterialMap &map, const KtGiMaterialTexture &texture)
 {
     map.setTexture(&texture);
 }
 
-KtGeMatrix3d shifted(double x)
+KtGeMatrix3d valuesShifted(double x)
 {
     KtGeMatrix3d matrix;
     matrix(0, 3) = x;
@@ -131,7 +131,7 @@ TEST_F(KtGiMaterialValuesTest, MaterialColorDefaultsCopiesAndEquality)
     EXPECT_EQ(fresh.color().color(), 0xC2000000u);
     EXPECT_TRUE(fresh == KtGiMaterialColor::kNull);
 
-    const KtGiMaterialColor red = materialColor(KtGiMaterialColor::kOverride, 0.5, 255, 0, 0);
+    const KtGiMaterialColor red = valuesColor(KtGiMaterialColor::kOverride, 0.5, 255, 0, 0);
     const KtGiMaterialColor copy(red);
     EXPECT_EQ(copy.method(), KtGiMaterialColor::kOverride);
     EXPECT_EQ(copy.color().color(), red.color().color());
@@ -149,10 +149,10 @@ TEST_F(KtGiMaterialValuesTest, MaterialColorDefaultsCopiesAndEquality)
     };
 
     const Case cases[] = {
-            {"same values", materialColor(KtGiMaterialColor::kOverride, 0.5, 255, 0, 0), true},
-            {"method", materialColor(KtGiMaterialColor::kInherit, 0.5, 255, 0, 0), false},
-            {"factor", materialColor(KtGiMaterialColor::kOverride, 0.5000001, 255, 0, 0), false},
-            {"colour word", materialColor(KtGiMaterialColor::kOverride, 0.5, 254, 0, 0), false},
+            {"same values", valuesColor(KtGiMaterialColor::kOverride, 0.5, 255, 0, 0), true},
+            {"method", valuesColor(KtGiMaterialColor::kInherit, 0.5, 255, 0, 0), false},
+            {"factor", valuesColor(KtGiMaterialColor::kOverride, 0.5000001, 255, 0, 0), false},
+            {"colour word", valuesColor(KtGiMaterialColor::kOverride, 0.5, 254, 0, 0), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +181,7 @@ TEST_F(KtGiMaterialValuesTest, MapperKeepsBothTilingsAndComparesAllButTheLegacyO
     KtGiMapper mapper;
     mapper.setUTiling(KtGiMapper::kCrop);
     mapper.setVTiling(KtGiMapper::kClamp);
-    mapper.setTransform(shifted(5.0));
+    mapper.setTransform(valuesShifted(5.0));
     const KtGiMapper copy(mapper);
     EXPECT_EQ(copy.uTiling(), KtGiMapper::kCrop);
     EXPECT_EQ(copy.vTiling(), KtGiMapper::kClamp);
@@ -206,7 +206,8 @@ TEST_F(KtGiMaterialValuesTest, MapperKeepsBothTilingsAndComparesAllButTheLegacyO
             {"V tiling", [](KtGiMapper &m) { m.setVTiling(KtGiMapper::kCrop); }, false},
             {"auto-transform", [](KtGiMapper &m) { m.setAutoTransform(KtGiMapper::kModel); },
              false},
-            {"one transform entry", [](KtGiMapper &m) { m.setTransform(shifted(1e-12)); }, false},
+            {"one transform entry", [](KtGiMapper &m) { m.setTransform(valuesShifted(1e-12)); },
+             false},
             {"legacy tiling only", [](KtGiMapper &m) { m.setTiling(KtGiMapper::kClamp); }, true},
             {"any integer is kept",
              [](KtGiMapper &m) { m.setProjection(KtGiMapper::Projection(9)); }, false},
@@ -238,7 +239,7 @@ TEST_F(KtGiMaterialValuesTest, DefaultMap)
 TEST_F(KtGiMaterialValuesTest, MapKeepsItsOwnCopyOfATextureOfTheFourKinds)
 {
     KtGiMaterialMap map;
-    KtGiWoodTexture wood = woodTexture(1.0);
+    KtGiWoodTexture wood = valuesWood(1.0);
     map.setTexture(&wood);
     ASSERT_NE(map.texture(), nullptr);
     EXPECT_NE(map.texture(), &wood);
@@ -247,12 +248,12 @@ TEST_F(KtGiMaterialValuesTest, MapKeepsItsOwnCopyOfATextureOfTheFourKinds)
     const auto *held = KtGiWoodTexture::cast(map.texture());
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->radialNoise(), 1.0);
-    EXPECT_TRUE(held->color1() == woodTexture(1.0).color1());
+    EXPECT_TRUE(held->color1() == valuesWood(1.0).color1());
 
     // Handing the map its own texture keeps it (the copy is taken before the old one goes).
     map.setTexture(map.texture());
     ASSERT_NE(KtGiWoodTexture::cast(map.texture()), nullptr);
-    EXPECT_TRUE(*map.texture() == woodTexture(1.0));
+    EXPECT_TRUE(*map.texture() == valuesWood(1.0));
 
     struct Case
     {
@@ -261,12 +262,12 @@ TEST_F(KtGiMaterialValuesTest, MapKeepsItsOwnCopyOfATextureOfTheFourKinds)
         KtRxClass *(*kind)();
     };
 
-    const KtGiMarbleTexture marble = marbleTexture(0.5);
+    const KtGiMarbleTexture marble = valuesMarble(0.5);
     KtGiImageFileTexture image;
     image.setSourceFileName(L"oak.png");
     const KtGiGenericTexture generic;
-    const PvForeignImageTexture foreignImage;
-    const PvForeignProceduralTexture foreignProcedural;
+    const PvValuesForeignImageTexture foreignImage;
+    const PvValuesForeignProceduralTexture foreignProcedural;
     const Case cases[] = {
             {"marble", &marble, &KtGiMarbleTexture::desc},
             {"image file", &image, &KtGiImageFileTexture::desc},
@@ -299,7 +300,7 @@ TEST_F(KtGiMaterialValuesTest, CopyingAMapCopiesItsTextureButNotItsFilter)
     KtGiMapper mapper;
     mapper.setProjection(KtGiMapper::kBox);
     map.setMapper(mapper);
-    const KtGiMarbleTexture marble = marbleTexture(0.5);
+    const KtGiMarbleTexture marble = valuesMarble(0.5);
     map.setTexture(&marble);
     map.setFilter(KtGiMaterialMap::Filter(3));
 
@@ -362,11 +363,11 @@ TEST_F(KtGiMaterialValuesTest, MapEquality)
                  m.setMapper(mapper);
              },
              false},
-            {"equal wood", [](KtGiMaterialMap &m) { setTextureOf(m, woodTexture(1.0)); }, true},
-            {"wood with other noise", [](KtGiMaterialMap &m) { setTextureOf(m, woodTexture(2.0)); },
-             false},
-            {"marble against wood", [](KtGiMaterialMap &m) { setTextureOf(m, marbleTexture(1.0)); },
-             false},
+            {"equal wood", [](KtGiMaterialMap &m) { valuesSetTexture(m, valuesWood(1.0)); }, true},
+            {"wood with other noise",
+             [](KtGiMaterialMap &m) { valuesSetTexture(m, valuesWood(2.0)); }, false},
+            {"marble against wood",
+             [](KtGiMaterialMap &m) { valuesSetTexture(m, valuesMarble(1.0)); }, false},
             {"no texture against wood", [](KtGiMaterialMap &m) { m.setTexture(nullptr); }, false},
     };
     for (const Case &c : cases) {
@@ -374,7 +375,7 @@ TEST_F(KtGiMaterialValuesTest, MapEquality)
         KtGiMaterialMap base;
         base.setSourceFileName(L"oak.png");
         base.setBlendFactor(0.5);
-        setTextureOf(base, woodTexture(1.0));
+        valuesSetTexture(base, valuesWood(1.0));
         KtGiMaterialMap other(base);
         c.change(other);
         EXPECT_EQ(base == other, c.equal);
@@ -406,18 +407,18 @@ TEST_F(KtGiMaterialValuesTest, TextureTypesAndEquality)
     EXPECT_EQ(freshMarble.veinWidth(), 0.0);
     EXPECT_STREQ(KtGiImageFileTexture().sourceFileName(), L"");
 
-    KtGiWoodTexture otherColor2 = woodTexture(1.0);
-    otherColor2.setColor2(materialColor(KtGiMaterialColor::kInherit, 0.25, 1, 2, 4));
-    KtGiWoodTexture otherThickness = woodTexture(1.0);
+    KtGiWoodTexture otherColor2 = valuesWood(1.0);
+    otherColor2.setColor2(valuesColor(KtGiMaterialColor::kInherit, 0.25, 1, 2, 4));
+    KtGiWoodTexture otherThickness = valuesWood(1.0);
     otherThickness.setGrainThickness(3.5);
-    KtGiMarbleTexture otherStone = marbleTexture(1.0);
+    KtGiMarbleTexture otherStone = valuesMarble(1.0);
     otherStone.setStoneColor(KtGiMaterialColor());
     KtGiImageFileTexture oak;
     oak.setSourceFileName(L"oak.png");
     KtGiImageFileTexture upperOak;
     upperOak.setSourceFileName(L"OAK.png");
-    const PvForeignImageTexture foreign;
-    const PvForeignImageTexture foreign2;
+    const PvValuesForeignImageTexture foreign;
+    const PvValuesForeignImageTexture foreign2;
 
     struct Case
     {
@@ -427,11 +428,11 @@ TEST_F(KtGiMaterialValuesTest, TextureTypesAndEquality)
         bool equal;
     };
 
-    const KtGiWoodTexture wood = woodTexture(1.0);
-    const KtGiWoodTexture sameWood = woodTexture(1.0);
-    const KtGiMarbleTexture marble = marbleTexture(1.0);
-    const KtGiMarbleTexture sameMarble = marbleTexture(1.0);
-    const KtGiMarbleTexture widerMarble = marbleTexture(1.5);
+    const KtGiWoodTexture wood = valuesWood(1.0);
+    const KtGiWoodTexture sameWood = valuesWood(1.0);
+    const KtGiMarbleTexture marble = valuesMarble(1.0);
+    const KtGiMarbleTexture sameMarble = valuesMarble(1.0);
+    const KtGiMarbleTexture widerMarble = valuesMarble(1.5);
     const KtGiImageFileTexture sameOak(oak);
     const Case cases[] = {
             {"wood, same values", wood, sameWood, true},
@@ -457,10 +458,10 @@ TEST_F(KtGiMaterialValuesTest, CopyFromTakesOnlyItsOwnKind)
 {
     KtGiWoodTexture wood;
     EXPECT_EQ(wood.copyFrom(nullptr), Tavo::eNotApplicable);
-    const KtGiMarbleTexture marble = marbleTexture(1.0);
+    const KtGiMarbleTexture marble = valuesMarble(1.0);
     EXPECT_EQ(wood.copyFrom(&marble), Tavo::eNotApplicable);
     EXPECT_TRUE(wood == KtGiWoodTexture());
-    const KtGiWoodTexture source = woodTexture(4.0);
+    const KtGiWoodTexture source = valuesWood(4.0);
     EXPECT_EQ(wood.copyFrom(&source), Tavo::eOk);
     EXPECT_TRUE(wood == source);
     EXPECT_EQ(wood.color1().color().red(), 200);
@@ -495,6 +496,63 @@ TEST_F(KtGiMaterialValuesTest, CopyFromTakesOnlyItsOwnKind)
     EXPECT_TRUE(marbleCopy == marble);
 }
 
+TEST_F(KtGiMaterialValuesTest, GenericTextureKeepsItsOwnDefinition)
+{
+    KtGiGenericTexture generic;
+    EXPECT_EQ(generic.definition().type(), KtGiVariant::kUndefined);
+
+    KtGiVariant table;
+    table.setElem(L"scale", KtGiVariant(2.5));
+    table.setElem(L"name", KtGiVariant(L"oak"));
+    ASSERT_EQ(generic.setDefinition(table), Tavo::eOk);
+    table.setElem(L"scale", KtGiVariant(9.0));
+    const KtGiVariant held = generic.definition();
+    ASSERT_EQ(held.type(), KtGiVariant::kTable);
+    EXPECT_EQ(held.getElemCount(), 2);
+    ASSERT_NE(held.getElem(L"scale"), nullptr);
+    EXPECT_EQ(held.getElem(L"scale")->asDouble(), 2.5);
+
+    // The pointer reader makes the variant when handed none, and fills the one it is handed.
+    KtGiVariant *made = nullptr;
+    ASSERT_EQ(generic.definition(made), Tavo::eOk);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(*made == held);
+    delete made;
+    KtGiVariant given(7);
+    KtGiVariant *filled = &given;
+    ASSERT_EQ(generic.definition(filled), Tavo::eOk);
+    EXPECT_EQ(filled, &given);
+    EXPECT_EQ(given.type(), KtGiVariant::kTable);
+
+    // A generic definition handed to its own texture stays whole.
+    ASSERT_EQ(generic.setDefinition(generic.definition()), Tavo::eOk);
+    EXPECT_EQ(generic.definition().getElemCount(), 2);
+
+    KtGiGenericTexture same;
+    ASSERT_EQ(same.copyFrom(&generic), Tavo::eOk);
+    EXPECT_TRUE(same == generic);
+    KtGiGenericTexture other;
+    KtGiVariant otherTable;
+    otherTable.setElem(L"scale", KtGiVariant(3.0));
+    ASSERT_EQ(other.setDefinition(otherTable), Tavo::eOk);
+    EXPECT_FALSE(other == generic);
+    EXPECT_FALSE(generic == KtGiWoodTexture());
+    KtGiGenericTexture assigned;
+    assigned = generic;
+    EXPECT_TRUE(assigned == generic);
+    const KtGiGenericTexture copy(generic);
+    EXPECT_TRUE(copy == generic);
+
+    // A map copies the definition with the texture.
+    KtGiMaterialMap map;
+    map.setTexture(&generic);
+    ASSERT_EQ(generic.setDefinition(otherTable), Tavo::eOk);
+    const auto *mapped = KtGiGenericTexture::cast(map.texture());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped->definition().getElem(L"scale")->asDouble(), 2.5);
+    EXPECT_EQ(mapped->definition().getElemCount(), 2);
+}
+
 // The material hands its values over through these traits; the double stands in for a renderer.
 TEST_F(KtGiMaterialValuesTest, RecordingTraitsAreFoundAsMaterialTraits)
 {
@@ -510,7 +568,7 @@ TEST_F(KtGiMaterialValuesTest, RecordingTraitsAreFoundAsMaterialTraits)
     KtGiMaterialTraits &asTraits = traits;
     KtGiMaterialMap bump;
     bump.setBlendFactor(0.25);
-    asTraits.setAmbient(materialColor(KtGiMaterialColor::kOverride, 0.5, 1, 2, 3));
+    asTraits.setAmbient(valuesColor(KtGiMaterialColor::kOverride, 0.5, 1, 2, 3));
     asTraits.setBump(bump);
     asTraits.setRefraction(1.4, KtGiMaterialMap::kNull);
     ASSERT_EQ(traits.names(), (std::vector<std::string>{"ambient", "bump", "refraction"}));

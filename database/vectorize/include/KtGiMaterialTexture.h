@@ -6,7 +6,6 @@
 #include "KtRxObject.h"
 #include "PvDatabaseExport.h"
 
-class KtGiVariant;
 class KtGiImpImageFileTexture;
 class KtGiImpWoodTexture;
 class KtGiImpMarbleTexture;
@@ -160,7 +159,7 @@ private:
 };
 
 /// A procedural texture described by its definition, a variant (usually a table of named
-/// values). It keeps the definition itself, without an implementation object of its own.
+/// values). It holds the definition itself, without an implementation object of its own.
 class PVDATABASE_EXPORT KtGiGenericTexture : public KtGiProceduralTexture
 {
     KTRX_DECLARE_CLASS(KtGiGenericTexture)
@@ -189,5 +188,5 @@ public:
     Tavo::ErrorStatus definition(KtGiVariant *&definition) const;
 
 private:
-    KtGiVariant *m_pDefinition; // owned, never null
+    KtGiVariant m_definition;
 };
