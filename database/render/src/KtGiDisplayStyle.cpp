@@ -159,11 +159,15 @@ KtGiDisplayStyle::ShadowType KtGiDisplayStyle::shadowType() const
 
 // ---- edge style -----------------------------------------------------------------------------
 
+// The colour word of method foreground (index 7 in the low bits, as the colour layer itself
+// writes it); the colour's own setColorMethod turns foreground into colour index 7.
+constexpr unsigned int kGiEdgeForegroundWord = 0xC5000007u;
+
 KtGiImpEdgeStyle::KtGiImpEdgeStyle()
 {
-    (void)m_edgeColor.setColorMethod(KtCmEntityColor::kForeground);
-    (void)m_silhouetteColor.setColorMethod(KtCmEntityColor::kForeground);
-    (void)m_intersectionColor.setColorMethod(KtCmEntityColor::kForeground);
+    (void)m_edgeColor.setColor(kGiEdgeForegroundWord);
+    (void)m_silhouetteColor.setColor(kGiEdgeForegroundWord);
+    (void)m_intersectionColor.setColor(kGiEdgeForegroundWord);
     (void)m_obscuredColor.setColorMethod(KtCmEntityColor::kNone);
 }
 
