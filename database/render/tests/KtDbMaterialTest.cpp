@@ -735,16 +735,28 @@ TEST_F(KtDbMaterialTest, BumpMarbleTravelsInItsRecordAndTheDrawingStaysAsItWas)
     tiled.setMapper(mapper);
     material->setOpacity(1.0, tiled);
     ASSERT_EQ(material->close(), Tavo::eOk);
+    // A generic diffuse texture goes into a record of its own as well.
+    KtDbMaterial *checker = addMaterial(*db, L"Checker");
+    ASSERT_NE(checker, nullptr);
+    KtGiGenericTexture generic;
+    ASSERT_EQ(generic.setDefinition(materialSampleDefinition()), Tavo::eOk);
+    KtGiMaterialMap genericMap;
+    genericMap.setTexture(&generic);
+    genericMap.setSource(KtGiMaterialMap::kProcedural);
+    checker->setDiffuse(KtGiMaterialColor(), genericMap);
+    ASSERT_EQ(checker->close(), Tavo::eOk);
 
     const struct
     {
         const char *name;
         bool dwg;
         KtDb::KtDbDwgVersion version;
+        bool reloads; // an R12 file holds no materials
     } saves[] = {
-            {"dwg-2004", true, KtDb::kDwgAC1018},
-            {"dwg-2013", true, KtDb::kDwgAC1027},
-            {"dxf-2007", false, KtDb::kDwgAC1021},
+            {"dwg-2004", true, KtDb::kDwgAC1018, true},
+            {"dwg-2013", true, KtDb::kDwgAC1027, true},
+            {"dxf-2007", false, KtDb::kDwgAC1021, true},
+            {"dxf-r12", false, KtDb::kDwgAC1009, false},
     };
 
     for (const auto &save : saves) {
@@ -770,6 +782,8 @@ TEST_F(KtDbMaterialTest, BumpMarbleTravelsInItsRecordAndTheDrawingStaysAsItWas)
         kept->opacity(keptPercentage, keptOpacity);
         EXPECT_EQ(keptOpacity.mapper().vTiling(), KtGiMapper::kClamp);
         EXPECT_EQ(kept->close(), Tavo::eOk);
+        if (!save.reloads)
+            continue;
 
         KtDbDatabase reloaded(false, true);
         if (save.dwg) {
@@ -794,6 +808,18 @@ TEST_F(KtDbMaterialTest, BumpMarbleTravelsInItsRecordAndTheDrawingStaysAsItWas)
         // Loading removed the records.
         EXPECT_TRUE(recordOf(back, L"BUMP").empty());
         EXPECT_EQ(back->close(), Tavo::eOk);
+
+        KtDbMaterial *checkerBack = openMaterial(reloaded, L"Checker");
+        ASSERT_NE(checkerBack, nullptr);
+        KtGiMaterialColor color;
+        KtGiMaterialMap diffuse;
+        checkerBack->diffuse(color, diffuse);
+        EXPECT_EQ(diffuse.source(), KtGiMaterialMap::kProcedural);
+        const KtGiMaterialTexture *texture = diffuse.texture();
+        ASSERT_NE(texture, nullptr);
+        ASSERT_TRUE(ktrxIsKindOf(texture, KtGiGenericTexture::desc()));
+        expectSampleDefinition(static_cast<const KtGiGenericTexture *>(texture)->definition());
+        EXPECT_EQ(checkerBack->close(), Tavo::eOk);
     }
 }
 
