@@ -761,6 +761,10 @@ Tavo::ErrorStatus KtDbMaterialImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->readInt32(&m_channelFlags);
         (void)filer->readInt32(&m_mode);
     }
+    // A copy, an undo or a clone is composed by nobody: what it read is the material's whole
+    // state. A file's records come later, through the composing.
+    if (filer->filerType() != 0)
+        copyFiledMapsToApi();
     return filer->filerStatus();
 }
 

@@ -572,6 +572,21 @@ TEST_F(KtDbMaterialTest, DwgRecordOfEachVersionComesBack)
         EXPECT_EQ(back.translucence(), newer ? 0.2 : 0.0);
         EXPECT_EQ(static_cast<int>(back.mode()), newer ? 1 : 0);
     }
+
+    // A copy holds both tilings and answers its maps at once, without a composing.
+    KtDbMaterial material;
+    KtGiMaterialMap map;
+    KtGiMapper mapper;
+    mapper.setVTiling(KtGiMapper::kClamp);
+    map.setMapper(mapper);
+    material.setBump(map);
+    PvDbMemoryTestFiler copy;
+    ASSERT_EQ(material.dwgOutFields(&copy), Tavo::eOk);
+    copy.rewindForRead();
+    KtDbMaterial back;
+    ASSERT_EQ(back.dwgInFields(&copy), Tavo::eOk);
+    back.bump(map);
+    EXPECT_EQ(map.mapper().vTiling(), KtGiMapper::kClamp);
 }
 
 TEST_F(KtDbMaterialTest, DwgVariantRecordsAreBoundedByDepthAndCount)
