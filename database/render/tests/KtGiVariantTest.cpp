@@ -264,6 +264,10 @@ TEST_F(KtGiVariantTest, PositionsSkipRemovedElementsAndKeepInsertionOrder)
     table.setElem(L"b", KtGiVariant(2));
     table.setElem(L"c", KtGiVariant(3));
     table.deleteElem(L"a");
+    const KtGiVariant afterRemoval(table);
+    ASSERT_EQ(afterRemoval.getElemCount(), 2);
+    EXPECT_EQ(afterRemoval.getElem(L"c")->asInt(), 3);
+    EXPECT_EQ(variantNameAt(table, 0), L"b");
     table.setElem(L"d", KtGiVariant(4));
 
     ASSERT_EQ(table.getElemCount(), 3);
