@@ -455,9 +455,9 @@ TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
     std::map<std::string, int> kept;
     for (const auto &entry : before)
         kept[entry.second.type] += entry.second.placeholder;
-    // Table styles and materials load as their classes now, not as placeholders.
-    for (const char *type : {"AcDbVisualStyle", "AcDbRegion"})
-        EXPECT_GT(kept[type], 0) << type;
+    // Table styles, materials and visual styles load as their classes now, not as placeholders.
+    EXPECT_GT(kept["AcDbRegion"], 0);
+    EXPECT_EQ(kept["AcDbVisualStyle"], 0);
 
     // R13 files also keep the sun of a viewport record, which no other record owns there.
     for (const KtDb::KtDbDwgVersion version :
