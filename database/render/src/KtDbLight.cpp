@@ -430,14 +430,18 @@ Tavo::ErrorStatus KtDbLight::getTransformedCopy(const KtGeMatrix3d &, KtDbEntity
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbLight::deepClone(KtDbObject *, KtDbObject *&, KtDbIdMapping &, bool) const
+// A light is cloned as any entity is, through its filing: refusing here would leave it out of
+// every wblock and insert, and a whole-drawing wblock would fail.
+Tavo::ErrorStatus KtDbLight::deepClone(KtDbObject *owner, KtDbObject *&clone,
+                                       KtDbIdMapping &mapping, bool isPrimary) const
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbEntity::deepClone(owner, clone, mapping, isPrimary);
 }
 
-Tavo::ErrorStatus KtDbLight::wblockClone(KtRxObject *, KtDbObject *&, KtDbIdMapping &, bool) const
+Tavo::ErrorStatus KtDbLight::wblockClone(KtRxObject *owner, KtDbObject *&clone,
+                                         KtDbIdMapping &mapping, bool isPrimary) const
 {
-    return Tavo::eNotImplementedYet;
+    return KtDbEntity::wblockClone(owner, clone, mapping, isPrimary);
 }
 
 #undef PV_LIGHT_IMP
