@@ -59,11 +59,15 @@ LIBREDWG_BITS = ['WRONGCRC', 'NOTYETSUPPORTED', 'UNHANDLEDCLASS', 'INVALIDTYPE',
 # for every format it begins. A listed format whose check passes fails the run: delete it.
 # "sanitizer" rows (format "all") are the reports of a sanitizer build of the tool.
 KNOWN = [
-    ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021', 4),
-    ('test__test-data__2004__HatchG.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1021 dwg-AC1024 dwg-AC1027', 4),
-    ('test__test-data__2007__Leader.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027', 4),
-    ('test__test-data__2010__gh209_1.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027', 4),
-    ('test__test-data__2013__Text.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 4),
+    # Besides what older saves add or leave out, in every version: a material's tile records
+    # (BUMPTILE, DIFFUSETILE, ...) become its mappers' tilings at load and are written again
+    # only where the U and V tilings differ, and a 2010 save carries the newer properties of
+    # each visual style in a round-trip xrecord of its own extension dictionary.
+    ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__2004__HatchG.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__2007__Leader.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__2010__gh209_1.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__2013__Text.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_2000.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r13.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 4),
