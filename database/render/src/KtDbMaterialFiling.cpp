@@ -6,6 +6,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbMaterialImp.h"
+#include "KtDbWholeNumber.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiMaterialTexture.h"
 #include "KtGiVariant.h"
@@ -468,7 +469,7 @@ int KtDbMaterialImp::groupInt(const resbuf &rb)
     case KtDb::kDataInt8:
         return rb.resval.rint;
     case KtDb::kDataReal:
-        return static_cast<int>(rb.resval.rreal);
+        return ktdbWholeNumber(rb.resval.rreal);
     default:
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbImpVisualStyle.h"
+#include "KtDbWholeNumber.h"
 #include "KtGiVariant.h"
 #include "TavoResBuf.h"
 
@@ -371,8 +372,9 @@ Tavo::ErrorStatus KtDbImpVisualStyle::dwgOutFields(KtDbDwgFiler *filer) const
                 (void)vsFilingColor(style, p).dwgOut(filer);
                 break;
             case VsWidth::kTruncated:
-                // The older formats keep the brightness as a whole number.
-                (void)filer->writeInt32(static_cast<int>(vsFilingDouble(style, p)));
+                // The older formats keep the brightness as a whole number; a value read from a
+                // damaged file may lie beyond any whole number of 32 bits, and NaN files as 0.
+                (void)filer->writeInt32(ktdbWholeNumber(vsFilingDouble(style, p)));
                 break;
             }
         }
