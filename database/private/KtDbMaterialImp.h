@@ -12,6 +12,8 @@
 #include "TavoErrorStatus.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class KtDbDwgFiler;
 class KtDbDxfFiler;
@@ -268,4 +270,9 @@ private:
     // Set by a save that put textures aside: the composing after the write takes the filed maps
     // back from the API maps instead of from the records it removes.
     bool m_restoreAfterSave = false;
+    // The records a save found in the extension dictionary already (left there by a load that
+    // could not read them): the save files them as they are and the drawing keeps them after.
+    std::vector<std::wstring> m_keptRecords;
+
+    bool keptRecord(const wchar_t *key) const;
 };

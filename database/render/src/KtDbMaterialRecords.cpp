@@ -222,9 +222,17 @@ KtDbXrecord *materialFreshRecord(KtDbObject *material, const wchar_t *key)
 
 } // namespace
 
+bool KtDbMaterialImp::keptRecord(const wchar_t *key) const
+{
+    for (const std::wstring &kept : m_keptRecords)
+        if (kept == key)
+            return true;
+    return false;
+}
+
 void KtDbMaterialImp::writeAdvancedRecord(KtDb::KtDbDwgVersion version)
 {
-    if (static_cast<int>(version) <= 16)
+    if (static_cast<int>(version) <= 16 || keptRecord(kMaterialAdvancedKey))
         return;
     KtDbObject *self = facade();
     const KtDbObjectId dictionaryId = extensionDictionary();
@@ -275,6 +283,21 @@ Tavo::ErrorStatus KtDbMaterialImp::decomposeForSave(KtDb::KtDbDwgVersion version
         action(dictionary);
         (void)dictionary->close();
     };
+    m_keptRecords.clear();
+    if (inDatabase && v > 16) {
+        withDictionary([this](KtDbDictionary *dictionary) {
+            std::vector<KtString> keys;
+            for (int channel = 0; channel < kChannelCount; ++channel) {
+                keys.emplace_back(kMaterialChannelNames[channel]);
+                keys.push_back(materialTileKey(channel));
+            }
+            keys.emplace_back(kMaterialAdvancedKey);
+            keys.emplace_back(kMaterialRoundTripKey);
+            for (const KtString &key : keys)
+                if (dictionary->has(key.kwszPtr()))
+                    m_keptRecords.emplace_back(key.kwszPtr());
+        });
+    }
     for (int channel = 0; channel < kChannelCount; ++channel) {
         KtGiMaterialMap &filed = filedMap(channel);
         filed = apiMap(channel);
@@ -287,12 +310,15 @@ Tavo::ErrorStatus KtDbMaterialImp::decomposeForSave(KtDb::KtDbDwgVersion version
             }
             continue;
         }
-        withDictionary([channel](KtDbDictionary *dictionary) {
-            materialEraseEntry(dictionary, kMaterialChannelNames[channel]);
-        });
+        const bool kept = keptRecord(kMaterialChannelNames[channel]);
+        if (!kept) {
+            withDictionary([channel](KtDbDictionary *dictionary) {
+                materialEraseEntry(dictionary, kMaterialChannelNames[channel]);
+            });
+        }
         // Only procedural textures have a form in a record; another kind stays in the map,
         // whose writers file it as no texture.
-        if (!procedural || filed.source() != KtGiMaterialMap::kProcedural || !inDatabase)
+        if (!procedural || filed.source() != KtGiMaterialMap::kProcedural || !inDatabase || kept)
             continue;
         // A wood or marble diffuse texture is filed in place.
         if (channel == kDiffuseChannel && materialIsWoodOrMarble(texture))
@@ -319,6 +345,8 @@ Tavo::ErrorStatus KtDbMaterialImp::decomposeForSave(KtDb::KtDbDwgVersion version
     if (v > 16 && inDatabase) {
         for (int channel = 0; channel < kChannelCount; ++channel) {
             const KtString key = materialTileKey(channel);
+            if (keptRecord(key.kwszPtr()))
+                continue;
             withDictionary([&key](KtDbDictionary *dictionary) {
                 materialEraseEntry(dictionary, key.kwszPtr());
             });
@@ -336,7 +364,7 @@ Tavo::ErrorStatus KtDbMaterialImp::decomposeForSave(KtDb::KtDbDwgVersion version
         }
         writeAdvancedRecord(version);
     }
-    if (v >= 17 && v <= 25 && inDatabase) {
+    if (v >= 17 && v <= 25 && inDatabase && !keptRecord(kMaterialRoundTripKey)) {
         if (KtDbXrecord *xrecord = materialFreshRecord(self, kMaterialRoundTripKey)) {
             {
                 KtDbXrecDxfFiler filer(xrecord, database());
@@ -405,14 +433,19 @@ Tavo::ErrorStatus KtDbMaterialImp::composeForLoad(KtDbObject *object, int fileTy
         // maps, which the save left alone.
         m_restoreAfterSave = false;
         if (dictionary) {
+            const auto eraseMade = [this, dictionary](const wchar_t *key) {
+                if (!keptRecord(key))
+                    materialEraseEntry(dictionary, key);
+            };
             for (int channel = 0; channel < kChannelCount; ++channel) {
-                materialEraseEntry(dictionary, kMaterialChannelNames[channel]);
-                materialEraseEntry(dictionary, materialTileKey(channel).kwszPtr());
+                eraseMade(kMaterialChannelNames[channel]);
+                eraseMade(materialTileKey(channel).kwszPtr());
             }
-            materialEraseEntry(dictionary, kMaterialAdvancedKey);
+            eraseMade(kMaterialAdvancedKey);
             if (v <= 25)
-                materialEraseEntry(dictionary, kMaterialRoundTripKey);
+                eraseMade(kMaterialRoundTripKey);
         }
+        m_keptRecords.clear();
         copyApiMapsToFiled();
         return finish(Tavo::eOk);
     }

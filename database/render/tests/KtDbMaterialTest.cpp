@@ -907,6 +907,52 @@ TEST_F(KtDbMaterialTest, MalformedCompatibilityRecordAnswersOneAndKeepsTheMateri
     EXPECT_EQ(material->close(), Tavo::eOk);
 }
 
+// A load that stops at a malformed compatibility chain leaves the other records in place; a save
+// then files them as they are and the drawing keeps them. Before, the save erased them and the
+// drawing lost their data.
+TEST_F(KtDbMaterialTest, RecordsALoadLeftAreFiledAsTheyAreAndStay)
+{
+    KtDbMaterial *material = addMaterial(*db, L"Left");
+    ASSERT_NE(material, nullptr);
+    KtDbXrecord *advanced = createXrecord(material, L"ADVMATERIAL");
+    ASSERT_NE(advanced, nullptr);
+    resbuf *chain = ktutBuildList(460, 0.25, 464, 7.5, RB_NONE);
+    ASSERT_EQ(advanced->setFromRbChain(*chain, db.get()), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    const KtDbObjectId advancedId = advanced->objectId();
+    ASSERT_EQ(advanced->close(), Tavo::eOk);
+    ASSERT_EQ(material->close(), Tavo::eOk);
+
+    for (const auto &save : {std::make_pair("dwg-2004", KtDb::kDwgAC1018),
+                             std::make_pair("dxf-2013", KtDb::kDwgAC1027)}) {
+        SCOPED_TRACE(save.first);
+        const bool dwg = save.first[1] == 'w';
+        const std::string path = m_dir + "/" + save.first + (dwg ? ".dwg" : ".dxf");
+        const std::wstring wide = std::filesystem::path(path).wstring();
+        ASSERT_EQ(dwg ? db->saveAs(wide.c_str(), false, save.second)
+                      : db->dxfOut(wide.c_str(), 16, save.second),
+                  Tavo::eOk);
+        KtDbMaterial *kept = openMaterial(*db, L"Left");
+        ASSERT_NE(kept, nullptr);
+        const auto record = recordOf(kept, L"ADVMATERIAL");
+        EXPECT_EQ(record, (std::vector<std::pair<int, double>>{{460, 0.25}, {464, 7.5}}));
+        EXPECT_FALSE(advancedId.isErased());
+        EXPECT_EQ(kept->close(), Tavo::eOk);
+
+        // The file carries the record, and its load reads it into the material.
+        KtDbDatabase reloaded(false, true);
+        if (dwg) {
+            ASSERT_EQ(pvDwgReadAndClose(reloaded, path).read, Tavo::eOk);
+        } else {
+            ASSERT_EQ(reloaded.dxfIn(wide.c_str()), Tavo::eOk);
+        }
+        KtDbMaterial *back = openMaterial(reloaded, L"Left");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->luminance(), 7.5);
+        EXPECT_EQ(back->close(), Tavo::eOk);
+    }
+}
+
 // ---- Drawings -----------------------------------------------------------------------------------
 
 TEST_F(KtDbMaterialTest, NewDrawingHasItsThreeDefaultMaterials)
