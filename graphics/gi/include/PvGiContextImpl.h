@@ -312,6 +312,11 @@ public:
     /// Nests the plane-to-world transform of normal.
     bool pushModelTransform(const KtGeVector3d &normal) override;
     bool popModelTransform() override;
+    /// Makes the top model transform, which pushModelTransform(previous) made, what
+    /// pushModelTransform(next) makes over the same parent, bit for bit, when the two differ
+    /// in their translation only and neither is projective: only the translation is composed
+    /// again. False, and nothing changed, otherwise.
+    bool replaceModelTranslation(const KtGeMatrix3d &previous, const KtGeMatrix3d &next);
     bool circle(const KtGePoint3d &center, double radius,
                 const KtGeVector3d &normal) const override;
     bool circle(const KtGePoint3d &first, const KtGePoint3d &second,

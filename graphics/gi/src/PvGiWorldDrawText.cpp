@@ -509,11 +509,22 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
     // instead of twice. Where a character is measured after it is drawn, it is popped first,
     // as before.
     bool characterOnStack = false;
-    const auto pushCharacter = [self, &characterOnStack](const KtGeMatrix3d &m) {
+    // Along a line of shape-font characters only the translation moves: the top transform
+    // takes the new translation in place, where the strokes take their short path too.
+    KtGeMatrix3d lastCharacter;
+    const bool moveCharacters = m_plainStrokes;
+    const auto pushCharacter = [self, &characterOnStack, &lastCharacter,
+                                moveCharacters](const KtGeMatrix3d &m) {
+        if (characterOnStack && moveCharacters && self->replaceModelTranslation(lastCharacter, m)) {
+            lastCharacter = m;
+            return;
+        }
         if (characterOnStack)
             self->m_models.pop_back();
         (void)self->pushModelTransform(m);
         characterOnStack = true;
+        if (moveCharacters)
+            lastCharacter = m;
     };
     const auto popCharacter = [self, &characterOnStack]() {
         if (!characterOnStack)
