@@ -6,7 +6,9 @@
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtGePoint2d.h"
 #include "KtGeScale3d.h"
+#include "KtGiClipBoundary.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDisplayRecord.h"
 #include "PvDoDrawingTestSupport.h"
@@ -158,6 +160,10 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
     struct Case
     {
         const char *name;
+        // Whether every stroke drawn is a text's stroke that may skip the stages.
+        bool allShort;
+        // Whether a clip level, x from 0 to 15, is pushed around the drawing.
+        bool clipped;
         // The entity drawn and the nested entities whose display objects are compared.
         std::function<KtDbObjectId(PvDoTestDrawing &, std::vector<KtDbObjectId> &)> make;
     };
@@ -166,21 +172,21 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
         return new KtDbText(at, string, KtDbObjectId::kNull, height, 0.0);
     };
     const Case cases[] = {
-            {"plain",
+            {"plain", true, false,
              [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &) {
                  return d.add(text(KtGePoint3d(10, 40, 0), L"ROOM 12", 2.5));
              }},
-            {"toggled lines",
+            {"toggled lines", true, false,
              [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &) {
                  return d.add(text(KtGePoint3d(5, 20, 0), L"%%uUNDER%%u %%oOVER%%o %%kOUT", 2.0));
              }},
-            {"vertical",
+            {"vertical", true, false,
              [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &) {
                  auto *t = text(KtGePoint3d(30, 80, 0), L"UPRIGHT", 2.0);
                  EXPECT_EQ(t->setTextStyle(addStyle(*d.db, L"Vertical", true)), Tavo::eOk);
                  return d.add(t);
              }},
-            {"obliqued, turned, narrowed",
+            {"obliqued, turned, narrowed", true, false,
              [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &) {
                  auto *t = text(KtGePoint3d(40, 40, 0), L"Slanted 45", 3.0);
                  EXPECT_EQ(t->setOblique(0.3), Tavo::eOk);
@@ -188,17 +194,21 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
                  EXPECT_EQ(t->setWidthFactor(0.6), Tavo::eOk);
                  return d.add(t);
              }},
-            {"thickness",
+            {"under a clip", false, true,
+             [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &) {
+                 return d.add(text(KtGePoint3d(10, 40, 0), L"CUT HALFWAY", 2.5));
+             }},
+            {"thickness", false, false,
              [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &) {
                  auto *t = text(KtGePoint3d(10, 60, 0), L"THICK", 2.0);
                  EXPECT_EQ(t->setThickness(1.5), Tavo::eOk);
                  return d.add(t);
              }},
-            {"over the virtual boundary",
+            {"over the virtual boundary", true, false,
              [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &) {
                  return d.add(text(KtGePoint3d(90, 50, 0), L"ACROSS THE EDGE", 4.0));
              }},
-            {"in a block, scaled unevenly and mirrored",
+            {"in a block, scaled unevenly and mirrored", false, false,
              [&](PvDoTestDrawing &d, std::vector<KtDbObjectId> &nested) {
                  auto *inner = text(KtGePoint3d(0, 4, 0), L"PART %%uA%%u", 2.0);
                  auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0));
@@ -227,7 +237,15 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
                 worldDraw.setCurrentGsView(&view);
                 worldDraw.setDisplayObjectManager(&manager);
                 worldDraw.context()->setDatabase(drawing.db.get());
+                KtGiClipBoundary clip;
+                for (const KtGePoint2d &p : {KtGePoint2d(0, 0), KtGePoint2d(15, 0),
+                                             KtGePoint2d(15, 100), KtGePoint2d(0, 100)})
+                    clip.m_points.append(p);
+                const bool pushed = c.clipped && worldDraw.pushClipBoundary(&clip);
+                EXPECT_EQ(pushed, c.clipped);
                 std::vector<std::string> out = regenerate(worldDraw, manager, id, nested);
+                if (pushed)
+                    worldDraw.popClipBoundary();
                 worldDraw.setCurrentGsView(nullptr);
                 return out;
             };
@@ -249,7 +267,7 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
             EXPECT_EQ(got, expected);
             EXPECT_GT(staged.linetypeSteps(), 0u);
             // Where a text may skip them, its strokes never reach the linetype step.
-            if (std::string(c.name) != "thickness" && std::string(c.name).rfind("in a", 0) != 0)
+            if (c.allShort)
                 EXPECT_EQ(shortPath.linetypeSteps(), 0u);
         }
     }
