@@ -312,6 +312,11 @@ public:
     /// Nests the plane-to-world transform of normal.
     bool pushModelTransform(const KtGeVector3d &normal) override;
     bool popModelTransform() override;
+    /// Makes the top model transform, which pushModelTransform(previous) made, what
+    /// pushModelTransform(next) makes over the same parent, bit for bit, when the two differ
+    /// in their translation only and neither is projective: only the translation is composed
+    /// again. False, and nothing changed, otherwise.
+    bool replaceModelTranslation(const KtGeMatrix3d &previous, const KtGeMatrix3d &next);
     bool circle(const KtGePoint3d &center, double radius,
                 const KtGeVector3d &normal) const override;
     bool circle(const KtGePoint3d &first, const KtGePoint3d &second,
@@ -975,6 +980,25 @@ private:
                           double &scale, bool &hasPattern) const;
     /// The linetype step of polylineDraw: true when the engine drew the points as dashes.
     bool polylineLinetypeStep(int count, const KtGePoint3d *points, const KtGeVector3d *normal);
+
+public:
+    /// While on, polyline sends each stroke from the world transform straight to the out
+    /// stages. Only for a span in which the draw and proc stages are known to answer the same
+    /// for every stroke: no linetype, no thickness, no clip level, and this class's own stages.
+    /// A text turns it on for its strokes. Answers the former setting.
+    bool setPlainStrokes(bool on);
+
+    bool plainStrokes() const { return m_plainStrokes; }
+
+    /// How many strokes took the linetype step since the world draw was made (for tests).
+    std::uint64_t linetypeSteps() const { return m_linetypeSteps; }
+
+private:
+    /// The stroke of polyline under plainStrokes: the same world points and records as
+    /// polylineDraw and polylineProc make when they have nothing to do.
+    bool plainStrokeOut(std::uint32_t count, const KtGePoint3d *points, std::int64_t marker);
+    bool m_plainStrokes = false;
+    std::uint64_t m_linetypeSteps = 0;
 
     // The filled outlines of TrueType glyphs under clip boundaries.
 protected:

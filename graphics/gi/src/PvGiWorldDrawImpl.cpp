@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <dlfcn.h>
 #include <iterator>
@@ -778,6 +779,48 @@ bool PvGiWorldDrawImpl::pushModelTransform(const KtGeMatrix3d &transform)
     else
         m_models.push_back({m_models.back().matrix * given});
     modelTransformChanged();
+    return true;
+}
+
+bool PvGiWorldDrawImpl::replaceModelTranslation(const KtGeMatrix3d &previous,
+                                                const KtGeMatrix3d &next)
+{
+    if (!m_pView || m_models.empty())
+        return false;
+    const auto &p = previous.entry;
+    const auto &b = next.entry;
+    // Bits, not values: a product of -0 and of +0 may differ in the sign of a zero.
+    for (int i = 0; i < 3; ++i)
+        if (std::memcmp(p[i], b[i], 3 * sizeof(double)) != 0)
+            return false;
+    if (std::memcmp(p[3], b[3], 4 * sizeof(double)) != 0)
+        return false;
+    // With the same upper rows and last row, the product takes the same branch and makes the
+    // same entries but for the translation; a projective factor takes the full product.
+    using pvGrMatrixDetail::differs;
+    if (differs(b[3][0], 0.0) || differs(b[3][1], 0.0) || differs(b[3][2], 0.0)
+        || differs(b[3][3], 1.0))
+        return false;
+    PvGrMatrix3d &top = m_models.back().matrix;
+    auto &o = top.m_matrix.entry;
+    const std::size_t depth = m_models.size();
+    if (depth == 1 || m_models[depth - 2].matrix.classBits() == 0) {
+        for (int i = 0; i < 3; ++i)
+            o[i][3] = b[i][3];
+    } else {
+        const PvGrMatrix3d &parent = m_models[depth - 2].matrix;
+        if (parent.classBits() & PvGrMatrix3d::kProjective)
+            return false;
+        const auto &a = parent.m_matrix.entry;
+        for (int i = 0; i < 3; ++i)
+            o[i][3] = a[i][0] * b[0][3] + a[i][1] * b[1][3] + a[i][2] * b[2][3] + a[i][3];
+    }
+    // Only the translation bit can change with the translation, and the scale columns stay
+    // those modelTransformChanged measured last.
+    const bool moved = differs(o[0][3], 0.0) || differs(o[1][3], 0.0) || differs(o[2][3], 0.0);
+    top.m_class = (top.m_class & ~static_cast<unsigned int>(PvGrMatrix3d::kTranslation))
+                  | (moved ? static_cast<unsigned int>(PvGrMatrix3d::kTranslation) : 0u);
+    m_pView->setModelToWorldTransform(top.m_matrix);
     return true;
 }
 

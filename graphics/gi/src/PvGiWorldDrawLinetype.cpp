@@ -115,6 +115,7 @@ bool PvGiWorldDrawImpl::isNeedGenLinetype(const KtDbLinetypeTableRecord *&record
 bool PvGiWorldDrawImpl::polylineLinetypeStep(int count, const KtGePoint3d *points,
                                              const KtGeVector3d *normal)
 {
+    ++m_linetypeSteps;
     const KtDbLinetypeTableRecord *record = nullptr;
     double scale = 1.0;
     if (!isNeedGenLinetype(record, scale))

@@ -58,9 +58,36 @@ bool PvGiWorldDrawImpl::polyline(std::uint32_t count, const KtGePoint3d *points,
         traits.setLayer(layerId);
     if (!points || count == 0)
         return false;
+    if (m_plainStrokes)
+        return self->plainStrokeOut(count, points, subEntityMarker);
     KtGeVector3d transformed;
     const KtGePoint3d *world = toWorld(count, points, normal, transformed);
     return self->polylineDraw(static_cast<int>(count), world, normal, nullptr, subEntityMarker);
+}
+
+bool PvGiWorldDrawImpl::setPlainStrokes(bool on)
+{
+    const bool was = m_plainStrokes;
+    m_plainStrokes = on;
+    return was;
+}
+
+bool PvGiWorldDrawImpl::plainStrokeOut(std::uint32_t count, const KtGePoint3d *points,
+                                       std::int64_t marker)
+{
+    // With no pattern, no extrusion and no clip level the draw and proc stages only pass the
+    // points on; the normal would serve the extrusion alone, so it is not carried into world.
+    const int n = static_cast<int>(count);
+    if (n < 2)
+        return false;
+    const KtGeVector3d *noNormal = nullptr;
+    KtGeVector3d unused;
+    const KtGePoint3d *world = toWorld(count, points, noNormal, unused);
+    if (marker == 0 || marker == -1)
+        polylineOut(n, world);
+    else
+        polylineOutWithSubId(n, world, marker);
+    return true;
 }
 
 bool PvGiWorldDrawImpl::polygon(std::uint32_t count, const KtGePoint3d *points) const

@@ -42,6 +42,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "CAutoSaveLineType.h"
@@ -193,6 +194,24 @@ public:
 
 private:
     PvGiWorldDrawImpl &m_worldDraw;
+};
+
+/// Keeps the world draw's plain-stroke setting for the span of a text.
+class PlainStrokesScope
+{
+public:
+    PlainStrokesScope(PvGiWorldDrawImpl &worldDraw, bool on)
+        : m_worldDraw(worldDraw), m_saved(worldDraw.setPlainStrokes(on))
+    {}
+
+    ~PlainStrokesScope() { (void)m_worldDraw.setPlainStrokes(m_saved); }
+
+    PlainStrokesScope(const PlainStrokesScope &) = delete;
+    PlainStrokesScope &operator=(const PlainStrokesScope &) = delete;
+
+private:
+    PvGiWorldDrawImpl &m_worldDraw;
+    bool m_saved;
 };
 
 } // namespace
@@ -468,6 +487,16 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
     CurrentTextRecordScope recordScope(*self);
     self->setCurrentTextRecord(record);
 
+    // A shape font's strokes all meet the same stages: the linetype is none for the whole
+    // text, and thickness and clip levels do not change while it draws. Where those stages
+    // would only pass the points on, the strokes skip them. A derived world draw may draw
+    // otherwise there, so only this class's own stages are skipped.
+    const PvGiSubEntityTraitsImpl &strokeTraits = subEntityTraits();
+    const bool plainStrokes = !trueType && typeid(*self) == typeid(PvGiWorldDrawImpl)
+                              && !m_pClipStackTop && strokeTraits.lineTypeId().isNull()
+                              && !(std::fabs(strokeTraits.thickness()) > 1e-10);
+    PlainStrokesScope strokesScope(*self, plainStrokes);
+
     KtGiGeometry *geometry = rawGeometry();
     KtGeVector3d zAxis = KtGeVector3d::kZAxis;
     std::vector<double> advances;
@@ -480,11 +509,22 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
     // instead of twice. Where a character is measured after it is drawn, it is popped first,
     // as before.
     bool characterOnStack = false;
-    const auto pushCharacter = [self, &characterOnStack](const KtGeMatrix3d &m) {
+    // Along a line of shape-font characters only the translation moves: the top transform
+    // takes the new translation in place, where the strokes take their short path too.
+    KtGeMatrix3d lastCharacter;
+    const bool moveCharacters = m_plainStrokes;
+    const auto pushCharacter = [self, &characterOnStack, &lastCharacter,
+                                moveCharacters](const KtGeMatrix3d &m) {
+        if (characterOnStack && moveCharacters && self->replaceModelTranslation(lastCharacter, m)) {
+            lastCharacter = m;
+            return;
+        }
         if (characterOnStack)
             self->m_models.pop_back();
         (void)self->pushModelTransform(m);
         characterOnStack = true;
+        if (moveCharacters)
+            lastCharacter = m;
     };
     const auto popCharacter = [self, &characterOnStack]() {
         if (!characterOnStack)
