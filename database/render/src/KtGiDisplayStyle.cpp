@@ -18,10 +18,11 @@ std::uint32_t giStyleFlags(std::uint32_t set, std::uint32_t bits, bool enabled)
     return enabled ? (set | bits) : (set & ~bits);
 }
 
-// Stored values are compared exactly: a copy equals its source, anything else does not.
+// Stored values are compared exactly: a copy equals its source, anything else does not, and a
+// NaN equals nothing.
 bool giStyleSameDouble(double a, double b)
 {
-    return !(a < b) && !(b < a);
+    return a <= b && b <= a;
 }
 } // namespace
 

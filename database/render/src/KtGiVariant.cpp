@@ -379,10 +379,10 @@ bool KtGiImpVariant::isEquivalent(const KtGiImpVariant &other) const
     case KtGiVariant::kInt:
         return asInt() == other.asInt();
     case KtGiVariant::kDouble: {
-        // Exact: a stored value equals only itself.
+        // Exact, as ==: a stored value equals only itself, and a NaN equals nothing.
         const double a = asDouble();
         const double b = other.asDouble();
-        return !(a < b) && !(b < a);
+        return a <= b && b <= a;
     }
     case KtGiVariant::kColor:
         return asColor() == other.asColor();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -310,6 +311,8 @@ TEST_F(KtGiDisplayStyleTest, CopiesTakeEverySettingAndStayIndependent)
     EXPECT_TRUE(other == display);
     other = other;
     EXPECT_TRUE(other == display);
+    other.setBrightness(std::nan(""));
+    EXPECT_FALSE(other == display); // a value that is no number equals no brightness
 }
 
 // The implementation objects copy every field from a public style by name, one by one.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -337,6 +338,7 @@ TEST_F(KtGiVariantTest, EquivalenceComparesKindValueAndOnlyTheFirstTableElement)
             {"int and double", KtGiVariant(1), KtGiVariant(1.0), false},
             {"ints", KtGiVariant(3), KtGiVariant(3), true},
             {"doubles exactly", KtGiVariant(0.1 + 0.2), KtGiVariant(0.3), false},
+            {"not a number", KtGiVariant(std::nan("")), KtGiVariant(1.0), false},
             {"bools", KtGiVariant(true), KtGiVariant(false), false},
             {"strings by case", KtGiVariant(L"a"), KtGiVariant(L"A"), false},
             {"colours", KtGiVariant(variantNamedColor()), KtGiVariant(variantNamedColor()), true},
