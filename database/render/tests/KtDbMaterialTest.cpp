@@ -1058,7 +1058,15 @@ TEST_F(KtDbMaterialTest, NewDrawingHasItsThreeDefaultMaterials)
     KtDbMaterial *byLayer = openMaterial(*db, L"ByLayer");
     ASSERT_NE(byLayer, nullptr);
     EXPECT_EQ(db->byLayerMaterial(), byLayer->objectId());
+    EXPECT_EQ(db->cmaterial(), byLayer->objectId()) << "the current material";
     EXPECT_EQ(byLayer->close(), Tavo::eOk);
+    for (const auto &[name, id] : {std::make_pair(L"ByBlock", db->byBlockMaterial()),
+                                   std::make_pair(L"Global", db->globalMaterial())}) {
+        KtDbMaterial *material = openMaterial(*db, name);
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->objectId(), id);
+        EXPECT_EQ(material->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbMaterialTest, CorpusDrawingOf2000HasItsGoldenSand)
