@@ -188,6 +188,13 @@ const KtGiMarbleTexture *materialMarbleOf(const KtGiMaterialMap &map)
                    : nullptr;
 }
 
+// Recording traits whose runtime kind is not the material traits'.
+class MaterialForeignKindTraits : public PvGiRecordingMaterialTraits
+{
+public:
+    KtRxClass *isA() const override { return KtGiNonEntityTraits::desc(); }
+};
+
 class KtDbMaterialTest : public PvEntityDatabaseTest
 {
 protected:
@@ -312,9 +319,28 @@ TEST_F(KtDbMaterialTest, NewMaterialHoldsTheDefaultValues)
     EXPECT_FALSE(material.isAnonymous());
     EXPECT_EQ(static_cast<int>(material.globalIllumination()), 3);
     EXPECT_EQ(static_cast<int>(material.finalGather()), 3);
-    KtGiMaterialTraits2::NormalMapMethod method{};
+    EXPECT_EQ(material.selfIllumination(), 0.0);
+    EXPECT_EQ(material.reflectivity(), 0.0);
+    EXPECT_EQ(static_cast<int>(material.luminanceMode()), 0);
+    EXPECT_EQ(material.luminance(), 0.0);
+    material.ambient(color);
+    EXPECT_TRUE(color == KtGiMaterialColor::kNull);
+    material.diffuse(color, map);
+    EXPECT_TRUE(color == KtGiMaterialColor::kNull);
+    // Both maps of every channel: source 1, but the refraction maps of source 0.
+    for (int channel = 0; channel < KtDbMaterialImp::kChannelCount; ++channel) {
+        SCOPED_TRACE(channel);
+        KtGiMaterialMap expected;
+        if (channel == KtDbMaterialImp::kRefractionChannel)
+            expected.setSource(KtGiMaterialMap::kScene);
+        EXPECT_TRUE(materialImp(material)->apiMap(channel) == expected);
+        EXPECT_TRUE(materialImp(material)->filedMap(channel) == expected);
+    }
+    KtGiMaterialTraits2::NormalMapMethod method = KtGiMaterialTraits2::NormalMapMethod(5);
     EXPECT_EQ(material.normalMap(map, method, value), Tavo::eOk);
     EXPECT_EQ(value, 1.0);
+    EXPECT_EQ(static_cast<int>(method), 0);
+    EXPECT_TRUE(map == KtGiMaterialMap::kNull);
     EXPECT_EQ(material.drawable(), &material);
     EXPECT_EQ(material.getClassID(nullptr), Tavo::eNotImplementedYet);
     EXPECT_FALSE(materialImp(material)->hasAdvancedValues());
@@ -341,6 +367,99 @@ TEST_F(KtDbMaterialTest, GlossIsShininessAndOnlyAdvancedSettersMarkTheMaterial)
     EXPECT_EQ(gloss, -2.0);
     EXPECT_EQ(material.setColorBleedScale(50.0), Tavo::eOk);
     EXPECT_TRUE(materialImp(material)->hasAdvancedValues());
+}
+
+// Loading creates materials through the runtime class, and its values make the class record of
+// drawing files.
+TEST_F(KtDbMaterialTest, RuntimeClassMakesMaterialsAndCarriesTheFileRecord)
+{
+    KtRxClass *cls = KtDbMaterial::desc();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(ktrxFindClass(L"AcDbMaterial"), cls);
+    ASSERT_NE(cls->myParent(), nullptr);
+    EXPECT_STREQ(cls->myParent()->name(), L"AcDbObject");
+    EXPECT_STREQ(cls->dxfName(), L"MATERIAL");
+    EXPECT_STREQ(cls->appName(), L"VuzoduDED Classes");
+    int dwgVersion = 0;
+    int maintenance = -1;
+    cls->getClassVersion(dwgVersion, maintenance);
+    EXPECT_EQ(dwgVersion, 23);
+    EXPECT_EQ(maintenance, 14);
+    EXPECT_EQ(cls->proxyFlags(), 0);
+
+    KtRxObject *made = cls->create();
+    KtDbMaterial *material = KtDbMaterial::cast(made);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(static_cast<int>(material->channelFlags()), 127);
+    EXPECT_EQ(material->shininess(), 0.5);
+    delete made;
+}
+
+// Each setter stores its map as the channel's API map and copies it into the filed map; the
+// getter answers the API map. Every channel gets a map no other channel holds.
+TEST_F(KtDbMaterialTest, EachChannelSetterFillsItsOwnChannelOnly)
+{
+    struct Case
+    {
+        const char *name;
+        int channel;
+        void (*set)(KtDbMaterial &, const KtGiMaterialMap &);
+        void (*get)(const KtDbMaterial &, KtGiMaterialMap &);
+    };
+
+    const Case cases[] = {
+            {"diffuse", KtDbMaterialImp::kDiffuseChannel,
+             [](KtDbMaterial &m, const KtGiMaterialMap &map) {
+                 m.setDiffuse(KtGiMaterialColor(), map);
+             },
+             [](const KtDbMaterial &m, KtGiMaterialMap &map) {
+                 KtGiMaterialColor color;
+                 m.diffuse(color, map);
+             }},
+            {"specular", KtDbMaterialImp::kSpecularChannel,
+             [](KtDbMaterial &m, const KtGiMaterialMap &map) {
+                 m.setSpecular(KtGiMaterialColor(), map, 0.5);
+             },
+             [](const KtDbMaterial &m, KtGiMaterialMap &map) {
+                 KtGiMaterialColor color;
+                 double gloss = 0.0;
+                 m.specular(color, map, gloss);
+             }},
+            {"reflection", KtDbMaterialImp::kReflectionChannel,
+             [](KtDbMaterial &m, const KtGiMaterialMap &map) { m.setReflection(map); },
+             [](const KtDbMaterial &m, KtGiMaterialMap &map) { m.reflection(map); }},
+            {"opacity", KtDbMaterialImp::kOpacityChannel,
+             [](KtDbMaterial &m, const KtGiMaterialMap &map) { m.setOpacity(1.0, map); },
+             [](const KtDbMaterial &m, KtGiMaterialMap &map) {
+                 double percentage = 0.0;
+                 m.opacity(percentage, map);
+             }},
+            {"bump", KtDbMaterialImp::kBumpChannel,
+             [](KtDbMaterial &m, const KtGiMaterialMap &map) { m.setBump(map); },
+             [](const KtDbMaterial &m, KtGiMaterialMap &map) { m.bump(map); }},
+            {"refraction", KtDbMaterialImp::kRefractionChannel,
+             [](KtDbMaterial &m, const KtGiMaterialMap &map) { m.setRefraction(1.0, map); },
+             [](const KtDbMaterial &m, KtGiMaterialMap &map) {
+                 double index = 0.0;
+                 m.refraction(index, map);
+             }},
+    };
+
+    KtDbMaterial material;
+    for (const Case &c : cases) {
+        KtGiMaterialMap map;
+        map.setBlendFactor(0.125 * (c.channel + 1));
+        c.set(material, map);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double blend = 0.125 * (c.channel + 1);
+        KtGiMaterialMap answered;
+        c.get(material, answered);
+        EXPECT_EQ(answered.blendFactor(), blend);
+        EXPECT_EQ(materialImp(material)->apiMap(c.channel).blendFactor(), blend);
+        EXPECT_EQ(materialImp(material)->filedMap(c.channel).blendFactor(), blend);
+    }
 }
 
 TEST_F(KtDbMaterialTest, SetAttributesHandsTheSevenValuesInOrder)
@@ -370,6 +489,22 @@ TEST_F(KtDbMaterialTest, SetAttributesHandsTheSevenValuesInOrder)
     EXPECT_NE(materialMarbleOf(traits.calls[5].map), nullptr);
     EXPECT_EQ(traits.calls[6].value, 1.3);
 
+    // The traits get the filed maps, which differ from the API maps while a save has put
+    // textures aside or a read is not yet composed.
+    materialImp(material)->filedMap(KtDbMaterialImp::kDiffuseChannel).setBlendFactor(0.125);
+    PvGiRecordingMaterialTraits filed;
+    (void)material.setAttributes(&filed);
+    ASSERT_EQ(filed.calls.size(), 7u);
+    EXPECT_EQ(filed.calls[1].map.blendFactor(), 0.125);
+    KtGiMaterialColor color;
+    KtGiMaterialMap map;
+    material.diffuse(color, map);
+    EXPECT_EQ(map.blendFactor(), 0.5);
+
+    // Traits of another kind get only what every object hands on.
+    MaterialForeignKindTraits foreign;
+    EXPECT_EQ(material.setAttributes(&foreign), 0u);
+    EXPECT_TRUE(foreign.calls.empty());
     EXPECT_EQ(material.setAttributes(nullptr), 0u);
 }
 
@@ -969,7 +1104,15 @@ TEST_F(KtDbMaterialTest, NewDrawingHasItsThreeDefaultMaterials)
     KtDbMaterial *byLayer = openMaterial(*db, L"ByLayer");
     ASSERT_NE(byLayer, nullptr);
     EXPECT_EQ(db->byLayerMaterial(), byLayer->objectId());
+    EXPECT_EQ(db->cmaterial(), byLayer->objectId()) << "the current material";
     EXPECT_EQ(byLayer->close(), Tavo::eOk);
+    for (const auto &[name, id] : {std::make_pair(L"ByBlock", db->byBlockMaterial()),
+                                   std::make_pair(L"Global", db->globalMaterial())}) {
+        KtDbMaterial *material = openMaterial(*db, name);
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->objectId(), id);
+        EXPECT_EQ(material->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbMaterialTest, CorpusDrawingOf2000HasItsGoldenSand)
