@@ -110,7 +110,8 @@ public:
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
     /// After a load: the full keys and the flag come back and leave the key record and the
     /// extended data; eInvalidResBuf for a malformed key block or flag. The entries compose
-    /// themselves unless the loader composes each object as it reads it.
+    /// themselves unless the loader composes each object as it reads it. Run after a save, it
+    /// ends the leaving out of entries: later files hold them again.
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
 
@@ -143,6 +144,9 @@ public:
 
     const KtDbDictContainer &entries() const { return m_entries; }
 
+    /// Whether the file being saved leaves out the entry of id (see decomposeForSave).
+    bool isLeftOutOfSave(KtDbObjectId id) const;
+
     std::uint32_t anonymousCounter() const { return m_anonymousCounter; }
 
 private:
@@ -164,6 +168,8 @@ private:
     std::uint32_t m_anonymousCounter = 0;
     bool m_treatElementsAsHard = false;
     KtDb::DuplicateRecordCloning m_mergeStyle = KtDb::kDrcIgnore;
+    // The entries a save leaves out of its file, from its decompose to the composing after it.
+    std::vector<KtDbObjectId> m_leftOutOfSave;
 };
 
 /// The iterator over a dictionary's entries.

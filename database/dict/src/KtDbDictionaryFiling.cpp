@@ -69,13 +69,15 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgOutFields(KtDbDwgFiler *filer) const
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)const_cast<KtDbImpDictionary *>(this)->getObjectSaveVersion(filer, version, release);
     const bool fileFiler = filer->filerType() == KtDb::kFileFiler;
-    // A file holds no erased object, so its entries leave them out: an entry without key and
-    // id reads like the end of the entries in the files whose keys are kept apart.
+    // A file holds no erased object, nor one its version has no form for, so its entries leave
+    // them out: an entry without key and id reads like the end of the entries in the files
+    // whose keys are kept apart.
+    const auto leftOut = [this, fileFiler](const KtDbObjectId &id) {
+        return fileFiler && (id.isErased() || isLeftOutOfSave(id));
+    };
     int count = m_entries.count();
-    if (fileFiler) {
-        for (const auto &entry : m_entries)
-            count -= entry.second.isErased() ? 1 : 0;
-    }
+    for (const auto &entry : m_entries)
+        count -= leftOut(entry.second) ? 1 : 0;
     if ((es = filer->writeInt32(count)) != Tavo::eOk)
         return es;
     if (version >= kDictAC1500
@@ -88,7 +90,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgOutFields(KtDbDwgFiler *filer) const
         return es;
     const bool hard = !fileFiler && m_treatElementsAsHard;
     for (const auto &entry : m_entries) {
-        if (fileFiler && entry.second.isErased())
+        if (leftOut(entry.second))
             continue;
         const bool hidden = entry.second.isErased() && !dictIsUndoFiler(filer);
         if ((es = filer->writeString(hidden ? L"" : entry.first.kwszPtr())) != Tavo::eOk)
@@ -227,7 +229,10 @@ Tavo::ErrorStatus KtDbImpDictionary::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeInt8(280, 1);
     if (version >= kDictAC1500 && (m_mergeStyle != 0 || filer->includesDefaultValues()))
         (void)filer->writeUInt8(281, static_cast<unsigned char>(m_mergeStyle));
+    const bool fileFiler = filer->filerType() == KtDb::kFileFiler;
     for (const auto &entry : m_entries) {
+        if (fileFiler && isLeftOutOfSave(entry.second))
+            continue;
         (void)filer->writeString(3, entry.first);
         const bool hard = m_treatElementsAsHard || dictAlwaysHardKey(entry.first.kwszPtr());
         (void)filer->writeObjectId(hard ? 360 : 350, entry.second);

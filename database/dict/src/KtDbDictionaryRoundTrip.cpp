@@ -12,6 +12,7 @@
 #include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <set>
 #include <utility>
@@ -66,6 +67,7 @@ Tavo::ErrorStatus KtDbImpDictionary::decomposeForSave(KtDb::KtDbDwgVersion versi
     // The entries convert themselves; what one would put in its place is none of the
     // dictionary's business, and the save's restore step composes each one again.
     KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    m_leftOutOfSave.clear();
     std::vector<KtDbObjectId> ids;
     for (const auto &entry : m_entries)
         ids.push_back(entry.second);
@@ -76,8 +78,10 @@ Tavo::ErrorStatus KtDbImpDictionary::decomposeForSave(KtDb::KtDbDwgVersion versi
         KtDbObject *entryReplacement = nullptr;
         KtDbObjectId entryReplacementId;
         bool entryExchange = false;
-        (void)object->decomposeForSave(version, entryReplacement, entryReplacementId,
-                                       entryExchange);
+        // An entry the file has no form for is left out of it, not erased: the drawing keeps it.
+        if (object->decomposeForSave(version, entryReplacement, entryReplacementId, entryExchange)
+            == Tavo::eNotHandled)
+            m_leftOutOfSave.push_back(id);
         // A placeholder hands itself to the restore step when it attached anything.
         if (db != nullptr && pvDbProxyInfoOf(object) == nullptr)
             db->addToRecompose(id);
@@ -132,15 +136,22 @@ Tavo::ErrorStatus KtDbImpDictionary::decomposeForSave(KtDb::KtDbDwgVersion versi
         (void)ktutRelRb(acad);
         changed = true;
     }
-    // The live drawing gets its keys and extended data back once the file is written.
-    if (changed)
+    // The live drawing gets its keys, extended data and left-out entries back once the file is
+    // written.
+    if (changed || !m_leftOutOfSave.empty())
         takeBackAfterSave();
     return Tavo::eOk;
+}
+
+bool KtDbImpDictionary::isLeftOutOfSave(KtDbObjectId id) const
+{
+    return std::find(m_leftOutOfSave.begin(), m_leftOutOfSave.end(), id) != m_leftOutOfSave.end();
 }
 
 Tavo::ErrorStatus KtDbImpDictionary::composeForLoad(KtDbObject *object, int fileType,
                                                     KtDb::KtDbDwgVersion version)
 {
+    m_leftOutOfSave.clear();
     Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(nullptr, fileType, version);
     if (es != Tavo::eOk)
         return es;

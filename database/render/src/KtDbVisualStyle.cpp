@@ -8,6 +8,7 @@
 #include "KtDbImpVisualStyle.h"
 #include "KtDbLayout.h"
 #include "KtDbRxInitCallback.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
@@ -319,14 +320,18 @@ Tavo::ErrorStatus KtDbImpVisualStyle::name(KtString &name) const
     if (owner.isErased())
         return Tavo::eInvalidOwnerObject;
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, owner, KtDb::kForRead) == Tavo::eOk && object) {
-        if (const KtDbDictionary *dictionary = KtDbDictionary::cast(object)) {
-            KtString key;
-            if (dictionary->nameAt(objectId(), key) == Tavo::eOk)
-                name = key;
-        }
-        (void)object->close();
+    const Tavo::ErrorStatus opened = ktdbOpenKtDbObject(object, owner, KtDb::kForRead);
+    const KtDbObject *dictionaryObject = opened == Tavo::eOk ? object : nullptr;
+    // A save's walk of the dictionary holds it open for write: the key is read from it as it is.
+    if (opened == Tavo::eWasOpenForWrite || opened == Tavo::eWasOpenForNotify)
+        dictionaryObject = static_cast<KtDbStub *>(owner)->object();
+    if (const KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject)) {
+        KtString key;
+        if (dictionary->nameAt(objectId(), key) == Tavo::eOk)
+            name = key;
     }
+    if (opened == Tavo::eOk && object)
+        (void)object->close();
     return Tavo::eOk;
 }
 

@@ -13,6 +13,8 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewInfo.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtDbXrecord.h"
 #include "KtGiImpVisualStyle.h"
 #include "KtGiVariant.h"
@@ -916,6 +918,72 @@ TEST_F(KtDbVisualStyleDrawingTest, A2010FileCarriesTheNewerPropertiesAndTheDrawi
         (void)ktutRelRb(readAcad);
         (void)read->close();
         EXPECT_EQ(styleCount(&back), 24);
+    }
+}
+
+TEST_F(KtDbVisualStyleDrawingTest, AnOlderFileLeavesOutAnUnusedAnonymousStyleTheDrawingKeeps)
+{
+    // Two anonymous custom styles: the active viewport uses the second one.
+    KtDbObjectId ids[2];
+    KtDbDictionary *styles = nullptr;
+    ASSERT_EQ(db->getVisualStyleDictionary(styles, KtDb::kForWrite), Tavo::eOk);
+    for (KtDbObjectId &id : ids) {
+        auto *style = new KtDbVisualStyle;
+        (void)style->setType(KtGiVisualStyle::kCustom);
+        ASSERT_EQ(styles->setAt(L"*", style, id), Tavo::eOk);
+        (void)style->close();
+    }
+    (void)styles->close();
+    KtDbViewportTable *viewports = nullptr;
+    ASSERT_EQ(db->getSymbolTable(viewports, KtDb::kForRead), Tavo::eOk);
+    KtDbViewportTableRecord *active = nullptr;
+    ASSERT_EQ(viewports->getAt(L"*Active", active, KtDb::kForWrite), Tavo::eOk);
+    (void)viewports->close();
+    ASSERT_EQ(active->setVisualStyle(ids[1]), Tavo::eOk);
+    (void)active->close();
+
+    PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    struct Case
+    {
+        const char *file;
+        bool dxf;
+        KtDb::KtDbDwgVersion version;
+        int stylesInFile;
+    };
+
+    // The last save, in the drawing's own version, holds every style again.
+    for (const Case c : {Case{"2010.dwg", false, KtDb::kDwgAC1024, 25},
+                         Case{"2010.dxf", true, KtDb::kDwgAC1024, 25},
+                         Case{"2007.dxf", true, KtDb::kDwgAC1021, 25},
+                         Case{"2004.dwg", false, KtDb::kDwgAC1018, 25},
+                         Case{"2013.dwg", false, KtDb::kDwgAC1027, 26},
+                         Case{"2013.dxf", true, KtDb::kDwgAC1027, 26}}) {
+        SCOPED_TRACE(c.file);
+        const std::wstring path = dir.wpath(c.file);
+        ASSERT_EQ(c.dxf ? db->dxfOut(path.c_str(), 16, c.version)
+                        : db->saveAs(path.c_str(), false, c.version),
+                  Tavo::eOk);
+        // The drawing still holds the unused style, in its dictionary.
+        EXPECT_EQ(styleCount(db.get()), 26);
+        EXPECT_FALSE(ids[0].isErased());
+        EXPECT_EQ(ktdbViewVisualStyleType(ids[0]), KtGiVisualStyle::kCustom);
+        ASSERT_EQ(db->getVisualStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+        KtString key;
+        EXPECT_EQ(styles->nameAt(ids[0], key), Tavo::eOk);
+        (void)styles->close();
+        EXPECT_EQ(key.kwszPtr()[0], L'*');
+
+        KtDbDatabase back(false, true);
+        ASSERT_EQ(c.dxf ? back.dxfIn(path.c_str()) : back.readDwgFile(path.c_str()), Tavo::eOk);
+        EXPECT_EQ(styleCount(&back), c.stylesInFile);
+        // The used one is still the active viewport's style.
+        ASSERT_EQ(back.getSymbolTable(viewports, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(viewports->getAt(L"*Active", active, KtDb::kForRead), Tavo::eOk);
+        (void)viewports->close();
+        EXPECT_EQ(ktdbViewVisualStyleType(active->visualStyle()), KtGiVisualStyle::kCustom);
+        (void)active->close();
     }
 }
 
