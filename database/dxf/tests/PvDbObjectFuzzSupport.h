@@ -11,6 +11,7 @@
 #include "KtDbSystemInternals.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbFuzzRuntime.h"
+#include "PvDbTestHost.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
@@ -45,6 +46,29 @@ int run(const std::uint8_t *data, std::size_t size, ReadDxf readDxf, ReadDwg rea
     }
     KtDbImpObject::setDatabaseServices(former);
     return 0;
+}
+
+// A host that takes the LIST text of the objects read and drops it.
+class ListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *, int) override { return Tavo::eOk; }
+};
+
+// As run, with a ListHost as the host application while the input is read, so that objects can
+// be listed; the former host is restored after.
+template <class ReadDxf, class ReadDwg>
+int runListing(const std::uint8_t *data, std::size_t size, ReadDxf readDxf, ReadDwg readDwg)
+{
+    if (size == 0)
+        return 0;
+    pvDbFuzzStartRuntime();
+    ListHost host;
+    KtDbHostApplicationServices *formerHost = s_pServices;
+    (void)ktdbSetHostApplicationServices(&host);
+    const int result = run(data, size, readDxf, readDwg);
+    (void)ktdbSetHostApplicationServices(formerHost);
+    return result;
 }
 
 // Hands a file filer over the bytes, at version, to read.
@@ -83,16 +107,23 @@ void writeDwg(KtDbDatabase &db, std::initializer_list<KtDb::KtDbDwgVersion> vers
     }
 }
 
-// Writes the object (open for write, in db) to DXF and to DWG in an old and a new version.
-inline void writeBack(KtDbDatabase &db, KtDbObject *object)
+// Writes the object (open for write, in db) to DXF in an old and a new version and to DWG in
+// each of dwgVersions.
+inline void writeBack(KtDbDatabase &db, KtDbObject *object,
+                      std::initializer_list<KtDb::KtDbDwgVersion> dwgVersions)
 {
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
     for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
         PvDbDxfSinkFiler sink(version);
         (void)imp->dxfOut(&sink, true, nullptr);
     }
-    writeDwg(db, {KtDb::kDwgAC1018, KtDb::kDwgAC1027},
-             [&](KtDbDwgFiler *filer) { (void)object->dwgOutFields(filer); });
+    writeDwg(db, dwgVersions, [&](KtDbDwgFiler *filer) { (void)object->dwgOutFields(filer); });
+}
+
+// Writes the object (open for write, in db) to DXF and to DWG in an old and a new version.
+inline void writeBack(KtDbDatabase &db, KtDbObject *object)
+{
+    writeBack(db, object, {KtDb::kDwgAC1018, KtDb::kDwgAC1027});
 }
 
 // Walks a DXF file (text or binary) and hands each object's name to read(filer, name), which

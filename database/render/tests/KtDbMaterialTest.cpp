@@ -20,6 +20,7 @@
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMaterialFuzzDriver.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbSunTestSupport.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingMaterialTraits.h"
@@ -46,14 +47,12 @@ KtDbMaterialImp *materialImp(const KtDbMaterial &material)
 }
 
 // Writes every group as its code and the text of its value, as a DXF file holds them.
-class MaterialDxfText : public PvDbDxfSinkFiler
+class MaterialDxfText : public PvSunDxfGroups
 {
 public:
     explicit MaterialDxfText(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
-        : PvDbDxfSinkFiler(version)
+        : PvSunDxfGroups(version)
     {}
-
-    std::vector<std::pair<int, std::string>> groups;
 
     // The groups from the material's subclass marker on, the common object groups left out.
     std::vector<std::pair<int, std::string>> own() const
@@ -91,68 +90,6 @@ public:
         for (const auto &group : own())
             out.push_back(group.first);
         return out;
-    }
-
-    Tavo::ErrorStatus writeString(short code, const wchar_t *value) override
-    {
-        std::string narrow;
-        for (const wchar_t *c = value ? value : L""; *c; ++c)
-            narrow += static_cast<char>(*c);
-        return add(code, narrow);
-    }
-
-    Tavo::ErrorStatus writeString(short code, const KtString &value) override
-    {
-        return writeString(code, value.kwszPtr());
-    }
-
-    Tavo::ErrorStatus writeInt8(short code, char value) override
-    {
-        return add(code, std::to_string(int(value)));
-    }
-
-    Tavo::ErrorStatus writeInt16(short code, short value) override
-    {
-        return add(code, std::to_string(value));
-    }
-
-    Tavo::ErrorStatus writeUInt16(short code, unsigned short value) override
-    {
-        return add(code, std::to_string(value));
-    }
-
-    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
-    {
-        return add(code, std::to_string(value));
-    }
-
-    Tavo::ErrorStatus writeInt32(short code, int value) override
-    {
-        return add(code, std::to_string(value));
-    }
-
-    Tavo::ErrorStatus writeBool(short code, bool value) override
-    {
-        return add(code, value ? "1" : "0");
-    }
-
-    Tavo::ErrorStatus writeBoolean(short code, bool value) override
-    {
-        return add(code, value ? "1" : "0");
-    }
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.17g", value);
-        return add(code, buffer);
-    }
-
-private:
-    Tavo::ErrorStatus add(short code, const std::string &value)
-    {
-        groups.emplace_back(code, value);
-        return Tavo::eOk;
     }
 };
 

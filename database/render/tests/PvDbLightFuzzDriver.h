@@ -7,22 +7,10 @@
 // block too; the entity's own fields come from a new light) in the version bits 2-3 pick. The light read is listed, drawn for its extents,
 // written back to DXF and DWG, and closed.
 
-#include "KtDbDatabase.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntityImp.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtDbImpObject.h"
 #include "KtDbLight.h"
-#include "KtDbSystemInternals.h"
-#include "PvDbDxfFilerStub.h"
-#include "PvDbFuzzRuntime.h"
 #include "PvDbMemoryTestFiler.h"
-#include "PvDbTestHost.h"
-#include "PvDwgFileStreamFiler.h"
-#include "PvException.h"
-#include "PvFlatMemBuf.h"
-#include "TavoResBuf.h"
+#include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,13 +18,6 @@
 #include <string>
 
 namespace PvDbLightFuzz {
-
-// A host that takes the LIST text and drops it.
-class ListHost : public PvDbTestHost
-{
-public:
-    Tavo::ErrorStatus displayString(const wchar_t *, int) override { return Tavo::eOk; }
-};
 
 inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
 {
@@ -55,102 +36,64 @@ inline void exercise(KtDbDatabase &db, KtDbLight *light)
     }
     PvDbMemoryTestFiler copy;
     (void)light->dwgOutFields(&copy);
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
-        PvFlatMemBuf buf;
-        PvDwgFileStreamFiler out;
-        (void)out.setDatabase(&db);
-        (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-        out.openW(&buf, nullptr);
-        (void)light->dwgOutFields(&out);
-        out.close();
-    }
+    PvDbObjectFuzz::writeDwg(db, {KtDb::kDwgAC1015, KtDb::kDwgAC1027},
+                             [&](KtDbDwgFiler *filer) { (void)light->dwgOutFields(filer); });
     (void)light->close();
 }
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
-    auto *light = new KtDbLight;
-    if (db.addKtDbObject(light) != Tavo::eOk) {
-        delete light;
-        return;
-    }
-    try {
+    (void)PvDbObjectFuzz::addAndRead(db, new KtDbLight, [&](KtDbObject *object) {
+        auto *light = static_cast<KtDbLight *>(object);
         if (form & 2) {
             // A copy filer holds references as addresses: the entity's own fields come from a
             // light of this process, and the data stands for the light's own fields.
             PvDbMemoryTestFiler filer;
             filer.m_version = dwgVersion(form);
             KtDbLight blank;
-            (void)static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(&blank))
-                    ->KtDbEntityImp::dwgOutFields(&filer);
-            if (size)
-                (void)filer.writeBytes(data, static_cast<unsigned int>(size));
-            filer.rewindForRead();
-            (void)light->dwgInFields(&filer);
+            try {
+                (void)static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(&blank))
+                        ->KtDbEntityImp::dwgOutFields(&filer);
+                if (size)
+                    (void)filer.writeBytes(data, static_cast<unsigned int>(size));
+                filer.rewindForRead();
+                (void)light->dwgInFields(&filer);
+            } catch (const PvException &) {
+                // A read past the stream's end is thrown; the loader turns it into a status.
+            }
         } else {
-            PvFlatMemBuf buf;
-            if (size)
-                buf.writeBytes(data, static_cast<std::uint32_t>(size));
-            buf.rewind();
-            PvDwgFileStreamFiler filer;
-            (void)filer.setDatabase(&db);
-            (void)filer.setDwgVer(dwgVersion(form), KtDb::kMaintenanceReleaseCurrent);
-            filer.openR(&buf, nullptr);
-            (void)light->dwgInFields(&filer);
+            PvDbObjectFuzz::readDwgBytes(
+                    db, dwgVersion(form), data, size,
+                    [&](KtDbDwgFiler *filer) { (void)light->dwgInFields(filer); });
         }
-    } catch (const PvException &) {
-        // A read past the stream's end is thrown; the loader turns it into a status.
-    }
-    exercise(db, light);
+        exercise(db, light);
+    });
 }
 
+// The data follows the group 0 of a LIGHT in the entities of a 2013 file.
 inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size)
 {
     const std::string bytes =
             "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\n"
             "ENTITIES\n0\nLIGHT\n"
             + std::string(reinterpret_cast<const char *>(data), size) + "\n0\nENDSEC\n0\nEOF\n";
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(bytes.data(), bytes.size());
-    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-        return;
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    bool found = false;
-    while (!found && filer.readResBuf(&rb) == Tavo::eOk)
-        found = rb.restype == 0 && rb.resval.rstring
-                && std::wcscmp(rb.resval.rstring, L"LIGHT") == 0;
-    if (!found)
-        return;
-    auto *light = new KtDbLight;
-    if (db.addKtDbObject(light) != Tavo::eOk) {
-        delete light;
-        return;
-    }
-    (void)light->dxfIn(&filer);
-    exercise(db, light);
+    // Only the first light is read.
+    auto readLight = [&](KtDbDxfFiler *filer, const wchar_t *name) {
+        if (std::wcscmp(name, L"LIGHT") != 0)
+            return true;
+        (void)PvDbObjectFuzz::addAndRead(db, new KtDbLight, [&](KtDbObject *object) {
+            (void)object->dxfIn(filer);
+            exercise(db, static_cast<KtDbLight *>(object));
+        });
+        return false;
+    };
+    PvDbObjectFuzz::readDxfObjects(db, reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                   bytes.size(), readLight);
 }
 
 } // namespace PvDbLightFuzz
 
 inline int pvFuzzDbLight(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    pvDbFuzzStartRuntime();
-    PvDbFuzzServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
-    PvDbLightFuzz::ListHost host;
-    KtDbHostApplicationServices *formerHost = s_pServices;
-    (void)ktdbSetHostApplicationServices(&host);
-    {
-        KtDbDatabase db(false, false);
-        if (data[0] & 1)
-            PvDbLightFuzz::readDxf(db, data + 1, size - 1);
-        else
-            PvDbLightFuzz::readDwg(db, data[0], data + 1, size - 1);
-    }
-    (void)ktdbSetHostApplicationServices(formerHost);
-    KtDbImpObject::setDatabaseServices(former);
-    return 0;
+    return PvDbObjectFuzz::runListing(data, size, PvDbLightFuzz::readDxf, PvDbLightFuzz::readDwg);
 }

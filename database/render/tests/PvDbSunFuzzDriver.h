@@ -11,36 +11,15 @@
 
 #include "KtDbBackground.h"
 #include "KtDbCamera.h"
-#include "KtDbDatabase.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
-#include "KtDbImpObject.h"
 #include "KtDbSun.h"
-#include "KtDbSystemInternals.h"
 #include "KtGiBackgroundTraits.h"
-#include "PvDbDxfFilerStub.h"
-#include "PvDbFuzzRuntime.h"
-#include "PvDbTestHost.h"
-#include "PvDwgFileStreamFiler.h"
-#include "PvException.h"
-#include "PvFlatMemBuf.h"
-#include "TavoResBuf.h"
+#include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
 
 namespace PvDbSunFuzz {
-
-// DXF objects read from one input at most.
-constexpr int kMaxObjects = 64;
-
-// A host that takes the LIST text and drops it.
-class ListHost : public PvDbTestHost
-{
-public:
-    Tavo::ErrorStatus displayString(const wchar_t *, int) override { return Tavo::eOk; }
-};
 
 // Sky traits that take nothing.
 class SkyTraits : public KtGiSkyBackgroundTraits
@@ -106,99 +85,36 @@ inline void exercise(KtDbDatabase &db, KtDbObject *object)
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
     (void)imp->composeForLoad(object, 0, KtDb::kDwgAC1018);
 
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
-        PvDbDxfSinkFiler sink(version);
-        (void)imp->dxfOut(&sink, true, nullptr);
-    }
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
-        PvFlatMemBuf buf;
-        PvDwgFileStreamFiler out;
-        (void)out.setDatabase(&db);
-        (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-        out.openW(&buf, nullptr);
-        (void)object->dwgOutFields(&out);
-        out.close();
-    }
+    PvDbObjectFuzz::writeBack(db, object, {KtDb::kDwgAC1015, KtDb::kDwgAC1027});
     (void)object->close();
 }
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
-    KtDbObject *object = newForDwg(form);
-    if (db.addKtDbObject(object) != Tavo::eOk) {
-        delete object;
-        return;
-    }
-    PvFlatMemBuf buf;
-    if (size)
-        buf.writeBytes(data, static_cast<std::uint32_t>(size));
-    buf.rewind();
-    PvDwgFileStreamFiler filer;
-    (void)filer.setDatabase(&db);
-    (void)filer.setDwgVer(dwgVersion(form), KtDb::kMaintenanceReleaseCurrent);
-    filer.openR(&buf, nullptr);
-    try {
-        (void)object->dwgInFields(&filer);
-    } catch (const PvException &) {
-        // A read past the stream's end is thrown; the loader turns it into a status.
-    }
-    exercise(db, object);
+    (void)PvDbObjectFuzz::addAndRead(db, newForDwg(form), [&](KtDbObject *object) {
+        PvDbObjectFuzz::readDwgBytes(db, dwgVersion(form), data, size, [&](KtDbDwgFiler *filer) {
+            (void)object->dwgInFields(filer);
+        });
+        exercise(db, object);
+    });
 }
 
 inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size)
 {
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(data, size);
-    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-        return;
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    int objects = 0;
-    // Bounded by the data: every pass reads at least one group or stops.
-    while (objects < kMaxObjects && filer.readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype != 0 || !rb.resval.rstring)
-            continue;
-        if (std::wcscmp(rb.resval.rstring, L"EOF") == 0)
-            break;
-        KtDbObject *object = newForDxf(rb.resval.rstring);
+    PvDbObjectFuzz::readDxfObjects(db, data, size, [&](KtDbDxfFiler *filer, const wchar_t *name) {
+        KtDbObject *object = newForDxf(name);
         if (!object)
-            continue;
-        ++objects;
-        if (db.addKtDbObject(object) != Tavo::eOk) {
-            delete object;
-            break;
-        }
-        (void)object->dxfIn(&filer);
-        exercise(db, object);
-        filer.resetFilerStatus();
-        while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-        }
-        if (filer.filerStatus() != Tavo::eOk || rb.restype != 0)
-            break;
-        (void)filer.pushBackItem();
-    }
+            return true;
+        return PvDbObjectFuzz::addAndRead(db, object, [&](KtDbObject *read) {
+            (void)read->dxfIn(filer);
+            exercise(db, read);
+        });
+    });
 }
 
 } // namespace PvDbSunFuzz
 
 inline int pvFuzzDbSun(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    pvDbFuzzStartRuntime();
-    PvDbFuzzServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
-    PvDbSunFuzz::ListHost host;
-    KtDbHostApplicationServices *formerHost = s_pServices;
-    (void)ktdbSetHostApplicationServices(&host);
-    {
-        KtDbDatabase db(false, false);
-        if (data[0] & 1)
-            PvDbSunFuzz::readDxf(db, data + 1, size - 1);
-        else
-            PvDbSunFuzz::readDwg(db, data[0], data + 1, size - 1);
-    }
-    (void)ktdbSetHostApplicationServices(formerHost);
-    KtDbImpObject::setDatabaseServices(former);
-    return 0;
+    return PvDbObjectFuzz::runListing(data, size, PvDbSunFuzz::readDxf, PvDbSunFuzz::readDwg);
 }
