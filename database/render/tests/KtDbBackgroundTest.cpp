@@ -67,8 +67,9 @@ TEST(KtDbRenderClassesTest, SunSkyBackgroundAndCameraRegisterTheirRecords)
         // A class with a DXF name builds its own objects.
         KtRxObject *made = c.dxfName ? c.cls->create() : nullptr;
         EXPECT_EQ(made != nullptr, c.dxfName != nullptr);
-        if (made)
+        if (made) {
             EXPECT_EQ(made->isA(), c.cls);
+        }
         delete made;
     }
 }
