@@ -92,6 +92,7 @@
 #include "KtDbLayout.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLeader.h"
+#include "KtDbLight.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -414,6 +415,7 @@ void dbAppRegisterDbClasses()
     KtDbWipeout::rxInit();
     KtDbWipeoutVariables::rxInit();
     KtDbFace::rxInit();
+    KtDbLight::rxInit();
     KtDbFilter::rxInit();
     KtDbSpatialFilter::rxInit();
     // Indexes and the layer filter.
@@ -564,6 +566,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbIndex::desc());
     doomed.push_back(KtDbSpatialFilter::desc());
     doomed.push_back(KtDbFilter::desc());
+    doomed.push_back(KtDbLight::desc());
     doomed.push_back(KtDbFace::desc());
     // MPolygons.
     doomed.push_back(KtDbMPolygon::desc());

@@ -49,6 +49,23 @@ class PVDATABASE_EXPORT KtGiRenderEnvironmentTraits : public KtGiNonEntityTraits
     KTRX_DECLARE_CLASS(KtGiRenderEnvironmentTraits)
 public:
     ~KtGiRenderEnvironmentTraits() override;
+
+    virtual void setEnable(bool value) = 0;
+    virtual bool enable() const = 0;
+    virtual void setIsBackground(bool value) = 0;
+    virtual bool isBackground() const = 0;
+    virtual void setFogColor(double red, double green, double blue) = 0;
+    virtual void fogColor(double &red, double &green, double &blue) const = 0;
+    virtual void setNearDensity(double value) = 0;
+    virtual double nearDensity() const = 0;
+    virtual void setFarDensity(double value) = 0;
+    virtual double farDensity() const = 0;
+    virtual void setNearDistance(double value) = 0;
+    virtual double nearDistance() const = 0;
+    virtual void setFarDistance(double value) = 0;
+    virtual double farDistance() const = 0;
+    virtual void setEnvironmentImageFileName(const wchar_t *value) = 0;
+    virtual const wchar_t *environmentImageFileName() const = 0;
 };
 
 /// Receives the common render settings.
@@ -57,6 +74,19 @@ class PVDATABASE_EXPORT KtGiRenderSettingsTraits : public KtGiNonEntityTraits
     KTRX_DECLARE_CLASS(KtGiRenderSettingsTraits)
 public:
     ~KtGiRenderSettingsTraits() override;
+
+    virtual void setMaterialEnabled(bool value) = 0;
+    virtual bool materialEnabled() const = 0;
+    virtual void setTextureSampling(bool value) = 0;
+    virtual bool textureSampling() const = 0;
+    virtual void setBackFacesEnabled(bool value) = 0;
+    virtual bool backFacesEnabled() const = 0;
+    virtual void setShadowsEnabled(bool value) = 0;
+    virtual bool shadowsEnabled() const = 0;
+    virtual void setPreviewImageFileName(const wchar_t *value) = 0;
+    virtual const wchar_t *previewImageFileName() const = 0;
+    virtual void setDiagnosticBackgroundEnabled(bool value) = 0;
+    virtual bool diagnosticBackgroundEnabled() const = 0;
 };
 
 /// Adds the settings of the ray-tracing renderer.
@@ -65,6 +95,66 @@ class PVDATABASE_EXPORT KtGiMentalRayRenderSettingsTraits : public KtGiRenderSet
     KTRX_DECLARE_CLASS(KtGiMentalRayRenderSettingsTraits)
 public:
     ~KtGiMentalRayRenderSettingsTraits() override;
+
+    virtual void setSampling(int minimum, int maximum) = 0;
+    virtual void sampling(int &minimum, int &maximum) const = 0;
+    virtual void setSamplingFilter(int filter, double width, double height) = 0;
+    virtual void samplingFilter(int &filter, double &width, double &height) const = 0;
+    virtual void setSamplingContrastColor(double red, double green, double blue, double alpha) = 0;
+    virtual void samplingContrastColor(double &red, double &green, double &blue,
+                                       double &alpha) const = 0;
+    virtual void setShadowMode(int value) = 0;
+    virtual int shadowMode() const = 0;
+    virtual void setShadowMapsEnabled(bool value) = 0;
+    virtual bool shadowMapsEnabled() const = 0;
+    virtual void setRayTracingEnabled(bool value) = 0;
+    virtual bool rayTracingEnabled() const = 0;
+    virtual void setRayTraceDepth(int reflection, int refraction, int sum) = 0;
+    virtual void rayTraceDepth(int &reflection, int &refraction, int &sum) const = 0;
+    virtual void setGlobalIlluminationEnabled(bool value) = 0;
+    virtual bool globalIlluminationEnabled() const = 0;
+    virtual void setGiSampleCount(int value) = 0;
+    virtual int giSampleCount() const = 0;
+    virtual void setGiSampleRadiusEnabled(bool value) = 0;
+    virtual bool giSampleRadiusEnabled() const = 0;
+    virtual void setGiSampleRadius(double value) = 0;
+    virtual double giSampleRadius() const = 0;
+    virtual void setGiPhotonsPerLight(int value) = 0;
+    virtual int giPhotonsPerLight() const = 0;
+    virtual void setPhotonTraceDepth(int reflection, int refraction, int sum) = 0;
+    virtual void photonTraceDepth(int &reflection, int &refraction, int &sum) const = 0;
+    virtual void setFinalGatheringEnabled(bool value) = 0;
+    virtual bool finalGatheringEnabled() const = 0;
+    virtual void setFgRayCount(int value) = 0;
+    virtual int fgRayCount() const = 0;
+    virtual void setFgRadiusState(bool useMinimum, bool useMaximum, bool inPixels) = 0;
+    virtual void fgRadiusState(bool &useMinimum, bool &useMaximum, bool &inPixels) const = 0;
+    virtual void setFgSampleRadius(double minimum, double maximum) = 0;
+    virtual void fgSampleRadius(double &minimum, double &maximum) const = 0;
+    virtual void setEnergyMultiplier(double value) = 0;
+    virtual double energyMultiplier() const = 0;
+    virtual void setDiagnosticMode(int value) = 0;
+    virtual int diagnosticMode() const = 0;
+    virtual void setDiagnosticGridMode(int mode, double size) = 0;
+    virtual void diagnosticGridMode(int &mode, double &size) const = 0;
+    virtual void setDiagnosticPhotonMode(int value) = 0;
+    virtual int diagnosticPhotonMode() const = 0;
+    virtual void setDiagnosticBspMode(int value) = 0;
+    virtual int diagnosticBspMode() const = 0;
+    virtual void setExportMiEnabled(bool value) = 0;
+    virtual bool exportMiEnabled() const = 0;
+    virtual void setExportMiFileName(const wchar_t *value) = 0;
+    virtual const wchar_t *exportMiFileName() const = 0;
+    virtual void setTileSize(int value) = 0;
+    virtual int tileSize() const = 0;
+    virtual void setTileOrder(int value) = 0;
+    virtual int tileOrder() const = 0;
+    virtual void setMemoryLimit(int value) = 0;
+    virtual int memoryLimit() const = 0;
+    virtual void setLightLuminanceScale(double value) = 0;
+    virtual double lightLuminanceScale() const = 0;
+    virtual void setShadowSamplingMultiplier(double value) = 0;
+    virtual double shadowSamplingMultiplier() const = 0;
 };
 
 /// Adds further ray-tracing settings.
@@ -74,4 +164,11 @@ class PVDATABASE_EXPORT KtGiMentalRayRenderSettingsTraits2
     KTRX_DECLARE_CLASS(KtGiMentalRayRenderSettingsTraits2)
 public:
     ~KtGiMentalRayRenderSettingsTraits2() override;
+
+    virtual void setFinalGatheringMode(int value) = 0;
+    virtual int finalGatheringMode() const = 0;
+    virtual void setExposureType(int value) = 0;
+    virtual int exposureType() const = 0;
+    virtual void setDisplayIndex(int value) = 0;
+    virtual int displayIndex() const = 0;
 };

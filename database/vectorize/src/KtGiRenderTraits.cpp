@@ -2,6 +2,15 @@
 #include "KtGiLightTraits.h"
 #include "KtGiMaterialTraits.h"
 
+// The shadow and attenuation values; nothing registers them, so their desc() stays null until a
+// client does.
+KTRX_DEFINE_CLASS(KtGiShadowParameters, KtRxObject, L"AcGiShadowParameters", L"VuRuVuvuvu", 0, 0, 0,
+                  nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtGiShadowParameters2, KtGiShadowParameters, L"AcGiShadowParameters2",
+                  L"AcGiShadowParameters", 0, 0, 0, nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtGiLightAttenuation, KtRxObject, L"AcGiLightAttenuation", L"VuRuVuvuvu", 0, 0, 0,
+                  nullptr, nullptr, nullptr)
+
 KTRX_DEFINE_CLASS(KtGiLightTraits, KtGiNonEntityTraits, L"AcGiLightTraits", L"AcGiNonEntityTraits",
                   0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiStandardLightTraits, KtGiLightTraits, L"AcGiStandardLightTraits",
@@ -19,7 +28,7 @@ KTRX_DEFINE_CLASS(KtGiSpotLightTraits2, KtGiSpotLightTraits, L"AcGiSpotLightTrai
 KTRX_DEFINE_CLASS(KtGiDistantLightTraits, KtGiStandardLightTraits, L"AcGiDistantLightTraits",
                   L"AcGiStandardLightTraits", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiDistantLightTraits2, KtGiDistantLightTraits, L"AcGiDistantLightTraits2",
-                  L"AcGiViewportTraits", 0, 0, 0, nullptr, nullptr, nullptr)
+                  L"AcGiDistantLightTraits", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiSolidBackgroundTraits, KtGiNonEntityTraits, L"AcGiSolidBackgroundTraits",
                   L"AcGiNonEntityTraits", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiGradientBackgroundTraits, KtGiNonEntityTraits,
@@ -88,3 +97,189 @@ KtGiMentalRayRenderSettingsTraits2::~KtGiMentalRayRenderSettingsTraits2() = defa
 KtGiMaterialTraits::~KtGiMaterialTraits() = default;
 
 KtGiMaterialTraits2::~KtGiMaterialTraits2() = default;
+
+// ---- Shadow parameters ----------------------------------------------------------------------
+
+KtGiShadowParameters::KtGiShadowParameters() = default;
+
+KtGiShadowParameters::~KtGiShadowParameters() = default;
+
+void KtGiShadowParameters::setShadowsOn(bool on)
+{
+    m_shadowsOn = on;
+}
+
+bool KtGiShadowParameters::shadowsOn() const
+{
+    return m_shadowsOn;
+}
+
+void KtGiShadowParameters::setShadowType(ShadowType type)
+{
+    m_shadowType = type;
+}
+
+KtGiShadowParameters::ShadowType KtGiShadowParameters::shadowType() const
+{
+    return m_shadowType;
+}
+
+bool KtGiShadowParameters::setShadowMapSize(std::uint16_t size)
+{
+    m_shadowMapSize = size;
+    return true;
+}
+
+std::uint16_t KtGiShadowParameters::shadowMapSize() const
+{
+    return m_shadowMapSize;
+}
+
+bool KtGiShadowParameters::setShadowMapSoftness(std::uint8_t softness)
+{
+    m_shadowMapSoftness = softness;
+    return true;
+}
+
+std::uint8_t KtGiShadowParameters::shadowMapSoftness() const
+{
+    return m_shadowMapSoftness;
+}
+
+bool KtGiShadowParameters::operator==(const KtGiShadowParameters &other) const
+{
+    if (isA() != other.isA())
+        return false;
+    return m_shadowsOn == other.shadowsOn() && m_shadowType == other.shadowType()
+           && m_shadowMapSize == other.shadowMapSize()
+           && m_shadowMapSoftness == other.shadowMapSoftness();
+}
+
+KtGiShadowParameters2::KtGiShadowParameters2() = default;
+
+KtGiShadowParameters2::KtGiShadowParameters2(const KtGiShadowParameters &params)
+    : KtGiShadowParameters()
+{
+    KtGiShadowParameters::setShadowsOn(params.shadowsOn());
+    KtGiShadowParameters::setShadowType(params.shadowType());
+    (void)KtGiShadowParameters::setShadowMapSize(params.shadowMapSize());
+    (void)KtGiShadowParameters::setShadowMapSoftness(params.shadowMapSoftness());
+}
+
+KtGiShadowParameters2::~KtGiShadowParameters2() = default;
+
+bool KtGiShadowParameters2::setShadowSamples(std::uint16_t samples)
+{
+    m_shadowSamples = samples;
+    return true;
+}
+
+std::uint16_t KtGiShadowParameters2::shadowSamples() const
+{
+    return m_shadowSamples;
+}
+
+void KtGiShadowParameters2::setShapeVisibility(bool visible)
+{
+    m_shapeVisibility = visible;
+}
+
+bool KtGiShadowParameters2::shapeVisibility() const
+{
+    return m_shapeVisibility;
+}
+
+bool KtGiShadowParameters2::setExtendedLightShape(ExtendedLightShape shape)
+{
+    m_extendedLightShape = shape;
+    return true;
+}
+
+KtGiShadowParameters2::ExtendedLightShape KtGiShadowParameters2::extendedLightShape() const
+{
+    return m_extendedLightShape;
+}
+
+bool KtGiShadowParameters2::setExtendedLightLength(double length)
+{
+    m_extendedLightLength = length;
+    return true;
+}
+
+double KtGiShadowParameters2::extendedLightLength() const
+{
+    return m_extendedLightLength;
+}
+
+bool KtGiShadowParameters2::setExtendedLightWidth(double width)
+{
+    m_extendedLightWidth = width;
+    return true;
+}
+
+double KtGiShadowParameters2::extendedLightWidth() const
+{
+    return m_extendedLightWidth;
+}
+
+bool KtGiShadowParameters2::setExtendedLightRadius(double radius)
+{
+    m_extendedLightRadius = radius;
+    return true;
+}
+
+double KtGiShadowParameters2::extendedLightRadius() const
+{
+    return m_extendedLightRadius;
+}
+
+bool KtGiShadowParameters2::operator==(const KtGiShadowParameters2 &other) const
+{
+    return m_shadowSamples == other.shadowSamples() && m_shapeVisibility == other.shapeVisibility()
+           && m_extendedLightShape == other.extendedLightShape()
+           && m_extendedLightLength == other.extendedLightLength()
+           && m_extendedLightWidth == other.extendedLightWidth()
+           && m_extendedLightRadius == other.extendedLightRadius();
+}
+
+// ---- Light attenuation ----------------------------------------------------------------------
+
+KtGiLightAttenuation::KtGiLightAttenuation() = default;
+
+KtGiLightAttenuation::~KtGiLightAttenuation() = default;
+
+void KtGiLightAttenuation::setAttenuationType(AttenuationType type)
+{
+    m_attenuationType = type;
+}
+
+KtGiLightAttenuation::AttenuationType KtGiLightAttenuation::attenuationType() const
+{
+    return m_attenuationType;
+}
+
+void KtGiLightAttenuation::setUseLimits(bool on)
+{
+    m_useLimits = on;
+}
+
+bool KtGiLightAttenuation::useLimits() const
+{
+    return m_useLimits;
+}
+
+void KtGiLightAttenuation::setLimits(double startLimit, double endLimit)
+{
+    m_startLimit = startLimit;
+    m_endLimit = endLimit;
+}
+
+double KtGiLightAttenuation::startLimit() const
+{
+    return m_startLimit;
+}
+
+double KtGiLightAttenuation::endLimit() const
+{
+    return m_endLimit;
+}

@@ -66,7 +66,7 @@ TEST(KtGiRxInit, RegistersTheHierarchyUnderItsNames)
             {L"AcGiImageFileTexture", L"VuRuVuvuvu"},
             {L"AcGiMarbleTexture", L"AcGiProceduralTexture"},
             {L"AcGiWebLightTraits", L"AcGiPointLightTraits2"},
-            {L"AcGiDistantLightTraits2", L"AcGiViewportTraits"},
+            {L"AcGiDistantLightTraits2", L"AcGiDistantLightTraits"},
             {L"AcGiMentalRayRenderSettingsTraits2", L"AcGiMentalRayRenderSettingsTraits"},
             {L"KtGiContextBase", L"AcGiContext"},
             {L"KtGiContextForExtent", L"AcGiContext"},
