@@ -22,6 +22,7 @@
 #include "KtDbArcDimension.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
+#include "KtDbBackground.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
@@ -31,6 +32,7 @@
 #include "KtDbBody.h"
 #include "KtDbBreakData.h"
 #include "KtDbBreakPointRef.h"
+#include "KtDbCamera.h"
 #include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbColor.h"
@@ -151,6 +153,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
 #include "KtDbStubContainer.h"
+#include "KtDbSun.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -457,6 +460,11 @@ void dbAppRegisterDbClasses()
     KtDb3dSolid::rxInit();
     KtDbRegion::rxInit();
     KtDbBody::rxInit();
+    // The sun, the backgrounds and the camera.
+    KtDbSun::rxInit();
+    KtDbBackground::rxInit();
+    KtDbSkyBackground::rxInit();
+    KtDbCamera::rxInit();
     KtDbObjectReactor::rxInit();
     KtDbEntityReactor::rxInit();
     KtRxEvent::rxInit();
@@ -517,6 +525,10 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtRxEvent::desc());
     doomed.push_back(KtDbEntityReactor::desc());
     doomed.push_back(KtDbObjectReactor::desc());
+    doomed.push_back(KtDbCamera::desc());
+    doomed.push_back(KtDbSkyBackground::desc());
+    doomed.push_back(KtDbBackground::desc());
+    doomed.push_back(KtDbSun::desc());
     doomed.push_back(KtDbBody::desc());
     doomed.push_back(KtDbRegion::desc());
     doomed.push_back(KtDb3dSolid::desc());
