@@ -478,6 +478,7 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultMaterialTable()
     KtDbObjectId *const slots[] = {&m_byLayerMaterial, &m_byBlockMaterial, &m_globalMaterial};
     const wchar_t *const names[] = {L"ByLayer", L"ByBlock", L"Global"};
     for (int i = 0; i < 3; ++i) {
+        // A new material holds the default values of every channel and setting.
         auto *material = new KtDbMaterial;
         (void)material->setName(names[i]);
         es = materials->setAt(names[i], material, *slots[i]);

@@ -819,8 +819,10 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
         return name != nullptr
                && (std::wcscmp(name, L"AcDbAttributeDefinition") == 0
                    || std::wcscmp(name, L"AcDbAttribute") == 0
-                   // A file of any version has no field for an inverted clip.
-                   || std::wcscmp(name, L"AcDbSpatialFilter") == 0);
+                   // A file of any version has no field for an inverted clip, nor for a
+                   // material's channel textures, differing tilings and advanced values.
+                   || std::wcscmp(name, L"AcDbSpatialFilter") == 0
+                   || std::wcscmp(name, L"AcDbMaterial") == 0);
     });
     return Tavo::eOk;
 }

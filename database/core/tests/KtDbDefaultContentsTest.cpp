@@ -592,7 +592,7 @@ TEST_F(DefaultContentsTest, ScaleMaterialAndVisualStyleComeBackThroughDwgFiling)
 
 // A material filed to a DWG file holds the whole record after its name, as a new material's
 // values: a reader of the full layout ends at the record's end, with the fields of 2007 and
-// later only there. Other filers keep only the name.
+// later only there.
 TEST_F(DefaultContentsTest, AMaterialFiledToAFileHoldsTheWholeRecord)
 {
     struct FileFiler : PvDbMemoryTestFiler
@@ -641,6 +641,14 @@ TEST_F(DefaultContentsTest, AMaterialFiledToAFileHoldsTheWholeRecord)
         KtDbMaterial back;
         ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
         EXPECT_STREQ(back.name(), L"ByLayer");
+        EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
+        // Once more by hand, past the common object data and the name.
+        filer.rewindForRead();
+        KtDbObject common;
+        ASSERT_EQ(common.dwgInFields(&filer), Tavo::eOk);
+        KtString name;
+        EXPECT_EQ(filer.readString(name), Tavo::eOk);
+        EXPECT_STREQ(name.kwszPtr(), L"ByLayer");
         KtString description(L"x");
         EXPECT_EQ(filer.readString(description), Tavo::eOk);
         EXPECT_TRUE(description.isEmpty());

@@ -19,6 +19,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
+#include "KtDbMaterial.h"
 #include "KtDbObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyClass.h"
@@ -1356,9 +1357,13 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     bool resultPlain = result == fresh ? freshPlain : isPlainObject(type, result);
     if (fresh != result && fresh->objectId().isNull())
         delete fresh;
-    // A spatial filter of any version takes its inverted clip back from its record.
+    // A spatial filter of any version takes its inverted clip back from its record, a material
+    // its channel textures, tilings and advanced values from its records.
     if (es == Tavo::eOk && result != nullptr
-        && (version <= 30 || (!resultPlain && KtDbSpatialFilter::cast(result) != nullptr))) {
+        && (version <= 30
+            || (!resultPlain
+                && (KtDbSpatialFilter::cast(result) != nullptr
+                    || KtDbMaterial::cast(result) != nullptr)))) {
         KtDbObject *composed = result;
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
             (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));

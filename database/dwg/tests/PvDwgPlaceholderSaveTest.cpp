@@ -455,8 +455,8 @@ TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
     std::map<std::string, int> kept;
     for (const auto &entry : before)
         kept[entry.second.type] += entry.second.placeholder;
-    // Table styles load as table styles now, not as placeholders.
-    for (const char *type : {"AcDbMaterial", "AcDbVisualStyle", "AcDbRegion"})
+    // Table styles and materials load as their classes now, not as placeholders.
+    for (const char *type : {"AcDbVisualStyle", "AcDbRegion"})
         EXPECT_GT(kept[type], 0) << type;
 
     // R13 files also keep the sun of a viewport record, which no other record owns there.

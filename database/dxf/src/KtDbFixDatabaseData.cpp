@@ -401,8 +401,9 @@ bool hasMtextAttribute(KtDbObject *object)
 
 bool isNeedComposeForLoad(KtDbObject *object)
 {
-    // A spatial filter takes its inverted clip back from the record the file carries.
-    static const wchar_t *const filters[] = {L"AcDbSpatialFilter", nullptr};
+    // A spatial filter takes its inverted clip back from the record the file carries; a
+    // material its channel textures, tilings and advanced values.
+    static const wchar_t *const filters[] = {L"AcDbSpatialFilter", L"AcDbMaterial", nullptr};
     return has3DSolid(object) || hasMtextAttribute(object) || fxdClassIs(object, filters);
 }
 
