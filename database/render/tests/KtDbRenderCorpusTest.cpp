@@ -9,7 +9,6 @@
 #include "KtDbImpVisualStyle.h"
 #include "KtDbLight.h"
 #include "KtDbMaterial.h"
-#include "KtDbMaterialImp.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbProxyObject.h"
 #include "KtDbStub.h"
@@ -26,6 +25,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <iterator>
