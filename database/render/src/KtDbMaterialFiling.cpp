@@ -831,8 +831,9 @@ Tavo::ErrorStatus KtDbMaterialImp::dxfOutFields(KtDbDxfFiler *filer) const
             (void)filer->writeDouble(468, m_reflectivity);
         if (all || m_illuminationModel != 0)
             (void)filer->writeInt32(93, m_illuminationModel);
-        if (all || m_channelFlags != 0)
-            (void)filer->writeInt32(94, m_channelFlags);
+        // Always: a reader without the group takes every channel on (127), so none (0) would
+        // not come back.
+        (void)filer->writeInt32(94, m_channelFlags);
         if (all || m_mode != 0)
             (void)filer->writeUInt8(282, static_cast<unsigned char>(m_mode));
     }

@@ -473,6 +473,22 @@ TEST_F(KtDbMaterialTest, DefaultMaterialInADxfFileHoldsOnlyItsName)
     }
 }
 
+// A reader without group 94 takes every channel on: a material with none must write it.
+TEST_F(KtDbMaterialTest, ChannelFlagsOfNoChannelComeBackFromADxfFile)
+{
+    KtDbMaterial &material = *addMaterial(*db, L"Dark");
+    ASSERT_EQ(material.setChannelFlags(static_cast<KtGiMaterialTraits::ChannelFlags>(0)),
+              Tavo::eOk);
+    MaterialDxfText out;
+    ASSERT_EQ(material.dxfOutFields(&out), Tavo::eOk);
+    EXPECT_EQ(out.valuesOf(94), std::vector<std::string>{"0"});
+    PvEntityDxfGroups in(db.get(), out.text(), false, "MATERIAL");
+    in.filer->haltAtClassBoundries(true);
+    KtDbMaterial fromFile;
+    ASSERT_EQ(fromFile.dxfInFields(in.filer.get()), Tavo::eOk);
+    EXPECT_EQ(fromFile.channelFlags(), 0);
+}
+
 TEST_F(KtDbMaterialTest, DifferingTilingsSurviveOnlyAResbufChain)
 {
     KtDbMaterial &material = *addMaterial(*db, L"Tiled");
