@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -145,6 +146,30 @@ void lightForEach(KtDbDatabase &db, const std::function<void(KtDbLight &)> &visi
     }
     delete blocks;
     (void)table->close();
+}
+
+/// Every stored setting of a light that a file keeps, as text.
+std::string lightDescribe(const KtDbLight &light)
+{
+    const KtDbImpLight &imp = lightImp(light);
+    const KtGiLightAttenuation &attenuation = imp.storedAttenuation();
+    const KtGiShadowParameters2 &shadows = imp.storedShadowParameters();
+    char text[512];
+    std::snprintf(
+            text, sizeof text,
+            "v %d t %d on %d glyph %d c %u/%u i %.17g p %.17g %.17g %.17g t %.17g %.17g %.17g "
+            "a %d/%d/%.17g/%.17g hot %.17g fall %.17g sh %d/%d/%u/%u",
+            imp.formatVersion(), imp.storedLightType(), imp.storedOn() ? 1 : 0,
+            imp.storedPlotGlyph() ? 1 : 0, imp.storedLightColor().color(),
+            static_cast<unsigned>(imp.storedLightColor().colorMethod()), imp.storedIntensity(),
+            imp.storedPosition().x, imp.storedPosition().y, imp.storedPosition().z,
+            imp.storedTargetLocation().x, imp.storedTargetLocation().y,
+            imp.storedTargetLocation().z, static_cast<int>(attenuation.attenuationType()),
+            attenuation.useLimits() ? 1 : 0, attenuation.startLimit(), attenuation.endLimit(),
+            imp.storedHotspotAngle(), imp.storedFalloffAngle(), shadows.shadowsOn() ? 1 : 0,
+            static_cast<int>(shadows.shadowType()), static_cast<unsigned>(shadows.shadowMapSize()),
+            static_cast<unsigned>(shadows.shadowMapSoftness()));
+    return text;
 }
 
 /// A DWG memory filer of the file kind, which leaves the photometric block out.
@@ -675,13 +700,18 @@ TEST_F(KtDbLightCorpusTest, TheSpotlightOfThe2000DrawingKeepsItsSettingsThroughS
     const std::string path = corpusFile("example_2000.dxf");
     if (path.empty())
         GTEST_SKIP() << "example_2000.dxf is not in the corpus";
-    const auto expectSpotlight = [](KtDbDatabase &db) {
+    std::string described;
+    const auto expectSpotlight = [&described](KtDbDatabase &db) {
         int found = 0;
         lightForEach(db, [&](KtDbLight &light) {
             const KtDbImpLight &imp = lightImp(light);
             if (std::wstring(imp.storedName().kwszPtr()) != L"Spotlight1")
                 return;
             ++found;
+            // Every setting the first load gave comes back from each saved file.
+            if (described.empty())
+                described = lightDescribe(light);
+            EXPECT_EQ(lightDescribe(light), described);
             EXPECT_EQ(imp.storedLightType(), 3);
             EXPECT_EQ(imp.storedIntensity(), 5.4);
             EXPECT_EQ(imp.storedPosition().x, 1861.377715175666);
