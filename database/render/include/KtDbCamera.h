@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KtDbEntity.h"
+#include "KtRxClass.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -14,6 +15,10 @@ class PVDATABASE_EXPORT KtDbCamera : public KtDbEntity
 {
     KTRX_DECLARE_CLASS(KtDbCamera)
 public:
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already is answered as it stands.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     KtDbCamera();
     ~KtDbCamera() override;
 

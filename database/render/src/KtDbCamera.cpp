@@ -6,6 +6,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbListOutput.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewTableRecord.h"
 #include "KtRxClass.h"
@@ -31,8 +32,8 @@ constexpr unsigned kCameraOffText = 11424;
 
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbCamera, KtDbEntity, L"AcDbCamera", L"AcDbEntity", 25, 0, 0xC3, makeKtDbCamera,
-                  L"CAMERA", L"ACCAMERA")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbCamera, KtDbEntity, L"AcDbCamera", L"AcDbEntity", 25, 0, 0xC3,
+                                makeKtDbCamera, L"CAMERA", L"ACCAMERA")
 
 // ---- The facade ---------------------------------------------------------------------------------
 

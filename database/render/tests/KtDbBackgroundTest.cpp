@@ -17,6 +17,8 @@
 #include "KtDbViewTableRecord.h"
 #include "KtGiBackgroundTraits.h"
 #include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSunFuzzDriver.h"
@@ -27,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -72,6 +76,34 @@ TEST(KtDbRenderClassesTest, SunSkyBackgroundAndCameraRegisterTheirRecords)
         }
         delete made;
     }
+}
+
+void cameraTestAppName(const KtRxClass *, wchar_t *&, int) {}
+
+TEST(KtDbRenderClassesTest, TheCameraAlsoRegistersWithAnApplicationNameCallback)
+{
+    pvEntityStartRuntime();
+    // Registered already: the class stands as it was.
+    KtRxClass *registered = KtDbCamera::desc();
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(KtDbCamera::rxInit(&cameraTestAppName), registered);
+    EXPECT_EQ(registered->appNameCallbackPtr(), nullptr);
+
+    // Registered afresh (in a process of its own, whose class dictionary loses the class first):
+    // the class keeps the callback and everything the plain registration gives.
+    EXPECT_EXIT(
+            {
+                auto *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+                (void)classes->remove(L"AcDbCamera");
+                KtRxClass *cls = KtDbCamera::rxInit(&cameraTestAppName);
+                const bool ok = cls && cls == KtDbCamera::desc()
+                                && cls->appNameCallbackPtr() == &cameraTestAppName
+                                && cls->proxyFlags() == 0xC3
+                                && std::wcscmp(cls->dxfName(), L"CAMERA") == 0
+                                && std::wcscmp(cls->appName(), L"ACCAMERA") == 0;
+                std::_Exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
 }
 
 // Traits of a sky background: what it is handed would be counted here.

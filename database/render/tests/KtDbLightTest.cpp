@@ -5,6 +5,8 @@
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDxfBagInFiler.h"
+#include "KtDbDxfBagOutFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbImpLight.h"
 #include "KtDbOpenObjectAs.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -143,6 +146,30 @@ void lightForEach(KtDbDatabase &db, const std::function<void(KtDbLight &)> &visi
     }
     delete blocks;
     (void)table->close();
+}
+
+/// Every stored setting of a light that a file keeps, as text.
+std::string lightDescribe(const KtDbLight &light)
+{
+    const KtDbImpLight &imp = lightImp(light);
+    const KtGiLightAttenuation &attenuation = imp.storedAttenuation();
+    const KtGiShadowParameters2 &shadows = imp.storedShadowParameters();
+    char text[512];
+    std::snprintf(
+            text, sizeof text,
+            "v %d t %d on %d glyph %d c %u/%u i %.17g p %.17g %.17g %.17g t %.17g %.17g %.17g "
+            "a %d/%d/%.17g/%.17g hot %.17g fall %.17g sh %d/%d/%u/%u",
+            imp.formatVersion(), imp.storedLightType(), imp.storedOn() ? 1 : 0,
+            imp.storedPlotGlyph() ? 1 : 0, imp.storedLightColor().color(),
+            static_cast<unsigned>(imp.storedLightColor().colorMethod()), imp.storedIntensity(),
+            imp.storedPosition().x, imp.storedPosition().y, imp.storedPosition().z,
+            imp.storedTargetLocation().x, imp.storedTargetLocation().y,
+            imp.storedTargetLocation().z, static_cast<int>(attenuation.attenuationType()),
+            attenuation.useLimits() ? 1 : 0, attenuation.startLimit(), attenuation.endLimit(),
+            imp.storedHotspotAngle(), imp.storedFalloffAngle(), shadows.shadowsOn() ? 1 : 0,
+            static_cast<int>(shadows.shadowType()), static_cast<unsigned>(shadows.shadowMapSize()),
+            static_cast<unsigned>(shadows.shadowMapSoftness()));
+    return text;
 }
 
 /// A DWG memory filer of the file kind, which leaves the photometric block out.
@@ -351,13 +378,77 @@ TEST_F(KtDbLightTest, CopiesKeepThePhotometricBlockAndFilesLeaveItOut)
                                                       : 0.0)
                     << i;
 
-        // A bag (chain) filer is no file either: the groups carry the block.
+        // The recording DXF filer is a file filer: the groups leave the block out.
         PvDbDxfRecordingOutFiler dxf;
         ASSERT_EQ(back->dxfOutFields(&dxf), Tavo::eOk);
         EXPECT_FALSE(dxf.has(295));
         ASSERT_EQ(back->close(), Tavo::eOk);
     }
     ASSERT_EQ(light->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbLightTest, AResbufChainCarriesThePhotometricBlockInItsOrder)
+{
+    struct Case
+    {
+        const char *name;
+        const char *groups;
+        short webCode;
+    };
+
+    // A web file travels as 300; without one the block opens with 290 false.
+    for (const Case &c :
+         {Case{"web file", kLightPhotometricGroups, 300},
+          Case{"no web file", "100\nAcDbLight\n1\nBare\n295\n0\n290\n0\n70\n2\n40\n700.0\n",
+               290}}) {
+        SCOPED_TRACE(c.name);
+        KtDbLight *light = readLight(c.groups);
+        KtDbDxfBagOutFiler out(true, db.get());
+        ASSERT_EQ(light->dxfOutFields(&out), Tavo::eOk);
+        resbuf *chain = out.getRbChain();
+        std::vector<short> codes;
+        bool inBlock = false;
+        for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
+            inBlock = inBlock || rb->restype == 295;
+            if (inBlock)
+                codes.push_back(rb->restype);
+        }
+        const std::vector<short> expected = {295, c.webCode, 70, 40, 41, 71, 42, 72, 43,
+                                             44,  45,        73, 46, 47, 48, 74, 75, 76,
+                                             49,  50,        51, 53, 54, 55, 77};
+        EXPECT_EQ(codes, expected);
+
+        auto *back = new KtDbLight;
+        ASSERT_EQ(db->addKtDbObject(back), Tavo::eOk);
+        {
+            KtDbDxfBagInFiler in(chain, db.get());
+            in.haltAtClassBoundries(true);
+            ASSERT_EQ(back->dxfInFields(&in), Tavo::eOk);
+        }
+        (void)ktutRelRb(chain);
+        const KtDbImpLight &was = lightImp(*light);
+        const KtDbImpLight &is = lightImp(*back);
+        EXPECT_STREQ(is.storedName().kwszPtr(), was.storedName().kwszPtr());
+        ASSERT_TRUE(is.hasPhotometricData());
+        EXPECT_STREQ(is.storedWebFile().kwszPtr(), was.storedWebFile().kwszPtr());
+        EXPECT_EQ(is.storedPhysicalIntensityMethod(), was.storedPhysicalIntensityMethod());
+        EXPECT_EQ(is.storedPhysicalIntensity(), was.storedPhysicalIntensity());
+        EXPECT_EQ(is.storedIlluminanceDistance(), was.storedIlluminanceDistance());
+        EXPECT_EQ(is.storedLampColorType(), was.storedLampColorType());
+        EXPECT_EQ(is.storedLampColorTemp(), was.storedLampColorTemp());
+        EXPECT_EQ(is.storedLampColorPreset(), was.storedLampColorPreset());
+        EXPECT_TRUE(is.storedWebRotation().isEqualTo(was.storedWebRotation()));
+        EXPECT_TRUE(is.storedShadowParameters() == was.storedShadowParameters());
+        EXPECT_EQ(is.storedHasTarget(), was.storedHasTarget());
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(is.furtherValues()[i], was.furtherValues()[i]) << i;
+        EXPECT_EQ(is.furtherInteger(), was.furtherInteger());
+        // The light's own angles are not taken over by the block's 50 and 51.
+        EXPECT_EQ(is.storedHotspotAngle(), was.storedHotspotAngle());
+        EXPECT_EQ(is.storedFalloffAngle(), was.storedFalloffAngle());
+        ASSERT_EQ(back->close(), Tavo::eOk);
+        ASSERT_EQ(light->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbLightTest, ThePropertyInterfaceIsDeclaredOnly)
@@ -609,13 +700,18 @@ TEST_F(KtDbLightCorpusTest, TheSpotlightOfThe2000DrawingKeepsItsSettingsThroughS
     const std::string path = corpusFile("example_2000.dxf");
     if (path.empty())
         GTEST_SKIP() << "example_2000.dxf is not in the corpus";
-    const auto expectSpotlight = [](KtDbDatabase &db) {
+    std::string described;
+    const auto expectSpotlight = [&described](KtDbDatabase &db) {
         int found = 0;
         lightForEach(db, [&](KtDbLight &light) {
             const KtDbImpLight &imp = lightImp(light);
             if (std::wstring(imp.storedName().kwszPtr()) != L"Spotlight1")
                 return;
             ++found;
+            // Every setting the first load gave comes back from each saved file.
+            if (described.empty())
+                described = lightDescribe(light);
+            EXPECT_EQ(lightDescribe(light), described);
             EXPECT_EQ(imp.storedLightType(), 3);
             EXPECT_EQ(imp.storedIntensity(), 5.4);
             EXPECT_EQ(imp.storedPosition().x, 1861.377715175666);

@@ -16,7 +16,10 @@
 #include "PvDbMemoryTestFiler.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSunTestSupport.h"
+#include "PvDbTestHost.h"
 #include "PvDbTimeZoneScope.h"
+#include "PvDwgCorpusFixture.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -488,6 +492,79 @@ TEST(KtDbSunCorpusTest, RealSunsLoadAsSunsAndKeepTheirDate)
     EXPECT_EQ(files, 42);
     EXPECT_EQ(suns, 79);
     EXPECT_EQ(others, 0);
+}
+
+// Every sun of a drawing, by handle, with its settings.
+std::map<std::string, std::string> sunsOf(KtDbDatabase &drawing)
+{
+    std::map<std::string, std::string> suns;
+    KtDbHandleTable *handles = KtDbSystemInternals::getImpDatabase(&drawing)->handleTable();
+    KtDbStubTableIterator walk(handles);
+    for (walk.start(); !walk.done(); walk.next()) {
+        KtDbStub *stub = walk.stub();
+        KtDbObject *object = nullptr;
+        if (!stub || stub->isSet(KtDbStub::kErased)
+            || ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (const KtDbSun *sun = KtDbSun::cast(object)) {
+            wchar_t handle[32] = {};
+            (void)object->objectId().handle().getIntoAsciiBuffer(handle);
+            suns[saveLoadNarrow(handle)] = sunSettings(*sun);
+        }
+        (void)object->close();
+    }
+    return suns;
+}
+
+class KtDbSunCorpusSaveTest : public PvDwgCorpusSaveFixture
+{
+protected:
+    PvDbTestHost m_host;
+};
+
+TEST_F(KtDbSunCorpusSaveTest, RealSunsKeepEverySettingThroughCurrentDxfAndDwgFiles)
+{
+    PvTempDir temp("pvsunsaves");
+    ASSERT_TRUE(temp.isValid());
+    KtDbHostApplicationServices *former = s_pServices;
+    s_pServices = &m_host;
+    int files = 0;
+    pvDbForEachCorpusDxf("AC1012", "AC1027", [&](const std::string &path, const std::string &) {
+        const std::string full = m_dir + "/" + path;
+        {
+            std::ifstream in(full, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            if (text.find("AcDbSun") == std::string::npos)
+                return true;
+        }
+        SCOPED_TRACE(path);
+        KtDbDatabase drawing(false, true);
+        if (drawing.dxfIn(pvWiden(full).c_str()) != Tavo::eOk)
+            return true;
+        const std::map<std::string, std::string> before = sunsOf(drawing);
+        if (before.empty())
+            return true;
+        ++files;
+        for (const bool dwg : {false, true}) {
+            SCOPED_TRACE(dwg ? "dwg" : "dxf");
+            const std::string saved = temp.path(dwg ? "saved.dwg" : "saved.dxf");
+            const std::wstring wide = pvWiden(saved);
+            m_host.setWorkingDatabase(&drawing);
+            KtDbDatabase reread(false, true);
+            if (dwg) {
+                EXPECT_EQ(drawing.saveAs(wide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+                EXPECT_EQ(reread.readDwgFile(wide.c_str()), Tavo::eOk);
+            } else {
+                EXPECT_EQ(drawing.dxfOut(wide.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+                EXPECT_EQ(reread.dxfIn(wide.c_str()), Tavo::eOk);
+            }
+            EXPECT_EQ(sunsOf(reread), before);
+        }
+        m_host.setWorkingDatabase(nullptr);
+        return true;
+    });
+    s_pServices = former;
+    EXPECT_EQ(files, 42);
 }
 
 } // namespace
