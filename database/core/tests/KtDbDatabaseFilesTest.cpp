@@ -481,8 +481,9 @@ TEST_F(DatabaseFilesTest, DxfTextsNameTheirStyleUnlessItIsStandard)
     std::vector<KtDbEntity *> entities;
     for (int i = 0; i < 4; ++i) {
         auto *text = new KtDbText(KtGePoint3d(i, 0, 0), i % 2 == 0 ? L"plain" : L"styled");
-        if (i % 2 == 1)
+        if (i % 2 == 1) {
             ASSERT_EQ(text->setTextStyle(otherId), Tavo::eOk);
+        }
         entities.push_back(text);
     }
     std::vector<KtDbObjectId> ids;
@@ -673,8 +674,9 @@ TEST_F(DatabaseFilesTest, ASaveWritesEveryEntityAndLeavesItsOpenStateAsItWas)
         for (const bool held : {false, true}) {
             SCOPED_TRACE(testing::Message() << version << (held ? " line held open" : " quiet"));
             KtDbObject *line = nullptr;
-            if (held)
+            if (held) {
                 ASSERT_EQ(ktdbOpenKtDbObject(line, ids[0], KtDb::kForRead), Tavo::eOk);
+            }
             for (std::size_t i = 0; i < ids.size(); ++i)
                 EXPECT_EQ(imp->savePassesBy(ids[i], version, false), !(held && i == 0)) << i;
             const fs::path path =

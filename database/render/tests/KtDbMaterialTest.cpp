@@ -468,8 +468,9 @@ TEST_F(KtDbMaterialTest, DefaultMaterialInADxfFileHoldsOnlyItsName)
         EXPECT_EQ(material->erase(), Tavo::eOk);
         EXPECT_EQ(material->close(), Tavo::eOk);
         EXPECT_EQ(out.codes(), c.codes);
-        if (c.codes.size() == 3)
+        if (c.codes.size() == 3) {
             EXPECT_EQ(out.valuesOf(94), std::vector<std::string>{"127"});
+        }
     }
 }
 

@@ -219,17 +219,20 @@ TEST_F(KtDbVisualStyleTest, TheNewerDwgLayoutsPairEachValueWithItsOperation)
             case KtGiVariant::kInt: {
                 int value = 0;
                 (void)filer.readInt32(&value);
-                if (n == KtGiVisualStyleProperties::kEdgeWidth)
+                if (n == KtGiVisualStyleProperties::kEdgeWidth) {
                     EXPECT_EQ(value, 3);
-                if (n == KtGiVisualStyleProperties::kEdgeHaloGap)
+                }
+                if (n == KtGiVisualStyleProperties::kEdgeHaloGap) {
                     EXPECT_EQ(value, 5);
+                }
                 break;
             }
             case KtGiVariant::kDouble: {
                 double value = 0.0;
                 (void)filer.readDouble(&value);
-                if (n == KtGiVisualStyleProperties::kDisplayBrightness)
+                if (n == KtGiVisualStyleProperties::kDisplayBrightness) {
                     EXPECT_DOUBLE_EQ(value, 0.7);
+                }
                 break;
             }
             case KtGiVariant::kColor: {

@@ -102,8 +102,9 @@ protected:
         KtValue rows;
         EXPECT_EQ(link.getCustomData(L"Rows", &rows),
                   withCustomData ? Tavo::eOk : Tavo::eInvalidInput);
-        if (withCustomData)
+        if (withCustomData) {
             EXPECT_EQ(dataLinkLong(rows), 7);
+        }
     }
 
     KtDbObjectId linkId;
@@ -200,8 +201,9 @@ TEST_F(KtDbDataLinkTest, DamagedCountsAreRefused)
         // A negative count is refused at once; a huge one as soon as the ids run out.
         const Tavo::ErrorStatus es = read.dwgInFields(&filer);
         EXPECT_NE(es, Tavo::eOk);
-        if (count < 0)
+        if (count < 0) {
             EXPECT_EQ(es, Tavo::eDwgObjectImproperlyRead);
+        }
         KtArray<KtDbObjectId> targets;
         EXPECT_EQ(read.getTargets(targets), 0);
         db = std::make_unique<KtDbDatabase>(true, true);

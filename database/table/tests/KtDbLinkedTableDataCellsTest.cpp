@@ -84,8 +84,9 @@ protected:
         for (int i = 0; i < 3; ++i) {
             auto *definition = new KtDbAttributeDefinition;
             ASSERT_EQ(definition->setTag(i == 1 ? L"FIXED" : L"TAG"), Tavo::eOk);
-            if (i == 1)
+            if (i == 1) {
                 ASSERT_EQ(definition->setConstant(true), Tavo::eOk);
+            }
             ASSERT_EQ(record->appendKtDbEntity(m_defIds[i], definition), Tavo::eOk);
             ASSERT_EQ(definition->close(), Tavo::eOk);
         }
