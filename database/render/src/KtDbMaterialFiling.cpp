@@ -491,8 +491,12 @@ double KtDbMaterialImp::groupReal(const resbuf &rb)
 
 void KtDbMaterialImp::setColorWord(KtGiMaterialColor &color, unsigned int word)
 {
+    // The entity colour stores even a word it refuses; one of no known method leaves the true
+    // colour 0,0,0 that the colour starts from.
     KtCmEntityColor entityColor;
-    (void)entityColor.setColor(word);
+    KtCmEntityColor candidate;
+    if (candidate.setColor(word) == Tavo::eOk)
+        entityColor = candidate;
     color.setColor(entityColor);
 }
 
