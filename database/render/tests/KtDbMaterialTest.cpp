@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -521,6 +522,69 @@ TEST_F(KtDbMaterialTest, VariantGroupsNestedTooDeepAnswerTheFilersError)
     (void)ktutRelRb(head);
 }
 
+TEST_F(KtDbMaterialTest, ColourWordsOfNoKnownMethodLeaveTheColourTheyStartFrom)
+{
+    const KtGiMarbleTexture plain;
+    const unsigned int plainStone = plain.stoneColor().color().color();
+
+    const struct
+    {
+        unsigned int word;
+        unsigned int filed;  // read from a DWG record or a DXF group: true colour 0,0,0 at first
+        unsigned int record; // read from a channel record: the texture's own colour at first
+    } cases[] = {
+            {0xC2C80A14u, 0xC2C80A14u, 0xC2C80A14u},
+            {0x12345678u, 0xC2000000u, plainStone},
+            {0xC9000001u, 0xC2000000u, plainStone},
+    };
+
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.word);
+        KtGiMaterialColor color;
+        KtGiMaterialMap map;
+        double gloss = 0.0;
+
+        const std::string groups = "100\nAcDbMaterial\n1\nWord\n76\n1\n92\n"
+                                   + std::to_string(static_cast<int>(each.word)) + "\n";
+        PvEntityDxfGroups in(db.get(), groups, false, "MATERIAL");
+        in.filer->haltAtClassBoundries(true);
+        KtDbMaterial fromDxf;
+        ASSERT_EQ(fromDxf.dxfInFields(in.filer.get()), Tavo::eOk);
+        fromDxf.specular(color, map, gloss);
+        EXPECT_EQ(color.color().color(), each.filed) << "DXF";
+
+        KtDbMaterial written;
+        KtGiMaterialColor word;
+        word.setMethod(KtGiMaterialColor::kOverride);
+        word.setColor(KtCmEntityColor(each.word));
+        written.setSpecular(word, KtGiMaterialMap(), 0.5);
+        MaterialFileFiler filer;
+        ASSERT_EQ(written.dwgOutFields(&filer), Tavo::eOk);
+        filer.rewindForRead();
+        KtDbMaterial fromDwg;
+        ASSERT_EQ(fromDwg.dwgInFields(&filer), Tavo::eOk);
+        fromDwg.specular(color, map, gloss);
+        EXPECT_EQ(color.color().color(), each.filed) << "DWG";
+
+        KtDbMaterial *material = addMaterial(*db, L"Stone");
+        ASSERT_NE(material, nullptr);
+        KtDbXrecord *xrecord = createXrecord(material, L"BUMP");
+        ASSERT_NE(xrecord, nullptr);
+        resbuf *chain = ktutBuildList(300, L"Container", 179, 2, 277, 1, 280, 1, 97,
+                                      static_cast<int>(each.word), RB_NONE);
+        ASSERT_EQ(xrecord->setFromRbChain(*chain, db.get()), Tavo::eOk);
+        (void)ktutRelRb(chain);
+        ASSERT_EQ(xrecord->close(), Tavo::eOk);
+        EXPECT_EQ(materialImp(*material)->composeForLoad(material, 0, KtDb::kDwgAC1027), Tavo::eOk);
+        material->bump(map);
+        const KtGiMarbleTexture *marble = materialMarbleOf(map);
+        ASSERT_NE(marble, nullptr);
+        EXPECT_EQ(marble->stoneColor().color().color(), each.record) << "record";
+        EXPECT_EQ(material->erase(), Tavo::eOk);
+        ASSERT_EQ(material->close(), Tavo::eOk);
+    }
+}
+
 // ---- DWG ----------------------------------------------------------------------------------------
 
 TEST_F(KtDbMaterialTest, DwgRecordOfEachVersionComesBack)
@@ -924,6 +988,64 @@ TEST_F(KtDbMaterialTest, NewDrawingHasItsThreeDefaultMaterials)
     ASSERT_NE(byLayer, nullptr);
     EXPECT_EQ(db->byLayerMaterial(), byLayer->objectId());
     EXPECT_EQ(byLayer->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMaterialTest, DrawingKeepsAMaterialWhoseTextureGroupsHaveNoTexture)
+{
+    // A texture value without the diffuse texture it belongs to: the material's own reading
+    // stops there, yet the drawing keeps the material and every group after that value.
+    KtDbMaterial *material = addMaterial(*db, L"Broken");
+    ASSERT_NE(material, nullptr);
+    material->setShininess(0.25);
+    KtGiMaterialMap map;
+    material->setOpacity(0.5, map);
+    ASSERT_EQ(material->close(), Tavo::eOk);
+    const std::string written = m_dir + "/written.dxf";
+    ASSERT_EQ(db->dxfOut(std::filesystem::path(written).wstring().c_str(), 16, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    std::string text;
+    {
+        std::ifstream in(written, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The writer ends its lines as the platform's files do.
+    const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const std::string line = "AcDbMaterial" + eol + "  1" + eol + "Broken" + eol;
+    const std::size_t name = text.find(line);
+    ASSERT_NE(name, std::string::npos);
+    text.insert(name + line.size(), "462" + eol + "1.0" + eol);
+    const std::string broken = m_dir + "/broken.dxf";
+    std::ofstream(broken, std::ios::binary) << text;
+
+    KtDbDatabase drawing(false, true);
+    ASSERT_EQ(drawing.dxfIn(std::filesystem::path(broken).wstring().c_str()), Tavo::eOk);
+    KtDbDictionary *materials = nullptr;
+    ASSERT_EQ(
+            ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(&drawing)->materialDictionaryId(),
+                             materials, KtDb::kForRead),
+            Tavo::eOk);
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(materials->getAt(L"Broken", object, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(materials->close(), Tavo::eOk);
+    ASSERT_NE(object, nullptr);
+    // Kept whole as a material, or as a placeholder that holds the record's groups.
+    if (KtDbMaterial *back = KtDbMaterial::cast(object)) {
+        EXPECT_EQ(back->shininess(), 0.25);
+        double opacity = 0.0;
+        back->opacity(opacity, map);
+        EXPECT_EQ(opacity, 0.5);
+    }
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    const std::string again = m_dir + "/again.dxf";
+    ASSERT_EQ(drawing.dxfOut(std::filesystem::path(again).wstring().c_str(), 16, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    std::ifstream in(again, std::ios::binary);
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos);
+    const std::string record = out.substr(at, out.find(eol + "  0" + eol, at) - at);
+    EXPECT_NE(record.find(eol + " 44" + eol + "0.25" + eol), std::string::npos) << record;
+    EXPECT_NE(record.find(eol + "140" + eol + "0.5" + eol), std::string::npos) << record;
 }
 
 TEST_F(KtDbMaterialTest, CorpusDrawingOf2000HasItsGoldenSand)
