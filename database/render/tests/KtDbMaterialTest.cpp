@@ -488,13 +488,41 @@ TEST_F(KtDbMaterialTest, ResbufChainCarriesTexturesOfEveryChannelAndTheAdvancedV
 
 TEST_F(KtDbMaterialTest, DiffuseTextureGroupsWithoutATextureAnswerNullObject)
 {
-    PvEntityDxfGroups in(db.get(), "100\nAcDbMaterial\n1\nBroken\n44\n0.25\n462\n1.0\n140\n0.5\n",
-                         false, "MATERIAL");
-    in.filer->haltAtClassBoundries(true);
-    KtDbMaterial material;
-    EXPECT_EQ(material.dxfInFields(in.filer.get()), Tavo::eNullObjectPointer);
-    EXPECT_STREQ(material.name(), L"Broken");
-    EXPECT_EQ(material.shininess(), 0.25) << "the values read before stay";
+    // A chain's caller hears of the stray value; a file reads on past it, so that its reader
+    // keeps the material whole.
+    resbuf *chain = ktutBuildList(5, L"2F", 100, L"AcDbMaterial", 1, L"Broken", 44, 0.25, 462, 1.0,
+                                  140, 0.5, RB_NONE);
+    {
+        KtDbDxfBagInFiler bagIn(chain, db.get());
+        bagIn.haltAtClassBoundries(true);
+        KtDbMaterial material;
+        EXPECT_EQ(material.dxfInFields(&bagIn), Tavo::eNullObjectPointer);
+        EXPECT_STREQ(material.name(), L"Broken");
+        EXPECT_EQ(material.shininess(), 0.25) << "the values read before stay";
+        double opacity = 0.0;
+        KtGiMaterialMap map;
+        material.opacity(opacity, map);
+        EXPECT_EQ(opacity, 1.0) << "nothing after it is read";
+    }
+    (void)ktutRelRb(chain);
+    for (const char *stray : {"462\n1.0\n", "278\n1\n460\n0.5\n95\n-1027077612\n", "467\n2.0\n"}) {
+        SCOPED_TRACE(stray);
+        PvEntityDxfGroups in(db.get(),
+                             std::string("100\nAcDbMaterial\n1\nBroken\n44\n0.25\n") + stray
+                                     + "140\n0.5\n",
+                             false, "MATERIAL");
+        in.filer->haltAtClassBoundries(true);
+        KtDbMaterial material;
+        EXPECT_EQ(material.dxfInFields(in.filer.get()), Tavo::eOk);
+        EXPECT_EQ(material.shininess(), 0.25);
+        double opacity = 0.0;
+        KtGiMaterialMap map;
+        material.opacity(opacity, map);
+        EXPECT_EQ(opacity, 0.5) << "the values after it are read";
+        KtGiMaterialColor color;
+        material.diffuse(color, map);
+        EXPECT_EQ(map.texture(), nullptr);
+    }
 }
 
 TEST_F(KtDbMaterialTest, VariantGroupsNestedTooDeepAnswerTheFilersError)
@@ -1028,8 +1056,10 @@ TEST_F(KtDbMaterialTest, DrawingKeepsAMaterialWhoseTextureGroupsHaveNoTexture)
     EXPECT_EQ(materials->getAt(L"Broken", object, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(materials->close(), Tavo::eOk);
     ASSERT_NE(object, nullptr);
-    // Kept whole as a material, or as a placeholder that holds the record's groups.
-    if (KtDbMaterial *back = KtDbMaterial::cast(object)) {
+    // Kept whole as a material: a placeholder would not go into a DWG file.
+    KtDbMaterial *back = KtDbMaterial::cast(object);
+    EXPECT_NE(back, nullptr) << object->isA()->name();
+    if (back) {
         EXPECT_EQ(back->shininess(), 0.25);
         double opacity = 0.0;
         back->opacity(opacity, map);
@@ -1046,6 +1076,19 @@ TEST_F(KtDbMaterialTest, DrawingKeepsAMaterialWhoseTextureGroupsHaveNoTexture)
     const std::string record = out.substr(at, out.find(eol + "  0" + eol, at) - at);
     EXPECT_NE(record.find(eol + " 44" + eol + "0.25" + eol), std::string::npos) << record;
     EXPECT_NE(record.find(eol + "140" + eol + "0.5" + eol), std::string::npos) << record;
+
+    // And a DWG file holds it too.
+    const std::string dwg = m_dir + "/again.dwg";
+    ASSERT_EQ(drawing.saveAs(std::filesystem::path(dwg).wstring().c_str(), false, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    KtDbDatabase reloaded(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(reloaded, dwg).read, Tavo::eOk);
+    back = openMaterial(reloaded, L"Broken");
+    ASSERT_NE(back, nullptr);
+    double opacity = 0.0;
+    back->opacity(opacity, map);
+    EXPECT_EQ(opacity, 0.5);
+    EXPECT_EQ(back->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbMaterialTest, CorpusDrawingOf2000HasItsGoldenSand)
