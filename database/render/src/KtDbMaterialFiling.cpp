@@ -38,10 +38,10 @@ const MaterialMapCodes kMaterialMapCodes[KtDbMaterialImp::kChannelCount] = {
 // none of wood, marble or generic, so that the reader takes it as no texture.
 constexpr short kMaterialNoTextureType = -1;
 
-// Stray texture values. A diffuse texture value without its texture: a resbuf chain answers eNullObjectPointer to its
-// caller, while a file's reading passes over the value and reads on. A file reader that met the
-// status would keep the record only as a placeholder, which no DWG save writes, so one stray
-// value would cost the drawing its material.
+// Stray texture values. A diffuse texture value without its texture: a resbuf chain answers
+// eNullObjectPointer to its caller, while a file's reading passes over the value and reads on.
+// A file reader that met the status would keep the record only as a placeholder, which no DWG
+// save writes, so one stray value would cost the drawing its material.
 
 int materialFilerVersion(const KtDbDwgFiler *filer)
 {
