@@ -1005,6 +1005,8 @@ Tavo::ErrorStatus KtDbMaterialImp::dxfInFields(KtDbDxfFiler *filer)
             if (!texture) {
                 if (!chain)
                     continue; // a stray texture value (see the note at the top)
+                // The maps read so far answer through the interface, as at a chain's end.
+                copyFiledMapsToApi();
                 return Tavo::eNullObjectPointer;
             }
             const bool first = code == 278 || code == 280;
@@ -1042,6 +1044,8 @@ Tavo::ErrorStatus KtDbMaterialImp::dxfInFields(KtDbDxfFiler *filer)
             if (!texture) {
                 if (!chain)
                     continue; // a stray texture value (see the note at the top)
+                // The maps read so far answer through the interface, as at a chain's end.
+                copyFiledMapsToApi();
                 return Tavo::eNullObjectPointer;
             }
             const double value = groupReal(rb);

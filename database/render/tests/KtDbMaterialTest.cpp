@@ -490,8 +490,8 @@ TEST_F(KtDbMaterialTest, DiffuseTextureGroupsWithoutATextureAnswerNullObject)
 {
     // A chain's caller hears of the stray value; a file reads on past it, so that its reader
     // keeps the material whole.
-    resbuf *chain = ktutBuildList(5, L"2F", 100, L"AcDbMaterial", 1, L"Broken", 44, 0.25, 462, 1.0,
-                                  140, 0.5, RB_NONE);
+    resbuf *chain = ktutBuildList(5, L"2F", 100, L"AcDbMaterial", 1, L"Broken", 44, 0.25, 42, 0.75,
+                                  462, 1.0, 140, 0.5, RB_NONE);
     {
         KtDbDxfBagInFiler bagIn(chain, db.get());
         bagIn.haltAtClassBoundries(true);
@@ -503,6 +503,9 @@ TEST_F(KtDbMaterialTest, DiffuseTextureGroupsWithoutATextureAnswerNullObject)
         KtGiMaterialMap map;
         material.opacity(opacity, map);
         EXPECT_EQ(opacity, 1.0) << "nothing after it is read";
+        KtGiMaterialColor color;
+        material.diffuse(color, map);
+        EXPECT_EQ(map.blendFactor(), 0.75) << "the maps read before answer";
     }
     (void)ktutRelRb(chain);
     for (const char *stray : {"462\n1.0\n", "278\n1\n460\n0.5\n95\n-1027077612\n", "467\n2.0\n"}) {
