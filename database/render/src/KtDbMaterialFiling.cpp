@@ -39,6 +39,11 @@ const MaterialMapCodes kMaterialMapCodes[KtDbMaterialImp::kChannelCount] = {
 // none of wood, marble or generic, so that the reader takes it as no texture.
 constexpr short kMaterialNoTextureType = -1;
 
+// Stray texture values. A diffuse texture value without its texture: a resbuf chain answers
+// eNullObjectPointer to its caller, while a file's reading passes over the value and reads on.
+// A file reader that met the status would keep the record only as a placeholder, which no DWG
+// save writes, so one stray value would cost the drawing its material.
+
 int materialFilerVersion(const KtDbDwgFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
@@ -492,8 +497,12 @@ double KtDbMaterialImp::groupReal(const resbuf &rb)
 
 void KtDbMaterialImp::setColorWord(KtGiMaterialColor &color, unsigned int word)
 {
+    // The entity colour stores even a word it refuses; one of no known method leaves the true
+    // colour 0,0,0 that the colour starts from.
     KtCmEntityColor entityColor;
-    (void)entityColor.setColor(word);
+    KtCmEntityColor candidate;
+    if (candidate.setColor(word) == Tavo::eOk)
+        entityColor = candidate;
     color.setColor(entityColor);
 }
 
@@ -995,8 +1004,13 @@ Tavo::ErrorStatus KtDbMaterialImp::dxfInFields(KtDbDxfFiler *filer)
         case 280:
         case 281: {
             const KtGiMaterialTexture *texture = m_filedDiffuseMap.texture();
-            if (!texture)
+            if (!texture) {
+                if (!chain)
+                    continue; // a stray texture value (see the note at the top)
+                // The maps read so far answer through the interface, as at a chain's end.
+                copyFiledMapsToApi();
                 return Tavo::eNullObjectPointer;
+            }
             const bool first = code == 278 || code == 280;
             if (ktrxIsKindOf(texture, KtGiWoodTexture::desc())) {
                 KtGiWoodTexture wood;
@@ -1029,8 +1043,13 @@ Tavo::ErrorStatus KtDbMaterialImp::dxfInFields(KtDbDxfFiler *filer)
         case 466:
         case 467: {
             const KtGiMaterialTexture *texture = m_filedDiffuseMap.texture();
-            if (!texture)
+            if (!texture) {
+                if (!chain)
+                    continue; // a stray texture value (see the note at the top)
+                // The maps read so far answer through the interface, as at a chain's end.
+                copyFiledMapsToApi();
                 return Tavo::eNullObjectPointer;
+            }
             const double value = groupReal(rb);
             if (ktrxIsKindOf(texture, KtGiWoodTexture::desc()) && code != 466 && code != 467) {
                 KtGiWoodTexture wood;

@@ -80,9 +80,12 @@ std::unique_ptr<KtGiProceduralTexture> materialReadTextureEntries(KtDbDxfFiler *
         } else if (what == 1) {
             color.setFactor(KtDbMaterialImp::groupReal(rb));
         } else {
-            KtCmEntityColor entityColor = color.color();
-            (void)entityColor.setColor(static_cast<unsigned int>(KtDbMaterialImp::groupInt(rb)));
-            color.setColor(entityColor);
+            // A word of no known method leaves the current colour (the entity colour would
+            // store it all the same).
+            KtCmEntityColor entityColor;
+            if (entityColor.setColor(static_cast<unsigned int>(KtDbMaterialImp::groupInt(rb)))
+                == Tavo::eOk)
+                color.setColor(entityColor);
         }
         return color;
     };

@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -576,13 +577,44 @@ TEST_F(KtDbMaterialTest, ResbufChainCarriesTexturesOfEveryChannelAndTheAdvancedV
 
 TEST_F(KtDbMaterialTest, DiffuseTextureGroupsWithoutATextureAnswerNullObject)
 {
-    PvEntityDxfGroups in(db.get(), "100\nAcDbMaterial\n1\nBroken\n44\n0.25\n462\n1.0\n140\n0.5\n",
-                         false, "MATERIAL");
-    in.filer->haltAtClassBoundries(true);
-    KtDbMaterial material;
-    EXPECT_EQ(material.dxfInFields(in.filer.get()), Tavo::eNullObjectPointer);
-    EXPECT_STREQ(material.name(), L"Broken");
-    EXPECT_EQ(material.shininess(), 0.25) << "the values read before stay";
+    // A chain's caller hears of the stray value; a file reads on past it, so that its reader
+    // keeps the material whole.
+    resbuf *chain = ktutBuildList(5, L"2F", 100, L"AcDbMaterial", 1, L"Broken", 44, 0.25, 42, 0.75,
+                                  462, 1.0, 140, 0.5, RB_NONE);
+    {
+        KtDbDxfBagInFiler bagIn(chain, db.get());
+        bagIn.haltAtClassBoundries(true);
+        KtDbMaterial material;
+        EXPECT_EQ(material.dxfInFields(&bagIn), Tavo::eNullObjectPointer);
+        EXPECT_STREQ(material.name(), L"Broken");
+        EXPECT_EQ(material.shininess(), 0.25) << "the values read before stay";
+        double opacity = 0.0;
+        KtGiMaterialMap map;
+        material.opacity(opacity, map);
+        EXPECT_EQ(opacity, 1.0) << "nothing after it is read";
+        KtGiMaterialColor color;
+        material.diffuse(color, map);
+        EXPECT_EQ(map.blendFactor(), 0.75) << "the maps read before answer";
+    }
+    (void)ktutRelRb(chain);
+    for (const char *stray : {"462\n1.0\n", "278\n1\n460\n0.5\n95\n-1027077612\n", "467\n2.0\n"}) {
+        SCOPED_TRACE(stray);
+        PvEntityDxfGroups in(db.get(),
+                             std::string("100\nAcDbMaterial\n1\nBroken\n44\n0.25\n") + stray
+                                     + "140\n0.5\n",
+                             false, "MATERIAL");
+        in.filer->haltAtClassBoundries(true);
+        KtDbMaterial material;
+        EXPECT_EQ(material.dxfInFields(in.filer.get()), Tavo::eOk);
+        EXPECT_EQ(material.shininess(), 0.25);
+        double opacity = 0.0;
+        KtGiMaterialMap map;
+        material.opacity(opacity, map);
+        EXPECT_EQ(opacity, 0.5) << "the values after it are read";
+        KtGiMaterialColor color;
+        material.diffuse(color, map);
+        EXPECT_EQ(map.texture(), nullptr);
+    }
 }
 
 TEST_F(KtDbMaterialTest, VariantGroupsNestedTooDeepAnswerTheFilersError)
@@ -608,6 +640,69 @@ TEST_F(KtDbMaterialTest, VariantGroupsNestedTooDeepAnswerTheFilersError)
         EXPECT_EQ(KtDbMaterialImp::readVariantGroups(&filer, value), Tavo::eBadDxfSequence);
     }
     (void)ktutRelRb(head);
+}
+
+TEST_F(KtDbMaterialTest, ColourWordsOfNoKnownMethodLeaveTheColourTheyStartFrom)
+{
+    const KtGiMarbleTexture plain;
+    const unsigned int plainStone = plain.stoneColor().color().color();
+
+    const struct
+    {
+        unsigned int word;
+        unsigned int filed;  // read from a DWG record or a DXF group: true colour 0,0,0 at first
+        unsigned int record; // read from a channel record: the texture's own colour at first
+    } cases[] = {
+            {0xC2C80A14u, 0xC2C80A14u, 0xC2C80A14u},
+            {0x12345678u, 0xC2000000u, plainStone},
+            {0xC9000001u, 0xC2000000u, plainStone},
+    };
+
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.word);
+        KtGiMaterialColor color;
+        KtGiMaterialMap map;
+        double gloss = 0.0;
+
+        const std::string groups = "100\nAcDbMaterial\n1\nWord\n76\n1\n92\n"
+                                   + std::to_string(static_cast<int>(each.word)) + "\n";
+        PvEntityDxfGroups in(db.get(), groups, false, "MATERIAL");
+        in.filer->haltAtClassBoundries(true);
+        KtDbMaterial fromDxf;
+        ASSERT_EQ(fromDxf.dxfInFields(in.filer.get()), Tavo::eOk);
+        fromDxf.specular(color, map, gloss);
+        EXPECT_EQ(color.color().color(), each.filed) << "DXF";
+
+        KtDbMaterial written;
+        KtGiMaterialColor word;
+        word.setMethod(KtGiMaterialColor::kOverride);
+        word.setColor(KtCmEntityColor(each.word));
+        written.setSpecular(word, KtGiMaterialMap(), 0.5);
+        MaterialFileFiler filer;
+        ASSERT_EQ(written.dwgOutFields(&filer), Tavo::eOk);
+        filer.rewindForRead();
+        KtDbMaterial fromDwg;
+        ASSERT_EQ(fromDwg.dwgInFields(&filer), Tavo::eOk);
+        fromDwg.specular(color, map, gloss);
+        EXPECT_EQ(color.color().color(), each.filed) << "DWG";
+
+        KtDbMaterial *material = addMaterial(*db, L"Stone");
+        ASSERT_NE(material, nullptr);
+        KtDbXrecord *xrecord = createXrecord(material, L"BUMP");
+        ASSERT_NE(xrecord, nullptr);
+        resbuf *chain = ktutBuildList(300, L"Container", 179, 2, 277, 1, 280, 1, 97,
+                                      static_cast<int>(each.word), RB_NONE);
+        ASSERT_EQ(xrecord->setFromRbChain(*chain, db.get()), Tavo::eOk);
+        (void)ktutRelRb(chain);
+        ASSERT_EQ(xrecord->close(), Tavo::eOk);
+        EXPECT_EQ(materialImp(*material)->composeForLoad(material, 0, KtDb::kDwgAC1027), Tavo::eOk);
+        material->bump(map);
+        const KtGiMarbleTexture *marble = materialMarbleOf(map);
+        ASSERT_NE(marble, nullptr);
+        EXPECT_EQ(marble->stoneColor().color().color(), each.record) << "record";
+        EXPECT_EQ(material->erase(), Tavo::eOk);
+        ASSERT_EQ(material->close(), Tavo::eOk);
+    }
 }
 
 // ---- DWG ----------------------------------------------------------------------------------------
@@ -1067,6 +1162,79 @@ TEST_F(KtDbMaterialTest, NewDrawingHasItsThreeDefaultMaterials)
         EXPECT_EQ(material->objectId(), id);
         EXPECT_EQ(material->close(), Tavo::eOk);
     }
+}
+
+TEST_F(KtDbMaterialTest, DrawingKeepsAMaterialWhoseTextureGroupsHaveNoTexture)
+{
+    // A texture value without the diffuse texture it belongs to: the material's own reading
+    // stops there, yet the drawing keeps the material and every group after that value.
+    KtDbMaterial *material = addMaterial(*db, L"Broken");
+    ASSERT_NE(material, nullptr);
+    material->setShininess(0.25);
+    KtGiMaterialMap map;
+    material->setOpacity(0.5, map);
+    ASSERT_EQ(material->close(), Tavo::eOk);
+    const std::string written = m_dir + "/written.dxf";
+    ASSERT_EQ(db->dxfOut(std::filesystem::path(written).wstring().c_str(), 16, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    std::string text;
+    {
+        std::ifstream in(written, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The writer ends its lines as the platform's files do.
+    const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const std::string line = "AcDbMaterial" + eol + "  1" + eol + "Broken" + eol;
+    const std::size_t name = text.find(line);
+    ASSERT_NE(name, std::string::npos);
+    text.insert(name + line.size(), "462" + eol + "1.0" + eol);
+    const std::string broken = m_dir + "/broken.dxf";
+    std::ofstream(broken, std::ios::binary) << text;
+
+    KtDbDatabase drawing(false, true);
+    ASSERT_EQ(drawing.dxfIn(std::filesystem::path(broken).wstring().c_str()), Tavo::eOk);
+    KtDbDictionary *materials = nullptr;
+    ASSERT_EQ(
+            ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(&drawing)->materialDictionaryId(),
+                             materials, KtDb::kForRead),
+            Tavo::eOk);
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(materials->getAt(L"Broken", object, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(materials->close(), Tavo::eOk);
+    ASSERT_NE(object, nullptr);
+    // Kept whole as a material: a placeholder would not go into a DWG file.
+    KtDbMaterial *back = KtDbMaterial::cast(object);
+    EXPECT_NE(back, nullptr) << object->isA()->name();
+    if (back) {
+        EXPECT_EQ(back->shininess(), 0.25);
+        double opacity = 0.0;
+        back->opacity(opacity, map);
+        EXPECT_EQ(opacity, 0.5);
+    }
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    const std::string again = m_dir + "/again.dxf";
+    ASSERT_EQ(drawing.dxfOut(std::filesystem::path(again).wstring().c_str(), 16, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    std::ifstream in(again, std::ios::binary);
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos);
+    const std::string record = out.substr(at, out.find(eol + "  0" + eol, at) - at);
+    EXPECT_NE(record.find(eol + " 44" + eol + "0.25" + eol), std::string::npos) << record;
+    EXPECT_NE(record.find(eol + "140" + eol + "0.5" + eol), std::string::npos) << record;
+
+    // And a DWG file holds it too.
+    const std::string dwg = m_dir + "/again.dwg";
+    ASSERT_EQ(drawing.saveAs(std::filesystem::path(dwg).wstring().c_str(), false, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    KtDbDatabase reloaded(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(reloaded, dwg).read, Tavo::eOk);
+    back = openMaterial(reloaded, L"Broken");
+    ASSERT_NE(back, nullptr);
+    double opacity = 0.0;
+    back->opacity(opacity, map);
+    EXPECT_EQ(opacity, 0.5);
+    EXPECT_EQ(back->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbMaterialTest, CorpusDrawingOf2000HasItsGoldenSand)
