@@ -480,6 +480,35 @@ std::string renderCorpusDifference(const std::string &expected, const std::strin
     return text;
 }
 
+/// Whether the object of handle holds a placeholder in its extension dictionary.
+bool renderCorpusHasPlaceholderRecord(KtDbDatabase &db, const std::string &handle)
+{
+    KtDbObjectId id;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(pvWiden(handle).c_str())) != Tavo::eOk)
+        return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbObjectId dictionaryId = object->extensionDictionary();
+    (void)object->close();
+    KtDbDictionary *dictionary = nullptr;
+    if (dictionaryId.isNull()
+        || ktdbOpenObjectAs(dictionaryId, dictionary, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    bool found = false;
+    KtDbDictionaryIterator *it = dictionary->newIterator();
+    for (; it && !it->done() && !found; it->next()) {
+        KtDbObject *entry = nullptr;
+        if (it->getObject(entry, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        found = KtDbProxyObject::cast(entry) != nullptr;
+        (void)entry->close();
+    }
+    delete it;
+    (void)dictionary->close();
+    return found;
+}
+
 /// Expects the same objects, by handle, with the same description. A placeholder of a class may
 /// come back as an object of that class (a DWG file gives its data back in its own form), and
 /// objects in addition to those expected are allowed only there.
@@ -495,8 +524,10 @@ void renderCorpusExpectSame(const std::map<std::string, std::string> &expected,
             continue;
         }
         if (placeholders.count(object.first)) {
-            // Its class and owner: the description's first words.
-            const std::size_t classAndOwner = object.second.find(" placeholder");
+            // Its class and owner: the description's first three words.
+            std::size_t classAndOwner = 0;
+            for (int word = 0; word < 3 && classAndOwner != std::string::npos; ++word)
+                classAndOwner = object.second.find(' ', classAndOwner + 1);
             if (classAndOwner == std::string::npos
                 || found->second.compare(0, classAndOwner, object.second, 0, classAndOwner) != 0)
                 ADD_FAILURE() << "object " << object.first << " is now " << found->second;
@@ -611,6 +642,12 @@ TEST_F(KtDbRenderCorpusTest, RenderObjectsComeBackWholeFromDxfAndDwgSaves)
         for (const auto &object : objects)
             if (object.second.find(" placeholder") != std::string::npos)
                 placeholders.insert(object.first);
+        // A material record the load could not read (a placeholder in an R13 file) is filed as
+        // it came; a DWG file gives it back as a record, which the material then reads.
+        std::set<std::string> unreadRecords = placeholders;
+        for (const auto &object : objects)
+            if (renderCorpusHasPlaceholderRecord(source, object.first))
+                unreadRecords.insert(object.first);
         ++compared;
 
         const std::string dxf = temp.path("saved.dxf");
@@ -636,8 +673,8 @@ TEST_F(KtDbRenderCorpusTest, RenderObjectsComeBackWholeFromDxfAndDwgSaves)
                 continue;
             }
             m_host.setWorkingDatabase(&read);
-            renderCorpusExpectSame(objects, renderCorpusObjects(read), placeholders,
-                                   "as read back");
+            renderCorpusExpectSame(objects, renderCorpusObjects(read),
+                                   fromDwg ? unreadRecords : placeholders, "as read back");
             for (const auto &object : objects)
                 renderCorpusExpectSameValues(source, read, object.first);
             // Written again, each object has the very groups of the first save.
