@@ -1,0 +1,2 @@
+// The arc-aligned text entity: text laid along an arc.
+#pragma once

@@ -1,0 +1,2 @@
+// The RText entity: text shown from a file or an expression.
+#pragma once
