@@ -114,6 +114,37 @@ TEST_F(KtDbMTextEditTest, TheGripsAreTheBoxCornersAndTheLocation)
     EXPECT_TRUE(single[0].isEqualTo(KtGePoint3d(1, 2, 3)));
 }
 
+namespace {
+class KtDbMTextEditStyledTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbMTextEditStyledTest() : PvEntityDatabaseTest(true) {}
+};
+} // namespace
+
+TEST_F(KtDbMTextEditStyledTest, VerticalTextTakesItsBoxAcrossFromTheDefinedHeight)
+{
+    KtDbMText vertical;
+    ASSERT_EQ(vertical.setTextStyle(db->textstyle()), Tavo::eOk);
+    ASSERT_EQ(vertical.setWidth(10.0), Tavo::eOk);
+    ASSERT_EQ(vertical.setHeight(6.0), Tavo::eOk);
+    ASSERT_EQ(vertical.setFlowDirection(KtDbMText::kTtoB), Tavo::eOk);
+    const KtArray<KtGePoint3d> grips = mtextEditGrips(vertical);
+    ASSERT_EQ(grips.length(), 5);
+    EXPECT_TRUE(grips[1].isEqualTo(KtGePoint3d(6, 0, 0)));
+    EXPECT_TRUE(grips[2].isEqualTo(KtGePoint3d(6, -10, 0)));
+    // Dragging the bottom-right corner: across grows the defined height, down the width.
+    ASSERT_EQ(vertical.moveGripPointsAt(mtextEditIndices({2}), KtGeVector3d(1, -2, 0)), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(vertical.height(), 7.0);
+    EXPECT_DOUBLE_EQ(vertical.width(), 12.0);
+
+    // The same text flowing left to right is horizontal.
+    ASSERT_EQ(vertical.setFlowDirection(KtDbMText::kLtoR), Tavo::eOk);
+    const KtArray<KtGePoint3d> across = mtextEditGrips(vertical);
+    ASSERT_EQ(across.length(), 5);
+    EXPECT_TRUE(across[1].isEqualTo(KtGePoint3d(12, 0, 0)));
+}
+
 TEST_F(KtDbMTextEditTest, DraggingGripsResizesTheBoxAndMovesTheLocationByAttachment)
 {
     struct Case
