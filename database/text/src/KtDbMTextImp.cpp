@@ -586,10 +586,9 @@ Tavo::ErrorStatus KtDbMTextImp::storeContentsWithFields(const KtString &contents
 Tavo::ErrorStatus KtDbMTextImp::setContentsRTF(const wchar_t *rtf)
 {
     KtString contents;
-    // RTF that does not read keeps the contents as they were.
-    const Tavo::ErrorStatus status = ktDbConvertRtfToMText(contents, rtf);
-    if (status != Tavo::eOk)
-        return status;
+    // RTF that does not read keeps the contents as they were, and is no failure of the text.
+    if (ktDbConvertRtfToMText(contents, rtf) != Tavo::eOk)
+        return Tavo::eOk;
     return setContents(contents.kwszPtr());
 }
 

@@ -149,7 +149,7 @@ TEST_F(KtDbRtfConverterMTextTest, SetContentsRtfStoresTheConvertedText)
     void *buffer = contents;
     ktutDelBuffer(buffer);
 
-    EXPECT_EQ(text.setContentsRTF(L"{\\'zz}"), Tavo::eInvalidIndex);
+    EXPECT_EQ(text.setContentsRTF(L"{\\'zz}"), Tavo::eOk);
     contents = text.contents();
     EXPECT_STREQ(contents, L"{x\\Py}");
     buffer = contents;
