@@ -24,7 +24,7 @@ public:
 
 /// The last class of the RTF chain: writes MText format codes for the decoded RTF. A burst of
 /// property changes becomes at most one switch of each kind, written just before the next text.
-class KtDbRtfConverter : public KtDbRtfDecoder
+class PVDATABASE_EXPORT KtDbRtfConverter : public KtDbRtfDecoder
 {
 public:
     enum CteState {

@@ -108,6 +108,21 @@ TEST(KtDbRtfConverter, SurrogatesBecomeOneCharacter)
     EXPECT_EQ(rtfConvTestMText(L"{\\u-3913?}"), L"{\uF0B7}");
 }
 
+// A pair handed over as two units is still one character, and half a pair is none.
+TEST(KtDbRtfConverter, SurrogateUnitsHandedOverAreJoined)
+{
+    KtDbRtfConverter converter;
+    converter.doParseBegin();
+    const wchar_t low = 0xDE00;
+    converter.doDecodedCharOutput(0xD83D, &low);
+    converter.doDecodedCharOutput(L'a', nullptr);
+    converter.doDecodedCharOutput(0xDE00, nullptr);
+    converter.doDecodedCharOutput(0xD83D, nullptr);
+    converter.doParseEnd();
+    EXPECT_EQ(std::wstring(converter.m_writer.getBuffer(nullptr, true)),
+              std::wstring(L"{") + wchar_t(0x1F600) + L"a\uFFFD\uFFFD}");
+}
+
 TEST(KtDbRtfConverter, ReadErrorsLeaveTheResultUnchanged)
 {
     EXPECT_EQ(rtfConvTestMText(L"{\\'zz}", Tavo::eInvalidIndex), L"untouched");
