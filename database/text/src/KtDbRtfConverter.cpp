@@ -111,7 +111,8 @@ KtDbRtfConverter::CtsState &KtDbRtfConverter::currentLevel()
 
 void KtDbRtfConverter::writeText(const KtString &text)
 {
-    m_writer.writeString(text.kwszPtr(), text.length());
+    // Wide units, not characters as the string counts them.
+    writeText(text.kwszPtr());
 }
 
 void KtDbRtfConverter::writeText(const wchar_t *text)
@@ -294,7 +295,8 @@ void KtDbRtfConverter::switchConverterState(CteState state)
                 fillParaGroupSwitch(text);
                 // The switch holds for the whole paragraph, even when the RTF changes it late.
                 if (m_bParaStart) {
-                    m_writer.writeString(m_nParaStartPos, text.kwszPtr(), text.length());
+                    m_writer.writeString(m_nParaStartPos, text.kwszPtr(),
+                                         int(wcslen(text.kwszPtr())));
                     m_bParaStart = false;
                 } else {
                     writeText(text);

@@ -62,6 +62,8 @@ TEST(KtDbRtfConverter, WritesMTextCodesForTheRtf)
             {"line spacing as lines or as a distance",
              L"{\\sb240\\sl360\\slmult1 a\\sl240\\slmult0 b}",
              L"{\\pxb1.00000,sm1.50000;a\\pxsa1.00000;b}"},
+            {"a font name beyond Latin-1", L"{{\\fonttbl{\\f0 \\u20013?A;}}\\f0 x\\u20013?}",
+             L"{\\f\u4E2DA|b0|i0|c1|p0;x\u4E2D}"},
             {"bold with no font set writes no switch", L"{\\b x}", L"{x}"},
             {"pending switches at the end are dropped", L"{x\\b\\ul\\fs48}", L"{x}"},
             {"unknown and skipped groups write nothing", L"{\\uldb a{\\*\\shp b}{\\pict c}d}",
