@@ -9,29 +9,29 @@
 
 namespace {
 
-constexpr wchar_t kRtfReplacementChar = 0xFFFD;
+constexpr wchar_t kRtfReaderReplacement = 0xFFFD;
 
-bool rtfIsHighSurrogate(std::uint32_t c)
+bool rtfReaderIsHighSurrogate(std::uint32_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
 }
 
-bool rtfIsLowSurrogate(std::uint32_t c)
+bool rtfReaderIsLowSurrogate(std::uint32_t c)
 {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-bool rtfIsAsciiLetter(wchar_t c)
+bool rtfReaderIsLetter(wchar_t c)
 {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
 }
 
-bool rtfIsDigit(wchar_t c)
+bool rtfReaderIsDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
 }
 
-int rtfHexDigitValue(wchar_t c)
+int rtfReaderHexDigit(wchar_t c)
 {
     if (c >= L'0' && c <= L'9')
         return c - L'0';
@@ -42,19 +42,19 @@ int rtfHexDigitValue(wchar_t c)
     return -1;
 }
 
-using RtfDecoder = KtDbRtfDecoder;
+using RtfReaderDecoder = KtDbRtfDecoder;
 
 // Field accessors: each gives the address of its field inside the structure at base.
 #define PV_RTF_FIELD_ACCESSOR(Struct, Field)                                                       \
     void *_getProp_##Struct##_##Field(void *base)                                                  \
     {                                                                                              \
-        return &static_cast<RtfDecoder::Struct *>(base)->Field;                                    \
+        return &static_cast<RtfReaderDecoder::Struct *>(base)->Field;                              \
     }
 // Part accessors: the address of the part, handed on to the field accessor.
 #define PV_RTF_PART_ACCESSOR(Struct, Field)                                                        \
-    void *_getProp_##Struct##_##Field(void *base, RtfDecoder::PfnGetField next)                    \
+    void *_getProp_##Struct##_##Field(void *base, RtfReaderDecoder::PfnGetField next)              \
     {                                                                                              \
-        void *part = &static_cast<RtfDecoder::Struct *>(base)->Field;                              \
+        void *part = &static_cast<RtfReaderDecoder::Struct *>(base)->Field;                        \
         return next ? next(part) : part;                                                           \
     }
 
@@ -88,18 +88,18 @@ PV_RTF_FIELD_ACCESSOR(DcsFont, m_nPitch)
 #undef PV_RTF_PART_ACCESSOR
 
 // Which object holds a property: the current group, the last colour entry or the last font entry.
-enum RtfPropHolder { kRtfHolderGroup, kRtfHolderColor, kRtfHolderFont };
+enum RtfReaderPropHolder { kRtfReaderHolderGroup, kRtfReaderHolderColor, kRtfReaderHolderFont };
 
-RtfPropHolder rtfPropHolder(int property)
+RtfReaderPropHolder rtfReaderPropHolder(int property)
 {
-    if (property >= RtfDecoder::kPropRed && property <= RtfDecoder::kPropBlue)
-        return kRtfHolderColor;
-    if (property >= RtfDecoder::kPropCharset)
-        return kRtfHolderFont;
-    return kRtfHolderGroup;
+    if (property >= RtfReaderDecoder::kPropRed && property <= RtfReaderDecoder::kPropBlue)
+        return kRtfReaderHolderColor;
+    if (property >= RtfReaderDecoder::kPropCharset)
+        return kRtfReaderHolderFont;
+    return kRtfReaderHolderGroup;
 }
 
-void *rtfPropAddress(const RtfDecoder::DcsPropAction &action, void *holder)
+void *rtfReaderPropAddress(const RtfReaderDecoder::DcsPropAction &action, void *holder)
 {
     if (action.m_pfnGetPart)
         return action.m_pfnGetPart(holder, action.m_pfnGetField);
@@ -107,12 +107,12 @@ void *rtfPropAddress(const RtfDecoder::DcsPropAction &action, void *holder)
 }
 
 // The value of a property as it is compared: bools as 0 or 1, bytes and ints as they are.
-std::int32_t rtfPropValue(const RtfDecoder::DcsPropAction &action, void *field)
+std::int32_t rtfReaderPropValue(const RtfReaderDecoder::DcsPropAction &action, void *field)
 {
     switch (action.m_kind) {
-    case RtfDecoder::kPropTypeBool:
+    case RtfReaderDecoder::kPropTypeBool:
         return *static_cast<bool *>(field) ? 1 : 0;
-    case RtfDecoder::kPropTypeByte:
+    case RtfReaderDecoder::kPropTypeByte:
         return *static_cast<std::uint8_t *>(field);
     default:
         return *static_cast<std::int32_t *>(field);
@@ -256,15 +256,15 @@ wchar_t KtDbRtfParser::readRtfUnit()
     if (c == 0)
         return 0;
     ++m_nPos;
-    if (rtfIsHighSurrogate(c)) {
+    if (rtfReaderIsHighSurrogate(c)) {
         const auto low = static_cast<std::uint32_t>(m_pszText[m_nPos]);
-        if (!rtfIsLowSurrogate(low))
-            return kRtfReplacementChar; // a NUL after it stays unread
+        if (!rtfReaderIsLowSurrogate(low))
+            return kRtfReaderReplacement; // a NUL after it stays unread
         ++m_nPos;
         return static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
     }
-    if (rtfIsLowSurrogate(c) || c > 0x10FFFF)
-        return kRtfReplacementChar;
+    if (rtfReaderIsLowSurrogate(c) || c > 0x10FFFF)
+        return kRtfReaderReplacement;
     return static_cast<wchar_t>(c);
 }
 
@@ -318,7 +318,7 @@ Tavo::ErrorStatus KtDbRtfParser::parse(const wchar_t *text)
             continue;
         }
         if (m_nInternalState == kInternalHex) {
-            const int digit = rtfHexDigitValue(c);
+            const int digit = rtfReaderHexDigit(c);
             if (digit < 0)
                 return Tavo::eInvalidIndex;
             hexValue = (hexValue << 4) + digit;
@@ -345,13 +345,13 @@ Tavo::ErrorStatus KtDbRtfParser::parseKeyword()
     if (!m_pszText || m_pszText[m_nPos] == 0)
         return Tavo::eEndOfFile;
     wchar_t c = readRtfUnit();
-    if (!rtfIsAsciiLetter(c)) {
+    if (!rtfReaderIsLetter(c)) {
         doOutputTag(KtString(c), false, 0);
         return Tavo::eOk;
     }
     std::wstring word;
     std::int32_t before = m_nPos;
-    while (rtfIsAsciiLetter(c)) {
+    while (rtfReaderIsLetter(c)) {
         word.push_back(c);
         before = m_nPos;
         c = readRtfUnit();
@@ -365,11 +365,11 @@ Tavo::ErrorStatus KtDbRtfParser::parseKeyword()
         c = readRtfUnit();
     }
     bool hasParam = false;
-    if (rtfIsDigit(c)) {
+    if (rtfReaderIsDigit(c)) {
         // Digits beyond the 32-bit range are read to their end; the value sticks at the bound.
         constexpr std::int64_t kRtfParamBound = std::int64_t(INT32_MAX) + 1;
         std::int64_t value = 0;
-        while (rtfIsDigit(c)) {
+        while (rtfReaderIsDigit(c)) {
             if (value <= kRtfParamBound)
                 value = value * 10 + (c - L'0');
             before = m_nPos;
@@ -516,8 +516,8 @@ void KtDbRtfDecoder::checkPropertyChanges(DcsStateGroup *left, DcsStateGroup *re
         if (action.m_kind == kPropTypeSpecial) {
             differs = left->m_charProps.m_nFont != restored->m_charProps.m_nFont;
         } else {
-            differs = rtfPropValue(action, rtfPropAddress(action, left))
-                      != rtfPropValue(action, rtfPropAddress(action, restored));
+            differs = rtfReaderPropValue(action, rtfReaderPropAddress(action, left))
+                      != rtfReaderPropValue(action, rtfReaderPropAddress(action, restored));
         }
         if (differs)
             doPropertyChanged(static_cast<DceProperty>(p));
@@ -572,18 +572,18 @@ void KtDbRtfDecoder::outputUnicodeEscape(int param)
     if (code < 0)
         code += 65536;
     if (code < 0 || code > 0x10FFFF) {
-        doOutputChar(kRtfReplacementChar, nullptr);
-    } else if (rtfIsHighSurrogate(std::uint32_t(code))) {
+        doOutputChar(kRtfReaderReplacement, nullptr);
+    } else if (rtfReaderIsHighSurrogate(std::uint32_t(code))) {
         flushPendingSurrogate();
         m_nPendingHighSurrogate = std::int32_t(code);
-    } else if (rtfIsLowSurrogate(std::uint32_t(code))) {
+    } else if (rtfReaderIsLowSurrogate(std::uint32_t(code))) {
         if (m_nPendingHighSurrogate) {
             const std::int32_t high = m_nPendingHighSurrogate;
             m_nPendingHighSurrogate = 0;
             doOutputChar(static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00)),
                          nullptr);
         } else {
-            doOutputChar(kRtfReplacementChar, nullptr);
+            doOutputChar(kRtfReaderReplacement, nullptr);
         }
     } else {
         doOutputChar(static_cast<wchar_t>(code), nullptr);
@@ -596,7 +596,7 @@ void KtDbRtfDecoder::flushPendingSurrogate()
     if (!m_nPendingHighSurrogate)
         return;
     m_nPendingHighSurrogate = 0;
-    outputCharToDest(kRtfReplacementChar, nullptr);
+    outputCharToDest(kRtfReaderReplacement, nullptr);
 }
 
 void KtDbRtfDecoder::doOutputChar(wchar_t c, const wchar_t *second)
@@ -649,20 +649,20 @@ void KtDbRtfDecoder::applyPropChange(DceProperty property, int value)
         // A keyword whose property the current target lacks ("cf" in the colour table, "red" in
         // body text) writes nothing.
         void *holder = nullptr;
-        const RtfPropHolder kind = rtfPropHolder(property);
+        const RtfReaderPropHolder kind = rtfReaderPropHolder(property);
         if (m_nDestState == kDestFontTable) {
-            if (kind == kRtfHolderFont && !m_fontTable.isEmpty())
+            if (kind == kRtfReaderHolderFont && !m_fontTable.isEmpty())
                 holder = &m_fontTable.last();
         } else if (m_nDestState == kDestColorTable) {
-            if (kind == kRtfHolderColor && !m_colorTable.isEmpty())
+            if (kind == kRtfReaderHolderColor && !m_colorTable.isEmpty())
                 holder = &m_colorTable.last();
-        } else if (kind == kRtfHolderGroup) {
+        } else if (kind == kRtfReaderHolderGroup) {
             holder = m_pCurGroup;
         }
         if (!holder)
             return;
-        void *field = rtfPropAddress(action, holder);
-        const std::int32_t before = rtfPropValue(action, field);
+        void *field = rtfReaderPropAddress(action, holder);
+        const std::int32_t before = rtfReaderPropValue(action, field);
         switch (action.m_kind) {
         case kPropTypeBool:
             *static_cast<bool *>(field) = value != 0;
@@ -674,7 +674,7 @@ void KtDbRtfDecoder::applyPropChange(DceProperty property, int value)
             *static_cast<std::int32_t *>(field) = value;
             break;
         }
-        changed = rtfPropValue(action, field) != before;
+        changed = rtfReaderPropValue(action, field) != before;
     }
     if (changed && m_nDestState == kDestNormal)
         doPropertyChanged(property);

@@ -17,14 +17,14 @@ using PvDbRtfFuzz::RecordingDecoder;
 
 namespace {
 
-struct RtfEventCase
+struct RtfReaderEventCase
 {
     const wchar_t *input;
     Tavo::ErrorStatus status;
     const wchar_t *events; // body characters, and "<p:v>" for each property change
 };
 
-std::string rtfNarrow(const std::wstring &text)
+std::string rtfReaderNarrow(const std::wstring &text)
 {
     std::string out;
     for (wchar_t c : text) {
@@ -43,7 +43,7 @@ std::string rtfNarrow(const std::wstring &text)
 
 TEST(KtDbRtfReader, TextGivesItsEvents)
 {
-    const RtfEventCase cases[] = {
+    const RtfReaderEventCase cases[] = {
             // Groups restore what they changed, in property order.
             {L"{\\b x}y", Tavo::eOk, L"<0:1>x<0:0>y"},
             {L"{\\b\\i x}y", Tavo::eOk, L"<0:1><1:1>x<0:0><1:0>y"},
@@ -90,11 +90,11 @@ TEST(KtDbRtfReader, TextGivesItsEvents)
             {L"}{x}", Tavo::eOutOfRange, L"x"},
             {L"", Tavo::eOk, L""},
     };
-    for (const RtfEventCase &c : cases) {
-        SCOPED_TRACE(rtfNarrow(c.input));
+    for (const RtfReaderEventCase &c : cases) {
+        SCOPED_TRACE(rtfReaderNarrow(c.input));
         RecordingDecoder decoder;
         EXPECT_EQ(int(decoder.parse(c.input)), int(c.status));
-        EXPECT_EQ(rtfNarrow(decoder.log), rtfNarrow(c.events));
+        EXPECT_EQ(rtfReaderNarrow(decoder.log), rtfReaderNarrow(c.events));
     }
     RecordingDecoder decoder;
     EXPECT_EQ(decoder.parse(nullptr), Tavo::eOk);
@@ -128,10 +128,10 @@ TEST(KtDbRtfReader, SurrogatesJoinAndLoneHalvesAreReplaced)
     };
 
     for (const auto &c : cases) {
-        SCOPED_TRACE(rtfNarrow(c.input));
+        SCOPED_TRACE(rtfReaderNarrow(c.input));
         RecordingDecoder decoder;
         EXPECT_EQ(decoder.parse(c.input.c_str()), Tavo::eOk);
-        EXPECT_EQ(rtfNarrow(decoder.log), rtfNarrow(c.events));
+        EXPECT_EQ(rtfReaderNarrow(decoder.log), rtfReaderNarrow(c.events));
     }
 }
 
@@ -142,7 +142,7 @@ TEST(KtDbRtfReader, ColourTableHoldsItsEntriesOnly)
     ASSERT_EQ(decoder.parse(L"{\\colortbl;\\red255\\green0\\blue0\\cf3\\b;\\blue300\\green7;}"
                             L"\\red9 x\\cf1 y"),
               Tavo::eOk);
-    EXPECT_EQ(rtfNarrow(decoder.log), "x<4:1>y");
+    EXPECT_EQ(rtfReaderNarrow(decoder.log), "x<4:1>y");
     // Each ";" opens the entry that the components after it fill.
     ASSERT_EQ(decoder.m_colorTable.length(), 4);
     const int expected[4][3] = {{0, 0, 0}, {255, 0, 0}, {0, 7, 300 & 0xFF}, {0, 0, 0}};
@@ -163,7 +163,7 @@ TEST(KtDbRtfReader, FontTableAndDefaultFont)
                             L"\\fcharset5\\fprq3 x{\\f1 y}z\\f1\\plain w}"),
               Tavo::eOk);
     // The table's end gives the open groups font 0 without a notice; "plain" restores it.
-    EXPECT_EQ(rtfNarrow(decoder.log), "x<5:1>y<5:0>z<5:1><5:0>w");
+    EXPECT_EQ(rtfReaderNarrow(decoder.log), "x<5:1>y<5:0>z<5:1><5:0>w");
     EXPECT_EQ(decoder.fontOfChar, (std::vector<int>{0, 1, 0, 0}));
     ASSERT_EQ(decoder.m_fontTable.length(), 2);
     const auto &sans = decoder.m_fontTable[0];
@@ -192,7 +192,7 @@ TEST(KtDbRtfReader, EveryKeywordIsFoundAtItsIndex)
     ASSERT_EQ(KtDbRtfDecoder::s_nKwdActions, 80);
     for (int i = 0; i < KtDbRtfDecoder::s_nKwdActions; ++i) {
         const wchar_t *keyword = KtDbRtfDecoder::s_KwdActionsTable[i].m_szKeyword;
-        SCOPED_TRACE(rtfNarrow(keyword));
+        SCOPED_TRACE(rtfReaderNarrow(keyword));
         EXPECT_EQ(decoder.searchTag(KtString(keyword)), i);
         EXPECT_EQ(decoder.searchTag(KtString(std::wstring(keyword).append(L"z").c_str())), 80);
     }
@@ -207,9 +207,9 @@ TEST(KtDbRtfReader, EveryKeywordIsFoundAtItsIndex)
                  {L"xe", 79}};
 
     for (const auto &f : fixed)
-        EXPECT_EQ(decoder.searchTag(KtString(f.keyword)), f.index) << rtfNarrow(f.keyword);
+        EXPECT_EQ(decoder.searchTag(KtString(f.keyword)), f.index) << rtfReaderNarrow(f.keyword);
     for (const wchar_t *unknown : {L"", L"B", L"Par", L"a", L"zzz", L"uc", L"rtf"})
-        EXPECT_EQ(decoder.searchTag(KtString(unknown)), 80) << rtfNarrow(unknown);
+        EXPECT_EQ(decoder.searchTag(KtString(unknown)), 80) << rtfReaderNarrow(unknown);
 }
 
 // Deep nesting and long runs cost neither stack nor quadratic time.
@@ -221,7 +221,7 @@ TEST(KtDbRtfReader, DeepNestingIsReadAndFreed)
     text += std::wstring(kDepth, L'}');
     RecordingDecoder decoder;
     EXPECT_EQ(decoder.parse(text.c_str()), Tavo::eOk);
-    EXPECT_EQ(rtfNarrow(decoder.log), "<0:1>x<0:0>");
+    EXPECT_EQ(rtfReaderNarrow(decoder.log), "<0:1>x<0:0>");
     RecordingDecoder unclosed;
     EXPECT_EQ(unclosed.parse(std::wstring(kDepth, L'{').c_str()), Tavo::eOutOfRange);
 }

@@ -133,7 +133,7 @@ inline int run(const std::uint8_t *data, std::size_t size)
         if (decoder.fontOfChar.size() > units.size())
             std::abort();
     }
-    // The MText converter's call on the same text goes here.
+    // ---- The MText converter reads the same text here. ----
     {
         // Whatever it reads, the MText holds no NUL and ends with the brace it began with.
         KtDbRtfConverter converter;
