@@ -9,6 +9,7 @@
 #include "KtDbObjectContextData.h"
 #include "KtDbObjectContextDataImp.h"
 #include "KtDbObjectPointer.h"
+#include "KtDbRtfConverter.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
@@ -582,10 +583,13 @@ Tavo::ErrorStatus KtDbMTextImp::storeContentsWithFields(const KtString &contents
     return KtDbImpObject::removeField(fieldId);
 }
 
-Tavo::ErrorStatus KtDbMTextImp::setContentsRTF(const wchar_t *)
+Tavo::ErrorStatus KtDbMTextImp::setContentsRTF(const wchar_t *rtf)
 {
-    // No RTF converter is available: the conversion fails, and the contents stay.
-    return Tavo::eOk;
+    KtString contents;
+    // RTF that does not read keeps the contents as they were, and is no failure of the text.
+    if (ktDbConvertRtfToMText(contents, rtf) != Tavo::eOk)
+        return Tavo::eOk;
+    return setContents(contents.kwszPtr());
 }
 
 Tavo::ErrorStatus KtDbMTextImp::setField(const wchar_t *propName, KtDbField *field,

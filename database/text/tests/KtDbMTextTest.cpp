@@ -375,9 +375,9 @@ TEST_F(KtDbMTextTest, ContentsBackgroundAndTheMultileader)
     ktutDelBuffer(buffer);
     buffer = same;
     ktutDelBuffer(buffer);
-    // No RTF converter: the contents stay.
     EXPECT_EQ(text.setContentsRTF(L"{\\rtf1 x}"), Tavo::eOk);
-    EXPECT_EQ(mtextTestContents(text), L"a\\Pb");
+    EXPECT_EQ(mtextTestContents(text), L"{x}");
+    ASSERT_EQ(text.setContents(L"a\\Pb"), Tavo::eOk);
 
     ASSERT_EQ(text.setBackgroundFill(true), Tavo::eOk);
     ASSERT_EQ(text.setUseBackgroundColor(true), Tavo::eOk);

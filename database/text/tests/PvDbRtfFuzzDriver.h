@@ -7,11 +7,13 @@
 // surrogates, whole and halved, occur). The text, NUL-terminated, is read by a decoder that
 // records every event and checks that it reads nothing past the end.
 
+#include "KtDbRtfConverter.h"
 #include "KtDbRtfReader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,17 @@ inline int run(const std::uint8_t *data, std::size_t size)
             std::abort();
     }
     // ---- The MText converter reads the same text here. ----
+    {
+        // Whatever it reads, the MText holds no NUL and ends with the brace it began with.
+        KtDbRtfConverter converter;
+        if (converter.parse(units.data()) == Tavo::eOk) {
+            int length = 0;
+            const wchar_t *mtext = converter.m_writer.getBuffer(&length, true);
+            if (length < 2 || mtext[0] != L'{' || mtext[length - 1] != L'}'
+                || std::wcslen(mtext) != std::size_t(length))
+                std::abort();
+        }
+    }
     return 0;
 }
 
