@@ -5,6 +5,7 @@
 #include "KtDbArcAlignedTextImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntityDrawHooks.h"
+#include "KtDbExtents.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
@@ -425,6 +426,15 @@ TEST_F(KtDbArcAlignedTextDrawTest, ScalingKeepsTheOffsetsAndMirroringExchangesTh
     EXPECT_NEAR(text.startAngle(), 0.0, 1e-9);
     EXPECT_NEAR(text.endAngle(), M_PI, 1e-9);
 
+    // A quarter turn about the center turns both angles with it.
+    ASSERT_EQ(text.transformBy(KtGeMatrix3d::rotation(M_PI / 2.0, KtGeVector3d::kZAxis,
+                                                      KtGePoint3d(2.0, 4.0, 0.0))),
+              Tavo::eOk);
+    EXPECT_TRUE(text.center().isEqualTo(KtGePoint3d(2.0, 4.0, 0.0)));
+    EXPECT_NEAR(text.startAngle(), M_PI / 2.0, 1e-9);
+    EXPECT_NEAR(text.endAngle(), 3.0 * M_PI / 2.0, 1e-9);
+    EXPECT_EQ(text.order(), 0);
+
     // The mirror about the vertical line through the center, in a drawing with MIRRTEXT off
     // and then on.
     KtDbObjectId id;
@@ -463,6 +473,10 @@ TEST_F(KtDbArcAlignedTextDrawTest, ExplodeGivesCentredCharacterTextsOnly)
         auto *piece = KtDbText::cast(pieces[i]);
         ASSERT_NE(piece, nullptr);
         EXPECT_EQ(piece->horizontalMode(), KtDb::kTextCenter);
+        KtDbExtents box;
+        ASSERT_EQ(piece->getGeomExtents(box), Tavo::eOk);
+        const KtGeVector3d half = (box.maxPoint() - box.minPoint()) / 2.0;
+        EXPECT_NEAR(piece->alignmentPoint().distanceTo(piece->position() + half), 0.0, 1e-6);
         messages.emplace_back(piece->textStringConst());
         delete pieces[i];
     }
