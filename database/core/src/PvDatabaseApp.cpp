@@ -18,6 +18,7 @@
 #include "KtDbAnnotationScale.h"
 #include "KtDbAnnotativeObjectPE.h"
 #include "KtDbArc.h"
+#include "KtDbArcAlignedText.h"
 #include "KtDbArcCurvePE.h"
 #include "KtDbArcDimension.h"
 #include "KtDbAttribute.h"
@@ -348,6 +349,7 @@ void dbAppRegisterDbClasses()
     KtDbPolyline::rxInit();
     KtDbText::rxInit();
     KtDbMText::rxInit();
+    KtDbArcAlignedText::rxInit();
     KtDbArc::rxInit();
     KtDbEllipse::rxInit();
     KtDbXline::rxInit();
@@ -641,6 +643,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbXline::desc());
     doomed.push_back(KtDbEllipse::desc());
     doomed.push_back(KtDbArc::desc());
+    doomed.push_back(KtDbArcAlignedText::desc());
     doomed.push_back(KtDbMText::desc());
     doomed.push_back(KtDbText::desc());
     doomed.push_back(KtDbPolyline::desc());
