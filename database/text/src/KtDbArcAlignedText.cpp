@@ -379,7 +379,7 @@ void KtDbArcAlignedTextImp::modified(const KtDbObject *dbObj)
 void KtDbArcAlignedTextImp::erased(const KtDbObject *dbObj, bool erasing)
 {
     assertNotifyEnabled();
-    if (!dbObj || dbObj->isUndoing())
+    if (!dbObj || isUndoing() || dbObj->isUndoing())
         return;
     // The text stays where it is and keeps the id; unerasing the arc does not reattach it.
     if (erasing && !m_arcId.isNull() && dbObj->objectId() == m_arcId) {

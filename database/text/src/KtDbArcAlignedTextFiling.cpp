@@ -5,6 +5,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtMTextCodePage.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
@@ -37,6 +38,23 @@ double arcTextSizeValue(const KtString &text)
     return pvStrToD(text.kwszPtr(), nullptr);
 }
 
+/// The name of the style record the stored id names; empty when it does not open. The stored
+/// id is used as it is: the "Standard" fall-back would change the entity while it is written.
+KtString arcTextStyleName(KtDbObjectId styleId)
+{
+    KtString name;
+    KtDbObject *object = nullptr;
+    if (styleId.isNull() || ktdbOpenKtDbObject(object, styleId, KtDb::kForRead) != Tavo::eOk)
+        return name;
+    if (auto *record = KtDbSymbolTableRecord::cast(object)) {
+        const wchar_t *text = nullptr;
+        if (record->getName(text) == Tavo::eOk && text)
+            name = text;
+    }
+    (void)object->close();
+    return name;
+}
+
 KtDbAuditInfo *arcTextAuditOf(KtDbFilerController *controller)
 {
     return controller ? controller->getAuditInfo() : nullptr;
@@ -53,13 +71,7 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dwgOutFields(KtDbDwgFiler *filer) const
     (void)filer->writeString(arcTextSizeText(m_textSize));
     (void)filer->writeString(arcTextSizeText(m_xScale));
     (void)filer->writeString(arcTextSizeText(m_charSpacing));
-    wchar_t *styleName = nullptr;
-    if (textStyleName(styleName) == Tavo::eOk && styleName)
-        (void)filer->writeString(styleName);
-    else
-        (void)filer->writeString(L"");
-    void *buffer = styleName;
-    ktutDelBuffer(buffer);
+    (void)filer->writeString(arcTextStyleName(m_textStyleId));
     (void)filer->writeString(m_fontName);
     (void)filer->writeString(m_bfontfile);
     if (filer->filerType() != KtDb::kFileFiler || filerVersion(filer) >= kArcTextWideFrom)
@@ -173,13 +185,7 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeString(1, m_text);
     (void)filer->writeString(2, m_fontName);
     (void)filer->writeString(3, m_bfontfile);
-    wchar_t *styleName = nullptr;
-    if (textStyleName(styleName) == Tavo::eOk && styleName)
-        (void)filer->writeString(7, styleName);
-    else
-        (void)filer->writeString(7, L"");
-    void *buffer = styleName;
-    ktutDelBuffer(buffer);
+    (void)filer->writeString(7, arcTextStyleName(m_textStyleId));
     (void)filer->writePoint3d(10, m_center);
     (void)filer->writeDouble(40, m_radius);
     (void)filer->writeDouble(41, m_xScale);

@@ -425,6 +425,32 @@ TEST_F(KtDbArcAlignedTextTest, DxfWritesDegreesAndTheStoredOrderAndReadsThemBack
     EXPECT_NEAR(back.startAngle(), kArcTextTestHalfPi, 1e-15);
 }
 
+TEST_F(KtDbArcAlignedTextTest, TheStyleIsWrittenByTheNameOfTheStoredRecordAlone)
+{
+    // Writing a text without a style names none and leaves the stored id alone.
+    auto *plain = new KtDbArcAlignedText;
+    const KtDbObjectId plainId = addToModel(plain);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, plainId, KtDb::kForRead), Tavo::eOk);
+    ArcTextDxfRecorder out(KtDb::kDwgAC1027);
+    ASSERT_EQ(object->dxfOutFields(&out), Tavo::eOk);
+    EXPECT_EQ(out.find(7)->text, L"");
+    EXPECT_TRUE(KtDbArcAlignedText::cast(object)->style().isNull());
+    (void)object->close();
+
+    KtDbArcAlignedText styled;
+    styled.setStyle(db->textstyle());
+    ArcTextDxfRecorder named(KtDb::kDwgAC1027);
+    ASSERT_EQ(styled.dxfOutFields(&named), Tavo::eOk);
+    EXPECT_EQ(named.find(7)->text, L"Standard");
+    KtDbArcAlignedText back;
+    ASSERT_EQ(arcTextTestReadDxf(db.get(),
+                                 "100\nAcDbEntity\n8\n0\n100\nAcDbArcAlignedText\n7\nStandard\n",
+                                 back),
+              Tavo::eOk);
+    EXPECT_EQ(back.style(), db->textstyle());
+}
+
 TEST_F(KtDbArcAlignedTextTest, DxfWithoutItsSubclassLoadsTheDefaults)
 {
     KtDbArcAlignedText text;
