@@ -197,6 +197,10 @@ public:
     virtual Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
 
+private:
+    bool arcTextWritable();
+
+public:
     // Fields in the stored order. The drawing reads and edits them directly.
     std::uint8_t m_pitchAndFamily = 0;
     std::uint8_t m_charset = 1;

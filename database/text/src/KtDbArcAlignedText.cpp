@@ -183,13 +183,21 @@ KtDbArcAlignedTextImp::KtDbArcAlignedTextImp(KtDbArcAlignedText *facade)
 
 KtDbArcAlignedTextImp::~KtDbArcAlignedTextImp() = default;
 
-// A setter whose write check fails changes nothing.
+// A setter of a text in a database that is not open for write, or whose write check fails,
+// changes nothing.
 #define PV_ARCTEXT_STORE(MEMBER, VALUE)                                                            \
     do {                                                                                           \
-        if (assertWriteEnabled(true, true) != Tavo::eOk)                                           \
+        if (!arcTextWritable())                                                                    \
             return;                                                                                \
         MEMBER = VALUE;                                                                            \
     } while (false)
+
+bool KtDbArcAlignedTextImp::arcTextWritable()
+{
+    if (!objectId().isNull() && !isWriteEnabled())
+        return false;
+    return assertWriteEnabled(true, true) == Tavo::eOk;
+}
 
 void KtDbArcAlignedTextImp::setText(const KtString &text)
 {
@@ -357,11 +365,13 @@ void KtDbArcAlignedTextImp::modified(const KtDbObject *dbObj)
     const Tavo::ErrorStatus es = upgradeFromNotify(wasWritable);
     if (es != Tavo::eOk && es != Tavo::eWasOpenForWrite)
         return;
-    setCenter(arc->center());
-    setRadius(arc->radius());
-    setStartAngle(arc->startAngle());
-    setEndAngle(arc->endAngle());
-    setNormal(arc->normal());
+    if (assertWriteEnabled(true, true) == Tavo::eOk) {
+        m_center = arc->center();
+        m_radius = arc->radius();
+        m_startAngle = arc->startAngle();
+        m_endAngle = arc->endAngle();
+        m_normal = arc->normal();
+    }
     recordGraphicsModified(true);
     (void)downgradeToNotify(wasWritable);
 }
@@ -369,9 +379,16 @@ void KtDbArcAlignedTextImp::modified(const KtDbObject *dbObj)
 void KtDbArcAlignedTextImp::erased(const KtDbObject *dbObj, bool erasing)
 {
     assertNotifyEnabled();
-    if (!dbObj || dbObj->isUndoing())
+    if (!dbObj || isUndoing() || dbObj->isUndoing())
         return;
     // The text stays where it is and keeps the id; unerasing the arc does not reattach it.
-    if (erasing && !m_arcId.isNull() && dbObj->objectId() == m_arcId)
-        (void)const_cast<KtDbObject *>(dbObj)->removePersistentReactor(objectId());
+    if (erasing && !m_arcId.isNull() && dbObj->objectId() == m_arcId) {
+        auto *arc = const_cast<KtDbObject *>(dbObj);
+        // The arc is notifying while it tells of its erasure, which refuses the ordinary
+        // removal; the notice walk goes on past an entry that removes itself.
+        if (arc->removePersistentReactor(objectId()) == Tavo::eWasNotifying) {
+            if (auto *arcImp = static_cast<KtDbImpObject *>(KtDbSystemInternals::getImpObject(arc)))
+                (void)arcImp->forceRemovePersistentReactor(objectId());
+        }
+    }
 }

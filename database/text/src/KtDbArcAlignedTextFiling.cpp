@@ -5,8 +5,10 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtMTextCodePage.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvRealText.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -16,8 +18,6 @@
 namespace {
 
 constexpr int kArcTextWideFrom = 27; // versions after AC1018 (26) hold wide strings
-constexpr double kArcTextToDegrees = 57.29577951308232;
-constexpr double kArcTextToRadians = 0.017453292519943295;
 
 /// A size as DWG text: the shortest general form that reads back as the same double, at most
 /// 17 significant digits ("2.5" stays "2.5", 0.1 + 0.2 keeps all its digits).
@@ -38,6 +38,23 @@ double arcTextSizeValue(const KtString &text)
     return pvStrToD(text.kwszPtr(), nullptr);
 }
 
+/// The name of the style record the stored id names; empty when it does not open. The stored
+/// id is used as it is: the "Standard" fall-back would change the entity while it is written.
+KtString arcTextStyleName(KtDbObjectId styleId)
+{
+    KtString name;
+    KtDbObject *object = nullptr;
+    if (styleId.isNull() || ktdbOpenKtDbObject(object, styleId, KtDb::kForRead) != Tavo::eOk)
+        return name;
+    if (auto *record = KtDbSymbolTableRecord::cast(object)) {
+        const wchar_t *text = nullptr;
+        if (record->getName(text) == Tavo::eOk && text)
+            name = text;
+    }
+    (void)object->close();
+    return name;
+}
+
 KtDbAuditInfo *arcTextAuditOf(KtDbFilerController *controller)
 {
     return controller ? controller->getAuditInfo() : nullptr;
@@ -54,13 +71,7 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dwgOutFields(KtDbDwgFiler *filer) const
     (void)filer->writeString(arcTextSizeText(m_textSize));
     (void)filer->writeString(arcTextSizeText(m_xScale));
     (void)filer->writeString(arcTextSizeText(m_charSpacing));
-    wchar_t *styleName = nullptr;
-    if (textStyleName(styleName) == Tavo::eOk && styleName)
-        (void)filer->writeString(styleName);
-    else
-        (void)filer->writeString(L"");
-    void *buffer = styleName;
-    ktutDelBuffer(buffer);
+    (void)filer->writeString(arcTextStyleName(m_textStyleId));
     (void)filer->writeString(m_fontName);
     (void)filer->writeString(m_bfontfile);
     if (filer->filerType() != KtDb::kFileFiler || filerVersion(filer) >= kArcTextWideFrom)
@@ -107,8 +118,10 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dwgInFields(KtDbDwgFiler *filer)
     KtString styleName;
     (void)filer->readString(styleName);
     KtDbFilerController *controller = filer->controller();
-    (void)setTextStyleWithCheck(styleName, controller ? controller->database() : database(),
-                                arcTextAuditOf(controller));
+    KtDbDatabase *styleDb =
+            controller && controller->database() ? controller->database() : database();
+    if (styleDb || s_pServices)
+        (void)setTextStyleWithCheck(styleName, styleDb, arcTextAuditOf(controller));
     (void)filer->readString(m_fontName);
     (void)filer->readString(m_bfontfile);
     (void)filer->readString(m_text);
@@ -172,13 +185,7 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeString(1, m_text);
     (void)filer->writeString(2, m_fontName);
     (void)filer->writeString(3, m_bfontfile);
-    wchar_t *styleName = nullptr;
-    if (textStyleName(styleName) == Tavo::eOk && styleName)
-        (void)filer->writeString(7, styleName);
-    else
-        (void)filer->writeString(7, L"");
-    void *buffer = styleName;
-    ktutDelBuffer(buffer);
+    (void)filer->writeString(7, arcTextStyleName(m_textStyleId));
     (void)filer->writePoint3d(10, m_center);
     (void)filer->writeDouble(40, m_radius);
     (void)filer->writeDouble(41, m_xScale);
@@ -187,8 +194,9 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dxfOutFields(KtDbDxfFiler *filer) const
     (void)filer->writeDouble(44, m_offsetFromArc);
     (void)filer->writeDouble(45, m_rightOffset);
     (void)filer->writeDouble(46, m_leftOffset);
-    (void)filer->writeDouble(50, m_startAngle * kArcTextToDegrees);
-    (void)filer->writeDouble(51, m_endAngle * kArcTextToDegrees);
+    // The DXF filers turn the angle groups 50 to 59 into degrees and back themselves.
+    (void)filer->writeDouble(50, m_startAngle);
+    (void)filer->writeDouble(51, m_endAngle);
     (void)filer->writeUInt16(70, m_order);
     (void)filer->writeUInt16(71, m_dir);
     (void)filer->writeUInt16(72, m_alignment);
@@ -227,11 +235,13 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dxfInFields(KtDbDxfFiler *filer)
         case 3:
             m_bfontfile = rb.resval.rstring ? rb.resval.rstring : L"";
             break;
-        case 7:
-            (void)setTextStyleWithCheck(KtString(rb.resval.rstring ? rb.resval.rstring : L""),
-                                        filer->database() ? filer->database() : database(),
-                                        arcTextAuditOf(controller));
+        case 7: {
+            KtDbDatabase *styleDb = filer->database() ? filer->database() : database();
+            if (styleDb || s_pServices)
+                (void)setTextStyleWithCheck(KtString(rb.resval.rstring ? rb.resval.rstring : L""),
+                                            styleDb, arcTextAuditOf(controller));
             break;
+        }
         case 10:
             m_center.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;
@@ -257,10 +267,10 @@ Tavo::ErrorStatus KtDbArcAlignedTextImp::dxfInFields(KtDbDxfFiler *filer)
             m_leftOffset = rb.resval.rreal;
             break;
         case 50:
-            m_startAngle = rb.resval.rreal * kArcTextToRadians;
+            m_startAngle = rb.resval.rreal;
             break;
         case 51:
-            m_endAngle = rb.resval.rreal * kArcTextToRadians;
+            m_endAngle = rb.resval.rreal;
             break;
         case 70:
             m_order = static_cast<std::uint16_t>(rb.resval.rint);
