@@ -138,6 +138,7 @@
 #include "KtDbRasterVariables.h"
 // Wipeouts.
 #include "KtDbImpVisualStyle.h"
+#include "KtDbRText.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -348,6 +349,7 @@ void dbAppRegisterDbClasses()
     KtDbPolyline::rxInit();
     KtDbText::rxInit();
     KtDbMText::rxInit();
+    RText::rxInit();
     KtDbArc::rxInit();
     KtDbEllipse::rxInit();
     KtDbXline::rxInit();
@@ -641,6 +643,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbXline::desc());
     doomed.push_back(KtDbEllipse::desc());
     doomed.push_back(KtDbArc::desc());
+    doomed.push_back(RText::desc());
     doomed.push_back(KtDbMText::desc());
     doomed.push_back(KtDbText::desc());
     doomed.push_back(KtDbPolyline::desc());
