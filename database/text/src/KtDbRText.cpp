@@ -109,8 +109,6 @@ QString rtextWalk(const QString &folder, const QStringList &pieces, bool anyCase
 {
     QString path = folder;
     for (const QString &piece : pieces) {
-        if (piece == QLatin1String(".."))
-            return QString(); // a drawing's file name stays inside the folders it is searched in
         const QString exact = path.isEmpty() ? piece : path + QLatin1Char('/') + piece;
         if (rtextExists(exact)) {
             path = exact;
@@ -122,12 +120,12 @@ QString rtextWalk(const QString &folder, const QStringList &pieces, bool anyCase
         const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                   | QDir::NoDotAndDotDot);
         const QString folded = piece.toLower();
+        // Of several entries that differ only in case the first in code-point order is taken,
+        // whatever order the folder lists them in.
         QString match;
         for (const QString &entry : entries) {
-            if (entry.toLower() == folded) {
+            if (entry.toLower() == folded && (match.isEmpty() || entry < match))
                 match = entry;
-                break;
-            }
         }
         if (match.isEmpty())
             return QString();
