@@ -3,10 +3,14 @@
 
 #include "KtDbRText.h"
 
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
+#include "KtDbEntityDrawHooks.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbRTextImp.h"
 #include "KtDbSystemInternals.h"
@@ -17,6 +21,7 @@
 #include "PvDbMTextRecordingDraw.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDbRTextFuzzDriver.h"
+#include "PvDbRoundTrip.h"
 #include "PvDbTextBoxFont.h"
 #include "PvEntityTestSupport.h"
 
@@ -54,8 +59,15 @@ public:
         return Tavo::eOk;
     }
 
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
     fs::path support;
     std::vector<std::wstring> asked;
+    std::wstring shown;
 };
 
 RTextImp *rtextTestImp(RText &text)
@@ -416,6 +428,177 @@ TEST_F(KtDbRTextTest, DxfInputWithoutItsSubclassChangesNothing)
     ASSERT_EQ(text.dxfInFields(dxf.filer.get()), Tavo::eOk);
     EXPECT_EQ(std::wstring(text.getStringContents().kwszPtr()), L"kept");
     EXPECT_DOUBLE_EQ(text.getHeight(), 0.2);
+}
+
+TEST_F(KtDbRTextTest, ListShowsStylePointHeightRotationAndTheStoredName)
+{
+    RText *text = makeText(L"notes\\title.txt");
+    text->setPoint(KtGePoint3d(1, 2, 0));
+    text->setHeight(3.5);
+    host.shown.clear();
+    text->list();
+    (void)text->close();
+    const wchar_t *const labels[] = {L"Text style:", L"Insertion point:", L"Text height:",
+                                     L"Rotation angle:", L"Text value:"};
+    std::size_t at = 0;
+    for (const wchar_t *label : labels) {
+        SCOPED_TRACE(label);
+        const std::size_t found = host.shown.find(label, at);
+        ASSERT_NE(found, std::wstring::npos);
+        at = found;
+    }
+    EXPECT_NE(host.shown.find(L"notes\\title.txt", at), std::wstring::npos);
+    EXPECT_NE(host.shown.find(L"3.5"), std::wstring::npos);
+}
+
+int g_rtextExplodes = 0;
+
+Tavo::ErrorStatus rtextTestExplode(const KtDbEntity *entity, KtArray<KtRxObject *> &entitySet)
+{
+    if (RText::cast(entity))
+        ++g_rtextExplodes;
+    entitySet.append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    entitySet.append(new KtDbLine(KtGePoint3d(0, 1, 0), KtGePoint3d(1, 1, 0)));
+    return Tavo::eOk;
+}
+
+class KtDbRTextSaveTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbRTextSaveTest() : PvEntityDatabaseTest(true, true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+        hooks.explode = &rtextTestExplode;
+        m_former = PvDbEntityDrawHooks::install(&hooks);
+    }
+
+    void TearDown() override
+    {
+        PvDbEntityDrawHooks::install(&m_former);
+        PvEntityDatabaseTest::TearDown();
+    }
+
+private:
+    PvDbEntityDrawHooks m_former;
+};
+
+TEST_F(KtDbRTextSaveTest, OlderThan2000FormatsGetTheExplodedGeometry)
+{
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        bool exploded;
+    } cases[] = {{KtDb::kDwgAC1015, false}, {KtDb::kDwgAC1014, true}, {KtDb::kDwgAC1009, true}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        g_rtextExplodes = 0;
+        KtDbObject *space = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(space, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+        auto *model = KtDbBlockTableRecord::cast(space);
+        ASSERT_NE(model, nullptr);
+        auto *text = new RText;
+        text->setStringContents(L"a.txt");
+        KtDbObjectId id;
+        ASSERT_EQ(model->appendKtDbEntity(id, text), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+
+        KtDbObject *replaceObj = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        EXPECT_EQ(rtextTestImp(*text)->decomposeForSave(c.version, replaceObj, replaceId, exchange),
+                  Tavo::eOk);
+        EXPECT_EQ(g_rtextExplodes, c.exploded ? 1 : 0);
+        // The pieces took over the entity's id: it stands as a block reference now.
+        EXPECT_EQ(text->objectId().isNull(), c.exploded);
+        if (c.exploded) {
+            // The entity handed over is the implementation's to free.
+            KtDbObject *standIn = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(standIn, id, KtDb::kForRead), Tavo::eOk);
+            EXPECT_NE(KtDbBlockReference::cast(standIn), nullptr);
+            (void)standIn->close();
+        } else {
+            EXPECT_EQ(text->close(), Tavo::eOk);
+        }
+    }
+}
+
+// Saved whole, the entity comes back as its class (or, before 2000, as the block reference of
+// its pieces), and the drawing in memory keeps it after the saves that can hold it.
+TEST_F(KtDbRTextSaveTest, SavedDrawingsLoadItBackAndKeepItInMemory)
+{
+    std::string pattern = (fs::temp_directory_path() / "rtext-save-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    std::wstring contents(600, L'x');
+    contents += L"\\end.txt";
+    KtDbObjectId id;
+    {
+        KtDbObject *space = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(space, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+        auto *model = KtDbBlockTableRecord::cast(space);
+        ASSERT_NE(model, nullptr);
+        auto *text = new RText;
+        text->setStringContents(contents.c_str());
+        text->setPoint(KtGePoint3d(4, 5, 0));
+        text->setHeight(2.5);
+        text->setRotAngle(0.75);
+        text->enableMTextSequences(true);
+        ASSERT_EQ(model->appendKtDbEntity(id, text), Tavo::eOk);
+        ASSERT_EQ(text->close(), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+    for (const char *name : {"dxf-2013", "dxf-2000", "dwg-AC1027", "dwg-AC1015", "dwg-AC1014"}) {
+        SCOPED_TRACE(name);
+        const PvRoundTripFormat *format = pvRoundTripFormat(name);
+        ASSERT_NE(format, nullptr);
+        const std::string path = (folder / (std::string("rtext") + format->extension())).string();
+        ASSERT_EQ(pvRoundTripSave(*db, *format, path), Tavo::eOk);
+        const bool older = format->version <= KtDb::kDwgAC1014;
+        if (!older) {
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+            const RText *kept = RText::cast(object);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(std::wstring(kept->getStringContents().kwszPtr()), contents);
+            (void)object->close();
+        }
+        KtDbDatabase loaded(false, false);
+        ASSERT_EQ(pvRoundTripLoad(loaded, path), Tavo::eOk);
+        KtDbObject *space = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(space, loaded.currentSpaceId(), KtDb::kForRead), Tavo::eOk);
+        auto *model = KtDbBlockTableRecord::cast(space);
+        ASSERT_NE(model, nullptr);
+        int texts = 0;
+        int references = 0;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (const RText *text = RText::cast(entity)) {
+                ++texts;
+                EXPECT_EQ(std::wstring(text->getStringContents().kwszPtr()), contents);
+                EXPECT_TRUE(text->getPoint().isEqualTo(KtGePoint3d(4, 5, 0)));
+                EXPECT_DOUBLE_EQ(text->getHeight(), 2.5);
+                EXPECT_NEAR(text->getRotAngle(), 0.75, 1e-9);
+                EXPECT_TRUE(text->enabledMTextSequences());
+            } else if (KtDbBlockReference::cast(entity)) {
+                ++references;
+            }
+            (void)entity->close();
+        }
+        delete it;
+        (void)model->close();
+        EXPECT_EQ(texts, older ? 0 : 1);
+        EXPECT_EQ(references, older ? 1 : 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 TEST_F(KtDbRTextTest, TheFuzzSeedsReplay)
