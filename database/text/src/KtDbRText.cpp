@@ -596,8 +596,6 @@ bool RTextImp::worldDraw(KtGiWorldDraw *worldDraw)
     KtMTextRendererData data;
     rendererData(data, KtString());
     if (regen == kRTextExtentsRegen) {
-        if (m_fragments.isEmpty())
-            return true;
         const KtGeVector3d d = data.m_direction;
         const KtGeVector3d e = d.crossProduct(data.m_normal);
         const KtGePoint3d corners[4] = {m_point, m_point + m_laidOutWidth * d,
