@@ -139,6 +139,7 @@
 #include "KtDbRasterVariables.h"
 // Wipeouts.
 #include "KtDbImpVisualStyle.h"
+#include "KtDbRText.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -350,6 +351,7 @@ void dbAppRegisterDbClasses()
     KtDbText::rxInit();
     KtDbMText::rxInit();
     KtDbArcAlignedText::rxInit();
+    RText::rxInit();
     KtDbArc::rxInit();
     KtDbEllipse::rxInit();
     KtDbXline::rxInit();
@@ -644,6 +646,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbEllipse::desc());
     doomed.push_back(KtDbArc::desc());
     doomed.push_back(KtDbArcAlignedText::desc());
+    doomed.push_back(RText::desc());
     doomed.push_back(KtDbMText::desc());
     doomed.push_back(KtDbText::desc());
     doomed.push_back(KtDbPolyline::desc());
