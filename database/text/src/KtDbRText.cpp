@@ -92,7 +92,7 @@ QStringList rtextPathPieces(const QString &name)
 {
     QString unified = name;
     unified.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return unified.split(QLatin1Char('/'), QString::SkipEmptyParts);
+    return unified.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
 bool rtextExists(const QString &path)
