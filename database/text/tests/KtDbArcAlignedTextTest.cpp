@@ -507,10 +507,12 @@ TEST_F(KtDbArcAlignedTextTest, OnlyItsOwnArcMovesTheText)
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
         auto *curve = KtDbCurve::cast(object);
         ASSERT_NE(curve, nullptr);
-        if (auto *circle = KtDbCircle::cast(object))
+        if (auto *circle = KtDbCircle::cast(object)) {
             ASSERT_EQ(circle->setRadius(30), Tavo::eOk);
-        if (auto *arc = KtDbArc::cast(object))
+        }
+        if (auto *arc = KtDbArc::cast(object)) {
             ASSERT_EQ(arc->setRadius(30), Tavo::eOk);
+        }
         ASSERT_EQ(object->close(), Tavo::eOk);
     }
     EXPECT_DOUBLE_EQ(seen(textId).radius, 10);

@@ -160,7 +160,7 @@ TEST_F(KtDbMTextAuditTest, AShapeStyleIsReplacedByTheStandardStyle)
     const KtDbObjectId id = addText(1, 1, 1);
     {
         KtDbObjectPointer<KtDbMText> text(id, KtDb::kForWrite);
-        mtextAuditImp(text.object())->setTextStyle(shapesId);
+        (void)mtextAuditImp(text.object())->setTextStyle(shapesId);
     }
     KtDbObjectPointer<KtDbMText> text(id, KtDb::kForRead);
     MTextAuditInfo audit;

@@ -363,12 +363,14 @@ TEST_F(KtDbTextFilingTest,
         if (state == Layer::Heard)
             db->addReactor(&reactor);
         KtDbObject *writing = nullptr;
-        if (state == Layer::OpenForWrite)
+        if (state == Layer::OpenForWrite) {
             ASSERT_EQ(ktdbOpenKtDbObject(writing, scaleLayer, KtDb::kForWrite), Tavo::eOk);
+        }
         EXPECT_EQ(textFilingImp(*text)->composeForLoad(text, 0, KtDb::kDwgAC1015), Tavo::eOk);
         EXPECT_EQ(text->layerId(), state == Layer::OpenForWrite ? scaleLayer : db->layerZero());
-        if (writing != nullptr)
+        if (writing != nullptr) {
             EXPECT_EQ(writing->close(), Tavo::eOk);
+        }
         if (state == Layer::Heard)
             db->removeReactor(&reactor);
 
