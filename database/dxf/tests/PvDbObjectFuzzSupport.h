@@ -107,17 +107,26 @@ void writeDwg(KtDbDatabase &db, std::initializer_list<KtDb::KtDbDwgVersion> vers
     }
 }
 
+// Writes the object (open for write, in db) to DXF in each of dxfVersions and to DWG in each of
+// dwgVersions.
+inline void writeBack(KtDbDatabase &db, KtDbObject *object,
+                      std::initializer_list<KtDb::KtDbDwgVersion> dxfVersions,
+                      std::initializer_list<KtDb::KtDbDwgVersion> dwgVersions)
+{
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    for (KtDb::KtDbDwgVersion version : dxfVersions) {
+        PvDbDxfSinkFiler sink(version);
+        (void)imp->dxfOut(&sink, true, nullptr);
+    }
+    writeDwg(db, dwgVersions, [&](KtDbDwgFiler *filer) { (void)object->dwgOutFields(filer); });
+}
+
 // Writes the object (open for write, in db) to DXF in an old and a new version and to DWG in
 // each of dwgVersions.
 inline void writeBack(KtDbDatabase &db, KtDbObject *object,
                       std::initializer_list<KtDb::KtDbDwgVersion> dwgVersions)
 {
-    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
-        PvDbDxfSinkFiler sink(version);
-        (void)imp->dxfOut(&sink, true, nullptr);
-    }
-    writeDwg(db, dwgVersions, [&](KtDbDwgFiler *filer) { (void)object->dwgOutFields(filer); });
+    writeBack(db, object, {KtDb::kDwgAC1018, KtDb::kDwgAC1027}, dwgVersions);
 }
 
 // Writes the object (open for write, in db) to DXF and to DWG in an old and a new version.

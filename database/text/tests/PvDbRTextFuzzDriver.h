@@ -7,22 +7,11 @@
 // written back to DXF and DWG and its text is laid out (a file it names is looked for with no
 // drawing folder and a host that finds nothing).
 
-#include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtDbImpObject.h"
 #include "KtDbRText.h"
 #include "KtDbRTextImp.h"
-#include "KtDbSystemInternals.h"
-#include "KtRxModuleGlobal.h"
-#include "PvDbDxfFilerStub.h"
-#include "PvDbFuzzRuntime.h"
-#include "PvDbTestHost.h"
-#include "PvDwgFileStreamFiler.h"
-#include "PvException.h"
-#include "PvFlatMemBuf.h"
-#include "TavoResBuf.h"
+#include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,15 +30,11 @@ inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
 
 inline void exercise(KtDbDatabase &db, RText *text)
 {
+    // The text is no object of db, so its own fields are written, not the whole entity.
     PvDbDxfSinkFiler sink(KtDb::kDwgAC1027);
     (void)text->dxfOutFields(&sink);
-    PvFlatMemBuf buf;
-    PvDwgFileStreamFiler out;
-    (void)out.setDatabase(&db);
-    (void)out.setDwgVer(KtDb::kDwgAC1027, KtDb::kMaintenanceReleaseCurrent);
-    out.openW(&buf, nullptr);
-    (void)text->dwgOutFields(&out);
-    out.close();
+    PvDbObjectFuzz::writeDwg(db, {KtDb::kDwgAC1027},
+                             [&](KtDbDwgFiler *out) { (void)text->dwgOutFields(out); });
     auto *imp = static_cast<RTextImp *>(KtDbSystemInternals::getImpObject(text));
     (void)imp->loadString();
 }
@@ -83,20 +68,9 @@ inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
-    PvFlatMemBuf buf;
-    if (size)
-        buf.writeBytes(data, static_cast<std::uint32_t>(size));
-    buf.rewind();
-    PvDwgFileStreamFiler filer;
-    (void)filer.setDatabase(&db);
-    (void)filer.setDwgVer(dwgVersion(form), KtDb::kMaintenanceReleaseCurrent);
-    filer.openR(&buf, nullptr);
     RText text;
-    try {
-        (void)text.dwgInFields(&filer);
-    } catch (const PvException &) {
-        // A read past the stream's end is thrown; the loader turns it into a status.
-    }
+    PvDbObjectFuzz::readDwgBytes(db, dwgVersion(form), data, size,
+                                 [&](KtDbDwgFiler *filer) { (void)text.dwgInFields(filer); });
     exercise(db, &text);
 }
 
@@ -104,22 +78,5 @@ inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *dat
 
 inline int pvFuzzDbRText(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    pvDbFuzzStartRuntime();
-    PvDbFuzzServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
-    PvDbTestHost host;
-    KtDbHostApplicationServices *formerHost = s_pServices;
-    (void)ktdbSetHostApplicationServices(&host);
-    {
-        KtDbDatabase db(false, false);
-        if (data[0] & 1)
-            PvDbRTextFuzz::readDxf(db, data + 1, size - 1);
-        else
-            PvDbRTextFuzz::readDwg(db, data[0], data + 1, size - 1);
-    }
-    (void)ktdbSetHostApplicationServices(formerHost);
-    KtDbImpObject::setDatabaseServices(former);
-    return 0;
+    return PvDbObjectFuzz::runListing(data, size, PvDbRTextFuzz::readDxf, PvDbRTextFuzz::readDwg);
 }
