@@ -1170,7 +1170,7 @@ TEST_F(KtDbMaterialTest, DrawingKeepsAMaterialWhoseTextureGroupsHaveNoTexture)
     // stops there, yet the drawing keeps the material and every group after that value.
     KtDbMaterial *material = addMaterial(*db, L"Broken");
     ASSERT_NE(material, nullptr);
-    material->setShininess(0.25);
+    (void)material->setShininess(0.25);
     KtGiMaterialMap map;
     material->setOpacity(0.5, map);
     ASSERT_EQ(material->close(), Tavo::eOk);
