@@ -20,6 +20,9 @@ class KtDbAuditInfo;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtGeMatrix3d;
+class KtGePlane;
+class KtDbExtents;
+class KtDbObjectContextData;
 class KtGiCommonDraw;
 class KtGiGeometry;
 class KtGiWorldDraw;
@@ -219,6 +222,40 @@ public:
     Tavo::ErrorStatus dxfOutMTextFields(KtDbDxfFiler *filer) const;
     /// The filer status.
     Tavo::ErrorStatus dxfInMTextFields(KtDbDxfFiler *filer);
+
+    // Editing geometry: grips, snaps, transforms, the plane, intersections, annotation scales,
+    // database defaults; audit, extents and listing.
+    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
+    virtual Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                            KtArray<int> &osnapModes, KtArray<int> &geomIds) const;
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
+    virtual Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t gsSelectionMark,
+                                             const KtGePoint3d &pickPoint,
+                                             const KtGePoint3d &lastPoint,
+                                             const KtGeMatrix3d &viewXform,
+                                             KtArray<KtGePoint3d> &snapPoints,
+                                             KtArray<int> &geomIds) const;
+    virtual Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    Tavo::ErrorStatus transformByEx(const KtGeMatrix3d &xform);
+    double lineWidth() const;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
+    void copyFromContextData(KtDbObject *object, KtDbObjectContextData *source,
+                             KtDbObjectContextData *target) override;
+    void subSetDatabaseDefaults(KtDbDatabase *db) override;
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
+    void list() const override;
+    /// Vertical layout: a style that opens and a flow direction that says so.
+    bool isVerticalText() const;
 
     // Background.
     std::uint8_t m_backgroundFlags = 0;

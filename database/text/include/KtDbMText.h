@@ -15,6 +15,7 @@ class KtCmTransparency;
 class KtDbImpObject;
 class KtDbSystemInternals;
 class KtGeMatrix3d;
+class KtGePlane;
 class KtGiWorldDraw;
 
 /// One laid-out piece of multiline text as handed to an export callback. The strings belong
@@ -242,4 +243,31 @@ public:
     /// Calls callback with each laid-out piece until it answers 0.
     void explodeFragments(int (*callback)(KtDbMTextFragment *, void *), void *param,
                           KtGiWorldDraw *worldDraw = nullptr) const;
+
+    // Editing geometry: grips, snaps, transforms, the plane and intersections.
+    bool isPlanar() const override;
+    /// The plane through the location spanned by the direction and normal x direction.
+    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const override;
+    /// The four box corners (top left, top right, bottom right, bottom left) and the location;
+    /// the location alone when the box has no width or no height. The integer arrays stay.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const override;
+    /// Node: the corners; insertion: the location; other modes add nothing.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints,
+                                     KtArray<int> &geomIds) const override;
+    /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled and orthogonal. A
+    /// mirror keeps the text readable unless MIRRTEXT is on.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// The transform for a text embedded in another entity: eNoDatabase outside a database,
+    /// otherwise transformBy whatever it answers, and eOk.
+    Tavo::ErrorStatus transformByEx(const KtGeMatrix3d &xform);
+    /// The line width of the last layout, laying the text out when nothing is kept.
+    double lineWidth() const;
 };

@@ -507,3 +507,54 @@ void KtDbMText::explodeFragments(int (*callback)(KtDbMTextFragment *, void *), v
 {
     mtextImpOf(this)->explodeFragments(callback, param, worldDraw);
 }
+
+bool KtDbMText::isPlanar() const
+{
+    return true;
+}
+
+Tavo::ErrorStatus KtDbMText::getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const
+{
+    return mtextImpOf(this)->getPlane(plane, planarity);
+}
+
+Tavo::ErrorStatus KtDbMText::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                           KtArray<int> &osnapModes, KtArray<int> &geomIds) const
+{
+    return mtextImpOf(this)->getGripPoints(gripPoints, osnapModes, geomIds);
+}
+
+Tavo::ErrorStatus
+KtDbMText::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                          const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                          const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints) const
+{
+    KtArray<int> geomIds;
+    return mtextImpOf(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                            viewXform, snapPoints, geomIds);
+}
+
+Tavo::ErrorStatus
+KtDbMText::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                          const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                          const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
+                          KtArray<int> &geomIds) const
+{
+    return mtextImpOf(this)->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                            viewXform, snapPoints, geomIds);
+}
+
+Tavo::ErrorStatus KtDbMText::transformBy(const KtGeMatrix3d &xform)
+{
+    return mtextImpOf(this)->transformBy(xform);
+}
+
+Tavo::ErrorStatus KtDbMText::transformByEx(const KtGeMatrix3d &xform)
+{
+    return mtextImpOf(this)->transformByEx(xform);
+}
+
+double KtDbMText::lineWidth() const
+{
+    return mtextImpOf(this)->lineWidth();
+}
