@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class KtDbAuditInfo;
 class KtDbDwgFiler;
@@ -316,7 +317,8 @@ public:
         KtString contents;
         KtString lowVersionContents;
         KtGePoint3d location;
-        resbuf *acadXData = nullptr;
+        /// Freed with the snapshot (ktutRelRb).
+        std::shared_ptr<resbuf> acadXData;
         bool hadExtensionDictionary = false;
         KtArray<KtDbObjectId> madeForSave;
         std::list<KtString> recordKeys;
@@ -324,8 +326,6 @@ public:
     };
 
     SaveSnapshot m_saveSnapshot;
-    /// The MText that a block reference stands for in an R12 file, held until the save ends.
-    KtDbEntity *m_r12Original = nullptr;
 
 private:
     /// The shared body of both DXF writers; header: the form with entity header.

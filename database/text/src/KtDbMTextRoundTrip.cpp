@@ -461,42 +461,11 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     KtDbMText *text = KtDbMText::cast(facade());
     if (!text)
         return Tavo::eOk;
-    if (!m_saveSnapshot.taken) {
-        m_saveSnapshot = SaveSnapshot();
-        m_saveSnapshot.contents = m_contents;
-        m_saveSnapshot.lowVersionContents = m_lowVersionContents;
-        m_saveSnapshot.location = m_location;
-        m_saveSnapshot.contentsChecksum = m_contentsChecksum;
-        m_saveSnapshot.acadXData = text->xData(L"ACAD");
-        m_saveSnapshot.hadExtensionDictionary = !text->extensionDictionary().isNull();
-    }
 
-    if (v < 17) {
-        // An R12 file holds a reference to the block of the pieces in place of the text; the
-        // reference joins the drawing for the file only.
-        if (objectId().isNull())
-            return Tavo::eOk;
-        KtDbEntity *piece = KtDbEntityImp::BreakToBlock(text, version, false);
-        if (piece && piece != text) {
-            KtDbObject *owner = nullptr;
-            KtDbObjectId pieceId;
-            if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite) == Tavo::eOk) {
-                if (auto *record = KtDbBlockTableRecord::cast(owner))
-                    if (record->appendKtDbEntity(pieceId, piece) == Tavo::eOk) {
-                        m_saveSnapshot.madeForSave.append(pieceId);
-                        if (auto *reference = KtDbBlockReference::cast(piece))
-                            m_saveSnapshot.madeForSave.append(reference->blockTableRecord());
-                        (void)piece->close();
-                        piece = nullptr;
-                    }
-                (void)owner->close();
-            }
-            delete piece;
-        }
-        m_saveSnapshot.taken = true;
-        takeBackAfterSave();
+    // An R12 file holds a reference to a block of the text's pieces: its writer makes both
+    // for the file alone, so that the drawing keeps its text.
+    if (v < 17)
         return Tavo::eOk;
-    }
 
     const Tavo::ErrorStatus es =
             KtDbEntityImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
@@ -506,6 +475,17 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         return Tavo::eNotInDatabase;
     if (isErased())
         return Tavo::eOk;
+    // A second decompose before the drawing was given back keeps the first snapshot.
+    if (!m_saveSnapshot.taken) {
+        m_saveSnapshot = SaveSnapshot();
+        m_saveSnapshot.contents = m_contents;
+        m_saveSnapshot.lowVersionContents = m_lowVersionContents;
+        m_saveSnapshot.location = m_location;
+        m_saveSnapshot.contentsChecksum = m_contentsChecksum;
+        m_saveSnapshot.acadXData.reset(text->xData(L"ACAD"),
+                                       [](resbuf *rb) { (void)ktutRelRb(rb); });
+        m_saveSnapshot.hadExtensionDictionary = !text->extensionDictionary().isNull();
+    }
     m_saveSnapshot.taken = true;
     takeBackAfterSave();
 
@@ -718,12 +698,11 @@ void roundTripGiveBack(KtDbMTextImp &imp, KtDbMText *text)
     imp.m_location = kept.location;
     imp.m_contentsChecksum = kept.contentsChecksum;
     if (kept.acadXData) {
-        (void)text->setXData(kept.acadXData);
+        (void)text->setXData(kept.acadXData.get());
     } else if (resbuf *none = ktutBuildList(1001, L"ACAD", RB_NONE)) {
         (void)text->setXData(none);
         (void)ktutRelRb(none);
     }
-    (void)ktutRelRb(kept.acadXData);
     imp.m_extraColumnTexts.removeAll();
     kept = KtDbMTextImp::SaveSnapshot();
     imp.dropFragments();
