@@ -13,6 +13,7 @@
 #include "KtDbXrecord.h"
 #include "PvCharMapper.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDbMTextRoundTripFuzzDriver.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoMemory.h"
@@ -546,4 +547,16 @@ TEST_F(KtDbMTextRoundTripTest, CorpusColumnDrawingsMergeAndSurviveSaves)
                 EXPECT_EQ(readTypes, columnTypes);
         }
     }
+}
+
+// Every seed of the round-trip fuzzer runs through its driver, so the driver is built and kept
+// sound.
+TEST(PvDbMTextRoundTripFuzz, SeedsReplay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("mtext-round-trip");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzDbMTextRoundTrip(seed.bytes.data(), seed.bytes.size()), 0);
+    }
+    EXPECT_FALSE(seeds.empty());
 }
