@@ -113,6 +113,7 @@ void BM_MTextColumnsSaveAC1024(benchmark::State &state)
     std::filesystem::remove(path, ec);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kMTextBenchCount);
 }
+
 BENCHMARK(BM_MTextColumnsSaveAC1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MTextColumnsLoadAC1024(benchmark::State &state)
@@ -124,6 +125,7 @@ void BM_MTextColumnsLoadAC1024(benchmark::State &state)
     }
     pvDxfBenchLoadEach(state, file.path.c_str(), file.bytes);
 }
+
 BENCHMARK(BM_MTextColumnsLoadAC1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MTextPlainLoadAC1024(benchmark::State &state)
@@ -135,6 +137,7 @@ void BM_MTextPlainLoadAC1024(benchmark::State &state)
     }
     pvDxfBenchLoadEach(state, file.path.c_str(), file.bytes);
 }
+
 BENCHMARK(BM_MTextPlainLoadAC1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

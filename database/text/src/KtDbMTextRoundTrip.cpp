@@ -925,6 +925,20 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
     }
     (void)ktutRelRb(kept);
     (void)ktutRelRb(xdata);
+
+    // Dynamic columns measure from the column width: a text anchored in its centre or right
+    // column moves by what the wider reference width added on that side.
+    if (m_columnType == KtDbMText::kDynamicColumns
+        && std::fabs(m_width - m_columnWidth) > kRoundTripTiny) {
+        const int a = m_attachment;
+        const bool centre = a == 2 || a == 5 || a == 8;
+        const bool right = a == 3 || a == 6 || a == 9;
+        if (centre || right) {
+            const double d = centre ? (m_width - m_columnWidth) / 2.0 : m_width - m_columnWidth;
+            m_width = m_columnWidth;
+            m_location -= m_direction * d;
+        }
+    }
     (void)correctUnicodeWithCIF(m_contents);
     dropFragments();
     return Tavo::eOk;
