@@ -733,7 +733,9 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
         (void)correctTextCoding(m_contents, db, m_textStyleId);
     }
 
-    if (KtDbDictionary *dictionary = roundTripDictionary(text)) {
+    // No save of the newest version writes a record: its load, which may run while the file is
+    // still being read, leaves the extension dictionary alone.
+    if (KtDbDictionary *dictionary = v < 31 ? roundTripDictionary(text) : nullptr) {
         auto process = [&](const wchar_t *key, bool removeKey) {
             KtDbXrecord *record = roundTripRecord(dictionary, key);
             if (!record)

@@ -423,6 +423,59 @@ TEST_F(KtDbMTextRoundTripTest, EverySaveLeavesTheDrawingAsItWas)
     }
 }
 
+// A 2013 file carries columns only through the column-settings block, which a save of that
+// version writes too and a load of it takes back.
+TEST_F(KtDbMTextRoundTripTest, ColumnsReachAnAC1027FileAndComeBack)
+{
+    KtDbObjectId id;
+    KtDbMText *text = addText(L"one\\Ptwo\\Pthree", id);
+    (void)text->setWidth(30.0);
+    (void)text->setStaticColumns(10.0, 1.5, 3);
+    (void)text->setHeight(1.2);
+    (void)text->close();
+    const RoundTripState before = roundTripState(db.get(), id);
+    KtDbDatabase reread(false, true);
+    const std::string file = saveAndRead(KtDb::kDwgAC1027, reread);
+    EXPECT_NE(file.find("ACAD_MTEXT_COLUMN_INFO_BEGIN"), std::string::npos);
+    EXPECT_TRUE(roundTripState(db.get(), id) == before);
+
+    KtDbObjectId readId;
+    ASSERT_EQ(reread.getKtDbObjectId(readId, false, id.handle()), Tavo::eOk);
+    KtDbObjectPointer<KtDbMText> read(readId, KtDb::kForRead);
+    ASSERT_EQ(read.openStatus(), Tavo::eOk);
+    KtDbMText::ColumnType type = KtDbMText::kNoColumns;
+    int count = 0;
+    double gutter = 0.0;
+    (void)read->getColumnType(type);
+    (void)read->getColumnCount(count);
+    (void)read->getColumnGutterWidth(gutter);
+    EXPECT_EQ(type, KtDbMText::kStaticColumns);
+    EXPECT_EQ(count, 3);
+    EXPECT_DOUBLE_EQ(gutter, 1.5);
+    EXPECT_EQ(roundTripContents(*read.object()), L"one\\Ptwo\\Pthree");
+    EXPECT_TRUE(roundTripXData(*read.object()).empty());
+}
+
+TEST_F(KtDbMTextRoundTripTest, LoweredContentsJoinTheLinesOfPlainParagraphs)
+{
+    struct Case
+    {
+        const wchar_t *contents;
+        const wchar_t *lowered;
+    };
+
+    const Case cases[] = {{L"abc", L"abc"}, {L"a\\Pb", L"a\\Pb"}};
+    for (const Case &c : cases) {
+        KtDbObjectId id;
+        KtDbMText *text = addText(c.contents, id);
+        KtDbMTextImp *imp = roundTripImp(text);
+        KtMTextRendererData data = *imp;
+        EXPECT_STREQ(imp->getLowVersionString(db.get(), data, false).kwszPtr(), c.lowered);
+        EXPECT_STREQ(imp->getR15String(db.get(), data).kwszPtr(), c.lowered);
+        (void)text->close();
+    }
+}
+
 // The file may name any object: only MTexts and entities of the text's own block are taken.
 TEST_F(KtDbMTextRoundTripTest, LoadActsOnlyOnObjectsOfTheTextsOwnBlock)
 {
