@@ -110,6 +110,10 @@ Tavo::ErrorStatus KtDbMTextImp::audit(KtDbAuditInfo *auditInfo)
                         bool erased = false;
                         if (entry->isWriteEnabled() || entry->upgradeOpen() == Tavo::eOk)
                             erased = entry->erase(true) == Tavo::eOk;
+                        // The dictionary keeps erased entries: the key goes too, so that an
+                        // emptied dictionary can be released.
+                        if (erased && dictionary->upgradeOpen() == Tavo::eOk)
+                            (void)dictionary->remove(kMTextAuditRoundTripKey);
                         if (erased) {
                             ++fixed;
                             if (status < Tavo::eLeftErrorsUnfixed)
