@@ -185,14 +185,19 @@ KtGeVector3d roundTripUnitDirection(const KtDbMTextImp &imp)
 // without its strike-through codes, or lowered (with or without them), in wide or 8-bit form.
 bool roundTripAgrees(const KtDbMTextImp &imp, const KtString &text, KtDbDatabase *db)
 {
-    const KtString current = imp.m_contents;
-    const KtString currentAnsi = roundTripAnsi(current, db);
     const KtString stripped(roundTripStripStrike(text.kwszPtr() ? text.kwszPtr() : L"").c_str());
+    const KtString current = imp.m_contents;
+    const KtString unstruck(
+            roundTripStripStrike(current.kwszPtr() ? current.kwszPtr() : L"").c_str());
     auto matches = [&](const KtString &candidate) {
-        return candidate.compare(current) == 0
-               || roundTripAnsi(candidate, db).compare(currentAnsi) == 0
-               || convertMTextToDwgCodePage(candidate, db, imp.textStyleId()).compare(currentAnsi)
-                          == 0;
+        for (const KtString &form : {current, unstruck}) {
+            const KtString formAnsi = roundTripAnsi(form, db);
+            if (candidate.compare(form) == 0 || roundTripAnsi(candidate, db).compare(formAnsi) == 0
+                || convertMTextToDwgCodePage(candidate, db, imp.textStyleId()).compare(formAnsi)
+                           == 0)
+                return true;
+        }
+        return false;
     };
     if (matches(text) || matches(stripped))
         return true;
@@ -326,8 +331,18 @@ bool KtDbMTextImp::processRoundTripText(KtDbMTextImp *imp, resbuf *&chain,
         const KtString current = roundTripAnsi(imp->m_contents, db);
         const double loaded = imp->m_contentsChecksum != 0.0 ? imp->m_contentsChecksum
                                                              : roundTripAnsiSum(current);
-        if (!roundTripSame(stored, loaded)
-            && !roundTripSame(stored, roundTripUnicodeSum(imp->m_contents)))
+        // A DXF file keeps no 8-bit form of the text: the one that saving wrote is made again,
+        // also without the strike-through codes that a later record of the save restores.
+        const KtString unstruck(
+                roundTripStripStrike(imp->m_contents.kwszPtr() ? imp->m_contents.kwszPtr() : L"")
+                        .c_str());
+        bool matched = roundTripSame(stored, loaded)
+                       || roundTripSame(stored, roundTripUnicodeSum(imp->m_contents));
+        for (const KtString &form : {imp->m_contents, unstruck})
+            matched = matched || roundTripSame(stored, roundTripAnsiSum(roundTripAnsi(form, db)))
+                      || roundTripSame(stored, roundTripAnsiSum(convertMTextToDwgCodePage(
+                                                       form, db, imp->m_textStyleId)));
+        if (!matched)
             return true;
         if (!roundTripAgrees(*imp, text, db))
             return true;
@@ -629,7 +644,10 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                         RB_NONE));
             roundTripAppend(chain, ktutBuildList(1000, kBackgroundEnd, RB_NONE));
         }
-        m_contents = entry;
+        // The entry contents without strike-through codes, which no file below 2013 holds:
+        // the records then restore one step each.
+        m_contents =
+                KtString(roundTripStripStrike(entry.kwszPtr() ? entry.kwszPtr() : L"").c_str());
         if (changed || m_contents.find(L"\\p") >= 0 || m_contents.find(L'\t') >= 0) {
             KtMTextRendererData data = *this;
             const KtString lowered = getLowVersionString(db, data, false);
@@ -753,6 +771,12 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
             }
             (void)record->close();
         };
+        // The records are taken back in the reverse order of the save that wrote them: the
+        // lowered contents first, the strike-through codes last.
+        if (v < 26) {
+            process(kRoundTripR15, true);
+            process(kRoundTrip2008, false);
+        }
         KtDbObjectId strikeOrNew;
         if (dictionary->getAt(kRoundTrip2013, strikeOrNew) == Tavo::eOk) {
             process(kRoundTrip2013, false);
@@ -777,7 +801,7 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
                 (void)strike->erase();
                 (void)strike->close();
             }
-        } else {
+        } else if (v >= 26) {
             process(kRoundTripR15, true);
             process(kRoundTrip2008, false);
         }

@@ -613,3 +613,24 @@ TEST(PvDbMTextRoundTripFuzz, SeedsReplay)
     }
     EXPECT_FALSE(seeds.empty());
 }
+
+// Paragraph codes and strike-through codes, alone and together, come back from the records of
+// an R2000 and an R2004 file: each record undoes one step of the save.
+TEST_F(KtDbMTextRoundTripTest, ParagraphAndStrikeThroughCodesComeBackFromOlderFiles)
+{
+    for (const wchar_t *contents : {L"\\pxi1;abc", L"a\\Kb\\k", L"\\pxi1;a\\Kb\\k"}) {
+        KtDbObjectId id;
+        KtDbMText *text = addText(contents, id);
+        (void)text->close();
+        for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
+            SCOPED_TRACE(static_cast<int>(version));
+            KtDbDatabase reread(false, true);
+            (void)saveAndRead(version, reread);
+            KtDbObjectId readId;
+            ASSERT_EQ(reread.getKtDbObjectId(readId, false, id.handle()), Tavo::eOk);
+            KtDbObjectPointer<KtDbMText> read(readId, KtDb::kForRead);
+            ASSERT_EQ(read.openStatus(), Tavo::eOk);
+            EXPECT_EQ(roundTripContents(*read.object()), contents);
+        }
+    }
+}
