@@ -22,6 +22,8 @@
 #include "TavoResBuf.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -50,13 +52,28 @@ double roundTripUnicodeSum(const KtString &text)
     return wide ? PvCharMapper::getCheckSumUnicode(wide, static_cast<int>(std::wcslen(wide))) : 0.0;
 }
 
+// The sum of the text in 8-bit form, where each character below 256 is one byte. The narrow
+// pointer of a string depends on the code page the process is set to at the time, which a
+// save and a later load need not share.
 double roundTripAnsiSum(const KtString &text)
 {
-    const char *bytes = text.kszPtr();
-    if (!bytes)
+    const wchar_t *wide = text.kwszPtr();
+    if (!wide)
         return 0.0;
-    const int count = std::min(text.length(), static_cast<int>(std::strlen(bytes)));
-    return PvCharMapper::getCheckSumAnsi(bytes, count);
+    std::string bytes;
+    for (const wchar_t *c = wide; *c; ++c) {
+        const auto code = static_cast<std::uint32_t>(*c);
+        if (code < 0x100u) {
+            bytes.push_back(static_cast<char>(code));
+            continue;
+        }
+        // No 8-bit form holds a wider character; it still weighs the same both ways.
+        char spelled[16];
+        const int n = std::snprintf(spelled, sizeof spelled, "\\U+%04X", code);
+        if (n > 0)
+            bytes.append(spelled, static_cast<std::size_t>(std::min<int>(n, sizeof spelled - 1)));
+    }
+    return PvCharMapper::getCheckSumAnsi(bytes.c_str(), static_cast<int>(bytes.size()));
 }
 
 bool roundTripSame(double a, double b)
@@ -192,7 +209,10 @@ bool roundTripAgrees(const KtDbMTextImp &imp, const KtString &text, KtDbDatabase
     auto matches = [&](const KtString &candidate) {
         for (const KtString &form : {current, unstruck}) {
             const KtString formAnsi = roundTripAnsi(form, db);
-            if (candidate.compare(form) == 0 || roundTripAnsi(candidate, db).compare(formAnsi) == 0
+            // A DWG file gives back the 8-bit form itself, which converting again would change.
+            const KtString candidateAnsi = roundTripAnsi(candidate, db);
+            if (candidate.compare(form) == 0 || candidateAnsi.compare(form) == 0
+                || candidateAnsi.compare(formAnsi) == 0
                 || convertMTextToDwgCodePage(candidate, db, imp.textStyleId()).compare(formAnsi)
                            == 0)
                 return true;

@@ -634,3 +634,25 @@ TEST_F(KtDbMTextRoundTripTest, ParagraphAndStrikeThroughCodesComeBackFromOlderFi
         }
     }
 }
+
+// Cut from a real drawing: characters beyond ASCII in its 8-bit form, a paragraph and a
+// strike-through code. Each older file gives back the contents, not the lowered ones.
+TEST_F(KtDbMTextRoundTripTest, EightBitCharactersDoNotStopTheContentsComingBackFromOlderFiles)
+{
+    const wchar_t *contents = L"\\pxi-3,l4t4;{\\A1;\u2022^Ifirst item}\\P{\\A1;strike through: "
+                              L"\\K\\C4;test}\\P{\\Q15;slanted text 15\u00b0}";
+    KtDbObjectId id;
+    KtDbMText *text = addText(contents, id);
+    (void)text->close();
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        KtDbDatabase reread(false, true);
+        (void)saveAndRead(version, reread);
+        KtDbObjectId readId;
+        ASSERT_EQ(reread.getKtDbObjectId(readId, false, id.handle()), Tavo::eOk);
+        KtDbObjectPointer<KtDbMText> read(readId, KtDb::kForRead);
+        ASSERT_EQ(read.openStatus(), Tavo::eOk);
+        EXPECT_EQ(roundTripContents(*read.object()), contents);
+    }
+}
