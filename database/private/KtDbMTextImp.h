@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class KtDbAuditInfo;
 class KtDbDwgFiler;
@@ -279,6 +280,52 @@ public:
     std::list<KtString> m_columnContents;
     /// The contents as lowered for older readers.
     KtString m_lowVersionContents;
+
+    // Older file versions: what they cannot hold goes into round-trip records before a save
+    // and comes back after a load; the lowered contents and the column split they need.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    /// Writes the xrecord key of object's extension dictionary (reused when there is one): a
+    /// group 40 checksum, then text in group 1 pieces of fewer than 250 characters.
+    static void addRoundTripXRecord(KtDbObject *object, const wchar_t *key, const KtString &text,
+                                    double checksum);
+    /// Appends the column-settings block to chain; eOutOfMemory when it cannot.
+    static Tavo::ErrorStatus saveColumnsInfoRoundTripXData(KtDbMTextImp *imp, resbuf *&chain);
+    /// Takes the text of an xrecord's chain back when its checksum still matches (restored);
+    /// chain is left at its end. True when the chain held any item.
+    static bool processRoundTripText(KtDbMTextImp *imp, resbuf *&chain,
+                                     KtDb::KtDbDwgVersion version, bool &restored);
+    /// cursor: on the begin marker; left after the end marker.
+    static void processBackgroundRoundTripXData(KtDbMTextImp *imp, resbuf *&cursor, bool apply);
+    static void processColumnsInfoRoundTripXData(KtDbMTextImp *imp, resbuf *&cursor, bool apply);
+    /// The contents rebuilt from the laid-out lines for older readers; writes the extents,
+    /// ascent and descent into data. flag is not used.
+    KtString getLowVersionString(KtDbDatabase *db, KtMTextRendererData &data, bool flag) const;
+    KtString getR15String(KtDbDatabase *db, KtMTextRendererData &data) const;
+    KtString getR18String(KtDbDatabase *db, KtMTextRendererData &data) const;
+    /// Splits the laid-out text into one contents string per column (into the column
+    /// contents list, this text's column settings); the last column's text.
+    KtString decomposeMText(KtDbDatabase *db, KtMTextRendererData &data, int version);
+
+    /// The text as it was before a save for an older version rewrote it; given back exactly
+    /// once the save is done, so that the drawing does not change by saving.
+    struct SaveSnapshot
+    {
+        bool taken = false;
+        KtString contents;
+        KtString lowVersionContents;
+        KtGePoint3d location;
+        /// Freed with the snapshot (ktutRelRb).
+        std::shared_ptr<resbuf> acadXData;
+        bool hadExtensionDictionary = false;
+        KtArray<KtDbObjectId> madeForSave;
+        std::list<KtString> recordKeys;
+        double contentsChecksum = 0.0;
+    };
+
+    SaveSnapshot m_saveSnapshot;
 
 private:
     /// The shared body of both DXF writers; header: the form with entity header.

@@ -822,7 +822,9 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
                    // A file of any version has no field for an inverted clip, nor for a
                    // material's channel textures, differing tilings and advanced values.
                    || std::wcscmp(name, L"AcDbSpatialFilter") == 0
-                   || std::wcscmp(name, L"AcDbMaterial") == 0);
+                   || std::wcscmp(name, L"AcDbMaterial") == 0
+                   // Nor for the columns of a multiline text.
+                   || std::wcscmp(name, L"AcDbMText") == 0);
     });
     return Tavo::eOk;
 }

@@ -31,6 +31,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbMText.h"
 #include "KtDbMline.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyFaceMesh.h"
@@ -648,7 +649,8 @@ void KtDbDxfOutController::collectR12Multilines(KtDbBlockTable *table)
                 KtDbEntity *entity = nullptr;
                 if (ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) != Tavo::eOk || !entity)
                     continue;
-                if (KtDbMline::cast(entity)) {
+                // A multiline text has no R12 record either: its pieces stand in a block.
+                if (KtDbMline::cast(entity) || KtDbMText::cast(entity)) {
                     m_r12MultilineIndex[entityId] = m_r12Multilines.size();
                     KtString name(L"*X");
                     (void)name.append(std::to_wstring(++lastNumber).c_str());
@@ -710,7 +712,8 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutR12MultilineBlocks()
 
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
 {
-    if (static_cast<int>(m_version) < kDxfOutFirstR13Version && KtDbMline::cast(entity)) {
+    if (static_cast<int>(m_version) < kDxfOutFirstR13Version
+        && (KtDbMline::cast(entity) || KtDbMText::cast(entity))) {
         // A reference at the origin to the block of its pieces, under the multiline's handle.
         const auto found = m_r12MultilineIndex.find(entity->objectId());
         if (found == m_r12MultilineIndex.end())

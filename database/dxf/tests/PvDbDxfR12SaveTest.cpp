@@ -317,21 +317,23 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
     EXPECT_NE(height, view.end());
     EXPECT_EQ(view.back(), "1002 }");
 
-    // The placeholders are left out; the curves R12 does not know stand in as polylines.
+    // The placeholders are left out; the curves R12 does not know stand in as polylines, and
+    // the multiline text as a reference to a block of its pieces.
     ASSERT_EQ(sections.count("ENTITIES"), 1u);
     const std::vector<R12Record> &entities = sections.at("ENTITIES");
     const std::vector<std::string> types = r12Types(entities);
-    ASSERT_EQ(types.size(), 21u);
-    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 11),
-              (std::vector<std::string>{"LINE", "CIRCLE", "ARC", "POLYLINE", "VERTEX*3", "SEQEND",
-                                        "POLYLINE", "VERTEX*3", "SEQEND", "TEXT", "INSERT"}));
-    EXPECT_EQ(types[11], "POLYLINE");
-    EXPECT_EQ(types[13], "SEQEND");
-    EXPECT_EQ(types[14], "POLYLINE");
-    EXPECT_EQ(types[16], "SEQEND");
-    EXPECT_EQ(types[17], "POLYLINE");
-    EXPECT_EQ(types[19], "SEQEND");
-    EXPECT_EQ(types[20], "VIEWPORT");
+    ASSERT_EQ(types.size(), 22u);
+    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 12),
+              (std::vector<std::string>{"INSERT", "LINE", "CIRCLE", "ARC", "POLYLINE", "VERTEX*3",
+                                        "SEQEND", "POLYLINE", "VERTEX*3", "SEQEND", "TEXT",
+                                        "INSERT"}));
+    EXPECT_EQ(types[12], "POLYLINE");
+    EXPECT_EQ(types[14], "SEQEND");
+    EXPECT_EQ(types[15], "POLYLINE");
+    EXPECT_EQ(types[17], "SEQEND");
+    EXPECT_EQ(types[18], "POLYLINE");
+    EXPECT_EQ(types[20], "SEQEND");
+    EXPECT_EQ(types[21], "VIEWPORT");
 
     // The lightweight polyline under its own handle: its vertices and the bulge of its arc.
     const R12Polyline lw = r12PolylineWithHandle(entities, lightweight);
@@ -384,13 +386,15 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
         EXPECT_NE(record.find(10), nullptr) << *record.find(2);
         names.push_back(*record.find(2));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"$MODEL_SPACE", "$PAPER_SPACE", "DOOR"}));
+    // The last block holds the pieces of the multiline text.
+    EXPECT_EQ(names, (std::vector<std::string>{"$MODEL_SPACE", "$PAPER_SPACE", "DOOR", "*X1"}));
     const R12Polyline whole = r12PolylineWithHandle(blocks, wholeEllipse);
     ASSERT_NE(whole.head, nullptr);
-    EXPECT_EQ(r12Types(blocks),
-              (std::vector<std::string>{
-                      "BLOCK", "ENDBLK", "BLOCK", "ENDBLK", "BLOCK", "LINE", "ARC", "POLYLINE",
-                      "VERTEX*" + std::to_string(whole.vertices.size()), "SEQEND", "ENDBLK"}));
+    EXPECT_EQ(
+            r12Types(blocks),
+            (std::vector<std::string>{"BLOCK", "ENDBLK", "BLOCK", "ENDBLK", "BLOCK", "LINE", "ARC",
+                                      "POLYLINE", "VERTEX*" + std::to_string(whole.vertices.size()),
+                                      "SEQEND", "ENDBLK", "BLOCK", "TEXT", "TEXT", "ENDBLK"}));
     EXPECT_EQ(static_cast<int>(whole.head->number(70)) & 1, 1);
     EXPECT_LT(r12OffEllipse(whole, KtGePoint3d(1, 1, 0), 1.5, 3), 1e-9);
 }
@@ -541,8 +545,9 @@ TEST_F(PvDbDxfR12SaveTest, AMultilineGoesAsAReferenceToABlockOfItsPieces)
     for (const R12Record &record : sections.at("ENTITIES"))
         entities.push_back(&record);
     ASSERT_EQ(blocks.count("DOOR"), 1u);
-    expectStandsIn(entities, handles[0], lastOwn + 1);
-    expectStandsIn(blocks.at("DOOR"), handles[1], lastOwn + 2);
+    // The drawing's multiline text takes the first block number after the drawing's own.
+    expectStandsIn(entities, handles[0], lastOwn + 2);
+    expectStandsIn(blocks.at("DOOR"), handles[1], lastOwn + 3);
 }
 
 // A 3D polyline is an R12 kind: it goes with its vertices, each flagged as a 3D vertex.

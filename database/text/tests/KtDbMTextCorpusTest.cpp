@@ -180,7 +180,8 @@ TEST_F(KtDbMTextCorpusTest, EveryMTextLoadsAndKeepsItsValuesThroughADxfSave)
                 return !::testing::Test::HasFatalFailure();
             });
     std::printf("MTEXT loaded: %d in %d files\n", count, files);
-    EXPECT_EQ(count, 330);
+    // The separate texts of the column drawings merge into their first column on load.
+    EXPECT_EQ(count, 289);
 }
 
 // 1,999 characters in eight pieces go back in pieces of at most 250 that join to the same text.
@@ -253,35 +254,51 @@ TEST_F(KtDbMTextCorpusTest, LongInlineCodesGoBackInPiecesThatReadBackEqual)
     EXPECT_GE(filed, 8);
 }
 
-// Columns reach files only through their "ACAD" extended data, which stays as read.
+// Columns reach files only through their "ACAD" extended data: a load takes the settings out
+// of it, and they stay as read through a save.
 TEST_F(KtDbMTextCorpusTest, ColumnDataStaysAsReadThroughASave)
 {
     KtDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(pvWiden(corpus("dxf/ezdxf/examples_dxf__mtext_columns_R2007.dxf")).c_str()),
               Tavo::eOk);
-    std::map<std::uint64_t, std::string> before;
-    mtextCorpusEachObject(db, [&](std::uint64_t handle, KtDbObject *object) {
-        if (KtDbMText::cast(object))
-            before[handle] = mtextCorpusXData(*object);
-    });
+    auto columnsOf = [](KtDbDatabase &from) {
+        std::map<std::uint64_t, std::string> columns;
+        mtextCorpusEachObject(from, [&](std::uint64_t handle, KtDbObject *object) {
+            const KtDbMText *text = KtDbMText::cast(object);
+            if (!text || object->isErased())
+                return;
+            KtDbMText::ColumnType type = KtDbMText::kNoColumns;
+            int count = 0;
+            double width = 0.0;
+            double gutter = 0.0;
+            (void)text->getColumnType(type);
+            (void)text->getColumnCount(count);
+            (void)text->getColumnWidth(width);
+            (void)text->getColumnGutterWidth(gutter);
+            std::ostringstream out;
+            out << type << " " << count << " " << width << " " << gutter << "\n"
+                << mtextCorpusXData(*object);
+            columns[handle] = out.str();
+        });
+        return columns;
+    };
+    const std::map<std::uint64_t, std::string> before = columnsOf(db);
     ASSERT_FALSE(before.empty());
     bool columns = false;
-    for (const auto &entry : before)
-        columns = columns || entry.second.find("ACAD_MTEXT_COLUMN_INFO_BEGIN") != std::string::npos;
+    for (const auto &entry : before) {
+        columns = columns || entry.second.rfind("1 3 ", 0) == 0;
+        EXPECT_EQ(entry.second.find("ACAD_MTEXT_COLUMN_INFO_BEGIN"), std::string::npos);
+    }
     EXPECT_TRUE(columns);
 
     for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
         SCOPED_TRACE(static_cast<int>(version));
         const std::string saved = m_temp.path("columns.dxf");
         ASSERT_EQ(db.dxfOut(pvWiden(saved).c_str(), 16, version), Tavo::eOk);
+        EXPECT_EQ(columnsOf(db), before) << "the drawing is left as it was";
         KtDbDatabase reread(false, true);
         ASSERT_EQ(reread.dxfIn(pvWiden(saved).c_str()), Tavo::eOk);
-        std::map<std::uint64_t, std::string> after;
-        mtextCorpusEachObject(reread, [&](std::uint64_t handle, KtDbObject *object) {
-            if (KtDbMText::cast(object))
-                after[handle] = mtextCorpusXData(*object);
-        });
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(columnsOf(reread), before);
     }
 }
 
