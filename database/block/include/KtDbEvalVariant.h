@@ -1,0 +1,3 @@
+#pragma once
+
+// A value of the evaluation graph.

@@ -1,0 +1,3 @@
+// Grips, object snaps, extents and intersections of block references.
+
+#include "KtDbBlockReference.h"

@@ -1,0 +1,3 @@
+// The dynamic-block view of a block reference and its properties.
+
+#include "KtDbDynBlockReference.h"

@@ -1,0 +1,3 @@
+// Values of the evaluation graph.
+
+#include "KtDbEvalVariant.h"

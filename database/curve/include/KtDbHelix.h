@@ -1,0 +1,5 @@
+#pragma once
+
+// A spline generated from the parameters of a helix.
+
+#include "KtDbSpline.h"

@@ -1,0 +1,3 @@
+// The helix facade.
+
+#include "KtDbHelix.h"

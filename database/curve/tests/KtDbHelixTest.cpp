@@ -1,0 +1,5 @@
+// Helices.
+
+#include "KtDbHelix.h"
+
+#include <gtest/gtest.h>

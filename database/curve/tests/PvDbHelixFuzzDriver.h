@@ -1,0 +1,10 @@
+// HELIX entities read from DWG and DXF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline int pvFuzzDbHelix(const uint8_t *, size_t)
+{
+    return 0;
+}

@@ -1,0 +1,3 @@
+// The shape entity: its data, filing, drawing and editing.
+
+#include "KtDbShapeImp.h"

@@ -1,0 +1,5 @@
+// Shapes.
+
+#include "KtDbShape.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,10 @@
+// SHAPE entities read from DWG and DXF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline int pvFuzzDbShape(const uint8_t *, size_t)
+{
+    return 0;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The implementation of the helix entity.
+
+#include "KtDbHelix.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+// The implementation of the shape entity.
+
+#include "KtDbShape.h"
