@@ -406,6 +406,15 @@ Tavo::ErrorStatus KtDbDxfInputStream::create(const wchar_t *fileName)
     FILE *file = std::fopen(name.c_str(), "rb");
     if (!file)
         return errno == ENOENT ? Tavo::eFileNotFound : Tavo::eFileAccessErr;
+
+    // A folder opens, but tells a size of its own that no allocation can take and reads nothing.
+    struct stat st
+    {};
+
+    if (::fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        return Tavo::eFileAccessErr;
+    }
     Tavo::ErrorStatus es = Tavo::eOk;
     // Room for the whole file at once; a file that cannot tell its size is still read to its
     // end.

@@ -13,6 +13,7 @@
 #include <iomanip>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -761,6 +762,19 @@ TEST(KtDbDxfInputStream, FilesAreReadWholeWhateverSizeTheyTell)
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(groups.back(), "0=EOF");
     EXPECT_EQ(groups.size() % 2, 1u);
+}
+
+TEST(KtDbDxfInputStream, AFolderIsRefusedAsAFile)
+{
+    const std::string path =
+            testing::TempDir() + "dxfinputfolder-" + std::to_string(getpid()) + ".dxf";
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    const std::wstring wide(path.begin(), path.end());
+    KtDbDxfInputStream s;
+    EXPECT_EQ(s.create(wide.c_str()), Tavo::eFileAccessErr);
+    KtDbDxfInputStreamImp imp(wide.c_str());
+    EXPECT_NE(imp.setUp(), Tavo::eOk);
+    ::rmdir(path.c_str());
 }
 
 TEST(KtDbDxfInputStream, BytesGivenBackAreReadAgainBySeeksBackToThem)
