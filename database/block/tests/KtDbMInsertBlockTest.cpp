@@ -7,6 +7,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbGuid.h"
 #include "KtDbMInsertBlockImp.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -41,12 +42,15 @@ public:
 
     mutable std::vector<Drawn> drawn;
     std::vector<KtGeMatrix3d> stack;
+    /// Every matrix pushed, as given.
+    std::vector<KtGeMatrix3d> pushed;
     int attributeSegments = 0;
     int clipPushes = 0;
     int clipPops = 0;
 
     bool pushModelTransform(const KtGeMatrix3d &xform) override
     {
+        pushed.push_back(xform);
         stack.push_back(stack.empty() ? xform : stack.back() * xform);
         return false;
     }
@@ -98,6 +102,24 @@ public:
 };
 
 using MInsertTestDraw = PvBlockWorldDraw<MInsertTestGeometry>;
+
+/// Asks to abort the regeneration once the geometry has been handed a number of drawables.
+class MInsertAbortingDraw : public MInsertTestDraw
+{
+public:
+    explicit MInsertAbortingDraw(std::size_t drawsBeforeAbort)
+        : MInsertTestDraw(kKtGiStandardDisplay), m_drawsBeforeAbort(drawsBeforeAbort)
+    {}
+
+    bool regenAbort() const override
+    {
+        return const_cast<MInsertAbortingDraw *>(this)->recorder().drawn.size()
+               >= m_drawsBeforeAbort;
+    }
+
+private:
+    std::size_t m_drawsBeforeAbort;
+};
 
 /// Sorted by x, then y, then z, for comparing cells whatever order they are drawn in.
 std::vector<KtGePoint3d> mInsertSorted(std::vector<KtGePoint3d> points)
@@ -252,10 +274,17 @@ TEST_F(KtDbMInsertBlockTest, CellsAreLaidOutInDrawingUnits)
         // A count of 0 is drawn as one.
         ASSERT_EQ(insert->setRows(0), Tavo::eOk);
         expectSamePoints(drawnPoints(insert, base), {KtGePoint3d(1, 2, 0), KtGePoint3d(11, 2, 0)});
-        // A zero scale (which audit repairs) stacks the cells rather than sending them off to
-        // infinity.
+        // A zero scale (which audit repairs) counts as 1: the cells step by the spacing itself
+        // in block units, neither off to infinity nor stacked.
         ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(0, 2, 2)), Tavo::eOk);
-        for (const KtGePoint3d &p : drawnPoints(insert, base))
+        MInsertTestDraw zero(kKtGiStandardDisplay);
+        ASSERT_TRUE(insert->worldDraw(&zero));
+        std::vector<KtGePoint3d> cells;
+        for (const KtGeMatrix3d &pushed : zero.recorder().pushed)
+            if (pushed.isEqualTo(KtGeMatrix3d::translation(pushed.translation())))
+                cells.push_back(KtGePoint3d::kOrigin + pushed.translation());
+        expectSamePoints(cells, {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)});
+        for (const KtGePoint3d &p : zero.recorder().blockPoints(base))
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
         EXPECT_EQ(insert->close(), Tavo::eOk);
     }
@@ -301,6 +330,35 @@ TEST_F(KtDbMInsertBlockTest, AttributesAreDrawnOncePerCellButNotForExplode)
     EXPECT_EQ(explode.recorder().attributeSegments, 0);
     EXPECT_TRUE(explode.recorder().attributeOffsets().empty());
     EXPECT_EQ(explode.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 4U);
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+}
+
+// Up to 65,535 x 65,535 cells: an abort asked for is honoured at the next cell, for the block
+// and for the attributes alike.
+TEST_F(KtDbMInsertBlockTest, AnAbortStopsTheDrawingAtTheNextCell)
+{
+    const KtDbObjectId block = addClosedRecord(L"Aborted");
+    KtDbMInsertBlock *insert = addInsert(block, 4, 3, 1, 1);
+    auto *attribute = new KtDbAttribute;
+    KtDbObjectId attributeId;
+    ASSERT_EQ(insert->appendAttribute(attributeId, attribute), Tavo::eOk);
+    ASSERT_EQ(attribute->close(), Tavo::eOk);
+
+    const struct
+    {
+        std::size_t drawsBeforeAbort;
+        std::size_t blocks;
+        std::size_t attributes;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {5, 5, 0}, {12, 12, 0}, {15, 12, 3}, {100, 12, 12}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.drawsBeforeAbort);
+        MInsertAbortingDraw draw(c.drawsBeforeAbort);
+        EXPECT_TRUE(insert->worldDraw(&draw));
+        EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), c.blocks);
+        EXPECT_EQ(draw.recorder().attributeOffsets().size(), c.attributes);
+        EXPECT_TRUE(draw.recorder().stack.empty());
+    }
     EXPECT_EQ(insert->close(), Tavo::eOk);
 }
 
@@ -573,5 +631,35 @@ TEST_F(PvBlockCorpusTest, TheMultipleInsertOfTheCorpusLoadsWithItsArray)
     ASSERT_EQ(insert->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
     EXPECT_TRUE(seqEnd->objectId().handle() == KtDbHandle(0x3C));
     (void)seqEnd->close();
+
+    std::vector<std::wstring> attributes;
+    std::unique_ptr<KtDbObjectIterator> it(insert->attributeIterator());
+    ASSERT_NE(it, nullptr);
+    for (it->start(); !it->done(); it->step()) {
+        KtDbAttribute *attribute = nullptr;
+        ASSERT_EQ(insert->openAttribute(attribute, it->objectId(), KtDb::kForRead), Tavo::eOk);
+        attributes.push_back(std::wstring(attribute->tagConst()) + L"="
+                             + attribute->textStringConst());
+        (void)attribute->close();
+    }
+    EXPECT_EQ(attributes,
+              (std::vector<std::wstring>{L"NAME=Flag", L"XPOS=x = 0.000", L"YPOS=y = 0.000"}));
+
+    // Every cell draws the block and the three attributes, each cell's moved by its own offset.
+    MInsertTestDraw draw(kKtGiStandardDisplay);
+    ASSERT_TRUE(insert->worldDraw(&draw));
+    EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 25U);
+    const std::vector<KtGeVector3d> offsets = draw.recorder().attributeOffsets();
+    ASSERT_EQ(offsets.size(), 75U);
+    std::vector<KtGePoint3d> cells;
+    for (std::size_t i = 0; i < offsets.size(); i += 3)
+        cells.push_back(KtGePoint3d::kOrigin + offsets[i]);
+    const double turn = std::acos(-1.0) / 12;
+    std::vector<KtGePoint3d> expected;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            expected.emplace_back(10 * (c * std::cos(turn) - r * std::sin(turn)),
+                                  10 * (c * std::sin(turn) + r * std::cos(turn)), 0);
+    expectSamePoints(cells, expected);
     (void)object->close();
 }
