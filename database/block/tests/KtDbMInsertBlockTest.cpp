@@ -14,6 +14,7 @@
 #include "KtGePlane.h"
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
+#include "PvDbMInsertFuzzDriver.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingGeometry.h"
@@ -22,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -606,6 +610,24 @@ TEST_F(KtDbMInsertBlockTest, DxfInputReadsTheArrayInBothForms)
     std::unique_ptr<KtDbMInsertBlock> bare = readDxf("100\nAcDbEntity\n8\n0\n", false);
     EXPECT_TRUE(bare->blockTableRecord().isNull());
     EXPECT_EQ(bare->columns(), 0);
+}
+
+// Each seed runs through the fuzz driver, the array of 65,535 x 65,535 cells included.
+TEST(KtDbMInsertBlockFuzzTest, TheFuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const fs::directory_entry &seed :
+         fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "minsert")) {
+        SCOPED_TRACE(seed.path().filename().string());
+        std::ifstream in(seed.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(pvFuzzDbMInsert(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
+                  0);
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
 }
 
 // The corpus drawing with a multiple insert: 5 by 5 cells 10 apart, turned 15 degrees, its
