@@ -13,11 +13,6 @@
 #include <vector>
 
 namespace {
-/// The records being drawn by the multiple inserts further up the current nesting: a block that
-/// holds a multiple insert of itself would otherwise recurse until the stack runs out when the
-/// drawing has not been audited. Cycles through plain references are caught by those.
-thread_local std::vector<KtDbObjectId> t_mInsertDrawPath;
-
 /// Cell spacing in block units. A zero scale (which audit repairs) counts as 1: dividing by it
 /// would send every cell but the first to infinity.
 double mInsertBlockUnits(double spacing, double scale)
@@ -37,7 +32,11 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     auto *record = KtDbBlockTableRecord::cast(object);
     if (!record)
         return false;
-    if (KtDbBlockDrawPathEntry::holds(t_mInsertDrawPath, blockTableRecord()))
+    // The path plain references draw along too: a block that holds a reference of itself, of
+    // either kind, would otherwise recurse until the stack runs out when the drawing has not
+    // been audited.
+    std::vector<KtDbObjectId> &drawPath = nestedRecordPath(NestedWalk::kDraw);
+    if (KtDbBlockDrawPathEntry::holds(drawPath, blockTableRecord()))
         return true;
 
     const KtGeMatrix3d m = blockTransform();
@@ -50,7 +49,7 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     const unsigned columns = std::max<unsigned>(m_columns, 1);
     {
         // Up to 65,535 x 65,535 cells: an abort is honoured before every cell, not every row.
-        const KtDbBlockDrawPathEntry entry(t_mInsertDrawPath, blockTableRecord());
+        const KtDbBlockDrawPathEntry entry(drawPath, blockTableRecord());
         bool aborted = false;
         for (unsigned r = 0; r < rows && !aborted; ++r) {
             for (unsigned c = 0; c < columns; ++c) {

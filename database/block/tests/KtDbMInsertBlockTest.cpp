@@ -366,12 +366,12 @@ TEST_F(KtDbMInsertBlockTest, AnAbortStopsTheDrawingAtTheNextCell)
     EXPECT_EQ(insert->close(), Tavo::eOk);
 }
 
-// A block that holds a multiple insert of itself is drawn once, not until the stack runs out.
+// A block that holds a multiple insert of itself is drawn once, not until the stack runs out,
+// whether a multiple insert or a plain reference draws it: both walk one path of records.
 TEST_F(KtDbMInsertBlockTest, ABlockInsertingItselfIsNotDrawnAgainInside)
 {
     const KtDbObjectId block = addClosedRecord(L"Loop");
     (void)appendClosed(block, new KtDbMInsertBlock(KtGePoint3d::kOrigin, block, 2, 1, 1, 0));
-    KtDbMInsertBlock *outer = addInsert(block, 1, 1, 0, 0);
 
     // The recording geometry draws nested drawables through their world draw.
     class Nesting : public MInsertTestGeometry
@@ -388,12 +388,20 @@ TEST_F(KtDbMInsertBlockTest, ABlockInsertingItselfIsNotDrawnAgainInside)
         }
     };
 
-    PvBlockWorldDraw<Nesting> draw(kKtGiStandardDisplay);
-    draw.recorder().owner = &draw;
-    EXPECT_TRUE(outer->worldDraw(&draw));
-    // The outer cell, and the inner insert's two cells of the same block are skipped.
-    EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 1U);
-    EXPECT_EQ(outer->close(), Tavo::eOk);
+    for (KtDbBlockReference *outer :
+         {static_cast<KtDbBlockReference *>(addInsert(block, 1, 1, 0, 0)),
+          new KtDbBlockReference(KtGePoint3d::kOrigin, block)}) {
+        SCOPED_TRACE(outer->isA()->name());
+        if (outer->objectId().isNull())
+            ASSERT_EQ(db->addKtDbObject(outer), Tavo::eOk);
+        PvBlockWorldDraw<Nesting> draw(kKtGiStandardDisplay);
+        draw.recorder().owner = &draw;
+        EXPECT_TRUE(outer->worldDraw(&draw));
+        // The outer reference's block; the inner insert's two cells of the same block are
+        // skipped.
+        EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 1U);
+        EXPECT_EQ(outer->close(), Tavo::eOk);
+    }
 }
 
 // The cells land where the matrix puts the cells drawn before it, mirrored or not, whatever the
