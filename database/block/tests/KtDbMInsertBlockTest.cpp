@@ -4,6 +4,7 @@
 #include "KtDbMInsertBlock.h"
 
 #include "KtDbAttribute.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbGuid.h"
 #include "KtDbMInsertBlockImp.h"
@@ -15,6 +16,7 @@
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMInsertFuzzDriver.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingGeometry.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -618,6 +621,152 @@ TEST_F(KtDbMInsertBlockTest, DxfInputReadsTheArrayInBothForms)
     std::unique_ptr<KtDbMInsertBlock> bare = readDxf("100\nAcDbEntity\n8\n0\n", false);
     EXPECT_TRUE(bare->blockTableRecord().isNull());
     EXPECT_EQ(bare->columns(), 0);
+}
+
+// A multiple insert with an attribute saved and loaded in each form comes back as a multiple
+// insert with its array, scales, rotation and attribute; R12 files take it through the readers
+// and writers of their own form.
+class KtDbMInsertBlockSaveLoadTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbMInsertBlockSaveLoadTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    /// The multiple insert of model space, open for read; null when there is none.
+    static KtDbMInsertBlock *openModelInsert(KtDbDatabase &drawing)
+    {
+        KtDbBlockTable *table = nullptr;
+        if (drawing.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return nullptr;
+        KtDbBlockTableRecord *model = nullptr;
+        const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+        (void)table->close();
+        if (es != Tavo::eOk)
+            return nullptr;
+        KtDbMInsertBlock *found = nullptr;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (model->newIterator(it) == Tavo::eOk && it) {
+            for (; !it->done() && !found; it->step()) {
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                found = KtDbMInsertBlock::cast(entity);
+                if (!found)
+                    (void)entity->close();
+            }
+            delete it;
+        }
+        (void)model->close();
+        return found;
+    }
+};
+
+TEST_F(KtDbMInsertBlockSaveLoadTest, TheArrayComesBackFromEachFileForm)
+{
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId door;
+        ASSERT_EQ(table->getAt(L"DOOR", door), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *insert = new KtDbMInsertBlock(KtGePoint3d(5, 6, 0), door, 4, 3, -2.5, 7.25);
+        ASSERT_EQ(insert->setRotation(0.5), Tavo::eOk);
+        ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(1, 1, 2)), Tavo::eOk);
+        ASSERT_EQ(model->appendKtDbEntity(insert), Tavo::eOk);
+        (void)model->close();
+        auto *attribute = new KtDbAttribute;
+        ASSERT_EQ(attribute->setTag(L"FLAG"), Tavo::eOk);
+        ASSERT_EQ(attribute->setTextString(L"F"), Tavo::eOk);
+        ASSERT_EQ(attribute->setPosition(KtGePoint3d(5, 7, 0)), Tavo::eOk);
+        KtDbObjectId attributeId;
+        ASSERT_EQ(insert->appendAttribute(attributeId, attribute), Tavo::eOk);
+        ASSERT_EQ(attribute->close(), Tavo::eOk);
+        ASSERT_EQ(insert->close(), Tavo::eOk);
+    }
+
+    const struct
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    } cases[] = {{"DXF 2000", false, KtDb::kDwgAC1015},
+                 {"DXF 2013", false, KtDb::kDwgAC1027},
+                 {"DWG 2000", true, KtDb::kDwgAC1015},
+                 {"DWG 2013", true, KtDb::kDwgAC1027}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath("minsert", c.dwg ? ".dwg" : ".dxf");
+        ASSERT_EQ(c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                        : db->dxfOut(path.c_str(), 16, c.version),
+                  Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus loaded =
+                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(loaded, Tavo::eOk);
+        KtDbMInsertBlock *insert = openModelInsert(read);
+        ASSERT_NE(insert, nullptr);
+        EXPECT_EQ(insert->columns(), 4);
+        EXPECT_EQ(insert->rows(), 3);
+        EXPECT_DOUBLE_EQ(insert->columnSpacing(), -2.5);
+        EXPECT_DOUBLE_EQ(insert->rowSpacing(), 7.25);
+        EXPECT_NEAR(insert->rotation(), 0.5, 1e-12);
+        EXPECT_DOUBLE_EQ(insert->scaleFactors().sz, 2.0);
+        EXPECT_TRUE(insert->position().isEqualTo(KtGePoint3d(5, 6, 0)));
+        std::vector<std::wstring> tags;
+        std::unique_ptr<KtDbObjectIterator> it(insert->attributeIterator());
+        for (it->start(); it && !it->done(); it->step()) {
+            KtDbAttribute *attribute = nullptr;
+            if (insert->openAttribute(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            tags.push_back(std::wstring(attribute->tagConst()) + L"="
+                           + attribute->textStringConst());
+            (void)attribute->close();
+        }
+        EXPECT_EQ(tags, std::vector<std::wstring>{L"FLAG=F"});
+        (void)insert->close();
+    }
+
+    // The system reads no R12 drawing back; its file holds the array in the R12 form, the
+    // rotation before the Z scale, the attribute and the sequence end after it.
+    const std::wstring path = tempPath("minsert-r12", ".dxf");
+    ASSERT_EQ(db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(std::string(path.begin(), path.end()));
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            const std::size_t start = line.find_first_not_of(' ');
+            lines.push_back(start == std::string::npos ? std::string() : line.substr(start));
+        }
+    }
+    std::remove(std::string(path.begin(), path.end()).c_str());
+    std::vector<std::string> insert;
+    for (std::size_t i = 0; i + 1 < lines.size() && insert.empty(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "INSERT")
+            continue;
+        std::vector<std::string> groups;
+        for (std::size_t k = i + 2; k + 1 < lines.size(); k += 2) {
+            if (lines[k] == "0" && lines[k + 1] != "ATTRIB")
+                break;
+            groups.push_back(lines[k] == "0" ? lines[k + 1] : lines[k]);
+        }
+        if (std::find(groups.begin(), groups.end(), "70") != groups.end())
+            insert = groups;
+    }
+    const auto at = [&](const char *code) {
+        return std::find(insert.begin(), insert.end(), code) - insert.begin();
+    };
+    ASSERT_FALSE(insert.empty());
+    EXPECT_EQ(std::find(insert.begin(), insert.end(), "100"), insert.end());
+    EXPECT_LT(at("50"), at("43"));
+    EXPECT_LT(at("43"), at("70"));
+    EXPECT_LT(at("70"), at("71"));
+    EXPECT_LT(at("71"), at("ATTRIB"));
+    EXPECT_LT(at("ATTRIB"), static_cast<std::ptrdiff_t>(insert.size()));
 }
 
 // Each seed runs through the fuzz driver, the array of 65,535 x 65,535 cells included.
