@@ -14,6 +14,7 @@
 #include "TavoErrorStatus.h"
 
 #include <functional>
+#include <vector>
 
 class KtDbAuditInfo;
 class KtDbBlkRefObjectContextData;
@@ -181,6 +182,32 @@ public:
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     /// The object data through a copy filer, then a copy of the other's attribute chain.
     Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
+
+    // Grips, object snaps, extents and intersections.
+    /// The walks that follow nested references into their blocks. Each keeps its own path, so
+    /// that a walk started from within another (extents measured while drawing) does not meet
+    /// the other's records.
+    enum class NestedWalk { kDraw, kGrips, kSnaps, kExplode };
+    /// The records entered by the references further up the current nesting of walk on this
+    /// thread, outermost first; with KtDbBlockDrawPathEntry a reference enters its record and
+    /// skips one that is on the path already, which a block holding itself would otherwise
+    /// repeat until the stack runs out.
+    static std::vector<KtDbObjectId> &nestedRecordPath(NestedWalk walk);
+    /// The record's extents from its base point placed by the block transform, then those of
+    /// the visible attributes; the entity's own extents for an external reference whose file is
+    /// missing. The record's open failure, or an attribute's, is returned.
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
+    /// The simple entities of the exploded reference (nested references exploded further, a
+    /// block already on the path left out) each meet other with the same arguments; eOk.
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
 
 protected:
     SubEntAudit subEntAudit() const override { return SubEntAudit::kOwnProperties; }

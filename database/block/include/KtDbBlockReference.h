@@ -112,6 +112,42 @@ public:
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
 
+    // Grips, object snaps, extents and intersections.
+    /// Appends the insertion point, then the grips of the attributes that are neither locked in
+    /// the block nor invisible (one for a multiline or left-baseline attribute, else position and
+    /// alignment point), then, with GRIPBLOCK on, the grips of the block's entities in world
+    /// coordinates. osnapModes and geomIds are only handed on to the block's entities. eOk.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const override;
+    /// eNotImplementedYet: a reference answers in the point form.
+    Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                    int gripSize, const KtGeVector3d &curViewDir,
+                                    int bitflags) const override;
+    /// Grip 0, or with GRIPBLOCK on any grip of the block's entities, moves the whole reference;
+    /// the others move their attribute, each attribute once. eInvalidInput for no indices or a
+    /// zero offset; an attribute that cannot be opened ends the call with its status.
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
+    using KtDbEntity::moveGripPointsAt;
+    /// The insertion point for the insertion snap of a reference in model or paper space (or
+    /// outside a database), the snaps of the block's entities placed by the block transform and
+    /// those of the attributes. eOk and nothing without a record; a record or attribute that
+    /// cannot be opened ends the call with its status.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints,
+                                     KtArray<int> &geomIds) const override;
+    /// As above, the geometry ids left out.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
+    /// getGeomExtents through its virtual slot; parentXform is not looked at.
+    virtual Tavo::ErrorStatus
+    geomExtentsBestFit(KtDbExtents &extents,
+                       const KtGeMatrix3d &parentXform = KtGeMatrix3d::kIdentity) const;
+
 protected:
     /// A facade without implementation: the derived constructor installs its own.
     explicit KtDbBlockReference(KtDbSystemInternals *internals);
@@ -143,6 +179,15 @@ private:
 };
 
 class KtDbBlockTableRecord;
+class KtDbDatabase;
+
+/// Appends the grips of the entities of reference's block (attribute definitions left out,
+/// nested references through this function), placed by its block transform; an external
+/// reference's block is the record of the same name in db, placed from its base point. Nothing
+/// without a reference, a database or such a record; a block already walked further up the
+/// same nesting adds nothing.
+PVDATABASE_EXPORT void getSubEntGripPoints(const KtDbBlockReference *reference,
+                                           KtArray<KtGePoint3d> &gripPoints, KtDbDatabase *db);
 
 /// Appends the snap points of mode of every entity of record that is visible and no attribute
 /// definition (erased ones skipped), in the record's own coordinates, each entity asked with the

@@ -20,11 +20,6 @@
 #include <vector>
 
 namespace {
-/// The records being drawn by the references further up the current nesting. A block that
-/// (directly or through others) holds a reference to itself would otherwise recurse until the
-/// stack runs out when the drawing has not been audited.
-thread_local std::vector<KtDbObjectId> t_blockRefDrawPath;
-
 /// Whether an external reference whose file is missing shows its placeholder text: on screen
 /// and for extents, but neither when exploded nor in proxy graphics.
 bool blockRefDrawsXrefPlaceholder(KtGiRegenType type)
@@ -56,7 +51,10 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
         return es;
     auto *record = KtDbBlockTableRecord::cast(object);
     KtDbBlockDrawScope scope(geometry, object);
-    if (!record || KtDbBlockDrawPathEntry::holds(t_blockRefDrawPath, m_blockRecordId))
+    // A block that (directly or through others) holds a reference to itself would otherwise
+    // recurse until the stack runs out when the drawing has not been audited.
+    std::vector<KtDbObjectId> &drawPath = nestedRecordPath(NestedWalk::kDraw);
+    if (!record || KtDbBlockDrawPathEntry::holds(drawPath, m_blockRecordId))
         return scope.close();
     if (context) {
         KtDbAnnotScaleObjectContextData *data = nullptr;
@@ -72,7 +70,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
     if (xref == KtDb::kXrefNone || xref == KtDb::kXrefResolved)
         scope.m_clipPushed = applyClipBoundary(draw, geometry);
     if (xref <= KtDb::kXrefUnreferenced) {
-        const KtDbBlockDrawPathEntry entry(t_blockRefDrawPath, m_blockRecordId);
+        const KtDbBlockDrawPathEntry entry(drawPath, m_blockRecordId);
         (void)geometry.draw(record);
     } else if (blockRefDrawsXrefPlaceholder(draw->regenType()) && database()) {
         drawXrefPlaceholder(geometry, record);

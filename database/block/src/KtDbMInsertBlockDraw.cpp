@@ -13,15 +13,11 @@
 #include <vector>
 
 namespace {
-/// The records being drawn by the multiple inserts further up the current nesting: a block that
-/// holds a multiple insert of itself would otherwise recurse until the stack runs out when the
-/// drawing has not been audited. Cycles through plain references are caught by those.
-thread_local std::vector<KtDbObjectId> t_mInsertDrawPath;
-
-/// Cell spacing in block units; a zero scale (which audit repairs) stacks the cells.
+/// Cell spacing in block units. A zero scale (which audit repairs) counts as 1: dividing by it
+/// would send every cell but the first to infinity.
 double mInsertBlockUnits(double spacing, double scale)
 {
-    return scale != 0.0 ? spacing / scale : 0.0;
+    return scale != 0.0 ? spacing / scale : spacing;
 }
 } // namespace
 
@@ -36,7 +32,11 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     auto *record = KtDbBlockTableRecord::cast(object);
     if (!record)
         return false;
-    if (KtDbBlockDrawPathEntry::holds(t_mInsertDrawPath, blockTableRecord()))
+    // The path plain references draw along too: a block that holds a reference of itself, of
+    // either kind, would otherwise recurse until the stack runs out when the drawing has not
+    // been audited.
+    std::vector<KtDbObjectId> &drawPath = nestedRecordPath(NestedWalk::kDraw);
+    if (KtDbBlockDrawPathEntry::holds(drawPath, blockTableRecord()))
         return true;
 
     const KtGeMatrix3d m = blockTransform();
@@ -48,9 +48,15 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     const unsigned rows = std::max<unsigned>(m_rows, 1);
     const unsigned columns = std::max<unsigned>(m_columns, 1);
     {
-        const KtDbBlockDrawPathEntry entry(t_mInsertDrawPath, blockTableRecord());
-        for (unsigned r = 0; r < rows && !worldDraw->regenAbort(); ++r) {
+        // Up to 65,535 x 65,535 cells: an abort is honoured before every cell, not every row.
+        const KtDbBlockDrawPathEntry entry(drawPath, blockTableRecord());
+        bool aborted = false;
+        for (unsigned r = 0; r < rows && !aborted; ++r) {
             for (unsigned c = 0; c < columns; ++c) {
+                if (worldDraw->regenAbort()) {
+                    aborted = true;
+                    break;
+                }
                 geometry.pushModelTransform(
                         KtGeMatrix3d::translation(KtGeVector3d(c * dx, r * dy, 0)));
                 (void)geometry.draw(record);
@@ -74,6 +80,8 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     geometry.startAttributesSegment();
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned c = 0; c < columns; ++c) {
+            if (worldDraw->regenAbort())
+                return true;
             KtGeVector3d offset(c * dx, r * dy, 0);
             offset.transformBy(m);
             geometry.pushModelTransform(KtGeMatrix3d::translation(offset));

@@ -4,15 +4,19 @@
 #include "KtDbMInsertBlock.h"
 
 #include "KtDbAttribute.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbGuid.h"
 #include "KtDbMInsertBlockImp.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
+#include "PvDbMInsertFuzzDriver.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingGeometry.h"
@@ -21,6 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +49,15 @@ public:
 
     mutable std::vector<Drawn> drawn;
     std::vector<KtGeMatrix3d> stack;
+    /// Every matrix pushed, as given.
+    std::vector<KtGeMatrix3d> pushed;
     int attributeSegments = 0;
     int clipPushes = 0;
     int clipPops = 0;
 
     bool pushModelTransform(const KtGeMatrix3d &xform) override
     {
+        pushed.push_back(xform);
         stack.push_back(stack.empty() ? xform : stack.back() * xform);
         return false;
     }
@@ -98,6 +109,24 @@ public:
 };
 
 using MInsertTestDraw = PvBlockWorldDraw<MInsertTestGeometry>;
+
+/// Asks to abort the regeneration once the geometry has been handed a number of drawables.
+class MInsertAbortingDraw : public MInsertTestDraw
+{
+public:
+    explicit MInsertAbortingDraw(std::size_t drawsBeforeAbort)
+        : MInsertTestDraw(kKtGiStandardDisplay), m_drawsBeforeAbort(drawsBeforeAbort)
+    {}
+
+    bool regenAbort() const override
+    {
+        return const_cast<MInsertAbortingDraw *>(this)->recorder().drawn.size()
+               >= m_drawsBeforeAbort;
+    }
+
+private:
+    std::size_t m_drawsBeforeAbort;
+};
 
 /// Sorted by x, then y, then z, for comparing cells whatever order they are drawn in.
 std::vector<KtGePoint3d> mInsertSorted(std::vector<KtGePoint3d> points)
@@ -252,10 +281,17 @@ TEST_F(KtDbMInsertBlockTest, CellsAreLaidOutInDrawingUnits)
         // A count of 0 is drawn as one.
         ASSERT_EQ(insert->setRows(0), Tavo::eOk);
         expectSamePoints(drawnPoints(insert, base), {KtGePoint3d(1, 2, 0), KtGePoint3d(11, 2, 0)});
-        // A zero scale (which audit repairs) stacks the cells rather than sending them off to
-        // infinity.
+        // A zero scale (which audit repairs) counts as 1: the cells step by the spacing itself
+        // in block units, neither off to infinity nor stacked.
         ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(0, 2, 2)), Tavo::eOk);
-        for (const KtGePoint3d &p : drawnPoints(insert, base))
+        MInsertTestDraw zero(kKtGiStandardDisplay);
+        ASSERT_TRUE(insert->worldDraw(&zero));
+        std::vector<KtGePoint3d> cells;
+        for (const KtGeMatrix3d &pushed : zero.recorder().pushed)
+            if (pushed.isEqualTo(KtGeMatrix3d::translation(pushed.translation())))
+                cells.push_back(KtGePoint3d::kOrigin + pushed.translation());
+        expectSamePoints(cells, {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)});
+        for (const KtGePoint3d &p : zero.recorder().blockPoints(base))
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
         EXPECT_EQ(insert->close(), Tavo::eOk);
     }
@@ -304,12 +340,41 @@ TEST_F(KtDbMInsertBlockTest, AttributesAreDrawnOncePerCellButNotForExplode)
     EXPECT_EQ(insert->close(), Tavo::eOk);
 }
 
-// A block that holds a multiple insert of itself is drawn once, not until the stack runs out.
+// Up to 65,535 x 65,535 cells: an abort asked for is honoured at the next cell, for the block
+// and for the attributes alike.
+TEST_F(KtDbMInsertBlockTest, AnAbortStopsTheDrawingAtTheNextCell)
+{
+    const KtDbObjectId block = addClosedRecord(L"Aborted");
+    KtDbMInsertBlock *insert = addInsert(block, 4, 3, 1, 1);
+    auto *attribute = new KtDbAttribute;
+    KtDbObjectId attributeId;
+    ASSERT_EQ(insert->appendAttribute(attributeId, attribute), Tavo::eOk);
+    ASSERT_EQ(attribute->close(), Tavo::eOk);
+
+    const struct
+    {
+        std::size_t drawsBeforeAbort;
+        std::size_t blocks;
+        std::size_t attributes;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {5, 5, 0}, {12, 12, 0}, {15, 12, 3}, {100, 12, 12}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.drawsBeforeAbort);
+        MInsertAbortingDraw draw(c.drawsBeforeAbort);
+        EXPECT_TRUE(insert->worldDraw(&draw));
+        EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), c.blocks);
+        EXPECT_EQ(draw.recorder().attributeOffsets().size(), c.attributes);
+        EXPECT_TRUE(draw.recorder().stack.empty());
+    }
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+}
+
+// A block that holds a multiple insert of itself is drawn once, not until the stack runs out,
+// whether a multiple insert or a plain reference draws it: both walk one path of records.
 TEST_F(KtDbMInsertBlockTest, ABlockInsertingItselfIsNotDrawnAgainInside)
 {
     const KtDbObjectId block = addClosedRecord(L"Loop");
     (void)appendClosed(block, new KtDbMInsertBlock(KtGePoint3d::kOrigin, block, 2, 1, 1, 0));
-    KtDbMInsertBlock *outer = addInsert(block, 1, 1, 0, 0);
 
     // The recording geometry draws nested drawables through their world draw.
     class Nesting : public MInsertTestGeometry
@@ -326,12 +391,20 @@ TEST_F(KtDbMInsertBlockTest, ABlockInsertingItselfIsNotDrawnAgainInside)
         }
     };
 
-    PvBlockWorldDraw<Nesting> draw(kKtGiStandardDisplay);
-    draw.recorder().owner = &draw;
-    EXPECT_TRUE(outer->worldDraw(&draw));
-    // The outer cell, and the inner insert's two cells of the same block are skipped.
-    EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 1U);
-    EXPECT_EQ(outer->close(), Tavo::eOk);
+    for (KtDbBlockReference *outer :
+         {static_cast<KtDbBlockReference *>(addInsert(block, 1, 1, 0, 0)),
+          new KtDbBlockReference(KtGePoint3d::kOrigin, block)}) {
+        SCOPED_TRACE(outer->isA()->name());
+        if (outer->objectId().isNull())
+            ASSERT_EQ(db->addKtDbObject(outer), Tavo::eOk);
+        PvBlockWorldDraw<Nesting> draw(kKtGiStandardDisplay);
+        draw.recorder().owner = &draw;
+        EXPECT_TRUE(outer->worldDraw(&draw));
+        // The outer reference's block; the inner insert's two cells of the same block are
+        // skipped.
+        EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 1U);
+        EXPECT_EQ(outer->close(), Tavo::eOk);
+    }
 }
 
 // The cells land where the matrix puts the cells drawn before it, mirrored or not, whatever the
@@ -550,6 +623,170 @@ TEST_F(KtDbMInsertBlockTest, DxfInputReadsTheArrayInBothForms)
     EXPECT_EQ(bare->columns(), 0);
 }
 
+// A multiple insert with an attribute saved and loaded in each form comes back as a multiple
+// insert with its array, scales, rotation and attribute; R12 files take it through the readers
+// and writers of their own form.
+class KtDbMInsertBlockSaveLoadTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbMInsertBlockSaveLoadTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    /// The multiple insert of model space, open for read; null when there is none.
+    static KtDbMInsertBlock *openModelInsert(KtDbDatabase &drawing)
+    {
+        KtDbBlockTable *table = nullptr;
+        if (drawing.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return nullptr;
+        KtDbBlockTableRecord *model = nullptr;
+        const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+        (void)table->close();
+        if (es != Tavo::eOk)
+            return nullptr;
+        KtDbMInsertBlock *found = nullptr;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (model->newIterator(it) == Tavo::eOk && it) {
+            for (; !it->done() && !found; it->step()) {
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                found = KtDbMInsertBlock::cast(entity);
+                if (!found)
+                    (void)entity->close();
+            }
+            delete it;
+        }
+        (void)model->close();
+        return found;
+    }
+};
+
+TEST_F(KtDbMInsertBlockSaveLoadTest, TheArrayComesBackFromEachFileForm)
+{
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId door;
+        ASSERT_EQ(table->getAt(L"DOOR", door), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *insert = new KtDbMInsertBlock(KtGePoint3d(5, 6, 0), door, 4, 3, -2.5, 7.25);
+        ASSERT_EQ(insert->setRotation(0.5), Tavo::eOk);
+        ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(1, 1, 2)), Tavo::eOk);
+        ASSERT_EQ(model->appendKtDbEntity(insert), Tavo::eOk);
+        (void)model->close();
+        auto *attribute = new KtDbAttribute;
+        ASSERT_EQ(attribute->setTag(L"FLAG"), Tavo::eOk);
+        ASSERT_EQ(attribute->setTextString(L"F"), Tavo::eOk);
+        ASSERT_EQ(attribute->setPosition(KtGePoint3d(5, 7, 0)), Tavo::eOk);
+        KtDbObjectId attributeId;
+        ASSERT_EQ(insert->appendAttribute(attributeId, attribute), Tavo::eOk);
+        ASSERT_EQ(attribute->close(), Tavo::eOk);
+        ASSERT_EQ(insert->close(), Tavo::eOk);
+    }
+
+    const struct
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    } cases[] = {{"DXF 2000", false, KtDb::kDwgAC1015},
+                 {"DXF 2013", false, KtDb::kDwgAC1027},
+                 {"DWG 2000", true, KtDb::kDwgAC1015},
+                 {"DWG 2013", true, KtDb::kDwgAC1027}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath("minsert", c.dwg ? ".dwg" : ".dxf");
+        ASSERT_EQ(c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                        : db->dxfOut(path.c_str(), 16, c.version),
+                  Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus loaded =
+                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(loaded, Tavo::eOk);
+        KtDbMInsertBlock *insert = openModelInsert(read);
+        ASSERT_NE(insert, nullptr);
+        EXPECT_EQ(insert->columns(), 4);
+        EXPECT_EQ(insert->rows(), 3);
+        EXPECT_DOUBLE_EQ(insert->columnSpacing(), -2.5);
+        EXPECT_DOUBLE_EQ(insert->rowSpacing(), 7.25);
+        EXPECT_NEAR(insert->rotation(), 0.5, 1e-12);
+        EXPECT_DOUBLE_EQ(insert->scaleFactors().sz, 2.0);
+        EXPECT_TRUE(insert->position().isEqualTo(KtGePoint3d(5, 6, 0)));
+        std::vector<std::wstring> tags;
+        std::unique_ptr<KtDbObjectIterator> it(insert->attributeIterator());
+        for (it->start(); it && !it->done(); it->step()) {
+            KtDbAttribute *attribute = nullptr;
+            if (insert->openAttribute(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            tags.push_back(std::wstring(attribute->tagConst()) + L"="
+                           + attribute->textStringConst());
+            (void)attribute->close();
+        }
+        EXPECT_EQ(tags, std::vector<std::wstring>{L"FLAG=F"});
+        (void)insert->close();
+    }
+
+    // The system reads no R12 drawing back; its file holds the array in the R12 form, the
+    // rotation before the Z scale, the attribute and the sequence end after it.
+    const std::wstring path = tempPath("minsert-r12", ".dxf");
+    ASSERT_EQ(db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(std::string(path.begin(), path.end()));
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            const std::size_t start = line.find_first_not_of(' ');
+            lines.push_back(start == std::string::npos ? std::string() : line.substr(start));
+        }
+    }
+    std::remove(std::string(path.begin(), path.end()).c_str());
+    std::vector<std::string> insert;
+    for (std::size_t i = 0; i + 1 < lines.size() && insert.empty(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "INSERT")
+            continue;
+        std::vector<std::string> groups;
+        for (std::size_t k = i + 2; k + 1 < lines.size(); k += 2) {
+            if (lines[k] == "0" && lines[k + 1] != "ATTRIB")
+                break;
+            groups.push_back(lines[k] == "0" ? lines[k + 1] : lines[k]);
+        }
+        if (std::find(groups.begin(), groups.end(), "70") != groups.end())
+            insert = groups;
+    }
+    const auto at = [&](const char *code) {
+        return std::find(insert.begin(), insert.end(), code) - insert.begin();
+    };
+    ASSERT_FALSE(insert.empty());
+    EXPECT_EQ(std::find(insert.begin(), insert.end(), "100"), insert.end());
+    EXPECT_LT(at("50"), at("43"));
+    EXPECT_LT(at("43"), at("70"));
+    EXPECT_LT(at("70"), at("71"));
+    EXPECT_LT(at("71"), at("ATTRIB"));
+    EXPECT_LT(at("ATTRIB"), static_cast<std::ptrdiff_t>(insert.size()));
+}
+
+// Each seed runs through the fuzz driver, the array of 65,535 x 65,535 cells included.
+TEST(KtDbMInsertBlockFuzzTest, TheFuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const fs::directory_entry &seed :
+         fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "minsert")) {
+        SCOPED_TRACE(seed.path().filename().string());
+        std::ifstream in(seed.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(pvFuzzDbMInsert(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
+                  0);
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
+}
+
 // The corpus drawing with a multiple insert: 5 by 5 cells 10 apart, turned 15 degrees, its
 // attributes closed by the file's own sequence end.
 TEST_F(PvBlockCorpusTest, TheMultipleInsertOfTheCorpusLoadsWithItsArray)
@@ -573,5 +810,35 @@ TEST_F(PvBlockCorpusTest, TheMultipleInsertOfTheCorpusLoadsWithItsArray)
     ASSERT_EQ(insert->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
     EXPECT_TRUE(seqEnd->objectId().handle() == KtDbHandle(0x3C));
     (void)seqEnd->close();
+
+    std::vector<std::wstring> attributes;
+    std::unique_ptr<KtDbObjectIterator> it(insert->attributeIterator());
+    ASSERT_NE(it, nullptr);
+    for (it->start(); !it->done(); it->step()) {
+        KtDbAttribute *attribute = nullptr;
+        ASSERT_EQ(insert->openAttribute(attribute, it->objectId(), KtDb::kForRead), Tavo::eOk);
+        attributes.push_back(std::wstring(attribute->tagConst()) + L"="
+                             + attribute->textStringConst());
+        (void)attribute->close();
+    }
+    EXPECT_EQ(attributes,
+              (std::vector<std::wstring>{L"NAME=Flag", L"XPOS=x = 0.000", L"YPOS=y = 0.000"}));
+
+    // Every cell draws the block and the three attributes, each cell's moved by its own offset.
+    MInsertTestDraw draw(kKtGiStandardDisplay);
+    ASSERT_TRUE(insert->worldDraw(&draw));
+    EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 25U);
+    const std::vector<KtGeVector3d> offsets = draw.recorder().attributeOffsets();
+    ASSERT_EQ(offsets.size(), 75U);
+    std::vector<KtGePoint3d> cells;
+    for (std::size_t i = 0; i < offsets.size(); i += 3)
+        cells.push_back(KtGePoint3d::kOrigin + offsets[i]);
+    const double turn = std::acos(-1.0) / 12;
+    std::vector<KtGePoint3d> expected;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            expected.emplace_back(10 * (c * std::cos(turn) - r * std::sin(turn)),
+                                  10 * (c * std::sin(turn) + r * std::cos(turn)), 0);
+    expectSamePoints(cells, expected);
     (void)object->close();
 }
