@@ -47,6 +47,7 @@ public:
     double totalLength() const;
 
     Tavo::ErrorStatus createHelix();
+
     bool isDefined() const { return (m_helixFlags & kDefined) != 0; }
 
     /// The points and end tangents the curve is fitted through; false, nothing written, for
@@ -58,7 +59,9 @@ public:
 
     // The entity protocol.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
     void gripStatus(KtDb::GripStat) {}
+
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;

@@ -170,8 +170,7 @@ Tavo::ErrorStatus KtDbHelix::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intp
                                             const KtGeMatrix3d &viewXform,
                                             KtArray<KtGePoint3d> &snapPoints) const
 {
-    return helixImpOf(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform,
-                                            snapPoints);
+    return helixImpOf(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform, snapPoints);
 }
 
 Tavo::ErrorStatus KtDbHelix::transformBy(const KtGeMatrix3d &xform)

@@ -24,7 +24,7 @@ constexpr double kHelixTwoPi = 6.283185307179586;
 constexpr double kHelixFourPi = 12.566370614359172;
 // A helix of more turns than this many points allow is not generated: the fit would take
 // the memory of the whole program for a value no drawing needs.
-constexpr double kHelixMaxPoints = 800001.0;
+constexpr double kHelixMaxPoints = 100001.0;
 
 bool helixNearZero(double value)
 {
