@@ -32,7 +32,8 @@ public:
     /// Turns times turn height.
     double height() const;
     /// A negative height reverses the axis. eNotApplicable, nothing changed, when the quantity
-    /// the constraint divides by vanishes.
+    /// the constraint divides by vanishes; eInvalidInput, nothing changed, when no turns would
+    /// be left.
     Tavo::ErrorStatus setHeight(double height);
     double baseRadius() const;
     Tavo::ErrorStatus setBaseRadius(double radius);
@@ -42,7 +43,8 @@ public:
     /// eInvalidInput for no turns: they would give a curve of no points.
     Tavo::ErrorStatus setTurns(double turns);
     double turnHeight() const;
-    /// eInvalidInput for a zero turn height under constraint 0 (it would give no turns).
+    /// eInvalidInput for a zero turn height under any constraint but 1, where the turns follow
+    /// from it (they would be infinite).
     Tavo::ErrorStatus setTurnHeight(double turnHeight);
     /// True: counter-clockwise about the axis.
     bool twist() const;
