@@ -79,6 +79,7 @@
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchScaleContextData.h"
+#include "KtDbHelix.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbHyperlink.h"
 #include "KtDbIdBuffer.h"
@@ -401,6 +402,8 @@ void dbAppRegisterDbClasses()
     KtDbLinkedData::rxInit();
     KtDbLinkedTableData::rxInit();
     KtDbSpline::rxInit();
+    // The helix, a spline made from its parameters.
+    KtDbHelix::rxInit();
     KtDbPolyFaceMeshVertex::rxInit();
     KtDbPolygonMeshVertex::rxInit();
     KtDbSortentsTable::rxInit();
@@ -604,6 +607,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbSortentsTable::desc());
     doomed.push_back(KtDbPolygonMeshVertex::desc());
     doomed.push_back(KtDbPolyFaceMeshVertex::desc());
+    // The helix, a spline made from its parameters.
+    doomed.push_back(KtDbHelix::desc());
     doomed.push_back(KtDbSpline::desc());
     doomed.push_back(KtDbLinkedTableData::desc());
     doomed.push_back(KtDbLinkedData::desc());

@@ -3,3 +3,74 @@
 // A spline generated from the parameters of a helix.
 
 #include "KtDbSpline.h"
+
+/// A spline whose curve is generated from an axis point and axis vector, a start point (which
+/// fixes the base radius and start angle), a top radius, a number of turns, a turn height and
+/// the handedness. Every parameter change regenerates the curve once the helix is defined
+/// (createHelix, or read from a file); until then the setters only store the parameters.
+class PVDATABASE_EXPORT KtDbHelix : public KtDbSpline
+{
+    KTRX_DECLARE_CLASS(KtDbHelix)
+public:
+    /// Undefined, holding the default spline curve until createHelix.
+    KtDbHelix();
+    ~KtDbHelix() override;
+
+    Tavo::ErrorStatus getClassID(GUID *classId) const override;
+    /// Nothing to do for a helix.
+    void gripStatus(KtDb::GripStat status) override;
+
+    KtGePoint3d axisPoint() const;
+    /// When moveStartPoint, the start point moves by the same offset.
+    Tavo::ErrorStatus setAxisPoint(const KtGePoint3d &point, bool moveStartPoint = true);
+    KtGePoint3d startPoint() const;
+    /// Projected along the axis onto the base plane through the axis point.
+    Tavo::ErrorStatus setStartPoint(const KtGePoint3d &point);
+    KtGeVector3d axisVector() const;
+    /// eInvalidInput for a zero vector; stored normalised, then the start point is set again.
+    Tavo::ErrorStatus setAxisVector(const KtGeVector3d &vector);
+    /// Turns times turn height.
+    double height() const;
+    /// A negative height reverses the axis. eNotApplicable, nothing changed, when the quantity
+    /// the constraint divides by vanishes; eInvalidInput, nothing changed, when no turns would
+    /// be left.
+    Tavo::ErrorStatus setHeight(double height);
+    double baseRadius() const;
+    Tavo::ErrorStatus setBaseRadius(double radius);
+    double topRadius() const;
+    Tavo::ErrorStatus setTopRadius(double radius);
+    double turns() const;
+    /// eInvalidInput for no turns: they would give a curve of no points.
+    Tavo::ErrorStatus setTurns(double turns);
+    double turnHeight() const;
+    /// eInvalidInput for a zero turn height under any constraint but 1, where the turns follow
+    /// from it (they would be infinite).
+    Tavo::ErrorStatus setTurnHeight(double turnHeight);
+    /// True: counter-clockwise about the axis.
+    bool twist() const;
+    Tavo::ErrorStatus setTwist(bool counterClockwise);
+    /// 0 keeps the turn height, 1 the turns or the height (see the setters).
+    int constrain() const;
+    /// Does not regenerate.
+    Tavo::ErrorStatus setConstrain(int constraint);
+    /// atan2(top radius - base radius, height).
+    double turnSlope() const;
+    /// The length of the spiral.
+    double totalLength() const;
+
+    /// Marks the helix defined and generates its curve.
+    Tavo::ErrorStatus createHelix();
+
+    /// Start point (0) and axis point (1).
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const override;
+    using KtDbSpline::getGripPoints;
+    /// No snap points of its own: eNotImplementedYet.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
+    using KtDbSpline::getOsnapPoints;
+    /// The parameters follow the matrix; a mirror toggles the twist.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+};
