@@ -245,6 +245,32 @@ TEST_F(KtDbBlockReferenceGripsTest, GripMovesTouchEachAttributeOnce)
     expectGripPoint(attributePosition(ids.centred), centredAt);
 }
 
+TEST_F(KtDbBlockReferenceGripsTest, AnAttributeThatCannotBeOpenedEndsTheWalks)
+{
+    GripTestAttributes ids;
+    const KtDbObjectId refId = placeTagged(KtGePoint3d(0, 0, 0), ids);
+    KtDbObject *held = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(held, ids.left, KtDb::kForWrite), Tavo::eOk);
+
+    const KtGePoint3d centredAt = attributePosition(ids.centred);
+    EXPECT_NE(moveGrips(refId, {2}, KtGeVector3d(0, 1, 0)), Tavo::eOk);
+    KtDbBlockReference *reference = openReference(refId, KtDb::kForRead);
+    KtArray<KtGePoint3d> snaps;
+    EXPECT_NE(reference->getOsnapPoints(KtDb::kOsModeIns, 0, KtGePoint3d::kOrigin,
+                                        KtGePoint3d::kOrigin, KtGeMatrix3d::kIdentity, snaps),
+              Tavo::eOk);
+    KtDbExtents extents;
+    EXPECT_NE(reference->getGeomExtents(extents), Tavo::eOk);
+    // Grips pass over it: the others still show.
+    KtArray<KtGePoint3d> grips;
+    KtArray<int> modes, geomIds;
+    EXPECT_EQ(reference->getGripPoints(grips, modes, geomIds), Tavo::eOk);
+    EXPECT_EQ(grips.length(), 4);
+    EXPECT_EQ(reference->close(), Tavo::eOk);
+    ASSERT_EQ(held->close(), Tavo::eOk);
+    expectGripPoint(attributePosition(ids.centred), centredAt);
+}
+
 TEST_F(KtDbBlockReferenceGripsTest, GripBlockOnAddsTheBlockGripsAndMovesTheWholeReference)
 {
     // The block holds a line, a reference to an inner block and a reference to itself, which
