@@ -310,6 +310,48 @@ TEST_F(KtDbBlockReferenceGripsTest, GripBlockOnAddsTheBlockGripsAndMovesTheWhole
     }
 }
 
+TEST_F(KtDbBlockReferenceGripsTest, ExternalReferenceGripsLieWhereItsBlockIsDrawn)
+{
+    // The block transform already takes the base point off: the grips of an external
+    // reference's entities sit on its drawn geometry, as those of any other block.
+    KtDbBlockTableRecord *xref = addRecord(L"Site");
+    ASSERT_EQ(xref->setOrigin(KtGePoint3d(5, 5, 0)), Tavo::eOk);
+    ASSERT_EQ(xref->setIsFromExternalReference(true), Tavo::eOk);
+    const KtDbObjectId xrefId = xref->objectId();
+    ASSERT_EQ(xref->close(), Tavo::eOk);
+    (void)appendClosed(xrefId, new KtDbLine(KtGePoint3d(5, 5, 0), KtGePoint3d(7, 5, 0)));
+    const KtDbObjectId host = addClosedRecord(L"Host");
+    const KtDbObjectId nested =
+            appendClosed(host, new KtDbBlockReference(KtGePoint3d(0, 10, 0), xrefId));
+    const KtDbObjectId direct =
+            appendClosed(m_model, new KtDbBlockReference(KtGePoint3d(1, 0, 0), xrefId));
+    const KtDbObjectId outer =
+            appendClosed(m_model, new KtDbBlockReference(KtGePoint3d(0, 0, 0), host));
+    {
+        KtDbBlockTableRecord *record = openRecord(xrefId, KtDb::kForRead);
+        EXPECT_NE(record->xrefStatus(), KtDb::kXrefNone);
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    }
+
+    GripTestHostScope scope;
+    scope.host.internal.gripBlock = 1;
+    expectGripPoints(gripsOf(direct), {KtGePoint3d(1, 0, 0), KtGePoint3d(1, 0, 0),
+                                       KtGePoint3d(3, 0, 0), KtGePoint3d(2, 0, 0)});
+    expectGripPoints(gripsOf(outer), {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 10, 0),
+                                      KtGePoint3d(2, 10, 0), KtGePoint3d(1, 10, 0)});
+
+    // Without a database to look the external reference up in, the nested walk adds nothing.
+    KtDbBlockReference *inner = openReference(nested, KtDb::kForRead);
+    KtArray<KtGePoint3d> points;
+    getSubEntGripPoints(inner, points, nullptr);
+    EXPECT_EQ(points.length(), 0);
+    getSubEntGripPoints(inner, points, db.get());
+    EXPECT_EQ(points.length(), 3);
+    ASSERT_EQ(inner->close(), Tavo::eOk);
+    getSubEntGripPoints(nullptr, points, db.get());
+    EXPECT_EQ(points.length(), 3);
+}
+
 TEST_F(KtDbBlockReferenceGripsTest, SnapsComeFromTheBlockTheAttributesAndTheInsertionPoint)
 {
     const KtDbObjectId outer = addClosedRecord(L"Outer");
