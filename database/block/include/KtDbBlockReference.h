@@ -182,10 +182,9 @@ class KtDbBlockTableRecord;
 class KtDbDatabase;
 
 /// Appends the grips of the entities of reference's block (attribute definitions left out,
-/// nested references through this function), placed by its block transform; an external
-/// reference's block is the record of the same name in db, placed from its base point. Nothing
-/// without a reference, a database or such a record; a block already walked further up the
-/// same nesting adds nothing.
+/// nested references through this function), placed by its block transform as they are drawn.
+/// Nothing without a reference or a database, for an external reference whose name db does not
+/// hold, or for a block already walked further up the same nesting.
 PVDATABASE_EXPORT void getSubEntGripPoints(const KtDbBlockReference *reference,
                                            KtArray<KtGePoint3d> &gripPoints, KtDbDatabase *db);
 
