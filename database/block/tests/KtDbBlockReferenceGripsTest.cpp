@@ -1,6 +1,7 @@
 // Block references: grips and grip moves, object snaps, extents and intersections.
 
 #include "KtDbAttribute.h"
+#include "KtDbAuxiFun.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbEntityDrawHooks.h"
@@ -444,6 +445,21 @@ TEST_F(KtDbBlockReferenceGripsTest, IntersectionsMeetTheBlockEntitiesOnce)
     KtArray<KtGePoint3d> extended;
     EXPECT_EQ(reference.intersectWith(&beyond, KtDb::kExtendThisOne, extended), Tavo::eOk);
     expectGripPoints(extended, {KtGePoint3d(6, 5, 0)});
+    (void)PvDbEntityDrawHooks::install(&former);
+}
+
+TEST_F(KtDbBlockReferenceGripsTest, ExplodingToSimpleEntitiesEntersEachBlockOnce)
+{
+    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::current();
+    ktgiExplodeStartUp();
+    (void)appendClosed(m_block, new KtDbBlockReference(KtGePoint3d(0, 0, 0), m_block));
+    const KtDbBlockReference reference(KtGePoint3d(0, 5, 0), m_block);
+    PvVector<KtRxObject *> pieces;
+    AUXI_DB_FUN::ExplodeToSimpleEntSet(&reference, pieces);
+    ASSERT_EQ(pieces.length(), 1);
+    EXPECT_NE(KtDbLine::cast(pieces[0]), nullptr);
+    for (int i = 0; i < pieces.length(); ++i)
+        delete pieces[i];
     (void)PvDbEntityDrawHooks::install(&former);
 }
 

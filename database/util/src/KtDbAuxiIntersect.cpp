@@ -25,9 +25,11 @@
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -333,10 +335,12 @@ Tavo::ErrorStatus AUXI_DB_FUN::CompositCrv_intersetWith_Ent(
     return Tavo::eOk;
 }
 
-void AUXI_DB_FUN::ExplodeToSimpleEntSet(const KtDbEntity *entity, PvVector<KtRxObject *> &pieces)
+namespace {
+// The records of the references being exploded: an unaudited drawing may hold a block that
+// holds a reference to itself, which would explode without end.
+void auxiExplodeToSimple(const KtDbEntity *entity, PvVector<KtRxObject *> &pieces,
+                         std::vector<KtDbObjectId> &path)
 {
-    if (!entity)
-        return;
     KtArray<KtRxObject *> exploded;
     if (entity->explode(exploded) != Tavo::eOk) {
         for (int i = 0; i < exploded.length(); ++i)
@@ -346,13 +350,29 @@ void AUXI_DB_FUN::ExplodeToSimpleEntSet(const KtDbEntity *entity, PvVector<KtRxO
     for (int i = 0; i < exploded.length(); ++i) {
         KtRxObject *piece = exploded[i];
         if (const KtDbBlockReference *nested = KtDbBlockReference::cast(piece)) {
-            ExplodeToSimpleEntSet(nested, pieces);
+            const KtDbObjectId record = nested->blockTableRecord();
+            if (record.isNull() || std::find(path.begin(), path.end(), record) == path.end()) {
+                path.push_back(record);
+                auxiExplodeToSimple(nested, pieces, path);
+                path.pop_back();
+            }
             // The nested reference stood only for its pieces.
             delete piece;
         } else if (piece) {
             pieces.push_back(piece);
         }
     }
+}
+} // namespace
+
+void AUXI_DB_FUN::ExplodeToSimpleEntSet(const KtDbEntity *entity, PvVector<KtRxObject *> &pieces)
+{
+    if (!entity)
+        return;
+    std::vector<KtDbObjectId> path;
+    if (const KtDbBlockReference *reference = KtDbBlockReference::cast(entity))
+        path.push_back(reference->blockTableRecord());
+    auxiExplodeToSimple(entity, pieces, path);
 }
 
 Tavo::ErrorStatus AUXI_DB_FUN::TracePointBackToSimpleCrv(const KtGePoint3d &point,
