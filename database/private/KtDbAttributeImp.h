@@ -168,6 +168,14 @@ public:
     /// Frees what a save put aside for this attribute to take back, when no take-back came.
     void forgetKeptForSave();
 
+    // Visibility by ATTMODE and the embedded multiline form of a DXF record.
+    /// ATTMODE as the host answers it, else the value of db, else 1 (without a database).
+    static short attmodeOf(const KtDbDatabase *db);
+    /// Reads the groups after a DXF record's 101 "Embedded Object" into the multiline form,
+    /// made from the entity's properties when there is none, without touching the single-line
+    /// values.
+    Tavo::ErrorStatus dxfInEmbeddedMText(KtDbDxfFiler *filer);
+
     // Data, shared with definitions and the filers.
     std::uint16_t m_fieldLength = 0;
     KtString m_tag;

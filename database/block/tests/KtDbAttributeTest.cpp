@@ -527,11 +527,19 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
     EXPECT_TRUE(def.isConstant());
     EXPECT_EQ(def.horizontalMode(), KtDb::kTextRight);
 
-    PvEntityDxfGroups attInput(db.get(), "8\n0\n10\n1\n20\n2\n38\n5\n40\n2\n1\nv\n2\nT\n70\n0\n",
+    // An attribute lies in the plane of its elevation as its definition does, and takes the
+    // other coordinates and the normal alike.
+    PvEntityDxfGroups attInput(db.get(),
+                               "8\n0\n10\n1\n20\n2\n11\n4\n21\n2\n38\n5\n40\n2\n1\nv\n2\nT\n"
+                               "70\n0\n72\n2\n210\n0\n220\n0\n230\n-1\n",
                                false, "ATTRIB");
     KtDbAttribute attribute;
     ASSERT_EQ(attTestImp(&attribute)->dxfInFields_R12(attInput.filer.get()), Tavo::eOk);
-    EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(attribute.normal().isEqualTo(-KtGeVector3d::kZAxis));
+    EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(-1, 2, -5)))
+            << attribute.position().x << " " << attribute.position().y << " "
+            << attribute.position().z;
+    EXPECT_TRUE(attribute.alignmentPoint().isEqualTo(KtGePoint3d(-4, 2, -5)));
     EXPECT_STREQ(attribute.tagConst(), L"T");
 
     // The vertical mode goes as 74 alone: 73 is the field length of both kinds.
