@@ -222,6 +222,14 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         }
     }
+    // A filer that halts at class boundaries stops before the 101 group instead.
+    if (filer->atEmbeddedObjectStart()) {
+        if (!bag)
+            return dxfInEmbeddedMText(filer);
+        (void)updateMTextAttribute(nullptr);
+        if (m_mtext != nullptr)
+            (void)attFilingMTextImp(m_mtext)->dxfInMTextFields(filer);
+    }
     return filer->filerStatus();
 }
 
@@ -273,6 +281,9 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         }
     }
+    // A filer that halts at class boundaries stops before the 101 group instead.
+    if (filer->atEmbeddedObjectStart())
+        return dxfInEmbeddedMText(filer);
     return filer->filerStatus();
 }
 

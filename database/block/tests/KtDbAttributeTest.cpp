@@ -314,6 +314,66 @@ TEST_F(KtDbAttributeTest, AttmodeDecidesWhetherAnAttributeIsHidden)
     EXPECT_NE(attTestImp(&loose)->setAttributes(nullptr) & 16, 0U);
 }
 
+namespace {
+
+/// Answers ATTMODE with the value under test, or reads nothing.
+class AttTestAttmodeServices : public PvDbTestInternalServices
+{
+public:
+    int pvGetSystemVar(const wchar_t *name, resbuf *value) override
+    {
+        if (!answers || !value || std::wstring(name ? name : L"") != L"ATTMODE")
+            return -5001;
+        value->restype = RB_SHORT;
+        value->resval.rint = attmode;
+        return 5100;
+    }
+
+    bool answers = true;
+    short attmode = 1;
+};
+
+} // namespace
+
+TEST_F(KtDbAttributeTest, TheHostsAttmodeGovernsAttributesAndDefinitions)
+{
+    PvDbTestHostWith<AttTestAttmodeServices> host;
+    (void)ktdbSetHostApplicationServices(&host);
+
+    struct Case
+    {
+        bool answers;
+        short attmode;
+        bool hidden;
+    };
+
+    // The drawing says 1; the host's answer, when it gives one, decides instead.
+    const Case cases[] = {{true, 0, true}, {true, 2, false}, {true, 1, true}, {false, 2, true}};
+    ASSERT_EQ(db->setAttmode(1), Tavo::eOk);
+    auto *attribute = new KtDbAttribute(KtGePoint3d::kOrigin, L"v", L"T");
+    ASSERT_EQ(attribute->setInvisible(true), Tavo::eOk);
+    ASSERT_EQ(db->addKtDbObject(attribute), Tavo::eOk);
+    const KtDbObjectId block = addClosedRecord(L"Block");
+    std::unique_ptr<KtDbAttributeDefinition> made = definition();
+    ASSERT_EQ(made->setConstant(true), Tavo::eOk);
+    ASSERT_EQ(made->setInvisible(true), Tavo::eOk);
+    const KtDbObjectId inBlock = appendClosed(block, made.release());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answers << " " << c.attmode);
+        host.internal.answers = c.answers;
+        host.internal.attmode = c.attmode;
+        EXPECT_EQ((attTestImp(attribute)->setAttributes(nullptr) & 16) != 0, c.hidden);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, inBlock, KtDb::kForRead), Tavo::eOk);
+        AttTestDraw draw(kKtGiStandardDisplay);
+        EXPECT_TRUE(object->worldDraw(&draw));
+        EXPECT_EQ(draw.recorder().texts.empty(), c.hidden);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(attribute->close(), Tavo::eOk);
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
+
 TEST_F(KtDbAttributeTest, DefinitionDrawsItsTagOutsideBlocksAndOnlyConstantsInside)
 {
     // Not in a database: the tag.
