@@ -14,6 +14,7 @@
 
 class KtDbAttribute;
 class KtDbAttributeDefinition;
+class KtDbAuditInfo;
 class KtDbEntity;
 class KtDbField;
 class KtDbObjectContextData;
@@ -167,6 +168,12 @@ public:
     static void setEvaluationOptionRecursive(KtDbObject *field, int option);
     /// Frees what a save put aside for this attribute to take back, when no take-back came.
     void forgetKeptForSave();
+
+    // The notes of loading the multiline round trip.
+    /// Makes info the audit record that loading tells of a line of an "ACAD_MLATT" record it
+    /// leaves alone (not an attribute of the same reference, or definition of the same block,
+    /// tagged as that line); null: a record printing to the command line. The one before.
+    static KtDbAuditInfo *setRoundTripAuditInfo(KtDbAuditInfo *info);
 
     // Data, shared with definitions and the filers.
     std::uint16_t m_fieldLength = 0;
