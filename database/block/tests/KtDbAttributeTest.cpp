@@ -205,6 +205,7 @@ TEST_F(KtDbAttributeTest, SetAttributeFromBlockMapsTheDefinitionThroughTheBlock)
     ASSERT_EQ(def->setConstant(true), Tavo::eOk);
     ASSERT_EQ(def->setLockPositionInBlock(true), Tavo::eOk);
     ASSERT_EQ(def->setFieldLength(7), Tavo::eOk);
+    ASSERT_EQ(def->setAlignmentPoint(KtGePoint3d(4, 6, 0)), Tavo::eOk);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtDbAttribute attribute;
@@ -214,12 +215,16 @@ TEST_F(KtDbAttributeTest, SetAttributeFromBlockMapsTheDefinitionThroughTheBlock)
         EXPECT_TRUE(attribute.isConstant() && attribute.lockPositionInBlock());
         EXPECT_EQ(attribute.fieldLength(), 7);
         EXPECT_TRUE(attribute.position().isEqualTo(c.position));
+        KtGePoint3d alignment(4, 6, 0);
+        alignment.transformBy(c.block);
+        EXPECT_TRUE(attribute.alignmentPoint().isEqualTo(alignment));
         EXPECT_TRUE(attribute.normal().isEqualTo(c.normal));
         EXPECT_NEAR(attribute.height(), c.height, 1e-9);
         EXPECT_NEAR(attribute.widthFactor(), 0.8, 1e-9);
         EXPECT_NEAR(attribute.oblique(), oblique, 1e-9);
-        if (c.normal.z > 0)
+        if (c.normal.z > 0) {
             EXPECT_NEAR(attribute.rotation(), c.rotation, 1e-9);
+        }
         // The text's own direction, whatever plane it lies in, is the mapped one.
         KtGeVector3d direction = KtGeVector3d::kXAxis;
         direction.rotateBy(0.5, KtGeVector3d::kZAxis);
@@ -754,8 +759,9 @@ TEST_F(KtDbAttributeTest, ACloneJoiningARecordMarksItsDefinitions)
     for (const Case &c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.layout);
         KtDbBlockTableRecord *record = addRecord(c.layout ? L"Layout" : L"Target");
-        if (c.layout)
+        if (c.layout) {
             ASSERT_EQ(record->setLayoutId(record->objectId()), Tavo::eOk);
+        }
         auto *def = new KtDbAttributeDefinition(KtGePoint3d::kOrigin, L"v", L"T", L"");
         ASSERT_EQ(db->addKtDbObject(def), Tavo::eOk);
         // The owner is translated already: the entity base appends nothing.

@@ -5,14 +5,14 @@
 // in their own form) whose ATTDEF and ATTRIB records are each read by a definition or an
 // attribute; bit 0 clear, the DWG fields of one definition (bit 4 set) or attribute (bit 4
 // clear) read by the file filer in the version that bits 1-3 pick. Every entity read is listed,
-// drawn, aligned, turned single-line and back, written back to DXF (both forms) and DWG, and an
-// attribute is placed from the last definition read.
+// aligned and asked for its visibility; a definition is made single-line and kept, an attribute
+// is placed from the last definition kept and made multiline and single-line again; each is
+// written back to DXF (both forms) and DWG.
 
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbAttributeImp.h"
 #include "KtGeMatrix3d.h"
-#include "KtGiWorldDraw.h"
 #include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
