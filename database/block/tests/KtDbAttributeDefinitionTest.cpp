@@ -213,8 +213,9 @@ TEST_F(PvBlockCorpusTest, TheAttributesOfTheCorpusLoadAndKeepTheirValuesThroughA
                 ++files;
                 attributes += inFileAttributes;
                 definitions += inFileDefinitions;
-                // The DXF reader refuses this file for its block section as a whole, whatever its
-                // attributes hold (it refuses it with every block taken out in turn).
+                // The DXF reader refuses this file for its block section, whatever the
+                // attributes: it refuses it with each block taken out in turn and with each
+                // block left alone (its model-space block is written as "*U").
                 if (path.find("example_r14.dxf") != std::string::npos)
                     return true;
                 KtDbDatabase drawing(false, true);
