@@ -14,6 +14,7 @@
 
 class KtDbAttribute;
 class KtDbAttributeDefinition;
+class KtDbAuditInfo;
 class KtDbEntity;
 class KtDbField;
 class KtDbObjectContextData;
@@ -167,6 +168,20 @@ public:
     static void setEvaluationOptionRecursive(KtDbObject *field, int option);
     /// Frees what a save put aside for this attribute to take back, when no take-back came.
     void forgetKeptForSave();
+
+    // Visibility by ATTMODE and the embedded multiline form of a DXF record.
+    /// ATTMODE as the host answers it, else the value of db, else 1 (without a database).
+    static short attmodeOf(const KtDbDatabase *db);
+    /// Reads the groups after a DXF record's 101 "Embedded Object" into the multiline form,
+    /// made from the entity's properties when there is none, without touching the single-line
+    /// values.
+    Tavo::ErrorStatus dxfInEmbeddedMText(KtDbDxfFiler *filer);
+
+    // The notes of loading the multiline round trip.
+    /// Makes info the audit record that loading tells of a line of an "ACAD_MLATT" record it
+    /// leaves alone (not an attribute of the same reference, or definition of the same block,
+    /// tagged as that line); null: a record printing to the command line. The one before.
+    static KtDbAuditInfo *setRoundTripAuditInfo(KtDbAuditInfo *info);
 
     // Data, shared with definitions and the filers.
     std::uint16_t m_fieldLength = 0;

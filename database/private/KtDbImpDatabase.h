@@ -1111,6 +1111,30 @@ public:
     /// names back and drops what is still kept.
     void eraseMadeForAnnotativeSave();
 
+    // Entities an older save turns into other objects, handed back once the file is written.
+    /// Notes that the entity of id stands as other objects for the file being written: original
+    /// is the entity the drawing holds, handed over to the stand-in that holds id now (owned
+    /// from here on), or null when the entity keeps its id and is changed in place; keepXData
+    /// and keepExtDict say what that hand-over moved to the stand-in. A null id or original
+    /// noted twice is ignored.
+    void noteTurnedForSave(KtDbObjectId id, KtDbObject *original, bool keepXData, bool keepExtDict);
+    /// Notes made as made for the file alone in place of the entity of id (noted first when it
+    /// is not): erased after the write.
+    void noteMadeForTurnedSave(KtDbObjectId id, KtDbObjectId made);
+    /// Whether an entity noted by noteTurnedForSave waits to take id back.
+    bool isTurnedForSave(KtDbObjectId id) const;
+    /// Each entity noted takes its id back from its stand-in (deleted then), the last noted
+    /// first.
+    void handBackTurnedAfterSave();
+    /// Erases what was made for the entities noted, the last made first, and forgets them.
+    void eraseMadeForTurnedSave();
+
+    /// Whether a save's decomposing walk is under way (not its taking back).
+    bool isDecomposingForSave() const { return m_decomposingForSave; }
+
+    /// Whether a file is being read into the drawing.
+    bool isReadingFile() const { return m_loading || m_readingDxf; }
+
     /// True stops, false resumes recording; nothing without an undo controller.
     void disableUndoRecording(bool disable);
     /// True without an undo controller, else whether it does not record.
@@ -1267,6 +1291,28 @@ private:
     std::map<KtDbStub *, resbuf *> m_annoXDataKept;
     std::vector<KtDbObjectId> m_annoMadeForSave;
     std::vector<std::pair<KtDbObjectId, KtString>> m_annoRenamedForSave;
+
+    // Entities an older save turned into other objects (noteTurnedForSave).
+    struct SaveTurnedEntity
+    {
+        KtDbObjectId id;
+        KtDbObject *original = nullptr;
+        bool keepXData = false;
+        bool keepExtDict = false;
+        std::vector<KtDbObjectId> made;
+    };
+
+    /// Frees the originals that were never handed back with the drawing.
+    struct SaveTurnedEntities
+    {
+        SaveTurnedEntities() = default;
+        SaveTurnedEntities(const SaveTurnedEntities &) = delete;
+        SaveTurnedEntities &operator=(const SaveTurnedEntities &) = delete;
+        ~SaveTurnedEntities();
+        std::vector<SaveTurnedEntity> entries;
+    };
+
+    SaveTurnedEntities m_turnedForSave;
     /// The next handle when the save (or decomposeAllObject) began; zero when no save is
     /// converting.
     std::uint64_t m_saveFirstHandle = 0;

@@ -5,6 +5,7 @@
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbAttributeImp.h"
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -205,7 +206,72 @@ std::vector<int> attrRtLineBreaks(const std::wstring &code)
     return breaks;
 }
 
+KtDbAuditInfo *&attrRtAuditInfo()
+{
+    static KtDbAuditInfo *info = nullptr;
+    return info;
+}
+
+/// Tells of the line lineId of owner's round-trip record that loading leaves alone.
+void attrRtNoteSkippedLine(const KtDbObject *owner, KtDbObjectId lineId, const wchar_t *why)
+{
+    KtDbAuditInfo printing;
+    KtDbAuditInfo *info = attrRtAuditInfo() ? attrRtAuditInfo() : &printing;
+    wchar_t handle[32] = L"";
+    lineId.handle().getIntoAsciiBuffer(handle);
+    KtString value;
+    (void)value.format(L"ACAD_MLATT line (%ls)", handle);
+    info->errorsFound(1);
+    info->printError(owner, value.kwszPtr(), why, L"Skipped");
+}
+
+/// Opens lineId for write when it is line number of owner's multiline form: an attribute of
+/// the same reference (a definition of the same block) tagged as the save numbers the lines,
+/// not erased. Else notes why it is left alone and answers false.
+bool attrRtOpenLine(KtDbObjectId lineId, const KtDbObject *owner, const KtString &tag, int number,
+                    KtDbObject *&line, const wchar_t *&lineText)
+{
+    line = nullptr;
+    lineText = nullptr;
+    if (lineId.isNull() || lineId == owner->objectId() || lineId.isErased()
+        || ktdbOpenKtDbObject(line, lineId, KtDb::kForWrite) != Tavo::eOk) {
+        line = nullptr;
+        attrRtNoteSkippedLine(owner, lineId, L"Not an object of the drawing");
+        return false;
+    }
+    const bool definition = KtDbAttributeDefinition::cast(owner) != nullptr;
+    const bool sameKind = definition ? KtDbAttributeDefinition::cast(line) != nullptr
+                                     : KtDbAttribute::cast(line) != nullptr;
+    const wchar_t *why = nullptr;
+    if (!sameKind || line->ownerId() != owner->ownerId()) {
+        why = definition ? L"Not a definition of the same block"
+                         : L"Not an attribute of the same reference";
+    } else {
+        KtString expected;
+        (void)expected.format(L"%ls_%03d", tag.kwszPtr() ? tag.kwszPtr() : L"", number);
+        const KtDbAttributeImp *imp = attrRtImp(line);
+        if (imp->m_tag.compare(expected) != 0)
+            why = L"Not tagged as the line";
+        else
+            lineText = imp->textStringConst();
+    }
+    if (why) {
+        (void)line->close();
+        line = nullptr;
+        attrRtNoteSkippedLine(owner, lineId, why);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+KtDbAuditInfo *KtDbAttributeImp::setRoundTripAuditInfo(KtDbAuditInfo *info)
+{
+    KtDbAuditInfo *before = attrRtAuditInfo();
+    attrRtAuditInfo() = info;
+    return before;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The codes of the two forms.
@@ -562,8 +628,12 @@ Tavo::ErrorStatus KtDbAttributeImp::decomposeForSave(KtDb::KtDbDwgVersion versio
         decomposeFields(KtDbEntity::cast(self), walk);
         (void)xrecord->close();
     }
+    // The lines after the first are the file's alone: the save erases them once it is written.
+    KtDbImpDatabase *saving = KtDbImpDatabase::of(db);
     for (int i = 1; i < walk.m_lineEntities.length(); ++i) {
         KtDbEntity *line = walk.m_lineEntities[i];
+        if (saving)
+            saving->noteMadeForTurnedSave(objectId(), line->objectId());
         if (line == emptyLast)
             (void)line->erase(true);
         (void)line->close();
@@ -819,8 +889,9 @@ Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
                 if (ok && i == 2)
                     further = rb.restype == 70 ? rb.resval.rint : 0;
             }
+            // Lines 2 on are named before the true tag comes: they are joined once it is known.
+            std::vector<KtDbObjectId> lineIds;
             if (ok && further != 0) {
-                // Lines 2 on: their texts join the first, and they go.
                 bool pushBack = false;
                 while (filer.readResBuf(&rb) == Tavo::eOk) {
                     if (rb.restype != 340) {
@@ -828,24 +899,9 @@ Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
                         break;
                     }
                     KtDbObjectId lineId;
-                    KtDbObject *line = nullptr;
-                    if (ktdbGetObjectId(lineId, rb.resval.rlname) != Tavo::eOk || lineId.isNull()
-                        || lineId == objectId()
-                        || ktdbOpenKtDbObject(line, lineId, KtDb::kForWrite) != Tavo::eOk)
-                        continue;
-                    // Only a line of the same owner is joined: a record that names any other
-                    // text leaves it alone.
-                    auto *text = KtDbText::cast(line);
-                    if (text && line->ownerId() == ownerId()) {
-                        const wchar_t *lineText =
-                                static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(text))
-                                        ->textStringConst();
-                        m_text.append(KtDbMText::paragraphBreak());
-                        m_text.append(lineText ? lineText : L"");
-                        lines.emplace_back(lineText ? lineText : L"");
-                        (void)line->erase(true);
-                    }
-                    (void)line->close();
+                    if (ktdbGetObjectId(lineId, rb.resval.rlname) != Tavo::eOk)
+                        lineId = KtDbObjectId();
+                    lineIds.push_back(lineId);
                 }
                 if (pushBack)
                     (void)filer.pushBackItem();
@@ -853,6 +909,18 @@ Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
             ok = ok && filer.readResBuf(&rb) == Tavo::eOk && filer.readResBuf(&rb) == Tavo::eOk;
             if (ok && rb.restype == 2 && rb.resval.rstring)
                 m_tag = KtString(rb.resval.rstring);
+            for (std::size_t i = 0; i < lineIds.size(); ++i) {
+                const wchar_t *lineText = nullptr;
+                KtDbObject *line = nullptr;
+                if (attrRtOpenLine(lineIds[i], facade(), m_tag, static_cast<int>(i) + 2, line,
+                                   lineText)) {
+                    m_text.append(KtDbMText::paragraphBreak());
+                    m_text.append(lineText ? lineText : L"");
+                    lines.emplace_back(lineText ? lineText : L"");
+                    (void)line->erase(true);
+                    (void)line->close();
+                }
+            }
             ok = ok && filer.readResBuf(&rb) == Tavo::eOk;
             if (ok && m_mtext) {
                 if (auto *ownerEntity = KtDbEntity::cast(owner))

@@ -5,6 +5,7 @@
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbAttributeImp.h"
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -13,6 +14,7 @@
 #include "KtDbFieldImp.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
+#include "KtDbMline.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecDxfFiler.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -802,3 +806,175 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormComesBackFromOlderAndNewerFi
 }
 
 } // namespace
+
+// Takes the lines an audit record is given.
+struct RtNotes : KtDbAuditInfo
+{
+    RtNotes() { setPrintDest(0); }
+
+    void printError(const wchar_t *name, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
+    {
+        lines.push_back(std::wstring(name ? name : L"") + L"|" + (value ? value : L"") + L"|"
+                        + (validation ? validation : L"") + L"|"
+                        + (defaultValue ? defaultValue : L""));
+    }
+
+    using KtDbAuditInfo::printError;
+    std::vector<std::wstring> lines;
+};
+
+TEST_F(KtDbAttributeRoundTripTest, ARecordJoinsOnlyTheNumberedLinesOfItsOwnReference)
+{
+    const KtDbObjectId id = addAttribute(nullptr);
+    // Another reference of the same block, and a text of model space.
+    KtDbObjectId otherReference;
+    KtDbObjectId looseText;
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *reference = new KtDbBlockReference(KtGePoint3d(0, 0, 0), m_signId);
+        ASSERT_EQ(model->appendKtDbEntity(otherReference, reference), Tavo::eOk);
+        (void)reference->close();
+        auto *text = new KtDbText(KtGePoint3d(0, 0, 0), L"elsewhere");
+        ASSERT_EQ(model->appendKtDbEntity(looseText, text), Tavo::eOk);
+        (void)text->close();
+        (void)model->close();
+    }
+    auto lineOf = [this](KtDbObjectId referenceId, const wchar_t *tag, const wchar_t *text) {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, referenceId, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId lineId;
+        auto *line = new KtDbAttribute(KtGePoint3d(50, 58, 0), text, tag);
+        EXPECT_EQ(KtDbBlockReference::cast(object)->appendAttribute(lineId, line), Tavo::eOk);
+        (void)line->close();
+        (void)object->close();
+        return lineId;
+    };
+    // Line 2 is right; line 3 is tagged otherwise, line 4 is no attribute, line 5 belongs to
+    // another reference.
+    const KtDbObjectId lines[] = {lineOf(m_referenceId, L"ADDR_002", L"second"),
+                                  lineOf(m_referenceId, L"ADDR_009", L"wrong tag"), looseText,
+                                  lineOf(otherReference, L"ADDR_005", L"other owner")};
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbXrecord *xrecord = createXrecord(object, L"ACAD_MLATT");
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = ktutBuildList(70, 2, 70, 0, 70, 4, RB_NONE);
+    ASSERT_EQ(xrecord->setFromRbChain(*chain, db.get()), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    {
+        KtDbXrecDxfFiler filer(xrecord, db.get());
+        for (const KtDbObjectId &line : lines)
+            (void)filer.writeObjectId(340, line);
+        (void)filer.writeDouble(40, 1.0);
+        (void)filer.writeString(2, L"ADDR");
+        (void)filer.writeString(1, L"Embedded Object");
+    }
+    ASSERT_EQ(xrecord->close(), Tavo::eOk);
+
+    RtNotes notes;
+    KtDbAuditInfo *former = KtDbAttributeImp::setRoundTripAuditInfo(&notes);
+    const Tavo::ErrorStatus es = rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018);
+    KtDbAttributeImp::setRoundTripAuditInfo(former);
+    ASSERT_EQ(es, Tavo::eOk);
+    EXPECT_EQ(rtContents(rtImp(object)->getMTextAttributeConst()), L"single\\Psecond");
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    EXPECT_TRUE(lines[0].isErased());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(lines[i].isErased()) << i;
+    ASSERT_EQ(notes.lines.size(), 3u);
+    EXPECT_NE(notes.lines[0].find(L"Not tagged as the line|Skipped"), std::wstring::npos);
+    EXPECT_NE(notes.lines[1].find(L"Not an attribute of the same reference"), std::wstring::npos);
+    EXPECT_NE(notes.lines[2].find(L"Not an attribute of the same reference"), std::wstring::npos);
+    EXPECT_EQ(notes.numErrors(), 3);
+}
+
+// An entity an older file holds as the block reference of its pieces is the drawing's again once
+// the file is written, and the block of the pieces is gone.
+TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterTheSave)
+{
+    KtDbObjectId standard;
+    {
+        KtDbDictionary *styles = nullptr;
+        ASSERT_EQ(db->getMLStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(styles->getAt(L"Standard", standard), Tavo::eOk);
+        ASSERT_EQ(styles->close(), Tavo::eOk);
+    }
+    KtDbObjectId id;
+    KtDbObject *original = nullptr;
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *mline = new KtDbMline;
+        ASSERT_EQ(mline->setStyle(standard), Tavo::eOk);
+        for (const KtGePoint3d &p :
+             {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0)})
+            ASSERT_EQ(mline->appendSeg(p), Tavo::eOk);
+        ASSERT_EQ(model->appendKtDbEntity(id, mline), Tavo::eOk);
+        original = mline;
+        (void)mline->close();
+        (void)model->close();
+    }
+    (void)addAttribute(L"one\\Ptwo");
+    const auto liveBlocks = [this]() {
+        int count = 0;
+        KtDbBlockTable *table = nullptr;
+        if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return count;
+        KtDbBlockTableIterator *it = nullptr;
+        (void)table->newIterator(it);
+        for (; it && !it->done(); it->step())
+            ++count;
+        delete it;
+        (void)table->close();
+        return count;
+    };
+    const int blocks = liveBlocks();
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+        bool pieces;
+    };
+
+    const Case cases[] = {{"DXF R12", false, KtDb::kDwgAC1009, true},
+                          {"DWG R14", true, KtDb::kDwgAC1014, false},
+                          {"DXF R12 again", false, KtDb::kDwgAC1009, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath("handback", c.dwg ? ".dwg" : ".dxf");
+        const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                                              : db->dxfOut(path.c_str(), 16, c.version);
+        ASSERT_EQ(saved, Tavo::eOk);
+        if (!c.dwg) {
+            // The file holds the pieces, not the entity.
+            std::ifstream in(std::string(path.begin(), path.end()));
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            EXPECT_EQ(text.find("\nMLINE\n") == std::string::npos, c.pieces);
+        }
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(object, original) << "the same entity holds its id";
+        const auto *mline = KtDbMline::cast(object);
+        ASSERT_NE(mline, nullptr);
+        EXPECT_EQ(mline->numVertices(), 3);
+        EXPECT_EQ(mline->ownerId(), db->currentSpaceId());
+        (void)object->close();
+        EXPECT_EQ(liveBlocks(), blocks);
+        const Seen live = attributesOf(*db);
+        EXPECT_EQ(live.count, 1);
+        EXPECT_TRUE(live.multiline);
+        EXPECT_EQ(live.contents, L"one\\Ptwo");
+    }
+}

@@ -1,6 +1,8 @@
 // The database's side of reading and saving DXF and DWG files: the DXF entry points, the DWG
 // writer's, the conversions between versions and the input file.
 #include "KtDbArc.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTable.h"
@@ -859,6 +861,9 @@ void KtDbImpDatabase::recomposeAfterSave(KtDb::KtDbDwgVersion version)
 
 void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
 {
+    // Entities the file holds as other objects take their ids back first: what the composing
+    // below finds is then the drawing's own.
+    handBackTurnedAfterSave();
     if (static_cast<int>(version) >= KtDb::kDwgCurrent) {
         // Objects that lent the current file something take it back; what was made for the
         // file alone (the stand-ins of annotative attributes in a DXF file, their layers and
@@ -873,6 +878,7 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         if (madeForFile)
             eraseRegAppsMadeForSave();
         m_saveFirstHandle = 0;
+        eraseMadeForTurnedSave();
         restoreHandseedAfterSave(firstMade);
         return;
     }
@@ -896,6 +902,7 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
                 ->restoreAfterR12DxfSave();
         (void)blocks->close();
     }
+    eraseMadeForTurnedSave();
     restoreHandseedAfterSave(firstMade);
 }
 
@@ -1104,6 +1111,121 @@ void KtDbImpDatabase::eraseMadeForAnnotativeSave()
     for (auto &kept : m_annoXDataKept)
         (void)ktutRelRb(kept.second);
     m_annoXDataKept.clear();
+}
+
+KtDbImpDatabase::SaveTurnedEntities::~SaveTurnedEntities()
+{
+    for (SaveTurnedEntity &entry : entries)
+        delete entry.original;
+}
+
+void KtDbImpDatabase::noteTurnedForSave(KtDbObjectId id, KtDbObject *original, bool keepXData,
+                                        bool keepExtDict)
+{
+    if (id.isNull())
+        return;
+    std::vector<SaveTurnedEntity> &entries = m_turnedForSave.entries;
+    const auto noted = std::find_if(entries.begin(), entries.end(),
+                                    [&](const SaveTurnedEntity &entry) { return entry.id == id; });
+    if (noted == entries.end()) {
+        SaveTurnedEntity entry;
+        entry.id = id;
+        entry.original = original;
+        entry.keepXData = keepXData;
+        entry.keepExtDict = keepExtDict;
+        entries.push_back(std::move(entry));
+        return;
+    }
+    // The first entity handed over is the drawing's; a later one is a stand-in of it.
+    if (noted->original == nullptr) {
+        noted->original = original;
+        noted->keepXData = keepXData;
+        noted->keepExtDict = keepExtDict;
+    } else if (original != nullptr && original != noted->original) {
+        delete original;
+    }
+}
+
+void KtDbImpDatabase::noteMadeForTurnedSave(KtDbObjectId id, KtDbObjectId made)
+{
+    if (id.isNull() || made.isNull())
+        return;
+    if (!isTurnedForSave(id))
+        noteTurnedForSave(id, nullptr, false, false);
+    for (SaveTurnedEntity &entry : m_turnedForSave.entries)
+        if (entry.id == id)
+            entry.made.push_back(made);
+}
+
+bool KtDbImpDatabase::isTurnedForSave(KtDbObjectId id) const
+{
+    return !id.isNull()
+           && std::any_of(m_turnedForSave.entries.begin(), m_turnedForSave.entries.end(),
+                          [&](const SaveTurnedEntity &entry) { return entry.id == id; });
+}
+
+void KtDbImpDatabase::handBackTurnedAfterSave()
+{
+    std::vector<SaveTurnedEntity> &entries = m_turnedForSave.entries;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (KtDbObject *original = entry->original) {
+            entry->original = nullptr;
+            KtDbObject *standIn = nullptr;
+            const bool handedBack =
+                    ktdbOpenKtDbObject(standIn, entry->id, KtDb::kForWrite, true) == Tavo::eOk
+                    && standIn->handOverTo(original, entry->keepXData, entry->keepExtDict)
+                               == Tavo::eObjectToBeDeleted;
+            if (handedBack) {
+                delete standIn;
+                (void)original->close();
+            } else {
+                // The id stays with what holds it; the drawing loses the entity rather than
+                // keep a second one nobody owns.
+                if (standIn != nullptr)
+                    (void)standIn->close();
+                delete original;
+            }
+        }
+    }
+}
+
+void KtDbImpDatabase::eraseMadeForTurnedSave()
+{
+    std::vector<SaveTurnedEntity> entries = std::move(m_turnedForSave.entries);
+    m_turnedForSave.entries.clear();
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        // What was made for the file alone goes, the last made first; a block made for the
+        // pieces of an entity goes with them.
+        for (auto made = entry->made.rbegin(); made != entry->made.rend(); ++made) {
+            KtDbObject *object = nullptr;
+            if (made->isErased() || ktdbOpenKtDbObject(object, *made, KtDb::kForWrite) != Tavo::eOk)
+                continue;
+            if (auto *block = KtDbBlockTableRecord::cast(object)) {
+                KtDbBlockTableRecordIterator *it = nullptr;
+                (void)block->newIterator(it);
+                for (; it != nullptr && !it->done(); it->step()) {
+                    KtDbEntity *piece = nullptr;
+                    if (it->getEntity(piece, KtDb::kForWrite) != Tavo::eOk)
+                        continue;
+                    (void)piece->erase(true);
+                    (void)piece->close();
+                }
+                delete it;
+                KtDbBlockBegin *begin = nullptr;
+                if (block->openBlockBegin(begin, KtDb::kForWrite) == Tavo::eOk) {
+                    (void)begin->erase(true);
+                    (void)begin->close();
+                }
+                KtDbBlockEnd *end = nullptr;
+                if (block->openBlockEnd(end, KtDb::kForWrite) == Tavo::eOk) {
+                    (void)end->erase(true);
+                    (void)end->close();
+                }
+            }
+            (void)object->erase(true);
+            (void)object->close();
+        }
+    }
 }
 
 void KtDbImpDatabase::restoreHandseedAfterSave(std::uint64_t firstMade)

@@ -4,6 +4,7 @@
 #include "KtDbAnnotationScale.h"
 #include "KtDbAnnotativeObjectPE.h"
 #include "KtDbAnnotativeSave.h"
+#include "KtDbAttribute.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
@@ -233,6 +234,7 @@ namespace {
 constexpr const wchar_t *kAnnoScalesName = L"ACDB_ANNOTATIONSCALES";
 constexpr const wchar_t *kAnnoApplication = L"AcadAnnotative";
 constexpr const wchar_t *kAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
+constexpr const wchar_t *kAnnoMAttDecomposition = L"AcadMAttdefInAnnoBlockDecomposition";
 
 KtDbEntityImp *annoEntityImp(KtDbObject *object)
 {
@@ -405,6 +407,13 @@ void KtDbEntityImp::decomposeAnnotativeAttributes(KtDbBlockReference *reference,
                                                     : nullptr;
         if (scales != nullptr && scales->setDefaultContext(context) == Tavo::eOk) {
             scales->removeAllContextData(false);
+            // A multiline attribute of the copy is cut into its lines when the copy is saved.
+            const auto *text = KtDbAttribute::cast(attribute);
+            if (text != nullptr && text->isMTextAttribute()) {
+                setAcadAnnotativeDecompositionXdata(attribute, kAnnoMAttDecomposition);
+                if (KtDbImpDatabase *saving = KtDbImpDatabase::of(attribute->database()))
+                    saving->addToRecompose(attribute->objectId());
+            }
             own->copyFromContextData(attribute, scales->getDefaultContextData(), nullptr);
         }
         (void)attribute->close();

@@ -574,9 +574,19 @@ Tavo::ErrorStatus KtDbEntityImp::explodeToBlock(KtDbBlockTableRecord *block,
 
 namespace {
 
+/// The database that takes back an entity handed over to its pieces once its file is written:
+/// null while a file is read (the pieces are the drawing's then) or the save gives back.
+KtDbImpDatabase *breakToBlockSaving(const KtDbEntity *entity)
+{
+    KtDbImpDatabase *db = KtDbImpDatabase::of(entity->database());
+    return db && !db->isReadingFile() && !db->isTakingBackSave() ? db : nullptr;
+}
+
 /// The anonymous block holding pieces and a reference to it with the properties of entity;
 /// null (every piece deleted) when entity's database has no block table to add the block to.
-KtDbBlockReference *breakToBlockReference(KtDbEntity *entity, const KtArray<KtDbEntity *> &pieces)
+/// madeId: the block's id.
+KtDbBlockReference *breakToBlockReference(KtDbEntity *entity, const KtArray<KtDbEntity *> &pieces,
+                                          KtDbObjectId &madeId)
 {
     KtDbDatabase *db = entity->database();
     KtDbBlockTable *table = nullptr;
@@ -599,6 +609,7 @@ KtDbBlockReference *breakToBlockReference(KtDbEntity *entity, const KtArray<KtDb
     if (!record)
         return nullptr;
     (void)record->close();
+    madeId = recordId;
     auto *reference = new KtDbBlockReference(KtGePoint3d::kOrigin, recordId);
     (void)reference->setPropertiesFrom(entity, true);
     return reference;
@@ -638,6 +649,9 @@ KtDbEntity *KtDbEntityImp::BreakToBlock(KtDbEntity *entity, KtDb::KtDbDwgVersion
         (void)entity->erase(true);
         return nullptr;
     }
+    // A save gets the entity back after the write; the caller of a load keeps the pieces.
+    const KtDbObjectId id = entity->objectId();
+    KtDbImpDatabase *saving = handOver ? breakToBlockSaving(entity) : nullptr;
     if (pieces.length() == 1) {
         KtDbEntity *piece = pieces[0];
         if (!piece->objectId().isNull()) {
@@ -646,6 +660,8 @@ KtDbEntity *KtDbEntityImp::BreakToBlock(KtDbEntity *entity, KtDb::KtDbDwgVersion
             return piece;
         } else if (entity->handOverTo(piece, true, true) == Tavo::eObjectToBeDeleted) {
             breakToBlockDropContextData(piece);
+            if (saving)
+                saving->noteTurnedForSave(id, entity, true, true);
         } else {
             delete piece;
             return nullptr;
@@ -653,13 +669,20 @@ KtDbEntity *KtDbEntityImp::BreakToBlock(KtDbEntity *entity, KtDb::KtDbDwgVersion
         (void)piece->close();
         return nullptr;
     }
-    KtDbBlockReference *reference = breakToBlockReference(entity, pieces);
+    KtDbObjectId madeId;
+    KtDbBlockReference *reference = breakToBlockReference(entity, pieces, madeId);
     if (!reference || !handOver)
         return reference;
     if (entity->handOverTo(reference, false, false) != Tavo::eObjectToBeDeleted) {
         delete reference;
+        if (saving)
+            saving->noteMadeForTurnedSave(id, madeId);
         return nullptr;
     }
     (void)reference->close();
+    if (saving) {
+        saving->noteTurnedForSave(id, entity, false, false);
+        saving->noteMadeForTurnedSave(id, madeId);
+    }
     return reference;
 }

@@ -37,7 +37,6 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,13 +166,6 @@ QString rtextHostFind(const QString &name, KtDbDatabase *db)
         return QString();
     buffer.back() = L'\0';
     return QString::fromWCharArray(buffer.data());
-}
-
-/// Entities whose pieces took their place for an older file; see decomposeForSave.
-std::vector<std::unique_ptr<RText>> &rtextHandedOver()
-{
-    static std::vector<std::unique_ptr<RText>> handedOver;
-    return handedOver;
 }
 
 /// The whole regular file at path, at most kRTextMaxFileBytes; false for anything else.
@@ -662,16 +654,12 @@ Tavo::ErrorStatus RTextImp::decomposeForSave(KtDb::KtDbDwgVersion version, KtDbO
         return es;
     if (static_cast<int>(version) > static_cast<int>(KtDb::kDwgAC1014))
         return Tavo::eOk;
-    // Those handed over at an earlier call were closed by their save since.
-    rtextHandedOver().clear();
     RText *text = RText::cast(facade());
     if (!text)
         return es;
+    // Handed over, the entity is the database's until the file is written: it then takes its
+    // id back from the block reference of its pieces.
     (void)KtDbEntityImp::BreakToBlock(text, version, true);
-    // Handed over, the entity belongs to nobody: the save closes it after this call, so it is
-    // freed at the next one (or at exit), not here.
-    if (text->objectId().isNull())
-        rtextHandedOver().emplace_back(text);
     return es;
 }
 

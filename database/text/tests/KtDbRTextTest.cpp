@@ -4,6 +4,7 @@
 #include "KtDbRText.h"
 
 #include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
@@ -527,7 +528,7 @@ TEST_F(KtDbRTextSaveTest, OlderThan2000FormatsGetTheExplodedGeometry)
 }
 
 // Saved whole, the entity comes back as its class (or, before 2000, as the block reference of
-// its pieces), and the drawing in memory keeps it after the saves that can hold it.
+// its pieces), and the drawing in memory keeps it after every save.
 TEST_F(KtDbRTextSaveTest, SavedDrawingsLoadItBackAndKeepItInMemory)
 {
     std::string pattern = (fs::temp_directory_path() / "rtext-save-XXXXXX").string();
@@ -551,21 +552,40 @@ TEST_F(KtDbRTextSaveTest, SavedDrawingsLoadItBackAndKeepItInMemory)
         ASSERT_EQ(text->close(), Tavo::eOk);
         ASSERT_EQ(model->close(), Tavo::eOk);
     }
-    for (const char *name : {"dxf-2013", "dxf-2000", "dwg-AC1027", "dwg-AC1015", "dwg-AC1014"}) {
+    const auto liveBlocks = [this]() {
+        int count = 0;
+        KtDbBlockTable *table = nullptr;
+        if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return count;
+        KtDbBlockTableIterator *it = nullptr;
+        (void)table->newIterator(it);
+        for (; it && !it->done(); it->step())
+            ++count;
+        delete it;
+        (void)table->close();
+        return count;
+    };
+    const int blocks = liveBlocks();
+    for (const char *name :
+         {"dxf-2013", "dxf-2000", "dwg-AC1027", "dwg-AC1015", "dwg-AC1014", "dxf-R12"}) {
         SCOPED_TRACE(name);
         const PvRoundTripFormat *format = pvRoundTripFormat(name);
         ASSERT_NE(format, nullptr);
         const std::string path = (folder / (std::string("rtext") + format->extension())).string();
         ASSERT_EQ(pvRoundTripSave(*db, *format, path), Tavo::eOk);
         const bool older = format->version <= KtDb::kDwgAC1014;
-        if (!older) {
+        {
+            // The pieces an older file holds hand the entity back once it is written.
             KtDbObject *object = nullptr;
             ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
             const RText *kept = RText::cast(object);
             ASSERT_NE(kept, nullptr);
             EXPECT_EQ(std::wstring(kept->getStringContents().kwszPtr()), contents);
             (void)object->close();
+            EXPECT_EQ(liveBlocks(), blocks) << "the block of the pieces is gone";
         }
+        if (!format->reloads)
+            continue;
         KtDbDatabase loaded(false, false);
         ASSERT_EQ(pvRoundTripLoad(loaded, path), Tavo::eOk);
         KtDbObject *space = nullptr;
