@@ -327,6 +327,7 @@ public:
         // made for the columns give its children back to it after the save.
         KtDbObjectId movedField;
         KtDbObjectId movedFieldDictionary;
+        KtArray<KtDbObjectId> movedChildren;
         KtArray<KtDbObjectId> fieldsMadeForSave;
     };
 

@@ -827,6 +827,12 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                 if (KtDbField *field = roundTripColumnField(text, this, oldField, firstColumn,
                                                             m_saveSnapshot.fieldsMadeForSave))
                     (void)field->close();
+                // Each child has one owner in the file: the field that left the text lets go
+                // of them until the save is done.
+                KtDbFieldImp *oldImp = roundTripFieldImp(oldField);
+                if (m_saveSnapshot.movedField == oldFieldId)
+                    m_saveSnapshot.movedChildren = oldImp->childFields();
+                oldImp->childFields().removeAll();
                 (void)oldField->close();
             }
             // The steps below start again from the text as it enters them: once split, that is
@@ -1001,7 +1007,8 @@ void roundTripGiveBackField(KtDbMTextImp &imp, KtDbMText *text)
         }
         (void)extension->close();
     }
-    const KtDbFieldImp *movedImp = roundTripFieldImp(static_cast<KtDbField *>(moved));
+    KtDbFieldImp *movedImp = roundTripFieldImp(static_cast<KtDbField *>(moved));
+    movedImp->childFields() = kept.movedChildren;
     for (int i = 0; i < movedImp->childCount(); ++i) {
         KtDbObject *child = nullptr;
         if (ktdbOpenKtDbObject(child, movedImp->childFields()[i], KtDb::kForWrite) == Tavo::eOk) {
