@@ -24,6 +24,7 @@
 #include "PvCharMapper.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -300,6 +301,15 @@ std::wstring roundTripToTokens(const std::wstring &code)
 {
     return roundTripRenumber(
             code, [](int index) { return index; }, true);
+}
+
+// Whether text holds a character that reads as a token.
+bool roundTripHoldsTokens(const std::wstring &text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) {
+        const auto code = static_cast<std::uint32_t>(c);
+        return code >= kRoundTripChildToken && code < kRoundTripChildToken + kRoundTripChildTokens;
+    });
 }
 
 std::wstring roundTripFromTokens(const std::wstring &text)
@@ -745,11 +755,20 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         // its text shows.
         KtDbObjectId oldFieldId;
         KtDbField *oldField = roundTripTextField(*this, KtDb::kForWrite, oldFieldId);
+        bool whole = false;
         if (oldField) {
             const KtString &stored = roundTripFieldImp(oldField)->m_fieldCode;
-            data.m_contents =
-                    KtString(roundTripToTokens(stored.kwszPtr() ? stored.kwszPtr() : L"").c_str());
-            data.m_fieldMarkers = 0;
+            const std::wstring code = stored.kwszPtr() ? stored.kwszPtr() : L"";
+            if (roundTripHoldsTokens(code)) {
+                // Such a text could not tell its own characters from the placeholders: it
+                // stays whole, with its field, and only the column settings reach the file.
+                (void)oldField->close();
+                oldField = nullptr;
+                whole = true;
+            } else {
+                data.m_contents = KtString(roundTripToTokens(code).c_str());
+                data.m_fieldMarkers = 0;
+            }
         }
         (void)decomposeMText(db, data, 31);
         if (oldField)
@@ -778,7 +797,7 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                 m_saveSnapshot.movedFieldDictionary = fieldDictionary;
             }
         }
-        if (m_columnCount > 1 && !m_columnContents.empty()) {
+        if (!whole && m_columnCount > 1 && !m_columnContents.empty()) {
             const KtGeVector3d d = roundTripUnitDirection(*this);
             m_location += d * roundTripColumnShift(*this);
             KtGePoint3d at = m_location;
