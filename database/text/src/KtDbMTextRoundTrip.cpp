@@ -348,6 +348,13 @@ KtDbField *roundTripTextField(const KtDbImpObject &imp, KtDb::OpenMode mode, KtD
     return static_cast<KtDbField *>(object);
 }
 
+// Whether the code of field is text with child placeholders, rather than the code of one
+// evaluated value.
+bool roundTripIsPlainTextField(KtDbField *field)
+{
+    return field && roundTripFieldImp(field)->m_evaluatorId.compare(kTextFieldEvaluatorId) == 0;
+}
+
 KtString roundTripFieldValue(const KtDbField *field)
 {
     wchar_t *value = field->getFieldCode(KtDbField::kFieldValueText);
@@ -756,7 +763,8 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         KtDbObjectId oldFieldId;
         KtDbField *oldField = roundTripTextField(*this, KtDb::kForWrite, oldFieldId);
         bool whole = false;
-        if (oldField) {
+        // The code of a single value is no text to lay out: its value, the contents, is.
+        if (oldField && roundTripIsPlainTextField(oldField)) {
             const KtString &stored = roundTripFieldImp(oldField)->m_fieldCode;
             const std::wstring code = stored.kwszPtr() ? stored.kwszPtr() : L"";
             if (roundTripHoldsTokens(code)) {
@@ -771,7 +779,7 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
             }
         }
         (void)decomposeMText(db, data, 31);
-        if (oldField)
+        if (oldField && roundTripIsPlainTextField(oldField))
             for (KtString &column : m_columnContents)
                 column = KtString(
                         roundTripFromTokens(column.kwszPtr() ? column.kwszPtr() : L"").c_str());
@@ -1269,6 +1277,11 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
             // children join the field, numbered after those it has.
             KtDbObjectId fieldId;
             KtDbField *field = roundTripTextField(*this, KtDb::kForWrite, fieldId);
+            if (field && !roundTripIsPlainTextField(field)) {
+                // A field of one value takes no columns into its code.
+                (void)field->close();
+                field = nullptr;
+            }
             std::wstring code;
             int taken = 0;
             if (field) {
@@ -1301,6 +1314,10 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
                 KtDbField *columnField =
                         field ? roundTripTextField(*columnImp, KtDb::kForWrite, columnFieldId)
                               : nullptr;
+                if (columnField && !roundTripIsPlainTextField(columnField)) {
+                    (void)columnField->close();
+                    columnField = nullptr;
+                }
                 if (columnField) {
                     const KtString &stored = roundTripFieldImp(columnField)->m_fieldCode;
                     const int count = columnField->childCount();
