@@ -616,6 +616,37 @@ TEST_F(KtDbMTextRoundTripTest, FieldChildrenFollowTheirColumnsAndComeBackTogethe
         EXPECT_TRUE(columnId.isErased());
 }
 
+// Characters of the text that could pass for placeholders while its columns are laid out keep
+// the text whole, with its field, rather than mix them up with the children.
+TEST_F(KtDbMTextRoundTripTest, FieldTextThatCouldPassForPlaceholdersStaysWhole)
+{
+    KtDbObjectId id;
+    KtDbMText *text = addText(L"", id);
+    (void)text->setWidth(30.0);
+    (void)text->setStaticColumns(10.0, 1.0, 3);
+    (void)text->setHeight(1.2);
+    auto *field = new KtDbField;
+    ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    auto *child = new KtDbField;
+    (void)child->setFieldCode(L"\\AcVar Filename");
+    static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(child))->m_valueText = L"A1";
+    children.append(child);
+    ASSERT_EQ(field->setFieldCode(L"one %<\\_FldIdx 0>%\\Ptwo\\Pthree \uE001",
+                                  KtDbField::kFieldPlainText, &children),
+              Tavo::eOk);
+    (void)child->close();
+    KtDbObjectId fieldId;
+    ASSERT_EQ(text->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    (void)field->close();
+    const std::wstring shown = roundTripContents(*text);
+    decompose(text, KtDb::kDwgAC1024);
+    EXPECT_EQ(roundTripContents(*text), shown);
+    EXPECT_EQ(roundTripField(*text).id, fieldId);
+    EXPECT_EQ(roundTripModelCount(db.get()), 1);
+    (void)text->close();
+}
+
 TEST_F(KtDbMTextRoundTripTest, LoadActsOnlyOnObjectsOfTheTextsOwnBlock)
 {
     KtDbObjectId id;
