@@ -323,6 +323,12 @@ public:
         KtArray<KtDbObjectId> madeForSave;
         std::list<KtString> recordKeys;
         double contentsChecksum = 0.0;
+        // The text field that the column split took away, and where it came from: the fields
+        // made for the columns give its children back to it after the save.
+        KtDbObjectId movedField;
+        KtDbObjectId movedFieldDictionary;
+        KtArray<KtDbObjectId> movedChildren;
+        KtArray<KtDbObjectId> fieldsMadeForSave;
     };
 
     SaveSnapshot m_saveSnapshot;

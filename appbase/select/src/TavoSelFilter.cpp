@@ -7,6 +7,7 @@
 #include "KtCmTransparency.h"
 #include "KtDb2dPolyline.h"
 #include "KtDbArc.h"
+#include "KtDbArcAlignedText.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
@@ -345,13 +346,15 @@ bool selFilterTextTest(KtDbEntity *entity, const wchar_t *filter)
     return false;
 }
 
-/// The text style of a text or MText; null for other entities.
+/// The text style of a text, MText or arc-aligned text; null for other entities.
 KtDbObjectId selFilterTextStyle(KtDbEntity *entity)
 {
     if (selFilterDerives(entity, KtDbText::desc()))
         return static_cast<KtDbText *>(entity)->textStyle();
     if (selFilterDerives(entity, KtDbMText::desc()))
         return static_cast<KtDbMText *>(entity)->textStyle();
+    if (selFilterDerives(entity, KtDbArcAlignedText::desc()))
+        return static_cast<KtDbArcAlignedText *>(entity)->style();
     return KtDbObjectId();
 }
 

@@ -2,6 +2,7 @@
 // tolerances, defaults for missing groups, and the attribute-definition properties.
 #include "TavoSelFilter.h"
 
+#include "KtDbArcAlignedText.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
@@ -13,6 +14,8 @@
 #include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbText.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "PvEntityTestSupport.h"
 #include "TavoEntExcludeHandler.h"
 #include "TavoResBuf.h"
@@ -213,6 +216,47 @@ TEST_F(TavoSelFilterTest, DimensionTextAndStyleComeFromTheDimension)
     for (const Case &c : cases) {
         SelFilterTestChain list(c.list);
         EXPECT_EQ(passing(list.head), c.passes) << c.what;
+    }
+}
+
+// Code 7 names the text style of an arc-aligned text as it does that of a text; an arc-aligned
+// text without a style passes no style test at all.
+TEST_F(TavoSelFilterTest, ArcAlignedTextIsTestedByItsTextStyle)
+{
+    KtDbTextStyleTable *styles = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+    auto *style = new KtDbTextStyleTableRecord;
+    ASSERT_EQ(style->setName(L"Arced"), Tavo::eOk);
+    KtDbObjectId styleId;
+    ASSERT_EQ(styles->add(styleId, style), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+    auto *styled = new KtDbArcAlignedText;
+    styled->setText(L"around");
+    styled->setStyle(styleId);
+    add(L"arc styled", styled);
+    add(L"arc unstyled", new KtDbArcAlignedText);
+
+    struct Case
+    {
+        const char *what;
+        resbuf *list;
+        std::vector<std::wstring> passes;
+    };
+
+    const Case cases[] = {
+            {"exact name", ktutBuildList(7, L"Arced", 0), {L"arc styled"}},
+            {"pattern, case ignored", ktutBuildList(7, L"ARC*", 0), {L"arc styled"}},
+            {"any style", ktutBuildList(7, L"*", 0), {L"arc styled"}},
+            {"another style", ktutBuildList(7, L"Other", 0), {}},
+    };
+    for (const Case &c : cases) {
+        SelFilterTestChain list(c.list);
+        std::vector<std::wstring> arcs;
+        for (const std::wstring &name : passing(list.head))
+            if (name.rfind(L"arc ", 0) == 0)
+                arcs.push_back(name);
+        EXPECT_EQ(arcs, c.passes) << c.what;
     }
 }
 

@@ -9,10 +9,13 @@
 #include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
 #include "KtDbField.h"
+#include "KtDbFieldImp.h"
+#include "KtDbFieldList.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtMTextCodePage.h"
@@ -21,10 +24,13 @@
 #include "PvCharMapper.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -228,6 +234,209 @@ bool roundTripAgrees(const KtDbMTextImp &imp, const KtString &text, KtDbDatabase
             return true;
     }
     return false;
+}
+
+// ---- Fields of a text split into columns ----------------------------------------------------
+
+const wchar_t *const kRoundTripFieldKey = L"TEXT";
+const wchar_t *const kRoundTripFieldDictionary = L"ACAD_FIELD";
+const wchar_t *const kRoundTripFieldList = L"ACAD_FIELDLIST";
+const wchar_t *const kRoundTripChildMarker = L"%<\\_FldIdx ";
+// A text field whose code is plain text and whose children are kept as they are.
+const int kRoundTripFieldCodeFlags = KtDbField::kFieldPlainText | KtDbField::kFieldKeepChildren;
+
+KtDbFieldImp *roundTripFieldImp(KtDbField *field)
+{
+    return static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field));
+}
+
+std::wstring roundTripChildPlaceholder(int index)
+{
+    KtString text;
+    text.format(L"%%<\\_FldIdx %d>%%", index);
+    return text.kwszPtr();
+}
+
+// The layout that splits the columns reads a placeholder as text of its own: each stands there
+// as one character of the private use area, which no code sequence holds.
+const std::uint32_t kRoundTripChildToken = 0xE000u;
+const int kRoundTripChildTokens = 0x1000;
+
+// text with the number of every child placeholder passed through renumber, in one pass so
+// that a new number never meets the renumbering again; a negative answer keeps the number.
+// With tokens, each placeholder becomes its token instead.
+template <typename Renumber>
+std::wstring roundTripRenumber(const std::wstring &text, Renumber renumber, bool tokens = false)
+{
+    const std::wstring marker = kRoundTripChildMarker;
+    std::wstring out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(marker, from);
+        if (at == std::wstring::npos) {
+            out.append(text, from, std::wstring::npos);
+            return out;
+        }
+        const std::size_t digits = at + marker.size();
+        std::size_t end = digits;
+        int index = 0;
+        while (end < text.size() && end - digits < 9 && text[end] >= L'0' && text[end] <= L'9')
+            index = index * 10 + (text[end++] - L'0');
+        if (end == digits || end + 1 >= text.size() || text[end] != L'>' || text[end + 1] != L'%') {
+            out.append(text, from, digits - from);
+            from = digits;
+            continue;
+        }
+        const int mapped = renumber(index);
+        out.append(text, from, at - from);
+        if (tokens && index < kRoundTripChildTokens)
+            out.push_back(static_cast<wchar_t>(kRoundTripChildToken + index));
+        else
+            out += roundTripChildPlaceholder(mapped < 0 ? index : mapped);
+        from = end + 2;
+    }
+}
+
+std::wstring roundTripToTokens(const std::wstring &code)
+{
+    return roundTripRenumber(
+            code, [](int index) { return index; }, true);
+}
+
+// Whether text holds a character that reads as a token.
+bool roundTripHoldsTokens(const std::wstring &text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) {
+        const auto code = static_cast<std::uint32_t>(c);
+        return code >= kRoundTripChildToken && code < kRoundTripChildToken + kRoundTripChildTokens;
+    });
+}
+
+std::wstring roundTripFromTokens(const std::wstring &text)
+{
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<std::uint32_t>(text[i]);
+        if (c >= kRoundTripChildToken && c < kRoundTripChildToken + kRoundTripChildTokens) {
+            out += roundTripChildPlaceholder(static_cast<int>(c - kRoundTripChildToken));
+            continue;
+        }
+        // The lines may spell a character beyond 8 bits as a "\U+" code.
+        unsigned int spelled = 0;
+        if (c == L'\\' && i + 6 < text.size() + 1 && text.compare(i, 3, L"\\U+") == 0
+            && std::swscanf(text.c_str() + i + 3, L"%4x", &spelled) == 1
+            && spelled >= kRoundTripChildToken
+            && spelled < kRoundTripChildToken + kRoundTripChildTokens) {
+            out += roundTripChildPlaceholder(static_cast<int>(spelled - kRoundTripChildToken));
+            i += 6;
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+// The field of imp's text under "TEXT", open in mode; null when it has none.
+KtDbField *roundTripTextField(const KtDbImpObject &imp, KtDb::OpenMode mode, KtDbObjectId &id)
+{
+    id.setNull();
+    if (imp.KtDbImpObject::getField(kRoundTripFieldKey, id) != Tavo::eOk || id.isNull())
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, mode, KtDbField::desc()) != Tavo::eOk || !object)
+        return nullptr;
+    return static_cast<KtDbField *>(object);
+}
+
+// Whether the code of field is text with child placeholders, rather than the code of one
+// evaluated value.
+bool roundTripIsPlainTextField(KtDbField *field)
+{
+    return field && roundTripFieldImp(field)->m_evaluatorId.compare(kTextFieldEvaluatorId) == 0;
+}
+
+KtString roundTripFieldValue(const KtDbField *field)
+{
+    wchar_t *value = field->getFieldCode(KtDbField::kFieldValueText);
+    KtString text(value ? value : L"");
+    void *buffer = value;
+    ktutDelBuffer(buffer);
+    return text;
+}
+
+// Adds id to the database's field list, or takes it out.
+void roundTripFieldListed(KtDbDatabase *db, KtDbObjectId id, bool listed)
+{
+    KtDbDictionary *named = nullptr;
+    if (!db || id.isNull() || db->getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk)
+        return;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = named->getAt(kRoundTripFieldList, object, KtDb::kForWrite);
+    (void)named->close();
+    if (es != Tavo::eOk || !object)
+        return;
+    if (KtDbFieldList *list = KtDbFieldList::cast(object)) {
+        if (listed)
+            list->addField(id);
+        else
+            (void)list->removeField(id);
+    }
+    (void)object->close();
+}
+
+// Gives to the field to the children of from whose placeholders occur in text, in the order of
+// their numbers, and answers text with the placeholders numbered as to holds them.
+std::wstring roundTripTakeChildren(KtDbField *from, KtDbField *to, const std::wstring &text)
+{
+    std::set<int> present;
+    (void)roundTripRenumber(text, [&present](int index) {
+        present.insert(index);
+        return -1;
+    });
+    const KtDbFieldImp *fromImp = roundTripFieldImp(from);
+    std::map<int, int> numbers;
+    for (const int index : present) {
+        if (index >= fromImp->childCount())
+            continue;
+        KtDbObject *child = nullptr;
+        if (ktdbOpenKtDbObject(child, fromImp->childFields()[index], KtDb::kForWrite,
+                               KtDbField::desc())
+                    != Tavo::eOk
+            || !child)
+            continue;
+        KtDbObjectId childId;
+        if (to->setField(L"", static_cast<KtDbField *>(child), childId) == Tavo::eOk) {
+            const int next = static_cast<int>(numbers.size());
+            numbers[index] = next;
+        }
+        (void)child->close();
+    }
+    return roundTripRenumber(text, [&numbers](int index) {
+        const auto found = numbers.find(index);
+        return found == numbers.end() ? -1 : found->second;
+    });
+}
+
+// A new text field of text under "TEXT" holding the children of from that code names; the
+// text's contents become the field's value. Null when the field cannot be placed.
+KtDbField *roundTripColumnField(KtDbMText *text, KtDbMTextImp *imp, KtDbField *from,
+                                const KtString &code, KtArray<KtDbObjectId> &made)
+{
+    auto *field = new KtDbField;
+    KtDbObjectId fieldId;
+    if (text->setField(kRoundTripFieldKey, field, fieldId) != Tavo::eOk) {
+        if (field->objectId().isNull())
+            delete field;
+        else
+            (void)field->close();
+        return nullptr;
+    }
+    const std::wstring numbered =
+            roundTripTakeChildren(from, field, code.kwszPtr() ? code.kwszPtr() : L"");
+    (void)field->setFieldCode(numbered.c_str(), kRoundTripFieldCodeFlags);
+    imp->m_contents = roundTripFieldValue(field);
+    made.append(fieldId);
+    return field;
 }
 
 } // namespace
@@ -525,7 +734,7 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     takeBackAfterSave();
 
     KtDbDatabase *db = database();
-    const KtString entry = m_contents;
+    KtString entry = m_contents;
     resbuf *chain = nullptr;
     auto started = [&]() {
         if (!chain) {
@@ -549,18 +758,69 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
 
     if (m_columnType != KtDbMText::kNoColumns) {
         KtMTextRendererData data = *this;
+        // A text with a field is split on its code, so that each column knows the children
+        // its text shows.
+        KtDbObjectId oldFieldId;
+        KtDbField *oldField = roundTripTextField(*this, KtDb::kForWrite, oldFieldId);
+        bool whole = false;
+        // The code of a single value is no text to lay out: its value, the contents, is.
+        if (oldField && roundTripIsPlainTextField(oldField)) {
+            const KtString &stored = roundTripFieldImp(oldField)->m_fieldCode;
+            const std::wstring code = stored.kwszPtr() ? stored.kwszPtr() : L"";
+            if (roundTripHoldsTokens(code)) {
+                // Such a text could not tell its own characters from the placeholders: it
+                // stays whole, with its field, and only the column settings reach the file.
+                (void)oldField->close();
+                oldField = nullptr;
+                whole = true;
+            } else {
+                data.m_contents = KtString(roundTripToTokens(code).c_str());
+                data.m_fieldMarkers = 0;
+            }
+        }
         (void)decomposeMText(db, data, 31);
+        if (oldField && roundTripIsPlainTextField(oldField))
+            for (KtString &column : m_columnContents)
+                column = KtString(
+                        roundTripFromTokens(column.kwszPtr() ? column.kwszPtr() : L"").c_str());
         m_extentsHeight = data.m_extentsHeight;
         started();
         (void)saveColumnsInfoRoundTripXData(this, chain);
-        if (m_columnCount > 1 && !m_columnContents.empty()) {
+        if (oldField && (m_columnCount <= 1 || m_columnContents.empty())) {
+            (void)oldField->close();
+            oldField = nullptr;
+        }
+        if (oldField) {
+            // The field leaves the text; it stays open and hands its children to the fields of
+            // the columns. The extension dictionary stays: the first column's field goes there.
+            KtDbObjectId fieldDictionary;
+            KtDbDictionary *extension = roundTripDictionary(text);
+            if (extension) {
+                (void)extension->getAt(kRoundTripFieldDictionary, fieldDictionary);
+                (void)extension->close();
+            }
+            if (KtDbImpObject::removeField(oldFieldId) == Tavo::eOk
+                && m_saveSnapshot.movedField.isNull()) {
+                m_saveSnapshot.movedField = oldFieldId;
+                m_saveSnapshot.movedFieldDictionary = fieldDictionary;
+            }
+        }
+        if (!whole && m_columnCount > 1 && !m_columnContents.empty()) {
             const KtGeVector3d d = roundTripUnitDirection(*this);
             m_location += d * roundTripColumnShift(*this);
             KtGePoint3d at = m_location;
+            // A save walks the blocks open for write: the owner is then the one it holds.
             KtDbObject *owner = nullptr;
             KtDbBlockTableRecord *record = nullptr;
-            if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite) == Tavo::eOk)
+            const Tavo::ErrorStatus ownerOpen =
+                    ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite);
+            if (ownerOpen == Tavo::eOk) {
                 record = KtDbBlockTableRecord::cast(owner);
+            } else if (ownerOpen == Tavo::eWasOpenForWrite) {
+                KtDbStub *stub = ownerId();
+                record = stub ? KtDbBlockTableRecord::cast(stub->object()) : nullptr;
+                owner = nullptr;
+            }
             auto column = m_columnContents.begin();
             const KtString firstColumn = *column;
             for (++column; column != m_columnContents.end() && record; ++column) {
@@ -578,6 +838,11 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                     delete extra;
                     continue;
                 }
+                if (oldField)
+                    if (KtDbField *columnField =
+                                roundTripColumnField(extra, extraImp, oldField, *column,
+                                                     m_saveSnapshot.fieldsMadeForSave))
+                        (void)columnField->close();
                 (void)extra->close();
                 m_extraColumnTexts.append(extraId);
                 m_saveSnapshot.madeForSave.append(extraId);
@@ -585,6 +850,22 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
             if (owner)
                 (void)owner->close();
             m_contents = firstColumn;
+            if (oldField) {
+                if (KtDbField *field = roundTripColumnField(text, this, oldField, firstColumn,
+                                                            m_saveSnapshot.fieldsMadeForSave))
+                    (void)field->close();
+                // Each child has one owner in the file: the field that left the text lets go
+                // of them until the save is done.
+                KtDbFieldImp *oldImp = roundTripFieldImp(oldField);
+                if (m_saveSnapshot.movedField == oldFieldId)
+                    m_saveSnapshot.movedChildren = oldImp->childFields();
+                oldImp->childFields().removeAll();
+                (void)oldField->close();
+            }
+            // The steps below start again from the text as it enters them: once split, that is
+            // the first column, or the file would hold the other columns twice.
+            if (!m_extraColumnTexts.isEmpty())
+                entry = m_contents;
             if (!m_extraColumnTexts.isEmpty()) {
                 roundTripAppend(chain, ktutBuildList(1000, kColumnsBegin, RB_NONE));
                 roundTripPair(chain, 47,
@@ -706,9 +987,70 @@ namespace {
 
 // Puts the text back as it was before the save that rewrote it, and takes away what the save
 // made for the file alone.
+// The fields made for the columns give their children back to the field that the split took
+// away, which returns to its own dictionary under "TEXT".
+void roundTripGiveBackField(KtDbMTextImp &imp, KtDbMText *text)
+{
+    KtDbMTextImp::SaveSnapshot &kept = imp.m_saveSnapshot;
+    KtDbDatabase *db = imp.database();
+    for (int i = 0; i < kept.fieldsMadeForSave.length(); ++i) {
+        const KtDbObjectId id = kept.fieldsMadeForSave[i];
+        KtDbObject *made = nullptr;
+        if (ktdbOpenKtDbObject(made, id, KtDb::kForWrite, KtDbField::desc()) == Tavo::eOk && made) {
+            // The children are not the made field's to take along when it goes.
+            roundTripFieldImp(static_cast<KtDbField *>(made))->childFields().removeAll();
+            (void)made->erase();
+            (void)made->close();
+        }
+        roundTripFieldListed(db, id, false);
+    }
+    if (kept.movedField.isNull())
+        return;
+    KtDbObject *moved = nullptr;
+    if (ktdbOpenKtDbObject(moved, kept.movedField, KtDb::kForWrite, KtDbField::desc()) != Tavo::eOk
+        || !moved)
+        return;
+    if (KtDbDictionary *extension = roundTripDictionary(text)) {
+        KtDbObjectId current;
+        if (extension->getAt(kRoundTripFieldDictionary, current) == Tavo::eOk
+            && current != kept.movedFieldDictionary) {
+            (void)extension->remove(kRoundTripFieldDictionary);
+            KtDbObject *made = nullptr;
+            if (ktdbOpenKtDbObject(made, current, KtDb::kForWrite) == Tavo::eOk) {
+                (void)made->erase();
+                (void)made->close();
+            }
+        }
+        KtDbObject *fields = nullptr;
+        if (!kept.movedFieldDictionary.isNull()
+            && ktdbOpenKtDbObject(fields, kept.movedFieldDictionary, KtDb::kForWrite)
+                       == Tavo::eOk) {
+            KtDbObjectId id;
+            if (!extension->has(kRoundTripFieldDictionary))
+                (void)extension->setAt(kRoundTripFieldDictionary, fields, id);
+            if (KtDbDictionary *dictionary = KtDbDictionary::cast(fields))
+                (void)dictionary->setAt(kRoundTripFieldKey, moved, id);
+            (void)fields->close();
+        }
+        (void)extension->close();
+    }
+    KtDbFieldImp *movedImp = roundTripFieldImp(static_cast<KtDbField *>(moved));
+    movedImp->childFields() = kept.movedChildren;
+    for (int i = 0; i < movedImp->childCount(); ++i) {
+        KtDbObject *child = nullptr;
+        if (ktdbOpenKtDbObject(child, movedImp->childFields()[i], KtDb::kForWrite) == Tavo::eOk) {
+            child->setOwnerId(kept.movedField);
+            (void)child->close();
+        }
+    }
+    (void)moved->close();
+    roundTripFieldListed(db, kept.movedField, true);
+}
+
 void roundTripGiveBack(KtDbMTextImp &imp, KtDbMText *text)
 {
     KtDbMTextImp::SaveSnapshot &kept = imp.m_saveSnapshot;
+    roundTripGiveBackField(imp, text);
     for (int i = 0; i < kept.madeForSave.length(); ++i) {
         KtDbObject *made = nullptr;
         if (ktdbOpenKtDbObject(made, kept.madeForSave[i], KtDb::kForWrite) == Tavo::eOk) {
@@ -931,7 +1273,25 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
             m_columnType = KtDbMText::kNoColumns;
         } else if (!m_extraColumnTexts.isEmpty()) {
             m_columnContents.clear();
-            m_columnContents.push_back(m_contents);
+            // The code of the text's field is built up with the columns: each column's
+            // children join the field, numbered after those it has.
+            KtDbObjectId fieldId;
+            KtDbField *field = roundTripTextField(*this, KtDb::kForWrite, fieldId);
+            if (field && !roundTripIsPlainTextField(field)) {
+                // A field of one value takes no columns into its code.
+                (void)field->close();
+                field = nullptr;
+            }
+            std::wstring code;
+            int taken = 0;
+            if (field) {
+                const KtString &stored = roundTripFieldImp(field)->m_fieldCode;
+                code = stored.kwszPtr() ? stored.kwszPtr() : L"";
+                taken = field->childCount();
+                m_columnContents.push_back(KtString(code.c_str()));
+            } else {
+                m_columnContents.push_back(m_contents);
+            }
             KtString merged = m_contents;
             for (int i = 0; i < m_extraColumnTexts.length(); ++i) {
                 const KtDbObjectId id = m_extraColumnTexts[i];
@@ -950,10 +1310,55 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
                         static_cast<KtDbMTextImp *>(KtDbSystemInternals::getImpObject(column));
                 (void)columnImp->composeForLoad(column, fileType, version);
                 const KtString contents = columnImp->m_contents;
-                m_columnContents.push_back(contents);
+                KtDbObjectId columnFieldId;
+                KtDbField *columnField =
+                        field ? roundTripTextField(*columnImp, KtDb::kForWrite, columnFieldId)
+                              : nullptr;
+                if (columnField && !roundTripIsPlainTextField(columnField)) {
+                    (void)columnField->close();
+                    columnField = nullptr;
+                }
+                if (columnField) {
+                    const KtString &stored = roundTripFieldImp(columnField)->m_fieldCode;
+                    const int count = columnField->childCount();
+                    const std::wstring numbered = roundTripRenumber(
+                            stored.kwszPtr() ? stored.kwszPtr() : L"", [taken, count](int index) {
+                                return index < count ? taken + index : -1;
+                            });
+                    for (int n = 0; n < count; ++n) {
+                        // Always the first: taking a child out moves the others up.
+                        const KtDbObjectId childId =
+                                roundTripFieldImp(columnField)->childFields()[0];
+                        if (columnField->removeField(childId) != Tavo::eOk) {
+                            roundTripFieldImp(columnField)->childFields().removeAt(0);
+                            continue;
+                        }
+                        KtDbObject *child = nullptr;
+                        if (ktdbOpenKtDbObject(child, childId, KtDb::kForWrite, KtDbField::desc())
+                                    != Tavo::eOk
+                            || !child)
+                            continue;
+                        KtDbObjectId movedId;
+                        (void)field->setField(L"", static_cast<KtDbField *>(child), movedId);
+                        (void)child->close();
+                    }
+                    taken += count;
+                    code += numbered;
+                    m_columnContents.push_back(KtString(numbered.c_str()));
+                    (void)columnField->close();
+                } else {
+                    // A column without a field adds its text as it is to the field's code.
+                    if (field)
+                        code += contents.kwszPtr() ? contents.kwszPtr() : L"";
+                    m_columnContents.push_back(contents);
+                }
                 merged.append(contents);
                 (void)column->erase();
                 (void)column->close();
+            }
+            if (field) {
+                (void)field->setFieldCode(code.c_str(), kRoundTripFieldCodeFlags);
+                (void)field->close();
             }
             m_contents = merged;
             m_extraColumnTexts.removeAll();

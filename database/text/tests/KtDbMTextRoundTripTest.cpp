@@ -5,6 +5,8 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
@@ -477,6 +479,174 @@ TEST_F(KtDbMTextRoundTripTest, LoweredContentsJoinTheLinesOfPlainParagraphs)
 }
 
 // The file may name any object: only MTexts and entities of the text's own block are taken.
+namespace {
+
+/// The stored code of the "TEXT" field of an object, and the ids of its children.
+struct RoundTripField
+{
+    KtDbObjectId id;
+    std::wstring code;
+    std::vector<KtDbObjectId> children;
+};
+
+RoundTripField roundTripField(const KtDbObject &object)
+{
+    RoundTripField out;
+    if (object.getField(L"TEXT", out.id) != Tavo::eOk)
+        return out;
+    KtDbObjectPointer<KtDbField> field(out.id, KtDb::kForRead);
+    if (field.openStatus() != Tavo::eOk)
+        return out;
+    const auto *imp =
+            static_cast<const KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field.object()));
+    out.code = imp->m_fieldCode.kwszPtr() ? imp->m_fieldCode.kwszPtr() : L"";
+    for (int i = 0; i < imp->childCount(); ++i)
+        out.children.push_back(imp->childFields()[i]);
+    return out;
+}
+
+KtDbObjectId roundTripOwner(KtDbObjectId id)
+{
+    KtDbObjectPointer<KtDbObject> object(id, KtDb::kForRead);
+    return object.openStatus() == Tavo::eOk ? object->ownerId() : KtDbObjectId();
+}
+
+} // namespace
+
+// A text with a field split into columns: each column's field takes the children its text
+// shows, numbered anew; the load gives them all back to one field with the code it had; a save
+// leaves the field, its children and their owners as they were.
+TEST_F(KtDbMTextRoundTripTest, FieldChildrenFollowTheirColumnsAndComeBackTogether)
+{
+    KtDbObjectId id;
+    KtDbMText *text = addText(L"", id);
+    (void)text->setWidth(30.0);
+    (void)text->setStaticColumns(10.0, 1.0, 3);
+    (void)text->setHeight(1.2);
+    auto *field = new KtDbField;
+    ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    for (const wchar_t *value : {L"A1", L"B2", L"C3"}) {
+        auto *child = new KtDbField;
+        (void)child->setFieldCode(L"\\AcVar Filename");
+        static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(child))->m_valueText = value;
+        children.append(child);
+    }
+    const std::wstring code = L"one %<\\_FldIdx 0>%\\Ptwo\\Pthree %<\\_FldIdx 2>% %<\\_FldIdx 1>%";
+    ASSERT_EQ(field->setFieldCode(code.c_str(), KtDbField::kFieldPlainText, &children), Tavo::eOk);
+    std::vector<KtDbObjectId> childIds;
+    for (KtDbField *child : children) {
+        childIds.push_back(child->objectId());
+        (void)child->close();
+    }
+    KtDbObjectId fieldId;
+    ASSERT_EQ(text->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    (void)field->close();
+    const std::wstring shown = L"one A1\\Ptwo\\Pthree C3 B2";
+    EXPECT_EQ(roundTripContents(*text), shown);
+    (void)text->close();
+
+    const RoundTripState before = roundTripState(db.get(), id);
+    {
+        KtDbDatabase reread(false, true);
+        (void)saveAndRead(KtDb::kDwgAC1024, reread);
+        EXPECT_TRUE(roundTripState(db.get(), id) == before);
+        KtDbObjectPointer<KtDbMText> kept(id, KtDb::kForRead);
+        ASSERT_EQ(kept.openStatus(), Tavo::eOk);
+        const RoundTripField after = roundTripField(*kept.object());
+        EXPECT_EQ(after.id, fieldId);
+        EXPECT_EQ(after.code, code);
+        EXPECT_EQ(after.children, childIds);
+        for (const KtDbObjectId &child : childIds)
+            EXPECT_EQ(roundTripOwner(child), fieldId);
+        EXPECT_EQ(roundTripOwner(roundTripOwner(fieldId)), kept->extensionDictionary());
+        // The file's columns merge into one text that shows all three values.
+        std::vector<KtDbObject *> opened;
+        const auto texts = roundTripTexts(reread, opened);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(roundTripContents(*texts.begin()->second), shown);
+        const RoundTripField merged = roundTripField(*texts.begin()->second);
+        EXPECT_EQ(merged.code, code);
+        EXPECT_EQ(merged.children.size(), 3u);
+        for (KtDbObject *object : opened)
+            (void)object->close();
+    }
+
+    // The split itself, and the merge that takes it back.
+    KtDbObjectPointer<KtDbMText> split(id, KtDb::kForWrite);
+    ASSERT_EQ(split.openStatus(), Tavo::eOk);
+    decompose(split.object(), KtDb::kDwgAC1024);
+    EXPECT_EQ(roundTripContents(*split.object()), L"one A1\\P");
+    const RoundTripField first = roundTripField(*split.object());
+    EXPECT_NE(first.id, fieldId);
+    EXPECT_EQ(first.code, L"one %<\\_FldIdx 0>%\\P");
+    EXPECT_EQ(first.children, std::vector<KtDbObjectId>{childIds[0]});
+    resbuf *chain = split->xData(L"ACAD");
+    std::vector<KtDbObjectId> extra;
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
+        KtDbObjectId columnId;
+        if (rb->restype == 1005 && ktdbGetObjectIdFromResbuf(columnId, rb, db.get()) == Tavo::eOk)
+            extra.push_back(columnId);
+    }
+    (void)ktutRelRb(chain);
+    ASSERT_EQ(extra.size(), 2u);
+    {
+        KtDbObjectPointer<KtDbMText> second(extra[0], KtDb::kForRead);
+        KtDbObjectPointer<KtDbMText> third(extra[1], KtDb::kForRead);
+        ASSERT_EQ(second.openStatus(), Tavo::eOk);
+        ASSERT_EQ(third.openStatus(), Tavo::eOk);
+        EXPECT_EQ(roundTripContents(*second.object()), L"two\\P");
+        EXPECT_TRUE(roundTripField(*second.object()).children.empty());
+        EXPECT_EQ(roundTripContents(*third.object()), L"three C3 B2");
+        const RoundTripField last = roundTripField(*third.object());
+        EXPECT_EQ(last.code, L"three %<\\_FldIdx 1>% %<\\_FldIdx 0>%");
+        EXPECT_EQ(last.children, (std::vector<KtDbObjectId>{childIds[1], childIds[2]}));
+        EXPECT_EQ(roundTripOwner(childIds[1]), last.id);
+    }
+    ASSERT_EQ(roundTripImp(split.object())->composeForLoad(split.object(), 1, KtDb::kDwgAC1024),
+              Tavo::eOk);
+    EXPECT_EQ(roundTripContents(*split.object()), shown);
+    const RoundTripField whole = roundTripField(*split.object());
+    EXPECT_EQ(whole.id, first.id);
+    EXPECT_EQ(whole.code, code);
+    EXPECT_EQ(whole.children, childIds);
+    for (const KtDbObjectId &child : childIds)
+        EXPECT_EQ(roundTripOwner(child), first.id);
+    for (const KtDbObjectId &columnId : extra)
+        EXPECT_TRUE(columnId.isErased());
+}
+
+// Characters of the text that could pass for placeholders while its columns are laid out keep
+// the text whole, with its field, rather than mix them up with the children.
+TEST_F(KtDbMTextRoundTripTest, FieldTextThatCouldPassForPlaceholdersStaysWhole)
+{
+    KtDbObjectId id;
+    KtDbMText *text = addText(L"", id);
+    (void)text->setWidth(30.0);
+    (void)text->setStaticColumns(10.0, 1.0, 3);
+    (void)text->setHeight(1.2);
+    auto *field = new KtDbField;
+    ASSERT_EQ(db->addKtDbObject(field), Tavo::eOk);
+    KtArray<KtDbField *> children;
+    auto *child = new KtDbField;
+    (void)child->setFieldCode(L"\\AcVar Filename");
+    static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(child))->m_valueText = L"A1";
+    children.append(child);
+    ASSERT_EQ(field->setFieldCode(L"one %<\\_FldIdx 0>%\\Ptwo\\Pthree \uE001",
+                                  KtDbField::kFieldPlainText, &children),
+              Tavo::eOk);
+    (void)child->close();
+    KtDbObjectId fieldId;
+    ASSERT_EQ(text->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    (void)field->close();
+    const std::wstring shown = roundTripContents(*text);
+    decompose(text, KtDb::kDwgAC1024);
+    EXPECT_EQ(roundTripContents(*text), shown);
+    EXPECT_EQ(roundTripField(*text).id, fieldId);
+    EXPECT_EQ(roundTripModelCount(db.get()), 1);
+    (void)text->close();
+}
+
 TEST_F(KtDbMTextRoundTripTest, LoadActsOnlyOnObjectsOfTheTextsOwnBlock)
 {
     KtDbObjectId id;
