@@ -496,8 +496,14 @@ bool KtDbShapeImp::worldDraw(KtGiWorldDraw *worldDraw)
     KtGiTextStyle style;
     if (fromKtDbTextStyle(style, m_styleId) != Tavo::eOk)
         return false;
-    if (!style.imp()->isShapeLoaded())
-        return true;
+    // A style record hands on its font without marking it a shape font; the record's own
+    // shape-file flag and an SHX font loaded for it say the same.
+    if (!style.imp()->isShapeLoaded()) {
+        if (shapeFileFont(m_styleId, style) == nullptr)
+            return true;
+        style.imp()->setShape(true);
+        style.imp()->setShapeLoaded(true);
+    }
     style.setBackward(false);
     style.setUpsideDown(false);
     style.setTextSize(m_size);
