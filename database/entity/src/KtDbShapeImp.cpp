@@ -343,7 +343,9 @@ Tavo::ErrorStatus KtDbShapeImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbEntityImp::dxfInFields(filer);
-    if (es != Tavo::eOk || !filer->atSubclassData(L"AcDbShape"))
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(L"AcDbShape"))
         return Tavo::eOk;
     KtDbDatabase *fallback = database() ? database() : filer->database();
     resbuf rb{};

@@ -478,6 +478,10 @@ TEST_F(KtDbShapeTest, DrawsOneRawCharacterOfTheShapeFont)
     ShapeTestDraw plain;
     EXPECT_TRUE(shape.worldDraw(&plain));
     EXPECT_TRUE(plain.texts.empty());
+    // A style that is no text style record cannot be read: the draw fails.
+    ASSERT_EQ(shape.setStyleId(db->layerZero()), Tavo::eOk);
+    EXPECT_FALSE(shape.worldDraw(&plain));
+    EXPECT_TRUE(plain.texts.empty());
 }
 
 TEST_F(KtDbShapeTest, ExtentsHoldTheDrawnShape)
