@@ -332,8 +332,9 @@ TEST_F(KtDbShapeTest, DxfOutputWritesTheNameOrTheNumberAndOnlyValuesThatDiffer)
         const std::vector<short> shapeCodes = {2, 10, 39, 40, 41, 50, 51, 70, 210};
         for (const PvDbDxfGroup &group :
              pvDbDxfOwnGroups(named.groups, release12 ? nullptr : L"AcDbShape")) {
-            if (group.code == 2)
+            if (group.code == 2) {
                 EXPECT_EQ(group.text, L"DIODE");
+            }
             if (std::count(shapeCodes.begin(), shapeCodes.end(), group.code))
                 codes.push_back(group.code);
         }
@@ -595,10 +596,10 @@ TEST_F(KtDbShapeTest, AuditNormalisesTheNormalWithinTheReadersTolerance)
             const Tavo::ErrorStatus es = shape->audit(&audit);
             EXPECT_EQ(audit.lines, c.lines);
             EXPECT_EQ(audit.numErrors(), static_cast<int>(c.lines.size()));
-            if (c.lines.empty())
-                EXPECT_EQ(es, Tavo::eOk);
-            else
-                EXPECT_EQ(es, fix ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+            const Tavo::ErrorStatus want = c.lines.empty() ? Tavo::eOk
+                                           : fix           ? Tavo::eFixedAllErrors
+                                                           : Tavo::eLeftErrorsUnfixed;
+            EXPECT_EQ(es, want);
             EXPECT_TRUE(shape->normal().isEqualTo(fix ? c.fixed : c.normal, shapeTol(1e-15)));
             EXPECT_DOUBLE_EQ(shape->thickness(), fix ? 0.0 : c.thickness);
             ASSERT_EQ(shape->close(), Tavo::eOk);
