@@ -6,6 +6,8 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+class KtDbAuditInfo;
+class KtDbObject;
 class KtGeMatrix3d;
 
 /// The normal (unit, the Z axis by default) and the thickness along it.
@@ -24,6 +26,13 @@ public:
     double thickness2d() const { return m_thickness; }
 
     void setThickness2d(double thickness) { m_thickness = thickness; }
+
+    // The audit of the planar part, for the shape.
+    /// Reports a normal that is not of unit length (within 2e-8, as the normal check of the
+    /// readers) and a negative thickness against object, and repairs them when fixing (the
+    /// caller has the object open for write then). eOk when nothing was found, else
+    /// eFixedAllErrors when fixing and eLeftErrorsUnfixed when not.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo, const KtDbObject *object);
 
 protected:
     KtGeVector3d m_normal = KtGeVector3d::kZAxis;

@@ -438,9 +438,11 @@ bool normalOfEntity(const KtDbEntity *entity, KtGeVector3d &normal)
             return messagePlaneNormal(entity, normal);
         return true;
     }
-    if (cls == KtDbRegion::desc() || cls == KtDbShape::desc())
+    if (cls == KtDbRegion::desc())
         return messagePlaneNormal(entity, normal);
-    if (cls == KtDbPoint::desc())
+    if (cls == KtDbShape::desc())
+        normal = static_cast<const KtDbShape *>(entity)->normal();
+    else if (cls == KtDbPoint::desc())
         normal = static_cast<const KtDbPoint *>(entity)->normal();
     else if (cls == KtDbText::desc())
         normal = static_cast<const KtDbText *>(entity)->normal();

@@ -10,6 +10,7 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLeader.h"
+#include "KtDbShape.h"
 #include "KtDbText.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
@@ -452,6 +453,12 @@ TEST_F(TavoInputMessagesTest, EntityPlaneAgainstTheUcs)
     ASSERT_EQ(leader.setPlane(KtGePlane(KtGePoint3d(0, 0, 0), KtGeVector3d::kXAxis)), Tavo::eOk);
     EXPECT_TRUE(normalOfEntity(&leader, normal));
     EXPECT_TRUE(normal.isEqualTo(KtGeVector3d::kXAxis));
+
+    // So does a shape: the plane it is drawn in, not a plane asked of it.
+    KtDbShape shape;
+    ASSERT_EQ(shape.setNormal(KtGeVector3d::kYAxis), Tavo::eOk);
+    EXPECT_TRUE(normalOfEntity(&shape, normal));
+    EXPECT_TRUE(normal.isEqualTo(KtGeVector3d::kYAxis));
 }
 
 TEST_F(TavoInputMessagesTest, SymbolNamesAreTidiedOrEmptied)

@@ -297,11 +297,16 @@ Tavo::ErrorStatus EstablishEntityCoordSys::textEcsCB(KtGeCoordinateSystem &cs,
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus EstablishEntityCoordSys::shapeEcsCB(KtGeCoordinateSystem &,
+Tavo::ErrorStatus EstablishEntityCoordSys::shapeEcsCB(KtGeCoordinateSystem &cs,
                                                       const KtDbEntity *entity, bool,
                                                       const KtGePoint3d &, bool)
 {
-    return entity ? Tavo::eNotImplementedYet : Tavo::eNullEntityPointer;
+    if (!entity)
+        return Tavo::eNullEntityPointer;
+    const auto *shape = static_cast<const KtDbShape *>(entity);
+    const KtGeVector3d normal = shape->normal();
+    ecsAlign(cs, shape->position(), ecsInPlaneDirection(shape->rotation(), normal), normal);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus EstablishEntityCoordSys::solidEcsCB(KtGeCoordinateSystem &cs,

@@ -8,6 +8,7 @@
 #include "KtDbFace.h"
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbShape.h"
 #include "KtDbSolid.h"
 #include "KtDbText.h"
 #include "KtGeCircArc2d.h"
@@ -129,6 +130,33 @@ TEST_F(EstablishEntityCoordSysTest, TextRunsAlongItsRotation)
     KtGeCoordinateSystem cs;
     ASSERT_EQ(estabEntityCoordinateSystem(cs, &text, nullptr, false), Tavo::eOk);
     EXPECT_TRUE(ecsIs(cs, KtGePoint3d(4.0, 5.0, 0.0), KtGeVector3d::kYAxis, -KtGeVector3d::kXAxis));
+}
+
+TEST_F(EstablishEntityCoordSysTest, AShapeRunsAlongItsRotationInItsOwnPlane)
+{
+    struct Case
+    {
+        const char *name;
+        KtGeVector3d normal;
+        KtGeVector3d x;
+        KtGeVector3d y;
+    };
+
+    // The arbitrary-axis system of (1, 0, 0) has X along world Y and Y along world Z.
+    const Case cases[] = {
+            {"flat", KtGeVector3d::kZAxis, KtGeVector3d::kYAxis, -KtGeVector3d::kXAxis},
+            {"upright", KtGeVector3d::kXAxis, KtGeVector3d::kZAxis, -KtGeVector3d::kYAxis},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbShape shape;
+        ASSERT_EQ(shape.setNormal(c.normal), Tavo::eOk);
+        ASSERT_EQ(shape.setPosition(KtGePoint3d(4.0, 5.0, 6.0)), Tavo::eOk);
+        ASSERT_EQ(shape.setRotation(kEcsPi / 2.0), Tavo::eOk);
+        KtGeCoordinateSystem cs;
+        ASSERT_EQ(estabEntityCoordinateSystem(cs, &shape, nullptr, false), Tavo::eOk);
+        EXPECT_TRUE(ecsIs(cs, KtGePoint3d(4.0, 5.0, 6.0), c.x, c.y));
+    }
 }
 
 TEST_F(EstablishEntityCoordSysTest, AFaceTakesTheFirstTripleThatSpansAPlane)

@@ -41,6 +41,7 @@
 #include "KtDbProxyEntity.h"
 #include "KtDbRadialDimensionLarge.h"
 #include "KtDbRegAppTable.h"
+#include "KtDbShape.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbStub.h"
@@ -518,7 +519,8 @@ bool dxfOutHasR12Form(const KtDbEntity *entity)
             KtDbSolid::desc(),       KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
             KtDbViewport::desc(),    KtDbPolyline::desc(),   KtDbEllipse::desc(),
             KtDbSpline::desc(),      KtDbFace::desc(),       KtDbPolyFaceMesh::desc(),
-            KtDbPolygonMesh::desc(), KtDb3dPolyline::desc(), KtDbDimension::desc()};
+            KtDbPolygonMesh::desc(), KtDb3dPolyline::desc(), KtDbDimension::desc(),
+            KtDbShape::desc()};
     const KtRxClass *cls = entity->isA();
     return cls && std::any_of(std::begin(kinds), std::end(kinds), [cls](const KtRxClass *kind) {
                return cls->isDerivedFrom(kind);
