@@ -37,7 +37,7 @@ public:
     /// As the representation data, but a purge filer is not shown the block: the preventer
     /// must not count as a use of it.
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
-    /// The object's groups only; the marker and version written are not read back.
+    /// The object's groups, then, after its marker, the version; the block is in DWG only.
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     /// The object's groups, the marker and the version; the block goes to DWG only.
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;

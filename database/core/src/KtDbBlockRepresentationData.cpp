@@ -14,15 +14,32 @@ namespace {
 // The registered names are the subclass markers the files carry.
 constexpr const wchar_t *kBlockRepresentationClassName = L"AcDbBlockRepresentationData";
 constexpr const wchar_t *kPurgePreventerClassName = L"AcDbDynamicBlockPurgePreventer";
+// The object names of the files' class records. An object of a class without one would be
+// written to DXF with an empty name, which no reader takes.
+constexpr const wchar_t *kBlockRepresentationDxfName = L"ACDB_BLOCKREPRESENTATION_DATA";
+constexpr const wchar_t *kPurgePreventerDxfName = L"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION";
+
+// Both are made by the readers, so that what a save wrote comes back as it was (a record of a
+// class with no factory is only kept as its bytes).
+KtRxObject *makeBlockRepresentationData()
+{
+    return new KtDbBlockRepresentationData;
+}
+
+KtRxObject *makeDynamicBlockPurgePreventer()
+{
+    return new KtDbDynamicBlockPurgePreventer;
+}
 
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbBlockRepresentationData, KtDbObject, kBlockRepresentationClassName,
-                  L"AcDbObject", 0, 0, 0, nullptr, nullptr, nullptr)
+                  L"AcDbObject", 0, 0, 0, makeBlockRepresentationData, kBlockRepresentationDxfName,
+                  nullptr)
 
 KTRX_DEFINE_CLASS(KtDbDynamicBlockPurgePreventer, KtDbBlockRepresentationData,
-                  kPurgePreventerClassName, kBlockRepresentationClassName, 0, 0, 0, nullptr,
-                  nullptr, nullptr)
+                  kPurgePreventerClassName, kBlockRepresentationClassName, 0, 0, 0,
+                  makeDynamicBlockPurgePreventer, kPurgePreventerDxfName, nullptr)
 
 // ---- the facades ----
 
@@ -133,7 +150,16 @@ Tavo::ErrorStatus KtDbDynamicBlockPurgePreventerImpl::dwgOutFields(KtDbDwgFiler 
 Tavo::ErrorStatus KtDbDynamicBlockPurgePreventerImpl::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(false, true);
-    return KtDbImpObject::dxfInFields(filer);
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
+    if (es != Tavo::eOk || !filer->atSubclassData(kPurgePreventerClassName))
+        return es;
+    // The groups written are taken back: a load refuses an object that leaves groups unread.
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 70)
+            mVersion = rb.resval.rint;
+    }
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDynamicBlockPurgePreventerImpl::dxfOutFields(KtDbDxfFiler *filer) const
