@@ -32,6 +32,7 @@ public:
 
     // Each leaves the variant as it was and returns it.
     KtDbEvalVariant &operator=(const KtDbEvalVariant &other);
+    KtDbEvalVariant &operator=(const KtDbEvalVariant *other);
     KtDbEvalVariant &operator=(double value);
     KtDbEvalVariant &operator=(std::int16_t value);
     KtDbEvalVariant &operator=(const wchar_t *text);

@@ -34,6 +34,11 @@ KtDbEvalVariant &KtDbEvalVariant::operator=(const KtDbEvalVariant &)
     return *this;
 }
 
+KtDbEvalVariant &KtDbEvalVariant::operator=(const KtDbEvalVariant *)
+{
+    return *this;
+}
+
 KtDbEvalVariant &KtDbEvalVariant::operator=(double)
 {
     return *this;

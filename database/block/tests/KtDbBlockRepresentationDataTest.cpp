@@ -306,3 +306,36 @@ TEST_F(KtDbBlockRepresentationSaveTest, BothComeBackFromASavedDrawing)
         ASSERT_EQ(object->close(), Tavo::eOk);
     }
 }
+
+TEST_F(PvBlockCorpusTest, ADrawingsDynamicBlockObjectsLoadWithTheirBlocks)
+{
+    // A 2013 drawing whose dynamic blocks each carry a representation data and a preventer.
+    const std::string path =
+            pvDbCorpusPath() + "/dwg/libredwg/test__test-data__2013__gh44-error.dwg";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no " << path;
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+    int data = 0;
+    int preventers = 0;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t handle = 1; handle < seed; ++handle) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull()
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbBlockRepresentationData::cast(object)) {
+            ++(KtDbDynamicBlockPurgePreventer::cast(object) ? preventers : data);
+            EXPECT_EQ(reprImp(object)->mVersion, 1);
+            KtDbObject *block = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(block, reprImp(object)->mBlockId, KtDb::kForRead),
+                      Tavo::eOk);
+            EXPECT_NE(KtDbBlockTableRecord::cast(block), nullptr);
+            ASSERT_EQ(block->close(), Tavo::eOk);
+        }
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(data, 14);
+    EXPECT_EQ(preventers, 14);
+}

@@ -147,6 +147,7 @@ TEST_F(KtDbDynBlockReferenceTest, AnEvalVariantHoldsNoValue)
     variant.init();
     EXPECT_EQ(variant.isA(), KtDbEvalVariant::desc());
     KtDbEvalVariant other(static_cast<std::int32_t>(9));
+    EXPECT_EQ(&(variant = &other), &variant);
     EXPECT_EQ(variant.copyFrom(&other), Tavo::eNotImplementedYet);
 
     // A typed value made from it, or set from it, holds nothing either.
