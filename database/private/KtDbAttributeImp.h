@@ -169,6 +169,14 @@ public:
     /// Frees what a save put aside for this attribute to take back, when no take-back came.
     void forgetKeptForSave();
 
+    // Visibility by ATTMODE and the embedded multiline form of a DXF record.
+    /// ATTMODE as the host answers it, else the value of db, else 1 (without a database).
+    static short attmodeOf(const KtDbDatabase *db);
+    /// Reads the groups after a DXF record's 101 "Embedded Object" into the multiline form,
+    /// made from the entity's properties when there is none, without touching the single-line
+    /// values.
+    Tavo::ErrorStatus dxfInEmbeddedMText(KtDbDxfFiler *filer);
+
     // The notes of loading the multiline round trip.
     /// Makes info the audit record that loading tells of a line of an "ACAD_MLATT" record it
     /// leaves alone (not an attribute of the same reference, or definition of the same block,

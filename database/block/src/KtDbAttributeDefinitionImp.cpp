@@ -165,7 +165,7 @@ bool KtDbAttributeDefinitionImp::worldDraw(KtGiWorldDraw *worldDraw)
     // Inside a block definition only a constant definition shows, as its insertions would.
     if ((m_attFlags & kConstant) == 0)
         return true;
-    const short mode = db->attmode();
+    const short mode = attmodeOf(db);
     if (mode == 0 || (mode == 1 && (m_attFlags & kInvisible) != 0))
         return true;
     if (m_mtext)

@@ -207,22 +207,28 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields(KtDbDxfFiler *filer)
         case 210:
             break;
         case 101:
+            // The groups that follow belong to the multiline form, whose codes (3, 73, ...)
+            // overlap the attribute's own: they are read there and nowhere else.
             if (bag) {
                 (void)updateMTextAttribute(nullptr);
                 if (m_mtext != nullptr)
                     (void)attFilingMTextImp(m_mtext)->dxfInMTextFields(filer);
                 return filer->filerStatus();
             }
-            // A file's embedded object belongs to the multiline form, which a file holds in
-            // the extension dictionary: its groups are passed over.
-            while (filer->readResBuf(&rb) == Tavo::eOk) {
-            }
-            return filer->filerStatus();
+            return dxfInEmbeddedMText(filer);
         default:
             if (!dxfReadAttributeGroup(rb))
                 (void)dxfReadData(filer, rb.restype, rb);
             break;
         }
+    }
+    // A filer that halts at class boundaries stops before the 101 group instead.
+    if (filer->atEmbeddedObjectStart()) {
+        if (!bag)
+            return dxfInEmbeddedMText(filer);
+        (void)updateMTextAttribute(nullptr);
+        if (m_mtext != nullptr)
+            (void)attFilingMTextImp(m_mtext)->dxfInMTextFields(filer);
     }
     return filer->filerStatus();
 }
@@ -268,15 +274,29 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         case 101:
             // The embedded object of a multiline definition: its groups (which reuse 3 and 73)
-            // must not change the definition's own values.
-            while (filer->readResBuf(&rb) == Tavo::eOk) {
-            }
-            return filer->filerStatus();
+            // belong to the form and must not change the definition's own values.
+            return dxfInEmbeddedMText(filer);
         default:
             (void)dxfReadAttributeGroup(rb);
             break;
         }
     }
+    // A filer that halts at class boundaries stops before the 101 group instead.
+    if (filer->atEmbeddedObjectStart())
+        return dxfInEmbeddedMText(filer);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbAttributeImp::dxfInEmbeddedMText(KtDbDxfFiler *filer)
+{
+    if (m_mtext == nullptr) {
+        m_mtext = new KtDbMText;
+        (void)attFilingMTextImp(m_mtext)->setPropertiesFrom(*this, true);
+    } else {
+        attFilingMTextImp(m_mtext)->dropFragments();
+    }
+    (void)attFilingMTextImp(m_mtext)->dxfInMTextFields(filer);
+    recordGraphicsModified(true);
     return filer->filerStatus();
 }
 
@@ -377,10 +397,9 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
             read.alignment.z = rb.resval.rreal;
             break;
         case 38:
-            if (definition) {
-                read.elevation = rb.resval.rreal;
-                read.elevationRead = true;
-            }
+            // Both kinds lie in the plane of their elevation.
+            read.elevation = rb.resval.rreal;
+            read.elevationRead = true;
             break;
         case 67:
             if (!definition)
@@ -412,7 +431,7 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
     }
     if (!read.normal.isZeroLength())
         m_normal = checkNormal(read.normal, nullptr, objectId());
-    if (definition && read.elevationRead && read.elevation != 0.0 && !read.zRead) {
+    if (read.elevationRead && read.elevation != 0.0 && !read.zRead) {
         read.position.z = read.elevation;
         read.alignment.z = read.elevation;
     }

@@ -7,6 +7,7 @@
 #include "KtDbAttributeDefinition.h"
 #include "KtDbDatabase.h"
 #include "KtDbFieldHooks.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
@@ -19,6 +20,8 @@
 #include "KtGiViewportDraw.h"
 #include "KtGiWorldDraw.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoInternalServices.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -35,6 +38,8 @@ constexpr double kAttTwoPi = 6.283185307179586;
 constexpr std::uint32_t kAttDrawableInvisible = 16;
 /// The form of a field's code that keeps its field references.
 constexpr int kAttFieldCodeWithReferences = 2;
+/// The host's answer for a variable it read.
+constexpr int kAttHostRead = 5100;
 
 /// Into [0, 2 pi); an infinite angle (one equal to itself minus 1) counts as 0.
 double attNormalizedAngle(double angle)
@@ -621,11 +626,24 @@ void KtDbAttributeImp::viewportDraw(KtGiViewportDraw *viewportDraw)
     KtDbEntityImp::viewportDraw(viewportDraw);
 }
 
+short KtDbAttributeImp::attmodeOf(const KtDbDatabase *db)
+{
+    if (!db)
+        return 1;
+    // The user's setting governs every drawing shown; a host that keeps none leaves it to the
+    // drawing's own header.
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    resbuf value{};
+    if (internal && internal->pvGetSystemVar(L"ATTMODE", &value) == kAttHostRead
+        && (value.restype == 70 || value.restype == RB_SHORT || value.restype == 280))
+        return value.resval.rint;
+    return db->attmode();
+}
+
 std::uint32_t KtDbAttributeImp::setAttributes(KtGiDrawableTraits *traits)
 {
     std::uint32_t flags = KtDbImpText::setAttributes(traits);
-    const KtDbDatabase *db = database();
-    const int mode = db ? db->attmode() : 1;
+    const int mode = attmodeOf(database());
     if (mode == 0 || (mode == 1 && (m_attFlags & kInvisible) != 0))
         flags |= kAttDrawableInvisible;
     return flags;

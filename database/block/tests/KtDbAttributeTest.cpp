@@ -205,6 +205,7 @@ TEST_F(KtDbAttributeTest, SetAttributeFromBlockMapsTheDefinitionThroughTheBlock)
     ASSERT_EQ(def->setConstant(true), Tavo::eOk);
     ASSERT_EQ(def->setLockPositionInBlock(true), Tavo::eOk);
     ASSERT_EQ(def->setFieldLength(7), Tavo::eOk);
+    ASSERT_EQ(def->setAlignmentPoint(KtGePoint3d(4, 6, 0)), Tavo::eOk);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtDbAttribute attribute;
@@ -214,12 +215,16 @@ TEST_F(KtDbAttributeTest, SetAttributeFromBlockMapsTheDefinitionThroughTheBlock)
         EXPECT_TRUE(attribute.isConstant() && attribute.lockPositionInBlock());
         EXPECT_EQ(attribute.fieldLength(), 7);
         EXPECT_TRUE(attribute.position().isEqualTo(c.position));
+        KtGePoint3d alignment(4, 6, 0);
+        alignment.transformBy(c.block);
+        EXPECT_TRUE(attribute.alignmentPoint().isEqualTo(alignment));
         EXPECT_TRUE(attribute.normal().isEqualTo(c.normal));
         EXPECT_NEAR(attribute.height(), c.height, 1e-9);
         EXPECT_NEAR(attribute.widthFactor(), 0.8, 1e-9);
         EXPECT_NEAR(attribute.oblique(), oblique, 1e-9);
-        if (c.normal.z > 0)
+        if (c.normal.z > 0) {
             EXPECT_NEAR(attribute.rotation(), c.rotation, 1e-9);
+        }
         // The text's own direction, whatever plane it lies in, is the mapped one.
         KtGeVector3d direction = KtGeVector3d::kXAxis;
         direction.rotateBy(0.5, KtGeVector3d::kZAxis);
@@ -312,6 +317,66 @@ TEST_F(KtDbAttributeTest, AttmodeDecidesWhetherAnAttributeIsHidden)
     KtDbAttribute loose;
     ASSERT_EQ(loose.setInvisible(true), Tavo::eOk);
     EXPECT_NE(attTestImp(&loose)->setAttributes(nullptr) & 16, 0U);
+}
+
+namespace {
+
+/// Answers ATTMODE with the value under test, or reads nothing.
+class AttTestAttmodeServices : public PvDbTestInternalServices
+{
+public:
+    int pvGetSystemVar(const wchar_t *name, resbuf *value) override
+    {
+        if (!answers || !value || std::wstring(name ? name : L"") != L"ATTMODE")
+            return -5001;
+        value->restype = RB_SHORT;
+        value->resval.rint = attmode;
+        return 5100;
+    }
+
+    bool answers = true;
+    short attmode = 1;
+};
+
+} // namespace
+
+TEST_F(KtDbAttributeTest, TheHostsAttmodeGovernsAttributesAndDefinitions)
+{
+    PvDbTestHostWith<AttTestAttmodeServices> host;
+    (void)ktdbSetHostApplicationServices(&host);
+
+    struct Case
+    {
+        bool answers;
+        short attmode;
+        bool hidden;
+    };
+
+    // The drawing says 1; the host's answer, when it gives one, decides instead.
+    const Case cases[] = {{true, 0, true}, {true, 2, false}, {true, 1, true}, {false, 2, true}};
+    ASSERT_EQ(db->setAttmode(1), Tavo::eOk);
+    auto *attribute = new KtDbAttribute(KtGePoint3d::kOrigin, L"v", L"T");
+    ASSERT_EQ(attribute->setInvisible(true), Tavo::eOk);
+    ASSERT_EQ(db->addKtDbObject(attribute), Tavo::eOk);
+    const KtDbObjectId block = addClosedRecord(L"Block");
+    std::unique_ptr<KtDbAttributeDefinition> made = definition();
+    ASSERT_EQ(made->setConstant(true), Tavo::eOk);
+    ASSERT_EQ(made->setInvisible(true), Tavo::eOk);
+    const KtDbObjectId inBlock = appendClosed(block, made.release());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answers << " " << c.attmode);
+        host.internal.answers = c.answers;
+        host.internal.attmode = c.attmode;
+        EXPECT_EQ((attTestImp(attribute)->setAttributes(nullptr) & 16) != 0, c.hidden);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, inBlock, KtDb::kForRead), Tavo::eOk);
+        AttTestDraw draw(kKtGiStandardDisplay);
+        EXPECT_TRUE(object->worldDraw(&draw));
+        EXPECT_EQ(draw.recorder().texts.empty(), c.hidden);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(attribute->close(), Tavo::eOk);
+    (void)ktdbSetHostApplicationServices(nullptr);
 }
 
 TEST_F(KtDbAttributeTest, DefinitionDrawsItsTagOutsideBlocksAndOnlyConstantsInside)
@@ -527,11 +592,19 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
     EXPECT_TRUE(def.isConstant());
     EXPECT_EQ(def.horizontalMode(), KtDb::kTextRight);
 
-    PvEntityDxfGroups attInput(db.get(), "8\n0\n10\n1\n20\n2\n38\n5\n40\n2\n1\nv\n2\nT\n70\n0\n",
+    // An attribute lies in the plane of its elevation as its definition does, and takes the
+    // other coordinates and the normal alike.
+    PvEntityDxfGroups attInput(db.get(),
+                               "8\n0\n10\n1\n20\n2\n11\n4\n21\n2\n38\n5\n40\n2\n1\nv\n2\nT\n"
+                               "70\n0\n72\n2\n210\n0\n220\n0\n230\n-1\n",
                                false, "ATTRIB");
     KtDbAttribute attribute;
     ASSERT_EQ(attTestImp(&attribute)->dxfInFields_R12(attInput.filer.get()), Tavo::eOk);
-    EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(attribute.normal().isEqualTo(-KtGeVector3d::kZAxis));
+    EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(-1, 2, -5)))
+            << attribute.position().x << " " << attribute.position().y << " "
+            << attribute.position().z;
+    EXPECT_TRUE(attribute.alignmentPoint().isEqualTo(KtGePoint3d(-4, 2, -5)));
     EXPECT_STREQ(attribute.tagConst(), L"T");
 
     // The vertical mode goes as 74 alone: 73 is the field length of both kinds.
@@ -686,8 +759,9 @@ TEST_F(KtDbAttributeTest, ACloneJoiningARecordMarksItsDefinitions)
     for (const Case &c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.layout);
         KtDbBlockTableRecord *record = addRecord(c.layout ? L"Layout" : L"Target");
-        if (c.layout)
+        if (c.layout) {
             ASSERT_EQ(record->setLayoutId(record->objectId()), Tavo::eOk);
+        }
         auto *def = new KtDbAttributeDefinition(KtGePoint3d::kOrigin, L"v", L"T", L"");
         ASSERT_EQ(db->addKtDbObject(def), Tavo::eOk);
         // The owner is translated already: the entity base appends nothing.

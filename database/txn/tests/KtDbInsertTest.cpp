@@ -1,6 +1,7 @@
 // Insert and what it builds on: the named dictionaries made on demand, the pairing of tables and
 // dictionaries, and the transform of cloned entities.
 
+#include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockRepresentationData.h"
@@ -22,6 +23,7 @@
 #include "KtDbImpIdMapping.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbSymbolUtilities.h"
@@ -43,6 +45,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1036,11 +1039,45 @@ TEST_F(KtDbInsertTest, CorpusDrawingInsertedAsBlock)
     const auto original = lineStarts(ktdbGetSymbolSvc()->blockModelSpaceId(&drawing));
     ASSERT_FALSE(original.empty());
 
+    // The tag and value of every attribute the references of a block own.
+    auto attributeValues = [](KtDbObjectId block) {
+        std::multiset<std::wstring> values;
+        KtDbBlockTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(block, record, KtDb::kForRead) != Tavo::eOk)
+            return values;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        (void)record->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            auto *reference = KtDbBlockReference::cast(entity);
+            KtDbObjectIterator *owned = reference ? reference->attributeIterator() : nullptr;
+            for (; owned && !owned->done(); owned->step()) {
+                KtDbAttribute *attribute = nullptr;
+                if (ktdbOpenObjectAs(owned->objectId(), attribute, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                values.insert(std::wstring(attribute->tagConst()) + L"="
+                              + attribute->textStringConst());
+                (void)attribute->close();
+            }
+            delete owned;
+            (void)entity->close();
+        }
+        delete it;
+        (void)record->close();
+        return values;
+    };
+    const auto originalAttributes =
+            attributeValues(ktdbGetSymbolSvc()->blockModelSpaceId(&drawing));
+    ASSERT_FALSE(originalAttributes.empty());
+
     KtDbObjectId block;
     ASSERT_EQ(destination->insert(block, L"EX", &drawing), Tavo::eOk);
     ASSERT_FALSE(block.isNull());
     const auto inserted = lineStarts(block);
     ASSERT_EQ(inserted.size(), original.size());
+    EXPECT_EQ(attributeValues(block), originalAttributes) << "references keep their attributes";
     std::vector<KtGePoint3d> shifted;
     for (const auto &entry : original)
         shifted.push_back(entry.second + KtGeVector3d(-10, -20, 0));

@@ -2,6 +2,8 @@
 // every exit, the event scope, and the repairs after cloning (draw order, UCS) over real objects.
 
 #include "KtDbAbstractViewTableRecord.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -11,6 +13,7 @@
 #include "KtDbImpIdMapping.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSortentsTable.h"
@@ -341,6 +344,39 @@ std::map<std::wstring, int> wblockModelSpaceCounts(KtDbDatabase *d,
     return counts;
 }
 
+// The tag and value of every attribute the references of d's model space own.
+std::multiset<std::wstring> wblockModelSpaceAttributes(KtDbDatabase *d)
+{
+    std::multiset<std::wstring> values;
+    KtDbBlockTableRecord *space = nullptr;
+    if (ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(d)->modelSpace(), space,
+                         KtDb::kForRead)
+        != Tavo::eOk)
+        return values;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    (void)space->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        auto *reference = KtDbBlockReference::cast(entity);
+        KtDbObjectIterator *owned = reference ? reference->attributeIterator() : nullptr;
+        for (; owned && !owned->done(); owned->step()) {
+            KtDbAttribute *attribute = nullptr;
+            if (ktdbOpenObjectAs(owned->objectId(), attribute, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            values.insert(std::wstring(attribute->tagConst()) + L"="
+                          + attribute->textStringConst());
+            (void)attribute->close();
+        }
+        delete owned;
+        (void)entity->close();
+    }
+    delete it;
+    (void)space->close();
+    return values;
+}
+
 // The names of the records of d's block table, one per listed record.
 std::vector<std::wstring> wblockBlockNames(KtDbDatabase *d)
 {
@@ -505,10 +541,14 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
                                                   {L"DIMENSION", 9},   {L"ARC_DIMENSION", 1},
                                                   {L"LIGHT", 1},       {L"ACAD_PROXY_ENTITY", 6}};
     EXPECT_EQ(sourceCounts, expected);
+    // Its references carry their attributes through the copy and both files.
+    const std::multiset<std::wstring> sourceAttributes = wblockModelSpaceAttributes(&source);
+    EXPECT_FALSE(sourceAttributes.empty());
 
     KtDbDatabase *output = nullptr;
     ASSERT_EQ(source.wblock(output), Tavo::eOk);
     std::unique_ptr<KtDbDatabase> written(output);
+    EXPECT_EQ(wblockModelSpaceAttributes(written.get()), sourceAttributes);
     int objects = 0;
     EXPECT_EQ(wblockIdsThatDoNotOpen(written.get(), objects), std::vector<std::string>());
     EXPECT_GT(objects, 100);
@@ -536,6 +576,7 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     repeated = 0;
     EXPECT_EQ(wblockModelSpaceCounts(&reopened, handles, repeated), sourceCounts);
     EXPECT_EQ(repeated, 0);
+    EXPECT_EQ(wblockModelSpaceAttributes(&reopened), sourceAttributes);
     EXPECT_EQ(wblockIdsThatDoNotOpen(&reopened, objects), std::vector<std::string>());
 
     // The placeholders' clones keep their class and data, so the DXF file reads back.
@@ -545,6 +586,7 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     repeated = 0;
     EXPECT_EQ(wblockModelSpaceCounts(&reread, handles, repeated), sourceCounts);
     EXPECT_EQ(repeated, 0);
+    EXPECT_EQ(wblockModelSpaceAttributes(&reread), sourceAttributes);
     EXPECT_EQ(wblockIdsThatDoNotOpen(&reread, objects), std::vector<std::string>());
 
     std::filesystem::remove(dwg);
