@@ -941,6 +941,10 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         return count;
     };
     const int blocks = liveBlocks();
+    const auto handseed = [this]() {
+        return KtDbSystemInternals::getImpDatabase(db.get())->headerVar().handseed().value();
+    };
+    const std::uint64_t seed = handseed();
 
     struct Case
     {
@@ -976,6 +980,7 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         EXPECT_EQ(mline->ownerId(), db->currentSpaceId());
         (void)object->close();
         EXPECT_EQ(liveBlocks(), blocks);
+        EXPECT_EQ(handseed(), seed) << "nothing the save made is left";
         const Seen live = attributesOf(*db);
         EXPECT_EQ(live.count, 1);
         EXPECT_TRUE(live.multiline);
