@@ -1132,9 +1132,6 @@ public:
     /// Whether a save's decomposing walk is under way (not its taking back).
     bool isDecomposingForSave() const { return m_decomposingForSave; }
 
-    /// Whether a file is being read into the drawing.
-    bool isReadingFile() const { return m_loading || m_readingDxf; }
-
     /// True stops, false resumes recording; nothing without an undo controller.
     void disableUndoRecording(bool disable);
     /// True without an undo controller, else whether it does not record.

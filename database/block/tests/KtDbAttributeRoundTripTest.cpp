@@ -2,6 +2,7 @@
 // save cuts the form into and the records it keeps, loading them back, and the drawing left as
 // it was after DWG and DXF saves.
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbAttributeImp.h"
@@ -10,11 +11,14 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbEntityImp.h"
 #include "KtDbField.h"
 #include "KtDbFieldImp.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbMline.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecDxfFiler.h"
@@ -937,6 +941,10 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         return count;
     };
     const int blocks = liveBlocks();
+    const auto handseed = [this]() {
+        return KtDbSystemInternals::getImpDatabase(db.get())->headerVar().handseed().value();
+    };
+    const std::uint64_t seed = handseed();
 
     struct Case
     {
@@ -972,9 +980,38 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         EXPECT_EQ(mline->ownerId(), db->currentSpaceId());
         (void)object->close();
         EXPECT_EQ(liveBlocks(), blocks);
+        EXPECT_EQ(handseed(), seed) << "nothing the save made is left";
         const Seen live = attributesOf(*db);
         EXPECT_EQ(live.count, 1);
         EXPECT_TRUE(live.multiline);
         EXPECT_EQ(live.contents, L"one\\Ptwo");
+    }
+}
+
+// The copy of a reference an annotative save makes per scale marks its multiline attributes and
+// has them composed again after the save.
+TEST_F(KtDbAttributeRoundTripTest, AnAnnotativeCopyMarksItsMultilineAttributes)
+{
+    const KtDbObjectId multiline = addAttribute(L"one\\Ptwo");
+    const KtDbObjectId single = addAttribute(nullptr);
+    KtDbObjectContextCollection *scales =
+            db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
+    ASSERT_NE(scales, nullptr);
+    KtDbObjectContextData data;
+    data.setContext(scales->currentContext(nullptr));
+    ASSERT_NE(data.context(), nullptr);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, m_referenceId, KtDb::kForWrite), Tavo::eOk);
+    KtDbEntityImp::decomposeAnnotativeAttributes(KtDbBlockReference::cast(object), &data);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    for (const KtDbObjectId &id : {multiline, single}) {
+        SCOPED_TRACE(id == multiline ? "multiline" : "single-line");
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        resbuf *mark = object->xData(L"AcadMAttdefInAnnoBlockDecomposition");
+        EXPECT_EQ(mark != nullptr, id == multiline);
+        (void)ktutRelRb(mark);
+        (void)object->close();
+        EXPECT_EQ(imp->isInRecomposeSet(id), id == multiline);
     }
 }

@@ -575,11 +575,12 @@ Tavo::ErrorStatus KtDbEntityImp::explodeToBlock(KtDbBlockTableRecord *block,
 namespace {
 
 /// The database that takes back an entity handed over to its pieces once its file is written:
-/// null while a file is read (the pieces are the drawing's then) or the save gives back.
+/// null outside a save's decomposing walk (a file read keeps the pieces, and a caller of its own
+/// frees the entity).
 KtDbImpDatabase *breakToBlockSaving(const KtDbEntity *entity)
 {
     KtDbImpDatabase *db = KtDbImpDatabase::of(entity->database());
-    return db && !db->isReadingFile() && !db->isTakingBackSave() ? db : nullptr;
+    return db && db->isDecomposingForSave() ? db : nullptr;
 }
 
 /// The anonymous block holding pieces and a reference to it with the properties of entity;

@@ -516,11 +516,12 @@ TEST_F(KtDbRTextSaveTest, OlderThan2000FormatsGetTheExplodedGeometry)
         // The pieces took over the entity's id: it stands as a block reference now.
         EXPECT_EQ(text->objectId().isNull(), c.exploded);
         if (c.exploded) {
-            // The entity handed over is the implementation's to free.
+            // Handed over outside a save, the entity is the caller's to free.
             KtDbObject *standIn = nullptr;
             ASSERT_EQ(ktdbOpenKtDbObject(standIn, id, KtDb::kForRead), Tavo::eOk);
             EXPECT_NE(KtDbBlockReference::cast(standIn), nullptr);
             (void)standIn->close();
+            delete text;
         } else {
             EXPECT_EQ(text->close(), Tavo::eOk);
         }
