@@ -167,7 +167,8 @@ TEST_F(KtDbRTextTest, ANewOneHasItsDefaultsAndTheClassMakesIt)
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls, RText::desc());
     EXPECT_STREQ(cls->dxfName(), L"RText");
-    EXPECT_STREQ(cls->appName(), L"RText|Express Tool|support@morva.invalid");
+    // The application name is this project's own, like that of the arc-aligned text.
+    EXPECT_STREQ(cls->appName(), L"RText|MORVA|support@morva.invalid");
     KtRxObject *made = cls->create();
     ASSERT_NE(made, nullptr);
     EXPECT_NE(RText::cast(made), nullptr);
