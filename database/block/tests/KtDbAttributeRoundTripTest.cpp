@@ -20,6 +20,8 @@
 #include "KtDbMline.h"
 #include "KtDbObjectContextData.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbRText.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
@@ -895,6 +897,47 @@ TEST_F(KtDbAttributeRoundTripTest, ARecordJoinsOnlyTheNumberedLinesOfItsOwnRefer
     EXPECT_NE(notes.lines[1].find(L"Not an attribute of the same reference"), std::wstring::npos);
     EXPECT_NE(notes.lines[2].find(L"Not an attribute of the same reference"), std::wstring::npos);
     EXPECT_EQ(notes.numErrors(), 3);
+}
+
+// An entity an older file holds as one piece gives the piece its extension dictionary for the
+// write, without the annotation-scale data; that data is the entity's again afterwards.
+TEST_F(KtDbAttributeRoundTripTest, AnEntityHeldAsOnePieceGetsItsScaleDataBackAfterTheSave)
+{
+    KtDbObjectId id;
+    KtDbObjectId data;
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *text = new RText;
+        text->setStringContents(L"one line");
+        ASSERT_EQ(model->appendKtDbEntity(id, text), Tavo::eOk);
+        ASSERT_EQ(text->createExtensionDictionary(), Tavo::eOk);
+        KtDbDictionary *dict = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(text->extensionDictionary(), dict, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbXrecord;
+        ASSERT_EQ(dict->setAt(L"AcDbContextDataManager", record, data), Tavo::eOk);
+        (void)record->close();
+        (void)dict->close();
+        (void)text->close();
+        (void)model->close();
+    }
+    const std::wstring path = tempPath("onepiece", ".dwg");
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+    std::remove(std::string(path.begin(), path.end()).c_str());
+
+    RText *text = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, text, KtDb::kForRead), Tavo::eOk);
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(text->extensionDictionary(), dict, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId kept;
+    EXPECT_EQ(dict->getAt(L"AcDbContextDataManager", kept), Tavo::eOk);
+    EXPECT_EQ(kept, data);
+    EXPECT_FALSE(data.isErased());
+    (void)dict->close();
+    (void)text->close();
 }
 
 // An entity an older file holds as the block reference of its pieces is the drawing's again once

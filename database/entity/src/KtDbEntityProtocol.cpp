@@ -616,16 +616,21 @@ KtDbBlockReference *breakToBlockReference(KtDbEntity *entity, const KtArray<KtDb
     return reference;
 }
 
-/// Drops the annotation-scale data a piece took over with the extension dictionary.
-void breakToBlockDropContextData(const KtDbEntity *piece)
+/// Drops the annotation-scale data a piece took over with the extension dictionary: the id of
+/// the data dropped, null when there was none.
+KtDbObjectId breakToBlockDropContextData(const KtDbEntity *piece)
 {
+    KtDbObjectId dropped;
     const KtDbObjectId dictId = piece->extensionDictionary();
     KtDbObject *object = nullptr;
     if (dictId.isNull() || ktdbOpenKtDbObject(object, dictId, KtDb::kForWrite) != Tavo::eOk)
-        return;
-    if (auto *dict = KtDbDictionary::cast(object))
+        return dropped;
+    // The entry goes even when its object cannot be told it left.
+    if (auto *dict = KtDbDictionary::cast(object);
+        dict != nullptr && dict->getAt(L"AcDbContextDataManager", dropped) == Tavo::eOk)
         (void)dict->remove(L"AcDbContextDataManager");
     (void)object->close();
+    return dropped;
 }
 
 } // namespace
@@ -660,9 +665,11 @@ KtDbEntity *KtDbEntityImp::BreakToBlock(KtDbEntity *entity, KtDb::KtDbDwgVersion
         } else if (!handOver) {
             return piece;
         } else if (entity->handOverTo(piece, true, true) == Tavo::eObjectToBeDeleted) {
-            breakToBlockDropContextData(piece);
-            if (saving)
+            const KtDbObjectId dropped = breakToBlockDropContextData(piece);
+            if (saving) {
                 saving->noteTurnedForSave(id, entity, true, true);
+                saving->noteContextDataTakenForSave(id, dropped);
+            }
         } else {
             delete piece;
             return nullptr;
