@@ -476,6 +476,26 @@ TEST_F(KtDbMTextRoundTripTest, LoweredContentsJoinTheLinesOfPlainParagraphs)
     }
 }
 
+// Without paragraph spacing the lowering measures the text as drawing does: its last line ends
+// by the text's spacing style.
+TEST_F(KtDbMTextRoundTripTest, LoweringMeasuresTheHeightThatDrawingLaysOut)
+{
+    for (const wchar_t *contents : {L"abc", L"a\\Pb\\Pc"}) {
+        for (const KtDb::LineSpacingStyle style : {KtDb::kAtLeast, KtDb::kExactly}) {
+            KtDbObjectId id;
+            KtDbMText *text = addText(contents, id);
+            ASSERT_EQ(text->setLineSpacingStyle(style), Tavo::eOk);
+            const double drawn = text->actualHeight();
+            KtDbMTextImp *imp = roundTripImp(text);
+            KtMTextRendererData data = *imp;
+            (void)imp->getLowVersionString(db.get(), data, false);
+            EXPECT_GT(drawn, 0.0);
+            EXPECT_NEAR(data.m_extentsHeight, drawn, 1e-9) << contents << " style " << style;
+            (void)text->close();
+        }
+    }
+}
+
 // The file may name any object: only MTexts and entities of the text's own block are taken.
 TEST_F(KtDbMTextRoundTripTest, LoadActsOnlyOnObjectsOfTheTextsOwnBlock)
 {
