@@ -327,6 +327,10 @@ public:
 
     SaveSnapshot m_saveSnapshot;
 
+    // Load-time actions refused: objects that round-trip data of the file named but that are
+    // not this text's to erase, merge or take as its field. Reported by the next audit.
+    KtArray<KtDbObjectId> m_refusedAtLoad;
+
 private:
     /// The shared body of both DXF writers; header: the form with entity header.
     void dxfOutGroups(KtDbDxfFiler *filer, bool header) const;

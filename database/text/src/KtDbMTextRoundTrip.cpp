@@ -330,6 +330,8 @@ bool KtDbMTextImp::processRoundTripText(KtDbMTextImp *imp, resbuf *&chain,
                 (void)owner->close();
             }
             (void)object->close();
+            if (!ours)
+                imp->m_refusedAtLoad.append(id);
             if (ours) {
                 KtDbObjectId fieldId;
                 KtDbObject *again = nullptr;
@@ -810,11 +812,15 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
                     KtDbObjectId id;
                     (void)ktdbGetObjectId(id, rb->resval.rlname);
                     KtDbObject *named = nullptr;
+                    if (id == objectId())
+                        m_refusedAtLoad.append(id);
                     if (id.isNull() || id == objectId()
                         || ktdbOpenKtDbObject(named, id, KtDb::kForWrite) != Tavo::eOk)
                         continue;
                     if (KtDbEntity::cast(named) && named->ownerId() == ownerId())
                         (void)named->erase();
+                    else
+                        m_refusedAtLoad.append(id);
                     (void)named->close();
                 }
                 (void)ktutRelRb(data);
@@ -936,13 +942,18 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
             for (int i = 0; i < m_extraColumnTexts.length(); ++i) {
                 const KtDbObjectId id = m_extraColumnTexts[i];
                 KtDbObject *opened = nullptr;
-                if (id == objectId()
-                    || ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
+                if (id == objectId()) {
+                    m_refusedAtLoad.append(id);
+                    continue;
+                }
+                if (ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
                     continue;
                 KtDbMText *column = KtDbMText::cast(opened);
                 // Only a text of this text's own block is merged and erased: the file may name
                 // any object.
                 if (!column || column->isErased() || opened->ownerId() != ownerId()) {
+                    if (!column || !column->isErased())
+                        m_refusedAtLoad.append(id);
                     (void)opened->close();
                     continue;
                 }

@@ -1,10 +1,12 @@
 // MText in older file versions: the round-trip records a save writes, what a load takes back
 // from them, the drawing left as it was by every save, and the column drawings of the corpus.
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbFunctions.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
@@ -30,6 +32,21 @@
 #include <vector>
 
 namespace {
+
+/// Keeps the three texts of every finding, one string each.
+class MTextRoundTripAuditInfo : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *repair) override
+    {
+        findings.push_back(std::wstring(value) + L" | " + validation + L" | " + repair);
+    }
+
+    std::vector<std::wstring> findings;
+};
 
 KtDbMTextImp *roundTripImp(KtDbMText *text)
 {
@@ -542,6 +559,25 @@ TEST_F(KtDbMTextRoundTripTest, LoadActsOnlyOnObjectsOfTheTextsOwnBlock)
     ASSERT_EQ(roundTripImp(text)->composeForLoad(text, 1, KtDb::kDwgAC1024), Tavo::eOk);
     EXPECT_FALSE(strangerId.isErased());
     EXPECT_EQ(roundTripContents(*text), L"a");
+
+    // The next audit tells of both refusals, the one to erase and the column text, once.
+    const std::wstring refused = L"Round-trip reference "
+                                 + std::wstring(ktdbGetObjectHNameI(strangerId).kwszPtr())
+                                 + L" | Not of this text's block | Ignored";
+    auto refusals = [&](const MTextRoundTripAuditInfo &audit) {
+        return std::count(audit.findings.begin(), audit.findings.end(), refused);
+    };
+    MTextRoundTripAuditInfo looked;
+    (void)text->audit(&looked);
+    EXPECT_EQ(refusals(looked), 2);
+    MTextRoundTripAuditInfo fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(text->audit(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_EQ(refusals(fixing), 2);
+    MTextRoundTripAuditInfo again;
+    (void)text->audit(&again);
+    EXPECT_EQ(refusals(again), 0);
+    EXPECT_FALSE(strangerId.isErased());
     (void)text->close();
 }
 
