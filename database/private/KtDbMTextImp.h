@@ -323,6 +323,8 @@ public:
         KtArray<KtDbObjectId> madeForSave;
         std::list<KtString> recordKeys;
         double contentsChecksum = 0.0;
+        /// The column split sets it for the file; a later DWG save writes it as held.
+        double extentsHeight = 0.0;
     };
 
     SaveSnapshot m_saveSnapshot;

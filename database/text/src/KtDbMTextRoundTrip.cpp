@@ -519,6 +519,7 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         m_saveSnapshot.lowVersionContents = m_lowVersionContents;
         m_saveSnapshot.location = m_location;
         m_saveSnapshot.contentsChecksum = m_contentsChecksum;
+        m_saveSnapshot.extentsHeight = m_extentsHeight;
         m_saveSnapshot.acadXData.reset(text->xData(L"ACAD"),
                                        [](resbuf *rb) { (void)ktutRelRb(rb); });
         m_saveSnapshot.hadExtensionDictionary = !text->extensionDictionary().isNull();
@@ -737,6 +738,7 @@ void roundTripGiveBack(KtDbMTextImp &imp, KtDbMText *text)
     imp.m_lowVersionContents = kept.lowVersionContents;
     imp.m_location = kept.location;
     imp.m_contentsChecksum = kept.contentsChecksum;
+    imp.m_extentsHeight = kept.extentsHeight;
     if (kept.acadXData) {
         (void)text->setXData(kept.acadXData.get());
     } else if (resbuf *none = ktutBuildList(1001, L"ACAD", RB_NONE)) {

@@ -123,11 +123,14 @@ struct RoundTripState
     std::vector<std::wstring> xdata;
     bool dictionary = false;
     int entities = 0;
+    /// As held, without laying the text out: a DWG save writes it so.
+    double extentsHeight = 0.0;
 
     bool operator==(const RoundTripState &o) const
     {
         return contents == o.contents && location.isEqualTo(o.location) && xdata == o.xdata
-               && dictionary == o.dictionary && entities == o.entities;
+               && dictionary == o.dictionary && entities == o.entities
+               && extentsHeight == o.extentsHeight;
     }
 };
 
@@ -154,6 +157,7 @@ RoundTripState roundTripState(KtDbDatabase *db, KtDbObjectId id)
     state.location = text->location();
     state.xdata = roundTripXData(*text.object());
     state.dictionary = !text->extensionDictionary().isNull();
+    state.extentsHeight = roundTripImp(text.object())->m_extentsHeight;
     (void)text.close();
     state.entities = roundTripModelCount(db);
     return state;
@@ -424,6 +428,8 @@ TEST_F(KtDbMTextRoundTripTest, EverySaveLeavesTheDrawingAsItWas)
     (void)text->setHeight(1.2);
     (void)text->setLineSpacingFactor(1.5);
     (void)text->setAttachment(KtDbMText::kMiddleCenter);
+    // Laid out, as on screen: the height it holds then is what a later DWG save writes.
+    EXPECT_GT(text->actualHeight(), 1.2);
     (void)text->close();
     const RoundTripState before = roundTripState(db.get(), id);
     for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1009, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
