@@ -329,9 +329,15 @@ public:
         KtDbObjectId movedFieldDictionary;
         KtArray<KtDbObjectId> movedChildren;
         KtArray<KtDbObjectId> fieldsMadeForSave;
+        /// The column split sets it for the file; a later DWG save writes it as held.
+        double extentsHeight = 0.0;
     };
 
     SaveSnapshot m_saveSnapshot;
+
+    // Load-time actions refused: objects that round-trip data of the file named but that are
+    // not this text's to erase, merge or take as its field. Reported by the next audit.
+    KtArray<KtDbObjectId> m_refusedAtLoad;
 
 private:
     /// The shared body of both DXF writers; header: the form with entity header.

@@ -133,6 +133,17 @@ Tavo::ErrorStatus KtDbMTextImp::audit(KtDbAuditInfo *auditInfo)
         }
     }
 
+    // What the load refused stays refused; a repair only lets the finding go.
+    const KtArray<KtDbObjectId> refused = m_refusedAtLoad;
+    for (int i = 0; i < refused.length(); ++i)
+        report(ktdbFormatErrMessage(L"Round-trip reference %ls",
+                                    ktdbGetObjectHNameI(refused[i]).kwszPtr()),
+               KtString(L"Not of this text's block"), KtString(L"Ignored"), [&]() {
+                   int at = 0;
+                   if (m_refusedAtLoad.find(refused[i], at))
+                       m_refusedAtLoad.removeAt(at);
+               });
+
     if (found == 0)
         return base;
     auditInfo->errorsFound(found);

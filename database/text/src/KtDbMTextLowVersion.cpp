@@ -77,11 +77,15 @@ KtString KtDbMTextImp::getLowVersionString(KtDbDatabase *db, KtMTextRendererData
     double sum = 0.0;
     double lowest = 0.0;
     const KtMTextLine *previous = nullptr;
+    // Every line records a part below it, but only one under its paragraph's own spacing
+    // carries a spacing of its own; the others end by the text's spacing style.
+    bool lastCarries = false;
     bool first = true;
     for (int i = 0; i < paragraphs.length(); ++i)
         for (int j = 0; j < paragraphs[i].lines.length(); ++j) {
             KtMTextLine &line = paragraphs[i].lines[j];
-            line.calcLineParam(first, data, previous, paragraphs[i].indent, true);
+            const KtTextIndent &indent = paragraphs[i].indent;
+            line.calcLineParam(first, data, previous, indent, true);
             if (first)
                 data.m_ascent = line.maxAscent;
             first = false;
@@ -89,10 +93,12 @@ KtString KtDbMTextImp::getLowVersionString(KtDbDatabase *db, KtMTextRendererData
             sum += line.lineSpace;
             lowest = line.minY;
             previous = &line;
+            lastCarries =
+                    indent.hasLineSpacing && indent.lineSpacingKind != KtTextIndent::kSpacingNone;
         }
     data.m_descent = std::fabs(lowest);
     double height = sum;
-    if (previous && previous->carryBelow != 0.0)
+    if (previous && lastCarries)
         height += previous->carryBelow;
     else if (data.m_lineSpacingStyle == 2)
         height += h / 3.0;

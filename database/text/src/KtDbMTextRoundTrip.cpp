@@ -539,6 +539,8 @@ bool KtDbMTextImp::processRoundTripText(KtDbMTextImp *imp, resbuf *&chain,
                 (void)owner->close();
             }
             (void)object->close();
+            if (!ours)
+                imp->m_refusedAtLoad.append(id);
             if (ours) {
                 KtDbObjectId fieldId;
                 KtDbObject *again = nullptr;
@@ -726,6 +728,7 @@ Tavo::ErrorStatus KtDbMTextImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         m_saveSnapshot.lowVersionContents = m_lowVersionContents;
         m_saveSnapshot.location = m_location;
         m_saveSnapshot.contentsChecksum = m_contentsChecksum;
+        m_saveSnapshot.extentsHeight = m_extentsHeight;
         m_saveSnapshot.acadXData.reset(text->xData(L"ACAD"),
                                        [](resbuf *rb) { (void)ktutRelRb(rb); });
         m_saveSnapshot.hadExtensionDictionary = !text->extensionDictionary().isNull();
@@ -1077,6 +1080,7 @@ void roundTripGiveBack(KtDbMTextImp &imp, KtDbMText *text)
     imp.m_lowVersionContents = kept.lowVersionContents;
     imp.m_location = kept.location;
     imp.m_contentsChecksum = kept.contentsChecksum;
+    imp.m_extentsHeight = kept.extentsHeight;
     if (kept.acadXData) {
         (void)text->setXData(kept.acadXData.get());
     } else if (resbuf *none = ktutBuildList(1001, L"ACAD", RB_NONE)) {
@@ -1152,11 +1156,15 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
                     KtDbObjectId id;
                     (void)ktdbGetObjectId(id, rb->resval.rlname);
                     KtDbObject *named = nullptr;
+                    if (id == objectId())
+                        m_refusedAtLoad.append(id);
                     if (id.isNull() || id == objectId()
                         || ktdbOpenKtDbObject(named, id, KtDb::kForWrite) != Tavo::eOk)
                         continue;
                     if (KtDbEntity::cast(named) && named->ownerId() == ownerId())
                         (void)named->erase();
+                    else
+                        m_refusedAtLoad.append(id);
                     (void)named->close();
                 }
                 (void)ktutRelRb(data);
@@ -1296,13 +1304,18 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
             for (int i = 0; i < m_extraColumnTexts.length(); ++i) {
                 const KtDbObjectId id = m_extraColumnTexts[i];
                 KtDbObject *opened = nullptr;
-                if (id == objectId()
-                    || ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
+                if (id == objectId()) {
+                    m_refusedAtLoad.append(id);
+                    continue;
+                }
+                if (ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
                     continue;
                 KtDbMText *column = KtDbMText::cast(opened);
                 // Only a text of this text's own block is merged and erased: the file may name
                 // any object.
                 if (!column || column->isErased() || opened->ownerId() != ownerId()) {
+                    if (!column || !column->isErased())
+                        m_refusedAtLoad.append(id);
                     (void)opened->close();
                     continue;
                 }

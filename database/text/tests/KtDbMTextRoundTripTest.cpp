@@ -1,12 +1,14 @@
 // MText in older file versions: the round-trip records a save writes, what a load takes back
 // from them, the drawing left as it was by every save, and the column drawings of the corpus.
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbField.h"
 #include "KtDbFieldImp.h"
+#include "KtDbFunctions.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
@@ -32,6 +34,21 @@
 #include <vector>
 
 namespace {
+
+/// Keeps the three texts of every finding, one string each.
+class MTextRoundTripAuditInfo : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *repair) override
+    {
+        findings.push_back(std::wstring(value) + L" | " + validation + L" | " + repair);
+    }
+
+    std::vector<std::wstring> findings;
+};
 
 KtDbMTextImp *roundTripImp(KtDbMText *text)
 {
@@ -108,11 +125,14 @@ struct RoundTripState
     std::vector<std::wstring> xdata;
     bool dictionary = false;
     int entities = 0;
+    /// As held, without laying the text out: a DWG save writes it so.
+    double extentsHeight = 0.0;
 
     bool operator==(const RoundTripState &o) const
     {
         return contents == o.contents && location.isEqualTo(o.location) && xdata == o.xdata
-               && dictionary == o.dictionary && entities == o.entities;
+               && dictionary == o.dictionary && entities == o.entities
+               && extentsHeight == o.extentsHeight;
     }
 };
 
@@ -139,6 +159,7 @@ RoundTripState roundTripState(KtDbDatabase *db, KtDbObjectId id)
     state.location = text->location();
     state.xdata = roundTripXData(*text.object());
     state.dictionary = !text->extensionDictionary().isNull();
+    state.extentsHeight = roundTripImp(text.object())->m_extentsHeight;
     (void)text.close();
     state.entities = roundTripModelCount(db);
     return state;
@@ -409,6 +430,8 @@ TEST_F(KtDbMTextRoundTripTest, EverySaveLeavesTheDrawingAsItWas)
     (void)text->setHeight(1.2);
     (void)text->setLineSpacingFactor(1.5);
     (void)text->setAttachment(KtDbMText::kMiddleCenter);
+    // Laid out, as on screen: the height it holds then is what a later DWG save writes.
+    EXPECT_GT(text->actualHeight(), 1.2);
     (void)text->close();
     const RoundTripState before = roundTripState(db.get(), id);
     for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1009, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
@@ -475,6 +498,26 @@ TEST_F(KtDbMTextRoundTripTest, LoweredContentsJoinTheLinesOfPlainParagraphs)
         EXPECT_STREQ(imp->getLowVersionString(db.get(), data, false).kwszPtr(), c.lowered);
         EXPECT_STREQ(imp->getR15String(db.get(), data).kwszPtr(), c.lowered);
         (void)text->close();
+    }
+}
+
+// Without paragraph spacing the lowering measures the text as drawing does: its last line ends
+// by the text's spacing style.
+TEST_F(KtDbMTextRoundTripTest, LoweringMeasuresTheHeightThatDrawingLaysOut)
+{
+    for (const wchar_t *contents : {L"abc", L"a\\Pb\\Pc"}) {
+        for (const KtDb::LineSpacingStyle style : {KtDb::kAtLeast, KtDb::kExactly}) {
+            KtDbObjectId id;
+            KtDbMText *text = addText(contents, id);
+            ASSERT_EQ(text->setLineSpacingStyle(style), Tavo::eOk);
+            const double drawn = text->actualHeight();
+            KtDbMTextImp *imp = roundTripImp(text);
+            KtMTextRendererData data = *imp;
+            (void)imp->getLowVersionString(db.get(), data, false);
+            EXPECT_GT(drawn, 0.0);
+            EXPECT_NEAR(data.m_extentsHeight, drawn, 1e-9) << contents << " style " << style;
+            (void)text->close();
+        }
     }
 }
 
@@ -692,6 +735,25 @@ TEST_F(KtDbMTextRoundTripTest, LoadActsOnlyOnObjectsOfTheTextsOwnBlock)
     ASSERT_EQ(roundTripImp(text)->composeForLoad(text, 1, KtDb::kDwgAC1024), Tavo::eOk);
     EXPECT_FALSE(strangerId.isErased());
     EXPECT_EQ(roundTripContents(*text), L"a");
+
+    // The next audit tells of both refusals, the one to erase and the column text, once.
+    const std::wstring refused = L"Round-trip reference "
+                                 + std::wstring(ktdbGetObjectHNameI(strangerId).kwszPtr())
+                                 + L" | Not of this text's block | Ignored";
+    auto refusals = [&](const MTextRoundTripAuditInfo &audit) {
+        return std::count(audit.findings.begin(), audit.findings.end(), refused);
+    };
+    MTextRoundTripAuditInfo looked;
+    (void)text->audit(&looked);
+    EXPECT_EQ(refusals(looked), 2);
+    MTextRoundTripAuditInfo fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(text->audit(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_EQ(refusals(fixing), 2);
+    MTextRoundTripAuditInfo again;
+    (void)text->audit(&again);
+    EXPECT_EQ(refusals(again), 0);
+    EXPECT_FALSE(strangerId.isErased());
     (void)text->close();
 }
 
