@@ -6,7 +6,10 @@
 // implementation.
 
 #include "KtCmColor.h"
+// The facades whole, not only named: the instantiations below take their visibility from them.
+#include "KtDbCurve.h"
 #include "KtDbCurveImp.h"
+#include "KtDbEntity.h"
 #include "KtDbObjectId.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
