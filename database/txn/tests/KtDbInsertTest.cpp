@@ -1019,22 +1019,11 @@ TEST_F(KtDbInsertTest, CorpusDrawingInsertedAsBlock)
     // The start of every line of model space, to compare with the block's.
     auto lineStarts = [](KtDbObjectId block) {
         std::multimap<double, KtGePoint3d> starts;
-        KtDbBlockTableRecord *record = nullptr;
-        if (ktdbOpenObjectAs(block, record, KtDb::kForRead) != Tavo::eOk)
-            return starts;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        (void)record->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvForEachSpaceEntity(block, [&](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity))
                 starts.emplace(line->startPoint().x + 1e3 * line->startPoint().y,
                                line->startPoint());
-            (void)entity->close();
-        }
-        delete it;
-        (void)record->close();
+        });
         return starts;
     };
     const auto original = lineStarts(ktdbGetSymbolSvc()->blockModelSpaceId(&drawing));

@@ -7,6 +7,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
+#include "PvDbSpaceContents.h"
 
 #include <set>
 #include <string>
@@ -16,15 +17,7 @@
 inline std::multiset<std::wstring> pvBlockAttributeValues(KtDbObjectId block)
 {
     std::multiset<std::wstring> values;
-    KtDbBlockTableRecord *record = nullptr;
-    if (ktdbOpenObjectAs(block, record, KtDb::kForRead) != Tavo::eOk)
-        return values;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    (void)record->newIterator(it);
-    for (; it && !it->done(); it->step()) {
-        KtDbEntity *entity = nullptr;
-        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-            continue;
+    pvForEachSpaceEntity(block, [&](KtDbEntity *entity) {
         auto *reference = KtDbBlockReference::cast(entity);
         KtDbObjectIterator *owned = reference ? reference->attributeIterator() : nullptr;
         for (; owned && !owned->done(); owned->step()) {
@@ -36,9 +29,6 @@ inline std::multiset<std::wstring> pvBlockAttributeValues(KtDbObjectId block)
             (void)attribute->close();
         }
         delete owned;
-        (void)entity->close();
-    }
-    delete it;
-    (void)record->close();
+    });
     return values;
 }
