@@ -95,14 +95,6 @@ inline KtDbObjectId addCellBlock(KtDbDatabase &db)
     return recordId;
 }
 
-inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
-{
-    static const KtDb::KtDbDwgVersion versions[] = {
-            KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
-            KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
-    return versions[(form >> 1) & 7];
-}
-
 // The insert (open for write, in db) is drawn, listed, audited, transformed, saved back and
 // closed.
 inline void exercise(KtDbDatabase &db, KtDbMInsertBlock *insert, KtDbObjectId cell)
@@ -131,9 +123,9 @@ inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *dat
 {
     const KtDbObjectId cell = addCellBlock(db);
     (void)PvDbObjectFuzz::addAndRead(db, new KtDbMInsertBlock, [&](KtDbObject *object) {
-        PvDbObjectFuzz::readDwgBytes(db, dwgVersion(form), data, size, [&](KtDbDwgFiler *filer) {
-            (void)object->dwgInFields(filer);
-        });
+        PvDbObjectFuzz::readDwgBytes(
+                db, PvDbObjectFuzz::dwgVersion(form), data, size,
+                [&](KtDbDwgFiler *filer) { (void)object->dwgInFields(filer); });
         exercise(db, KtDbMInsertBlock::cast(object), cell);
     });
 }
