@@ -177,6 +177,26 @@ const KtDbEntityImp *brgripEntityImpOf(const KtDbEntity *entity)
     return static_cast<const KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
 }
 
+/// Hands each simple entity of reference's explosion, with its implementation, to
+/// visit(entity, imp); nothing where block is being exploded already further up this walk.
+template <typename Visit>
+void brgripForEachPiece(const KtDbEntity *reference, KtDbObjectId block, Visit visit)
+{
+    std::vector<std::unique_ptr<KtRxObject>> pieces;
+    std::vector<KtDbObjectId> &path = brgripPath(KtDbBlockReferenceImp::NestedWalk::kExplode);
+    if (KtDbBlockDrawPathEntry::holds(path, block))
+        return;
+    {
+        const KtDbBlockDrawPathEntry entry(path, block);
+        brgripExplodeToSimple(reference, pieces);
+    }
+    for (const auto &piece : pieces) {
+        const auto *entity = KtDbEntity::cast(piece.get());
+        if (const KtDbEntityImp *imp = entity ? brgripEntityImpOf(entity) : nullptr)
+            visit(entity, imp);
+    }
+}
+
 /// Whether an insertion snap is offered: outside a database, or placed in model or paper
 /// space; a reference nested in another block gives none.
 bool brgripOffersInsertionSnap(const KtDbBlockReference *reference)
@@ -436,20 +456,11 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::intersectWith(const KtDbEntity *, const
                                                        std::intptr_t otherGsMarker) const
 {
     assertReadEnabled();
-    std::vector<std::unique_ptr<KtRxObject>> pieces;
-    std::vector<KtDbObjectId> &path = brgripPath(NestedWalk::kExplode);
-    if (KtDbBlockDrawPathEntry::holds(path, m_blockRecordId))
-        return Tavo::eOk;
-    {
-        const KtDbBlockDrawPathEntry entry(path, m_blockRecordId);
-        brgripExplodeToSimple(static_cast<const KtDbEntity *>(facade()), pieces);
-    }
-    for (const auto &piece : pieces) {
-        const auto *entity = KtDbEntity::cast(piece.get());
-        if (const KtDbEntityImp *imp = entity ? brgripEntityImpOf(entity) : nullptr)
-            (void)imp->intersectWith(entity, other, intType, thisExtend, otherExtend, points,
-                                     thisGsMarker, otherGsMarker);
-    }
+    brgripForEachPiece(static_cast<const KtDbEntity *>(facade()), m_blockRecordId,
+                       [&](const KtDbEntity *entity, const KtDbEntityImp *imp) {
+                           (void)imp->intersectWith(entity, other, intType, thisExtend, otherExtend,
+                                                    points, thisGsMarker, otherGsMarker);
+                       });
     return Tavo::eOk;
 }
 
@@ -459,19 +470,11 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::intersectWith(
         std::intptr_t thisGsMarker, std::intptr_t otherGsMarker, bool projected) const
 {
     assertReadEnabled();
-    std::vector<std::unique_ptr<KtRxObject>> pieces;
-    std::vector<KtDbObjectId> &path = brgripPath(NestedWalk::kExplode);
-    if (KtDbBlockDrawPathEntry::holds(path, m_blockRecordId))
-        return Tavo::eOk;
-    {
-        const KtDbBlockDrawPathEntry entry(path, m_blockRecordId);
-        brgripExplodeToSimple(static_cast<const KtDbEntity *>(facade()), pieces);
-    }
-    for (const auto &piece : pieces) {
-        const auto *entity = KtDbEntity::cast(piece.get());
-        if (const KtDbEntityImp *imp = entity ? brgripEntityImpOf(entity) : nullptr)
-            (void)imp->intersectWith(entity, other, intType, thisExtend, otherExtend, projPlane,
-                                     points, thisGsMarker, otherGsMarker, projected);
-    }
+    brgripForEachPiece(static_cast<const KtDbEntity *>(facade()), m_blockRecordId,
+                       [&](const KtDbEntity *entity, const KtDbEntityImp *imp) {
+                           (void)imp->intersectWith(entity, other, intType, thisExtend, otherExtend,
+                                                    projPlane, points, thisGsMarker, otherGsMarker,
+                                                    projected);
+                       });
     return Tavo::eOk;
 }

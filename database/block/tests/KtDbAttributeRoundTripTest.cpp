@@ -970,20 +970,7 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         (void)model->close();
     }
     (void)addAttribute(L"one\\Ptwo");
-    const auto liveBlocks = [this]() {
-        int count = 0;
-        KtDbBlockTable *table = nullptr;
-        if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-            return count;
-        KtDbBlockTableIterator *it = nullptr;
-        (void)table->newIterator(it);
-        for (; it && !it->done(); it->step())
-            ++count;
-        delete it;
-        (void)table->close();
-        return count;
-    };
-    const int blocks = liveBlocks();
+    const int blocks = pvBlockRecordCount(*db);
     const auto handseed = [this]() {
         return KtDbSystemInternals::getImpDatabase(db.get())->headerVar().handseed().value();
     };
@@ -1022,7 +1009,7 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         EXPECT_EQ(mline->numVertices(), 3);
         EXPECT_EQ(mline->ownerId(), db->currentSpaceId());
         (void)object->close();
-        EXPECT_EQ(liveBlocks(), blocks);
+        EXPECT_EQ(pvBlockRecordCount(*db), blocks);
         EXPECT_EQ(handseed(), seed) << "nothing the save made is left";
         const Seen live = attributesOf(*db);
         EXPECT_EQ(live.count, 1);

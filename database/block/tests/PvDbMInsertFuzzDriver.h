@@ -18,10 +18,9 @@
 #include "KtDbMInsertBlock.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
-#include "KtGiContext.h"
-#include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTypes.h"
 #include "KtGiWorldDraw.h"
+#include "PvBlockWorldDraw.h"
 #include "PvDbObjectFuzzSupport.h"
 #include "PvGiRecordingGeometry.h"
 
@@ -58,34 +57,12 @@ public:
 };
 
 // A world draw of the given regeneration type that asks to abort after kMaxDraws drawables.
-class BoundedDraw : public KtGiWorldDraw
+class BoundedDraw : public PvBlockWorldDraw<CountingGeometry>
 {
 public:
-    explicit BoundedDraw(KtGiRegenType type) : m_type(type) {}
+    using PvBlockWorldDraw::PvBlockWorldDraw;
 
-    KtGiRegenType regenType() const override { return m_type; }
-
-    bool regenAbort() const override { return m_geometry.draws >= kMaxDraws; }
-
-    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
-
-    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
-
-    bool isDragging() const override { return false; }
-
-    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
-
-    std::uint32_t numberOfIsolines() const override { return 4; }
-
-    KtGiContext *context() override { return &m_context; }
-
-    KtGiWorldGeometry &geometry() const override { return m_geometry; }
-
-private:
-    KtGiRegenType m_type;
-    mutable CountingGeometry m_geometry;
-    mutable KtGiSubEntityTraitsBase m_traits;
-    KtGiContextBase m_context;
+    bool regenAbort() const override { return recorder().draws >= kMaxDraws; }
 };
 
 // Gives db a block table holding "CELL", a block of one line; the record's id (null when db
@@ -118,14 +95,6 @@ inline KtDbObjectId addCellBlock(KtDbDatabase &db)
     return recordId;
 }
 
-inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
-{
-    static const KtDb::KtDbDwgVersion versions[] = {
-            KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
-            KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
-    return versions[(form >> 1) & 7];
-}
-
 // The insert (open for write, in db) is drawn, listed, audited, transformed, saved back and
 // closed.
 inline void exercise(KtDbDatabase &db, KtDbMInsertBlock *insert, KtDbObjectId cell)
@@ -154,9 +123,9 @@ inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *dat
 {
     const KtDbObjectId cell = addCellBlock(db);
     (void)PvDbObjectFuzz::addAndRead(db, new KtDbMInsertBlock, [&](KtDbObject *object) {
-        PvDbObjectFuzz::readDwgBytes(db, dwgVersion(form), data, size, [&](KtDbDwgFiler *filer) {
-            (void)object->dwgInFields(filer);
-        });
+        PvDbObjectFuzz::readDwgBytes(
+                db, PvDbObjectFuzz::dwgVersion(form), data, size,
+                [&](KtDbDwgFiler *filer) { (void)object->dwgInFields(filer); });
         exercise(db, KtDbMInsertBlock::cast(object), cell);
     });
 }

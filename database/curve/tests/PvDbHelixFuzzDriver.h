@@ -7,16 +7,12 @@
 // measured, gripped, transformed, regenerated from its parameters and written back to DXF (a
 // current and a release-12 filer) and DWG.
 
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
 #include "KtDbHelix.h"
 #include "KtGeMatrix3d.h"
 #include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cwchar>
-#include <string>
 
 namespace PvDbHelixFuzz {
 
@@ -55,29 +51,11 @@ inline void exercise(KtDbDatabase &db, KtDbHelix &helix)
 
 inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size)
 {
-    const std::string bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\n"
-                              "SECTION\n2\nENTITIES\n0\nHELIX\n"
-                              + std::string(reinterpret_cast<const char *>(data), size)
-                              + "\n0\nENDSEC\n0\nEOF\n";
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(bytes.data(), bytes.size());
-    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-        return;
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    bool found = false;
-    while (filer.readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype == 0 && rb.resval.rstring && std::wcscmp(rb.resval.rstring, L"HELIX") == 0) {
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        return;
-    filer.haltAtClassBoundries(true);
-    KtDbHelix helix;
-    (void)helix.dxfInFields(&filer);
-    exercise(db, helix);
+    PvDbObjectFuzz::readDxfEntity(db, "AC1027", "HELIX", data, size, [&](KtDbDxfFiler *filer) {
+        KtDbHelix helix;
+        (void)helix.dxfInFields(filer);
+        exercise(db, helix);
+    });
 }
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)

@@ -19,8 +19,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <initializer_list>
+#include <string>
 
 namespace PvDbObjectFuzz {
 
@@ -167,6 +169,47 @@ void readDxfObjects(KtDbDatabase &db, const std::uint8_t *data, std::size_t size
             break;
         (void)filer.pushBackItem();
     }
+}
+
+// The DWG version that bits 1-3 of form pick, for a driver that reads the fields of one object
+// in the versions from R13 on.
+inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
+{
+    static const KtDb::KtDbDwgVersion versions[] = {
+            KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
+            KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
+    return versions[(form >> 1) & 7];
+}
+
+// Puts the bytes after "0 name" in the ENTITIES section of a DXF file whose $ACADVER is
+// acadVersion and hands the filer, at the first group after that name, to read; nothing where
+// the file does not set up or the name is not found.
+template <class Read>
+void readDxfEntity(KtDbDatabase &db, const char *acadVersion, const char *name,
+                   const std::uint8_t *data, std::size_t size, Read read)
+{
+    const std::string bytes = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + acadVersion
+                              + "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n" + name + "\n"
+                              + std::string(reinterpret_cast<const char *>(data), size)
+                              + "\n0\nENDSEC\n0\nEOF\n";
+    const std::wstring wideName(name, name + std::strlen(name));
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(bytes.data(), bytes.size());
+    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
+        return;
+    KtDbDxfInFiler filer(&stream, nullptr, &db);
+    resbuf rb{};
+    bool found = false;
+    while (filer.readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 0 && rb.resval.rstring && wideName == rb.resval.rstring) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    filer.haltAtClassBoundries(true);
+    read(static_cast<KtDbDxfFiler *>(&filer));
 }
 
 // Adds object to db and hands it to read, open for write; false, and object deleted, where db

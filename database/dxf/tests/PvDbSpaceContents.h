@@ -38,6 +38,23 @@ template <typename Visit> inline void pvForEachBlockRecord(KtDbBlockTable *table
     delete it;
 }
 
+/// How many records the block table of db lists, whether they open or not; 0 where the table
+/// does not open.
+inline int pvBlockRecordCount(KtDbDatabase &db)
+{
+    int count = 0;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return count;
+    KtDbBlockTableIterator *it = nullptr;
+    (void)table->newIterator(it);
+    for (; it && !it->done(); it->step())
+        ++count;
+    delete it;
+    (void)table->close();
+    return count;
+}
+
 /// What is wrong with the layout of the space record whose id is id: empty when that layout opens
 /// and names the record back.
 inline std::string pvSpaceLayoutFault(KtDbBlockTableRecord *record, KtDbObjectId id)

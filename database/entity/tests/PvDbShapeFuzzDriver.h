@@ -8,8 +8,6 @@
 // mirror and written back to DXF (both forms) and DWG.
 
 #include "KtDbAuditInfo.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
 #include "KtDbShape.h"
 #include "KtDbShapeImp.h"
 #include "KtGeMatrix3d.h"
@@ -19,18 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cwchar>
-#include <string>
 
 namespace PvDbShapeFuzz {
-
-inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
-{
-    static const KtDb::KtDbDwgVersion versions[] = {
-            KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
-            KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
-    return versions[(form >> 1) & 7];
-}
 
 /// An audit that shows nothing and repairs.
 class Audit : public KtDbAuditInfo
@@ -65,36 +53,19 @@ inline void exercise(KtDbDatabase &db, KtDbShape &shape)
 
 inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size, bool release12)
 {
-    const std::string bytes =
-            std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n")
-            + (release12 ? "AC1009" : "AC1027") + "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nSHAPE\n"
-            + std::string(reinterpret_cast<const char *>(data), size) + "\n0\nENDSEC\n0\nEOF\n";
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(bytes.data(), bytes.size());
-    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-        return;
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    bool found = false;
-    while (filer.readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype == 0 && rb.resval.rstring && std::wcscmp(rb.resval.rstring, L"SHAPE") == 0) {
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        return;
-    filer.haltAtClassBoundries(true);
-    KtDbShape shape;
-    auto *imp = KtDbSystemInternals::getImpObject(&shape);
-    (void)(release12 ? imp->dxfInFields_R12(&filer) : imp->dxfInFields(&filer));
-    exercise(db, shape);
+    PvDbObjectFuzz::readDxfEntity(
+            db, release12 ? "AC1009" : "AC1027", "SHAPE", data, size, [&](KtDbDxfFiler *filer) {
+                KtDbShape shape;
+                auto *imp = KtDbSystemInternals::getImpObject(&shape);
+                (void)(release12 ? imp->dxfInFields_R12(filer) : imp->dxfInFields(filer));
+                exercise(db, shape);
+            });
 }
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
     KtDbShape shape;
-    PvDbObjectFuzz::readDwgBytes(db, dwgVersion(form), data, size,
+    PvDbObjectFuzz::readDwgBytes(db, PvDbObjectFuzz::dwgVersion(form), data, size,
                                  [&](KtDbDwgFiler *filer) { (void)shape.dwgInFields(filer); });
     exercise(db, shape);
 }

@@ -554,20 +554,7 @@ TEST_F(KtDbRTextSaveTest, SavedDrawingsLoadItBackAndKeepItInMemory)
         ASSERT_EQ(text->close(), Tavo::eOk);
         ASSERT_EQ(model->close(), Tavo::eOk);
     }
-    const auto liveBlocks = [this]() {
-        int count = 0;
-        KtDbBlockTable *table = nullptr;
-        if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-            return count;
-        KtDbBlockTableIterator *it = nullptr;
-        (void)table->newIterator(it);
-        for (; it && !it->done(); it->step())
-            ++count;
-        delete it;
-        (void)table->close();
-        return count;
-    };
-    const int blocks = liveBlocks();
+    const int blocks = pvBlockRecordCount(*db);
     for (const char *name :
          {"dxf-2013", "dxf-2000", "dwg-AC1027", "dwg-AC1015", "dwg-AC1014", "dxf-R12"}) {
         SCOPED_TRACE(name);
@@ -584,7 +571,7 @@ TEST_F(KtDbRTextSaveTest, SavedDrawingsLoadItBackAndKeepItInMemory)
             ASSERT_NE(kept, nullptr);
             EXPECT_EQ(std::wstring(kept->getStringContents().kwszPtr()), contents);
             (void)object->close();
-            EXPECT_EQ(liveBlocks(), blocks) << "the block of the pieces is gone";
+            EXPECT_EQ(pvBlockRecordCount(*db), blocks) << "the block of the pieces is gone";
         }
         if (!format->reloads)
             continue;

@@ -34,6 +34,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "PvDbMemoryUndoController.h"
+#include "PvDbTxnTestSupport.h"
 #include "PvDwgTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
@@ -1018,58 +1019,18 @@ TEST_F(KtDbInsertTest, CorpusDrawingInsertedAsBlock)
     // The start of every line of model space, to compare with the block's.
     auto lineStarts = [](KtDbObjectId block) {
         std::multimap<double, KtGePoint3d> starts;
-        KtDbBlockTableRecord *record = nullptr;
-        if (ktdbOpenObjectAs(block, record, KtDb::kForRead) != Tavo::eOk)
-            return starts;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        (void)record->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
+        pvForEachSpaceEntity(block, [&](KtDbEntity *entity) {
             if (auto *line = KtDbLine::cast(entity))
                 starts.emplace(line->startPoint().x + 1e3 * line->startPoint().y,
                                line->startPoint());
-            (void)entity->close();
-        }
-        delete it;
-        (void)record->close();
+        });
         return starts;
     };
     const auto original = lineStarts(ktdbGetSymbolSvc()->blockModelSpaceId(&drawing));
     ASSERT_FALSE(original.empty());
 
-    // The tag and value of every attribute the references of a block own.
-    auto attributeValues = [](KtDbObjectId block) {
-        std::multiset<std::wstring> values;
-        KtDbBlockTableRecord *record = nullptr;
-        if (ktdbOpenObjectAs(block, record, KtDb::kForRead) != Tavo::eOk)
-            return values;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        (void)record->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            auto *reference = KtDbBlockReference::cast(entity);
-            KtDbObjectIterator *owned = reference ? reference->attributeIterator() : nullptr;
-            for (; owned && !owned->done(); owned->step()) {
-                KtDbAttribute *attribute = nullptr;
-                if (ktdbOpenObjectAs(owned->objectId(), attribute, KtDb::kForRead) != Tavo::eOk)
-                    continue;
-                values.insert(std::wstring(attribute->tagConst()) + L"="
-                              + attribute->textStringConst());
-                (void)attribute->close();
-            }
-            delete owned;
-            (void)entity->close();
-        }
-        delete it;
-        (void)record->close();
-        return values;
-    };
     const auto originalAttributes =
-            attributeValues(ktdbGetSymbolSvc()->blockModelSpaceId(&drawing));
+            pvBlockAttributeValues(ktdbGetSymbolSvc()->blockModelSpaceId(&drawing));
     ASSERT_FALSE(originalAttributes.empty());
 
     KtDbObjectId block;
@@ -1077,7 +1038,8 @@ TEST_F(KtDbInsertTest, CorpusDrawingInsertedAsBlock)
     ASSERT_FALSE(block.isNull());
     const auto inserted = lineStarts(block);
     ASSERT_EQ(inserted.size(), original.size());
-    EXPECT_EQ(attributeValues(block), originalAttributes) << "references keep their attributes";
+    EXPECT_EQ(pvBlockAttributeValues(block), originalAttributes)
+            << "references keep their attributes";
     std::vector<KtGePoint3d> shifted;
     for (const auto &entry : original)
         shifted.push_back(entry.second + KtGeVector3d(-10, -20, 0));

@@ -28,6 +28,7 @@
 #include "PvCrtShims.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbMemoryUndoController.h"
+#include "PvDbTxnTestSupport.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 
@@ -347,34 +348,7 @@ std::map<std::wstring, int> wblockModelSpaceCounts(KtDbDatabase *d,
 // The tag and value of every attribute the references of d's model space own.
 std::multiset<std::wstring> wblockModelSpaceAttributes(KtDbDatabase *d)
 {
-    std::multiset<std::wstring> values;
-    KtDbBlockTableRecord *space = nullptr;
-    if (ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(d)->modelSpace(), space,
-                         KtDb::kForRead)
-        != Tavo::eOk)
-        return values;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    (void)space->newIterator(it);
-    for (; it && !it->done(); it->step()) {
-        KtDbEntity *entity = nullptr;
-        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        auto *reference = KtDbBlockReference::cast(entity);
-        KtDbObjectIterator *owned = reference ? reference->attributeIterator() : nullptr;
-        for (; owned && !owned->done(); owned->step()) {
-            KtDbAttribute *attribute = nullptr;
-            if (ktdbOpenObjectAs(owned->objectId(), attribute, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            values.insert(std::wstring(attribute->tagConst()) + L"="
-                          + attribute->textStringConst());
-            (void)attribute->close();
-        }
-        delete owned;
-        (void)entity->close();
-    }
-    delete it;
-    (void)space->close();
-    return values;
+    return pvBlockAttributeValues(KtDbSystemInternals::getImpDatabase(d)->modelSpace());
 }
 
 // The names of the records of d's block table, one per listed record.
