@@ -1121,6 +1121,10 @@ public:
     /// Notes made as made for the file alone in place of the entity of id (noted first when it
     /// is not): erased after the write.
     void noteMadeForTurnedSave(KtDbObjectId id, KtDbObjectId made);
+    /// Notes the annotation-scale data (its entry "AcDbContextDataManager") taken out of the
+    /// extension dictionary that the entity of id handed over for the write: the dictionary
+    /// gets it back with the entity.
+    void noteContextDataTakenForSave(KtDbObjectId id, KtDbObjectId data);
     /// Whether an entity noted by noteTurnedForSave waits to take id back.
     bool isTurnedForSave(KtDbObjectId id) const;
     /// Each entity noted takes its id back from its stand-in (deleted then), the last noted
@@ -1131,9 +1135,6 @@ public:
 
     /// Whether a save's decomposing walk is under way (not its taking back).
     bool isDecomposingForSave() const { return m_decomposingForSave; }
-
-    /// Whether a file is being read into the drawing.
-    bool isReadingFile() const { return m_loading || m_readingDxf; }
 
     /// True stops, false resumes recording; nothing without an undo controller.
     void disableUndoRecording(bool disable);
@@ -1300,6 +1301,8 @@ private:
         bool keepXData = false;
         bool keepExtDict = false;
         std::vector<KtDbObjectId> made;
+        /// The annotation-scale data taken out of the extension dictionary the stand-in holds.
+        KtDbObjectId contextData;
     };
 
     /// Frees the originals that were never handed back with the drawing.

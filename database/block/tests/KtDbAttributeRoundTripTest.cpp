@@ -2,6 +2,7 @@
 // save cuts the form into and the records it keeps, loading them back, and the drawing left as
 // it was after DWG and DXF saves.
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbAttributeImp.h"
@@ -10,12 +11,17 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbEntityImp.h"
 #include "KtDbField.h"
 #include "KtDbFieldImp.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbMline.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbRText.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
@@ -893,6 +899,47 @@ TEST_F(KtDbAttributeRoundTripTest, ARecordJoinsOnlyTheNumberedLinesOfItsOwnRefer
     EXPECT_EQ(notes.numErrors(), 3);
 }
 
+// An entity an older file holds as one piece gives the piece its extension dictionary for the
+// write, without the annotation-scale data; that data is the entity's again afterwards.
+TEST_F(KtDbAttributeRoundTripTest, AnEntityHeldAsOnePieceGetsItsScaleDataBackAfterTheSave)
+{
+    KtDbObjectId id;
+    KtDbObjectId data;
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *text = new RText;
+        text->setStringContents(L"one line");
+        ASSERT_EQ(model->appendKtDbEntity(id, text), Tavo::eOk);
+        ASSERT_EQ(text->createExtensionDictionary(), Tavo::eOk);
+        KtDbDictionary *dict = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(text->extensionDictionary(), dict, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbXrecord;
+        ASSERT_EQ(dict->setAt(L"AcDbContextDataManager", record, data), Tavo::eOk);
+        (void)record->close();
+        (void)dict->close();
+        (void)text->close();
+        (void)model->close();
+    }
+    const std::wstring path = tempPath("onepiece", ".dwg");
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+    std::remove(std::string(path.begin(), path.end()).c_str());
+
+    RText *text = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, text, KtDb::kForRead), Tavo::eOk);
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(text->extensionDictionary(), dict, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId kept;
+    EXPECT_EQ(dict->getAt(L"AcDbContextDataManager", kept), Tavo::eOk);
+    EXPECT_EQ(kept, data);
+    EXPECT_FALSE(data.isErased());
+    (void)dict->close();
+    (void)text->close();
+}
+
 // An entity an older file holds as the block reference of its pieces is the drawing's again once
 // the file is written, and the block of the pieces is gone.
 TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterTheSave)
@@ -937,6 +984,10 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         return count;
     };
     const int blocks = liveBlocks();
+    const auto handseed = [this]() {
+        return KtDbSystemInternals::getImpDatabase(db.get())->headerVar().handseed().value();
+    };
+    const std::uint64_t seed = handseed();
 
     struct Case
     {
@@ -972,9 +1023,38 @@ TEST_F(KtDbAttributeRoundTripTest, AnMlineTheFileHoldsAsPiecesIsHandedBackAfterT
         EXPECT_EQ(mline->ownerId(), db->currentSpaceId());
         (void)object->close();
         EXPECT_EQ(liveBlocks(), blocks);
+        EXPECT_EQ(handseed(), seed) << "nothing the save made is left";
         const Seen live = attributesOf(*db);
         EXPECT_EQ(live.count, 1);
         EXPECT_TRUE(live.multiline);
         EXPECT_EQ(live.contents, L"one\\Ptwo");
+    }
+}
+
+// The copy of a reference an annotative save makes per scale marks its multiline attributes and
+// has them composed again after the save.
+TEST_F(KtDbAttributeRoundTripTest, AnAnnotativeCopyMarksItsMultilineAttributes)
+{
+    const KtDbObjectId multiline = addAttribute(L"one\\Ptwo");
+    const KtDbObjectId single = addAttribute(nullptr);
+    KtDbObjectContextCollection *scales =
+            db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
+    ASSERT_NE(scales, nullptr);
+    KtDbObjectContextData data;
+    data.setContext(scales->currentContext(nullptr));
+    ASSERT_NE(data.context(), nullptr);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, m_referenceId, KtDb::kForWrite), Tavo::eOk);
+    KtDbEntityImp::decomposeAnnotativeAttributes(KtDbBlockReference::cast(object), &data);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    for (const KtDbObjectId &id : {multiline, single}) {
+        SCOPED_TRACE(id == multiline ? "multiline" : "single-line");
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        resbuf *mark = object->xData(L"AcadMAttdefInAnnoBlockDecomposition");
+        EXPECT_EQ(mark != nullptr, id == multiline);
+        (void)ktutRelRb(mark);
+        (void)object->close();
+        EXPECT_EQ(imp->isInRecomposeSet(id), id == multiline);
     }
 }

@@ -10,12 +10,14 @@
 // thousand cells, as a whole array of 65,535 x 65,535 cells would outlast any run), listed,
 // audited with fixing, transformed, written back to DXF and DWG, and closed.
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTypes.h"

@@ -2,13 +2,11 @@
 
 // The object that names the block representing something, kept in an extension dictionary, and
 // the purge preventer of dynamic blocks derived from it.
-//
-// Filing is not here yet: both classes file only the common object data.
 
 #include "KtDbObject.h"
 
 /// Names the block that represents its owner; data version and block id live in the
-/// implementation.
+/// implementation. A new one has version 1 and no block.
 class PVDATABASE_EXPORT KtDbBlockRepresentationData : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbBlockRepresentationData)

@@ -1157,6 +1157,34 @@ void KtDbImpDatabase::noteMadeForTurnedSave(KtDbObjectId id, KtDbObjectId made)
             entry.made.push_back(made);
 }
 
+void KtDbImpDatabase::noteContextDataTakenForSave(KtDbObjectId id, KtDbObjectId data)
+{
+    for (SaveTurnedEntity &entry : m_turnedForSave.entries)
+        if (entry.id == id && !id.isNull())
+            entry.contextData = data;
+}
+
+namespace {
+/// Puts the annotation-scale data back under its key in the extension dictionary of entity.
+void turnedSaveRestoreContextData(const KtDbObject *entity, KtDbObjectId data)
+{
+    KtDbObject *dictObject = nullptr;
+    if (data.isNull() || data.isErased() || entity->extensionDictionary().isNull()
+        || ktdbOpenKtDbObject(dictObject, entity->extensionDictionary(), KtDb::kForWrite)
+                   != Tavo::eOk)
+        return;
+    KtDbObject *object = nullptr;
+    if (auto *dict = KtDbDictionary::cast(dictObject);
+        dict != nullptr && !dict->has(L"AcDbContextDataManager")
+        && ktdbOpenKtDbObject(object, data, KtDb::kForWrite) == Tavo::eOk) {
+        KtDbObjectId kept;
+        (void)dict->setAt(L"AcDbContextDataManager", object, kept);
+        (void)object->close();
+    }
+    (void)dictObject->close();
+}
+} // namespace
+
 bool KtDbImpDatabase::isTurnedForSave(KtDbObjectId id) const
 {
     return !id.isNull()
@@ -1177,6 +1205,8 @@ void KtDbImpDatabase::handBackTurnedAfterSave()
                                == Tavo::eObjectToBeDeleted;
             if (handedBack) {
                 delete standIn;
+                if (entry->keepExtDict)
+                    turnedSaveRestoreContextData(original, entry->contextData);
                 (void)original->close();
             } else {
                 // The id stays with what holds it; the drawing loses the entity rather than

@@ -67,6 +67,7 @@
 #include "KtDbEntity.h"
 #include "KtDbEntityContainerIterator.h"
 #include "KtDbEntityReactor.h"
+#include "KtDbEvalVariant.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
@@ -308,6 +309,8 @@ void dbAppRegisterDbClasses()
     KtDbPlaceHolder::rxInit();
     KtDbBlockRepresentationData::rxInit();
     KtDbDynamicBlockPurgePreventer::rxInit();
+    // The value of dynamic block properties: registered so that its descriptor is never null.
+    KtDbEvalVariant::rxInit();
     KtDbPlotSettings::rxInit();
     KtDbDataLink::rxInit();
     KtDbDataLinkManager::rxInit();
@@ -699,6 +702,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbDataLinkManager::desc());
     doomed.push_back(KtDbDataLink::desc());
     doomed.push_back(KtDbPlotSettings::desc());
+    doomed.push_back(KtDbEvalVariant::desc());
     doomed.push_back(KtDbDynamicBlockPurgePreventer::desc());
     doomed.push_back(KtDbBlockRepresentationData::desc());
     doomed.push_back(KtDbPlaceHolder::desc());

@@ -20,43 +20,43 @@ public:
     /// Nothing to do for a helix.
     void gripStatus(KtDb::GripStat status) override;
 
-    KtGePoint3d axisPoint() const;
+    virtual KtGePoint3d axisPoint() const;
     /// When moveStartPoint, the start point moves by the same offset.
-    Tavo::ErrorStatus setAxisPoint(const KtGePoint3d &point, bool moveStartPoint = true);
-    KtGePoint3d startPoint() const;
+    virtual Tavo::ErrorStatus setAxisPoint(const KtGePoint3d &point, bool moveStartPoint = true);
+    virtual KtGePoint3d startPoint() const;
     /// Projected along the axis onto the base plane through the axis point.
-    Tavo::ErrorStatus setStartPoint(const KtGePoint3d &point);
-    KtGeVector3d axisVector() const;
+    virtual Tavo::ErrorStatus setStartPoint(const KtGePoint3d &point);
+    virtual KtGeVector3d axisVector() const;
     /// eInvalidInput for a zero vector; stored normalised, then the start point is set again.
-    Tavo::ErrorStatus setAxisVector(const KtGeVector3d &vector);
+    virtual Tavo::ErrorStatus setAxisVector(const KtGeVector3d &vector);
     /// Turns times turn height.
-    double height() const;
+    virtual double height() const;
     /// A negative height reverses the axis. eNotApplicable, nothing changed, when the quantity
     /// the constraint divides by vanishes; eInvalidInput, nothing changed, when no turns would
     /// be left.
-    Tavo::ErrorStatus setHeight(double height);
-    double baseRadius() const;
-    Tavo::ErrorStatus setBaseRadius(double radius);
-    double topRadius() const;
-    Tavo::ErrorStatus setTopRadius(double radius);
-    double turns() const;
+    virtual Tavo::ErrorStatus setHeight(double height);
+    virtual double baseRadius() const;
+    virtual Tavo::ErrorStatus setBaseRadius(double radius);
+    virtual double topRadius() const;
+    virtual Tavo::ErrorStatus setTopRadius(double radius);
+    virtual double turns() const;
     /// eInvalidInput for no turns: they would give a curve of no points.
-    Tavo::ErrorStatus setTurns(double turns);
-    double turnHeight() const;
+    virtual Tavo::ErrorStatus setTurns(double turns);
+    virtual double turnHeight() const;
     /// eInvalidInput for a zero turn height under any constraint but 1, where the turns follow
     /// from it (they would be infinite).
-    Tavo::ErrorStatus setTurnHeight(double turnHeight);
+    virtual Tavo::ErrorStatus setTurnHeight(double turnHeight);
     /// True: counter-clockwise about the axis.
-    bool twist() const;
-    Tavo::ErrorStatus setTwist(bool counterClockwise);
+    virtual bool twist() const;
+    virtual Tavo::ErrorStatus setTwist(bool counterClockwise);
     /// 0 keeps the turn height, 1 the turns or the height (see the setters).
-    int constrain() const;
+    virtual int constrain() const;
     /// Does not regenerate.
-    Tavo::ErrorStatus setConstrain(int constraint);
+    virtual Tavo::ErrorStatus setConstrain(int constraint);
     /// atan2(top radius - base radius, height).
-    double turnSlope() const;
+    virtual double turnSlope() const;
     /// The length of the spiral.
-    double totalLength() const;
+    virtual double totalLength() const;
 
     /// Marks the helix defined and generates its curve.
     Tavo::ErrorStatus createHelix();

@@ -405,17 +405,19 @@ void KtDbEntityImp::decomposeAnnotativeAttributes(KtDbBlockReference *reference,
         KtDbContextDataSubManager *scales = own && own->heldContextData()
                                                     ? own->heldContextData()->getSubManager(name)
                                                     : nullptr;
-        if (scales != nullptr && scales->setDefaultContext(context) == Tavo::eOk) {
+        const bool defaulted = scales != nullptr && scales->setDefaultContext(context) == Tavo::eOk;
+        if (defaulted)
             scales->removeAllContextData(false);
-            // A multiline attribute of the copy is cut into its lines when the copy is saved.
-            const auto *text = KtDbAttribute::cast(attribute);
-            if (text != nullptr && text->isMTextAttribute()) {
-                setAcadAnnotativeDecompositionXdata(attribute, kAnnoMAttDecomposition);
-                if (KtDbImpDatabase *saving = KtDbImpDatabase::of(attribute->database()))
-                    saving->addToRecompose(attribute->objectId());
-            }
-            own->copyFromContextData(attribute, scales->getDefaultContextData(), nullptr);
+        // A multiline attribute of the copy is marked as such for the file and composed again
+        // after the save.
+        const auto *text = KtDbAttribute::cast(attribute);
+        if (text != nullptr && text->isMTextAttribute()) {
+            setAcadAnnotativeDecompositionXdata(attribute, kAnnoMAttDecomposition);
+            if (KtDbImpDatabase *saving = KtDbImpDatabase::of(attribute->database()))
+                saving->addToRecompose(attribute->objectId());
         }
+        if (defaulted)
+            own->copyFromContextData(attribute, scales->getDefaultContextData(), nullptr);
         (void)attribute->close();
     }
 }

@@ -575,11 +575,12 @@ Tavo::ErrorStatus KtDbEntityImp::explodeToBlock(KtDbBlockTableRecord *block,
 namespace {
 
 /// The database that takes back an entity handed over to its pieces once its file is written:
-/// null while a file is read (the pieces are the drawing's then) or the save gives back.
+/// null outside a save's decomposing walk (a file read keeps the pieces, and a caller of its own
+/// frees the entity).
 KtDbImpDatabase *breakToBlockSaving(const KtDbEntity *entity)
 {
     KtDbImpDatabase *db = KtDbImpDatabase::of(entity->database());
-    return db && !db->isReadingFile() && !db->isTakingBackSave() ? db : nullptr;
+    return db && db->isDecomposingForSave() ? db : nullptr;
 }
 
 /// The anonymous block holding pieces and a reference to it with the properties of entity;
@@ -615,16 +616,21 @@ KtDbBlockReference *breakToBlockReference(KtDbEntity *entity, const KtArray<KtDb
     return reference;
 }
 
-/// Drops the annotation-scale data a piece took over with the extension dictionary.
-void breakToBlockDropContextData(const KtDbEntity *piece)
+/// Drops the annotation-scale data a piece took over with the extension dictionary: the id of
+/// the data dropped, null when there was none.
+KtDbObjectId breakToBlockDropContextData(const KtDbEntity *piece)
 {
+    KtDbObjectId dropped;
     const KtDbObjectId dictId = piece->extensionDictionary();
     KtDbObject *object = nullptr;
     if (dictId.isNull() || ktdbOpenKtDbObject(object, dictId, KtDb::kForWrite) != Tavo::eOk)
-        return;
-    if (auto *dict = KtDbDictionary::cast(object))
+        return dropped;
+    // The entry goes even when its object cannot be told it left.
+    if (auto *dict = KtDbDictionary::cast(object);
+        dict != nullptr && dict->getAt(L"AcDbContextDataManager", dropped) == Tavo::eOk)
         (void)dict->remove(L"AcDbContextDataManager");
     (void)object->close();
+    return dropped;
 }
 
 } // namespace
@@ -659,9 +665,11 @@ KtDbEntity *KtDbEntityImp::BreakToBlock(KtDbEntity *entity, KtDb::KtDbDwgVersion
         } else if (!handOver) {
             return piece;
         } else if (entity->handOverTo(piece, true, true) == Tavo::eObjectToBeDeleted) {
-            breakToBlockDropContextData(piece);
-            if (saving)
+            const KtDbObjectId dropped = breakToBlockDropContextData(piece);
+            if (saving) {
                 saving->noteTurnedForSave(id, entity, true, true);
+                saving->noteContextDataTakenForSave(id, dropped);
+            }
         } else {
             delete piece;
             return nullptr;

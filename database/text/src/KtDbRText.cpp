@@ -209,7 +209,7 @@ bool rtextReadFile(const QString &path, std::string &bytes)
 
 // The application name only reaches the CLASSES data of files; no reader depends on it.
 KTDB_DEFINE_CLASS_WITH_CALLBACK(RText, KtDbEntity, L"RText", L"AcDbEntity", 23, 0, 0, makeRText,
-                                L"RText", L"RText|Express Tool|support@morva.invalid")
+                                L"RText", L"RText|MORVA|support@morva.invalid")
 
 RText::RText() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
 {

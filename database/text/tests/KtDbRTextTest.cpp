@@ -167,7 +167,8 @@ TEST_F(KtDbRTextTest, ANewOneHasItsDefaultsAndTheClassMakesIt)
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls, RText::desc());
     EXPECT_STREQ(cls->dxfName(), L"RText");
-    EXPECT_STREQ(cls->appName(), L"RText|Express Tool|support@morva.invalid");
+    // The application name is this project's own, like that of the arc-aligned text.
+    EXPECT_STREQ(cls->appName(), L"RText|MORVA|support@morva.invalid");
     KtRxObject *made = cls->create();
     ASSERT_NE(made, nullptr);
     EXPECT_NE(RText::cast(made), nullptr);
@@ -516,11 +517,12 @@ TEST_F(KtDbRTextSaveTest, OlderThan2000FormatsGetTheExplodedGeometry)
         // The pieces took over the entity's id: it stands as a block reference now.
         EXPECT_EQ(text->objectId().isNull(), c.exploded);
         if (c.exploded) {
-            // The entity handed over is the implementation's to free.
+            // Handed over outside a save, the entity is the caller's to free.
             KtDbObject *standIn = nullptr;
             ASSERT_EQ(ktdbOpenKtDbObject(standIn, id, KtDb::kForRead), Tavo::eOk);
             EXPECT_NE(KtDbBlockReference::cast(standIn), nullptr);
             (void)standIn->close();
+            delete text;
         } else {
             EXPECT_EQ(text->close(), Tavo::eOk);
         }
