@@ -167,6 +167,8 @@ private:
     /// Takes typeface and font flags from the record's "ACAD" extended data.
     void readTTFXData();
     void storeFileName(const wchar_t *fileName);
+    /// The shape-file setting, in the record and in its drawing style.
+    void storeShapeFile(bool shapeFile);
     void storeTextSize(double size);
     void storeObliquingAngle(double angle);
     void storeXScale(double xScale);

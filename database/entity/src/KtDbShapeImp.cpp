@@ -498,14 +498,9 @@ bool KtDbShapeImp::worldDraw(KtGiWorldDraw *worldDraw)
     KtGiTextStyle style;
     if (fromKtDbTextStyle(style, m_styleId) != Tavo::eOk)
         return false;
-    // A style record hands on its font without marking it a shape font; the record's own
-    // shape-file flag and an SHX font loaded for it say the same.
-    if (!style.imp()->isShapeLoaded()) {
-        if (shapeFileFont(m_styleId, style) == nullptr)
-            return true;
-        style.imp()->setShape(true);
-        style.imp()->setShapeLoaded(true);
-    }
+    // A text style, or a shape file whose file was not found, has no shapes to draw.
+    if (!style.imp()->isShapeLoaded())
+        return true;
     style.setBackward(false);
     style.setUpsideDown(false);
     style.setTextSize(m_size);
@@ -649,6 +644,8 @@ Tavo::ErrorStatus KtDbShapeImp::audit(KtDbAuditInfo *auditInfo)
     } else {
         planar = KtDb2dEntityImpl::audit(auditInfo, facade());
     }
+    // An error of the normal or thickness shows in the result as well: an audit that found
+    // errors never answers eOk.
     const Tavo::ErrorStatus kept = std::max(baseStatus, planar);
     if (!m_styleId.isNull() && m_shapeNumber != 0)
         return kept;

@@ -179,7 +179,19 @@ KtDbTextStyleTableRecordImp::~KtDbTextStyleTableRecordImp() = default;
 void KtDbTextStyleTableRecordImp::setIsShapeFile(bool shapeFile)
 {
     (void)assertWriteEnabled(true, true);
+    storeShapeFile(shapeFile);
+}
+
+void KtDbTextStyleTableRecordImp::storeShapeFile(bool shapeFile)
+{
+    // The drawing style carries the setting too: its font is resolved as a shape file (a
+    // shape font, never a text font standing in for it) only when it knows it is one.
+    if (shapeFile != m_shapeFile) {
+        m_preLoaded = false;
+        m_style.setPreLoaded(false);
+    }
     m_shapeFile = shapeFile;
+    m_style.imp()->setShape(shapeFile);
 }
 
 void KtDbTextStyleTableRecordImp::setIsVertical(bool vertical)
@@ -412,7 +424,7 @@ void KtDbTextStyleTableRecordImp::readTTFXData()
 std::uint16_t KtDbTextStyleTableRecordImp::setFlags(std::uint16_t flags)
 {
     m_style.setVertical((flags & 4) != 0);
-    m_shapeFile = (flags & 1) != 0;
+    storeShapeFile((flags & 1) != 0);
     (void)KtDbSymbolTableRecordImp::setFlags(static_cast<std::uint16_t>(flags & ~5u));
     return this->flags();
 }

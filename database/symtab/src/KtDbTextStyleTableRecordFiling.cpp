@@ -97,7 +97,7 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
             || (es = filer->readString(typeface)) != Tavo::eOk))
         return es;
 
-    m_shapeFile = shapeFile;
+    storeShapeFile(shapeFile);
     m_style.setVertical(vertical);
     if (height >= -kTextStyleFilingTolerance)
         storeTextSize(height);

@@ -218,6 +218,58 @@ TEST_F(TextStyleTable, DwgFilingCarriesTheTypefaceInFieldsOnlyOutsideFiles)
     (void)record->close();
 }
 
+// The font layer resolves a shape file as shapes only when the drawing style says it is one.
+TEST_F(TextStyleTable, TheDrawingStyleOfAShapeFileIsAShapeStyle)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(KtDbTextStyleTableRecord *)> set;
+        bool shape;
+    };
+
+    const Case cases[] = {
+            {"setter", [](KtDbTextStyleTableRecord *r) { r->setIsShapeFile(true); }, true},
+            {"flags", [](KtDbTextStyleTableRecord *r) { (void)styleImp(r)->setFlags(1); }, true},
+            {"setter cleared",
+             [](KtDbTextStyleTableRecord *r) {
+                 r->setIsShapeFile(true);
+                 r->setIsShapeFile(false);
+             },
+             false},
+            {"flags cleared",
+             [](KtDbTextStyleTableRecord *r) {
+                 (void)styleImp(r)->setFlags(1);
+                 (void)styleImp(r)->setFlags(4);
+             },
+             false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name = L"Shapes" + std::to_wstring(++n);
+        KtDbTextStyleTableRecord *record = addStyle(name.c_str());
+        ASSERT_EQ(record->setFileName(L"shapes.shx"), Tavo::eOk);
+        c.set(record);
+        KtGiTextStyle drawn;
+        ASSERT_EQ(styleImp(record)->getGiTextStyle(drawn), Tavo::eOk);
+        EXPECT_EQ(drawn.imp()->isShape(), c.shape);
+
+        // A copy read back from the record's fields hands out the same kind of style.
+        PvDbSymtabMemoryFiler filer(KtDb::kUndoFiler);
+        ASSERT_EQ(styleImp(record)->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        auto *copy = new KtDbTextStyleTableRecord;
+        ASSERT_EQ(base.db->addKtDbObject(copy), Tavo::eOk);
+        ASSERT_EQ(styleImp(copy)->dwgInFields(&filer), Tavo::eOk);
+        KtGiTextStyle copied;
+        ASSERT_EQ(styleImp(copy)->getGiTextStyle(copied), Tavo::eOk);
+        EXPECT_EQ(copied.imp()->isShape(), c.shape);
+        (void)copy->close();
+        (void)record->close();
+    }
+}
+
 TEST_F(TextStyleTable, DxfInputReadsGroupsAndTheFirstCloseTakesTheTypeface)
 {
     auto *record = new KtDbTextStyleTableRecord;
