@@ -72,6 +72,10 @@ KNOWN = [
     ('test__test-data__example_r13.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('tests__test_08_addons__807_1.dwg', 'libredwg-counts', 'dwg-*', 4),
+    # A text of several columns is written before 2013 as one text per column beside a column
+    # block, which a load merges back into one (3 texts of 3 columns give 9 in the file).
+    ('examples_dxf__mtext_columns_R2000.dxf', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 3),
+    ('examples_dxf__mtext_columns_R2007.dxf', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 3),
     # Kept records with graphics written as proxy entities (type 498): LibreDWG counts the
     # entity's graphics, which stand in the common entity data as for any entity, off the proxy's
     # data, whose size comes out short by exactly the graphics' bits (without graphics, or under
