@@ -26,6 +26,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -201,7 +202,9 @@ TEST_F(PvBlockCorpusTest, TheAttributesOfTheCorpusLoadAndKeepTheirValuesThroughA
     int files = 0;
     int attributes = 0;
     int definitions = 0;
-    const fs::path folder = fs::temp_directory_path() / "pv_attribute_corpus";
+    // One folder per process: runs of several users or at once do not meet in it.
+    const fs::path folder =
+            fs::temp_directory_path() / ("pv_attribute_corpus_" + std::to_string(getpid()));
     fs::create_directories(folder);
     (void)pvDbForEachCorpusDxf(
             "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
