@@ -396,6 +396,11 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
         case 31:
             read.alignment.z = rb.resval.rreal;
             break;
+        case 39:
+            // The text's R12 groups carry the thickness, which the entity base's reader passes
+            // over.
+            (void)setThickness(rb.resval.rreal);
+            break;
         case 38:
             // Both kinds lie in the plane of their elevation.
             read.elevation = rb.resval.rreal;

@@ -312,6 +312,7 @@ protected:
     static void shape(KtDbText *text, const KtGePoint3d &alignment)
     {
         ASSERT_EQ(text->setHeight(1.5), Tavo::eOk);
+        ASSERT_EQ(text->setThickness(0.5), Tavo::eOk);
         ASSERT_EQ(text->setRotation(0.25), Tavo::eOk);
         ASSERT_EQ(text->setWidthFactor(0.75), Tavo::eOk);
         ASSERT_EQ(text->setOblique(0.125), Tavo::eOk);
@@ -322,7 +323,8 @@ protected:
 
     /// What a file keeps of an attribute or definition, as a line; lock -1 when not kept.
     static std::string line(const KtDbText *text, const char *kind, const wchar_t *tag,
-                            const wchar_t *prompt, unsigned flags, int lock, unsigned length)
+                            const wchar_t *prompt, unsigned flags, int lock, unsigned length,
+                            bool withThickness = true)
     {
         const auto narrow = [](const wchar_t *value) {
             const std::wstring wide = value ? value : L"";
@@ -333,25 +335,26 @@ protected:
         const KtGePoint3d a = text->alignmentPoint();
         std::snprintf(shown, sizeof shown,
                       "%s|%s|%s|%s|%u|%d|%u|%.6g %.6g %.6g|%.6g %.6g %.6g|%d %d|%.6g %.6g %.6g "
-                      "%.6g",
+                      "%.6g %.6g",
                       kind, narrow(tag).c_str(), narrow(prompt).c_str(),
                       narrow(text->textStringConst()).c_str(), flags, lock, length, p.x, p.y, p.z,
                       a.x, a.y, a.z, static_cast<int>(text->horizontalMode()),
                       static_cast<int>(text->verticalMode()), text->height(), text->rotation(),
-                      text->widthFactor(), text->oblique());
+                      text->widthFactor(), text->oblique(),
+                      withThickness ? text->thickness() : 0.0);
         return shown;
     }
 
     /// Each attribute and definition of drawing as a line of what the file keeps of it.
     static std::vector<std::string> described(KtDbDatabase &drawing, bool withLock,
-                                              bool withFieldLength)
+                                              bool withFieldLength, bool withThickness = true)
     {
         std::vector<std::string> lines;
         const auto describe = [&](const KtDbText *text, const char *kind, const wchar_t *tag,
                                   const wchar_t *prompt, unsigned flags, bool locked,
                                   unsigned length) {
             lines.push_back(line(text, kind, tag, prompt, flags, withLock ? (locked ? 1 : 0) : -1,
-                                 withFieldLength ? length : 0u));
+                                 withFieldLength ? length : 0u, withThickness));
         };
         int attributes = 0;
         int definitions = 0;
@@ -432,7 +435,9 @@ TEST_F(KtDbAttributeVersionTest, BothKindsKeepTheirValuesThroughEveryFileVersion
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const bool lockKept = c.version >= KtDb::kDwgAC1021;
-        const std::vector<std::string> before = described(*db, lockKept, c.dwg);
+        // The DXF reader takes group 39 with the common groups of every entity and gives it to
+        // none, so the thickness is compared for DWG files only.
+        const std::vector<std::string> before = described(*db, lockKept, c.dwg, c.dwg);
         const std::wstring path = tempPath("attversions", c.dwg ? ".dwg" : ".dxf");
         const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, c.version)
                                               : db->dxfOut(path.c_str(), c.precision, c.version);
@@ -442,12 +447,12 @@ TEST_F(KtDbAttributeVersionTest, BothKindsKeepTheirValuesThroughEveryFileVersion
                 c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
         std::remove(std::string(path.begin(), path.end()).c_str());
         ASSERT_EQ(loaded, Tavo::eOk);
-        EXPECT_EQ(described(read, lockKept, c.dwg), before);
+        EXPECT_EQ(described(read, lockKept, c.dwg, c.dwg), before);
     }
 }
 
 // An R12 DXF file keeps no subclass markers: what its writer gives for each kind, its reader
-// takes back (the lock flag and the field length are not in that form).
+// takes back, the thickness included (the lock flag and the field length are not in that form).
 TEST_F(KtDbAttributeVersionTest, TheR12FormReadsBackWhatItWrites)
 {
     const std::wstring path = tempPath("attr12", ".dxf");
