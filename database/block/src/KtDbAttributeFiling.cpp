@@ -361,8 +361,10 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
             (void)dxfReadTextGroup(filer, rb);
             break;
         case 71:
-            // Only the two mirror bits are taken.
-            if (rb.resval.rint == kMirroredInX || rb.resval.rint == kMirroredInY)
+            // Only the two mirror bits are taken, alone or together as the R12 writer gives a
+            // text mirrored both ways.
+            if (rb.resval.rint == kMirroredInX || rb.resval.rint == kMirroredInY
+                || rb.resval.rint == (kMirroredInX | kMirroredInY))
                 m_generation = static_cast<std::uint8_t>(rb.resval.rint);
             break;
         case 2:

@@ -313,6 +313,8 @@ protected:
     {
         ASSERT_EQ(text->setHeight(1.5), Tavo::eOk);
         ASSERT_EQ(text->setThickness(0.5), Tavo::eOk);
+        ASSERT_EQ(text->mirrorInX(true), Tavo::eOk);
+        ASSERT_EQ(text->mirrorInY(true), Tavo::eOk);
         ASSERT_EQ(text->setRotation(0.25), Tavo::eOk);
         ASSERT_EQ(text->setWidthFactor(0.75), Tavo::eOk);
         ASSERT_EQ(text->setOblique(0.125), Tavo::eOk);
@@ -335,13 +337,13 @@ protected:
         const KtGePoint3d a = text->alignmentPoint();
         std::snprintf(shown, sizeof shown,
                       "%s|%s|%s|%s|%u|%d|%u|%.6g %.6g %.6g|%.6g %.6g %.6g|%d %d|%.6g %.6g %.6g "
-                      "%.6g %.6g",
+                      "%.6g %.6g|%d%d",
                       kind, narrow(tag).c_str(), narrow(prompt).c_str(),
                       narrow(text->textStringConst()).c_str(), flags, lock, length, p.x, p.y, p.z,
                       a.x, a.y, a.z, static_cast<int>(text->horizontalMode()),
                       static_cast<int>(text->verticalMode()), text->height(), text->rotation(),
-                      text->widthFactor(), text->oblique(),
-                      withThickness ? text->thickness() : 0.0);
+                      text->widthFactor(), text->oblique(), withThickness ? text->thickness() : 0.0,
+                      text->isMirroredInX() ? 1 : 0, text->isMirroredInY() ? 1 : 0);
         return shown;
     }
 
