@@ -11,6 +11,8 @@
 #include "KtDbMText.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "PvBlockTestSupport.h"
 #include "PvDbAttributeFuzzDriver.h"
 #include "PvDbSaveLoadTestSupport.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -277,6 +280,15 @@ protected:
     void SetUp() override
     {
         PvDbSaveLoadDrawingTest::SetUp();
+        {
+            KtDbTextStyleTable *styles = nullptr;
+            ASSERT_EQ(db->getTextStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+            auto *narrow = new KtDbTextStyleTableRecord;
+            ASSERT_EQ(narrow->setName(L"NARROW"), Tavo::eOk);
+            ASSERT_EQ(styles->add(m_styleId, narrow), Tavo::eOk);
+            ASSERT_EQ(narrow->close(), Tavo::eOk);
+            ASSERT_EQ(styles->close(), Tavo::eOk);
+        }
         KtDbBlockTable *table = nullptr;
         ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
         auto *tagged = new KtDbBlockTableRecord;
@@ -309,12 +321,14 @@ protected:
         ASSERT_EQ(reference->close(), Tavo::eOk);
     }
 
-    static void shape(KtDbText *text, const KtGePoint3d &alignment)
+    void shape(KtDbText *text, const KtGePoint3d &alignment)
     {
+        ASSERT_EQ(text->setTextStyle(m_styleId), Tavo::eOk);
         ASSERT_EQ(text->setHeight(1.5), Tavo::eOk);
         ASSERT_EQ(text->setThickness(0.5), Tavo::eOk);
         ASSERT_EQ(text->mirrorInX(true), Tavo::eOk);
         ASSERT_EQ(text->mirrorInY(true), Tavo::eOk);
+        ASSERT_EQ(text->setNormal(KtGeVector3d(0, 0.6, 0.8)), Tavo::eOk);
         ASSERT_EQ(text->setRotation(0.25), Tavo::eOk);
         ASSERT_EQ(text->setWidthFactor(0.75), Tavo::eOk);
         ASSERT_EQ(text->setOblique(0.125), Tavo::eOk);
@@ -344,7 +358,9 @@ protected:
                       static_cast<int>(text->verticalMode()), text->height(), text->rotation(),
                       text->widthFactor(), text->oblique(), withThickness ? text->thickness() : 0.0,
                       text->isMirroredInX() ? 1 : 0, text->isMirroredInY() ? 1 : 0);
-        return shown;
+        std::snprintf(shown + std::strlen(shown), 64, "|%.6g %.6g %.6g|", text->normal().x,
+                      text->normal().y, text->normal().z);
+        return shown + saveLoadHandle(text->textStyle());
     }
 
     /// Each attribute and definition of drawing as a line of what the file keeps of it.
@@ -408,6 +424,8 @@ protected:
         (void)table->close();
         return lines;
     }
+
+    KtDbObjectId m_styleId;
 };
 
 } // namespace
