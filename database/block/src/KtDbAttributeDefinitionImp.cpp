@@ -204,7 +204,7 @@ void KtDbAttributeDefinitionImp::list() const
         KtDbObjectPointer<KtDbTextStyleTableRecord> style(textStyleId(), KtDb::kForRead);
         if (style.object()) {
             (void)style->getName(styleName);
-            verticalStyle = (style->flagBits() & 4) != 0;
+            verticalStyle = style->isVertical();
             list_printfStr(styleName.kwszPtr(), kAttDefListStyle);
         }
     }

@@ -361,8 +361,10 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
             (void)dxfReadTextGroup(filer, rb);
             break;
         case 71:
-            // Only the two mirror bits are taken.
-            if (rb.resval.rint == kMirroredInX || rb.resval.rint == kMirroredInY)
+            // Only the two mirror bits are taken, alone or together as the R12 writer gives a
+            // text mirrored both ways.
+            if (rb.resval.rint == kMirroredInX || rb.resval.rint == kMirroredInY
+                || rb.resval.rint == (kMirroredInX | kMirroredInY))
                 m_generation = static_cast<std::uint8_t>(rb.resval.rint);
             break;
         case 2:
@@ -395,6 +397,11 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         case 31:
             read.alignment.z = rb.resval.rreal;
+            break;
+        case 39:
+            // The text's R12 groups carry the thickness, which the entity base's reader passes
+            // over.
+            (void)setThickness(rb.resval.rreal);
             break;
         case 38:
             // Both kinds lie in the plane of their elevation.

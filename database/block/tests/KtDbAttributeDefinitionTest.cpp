@@ -4,13 +4,18 @@
 #include "KtDbAttributeDefinition.h"
 
 #include "KtDbAttribute.h"
+#include "KtDbAttributeImp.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbMText.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "PvBlockTestSupport.h"
 #include "PvDbAttributeFuzzDriver.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "TavoMemory.h"
 
@@ -18,11 +23,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -198,7 +205,9 @@ TEST_F(PvBlockCorpusTest, TheAttributesOfTheCorpusLoadAndKeepTheirValuesThroughA
     int files = 0;
     int attributes = 0;
     int definitions = 0;
-    const fs::path folder = fs::temp_directory_path() / "pv_attribute_corpus";
+    // One folder per process: runs of several users or at once do not meet in it.
+    const fs::path folder =
+            fs::temp_directory_path() / ("pv_attribute_corpus_" + std::to_string(getpid()));
     fs::create_directories(folder);
     (void)pvDbForEachCorpusDxf(
             "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
@@ -257,4 +266,269 @@ TEST_F(KtDbAttributeFileTest, TheFuzzSeedsReplay)
         ++seeds;
     }
     EXPECT_GT(seeds, 0);
+}
+
+namespace {
+
+/// A drawing whose block "TAGGED" holds one definition and whose reference to it in model
+/// space carries one attribute, both centred and middle-aligned, rotated, leaning and narrowed.
+class KtDbAttributeVersionTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbAttributeVersionTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        {
+            KtDbTextStyleTable *styles = nullptr;
+            ASSERT_EQ(db->getTextStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+            auto *narrow = new KtDbTextStyleTableRecord;
+            ASSERT_EQ(narrow->setName(L"NARROW"), Tavo::eOk);
+            ASSERT_EQ(styles->add(m_styleId, narrow), Tavo::eOk);
+            ASSERT_EQ(narrow->close(), Tavo::eOk);
+            ASSERT_EQ(styles->close(), Tavo::eOk);
+        }
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *tagged = new KtDbBlockTableRecord;
+        ASSERT_EQ(tagged->setName(L"TAGGED"), Tavo::eOk);
+        KtDbObjectId taggedId;
+        ASSERT_EQ(table->add(taggedId, tagged), Tavo::eOk);
+        auto *definition =
+                new KtDbAttributeDefinition(KtGePoint3d(1, 2, 0), L"dflt", L"NAME", L"Name?", {});
+        shape(definition, KtGePoint3d(5, 2, 0));
+        ASSERT_EQ(definition->setVerifiable(true), Tavo::eOk);
+        ASSERT_EQ(definition->setPreset(true), Tavo::eOk);
+        ASSERT_EQ(definition->setLockPositionInBlock(true), Tavo::eOk);
+        ASSERT_EQ(definition->setFieldLength(12), Tavo::eOk);
+        append(tagged, definition);
+        ASSERT_EQ(tagged->close(), Tavo::eOk);
+
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        auto *reference = new KtDbBlockReference(KtGePoint3d(40, 30, 0), taggedId);
+        ASSERT_EQ(model->appendKtDbEntity(reference), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+        auto *attribute = new KtDbAttribute(KtGePoint3d(41, 32, 0), L"Bob", L"NAME");
+        shape(attribute, KtGePoint3d(45, 32, 0));
+        ASSERT_EQ(attribute->setInvisible(true), Tavo::eOk);
+        ASSERT_EQ(attribute->setLockPositionInBlock(true), Tavo::eOk);
+        ASSERT_EQ(attribute->setFieldLength(7), Tavo::eOk);
+        ASSERT_EQ(reference->appendAttribute(attribute), Tavo::eOk);
+        ASSERT_EQ(attribute->close(), Tavo::eOk);
+        ASSERT_EQ(reference->close(), Tavo::eOk);
+    }
+
+    void shape(KtDbText *text, const KtGePoint3d &alignment)
+    {
+        ASSERT_EQ(text->setTextStyle(m_styleId), Tavo::eOk);
+        ASSERT_EQ(text->setHeight(1.5), Tavo::eOk);
+        ASSERT_EQ(text->setThickness(0.5), Tavo::eOk);
+        ASSERT_EQ(text->mirrorInX(true), Tavo::eOk);
+        ASSERT_EQ(text->mirrorInY(true), Tavo::eOk);
+        ASSERT_EQ(text->setNormal(KtGeVector3d(0, 0.6, 0.8)), Tavo::eOk);
+        ASSERT_EQ(text->setRotation(0.25), Tavo::eOk);
+        ASSERT_EQ(text->setWidthFactor(0.75), Tavo::eOk);
+        ASSERT_EQ(text->setOblique(0.125), Tavo::eOk);
+        ASSERT_EQ(text->setHorizontalMode(KtDb::kTextCenter), Tavo::eOk);
+        ASSERT_EQ(text->setVerticalMode(KtDb::kTextVertMid), Tavo::eOk);
+        ASSERT_EQ(text->setAlignmentPoint(alignment), Tavo::eOk);
+    }
+
+    /// What a file keeps of an attribute or definition, as a line; lock -1 when not kept.
+    static std::string line(const KtDbText *text, const char *kind, const wchar_t *tag,
+                            const wchar_t *prompt, unsigned flags, int lock, unsigned length,
+                            bool withThickness = true)
+    {
+        const auto narrow = [](const wchar_t *value) {
+            const std::wstring wide = value ? value : L"";
+            return std::string(wide.begin(), wide.end());
+        };
+        char shown[512];
+        const KtGePoint3d p = text->position();
+        const KtGePoint3d a = text->alignmentPoint();
+        std::snprintf(shown, sizeof shown,
+                      "%s|%s|%s|%s|%u|%d|%u|%.6g %.6g %.6g|%.6g %.6g %.6g|%d %d|%.6g %.6g %.6g "
+                      "%.6g %.6g|%d%d",
+                      kind, narrow(tag).c_str(), narrow(prompt).c_str(),
+                      narrow(text->textStringConst()).c_str(), flags, lock, length, p.x, p.y, p.z,
+                      a.x, a.y, a.z, static_cast<int>(text->horizontalMode()),
+                      static_cast<int>(text->verticalMode()), text->height(), text->rotation(),
+                      text->widthFactor(), text->oblique(), withThickness ? text->thickness() : 0.0,
+                      text->isMirroredInX() ? 1 : 0, text->isMirroredInY() ? 1 : 0);
+        std::snprintf(shown + std::strlen(shown), 64, "|%.6g %.6g %.6g|", text->normal().x,
+                      text->normal().y, text->normal().z);
+        return shown + saveLoadHandle(text->textStyle());
+    }
+
+    /// Each attribute and definition of drawing as a line of what the file keeps of it.
+    static std::vector<std::string> described(KtDbDatabase &drawing, bool withLock,
+                                              bool withFieldLength, bool withThickness = true)
+    {
+        std::vector<std::string> lines;
+        const auto describe = [&](const KtDbText *text, const char *kind, const wchar_t *tag,
+                                  const wchar_t *prompt, unsigned flags, bool locked,
+                                  unsigned length) {
+            lines.push_back(line(text, kind, tag, prompt, flags, withLock ? (locked ? 1 : 0) : -1,
+                                 withFieldLength ? length : 0u, withThickness));
+        };
+        int attributes = 0;
+        int definitions = 0;
+        (void)attDefTestSeen(drawing, attributes, definitions);
+        EXPECT_EQ(attributes, 1);
+        EXPECT_EQ(definitions, 1);
+        KtDbBlockTable *table = nullptr;
+        if (drawing.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return lines;
+        for (const wchar_t *name : {L"TAGGED", L"*Model_Space"}) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (table->getAt(name, record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            KtDbBlockTableRecordIterator *it = nullptr;
+            (void)record->newIterator(it);
+            for (; it && !it->done(); it->step()) {
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                if (auto *def = KtDbAttributeDefinition::cast(entity)) {
+                    const unsigned flags =
+                            (def->isInvisible() ? 1 : 0) | (def->isConstant() ? 2 : 0)
+                            | (def->isVerifiable() ? 4 : 0) | (def->isPreset() ? 8 : 0);
+                    describe(def, "ATTDEF", def->tagConst(), def->promptConst(), flags,
+                             def->lockPositionInBlock(), def->fieldLength());
+                } else if (auto *reference = KtDbBlockReference::cast(entity)) {
+                    KtDbObjectIterator *owned = reference->attributeIterator();
+                    for (; owned && !owned->done(); owned->step()) {
+                        KtDbObject *object = nullptr;
+                        if (ktdbOpenKtDbObject(object, owned->objectId(), KtDb::kForRead)
+                            != Tavo::eOk)
+                            continue;
+                        if (auto *att = KtDbAttribute::cast(object)) {
+                            const unsigned flags =
+                                    (att->isInvisible() ? 1 : 0) | (att->isConstant() ? 2 : 0)
+                                    | (att->isVerifiable() ? 4 : 0) | (att->isPreset() ? 8 : 0);
+                            describe(att, "ATTRIB", att->tagConst(), L"", flags,
+                                     att->lockPositionInBlock(), att->fieldLength());
+                        }
+                        (void)object->close();
+                    }
+                    delete owned;
+                }
+                (void)entity->close();
+            }
+            delete it;
+            (void)record->close();
+        }
+        (void)table->close();
+        return lines;
+    }
+
+    KtDbObjectId m_styleId;
+};
+
+} // namespace
+
+// Every version of both file kinds gives back the tag, prompt, value, flags, placement and
+// modes; the lock flag comes back from files that hold it, the field length from DWG files.
+TEST_F(KtDbAttributeVersionTest, BothKindsKeepTheirValuesThroughEveryFileVersion)
+{
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+        int precision;
+    };
+
+    const Case cases[] = {{"DXF 2000", false, KtDb::kDwgAC1015, 16},
+                          {"DXF 2004 binary", false, KtDb::kDwgAC1018, -1},
+                          {"DXF 2007", false, KtDb::kDwgAC1021, 16},
+                          {"DXF 2010", false, KtDb::kDwgAC1024, 16},
+                          {"DXF 2013 binary", false, KtDb::kDwgAC1027, -1},
+                          {"DWG 2000", true, KtDb::kDwgAC1015, 0},
+                          {"DWG 2004", true, KtDb::kDwgAC1018, 0},
+                          {"DWG 2007", true, KtDb::kDwgAC1021, 0},
+                          {"DWG 2010", true, KtDb::kDwgAC1024, 0},
+                          {"DWG 2013", true, KtDb::kDwgAC1027, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool lockKept = c.version >= KtDb::kDwgAC1021;
+        // The DXF reader takes group 39 with the common groups of every entity and gives it to
+        // none, so the thickness is compared for DWG files only.
+        const std::vector<std::string> before = described(*db, lockKept, c.dwg, c.dwg);
+        const std::wstring path = tempPath("attversions", c.dwg ? ".dwg" : ".dxf");
+        const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                                              : db->dxfOut(path.c_str(), c.precision, c.version);
+        ASSERT_EQ(saved, Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus loaded =
+                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(loaded, Tavo::eOk);
+        EXPECT_EQ(described(read, lockKept, c.dwg, c.dwg), before);
+    }
+}
+
+// An R12 DXF file keeps no subclass markers: what its writer gives for each kind, its reader
+// takes back, the thickness included (the lock flag and the field length are not in that form).
+TEST_F(KtDbAttributeVersionTest, TheR12FormReadsBackWhatItWrites)
+{
+    const std::wstring path = tempPath("attr12", ".dxf");
+    ASSERT_EQ(db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    std::vector<std::pair<std::string, std::string>> groups;
+    {
+        std::ifstream in(std::string(path.begin(), path.end()));
+        std::string code;
+        std::string value;
+        const auto trim = [](std::string &s) {
+            while (!s.empty() && (s.back() == '\r' || s.back() == ' '))
+                s.pop_back();
+            s.erase(0, s.find_first_not_of(' '));
+        };
+        while (std::getline(in, code) && std::getline(in, value)) {
+            trim(code);
+            trim(value);
+            groups.emplace_back(code, value);
+        }
+    }
+    std::remove(std::string(path.begin(), path.end()).c_str());
+    // The groups of the first record of type, after its type and handle.
+    const auto recordOf = [&](const std::string &type) {
+        std::string text;
+        bool inside = false;
+        for (const auto &group : groups) {
+            if (group.first == "0") {
+                if (inside)
+                    break;
+                inside = group.second == type;
+                continue;
+            }
+            if (inside && group.first != "5")
+                text += group.first + "\n" + group.second + "\n";
+        }
+        return text;
+    };
+    const std::vector<std::string> expected = described(*db, false, false);
+    ASSERT_EQ(expected.size(), 2u);
+
+    PvEntityDxfGroups defInput(db.get(), recordOf("ATTDEF"), false, "ATTDEF");
+    KtDbAttributeDefinition def;
+    ASSERT_EQ(static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(&def))
+                      ->dxfInFields_R12(defInput.filer.get()),
+              Tavo::eOk);
+    const unsigned defFlags = (def.isVerifiable() ? 4 : 0) | (def.isPreset() ? 8 : 0)
+                              | (def.isInvisible() ? 1 : 0) | (def.isConstant() ? 2 : 0);
+    EXPECT_EQ(line(&def, "ATTDEF", def.tagConst(), def.promptConst(), defFlags, -1, 0),
+              expected[0]);
+
+    PvEntityDxfGroups attInput(db.get(), recordOf("ATTRIB"), false, "ATTRIB");
+    KtDbAttribute att;
+    ASSERT_EQ(static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(&att))
+                      ->dxfInFields_R12(attInput.filer.get()),
+              Tavo::eOk);
+    const unsigned attFlags = (att.isVerifiable() ? 4 : 0) | (att.isPreset() ? 8 : 0)
+                              | (att.isInvisible() ? 1 : 0) | (att.isConstant() ? 2 : 0);
+    EXPECT_EQ(line(&att, "ATTRIB", att.tagConst(), L"", attFlags, -1, 0), expected[1]);
 }

@@ -13,6 +13,8 @@
 #include "KtDbMText.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiTypes.h"
 #include "PvBlockTestSupport.h"
@@ -482,6 +484,120 @@ TEST_F(KtDbAttributeTest, DefinitionListShowsItsFlagsAndPrompt)
     ASSERT_EQ(def->setConstant(false), Tavo::eOk);
     def->list();
     EXPECT_NE(host.shown.find(L"Attribute Flags:  Normal"), std::wstring::npos) << host.shown;
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
+
+// The position lines follow the horizontal mode, the generation line the mirror flags and the
+// style's vertical flag, and the fitted modes name themselves only on the baseline.
+TEST_F(KtDbAttributeTest, DefinitionListNamesPlacementGenerationAndAlignment)
+{
+    addTextStyleTable();
+    KtDbObjectId plainId;
+    KtDbObjectId verticalId;
+    {
+        KtDbTextStyleTable *styles = nullptr;
+        ASSERT_EQ(db->getTextStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+        for (KtDbObjectId *id : {&plainId, &verticalId}) {
+            auto *style = new KtDbTextStyleTableRecord;
+            ASSERT_EQ(style->setName(id == &plainId ? L"Plain" : L"Upright"), Tavo::eOk);
+            style->setIsVertical(id == &verticalId);
+            ASSERT_EQ(styles->add(*id, style), Tavo::eOk);
+            ASSERT_EQ(style->close(), Tavo::eOk);
+        }
+        ASSERT_EQ(styles->close(), Tavo::eOk);
+    }
+
+    struct Case
+    {
+        int horizontal;
+        int vertical;
+        bool mirroredX;
+        bool mirroredY;
+        bool verticalStyle;
+        std::vector<std::wstring> lines;
+    };
+
+    const Case cases[] = {
+            {0,
+             0,
+             false,
+             false,
+             false,
+             {L"Text style:  Plain", L"Insertion point:  X=   1.000000  Y=   2.000000",
+              L"Generation:  Normal", L"Vertical alignment:  Baseline",
+              L"Horizontal alignment:  Left"}},
+            {1,
+             3,
+             true,
+             false,
+             false,
+             {L"Insertion point:  X=   7.000000  Y=   8.000000", L"Generation:  Backward",
+              L"Vertical alignment:  Top", L"Horizontal alignment:  Center"}},
+            {2,
+             1,
+             false,
+             true,
+             false,
+             {L"Insertion point:  X=   7.000000", L"Generation:  Upside-down",
+              L"Vertical alignment:  Bottom", L"Horizontal alignment:  Right"}},
+            {3,
+             0,
+             true,
+             true,
+             false,
+             {L"First alignment point:  X=   1.000000  Y=   2.000000",
+              L"Second alignment point:  X=   7.000000  Y=   8.000000",
+              L"Generation:  Backward and Upside-down", L"Horizontal alignment:  Aligned"}},
+            {4,
+             0,
+             true,
+             true,
+             true,
+             {L"Insertion point:  X=   7.000000",
+              L"Generation:  Backward ,Upside-down and Vertical",
+              L"Horizontal alignment:  Middle"}},
+            {5,
+             0,
+             true,
+             false,
+             true,
+             {L"First fit point:  X=   1.000000", L"Second fit point:  X=   7.000000",
+              L"Generation:  Backward and Vertical", L"Horizontal alignment:  Fitted"}},
+            {5,
+             2,
+             false,
+             true,
+             true,
+             {L"Generation:  Upside-down and Vertical", L"Vertical alignment:  Middle",
+              L"Horizontal alignment:"}},
+            {0, 0, false, false, true, {L"Generation:  Vertical"}},
+    };
+    AttTestListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.horizontal << " " << c.vertical);
+        std::unique_ptr<KtDbAttributeDefinition> def = definition();
+        ASSERT_EQ(def->setTextStyle(c.verticalStyle ? verticalId : plainId), Tavo::eOk);
+        ASSERT_EQ(def->setHorizontalMode(static_cast<KtDb::TextHorzMode>(c.horizontal)), Tavo::eOk);
+        ASSERT_EQ(def->setVerticalMode(static_cast<KtDb::TextVertMode>(c.vertical)), Tavo::eOk);
+        ASSERT_EQ(def->setAlignmentPoint(KtGePoint3d(7, 8, 0)), Tavo::eOk);
+        ASSERT_EQ(def->mirrorInX(c.mirroredX), Tavo::eOk);
+        ASSERT_EQ(def->mirrorInY(c.mirroredY), Tavo::eOk);
+        host.shown.clear();
+        def->list();
+        for (const std::wstring &line : c.lines)
+            EXPECT_NE(host.shown.find(line), std::wstring::npos) << line << "\n" << host.shown;
+        // The fitted modes off the baseline name no alignment.
+        if (c.horizontal == 5 && c.vertical != 0) {
+            EXPECT_EQ(host.shown.find(L"Fitted"), std::wstring::npos) << host.shown;
+        }
+    }
+    // Without a style record there is neither a style line nor a generation line.
+    std::unique_ptr<KtDbAttributeDefinition> unstyled = definition();
+    host.shown.clear();
+    unstyled->list();
+    EXPECT_EQ(host.shown.find(L"Text style:"), std::wstring::npos) << host.shown;
+    EXPECT_EQ(host.shown.find(L"Generation:"), std::wstring::npos) << host.shown;
     (void)ktdbSetHostApplicationServices(nullptr);
 }
 
