@@ -85,7 +85,8 @@ struct DxfInCapturedCodes
 constexpr DxfInCapturedCodes dxfInMakeCapturedCodes()
 {
     DxfInCapturedCodes t{};
-    for (int c : {-1, 5, 6, 8, 38, 39, 48, 60, 62, 67, 370, 380, 390, 410, 420, 430, 440, 999})
+    // A thickness (39) stands in the entity's own groups, which read it: it is not taken.
+    for (int c : {-1, 5, 6, 8, 38, 48, 60, 62, 67, 370, 380, 390, 410, 420, 430, 440, 999})
         t.code[c + 1] = true;
     return t;
 }

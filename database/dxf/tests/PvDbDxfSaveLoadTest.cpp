@@ -4,12 +4,16 @@
 // is as it was.
 
 #include "KtDb2dVertexImp.h"
+#include "KtDbArc.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayoutImp.h"
+#include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbPoint.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyConversion.h"
@@ -17,6 +21,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSplineImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbXrecord.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
@@ -115,6 +120,58 @@ TEST_F(PvDbDxfSaveLoadTest, EveryVersionTextAndBinaryReadsBackTheSameDrawing)
         EXPECT_EQ(after.layouts, before.layouts);
         EXPECT_EQ(after.pageSetups, before.pageSetups);
         EXPECT_EQ(after.namedKeys, before.namedKeys);
+    }
+}
+
+// The thickness stands in each entity's own groups of a file, after the properties that every
+// entity shares.
+TEST_F(PvDbDxfSaveLoadTest, EntitiesKeepTheirThickness)
+{
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+    auto *circle = new KtDbCircle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 2);
+    auto *arc = new KtDbArc(KtGePoint3d(0, 0, 0), 3, 0, 1);
+    auto *point = new KtDbPoint(KtGePoint3d(4, 4, 0));
+    auto *text = new KtDbText(KtGePoint3d(0, 5, 0), L"thick", KtDbObjectId::kNull, 1);
+    ASSERT_EQ(line->setThickness(5), Tavo::eOk);
+    ASSERT_EQ(circle->setThickness(7), Tavo::eOk);
+    ASSERT_EQ(arc->setThickness(-2), Tavo::eOk);
+    ASSERT_EQ(point->setThickness(1.5), Tavo::eOk);
+    ASSERT_EQ(text->setThickness(3), Tavo::eOk);
+    for (KtDbEntity *entity : std::initializer_list<KtDbEntity *>{line, circle, arc, point, text})
+        append(model, entity);
+    const KtDbHandle handles[] = {line->objectId().handle(), circle->objectId().handle(),
+                                  arc->objectId().handle(), point->objectId().handle(),
+                                  text->objectId().handle()};
+    ASSERT_EQ(model->close(), Tavo::eOk);
+
+    for (const int precision : {16, -1}) {
+        SCOPED_TRACE(precision < 0 ? "binary" : "text");
+        const std::wstring path = tempPath("thickness" + std::to_string(precision));
+        ASSERT_EQ(db->dxfOut(path.c_str(), precision, KtDb::kDwgAC1027), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(loadAndRemove(read, path), Tavo::eOk);
+        const double expected[] = {5, 7, -2, 1.5, 3};
+        for (int i = 0; i < 5; ++i) {
+            KtDbObjectId id;
+            ASSERT_EQ(read.getKtDbObjectId(id, false, handles[i]), Tavo::eOk) << i;
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(ktdbOpenObjectAs(id, entity, KtDb::kForRead), Tavo::eOk) << i;
+            double thickness = 0;
+            if (auto *l = KtDbLine::cast(entity))
+                thickness = l->thickness();
+            else if (auto *c = KtDbCircle::cast(entity))
+                thickness = c->thickness();
+            else if (auto *a = KtDbArc::cast(entity))
+                thickness = a->thickness();
+            else if (auto *p = KtDbPoint::cast(entity))
+                thickness = p->thickness();
+            else if (auto *x = KtDbText::cast(entity))
+                thickness = x->thickness();
+            EXPECT_EQ(thickness, expected[i]) << i;
+            ASSERT_EQ(entity->close(), Tavo::eOk);
+        }
     }
 }
 
