@@ -359,6 +359,29 @@ QString fieldClasses()
     return faults.join(QStringLiteral("; "));
 }
 
+QString blockAndShapeClasses()
+{
+    // Drawings read these entities and objects as their own classes, not as placeholders.
+    QStringList faults;
+    for (const wchar_t *name :
+         {L"AcDbAttribute", L"AcDbAttributeDefinition", L"AcDbMInsertBlock", L"AcDbShape",
+          L"AcDbHelix", L"AcDbBlockRepresentationData", L"AcDbDynamicBlockPurgePreventer"}) {
+        KtRxClass *cls = ktrxFindClass(name);
+        KtRxObject *made = cls ? cls->create() : nullptr;
+        if (!made || made->isA() != cls)
+            faults << QString::fromWCharArray(name) + QStringLiteral(" makes no object");
+        delete made;
+    }
+    // Block grips and attribute display read the running program's variables.
+    TavoInternalServices *services = internalServices();
+    for (const wchar_t *name : {L"GRIPBLOCK", L"ATTMODE"}) {
+        resbuf value{};
+        if (!services || services->pvGetSystemVar(name, &value) != RTNORM)
+            faults << QString::fromWCharArray(name) + QStringLiteral(" is not answered");
+    }
+    return faults.join(QStringLiteral("; "));
+}
+
 QString paletteHandle()
 {
     TavoInternalServices *services = internalServices();
@@ -597,6 +620,7 @@ const WiringCheck kChecks[] = {
         {"PrinterInfoToPlotSettings", printerInfo},
         {"PrintSystem", printSystem},
         {"FieldClasses", fieldClasses},
+        {"BlockAndShapeClasses", blockAndShapeClasses},
         {"PaletteHandle", paletteHandle},
         {"CommandStatus", commandStatus},
         {"LineTypeDialog", lineTypeDialog},
