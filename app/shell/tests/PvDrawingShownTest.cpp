@@ -885,6 +885,15 @@ TEST_F(PvDrawingShownTest, TheDwgDimensionExampleAgreesWithAnIndependentRenderer
                                         "WIPEOUT");
 }
 
+/// A multiple insert of 5 x 5 cells, rotated by 15 degrees, each cell with its three attributes,
+/// lies where the reference draws it: of the reference's drawn pixels 1.000 were measured within
+/// 2 pixels of ours, of ours 0.857 near the reference's (ours adds the UCS icon and the grid).
+TEST_F(PvDrawingShownTest, TheMultipleInsertAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf",
+                                        QStringLiteral("multi_insert"), 0.97, 0.8);
+}
+
 TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
 {
     const QStringList report =
