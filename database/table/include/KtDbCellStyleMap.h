@@ -1,0 +1,3 @@
+#pragma once
+
+// The cell styles a table style or a table holds, by name.

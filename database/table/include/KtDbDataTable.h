@@ -1,0 +1,3 @@
+#pragma once
+
+// A table of values by column: the data table object with its cells and columns.

@@ -1,0 +1,3 @@
+#pragma once
+
+// Linked table data with the formats, merges and field ids of its cells.

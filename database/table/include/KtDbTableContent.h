@@ -1,0 +1,3 @@
+#pragma once
+
+// The content of a table: its formatted data and its cell styles.

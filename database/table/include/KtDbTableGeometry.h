@@ -1,0 +1,3 @@
+#pragma once
+
+// The laid-out sizes of a table's cells.

@@ -1,0 +1,3 @@
+#pragma once
+
+// A table kept as the template of a table style.

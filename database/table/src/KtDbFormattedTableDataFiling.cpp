@@ -1,0 +1,1 @@
+#include "KtDbFormattedTableData.h"

@@ -1,0 +1,10 @@
+// DATATABLE objects read from DWG and DXF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline int pvFuzzDbDataTable(const uint8_t *, size_t)
+{
+    return 0;
+}

@@ -1,0 +1,10 @@
+// TABLECONTENT and TABLEGEOMETRY objects read from DWG and DXF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline int pvFuzzDbTableContent(const uint8_t *, size_t)
+{
+    return 0;
+}
