@@ -42,6 +42,7 @@
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbUndoController.h"
 #include "KtDbVXTable.h"
 #include "KtDbVbaProject.h"
 #include "KtDbXrecord.h"
@@ -197,6 +198,34 @@ TavoInternalServices *filesInternalServices()
 {
     return s_pServices ? s_pServices->tavoInternalServices() : nullptr;
 }
+
+// Keeps undo recording off for as long as it lives, when it was on: what a save takes apart for
+// an older file and puts together again afterwards is none of the user's to undo, and a replay
+// of it would bring back the stand-ins the save made and lose the objects it handed back.
+class FilesUndoOffScope
+{
+public:
+    explicit FilesUndoOffScope(KtDbDatabase *db)
+        : m_controller(db != nullptr ? db->undoController() : nullptr),
+          m_stopped(m_controller != nullptr && m_controller->isUndoRecording())
+    {
+        if (m_stopped)
+            m_controller->stopUndoRecording();
+    }
+
+    ~FilesUndoOffScope()
+    {
+        if (m_stopped)
+            m_controller->enableUndoRecording();
+    }
+
+    FilesUndoOffScope(const FilesUndoOffScope &) = delete;
+    FilesUndoOffScope &operator=(const FilesUndoOffScope &) = delete;
+
+private:
+    KtDbUndoController *m_controller;
+    bool m_stopped;
+};
 
 } // namespace
 
@@ -369,6 +398,9 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
 
     KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
     Tavo::ErrorStatus es = Tavo::eOk;
+    // What the writer takes apart for an older file and gives back afterwards leaves nothing
+    // to undo.
+    const FilesUndoOffScope undoOff(m_pOwner);
     {
         const FilesWritingDxfScope writing(m_writingDxf, m_standardStyleNoted);
         try {
@@ -441,6 +473,9 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
                                   securityParams);
     }
 
+    // What the save changes in the drawing for the file and gives back afterwards leaves
+    // nothing to undo.
+    const FilesUndoOffScope undoOff(m_pOwner);
     // The header variables an older file has no field for go into objects it carries; they
     // are the file's only, and the drawing gets its dictionaries back after the write.
     keepDictionariesForSave();
@@ -1019,9 +1054,7 @@ void KtDbImpDatabase::takeBackDictionariesAfterSave()
 {
     const std::vector<SaveKeptDictionary> kept = std::move(m_saveKeptDictionaries);
     m_saveKeptDictionaries.clear();
-    const bool recording = m_pOwner->undoRecording();
-    if (recording)
-        m_pOwner->disableUndoRecording(true);
+    const FilesUndoOffScope undoOff(m_pOwner);
     for (const SaveKeptDictionary &dictionary : kept) {
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, dictionary.id, KtDb::kForWrite, true) != Tavo::eOk)
@@ -1032,8 +1065,6 @@ void KtDbImpDatabase::takeBackDictionariesAfterSave()
             filesTakeBackDictionary(dict, dictionary, m_saveFirstHandle);
         (void)object->close();
     }
-    if (recording)
-        m_pOwner->disableUndoRecording(false);
 }
 
 void KtDbImpDatabase::keepAnnotativeStandIn(KtDbObjectId home, KtDbObjectId away)

@@ -298,9 +298,13 @@ KtDbObjectId KtDbImpDatabase::scaleListDictionaryId(bool createIfNotFound)
     KtDbObjectId id = m_pOwner->scaleListDictionaryId();
     if (!createIfNotFound || (!id.isNull() && !id.isErased()))
         return id;
-    m_pOwner->disableUndoRecording(true);
+    // Recording that is off already (a save turns it off) stays off.
+    const bool recording = !isUndoRecordingDisabled();
+    if (recording)
+        m_pOwner->disableUndoRecording(true);
     ktdbInitializeAnnotationScales(m_pOwner);
-    m_pOwner->disableUndoRecording(false);
+    if (recording)
+        m_pOwner->disableUndoRecording(false);
     return m_pOwner->scaleListDictionaryId();
 }
 
@@ -309,8 +313,11 @@ KtDbObjectId KtDbImpDatabase::visualStyleDictionaryId(bool createIfNotFound)
     KtDbObjectId id = m_pOwner->visualStyleDictionaryId();
     if (!createIfNotFound || (!id.isNull() && !id.isErased()))
         return id;
-    m_pOwner->disableUndoRecording(true);
+    const bool recording = !isUndoRecordingDisabled();
+    if (recording)
+        m_pOwner->disableUndoRecording(true);
     ktdbVerifyDefVisualStyles(this);
-    m_pOwner->disableUndoRecording(false);
+    if (recording)
+        m_pOwner->disableUndoRecording(false);
     return m_pOwner->visualStyleDictionaryId();
 }

@@ -21,6 +21,7 @@
 #include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbUndoController.h"
 #include "KtRxClass.h"
 
 #include <memory>
@@ -352,7 +353,12 @@ Tavo::ErrorStatus KtDbObjectContextDataManager::saveToExtensionDictionary(const 
     KtDbDatabase *db = object ? object->database() : nullptr;
     if (!db)
         return Tavo::eNotInDatabase;
-    db->disableUndoRecording(true);
+    // The records filed for a save are no user change; recording a save has turned off already
+    // stays off.
+    const KtDbUndoController *controller = db->undoController();
+    const bool recording = controller != nullptr && controller->isUndoRecording();
+    if (recording)
+        db->disableUndoRecording(true);
     if (m_managerDictionaryId.isNull() || m_managerDictionaryId.isErased())
         validateCachedPointers(object);
     for (auto &named : m_subManagers) {
@@ -405,7 +411,8 @@ Tavo::ErrorStatus KtDbObjectContextDataManager::saveToExtensionDictionary(const 
             }
         }
     }
-    db->disableUndoRecording(false);
+    if (recording)
+        db->disableUndoRecording(false);
     return Tavo::eOk;
 }
 

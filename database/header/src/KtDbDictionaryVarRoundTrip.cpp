@@ -155,11 +155,19 @@ void dictVarRtFileNames(KtDbDictionary *dict)
     dictVarRtRename(dict, L"OBSCUREDLTYPE", L"OBSLTYPE");
 }
 
-// Turns undo recording of db off for its lifetime, or until resume.
+// Turns undo recording of db off for its lifetime, or until resume; recording that was off
+// already (a save turns it off for all it does) stays off.
 class DictVarRtUndoPause
 {
 public:
-    explicit DictVarRtUndoPause(KtDbDatabase *db) : m_db(db) { m_db->disableUndoRecording(true); }
+    explicit DictVarRtUndoPause(KtDbDatabase *db)
+    {
+        const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+        if (imp != nullptr && !imp->isUndoRecordingDisabled()) {
+            m_db = db;
+            m_db->disableUndoRecording(true);
+        }
+    }
 
     ~DictVarRtUndoPause() { resume(); }
 
@@ -174,7 +182,7 @@ public:
     }
 
 private:
-    KtDbDatabase *m_db;
+    KtDbDatabase *m_db = nullptr;
 };
 
 // The variable name of dict open for read, when it is a dictionary variable.

@@ -21,9 +21,13 @@ void HeaderForR18(KtDbDatabase *db)
     if (!imp)
         return;
     // The dictionary variables written for the save are no user change: nothing is recorded.
-    db->disableUndoRecording(true);
+    // Recording a save has turned off already stays off.
+    const bool recording = !imp->isUndoRecordingDisabled();
+    if (recording)
+        db->disableUndoRecording(true);
     (void)KtDbDictionaryVarImp::updateSomeVarDictFromHeaderVarForR18(&imp->headerVar());
-    db->disableUndoRecording(false);
+    if (recording)
+        db->disableUndoRecording(false);
 }
 
 Tavo::ErrorStatus ResolveHeaderRoundTripForR15(KtDbDatabase *db)

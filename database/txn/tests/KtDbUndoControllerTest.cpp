@@ -11,6 +11,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbDwgNonObjectUndoFiler.h"
 #include "KtDbDwgUndoFiler.h"
@@ -20,8 +21,11 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbMText.h"
+#include "KtDbMline.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
+#include "KtDbRText.h"
 #include "KtDbSpline.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -39,10 +43,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // An object whose undo data does not play back while told so: reading its full state and
@@ -165,7 +173,10 @@ using Bytes = std::vector<unsigned char>;
 class UndoControllerTest : public PvEntityDatabaseTest
 {
 protected:
-    UndoControllerTest() : PvEntityDatabaseTest(true) {}
+    /// With productServices the drawing numbers its classes, as a DWG file needs them.
+    explicit UndoControllerTest(bool productServices = false)
+        : PvEntityDatabaseTest(true, productServices)
+    {}
 
     void SetUp() override
     {
@@ -835,4 +846,154 @@ TEST_F(UndoControllerTest, StubRedirectionIsUndoneAndRedone)
             delete kept;
         }
     }
+}
+
+// A save to an older file takes objects apart for it and puts them together again afterwards
+// (an RText or an Mline filed as pieces, a multiline attribute as lines, a text of columns as one
+// text per column): none of that is the user's to undo, and an undo after it keeps the drawing.
+class UndoControllerSaveTest : public UndoControllerTest
+{
+protected:
+    UndoControllerSaveTest() : UndoControllerTest(true) {}
+};
+
+TEST_F(UndoControllerSaveTest, SavingToAnOlderFileLeavesNothingToUndo)
+{
+    auto *rtext = new RText;
+    rtext->setStringContents(L"one line");
+    const KtDbObjectId rtextId = append(rtext);
+    KtDbObjectId standard;
+    {
+        KtDbDictionary *styles = nullptr;
+        ASSERT_EQ(db->getMLStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(styles->getAt(L"Standard", standard), Tavo::eOk);
+        ASSERT_EQ(styles->close(), Tavo::eOk);
+    }
+    auto *mline = new KtDbMline;
+    ASSERT_EQ(mline->setStyle(standard), Tavo::eOk);
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0)})
+        ASSERT_EQ(mline->appendSeg(p), Tavo::eOk);
+    const KtDbObjectId mlineId = append(mline);
+    auto *columns = new KtDbMText;
+    (void)columns->setContents(L"one\\Ptwo\\Pthree");
+    (void)columns->setWidth(30.0);
+    (void)columns->setStaticColumns(10.0, 1.0, 3);
+    (void)columns->setTextHeight(1.2);
+    const KtDbObjectId columnsId = append(columns);
+    const KtDbObjectId referenceId =
+            append(new KtDbBlockReference(KtGePoint3d(3, 4, 0), addBlock(L"SIGN")));
+    KtDbObjectId attributeId;
+    change(referenceId, [&attributeId](KtDbObject *object) {
+        auto *attribute = new KtDbAttribute(KtGePoint3d(5, 6, 0), L"single", L"ADDR");
+        (void)attribute->setHeight(2.0);
+        ASSERT_EQ(KtDbBlockReference::cast(object)->appendAttribute(attributeId, attribute),
+                  Tavo::eOk);
+        auto *form = new KtDbMText;
+        (void)form->setTextHeight(2.0);
+        (void)form->setLocation(KtGePoint3d(5, 8, 0));
+        (void)form->setContents(L"one\\Ptwo");
+        EXPECT_EQ(attribute->setMTextAttribute(form), Tavo::eOk);
+        EXPECT_EQ(attribute->close(), Tavo::eOk);
+    });
+    const std::vector<KtDbObjectId> ids = {rtextId, mlineId, columnsId, referenceId, attributeId};
+    std::vector<KtDbObject *> objects;
+    for (const KtDbObjectId &id : ids)
+        objects.push_back(static_cast<KtDbStub *>(id)->object());
+    auto *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    const std::uint64_t seed = imp->headerVar().handseed().value();
+    const auto blocks = [this] {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        int count = 0;
+        KtDbBlockTableIterator *it = nullptr;
+        if (table && table->newIterator(it) == Tavo::eOk && it) {
+            for (; !it->done(); it->step())
+                ++count;
+            delete it;
+        }
+        if (table)
+            (void)table->close();
+        return count;
+    };
+    const int blockCount = blocks();
+    // A record the user's own edit left, which the save must neither add to nor take.
+    controller->undo.rewind();
+    change(rtextId, [](KtDbObject *object) { RText::cast(object)->setHeight(0.25); });
+    const int recorded = controller->undo.length();
+    ASSERT_GT(recorded, 0);
+
+    // The drawing's own objects hold their ids, as they were.
+    const auto checkDrawing = [&] {
+        EXPECT_EQ(blocks(), blockCount);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(ids[i].isErased());
+            EXPECT_EQ(static_cast<KtDbStub *>(ids[i])->object(), objects[i]);
+        }
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, mlineId, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(KtDbMline::cast(object)->numVertices(), 3);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, columnsId, KtDb::kForRead), Tavo::eOk);
+        int count = 0;
+        EXPECT_EQ(KtDbMText::cast(object)->getColumnCount(count), Tavo::eOk);
+        EXPECT_EQ(count, 3);
+        wchar_t *contents = KtDbMText::cast(object)->contents();
+        EXPECT_EQ(std::wstring(contents ? contents : L""), L"one\\Ptwo\\Pthree");
+        void *buffer = contents;
+        ktutDelBuffer(buffer);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, attributeId, KtDb::kForRead), Tavo::eOk);
+        EXPECT_TRUE(KtDbAttribute::cast(object)->isMTextAttribute());
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    };
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {
+            {"DWG R14", true, KtDb::kDwgAC1014},  {"DWG 2000", true, KtDb::kDwgAC1015},
+            {"DXF R12", false, KtDb::kDwgAC1009}, {"DXF 2000", false, KtDb::kDwgAC1015},
+            {"DWG 2004", true, KtDb::kDwgAC1018}, {"DWG 2010", true, KtDb::kDwgAC1024},
+            {"DXF 2010", false, KtDb::kDwgAC1024}};
+    const char *folder = std::getenv("TMPDIR");
+    const std::string base = std::string(folder && *folder ? folder : "/tmp") + "/pvundosave_"
+                             + std::to_string(getpid());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = base + (c.dwg ? ".dwg" : ".dxf");
+        const std::wstring path(file.begin(), file.end());
+        const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                                              : db->dxfOut(path.c_str(), 16, c.version);
+        std::remove(file.c_str());
+        ASSERT_EQ(saved, Tavo::eOk);
+        EXPECT_EQ(controller->undo.length(), recorded) << "the save changed what an undo replays";
+        EXPECT_TRUE(controller->isUndoRecording()) << "recording is on again after the save";
+        EXPECT_EQ(imp->headerVar().handseed().value(), seed);
+        checkDrawing();
+    }
+    {
+        // A write that fails after the drawing was taken apart for it (the target is a folder
+        // the file cannot take the place of) turns recording on again all the same.
+        SCOPED_TRACE("failed write");
+        const std::string folderPath = base + ".dwg";
+        ASSERT_EQ(::mkdir(folderPath.c_str(), 0700), 0);
+        const std::wstring path(folderPath.begin(), folderPath.end());
+        EXPECT_NE(db->saveAs(path.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+        (void)::rmdir(folderPath.c_str());
+        EXPECT_EQ(controller->undo.length(), recorded);
+        EXPECT_TRUE(controller->isUndoRecording());
+        checkDrawing();
+    }
+    // Undoing now takes back the user's edit alone.
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, rtextId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(RText::cast(object)->getHeight(), 0.25);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    checkDrawing();
 }
