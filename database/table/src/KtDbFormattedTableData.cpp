@@ -448,7 +448,9 @@ class FmtdStyle
 {
 public:
     explicit FmtdStyle(const KtDbFormattedTableDataImp &data) : m_style(data.openTableStyle()) {}
+
     ~FmtdStyle() { KtDbFormattedTableDataImp::closeTableStyle(m_style); }
+
     FmtdStyle(const FmtdStyle &) = delete;
     FmtdStyle &operator=(const FmtdStyle &) = delete;
 
@@ -534,8 +536,7 @@ int fmtdMarginSlot(int code)
 
 KtDbFormattedTableDataImp::KtDbFormattedTableDataImp(KtDbObject *facade)
     : KtDbLinkedTableDataImp(facade)
-{
-}
+{}
 
 KtDbFormattedTableDataImp::~KtDbFormattedTableDataImp() = default;
 
@@ -649,8 +650,7 @@ int KtDbFormattedTableDataImp::insertColumnAndInherit(int index, int inheritFrom
         const KtCellRange range = getMergeRange(r, inheritFrom);
         if (range.m_leftColumn == inheritFrom && range.m_rightColumn == inheritFrom) {
             for (int i = first; i < first + count; ++i)
-                KtDbLinkedTableDataImp::merge(
-                        KtCellRange(range.m_topRow, i, range.m_bottomRow, i));
+                KtDbLinkedTableDataImp::merge(KtCellRange(range.m_topRow, i, range.m_bottomRow, i));
         }
         r = std::max(r + 1, range.m_bottomRow + 1);
     }
@@ -670,8 +670,7 @@ Tavo::ErrorStatus KtDbFormattedTableDataImp::setFieldId(int row, int col,
     content.m_objectId = fieldId;
     if (option == KtDb::kInheritCellFormat && !fieldId.isNull()) {
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, fieldId, KtDb::kForWrite, KtDbField::desc())
-            == Tavo::eOk) {
+        if (ktdbOpenKtDbObject(object, fieldId, KtDb::kForWrite, KtDbField::desc()) == Tavo::eOk) {
             (void)KtDbField::cast(object)->setFormat(cell->m_format.m_format.kwszPtr());
             (void)object->close();
         }
@@ -1212,9 +1211,7 @@ bool KtDbFormattedTableDataImp::isMergeAllEnabled(int row, int col) const
     return fmtdResolve<bool>(
             *this, row, col, 0, kFmtdMergeAll, true, false, false, false,
             [](const KtDbCellStyle &r) { return (r.m_valueFlags & kFmtdMergeAll) != 0; },
-            [](const KtDbTableStyle &s, const wchar_t *name) {
-                return s.isMergeAllEnabled(name);
-            });
+            [](const KtDbTableStyle &s, const wchar_t *name) { return s.isMergeAllEnabled(name); });
 }
 
 Tavo::ErrorStatus KtDbFormattedTableDataImp::enableMergeAll(int row, int col, bool enable)
@@ -1260,7 +1257,9 @@ KtDb::LineWeight KtDbFormattedTableDataImp::gridLineWeight(int row, int col,
     return fmtdResolveGrid<KtDb::LineWeight>(
             *this, row, col, type, KtDb::kGridPropLineWeight, KtDb::kLnWtByBlock,
             KtDb::kLnWtByBlock,
-            [](const KtDbTableGridLine &l) { return static_cast<KtDb::LineWeight>(l.m_lineWeight); },
+            [](const KtDbTableGridLine &l) {
+                return static_cast<KtDb::LineWeight>(l.m_lineWeight);
+            },
             [type](const KtDbTableStyle &s, const wchar_t *name) {
                 return s.gridLineWeight(type, name);
             });
@@ -1302,7 +1301,9 @@ KtDb::Visibility KtDbFormattedTableDataImp::gridVisibility(int row, int col,
         return KtDb::kVisible;
     return fmtdResolveGrid<KtDb::Visibility>(
             *this, row, col, type, KtDb::kGridPropVisibility, KtDb::kVisible, KtDb::kVisible,
-            [](const KtDbTableGridLine &l) { return static_cast<KtDb::Visibility>(l.m_visibility); },
+            [](const KtDbTableGridLine &l) {
+                return static_cast<KtDb::Visibility>(l.m_visibility);
+            },
             [type](const KtDbTableStyle &s, const wchar_t *name) {
                 return s.gridVisibility(type, name);
             });
@@ -1327,8 +1328,8 @@ namespace {
 // Gives every edge of the mask the value and its override bit; eInvalidInput, nothing changed,
 // for a position without a record.
 template <class Set>
-Tavo::ErrorStatus fmtdSetGrid(KtDbFormattedTableDataImp &data, int row, int col, int types,
-                              int bit, Set set)
+Tavo::ErrorStatus fmtdSetGrid(KtDbFormattedTableDataImp &data, int row, int col, int types, int bit,
+                              Set set)
 {
     KtDbCellStyle *record = data.getStyleData(row, col, -1);
     if (!record)

@@ -179,6 +179,5 @@ Tavo::ErrorStatus KtDbFormattedTableDataImp::decomposeForSave(KtDb::KtDbDwgVersi
                                                               KtDbObjectId &replaceId,
                                                               bool &exchangeXData)
 {
-    return KtDbLinkedTableDataImp::decomposeForSave(version, replaceObj, replaceId,
-                                                    exchangeXData);
+    return KtDbLinkedTableDataImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
 }
