@@ -6,6 +6,7 @@
 
 #include "KtDbFormattedTableDataImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTableStyle.h"
 #include "PvDbFormattedTableFuzzDriver.h"
 #include "PvDbTableFileTestSupport.h"
 #include "PvEntityTestSupport.h"
@@ -457,4 +458,33 @@ TEST(PvDbFormattedTableFuzz, SeedsReplay)
         EXPECT_EQ(pvFuzzDbFormattedTable(seed.bytes.data(), seed.bytes.size()), 0);
     }
     EXPECT_FALSE(seeds.empty());
+}
+
+TEST_F(KtDbFormattedTableDataTest, TheTableStyleAnswersWhatNoLevelSets)
+{
+    auto *style = new KtDbTableStyle;
+    KtDbObjectId styleId;
+    ASSERT_EQ(db->addKtDbObject(styleId, style), Tavo::eOk);
+    ASSERT_EQ(style->setTextHeight(0.5, L"_DATA"), Tavo::eOk);
+    ASSERT_EQ(style->setMargin(KtDb::kCellMarginLeft, 0.2, L"_DATA"), Tavo::eOk);
+    ASSERT_EQ(style->setMargin(KtDb::kCellMarginLeft, 0.4, L"Table"), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    fmtImp(*table)->setTableStyleId(styleId);
+    fmtImp(*table)->setCellStyle(1, -1, L"_DATA");
+
+    EXPECT_DOUBLE_EQ(table->textHeight(1, 2), 0.5);
+    EXPECT_DOUBLE_EQ(table->textHeight(1, 2, 0), 0.5);
+    EXPECT_DOUBLE_EQ(table->margin(1, 2, KtDb::kCellMarginLeft), 0.2);
+    EXPECT_DOUBLE_EQ(table->margin(-1, -1, KtDb::kCellMarginLeft), 0.4);
+    // A level that sets the property answers before the style.
+    ASSERT_EQ(table->setTextHeight(1, -1, 0.3), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(table->textHeight(1, 2), 0.3);
+
+    // An id that opens no table style: the answers for a style that doesn't open.
+    ASSERT_EQ(table->setText(2, 2, L"x"), Tavo::eOk);
+    fmtImp(*table)->setTableStyleId(db->namedObjectsDictionaryId());
+    EXPECT_DOUBLE_EQ(table->textHeight(2, 2), 0.18);
+    EXPECT_DOUBLE_EQ(table->gridDoubleLineSpacing(2, 2, KtDb::kHorzTop), 0.0);
+    EXPECT_EQ(table->contentColor(2, 2, 0).colorMethod(), KtCmEntityColor::kByLayer);
+    EXPECT_EQ(table->contentColor(2, 2).colorMethod(), KtCmEntityColor::kByBlock);
 }
