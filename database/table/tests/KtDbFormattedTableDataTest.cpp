@@ -4,7 +4,9 @@
 
 #include "KtDbFormattedTableData.h"
 
+#include "KtDbField.h"
 #include "KtDbFormattedTableDataImp.h"
+#include "KtDbFunctions.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableStyle.h"
 #include "PvDbFormattedTableFuzzDriver.h"
@@ -352,6 +354,25 @@ TEST_F(KtDbFormattedTableDataTest, FieldIdNeedsAContent)
     EXPECT_EQ(table->contentType(0, 0), KtDb::kCellContentTypeField);
     EXPECT_EQ(table->setFieldId(0, 0, 0, KtDbObjectId(), KtDb::kCellOptionNone),
               Tavo::eNotImplementedYet);
+
+    // The cell's data format goes to the field only when asked.
+    auto *field = new KtDbField;
+    KtDbObjectId fieldId;
+    ASSERT_EQ(db->addKtDbObject(fieldId, field), Tavo::eOk);
+    ASSERT_EQ(field->setFormat(L"%lu2"), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+    fmtImp(*table)->getCell(0, 0)->m_format.m_format = L"%pr3";
+    for (const KtDb::CellOption option : {KtDb::kCellOptionNone, KtDb::kInheritCellFormat}) {
+        SCOPED_TRACE(option);
+        ASSERT_EQ(table->setFieldId(0, 0, fieldId, option), Tavo::eOk);
+        EXPECT_EQ(table->getFieldId(0, 0), fieldId);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, fieldId, KtDb::kForRead, KtDbField::desc()),
+                  Tavo::eOk);
+        EXPECT_EQ(std::wstring(KtDbField::cast(object)->getFormat()),
+                  option == KtDb::kInheritCellFormat ? L"%pr3" : L"%lu2");
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbFormattedTableDataTest, DxfWritesTheMergesAfterTheTableFormat)
