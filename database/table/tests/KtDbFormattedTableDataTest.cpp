@@ -73,8 +73,9 @@ protected:
 
     void TearDown() override
     {
-        if (table)
+        if (table) {
             EXPECT_EQ(table->close(), Tavo::eOk);
+        }
         PvEntityDatabaseTest::TearDown();
     }
 
@@ -438,16 +439,14 @@ TEST_F(KtDbFormattedTableDataTest, DwgKeepsTableFormatAndMergesAndRefusesFalseCo
     for (const bool embedded : {false, true}) {
         SCOPED_TRACE(embedded);
         PvTableMemoryFiler filer;
-        if (embedded)
-            ASSERT_EQ(fmtImp(*table)->dwgOut(&filer, true), Tavo::eOk);
-        else
-            ASSERT_EQ(table->dwgOutFields(&filer), Tavo::eOk);
+        const Tavo::ErrorStatus written =
+                embedded ? fmtImp(*table)->dwgOut(&filer, true) : table->dwgOutFields(&filer);
+        ASSERT_EQ(written, Tavo::eOk);
         filer.rewindForRead();
         KtDbFormattedTableData read;
-        if (embedded)
-            ASSERT_EQ(fmtImp(read)->dwgIn(&filer, true), Tavo::eOk);
-        else
-            ASSERT_EQ(read.dwgInFields(&filer), Tavo::eOk);
+        const Tavo::ErrorStatus taken =
+                embedded ? fmtImp(read)->dwgIn(&filer, true) : read.dwgInFields(&filer);
+        ASSERT_EQ(taken, Tavo::eOk);
         EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
         EXPECT_EQ(fmtMerges(read), fmtMerges(*table));
         EXPECT_DOUBLE_EQ(read.margin(0, 0, KtDb::kCellMarginLeft), 0.3);
