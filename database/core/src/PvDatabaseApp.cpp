@@ -76,6 +76,7 @@
 #include "KtDbFieldList.h"
 #include "KtDbFilerController.h"
 #include "KtDbFilter.h"
+#include "KtDbFormattedTableData.h"
 #include "KtDbFrame.h"
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
@@ -404,6 +405,8 @@ void dbAppRegisterDbClasses()
     KtDbMInsertBlock::rxInit();
     KtDbLinkedData::rxInit();
     KtDbLinkedTableData::rxInit();
+    // Formatted table data.
+    KtDbFormattedTableData::rxInit();
     KtDbSpline::rxInit();
     // The helix, a spline made from its parameters.
     KtDbHelix::rxInit();
@@ -613,6 +616,8 @@ void dbAppDeleteDbClasses()
     // The helix, a spline made from its parameters.
     doomed.push_back(KtDbHelix::desc());
     doomed.push_back(KtDbSpline::desc());
+    // Formatted table data.
+    doomed.push_back(KtDbFormattedTableData::desc());
     doomed.push_back(KtDbLinkedTableData::desc());
     doomed.push_back(KtDbLinkedData::desc());
     doomed.push_back(KtDbMInsertBlock::desc());
