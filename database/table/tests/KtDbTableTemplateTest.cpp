@@ -2,6 +2,7 @@
 
 #include "KtDbTable.h"
 #include "KtDbTableContent.h"
+#include "KtDbTableStyle.h"
 #include "KtRxClass.h"
 #include "KtTableVariant.h"
 #include "PvDbTableFileTestSupport.h"
@@ -297,4 +298,18 @@ TEST(PvDbTableTemplateFuzz, SeedsReplay)
         EXPECT_EQ(pvFuzzDbTableTemplate(seed.bytes.data(), seed.bytes.size()), 0);
     }
     EXPECT_FALSE(seeds.empty());
+}
+
+TEST_F(KtDbTableTemplateTest, TableStyleKeepsNoTemplateOfItsOwn)
+{
+    KtDbTableStyle style;
+    KtDbTableTemplate tableTemplate;
+    KtDbTableTemplate *out = &tableTemplate;
+    EXPECT_EQ(style.getTemplate(out, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(out, nullptr);
+    KtDbObjectId madeId;
+    EXPECT_EQ(style.setTemplate(&tableTemplate, KtDb::kMergeCellStyleNone, madeId), Tavo::eOk);
+    EXPECT_TRUE(madeId.isNull());
+    EXPECT_TRUE(style.getTemplate().isNull());
+    EXPECT_TRUE(style.removeTemplate().isNull());
 }
