@@ -162,7 +162,10 @@
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
+#include "KtDbTableContent.h"
+#include "KtDbTableGeometry.h"
 #include "KtDbTableStyle.h"
+#include "KtDbTableTemplate.h"
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
@@ -407,6 +410,11 @@ void dbAppRegisterDbClasses()
     KtDbLinkedTableData::rxInit();
     // Formatted table data.
     KtDbFormattedTableData::rxInit();
+    // Table content and table geometry.
+    KtDbTableContent::rxInit();
+    KtDbTableGeometry::rxInit();
+    // Table templates, table content of a class of its own.
+    KtDbTableTemplate::rxInit();
     KtDbSpline::rxInit();
     // The helix, a spline made from its parameters.
     KtDbHelix::rxInit();
@@ -616,6 +624,11 @@ void dbAppDeleteDbClasses()
     // The helix, a spline made from its parameters.
     doomed.push_back(KtDbHelix::desc());
     doomed.push_back(KtDbSpline::desc());
+    // Table templates, table content of a class of its own.
+    doomed.push_back(KtDbTableTemplate::desc());
+    // Table content and table geometry.
+    doomed.push_back(KtDbTableGeometry::desc());
+    doomed.push_back(KtDbTableContent::desc());
     // Formatted table data.
     doomed.push_back(KtDbFormattedTableData::desc());
     doomed.push_back(KtDbLinkedTableData::desc());
