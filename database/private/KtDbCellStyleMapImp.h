@@ -26,10 +26,11 @@ public:
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     /// Common object groups, then the "AcDbCellStyleMap" subclass when the filer is at its
     /// marker (eOk with nothing read when it is not). The entries are the "CELLSTYLE" groups;
-    /// group 90 is not trusted.
+    /// group 90 is not trusted. Each entry goes back to the list slot dxfOutFields took it from,
+    /// so that reading and writing again gives the same file.
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     /// The entries in the order second, third, first, then the rest in list order; only the
-    /// entries the list holds.
+    /// entries the list holds (a list of two: second, first).
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
     /// The entries in list order: for a table style, its data style first, then title and

@@ -47,17 +47,16 @@ bool cellStyleMapSameMarker(const wchar_t *text, const wchar_t *marker)
     return *text == *marker;
 }
 
-// The list index of the n-th entry the DXF form writes: a table style keeps its data style
-// first, but the file lists title and header before it.
-int cellStyleMapDxfIndex(int n)
+// The list index of the n-th of count entries the DXF form writes: a table style keeps its data
+// style first, but the file lists title and header before it. Only the entries the list holds
+// are written, so a list of two writes its second entry and then its first.
+int cellStyleMapDxfIndex(int n, int count)
 {
-    if (n == 0)
-        return 1;
-    if (n == 1)
-        return 2;
-    if (n == 2)
-        return 0;
-    return n;
+    if (count == 2)
+        return 1 - n;
+    if (count < 3 || n > 2)
+        return n;
+    return n == 2 ? 0 : n + 1;
 }
 
 } // namespace
@@ -190,6 +189,11 @@ Tavo::ErrorStatus KtDbCellStyleMapImp::dxfInFields(KtDbDxfFiler *filer)
         KtDbCellStyle &entry = m_entries[current];
         (void)(format ? entry.dxfInTABLEFORMAT(filer) : entry.dxfIn(filer));
     }
+    // The file lists the entries in the order the writer picks for their number; putting each
+    // back in its list slot lets a map read and written again produce the same file.
+    EntryArray listed = m_entries;
+    for (int n = 0; n < listed.length(); ++n)
+        m_entries[cellStyleMapDxfIndex(n, listed.length())] = listed[n];
     return filer->filerStatus();
 }
 
@@ -202,13 +206,8 @@ Tavo::ErrorStatus KtDbCellStyleMapImp::dxfOutFields(KtDbDxfFiler *filer) const
     const int count = m_entries.length();
     (void)filer->writeString(100, kCellStyleMapSubclass);
     (void)filer->writeInt32(90, count);
-    // Title, header and data first where the list holds them, and only entries it holds: a map
-    // of one entry writes that entry, a map of two the second and then the first.
-    for (int n = 0; n < count || n < 3; ++n) {
-        const int index = cellStyleMapDxfIndex(n);
-        if (index >= count)
-            continue;
-        const KtDbCellStyle &entry = m_entries[index];
+    for (int n = 0; n < count; ++n) {
+        const KtDbCellStyle &entry = m_entries[cellStyleMapDxfIndex(n, count)];
         (void)filer->writeString(300, L"CELLSTYLE");
         (void)entry.dxfOutTABLEFORMAT(filer);
         (void)entry.dxfOut(filer);
