@@ -130,7 +130,14 @@ Tavo::ErrorStatus KtDbCellStyleMapImp::dwgInFields(KtDbDwgFiler *filer)
                       : (count < kCellStyleMapBlindReserve ? count : kCellStyleMapBlindReserve));
     for (int i = 0; i < count; ++i) {
         KtDbCellStyle entry;
-        (void)entry.dwgIn(filer);
+        // A format record that refuses its own data leaves the filer out of step with what
+        // follows: the map ends there with that status.
+        const Tavo::ErrorStatus entryEs = entry.dwgIn(filer);
+        if (entryEs != Tavo::eOk) {
+            if (filer->filerStatus() == Tavo::eOk)
+                filer->setFilerStatus(entryEs);
+            return filer->filerStatus();
+        }
         (void)filer->readInt32(&entry.m_id);
         (void)filer->readInt32(&entry.m_cellClass);
         (void)filer->readString(entry.m_name);

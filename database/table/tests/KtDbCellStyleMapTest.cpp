@@ -132,6 +132,11 @@ TEST_F(KtDbCellStyleMapTest, RegistersUnderItsDrawingClassNames)
     EXPECT_STREQ(cls->appName(), L"VuzoduDED Classes");
     EXPECT_EQ(cls->myParent(), KtDbObject::desc());
     EXPECT_EQ(cls->proxyFlags(), 1152);
+    int dwgVersion = 0;
+    int maintenance = 0;
+    cls->getClassVersion(dwgVersion, maintenance);
+    EXPECT_EQ(dwgVersion, 27);
+    EXPECT_EQ(maintenance, 1);
     std::unique_ptr<KtRxObject> made(cls->create());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->isA(), cls);
@@ -241,30 +246,61 @@ TEST_F(KtDbCellStyleMapTest, DwgKeepsTheEntriesInListOrder)
 TEST_F(KtDbCellStyleMapTest, DwgRefusesDamagedCountsAndKeepsWholeEntriesOfAShortRecord)
 {
     // A negative count, and one no record of this length can hold, are refused before anything
-    // is reserved.
-    for (const int count : {-1, -0x7FFFFFFF, 0x7FFFFFFF, 3}) {
-        SCOPED_TRACE(count);
+    // is reserved. A record that runs short, or whose second format record is damaged, keeps the
+    // whole entry before it.
+    const struct
+    {
+        int count;
+        bool damagedSecond;
+        std::vector<std::wstring> kept;
+    } cases[] = {{-1, false, {}},
+                 {-0x7FFFFFFF, false, {}},
+                 {0x7FFFFFFF, false, {}},
+                 {3, false, {L"_TITLE"}},
+                 {2, true, {L"_TITLE"}}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
         KtDbCellStyleMap source;
         PvTableMemoryFiler filer;
         ASSERT_EQ(cellStyleMapImp(source)->KtDbImpObject::dwgOutFields(&filer), Tavo::eOk);
-        (void)filer.writeInt32(count);
-        // One whole entry follows: a count of 3 runs short after it.
+        (void)filer.writeInt32(c.count);
         (void)cellStyleMapEntry(L"_TITLE", 2, 1, true).dwgOut(&filer);
         (void)filer.writeInt32(2);
         (void)filer.writeInt32(1);
         (void)filer.writeString(L"_TITLE");
+        if (c.damagedSecond) {
+            // A format record that announces nine grid lines, then an identity.
+            (void)filer.writeInt32(5);
+            (void)filer.writeInt16(1);
+            for (int i = 0; i < 2; ++i)
+                (void)filer.writeInt32(0);
+            (void)KtCmColor().dwgOutAsTrueColor(&filer);
+            for (int i = 0; i < 5; ++i)
+                (void)filer.writeInt32(0);
+            (void)filer.writeString(L"");
+            (void)filer.writeDouble(0.0);
+            (void)filer.writeDouble(1.0);
+            (void)filer.writeInt32(1);
+            (void)KtCmColor().dwgOutAsTrueColor(&filer);
+            (void)filer.writeHardPointerId(KtDbHardPointerId());
+            (void)filer.writeDouble(0.18);
+            (void)filer.writeInt16(0);
+            (void)filer.writeInt32(9);
+            (void)filer.writeInt32(3);
+            (void)filer.writeInt32(2);
+            (void)filer.writeString(L"_DATA");
+        }
         filer.rewindForRead();
         KtDbCellStyleMap read;
         cellStyleMapImp(read)->m_entries.append(cellStyleMapEntry(L"stale", 9, 0, false));
         const Tavo::ErrorStatus es = read.dwgInFields(&filer);
         EXPECT_NE(es, Tavo::eOk);
         EXPECT_EQ(filer.filerStatus(), es);
-        if (count == 3) {
-            EXPECT_EQ(cellStyleMapNames(read), std::vector<std::wstring>{L"_TITLE"});
-        } else {
+        if (c.count < 0 || c.damagedSecond) {
             EXPECT_EQ(es, Tavo::eDwgObjectImproperlyRead);
-            EXPECT_TRUE(cellStyleMapNames(read).empty());
         }
+        EXPECT_EQ(cellStyleMapNames(read), c.kept);
     }
 }
 
@@ -405,4 +441,44 @@ TEST(PvDbCellStyleMapFuzz, SeedsReplay)
         EXPECT_EQ(pvFuzzDbCellStyleMap(seed.bytes.data(), seed.bytes.size()), 0);
     }
     EXPECT_FALSE(seeds.empty());
+}
+
+// The maps of DWG drawings of the corpus read as cell style maps with their three styles in
+// file order, and keep that order through a DXF save and load as through a DWG one.
+TEST_F(KtDbCellStyleMapTest, CorpusDwgMapsKeepTheirOrderThroughDxfAndDwg)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    PvTempDir temp("pvcellstylemapdwg");
+    ASSERT_TRUE(temp.isValid());
+    const std::vector<std::wstring> expected = {L"_TITLE", L"_HEADER", L"_DATA"};
+    for (const char *file :
+         {"test__test-data__example_2000.dwg", "test__test-data__example_2004.dwg",
+          "test__test-data__example_2007.dwg"}) {
+        SCOPED_TRACE(file);
+        KtDbDatabase drawing(false, true);
+        const std::string path = pvDbCorpusPath() + "/dwg/libredwg/" + file;
+        ASSERT_EQ(drawing.readDwgFile(pvWiden(path).c_str()), Tavo::eOk);
+        KtDbObject *map = cellStyleMapOfTableStyles(drawing);
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(KtDbCellStyleMap::cast(map), nullptr);
+        EXPECT_EQ(cellStyleMapNames(*map), expected);
+        (void)map->close();
+
+        for (const bool dwg : {false, true}) {
+            SCOPED_TRACE(dwg ? "DWG 2013" : "DXF 2013");
+            const std::wstring saved = temp.wpath(dwg ? "again.dwg" : "again.dxf");
+            ASSERT_EQ(dwg ? drawing.saveAs(saved.c_str(), false, KtDb::kDwgAC1027)
+                          : drawing.dxfOut(saved.c_str(), 16, KtDb::kDwgAC1027),
+                      Tavo::eOk);
+            KtDbDatabase reloaded(false, true);
+            ASSERT_EQ(dwg ? reloaded.readDwgFile(saved.c_str()) : reloaded.dxfIn(saved.c_str()),
+                      Tavo::eOk);
+            map = cellStyleMapOfTableStyles(reloaded);
+            ASSERT_NE(map, nullptr);
+            ASSERT_NE(KtDbCellStyleMap::cast(map), nullptr);
+            EXPECT_EQ(cellStyleMapNames(*map), expected);
+            (void)map->close();
+        }
+    }
 }
