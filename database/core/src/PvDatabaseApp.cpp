@@ -34,6 +34,7 @@
 #include "KtDbBreakData.h"
 #include "KtDbBreakPointRef.h"
 #include "KtDbCamera.h"
+#include "KtDbCellStyleMap.h"
 #include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbColor.h"
@@ -319,6 +320,8 @@ void dbAppRegisterDbClasses()
     KtDbDataLink::rxInit();
     KtDbDataLinkManager::rxInit();
     KtDbTableStyle::rxInit();
+    // Cell style maps: the cell styles table styles carry through the older formats.
+    KtDbCellStyleMap::rxInit();
     KtDbVisualStyle::rxInit();
     KtDbXrecord::rxInit();
     KtDbSymbolTable::rxInit();
@@ -716,6 +719,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtFdFieldEngine::desc());
     doomed.push_back(KtDbXrecord::desc());
     doomed.push_back(KtDbVisualStyle::desc());
+    // Cell style maps.
+    doomed.push_back(KtDbCellStyleMap::desc());
     doomed.push_back(KtDbTableStyle::desc());
     doomed.push_back(KtDbDataLinkManager::desc());
     doomed.push_back(KtDbDataLink::desc());
