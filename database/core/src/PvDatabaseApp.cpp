@@ -76,6 +76,7 @@
 #include "KtDbFieldList.h"
 #include "KtDbFilerController.h"
 #include "KtDbFilter.h"
+#include "KtDbFormattedTableData.h"
 #include "KtDbFrame.h"
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
@@ -161,6 +162,8 @@
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
+#include "KtDbTableContent.h"
+#include "KtDbTableGeometry.h"
 #include "KtDbTableStyle.h"
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
@@ -404,6 +407,11 @@ void dbAppRegisterDbClasses()
     KtDbMInsertBlock::rxInit();
     KtDbLinkedData::rxInit();
     KtDbLinkedTableData::rxInit();
+    // Formatted table data.
+    KtDbFormattedTableData::rxInit();
+    // Table content and table geometry.
+    KtDbTableContent::rxInit();
+    KtDbTableGeometry::rxInit();
     KtDbSpline::rxInit();
     // The helix, a spline made from its parameters.
     KtDbHelix::rxInit();
@@ -613,6 +621,11 @@ void dbAppDeleteDbClasses()
     // The helix, a spline made from its parameters.
     doomed.push_back(KtDbHelix::desc());
     doomed.push_back(KtDbSpline::desc());
+    // Table content and table geometry.
+    doomed.push_back(KtDbTableGeometry::desc());
+    doomed.push_back(KtDbTableContent::desc());
+    // Formatted table data.
+    doomed.push_back(KtDbFormattedTableData::desc());
     doomed.push_back(KtDbLinkedTableData::desc());
     doomed.push_back(KtDbLinkedData::desc());
     doomed.push_back(KtDbMInsertBlock::desc());
