@@ -165,6 +165,7 @@
 #include "KtDbTableContent.h"
 #include "KtDbTableGeometry.h"
 #include "KtDbTableStyle.h"
+#include "KtDbTableTemplate.h"
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
@@ -412,6 +413,8 @@ void dbAppRegisterDbClasses()
     // Table content and table geometry.
     KtDbTableContent::rxInit();
     KtDbTableGeometry::rxInit();
+    // Table templates, table content of a class of its own.
+    KtDbTableTemplate::rxInit();
     KtDbSpline::rxInit();
     // The helix, a spline made from its parameters.
     KtDbHelix::rxInit();
@@ -621,6 +624,8 @@ void dbAppDeleteDbClasses()
     // The helix, a spline made from its parameters.
     doomed.push_back(KtDbHelix::desc());
     doomed.push_back(KtDbSpline::desc());
+    // Table templates, table content of a class of its own.
+    doomed.push_back(KtDbTableTemplate::desc());
     // Table content and table geometry.
     doomed.push_back(KtDbTableGeometry::desc());
     doomed.push_back(KtDbTableContent::desc());
