@@ -9,6 +9,7 @@
 #include "KtDbTable.h"
 #include "KtGeVector3d.h"
 #include "KtString.h"
+#include "KtTableVariant.h"
 #include "KtValue.h"
 #include "PvDatabaseExport.h"
 
@@ -19,9 +20,13 @@ class KtDbEntity;
 class KtDbLinkedTableData;
 class KtDbTableContent;
 class KtDbTableStyle;
-class KtTableVariant;
 
-struct KtPropertyValuePair;
+/// A property key and its value; a key occurs at most once in a list.
+struct PVDATABASE_EXPORT KtPropertyValuePair
+{
+    std::int32_t key = 0;
+    KtTableVariant value;
+};
 
 /// The attribute definition and the text of one attribute of a block cell.
 struct PVDATABASE_EXPORT KtTableAttrDef
@@ -66,6 +71,8 @@ public:
     std::int32_t m_neighbourOverrides = 0;
     std::int32_t m_furtherWord = 0;
     KtValue m_value;
+    /// Cell-level overrides.
+    KtArray<KtPropertyValuePair> m_properties;
 };
 
 /// The table-breaking settings; bit 0 of the first word enables breaking.
@@ -210,6 +217,8 @@ private:
     static KtString contentRowStyle(const KtDbTableContent *content, int row);
 
     void initTable();
+    /// Sets or removes the suppression override of the key against the style's own setting.
+    Tavo::ErrorStatus suppressRowOfType(int key, bool suppress);
     /// The table's rows of the types of the mask, at column -1, in the order title, header,
     /// data rows.
     KtArray<int> rowsOfTypes(int rowTypes) const;
@@ -223,6 +232,7 @@ private:
     KtArray<double> m_legacyRowHeights;
     std::uint16_t m_stateBits = 0;
     std::uint32_t m_overrideFlags[4] = {0, 0, 0, 0};
+    KtArray<KtPropertyValuePair> m_tableOverrides;
     KtArray<KtArray<KtTableCell>> m_legacyCells;
     KtDbObjectId m_filingIds[2];
     KtTableBreakData m_breakData;

@@ -3,6 +3,7 @@
 #include "KtDbTable.h"
 
 #include "KtDbSystemInternals.h"
+#include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
 #include "KtRxClass.h"
 
@@ -248,14 +249,16 @@ KtDb::RowType KtDbTable::rowType(int row) const
 
 // ---- the cell text style on the content -----------------------------------------------------
 
-KtDbObjectId KtDbTable::textStyle(int, int) const
+KtDbObjectId KtDbTable::textStyle(int row, int column) const
 {
-    return KtDbObjectId();
+    const KtDbTableContent *content = tableImp()->getContentPtr();
+    return content ? content->textStyle(row, column) : KtDbObjectId();
 }
 
-Tavo::ErrorStatus KtDbTable::setTextStyle(int, int, const KtDbObjectId &)
+Tavo::ErrorStatus KtDbTable::setTextStyle(int row, int column, const KtDbObjectId &id)
 {
-    return Tavo::eInvalidContext;
+    KtDbTableContent *content = tableImp()->getContentPtr();
+    return content ? content->setTextStyle(row, column, id) : Tavo::eInvalidContext;
 }
 
 // ---- hit testing and sub-selection ----------------------------------------------------------

@@ -12,6 +12,36 @@
 
 namespace {
 
+// The pair of the key in a property list, null when absent.
+template <class List> auto tableDataFindPair(List &list, int key) -> decltype(&list[0])
+{
+    for (int i = 0; i < list.length(); ++i)
+        if (list[i].key == key)
+            return &list[i];
+    return nullptr;
+}
+
+void tableDataSetPair(KtArray<KtPropertyValuePair> &list, int key, const KtTableVariant &value)
+{
+    if (KtPropertyValuePair *pair = tableDataFindPair(list, key)) {
+        pair->value = value;
+        return;
+    }
+    KtPropertyValuePair pair;
+    pair.key = key;
+    pair.value = value;
+    list.append(pair);
+}
+
+void tableDataRemovePair(KtArray<KtPropertyValuePair> &list, int key)
+{
+    for (int i = 0; i < list.length(); ++i)
+        if (list[i].key == key) {
+            list.removeAt(i);
+            return;
+        }
+}
+
 // Opens the table style by id with its class tested; a class not registered opens nothing.
 Tavo::ErrorStatus tableDataOpenStyle(KtDbObject *&object, const KtDbObjectId &id,
                                      KtDb::OpenMode mode)
@@ -35,17 +65,25 @@ KtTableCell &KtTableCell::operator=(const KtTableCell &other) = default;
 
 KtTableCell::~KtTableCell() = default;
 
-bool KtTableCell::getValue(int, KtTableVariant &) const
+bool KtTableCell::getValue(int key, KtTableVariant &value) const
 {
-    return false;
+    const KtPropertyValuePair *pair = tableDataFindPair(m_properties, key);
+    if (!pair)
+        return false;
+    value = pair->value;
+    return true;
 }
 
-Tavo::ErrorStatus KtTableCell::setValue(int, const KtTableVariant &)
+Tavo::ErrorStatus KtTableCell::setValue(int key, const KtTableVariant &value)
 {
-    return Tavo::eNotImplementedYet;
+    tableDataSetPair(m_properties, key, value);
+    return Tavo::eOk;
 }
 
-void KtTableCell::removeValue(int) {}
+void KtTableCell::removeValue(int key)
+{
+    tableDataRemovePair(m_properties, key);
+}
 
 void KtTableCell::setText(const KtString &text)
 {
@@ -240,14 +278,24 @@ KtTableCell *KtDbTableImp::getAdjoiningCell(int row, int column, KtDb::CellEdgeM
 
 // ---- the table-level overrides --------------------------------------------------------------
 
-bool KtDbTableImp::getValue(int, KtTableVariant &) const
+bool KtDbTableImp::getValue(int key, KtTableVariant &value) const
 {
-    return false;
+    const KtPropertyValuePair *pair = tableDataFindPair(m_tableOverrides, key);
+    if (!pair)
+        return false;
+    value = pair->value;
+    return true;
 }
 
-void KtDbTableImp::setValue(int, const KtTableVariant &) {}
+void KtDbTableImp::setValue(int key, const KtTableVariant &value)
+{
+    tableDataSetPair(m_tableOverrides, key, value);
+}
 
-void KtDbTableImp::removeValue(int) {}
+void KtDbTableImp::removeValue(int key)
+{
+    tableDataRemovePair(m_tableOverrides, key);
+}
 
 // ---- sizes and sub-selection ----------------------------------------------------------------
 

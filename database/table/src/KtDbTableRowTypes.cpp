@@ -6,6 +6,7 @@
 #include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
 #include "KtDbTableStyle.h"
+#include "KtTableVariant.h"
 
 namespace {
 
@@ -16,6 +17,13 @@ const wchar_t *const kRowTypesData = L"_DATA";
 // Table-level override keys.
 constexpr int kRowTypesKeyTitleSuppressed = 1;
 constexpr int kRowTypesKeyHeaderSuppressed = 2;
+constexpr int kRowTypesKeyAlignment = 15;
+constexpr int kRowTypesKeyTextStyle = 18;
+constexpr int kRowTypesKeyFormat = 24;
+constexpr int kRowTypesKeyGridTitle = 100;
+constexpr int kRowTypesKeyGridHeader = 106;
+constexpr int kRowTypesKeyGridData = 112;
+constexpr int kRowTypesAll = KtDb::kDataRow | KtDb::kTitleRow | KtDb::kHeaderRow;
 
 // Opens a table style for read and closes it when the scope ends.
 class RowTypesStyleReader
@@ -53,6 +61,21 @@ private:
     Tavo::ErrorStatus m_status = Tavo::eOk;
 };
 
+// The offset of a row type in the key triples title, header, data; -1 for other values.
+int rowTypesKeyOffset(KtDb::RowType rowType)
+{
+    switch (rowType) {
+    case KtDb::kTitleRow:
+        return 0;
+    case KtDb::kHeaderRow:
+        return 1;
+    case KtDb::kDataRow:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
 bool rowTypesIsName(const KtString &name, const wchar_t *wanted)
 {
     return name.compare(wanted) == 0;
@@ -64,49 +87,55 @@ bool rowTypesIsName(const KtString &name, const wchar_t *wanted)
 
 KtDbTableContent *KtDbTableImp::newTableContent()
 {
-    return nullptr;
+    return new KtDbTableContent;
 }
 
-void KtDbTableImp::deleteTableContent(KtDbTableContent *) {}
-
-KtDbObjectId KtDbTableImp::contentTableStyle(const KtDbTableContent *)
+void KtDbTableImp::deleteTableContent(KtDbTableContent *content)
 {
-    return KtDbObjectId();
+    delete content;
 }
 
-Tavo::ErrorStatus KtDbTableImp::setContentTableStyle(KtDbTableContent *, const KtDbObjectId &)
+KtDbObjectId KtDbTableImp::contentTableStyle(const KtDbTableContent *content)
 {
-    return Tavo::eInvalidInput;
+    return content ? content->tableStyleId() : KtDbObjectId();
 }
 
-KtDb::FlowDirection KtDbTableImp::contentFlowDirection(const KtDbTableContent *)
+Tavo::ErrorStatus KtDbTableImp::setContentTableStyle(KtDbTableContent *content,
+                                                     const KtDbObjectId &id)
 {
-    return KtDb::kTtoB;
+    return content ? content->setTableStyleId(id) : Tavo::eInvalidInput;
 }
 
-Tavo::ErrorStatus KtDbTableImp::setContentFlowDirection(KtDbTableContent *, KtDb::FlowDirection)
+KtDb::FlowDirection KtDbTableImp::contentFlowDirection(const KtDbTableContent *content)
 {
-    return Tavo::eInvalidInput;
+    return content ? content->flowDirection() : KtDb::kTtoB;
 }
 
-int KtDbTableImp::contentNumRows(const KtDbTableContent *)
+Tavo::ErrorStatus KtDbTableImp::setContentFlowDirection(KtDbTableContent *content,
+                                                        KtDb::FlowDirection direction)
 {
-    return 0;
+    return content ? content->setFlowDirection(direction) : Tavo::eInvalidInput;
 }
 
-int KtDbTableImp::contentNumColumns(const KtDbTableContent *)
+int KtDbTableImp::contentNumRows(const KtDbTableContent *content)
 {
-    return 0;
+    return content ? content->numRows() : 0;
 }
 
-double KtDbTableImp::contentRowHeight(const KtDbTableContent *, int)
+int KtDbTableImp::contentNumColumns(const KtDbTableContent *content)
 {
-    return 0.0;
+    return content ? content->numColumns() : 0;
 }
 
-KtString KtDbTableImp::contentRowStyle(const KtDbTableContent *, int)
+double KtDbTableImp::contentRowHeight(const KtDbTableContent *content, int row)
 {
-    return KtString();
+    return content ? content->rowHeight(row) : 0.0;
+}
+
+KtString KtDbTableImp::contentRowStyle(const KtDbTableContent *content, int row)
+{
+    const wchar_t *name = content ? content->cellStyle(row, -1) : nullptr;
+    return KtString(name ? name : L"");
 }
 
 // ---- rows of a type -------------------------------------------------------------------------
@@ -209,48 +238,90 @@ KtArray<int> KtDbTableImp::rowsOfTypes(int rowTypes) const
 
 bool KtDbTableImp::isTitleSuppressed() const
 {
+    KtTableVariant value;
+    if (getValue(kRowTypesKeyTitleSuppressed, value) && value.varType() == KtVariant::kBool)
+        return value.getBool();
     RowTypesStyleReader reader(tableStyleIdLazy());
     return reader.style() && reader.style()->isTitleSuppressed();
 }
 
-Tavo::ErrorStatus KtDbTableImp::suppressTitleRow(bool)
+Tavo::ErrorStatus KtDbTableImp::suppressRowOfType(int key, bool suppress)
 {
-    RowTypesStyleReader reader(tableStyleIdLazy());
-    if (reader.status() != Tavo::eOk)
-        return reader.status();
-    return Tavo::eNotImplementedYet;
+    bool styleValue = false;
+    {
+        RowTypesStyleReader reader(tableStyleIdLazy());
+        if (reader.status() != Tavo::eOk)
+            return reader.status();
+        styleValue = key == kRowTypesKeyTitleSuppressed ? reader.style()->isTitleSuppressed()
+                                                        : reader.style()->isHeaderSuppressed();
+    }
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    if (suppress == styleValue) {
+        removeValue(key);
+    } else {
+        KtTableVariant value;
+        value.setBool(suppress);
+        setValue(key, value);
+    }
+    setRecomputeTableBlock(true);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::suppressTitleRow(bool suppress)
+{
+    return suppressRowOfType(kRowTypesKeyTitleSuppressed, suppress);
 }
 
 bool KtDbTableImp::isHeaderSuppressed() const
 {
+    KtTableVariant value;
+    if (getValue(kRowTypesKeyHeaderSuppressed, value) && value.varType() == KtVariant::kBool)
+        return value.getBool();
     RowTypesStyleReader reader(tableStyleIdLazy());
     return reader.style() && reader.style()->isHeaderSuppressed();
 }
 
-Tavo::ErrorStatus KtDbTableImp::suppressHeaderRow(bool)
+Tavo::ErrorStatus KtDbTableImp::suppressHeaderRow(bool suppress)
 {
-    RowTypesStyleReader reader(tableStyleIdLazy());
-    if (reader.status() != Tavo::eOk)
-        return reader.status();
-    return Tavo::eNotImplementedYet;
+    return suppressRowOfType(kRowTypesKeyHeaderSuppressed, suppress);
 }
 
 // ---- override-then-style readers ------------------------------------------------------------
 
 KtDb::CellAlignment KtDbTableImp::alignment(KtDb::RowType rowType) const
 {
+    const int offset = rowTypesKeyOffset(rowType);
+    KtTableVariant value;
+    if (offset >= 0 && getValue(kRowTypesKeyAlignment + offset, value)
+        && value.varType() == KtVariant::kInt16)
+        return static_cast<KtDb::CellAlignment>(value.getInt16());
     RowTypesStyleReader reader(tableStyleIdLazy());
     return reader.style() ? reader.style()->alignment(rowType) : KtDb::kTopLeft;
 }
 
 KtDbObjectId KtDbTableImp::textStyle(KtDb::RowType rowType) const
 {
+    const int offset = rowTypesKeyOffset(rowType);
+    KtTableVariant value;
+    if (offset >= 0 && getValue(kRowTypesKeyTextStyle + offset, value)
+        && value.varType() == KtTableVariant::kObjectId)
+        return value.getObjectId();
     RowTypesStyleReader reader(tableStyleIdLazy());
     return reader.style() ? reader.style()->textStyle(rowType) : KtDbObjectId();
 }
 
 const wchar_t *KtDbTableImp::format(KtDb::RowType rowType) const
 {
+    const int offset = rowTypesKeyOffset(rowType);
+    KtTableVariant value;
+    if (offset >= 0 && getValue(kRowTypesKeyFormat + offset, value)
+        && value.varType() == KtTableVariant::kFormatData) {
+        // Kept by the table until the next call.
+        m_formatBuffer = value.getFormatData().m_format;
+        return m_formatBuffer.kwszPtr();
+    }
     RowTypesStyleReader reader(m_tableStyleId);
     return reader.style() ? reader.style()->format(rowType) : nullptr;
 }
@@ -258,39 +329,63 @@ const wchar_t *KtDbTableImp::format(KtDb::RowType rowType) const
 Tavo::ErrorStatus KtDbTableImp::getDataType(int &dataType, int &unitType,
                                             KtDb::RowType rowType) const
 {
+    const int offset = rowTypesKeyOffset(rowType);
+    KtTableVariant value;
+    if (offset >= 0 && getValue(kRowTypesKeyFormat + offset, value)
+        && value.varType() == KtTableVariant::kFormatData) {
+        dataType = value.getFormatData().m_dataType;
+        unitType = value.getFormatData().m_unitType;
+        return Tavo::eOk;
+    }
     RowTypesStyleReader reader(m_tableStyleId);
     if (reader.style())
         (void)reader.style()->getDataType(dataType, unitType, rowType);
-    else if (!reader.style() && database() && !m_tableStyleId.isValid())
+    else if (database())
         const_cast<KtDbTableImp *>(this)->setDefaultTableStyle(database());
     return Tavo::eOk;
 }
 
 // ---- content-row readers --------------------------------------------------------------------
 
-bool KtDbTableImp::isBackgroundColorNone(KtDb::RowType) const
+bool KtDbTableImp::isBackgroundColorNone(KtDb::RowType rowType) const
 {
-    return true;
+    const int row = getRowByType(m_content, rowType);
+    if (row < 0)
+        return true;
+    return m_content->backgroundColor(row, -1).colorMethod() == KtCmEntityColor::kNone;
 }
 
-KtCmColor KtDbTableImp::backgroundColor(KtDb::RowType) const
+KtCmColor KtDbTableImp::backgroundColor(KtDb::RowType rowType) const
 {
-    return KtCmColor();
+    const int row = getRowByType(m_content, rowType);
+    return row < 0 ? KtCmColor() : m_content->backgroundColor(row, -1);
 }
 
-KtCmColor KtDbTableImp::contentColor(KtDb::RowType) const
+KtCmColor KtDbTableImp::contentColor(KtDb::RowType rowType) const
 {
-    return KtCmColor();
+    const int row = getRowByType(m_content, rowType);
+    return row < 0 ? KtCmColor() : m_content->contentColor(row, -1);
 }
 
-double KtDbTableImp::textHeight(KtDb::RowType) const
+double KtDbTableImp::textHeight(KtDb::RowType rowType) const
 {
-    return 0.0;
+    const int row = getRowByType(m_content, rowType);
+    return row < 0 ? 0.0 : m_content->textHeight(row, -1);
 }
 
 KtDb::LineWeight KtDbTableImp::gridLineWeight(KtDb::GridLineType lineType,
                                               KtDb::RowType rowType) const
 {
+    const int row = getRowByType(m_content, rowType);
+    if (row >= 0) {
+        try {
+            return m_content->gridLineWeight(row, -1, lineType);
+        } catch (const wchar_t *) {
+            // a row without that grid line answers as if it had no row
+        }
+    }
+    if (!m_content)
+        return static_cast<KtDb::LineWeight>(0);
     RowTypesStyleReader reader(contentTableStyle(m_content));
     return reader.style() ? reader.style()->gridLineWeight(lineType, rowType)
                           : static_cast<KtDb::LineWeight>(0);
@@ -298,6 +393,11 @@ KtDb::LineWeight KtDbTableImp::gridLineWeight(KtDb::GridLineType lineType,
 
 KtCmColor KtDbTableImp::gridColor(KtDb::GridLineType lineType, KtDb::RowType rowType) const
 {
+    const int row = getRowByType(m_content, rowType);
+    if (row >= 0)
+        return m_content->gridColor(row, -1, lineType);
+    if (!m_content)
+        return KtCmColor();
     RowTypesStyleReader reader(contentTableStyle(m_content));
     return reader.style() ? reader.style()->gridColor(lineType, rowType) : KtCmColor();
 }
@@ -305,61 +405,170 @@ KtCmColor KtDbTableImp::gridColor(KtDb::GridLineType lineType, KtDb::RowType row
 KtDb::Visibility KtDbTableImp::gridVisibility(KtDb::GridLineType lineType,
                                               KtDb::RowType rowType) const
 {
+    const int row = getRowByType(m_content, rowType);
+    if (row >= 0)
+        return m_content->gridVisibility(row, -1, lineType);
+    if (!m_content)
+        return KtDb::kInvisible;
     RowTypesStyleReader reader(contentTableStyle(m_content));
     return reader.style() ? reader.style()->gridVisibility(lineType, rowType) : KtDb::kInvisible;
 }
 
 // ---- writers --------------------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDbTableImp::setAlignment(KtDb::CellAlignment, int)
-{
-    return assertWriteEnabled(true, true);
-}
-
-Tavo::ErrorStatus KtDbTableImp::setBackgroundColor(const KtCmColor &, int)
-{
-    return Tavo::eInvalidInput;
-}
-
-Tavo::ErrorStatus KtDbTableImp::setContentColor(const KtCmColor &, int)
-{
-    return Tavo::eInvalidInput;
-}
-
-Tavo::ErrorStatus KtDbTableImp::setTextStyle(const KtDbObjectId &, int)
-{
-    return Tavo::eInvalidInput;
-}
-
-Tavo::ErrorStatus KtDbTableImp::setBackgroundColorNone(bool, int)
-{
-    return Tavo::eInvalidInput;
-}
-
-Tavo::ErrorStatus KtDbTableImp::setTextHeight(double, int)
-{
-    return Tavo::eInvalidInput;
-}
-
-Tavo::ErrorStatus KtDbTableImp::setGridLineWeight(KtDb::LineWeight, int, int)
-{
-    return assertWriteEnabled(true, true);
-}
-
-Tavo::ErrorStatus KtDbTableImp::setGridColor(const KtCmColor &, int, int)
+Tavo::ErrorStatus KtDbTableImp::setAlignment(KtDb::CellAlignment alignment, int rowTypes)
 {
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    return es != Tavo::eOk ? es : Tavo::eInvalidInput;
+    if (es != Tavo::eOk)
+        return es;
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i)
+        (void)m_content->setAlignment(rows[i], -1, alignment);
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbTableImp::setGridVisibility(KtDb::Visibility, int, int)
+Tavo::ErrorStatus KtDbTableImp::setBackgroundColor(const KtCmColor &color, int rowTypes)
 {
+    if (!m_content)
+        return Tavo::eInvalidInput;
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i) {
+        const Tavo::ErrorStatus es = m_content->setBackgroundColor(rows[i], -1, color);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    setRecomputeTableBlock(true);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::setContentColor(const KtCmColor &color, int rowTypes)
+{
+    if (!m_content)
+        return Tavo::eInvalidInput;
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i) {
+        const Tavo::ErrorStatus es = m_content->setContentColor(rows[i], -1, color);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    setRecomputeTableBlock(true);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::setTextStyle(const KtDbObjectId &id, int rowTypes)
+{
+    if (!m_content)
+        return Tavo::eInvalidInput;
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i) {
+        const Tavo::ErrorStatus es = m_content->setTextStyle(rows[i], -1, id);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    setRecomputeTableBlock(true);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::setBackgroundColorNone(bool none, int rowTypes)
+{
+    if (!m_content)
+        return Tavo::eInvalidInput;
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i) {
+        KtCmColor color = m_content->backgroundColor(rows[i], -1);
+        if (none)
+            (void)color.setColorMethod(KtCmEntityColor::kNone);
+        const Tavo::ErrorStatus es = m_content->setBackgroundColor(rows[i], -1, color);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::setTextHeight(double height, int rowTypes)
+{
+    if (height < 0.0 || !m_content)
+        return Tavo::eInvalidInput;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    setRecomputeTableBlock(true);
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i) {
+        const Tavo::ErrorStatus set = m_content->setTextHeight(rows[i], -1, height);
+        if (set != Tavo::eOk)
+            return set;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::setGridLineWeight(KtDb::LineWeight weight, int lineTypes,
+                                                  int rowTypes)
+{
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i)
+        (void)m_content->setGridLineWeight(rows[i], -1, static_cast<KtDb::GridLineType>(lineTypes),
+                                           weight);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::setGridColor(const KtCmColor &color, int lineTypes, int rowTypes)
+{
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    if (!m_content)
+        return Tavo::eInvalidInput;
+    const KtArray<int> rows = rowsOfTypes(rowTypes);
+    for (int i = 0; i < rows.length(); ++i) {
+        const Tavo::ErrorStatus set = m_content->setGridColor(
+                rows[i], -1, static_cast<KtDb::GridLineType>(lineTypes), color);
+        if (set != Tavo::eOk)
+            return set;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTableImp::setGridVisibility(KtDb::Visibility visibility, int lineTypes,
+                                                  int rowTypes)
+{
+    struct Pass
+    {
+        int bit;
+        KtDb::RowType rowType;
+        int base;
+    };
+
+    const Pass passes[] = {{KtDb::kDataRow, KtDb::kDataRow, kRowTypesKeyGridData},
+                           {KtDb::kHeaderRow, KtDb::kHeaderRow, kRowTypesKeyGridHeader},
+                           {KtDb::kTitleRow, KtDb::kTitleRow, kRowTypesKeyGridTitle}};
+    for (const Pass &pass : passes) {
+        if (!(rowTypes & pass.bit))
+            continue;
+        for (int i = 0; i < 6; ++i) {
+            const int line = 1 << i;
+            if (!(lineTypes & line))
+                continue;
+            RowTypesStyleReader reader(contentTableStyle(m_content));
+            if (reader.style()
+                && reader.style()->gridVisibility(line, pass.rowType) == visibility) {
+                removeValue(pass.base + i);
+            } else {
+                KtTableVariant value;
+                value.setBool(visibility != 0);
+                setValue(pass.base + i, value);
+            }
+        }
+    }
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbTableImp::setFormat(const wchar_t *format)
 {
-    return setFormat(format, KtDb::kDataRow | KtDb::kTitleRow | KtDb::kHeaderRow);
+    return setFormat(format, kRowTypesAll);
 }
 
 Tavo::ErrorStatus KtDbTableImp::setFormat(const wchar_t *, int)
@@ -373,11 +582,12 @@ Tavo::ErrorStatus KtDbTableImp::setDataType(int dataType, int unitType)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    return setDataType(dataType, unitType, KtDb::kDataRow | KtDb::kTitleRow | KtDb::kHeaderRow);
+    return setDataType(dataType, unitType, kRowTypesAll);
 }
 
 Tavo::ErrorStatus KtDbTableImp::setDataType(int, int, int)
 {
+    // As with formats, the data types of row types live in their cell styles.
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     return es != Tavo::eOk ? es : Tavo::eNotImplementedYet;
 }
@@ -387,6 +597,8 @@ Tavo::ErrorStatus KtDbTableImp::setDataType(int, int, int)
 bool KtDbTableImp::tableStyleOverrides(KtArray<int> &overrides) const
 {
     overrides.setLogicalLength(0);
+    for (int i = 0; i < m_tableOverrides.length(); ++i)
+        overrides.append(m_tableOverrides[i].key);
     return true;
 }
 
@@ -396,12 +608,14 @@ Tavo::ErrorStatus KtDbTableImp::clearTableStyleOverrides(int option)
     if (es != Tavo::eOk)
         return es;
     if (option == 0 || option == 1) {
+        m_tableOverrides.setLogicalLength(0);
         for (std::uint32_t &word : m_overrideFlags)
             word = 0;
     } else if (option == 2) {
         for (int row = 0; row < m_legacyRows; ++row)
             for (int column = 0; column < m_legacyColumns; ++column)
                 if (KtTableCell *cell = getCell(row, column)) {
+                    cell->m_properties.setLogicalLength(0);
                     cell->m_edgeBits = 0;
                     cell->m_sharedEdgeBits = 0;
                     cell->m_neighbourOverrides = 0;

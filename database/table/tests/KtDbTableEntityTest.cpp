@@ -3,6 +3,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbTable.h"
+#include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
 #include "KtDbTableStyle.h"
 #include "PvEntityTestSupport.h"
@@ -121,4 +122,166 @@ TEST_F(KtDbTableEntityTest, AnInvalidStyleIsRefusedAndFormatsOfRowTypesAreNotSet
     keys.append(9);
     EXPECT_TRUE(table.tableStyleOverrides(keys));
     EXPECT_EQ(keys.length(), 0);
+}
+
+namespace {
+
+// A table of the given row styles (one column) on a style of the database.
+class KtDbTableRowsTest : public KtDbTableEntityTest
+{
+protected:
+    void build(KtDbTable &table, std::initializer_list<const wchar_t *> rowStyles)
+    {
+        const std::wstring name = L"Rows" + std::to_wstring(m_styles++);
+        (void)table.setTableStyle(addStyle(name.c_str(), false, false));
+        KtDbTableContent *content = KtDbTableImp::of(&table)->getContentPtr();
+        ASSERT_NE(content, nullptr);
+        ASSERT_EQ(content->setSize(static_cast<int>(rowStyles.size()), 1), Tavo::eOk);
+        int row = 0;
+        for (const wchar_t *name : rowStyles)
+            ASSERT_EQ(content->setCellStyle(row++, -1, name), Tavo::eOk);
+    }
+
+private:
+    int m_styles = 0;
+};
+
+} // namespace
+
+TEST_F(KtDbTableRowsTest, RowsOfATypeAreFoundByTheirCellStyles)
+{
+    struct Case
+    {
+        std::initializer_list<const wchar_t *> rows;
+        int title, header, data;
+    };
+
+    const Case cases[] = {
+            {{L"_TITLE", L"_HEADER", L"_DATA"}, 0, 1, 2},
+            {{L"_HEADER", L"_HEADER", L"_DATA"}, -1, 0, 2},
+            {{L"_DATA", L"_HEADER"}, -1, 1, 0},
+            {{L"_HEADER"}, -1, 0, -1},
+            {{L"_DATA", L"_DATA", L"_HEADER"}, -1, -1, 0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n++);
+        KtDbTable table;
+        build(table, c.rows);
+        const KtDbTableContent *content = KtDbTableImp::of(&table)->getContentPtr();
+        EXPECT_EQ(KtDbTableImp::getRowByType(content, KtDb::kTitleRow), c.title);
+        EXPECT_EQ(KtDbTableImp::getRowByType(content, KtDb::kHeaderRow), c.header);
+        EXPECT_EQ(KtDbTableImp::getRowByType(content, KtDb::kDataRow), c.data);
+        EXPECT_EQ(KtDbTableImp::getRowByType(content, KtDb::kUnknownRow), -1);
+    }
+    EXPECT_EQ(KtDbTableImp::getRowByType(nullptr, KtDb::kDataRow), -1);
+}
+
+TEST_F(KtDbTableRowsTest, ARowTypeSetterWritesEveryRowOfTheTypesAndNoOther)
+{
+    KtDbTable table;
+    build(table, {L"_TITLE", L"_DATA", L"_HEADER", L"_DATA"});
+    const KtDbTableContent *content = KtDbTableImp::of(&table)->getContentPtr();
+    const KtDbObjectId textStyle = db->textstyle();
+    ASSERT_FALSE(textStyle.isNull());
+    ASSERT_EQ(table.setTextStyle(textStyle, KtDb::kDataRow), Tavo::eOk);
+    EXPECT_EQ(content->textStyle(1, -1), textStyle);
+    EXPECT_EQ(content->textStyle(3, -1), textStyle);
+    EXPECT_NE(content->textStyle(2, -1), textStyle);
+    EXPECT_NE(content->textStyle(0, -1), textStyle);
+
+    // Row 2 is no header: a header is row 0 or 1.
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    ASSERT_EQ(table.setBackgroundColor(red, 7), Tavo::eOk);
+    for (int row : {0, 1, 3})
+        EXPECT_EQ(content->backgroundColor(row, -1).colorIndex(), 1) << row;
+    EXPECT_NE(content->backgroundColor(2, -1).colorIndex(), 1);
+
+    // The cell form of the text style goes to the content, with no legacy cell there.
+    ASSERT_EQ(KtDbTableImp::of(&table)->getCell(3, 0), nullptr);
+    ASSERT_EQ(table.setTextStyle(3, 0, textStyle), Tavo::eOk);
+    EXPECT_EQ(table.textStyle(3, 0), textStyle);
+}
+
+TEST_F(KtDbTableRowsTest, RowTypeReadersTakeTheFirstRowOfTheType)
+{
+    KtDbTable table;
+    build(table, {L"_TITLE", L"_HEADER", L"_DATA", L"_DATA"});
+    KtCmColor blue;
+    ASSERT_EQ(blue.setColorIndex(5), Tavo::eOk);
+    ASSERT_EQ(table.setBackgroundColor(blue, KtDb::kHeaderRow), Tavo::eOk);
+    EXPECT_EQ(table.backgroundColor(KtDb::kHeaderRow).colorIndex(), 5);
+    EXPECT_NE(table.backgroundColor(KtDb::kDataRow).colorIndex(), 5);
+    EXPECT_FALSE(table.isBackgroundColorNone(KtDb::kHeaderRow));
+    ASSERT_EQ(table.setBackgroundColorNone(true, KtDb::kHeaderRow), Tavo::eOk);
+    EXPECT_TRUE(table.isBackgroundColorNone(KtDb::kHeaderRow));
+
+    ASSERT_EQ(table.setTextHeight(0.5, KtDb::kDataRow), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(table.textHeight(KtDb::kDataRow), 0.5);
+    EXPECT_EQ(table.setTextHeight(-0.5, KtDb::kDataRow), Tavo::eInvalidInput);
+    EXPECT_DOUBLE_EQ(table.textHeight(KtDb::kDataRow), 0.5);
+    EXPECT_EQ(table.rowType(1), KtDb::kHeaderRow);
+    EXPECT_EQ(KtDbTableImp::of(&table)->rowTypeContent(3), KtDb::kDataRow);
+
+    // Without a row of the type the readers answer the defaults.
+    KtDbTable bare;
+    EXPECT_TRUE(bare.isBackgroundColorNone(KtDb::kTitleRow));
+    EXPECT_DOUBLE_EQ(bare.textHeight(KtDb::kTitleRow), 0.0);
+}
+
+TEST_F(KtDbTableEntityTest, ATableOverrideOfTheSuppressionWinsUntilItAgreesWithTheStyle)
+{
+    KtDbTable table;
+    (void)table.setTableStyle(addStyle(L"Suppressing", true, true));
+    KtDbTableImp *imp = KtDbTableImp::of(&table);
+    KtTableVariant no;
+    no.setBool(false);
+    imp->setValue(1, no);
+    EXPECT_FALSE(table.isTitleSuppressed());
+    EXPECT_EQ(table.rowType(0), KtDb::kTitleRow);
+    ASSERT_EQ(table.suppressTitleRow(true), Tavo::eOk);
+    EXPECT_TRUE(table.isTitleSuppressed());
+    KtArray<int> keys;
+    EXPECT_TRUE(table.tableStyleOverrides(keys));
+    EXPECT_EQ(keys.length(), 0);
+
+    ASSERT_EQ(table.suppressHeaderRow(false), Tavo::eOk);
+    EXPECT_FALSE(table.isHeaderSuppressed());
+    ASSERT_TRUE(table.tableStyleOverrides(keys));
+    ASSERT_EQ(keys.length(), 1);
+    EXPECT_EQ(keys[0], 2);
+    ASSERT_EQ(table.clearTableStyleOverrides(0), Tavo::eOk);
+    EXPECT_TRUE(table.isHeaderSuppressed());
+
+    // Without a style that opens, the suppression setters change nothing.
+    KtDbTable loose;
+    EXPECT_NE(loose.suppressTitleRow(true), Tavo::eOk);
+    EXPECT_FALSE(loose.isTitleSuppressed());
+}
+
+TEST_F(KtDbTableEntityTest, RemovingAnOverrideKeepsTheOrderOfTheOthers)
+{
+    KtDbTable table;
+    KtDbTableImp *imp = KtDbTableImp::of(&table);
+    KtTableVariant value;
+    value.setInt16(5);
+    for (int key : {17, 1, 24, 2})
+        imp->setValue(key, value);
+    value.setInt16(7);
+    imp->setValue(24, value);
+    imp->removeValue(1);
+    KtArray<int> keys;
+    ASSERT_TRUE(table.tableStyleOverrides(keys));
+    ASSERT_EQ(keys.length(), 3);
+    EXPECT_EQ(keys[0], 17);
+    EXPECT_EQ(keys[1], 24);
+    EXPECT_EQ(keys[2], 2);
+    KtTableVariant read;
+    ASSERT_TRUE(imp->getValue(24, read));
+    EXPECT_EQ(read.getInt16(), 7);
+    EXPECT_FALSE(imp->getValue(1, read));
+    // The data row's alignment override wins over the style; row type 3 asks the style.
+    EXPECT_EQ(table.alignment(KtDb::kDataRow), 5);
+    EXPECT_EQ(table.alignment(static_cast<KtDb::RowType>(3)), KtDb::kTopLeft);
 }
