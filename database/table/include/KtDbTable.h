@@ -8,6 +8,7 @@
 #include "KtDbCellStyle.h"
 #include "KtDbObjectId.h"
 #include "KtGeVector3d.h"
+#include "KtRxClass.h"
 
 class KtDbLinkedTableData;
 class KtDbTableImp;
@@ -35,6 +36,9 @@ class PVDATABASE_EXPORT KtDbTable : public KtDbBlockReference
 {
     KTRX_DECLARE_CLASS(KtDbTable)
 public:
+    /// The same registration, passing the application-name callback on.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     KtDbTable();
     /// The same empty table as the default constructor: the data is not copied.
     KtDbTable(const KtDbLinkedTableData *data, KtDb::TableCopyOption option);

@@ -12,6 +12,16 @@
 KTRX_DEFINE_CLASS(KtDbTable, KtDbBlockReference, L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025,
                   nullptr, nullptr, L"VuzoduDED Classes")
 
+KtRxClass *KtDbTable::rxInit(AppNameChangeFuncPtr callback)
+{
+    if (!callback)
+        return rxInit();
+    if (gpDesc || ktrxFindClass(L"AcDbTable"))
+        return rxInit();
+    return gpDesc = newKtRxClass(L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025, nullptr,
+                                 nullptr, L"VuzoduDED Classes", callback);
+}
+
 KtDbTable::KtDbTable() : KtDbBlockReference(static_cast<KtDbSystemInternals *>(nullptr))
 {
     KtDbSystemInternals::setImpObject(this, new KtDbTableImp(this));

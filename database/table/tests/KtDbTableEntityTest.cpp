@@ -2,6 +2,7 @@
 // whole row types.
 
 #include "KtDbDatabase.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbTable.h"
 #include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
@@ -284,4 +285,44 @@ TEST_F(KtDbTableEntityTest, RemovingAnOverrideKeepsTheOrderOfTheOthers)
     // The data row's alignment override wins over the style; row type 3 asks the style.
     EXPECT_EQ(table.alignment(KtDb::kDataRow), 5);
     EXPECT_EQ(table.alignment(static_cast<KtDb::RowType>(3)), KtDb::kTopLeft);
+}
+
+TEST_F(KtDbTableRowsTest, TurningTheFlowMovesTheTableByItsHeight)
+{
+    KtDbTable table;
+    build(table, {L"_TITLE", L"_DATA"});
+    KtDbTableContent *content = KtDbTableImp::of(&table)->getContentPtr();
+    ASSERT_EQ(content->setRowHeight(0, 1.0), Tavo::eOk);
+    ASSERT_EQ(content->setRowHeight(1, 2.0), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(table.height(), 3.0);
+    ASSERT_EQ(table.setFlowDirection(KtDb::kBtoT), Tavo::eOk);
+    EXPECT_EQ(table.flowDirection(), KtDb::kBtoT);
+    EXPECT_TRUE(table.position().isEqualTo(KtGePoint3d(0.0, -3.0, 0.0)));
+    ASSERT_EQ(table.setFlowDirection(KtDb::kBtoT), Tavo::eOk);
+    EXPECT_TRUE(table.position().isEqualTo(KtGePoint3d(0.0, -3.0, 0.0)));
+    ASSERT_EQ(table.setFlowDirection(KtDb::kTtoB), Tavo::eOk);
+    EXPECT_TRUE(table.position().isEqualTo(KtGePoint3d::kOrigin));
+}
+
+namespace {
+
+class KtDbTableWithoutImp : public KtDbTable
+{
+public:
+    KtDbTableWithoutImp() : KtDbTable(static_cast<KtDbSystemInternals *>(nullptr)) {}
+};
+
+} // namespace
+
+TEST_F(KtDbTableEntityTest, TheClassRegistersOnceAndAFacadeMayComeWithoutImplementation)
+{
+    KtRxClass *first = KtDbTable::rxInit();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(KtDbTable::rxInit(), first);
+    EXPECT_EQ(KtDbTable::desc(), first);
+    EXPECT_STREQ(first->name(), L"AcDbTable");
+    KtDbTable table;
+    EXPECT_EQ(table.isA(), first);
+    KtDbTableWithoutImp bare;
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(&bare), nullptr);
 }
