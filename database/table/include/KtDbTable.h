@@ -128,3 +128,6 @@ private:
     KtDbTableImp *tableImp();
     const KtDbTableImp *tableImp() const;
 };
+
+/// A new, empty table; the caller owns it.
+PVDATABASE_EXPORT KtRxObject *makeKtDbTable();

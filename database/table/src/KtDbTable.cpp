@@ -12,6 +12,11 @@
 KTRX_DEFINE_CLASS(KtDbTable, KtDbBlockReference, L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025,
                   nullptr, nullptr, L"VuzoduDED Classes")
 
+KtRxObject *makeKtDbTable()
+{
+    return new KtDbTable;
+}
+
 KtRxClass *KtDbTable::rxInit(AppNameChangeFuncPtr callback)
 {
     if (!callback)

@@ -323,6 +323,42 @@ TEST_F(KtDbTableEntityTest, TheClassRegistersOnceAndAFacadeMayComeWithoutImpleme
     EXPECT_STREQ(first->name(), L"AcDbTable");
     KtDbTable table;
     EXPECT_EQ(table.isA(), first);
+    KtRxObject *made = makeKtDbTable();
+    EXPECT_NE(KtDbTable::cast(made), nullptr);
+    delete made;
     KtDbTableWithoutImp bare;
     EXPECT_EQ(KtDbSystemInternals::getImpObject(&bare), nullptr);
+}
+
+TEST_F(KtDbTableRowsTest, GridVisibilityOfRowTypesIsKeptAsOverridesAgainstTheStyle)
+{
+    KtDbTable table;
+    build(table, {L"_TITLE", L"_HEADER", L"_DATA"});
+    const KtDb::Visibility styleTop = [&] {
+        KtDbTableStyle *style = nullptr;
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, table.tableStyle(), KtDb::kForRead), Tavo::eOk);
+        style = KtDbTableStyle::cast(object);
+        const KtDb::Visibility v = style->gridVisibility(KtDb::kHorzTop, KtDb::kDataRow);
+        (void)object->close();
+        return v;
+    }();
+    const KtDb::Visibility other = styleTop == KtDb::kVisible ? KtDb::kInvisible : KtDb::kVisible;
+    ASSERT_EQ(table.setGridVisibility(other, KtDb::kHorzTop | KtDb::kVertLeft,
+                                      KtDb::kDataRow | KtDb::kTitleRow),
+              Tavo::eOk);
+    KtArray<int> keys;
+    ASSERT_TRUE(table.tableStyleOverrides(keys));
+    ASSERT_EQ(keys.length(), 4);
+    EXPECT_EQ(keys[0], 112);
+    EXPECT_EQ(keys[1], 115);
+    EXPECT_EQ(keys[2], 100);
+    EXPECT_EQ(keys[3], 103);
+    KtTableVariant value;
+    ASSERT_TRUE(KtDbTableImp::of(&table)->getValue(112, value));
+    EXPECT_EQ(value.getBool(), other != KtDb::kVisible);
+    ASSERT_EQ(table.setGridVisibility(styleTop, KtDb::kHorzTop, KtDb::kDataRow), Tavo::eOk);
+    ASSERT_TRUE(table.tableStyleOverrides(keys));
+    EXPECT_EQ(keys.length(), 3);
+    EXPECT_FALSE(KtDbTableImp::of(&table)->getValue(112, value));
 }
