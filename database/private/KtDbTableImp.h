@@ -1,0 +1,258 @@
+#pragma once
+
+// Not public: the data of a table entity, its legacy cell store, its table-level overrides and
+// the routines that find its title, header and data rows.
+
+#include "KtArray.h"
+#include "KtCmColor.h"
+#include "KtDbBlockReferenceImp.h"
+#include "KtDbTable.h"
+#include "KtGeVector3d.h"
+#include "KtString.h"
+#include "KtTableVariant.h"
+#include "KtValue.h"
+#include "PvDatabaseExport.h"
+
+#include <cstdint>
+
+class KtDbBlockTableRecord;
+class KtDbEntity;
+class KtDbLinkedTableData;
+class KtDbTableContent;
+class KtDbTableStyle;
+
+/// A property key and its value; a key occurs at most once in a list.
+struct PVDATABASE_EXPORT KtPropertyValuePair
+{
+    std::int32_t key = 0;
+    KtTableVariant value;
+};
+
+/// The attribute definition and the text of one attribute of a block cell.
+struct PVDATABASE_EXPORT KtTableAttrDef
+{
+    KtDbObjectId attDefId;
+    KtString text;
+};
+
+/// A cell of the legacy cell store.
+class PVDATABASE_EXPORT KtTableCell
+{
+public:
+    KtTableCell();
+    KtTableCell(const KtTableCell &other);
+    KtTableCell &operator=(const KtTableCell &other);
+    ~KtTableCell();
+
+    bool getValue(int key, KtTableVariant &value) const;
+    Tavo::ErrorStatus setValue(int key, const KtTableVariant &value);
+    void removeValue(int key);
+    void setText(const KtString &text);
+    KtString getText() const;
+
+    /// 1 text cell, 2 block cell.
+    std::int32_t m_cellType = KtDb::kTextCell;
+    /// Edges (top 1, right 2, bottom 4, left 8) with an edge override, here or next door.
+    std::int32_t m_edgeBits = 0;
+    /// Edges whose override the adjoining cell holds.
+    std::uint8_t m_sharedEdgeBits = 0;
+    /// While non-zero, setting the text leaves the legacy value alone.
+    std::uint8_t m_valueLock = 0;
+    /// 1 once the cell is made a block cell.
+    std::int16_t m_blockOption = 0;
+    std::int32_t m_mergedColumns = 1;
+    std::int32_t m_mergedRows = 1;
+    double m_blockRotation = 0.0;
+    /// The field of a text cell, the block table record of a block cell.
+    KtDbObjectId m_objectId;
+    double m_blockScale = 1.0;
+    KtArray<KtTableAttrDef> m_attributes;
+    /// Bit (key - 2) mod 32 for each edge property an adjoining cell set on the shared edge.
+    std::int32_t m_neighbourOverrides = 0;
+    std::int32_t m_furtherWord = 0;
+    KtValue m_value;
+    /// Cell-level overrides.
+    KtArray<KtPropertyValuePair> m_properties;
+};
+
+/// The table-breaking settings; bit 0 of the first word enables breaking.
+struct PVDATABASE_EXPORT KtTableBreakData
+{
+    std::int32_t m_flags = 0;
+    std::int32_t m_second = 1;
+    KtArray<double> m_heights;
+    KtArray<double> m_offsets;
+    KtArray<int> m_parts;
+    double m_ratio = 0.99;
+};
+
+/// What measuring one cell leaves: the size it needs and the entity built for it.
+struct PVDATABASE_EXPORT KtTableCellCalcCache
+{
+    std::uint8_t m_hasEntity = 0;
+    double m_height = 0.0;
+    double m_width = 0.0;
+    double m_scale = 1.0;
+    KtDbEntity *m_entity = nullptr;
+    double m_position[3] = {0.0, 0.0, 0.0};
+};
+
+/// The implementation of KtDbTable: the block reference's data followed by the table's.
+class PVDATABASE_EXPORT KtDbTableImp : public KtDbBlockReferenceImp
+{
+public:
+    explicit KtDbTableImp(KtDbTable *table);
+    /// The same empty table: neither the data nor the option is used.
+    KtDbTableImp(KtDbTable *table, const KtDbLinkedTableData *data, KtDb::TableCopyOption option);
+    ~KtDbTableImp() override;
+
+    static KtDbTableImp *of(KtDbTable *table);
+    static const KtDbTableImp *of(const KtDbTable *table);
+
+    /// Deletes the entities of a layout run and the generated block record.
+    void releaseLayoutEntities();
+
+    KtDbTableContent *getContentPtr() const { return m_content; }
+
+    // ---- table style ----
+    KtDbObjectId tableStyle() const;
+    Tavo::ErrorStatus setTableStyle(const KtDbObjectId &id);
+    void setDefaultTableStyle(KtDbDatabase *database);
+    /// The table style id after the lazy default: the database's current style when unset.
+    KtDbObjectId tableStyleIdLazy() const;
+
+    // ---- direction and flow ----
+    KtGeVector3d direction() const { return m_direction; }
+
+    Tavo::ErrorStatus setDirection(const KtGeVector3d &direction);
+    KtDb::FlowDirection flowDirection() const;
+    Tavo::ErrorStatus setFlowDirection(KtDb::FlowDirection direction);
+    void setRecomputeTableBlock(bool recompute);
+
+    bool isRecomputeTableBlock() const { return (m_stateBits & 1) != 0; }
+
+    bool isBreakEnabled() const { return (m_breakData.m_flags & 1) != 0; }
+
+    // ---- sizes used by the Parts here ----
+    int numRows() const;
+    int numColumns() const;
+    double height() const;
+
+    // ---- row types of the content ----
+    static int getTitleRow(const KtDbTableContent *content);
+    static int getHeaderRow(const KtDbTableContent *content);
+    static int getDataRow(const KtDbTableContent *content);
+    static int getRowByType(const KtDbTableContent *content, KtDb::RowType rowType);
+    KtDb::RowType rowTypeContent(int row) const;
+    /// The legacy rule from the suppression of the title and header rows.
+    KtDb::RowType rowType(int row) const;
+
+    // ---- legacy store ----
+    KtTableCell *getCell(int row, int column);
+    bool getCell(int row, int column, KtTableCell &cell) const;
+    KtTableCell *getAdjoiningCell(int row, int column, KtDb::CellEdgeMask edge);
+
+    int legacyRowCount() const { return m_legacyRows; }
+
+    int legacyColumnCount() const { return m_legacyColumns; }
+
+    // ---- table-level overrides ----
+    bool getValue(int key, KtTableVariant &value) const;
+    void setValue(int key, const KtTableVariant &value);
+    void removeValue(int key);
+
+    // ---- row-type properties ----
+    bool isTitleSuppressed() const;
+    Tavo::ErrorStatus suppressTitleRow(bool suppress);
+    bool isHeaderSuppressed() const;
+    Tavo::ErrorStatus suppressHeaderRow(bool suppress);
+    KtDb::CellAlignment alignment(KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setAlignment(KtDb::CellAlignment alignment, int rowTypes);
+    bool isBackgroundColorNone(KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setBackgroundColorNone(bool none, int rowTypes);
+    KtCmColor backgroundColor(KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setBackgroundColor(const KtCmColor &color, int rowTypes);
+    KtCmColor contentColor(KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setContentColor(const KtCmColor &color, int rowTypes);
+    Tavo::ErrorStatus getDataType(int &dataType, int &unitType, KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setDataType(int dataType, int unitType);
+    Tavo::ErrorStatus setDataType(int dataType, int unitType, int rowTypes);
+    const wchar_t *format(KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setFormat(const wchar_t *format);
+    Tavo::ErrorStatus setFormat(const wchar_t *format, int rowTypes);
+    KtDbObjectId textStyle(KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setTextStyle(const KtDbObjectId &id, int rowTypes);
+    double textHeight(KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setTextHeight(double height, int rowTypes);
+    KtDb::LineWeight gridLineWeight(KtDb::GridLineType lineType, KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setGridLineWeight(KtDb::LineWeight weight, int lineTypes, int rowTypes);
+    KtCmColor gridColor(KtDb::GridLineType lineType, KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setGridColor(const KtCmColor &color, int lineTypes, int rowTypes);
+    KtDb::Visibility gridVisibility(KtDb::GridLineType lineType, KtDb::RowType rowType) const;
+    Tavo::ErrorStatus setGridVisibility(KtDb::Visibility visibility, int lineTypes, int rowTypes);
+    bool tableStyleOverrides(KtArray<int> &overrides) const;
+    Tavo::ErrorStatus clearTableStyleOverrides(int option);
+
+    // ---- sub-selection ----
+    Tavo::ErrorStatus getSubSelection(int &minRow, int &maxRow, int &minColumn,
+                                      int &maxColumn) const;
+
+    bool hasSubSelection() const { return (m_selectionFlags & 1) != 0; }
+
+private:
+    // The content as the table uses it; without content the readers answer the defaults of
+    // a table without content and the writers eInvalidInput.
+    static KtDbTableContent *newTableContent();
+    static void deleteTableContent(KtDbTableContent *content);
+    static KtDbObjectId contentTableStyle(const KtDbTableContent *content);
+    static Tavo::ErrorStatus setContentTableStyle(KtDbTableContent *content,
+                                                  const KtDbObjectId &id);
+    static KtDb::FlowDirection contentFlowDirection(const KtDbTableContent *content);
+    static Tavo::ErrorStatus setContentFlowDirection(KtDbTableContent *content,
+                                                     KtDb::FlowDirection direction);
+    static int contentNumRows(const KtDbTableContent *content);
+    static int contentNumColumns(const KtDbTableContent *content);
+    static double contentRowHeight(const KtDbTableContent *content, int row);
+    /// The cell style name of the row, empty when there is none.
+    static KtString contentRowStyle(const KtDbTableContent *content, int row);
+
+    void initTable();
+    /// Sets or removes the suppression override of the key against the style's own setting.
+    Tavo::ErrorStatus suppressRowOfType(int key, bool suppress);
+    /// The table's rows of the types of the mask, at column -1, in the order title, header,
+    /// data rows.
+    KtArray<int> rowsOfTypes(int rowTypes) const;
+
+    KtDbObjectId m_tableStyleId;
+    KtGeVector3d m_direction = KtGeVector3d::kXAxis;
+    std::uint32_t m_legacyFlags = 0;
+    std::int32_t m_legacyColumns = 0;
+    std::int32_t m_legacyRows = 0;
+    KtArray<double> m_legacyColumnWidths;
+    KtArray<double> m_legacyRowHeights;
+    std::uint16_t m_stateBits = 0;
+    std::uint32_t m_overrideFlags[4] = {0, 0, 0, 0};
+    KtArray<KtPropertyValuePair> m_tableOverrides;
+    KtArray<KtArray<KtTableCell>> m_legacyCells;
+    KtDbObjectId m_filingIds[2];
+    KtTableBreakData m_breakData;
+    KtDbBlockTableRecord *m_tableBlock = nullptr;
+    KtDbTableContent *m_content = nullptr;
+    // the state of the block recomputation and of the filing
+    std::uint8_t m_layoutByte = 0;
+    void *m_layoutStub = nullptr;
+    std::uint32_t m_layoutWord = 0;
+    std::uint8_t m_layoutByte2 = 1;
+    std::uint32_t m_layoutWord2 = 0;
+    std::uint16_t m_layoutShort = 38;
+    std::int32_t m_subMinRow = -1;
+    std::int32_t m_subMaxRow = -1;
+    std::int32_t m_subMinColumn = -1;
+    std::int32_t m_subMaxColumn = -1;
+    std::uint8_t m_selectionFlags = 0;
+    void *m_blockIterator = nullptr;
+    KtArray<KtDbEntity *> *m_layoutEntities = nullptr;
+    std::uint8_t m_layoutFlag = 0;
+    /// The text format() of a row type hands out when it comes from an override.
+    mutable KtString m_formatBuffer;
+};
