@@ -17,6 +17,7 @@
 #include <vector>
 
 class KtDbAuditInfo;
+class KtDbBlockTableImp;
 class KtDbDatabase;
 class KtDbDxfInFiler;
 class KtDbDxfInputStreamImp;
@@ -159,6 +160,10 @@ public:
     Tavo::ErrorStatus doTableRecordItemDxfin(KtDbSymbolTableImp *table, KtDbObject *record);
     Tavo::ErrorStatus doLTypeTableRecordItemDxfin(KtDbSymbolTableImp *table, KtDbObject *record);
     Tavo::ErrorStatus doBlockTableRecordItemDxfin(KtDbSymbolTableImp *table, KtDbObject *record);
+    /// Places the block records held back because their true name is a layout block: a space
+    /// without a record of its own name gets one under that name, the others join the table as
+    /// the blocks they are stored as. blocks is open for write; null leaves them waiting.
+    void settleTrueNamedSpaces(KtDbBlockTableImp *blocks);
     Tavo::ErrorStatus doObjectShellDxfin(KtRxClass *cls, const wchar_t *ignored, wchar_t *&name,
                                          KtDbObject *&object);
     Tavo::ErrorStatus cleanTableAfterDxfin();
@@ -303,8 +308,11 @@ private:
     std::vector<KtString> m_problems;
     // The audit information of a recover; not owned.
     KtDbAuditInfo *m_pAuditInfo = nullptr;
-    // The records a recover made layout blocks of: their BLOCK may still call them anonymous.
+    // The records made layout blocks of by their true name: their BLOCK may still call them
+    // anonymous.
     KtDbObjectIdArray m_recoveredSpaces{0, 2};
+    // The block records whose true name is a layout block, held out of the table while it is read.
+    KtDbObjectIdArray m_trueNamedSpaces{0, 2};
     // An entity joins the database before it reads its groups, so that it finds its layer and
     // linetype by name: under this handle, or a new one when it is null.
     bool m_addBeforeReading = false;

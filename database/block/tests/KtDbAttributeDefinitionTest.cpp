@@ -222,11 +222,6 @@ TEST_F(PvBlockCorpusTest, TheAttributesOfTheCorpusLoadAndKeepTheirValuesThroughA
                 ++files;
                 attributes += inFileAttributes;
                 definitions += inFileDefinitions;
-                // The DXF reader refuses this file for its block section, whatever the
-                // attributes: it refuses it with each block taken out in turn and with each
-                // block left alone (its model-space block is written as "*U").
-                if (path.find("example_r14.dxf") != std::string::npos)
-                    return true;
                 KtDbDatabase drawing(false, true);
                 EXPECT_EQ(drawing.dxfIn(std::wstring(full.begin(), full.end()).c_str()), Tavo::eOk);
                 int loadedAttributes = 0;

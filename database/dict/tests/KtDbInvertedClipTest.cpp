@@ -301,8 +301,6 @@ TEST_F(KtDbInvertedClipCorpusTest, EverySpatialFilterOfTheCorpusComesBackFromADx
     int filters = 0;
     int files = 0;
     pvDbForEachCorpusDxf("AC1012", "AC1027", [&](const std::string &path, const std::string &) {
-        if (path.find("example_r14.dxf") != std::string::npos)
-            return true;
         const std::string full = pvDbCorpusPath() + "/" + path;
         KtDbDatabase source(false, true);
         if (source.dxfIn(std::wstring(full.begin(), full.end()).c_str()) != Tavo::eOk)

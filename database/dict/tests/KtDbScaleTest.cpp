@@ -324,8 +324,6 @@ TEST_F(ScaleListTest, CorpusScalesLoadAsScalesAndSurviveDxf)
     int scales = 0;
     (void)pvDbForEachCorpusDxf(
             "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
-                if (path.find("example_r14.dxf") != std::string::npos)
-                    return true;
                 KtDbDatabase read(false, true);
                 if (read.dxfIn(std::filesystem::path(corpus + "/" + path).wstring().c_str())
                     != Tavo::eOk)

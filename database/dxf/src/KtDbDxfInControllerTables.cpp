@@ -470,15 +470,19 @@ Tavo::ErrorStatus KtDbDxfInController::doTableRecordDxfin(KtDbSymbolTableImp *ta
     KtRxClass *cls = dxfName2RxClass(tableName);
     resbuf rb{};
     for (;;) {
-        if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk) {
+            settleTrueNamedSpaces(dynamic_cast<KtDbBlockTableImp *>(table));
             return Tavo::eOk;
+        }
         if (rb.restype != 0) {
             (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"group %d between records",
                                      static_cast<int>(rb.restype));
             continue;
         }
-        if (tbIsText(rb, L"ENDTAB"))
+        if (tbIsText(rb, L"ENDTAB")) {
+            settleTrueNamedSpaces(dynamic_cast<KtDbBlockTableImp *>(table));
             return m_pFiler->filerStatus();
+        }
         if (!tbIsText(rb, tableName)) {
             (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls record in the %ls table",
                                      rb.resval.rstring ? rb.resval.rstring : L"", tableName);
@@ -560,45 +564,17 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockTableRecordItemDxfin(KtDbSymbolTab
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
     bool paper = services->isBlockPaperSpaceName(name);
     bool model = !paper && services->isBlockModelSpaceName(name);
-    if (!paper && !model && m_pAuditInfo) {
-        // A recover takes a layout block the file left under another name (a dynamic block's
-        // anonymous representation whose true name is the space) as that space, while the space
-        // has no record yet.
+    if (!paper && !model) {
+        // A layout block the file left under another name (a dynamic block's anonymous
+        // representation whose true name is the space) waits out of the table until the table
+        // ends: a record under the space's own name, should one follow, keeps the space.
         KtString trueName;
         const wchar_t *app = nullptr;
-        if (tbTrueName(block, trueName, app)) {
-            paper = services->isBlockPaperSpaceName(trueName.kwszPtr())
-                    && blocks->paperSpaceId().isNull();
-            model = !paper && services->isBlockModelSpaceName(trueName.kwszPtr())
-                    && blocks->modelSpaceId().isNull();
-        }
-        if (paper || model) {
-            const wchar_t *spaceName =
-                    paper ? services->blockPaperSpaceName() : services->blockModelSpaceName();
-            m_pAuditInfo->errorsFound(1);
-            m_pAuditInfo->printError(block,
-                                     ktdbFormatErrMessage(L"Name %ls (true name %ls)",
-                                                          name ? name : L"", trueName.kwszPtr())
-                                             .kwszPtr(),
-                                     L"Invalid",
-                                     ktdbFormatErrMessage(L"Set to %ls", spaceName).kwszPtr());
-            if (!m_pAuditInfo->fixErrors()) {
-                paper = model = false;
-            } else {
-                // The marker is spent once the record bears the name it kept.
-                resbuf *drop = ktutNewRb(1001);
-                if (drop) {
-                    (void)ktutBuildRbString(drop, app);
-                    (void)block->setXData(drop);
-                    (void)ktutRelRb(drop);
-                }
-                if (block->setName(spaceName) == Tavo::eOk) {
-                    m_pAuditInfo->errorsFixed(1);
-                    m_recoveredSpaces.append(block->objectId());
-                } else {
-                    paper = model = false;
-                }
-            }
+        if (tbTrueName(block, trueName, app)
+            && (services->isBlockPaperSpaceName(trueName.kwszPtr())
+                || services->isBlockModelSpaceName(trueName.kwszPtr()))) {
+            m_trueNamedSpaces.append(block->objectId());
+            return Tavo::eOk;
         }
     }
     if (paper || model) {
@@ -615,6 +591,72 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockTableRecordItemDxfin(KtDbSymbolTab
     }
     KtDbObjectId id;
     return blocks->add(id, block);
+}
+
+void KtDbDxfInController::settleTrueNamedSpaces(KtDbBlockTableImp *blocks)
+{
+    if (!blocks)
+        return;
+    const KtDbObjectIdArray pending = m_trueNamedSpaces;
+    m_trueNamedSpaces.removeAll();
+    const KtDbSymbolUtilities::Services *services = KtDbSymbolUtilities::servicesPtr106();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
+    for (const KtDbObjectId &id : pending) {
+        KtDbObject *opened = nullptr;
+        if (ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        auto *block = KtDbBlockTableRecord::cast(opened);
+        KtString trueName;
+        const wchar_t *app = nullptr;
+        if (!block || !tbTrueName(block, trueName, app)) {
+            tbDropObject(m_pDb, opened);
+            continue;
+        }
+        const bool paper = services->isBlockPaperSpaceName(trueName.kwszPtr())
+                           && blocks->paperSpaceId().isNull();
+        const bool model = !paper && services->isBlockModelSpaceName(trueName.kwszPtr())
+                           && blocks->modelSpaceId().isNull();
+        if (paper || model) {
+            const wchar_t *name = nullptr;
+            (void)block->getName(name);
+            const wchar_t *spaceName =
+                    paper ? services->blockPaperSpaceName() : services->blockModelSpaceName();
+            if (m_pAuditInfo) {
+                m_pAuditInfo->errorsFound(1);
+                m_pAuditInfo->printError(block,
+                                         ktdbFormatErrMessage(L"Name %ls (true name %ls)",
+                                                              name ? name : L"", trueName.kwszPtr())
+                                                 .kwszPtr(),
+                                         L"Invalid",
+                                         ktdbFormatErrMessage(L"Set to %ls", spaceName).kwszPtr());
+            }
+            if (block->setName(spaceName) == Tavo::eOk) {
+                // The marker is spent once the record bears the name it kept.
+                resbuf *drop = ktutNewRb(1001);
+                if (drop) {
+                    (void)ktutBuildRbString(drop, app);
+                    (void)block->setXData(drop);
+                    (void)ktutRelRb(drop);
+                }
+                if (m_pAuditInfo && m_pAuditInfo->fixErrors())
+                    m_pAuditInfo->errorsFixed(1);
+                m_recoveredSpaces.append(id);
+                blocks->setSpaceId(model, id);
+                if (paper)
+                    imp->setPaperSpace(id);
+                else
+                    imp->setModelSpace(id);
+                (void)block->close();
+                continue;
+            }
+        }
+        // The space has its own record: this one stays the anonymous block it was stored as.
+        KtDbObjectId added;
+        if (blocks->add(added, block) == Tavo::eOk)
+            (void)block->close();
+        else
+            tbDropObject(m_pDb, block);
+    }
 }
 
 Tavo::ErrorStatus KtDbDxfInController::cleanTableAfterDxfin()

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,10 +69,7 @@ TEST_F(PvDbDxfLoadCorpus, EveryDxfFileAnswersAsItsVersionSays)
                                             "AC1021", "AC1024", "AC1027"};
     const std::set<std::string> older = {"AC2.10", "AC1003", "AC1004", "AC1006"};
     // Damaged drawings, which may answer an error: path and why.
-    const std::map<std::string, std::string> damaged = {
-            {"dxf/libredwg/test__test-data__example_r14.dxf",
-             "the model-space block record is named \"*U\", its BLOCK found in no layout"},
-    };
+    const std::map<std::string, std::string> damaged = {};
     std::map<std::string, int> seen;
     std::string line;
     while (std::getline(index, line)) {
@@ -158,4 +156,54 @@ TEST_F(PvDbDxfLoadCorpus, KnownDrawingsHoldTheirEntities)
             EXPECT_GE(pvLayoutNames(db).size(), 2u);
         }
     }
+}
+
+// The model-space record of this drawing is stored as "*U" with its true name in extended data;
+// the drawing loads with the record as model space under its own handle and every block whole.
+TEST_F(PvDbDxfLoadCorpus, R14DrawingWithItsModelSpaceUnderAnAnonymousNameLoadsWhole)
+{
+    const std::string dir = loadCorpusDir();
+    const std::string path = dir + "/dxf/libredwg/test__test-data__example_r14.dxf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no corpus at " << dir;
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(loadInto(db, path).status, Tavo::eOk);
+    // The proxy counts under the class it stands for.
+    const std::map<std::wstring, int> model{
+            {L"3DFACE", 2},      {L"3DSOLID", 1},     {L"ARC", 2},      {L"ATTDEF", 2},
+            {L"DIMENSION", 9},   {L"ELLIPSE", 1},     {L"HATCH", 1},    {L"INSERT", 12},
+            {L"LINE", 8},        {L"LWPOLYLINE", 11}, {L"MLINE", 1},    {L"MTEXT", 1},
+            {L"MULTILEADER", 1}, {L"POINT", 1},       {L"POLYLINE", 2}, {L"RAY", 1},
+            {L"REGION", 2},      {L"SOLID", 1},       {L"SPLINE", 2},   {L"TEXT", 2},
+            {L"TOLERANCE", 1},   {L"WIPEOUT", 2},     {L"XLINE", 1}};
+    EXPECT_EQ(pvSpaceCounts(db), model);
+    const std::map<std::wstring, int> paper{{L"VIEWPORT", 1}};
+    EXPECT_EQ(pvSpaceCounts(db, true), paper);
+    EXPECT_EQ(pvBlockRecordCount(db), 16);
+
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(table->modelSpaceId().handle(), KtDbHandle(L"1F"));
+    EXPECT_EQ(table->paperSpaceId().handle(), KtDbHandle(L"55"));
+
+    struct Block
+    {
+        const wchar_t *name;
+        std::map<std::wstring, int> counts;
+    };
+
+    const Block blocks[] = {
+            {L"BLOKO", {{L"ATTDEF", 1}, {L"LINE", 4}}},
+            {L"CIRKLO_PUNKTOJ", {{L"CIRCLE", 1}, {L"POINT", 12}}},
+            {L"*T14", {{L"LINE", 32}, {L"MTEXT", 7}}},
+    };
+    for (const Block &block : blocks) {
+        SCOPED_TRACE(std::string(block.name, block.name + std::wcslen(block.name)));
+        KtDbObjectId id;
+        ASSERT_EQ(table->getAt(block.name, id), Tavo::eOk);
+        std::map<std::wstring, int> counts;
+        pvForEachSpaceEntity(id, [&](KtDbEntity *entity) { ++counts[entity->isA()->dxfName()]; });
+        EXPECT_EQ(counts, block.counts);
+    }
+    (void)table->close();
 }

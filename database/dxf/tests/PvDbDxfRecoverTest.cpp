@@ -1,5 +1,6 @@
-// A recover of a DXF file: a plain read refuses a drawing whose model-space record the file left
-// under another name; the recover reads it, reports what it mended and keeps its entities.
+// A drawing whose layout-block record the file left under another name (its true name kept in
+// extended data): every read takes the record as that space with its entities, a recover also
+// reports what it mended.
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -80,6 +81,39 @@ RecoverSpace recoverModelSpace(KtDbDatabase &db)
     return out;
 }
 
+// The entities of the block record stored under name counted by their DXF name, with the
+// record's handle; empty where no record has that name.
+std::map<std::wstring, int> recoverBlockCounts(KtDbDatabase &db, const wchar_t *name,
+                                               KtDbHandle *handle = nullptr)
+{
+    std::map<std::wstring, int> counts;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbObjectId id;
+    const bool found = table->getAt(name, id) == Tavo::eOk && id.isValid();
+    (void)table->close();
+    if (!found)
+        return counts;
+    if (handle)
+        *handle = id.handle();
+    pvForEachSpaceEntity(id, [&](KtDbEntity *entity) {
+        const wchar_t *type = entity->isA()->dxfName();
+        ++counts[type ? type : L"?"];
+    });
+    return counts;
+}
+
+KtDbHandle recoverSpaceHandle(KtDbDatabase &db, bool paper)
+{
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return KtDbHandle();
+    const KtDbObjectId id = paper ? table->paperSpaceId() : table->modelSpaceId();
+    (void)table->close();
+    return id.handle();
+}
+
 class PvDbDxfRecoverTest : public PvDbDxfRuntimeTest
 {
 protected:
@@ -88,22 +122,28 @@ protected:
 
 } // namespace
 
-TEST_F(PvDbDxfRecoverTest, TrueNameOfTheModelSpaceRecordIsTakenOnlyByARecover)
+TEST_F(PvDbDxfRecoverTest, TrueNameOfTheModelSpaceRecordIsTakenByEveryRead)
 {
     const std::wstring path = recoverFixture("recover_model_space_true_name.dxf");
+    const std::map<std::wstring, int> expected{{L"LINE", 1}, {L"CIRCLE", 1}, {L"INSERT", 1}};
     {
         KtDbDatabase plain(false, true);
-        EXPECT_EQ(plain.dxfIn(path.c_str()), Tavo::eInvalidInput);
+        ASSERT_EQ(plain.dxfIn(path.c_str()), Tavo::eOk);
+        EXPECT_EQ(pvSpaceCounts(plain), expected);
+        const RecoverSpace space = recoverModelSpace(plain);
+        EXPECT_FALSE(space.trueNameKept);
+        EXPECT_FALSE(space.anonymous);
+        EXPECT_EQ(recoverSpaceHandle(plain, false), KtDbHandle(L"1F"));
     }
     {
-        // Report only: the finding is told and nothing is mended, so the file stays refused.
+        // Report only: the finding is told, none is counted as mended.
         KtDbDatabase db(false, true);
         RecoverAuditInfo report(false);
-        EXPECT_EQ(KtDbImpDatabase::of(&db)->dxfIn(path.c_str(), nullptr, &report),
-                  Tavo::eInvalidInput);
+        EXPECT_EQ(KtDbImpDatabase::of(&db)->dxfIn(path.c_str(), nullptr, &report), Tavo::eOk);
         ASSERT_EQ(report.lines.size(), 1u);
         EXPECT_EQ(report.numErrors(), 1);
         EXPECT_EQ(report.numFixes(), 0);
+        EXPECT_EQ(pvSpaceCounts(db), expected);
     }
 
     KtDbDatabase db(false, true);
@@ -119,7 +159,6 @@ TEST_F(PvDbDxfRecoverTest, TrueNameOfTheModelSpaceRecordIsTakenOnlyByARecover)
             << std::string(space.name.begin(), space.name.end());
     EXPECT_FALSE(space.trueNameKept);
     EXPECT_FALSE(space.anonymous);
-    const std::map<std::wstring, int> expected{{L"LINE", 1}, {L"CIRCLE", 1}, {L"INSERT", 1}};
     EXPECT_EQ(pvSpaceCounts(db), expected);
 
     // Saved and read back by a plain read, the drawing is the same.
@@ -143,17 +182,13 @@ TEST_F(PvDbDxfRecoverTest, RecoverEntryReadsAuditsAndFixes)
     EXPECT_EQ(again.numErrors(), 0);
 }
 
-// The corpus drawing whose model-space record is "*U": refused by a plain read, recovered whole.
+// The corpus drawing whose model-space record is "*U": recovered whole.
 TEST_F(PvDbDxfRecoverTest, CorpusDrawingWithAnonymousModelSpaceRecordIsRecovered)
 {
     const std::string file = pvCorpusPath("dxf/libredwg/test__test-data__example_r14.dxf");
     if (!std::ifstream(file).good())
         GTEST_SKIP() << "no corpus";
     const std::wstring path = pvUtf8ToWide(file.c_str());
-    {
-        KtDbDatabase plain(false, true);
-        EXPECT_EQ(plain.dxfIn(path.c_str()), Tavo::eInvalidInput);
-    }
     KtDbDatabase db(false, true);
     EXPECT_EQ(ktdbAuditDxfFile(&db, path.c_str(), 0, true, true, nullptr), Tavo::eOk);
     // Every entity of the ENTITIES section outside paper space; the proxy counts under the
@@ -176,4 +211,34 @@ TEST_F(PvDbDxfRecoverTest, CorpusDrawingWithAnonymousModelSpaceRecordIsRecovered
     KtDbDatabase reread(false, true);
     ASSERT_EQ(reread.dxfIn(out.c_str()), Tavo::eOk);
     EXPECT_EQ(pvSpaceCounts(reread), expected);
+}
+
+// An anonymous record marked as paper space that comes before the paper space's own record stays
+// the block it is stored as, entities and all; the model space left as "*U" keeps its handle.
+TEST_F(PvDbDxfRecoverTest, RecordOfTheSpaceOwnNameKeepsTheSpaceOverATrueNamedOne)
+{
+    const std::wstring path = recoverFixture("r14_true_named_spaces.dxf");
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(path.c_str()), Tavo::eOk);
+    EXPECT_EQ(recoverSpaceHandle(db, false), KtDbHandle(L"1F"));
+    EXPECT_EQ(recoverSpaceHandle(db, true), KtDbHandle(L"55"));
+    EXPECT_EQ(recoverModelSpace(db).name, L"*Model_Space");
+    const std::map<std::wstring, int> model{{L"LINE", 1}, {L"INSERT", 1}};
+    const std::map<std::wstring, int> paper{{L"CIRCLE", 1}};
+    const std::map<std::wstring, int> point{{L"POINT", 1}};
+    EXPECT_EQ(pvSpaceCounts(db), model);
+    EXPECT_EQ(pvSpaceCounts(db, true), paper);
+    KtDbHandle held;
+    EXPECT_EQ(recoverBlockCounts(db, L"*U7", &held), point);
+    EXPECT_EQ(held, KtDbHandle(L"30"));
+    EXPECT_EQ(recoverBlockCounts(db, L"PIN"), point);
+    EXPECT_EQ(pvBlockRecordCount(db), 4);
+
+    const std::wstring out = m_temp.wpath("true_named.dxf");
+    ASSERT_EQ(db.dxfOut(out.c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase again(false, true);
+    ASSERT_EQ(again.dxfIn(out.c_str()), Tavo::eOk);
+    EXPECT_EQ(pvSpaceCounts(again), model);
+    EXPECT_EQ(pvSpaceCounts(again, true), paper);
+    EXPECT_EQ(recoverBlockCounts(again, L"*U7"), point);
 }

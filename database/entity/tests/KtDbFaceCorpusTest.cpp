@@ -94,6 +94,6 @@ TEST_F(KtDbFaceCorpusTest, FacesOfTheTextCorpusComeBackFromADxfSave)
         EXPECT_EQ(faceCorpusValues(read), before);
         return true;
     });
-    EXPECT_EQ(faces, 146);
-    EXPECT_EQ(files, 9);
+    EXPECT_EQ(faces, 148);
+    EXPECT_EQ(files, 10);
 }

@@ -126,7 +126,7 @@ TEST(KtDbMlineCorpus, RecalculateReproducesTheStoredGeometry)
                 });
                 return true;
             });
-    EXPECT_EQ(total, 7);
+    EXPECT_EQ(total, 8);
     EXPECT_TRUE(sawTs1);
     EXPECT_TRUE(sawScaled);
 }

@@ -148,7 +148,7 @@ TEST_F(KtDbHatchCorpusTest, EveryHatchLoadsAndKeepsItsDataThroughADxfSave)
                 return !::testing::Test::HasFatalFailure();
             });
     std::printf("HATCH loaded: %d in %d files\n", count, files);
-    EXPECT_EQ(count, 28);
+    EXPECT_EQ(count, 29);
 }
 
 namespace {

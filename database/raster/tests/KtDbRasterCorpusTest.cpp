@@ -132,7 +132,7 @@ TEST_F(KtDbRasterCorpusTest, ImagesAndDefinitionsKeepTheirValuesThroughADxfSave)
     std::printf("IMAGE %d, IMAGEDEF %d, WIPEOUT %d\n", images, defs, wipeouts);
     EXPECT_EQ(images, 103);
     EXPECT_EQ(defs, 19);
-    EXPECT_EQ(wipeouts, 13);
+    EXPECT_EQ(wipeouts, 15);
 }
 
 // Beside the drawing, ".\image2.png" names the picture in the drawing's folder.

@@ -613,9 +613,8 @@ TEST_F(KtDbRenderCorpusTest, EveryRenderObjectOfTheCorpusLoadsAsItsClass)
     EXPECT_EQ(inFiles, (RenderCorpusCounts{1972, 320, 79, 5}));
     EXPECT_EQ(files, (RenderCorpusCounts{81, 103, 42, 5}));
     EXPECT_EQ(loaded, inFiles);
-    // The model-space record of this one is named "*U": only the recovering read takes it.
-    EXPECT_EQ(recoveredFiles,
-              std::vector<std::string>{"dxf/libredwg/test__test-data__example_r14.dxf"});
+    // Every file loads through the plain read, "*U" model-space record and all.
+    EXPECT_EQ(recoveredFiles, std::vector<std::string>{});
     // Drawings without materials get the three default ones.
     EXPECT_EQ(added, (std::map<std::string, int>{{"ByBlock", 8}, {"ByLayer", 8}, {"Global", 8}}));
 }

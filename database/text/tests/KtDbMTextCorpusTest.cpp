@@ -181,7 +181,7 @@ TEST_F(KtDbMTextCorpusTest, EveryMTextLoadsAndKeepsItsValuesThroughADxfSave)
             });
     std::printf("MTEXT loaded: %d in %d files\n", count, files);
     // The separate texts of the column drawings merge into their first column on load.
-    EXPECT_EQ(count, 289);
+    EXPECT_EQ(count, 308);
 }
 
 // 1,999 characters in eight pieces go back in pieces of at most 250 that join to the same text.

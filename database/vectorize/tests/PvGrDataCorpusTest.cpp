@@ -241,8 +241,6 @@ TEST(PvGrDataCorpus, LoadedAndSavedAsDxf2013Or2000TheGraphicsKeepTheirBytes)
     const auto found = corpusProxyGraphics();
     int compared = 0;
     for (const auto &file : found) {
-        if (file.first.find("example_r14") != std::string::npos)
-            continue; // not loaded by the reader
         SCOPED_TRACE(file.first);
         KtDbDatabase db(false, true);
         const std::string full = pvDbCorpusPath() + "/" + file.first;
@@ -264,5 +262,5 @@ TEST(PvGrDataCorpus, LoadedAndSavedAsDxf2013Or2000TheGraphicsKeepTheirBytes)
             compared += static_cast<int>(saved.size());
         }
     }
-    EXPECT_EQ(compared, 2 * 26);
+    EXPECT_EQ(compared, 2 * 27);
 }
