@@ -41,6 +41,7 @@
 #include "KtDbCurveAuxi.h"
 #include "KtDbCurvePE.h"
 #include "KtDbDataLink.h"
+#include "KtDbDataTable.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbDatabaseSummaryInfo.h"
@@ -314,6 +315,10 @@ void dbAppRegisterDbClasses()
     KtDbPlotSettings::rxInit();
     KtDbDataLink::rxInit();
     KtDbDataLinkManager::rxInit();
+    // Data tables with their cells and columns.
+    KtDbDataCell::rxInit();
+    KtDbDataColumn::rxInit();
+    KtDbDataTable::rxInit();
     KtDbTableStyle::rxInit();
     KtDbVisualStyle::rxInit();
     KtDbXrecord::rxInit();
@@ -699,6 +704,10 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbXrecord::desc());
     doomed.push_back(KtDbVisualStyle::desc());
     doomed.push_back(KtDbTableStyle::desc());
+    // Data tables with their cells and columns.
+    doomed.push_back(KtDbDataTable::desc());
+    doomed.push_back(KtDbDataColumn::desc());
+    doomed.push_back(KtDbDataCell::desc());
     doomed.push_back(KtDbDataLinkManager::desc());
     doomed.push_back(KtDbDataLink::desc());
     doomed.push_back(KtDbPlotSettings::desc());
