@@ -309,8 +309,10 @@ bool KtDbDataCell::operator==(const KtDbDataCell &other) const
 {
     if (&other == this)
         return true;
-    return m_record->m_type == other.m_record->m_type
-           && m_record->m_value == other.m_record->m_value;
+    if (m_record->m_type != other.m_record->m_type)
+        return false;
+    // An empty cell holds no value: what its variant kept from before does not count.
+    return m_record->m_type == kUnknown || m_record->m_value == other.m_record->m_value;
 }
 
 bool KtDbDataCell::operator!=(const KtDbDataCell &other) const
