@@ -7,6 +7,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbDataTableFuzzDriver.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbTableFileTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
@@ -399,6 +400,59 @@ TEST_F(KtDbDataTableTest, DrawingTableLoadsAndRoundTrips)
     ASSERT_EQ(reread.dxfInFields(again.filer.get()), Tavo::eOk);
     expectSameTable(reread, read, true);
     EXPECT_EQ(table->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// The data table of handle in drawing with its column and row counts, or "" when it is not one.
+std::string dataTableShape(KtDbDatabase &drawing, const char *handle)
+{
+    KtDbObjectId id;
+    KtDbObject *object = nullptr;
+    if (drawing.getKtDbObjectId(id, false, KtDbHandle(std::stoull(handle, nullptr, 16)))
+                != Tavo::eOk
+        || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return "";
+    std::string shape;
+    if (const KtDbDataTable *table = KtDbDataTable::cast(object))
+        shape = std::to_string(table->numColumns()) + " x " + std::to_string(table->numRows());
+    (void)object->close();
+    return shape;
+}
+
+} // namespace
+
+// The data tables of the corpus drawings load as data tables and keep their columns and rows
+// through a 2013 DXF file.
+TEST_F(KtDbDataTableTest, CorpusTablesLoadAndSurviveADxfSave)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+
+    struct Case
+    {
+        const char *file;
+        const char *handle;
+        const char *shape;
+    };
+
+    PvTempDir temp("pvdatatablecorpus");
+    ASSERT_TRUE(temp.isValid());
+    for (const Case &c : {Case{"test__test-data__2010__gh209_1.dxf", "91", "4 x 15"},
+                          Case{"test__test-data__2000__TS1.dxf", "2FF", "4 x 15"},
+                          Case{"test__test-data__example_2000.dxf", "C34", "4 x 180"},
+                          Case{"test__test-data__example_2004.dxf", "F48", "4 x 180"}}) {
+        SCOPED_TRACE(c.file);
+        KtDbDatabase drawing(false, true);
+        const std::string path = pvDbCorpusPath() + "/dxf/libredwg/" + c.file;
+        ASSERT_EQ(drawing.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+        EXPECT_EQ(dataTableShape(drawing, c.handle), c.shape);
+        const std::wstring dxf = temp.wpath("again.dxf");
+        ASSERT_EQ(drawing.dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+        KtDbDatabase again(false, true);
+        ASSERT_EQ(again.dxfIn(dxf.c_str()), Tavo::eOk);
+        EXPECT_EQ(dataTableShape(again, c.handle), c.shape);
+    }
 }
 
 // Every seed of the data table fuzzer runs through its driver, so the driver is built and kept
