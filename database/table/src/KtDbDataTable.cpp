@@ -1059,6 +1059,39 @@ bool dataTableTypeFilesCells(int type)
     return type >= KtDbDataCell::kInteger && type <= KtDbDataCell::kVector;
 }
 
+// The kind of value a cell type holds: the id types share one, points and vectors another.
+int dataTableValueKind(int type)
+{
+    if (type >= KtDbDataCell::kObjectId && type <= KtDbDataCell::kSoftPtrId)
+        return KtDbDataCell::kObjectId;
+    return type == KtDbDataCell::kVector ? KtDbDataCell::kPoint : type;
+}
+
+// What a column of that type files for cell: the cell when it holds that kind of value, else
+// the type's zero value. A DXF file may put any cell in any column, and reading a value of
+// another kind would throw.
+KtDbDataCell dataTableFiledCell(int type, const KtDbDataCell &cell)
+{
+    if (dataTableValueKind(cell.type()) == dataTableValueKind(type))
+        return cell;
+    switch (type) {
+    case KtDbDataCell::kInteger:
+        return KtDbDataCell(0);
+    case KtDbDataCell::kDouble:
+        return KtDbDataCell(0.0);
+    case KtDbDataCell::kCharPtr:
+        return KtDbDataCell(L"");
+    case KtDbDataCell::kPoint:
+        return KtDbDataCell(KtGePoint3d());
+    case KtDbDataCell::kBool:
+        return KtDbDataCell(false);
+    case KtDbDataCell::kVector:
+        return KtDbDataCell(KtGeVector3d());
+    default:
+        return KtDbDataCell(KtDbObjectId());
+    }
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbDataTableImp::dwgOutFields(KtDbDwgFiler *filer) const
@@ -1079,7 +1112,7 @@ Tavo::ErrorStatus KtDbDataTableImp::dwgOutFields(KtDbDwgFiler *filer) const
         for (std::int32_t row = 0; row < m_rowCount; ++row) {
             KtDbDataCell cell;
             (void)column->getCellAt(static_cast<std::uint32_t>(row), cell);
-            dataTableWriteDwgCell(filer, type, cell);
+            dataTableWriteDwgCell(filer, type, dataTableFiledCell(type, cell));
         }
     }
     return Tavo::eOk;
@@ -1163,8 +1196,9 @@ Tavo::ErrorStatus KtDbDataTableImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeInt32(92, type);
         (void)filer->writeString(2, column->columnName());
         for (std::int32_t row = 0; row < m_rowCount; ++row) {
-            KtDbDataCell cell;
-            (void)column->getCellAt(static_cast<std::uint32_t>(row), cell);
+            KtDbDataCell read;
+            (void)column->getCellAt(static_cast<std::uint32_t>(row), read);
+            const KtDbDataCell cell = dataTableFiledCell(type, read);
             switch (type) {
             case KtDbDataCell::kInteger:
                 (void)filer->writeInt32(93, static_cast<int>(cell));

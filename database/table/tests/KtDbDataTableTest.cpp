@@ -357,6 +357,28 @@ TEST_F(KtDbDataTableTest, DxfCellsBeforeAnyColumnGoToTheFirst)
     KtDbDataCell cell;
     (void)read.getCellAt(2, 0, cell);
     EXPECT_STREQ(static_cast<const wchar_t *>(cell), L"x");
+    // A cell of another kind than its column's type (an integer in a text column), and a
+    // column shorter than the first, are saved with the type's zero value, not thrown on.
+    PvEntityDxfGroups mixed(db.get(),
+                            "100\nAcDbDataTable\n92\n3\n2\nt\n93\n5\n3\nb\n92\n1\n2\nn\n93\n9\n",
+                            false, "DATATABLE");
+    mixed.filer->haltAtClassBoundries(true);
+    KtDbDataTable odd;
+    ASSERT_EQ(odd.dxfInFields(mixed.filer.get()), Tavo::eOk);
+    ASSERT_EQ(odd.numColumns(), 2u);
+    EXPECT_EQ(odd.numRows(), 2u);
+    PvTableMemoryFiler dwg;
+    ASSERT_EQ(odd.dwgOutFields(&dwg), Tavo::eOk);
+    dwg.rewindForRead();
+    KtDbDataTable fromDwg;
+    ASSERT_EQ(fromDwg.dwgInFields(&dwg), Tavo::eOk);
+    ASSERT_EQ(fromDwg.getCellAt(0, 0, cell), Tavo::eOk);
+    EXPECT_STREQ(static_cast<const wchar_t *>(cell), L"");
+    ASSERT_EQ(fromDwg.getCellAt(1, 0, cell), Tavo::eOk);
+    EXPECT_STREQ(static_cast<const wchar_t *>(cell), L"b");
+    ASSERT_EQ(fromDwg.getCellAt(1, 1, cell), Tavo::eOk);
+    EXPECT_EQ(static_cast<int>(cell), 0);
+
     // A table without columns reads back without them.
     PvEntityDxfGroups empty(db.get(), "100\nAcDbDataTable\n70\n2\n90\n0\n91\n0\n1\n\n", false,
                             "DATATABLE");
