@@ -936,8 +936,8 @@ Tavo::ErrorStatus KtDbDataTableImp::decomposeForSave(KtDb::KtDbDwgVersion versio
 
 namespace {
 
-// Most cells a record read by a filer that cannot tell its size may announce: beyond it the
-// counts are taken as damage rather than allocated.
+// Most cells a record may announce: beyond it the counts are taken as damage rather than
+// allocated (columns of no type file nothing, so the data left cannot bound them).
 constexpr long long kDataTableUnsizedCellLimit = 1LL << 24;
 
 void dataTableWriteDwgCell(KtDbDwgFiler *filer, int type, const KtDbDataCell &cell)
@@ -1136,12 +1136,12 @@ Tavo::ErrorStatus KtDbDataTableImp::dwgInFields(KtDbDwgFiler *filer)
     m_flag = flag;
     m_tableName = name;
     // The counts come from the record: every column files at least its type and name, and a
-    // typed column one value per row, so what they announce must fit in what is left.
+    // typed column one value per row (ids in the handle stream), so what they announce must
+    // fit in what is left. Untyped columns file nothing; the cell limit bounds them.
     const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
     const long long cells = static_cast<long long>(columnCount) * rowCount;
-    const bool fits = columnCount >= 0 && rowCount >= 0
-                      && (left < 0 ? cells <= kDataTableUnsizedCellLimit
-                                   : 2LL * columnCount <= left && rowCount <= left);
+    const bool fits = columnCount >= 0 && rowCount >= 0 && cells <= kDataTableUnsizedCellLimit
+                      && (left < 0 || 2LL * columnCount <= left);
     if (!fits) {
         filer->setFilerStatus(Tavo::eDwgObjectImproperlyRead);
         return Tavo::eDwgObjectImproperlyRead;
@@ -1155,8 +1155,12 @@ Tavo::ErrorStatus KtDbDataTableImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->readString(columnName);
         if (filer->filerStatus() != Tavo::eOk)
             return filer->filerStatus();
+        const bool ids = dataTableValueKind(type) == KtDbDataCell::kObjectId;
         const long long now = KtDbDwgFilerUtil::valuesLeft(filer);
-        if (dataTableTypeFilesCells(type) && now >= 0 && rowCount > now) {
+        const bool rowsFit = !dataTableTypeFilesCells(type)
+                             || (ids ? KtDbDwgFilerUtil::idsMayFollow(filer, rowCount)
+                                     : now < 0 || rowCount <= now);
+        if (!rowsFit) {
             filer->setFilerStatus(Tavo::eDwgObjectImproperlyRead);
             return Tavo::eDwgObjectImproperlyRead;
         }

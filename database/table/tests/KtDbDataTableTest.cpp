@@ -434,8 +434,9 @@ std::string dataTableShape(KtDbDatabase &drawing, const char *handle)
     if (drawing.getKtDbObjectId(id, false, KtDbHandle(std::stoull(handle, nullptr, 16)))
                 != Tavo::eOk
         || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-        return "";
-    std::string shape;
+        return "none";
+    const std::wstring cls = object->isA()->name();
+    std::string shape = "class " + std::string(cls.begin(), cls.end());
     if (const KtDbDataTable *table = KtDbDataTable::cast(object))
         shape = std::to_string(table->numColumns()) + " x " + std::to_string(table->numRows());
     (void)object->close();
@@ -444,8 +445,8 @@ std::string dataTableShape(KtDbDatabase &drawing, const char *handle)
 
 } // namespace
 
-// The data tables of the corpus drawings load as data tables and keep their columns and rows
-// through a 2013 DXF file.
+// The data tables of the corpus drawings, DXF and DWG, load as data tables and keep their
+// columns and rows through a 2013 DXF file.
 TEST_F(KtDbDataTableTest, CorpusTablesLoadAndSurviveADxfSave)
 {
     if (!pvDbHasCorpus())
@@ -463,11 +464,15 @@ TEST_F(KtDbDataTableTest, CorpusTablesLoadAndSurviveADxfSave)
     for (const Case &c : {Case{"test__test-data__2010__gh209_1.dxf", "91", "4 x 15"},
                           Case{"test__test-data__2000__TS1.dxf", "2FF", "4 x 15"},
                           Case{"test__test-data__example_2000.dxf", "C34", "4 x 180"},
-                          Case{"test__test-data__example_2004.dxf", "F48", "4 x 180"}}) {
+                          Case{"test__test-data__example_2004.dxf", "F48", "4 x 180"},
+                          Case{"test__test-data__example_r13.dwg", "105E", "4 x 180"}}) {
         SCOPED_TRACE(c.file);
         KtDbDatabase drawing(false, true);
-        const std::string path = pvDbCorpusPath() + "/dxf/libredwg/" + c.file;
-        ASSERT_EQ(drawing.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+        const std::string name(c.file);
+        const bool dwg = name.substr(name.size() - 4) == ".dwg";
+        const std::wstring path =
+                pvWiden(pvDbCorpusPath() + (dwg ? "/dwg/libredwg/" : "/dxf/libredwg/") + name);
+        ASSERT_EQ(dwg ? drawing.readDwgFile(path.c_str()) : drawing.dxfIn(path.c_str()), Tavo::eOk);
         EXPECT_EQ(dataTableShape(drawing, c.handle), c.shape);
         const std::wstring dxf = temp.wpath("again.dxf");
         ASSERT_EQ(drawing.dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
