@@ -42,6 +42,7 @@
 #include "KtDbCurveAuxi.h"
 #include "KtDbCurvePE.h"
 #include "KtDbDataLink.h"
+#include "KtDbDataTable.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbDatabaseSummaryInfo.h"
@@ -319,6 +320,10 @@ void dbAppRegisterDbClasses()
     KtDbPlotSettings::rxInit();
     KtDbDataLink::rxInit();
     KtDbDataLinkManager::rxInit();
+    // Data tables with their cells and columns.
+    KtDbDataCell::rxInit();
+    KtDbDataColumn::rxInit();
+    KtDbDataTable::rxInit();
     KtDbTableStyle::rxInit();
     // Cell style maps: the cell styles table styles carry through the older formats.
     KtDbCellStyleMap::rxInit();
@@ -722,6 +727,10 @@ void dbAppDeleteDbClasses()
     // Cell style maps.
     doomed.push_back(KtDbCellStyleMap::desc());
     doomed.push_back(KtDbTableStyle::desc());
+    // Data tables with their cells and columns.
+    doomed.push_back(KtDbDataTable::desc());
+    doomed.push_back(KtDbDataColumn::desc());
+    doomed.push_back(KtDbDataCell::desc());
     doomed.push_back(KtDbDataLinkManager::desc());
     doomed.push_back(KtDbDataLink::desc());
     doomed.push_back(KtDbPlotSettings::desc());
