@@ -304,7 +304,11 @@ Tavo::ErrorStatus KtDbTableContentImp::dwgOut(KtDbDwgFiler *filer, bool withData
 Tavo::ErrorStatus KtDbTableContentImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
+    // The base read starts from an empty table; the style id is this level's and stays unless
+    // the record names another.
+    const KtDbObjectId formerStyle = m_tableStyleId;
     const Tavo::ErrorStatus es = KtDbFormattedTableDataImp::dxfInFields(filer);
+    m_tableStyleId = formerStyle;
     if (es != Tavo::eOk)
         return es;
     if (!filer->atSubclassData(kTableContentSubclass))

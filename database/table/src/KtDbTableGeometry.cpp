@@ -11,6 +11,7 @@
 #include "KtDbTableGeometryImp.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -50,18 +51,31 @@ Tavo::ErrorStatus tableGeometryDwgBad(KtDbDwgFiler *filer)
     return Tavo::eDwgObjectImproperlyRead;
 }
 
+// The rectangle of cells a write covers: the counts as far as the grid holds them, so that the
+// counts written always describe the cells that follow.
+void tableGeometryWrittenShape(const KtDbTableGeometryImp &grid, int &rows, int &cols)
+{
+    rows = std::max(0, std::min<int>(grid.m_rowCount, grid.m_cells.length()));
+    cols = std::max(0, static_cast<int>(grid.m_columnCount));
+    for (int r = 0; r < rows; ++r)
+        cols = std::min(cols, grid.m_cells[r].length());
+}
+
 KtGeVector3d tableGeometryVector(const resbuf &rb)
 {
     return KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
 }
 
 // One data record: 10 and 11 the vectors, 43 to 46 the numbers; 95 with value 0 ends it, any
-// other group is skipped.
-void tableGeometryReadData(KtDbDxfFiler *filer, KtDbCellGeometryData &data)
+// other group is skipped. False when the object ends first.
+bool tableGeometryReadData(KtDbDxfFiler *filer, KtDbCellGeometryData &data)
 {
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
+        case 0:
+            (void)filer->pushBackItem();
+            return false;
         case 10:
             data.m_vector1 = tableGeometryVector(rb);
             break;
@@ -76,12 +90,13 @@ void tableGeometryReadData(KtDbDxfFiler *filer, KtDbCellGeometryData &data)
             break;
         case 95:
             if (rb.resval.rlong == 0)
-                return;
+                return true;
             break;
         default:
             break;
         }
     }
+    return false;
 }
 
 // One cell: 93, 40, 41 and 330, up to 94 with its data count and that many data records.
@@ -91,6 +106,9 @@ bool tableGeometryReadCell(KtDbDxfFiler *filer, KtCellGeometry &cell)
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
+        case 0:
+            (void)filer->pushBackItem();
+            return false;
         case 93:
             cell.m_flags = rb.resval.rlong;
             break;
@@ -113,10 +131,10 @@ bool tableGeometryReadCell(KtDbDxfFiler *filer, KtCellGeometry &cell)
             // The records are appended as they arrive, so a large count costs only what the
             // file really holds.
             cell.m_data.removeAll();
-            for (int i = 0; i < count && filer->filerStatus() == Tavo::eOk && !filer->atEOF();
-                 ++i) {
+            for (int i = 0; i < count; ++i) {
                 KtDbCellGeometryData data;
-                tableGeometryReadData(filer, data);
+                if (!tableGeometryReadData(filer, data))
+                    break;
                 cell.m_data.append(data);
             }
             cell.m_dataCount = cell.m_data.length();
@@ -288,8 +306,20 @@ Tavo::ErrorStatus KtDbTableGeometryImp::dxfInFields(KtDbDxfFiler *filer)
         return es;
     if (!filer->atSubclassData(kTableGeometrySubclass))
         return Tavo::eOk;
+    // A refused record leaves the object as it was.
+    const std::int32_t formerRows = m_rowCount;
+    const std::int32_t formerColumns = m_columnCount;
+    const auto refuse = [&](const wchar_t *format, int first, int second) {
+        m_rowCount = formerRows;
+        m_columnCount = formerColumns;
+        return filer->setError(Tavo::eBadDxfSequence, format, first, second);
+    };
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 0) {
+            (void)filer->pushBackItem();
+            break;
+        }
         switch (rb.restype) {
         case 90:
             m_rowCount = rb.resval.rlong;
@@ -300,17 +330,15 @@ Tavo::ErrorStatus KtDbTableGeometryImp::dxfInFields(KtDbDxfFiler *filer)
         case 92: {
             const long long count = tableGeometryCellCount(m_rowCount, m_columnCount);
             if (count < 0)
-                return filer->setError(Tavo::eBadDxfSequence, L"table geometry of %d x %d cells",
-                                       m_rowCount, m_columnCount);
+                return refuse(L"table geometry of %d x %d cells", m_rowCount, m_columnCount);
             // Cells are read before the grid is sized, so a count the file does not back
             // allocates nothing.
             KtArray<KtCellGeometry> read(0, 8);
             for (long long i = 0; i < count; ++i) {
                 KtCellGeometry cell;
                 if (!tableGeometryReadCell(filer, cell))
-                    return filer->setError(Tavo::eBadDxfSequence,
-                                           L"table geometry ends after %d of %d cells",
-                                           read.length(), static_cast<int>(count));
+                    return refuse(L"table geometry ends after %d of %d cells", read.length(),
+                                  static_cast<int>(count));
                 read.append(cell);
             }
             KtArray<KtArray<KtCellGeometry>> cells(m_rowCount, 8);
@@ -337,15 +365,15 @@ Tavo::ErrorStatus KtDbTableGeometryImp::dxfOutFields(KtDbDxfFiler *filer) const
     if (es != Tavo::eOk)
         return es;
     (void)filer->writeString(100, kTableGeometrySubclass);
-    (void)filer->writeInt32(90, m_rowCount);
-    (void)filer->writeInt32(91, m_columnCount);
-    const long long count = tableGeometryCellCount(m_rowCount, m_columnCount);
-    (void)filer->writeInt32(92, static_cast<int>(count < 0 ? 0 : count));
-    const KtCellGeometry empty;
-    for (int r = 0; r < m_rowCount; ++r) {
-        for (int c = 0; c < m_columnCount; ++c) {
-            const bool present = r < m_cells.length() && c < m_cells[r].length();
-            const KtCellGeometry &cell = present ? m_cells[r][c] : empty;
+    int rows = 0;
+    int cols = 0;
+    tableGeometryWrittenShape(*this, rows, cols);
+    (void)filer->writeInt32(90, rows);
+    (void)filer->writeInt32(91, cols);
+    (void)filer->writeInt32(92, rows * cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const KtCellGeometry &cell = m_cells[r][c];
             (void)filer->writeInt32(93, cell.m_flags);
             (void)filer->writeDouble(40, cell.m_width);
             (void)filer->writeDouble(41, cell.m_height);
