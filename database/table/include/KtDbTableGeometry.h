@@ -5,6 +5,7 @@
 #include "KtArray.h"
 #include "KtDbObject.h"
 #include "KtDbTableRecords.h"
+#include "KtRxClass.h"
 
 class KtDbSystemInternals;
 class KtDbTableGeometryImp;
