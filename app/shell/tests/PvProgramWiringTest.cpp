@@ -340,10 +340,12 @@ QString printSystem()
 
 QString fieldClasses()
 {
-    // Drawings read fields, their list, data links and table styles as objects of these classes.
+    // Drawings read fields, their list, data links, table styles and the table data objects as
+    // objects of these classes.
     QStringList faults;
-    for (const wchar_t *name :
-         {L"AcDbField", L"AcDbFieldList", L"AcDbDataLink", L"AcDbTableStyle"}) {
+    for (const wchar_t *name : {L"AcDbField", L"AcDbFieldList", L"AcDbDataLink", L"AcDbTableStyle",
+                                L"AcDbCellStyleMap", L"AcDbFormattedTableData", L"AcDbTableContent",
+                                L"AcDbTableGeometry", L"AcDbDataTable", L"AcDbTableTemplate"}) {
         KtRxClass *cls = ktrxFindClass(name);
         KtRxObject *made = cls ? cls->create() : nullptr;
         if (!made || made->isA() != cls)
