@@ -938,7 +938,7 @@ namespace {
 
 // Most cells a record may announce: beyond it the counts are taken as damage rather than
 // allocated (columns of no type file nothing, so the data left cannot bound them).
-constexpr long long kDataTableUnsizedCellLimit = 1LL << 24;
+constexpr long long kDataTableUnsizedCellLimit = 1LL << 20;
 
 void dataTableWriteDwgCell(KtDbDwgFiler *filer, int type, const KtDbDataCell &cell)
 {
@@ -1109,6 +1109,9 @@ Tavo::ErrorStatus KtDbDataTableImp::dwgOutFields(KtDbDwgFiler *filer) const
         const int type = column->columnType();
         (void)filer->writeInt32(type);
         (void)filer->writeString(column->columnName());
+        // A column of no type files no cells: its rows are not walked at all.
+        if (!dataTableTypeFilesCells(type))
+            continue;
         for (std::int32_t row = 0; row < m_rowCount; ++row) {
             KtDbDataCell cell;
             (void)column->getCellAt(static_cast<std::uint32_t>(row), cell);
@@ -1199,6 +1202,9 @@ Tavo::ErrorStatus KtDbDataTableImp::dxfOutFields(KtDbDxfFiler *filer) const
         const int type = column->columnType();
         (void)filer->writeInt32(92, type);
         (void)filer->writeString(2, column->columnName());
+        // A column of no type has no group for its cells: its rows are not walked at all.
+        if (!dataTableTypeFilesCells(type))
+            continue;
         for (std::int32_t row = 0; row < m_rowCount; ++row) {
             KtDbDataCell read;
             (void)column->getCellAt(static_cast<std::uint32_t>(row), read);

@@ -203,8 +203,12 @@ KtDbTableGeometryImp::~KtDbTableGeometryImp() = default;
 
 bool KtDbTableGeometryImp::setGridSize(int rows, int cols)
 {
-    if (tableGeometryCellCount(rows, cols) < 0)
+    const long long count = tableGeometryCellCount(rows, cols);
+    if (count < 0)
         return false;
+    // A grid without cells holds no rows either, however many its other count names.
+    if (count == 0)
+        rows = cols = 0;
     KtArray<KtArray<KtCellGeometry>> cells(rows, 8);
     for (int r = 0; r < rows; ++r) {
         KtArray<KtCellGeometry> row(cols, 8);
@@ -234,6 +238,8 @@ Tavo::ErrorStatus KtDbTableGeometryImp::dwgInFields(KtDbDwgFiler *filer)
     const long long count = tableGeometryCellCount(rows, cols);
     if (count < 0 || !tableGeometryDwgFits(filer, count, kTableGeometryCellValues))
         return tableGeometryDwgBad(filer);
+    if (count == 0)
+        rows = cols = 0;
     KtArray<KtArray<KtCellGeometry>> cells(rows, 8);
     for (int r = 0; r < rows; ++r) {
         KtArray<KtCellGeometry> row(cols, 8);
@@ -341,6 +347,8 @@ Tavo::ErrorStatus KtDbTableGeometryImp::dxfInFields(KtDbDxfFiler *filer)
                                   static_cast<int>(count));
                 read.append(cell);
             }
+            if (count == 0)
+                m_rowCount = m_columnCount = 0;
             KtArray<KtArray<KtCellGeometry>> cells(m_rowCount, 8);
             for (int r = 0; r < m_rowCount; ++r) {
                 KtArray<KtCellGeometry> row(m_columnCount, 8);
