@@ -224,4 +224,38 @@ template <class Read> bool addAndRead(KtDbDatabase &db, KtDbObject *object, Read
     return true;
 }
 
+/// The DWG form of a harness of one object class: the fields of a new T read in the version
+/// that form picks, written back and closed.
+template <class T>
+void readDwgObjectOf(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data,
+                     std::size_t size)
+{
+    (void)addAndRead(db, new T, [&](KtDbObject *object) {
+        readDwgBytes(db, dwgVersion(form), data, size,
+                     [&](KtDbDwgFiler *filer) { (void)object->dwgInFields(filer); });
+        writeBack(db, object);
+        (void)object->close();
+    });
+}
+
+/// The DXF form of such a harness: each object of the file read by a new T (the whole record
+/// when whole, its own fields otherwise), written back and closed.
+template <class T, bool whole>
+void readDxfObjectsAs(KtDbDatabase &db, const std::uint8_t *data, std::size_t size)
+{
+    readDxfObjects(db, data, size, [&](KtDbDxfFiler *filer, const wchar_t *) {
+        return addAndRead(db, new T, [&](KtDbObject *object) {
+            (void)(whole ? object->dxfIn(filer) : object->dxfInFields(filer));
+            writeBack(db, object);
+            (void)object->close();
+        });
+    });
+}
+
+/// A harness of one object class, in the forms above.
+template <class T, bool whole = true> int runObjectOf(const std::uint8_t *data, std::size_t size)
+{
+    return run(data, size, readDxfObjectsAs<T, whole>, readDwgObjectOf<T>);
+}
+
 } // namespace PvDbObjectFuzz

@@ -12,33 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace PvDbDataTableFuzz {
-
-inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
-{
-    (void)PvDbObjectFuzz::addAndRead(db, new KtDbDataTable, [&](KtDbObject *object) {
-        PvDbObjectFuzz::readDwgBytes(
-                db, PvDbObjectFuzz::dwgVersion(form), data, size,
-                [&](KtDbDwgFiler *filer) { (void)object->dwgInFields(filer); });
-        PvDbObjectFuzz::writeBack(db, object);
-        (void)object->close();
-    });
-}
-
-inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size)
-{
-    PvDbObjectFuzz::readDxfObjects(db, data, size, [&](KtDbDxfFiler *filer, const wchar_t *) {
-        return PvDbObjectFuzz::addAndRead(db, new KtDbDataTable, [&](KtDbObject *object) {
-            (void)object->dxfIn(filer);
-            PvDbObjectFuzz::writeBack(db, object);
-            (void)object->close();
-        });
-    });
-}
-
-} // namespace PvDbDataTableFuzz
-
 inline int pvFuzzDbDataTable(const uint8_t *data, size_t size)
 {
-    return PvDbObjectFuzz::run(data, size, PvDbDataTableFuzz::readDxf, PvDbDataTableFuzz::readDwg);
+    return PvDbObjectFuzz::runObjectOf<KtDbDataTable>(data, size);
 }
