@@ -7,6 +7,8 @@
 #include "KtCmColor.h"
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbTable.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtString.h"
 #include "KtTableVariant.h"
@@ -17,6 +19,7 @@
 
 class KtDbBlockTableRecord;
 class KtDbEntity;
+class KtDbFullSubentPath;
 class KtDbLinkedTableData;
 class KtDbTableContent;
 class KtDbTableStyle;
@@ -193,9 +196,221 @@ public:
     bool tableStyleOverrides(KtArray<int> &overrides) const;
     Tavo::ErrorStatus clearTableStyleOverrides(int option);
 
-    // ---- sub-selection ----
+    // ---- cell properties, cell types and edge overrides ----
+    KtDb::CellAlignment alignment(int row, int column) const;
+    Tavo::ErrorStatus setAlignment(int row, int column, KtDb::CellAlignment alignment);
+    bool isBackgroundColorNone(int row, int column) const;
+    Tavo::ErrorStatus setBackgroundColorNone(int row, int column, bool none);
+    KtCmColor backgroundColor(int row, int column) const;
+    Tavo::ErrorStatus setBackgroundColor(int row, int column, const KtCmColor &color);
+    KtCmColor contentColor(int row, int column) const;
+    KtCmColor contentColor(int row, int column, int content) const;
+    Tavo::ErrorStatus setContentColor(int row, int column, const KtCmColor &color);
+    Tavo::ErrorStatus setContentColor(int row, int column, int content, const KtCmColor &color);
+    Tavo::ErrorStatus getDataType(int row, int column, int &dataType, int &unitType) const;
+    Tavo::ErrorStatus getDataType(int row, int column, int content, int &dataType,
+                                  int &unitType) const;
+    Tavo::ErrorStatus setDataType(int row, int column, int dataType, int unitType);
+    Tavo::ErrorStatus setDataType(int row, int column, int content, int dataType, int unitType);
+    /// The legacy cell's format, else its row type's.
+    const wchar_t *format(int row, int column) const;
+    Tavo::ErrorStatus setFormat(int row, int column, const wchar_t *format);
+    /// The legacy cell's text style, else its row type's.
+    KtDbObjectId textStyle(int row, int column) const;
+    KtDbObjectId textStyle(int row, int column, int content) const;
+    /// The legacy store's override.
+    Tavo::ErrorStatus setTextStyle(int row, int column, const KtDbObjectId &id);
+    Tavo::ErrorStatus setTextStyle(int row, int column, int content, const KtDbObjectId &id);
+    double textHeight(int row, int column) const;
+    double textHeight(int row, int column, int content) const;
+    Tavo::ErrorStatus setTextHeight(int row, int column, double height);
+    Tavo::ErrorStatus setTextHeight(int row, int column, int content, double height);
+    KtDb::LineWeight gridLineWeight(int row, int column, KtDb::CellEdgeMask edge) const;
+    KtDb::LineWeight gridLineWeight(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLineWeight(int row, int column, short edges, KtDb::LineWeight weight);
+    Tavo::ErrorStatus setGridLineWeight(int row, int column, KtDb::GridLineType lineType,
+                                        KtDb::LineWeight weight);
+    KtCmColor gridColor(int row, int column, KtDb::CellEdgeMask edge) const;
+    KtCmColor gridColor(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridColor(int row, int column, short edges, const KtCmColor &color);
+    Tavo::ErrorStatus setGridColor(int row, int column, KtDb::GridLineType lineType,
+                                   const KtCmColor &color);
+    KtDb::Visibility gridVisibility(int row, int column, KtDb::CellEdgeMask edge) const;
+    KtDb::Visibility gridVisibility(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridVisibility(int row, int column, short edges,
+                                        KtDb::Visibility visibility);
+    Tavo::ErrorStatus setGridVisibility(int row, int column, KtDb::GridLineType lineType,
+                                        KtDb::Visibility visibility);
+    KtDb::CellType cellType(int row, int column) const;
+    Tavo::ErrorStatus setCellType(int row, int column, KtDb::CellType type);
+    bool cellStyleOverrides(int row, int column, KtArray<int> &overrides) const;
+    Tavo::ErrorStatus clearCellOverrides(int row, int column);
+    Tavo::ErrorStatus deleteCellContent(int row, int column);
+    /// The grid-line type of the cell's edge in the legacy layout, and the row type it counts in.
+    KtDb::GridLineType getGridLineType(int row, int column, KtDb::CellEdgeMask edge,
+                                       KtDb::RowType &rowType) const;
+    /// Edge kinds: 0 colour, 1 line weight, 2 visibility. Keeps the edge shared with the
+    /// adjoining cell consistent.
+    void setEgdeProperty(int row, int column, KtDb::CellEdgeMask edge, int kind,
+                         const KtTableVariant &value);
+    void clearEgdeProperty(int row, int column, KtDb::CellEdgeMask edge, int kind);
+
+    // ---- values, text and fields ----
+    KtValue value(int row, int column) const;
+    KtValue value(int row, int column, int content) const;
+    KtValue value(int row, int column, int content, KtValue::FormatOption option) const;
+    Tavo::ErrorStatus setValue(int row, int column, const KtValue &value);
+    Tavo::ErrorStatus setValue(int row, int column, const wchar_t *text,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const wchar_t *text,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus resetValue(int row, int column);
+    const wchar_t *textStringConst(int row, int column) const;
+    wchar_t *textString(int row, int column) const;
+    Tavo::ErrorStatus textString(int row, int column, KtValue::FormatOption option,
+                                 KtString &text) const;
+    KtString textString(int row, int column, int content) const;
+    Tavo::ErrorStatus textString(int row, int column, int content, KtValue::FormatOption option,
+                                 KtString &text) const;
+    Tavo::ErrorStatus setTextString(int row, int column, const wchar_t *text);
+    Tavo::ErrorStatus setTextString(int row, int column, int content, const wchar_t *text);
+    KtDbObjectId fieldId(int row, int column) const;
+    KtDbObjectId fieldId(int row, int column, int content) const;
+    Tavo::ErrorStatus setFieldId(int row, int column, const KtDbObjectId &id);
+    Tavo::ErrorStatus setFieldId(int row, int column, const KtDbObjectId &id,
+                                 KtDb::CellOption option);
+    Tavo::ErrorStatus setFieldId(int row, int column, int content, const KtDbObjectId &id,
+                                 KtDb::CellOption option);
+
+    // ---- structural edits and block cells ----
+    KtDb::RotationAngle textRotation(int row, int column) const;
+    Tavo::ErrorStatus setTextRotation(int row, int column, KtDb::RotationAngle angle);
+    bool isAutoScale(int row, int column) const;
+    bool isAutoScale(int row, int column, int content) const;
+    Tavo::ErrorStatus setAutoScale(int row, int column, bool autoScale);
+    Tavo::ErrorStatus setAutoScale(int row, int column, int content, bool autoScale);
+    KtDbObjectId blockTableRecordId(int row, int column) const;
+    KtDbObjectId blockTableRecordId(int row, int column, int content) const;
+    Tavo::ErrorStatus setBlockTableRecordId(int row, int column, const KtDbObjectId &id,
+                                            bool autoFit);
+    Tavo::ErrorStatus setBlockTableRecordId(int row, int column, int content,
+                                            const KtDbObjectId &id, bool autoFit);
+    double blockScale(int row, int column) const;
+    Tavo::ErrorStatus setBlockScale(int row, int column, double scale);
+    double blockRotation(int row, int column) const;
+    Tavo::ErrorStatus setBlockRotation(int row, int column, double rotation);
+    Tavo::ErrorStatus getBlockAttributeValue(int row, int column, const KtDbObjectId &attDefId,
+                                             wchar_t *&text) const;
+    Tavo::ErrorStatus getBlockAttributeValue(int row, int column, int content,
+                                             const KtDbObjectId &attDefId, wchar_t *&text) const;
+    Tavo::ErrorStatus setBlockAttributeValue(int row, int column, const KtDbObjectId &attDefId,
+                                             const wchar_t *text);
+    Tavo::ErrorStatus setBlockAttributeValue(int row, int column, int content,
+                                             const KtDbObjectId &attDefId, const wchar_t *text);
+    Tavo::ErrorStatus insertColumns(int column, double width, int count);
+    Tavo::ErrorStatus deleteColumns(int column, int count);
+    Tavo::ErrorStatus insertRows(int row, double height, int count);
+    Tavo::ErrorStatus deleteRows(int row, int count);
+    Tavo::ErrorStatus mergeCells(int minRow, int maxRow, int minColumn, int maxColumn);
+    Tavo::ErrorStatus unmergeCells(int minRow, int maxRow, int minColumn, int maxColumn);
+    bool isMergedCell(int row, int column, int *minRow, int *maxRow, int *minColumn,
+                      int *maxColumn) const;
+    Tavo::ErrorStatus generateLayout();
+
+    // ---- sizes and cell geometry ----
+    Tavo::ErrorStatus setNumRows(int rows);
+    Tavo::ErrorStatus setNumColumns(int columns);
+    double width() const;
+    Tavo::ErrorStatus setWidth(double width);
+    double columnWidth(int column) const;
+    Tavo::ErrorStatus setColumnWidth(int column, double width);
+    Tavo::ErrorStatus setColumnWidth(double width);
+    Tavo::ErrorStatus setHeight(double height);
+    double rowHeight(int row) const;
+    Tavo::ErrorStatus setRowHeight(int row, double height);
+    Tavo::ErrorStatus setRowHeight(double height);
+    double minimumColumnWidth(int column) const;
+    double minimumRowHeight(int row) const;
+    double minimumTableWidth() const;
+    double minimumTableHeight() const;
+    double horzCellMargin() const;
+    Tavo::ErrorStatus setHorzCellMargin(double margin);
+    double vertCellMargin() const;
+    Tavo::ErrorStatus setVertCellMargin(double margin);
+    double margin(int row, int column, KtDb::CellMargin kind) const;
+    /// Takes the table's margins, bounded by five data text heights, off the sizes.
+    void adjustMargin(double &width, double &height) const;
+    /// The cell's corners in table space: top left, top right, bottom left, bottom right.
+    void getCellCorners(int row, int column, KtArray<KtGePoint3d> &points) const;
+    Tavo::ErrorStatus getCellExtents(int row, int column, bool outer,
+                                     KtArray<KtGePoint3d> &points) const;
+    Tavo::ErrorStatus getCellExtents(int row, int column, double &width, double &height,
+                                     bool adjustForMargins) const;
+    /// Table space to world space.
+    KtGeMatrix3d tableTranform(KtDb::FlowDirection flow) const;
+    KtGePoint3d attachmentPoint(int row, int column) const;
+    KtGePoint3d attachmentPoint(int row, int column, int content) const;
+    /// Measure one cell into the cache; content -1 is the cell's single content.
+    static void calcTextCell(const KtDbTable *table, int row, int column, double width,
+                             double height, KtTableCellCalcCache &cache, int content);
+    static void calcBlockCell(const KtDbTable *table, int row, int column, double width,
+                              double height, KtTableCellCalcCache &cache, int content);
+    /// Measures a cell of several contents into one block reference.
+    static void calcMultipleContentCell(const KtDbTable *table, int row, int column, double width,
+                                        double height, KtTableCellCalcCache &cache);
+
+    // ---- the generated block and table breaks ----
+    Tavo::ErrorStatus recomputeTableBlock(bool force);
+    /// Puts one generated entity into the block, in the place of the next old one.
+    KtDbObjectId setEntity(KtDbBlockTableRecord *record, KtDbEntity *entity);
+    void startSettingEntities(KtDbBlockTableRecord *record);
+    void finishSettingEntities(KtDbBlockTableRecord *record, const KtGeMatrix3d &matrix);
+    Tavo::ErrorStatus updateBlock();
+    int breakOption() const;
+    Tavo::ErrorStatus setBreakOption(int option);
+    Tavo::ErrorStatus enableBreak(bool enable);
+    int breakFlowDirection() const;
+    Tavo::ErrorStatus setBreakFlowDirection(int direction);
+    double breakHeight(int part) const;
+    Tavo::ErrorStatus setBreakHeight(int part, double height);
+    double breakSpacing() const;
+    Tavo::ErrorStatus setBreakSpacing(double spacing);
+    void suppressRegenerateTable(bool suppress);
+    bool isRegenerateTableSuppressed() const;
+    /// The last row of the rows that merges starting in row tie together.
+    static int getLastNoMergedRow(const KtDbTable *table, int row);
+    /// The repeated label rows: first becomes the number of top ones, end the first bottom one.
+    static double heightLabelRows(const KtDbTable *table, int &first, int &end);
+
+    // ---- hit testing and sub-selection ----
+    bool hitTestEx(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,
+                   double yAperture, int &row, int &column) const;
+    bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,
+                 double yAperture, int &row, int &column) const;
+    bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,
+                 double yAperture, int &row, int &column, int &content,
+                 KtDb::TableHitItem &item) const;
+    bool isHitGridLine(int row, int column, double xAperture, double yAperture) const;
+    static int findHitContent(const KtDbTable *table, int row, int column,
+                              const KtGePoint3d &origin, double width, double height);
+    int numContents(int row, int column) const;
+    Tavo::ErrorStatus select(const KtGePoint3d &point, const KtGeVector3d &viewDirection,
+                             const KtGeVector3d &viewXDirection, double xAperture, double yAperture,
+                             bool allowOutside, bool inPickFirst, int &row, int &column,
+                             KtArray<KtDbFullSubentPath> *paths) const;
+    bool reselectSubRegion(KtArray<KtDbFullSubentPath> &paths) const;
     Tavo::ErrorStatus getSubSelection(int &minRow, int &maxRow, int &minColumn,
                                       int &maxColumn) const;
+    KtCellRange getSubSelection() const;
+    Tavo::ErrorStatus setSubSelection(int minRow, int maxRow, int minColumn, int maxColumn);
+    Tavo::ErrorStatus setSubSelection(const KtCellRange &range);
+    void clearSubSelection();
+    void setHasSubSelection(bool has);
+    bool getMinMerged(int &row, int &column) const;
+    bool getMaxMerged(int &row, int &column) const;
 
     bool hasSubSelection() const { return (m_selectionFlags & 1) != 0; }
 

@@ -6,13 +6,17 @@
 #include "KtCmColor.h"
 #include "KtDbBlockReference.h"
 #include "KtDbCellStyle.h"
+#include "KtDbFormattedTableData.h"
 #include "KtDbObjectId.h"
+#include "KtDbTableRecords.h"
+#include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
+#include "KtValue.h"
 
+class KtDbFullSubentPath;
 class KtDbLinkedTableData;
 class KtDbTableImp;
-class KtGePoint3d;
 
 namespace KtDb {
 
@@ -26,6 +30,12 @@ enum CellEdgeMask : int { kTopMask = 1, kRightMask = 2, kBottomMask = 4, kLeftMa
 
 /// 0 undetermined, 1 text, 2 block, 3 several contents.
 enum CellType : int { kUnknownCell = 0, kTextCell = 1, kBlockCell = 2, kMultipleContentCell = 3 };
+
+/// Quarter turns of a cell's text.
+enum RotationAngle : int { kDegrees000 = 0, kDegrees090 = 1, kDegrees180 = 2, kDegrees270 = 3 };
+
+/// What a pick on a table met.
+enum TableHitItem : int { kTableHitNone = 0, kTableHitCell = 1, kTableHitGridLine = 8 };
 
 } // namespace KtDb
 
@@ -109,16 +119,197 @@ public:
     /// eInvalidContext without content.
     virtual Tavo::ErrorStatus setTextStyle(int row, int column, const KtDbObjectId &id);
 
+    // ---- sizes and cell geometry ----
+    /// eInvalidInput for n <= 0.
+    virtual Tavo::ErrorStatus setNumRows(int rows);
+    virtual Tavo::ErrorStatus setNumColumns(int columns);
+    /// The sum of the column widths.
+    virtual double width() const;
+    virtual Tavo::ErrorStatus setWidth(double width);
+    virtual double columnWidth(int column) const;
+    virtual Tavo::ErrorStatus setColumnWidth(int column, double width);
+    /// Every column.
+    virtual Tavo::ErrorStatus setColumnWidth(double width);
+    virtual Tavo::ErrorStatus setHeight(double height);
+    virtual double rowHeight(int row) const;
+    virtual Tavo::ErrorStatus setRowHeight(int row, double height);
+    /// Every row.
+    virtual Tavo::ErrorStatus setRowHeight(double height);
+    /// What the contents of the column need.
+    virtual double minimumColumnWidth(int column) const;
+    virtual double minimumRowHeight(int row) const;
+    virtual double minimumTableWidth() const;
+    virtual double minimumTableHeight() const;
+    virtual double horzCellMargin() const;
+    virtual Tavo::ErrorStatus setHorzCellMargin(double margin);
+    virtual double vertCellMargin() const;
+    virtual Tavo::ErrorStatus setVertCellMargin(double margin);
+    double margin(int row, int column, KtDb::CellMargin kind) const;
+    /// The cell's corners in world space: top left, top right, bottom left, bottom right; inset
+    /// by the table's margins unless outer is set.
+    virtual Tavo::ErrorStatus getCellExtents(int row, int column, bool outer,
+                                             KtArray<KtGePoint3d> &points) const;
+    /// Adds the legacy sizes of the cell's span to width and height.
+    virtual Tavo::ErrorStatus getCellExtents(int row, int column, double &width, double &height,
+                                             bool adjustForMargins) const;
+    /// Where the cell's content is aligned, in world space; throws PvErrorStatus eInvalidInput
+    /// for a cell outside the table.
+    virtual KtGePoint3d attachmentPoint(int row, int column) const;
+    KtGePoint3d attachmentPoint(int row, int column, int content) const;
+
+    // ---- cell properties ----
+    virtual KtDb::CellType cellType(int row, int column) const;
+    virtual Tavo::ErrorStatus setCellType(int row, int column, KtDb::CellType type);
+    virtual KtDb::CellAlignment alignment(int row, int column) const;
+    virtual Tavo::ErrorStatus setAlignment(int row, int column, KtDb::CellAlignment alignment);
+    virtual bool isBackgroundColorNone(int row, int column) const;
+    virtual Tavo::ErrorStatus setBackgroundColorNone(int row, int column, bool none);
+    virtual KtCmColor backgroundColor(int row, int column) const;
+    virtual Tavo::ErrorStatus setBackgroundColor(int row, int column, const KtCmColor &color);
+    virtual KtCmColor contentColor(int row, int column) const;
+    KtCmColor contentColor(int row, int column, int content) const;
+    virtual Tavo::ErrorStatus setContentColor(int row, int column, const KtCmColor &color);
+    Tavo::ErrorStatus setContentColor(int row, int column, int content, const KtCmColor &color);
+    Tavo::ErrorStatus getDataType(int row, int column, int &dataType, int &unitType) const;
+    Tavo::ErrorStatus getDataType(int row, int column, int content, int &dataType,
+                                  int &unitType) const;
+    Tavo::ErrorStatus setDataType(int row, int column, int dataType, int unitType);
+    Tavo::ErrorStatus setDataType(int row, int column, int content, int dataType, int unitType);
+    /// Owned by the table; valid at least until the next call.
+    const wchar_t *format(int row, int column) const;
+    Tavo::ErrorStatus setFormat(int row, int column, const wchar_t *format);
+    KtDbObjectId textStyle(int row, int column, int content) const;
+    Tavo::ErrorStatus setTextStyle(int row, int column, int content, const KtDbObjectId &id);
+    virtual double textHeight(int row, int column) const;
+    double textHeight(int row, int column, int content) const;
+    virtual Tavo::ErrorStatus setTextHeight(int row, int column, double height);
+    Tavo::ErrorStatus setTextHeight(int row, int column, int content, double height);
+    virtual KtDb::LineWeight gridLineWeight(int row, int column, KtDb::CellEdgeMask edge) const;
+    KtDb::LineWeight gridLineWeight(int row, int column, KtDb::GridLineType lineType) const;
+    /// For each edge of the mask.
+    virtual Tavo::ErrorStatus setGridLineWeight(int row, int column, short edges,
+                                                KtDb::LineWeight weight);
+    Tavo::ErrorStatus setGridLineWeight(int row, int column, KtDb::GridLineType lineType,
+                                        KtDb::LineWeight weight);
+    virtual KtCmColor gridColor(int row, int column, KtDb::CellEdgeMask edge) const;
+    KtCmColor gridColor(int row, int column, KtDb::GridLineType lineType) const;
+    virtual Tavo::ErrorStatus setGridColor(int row, int column, short edges,
+                                           const KtCmColor &color);
+    Tavo::ErrorStatus setGridColor(int row, int column, KtDb::GridLineType lineType,
+                                   const KtCmColor &color);
+    virtual KtDb::Visibility gridVisibility(int row, int column, KtDb::CellEdgeMask edge) const;
+    KtDb::Visibility gridVisibility(int row, int column, KtDb::GridLineType lineType) const;
+    virtual Tavo::ErrorStatus setGridVisibility(int row, int column, short edges,
+                                                KtDb::Visibility visibility);
+    Tavo::ErrorStatus setGridVisibility(int row, int column, KtDb::GridLineType lineType,
+                                        KtDb::Visibility visibility);
+    /// Appends the keys of the cell's overridden properties; true when there are any.
+    virtual bool cellStyleOverrides(int row, int column, KtArray<int> &overrides) const;
+    Tavo::ErrorStatus clearCellOverrides(int row, int column);
+    virtual Tavo::ErrorStatus deleteCellContent(int row, int column);
+
+    // ---- values, text and fields ----
+    KtValue value(int row, int column) const;
+    KtValue value(int row, int column, int content) const;
+    KtValue value(int row, int column, int content, KtValue::FormatOption option) const;
+    /// The legacy value alone; eOk also for a missing cell.
+    Tavo::ErrorStatus setValue(int row, int column, const KtValue &value);
+    Tavo::ErrorStatus setValue(int row, int column, const wchar_t *text,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const wchar_t *text,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus resetValue(int row, int column);
+    /// The text of the cell's field; owned by the table, valid at least until the next call.
+    virtual const wchar_t *textStringConst(int row, int column) const;
+    /// A new buffer the caller frees.
+    virtual wchar_t *textString(int row, int column) const;
+    Tavo::ErrorStatus textString(int row, int column, KtValue::FormatOption option,
+                                 KtString &text) const;
+    /// Throws L"eNullObjectPointer" without content.
+    KtString textString(int row, int column, int content) const;
+    Tavo::ErrorStatus textString(int row, int column, int content, KtValue::FormatOption option,
+                                 KtString &text) const;
+    virtual Tavo::ErrorStatus setTextString(int row, int column, const wchar_t *text);
+    Tavo::ErrorStatus setTextString(int row, int column, int content, const wchar_t *text);
+    virtual KtDbObjectId fieldId(int row, int column) const;
+    KtDbObjectId fieldId(int row, int column, int content) const;
+    virtual Tavo::ErrorStatus setFieldId(int row, int column, const KtDbObjectId &id);
+    Tavo::ErrorStatus setFieldId(int row, int column, const KtDbObjectId &id,
+                                 KtDb::CellOption option);
+    Tavo::ErrorStatus setFieldId(int row, int column, int content, const KtDbObjectId &id,
+                                 KtDb::CellOption option);
+
+    // ---- block cells, text rotation, rows and columns, merging ----
+    virtual KtDb::RotationAngle textRotation(int row, int column) const;
+    virtual Tavo::ErrorStatus setTextRotation(int row, int column, KtDb::RotationAngle angle);
+    virtual bool isAutoScale(int row, int column) const;
+    bool isAutoScale(int row, int column, int content) const;
+    virtual Tavo::ErrorStatus setAutoScale(int row, int column, bool autoScale);
+    Tavo::ErrorStatus setAutoScale(int row, int column, int content, bool autoScale);
+    virtual KtDbObjectId blockTableRecordId(int row, int column) const;
+    KtDbObjectId blockTableRecordId(int row, int column, int content) const;
+    virtual Tavo::ErrorStatus setBlockTableRecordId(int row, int column, const KtDbObjectId &id,
+                                                    bool autoFit = false);
+    Tavo::ErrorStatus setBlockTableRecordId(int row, int column, int content,
+                                            const KtDbObjectId &id, bool autoFit);
+    virtual double blockScale(int row, int column) const;
+    virtual Tavo::ErrorStatus setBlockScale(int row, int column, double scale);
+    virtual double blockRotation(int row, int column) const;
+    virtual Tavo::ErrorStatus setBlockRotation(int row, int column, double rotation);
+    /// The text is a new buffer the caller frees.
+    virtual Tavo::ErrorStatus
+    getBlockAttributeValue(int row, int column, const KtDbObjectId &attDefId, wchar_t *&text) const;
+    Tavo::ErrorStatus getBlockAttributeValue(int row, int column, int content,
+                                             const KtDbObjectId &attDefId, wchar_t *&text) const;
+    virtual Tavo::ErrorStatus
+    setBlockAttributeValue(int row, int column, const KtDbObjectId &attDefId, const wchar_t *text);
+    Tavo::ErrorStatus setBlockAttributeValue(int row, int column, int content,
+                                             const KtDbObjectId &attDefId, const wchar_t *text);
+    virtual Tavo::ErrorStatus insertColumns(int column, double width, int count = 1);
+    virtual Tavo::ErrorStatus deleteColumns(int column, int count = 1);
+    virtual Tavo::ErrorStatus insertRows(int row, double height, int count = 1);
+    virtual Tavo::ErrorStatus deleteRows(int row, int count = 1);
+    virtual Tavo::ErrorStatus mergeCells(int minRow, int maxRow, int minColumn, int maxColumn);
+    virtual Tavo::ErrorStatus unmergeCells(int minRow, int maxRow, int minColumn, int maxColumn);
+    /// The outputs stay as they are for a cell of no merge.
+    virtual bool isMergedCell(int row, int column, int *minRow = nullptr, int *maxRow = nullptr,
+                              int *minColumn = nullptr, int *maxColumn = nullptr) const;
+    /// Gives a new table its row styles and sizes the legacy cell store.
+    virtual Tavo::ErrorStatus generateLayout();
+
+    // ---- the generated block ----
+    /// Rebuilds the table's anonymous block from its cells; force also when nothing changed.
+    virtual Tavo::ErrorStatus recomputeTableBlock(bool forceUpdate = true);
+    int breakOption() const;
+
     // ---- hit testing and sub-selection ----
     /// True when the line through point along viewDirection hits a cell, given as row and
-    /// column (a merged cell as its first cell); the apertures widen the test in x and y.
-    /// False so far.
+    /// column (a merged cell as its first cell).
     virtual bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection,
                          double xAperture, double yAperture, int &row, int &column) const;
+    /// The cell, grid line or content the line hits.
+    bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,
+                 double yAperture, int &row, int &column, int &content,
+                 KtDb::TableHitItem &item) const;
+    virtual Tavo::ErrorStatus select(const KtGePoint3d &point, const KtGeVector3d &viewDirection,
+                                     const KtGeVector3d &viewXDirection, double xAperture,
+                                     double yAperture, bool allowOutside, bool inPickFirst,
+                                     int &row, int &column,
+                                     KtArray<KtDbFullSubentPath> *paths = nullptr) const;
     /// The selected rows and columns, -1 each without a sub-selection.
     virtual Tavo::ErrorStatus getSubSelection(int &minRow, int &maxRow, int &minColumn,
                                               int &maxColumn) const;
+    KtCellRange getSubSelection() const;
+    /// Widened to the merges at its corners; eInvalidInput for a cell outside the table.
+    virtual Tavo::ErrorStatus setSubSelection(int minRow, int maxRow, int minColumn, int maxColumn);
+    Tavo::ErrorStatus setSubSelection(const KtCellRange &range);
+    virtual void clearSubSelection();
     virtual bool hasSubSelection() const;
+    /// Throws L"eInvalidInput" for a cell that does not exist.
+    int numContents(int row, int column) const;
 
 protected:
     /// A facade without implementation, for a derived class that binds its own.

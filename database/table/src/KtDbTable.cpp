@@ -275,22 +275,3 @@ Tavo::ErrorStatus KtDbTable::setTextStyle(int row, int column, const KtDbObjectI
     KtDbTableContent *content = tableImp()->getContentPtr();
     return content ? content->setTextStyle(row, column, id) : Tavo::eInvalidContext;
 }
-
-// ---- hit testing and sub-selection ----------------------------------------------------------
-
-bool KtDbTable::hitTest(const KtGePoint3d &, const KtGeVector3d &, double, double, int &,
-                        int &) const
-{
-    return false;
-}
-
-Tavo::ErrorStatus KtDbTable::getSubSelection(int &minRow, int &maxRow, int &minColumn,
-                                             int &maxColumn) const
-{
-    return tableImp()->getSubSelection(minRow, maxRow, minColumn, maxColumn);
-}
-
-bool KtDbTable::hasSubSelection() const
-{
-    return tableImp()->hasSubSelection();
-}

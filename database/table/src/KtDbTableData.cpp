@@ -297,7 +297,7 @@ void KtDbTableImp::removeValue(int key)
     tableDataRemovePair(m_tableOverrides, key);
 }
 
-// ---- sizes and sub-selection ----------------------------------------------------------------
+// ---- sizes ----------------------------------------------------------------------------
 
 int KtDbTableImp::numRows() const
 {
@@ -315,14 +315,4 @@ double KtDbTableImp::height() const
     for (int row = 0; row < numRows(); ++row)
         sum += contentRowHeight(m_content, row);
     return sum;
-}
-
-Tavo::ErrorStatus KtDbTableImp::getSubSelection(int &minRow, int &maxRow, int &minColumn,
-                                                int &maxColumn) const
-{
-    minRow = m_subMinRow;
-    maxRow = m_subMaxRow;
-    minColumn = m_subMinColumn;
-    maxColumn = m_subMaxColumn;
-    return Tavo::eOk;
 }

@@ -1,0 +1,5 @@
+// Structural edits of a table, text rotation and block cells.
+
+#include "PvDbTableTestSupport.h"
+
+#include <gtest/gtest.h>
