@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class KtDbBlockTableRecord;
+class KtDbBlockTableRecordIterator;
 class KtDbEntity;
 class KtDbFullSubentPath;
 class KtDbLinkedTableData;
@@ -78,15 +79,36 @@ public:
     KtArray<KtPropertyValuePair> m_properties;
 };
 
-/// The table-breaking settings; bit 0 of the first word enables breaking.
+/// The height limit of one part of a broken table.
+struct PVDATABASE_EXPORT KtTableBreakHeight
+{
+    KtGePoint3d m_position;
+    double m_height = 0.0;
+    std::int32_t m_word = 0;
+};
+
+/// One part of a broken table: where its first row lies from the table origin, in block
+/// coordinates, and the data rows it holds (both inclusive).
+struct PVDATABASE_EXPORT KtTableBreakRowRange
+{
+    KtGePoint3d m_origin;
+    std::int32_t m_firstRow = 0;
+    std::int32_t m_lastRow = 0;
+};
+
+/// The table-breaking settings; bit 0 of the option word enables breaking.
 struct PVDATABASE_EXPORT KtTableBreakData
 {
-    std::int32_t m_flags = 0;
-    std::int32_t m_second = 1;
-    KtArray<double> m_heights;
-    KtArray<double> m_offsets;
-    KtArray<int> m_parts;
-    double m_ratio = 0.99;
+    /// 1 enabled, 2 repeat the top label rows, 4 the bottom ones, 0x10 heights per part.
+    std::int32_t m_option = 0;
+    /// Where the next part goes: 1 right, 2 along the rows, 4 left.
+    std::int32_t m_flowDirection = 1;
+    KtArray<KtTableBreakHeight> m_heights;
+    KtArray<KtTableBreakRowRange> m_ranges;
+    /// The tables a save into an older version split this one into.
+    KtArray<KtDbObjectId> m_splitTables;
+    /// The gap between parts.
+    double m_spacing = 0.99;
 };
 
 /// What measuring one cell leaves: the size it needs and the entity built for it.
@@ -134,7 +156,7 @@ public:
 
     bool isRecomputeTableBlock() const { return (m_stateBits & 1) != 0; }
 
-    bool isBreakEnabled() const { return (m_breakData.m_flags & 1) != 0; }
+    bool isBreakEnabled() const { return (m_breakData.m_option & 1) != 0; }
 
     // ---- sizes used by the Parts here ----
     int numRows() const;
@@ -384,6 +406,24 @@ public:
     static int getLastNoMergedRow(const KtDbTable *table, int row);
     /// The repeated label rows: first becomes the number of top ones, end the first bottom one.
     static double heightLabelRows(const KtDbTable *table, int &first, int &end);
+    KtGeVector3d breakOffset(int part) const;
+    Tavo::ErrorStatus setBreakOffset(int part, const KtGeVector3d &offset);
+
+    /// The parts the last break layout made.
+    const KtArray<KtTableBreakRowRange> &breakRowRanges() const { return m_breakData.m_ranges; }
+
+    /// Rebuilds the block when a change is closed.
+    Tavo::ErrorStatus subClose() override;
+    /// Measures every anchor cell into the grid, sized to rows of columns.
+    static void calcCells(const KtDbTable *table, KtArray<KtArray<KtTableCellCalcCache>> &grid);
+    /// Grows rows, then columns, to what their cells need; true when a size changed.
+    static bool adjustRowColumnSize(KtDbTable *table,
+                                    const KtArray<KtArray<KtTableCellCalcCache>> &grid);
+    /// Splits the rows into the parts of the break layout; with recomputeSizes the rows and
+    /// columns first grow to their cells.
+    static void calcBreakData(KtDbTable *table, bool recomputeSizes);
+    /// The label rows repeated at the top and at the bottom of every part.
+    static void getTopBottomLabels(const KtDbTable *table, int &top, int &bottom);
 
     // ---- hit testing and sub-selection ----
     bool hitTestEx(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,
@@ -465,7 +505,7 @@ private:
     std::int32_t m_subMinColumn = -1;
     std::int32_t m_subMaxColumn = -1;
     std::uint8_t m_selectionFlags = 0;
-    void *m_blockIterator = nullptr;
+    KtDbBlockTableRecordIterator *m_blockIterator = nullptr;
     KtArray<KtDbEntity *> *m_layoutEntities = nullptr;
     std::uint8_t m_layoutFlag = 0;
     /// The text format() of a row type hands out when it comes from an override.
