@@ -16,13 +16,6 @@ const KtGeVector3d kLookDown(0.0, 0.0, -1.0);
 class KtDbTableHitTestTest : public PvDbTableTest
 {
 protected:
-    void SetUp() override
-    {
-        PvDbTableTest::SetUp();
-        // The table's class joins its parents only then, and model space takes entities only.
-        ktrxBuildClassHierarchy();
-    }
-
     // Three rows 1, 2 and 3 high, three columns 2, 4 and 6 wide, placed at (10, 20, 0).
     std::unique_ptr<KtDbTable> newPlacedTable(KtDb::FlowDirection flow = KtDb::kTtoB)
     {
