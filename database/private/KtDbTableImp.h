@@ -36,6 +36,8 @@ struct PVDATABASE_EXPORT KtTableAttrDef
 {
     KtDbObjectId attDefId;
     KtString text;
+    /// 1 for the block's first non-constant attribute definition, counting up.
+    std::int32_t index = 0;
 };
 
 /// A cell of the legacy cell store.
