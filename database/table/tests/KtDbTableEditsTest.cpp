@@ -36,9 +36,6 @@ protected:
     void SetUp() override
     {
         PvDbTableTest::SetUp();
-        // The table registers after the runtime linked its classes: linked again, model space
-        // takes it as an entity.
-        ktrxBuildClassHierarchy();
         m_table.reset(newTable(4, 3));
     }
 
