@@ -470,4 +470,10 @@ private:
     std::uint8_t m_layoutFlag = 0;
     /// The text format() of a row type hands out when it comes from an override.
     mutable KtString m_formatBuffer;
+
+    // ---- cell properties, values and text ----
+    /// The text format() of a cell hands out, kept until the next call.
+    mutable KtString m_cellsFormatText;
+    /// The text textStringConst() hands out, kept until the next call.
+    mutable KtString m_valuesFieldText;
 };
