@@ -536,4 +536,10 @@ private:
 
     /// Where the latest ray met the table's plane, in its local frame.
     mutable KtGePoint3d m_lastHitPoint;
+
+    // ---- cell properties, values and text ----
+    /// The text format() of a cell hands out, kept until the next call.
+    mutable KtString m_cellsFormatText;
+    /// The text textStringConst() hands out, kept until the next call.
+    mutable KtString m_valuesFieldText;
 };
