@@ -37,6 +37,8 @@ struct PVDATABASE_EXPORT KtTableAttrDef
 {
     KtDbObjectId attDefId;
     KtString text;
+    /// 1 for the block's first non-constant attribute definition, counting up.
+    std::int32_t index = 0;
 };
 
 /// A cell of the legacy cell store.
@@ -441,7 +443,16 @@ public:
                              const KtGeVector3d &viewXDirection, double xAperture, double yAperture,
                              bool allowOutside, bool inPickFirst, int &row, int &column,
                              KtArray<KtDbFullSubentPath> *paths) const;
+    /// eOk; a window over the cells selects nothing.
+    Tavo::ErrorStatus selectSubRegion(const KtGePoint3d &point1, const KtGePoint3d &point2,
+                                      const KtGeVector3d &viewDirection,
+                                      const KtGeVector3d &viewXDirection, double xAperture,
+                                      double yAperture, int selectType,
+                                      bool includeCurrentSelection, bool inPickFirst,
+                                      KtArray<KtDbFullSubentPath> *paths) const;
     bool reselectSubRegion(KtArray<KtDbFullSubentPath> &paths) const;
+    /// eSubSelectionSetEmpty without a sub-selection; the stored bounds are handed out either
+    /// way (-1 each once cleared).
     Tavo::ErrorStatus getSubSelection(int &minRow, int &maxRow, int &minColumn,
                                       int &maxColumn) const;
     KtCellRange getSubSelection() const;
@@ -510,4 +521,65 @@ private:
     std::uint8_t m_layoutFlag = 0;
     /// The text format() of a row type hands out when it comes from an override.
     mutable KtString m_formatBuffer;
+
+    // ---- hit testing and sub-selection (helpers) ----
+public:
+    /// What a measured content of a cell counts as when the hit walk shares out the cell.
+    enum HitContentKind : int {
+        /// Measured without an entity: walked with its size, shares nothing.
+        kHitContentPlain = 0,
+        /// A text measured into an MText.
+        kHitContentText = 1,
+        /// A block at its own scale: its size is fixed.
+        kHitContentBlock = 2,
+        /// A block fitted to the room the cell leaves it.
+        kHitContentAutoFit = 3,
+    };
+
+    struct HitContentSize
+    {
+        double width = 0.0;
+        double height = 0.0;
+        HitContentKind kind = kHitContentPlain;
+    };
+
+    /// The cell's room and spacing and the hit point, in the table's local frame.
+    struct HitContentCell
+    {
+        KtDb::CellContentLayout layout = KtDb::kCellContentLayoutFlow;
+        double x0 = 0.0;
+        double y0 = 0.0;
+        double width = 0.0;
+        double height = 0.0;
+        double spacing = 0.0;
+        double leftMargin = 0.0;
+        double topMargin = 0.0;
+        double textHeight = 0.0;
+        double hitX = 0.0;
+        double hitY = 0.0;
+    };
+
+    /// The index of the content the hit lies in, walking the measured contents in the cell's
+    /// layout; the last one when the hit lies past them all, 0 for no contents.
+    static int findHitContentWalk(const HitContentCell &cell, KtArray<HitContentSize> contents);
+
+    const KtGePoint3d &lastHitPoint() const { return m_lastHitPoint; }
+
+private:
+    /// World to the table's local frame; false when the frame is degenerate.
+    bool hitTestWorldToLocal(KtGeMatrix3d &toLocal) const;
+    /// Where the row (column) begins along the local axis: the heights (widths) before it.
+    double hitTestRowStart(int row) const;
+    double hitTestColumnStart(int column) const;
+    /// The merge range of the cell bounded to the table; false for no merge or an empty one.
+    bool hitTestMergeRange(int row, int column, KtCellRange &range) const;
+
+    /// Where the latest ray met the table's plane, in its local frame.
+    mutable KtGePoint3d m_lastHitPoint;
+
+    // ---- cell properties, values and text ----
+    /// The text format() of a cell hands out, kept until the next call.
+    mutable KtString m_cellsFormatText;
+    /// The text textStringConst() hands out, kept until the next call.
+    mutable KtString m_valuesFieldText;
 };

@@ -299,7 +299,17 @@ public:
                                      double yAperture, bool allowOutside, bool inPickFirst,
                                      int &row, int &column,
                                      KtArray<KtDbFullSubentPath> *paths = nullptr) const;
-    /// The selected rows and columns, -1 each without a sub-selection.
+    /// eOk; a window over the cells selects nothing.
+    virtual Tavo::ErrorStatus selectSubRegion(const KtGePoint3d &point1, const KtGePoint3d &point2,
+                                              const KtGeVector3d &viewDirection,
+                                              const KtGeVector3d &viewXDirection, double xAperture,
+                                              double yAperture, int selectType,
+                                              bool includeCurrentSelection, bool inPickFirst,
+                                              KtArray<KtDbFullSubentPath> *paths) const;
+    /// True; the table's path is added when it has a sub-selection.
+    virtual bool reselectSubRegion(KtArray<KtDbFullSubentPath> &paths) const;
+    /// The selected rows and columns; eSubSelectionSetEmpty without a sub-selection, when the
+    /// bounds handed out are -1 each once cleared.
     virtual Tavo::ErrorStatus getSubSelection(int &minRow, int &maxRow, int &minColumn,
                                               int &maxColumn) const;
     KtCellRange getSubSelection() const;

@@ -92,7 +92,8 @@ void KtTableCell::setText(const KtString &text)
 
 KtString KtTableCell::getText() const
 {
-    return m_value.format(KtValue::kFormatOptionNone);
+    // The option forms of the value answer no text; its formatted text is the one kept.
+    return KtString(m_value.format());
 }
 
 // ---- construction ---------------------------------------------------------------------------

@@ -1,211 +1,231 @@
 // Cell values, their text and the fields that compute them.
 
+#include "KtDbField.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
+#include "TavoMemory.h"
 
-// not built yet
+// ---- values ---------------------------------------------------------------------------------
+
 KtValue KtDbTableImp::value(int row, int column) const
 {
-    (void)column;
-    (void)row;
-    return {};
+    KtValue value;
+    if (m_content)
+        (void)m_content->getValue(row, column, value);
+    return value;
 }
 
-// not built yet
 KtValue KtDbTableImp::value(int row, int column, int content) const
 {
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    return this->value(row, column, content, KtValue::kFormatOptionNone);
 }
 
-// not built yet
 KtValue KtDbTableImp::value(int row, int column, int content, KtValue::FormatOption option) const
 {
-    (void)option;
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    KtValue value;
+    if (m_content)
+        (void)m_content->getValue(row, column, content, option, value);
+    return value;
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, const KtValue &value)
 {
-    (void)value;
-    (void)column;
-    (void)row;
-    return {};
+    // Only the legacy store keeps this value; what the cell shows comes from the content.
+    if (KtTableCell *cell = getCell(row, column))
+        (void)cell->m_value.set(value);
+    return Tavo::eOk;
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, const wchar_t *text,
-                                         KtValue::ParseOption option)
+                                         KtValue::ParseOption)
 {
-    (void)option;
-    (void)text;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    return m_content->setText(row, column, text);
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, int content, const KtValue &value)
 {
-    (void)value;
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    return m_content->setValue(row, column, content, value);
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, int content, const KtValue &value,
                                          KtValue::ParseOption option)
 {
-    (void)option;
-    (void)value;
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    return m_content->setValue(row, column, content, value, option);
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, int content, const wchar_t *text,
-                                         KtValue::ParseOption option)
+                                         KtValue::ParseOption)
 {
-    (void)option;
-    (void)text;
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    return m_content->setText(row, column, content, text);
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::resetValue(int row, int column)
 {
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    KtValue value;
+    (void)m_content->getValue(row, column, value);
+    (void)value.reset();
+    return m_content->setValue(row, column, value);
 }
 
-// not built yet
+// ---- text -----------------------------------------------------------------------------------
+
 const wchar_t *KtDbTableImp::textStringConst(int row, int column) const
 {
-    (void)column;
-    (void)row;
-    return {};
+    if (row < 0 || column < 0 || row >= m_legacyRows || column >= m_legacyColumns)
+        return nullptr;
+    const KtTableCell *cell = const_cast<KtDbTableImp *>(this)->getCell(row, column);
+    if (!cell)
+        return nullptr;
+    KtDbObjectPointer<KtDbField> field(cell->m_objectId, KtDb::kForRead);
+    if (field.openStatus() != Tavo::eOk)
+        return nullptr;
+    wchar_t *code = nullptr;
+    const Tavo::ErrorStatus es = field->getFieldCode(code, KtDbField::kFieldValueText);
+    (void)field.close();
+    const bool hasText = es == Tavo::eOk && code && *code;
+    if (hasText) {
+        const KtValue value(code);
+        const wchar_t *formatted = value.format();
+        m_valuesFieldText = formatted ? formatted : L"";
+    }
+    void *buffer = code;
+    ktutDelBuffer(buffer);
+    return hasText ? m_valuesFieldText.kwszPtr() : nullptr;
 }
 
-// not built yet
 wchar_t *KtDbTableImp::textString(int row, int column) const
 {
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return nullptr;
+    wchar_t *copy = nullptr;
+    (void)ktutNewString(m_content->getText(row, column).kwszPtr(), copy);
+    return copy;
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::textString(int row, int column, KtValue::FormatOption option,
                                            KtString &text) const
 {
-    (void)text;
-    (void)option;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    text = m_content->getText(row, column, 0, option);
+    return Tavo::eOk;
 }
 
-// not built yet
 KtString KtDbTableImp::textString(int row, int column, int content) const
 {
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        throw L"eNullObjectPointer";
+    return m_content->getText(row, column, content);
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::textString(int row, int column, int content,
                                            KtValue::FormatOption option, KtString &text) const
 {
-    (void)text;
-    (void)option;
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    text = m_content->getText(row, column, content, option);
+    return Tavo::eOk;
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setTextString(int row, int column, const wchar_t *text)
 {
-    (void)text;
-    (void)column;
-    (void)row;
-    return {};
+    if (row < 0 || column < 0 || row >= m_legacyRows || column >= m_legacyColumns)
+        return Tavo::eInvalidInput;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    KtTableCell *cell = getCell(row, column);
+    if (cell && cell->m_cellType == KtDb::kTextCell && cell->m_valueLock == 0)
+        cell->setText(KtString(text ? text : L""));
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    if (m_content->numContents(row, column) == 0)
+        (void)m_content->createContent(row, column, -1);
+    const Tavo::ErrorStatus set = m_content->setText(row, column, text);
+    setRecomputeTableBlock(true);
+    return set;
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setTextString(int row, int column, int content, const wchar_t *text)
 {
-    (void)text;
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    return m_content->setText(row, column, content, text);
 }
 
-// not built yet
+// ---- fields ---------------------------------------------------------------------------------
+
 KtDbObjectId KtDbTableImp::fieldId(int row, int column) const
 {
-    (void)column;
-    (void)row;
-    return {};
+    return m_content ? m_content->getFieldId(row, column) : KtDbObjectId();
 }
 
-// not built yet
 KtDbObjectId KtDbTableImp::fieldId(int row, int column, int content) const
 {
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    return m_content ? m_content->getFieldId(row, column, content) : KtDbObjectId();
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setFieldId(int row, int column, const KtDbObjectId &id)
 {
-    (void)id;
-    (void)column;
-    (void)row;
-    return {};
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    KtTableCell *cell = getCell(row, column);
+    if (!cell || cell->m_cellType != KtDb::kTextCell)
+        return Tavo::eInvalidInput;
+    cell->m_objectId = id;
+    return Tavo::eOk;
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setFieldId(int row, int column, const KtDbObjectId &id,
                                            KtDb::CellOption option)
 {
-    (void)option;
-    (void)id;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    return m_content->setFieldId(row, column, id, option);
 }
 
-// not built yet
 Tavo::ErrorStatus KtDbTableImp::setFieldId(int row, int column, int content, const KtDbObjectId &id,
                                            KtDb::CellOption option)
 {
-    (void)option;
-    (void)id;
-    (void)content;
-    (void)column;
-    (void)row;
-    return {};
+    if (!m_content)
+        return Tavo::eNullObjectPointer;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    return m_content->setFieldId(row, column, content, id, option);
 }
 
 // ---- facade ---------------------------------------------------------------------------------

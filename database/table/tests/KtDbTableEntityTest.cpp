@@ -46,7 +46,8 @@ TEST_F(KtDbTableEntityTest, ANewTableRunsAlongTheXAxisUnbrokenAndUnselected)
     EXPECT_FALSE(table.isBreakEnabled());
     EXPECT_FALSE(table.hasSubSelection());
     int bounds[4] = {0, 0, 0, 0};
-    EXPECT_EQ(table.getSubSelection(bounds[0], bounds[1], bounds[2], bounds[3]), Tavo::eOk);
+    EXPECT_EQ(table.getSubSelection(bounds[0], bounds[1], bounds[2], bounds[3]),
+              Tavo::eSubSelectionSetEmpty);
     for (int bound : bounds)
         EXPECT_EQ(bound, -1);
     EXPECT_EQ(table.numRows(), 0);

@@ -10,6 +10,7 @@
 #include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
 #include "KtDbTableStyle.h"
+#include "KtRxClass.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ protected:
     {
         PvEntityDatabaseTest::SetUp();
         (void)KtDbTable::rxInit();
+        // The table's class joins its parents only then, and model space takes entities only.
+        ktrxBuildClassHierarchy();
     }
 
     /// A new table style in the database, under a name of its own.
