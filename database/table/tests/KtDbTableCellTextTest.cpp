@@ -95,14 +95,6 @@ using CellTextQuadrant = void (*)(KtDb::FlowDirection, double, double, int, doub
 class KtDbTableCellTextTest : public PvDbTableTest
 {
 protected:
-    void SetUp() override
-    {
-        PvDbTableTest::SetUp();
-        // The table class registers after the others: without its parents a model space
-        // refuses it as no entity.
-        ktrxBuildClassHierarchy();
-    }
-
     void TearDown() override
     {
         // What the block did not take stays the grid's, as after a recomputation.
