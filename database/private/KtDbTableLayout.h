@@ -60,8 +60,10 @@ PVDATABASE_EXPORT double g_adjustRadianAngle(double angle);
 PVDATABASE_EXPORT bool g_getMaxOrMinPoint(const KtArray<KtGePoint3d> &points, KtGePoint3d &minimum,
                                           KtGePoint3d &maximum);
 
-/// Puts the backgrounds and contents of one row into the block; copy places clones of the
-/// cached entities (a repeated label row).
+/// Puts the backgrounds and contents of one row into the block; nothing without a record. A
+/// cached entity placed as it is leaves the cache for the block; with copy set (a repeated
+/// label row) or on a table with breaking on, where a row may be drawn again, a
+/// duplicate is placed and the cached entity stays unplaced and the grid's to delete.
 PVDATABASE_EXPORT void addRowContent(const KtDbTable *table, KtDbTableImp *imp,
                                      KtGePoint3d rowStart, int row, double tableAngle,
                                      const KtGeVector3d &rowDirection,
