@@ -413,6 +413,7 @@ public:
 
     /// The parts the last break layout made.
     const KtArray<KtTableBreakRowRange> &breakRowRanges() const { return m_breakData.m_ranges; }
+
     /// The entities of the block of a table outside a database, null before the first layout.
     const KtArray<KtDbEntity *> *pendingEntities() const { return m_layoutEntities; }
 

@@ -247,6 +247,10 @@ Tavo::ErrorStatus KtDbTableImp::recomputeTableBlock(bool force)
 
 Tavo::ErrorStatus KtDbTableImp::subClose()
 {
+    // A change that asks for a new block has changed the graphics, also where the write
+    // assertion did not mark them (a database that records no undo).
+    if (isWriteEnabled() && isRecomputeTableBlock())
+        recordGraphicsModified(true);
     if (isWriteEnabled() && isModifiedGraphics() && !isRegenerateTableSuppressed()) {
         KtDbTableStyle *style = nullptr;
         if (ktdbOpenObjectAs(tableStyleIdLazy(), style, KtDb::kForRead) == Tavo::eOk) {

@@ -126,6 +126,7 @@ KtDbTableImp::~KtDbTableImp()
     deleteTableContent(m_content);
     m_content = nullptr;
     releaseLayoutEntities();
+    delete m_blockIterator;
 }
 
 KtDbTableImp *KtDbTableImp::of(KtDbTable *table)

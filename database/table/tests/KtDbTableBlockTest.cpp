@@ -229,11 +229,12 @@ TEST_F(KtDbTableBlockTest, LabelRowsCountOnlyWhenTheOptionRepeatsThem)
         int end;
         double height;
     } cases[] = {
-            {0, 0, 6, 0.0},                    // nothing repeated
-            {2, 2, 6, 1.0 + 2.0},              // title and header at the top
-            {4, 0, 4, 5.0 + 6.0},              // title and header at the bottom
+            {0, 0, 6, 0.0},                   // nothing repeated
+            {2, 2, 6, 1.0 + 2.0},             // title and header at the top
+            {4, 0, 4, 5.0 + 6.0},             // title and header at the bottom
             {6, 2, 4, 1.0 + 2.0 + 5.0 + 6.0}, // both
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.option);
         ASSERT_EQ(imp->setBreakOption(c.option), Tavo::eOk);
@@ -264,6 +265,30 @@ TEST_F(KtDbTableBlockTest, LabelRowsCountOnlyWhenTheOptionRepeatsThem)
     EXPECT_EQ(KtDbTableImp::heightLabelRows(single.get(), first, end), 2.0);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(end, 1);
+}
+
+// Rows grow first: an anchor shares what its rows lack among them, then the columns the same.
+TEST_F(KtDbTableBlockTest, RowsThenColumnsGrowToWhatTheirCellsNeed)
+{
+    std::unique_ptr<KtDbTable> table(newTable(2, 2, 1.0, 2.0));
+    ASSERT_EQ(table->mergeCells(0, 1, 1, 1), Tavo::eOk);
+    KtTableCellCalcGrid grid;
+    grid.setLogicalLength(2);
+    for (int row = 0; row < 2; ++row)
+        grid[row].setLogicalLength(2);
+    grid[0][0].m_height = 3.0;
+    grid[0][0].m_width = 4.0;
+    // The merged anchor over both rows needs 5: row 0 has grown to 3, so each row gets 0.5.
+    grid[0][1].m_height = 5.0;
+    grid[0][1].m_width = 1.0;
+    grid[1][0].m_height = 0.5;
+    EXPECT_TRUE(KtDbTableImp::adjustRowColumnSize(table.get(), grid));
+    EXPECT_DOUBLE_EQ(table->rowHeight(0), 3.5);
+    EXPECT_DOUBLE_EQ(table->rowHeight(1), 1.5);
+    EXPECT_DOUBLE_EQ(table->columnWidth(0), 4.0);
+    EXPECT_DOUBLE_EQ(table->columnWidth(1), 2.0);
+    // Everything fits now.
+    EXPECT_FALSE(KtDbTableImp::adjustRowColumnSize(table.get(), grid));
 }
 
 // ---- the break layout -----------------------------------------------------------------------

@@ -153,17 +153,20 @@ protected:
             m_grid[row].setLogicalLength(columns);
     }
 
-    /// Places the row into the record as the block recomputation does, between the start and
-    /// the end of setting the block's entities.
+    /// Places the row into the record as the block recomputation does: the first row placed
+    /// into a record starts setting the block's entities, and the rows after it add to the same
+    /// block (a new start would hand the entities placed so far to the next ones).
     void placeRow(KtDbTable *table, KtDbBlockTableRecord *record, const KtGePoint3d &start, int row,
                   double angle, bool copy)
     {
         KtDbTableImp *imp = KtDbTableImp::of(table);
         const KtGeVector3d along(std::cos(angle), std::sin(angle), 0.0);
         const KtGeVector3d down(std::sin(angle), -std::cos(angle), 0.0);
-        imp->startSettingEntities(record);
+        if (m_settingRecord != record) {
+            imp->startSettingEntities(record);
+            m_settingRecord = record;
+        }
         addRowContent(table, imp, start, row, angle, down, along, m_grid, record, copy);
-        imp->finishSettingEntities(record, KtGeMatrix3d::kIdentity);
     }
 
     /// The entities of the record in block order, each opened for read by the callback.
@@ -195,6 +198,7 @@ protected:
     }
 
     KtTableCellCalcGrid m_grid;
+    KtDbBlockTableRecord *m_settingRecord = nullptr;
 };
 
 } // namespace
