@@ -860,16 +860,13 @@ KtGePoint3d getInsertPoint(const KtDbTable *table, int row, int column, double w
     return KtGePoint3d(x, y, 0.0);
 }
 
-// not built yet
-void KtDbTableImp::calcMultipleContentCell(const KtDbTable *table, int row, int column,
-                                           double width, double height, KtTableCellCalcCache &cache)
+// A cell of several contents becomes one block of them, laid out by the cell's content layout;
+// until that layout exists the cell is measured as empty and puts nothing into the table block.
+void KtDbTableImp::calcMultipleContentCell(const KtDbTable *, int, int, double, double,
+                                           KtTableCellCalcCache &cache)
 {
-    (void)cache;
-    (void)height;
-    (void)width;
-    (void)column;
-    (void)row;
-    (void)table;
+    delete cache.m_entity;
+    cache = KtTableCellCalcCache();
 }
 
 Tavo::ErrorStatus KtDbTable::setWidth(double width)
