@@ -239,6 +239,55 @@ TEST_F(KtDbTableHitTestTest, NumContentsThrowsForACellThatDoesNotExist)
     }
 }
 
+TEST_F(KtDbTableHitTestTest, AHitOnACellOfTwoTextsFindsTheTextUnderIt)
+{
+    // Cell (2, 2) spans x 6 .. 12 and y 3 .. 6 of the table's frame.
+    std::unique_ptr<KtDbTable> table = newPlacedTable();
+    KtDbTableContent *data = contentOf(table.get());
+    ASSERT_EQ(data->setText(2, 2, 0, L"A"), Tavo::eOk);
+    ASSERT_EQ(data->setText(2, 2, 1, L"Wider text"), Tavo::eOk);
+    ASSERT_EQ(table->numContents(2, 2), 2);
+    ASSERT_EQ(data->contentLayout(2, 2), KtDb::kCellContentLayoutFlow);
+
+    // The texts lie side by side as measured in the whole cell, the spacing between them.
+    double widths[2] = {0.0, 0.0};
+    for (int j = 0; j < 2; ++j) {
+        KtTableCellCalcCache cache;
+        KtDbTableImp::calcTextCell(table.get(), 2, 2, 6.0, 3.0, cache, j);
+        EXPECT_EQ(cache.m_hasEntity, 1);
+        widths[j] = cache.m_width;
+        delete cache.m_entity;
+    }
+    ASSERT_GT(widths[0], 0.0);
+    const double spacing = table->margin(2, 2, KtDb::kCellMarginVertSpacing);
+    ASSERT_LT(widths[0] + spacing + widths[1], 6.0);
+
+    const struct
+    {
+        const char *name;
+        double x;
+        int content;
+    } cases[] = {
+            {"on the first", 6.0 + widths[0] / 2, 0},
+            {"on the second", 6.0 + widths[0] + spacing + widths[1] / 2, 1},
+            {"past both", 11.9, 1},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int row = 0;
+        int column = 0;
+        int content = 9;
+        KtDb::TableHitItem item = KtDb::kTableHitNone;
+        EXPECT_TRUE(table->hitTest({10.0 + c.x, 15.5, 0.0}, kLookDown, 0.0, 0.0, row, column,
+                                   content, item));
+        EXPECT_EQ(item, KtDb::kTableHitCell);
+        EXPECT_EQ(row, 2);
+        EXPECT_EQ(column, 2);
+        EXPECT_EQ(content, c.content);
+    }
+}
+
 TEST_F(KtDbTableHitTestTest, TheWalkOverACellsContentsStopsAtTheOneHit)
 {
     using Sizes = std::initializer_list<KtDbTableImp::HitContentSize>;

@@ -119,6 +119,16 @@ TEST_F(KtDbTableSizesTest, CountsBelowOneAreRefusedAndTheContentFollowsTheRest)
     EXPECT_EQ(imp()->legacyRowCount(), 6);
     EXPECT_EQ(imp()->legacyColumnCount(), 2);
     EXPECT_TRUE(imp()->isRecomputeTableBlock());
+
+    // Rows and columns added to the content alone are kept: only the count being set changes.
+    ASSERT_EQ(content()->setSize(8, 4), Tavo::eOk);
+    ASSERT_EQ(m_table->setNumColumns(3), Tavo::eOk);
+    EXPECT_EQ(content()->numRows(), 8);
+    EXPECT_EQ(content()->numColumns(), 3);
+    ASSERT_EQ(content()->setSize(8, 5), Tavo::eOk);
+    ASSERT_EQ(m_table->setNumRows(5), Tavo::eOk);
+    EXPECT_EQ(content()->numRows(), 5);
+    EXPECT_EQ(content()->numColumns(), 5);
 }
 
 TEST_F(KtDbTableSizesTest, SettingTheWholeWidthOrHeightScalesEveryColumnOrRow)
