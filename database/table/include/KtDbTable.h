@@ -54,7 +54,10 @@ public:
     KtDbTable(const KtDbLinkedTableData *data, KtDb::TableCopyOption option);
     ~KtDbTable() override;
 
-    // ---- style, direction, flow, breaking ----
+    // The table's own virtual operations keep this order: classes derived elsewhere rely on the
+    // slots they occupy.
+
+    // ---- style, direction, sizes ----
     virtual KtDbObjectId tableStyle() const;
     /// eInvalidInput for an invalid id, nothing changed.
     virtual Tavo::ErrorStatus setTableStyle(const KtDbObjectId &id);
@@ -62,13 +65,36 @@ public:
     /// Stored normalised.
     virtual Tavo::ErrorStatus setDirection(const KtGeVector3d &direction);
     virtual int numRows() const;
+    /// eInvalidInput for n <= 0.
+    virtual Tavo::ErrorStatus setNumRows(int rows);
     virtual int numColumns() const;
+    virtual Tavo::ErrorStatus setNumColumns(int columns);
+    /// The sum of the column widths.
+    virtual double width() const;
+    virtual Tavo::ErrorStatus setWidth(double width);
+    virtual double columnWidth(int column) const;
+    virtual Tavo::ErrorStatus setColumnWidth(int column, double width);
+    /// Every column.
+    virtual Tavo::ErrorStatus setColumnWidth(double width);
     /// The sum of the row heights.
     virtual double height() const;
+    virtual Tavo::ErrorStatus setHeight(double height);
+    virtual double rowHeight(int row) const;
+    virtual Tavo::ErrorStatus setRowHeight(int row, double height);
+    /// Every row.
+    virtual Tavo::ErrorStatus setRowHeight(double height);
+    /// What the contents of the column need.
+    virtual double minimumColumnWidth(int column) const;
+    virtual double minimumRowHeight(int row) const;
+    virtual double minimumTableWidth() const;
+    virtual double minimumTableHeight() const;
+    virtual double horzCellMargin() const;
+    virtual Tavo::ErrorStatus setHorzCellMargin(double margin);
+    virtual double vertCellMargin() const;
+    virtual Tavo::ErrorStatus setVertCellMargin(double margin);
     virtual KtDb::FlowDirection flowDirection() const;
     /// Moves the table by its height when the flow turns, so that its cells keep their place.
     virtual Tavo::ErrorStatus setFlowDirection(KtDb::FlowDirection direction);
-    bool isBreakEnabled() const;
 
     // ---- row types and their properties ----
     virtual bool isTitleSuppressed() const;
@@ -111,55 +137,17 @@ public:
     virtual bool tableStyleOverrides(KtArray<int> &overrides) const;
     /// 0 or 1: the table-level overrides; 2: the overrides of every cell.
     virtual Tavo::ErrorStatus clearTableStyleOverrides(int option = 0);
-    /// The row's type by the suppression of the title and header rows.
-    virtual KtDb::RowType rowType(int row) const;
 
-    // ---- cell text style, read and written on the content alone ----
-    virtual KtDbObjectId textStyle(int row, int column) const;
-    /// eInvalidContext without content.
-    virtual Tavo::ErrorStatus setTextStyle(int row, int column, const KtDbObjectId &id);
-
-    // ---- sizes and cell geometry ----
-    /// eInvalidInput for n <= 0.
-    virtual Tavo::ErrorStatus setNumRows(int rows);
-    virtual Tavo::ErrorStatus setNumColumns(int columns);
-    /// The sum of the column widths.
-    virtual double width() const;
-    virtual Tavo::ErrorStatus setWidth(double width);
-    virtual double columnWidth(int column) const;
-    virtual Tavo::ErrorStatus setColumnWidth(int column, double width);
-    /// Every column.
-    virtual Tavo::ErrorStatus setColumnWidth(double width);
-    virtual Tavo::ErrorStatus setHeight(double height);
-    virtual double rowHeight(int row) const;
-    virtual Tavo::ErrorStatus setRowHeight(int row, double height);
-    /// Every row.
-    virtual Tavo::ErrorStatus setRowHeight(double height);
-    /// What the contents of the column need.
-    virtual double minimumColumnWidth(int column) const;
-    virtual double minimumRowHeight(int row) const;
-    virtual double minimumTableWidth() const;
-    virtual double minimumTableHeight() const;
-    virtual double horzCellMargin() const;
-    virtual Tavo::ErrorStatus setHorzCellMargin(double margin);
-    virtual double vertCellMargin() const;
-    virtual Tavo::ErrorStatus setVertCellMargin(double margin);
-    double margin(int row, int column, KtDb::CellMargin kind) const;
+    // ---- cells ----
+    virtual KtDb::CellType cellType(int row, int column) const;
+    virtual Tavo::ErrorStatus setCellType(int row, int column, KtDb::CellType type);
     /// The cell's corners in world space: top left, top right, bottom left, bottom right; inset
     /// by the table's margins unless outer is set.
     virtual Tavo::ErrorStatus getCellExtents(int row, int column, bool outer,
                                              KtArray<KtGePoint3d> &points) const;
-    /// Adds the legacy sizes of the cell's span to width and height.
-    virtual Tavo::ErrorStatus getCellExtents(int row, int column, double &width, double &height,
-                                             bool adjustForMargins) const;
     /// Where the cell's content is aligned, in world space; throws PvErrorStatus eInvalidInput
     /// for a cell outside the table.
     virtual KtGePoint3d attachmentPoint(int row, int column) const;
-    KtGePoint3d attachmentPoint(int row, int column, int content) const;
-
-    // ---- cell properties ----
-    virtual KtDb::CellType cellType(int row, int column) const;
-    virtual Tavo::ErrorStatus setCellType(int row, int column, KtDb::CellType type);
     virtual KtDb::CellAlignment alignment(int row, int column) const;
     virtual Tavo::ErrorStatus setAlignment(int row, int column, KtDb::CellAlignment alignment);
     virtual bool isBackgroundColorNone(int row, int column) const;
@@ -167,94 +155,36 @@ public:
     virtual KtCmColor backgroundColor(int row, int column) const;
     virtual Tavo::ErrorStatus setBackgroundColor(int row, int column, const KtCmColor &color);
     virtual KtCmColor contentColor(int row, int column) const;
-    KtCmColor contentColor(int row, int column, int content) const;
     virtual Tavo::ErrorStatus setContentColor(int row, int column, const KtCmColor &color);
-    Tavo::ErrorStatus setContentColor(int row, int column, int content, const KtCmColor &color);
-    Tavo::ErrorStatus getDataType(int row, int column, int &dataType, int &unitType) const;
-    Tavo::ErrorStatus getDataType(int row, int column, int content, int &dataType,
-                                  int &unitType) const;
-    Tavo::ErrorStatus setDataType(int row, int column, int dataType, int unitType);
-    Tavo::ErrorStatus setDataType(int row, int column, int content, int dataType, int unitType);
-    /// Owned by the table; valid at least until the next call.
-    const wchar_t *format(int row, int column) const;
-    Tavo::ErrorStatus setFormat(int row, int column, const wchar_t *format);
-    KtDbObjectId textStyle(int row, int column, int content) const;
-    Tavo::ErrorStatus setTextStyle(int row, int column, int content, const KtDbObjectId &id);
-    virtual double textHeight(int row, int column) const;
-    double textHeight(int row, int column, int content) const;
-    virtual Tavo::ErrorStatus setTextHeight(int row, int column, double height);
-    Tavo::ErrorStatus setTextHeight(int row, int column, int content, double height);
-    virtual KtDb::LineWeight gridLineWeight(int row, int column, KtDb::CellEdgeMask edge) const;
-    KtDb::LineWeight gridLineWeight(int row, int column, KtDb::GridLineType lineType) const;
-    /// For each edge of the mask.
-    virtual Tavo::ErrorStatus setGridLineWeight(int row, int column, short edges,
-                                                KtDb::LineWeight weight);
-    Tavo::ErrorStatus setGridLineWeight(int row, int column, KtDb::GridLineType lineType,
-                                        KtDb::LineWeight weight);
-    virtual KtCmColor gridColor(int row, int column, KtDb::CellEdgeMask edge) const;
-    KtCmColor gridColor(int row, int column, KtDb::GridLineType lineType) const;
-    virtual Tavo::ErrorStatus setGridColor(int row, int column, short edges,
-                                           const KtCmColor &color);
-    Tavo::ErrorStatus setGridColor(int row, int column, KtDb::GridLineType lineType,
-                                   const KtCmColor &color);
-    virtual KtDb::Visibility gridVisibility(int row, int column, KtDb::CellEdgeMask edge) const;
-    KtDb::Visibility gridVisibility(int row, int column, KtDb::GridLineType lineType) const;
-    virtual Tavo::ErrorStatus setGridVisibility(int row, int column, short edges,
-                                                KtDb::Visibility visibility);
-    Tavo::ErrorStatus setGridVisibility(int row, int column, KtDb::GridLineType lineType,
-                                        KtDb::Visibility visibility);
     /// Appends the keys of the cell's overridden properties; true when there are any.
     virtual bool cellStyleOverrides(int row, int column, KtArray<int> &overrides) const;
-    Tavo::ErrorStatus clearCellOverrides(int row, int column);
     virtual Tavo::ErrorStatus deleteCellContent(int row, int column);
-
-    // ---- values, text and fields ----
-    KtValue value(int row, int column) const;
-    KtValue value(int row, int column, int content) const;
-    KtValue value(int row, int column, int content, KtValue::FormatOption option) const;
-    /// The legacy value alone; eOk also for a missing cell.
-    Tavo::ErrorStatus setValue(int row, int column, const KtValue &value);
-    Tavo::ErrorStatus setValue(int row, int column, const wchar_t *text,
-                               KtValue::ParseOption option);
-    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value);
-    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value,
-                               KtValue::ParseOption option);
-    Tavo::ErrorStatus setValue(int row, int column, int content, const wchar_t *text,
-                               KtValue::ParseOption option);
-    Tavo::ErrorStatus resetValue(int row, int column);
+    /// The row's type by the suppression of the title and header rows.
+    virtual KtDb::RowType rowType(int row) const;
     /// The text of the cell's field; owned by the table, valid at least until the next call.
     virtual const wchar_t *textStringConst(int row, int column) const;
     /// A new buffer the caller frees.
     virtual wchar_t *textString(int row, int column) const;
-    Tavo::ErrorStatus textString(int row, int column, KtValue::FormatOption option,
-                                 KtString &text) const;
-    /// Throws L"eNullObjectPointer" without content.
-    KtString textString(int row, int column, int content) const;
-    Tavo::ErrorStatus textString(int row, int column, int content, KtValue::FormatOption option,
-                                 KtString &text) const;
+    virtual Tavo::ErrorStatus textString(int row, int column, KtValue::FormatOption option,
+                                         KtString &text) const;
     virtual Tavo::ErrorStatus setTextString(int row, int column, const wchar_t *text);
-    Tavo::ErrorStatus setTextString(int row, int column, int content, const wchar_t *text);
     virtual KtDbObjectId fieldId(int row, int column) const;
-    KtDbObjectId fieldId(int row, int column, int content) const;
     virtual Tavo::ErrorStatus setFieldId(int row, int column, const KtDbObjectId &id);
-    Tavo::ErrorStatus setFieldId(int row, int column, const KtDbObjectId &id,
-                                 KtDb::CellOption option);
-    Tavo::ErrorStatus setFieldId(int row, int column, int content, const KtDbObjectId &id,
-                                 KtDb::CellOption option);
-
-    // ---- block cells, text rotation, rows and columns, merging ----
+    virtual Tavo::ErrorStatus setFieldId(int row, int column, const KtDbObjectId &id,
+                                         KtDb::CellOption option);
+    /// Read and written on the content alone.
+    virtual KtDbObjectId textStyle(int row, int column) const;
+    /// eInvalidContext without content.
+    virtual Tavo::ErrorStatus setTextStyle(int row, int column, const KtDbObjectId &id);
+    virtual double textHeight(int row, int column) const;
+    virtual Tavo::ErrorStatus setTextHeight(int row, int column, double height);
     virtual KtDb::RotationAngle textRotation(int row, int column) const;
     virtual Tavo::ErrorStatus setTextRotation(int row, int column, KtDb::RotationAngle angle);
     virtual bool isAutoScale(int row, int column) const;
-    bool isAutoScale(int row, int column, int content) const;
     virtual Tavo::ErrorStatus setAutoScale(int row, int column, bool autoScale);
-    Tavo::ErrorStatus setAutoScale(int row, int column, int content, bool autoScale);
     virtual KtDbObjectId blockTableRecordId(int row, int column) const;
-    KtDbObjectId blockTableRecordId(int row, int column, int content) const;
     virtual Tavo::ErrorStatus setBlockTableRecordId(int row, int column, const KtDbObjectId &id,
                                                     bool autoFit = false);
-    Tavo::ErrorStatus setBlockTableRecordId(int row, int column, int content,
-                                            const KtDbObjectId &id, bool autoFit);
     virtual double blockScale(int row, int column) const;
     virtual Tavo::ErrorStatus setBlockScale(int row, int column, double scale);
     virtual double blockRotation(int row, int column) const;
@@ -262,12 +192,20 @@ public:
     /// The text is a new buffer the caller frees.
     virtual Tavo::ErrorStatus
     getBlockAttributeValue(int row, int column, const KtDbObjectId &attDefId, wchar_t *&text) const;
-    Tavo::ErrorStatus getBlockAttributeValue(int row, int column, int content,
-                                             const KtDbObjectId &attDefId, wchar_t *&text) const;
     virtual Tavo::ErrorStatus
     setBlockAttributeValue(int row, int column, const KtDbObjectId &attDefId, const wchar_t *text);
-    Tavo::ErrorStatus setBlockAttributeValue(int row, int column, int content,
-                                             const KtDbObjectId &attDefId, const wchar_t *text);
+    virtual KtCmColor gridColor(int row, int column, KtDb::CellEdgeMask edge) const;
+    /// For each edge of the mask.
+    virtual Tavo::ErrorStatus setGridColor(int row, int column, short edges,
+                                           const KtCmColor &color);
+    virtual KtDb::Visibility gridVisibility(int row, int column, KtDb::CellEdgeMask edge) const;
+    virtual Tavo::ErrorStatus setGridVisibility(int row, int column, short edges,
+                                                KtDb::Visibility visibility);
+    virtual KtDb::LineWeight gridLineWeight(int row, int column, KtDb::CellEdgeMask edge) const;
+    virtual Tavo::ErrorStatus setGridLineWeight(int row, int column, short edges,
+                                                KtDb::LineWeight weight);
+
+    // ---- rows and columns, merging ----
     virtual Tavo::ErrorStatus insertColumns(int column, double width, int count = 1);
     virtual Tavo::ErrorStatus deleteColumns(int column, int count = 1);
     virtual Tavo::ErrorStatus insertRows(int row, double height, int count = 1);
@@ -283,17 +221,12 @@ public:
     // ---- the generated block ----
     /// Rebuilds the table's anonymous block from its cells; force also when nothing changed.
     virtual Tavo::ErrorStatus recomputeTableBlock(bool forceUpdate = true);
-    int breakOption() const;
 
     // ---- hit testing and sub-selection ----
     /// True when the line through point along viewDirection hits a cell, given as row and
     /// column (a merged cell as its first cell).
     virtual bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection,
                          double xAperture, double yAperture, int &row, int &column) const;
-    /// The cell, grid line or content the line hits.
-    bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,
-                 double yAperture, int &row, int &column, int &content,
-                 KtDb::TableHitItem &item) const;
     virtual Tavo::ErrorStatus select(const KtGePoint3d &point, const KtGeVector3d &viewDirection,
                                      const KtGeVector3d &viewXDirection, double xAperture,
                                      double yAperture, bool allowOutside, bool inPickFirst,
@@ -312,12 +245,83 @@ public:
     /// bounds handed out are -1 each once cleared.
     virtual Tavo::ErrorStatus getSubSelection(int &minRow, int &maxRow, int &minColumn,
                                               int &maxColumn) const;
-    KtCellRange getSubSelection() const;
     /// Widened to the merges at its corners; eInvalidInput for a cell outside the table.
     virtual Tavo::ErrorStatus setSubSelection(int minRow, int maxRow, int minColumn, int maxColumn);
-    Tavo::ErrorStatus setSubSelection(const KtCellRange &range);
     virtual void clearSubSelection();
     virtual bool hasSubSelection() const;
+    /// Adds the legacy sizes of the cell's span to width and height.
+    virtual Tavo::ErrorStatus getCellExtents(int row, int column, double &width, double &height,
+                                             bool adjustForMargins) const;
+
+    // ---- the operations that are not virtual ----
+    bool isBreakEnabled() const;
+    double margin(int row, int column, KtDb::CellMargin kind) const;
+    KtGePoint3d attachmentPoint(int row, int column, int content) const;
+    KtCmColor contentColor(int row, int column, int content) const;
+    Tavo::ErrorStatus setContentColor(int row, int column, int content, const KtCmColor &color);
+    Tavo::ErrorStatus getDataType(int row, int column, int &dataType, int &unitType) const;
+    Tavo::ErrorStatus getDataType(int row, int column, int content, int &dataType,
+                                  int &unitType) const;
+    Tavo::ErrorStatus setDataType(int row, int column, int dataType, int unitType);
+    Tavo::ErrorStatus setDataType(int row, int column, int content, int dataType, int unitType);
+    /// Owned by the table; valid at least until the next call.
+    const wchar_t *format(int row, int column) const;
+    Tavo::ErrorStatus setFormat(int row, int column, const wchar_t *format);
+    KtDbObjectId textStyle(int row, int column, int content) const;
+    Tavo::ErrorStatus setTextStyle(int row, int column, int content, const KtDbObjectId &id);
+    double textHeight(int row, int column, int content) const;
+    Tavo::ErrorStatus setTextHeight(int row, int column, int content, double height);
+    KtDb::LineWeight gridLineWeight(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLineWeight(int row, int column, KtDb::GridLineType lineType,
+                                        KtDb::LineWeight weight);
+    KtCmColor gridColor(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridColor(int row, int column, KtDb::GridLineType lineType,
+                                   const KtCmColor &color);
+    KtDb::Visibility gridVisibility(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridVisibility(int row, int column, KtDb::GridLineType lineType,
+                                        KtDb::Visibility visibility);
+    Tavo::ErrorStatus clearCellOverrides(int row, int column);
+
+    KtValue value(int row, int column) const;
+    KtValue value(int row, int column, int content) const;
+    KtValue value(int row, int column, int content, KtValue::FormatOption option) const;
+    /// The legacy value alone; eOk also for a missing cell.
+    Tavo::ErrorStatus setValue(int row, int column, const KtValue &value);
+    Tavo::ErrorStatus setValue(int row, int column, const wchar_t *text,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const KtValue &value,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus setValue(int row, int column, int content, const wchar_t *text,
+                               KtValue::ParseOption option);
+    Tavo::ErrorStatus resetValue(int row, int column);
+    /// Throws L"eNullObjectPointer" without content.
+    KtString textString(int row, int column, int content) const;
+    Tavo::ErrorStatus textString(int row, int column, int content, KtValue::FormatOption option,
+                                 KtString &text) const;
+    Tavo::ErrorStatus setTextString(int row, int column, int content, const wchar_t *text);
+    KtDbObjectId fieldId(int row, int column, int content) const;
+    Tavo::ErrorStatus setFieldId(int row, int column, int content, const KtDbObjectId &id,
+                                 KtDb::CellOption option);
+
+    bool isAutoScale(int row, int column, int content) const;
+    Tavo::ErrorStatus setAutoScale(int row, int column, int content, bool autoScale);
+    KtDbObjectId blockTableRecordId(int row, int column, int content) const;
+    Tavo::ErrorStatus setBlockTableRecordId(int row, int column, int content,
+                                            const KtDbObjectId &id, bool autoFit);
+    Tavo::ErrorStatus getBlockAttributeValue(int row, int column, int content,
+                                             const KtDbObjectId &attDefId, wchar_t *&text) const;
+    Tavo::ErrorStatus setBlockAttributeValue(int row, int column, int content,
+                                             const KtDbObjectId &attDefId, const wchar_t *text);
+
+    int breakOption() const;
+
+    /// The cell, grid line or content the line hits.
+    bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,
+                 double yAperture, int &row, int &column, int &content,
+                 KtDb::TableHitItem &item) const;
+    KtCellRange getSubSelection() const;
+    Tavo::ErrorStatus setSubSelection(const KtCellRange &range);
     /// Throws L"eInvalidInput" for a cell that does not exist.
     int numContents(int row, int column) const;
 

@@ -21,7 +21,9 @@ KtRxClass *KtDbTable::rxInit(AppNameChangeFuncPtr callback)
 {
     if (!callback)
         return rxInit();
-    if (gpDesc || ktrxFindClass(L"AcDbTable"))
+    // A class kept and still registered is checked and answered as by the plain registration;
+    // otherwise the class is made anew, so that the callback is not lost.
+    if (gpDesc && ktrxFindClass(L"AcDbTable"))
         return rxInit();
     return gpDesc = newKtRxClass(L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025, nullptr,
                                  nullptr, L"VuzoduDED Classes", callback);

@@ -477,3 +477,43 @@ TEST_F(KtDbTableCellsTest, TheLegacyFormatIsTheCellsOwnElseItsRowTypes)
     cell->m_value.setFormat(L"%lu4");
     EXPECT_EQ(text(own), L"%lu2%pr3");
 }
+
+TEST_F(KtDbTableCellsTest, ClearingTheCellOverridesEmptiesEveryLegacyCellAndKeepsTheTables)
+{
+    std::unique_ptr<KtDbTable> table(newTable(3, 2));
+    KtDbTableImp *imp = KtDbTableImp::of(table.get());
+    KtTableVariant yes;
+    yes.setBool(true);
+    imp->setValue(1, yes);
+    KtDb::RowType rowType = KtDb::kUnknownRow;
+    const KtDb::GridLineType top = imp->getGridLineType(1, 1, KtDb::kTopMask, rowType);
+    const KtCmColor red = colorIndex(1);
+    ASSERT_FALSE(red == imp->gridColor(top, rowType));
+    ASSERT_EQ(table->setGridColor(1, 1, short{KtDb::kTopMask}, red), Tavo::eOk);
+    ASSERT_EQ(table->setBackgroundColorNone(2, 0, !table->isBackgroundColorNone(KtDb::kDataRow)),
+              Tavo::eOk);
+    ASSERT_FALSE(imp->getCell(1, 1)->m_properties.isEmpty());
+    ASSERT_NE(imp->getCell(0, 1)->m_neighbourOverrides, 0);
+
+    ASSERT_EQ(table->clearTableStyleOverrides(2), Tavo::eOk);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const KtTableCell *cell = imp->getCell(row, column);
+            EXPECT_TRUE(cell->m_properties.isEmpty()) << row << "," << column;
+            EXPECT_EQ(cell->m_edgeBits, 0);
+            EXPECT_EQ(cell->m_sharedEdgeBits, 0);
+            EXPECT_EQ(cell->m_neighbourOverrides, 0);
+        }
+    }
+    KtArray<int> keys;
+    ASSERT_TRUE(table->tableStyleOverrides(keys));
+    EXPECT_EQ(keys.length(), 1);
+
+    // Options beyond 2 clear nothing; 1 clears the table's own overrides.
+    ASSERT_EQ(table->clearTableStyleOverrides(3), Tavo::eOk);
+    ASSERT_TRUE(table->tableStyleOverrides(keys));
+    EXPECT_EQ(keys.length(), 1);
+    ASSERT_EQ(table->clearTableStyleOverrides(1), Tavo::eOk);
+    ASSERT_TRUE(table->tableStyleOverrides(keys));
+    EXPECT_EQ(keys.length(), 0);
+}

@@ -232,6 +232,45 @@ TEST_F(KtDbTableRowsTest, RowTypeReadersTakeTheFirstRowOfTheType)
     EXPECT_DOUBLE_EQ(bare.textHeight(KtDb::kTitleRow), 0.0);
 }
 
+TEST_F(KtDbTableEntityTest, TheDataFormatOfARowTypeComesFromItsOverrideElseTheStyle)
+{
+    KtDbTable table;
+    const KtDbObjectId styleId = addStyle(L"Formats", false, false);
+    (void)table.setTableStyle(styleId);
+    KtFormatData data;
+    data.m_dataType = KtValue::kDouble;
+    data.m_unitType = KtValue::kDistance;
+    data.m_format = L"%lu2";
+    KtTableVariant value;
+    value.setFormatData(data);
+    KtDbTableImp::of(&table)->setValue(26, value);
+
+    EXPECT_EQ(std::wstring(table.format(KtDb::kDataRow)), L"%lu2");
+    int dataType = -1;
+    int unitType = -1;
+    EXPECT_EQ(table.getDataType(dataType, unitType, KtDb::kDataRow), Tavo::eOk);
+    EXPECT_EQ(dataType, KtValue::kDouble);
+    EXPECT_EQ(unitType, KtValue::kDistance);
+
+    // The title row has no override: the style answers.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, styleId, KtDb::kForRead, KtDbTableStyle::desc()),
+              Tavo::eOk);
+    const KtDbTableStyle *style = KtDbTableStyle::cast(object);
+    ASSERT_NE(style, nullptr);
+    const wchar_t *styleFormat = style->format(KtDb::kTitleRow);
+    const std::wstring expected = styleFormat ? styleFormat : L"";
+    int styleType = -1;
+    int styleUnit = -1;
+    (void)style->getDataType(styleType, styleUnit, KtDb::kTitleRow);
+    (void)object->close();
+    const wchar_t *titleFormat = table.format(KtDb::kTitleRow);
+    EXPECT_EQ(std::wstring(titleFormat ? titleFormat : L""), expected);
+    EXPECT_EQ(table.getDataType(dataType, unitType, KtDb::kTitleRow), Tavo::eOk);
+    EXPECT_EQ(dataType, styleType);
+    EXPECT_EQ(unitType, styleUnit);
+}
+
 TEST_F(KtDbTableEntityTest, ATableOverrideOfTheSuppressionWinsUntilItAgreesWithTheStyle)
 {
     KtDbTable table;
@@ -307,6 +346,8 @@ TEST_F(KtDbTableRowsTest, TurningTheFlowMovesTheTableByItsHeight)
 
 namespace {
 
+void tableEntityAppName(const KtRxClass *, wchar_t *&, int) {}
+
 class KtDbTableWithoutImp : public KtDbTable
 {
 public:
@@ -320,6 +361,7 @@ TEST_F(KtDbTableEntityTest, TheClassRegistersOnceAndAFacadeMayComeWithoutImpleme
     KtRxClass *first = KtDbTable::rxInit();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(KtDbTable::rxInit(), first);
+    EXPECT_EQ(KtDbTable::rxInit(tableEntityAppName), first);
     EXPECT_EQ(KtDbTable::desc(), first);
     EXPECT_STREQ(first->name(), L"AcDbTable");
     KtDbTable table;
