@@ -56,6 +56,14 @@ public:
     void setText(const KtString &text);
     KtString getText() const;
 
+    // ---- DWG filing ----
+
+    // ---- DXF filing ----
+
+    // ---- legacy model conversion and override bookkeeping ----
+
+    // ---- round trip through older file versions ----
+
     /// 1 text cell, 2 block cell.
     std::int32_t m_cellType = KtDb::kTextCell;
     /// Edges (top 1, right 2, bottom 4, left 8) with an edge override, here or next door.
@@ -467,6 +475,20 @@ public:
     bool getMaxMerged(int &row, int &column) const;
 
     bool hasSubSelection() const { return (m_selectionFlags & 1) != 0; }
+
+    // ---- DWG filing ----
+
+    // ---- DXF filing ----
+
+    // ---- legacy model conversion and override bookkeeping ----
+
+    // ---- closing, style reactor, audit, listing and the content interface ----
+
+    // ---- transformation, extents, navigation, drawing and grips ----
+
+    // ---- multiple-content cells and table breaking ----
+
+    // ---- round trip through older file versions ----
 
 private:
     // The content as the table uses it; without content the readers answer the defaults of

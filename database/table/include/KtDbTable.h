@@ -325,6 +325,20 @@ public:
     /// Throws L"eInvalidInput" for a cell that does not exist.
     int numContents(int row, int column) const;
 
+    // ---- DWG filing ----
+
+    // ---- DXF filing ----
+
+    // ---- legacy model conversion and override bookkeeping ----
+
+    // ---- closing, style reactor, audit, listing and the content interface ----
+
+    // ---- transformation, extents, navigation, drawing and grips ----
+
+    // ---- multiple-content cells and table breaking ----
+
+    // ---- round trip through older file versions ----
+
 protected:
     /// A facade without implementation, for a derived class that binds its own.
     explicit KtDbTable(KtDbSystemInternals *internals);

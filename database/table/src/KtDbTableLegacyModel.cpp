@@ -1,0 +1,4 @@
+// The legacy cell model of a table turned into its content after a load, and the override masks kept with it.
+
+#include "KtDbTableContent.h"
+#include "KtDbTableImp.h"
