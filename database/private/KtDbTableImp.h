@@ -61,6 +61,12 @@ public:
     // ---- DXF filing ----
 
     // ---- legacy model conversion and override bookkeeping ----
+    /// Sets bit key - 130 of the cell flags for each of the cell's own overrides; other bits stay.
+    void updateFlagOverrides();
+    bool isOverrided(int key) const;
+    /// The edge keys of the shared edges the cell flags mark (colour, line weight, visibility
+    /// of each edge top, right, bottom, left), then the keys of the cell's own overrides.
+    void getOverrides(KtArray<int> &keys) const;
 
     // ---- round trip through older file versions ----
 
@@ -88,6 +94,9 @@ public:
     /// Cell-level overrides.
     KtArray<KtPropertyValuePair> m_properties;
 };
+
+/// The key 130 + k of the lowest bit k of a cell's flags among bits 0 to 17; 0 for none.
+PVDATABASE_EXPORT std::uint32_t getCellOverrideByMask(std::uint32_t mask);
 
 /// The height limit of one part of a broken table.
 struct PVDATABASE_EXPORT KtTableBreakHeight
@@ -481,6 +490,20 @@ public:
     // ---- DXF filing ----
 
     // ---- legacy model conversion and override bookkeeping ----
+    /// Builds content (the table's own when null) from the legacy model read from a file.
+    void makeContent(KtDbTable *table, KtDbTableContent *content);
+    /// Rebuilds the four table override masks and every cell's flags from the override lists.
+    void updateFlagOverrides();
+    /// Drops the table overrides of the row types the table does not show.
+    void correctValueOverrides();
+    /// Recomputes the shared-edge bits of every cell's flags from the adjoining cells.
+    void adjustCellFlags();
+    /// Decodes the text of plain text cells read from a file of 8-bit text.
+    void correctTextCoding();
+    /// Makes the table geometry object when the table has none; nothing outside a database.
+    void makeTableGeometryData(KtDbTable *table);
+    /// The sum of (k + 1) times the code of character k; 0 for empty or null text.
+    static double cellChecksum(const wchar_t *text);
 
     // ---- closing, style reactor, audit, listing and the content interface ----
 
