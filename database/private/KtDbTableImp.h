@@ -510,6 +510,22 @@ public:
     // ---- transformation, extents, navigation, drawing and grips ----
 
     // ---- multiple-content cells and table breaking ----
+    /// Arrange the measured contents of one cell around the origin of the cell's group: side by
+    /// side, one under the other, or flowing (side by side, or one under the other when the
+    /// room is narrow). A record of scale 0 is a block fitted to the room: its scale, size and
+    /// offset take the fitting factor. Invalid records take no place.
+    static void multipleHorizontal(const KtDbTable *table, int row, int column, double width,
+                                   double height, KtArray<KtTableCellCalcCache> &records);
+    static void multipleVertical(const KtDbTable *table, int row, int column, double width,
+                                 double height, KtArray<KtTableCellCalcCache> &records);
+    static void multipleFlow(const KtDbTable *table, int row, int column, double width,
+                             bool vertical, KtArray<KtTableCellCalcCache> &records);
+    /// The heights of rows first to last, both inclusive, of the rows the table has.
+    static double heightRows(const KtDbTable *table, int first, int last);
+    /// Turns every part of a broken table after the first into a table of its own in the
+    /// table's owner, listed in the split tables of data; nothing when breaking is off or the
+    /// owner cannot be opened for write.
+    static void splitTable(KtDbTable *table, KtTableBreakData &data);
 
     // ---- round trip through older file versions ----
 

@@ -336,6 +336,22 @@ public:
     // ---- transformation, extents, navigation, drawing and grips ----
 
     // ---- multiple-content cells and table breaking ----
+    Tavo::ErrorStatus enableBreak(bool enable);
+    /// Replaces the whole option word, the enabled bit with it.
+    Tavo::ErrorStatus setBreakOption(int option);
+    int breakFlowDirection() const;
+    Tavo::ErrorStatus setBreakFlowDirection(int direction);
+    /// 0.0 for a part without height of its own.
+    double breakHeight(int index) const;
+    /// Grows the heights to index + 1 parts; eInvalidInput for a negative or huge index.
+    Tavo::ErrorStatus setBreakHeight(int index, double height);
+    /// The zero vector for a part the break layout did not make.
+    KtGeVector3d breakOffset(int index) const;
+    /// Grows the parts to index + 1; eInvalidInput for a negative or huge index.
+    Tavo::ErrorStatus setBreakOffset(int index, const KtGeVector3d &offset);
+    double breakSpacing() const;
+    /// eInvalidInput for a spacing below 1e-10, nothing changed.
+    Tavo::ErrorStatus setBreakSpacing(double spacing);
 
     // ---- round trip through older file versions ----
 
