@@ -60,6 +60,11 @@ public:
     // ---- DWG filing ----
 
     // ---- DXF filing ----
+    /// Reads one cell's groups, from its group 171 up to the next cell's. False when the first
+    /// group read is no 171, or when the record is damaged (the filer then holds the error).
+    bool dxfIn(KtDbDxfFiler *filer, KtDbDatabase *database);
+    /// The text of an old-format file goes through the code page of database for that style.
+    void dxfOut(KtDbDxfFiler *filer, KtDbDatabase *database, const KtDbObjectId &textStyleId) const;
 
     // ---- legacy model conversion and override bookkeeping ----
     /// Sets bit key - 130 of the cell flags for each of the cell's own overrides; other bits stay.
@@ -489,6 +494,10 @@ public:
     // ---- DWG filing ----
 
     // ---- DXF filing ----
+    /// The legacy model; a damaged record answers the filer's error and leaves the counts,
+    /// sizes, cells and content as they were.
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
     // ---- legacy model conversion and override bookkeeping ----
     /// Builds content (the table's own when null) from the legacy model read from a file.

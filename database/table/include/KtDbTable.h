@@ -328,6 +328,8 @@ public:
     // ---- DWG filing ----
 
     // ---- DXF filing ----
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
     // ---- legacy model conversion and override bookkeeping ----
 
