@@ -58,6 +58,16 @@ public:
     KtString getText() const;
 
     // ---- DWG filing ----
+    /// Reads one cell record into a fresh cell. eOk, the filer's error, or eMakeMeProxy for an
+    /// attribute count the record cannot hold.
+    Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
+    /// Writes one cell record; the database and the text style convert an old-style text to
+    /// the drawing's code page.
+    void dwgOut(KtDbDwgFiler *filer, KtDbDatabase *database, const KtDbObjectId &textStyleId) const;
+    /// The colour, lineweight and visibility of one edge, as far as flags >> shift announce
+    /// them.
+    void dwgInEdgeProperty(KtDbDwgFiler *filer, std::uint32_t flags, int shift);
+    void dwgOutEdgeProperty(KtDbDwgFiler *filer, std::uint32_t flags, int shift) const;
 
     // ---- DXF filing ----
     /// Reads one cell's groups, from its group 171 up to the next cell's. False when the first
@@ -134,6 +144,9 @@ struct PVDATABASE_EXPORT KtTableBreakData
     KtArray<KtDbObjectId> m_splitTables;
     /// The gap between parts.
     double m_spacing = 0.99;
+    /// Filed with the break layout and kept as read.
+    std::int32_t m_furtherWord1 = 0;
+    std::int32_t m_furtherWord2 = 0;
 };
 
 /// What measuring one cell leaves: the size it needs and the entity built for it.
@@ -146,6 +159,13 @@ struct PVDATABASE_EXPORT KtTableCellCalcCache
     KtDbEntity *m_entity = nullptr;
     double m_position[3] = {0.0, 0.0, 0.0};
 };
+
+// ---- DWG filing ----
+/// The override key of the lowest set bit b among bits 0 to 17 of a border mask: 40 + b for
+/// colours, 70 + b for lineweights, 100 + b for visibilities; 0 when none is set.
+PVDATABASE_EXPORT std::uint32_t getBorderColorOverrideByMask(std::uint32_t mask);
+PVDATABASE_EXPORT std::uint32_t getBorderLWOverrideByMask(std::uint32_t mask);
+PVDATABASE_EXPORT std::uint32_t getBorderVisibilityOverrideByMask(std::uint32_t mask);
 
 /// The implementation of KtDbTable: the block reference's data followed by the table's.
 class PVDATABASE_EXPORT KtDbTableImp : public KtDbBlockReferenceImp
@@ -492,7 +512,68 @@ public:
     bool hasSubSelection() const { return (m_selectionFlags & 1) != 0; }
 
     // ---- DWG filing ----
+    /// The legacy model up to the 2007 format, the content and the break layout from 2010 on.
+    /// A record whose counts the data cannot hold, or whose newer form fails, answers
+    /// eMakeMeProxy.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    void dwgInTableOverrides(KtDbDwgFiler *filer);
+    void dwgInBorderColorOverrides(KtDbDwgFiler *filer);
+    void dwgInBorderLWOverrides(KtDbDwgFiler *filer);
+    void dwgInBorderVisibilityOverrides(KtDbDwgFiler *filer);
+    void dwgOutTableOverrides(KtDbDwgFiler *filer) const;
+    void dwgOutBorderColorOverrides(KtDbDwgFiler *filer) const;
+    void dwgOutBorderLWOverrides(KtDbDwgFiler *filer) const;
+    void dwgOutBorderVisibilityOverrides(KtDbDwgFiler *filer) const;
+    /// Rebuilds the legacy model from content; with useFirstRowRange a broken table keeps the
+    /// rows of its first part only.
+    void setFromContent(KtDbTableContent *content, bool useFirstRowRange);
 
+    /// 6, plus 0x20 for a suppressed title row, plus 0x10 for a top-to-bottom flow.
+    std::uint32_t legacyValueFlags() const { return m_legacyFlags; }
+
+    const KtArray<double> &legacyColumnWidths() const { return m_legacyColumnWidths; }
+
+    const KtArray<double> &legacyRowHeights() const { return m_legacyRowHeights; }
+
+    /// 0 the table mask, 1 border colours, 2 border lineweights, 3 border visibilities.
+    std::uint32_t overrideMask(int which) const
+    {
+        return which >= 0 && which < 4 ? m_overrideFlags[which] : 0u;
+    }
+
+    void setOverrideMask(int which, std::uint32_t mask)
+    {
+        if (which >= 0 && which < 4)
+            m_overrideFlags[which] = mask;
+    }
+
+    const KtArray<KtPropertyValuePair> &tableOverrides() const { return m_tableOverrides; }
+
+    /// Nonzero when the break layout travels with the table in the 2010 formats.
+    std::int32_t breakDataFlag() const { return m_breakDataFlag; }
+
+    void setBreakDataFlag(std::int32_t flag) { m_breakDataFlag = flag; }
+
+    /// Set while the table is read through a wblock-clone filer, until the id translation.
+    bool isWblockCloned() const { return m_wblockCloned; }
+
+    const KtTableBreakData &breakData() const { return m_breakData; }
+
+private:
+    Tavo::ErrorStatus dwgInLegacyFields(KtDbDwgFiler *filer);
+    Tavo::ErrorStatus dwgInContentFields(KtDbDwgFiler *filer, int version);
+    void dwgOutLegacyFields(KtDbDwgFiler *filer) const;
+    void dwgOutContentFields(KtDbDwgFiler *filer, int version) const;
+
+    // Kept from the 2010 record and written back unchanged.
+    std::uint8_t m_preambleByte = 0;
+    KtDbObjectId m_preambleId;
+    // Whether the 2010 record carries the break layout.
+    std::int32_t m_breakDataFlag = 0;
+    bool m_wblockCloned = false;
+
+public:
     // ---- DXF filing ----
     /// The legacy model; a damaged record answers the filer's error and leaves the counts,
     /// sizes, cells and content as they were.
