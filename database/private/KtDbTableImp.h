@@ -597,7 +597,131 @@ public:
     static double cellChecksum(const wchar_t *text);
 
     // ---- closing, style reactor, audit, listing and the content interface ----
+    /// A style closed with a change (bit 0x08 of its flags) brings the table up to it.
+    void objectClosed(KtDbObjectId id) override;
+    /// The table does nothing when an object it follows is erased.
+    void erased(const KtDbObject *object, bool erasing) override;
+    /// The block reference's audit, then the table style of the content.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    void list() const override;
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// Merges the first row of a new table unless cells after the first hold content, and gives
+    /// the rows "_TITLE", "_HEADER" and "_DATA".
+    static void subCloseNewTable(KtDbTable *table);
+    void setTableFlagBit(std::uint16_t bits, bool set);
 
+    std::uint16_t tableFlagBits() const { return m_stateBits; }
+
+    /// 0x04 the table block was cloned with the table; the close clears 0x02 and 0x04.
+    void setCloneFlagBit(std::uint8_t bits, bool set);
+
+    std::uint8_t cloneFlags() const { return m_cloneFlags; }
+
+    /// A block cell with a block, a text cell with a field or a text; false for no cell.
+    static bool isCellNotEmpty(const KtTableCell *cell);
+    /// No legacy cell of the row holds anything.
+    bool isRowEmpty(int row) const;
+
+    using KtDbBlockReferenceImp::copyFrom;
+    using KtDbBlockReferenceImp::rotation;
+    using KtDbBlockReferenceImp::setRotation;
+
+    Tavo::ErrorStatus setSize(int rows, int columns);
+    bool canInsert(int index, bool row) const;
+    Tavo::ErrorStatus insertRowsAndInherit(int index, int inheritFrom, int count);
+    Tavo::ErrorStatus insertColumnsAndInherit(int index, int inheritFrom, int count);
+    bool canDelete(int index, int count, bool row) const;
+    bool isEmpty(int row, int column) const;
+    KtCellRange getMergeRange(int row, int column) const;
+    KtDbTableIterator *getIterator() const;
+    KtDbTableIterator *getIterator(const KtCellRange *range, int option) const;
+    bool isContentEditable(int row, int column) const;
+    bool isFormatEditable(int row, int column) const;
+    KtDb::CellState cellState(int row, int column) const;
+    Tavo::ErrorStatus setCellState(int row, int column, KtDb::CellState state);
+    int createContent(int row, int column, int index);
+    Tavo::ErrorStatus moveContent(int row, int column, int fromIndex, int toIndex);
+    Tavo::ErrorStatus deleteContent(int row, int column);
+    Tavo::ErrorStatus deleteContent(int row, int column, int index);
+    Tavo::ErrorStatus deleteContent(const KtCellRange &range);
+    KtDb::CellContentType contentType(int row, int column) const;
+    KtDb::CellContentType contentType(int row, int column, int index) const;
+    KtString dataFormat(int row, int column) const;
+    KtString dataFormat(int row, int column, int index) const;
+    Tavo::ErrorStatus setDataFormat(int row, int column, const wchar_t *format);
+    Tavo::ErrorStatus setDataFormat(int row, int column, int index, const wchar_t *format);
+    bool hasFormula(int row, int column, int index) const;
+    KtString getFormula(int row, int column, int index) const;
+    Tavo::ErrorStatus setFormula(int row, int column, int index, const wchar_t *formula);
+    int getCustomData(int row, int column) const;
+    Tavo::ErrorStatus getCustomData(int row, int column, const wchar_t *key, KtValue *value) const;
+    Tavo::ErrorStatus setCustomData(int row, int column, int data);
+    Tavo::ErrorStatus setCustomData(int row, int column, const wchar_t *key, const KtValue *value);
+    const wchar_t *cellStyle(int row, int column) const;
+    Tavo::ErrorStatus setCellStyle(int row, int column, const wchar_t *name);
+    Tavo::ErrorStatus setMargin(int row, int column, KtDb::CellMargin margins, double value);
+    double rotation(int row, int column, int index) const;
+    Tavo::ErrorStatus setRotation(int row, int column, int index, double angle);
+    double scale(int row, int column, int index) const;
+    Tavo::ErrorStatus setScale(int row, int column, int index, double scale);
+    KtDb::CellContentLayout contentLayout(int row, int column) const;
+    Tavo::ErrorStatus setContentLayout(int row, int column, KtDb::CellContentLayout layout);
+    bool isMergeAllEnabled(int row, int column) const;
+    Tavo::ErrorStatus enableMergeAll(int row, int column, bool enable);
+    KtDb::CellProperty getOverride(int row, int column, int index) const;
+    KtDb::GridProperty getOverride(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setOverride(int row, int column, int index, KtDb::CellProperty property);
+    Tavo::ErrorStatus setOverride(int row, int column, KtDb::GridLineType lineType,
+                                  KtDb::GridProperty property);
+    Tavo::ErrorStatus removeAllOverrides(int row, int column);
+    KtDb::GridLineStyle gridLineStyle(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLineStyle(int row, int column, KtDb::GridLineType lineTypes,
+                                       KtDb::GridLineStyle style);
+    KtDbObjectId gridLinetype(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLinetype(int row, int column, KtDb::GridLineType lineTypes,
+                                      const KtDbObjectId &linetypeId);
+    double gridDoubleLineSpacing(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridDoubleLineSpacing(int row, int column, KtDb::GridLineType lineTypes,
+                                               double spacing);
+    Tavo::ErrorStatus getGridProperty(int row, int column, KtDb::GridLineType lineType,
+                                      KtGridProperty &property) const;
+    Tavo::ErrorStatus setGridProperty(int row, int column, KtDb::GridLineType lineTypes,
+                                      const KtGridProperty &property);
+    Tavo::ErrorStatus setGridProperty(const KtCellRange &range, KtDb::GridLineType lineTypes,
+                                      const KtGridProperty &property);
+    bool isLinked(int row, int column) const;
+    KtDbObjectId getDataLink(int row, int column) const;
+    Tavo::ErrorStatus getDataLink(int row, int column, KtDbDataLink *&dataLink,
+                                  KtDb::OpenMode mode) const;
+    int getDataLink(const KtCellRange *range, KtArray<KtDbObjectId> &dataLinkIds) const;
+    Tavo::ErrorStatus setDataLink(int row, int column, const KtDbObjectId &dataLinkId, bool update);
+    Tavo::ErrorStatus setDataLink(const KtCellRange &range, const KtDbObjectId &dataLinkId,
+                                  bool update);
+    KtCellRange getDataLinkRange(int row, int column) const;
+    Tavo::ErrorStatus removeDataLink(int row, int column);
+    Tavo::ErrorStatus removeDataLink();
+    Tavo::ErrorStatus updateDataLink(int row, int column, KtDb::UpdateDirection direction,
+                                     KtDb::UpdateOption option);
+    Tavo::ErrorStatus updateDataLink(KtDb::UpdateDirection direction, KtDb::UpdateOption option);
+    KtString getColumnName(int column) const;
+    Tavo::ErrorStatus setColumnName(int column, const wchar_t *name);
+    KtString getToolTip(int row, int column) const;
+    Tavo::ErrorStatus setToolTip(int row, int column, const wchar_t *text);
+    Tavo::ErrorStatus copyFrom(const KtDbLinkedTableData *source, int option);
+    Tavo::ErrorStatus copyFrom(const KtDbLinkedTableData *source, int option,
+                               const KtCellRange &sourceRange, const KtCellRange &targetRange,
+                               KtCellRange *resultRange);
+    Tavo::ErrorStatus copyFrom(const KtDbTable *source, int option, const KtCellRange &sourceRange,
+                               const KtCellRange &targetRange, KtCellRange *resultRange);
+    Tavo::ErrorStatus fill(const KtCellRange &sourceRange, const KtCellRange &targetRange,
+                           int option);
+    Tavo::ErrorStatus createTemplate(class KtDbTableTemplate *&templateOut, int option);
+    Tavo::ErrorStatus getIndicatorSize(double &width, double &height) const;
+
+private:
+    std::uint8_t m_cloneFlags = 0;
+
+public:
     // ---- transformation, extents, navigation, drawing and grips ----
     /// Moves, turns, mirrors and scales the table: eCannotScaleNonUniformly for a matrix that is
     /// not uniformly scaled orthogonal, eNullObjectId for a scaling one when the table style
