@@ -604,7 +604,6 @@ public:
     /// The block reference's audit, then the table style of the content.
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     void list() const override;
-    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     /// Merges the first row of a new table unless cells after the first hold content, and gives
     /// the rows "_TITLE", "_HEADER" and "_DATA".
     static void subCloseNewTable(KtDbTable *table);
@@ -755,11 +754,6 @@ public:
     Tavo::ErrorStatus subGetClassID(_GUID *classId) const;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 
-    /// Bit 0x04: the table block was cloned together with the table.
-    std::uint8_t cloneFlags() const { return m_cloneFlags; }
-
-    void setCloneFlags(std::uint8_t flags) { m_cloneFlags = flags; }
-
     /// Outside a database the table draws the entities of its last layout, rebuilt first when
     /// due; true.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
@@ -774,9 +768,6 @@ public:
     /// The smallest width a grip move leaves the column, and height the row.
     double gripColumnLowerBound(int column) const;
     double gripRowLowerBound(int row) const;
-
-private:
-    std::uint8_t m_cloneFlags = 0;
 
 public:
     // ---- multiple-content cells and table breaking ----

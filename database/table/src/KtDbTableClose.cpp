@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr _GUID kCloseTableClassId = {
-        0x0A848CBD, 0xAE9C, 0x4D45, {0x8E, 0xE5, 0x69, 0x05, 0xF5, 0x74, 0x43, 0xD2}};
-
 // Bits of the table flag word that the closing and the style reactor keep.
 constexpr std::uint16_t kCloseFlagStyleDowngrade = 0x08;
 constexpr std::uint16_t kCloseFlagTopToBottom = 0x10;
@@ -325,13 +322,6 @@ void KtDbTableImp::list() const
         list_printfStr(name, 11701);
     void *buffer = name;
     ktutDelBuffer(buffer);
-}
-
-Tavo::ErrorStatus KtDbTableImp::getClassID(_GUID *classId) const
-{
-    if (classId)
-        *classId = kCloseTableClassId;
-    return Tavo::eOk;
 }
 
 // ---- the content interface --------------------------------------------------------------------

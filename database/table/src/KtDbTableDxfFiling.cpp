@@ -263,16 +263,6 @@ int tableDxfEdgeOf(const short codes[4], int code)
     return -1;
 }
 
-// Rebuilds the legacy model from the content where the table offers it.
-template <class Imp>
-auto tableDxfRebuildLegacy(Imp *imp, KtDbTableContent *content, int)
-        -> decltype(imp->setFromContent(content, false), void())
-{
-    imp->setFromContent(content, false);
-}
-
-template <class Imp> void tableDxfRebuildLegacy(Imp *, KtDbTableContent *, long) {}
-
 } // namespace
 
 // ---- the facade ------------------------------------------------------------------------------
@@ -496,7 +486,7 @@ Tavo::ErrorStatus KtDbTableImp::dxfOutFields(KtDbDxfFiler *filer) const
         auto *self = const_cast<KtDbTableImp *>(this);
         const bool wasWritable = isWriteEnabled();
         if (wasWritable || self->upgradeOpen(false) == Tavo::eOk) {
-            tableDxfRebuildLegacy(self, m_content, 0);
+            self->setFromContent(m_content, false);
             if (!wasWritable)
                 (void)self->downgradeOpen();
         }
