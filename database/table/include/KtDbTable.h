@@ -222,6 +222,31 @@ public:
     /// Rebuilds the table's anonymous block from its cells; force also when nothing changed.
     virtual Tavo::ErrorStatus recomputeTableBlock(bool forceUpdate = true);
 
+    /// Bits: 1 breaking on, 2 repeat the top label rows, 4 the bottom ones, 0x10 own part
+    /// heights.
+    int breakOption() const;
+    Tavo::ErrorStatus setBreakOption(int option);
+    /// Sets or clears only the breaking bit of the option.
+    Tavo::ErrorStatus enableBreak(bool enable);
+    /// 1 parts to the right, 2 along the rows, 4 to the left.
+    int breakFlowDirection() const;
+    Tavo::ErrorStatus setBreakFlowDirection(int direction);
+    /// 0.0 for a part without a height of its own.
+    double breakHeight(int part) const;
+    /// Grows the heights up to the part; eInvalidInput for a negative or absurd part.
+    Tavo::ErrorStatus setBreakHeight(int part, double height);
+    /// The zero vector for a part the last break layout did not make.
+    KtGeVector3d breakOffset(int part) const;
+    Tavo::ErrorStatus setBreakOffset(int part, const KtGeVector3d &offset);
+    double breakSpacing() const;
+    /// eInvalidInput below 1e-10, nothing changed.
+    Tavo::ErrorStatus setBreakSpacing(double spacing);
+    /// While suppressed, only a forced recomputation rebuilds the block.
+    void suppressRegenerateTable(bool suppress);
+    bool isRegenerateTableSuppressed() const;
+    /// Rebuilds the block when the table is closed after a change.
+    Tavo::ErrorStatus subClose() override;
+
     // ---- hit testing and sub-selection ----
     /// True when the line through point along viewDirection hits a cell, given as row and
     /// column (a merged cell as its first cell).
@@ -313,8 +338,6 @@ public:
                                              const KtDbObjectId &attDefId, wchar_t *&text) const;
     Tavo::ErrorStatus setBlockAttributeValue(int row, int column, int content,
                                              const KtDbObjectId &attDefId, const wchar_t *text);
-
-    int breakOption() const;
 
     /// The cell, grid line or content the line hits.
     bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,

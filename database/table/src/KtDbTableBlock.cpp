@@ -565,13 +565,15 @@ void KtDbTableImp::calcBreakData(KtDbTable *table, bool recomputeSizes)
             accumulated = reached;
             tolerance = false;
         } else {
+            // A part is closed only when it holds rows: a first group over the limit after
+            // label rows of no height opens the first part instead.
             if (row > partStart) {
                 appendPart(row - 1);
                 if (flow == 1)
                     origin += (spacing + totalWidth) * along;
                 else if (flow == 4)
                     origin -= (spacing + totalWidth) * along;
-                else if (flow == 2)
+                else if (flow == 2) // below the closed part, whatever the new group's height
                     origin += (accumulated + spacing) * down;
             }
             partStart = row;
@@ -707,4 +709,69 @@ Tavo::ErrorStatus KtDbTable::recomputeTableBlock(bool forceUpdate)
 int KtDbTable::breakOption() const
 {
     return tableImp()->breakOption();
+}
+
+Tavo::ErrorStatus KtDbTable::setBreakOption(int option)
+{
+    return tableImp()->setBreakOption(option);
+}
+
+Tavo::ErrorStatus KtDbTable::enableBreak(bool enable)
+{
+    return tableImp()->enableBreak(enable);
+}
+
+int KtDbTable::breakFlowDirection() const
+{
+    return tableImp()->breakFlowDirection();
+}
+
+Tavo::ErrorStatus KtDbTable::setBreakFlowDirection(int direction)
+{
+    return tableImp()->setBreakFlowDirection(direction);
+}
+
+double KtDbTable::breakHeight(int part) const
+{
+    return tableImp()->breakHeight(part);
+}
+
+Tavo::ErrorStatus KtDbTable::setBreakHeight(int part, double height)
+{
+    return tableImp()->setBreakHeight(part, height);
+}
+
+KtGeVector3d KtDbTable::breakOffset(int part) const
+{
+    return tableImp()->breakOffset(part);
+}
+
+Tavo::ErrorStatus KtDbTable::setBreakOffset(int part, const KtGeVector3d &offset)
+{
+    return tableImp()->setBreakOffset(part, offset);
+}
+
+double KtDbTable::breakSpacing() const
+{
+    return tableImp()->breakSpacing();
+}
+
+Tavo::ErrorStatus KtDbTable::setBreakSpacing(double spacing)
+{
+    return tableImp()->setBreakSpacing(spacing);
+}
+
+void KtDbTable::suppressRegenerateTable(bool suppress)
+{
+    tableImp()->suppressRegenerateTable(suppress);
+}
+
+bool KtDbTable::isRegenerateTableSuppressed() const
+{
+    return tableImp()->isRegenerateTableSuppressed();
+}
+
+Tavo::ErrorStatus KtDbTable::subClose()
+{
+    return tableImp()->subClose();
 }
