@@ -372,25 +372,19 @@ Tavo::ErrorStatus KtDbTableImp::setContentColor(int row, int column, int content
 
 Tavo::ErrorStatus KtDbTableImp::setDataType(int row, int column, int dataType, int unitType)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setDataType(row, column, static_cast<KtValue::DataType>(dataType),
-                                  static_cast<KtValue::UnitType>(unitType));
+    return editContent([&](KtDbTableContent *data) {
+        return data->setDataType(row, column, static_cast<KtValue::DataType>(dataType),
+                                 static_cast<KtValue::UnitType>(unitType));
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setDataType(int row, int column, int content, int dataType,
                                             int unitType)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setDataType(row, column, content, static_cast<KtValue::DataType>(dataType),
-                                  static_cast<KtValue::UnitType>(unitType));
+    return editContent([&](KtDbTableContent *data) {
+        return data->setDataType(row, column, content, static_cast<KtValue::DataType>(dataType),
+                                 static_cast<KtValue::UnitType>(unitType));
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setFormat(int row, int column, const wchar_t *format)
@@ -462,12 +456,7 @@ Tavo::ErrorStatus KtDbTableImp::clearCellOverrides(int row, int column)
 
 Tavo::ErrorStatus KtDbTableImp::deleteCellContent(int row, int column)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->deleteContent(row, column);
+    return editContent([&](KtDbTableContent *data) { return data->deleteContent(row, column); });
 }
 
 // ---- setters on the legacy store ------------------------------------------------------------

@@ -182,16 +182,10 @@ KtDb::RotationAngle KtDbTableImp::textRotation(int row, int column) const
 
 Tavo::ErrorStatus KtDbTableImp::setTextRotation(int row, int column, KtDb::RotationAngle angle)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const int quarter = angle >= KtDb::kDegrees000 && angle <= KtDb::kDegrees270 ? angle : 0;
-    const Tavo::ErrorStatus result = m_content->setRotation(row, column, quarter * kEditsPi / 2.0);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        const int quarter = angle >= KtDb::kDegrees000 && angle <= KtDb::kDegrees270 ? angle : 0;
+        return data->setRotation(row, column, quarter * kEditsPi / 2.0);
+    });
 }
 
 // ---- auto scale and block table records -------------------------------------------------------
@@ -210,28 +204,15 @@ bool KtDbTableImp::isAutoScale(int row, int column, int content) const
 
 Tavo::ErrorStatus KtDbTableImp::setAutoScale(int row, int column, bool autoScale)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->setAutoScale(row, column, autoScale);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock(
+            [&](KtDbTableContent *data) { return data->setAutoScale(row, column, autoScale); });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setAutoScale(int row, int column, int content, bool autoScale)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->setAutoScale(row, column, content, autoScale);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        return data->setAutoScale(row, column, content, autoScale);
+    });
 }
 
 KtDbObjectId KtDbTableImp::blockTableRecordId(int row, int column) const
@@ -393,31 +374,18 @@ Tavo::ErrorStatus KtDbTableImp::setBlockAttributeValue(int row, int column,
                                                        const KtDbObjectId &attDefId,
                                                        const wchar_t *text)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->setBlockAttributeValue(row, column, attDefId, text);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        return data->setBlockAttributeValue(row, column, attDefId, text);
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setBlockAttributeValue(int row, int column, int content,
                                                        const KtDbObjectId &attDefId,
                                                        const wchar_t *text)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result =
-            m_content->setBlockAttributeValue(row, column, content, attDefId, text);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        return data->setBlockAttributeValue(row, column, content, attDefId, text);
+    });
 }
 
 // ---- rows and columns -------------------------------------------------------------------------
@@ -441,18 +409,12 @@ Tavo::ErrorStatus KtDbTableImp::insertColumns(int column, double width, int coun
 
 Tavo::ErrorStatus KtDbTableImp::deleteColumns(int column, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    // What the content would refuse, checked here without its sum overflowing.
-    if (column >= 0 && count > numColumns() - column)
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus result = m_content->deleteColumn(column, count);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        // What the content would refuse, checked here without its sum overflowing.
+        if (column >= 0 && count > numColumns() - column)
+            return Tavo::eInvalidInput;
+        return data->deleteColumn(column, count);
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::insertRows(int row, double height, int count)
@@ -474,15 +436,7 @@ Tavo::ErrorStatus KtDbTableImp::insertRows(int row, double height, int count)
 
 Tavo::ErrorStatus KtDbTableImp::deleteRows(int row, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->deleteRow(row, count);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) { return data->deleteRow(row, count); });
 }
 
 // ---- merging ----------------------------------------------------------------------------------

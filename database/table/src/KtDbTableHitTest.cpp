@@ -286,25 +286,19 @@ int KtDbTableImp::findHitContentWalk(const HitContentCell &cell, KtArray<HitCont
         contents[j].width *= scale;
         contents[j].height *= scale;
     };
-    // The walk stops at the content whose far edge passes the hit.
-    const auto walkAlongX = [&]() {
-        double x = cell.x0;
+    // The walk stops at the content whose far edge passes the hit, along x with the widths or
+    // along y with the heights.
+    const auto walk = [&](double start, double hit, double HitContentSize::*extent) {
+        double at = start;
         for (int j = 0; j < count; ++j) {
-            if (x + contents[j].width > cell.hitX)
+            if (at + contents[j].*extent > hit)
                 return j;
-            x += contents[j].width + g;
+            at += contents[j].*extent + g;
         }
         return count - 1;
     };
-    const auto walkAlongY = [&]() {
-        double y = cell.y0;
-        for (int j = 0; j < count; ++j) {
-            if (y + contents[j].height > cell.hitY)
-                return j;
-            y += contents[j].height + g;
-        }
-        return count - 1;
-    };
+    const auto walkAlongX = [&]() { return walk(cell.x0, cell.hitX, &HitContentSize::width); };
+    const auto walkAlongY = [&]() { return walk(cell.y0, cell.hitY, &HitContentSize::height); };
 
     if (cell.layout == KtDb::kCellContentLayoutStackedHorizontal) {
         double room = cell.width - gaps - fixedWidth - 2.0 * cell.leftMargin;

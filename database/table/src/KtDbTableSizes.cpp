@@ -32,42 +32,6 @@ constexpr double kSizesZero = 1e-10;
 constexpr int kSizesKeyHorzMargin = 4;
 constexpr int kSizesKeyVertMargin = 5;
 
-// Opens a table style for read and closes it when the scope ends.
-class SizesStyleReader
-{
-public:
-    explicit SizesStyleReader(const KtDbObjectId &id)
-    {
-        const KtRxClass *cls = KtDbTableStyle::desc();
-        KtDbObject *object = nullptr;
-        m_status = cls ? ktdbOpenKtDbObject(object, id, KtDb::kForRead, cls)
-                       : Tavo::eNotThatKindOfClass;
-        if (m_status == Tavo::eOk)
-            m_style = KtDbTableStyle::cast(object);
-        if (m_status == Tavo::eOk && !m_style) {
-            (void)object->close();
-            m_status = Tavo::eNotThatKindOfClass;
-        }
-    }
-
-    ~SizesStyleReader()
-    {
-        if (m_style)
-            (void)m_style->close();
-    }
-
-    SizesStyleReader(const SizesStyleReader &) = delete;
-    SizesStyleReader &operator=(const SizesStyleReader &) = delete;
-
-    const KtDbTableStyle *style() const { return m_style; }
-
-    Tavo::ErrorStatus status() const { return m_status; }
-
-private:
-    KtDbTableStyle *m_style = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
-};
-
 // Measuring leaves an entity in the cache that its owner deletes; the minimum sizes own theirs.
 struct SizesCacheHolder
 {
@@ -361,7 +325,7 @@ double KtDbTableImp::minimumColumnWidth(int column) const
             widest = std::max(widest, holder.cache.m_width);
         }
         // Even an empty cell keeps room for one character of its row's style.
-        SizesStyleReader reader(contentTableStyle(m_content));
+        KtTableStyleReader reader(contentTableStyle(m_content));
         if (!reader.style())
             continue;
         const wchar_t *name = m_content->cellStyle(row, -1);
@@ -436,7 +400,7 @@ double sizesTableMargin(const KtDbTableImp *imp, int key, bool horizontal)
     KtTableVariant value;
     if (imp->getValue(key, value) && value.varType() == KtVariant::kDouble)
         return value.getDouble();
-    SizesStyleReader reader(imp->tableStyleIdLazy());
+    KtTableStyleReader reader(imp->tableStyleIdLazy());
     if (!reader.style())
         return 0.0;
     return horizontal ? reader.style()->horzCellMargin() : reader.style()->vertCellMargin();
@@ -447,7 +411,7 @@ Tavo::ErrorStatus sizesSetTableMargin(KtDbTableImp *imp, int key, bool horizonta
 {
     if (!(margin >= 0.0) || !std::isfinite(margin))
         return Tavo::eInvalidInput;
-    SizesStyleReader reader(imp->tableStyleIdLazy());
+    KtTableStyleReader reader(imp->tableStyleIdLazy());
     if (reader.status() != Tavo::eOk)
         return reader.status();
     const double own =
