@@ -4,6 +4,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbFunctions.h"
 #include "KtDbLinkedTableDataImp.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
@@ -62,33 +63,15 @@ Tavo::ErrorStatus editsCopyText(const wchar_t *text, wchar_t *&out)
 class EditsBlock
 {
 public:
-    explicit EditsBlock(const KtDbObjectId &id)
-    {
-        KtDbObject *object = nullptr;
-        m_status = ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbBlockTableRecord::desc());
-        m_record = m_status == Tavo::eOk ? KtDbBlockTableRecord::cast(object) : nullptr;
-        if (m_status == Tavo::eOk && !m_record) {
-            (void)object->close();
-            m_status = Tavo::eNotThatKindOfClass;
-        }
-    }
+    explicit EditsBlock(const KtDbObjectId &id) : m_record(id, KtDb::kForRead) {}
 
-    ~EditsBlock()
-    {
-        if (m_record)
-            (void)m_record->close();
-    }
-
-    EditsBlock(const EditsBlock &) = delete;
-    EditsBlock &operator=(const EditsBlock &) = delete;
-
-    Tavo::ErrorStatus status() const { return m_status; }
+    Tavo::ErrorStatus status() const { return m_record.openStatus(); }
 
     // Hands the block's attribute definitions in their order to visit, each open for read
     // during the call, until visit answers true.
     template <class Visit> void forEachAttributeDefinition(Visit visit) const
     {
-        if (!m_record || !m_record->hasAttributeDefinitions())
+        if (!m_record.object() || !m_record->hasAttributeDefinitions())
             return;
         KtDbBlockTableRecordIterator *raw = nullptr;
         if (m_record->newIterator(raw) != Tavo::eOk || !raw)
@@ -107,8 +90,7 @@ public:
     }
 
 private:
-    KtDbBlockTableRecord *m_record = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
+    KtDbObjectPointer<KtDbBlockTableRecord> m_record;
 };
 
 } // namespace
@@ -392,19 +374,16 @@ Tavo::ErrorStatus KtDbTableImp::setBlockAttributeValue(int row, int column, int 
 
 Tavo::ErrorStatus KtDbTableImp::insertColumns(int column, double width, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    if (!editsIsSize(width) || count > INT_MAX - numColumns())
-        return Tavo::eInvalidInput;
-    const int first = m_content->insertColumn(column, count);
-    for (int i = 0; i < count; ++i)
-        (void)setColumnWidth(first + i, width);
-    if (count > 0)
-        setRecomputeTableBlock(true);
-    return Tavo::eOk;
+    return editContent([&](KtDbTableContent *data) {
+        if (!editsIsSize(width) || count > INT_MAX - numColumns())
+            return Tavo::eInvalidInput;
+        const int first = data->insertColumn(column, count);
+        for (int i = 0; i < count; ++i)
+            (void)setColumnWidth(first + i, width);
+        if (count > 0)
+            setRecomputeTableBlock(true);
+        return Tavo::eOk;
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::deleteColumns(int column, int count)
@@ -419,19 +398,16 @@ Tavo::ErrorStatus KtDbTableImp::deleteColumns(int column, int count)
 
 Tavo::ErrorStatus KtDbTableImp::insertRows(int row, double height, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    if (!editsIsSize(height) || count > INT_MAX - numRows())
-        return Tavo::eInvalidInput;
-    const int first = m_content->insertRow(row, count);
-    for (int i = 0; i < count; ++i)
-        (void)setRowHeight(first + i, height);
-    if (count > 0)
-        setRecomputeTableBlock(true);
-    return Tavo::eOk;
+    return editContent([&](KtDbTableContent *data) {
+        if (!editsIsSize(height) || count > INT_MAX - numRows())
+            return Tavo::eInvalidInput;
+        const int first = data->insertRow(row, count);
+        for (int i = 0; i < count; ++i)
+            (void)setRowHeight(first + i, height);
+        if (count > 0)
+            setRecomputeTableBlock(true);
+        return Tavo::eOk;
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::deleteRows(int row, int count)
