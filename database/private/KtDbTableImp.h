@@ -591,9 +591,6 @@ public:
 private:
     /// World to the table's local frame; false when the frame is degenerate.
     bool hitTestWorldToLocal(KtGeMatrix3d &toLocal) const;
-    /// Where the row (column) begins along the local axis: the heights (widths) before it.
-    double hitTestRowStart(int row) const;
-    double hitTestColumnStart(int column) const;
     /// The merge range of the cell bounded to the table; false for no merge or an empty one.
     bool hitTestMergeRange(int row, int column, KtCellRange &range) const;
 
@@ -606,7 +603,15 @@ private:
     /// The text textStringConst() hands out, kept until the next call.
     mutable KtString m_valuesFieldText;
 
-    // ---- shared by the setters of several parts ----
+    // ---- shared by several parts ----
+public:
+    /// The widths of count columns from first on, as far as the table has them; a count below
+    /// 1 adds none.
+    double columnsWidth(int first, std::int64_t count) const;
+    /// The heights of count rows from first on, as far as the table has them.
+    double rowsHeight(int first, std::int64_t count) const;
+
+private:
     /// Opens the table for a change and hands the content to edit, whose status it returns;
     /// without content eNullObjectPointer, and nothing is opened.
     template <typename Edit> Tavo::ErrorStatus editContent(Edit edit)
