@@ -613,11 +613,13 @@ public:
 
 private:
     /// Opens the table for a change and hands the content to edit, whose status it returns;
-    /// without content eNullObjectPointer, and nothing is opened.
-    template <typename Edit> Tavo::ErrorStatus editContent(Edit edit)
+    /// without content withoutContent, and nothing is opened.
+    template <typename Edit>
+    Tavo::ErrorStatus editContent(Edit edit,
+                                  Tavo::ErrorStatus withoutContent = Tavo::eNullObjectPointer)
     {
         if (!m_content)
-            return Tavo::eNullObjectPointer;
+            return withoutContent;
         const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
         if (es != Tavo::eOk)
             return es;
