@@ -19,6 +19,7 @@
 
 class KtDbBlockTableRecord;
 class KtDbBlockTableRecordIterator;
+class KtDbBlockReference;
 class KtDbEntity;
 class KtDbFullSubentPath;
 class KtDbLinkedTableData;
@@ -61,6 +62,12 @@ public:
     // ---- DXF filing ----
 
     // ---- legacy model conversion and override bookkeeping ----
+    /// Sets bit key - 130 of the cell flags for each of the cell's own overrides; other bits stay.
+    void updateFlagOverrides();
+    bool isOverrided(int key) const;
+    /// The edge keys of the shared edges the cell flags mark (colour, line weight, visibility
+    /// of each edge top, right, bottom, left), then the keys of the cell's own overrides.
+    void getOverrides(KtArray<int> &keys) const;
 
     // ---- round trip through older file versions ----
 
@@ -88,6 +95,9 @@ public:
     /// Cell-level overrides.
     KtArray<KtPropertyValuePair> m_properties;
 };
+
+/// The key 130 + k of the lowest bit k of a cell's flags among bits 0 to 17; 0 for none.
+PVDATABASE_EXPORT std::uint32_t getCellOverrideByMask(std::uint32_t mask);
 
 /// The height limit of one part of a broken table.
 struct PVDATABASE_EXPORT KtTableBreakHeight
@@ -481,12 +491,97 @@ public:
     // ---- DXF filing ----
 
     // ---- legacy model conversion and override bookkeeping ----
+    /// Builds content (the table's own when null) from the legacy model read from a file.
+    void makeContent(KtDbTable *table, KtDbTableContent *content);
+    /// Rebuilds the four table override masks and every cell's flags from the override lists.
+    void updateFlagOverrides();
+    /// Drops the table overrides of the row types the table does not show.
+    void correctValueOverrides();
+    /// Recomputes the shared-edge bits of every cell's flags from the adjoining cells.
+    void adjustCellFlags();
+    /// Decodes the text of plain text cells read from a file of 8-bit text.
+    void correctTextCoding();
+    /// Makes the table geometry object when the table has none; nothing outside a database.
+    void makeTableGeometryData(KtDbTable *table);
+    /// The sum of (k + 1) times the code of character k; 0 for empty or null text.
+    static double cellChecksum(const wchar_t *text);
 
     // ---- closing, style reactor, audit, listing and the content interface ----
 
     // ---- transformation, extents, navigation, drawing and grips ----
+    /// Moves, turns, mirrors and scales the table: eCannotScaleNonUniformly for a matrix that is
+    /// not uniformly scaled orthogonal, eNullObjectId for a scaling one when the table style
+    /// does not open; the table is left as it was in both cases.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// The four corners of the outline; eOk.
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
+    /// The entity's explode of the table's graphics, not of its block's entities.
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
+    /// The block reference's setters; the table block is to be rebuilt afterwards.
+    Tavo::ErrorStatus setPosition(const KtGePoint3d &position) override;
+    Tavo::ErrorStatus setNormal(const KtGeVector3d &normal) override;
+    void setRegen();
+    /// Needs no write access.
+    void suppressInvisibleGrid(bool suppress);
 
+    bool isInvisibleGridSuppressed() const { return (m_stateBits & 0x80) != 0; }
+
+    /// Moves the current cell one step: 5 up, 4 down, 3 left, any other right, wrapping at the
+    /// row ends. eInvalidInput for a start cell outside the table or a move past the first or
+    /// last cell, the cell left as it was. The table's path joins paths once the start cell
+    /// is accepted.
+    Tavo::ErrorStatus select_next_cell(int direction, int &row, int &column,
+                                       KtArray<KtDbFullSubentPath> *paths, bool flag) const;
+    /// The copy keeps its source's block when the clone took that block along.
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
+    /// Destroys the attributes of a reference that is in no database; true when the reference
+    /// gave an attribute iterator. Attributes of a database are left alone.
+    static bool deleteAttributes(KtDbBlockReference *reference);
+    Tavo::ErrorStatus subGetClassID(_GUID *classId) const;
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    /// Bit 0x04: the table block was cloned together with the table.
+    std::uint8_t cloneFlags() const { return m_cloneFlags; }
+
+    void setCloneFlags(std::uint8_t flags) { m_cloneFlags = flags; }
+
+    /// Outside a database the table draws the entities of its last layout, rebuilt first when
+    /// due; true.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The insertion corner, the outline's far end, the column boundaries of the first row and
+    /// the two far corners (columns + 5 points); modes and ids are left alone. eOk.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const;
+    /// eInvalidInput for no indices, a negative index or a zero offset; otherwise the moves of
+    /// the indices in order, the last column boundary move giving the status.
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
+    /// The smallest width a grip move leaves the column, and height the row.
+    double gripColumnLowerBound(int column) const;
+    double gripRowLowerBound(int row) const;
+
+private:
+    std::uint8_t m_cloneFlags = 0;
+
+public:
     // ---- multiple-content cells and table breaking ----
+    /// Arrange the measured contents of one cell around the origin of the cell's group: side by
+    /// side, one under the other, or flowing (side by side, or one under the other when the
+    /// room is narrow). A record of scale 0 is a block fitted to the room: its scale, size and
+    /// offset take the fitting factor. Invalid records take no place.
+    static void multipleHorizontal(const KtDbTable *table, int row, int column, double width,
+                                   double height, KtArray<KtTableCellCalcCache> &records);
+    static void multipleVertical(const KtDbTable *table, int row, int column, double width,
+                                 double height, KtArray<KtTableCellCalcCache> &records);
+    static void multipleFlow(const KtDbTable *table, int row, int column, double width,
+                             bool vertical, KtArray<KtTableCellCalcCache> &records);
+    /// The heights of rows first to last, both inclusive, of the rows the table has.
+    static double heightRows(const KtDbTable *table, int first, int last);
+    /// Turns every part of a broken table after the first into a table of its own in the
+    /// table's owner, listed in the split tables of data; nothing when breaking is off or the
+    /// owner cannot be opened for write.
+    static void splitTable(KtDbTable *table, KtTableBreakData &data);
 
     // ---- round trip through older file versions ----
 

@@ -334,8 +334,43 @@ public:
     // ---- closing, style reactor, audit, listing and the content interface ----
 
     // ---- transformation, extents, navigation, drawing and grips ----
+    using KtDbBlockReference::getGripPoints;
+    using KtDbBlockReference::moveGripPointsAt;
+    /// The insertion corner, the far end of the first row's outer edge, every column boundary
+    /// of the first row and the two far corners; modes and ids are left alone.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const override;
+    /// Grip 0 moves the table, grip 1 stretches the columns, the last but one the rows, the last
+    /// both, the others move a column boundary; no column or row gets smaller than its content.
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
+    void setRegen();
+    void suppressInvisibleGrid(bool suppress);
+    bool isRegenerateTableSuppressed() const;
+    /// The next close leaves the table block as it is.
+    void suppressRegenerateTable(bool suppress);
+    /// Moves the current cell one step: 5 up, 4 down, 3 left, any other right.
+    Tavo::ErrorStatus select_next_cell(int direction, int &row, int &column,
+                                       KtArray<KtDbFullSubentPath> *paths = nullptr,
+                                       bool flag = false) const;
 
     // ---- multiple-content cells and table breaking ----
+    Tavo::ErrorStatus enableBreak(bool enable);
+    /// Replaces the whole option word, the enabled bit with it.
+    Tavo::ErrorStatus setBreakOption(int option);
+    int breakFlowDirection() const;
+    Tavo::ErrorStatus setBreakFlowDirection(int direction);
+    /// 0.0 for a part without height of its own.
+    double breakHeight(int index) const;
+    /// Grows the heights to index + 1 parts; eInvalidInput for a negative or huge index.
+    Tavo::ErrorStatus setBreakHeight(int index, double height);
+    /// The zero vector for a part the break layout did not make.
+    KtGeVector3d breakOffset(int index) const;
+    /// Grows the parts to index + 1; eInvalidInput for a negative or huge index.
+    Tavo::ErrorStatus setBreakOffset(int index, const KtGeVector3d &offset);
+    double breakSpacing() const;
+    /// eInvalidInput for a spacing below 1e-10, nothing changed.
+    Tavo::ErrorStatus setBreakSpacing(double spacing);
 
     // ---- round trip through older file versions ----
 

@@ -49,10 +49,7 @@ void blockCountLabelRows(const KtDbTable *table, int option, int &top, int &bott
 
 double blockHeightOfRows(const KtDbTable *table, int first, int last)
 {
-    double sum = 0.0;
-    for (int row = first; row <= last; ++row)
-        sum += table->rowHeight(row);
-    return sum;
+    return KtDbTableImp::heightRows(table, first, last);
 }
 
 void blockFreeGrid(KtArray<KtArray<KtTableCellCalcCache>> &grid)
@@ -488,7 +485,7 @@ double KtDbTableImp::heightLabelRows(const KtDbTable *table, int &first, int &en
     const int rows = table->numRows();
     first = top;
     end = rows - bottom;
-    return blockHeightOfRows(table, 0, top - 1) + blockHeightOfRows(table, end, rows - 1);
+    return heightRows(table, 0, top - 1) + heightRows(table, end, rows - 1);
 }
 
 int KtDbTableImp::getLastNoMergedRow(const KtDbTable *table, int row)

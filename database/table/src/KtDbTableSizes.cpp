@@ -860,15 +860,6 @@ KtGePoint3d getInsertPoint(const KtDbTable *table, int row, int column, double w
     return KtGePoint3d(x, y, 0.0);
 }
 
-// A cell of several contents becomes one block of them, laid out by the cell's content layout;
-// until that layout exists the cell is measured as empty and puts nothing into the table block.
-void KtDbTableImp::calcMultipleContentCell(const KtDbTable *, int, int, double, double,
-                                           KtTableCellCalcCache &cache)
-{
-    delete cache.m_entity;
-    cache = KtTableCellCalcCache();
-}
-
 Tavo::ErrorStatus KtDbTable::setWidth(double width)
 {
     return tableImp()->setWidth(width);
