@@ -58,8 +58,23 @@ public:
     KtString getText() const;
 
     // ---- DWG filing ----
+    /// Reads one cell record into a fresh cell. eOk, the filer's error, or eMakeMeProxy for an
+    /// attribute count the record cannot hold.
+    Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
+    /// Writes one cell record; the database and the text style convert an old-style text to
+    /// the drawing's code page.
+    void dwgOut(KtDbDwgFiler *filer, KtDbDatabase *database, const KtDbObjectId &textStyleId) const;
+    /// The colour, lineweight and visibility of one edge, as far as flags >> shift announce
+    /// them.
+    void dwgInEdgeProperty(KtDbDwgFiler *filer, std::uint32_t flags, int shift);
+    void dwgOutEdgeProperty(KtDbDwgFiler *filer, std::uint32_t flags, int shift) const;
 
     // ---- DXF filing ----
+    /// Reads one cell's groups, from its group 171 up to the next cell's. False when the first
+    /// group read is no 171, or when the record is damaged (the filer then holds the error).
+    bool dxfIn(KtDbDxfFiler *filer, KtDbDatabase *database);
+    /// The text of an old-format file goes through the code page of database for that style.
+    void dxfOut(KtDbDxfFiler *filer, KtDbDatabase *database, const KtDbObjectId &textStyleId) const;
 
     // ---- legacy model conversion and override bookkeeping ----
     /// Sets bit key - 130 of the cell flags for each of the cell's own overrides; other bits stay.
@@ -129,6 +144,9 @@ struct PVDATABASE_EXPORT KtTableBreakData
     KtArray<KtDbObjectId> m_splitTables;
     /// The gap between parts.
     double m_spacing = 0.99;
+    /// Filed with the break layout and kept as read.
+    std::int32_t m_furtherWord1 = 0;
+    std::int32_t m_furtherWord2 = 0;
 };
 
 /// What measuring one cell leaves: the size it needs and the entity built for it.
@@ -141,6 +159,13 @@ struct PVDATABASE_EXPORT KtTableCellCalcCache
     KtDbEntity *m_entity = nullptr;
     double m_position[3] = {0.0, 0.0, 0.0};
 };
+
+// ---- DWG filing ----
+/// The override key of the lowest set bit b among bits 0 to 17 of a border mask: 40 + b for
+/// colours, 70 + b for lineweights, 100 + b for visibilities; 0 when none is set.
+PVDATABASE_EXPORT std::uint32_t getBorderColorOverrideByMask(std::uint32_t mask);
+PVDATABASE_EXPORT std::uint32_t getBorderLWOverrideByMask(std::uint32_t mask);
+PVDATABASE_EXPORT std::uint32_t getBorderVisibilityOverrideByMask(std::uint32_t mask);
 
 /// The implementation of KtDbTable: the block reference's data followed by the table's.
 class PVDATABASE_EXPORT KtDbTableImp : public KtDbBlockReferenceImp
@@ -487,8 +512,73 @@ public:
     bool hasSubSelection() const { return (m_selectionFlags & 1) != 0; }
 
     // ---- DWG filing ----
+    /// The legacy model up to the 2007 format, the content and the break layout from 2010 on.
+    /// A record whose counts the data cannot hold, or whose newer form fails, answers
+    /// eMakeMeProxy.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    void dwgInTableOverrides(KtDbDwgFiler *filer);
+    void dwgInBorderColorOverrides(KtDbDwgFiler *filer);
+    void dwgInBorderLWOverrides(KtDbDwgFiler *filer);
+    void dwgInBorderVisibilityOverrides(KtDbDwgFiler *filer);
+    void dwgOutTableOverrides(KtDbDwgFiler *filer) const;
+    void dwgOutBorderColorOverrides(KtDbDwgFiler *filer) const;
+    void dwgOutBorderLWOverrides(KtDbDwgFiler *filer) const;
+    void dwgOutBorderVisibilityOverrides(KtDbDwgFiler *filer) const;
+    /// Rebuilds the legacy model from content; with useFirstRowRange a broken table keeps the
+    /// rows of its first part only.
+    void setFromContent(KtDbTableContent *content, bool useFirstRowRange);
 
+    /// 6, plus 0x20 for a suppressed title row, plus 0x10 for a top-to-bottom flow.
+    std::uint32_t legacyValueFlags() const { return m_legacyFlags; }
+
+    const KtArray<double> &legacyColumnWidths() const { return m_legacyColumnWidths; }
+
+    const KtArray<double> &legacyRowHeights() const { return m_legacyRowHeights; }
+
+    /// 0 the table mask, 1 border colours, 2 border lineweights, 3 border visibilities.
+    std::uint32_t overrideMask(int which) const
+    {
+        return which >= 0 && which < 4 ? m_overrideFlags[which] : 0u;
+    }
+
+    void setOverrideMask(int which, std::uint32_t mask)
+    {
+        if (which >= 0 && which < 4)
+            m_overrideFlags[which] = mask;
+    }
+
+    const KtArray<KtPropertyValuePair> &tableOverrides() const { return m_tableOverrides; }
+
+    /// Nonzero when the break layout travels with the table in the 2010 formats.
+    std::int32_t breakDataFlag() const { return m_breakDataFlag; }
+
+    void setBreakDataFlag(std::int32_t flag) { m_breakDataFlag = flag; }
+
+    /// Set while the table is read through a wblock-clone filer, until the id translation.
+    bool isWblockCloned() const { return m_wblockCloned; }
+
+    const KtTableBreakData &breakData() const { return m_breakData; }
+
+private:
+    Tavo::ErrorStatus dwgInLegacyFields(KtDbDwgFiler *filer);
+    Tavo::ErrorStatus dwgInContentFields(KtDbDwgFiler *filer, int version);
+    void dwgOutLegacyFields(KtDbDwgFiler *filer) const;
+    void dwgOutContentFields(KtDbDwgFiler *filer, int version) const;
+
+    // Kept from the 2010 record and written back unchanged.
+    std::uint8_t m_preambleByte = 0;
+    KtDbObjectId m_preambleId;
+    // Whether the 2010 record carries the break layout.
+    std::int32_t m_breakDataFlag = 0;
+    bool m_wblockCloned = false;
+
+public:
     // ---- DXF filing ----
+    /// The legacy model; a damaged record answers the filer's error and leaves the counts,
+    /// sizes, cells and content as they were.
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
     // ---- legacy model conversion and override bookkeeping ----
     /// Builds content (the table's own when null) from the legacy model read from a file.
@@ -507,7 +597,130 @@ public:
     static double cellChecksum(const wchar_t *text);
 
     // ---- closing, style reactor, audit, listing and the content interface ----
+    /// A style closed with a change (bit 0x08 of its flags) brings the table up to it.
+    void objectClosed(KtDbObjectId id) override;
+    /// The table does nothing when an object it follows is erased.
+    void erased(const KtDbObject *object, bool erasing) override;
+    /// The block reference's audit, then the table style of the content.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    void list() const override;
+    /// Merges the first row of a new table unless cells after the first hold content, and gives
+    /// the rows "_TITLE", "_HEADER" and "_DATA".
+    static void subCloseNewTable(KtDbTable *table);
+    void setTableFlagBit(std::uint16_t bits, bool set);
 
+    std::uint16_t tableFlagBits() const { return m_stateBits; }
+
+    /// 0x04 the table block was cloned with the table; the close clears 0x02 and 0x04.
+    void setCloneFlagBit(std::uint8_t bits, bool set);
+
+    std::uint8_t cloneFlags() const { return m_cloneFlags; }
+
+    /// A block cell with a block, a text cell with a field or a text; false for no cell.
+    static bool isCellNotEmpty(const KtTableCell *cell);
+    /// No legacy cell of the row holds anything.
+    bool isRowEmpty(int row) const;
+
+    using KtDbBlockReferenceImp::copyFrom;
+    using KtDbBlockReferenceImp::rotation;
+    using KtDbBlockReferenceImp::setRotation;
+
+    Tavo::ErrorStatus setSize(int rows, int columns);
+    bool canInsert(int index, bool row) const;
+    Tavo::ErrorStatus insertRowsAndInherit(int index, int inheritFrom, int count);
+    Tavo::ErrorStatus insertColumnsAndInherit(int index, int inheritFrom, int count);
+    bool canDelete(int index, int count, bool row) const;
+    bool isEmpty(int row, int column) const;
+    KtCellRange getMergeRange(int row, int column) const;
+    KtDbTableIterator *getIterator() const;
+    KtDbTableIterator *getIterator(const KtCellRange *range, int option) const;
+    bool isContentEditable(int row, int column) const;
+    bool isFormatEditable(int row, int column) const;
+    KtDb::CellState cellState(int row, int column) const;
+    Tavo::ErrorStatus setCellState(int row, int column, KtDb::CellState state);
+    int createContent(int row, int column, int index);
+    Tavo::ErrorStatus moveContent(int row, int column, int fromIndex, int toIndex);
+    Tavo::ErrorStatus deleteContent(int row, int column);
+    Tavo::ErrorStatus deleteContent(int row, int column, int index);
+    Tavo::ErrorStatus deleteContent(const KtCellRange &range);
+    KtDb::CellContentType contentType(int row, int column) const;
+    KtDb::CellContentType contentType(int row, int column, int index) const;
+    KtString dataFormat(int row, int column) const;
+    KtString dataFormat(int row, int column, int index) const;
+    Tavo::ErrorStatus setDataFormat(int row, int column, const wchar_t *format);
+    Tavo::ErrorStatus setDataFormat(int row, int column, int index, const wchar_t *format);
+    bool hasFormula(int row, int column, int index) const;
+    KtString getFormula(int row, int column, int index) const;
+    Tavo::ErrorStatus setFormula(int row, int column, int index, const wchar_t *formula);
+    int getCustomData(int row, int column) const;
+    Tavo::ErrorStatus getCustomData(int row, int column, const wchar_t *key, KtValue *value) const;
+    Tavo::ErrorStatus setCustomData(int row, int column, int data);
+    Tavo::ErrorStatus setCustomData(int row, int column, const wchar_t *key, const KtValue *value);
+    const wchar_t *cellStyle(int row, int column) const;
+    Tavo::ErrorStatus setCellStyle(int row, int column, const wchar_t *name);
+    Tavo::ErrorStatus setMargin(int row, int column, KtDb::CellMargin margins, double value);
+    double rotation(int row, int column, int index) const;
+    Tavo::ErrorStatus setRotation(int row, int column, int index, double angle);
+    double scale(int row, int column, int index) const;
+    Tavo::ErrorStatus setScale(int row, int column, int index, double scale);
+    KtDb::CellContentLayout contentLayout(int row, int column) const;
+    Tavo::ErrorStatus setContentLayout(int row, int column, KtDb::CellContentLayout layout);
+    bool isMergeAllEnabled(int row, int column) const;
+    Tavo::ErrorStatus enableMergeAll(int row, int column, bool enable);
+    KtDb::CellProperty getOverride(int row, int column, int index) const;
+    KtDb::GridProperty getOverride(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setOverride(int row, int column, int index, KtDb::CellProperty property);
+    Tavo::ErrorStatus setOverride(int row, int column, KtDb::GridLineType lineType,
+                                  KtDb::GridProperty property);
+    Tavo::ErrorStatus removeAllOverrides(int row, int column);
+    KtDb::GridLineStyle gridLineStyle(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLineStyle(int row, int column, KtDb::GridLineType lineTypes,
+                                       KtDb::GridLineStyle style);
+    KtDbObjectId gridLinetype(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLinetype(int row, int column, KtDb::GridLineType lineTypes,
+                                      const KtDbObjectId &linetypeId);
+    double gridDoubleLineSpacing(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridDoubleLineSpacing(int row, int column, KtDb::GridLineType lineTypes,
+                                               double spacing);
+    Tavo::ErrorStatus getGridProperty(int row, int column, KtDb::GridLineType lineType,
+                                      KtGridProperty &property) const;
+    Tavo::ErrorStatus setGridProperty(int row, int column, KtDb::GridLineType lineTypes,
+                                      const KtGridProperty &property);
+    Tavo::ErrorStatus setGridProperty(const KtCellRange &range, KtDb::GridLineType lineTypes,
+                                      const KtGridProperty &property);
+    bool isLinked(int row, int column) const;
+    KtDbObjectId getDataLink(int row, int column) const;
+    Tavo::ErrorStatus getDataLink(int row, int column, KtDbDataLink *&dataLink,
+                                  KtDb::OpenMode mode) const;
+    int getDataLink(const KtCellRange *range, KtArray<KtDbObjectId> &dataLinkIds) const;
+    Tavo::ErrorStatus setDataLink(int row, int column, const KtDbObjectId &dataLinkId, bool update);
+    Tavo::ErrorStatus setDataLink(const KtCellRange &range, const KtDbObjectId &dataLinkId,
+                                  bool update);
+    KtCellRange getDataLinkRange(int row, int column) const;
+    Tavo::ErrorStatus removeDataLink(int row, int column);
+    Tavo::ErrorStatus removeDataLink();
+    Tavo::ErrorStatus updateDataLink(int row, int column, KtDb::UpdateDirection direction,
+                                     KtDb::UpdateOption option);
+    Tavo::ErrorStatus updateDataLink(KtDb::UpdateDirection direction, KtDb::UpdateOption option);
+    KtString getColumnName(int column) const;
+    Tavo::ErrorStatus setColumnName(int column, const wchar_t *name);
+    KtString getToolTip(int row, int column) const;
+    Tavo::ErrorStatus setToolTip(int row, int column, const wchar_t *text);
+    Tavo::ErrorStatus copyFrom(const KtDbLinkedTableData *source, int option);
+    Tavo::ErrorStatus copyFrom(const KtDbLinkedTableData *source, int option,
+                               const KtCellRange &sourceRange, const KtCellRange &targetRange,
+                               KtCellRange *resultRange);
+    Tavo::ErrorStatus copyFrom(const KtDbTable *source, int option, const KtCellRange &sourceRange,
+                               const KtCellRange &targetRange, KtCellRange *resultRange);
+    Tavo::ErrorStatus fill(const KtCellRange &sourceRange, const KtCellRange &targetRange,
+                           int option);
+    Tavo::ErrorStatus createTemplate(class KtDbTableTemplate *&templateOut, int option);
+    Tavo::ErrorStatus getIndicatorSize(double &width, double &height) const;
+
+private:
+    std::uint8_t m_cloneFlags = 0;
+
+public:
     // ---- transformation, extents, navigation, drawing and grips ----
     /// Moves, turns, mirrors and scales the table: eCannotScaleNonUniformly for a matrix that is
     /// not uniformly scaled orthogonal, eNullObjectId for a scaling one when the table style
@@ -541,11 +754,6 @@ public:
     Tavo::ErrorStatus subGetClassID(_GUID *classId) const;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 
-    /// Bit 0x04: the table block was cloned together with the table.
-    std::uint8_t cloneFlags() const { return m_cloneFlags; }
-
-    void setCloneFlags(std::uint8_t flags) { m_cloneFlags = flags; }
-
     /// Outside a database the table draws the entities of its last layout, rebuilt first when
     /// due; true.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
@@ -560,9 +768,6 @@ public:
     /// The smallest width a grip move leaves the column, and height the row.
     double gripColumnLowerBound(int column) const;
     double gripRowLowerBound(int row) const;
-
-private:
-    std::uint8_t m_cloneFlags = 0;
 
 public:
     // ---- multiple-content cells and table breaking ----

@@ -239,3 +239,9 @@ private:
     // callers get these stable copies (set nodes never move), one per distinct name.
     mutable std::set<std::wstring> m_heldNames;
 };
+
+/// The name of a text style record, empty when it does not open; the table styles and the
+/// tables file their text styles by it.
+KtString tableStyleTextStyleName(const KtDbObjectId &id);
+/// The text style of that name in db, null when it is missing or a shape file.
+KtDbObjectId tableStyleFindTextStyle(KtDbDatabase *db, const wchar_t *name);

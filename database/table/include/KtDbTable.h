@@ -328,10 +328,124 @@ public:
     // ---- DWG filing ----
 
     // ---- DXF filing ----
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
     // ---- legacy model conversion and override bookkeeping ----
 
     // ---- closing, style reactor, audit, listing and the content interface ----
+    /// Follows the table style: a style closed with a change rebuilds the table.
+    void objectClosed(KtDbObjectId id) override;
+    void erased(const KtDbObject *object, bool erasing) override;
+    /// The rotation of the block reference.
+    double rotation() const;
+    Tavo::ErrorStatus setRotation(double angle) override;
+    using KtDbBlockReference::copyFrom;
+
+    /// eInvalidInput for a zero count, nothing changed.
+    Tavo::ErrorStatus setSize(int rows, int columns);
+    bool canInsert(int index, bool row) const;
+    /// eOk whatever the content made of the insertion.
+    Tavo::ErrorStatus insertRowsAndInherit(int index, int inheritFrom, int count);
+    Tavo::ErrorStatus insertColumnsAndInherit(int index, int inheritFrom, int count);
+    bool canDelete(int index, int count, bool row) const;
+    /// True unless one of the cell's contents holds a block, a field or a text.
+    bool isEmpty(int row, int column) const;
+    /// Throws PvErrorStatus eNullObjectPointer without content.
+    KtCellRange getMergeRange(int row, int column) const;
+    /// No iterator: null.
+    KtDbTableIterator *getIterator() const;
+    KtDbTableIterator *getIterator(const KtCellRange *range, int option) const;
+    bool isContentEditable(int row, int column) const;
+    bool isFormatEditable(int row, int column) const;
+    KtDb::CellState cellState(int row, int column) const;
+    Tavo::ErrorStatus setCellState(int row, int column, KtDb::CellState state);
+    int createContent(int row, int column, int index);
+    Tavo::ErrorStatus moveContent(int row, int column, int fromIndex, int toIndex);
+    Tavo::ErrorStatus deleteContent(int row, int column);
+    Tavo::ErrorStatus deleteContent(int row, int column, int index);
+    Tavo::ErrorStatus deleteContent(const KtCellRange &range);
+    KtDb::CellContentType contentType(int row, int column) const;
+    KtDb::CellContentType contentType(int row, int column, int index) const;
+    KtString dataFormat(int row, int column) const;
+    KtString dataFormat(int row, int column, int index) const;
+    Tavo::ErrorStatus setDataFormat(int row, int column, const wchar_t *format);
+    Tavo::ErrorStatus setDataFormat(int row, int column, int index, const wchar_t *format);
+    bool hasFormula(int row, int column, int index) const;
+    KtString getFormula(int row, int column, int index) const;
+    Tavo::ErrorStatus setFormula(int row, int column, int index, const wchar_t *formula);
+    int getCustomData(int row, int column) const;
+    Tavo::ErrorStatus getCustomData(int row, int column, const wchar_t *key, KtValue *value) const;
+    Tavo::ErrorStatus setCustomData(int row, int column, int data);
+    Tavo::ErrorStatus setCustomData(int row, int column, const wchar_t *key, const KtValue *value);
+    /// The cell style's name, owned by the content.
+    const wchar_t *cellStyle(int row, int column) const;
+    /// eInvalidInput for a null name.
+    Tavo::ErrorStatus setCellStyle(int row, int column, const wchar_t *name);
+    Tavo::ErrorStatus setMargin(int row, int column, KtDb::CellMargin margins, double value);
+    double rotation(int row, int column, int index) const;
+    Tavo::ErrorStatus setRotation(int row, int column, int index, double angle);
+    double scale(int row, int column, int index) const;
+    Tavo::ErrorStatus setScale(int row, int column, int index, double scale);
+    KtDb::CellContentLayout contentLayout(int row, int column) const;
+    Tavo::ErrorStatus setContentLayout(int row, int column, KtDb::CellContentLayout layout);
+    bool isMergeAllEnabled(int row, int column) const;
+    Tavo::ErrorStatus enableMergeAll(int row, int column, bool enable);
+    KtDb::CellProperty getOverride(int row, int column, int index) const;
+    KtDb::GridProperty getOverride(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setOverride(int row, int column, int index, KtDb::CellProperty property);
+    Tavo::ErrorStatus setOverride(int row, int column, KtDb::GridLineType lineType,
+                                  KtDb::GridProperty property);
+    Tavo::ErrorStatus removeAllOverrides(int row, int column);
+    KtDb::GridLineStyle gridLineStyle(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLineStyle(int row, int column, KtDb::GridLineType lineTypes,
+                                       KtDb::GridLineStyle style);
+    KtDbObjectId gridLinetype(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridLinetype(int row, int column, KtDb::GridLineType lineTypes,
+                                      const KtDbObjectId &linetypeId);
+    double gridDoubleLineSpacing(int row, int column, KtDb::GridLineType lineType) const;
+    Tavo::ErrorStatus setGridDoubleLineSpacing(int row, int column, KtDb::GridLineType lineTypes,
+                                               double spacing);
+    Tavo::ErrorStatus getGridProperty(int row, int column, KtDb::GridLineType lineType,
+                                      KtGridProperty &property) const;
+    Tavo::ErrorStatus setGridProperty(int row, int column, KtDb::GridLineType lineTypes,
+                                      const KtGridProperty &property);
+    Tavo::ErrorStatus setGridProperty(const KtCellRange &range, KtDb::GridLineType lineTypes,
+                                      const KtGridProperty &property);
+    bool isLinked(int row, int column) const;
+    KtDbObjectId getDataLink(int row, int column) const;
+    Tavo::ErrorStatus getDataLink(int row, int column, KtDbDataLink *&dataLink,
+                                  KtDb::OpenMode mode) const;
+    /// What the content answers; 0 and the ids untouched without content.
+    int getDataLink(const KtCellRange *range, KtArray<KtDbObjectId> &dataLinkIds) const;
+    Tavo::ErrorStatus setDataLink(int row, int column, const KtDbObjectId &dataLinkId, bool update);
+    Tavo::ErrorStatus setDataLink(const KtCellRange &range, const KtDbObjectId &dataLinkId,
+                                  bool update);
+    KtCellRange getDataLinkRange(int row, int column) const;
+    Tavo::ErrorStatus removeDataLink(int row, int column);
+    Tavo::ErrorStatus removeDataLink();
+    /// eNotImplementedYet: linked data is not brought up to date.
+    Tavo::ErrorStatus updateDataLink(int row, int column, KtDb::UpdateDirection direction,
+                                     KtDb::UpdateOption option);
+    Tavo::ErrorStatus updateDataLink(KtDb::UpdateDirection direction, KtDb::UpdateOption option);
+    KtString getColumnName(int column) const;
+    Tavo::ErrorStatus setColumnName(int column, const wchar_t *name);
+    KtString getToolTip(int row, int column) const;
+    Tavo::ErrorStatus setToolTip(int row, int column, const wchar_t *text);
+    Tavo::ErrorStatus copyFrom(const KtDbLinkedTableData *source, int option);
+    Tavo::ErrorStatus copyFrom(const KtDbLinkedTableData *source, int option,
+                               const KtCellRange &sourceRange, const KtCellRange &targetRange,
+                               KtCellRange *resultRange);
+    /// Copies from the other table's content; eInvalidInput for no table.
+    Tavo::ErrorStatus copyFrom(const KtDbTable *source, int option, const KtCellRange &sourceRange,
+                               const KtCellRange &targetRange, KtCellRange *resultRange);
+    /// eOk; nothing is filled.
+    Tavo::ErrorStatus fill(const KtCellRange &sourceRange, const KtCellRange &targetRange,
+                           int option);
+    /// eOk; no template is made and templateOut is left as it is.
+    Tavo::ErrorStatus createTemplate(class KtDbTableTemplate *&templateOut, int option);
+    /// eOk; the sizes are left as they are.
+    Tavo::ErrorStatus getIndicatorSize(double &width, double &height) const;
 
     // ---- transformation, extents, navigation, drawing and grips ----
     using KtDbBlockReference::getGripPoints;

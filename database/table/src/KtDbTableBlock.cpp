@@ -242,24 +242,6 @@ Tavo::ErrorStatus KtDbTableImp::recomputeTableBlock(bool force)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbTableImp::subClose()
-{
-    // A change that asks for a new block has changed the graphics, also where the write
-    // assertion did not mark them (a database that records no undo).
-    if (isWriteEnabled() && isRecomputeTableBlock())
-        recordGraphicsModified(true);
-    if (isWriteEnabled() && isModifiedGraphics() && !isRegenerateTableSuppressed()) {
-        KtDbTableStyle *style = nullptr;
-        if (ktdbOpenObjectAs(tableStyleIdLazy(), style, KtDb::kForRead) == Tavo::eOk) {
-            (void)style->close();
-            // The legacy cells are brought up to date from the content by the filing, which
-            // comes later; the block is built from the content alone.
-            (void)recomputeTableBlock(false);
-        }
-    }
-    return KtDbBlockReferenceImp::subClose();
-}
-
 // ---- the block's entities -------------------------------------------------------------------
 
 void KtDbTableImp::startSettingEntities(KtDbBlockTableRecord *record)

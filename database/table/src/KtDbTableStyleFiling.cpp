@@ -49,6 +49,8 @@ void tableStyleReadColor(KtDbDwgFiler *filer, KtCmColor &color)
     tableStyleRepairColor(color);
 }
 
+} // namespace
+
 // The name of a text style record, empty when it does not open.
 KtString tableStyleTextStyleName(const KtDbObjectId &id)
 {
@@ -83,8 +85,6 @@ KtDbObjectId tableStyleFindTextStyle(KtDbDatabase *db, const wchar_t *name)
     (void)record->close();
     return id;
 }
-
-} // namespace
 
 // ---- DWG -------------------------------------------------------------------------------------
 

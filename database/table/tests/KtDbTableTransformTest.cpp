@@ -373,7 +373,7 @@ TEST_F(KtDbTableTransformTest, CopyKeepsTheBlockOnlyWhenTheCloneTookItAlong)
         KtDbIdMapping idMap;
         ASSERT_EQ(idMap.assign(KtDbIdPair(blockId, blockId, cloned)), Tavo::eOk);
         auto *copy = new KtDbTable;
-        imp(copy)->setCloneFlags(cloned ? 0 : 0x04);
+        imp(copy)->setCloneFlagBit(0x04, !cloned);
         KtDbBlockTable *blocks = nullptr;
         ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
         KtDbBlockTableRecord *model = nullptr;
