@@ -379,3 +379,111 @@ TEST_F(KtDbTableStyleRoundTripTest, AuditSetsAMissingRowTextStyleToStandard)
         (void)style->close();
     }
 }
+
+namespace {
+
+class KtDbTableRoundTripTest : public PvDbTableTest
+{
+protected:
+    KtDbTableRoundTripTest() : PvDbTableTest(true) {}
+
+    /// The codes of the table's round-trip record; empty when it has none.
+    static std::vector<int> recordCodes(KtDbTable *table, resbuf **chainOut = nullptr)
+    {
+        std::vector<int> codes;
+        KtDbDictionary *dictionary = nullptr;
+        if (table->extensionDictionary().isNull()
+            || ktdbOpenObjectAs(table->extensionDictionary(), dictionary, KtDb::kForRead)
+                       != Tavo::eOk)
+            return codes;
+        KtDbObject *entry = nullptr;
+        if (dictionary->getAt(kRtRecord, entry, KtDb::kForRead) == Tavo::eOk) {
+            resbuf *chain = nullptr;
+            (void)KtDbXrecord::cast(entry)->rbChain(&chain, table->database());
+            for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+                codes.push_back(rb->restype);
+            if (chainOut)
+                *chainOut = chain;
+            else
+                (void)ktutRelRb(chain);
+            (void)entry->close();
+        }
+        (void)dictionary->close();
+        return codes;
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbTableRoundTripTest, AnUnbrokenTableSavedFor2007WritesOneRangeAndComesBack)
+{
+    KtDbTable *table = newTable(3, 2);
+    const KtDbObjectId id = appendToModelSpace(table);
+    KtDbTableImp *imp = KtDbTableImp::of(table);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1021, replacement, replacementId, exchange),
+              Tavo::eOk);
+    resbuf *chain = nullptr;
+    EXPECT_EQ(recordCodes(table, &chain), (std::vector<int>{102, 360, 70, 90, 10, 90, 90, 361}));
+    ASSERT_NE(chain, nullptr);
+    EXPECT_STREQ(chain->resval.rstring, L"ACAD_ROUNDTRIP_2008_TABLE_ENTITY");
+    const resbuf *rb = chain->rbnext->rbnext;
+    EXPECT_EQ(rb->resval.rint, 2);
+    EXPECT_EQ(rb->rbnext->resval.rlong, 1);
+    EXPECT_EQ(rb->rbnext->rbnext->rbnext->rbnext->resval.rlong, 2);
+    (void)ktutRelRb(chain);
+    EXPECT_TRUE(KtDbImpDatabase::of(db.get())->isInRecomposeSet(id));
+
+    // The 2004 format adds the cells of the legacy model.
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+              Tavo::eOk);
+    const std::vector<int> codes = recordCodes(table);
+    ASSERT_GE(codes.size(), 12u);
+    EXPECT_EQ(std::vector<int>(codes.end() - 4, codes.end()), (std::vector<int>{90, 91, 102, 360}));
+
+    // Taking the save back removes the record and keeps the content.
+    ASSERT_EQ(imp->composeForLoad(table, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_TRUE(recordCodes(table).empty());
+    EXPECT_EQ(table->numRows(), 3);
+    EXPECT_EQ(table->numColumns(), 2);
+    KtDbImpDatabase::of(db.get())->clearRecomposeSet();
+    (void)table->close();
+}
+
+TEST_F(KtDbTableRoundTripTest, A2010SaveWithoutBreakDataWritesNoRecord)
+{
+    KtDbTable *table = newTable(3, 2);
+    (void)appendToModelSpace(table);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(KtDbTableImp::of(table)->decomposeForSave(KtDb::kDwgAC1024, replacement,
+                                                        replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_TRUE(recordCodes(table).empty());
+    (void)table->close();
+}
+
+TEST_F(KtDbTableRoundTripTest, ACellTakesItsValueBackOnlyWhileItsTextIsUnchanged)
+{
+    KtTableCell cell;
+    cell.setText(L"abc");
+    cell.m_neighbourOverrides = 0x41;
+    cell.m_furtherWord = 0;
+    double checksum = 0.0;
+    std::uint32_t flags = 0;
+    std::uint32_t extended = 0;
+    resbuf *chain = nullptr;
+    cell.getRoudtripData(checksum, flags, extended, chain);
+    EXPECT_DOUBLE_EQ(checksum, 590.0);
+    cell.setRoudtripData(checksum, 0x40041, 7, chain);
+    EXPECT_EQ(cell.m_furtherWord, 7);
+    EXPECT_EQ(cell.m_neighbourOverrides, 0x40041);
+    cell.setText(L"edited");
+    cell.setRoudtripData(checksum, 0x40042, 9, chain);
+    EXPECT_EQ(cell.m_furtherWord, 7);
+    EXPECT_EQ(cell.m_neighbourOverrides, 0x40041);
+    (void)ktutRelRb(chain);
+}
