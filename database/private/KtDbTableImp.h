@@ -25,6 +25,7 @@ class KtDbFullSubentPath;
 class KtDbLinkedTableData;
 class KtDbTableContent;
 class KtDbTableStyle;
+struct resbuf;
 
 /// A property key and its value; a key occurs at most once in a list.
 struct PVDATABASE_EXPORT KtPropertyValuePair
@@ -85,6 +86,15 @@ public:
     void getOverrides(KtArray<int> &keys) const;
 
     // ---- round trip through older file versions ----
+    /// The checksum of the cell's formatted value, its cell flags, its extended flags and its
+    /// value as a new chain the caller frees.
+    void getRoudtripData(double &checksum, std::uint32_t &cellFlags, std::uint32_t &extendedFlags,
+                         resbuf *&chain) const;
+    /// Takes back what an older file could not hold: the extended flags and the value only
+    /// while the text is the one the checksum was made of, the upper cell flags only while the
+    /// lower ones are unchanged.
+    void setRoudtripData(double checksum, std::uint32_t cellFlags, std::uint32_t extendedFlags,
+                         const resbuf *chain);
 
     /// 1 text cell, 2 block cell.
     std::int32_t m_cellType = KtDb::kTextCell;
@@ -809,6 +819,22 @@ public:
     static void splitTable(KtDbTable *table, KtTableBreakData &data);
 
     // ---- round trip through older file versions ----
+    /// Puts what the version cannot hold into the round-trip record of the extension
+    /// dictionary; for R12 a plain block reference takes the table's place.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Reads the round-trip record back, rebuilds the content and removes what a save added;
+    /// eOk when a record with data was found, eNotImplementedYet otherwise.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    /// Rebuilds the content from the legacy model, or the legacy model from the content for a
+    /// DWG file of the 2010 format or later.
+    void composeData(KtDbObject *object, int version, int fileType, KtDbTableContent *content);
+    /// Read one block of the round-trip chain from its 102 group; the group they stopped at,
+    /// null at the end of the chain.
+    const resbuf *read2008RoundTripData(const resbuf *chain, int fileType,
+                                        KtTableBreakData &breakData);
+    const resbuf *read2007RoundTripData(const resbuf *chain, bool &cellDataRead);
 
 private:
     // The content as the table uses it; without content the readers answer the defaults of

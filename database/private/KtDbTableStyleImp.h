@@ -34,6 +34,9 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Derives the margins, spacing, backgrounds and title merging of the cell styles from the
+    /// legacy fields of a file that carried no round-trip data for them.
+    void correctDefaultValue(int fileType, KtDb::KtDbDwgVersion version);
     /// eNotImplementedYet.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 

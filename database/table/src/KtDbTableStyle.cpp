@@ -2,13 +2,18 @@
 
 #include "KtDbTableStyle.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbFunctions.h"
+#include "KtDbIdMapping.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableStyleImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtRxClass.h"
+#include "TavoMemory.h"
 
 #include <cmath>
 #include <cwchar>
@@ -21,6 +26,13 @@ KtRxObject *makeKtDbTableStyle()
 }
 
 constexpr int kTableStyleRowMaskAll = 7;
+constexpr int kTableStyleStandardSlots = 3;
+// Deep-clone contexts: objects cloned between drawings, a wblock, binding and inserting an
+// external reference.
+constexpr int kTableStyleCloneObjects = 11;
+constexpr int kTableStyleCloneWblock = 7;
+constexpr int kTableStyleCloneXrefBind = 3;
+constexpr int kTableStyleCloneXrefInsert = 9;
 constexpr int kTableStyleLongestName = 254;
 constexpr int kTableStyleLongestDescription = 255;
 
@@ -720,26 +732,124 @@ KtDbCellStyle KtDbTableStyleImp::makeStyleCell(const wchar_t *name, int id, int 
 
 Tavo::ErrorStatus KtDbTableStyleImp::audit(KtDbAuditInfo *auditInfo)
 {
-    return KtDbImpObject::audit(auditInfo);
+    const Tavo::ErrorStatus start = KtDbImpObject::audit(auditInfo);
+    if (start == Tavo::eUnrecoverableErrors || !auditInfo)
+        return start;
+    const bool fix = auditInfo->fixErrors();
+    KtDbDatabase *db = database();
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    const KtDbObjectId standard =
+            db && services ? services->textStyleStandardId(db) : KtDbObjectId();
+    KtDbObject *object = facade();
+    int errors = 0;
+    int fixed = 0;
+    for (int slot = 0; slot < kTableStyleStandardSlots && slot < m_cellStyles.length(); ++slot) {
+        const KtDbObjectId textStyleId = m_cellStyles[slot].m_textStyle;
+        KtDbTextStyleTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(textStyleId, record, KtDb::kForRead) == Tavo::eOk && record) {
+            (void)record->close();
+            continue;
+        }
+        ++errors;
+        auditInfo->printError(object,
+                              ktdbFormatErrMessage(L"Text Style (%ls)",
+                                                   ktdbGetObjectHNameI(textStyleId).kwszPtr())
+                                      .kwszPtr(),
+                              ktdbFormatErrMessage(L"Invalid").kwszPtr(),
+                              ktdbFormatErrMessage(L"Set to Default").kwszPtr());
+        if (!fix || !object)
+            continue;
+        // A repair the style cannot be written for stays unfixed and is reported so.
+        const bool upgraded = !object->isWriteEnabled();
+        if (upgraded && object->upgradeOpen() != Tavo::eOk)
+            continue;
+        m_cellStyles[slot].m_textStyle = standard;
+        ++fixed;
+        if (upgraded)
+            (void)object->downgradeOpen();
+    }
+    if (errors == 0)
+        return start;
+    auditInfo->errorsFound(errors);
+    if (fixed > 0)
+        auditInfo->errorsFixed(fixed);
+    if (!fix || fixed < errors)
+        return Tavo::eLeftErrorsUnfixed;
+    return start == Tavo::eOk ? Tavo::eFixedAllErrors : start;
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
                                                  KtDbIdMapping &idMap, bool isPrimary) const
 {
+    if (!owner)
+        return Tavo::eInvalidOwnerObject;
+    clonedObject = nullptr;
+    KtDbObject *ownerObject = KtDbObject::cast(owner);
+    KtDbDatabase *destination = nullptr;
+    (void)idMap.destDb(destination);
+    if (!destination) {
+        destination = ownerObject ? ownerObject->database() : nullptr;
+        if (!destination)
+            return Tavo::eInvalidOwnerObject;
+    }
+
+    const int context = static_cast<int>(idMap.deepCloneContext());
+    const int policy = static_cast<int>(idMap.duplicateRecordCloning());
+    if (context == kTableStyleCloneObjects || (context == kTableStyleCloneWblock && policy != 0)) {
+        KtDbDictionary *dictionary = nullptr;
+        KtDbDictionary *named = nullptr;
+        bool searched = true;
+        if (ownerObject) {
+            dictionary = KtDbDictionary::cast(ownerObject);
+            if (!dictionary)
+                return Tavo::eInvalidOwnerObject;
+        } else if (destination->getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk
+                   || !named) {
+            searched = false;
+        } else {
+            KtDbObject *entry = nullptr;
+            if (named->getAt(L"ACAD_TABLESTYLE", entry, KtDb::kForRead) != Tavo::eOk || !entry) {
+                (void)named->close();
+                return Tavo::eInvalidOwnerObject;
+            }
+            dictionary = KtDbDictionary::cast(entry);
+            if (!dictionary) {
+                (void)entry->close();
+                (void)named->close();
+                return Tavo::eInvalidOwnerObject;
+            }
+        }
+        const auto closeOpened = [&]() {
+            if (named) {
+                (void)dictionary->close();
+                (void)named->close();
+            }
+        };
+        if (searched && (policy == 1 || policy == 2)) {
+            KtString name;
+            wchar_t *ownName = nullptr;
+            try {
+                if (getName(ownName) == Tavo::eOk && ownName)
+                    name = ownName;
+            } catch (const Tavo::ErrorStatus &) {
+                // A style outside a dictionary has no name to find.
+            }
+            tavo_free(ownName);
+            KtDbObjectId existing;
+            if (!name.isEmpty() && dictionary->getAt(name.kwszPtr(), existing) == Tavo::eOk
+                && !existing.isNull()) {
+                KtDbIdPair pair(objectId(), existing, false, isPrimary);
+                (void)idMap.assign(pair);
+                closeOpened();
+                return Tavo::eOk;
+            }
+        }
+        if (searched)
+            closeOpened();
+    }
+    if (context == kTableStyleCloneXrefBind || context == kTableStyleCloneXrefInsert)
+        return Tavo::eNotImplementedYet;
     return KtDbImpObject::wblockClone(owner, clonedObject, idMap, isPrimary);
-}
-
-Tavo::ErrorStatus KtDbTableStyleImp::composeForLoad(KtDbObject *object, int fileType,
-                                                    KtDb::KtDbDwgVersion version)
-{
-    return KtDbImpObject::composeForLoad(object, fileType, version);
-}
-
-Tavo::ErrorStatus KtDbTableStyleImp::decomposeForSave(KtDb::KtDbDwgVersion version,
-                                                      KtDbObject *&replaceObj,
-                                                      KtDbObjectId &replaceId, bool &exchangeXData)
-{
-    return KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
 }
 
 Tavo::ErrorStatus KtDbTableStyleImp::getClassID(_GUID *) const
