@@ -748,6 +748,15 @@ Tavo::ErrorStatus KtDbTableImp::dxfInFields(KtDbDxfFiler *filer)
         return filer->filerStatus();
     if (static_cast<long long>(rows) * columns > 0 && cells.length() == 0)
         return refuse(L"table of %d x %d cells holds none", rows, columns);
+    // A count given again after the cells no longer matches them: the grid is filled from the
+    // cells read, so it must hold exactly as many.
+    if (cells.length() > 0 && cells.length() != static_cast<long long>(rows) * columns)
+        return refuse(L"table of %d x %d cells holds another number", rows, columns);
+    // Without cells only the heights and widths back the counts (one of each is written for
+    // every row and column); rows or columns past them are held nowhere in the record, and the
+    // content would be grown by them for nothing.
+    if (countsRead && cells.length() == 0 && (heights.length() < rows || widths.length() < columns))
+        return refuse(L"table of %d x %d cells lacks its sizes", rows, columns);
 
     m_legacyRows = rows;
     m_legacyColumns = columns;

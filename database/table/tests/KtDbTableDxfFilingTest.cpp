@@ -557,12 +557,40 @@ TEST_F(KtDbTableDxfFilingTest, CorpusTablesReadAndWriteBack)
 }
 
 // Every seed of the table fuzzer runs through its driver, so the driver is built and kept sound.
+// The seeds the table's own writer made ("dwg-written-...") must still read whole in the form
+// the driver gives them, or the fuzzer would start its DWG search from records the reader
+// refuses at once.
 TEST(PvDbTableFuzz, SeedsReplay)
 {
     const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("table");
+    int written = 0;
     for (const PvFuzzSeed &seed : seeds) {
         SCOPED_TRACE(seed.name);
         EXPECT_EQ(pvFuzzDbTable(seed.bytes.data(), seed.bytes.size()), 0);
+        if (seed.name.rfind("dwg-written-", 0) != 0)
+            continue;
+        ++written;
+        Tavo::ErrorStatus read = Tavo::eNotApplicable;
+        int rows = 0;
+        (void)PvDbObjectFuzz::run(
+                seed.bytes.data(), seed.bytes.size(),
+                [](KtDbDatabase &, const std::uint8_t *, std::size_t) {},
+                [&](KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data,
+                    std::size_t size) {
+                    (void)PvDbObjectFuzz::addAndRead(db, new KtDbTable, [&](KtDbObject *object) {
+                        PvDbObjectFuzz::readDwgBytes(
+                                db, PvDbObjectFuzz::dwgVersion(form), data, size,
+                                [&](KtDbDwgFiler *filer) { read = object->dwgInFields(filer); });
+                        // Older versions carry the legacy model, newer ones the content.
+                        auto *table = static_cast<KtDbTable *>(object);
+                        rows = std::max(table->numRows(),
+                                        KtDbTableImp::of(table)->legacyRowCount());
+                        (void)object->close();
+                    });
+                });
+        EXPECT_EQ(read, Tavo::eOk);
+        EXPECT_EQ(rows, 3);
     }
     EXPECT_FALSE(seeds.empty());
+    EXPECT_GE(written, 3);
 }
