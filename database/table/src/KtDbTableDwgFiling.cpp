@@ -452,12 +452,15 @@ void KtTableCell::dwgOut(KtDbDwgFiler *filer, KtDbDatabase *database,
             text = convertMTextToDwgCodePage(text, database, textStyleId);
         (void)filer->writeString(text);
     }
+    // The record is announced by the flags the cell has, so that its virtual edges travel even
+    // when an older version keeps none of its flags.
+    const bool present = m_neighbourOverrides != 0;
     const std::uint32_t flags =
             version <= kDwgFiling2004
                     ? static_cast<std::uint32_t>(m_neighbourOverrides) & kDwgFilingOldCellFlags
                     : static_cast<std::uint32_t>(m_neighbourOverrides);
-    (void)filer->writeBool(flags != 0);
-    if (flags != 0) {
+    (void)filer->writeBool(present);
+    if (present) {
         (void)filer->writeInt32(static_cast<int>(flags));
         (void)filer->writeUInt8(m_sharedEdgeBits);
         for (int bit = 0; bit < 6; ++bit)
@@ -508,14 +511,15 @@ void KtTableCell::dwgOutEdgeProperty(KtDbDwgFiler *filer, std::uint32_t flags, i
 
 void KtDbTableImp::dwgInTableOverrides(KtDbDwgFiler *filer)
 {
+    // The four records hold every table override: a table read again (an undo, a copy) keeps
+    // none of those it had before.
+    for (std::uint32_t &mask : m_overrideFlags)
+        mask = 0;
+    m_tableOverrides.setLogicalLength(0);
     bool present = false;
     (void)filer->readBool(&present);
-    if (!present) {
-        for (std::uint32_t &mask : m_overrideFlags)
-            mask = 0;
-        m_tableOverrides.setLogicalLength(0);
+    if (!present)
         return;
-    }
     int mask = 0;
     (void)filer->readInt32(&mask);
     m_overrideFlags[0] = static_cast<std::uint32_t>(mask);

@@ -541,8 +541,10 @@ Tavo::ErrorStatus KtDbTableImp::setGridVisibility(KtDb::Visibility visibility, i
                 && reader.style()->gridVisibility(line, pass.rowType) == visibility) {
                 removeValue(pass.base + i);
             } else {
+                // The override holds whether the line shows, as the cell edges' do and as the
+                // files carry it (0 there for a visible line).
                 KtTableVariant value;
-                value.setBool(visibility != 0);
+                value.setBool(visibility == KtDb::kVisible);
                 setValue(pass.base + i, value);
             }
         }

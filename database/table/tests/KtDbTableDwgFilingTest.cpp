@@ -280,6 +280,13 @@ TEST_F(KtDbTableDwgFilingTest, CellRecordsKeepEveryFieldAndTheirTextWhereTheVers
     EXPECT_EQ(cellRoundTrip(wide, KtDb::kDwgAC1018).m_neighbourOverrides, 0x2);
     EXPECT_EQ(cellRoundTrip(wide, KtDb::kDwgAC1021).m_neighbourOverrides,
               wide.m_neighbourOverrides);
+    // Flags that 2004 cannot hold still announce the record, and with it the virtual edges.
+    KtTableCell beyond;
+    beyond.m_neighbourOverrides = 1 << 20;
+    beyond.m_sharedEdgeBits = 0x2;
+    const KtTableCell beyondRead = cellRoundTrip(beyond, KtDb::kDwgAC1018);
+    EXPECT_EQ(beyondRead.m_neighbourOverrides, 0);
+    EXPECT_EQ(beyondRead.m_sharedEdgeBits, 0x2);
 }
 
 TEST_F(KtDbTableDwgFilingTest, ALegacyTableOf2007KeepsItsModelAndMasks)
@@ -385,6 +392,33 @@ TEST_F(KtDbTableDwgFilingTest, AMaskBitWithoutItsValueStillWritesAReadableRecord
     const std::unique_ptr<KtDbTable> whole = tableRoundTrip(*table, KtDb::kDwgAC1018);
     for (int which = 0; which < 4; ++which)
         EXPECT_EQ(KtDbTableImp::of(whole.get())->overrideMask(which), imp->overrideMask(which));
+
+    // Read again over a table with overrides of its own, the records leave only theirs.
+    std::unique_ptr<KtDbTable> small(newTable(1, 1));
+    KtDbTableImp *smallImp = KtDbTableImp::of(small.get());
+    smallImp->setValue(4, doubleValue(0.5));
+    smallImp->updateFlagOverrides();
+    PvTableMemoryFiler overrides;
+    overrides.m_version = KtDb::kDwgAC1021;
+    smallImp->dwgOutTableOverrides(&overrides);
+    smallImp->dwgOutBorderColorOverrides(&overrides);
+    smallImp->dwgOutBorderLWOverrides(&overrides);
+    smallImp->dwgOutBorderVisibilityOverrides(&overrides);
+    overrides.rewindForRead();
+    KtDbTableImp *stale = KtDbTableImp::of(whole.get());
+    stale->setValue(21, doubleValue(2.0));
+    stale->setValue(40, colorValue(3));
+    stale->updateFlagOverrides();
+    ASSERT_EQ(stale->overrideMask(1), 1u);
+    stale->dwgInTableOverrides(&overrides);
+    stale->dwgInBorderColorOverrides(&overrides);
+    stale->dwgInBorderLWOverrides(&overrides);
+    stale->dwgInBorderVisibilityOverrides(&overrides);
+    ASSERT_EQ(stale->tableOverrides().length(), 1);
+    EXPECT_EQ(stale->tableOverrides()[0].key, 4);
+    EXPECT_EQ(stale->overrideMask(0), 1u << 3);
+    for (int which = 1; which < 4; ++which)
+        EXPECT_EQ(stale->overrideMask(which), 0u) << which;
 
     // An absent table record clears the masks and the overrides.
     PvTableMemoryFiler absent;

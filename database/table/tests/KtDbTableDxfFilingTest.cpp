@@ -3,6 +3,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbTableStyle.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbTableFileTestSupport.h"
 #include "PvDbTableFuzzDriver.h"
@@ -271,6 +272,75 @@ TEST_F(KtDbTableDxfFilingTest, MarkerIsNoOverrideAndUnknownStylesAreNull)
     EXPECT_EQ(older.joinedValuesOf(280), "1");
 }
 
+// A visibility override holds whether its line shows: the row-type and cell setters keep true
+// for a visible line, both files carry it as 0, and the content built from it shows the line.
+TEST_F(KtDbTableDxfFilingTest, AVisibleLineIsTrueInMemoryAndZeroInTheFiles)
+{
+    KtDbTable *table = newTable(3, 3);
+    m_tables.push_back(table);
+    KtDbTableImp *imp = KtDbTableImp::of(table);
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, table->tableStyle(), KtDb::kForWrite), Tavo::eOk);
+        auto *style = KtDbTableStyle::cast(object);
+        ASSERT_NE(style, nullptr);
+        ASSERT_EQ(style->setGridVisibility(KtDb::kInvisible, KtDb::kHorzTop, KtDb::kTitleRow),
+                  Tavo::eOk);
+        ASSERT_EQ(style->setGridVisibility(KtDb::kVisible, KtDb::kVertRight, KtDb::kDataRow),
+                  Tavo::eOk);
+        (void)object->close();
+    }
+    ASSERT_EQ(table->setGridVisibility(KtDb::kVisible, KtDb::kHorzTop, KtDb::kTitleRow), Tavo::eOk);
+    ASSERT_EQ(table->setGridVisibility(KtDb::kInvisible, KtDb::kVertRight, KtDb::kDataRow),
+              Tavo::eOk);
+    EXPECT_TRUE(valueOf(table, 100).getBool());
+    EXPECT_FALSE(valueOf(table, 117).getBool());
+    // A cell's left edge hidden where its row shows it.
+    ASSERT_EQ(table->setGridVisibility(1, 1, short{KtDb::kLeftMask}, KtDb::kInvisible), Tavo::eOk);
+    KtTableVariant edge;
+    ASSERT_TRUE(cellOf(table, 1, 1).getValue(147, edge));
+    EXPECT_FALSE(edge.getBool());
+    imp->updateFlagOverrides();
+
+    PvTableDxfText out(KtDb::kDwgAC1021);
+    KtDbTable *back = again(table, KtDb::kDwgAC1021, out);
+    std::string written;
+    for (const auto &group : dxfGroupsAfter(out, 96)) {
+        if (group.first == 141)
+            break;
+        written += (written.empty() ? "" : ",") + std::to_string(group.first) + "=" + group.second;
+    }
+    EXPECT_EQ(written, "284=0,289=1");
+    EXPECT_TRUE(valueOf(back, 100).getBool());
+    EXPECT_FALSE(valueOf(back, 117).getBool());
+    EXPECT_EQ(out.joinedValuesOf(288), "1");
+    ASSERT_TRUE(cellOf(back, 1, 1).getValue(147, edge));
+    EXPECT_FALSE(edge.getBool());
+
+    PvTableMemoryFiler dwg;
+    dwg.m_version = KtDb::kDwgAC1021;
+    imp->dwgOutBorderVisibilityOverrides(&dwg);
+    dwg.rewindForRead();
+    bool present = false;
+    int mask = 0;
+    short top = -1;
+    short right = -1;
+    ASSERT_EQ(dwg.readBool(&present), Tavo::eOk);
+    ASSERT_EQ(dwg.readInt32(&mask), Tavo::eOk);
+    ASSERT_EQ(dwg.readInt16(&top), Tavo::eOk);
+    ASSERT_EQ(dwg.readInt16(&right), Tavo::eOk);
+    EXPECT_TRUE(present);
+    EXPECT_EQ(mask, (1 << 0) | (1 << 17));
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(right, 1);
+
+    KtDbTableContent content;
+    imp->makeContent(table, &content);
+    EXPECT_EQ(content.gridVisibility(0, 0, KtDb::kHorzTop), KtDb::kVisible);
+    EXPECT_EQ(content.gridVisibility(2, 2, KtDb::kVertRight), KtDb::kInvisible);
+    EXPECT_EQ(content.gridVisibility(1, 1, KtDb::kVertLeft), KtDb::kInvisible);
+}
+
 // Counts, sizes, the table's own fields and every cell field survive a round trip; the content
 // is sized, measured and styled from what was read.
 TEST_F(KtDbTableDxfFilingTest, RoundTripKeepsTheLegacyModelAndFeedsTheContent)
@@ -442,6 +512,9 @@ TEST_F(KtDbTableDxfFilingTest, DamagedCountsAreRefused)
     KtDbTable *unmarked = read("100\nAcDbEntity\n8\n0\n91\n3\n", KtDb::kDwgAC1021, &es);
     EXPECT_EQ(es, Tavo::eOk);
     EXPECT_EQ(KtDbTableImp::of(unmarked)->legacyRowCount(), 0);
+    // A zero direction gives the columns no axis: the table keeps the one it has.
+    KtDbTable *flat = read(kDxfTableHead + "11\n0.0\n21\n0.0\n31\n0.0\n", KtDb::kDwgAC1021);
+    EXPECT_EQ(KtDbTableImp::of(flat)->direction(), KtGeVector3d::kXAxis);
 }
 
 namespace {

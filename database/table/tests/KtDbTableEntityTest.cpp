@@ -399,7 +399,7 @@ TEST_F(KtDbTableRowsTest, GridVisibilityOfRowTypesIsKeptAsOverridesAgainstTheSty
     EXPECT_EQ(keys[3], 103);
     KtTableVariant value;
     ASSERT_TRUE(KtDbTableImp::of(&table)->getValue(112, value));
-    EXPECT_EQ(value.getBool(), other != KtDb::kVisible);
+    EXPECT_EQ(value.getBool(), other == KtDb::kVisible);
     ASSERT_EQ(table.setGridVisibility(styleTop, KtDb::kHorzTop, KtDb::kDataRow), Tavo::eOk);
     ASSERT_TRUE(table.tableStyleOverrides(keys));
     EXPECT_EQ(keys.length(), 3);

@@ -95,6 +95,23 @@ TEST_F(KtDbTableLegacyModelTest, AMergeOfTheLegacyCellsBecomesOneContentRangeAls
     KtValue none;
     EXPECT_NE(content.getCustomData(0, 1, L"ACAD_ROUNDTRIP_2008_CELL_CHECKSUM", &none), Tavo::eOk);
     EXPECT_EQ(content.numContents(0, 2), 0);
+    // The outline of the region comes from its first row: the top line of a covered cell from
+    // the region's first cell, the right line of the last column from that column's first cell.
+    // No left line is given to a cell inside the region.
+    std::unique_ptr<KtDbTable> lined(newTable(3, 3));
+    KtDbTableImp *linedImp = KtDbTableImp::of(lined.get());
+    mergeFirstRow(linedImp);
+    (void)linedImp->getCell(0, 0)->setValue(136, colorValue(2));
+    (void)linedImp->getCell(0, 1)->setValue(136, colorValue(4));
+    (void)linedImp->getCell(0, 2)->setValue(137, colorValue(5));
+    (void)linedImp->getCell(0, 2)->setValue(139, colorValue(6));
+    KtDbTableContent outline;
+    linedImp->makeContent(lined.get(), &outline);
+    EXPECT_EQ(outline.gridColor(0, 1, KtDb::kHorzTop).colorIndex(), 2);
+    EXPECT_EQ(outline.gridColor(0, 2, KtDb::kHorzTop).colorIndex(), 2);
+    EXPECT_EQ(outline.gridColor(0, 2, KtDb::kVertRight).colorIndex(), 5);
+    EXPECT_NE(outline.gridColor(0, 2, KtDb::kVertLeft).colorIndex(), 6);
+
     // Rows are named by their legacy row type.
     EXPECT_STREQ(content.cellStyle(0, -1), L"_TITLE");
     EXPECT_STREQ(content.cellStyle(1, -1), L"_HEADER");
@@ -208,6 +225,8 @@ TEST_F(KtDbTableLegacyModelTest, BlockCellsTakeTheirBlockAndAttributeTextsInOrde
     EXPECT_EQ(content.getBlockTableRecordId(2, 1), blockId);
     EXPECT_STREQ(content.getBlockAttributeValue(2, 0, firstDef).kwszPtr(), L"one");
     EXPECT_STREQ(content.getBlockAttributeValue(2, 0, secondDef).kwszPtr(), L"two");
+    // A scale of 0 without fitting is no scale: the cell keeps the one it was made with.
+    EXPECT_DOUBLE_EQ(content.scale(2, 0), 1.0);
 }
 
 TEST_F(KtDbTableLegacyModelTest, TheCountsOfTheLegacyModelSizeTheContent)
