@@ -8,6 +8,7 @@
 #include "KtDbSystemInternals.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -694,6 +695,16 @@ int KtDbLinkedTableDataImp::appendColumn(int n)
         return 0;
     (void)assertWriteEnabled(true, true);
     const int old = numColumns();
+    // Room for all the new columns at once: grown a column at a time, every row's cells would
+    // be copied again at each step.
+    const auto roomFor = [n](auto &array) {
+        const std::int64_t wanted = std::int64_t(array.length()) + n;
+        if (wanted <= INT32_MAX && array.physicalLength() < wanted)
+            array.setPhysicalLength(static_cast<int>(wanted));
+    };
+    roomFor(m_columns);
+    for (KtDbRowData &row : m_rows)
+        roomFor(row.m_cells);
     for (int i = 0; i < n; ++i) {
         m_columns.append(tableDataNewColumn());
         for (KtDbRowData &row : m_rows)

@@ -26,6 +26,14 @@ constexpr int kCellsContentFlagDataType = 0x1;
 constexpr int kCellsContentFlagDataFormat = 0x2;
 constexpr int kCellsContentFlagScale = 0x8;
 
+// Most cells hold one content and one custom value: the first append makes room for that one
+// alone, where the arrays' own growth would build eight heavy elements for it.
+template <class T> void cellsRoomForFirst(KtArray<T> &array)
+{
+    if (array.length() == 0 && array.physicalLength() == 0)
+        array.setPhysicalLength(1);
+}
+
 const KtDbCustomData *cellsFindCustomData(const KtDbCustomDataMap &map, const wchar_t *key,
                                           int &index)
 {
@@ -214,6 +222,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::setCustomData(int row, int col, const 
         KtDbCustomData entry;
         entry.m_key = key;
         entry.m_value = *value;
+        cellsRoomForFirst(*map);
         map->append(entry);
     }
     return Tavo::eOk;
@@ -392,8 +401,10 @@ int KtDbLinkedTableDataImp::createContent(int row, int col, int index)
     KtDbCellData *cell = getCell(row, col);
     if (!cell)
         return -1;
-    if (index < 0 || index >= cell->m_contents.length())
+    if (index < 0 || index >= cell->m_contents.length()) {
+        cellsRoomForFirst(cell->m_contents);
         return cell->m_contents.append(KtDbCellContent());
+    }
     cell->m_contents.insertAt(index, KtDbCellContent());
     return index;
 }

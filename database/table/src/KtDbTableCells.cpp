@@ -603,6 +603,9 @@ KtDb::GridLineType KtDbTableImp::getGridLineType(int row, int column, KtDb::Cell
     case KtDb::kTopMask: {
         if (rowType == KtDb::kTitleRow || rowType == KtDb::kHeaderRow)
             return KtDb::kHorzTop;
+        // The first data row is one of the first three.
+        if (row > 2)
+            return KtDb::kHorzInside;
         const int firstDataRow = (isTitleSuppressed() ? 0 : 1) + (isHeaderSuppressed() ? 0 : 1);
         return row == firstDataRow ? KtDb::kHorzTop : KtDb::kHorzInside;
     }

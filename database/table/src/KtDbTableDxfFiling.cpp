@@ -9,6 +9,7 @@
 #include "KtMTextCodePage.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -732,6 +733,11 @@ Tavo::ErrorStatus KtDbTableImp::dxfInFields(KtDbDxfFiler *filer)
                 KtTableCell cell;
                 if (!cell.dxfIn(filer, db))
                     break;
+                // Doubled as the cells come, never past twice what was read: the array's own
+                // growth steps by a few hundred cells at most, copying all read so far each time.
+                if (cells.length() == cells.physicalLength())
+                    cells.setPhysicalLength(static_cast<int>(
+                            std::min<long long>(count, std::max(8, 2 * cells.length()))));
                 cells.append(cell);
             }
             if (filer->filerStatus() != Tavo::eOk)
@@ -767,6 +773,8 @@ Tavo::ErrorStatus KtDbTableImp::dxfInFields(KtDbDxfFiler *filer)
         for (int row = 0; row < rows; ++row) {
             KtArray<KtTableCell> &line = m_legacyCells[row];
             line.setLogicalLength(0);
+            // The cells were read already: room for the row at once, not grown cell by cell.
+            line.setPhysicalLength(columns);
             for (int column = 0; column < columns; ++column)
                 line.append(cells[row * columns + column]);
         }

@@ -182,9 +182,13 @@ KtDb::RowType KtDbTableImp::rowTypeContent(int row) const
 
 KtDb::RowType KtDbTableImp::rowType(int row) const
 {
+    // Below the first two rows the answer needs no suppression flag: each may open the table
+    // style, and readers ask this for every edge of every cell.
+    if (row > 1)
+        return KtDb::kDataRow;
     const bool title = isTitleSuppressed();
     const bool header = isHeaderSuppressed();
-    if (row > 1 || (title && header))
+    if (title && header)
         return KtDb::kDataRow;
     if (title)
         return row == 0 ? KtDb::kHeaderRow : KtDb::kDataRow;
