@@ -558,6 +558,9 @@ public:
     /// Rebuilds the legacy model from content; with useFirstRowRange a broken table keeps the
     /// rows of its first part only.
     void setFromContent(KtDbTableContent *content, bool useFirstRowRange);
+    /// The content holds other counts or sizes than the legacy model, which DXF and the older
+    /// DWG formats file.
+    bool isLegacyModelBehindContent() const;
 
     /// 6, plus 0x20 for a suppressed title row, plus 0x10 for a top-to-bottom flow.
     std::uint32_t legacyValueFlags() const { return m_legacyFlags; }

@@ -184,6 +184,10 @@ Tavo::ErrorStatus KtDbTableImp::subClose()
         result = recomputeTableBlock(false);
         return finish();
     }
+    // A block rebuilt before the close took the change with it: the sizes DXF and the older
+    // DWG formats file still follow the content.
+    if (!isRegenerateTableSuppressed() && isWriteEnabled() && isLegacyModelBehindContent())
+        setFromContent(m_content, false);
     suppressRegenerateTable(false);
     return finish();
 }

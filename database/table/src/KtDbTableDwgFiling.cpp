@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -892,6 +893,24 @@ void KtDbTableImp::dwgOutContentFields(KtDbDwgFiler *filer, int version) const
 }
 
 // ---- the legacy model from the content ------------------------------------------------------
+
+bool KtDbTableImp::isLegacyModelBehindContent() const
+{
+    if (!m_content)
+        return false;
+    const int rows = contentNumRows(m_content);
+    const int columns = contentNumColumns(m_content);
+    if (rows != m_legacyRows || columns != m_legacyColumns || m_legacyRowHeights.length() < rows
+        || m_legacyColumnWidths.length() < columns)
+        return true;
+    for (int row = 0; row < rows; ++row)
+        if (std::fabs(m_legacyRowHeights[row] - m_content->rowHeight(row)) > 1e-10)
+            return true;
+    for (int column = 0; column < columns; ++column)
+        if (std::fabs(m_legacyColumnWidths[column] - m_content->columnWidth(column)) > 1e-10)
+            return true;
+    return false;
+}
 
 void KtDbTableImp::setFromContent(KtDbTableContent *content, bool useFirstRowRange)
 {

@@ -489,3 +489,20 @@ TEST_F(KtDbTableCloseTest, CopyingFromAnotherTableTakesItsContent)
     delete source;
     delete target;
 }
+
+TEST_F(KtDbTableCloseTest, ABlockRebuiltBeforeTheCloseLeavesTheLegacySizesFollowingTheContent)
+{
+    KtDbTable *table = newTable(2, 2, 3.0, 5.0);
+    const KtDbObjectId id = appendToModelSpace(table);
+    ASSERT_EQ(table->recomputeTableBlock(true), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    const KtDbTableImp *imp = KtDbTableImp::of(KtDbTable::cast(object));
+    ASSERT_EQ(imp->legacyRowHeights().length(), 2);
+    ASSERT_EQ(imp->legacyColumnWidths().length(), 2);
+    EXPECT_DOUBLE_EQ(imp->legacyRowHeights()[1], 3.0);
+    EXPECT_DOUBLE_EQ(imp->legacyColumnWidths()[1], 5.0);
+    (void)object->close();
+}
