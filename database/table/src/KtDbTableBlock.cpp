@@ -572,6 +572,7 @@ void KtDbTableImp::calcBreakData(KtDbTable *table, bool recomputeSizes)
 
 int KtDbTableImp::breakOption() const
 {
+    assertReadEnabled();
     return m_breakData.m_option;
 }
 
@@ -598,6 +599,7 @@ Tavo::ErrorStatus KtDbTableImp::enableBreak(bool enable)
 
 int KtDbTableImp::breakFlowDirection() const
 {
+    assertReadEnabled();
     return m_breakData.m_flowDirection;
 }
 
@@ -612,6 +614,7 @@ Tavo::ErrorStatus KtDbTableImp::setBreakFlowDirection(int direction)
 
 double KtDbTableImp::breakHeight(int part) const
 {
+    assertReadEnabled();
     if (part < 0 || part >= m_breakData.m_heights.length())
         return 0.0;
     return m_breakData.m_heights[part].m_height;
@@ -633,6 +636,7 @@ Tavo::ErrorStatus KtDbTableImp::setBreakHeight(int part, double height)
 
 KtGeVector3d KtDbTableImp::breakOffset(int part) const
 {
+    assertReadEnabled();
     if (part < 0 || part >= m_breakData.m_ranges.length())
         return KtGeVector3d::kIdentity;
     return m_breakData.m_ranges[part].m_origin.asVector();
@@ -654,6 +658,7 @@ Tavo::ErrorStatus KtDbTableImp::setBreakOffset(int part, const KtGeVector3d &off
 
 double KtDbTableImp::breakSpacing() const
 {
+    assertReadEnabled();
     return m_breakData.m_spacing;
 }
 
@@ -670,11 +675,14 @@ Tavo::ErrorStatus KtDbTableImp::setBreakSpacing(double spacing)
 
 void KtDbTableImp::suppressRegenerateTable(bool suppress)
 {
+    if (assertWriteEnabled(true, true) != Tavo::eOk)
+        return;
     m_layoutByte = suppress ? 1 : 0;
 }
 
 bool KtDbTableImp::isRegenerateTableSuppressed() const
 {
+    assertReadEnabled();
     return m_layoutByte != 0;
 }
 

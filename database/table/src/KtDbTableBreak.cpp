@@ -377,9 +377,7 @@ void KtDbTableImp::splitTable(KtDbTable *table, KtTableBreakData &data)
         }
         (void)part->setTableStyle(source->tableStyleId());
         (void)part->setPosition(table->position() + range.m_origin.asVector());
-        // Rows first: the content takes the column count only for the rows it has.
-        (void)part->setNumRows(span + top + bottom + 1);
-        (void)part->setNumColumns(columns);
+        (void)part->setSize(span + top + bottom + 1, columns);
 
         KtDbTableContent *target = of(part)->getContentPtr();
         if (target) {

@@ -188,7 +188,8 @@ Tavo::ErrorStatus KtDbTableImp::subClose()
     // DWG formats file still follow the content.
     if (!isRegenerateTableSuppressed() && isWriteEnabled() && isLegacyModelBehindContent())
         setFromContent(m_content, false);
-    suppressRegenerateTable(false);
+    // Lifted without the setter's write assertion: a table closed after a read is not changed.
+    m_layoutByte = 0;
     return finish();
 }
 
@@ -284,19 +285,16 @@ Tavo::ErrorStatus KtDbTableImp::audit(KtDbAuditInfo *auditInfo)
 
     // The fix counts only once it is made: a table that cannot be written keeps its style.
     KtDbDatabase *db = database();
-    bool upgraded = false;
-    bool writable = isWriteEnabled();
-    if (!writable && upgradeOpen(false) == Tavo::eOk) {
-        upgraded = true;
-        writable = true;
-    }
-    if (!writable || !db)
+    if (!db)
         return Tavo::eLeftErrorsUnfixed;
-    m_tableStyleId = db->tablestyle();
-    (void)setContentTableStyle(m_content, m_tableStyleId);
-    recordGraphicsModified(true);
-    if (upgraded)
-        (void)downgradeOpen();
+    {
+        const KtDbAuditRepairAccess access(facade());
+        if (!access.writable())
+            return Tavo::eLeftErrorsUnfixed;
+        m_tableStyleId = db->tablestyle();
+        (void)setContentTableStyle(m_content, m_tableStyleId);
+        recordGraphicsModified(true);
+    }
     auditInfo->errorsFixed(1);
     return first >= Tavo::eFixedAllErrors ? first : Tavo::eFixedAllErrors;
 }

@@ -210,9 +210,10 @@ Tavo::ErrorStatus KtDbTableImp::transformBy(const KtGeMatrix3d &xform)
         (void)setContentFlowDirection(m_content,
                                       flowDirection() == KtDb::kBtoT ? KtDb::kTtoB : KtDb::kBtoT);
     } else {
-        // The columns run backwards: the table starts from the image of its old far end.
+        // The columns run backwards: the table starts from the image of its old far end, which
+        // lies as far from the corner's image as the width once scaled below.
         m_direction = -d;
-        (void)setPosition(origin + width() * d);
+        (void)setPosition(origin + scale * width() * d);
     }
 
     if (scaling) {

@@ -227,8 +227,9 @@ TEST_F(KtDbTableCloseTest, AStyleChangeMergesABackTitleRowOnlyWhenEmpty)
         KtDbObjectId styleId;
         withTable(id, KtDb::kForWrite, [&](KtDbTable *opened, KtDbTableImp *imp) {
             styleId = opened->tableStyle();
-            if (opened->isMergedCell(0, 0))
+            if (opened->isMergedCell(0, 0)) {
                 ASSERT_EQ(opened->unmergeCells(0, 0, 0, 2), Tavo::eOk);
+            }
             imp->setTableFlagBit(0x20, true);
             imp->setValue(3, KtTableVariant(KtVariant(short(0))));
             if (filled)
@@ -341,6 +342,22 @@ TEST_F(KtDbTableCloseTest, AnAuditReplacesAnErasedStyleByTheCurrentOne)
     ASSERT_EQ(style->erase(true), Tavo::eOk);
     ASSERT_EQ(style->close(), Tavo::eOk);
 
+    {
+        // A second reader keeps the table from being written: the error is found, not fixed.
+        CloseAuditInfo info;
+        info.setFixErrors(true);
+        withTable(id, KtDb::kForRead, [&](KtDbTable *, KtDbTableImp *) {
+            withTable(id, KtDb::kForRead, [&](KtDbTable *opened, KtDbTableImp *) {
+                EXPECT_EQ(opened->audit(&info), Tavo::eLeftErrorsUnfixed);
+            });
+        });
+        EXPECT_EQ(info.lines.size(), 1u);
+        EXPECT_EQ(info.numErrors(), 1);
+        EXPECT_EQ(info.numFixes(), 0);
+        withTable(id, KtDb::kForRead, [&](KtDbTable *opened, KtDbTableImp *) {
+            EXPECT_EQ(opened->tableStyle(), styleId);
+        });
+    }
     for (const bool fix : {false, true}) {
         SCOPED_TRACE(fix ? "fixing" : "reporting");
         CloseAuditInfo info;

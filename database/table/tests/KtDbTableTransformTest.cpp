@@ -226,6 +226,19 @@ TEST_F(KtDbTableTransformTest, MirrorsKeepTheTableOverTheMirrorImage)
         expectVector(table->direction(), KtGeVector3d::kXAxis);
         EXPECT_EQ(table->flowDirection(), KtDb::kTtoB);
     }
+    {
+        // Mirrored across the columns and scaled: the old far end (5, 2) goes to (-10, 4), and
+        // the table of width 8 from there ends at the image (-2, 4) of its old corner.
+        std::unique_ptr<KtDbTable> table(newTable(3, 2));
+        ASSERT_EQ(table->setPosition(KtGePoint3d(1.0, 2.0, 0.0)), Tavo::eOk);
+        const KtGeMatrix3d mirror =
+                KtGeMatrix3d::scaling(2.0)
+                * KtGeMatrix3d::mirroring(KtGePlane(KtGePoint3d::kOrigin, KtGeVector3d::kXAxis));
+        EXPECT_EQ(table->transformBy(mirror), Tavo::eOk);
+        expectPoint(table->position(), KtGePoint3d(-10.0, 4.0, 0.0));
+        expectVector(table->direction(), KtGeVector3d::kXAxis);
+        EXPECT_DOUBLE_EQ(table->width(), 8.0);
+    }
 }
 
 // ---- extents, class id, flags ---------------------------------------------------------------
@@ -298,6 +311,9 @@ TEST_F(KtDbTableTransformTest, NextCellStepsAndWrapsAtTheRowEnds)
             {5, 2, 1, Tavo::eOk, 1, 1},
             {4, 3, 1, Tavo::eInvalidInput, 3, 1}, // down from the last row
             {4, 0, 2, Tavo::eOk, 1, 2},
+            // A start cell outside the table has no neighbour inside it.
+            {5, 7, 0, Tavo::eInvalidInput, 7, 0},
+            {3, 1, 5, Tavo::eInvalidInput, 1, 5},
     };
     for (const Case &c : cases) {
         int row = c.row;
