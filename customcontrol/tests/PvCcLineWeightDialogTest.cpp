@@ -392,7 +392,11 @@ TEST(PvCcLineWeightDialogs, RowsOutsideTheListClearTheCurrentRow)
         child<QRadioButton>(dialog, "inRadioBnt")->click();
         EXPECT_TRUE(labelText(dialog, "nameLabel").isEmpty());
         QSignalSpy changed(&dialog, &PvCc::PvLineWeightDialog::lineWeightChanged);
-        pvWhenModal([](QWidget *modal) { clickButton(modal, "okBnt"); });
+        // The focus may reach the list after the window is up on a busy machine: wait for it.
+        pvWhenModal([rows](QWidget *modal) {
+            (void)QTest::qWaitFor([rows] { return rows->currentRow() >= 0; }, 2000);
+            clickButton(modal, "okBnt");
+        });
         EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
         ASSERT_EQ(changed.count(), 1);
         const int reported = changed[0][1].toInt();
@@ -410,7 +414,10 @@ TEST(PvCcLineWeightDialogs, RowsOutsideTheListClearTheCurrentRow)
         EXPECT_TRUE(labelText(dialog, "oldLabel").isEmpty());
         EXPECT_TRUE(labelText(dialog, "newLabel").isEmpty());
         QSignalSpy changed(&dialog, &PvCc::LayerLineWeightDialog::layerLineWeightChanged);
-        pvWhenModal([](QWidget *modal) { clickButton(modal, "okBtn"); });
+        pvWhenModal([rows](QWidget *modal) {
+            (void)QTest::qWaitFor([rows] { return rows->currentRow() >= 0; }, 2000);
+            clickButton(modal, "okBtn");
+        });
         EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
         ASSERT_EQ(changed.count(), 1);
         const int reported = changed[0][0].toInt();

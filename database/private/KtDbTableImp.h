@@ -177,6 +177,26 @@ PVDATABASE_EXPORT std::uint32_t getBorderColorOverrideByMask(std::uint32_t mask)
 PVDATABASE_EXPORT std::uint32_t getBorderLWOverrideByMask(std::uint32_t mask);
 PVDATABASE_EXPORT std::uint32_t getBorderVisibilityOverrideByMask(std::uint32_t mask);
 
+/// Opens a table style for read and closes it when the scope ends; style() is null when the
+/// id opens no table style, and status() says why.
+class KtTableStyleReader
+{
+public:
+    explicit KtTableStyleReader(const KtDbObjectId &id);
+    ~KtTableStyleReader();
+
+    KtTableStyleReader(const KtTableStyleReader &) = delete;
+    KtTableStyleReader &operator=(const KtTableStyleReader &) = delete;
+
+    const KtDbTableStyle *style() const { return m_style; }
+
+    Tavo::ErrorStatus status() const { return m_status; }
+
+private:
+    KtDbTableStyle *m_style = nullptr;
+    Tavo::ErrorStatus m_status = Tavo::eOk;
+};
+
 /// The implementation of KtDbTable: the block reference's data followed by the table's.
 class PVDATABASE_EXPORT KtDbTableImp : public KtDbBlockReferenceImp
 {
@@ -919,9 +939,6 @@ public:
 private:
     /// World to the table's local frame; false when the frame is degenerate.
     bool hitTestWorldToLocal(KtGeMatrix3d &toLocal) const;
-    /// Where the row (column) begins along the local axis: the heights (widths) before it.
-    double hitTestRowStart(int row) const;
-    double hitTestColumnStart(int column) const;
     /// The merge range of the cell bounded to the table; false for no merge or an empty one.
     bool hitTestMergeRange(int row, int column, KtCellRange &range) const;
 
@@ -933,4 +950,36 @@ private:
     mutable KtString m_cellsFormatText;
     /// The text textStringConst() hands out, kept until the next call.
     mutable KtString m_valuesFieldText;
+
+    // ---- shared by several parts ----
+public:
+    /// The widths of count columns from first on, as far as the table has them; a count below
+    /// 1 adds none.
+    double columnsWidth(int first, std::int64_t count) const;
+    /// The heights of count rows from first on, as far as the table has them.
+    double rowsHeight(int first, std::int64_t count) const;
+
+private:
+    /// Opens the table for a change and hands the content to edit, whose status it returns;
+    /// without content withoutContent, and nothing is opened.
+    template <typename Edit>
+    Tavo::ErrorStatus editContent(Edit edit,
+                                  Tavo::ErrorStatus withoutContent = Tavo::eNullObjectPointer)
+    {
+        if (!m_content)
+            return withoutContent;
+        const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+        if (es != Tavo::eOk)
+            return es;
+        return edit(m_content);
+    }
+
+    /// editContent, and a change the content took marks the block for rebuilding.
+    template <typename Edit> Tavo::ErrorStatus editContentAndBlock(Edit edit)
+    {
+        const Tavo::ErrorStatus result = editContent(edit);
+        if (result == Tavo::eOk)
+            setRecomputeTableBlock(true);
+        return result;
+    }
 };

@@ -164,6 +164,7 @@
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
+#include "KtDbTable.h"
 #include "KtDbTableContent.h"
 #include "KtDbTableGeometry.h"
 #include "KtDbTableStyle.h"
@@ -423,6 +424,8 @@ void dbAppRegisterDbClasses()
     KtDbTableGeometry::rxInit();
     // Table templates, table content of a class of its own.
     KtDbTableTemplate::rxInit();
+    // The table entity, a block reference of its generated block.
+    KtDbTable::rxInit();
     KtDbSpline::rxInit();
     // The helix, a spline made from its parameters.
     KtDbHelix::rxInit();

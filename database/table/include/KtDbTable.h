@@ -222,6 +222,12 @@ public:
     /// Rebuilds the table's anonymous block from its cells; force also when nothing changed.
     virtual Tavo::ErrorStatus recomputeTableBlock(bool forceUpdate = true);
 
+    /// Bits: 1 breaking on, 2 repeat the top label rows, 4 the bottom ones, 0x10 own part
+    /// heights.
+    int breakOption() const;
+    /// Rebuilds the block when the table is closed after a change.
+    Tavo::ErrorStatus subClose() override;
+
     // ---- hit testing and sub-selection ----
     /// True when the line through point along viewDirection hits a cell, given as row and
     /// column (a merged cell as its first cell).
@@ -313,8 +319,6 @@ public:
                                              const KtDbObjectId &attDefId, wchar_t *&text) const;
     Tavo::ErrorStatus setBlockAttributeValue(int row, int column, int content,
                                              const KtDbObjectId &attDefId, const wchar_t *text);
-
-    int breakOption() const;
 
     /// The cell, grid line or content the line hits.
     bool hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDirection, double xAperture,

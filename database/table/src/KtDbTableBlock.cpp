@@ -544,13 +544,15 @@ void KtDbTableImp::calcBreakData(KtDbTable *table, bool recomputeSizes)
             accumulated = reached;
             tolerance = false;
         } else {
+            // A part is closed only when it holds rows: a first group over the limit after
+            // label rows of no height opens the first part instead.
             if (row > partStart) {
                 appendPart(row - 1);
                 if (flow == 1)
                     origin += (spacing + totalWidth) * along;
                 else if (flow == 4)
                     origin -= (spacing + totalWidth) * along;
-                else if (flow == 2)
+                else if (flow == 2) // below the closed part, whatever the new group's height
                     origin += (accumulated + spacing) * down;
             }
             partStart = row;
@@ -686,4 +688,12 @@ Tavo::ErrorStatus KtDbTable::recomputeTableBlock(bool forceUpdate)
 int KtDbTable::breakOption() const
 {
     return tableImp()->breakOption();
+}
+
+Tavo::ErrorStatus KtDbTable::subClose()
+{
+    // A facade bound to another implementation closes as a plain block reference.
+    if (!tableImp())
+        return KtDbBlockReference::subClose();
+    return tableImp()->subClose();
 }

@@ -39,33 +39,14 @@ bool cellTextIsAttachment(int attachment)
     return attachment >= KtDbMText::kTopLeft && attachment <= KtDbMText::kBottomRight;
 }
 
-// The sum of the widths of the columns from column on, count of them, that the table has.
-double cellTextSpanWidth(const KtDbTableImp *imp, int column, int count)
-{
-    const int columns = imp->numColumns();
-    double sum = 0.0;
-    for (int j = column; j < column + count && j < columns; ++j)
-        sum += imp->columnWidth(j);
-    return sum;
-}
-
-double cellTextSpanHeight(const KtDbTableImp *imp, int row, int count)
-{
-    const int rows = imp->numRows();
-    double sum = 0.0;
-    for (int j = row; j < row + count && j < rows; ++j)
-        sum += imp->rowHeight(j);
-    return sum;
-}
-
 void cellTextAddBackground(const KtDbTable *table, KtDbTableImp *imp, const KtGePoint3d &corner,
                            int row, int column, const KtGeVector3d &rowDirection,
                            const KtGeVector3d &columnDirection, KtDbBlockTableRecord *record)
 {
     const int spanColumns = std::max(1, mergedWidth(table, row, column));
     const int spanRows = std::max(1, mergedHeight(table, row, column));
-    const KtGeVector3d across = columnDirection * cellTextSpanWidth(imp, column, spanColumns);
-    const KtGeVector3d down = rowDirection * cellTextSpanHeight(imp, row, spanRows);
+    const KtGeVector3d across = columnDirection * imp->columnsWidth(column, spanColumns);
+    const KtGeVector3d down = rowDirection * imp->rowsHeight(row, spanRows);
     auto *solid = new KtDbSolid;
     (void)solid->setPropertiesFrom(table);
     (void)solid->setColor(table->backgroundColor(row, column));

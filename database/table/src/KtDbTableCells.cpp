@@ -362,35 +362,28 @@ Tavo::ErrorStatus KtDbTableImp::setContentColor(int row, int column, const KtCmC
 Tavo::ErrorStatus KtDbTableImp::setContentColor(int row, int column, int content,
                                                 const KtCmColor &color)
 {
-    if (!m_content)
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setContentColor(row, column, content, color);
+    return editContent(
+            [&](KtDbTableContent *data) {
+                return data->setContentColor(row, column, content, color);
+            },
+            Tavo::eInvalidInput);
 }
 
 Tavo::ErrorStatus KtDbTableImp::setDataType(int row, int column, int dataType, int unitType)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setDataType(row, column, static_cast<KtValue::DataType>(dataType),
-                                  static_cast<KtValue::UnitType>(unitType));
+    return editContent([&](KtDbTableContent *data) {
+        return data->setDataType(row, column, static_cast<KtValue::DataType>(dataType),
+                                 static_cast<KtValue::UnitType>(unitType));
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setDataType(int row, int column, int content, int dataType,
                                             int unitType)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setDataType(row, column, content, static_cast<KtValue::DataType>(dataType),
-                                  static_cast<KtValue::UnitType>(unitType));
+    return editContent([&](KtDbTableContent *data) {
+        return data->setDataType(row, column, content, static_cast<KtValue::DataType>(dataType),
+                                 static_cast<KtValue::UnitType>(unitType));
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setFormat(int row, int column, const wchar_t *format)
@@ -431,43 +424,33 @@ Tavo::ErrorStatus KtDbTableImp::setGridLineWeight(int row, int column, KtDb::Gri
 Tavo::ErrorStatus KtDbTableImp::setGridColor(int row, int column, KtDb::GridLineType lineType,
                                              const KtCmColor &color)
 {
-    if (!m_content)
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setGridColor(row, column, lineType, color);
+    return editContent(
+            [&](KtDbTableContent *data) {
+                return data->setGridColor(row, column, lineType, color);
+            },
+            Tavo::eInvalidInput);
 }
 
 Tavo::ErrorStatus KtDbTableImp::setGridVisibility(int row, int column, KtDb::GridLineType lineType,
                                                   KtDb::Visibility visibility)
 {
-    if (!m_content)
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setGridVisibility(row, column, lineType, visibility);
+    return editContent(
+            [&](KtDbTableContent *data) {
+                return data->setGridVisibility(row, column, lineType, visibility);
+            },
+            Tavo::eInvalidInput);
 }
 
 Tavo::ErrorStatus KtDbTableImp::clearCellOverrides(int row, int column)
 {
-    if (!m_content)
-        return Tavo::eOk;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->removeAllOverrides(row, column);
+    return editContent(
+            [&](KtDbTableContent *data) { return data->removeAllOverrides(row, column); },
+            Tavo::eOk);
 }
 
 Tavo::ErrorStatus KtDbTableImp::deleteCellContent(int row, int column)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->deleteContent(row, column);
+    return editContent([&](KtDbTableContent *data) { return data->deleteContent(row, column); });
 }
 
 // ---- setters on the legacy store ------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbFunctions.h"
 #include "KtDbLinkedTableDataImp.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
@@ -62,33 +63,15 @@ Tavo::ErrorStatus editsCopyText(const wchar_t *text, wchar_t *&out)
 class EditsBlock
 {
 public:
-    explicit EditsBlock(const KtDbObjectId &id)
-    {
-        KtDbObject *object = nullptr;
-        m_status = ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbBlockTableRecord::desc());
-        m_record = m_status == Tavo::eOk ? KtDbBlockTableRecord::cast(object) : nullptr;
-        if (m_status == Tavo::eOk && !m_record) {
-            (void)object->close();
-            m_status = Tavo::eNotThatKindOfClass;
-        }
-    }
+    explicit EditsBlock(const KtDbObjectId &id) : m_record(id, KtDb::kForRead) {}
 
-    ~EditsBlock()
-    {
-        if (m_record)
-            (void)m_record->close();
-    }
-
-    EditsBlock(const EditsBlock &) = delete;
-    EditsBlock &operator=(const EditsBlock &) = delete;
-
-    Tavo::ErrorStatus status() const { return m_status; }
+    Tavo::ErrorStatus status() const { return m_record.openStatus(); }
 
     // Hands the block's attribute definitions in their order to visit, each open for read
     // during the call, until visit answers true.
     template <class Visit> void forEachAttributeDefinition(Visit visit) const
     {
-        if (!m_record || !m_record->hasAttributeDefinitions())
+        if (!m_record.object() || !m_record->hasAttributeDefinitions())
             return;
         KtDbBlockTableRecordIterator *raw = nullptr;
         if (m_record->newIterator(raw) != Tavo::eOk || !raw)
@@ -107,8 +90,7 @@ public:
     }
 
 private:
-    KtDbBlockTableRecord *m_record = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
+    KtDbObjectPointer<KtDbBlockTableRecord> m_record;
 };
 
 } // namespace
@@ -182,16 +164,10 @@ KtDb::RotationAngle KtDbTableImp::textRotation(int row, int column) const
 
 Tavo::ErrorStatus KtDbTableImp::setTextRotation(int row, int column, KtDb::RotationAngle angle)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const int quarter = angle >= KtDb::kDegrees000 && angle <= KtDb::kDegrees270 ? angle : 0;
-    const Tavo::ErrorStatus result = m_content->setRotation(row, column, quarter * kEditsPi / 2.0);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        const int quarter = angle >= KtDb::kDegrees000 && angle <= KtDb::kDegrees270 ? angle : 0;
+        return data->setRotation(row, column, quarter * kEditsPi / 2.0);
+    });
 }
 
 // ---- auto scale and block table records -------------------------------------------------------
@@ -210,28 +186,15 @@ bool KtDbTableImp::isAutoScale(int row, int column, int content) const
 
 Tavo::ErrorStatus KtDbTableImp::setAutoScale(int row, int column, bool autoScale)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->setAutoScale(row, column, autoScale);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock(
+            [&](KtDbTableContent *data) { return data->setAutoScale(row, column, autoScale); });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setAutoScale(int row, int column, int content, bool autoScale)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->setAutoScale(row, column, content, autoScale);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        return data->setAutoScale(row, column, content, autoScale);
+    });
 }
 
 KtDbObjectId KtDbTableImp::blockTableRecordId(int row, int column) const
@@ -393,96 +356,63 @@ Tavo::ErrorStatus KtDbTableImp::setBlockAttributeValue(int row, int column,
                                                        const KtDbObjectId &attDefId,
                                                        const wchar_t *text)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->setBlockAttributeValue(row, column, attDefId, text);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        return data->setBlockAttributeValue(row, column, attDefId, text);
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setBlockAttributeValue(int row, int column, int content,
                                                        const KtDbObjectId &attDefId,
                                                        const wchar_t *text)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result =
-            m_content->setBlockAttributeValue(row, column, content, attDefId, text);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        return data->setBlockAttributeValue(row, column, content, attDefId, text);
+    });
 }
 
 // ---- rows and columns -------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbTableImp::insertColumns(int column, double width, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    if (!editsIsSize(width) || count > INT_MAX - numColumns())
-        return Tavo::eInvalidInput;
-    const int first = m_content->insertColumn(column, count);
-    for (int i = 0; i < count; ++i)
-        (void)setColumnWidth(first + i, width);
-    if (count > 0)
-        setRecomputeTableBlock(true);
-    return Tavo::eOk;
+    return editContent([&](KtDbTableContent *data) {
+        if (!editsIsSize(width) || count > INT_MAX - numColumns())
+            return Tavo::eInvalidInput;
+        const int first = data->insertColumn(column, count);
+        for (int i = 0; i < count; ++i)
+            (void)setColumnWidth(first + i, width);
+        if (count > 0)
+            setRecomputeTableBlock(true);
+        return Tavo::eOk;
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::deleteColumns(int column, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    // What the content would refuse, checked here without its sum overflowing.
-    if (column >= 0 && count > numColumns() - column)
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus result = m_content->deleteColumn(column, count);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) {
+        // What the content would refuse, checked here without its sum overflowing.
+        if (column >= 0 && count > numColumns() - column)
+            return Tavo::eInvalidInput;
+        return data->deleteColumn(column, count);
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::insertRows(int row, double height, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    if (!editsIsSize(height) || count > INT_MAX - numRows())
-        return Tavo::eInvalidInput;
-    const int first = m_content->insertRow(row, count);
-    for (int i = 0; i < count; ++i)
-        (void)setRowHeight(first + i, height);
-    if (count > 0)
-        setRecomputeTableBlock(true);
-    return Tavo::eOk;
+    return editContent([&](KtDbTableContent *data) {
+        if (!editsIsSize(height) || count > INT_MAX - numRows())
+            return Tavo::eInvalidInput;
+        const int first = data->insertRow(row, count);
+        for (int i = 0; i < count; ++i)
+            (void)setRowHeight(first + i, height);
+        if (count > 0)
+            setRecomputeTableBlock(true);
+        return Tavo::eOk;
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::deleteRows(int row, int count)
 {
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus result = m_content->deleteRow(row, count);
-    if (result == Tavo::eOk)
-        setRecomputeTableBlock(true);
-    return result;
+    return editContentAndBlock([&](KtDbTableContent *data) { return data->deleteRow(row, count); });
 }
 
 // ---- merging ----------------------------------------------------------------------------------

@@ -64,24 +64,6 @@ bool KtDbTableImp::hitTestWorldToLocal(KtGeMatrix3d &toLocal) const
     return frame.inverse(toLocal, kHitTestZero);
 }
 
-double KtDbTableImp::hitTestRowStart(int row) const
-{
-    double start = 0.0;
-    const int end = std::min(row, numRows());
-    for (int i = 0; i < end; ++i)
-        start += rowHeight(i);
-    return start;
-}
-
-double KtDbTableImp::hitTestColumnStart(int column) const
-{
-    double start = 0.0;
-    const int end = std::min(column, numColumns());
-    for (int j = 0; j < end; ++j)
-        start += columnWidth(j);
-    return start;
-}
-
 bool KtDbTableImp::hitTestMergeRange(int row, int column, KtCellRange &range) const
 {
     if (!m_content || !m_content->isMerged(row, column))
@@ -163,13 +145,11 @@ bool KtDbTableImp::hitTest(const KtGePoint3d &point, const KtGeVector3d &viewDir
         return true;
     }
     if (numContents(row, column) > 1) {
-        double width = 0.0;
-        for (int j = range.m_leftColumn; j <= range.m_rightColumn; ++j)
-            width += columnWidth(j);
-        double height = 0.0;
-        for (int i = range.m_topRow; i <= range.m_bottomRow; ++i)
-            height += rowHeight(i);
-        const KtGePoint3d origin(hitTestColumnStart(column), hitTestRowStart(row), 0.0);
+        const double width = columnsWidth(range.m_leftColumn, std::int64_t{range.m_rightColumn}
+                                                                      - range.m_leftColumn + 1);
+        const double height =
+                rowsHeight(range.m_topRow, std::int64_t{range.m_bottomRow} - range.m_topRow + 1);
+        const KtGePoint3d origin(columnsWidth(0, column), rowsHeight(0, row), 0.0);
         content = findHitContent(static_cast<const KtDbTable *>(facade()), row, column, origin,
                                  width, height);
     }
@@ -181,10 +161,10 @@ bool KtDbTableImp::isHitGridLine(int row, int column, double xAperture, double y
 {
     KtCellRange range(row, column, row, column);
     (void)hitTestMergeRange(row, column, range);
-    const double left = hitTestColumnStart(range.m_leftColumn);
-    const double right = hitTestColumnStart(range.m_rightColumn + 1);
-    const double top = hitTestRowStart(range.m_topRow);
-    const double bottom = hitTestRowStart(range.m_bottomRow + 1);
+    const double left = columnsWidth(0, range.m_leftColumn);
+    const double right = columnsWidth(0, std::int64_t{range.m_rightColumn} + 1);
+    const double top = rowsHeight(0, range.m_topRow);
+    const double bottom = rowsHeight(0, std::int64_t{range.m_bottomRow} + 1);
     // The aperture is a distance either way of the hit, whatever its sign.
     const double tx = std::fabs(xAperture);
     const double ty = std::fabs(yAperture);
@@ -286,25 +266,19 @@ int KtDbTableImp::findHitContentWalk(const HitContentCell &cell, KtArray<HitCont
         contents[j].width *= scale;
         contents[j].height *= scale;
     };
-    // The walk stops at the content whose far edge passes the hit.
-    const auto walkAlongX = [&]() {
-        double x = cell.x0;
+    // The walk stops at the content whose far edge passes the hit, along x with the widths or
+    // along y with the heights.
+    const auto walk = [&](double start, double hit, double HitContentSize::*extent) {
+        double at = start;
         for (int j = 0; j < count; ++j) {
-            if (x + contents[j].width > cell.hitX)
+            if (at + contents[j].*extent > hit)
                 return j;
-            x += contents[j].width + g;
+            at += contents[j].*extent + g;
         }
         return count - 1;
     };
-    const auto walkAlongY = [&]() {
-        double y = cell.y0;
-        for (int j = 0; j < count; ++j) {
-            if (y + contents[j].height > cell.hitY)
-                return j;
-            y += contents[j].height + g;
-        }
-        return count - 1;
-    };
+    const auto walkAlongX = [&]() { return walk(cell.x0, cell.hitX, &HitContentSize::width); };
+    const auto walkAlongY = [&]() { return walk(cell.y0, cell.hitY, &HitContentSize::height); };
 
     if (cell.layout == KtDb::kCellContentLayoutStackedHorizontal) {
         double room = cell.width - gaps - fixedWidth - 2.0 * cell.leftMargin;

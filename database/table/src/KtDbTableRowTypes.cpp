@@ -25,42 +25,6 @@ constexpr int kRowTypesKeyGridHeader = 106;
 constexpr int kRowTypesKeyGridData = 112;
 constexpr int kRowTypesAll = KtDb::kDataRow | KtDb::kTitleRow | KtDb::kHeaderRow;
 
-// Opens a table style for read and closes it when the scope ends.
-class RowTypesStyleReader
-{
-public:
-    explicit RowTypesStyleReader(const KtDbObjectId &id)
-    {
-        const KtRxClass *cls = KtDbTableStyle::desc();
-        KtDbObject *object = nullptr;
-        m_status = cls ? ktdbOpenKtDbObject(object, id, KtDb::kForRead, cls)
-                       : Tavo::eNotThatKindOfClass;
-        if (m_status == Tavo::eOk)
-            m_style = KtDbTableStyle::cast(object);
-        if (m_status == Tavo::eOk && !m_style) {
-            (void)object->close();
-            m_status = Tavo::eNotThatKindOfClass;
-        }
-    }
-
-    ~RowTypesStyleReader()
-    {
-        if (m_style)
-            (void)m_style->close();
-    }
-
-    RowTypesStyleReader(const RowTypesStyleReader &) = delete;
-    RowTypesStyleReader &operator=(const RowTypesStyleReader &) = delete;
-
-    const KtDbTableStyle *style() const { return m_style; }
-
-    Tavo::ErrorStatus status() const { return m_status; }
-
-private:
-    KtDbTableStyle *m_style = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
-};
-
 // The offset of a row type in the key triples title, header, data; -1 for other values.
 int rowTypesKeyOffset(KtDb::RowType rowType)
 {
@@ -82,6 +46,26 @@ bool rowTypesIsName(const KtString &name, const wchar_t *wanted)
 }
 
 } // namespace
+
+KtTableStyleReader::KtTableStyleReader(const KtDbObjectId &id)
+{
+    const KtRxClass *cls = KtDbTableStyle::desc();
+    KtDbObject *object = nullptr;
+    m_status =
+            cls ? ktdbOpenKtDbObject(object, id, KtDb::kForRead, cls) : Tavo::eNotThatKindOfClass;
+    if (m_status == Tavo::eOk)
+        m_style = KtDbTableStyle::cast(object);
+    if (m_status == Tavo::eOk && !m_style) {
+        (void)object->close();
+        m_status = Tavo::eNotThatKindOfClass;
+    }
+}
+
+KtTableStyleReader::~KtTableStyleReader()
+{
+    if (m_style)
+        (void)m_style->close();
+}
 
 // ---- the content seam -----------------------------------------------------------------------
 
@@ -241,7 +225,7 @@ bool KtDbTableImp::isTitleSuppressed() const
     KtTableVariant value;
     if (getValue(kRowTypesKeyTitleSuppressed, value) && value.varType() == KtVariant::kBool)
         return value.getBool();
-    RowTypesStyleReader reader(tableStyleIdLazy());
+    KtTableStyleReader reader(tableStyleIdLazy());
     return reader.style() && reader.style()->isTitleSuppressed();
 }
 
@@ -249,7 +233,7 @@ Tavo::ErrorStatus KtDbTableImp::suppressRowOfType(int key, bool suppress)
 {
     bool styleValue = false;
     {
-        RowTypesStyleReader reader(tableStyleIdLazy());
+        KtTableStyleReader reader(tableStyleIdLazy());
         if (reader.status() != Tavo::eOk)
             return reader.status();
         styleValue = key == kRowTypesKeyTitleSuppressed ? reader.style()->isTitleSuppressed()
@@ -279,7 +263,7 @@ bool KtDbTableImp::isHeaderSuppressed() const
     KtTableVariant value;
     if (getValue(kRowTypesKeyHeaderSuppressed, value) && value.varType() == KtVariant::kBool)
         return value.getBool();
-    RowTypesStyleReader reader(tableStyleIdLazy());
+    KtTableStyleReader reader(tableStyleIdLazy());
     return reader.style() && reader.style()->isHeaderSuppressed();
 }
 
@@ -297,7 +281,7 @@ KtDb::CellAlignment KtDbTableImp::alignment(KtDb::RowType rowType) const
     if (offset >= 0 && getValue(kRowTypesKeyAlignment + offset, value)
         && value.varType() == KtVariant::kInt16)
         return static_cast<KtDb::CellAlignment>(value.getInt16());
-    RowTypesStyleReader reader(tableStyleIdLazy());
+    KtTableStyleReader reader(tableStyleIdLazy());
     return reader.style() ? reader.style()->alignment(rowType) : KtDb::kTopLeft;
 }
 
@@ -308,7 +292,7 @@ KtDbObjectId KtDbTableImp::textStyle(KtDb::RowType rowType) const
     if (offset >= 0 && getValue(kRowTypesKeyTextStyle + offset, value)
         && value.varType() == KtTableVariant::kObjectId)
         return value.getObjectId();
-    RowTypesStyleReader reader(tableStyleIdLazy());
+    KtTableStyleReader reader(tableStyleIdLazy());
     return reader.style() ? reader.style()->textStyle(rowType) : KtDbObjectId();
 }
 
@@ -322,7 +306,7 @@ const wchar_t *KtDbTableImp::format(KtDb::RowType rowType) const
         m_formatBuffer = value.getFormatData().m_format;
         return m_formatBuffer.kwszPtr();
     }
-    RowTypesStyleReader reader(m_tableStyleId);
+    KtTableStyleReader reader(m_tableStyleId);
     return reader.style() ? reader.style()->format(rowType) : nullptr;
 }
 
@@ -337,7 +321,7 @@ Tavo::ErrorStatus KtDbTableImp::getDataType(int &dataType, int &unitType,
         unitType = value.getFormatData().m_unitType;
         return Tavo::eOk;
     }
-    RowTypesStyleReader reader(m_tableStyleId);
+    KtTableStyleReader reader(m_tableStyleId);
     if (reader.style())
         (void)reader.style()->getDataType(dataType, unitType, rowType);
     else if (database())
@@ -386,7 +370,7 @@ KtDb::LineWeight KtDbTableImp::gridLineWeight(KtDb::GridLineType lineType,
     }
     if (!m_content)
         return static_cast<KtDb::LineWeight>(0);
-    RowTypesStyleReader reader(contentTableStyle(m_content));
+    KtTableStyleReader reader(contentTableStyle(m_content));
     return reader.style() ? reader.style()->gridLineWeight(lineType, rowType)
                           : static_cast<KtDb::LineWeight>(0);
 }
@@ -398,7 +382,7 @@ KtCmColor KtDbTableImp::gridColor(KtDb::GridLineType lineType, KtDb::RowType row
         return m_content->gridColor(row, -1, lineType);
     if (!m_content)
         return KtCmColor();
-    RowTypesStyleReader reader(contentTableStyle(m_content));
+    KtTableStyleReader reader(contentTableStyle(m_content));
     return reader.style() ? reader.style()->gridColor(lineType, rowType) : KtCmColor();
 }
 
@@ -410,7 +394,7 @@ KtDb::Visibility KtDbTableImp::gridVisibility(KtDb::GridLineType lineType,
         return m_content->gridVisibility(row, -1, lineType);
     if (!m_content)
         return KtDb::kInvisible;
-    RowTypesStyleReader reader(contentTableStyle(m_content));
+    KtTableStyleReader reader(contentTableStyle(m_content));
     return reader.style() ? reader.style()->gridVisibility(lineType, rowType) : KtDb::kInvisible;
 }
 
@@ -552,7 +536,7 @@ Tavo::ErrorStatus KtDbTableImp::setGridVisibility(KtDb::Visibility visibility, i
             const int line = 1 << i;
             if (!(lineTypes & line))
                 continue;
-            RowTypesStyleReader reader(contentTableStyle(m_content));
+            KtTableStyleReader reader(contentTableStyle(m_content));
             if (reader.style()
                 && reader.style()->gridVisibility(line, pass.rowType) == visibility) {
                 removeValue(pass.base + i);

@@ -32,42 +32,6 @@ constexpr double kSizesZero = 1e-10;
 constexpr int kSizesKeyHorzMargin = 4;
 constexpr int kSizesKeyVertMargin = 5;
 
-// Opens a table style for read and closes it when the scope ends.
-class SizesStyleReader
-{
-public:
-    explicit SizesStyleReader(const KtDbObjectId &id)
-    {
-        const KtRxClass *cls = KtDbTableStyle::desc();
-        KtDbObject *object = nullptr;
-        m_status = cls ? ktdbOpenKtDbObject(object, id, KtDb::kForRead, cls)
-                       : Tavo::eNotThatKindOfClass;
-        if (m_status == Tavo::eOk)
-            m_style = KtDbTableStyle::cast(object);
-        if (m_status == Tavo::eOk && !m_style) {
-            (void)object->close();
-            m_status = Tavo::eNotThatKindOfClass;
-        }
-    }
-
-    ~SizesStyleReader()
-    {
-        if (m_style)
-            (void)m_style->close();
-    }
-
-    SizesStyleReader(const SizesStyleReader &) = delete;
-    SizesStyleReader &operator=(const SizesStyleReader &) = delete;
-
-    const KtDbTableStyle *style() const { return m_style; }
-
-    Tavo::ErrorStatus status() const { return m_status; }
-
-private:
-    KtDbTableStyle *m_style = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
-};
-
 // Measuring leaves an entity in the cache that its owner deletes; the minimum sizes own theirs.
 struct SizesCacheHolder
 {
@@ -209,9 +173,26 @@ double KtDbTableImp::rowHeight(int row) const
 
 double KtDbTableImp::width() const
 {
+    return columnsWidth(0, numColumns());
+}
+
+double KtDbTableImp::columnsWidth(int first, std::int64_t count) const
+{
+    const std::int64_t end =
+            std::min<std::int64_t>(numColumns(), first + std::max<std::int64_t>(count, 0));
     double sum = 0.0;
-    for (int column = 0; column < numColumns(); ++column)
-        sum += columnWidth(column);
+    for (std::int64_t column = first; column < end; ++column)
+        sum += columnWidth(static_cast<int>(column));
+    return sum;
+}
+
+double KtDbTableImp::rowsHeight(int first, std::int64_t count) const
+{
+    const std::int64_t end =
+            std::min<std::int64_t>(numRows(), first + std::max<std::int64_t>(count, 0));
+    double sum = 0.0;
+    for (std::int64_t row = first; row < end; ++row)
+        sum += rowHeight(static_cast<int>(row));
     return sum;
 }
 
@@ -361,7 +342,7 @@ double KtDbTableImp::minimumColumnWidth(int column) const
             widest = std::max(widest, holder.cache.m_width);
         }
         // Even an empty cell keeps room for one character of its row's style.
-        SizesStyleReader reader(contentTableStyle(m_content));
+        KtTableStyleReader reader(contentTableStyle(m_content));
         if (!reader.style())
             continue;
         const wchar_t *name = m_content->cellStyle(row, -1);
@@ -378,7 +359,6 @@ double KtDbTableImp::minimumRowHeight(int row) const
         return 0.0;
     const auto *table = static_cast<const KtDbTable *>(facade());
     const int columns = numColumns();
-    const int rows = numRows();
     double tallest = 0.0;
     for (int column = 0; column < columns; ++column) {
         // Ranges come from files: spans are bounded by the table.
@@ -388,19 +368,13 @@ double KtDbTableImp::minimumRowHeight(int row) const
         if (sizesMergeRange(m_content, row, column, range)) {
             if (sizesIsTopLeft(range, row, column)) {
                 span = static_cast<std::int64_t>(range.m_rightColumn) - range.m_leftColumn + 1;
-                available = 0.0;
-                for (int r = row; r <= std::min(range.m_bottomRow, rows - 1); ++r)
-                    available += rowHeight(r);
+                available = rowsHeight(row, std::int64_t{range.m_bottomRow} - row + 1);
             } else {
                 span = 0;
                 available = 0.0;
             }
         }
-        double width = 0.0;
-        const std::int64_t end =
-                std::min<std::int64_t>(columns, column + std::max<std::int64_t>(span, 0));
-        for (int c = column; c < end; ++c)
-            width += columnWidth(c);
+        const double width = columnsWidth(column, span);
         SizesCacheHolder holder;
         if (table->cellType(row, column) == KtDb::kTextCell)
             calcTextCell(table, row, column, width, available, holder.cache, -1);
@@ -436,7 +410,7 @@ double sizesTableMargin(const KtDbTableImp *imp, int key, bool horizontal)
     KtTableVariant value;
     if (imp->getValue(key, value) && value.varType() == KtVariant::kDouble)
         return value.getDouble();
-    SizesStyleReader reader(imp->tableStyleIdLazy());
+    KtTableStyleReader reader(imp->tableStyleIdLazy());
     if (!reader.style())
         return 0.0;
     return horizontal ? reader.style()->horzCellMargin() : reader.style()->vertCellMargin();
@@ -447,7 +421,7 @@ Tavo::ErrorStatus sizesSetTableMargin(KtDbTableImp *imp, int key, bool horizonta
 {
     if (!(margin >= 0.0) || !std::isfinite(margin))
         return Tavo::eInvalidInput;
-    SizesStyleReader reader(imp->tableStyleIdLazy());
+    KtTableStyleReader reader(imp->tableStyleIdLazy());
     if (reader.status() != Tavo::eOk)
         return reader.status();
     const double own =
@@ -512,14 +486,8 @@ void KtDbTableImp::adjustMargin(double &width, double &height) const
 
 void KtDbTableImp::getCellCorners(int row, int column, KtArray<KtGePoint3d> &points) const
 {
-    const int rows = numRows();
-    const int columns = numColumns();
-    double above = 0.0;
-    for (int r = 0; r < std::min(row, rows); ++r)
-        above += rowHeight(r);
-    double left = 0.0;
-    for (int c = 0; c < std::min(column, columns); ++c)
-        left += columnWidth(c);
+    const double above = rowsHeight(0, row);
+    const double left = columnsWidth(0, column);
     const bool upward = flowDirection() == KtDb::kBtoT;
     const double y0 = upward ? above : -above;
 
@@ -528,10 +496,8 @@ void KtDbTableImp::getCellCorners(int row, int column, KtArray<KtGePoint3d> &poi
     KtCellRange range;
     if (sizesMergeRange(m_content, row, column, range)) {
         if (sizesIsTopLeft(range, row, column)) {
-            for (int c = column; c <= std::min(range.m_rightColumn, columns - 1); ++c)
-                width += columnWidth(c);
-            for (int r = row; r <= std::min(range.m_bottomRow, rows - 1); ++r)
-                height += rowHeight(r);
+            width = columnsWidth(column, std::int64_t{range.m_rightColumn} - column + 1);
+            height = rowsHeight(row, std::int64_t{range.m_bottomRow} - row + 1);
         }
     } else {
         width = columnWidth(column);

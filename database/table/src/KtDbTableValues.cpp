@@ -40,57 +40,38 @@ Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, const KtValue &val
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, const wchar_t *text,
                                          KtValue::ParseOption)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setText(row, column, text);
+    return editContent([&](KtDbTableContent *data) { return data->setText(row, column, text); });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, int content, const KtValue &value)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setValue(row, column, content, value);
+    return editContent(
+            [&](KtDbTableContent *data) { return data->setValue(row, column, content, value); });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, int content, const KtValue &value,
                                          KtValue::ParseOption option)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setValue(row, column, content, value, option);
+    return editContent([&](KtDbTableContent *data) {
+        return data->setValue(row, column, content, value, option);
+    });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setValue(int row, int column, int content, const wchar_t *text,
                                          KtValue::ParseOption)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setText(row, column, content, text);
+    return editContent(
+            [&](KtDbTableContent *data) { return data->setText(row, column, content, text); });
 }
 
 Tavo::ErrorStatus KtDbTableImp::resetValue(int row, int column)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    KtValue value;
-    (void)m_content->getValue(row, column, value);
-    (void)value.reset();
-    return m_content->setValue(row, column, value);
+    return editContent([&](KtDbTableContent *data) {
+        KtValue value;
+        (void)data->getValue(row, column, value);
+        (void)value.reset();
+        return data->setValue(row, column, value);
+    });
 }
 
 // ---- text -----------------------------------------------------------------------------------
@@ -174,12 +155,8 @@ Tavo::ErrorStatus KtDbTableImp::setTextString(int row, int column, const wchar_t
 
 Tavo::ErrorStatus KtDbTableImp::setTextString(int row, int column, int content, const wchar_t *text)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setText(row, column, content, text);
+    return editContent(
+            [&](KtDbTableContent *data) { return data->setText(row, column, content, text); });
 }
 
 // ---- fields ---------------------------------------------------------------------------------
@@ -209,23 +186,16 @@ Tavo::ErrorStatus KtDbTableImp::setFieldId(int row, int column, const KtDbObject
 Tavo::ErrorStatus KtDbTableImp::setFieldId(int row, int column, const KtDbObjectId &id,
                                            KtDb::CellOption option)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setFieldId(row, column, id, option);
+    return editContent(
+            [&](KtDbTableContent *data) { return data->setFieldId(row, column, id, option); });
 }
 
 Tavo::ErrorStatus KtDbTableImp::setFieldId(int row, int column, int content, const KtDbObjectId &id,
                                            KtDb::CellOption option)
 {
-    if (!m_content)
-        return Tavo::eNullObjectPointer;
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    return m_content->setFieldId(row, column, content, id, option);
+    return editContent([&](KtDbTableContent *data) {
+        return data->setFieldId(row, column, content, id, option);
+    });
 }
 
 // ---- facade ---------------------------------------------------------------------------------

@@ -2,10 +2,13 @@
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDataTable.h"
 #include "KtDbDatabase.h"
+#include "KtDbLayerTable.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSolid.h"
 #include "KtDbTableLayout.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbTableTestSupport.h"
@@ -115,11 +118,10 @@ protected:
 
     static void breakWith(KtDbTable *table, int option, double limit, int flow = 1)
     {
-        KtDbTableImp *imp = KtDbTableImp::of(table);
-        ASSERT_EQ(imp->setBreakOption(option), Tavo::eOk);
-        ASSERT_EQ(imp->setBreakHeight(0, limit), Tavo::eOk);
-        ASSERT_EQ(imp->setBreakSpacing(1.0), Tavo::eOk);
-        ASSERT_EQ(imp->setBreakFlowDirection(flow), Tavo::eOk);
+        ASSERT_EQ(table->setBreakOption(option), Tavo::eOk);
+        ASSERT_EQ(table->setBreakHeight(0, limit), Tavo::eOk);
+        ASSERT_EQ(table->setBreakSpacing(1.0), Tavo::eOk);
+        ASSERT_EQ(table->setBreakFlowDirection(flow), Tavo::eOk);
     }
 
     struct Part
@@ -150,42 +152,41 @@ protected:
 TEST_F(KtDbTableBlockTest, BreakSettingsKeepWhatIsSetAndAnswerZeroPastTheirEnd)
 {
     KtDbTable table;
-    KtDbTableImp *imp = KtDbTableImp::of(&table);
-    EXPECT_EQ(imp->breakOption(), 0);
-    EXPECT_EQ(imp->breakFlowDirection(), 1);
+    EXPECT_EQ(table.breakOption(), 0);
+    EXPECT_EQ(table.breakFlowDirection(), 1);
 
-    ASSERT_EQ(imp->setBreakHeight(3, 5.0), Tavo::eOk);
+    ASSERT_EQ(table.setBreakHeight(3, 5.0), Tavo::eOk);
     for (int part = 0; part < 3; ++part)
-        EXPECT_EQ(imp->breakHeight(part), 0.0);
-    EXPECT_EQ(imp->breakHeight(3), 5.0);
-    EXPECT_EQ(imp->breakHeight(7), 0.0);
-    EXPECT_EQ(imp->breakHeight(-1), 0.0);
-    EXPECT_TRUE(imp->breakOffset(7).isEqualTo(KtGeVector3d::kIdentity));
-    ASSERT_EQ(imp->setBreakOffset(1, KtGeVector3d(2.0, 3.0, 0.0)), Tavo::eOk);
-    EXPECT_TRUE(imp->breakOffset(1).isEqualTo(KtGeVector3d(2.0, 3.0, 0.0)));
+        EXPECT_EQ(table.breakHeight(part), 0.0);
+    EXPECT_EQ(table.breakHeight(3), 5.0);
+    EXPECT_EQ(table.breakHeight(7), 0.0);
+    EXPECT_EQ(table.breakHeight(-1), 0.0);
+    EXPECT_TRUE(table.breakOffset(7).isEqualTo(KtGeVector3d::kIdentity));
+    ASSERT_EQ(table.setBreakOffset(1, KtGeVector3d(2.0, 3.0, 0.0)), Tavo::eOk);
+    EXPECT_TRUE(table.breakOffset(1).isEqualTo(KtGeVector3d(2.0, 3.0, 0.0)));
     // A part index from a caller is checked before anything grows.
-    EXPECT_EQ(imp->setBreakHeight(-1, 1.0), Tavo::eInvalidInput);
-    EXPECT_EQ(imp->setBreakHeight(1 << 30, 1.0), Tavo::eInvalidInput);
-    EXPECT_EQ(imp->setBreakOffset(-2, KtGeVector3d::kXAxis), Tavo::eInvalidInput);
+    EXPECT_EQ(table.setBreakHeight(-1, 1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(table.setBreakHeight(1 << 30, 1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(table.setBreakOffset(-2, KtGeVector3d::kXAxis), Tavo::eInvalidInput);
 
-    ASSERT_EQ(imp->setBreakSpacing(2.5), Tavo::eOk);
-    EXPECT_EQ(imp->setBreakSpacing(0.0), Tavo::eInvalidInput);
-    EXPECT_EQ(imp->setBreakSpacing(std::nan("")), Tavo::eInvalidInput);
-    EXPECT_EQ(imp->breakSpacing(), 2.5);
+    ASSERT_EQ(table.setBreakSpacing(2.5), Tavo::eOk);
+    EXPECT_EQ(table.setBreakSpacing(0.0), Tavo::eInvalidInput);
+    EXPECT_EQ(table.setBreakSpacing(std::nan("")), Tavo::eInvalidInput);
+    EXPECT_EQ(table.breakSpacing(), 2.5);
 
-    ASSERT_EQ(imp->setBreakOption(0x17), Tavo::eOk);
-    ASSERT_EQ(imp->enableBreak(false), Tavo::eOk);
-    EXPECT_EQ(imp->breakOption(), 0x16);
+    ASSERT_EQ(table.setBreakOption(0x17), Tavo::eOk);
+    ASSERT_EQ(table.enableBreak(false), Tavo::eOk);
+    EXPECT_EQ(table.breakOption(), 0x16);
     EXPECT_FALSE(table.isBreakEnabled());
-    ASSERT_EQ(imp->enableBreak(true), Tavo::eOk);
+    ASSERT_EQ(table.enableBreak(true), Tavo::eOk);
     EXPECT_TRUE(table.isBreakEnabled());
-    ASSERT_EQ(imp->setBreakOption(0x06), Tavo::eOk);
+    ASSERT_EQ(table.setBreakOption(0x06), Tavo::eOk);
     EXPECT_FALSE(table.isBreakEnabled());
     EXPECT_EQ(table.breakOption(), 0x06);
 
-    EXPECT_FALSE(imp->isRegenerateTableSuppressed());
-    imp->suppressRegenerateTable(true);
-    EXPECT_TRUE(imp->isRegenerateTableSuppressed());
+    EXPECT_FALSE(table.isRegenerateTableSuppressed());
+    table.suppressRegenerateTable(true);
+    EXPECT_TRUE(table.isRegenerateTableSuppressed());
 }
 
 TEST_F(KtDbTableBlockTest, MergesTieTheRowsTheySpanIntoOneGroup)
@@ -341,11 +342,11 @@ TEST_F(KtDbTableBlockTest, PartsTakeTheirOwnHeightsOnlyWhenTheOptionAllowsIt)
     setLabelAndDataRows(table.get(), 2.0);
     const double step = table->width() + 1.0;
     breakWith(table.get(), 1 | 2 | 0x10, 10.0);
-    ASSERT_EQ(KtDbTableImp::of(table.get())->setBreakHeight(1, 20.0), Tavo::eOk);
+    ASSERT_EQ(table->setBreakHeight(1, 20.0), Tavo::eOk);
     KtDbTableImp::calcBreakData(table.get(), false);
     expectParts(table.get(), {{1, 3, KtGePoint3d(0, 0, 0)}, {4, 9, KtGePoint3d(step, 0, 0)}});
 
-    ASSERT_EQ(KtDbTableImp::of(table.get())->setBreakOption(1 | 2), Tavo::eOk);
+    ASSERT_EQ(table->setBreakOption(1 | 2), Tavo::eOk);
     KtDbTableImp::calcBreakData(table.get(), false);
     expectParts(table.get(), {{1, 3, KtGePoint3d(0, 0, 0)},
                               {4, 5, KtGePoint3d(step, 0, 0)},
@@ -370,6 +371,36 @@ TEST_F(KtDbTableBlockTest, AMergeOverTheLimitIsNeverSplitAcrossParts)
         EXPECT_FALSE(part.m_firstRow > 2 && part.m_firstRow <= 4) << part.m_firstRow;
 }
 
+// A part that starts with a merged group goes below the height of the part before it, not
+// below that height and the rest of the group.
+TEST_F(KtDbTableBlockTest, APartStartingWithAMergeGoesBelowThePreviousPartOnly)
+{
+    std::unique_ptr<KtDbTable> table(newTable(8, 2));
+    setLabelAndDataRows(table.get(), 2.0);
+    ASSERT_EQ(table->mergeCells(4, 5, 0, 0), Tavo::eOk);
+    breakWith(table.get(), 1 | 2, 10.0, 2);
+    KtDbTableImp::calcBreakData(table.get(), false);
+    // 2 + 9 = 11 accepted; rows 4-5 start the next part 11 + 1 down, and hold 2 + 6 = 8.
+    expectParts(table.get(), {{1, 3, KtGePoint3d(0, 0, 0)},
+                              {4, 5, KtGePoint3d(0, -12, 0)},
+                              {6, 7, KtGePoint3d(0, -21, 0)}});
+    EXPECT_TRUE(table->breakOffset(1).isEqualTo(KtGeVector3d(0, -12, 0)));
+}
+
+// A repeated title of no height grants no overflow; the first row alone over the limit still
+// opens the first part rather than closing a part of no rows before it.
+TEST_F(KtDbTableBlockTest, NoPartIsLeftWithoutRows)
+{
+    std::unique_ptr<KtDbTable> table(newTable(4, 1));
+    setLabelAndDataRows(table.get(), 0.0);
+    const double step = table->width() + 1.0;
+    breakWith(table.get(), 1 | 2, 2.0, 1);
+    KtDbTableImp::calcBreakData(table.get(), false);
+    expectParts(table.get(), {{1, 1, KtGePoint3d(0, 0, 0)},
+                              {2, 2, KtGePoint3d(step, 0, 0)},
+                              {3, 3, KtGePoint3d(2 * step, 0, 0)}});
+}
+
 // ---- the generated block --------------------------------------------------------------------
 
 TEST_F(KtDbTableBlockTest, ATableInADatabaseGetsAnAnonymousBlockOfItsGrid)
@@ -390,13 +421,96 @@ TEST_F(KtDbTableBlockTest, ATableInADatabaseGetsAnAnonymousBlockOfItsGrid)
     const std::vector<BlockEntity> entities = blockEntitiesOf(record);
     (void)record->close();
 
-    // Rows run down from the origin, columns along X; the bottom lines come last.
+    // Rows run down from the origin, columns along X: cell by cell the top and left edges, the
+    // right edge of the row, and the bottom lines last.
+    const double expected[12][4] = {
+            {0, 0, 2, 0},   {0, 0, 0, -1},  {2, 0, 4, 0},   {2, 0, 2, -1},
+            {4, 0, 4, -1},  {0, -1, 2, -1}, {0, -1, 0, -2}, {2, -1, 4, -1},
+            {2, -1, 2, -2}, {4, -1, 4, -2}, {0, -2, 2, -2}, {2, -2, 4, -2},
+    };
     ASSERT_EQ(entities.size(), 12u);
     EXPECT_EQ(countOf(entities, L"AcDbLine"), 12);
-    EXPECT_TRUE(entities[0].start.isEqualTo(KtGePoint3d(0, 0, 0)));
-    EXPECT_TRUE(entities[0].end.isEqualTo(KtGePoint3d(2, 0, 0)));
-    EXPECT_TRUE(entities[11].start.isEqualTo(KtGePoint3d(2, -2, 0)));
-    EXPECT_TRUE(entities[11].end.isEqualTo(KtGePoint3d(4, -2, 0)));
+    for (size_t i = 0; i < entities.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(entities[i].start.isEqualTo(KtGePoint3d(expected[i][0], expected[i][1], 0)));
+        EXPECT_TRUE(entities[i].end.isEqualTo(KtGePoint3d(expected[i][2], expected[i][3], 0)));
+    }
+}
+
+// An invisible line is still drawn, hidden on the drawing's Defpoints layer.
+TEST_F(KtDbTableBlockTest, AnInvisibleInnerLineIsDrawnOnDefpointsInColourEightAndWeightZero)
+{
+    // Rows "_TITLE", "_HEADER", "_DATA", "_DATA": the top of row 3 is an inner line.
+    // Cell properties are set on the content: the legacy cell setters reach the block only once
+    // the legacy cells are turned into content.
+    KtDbTable *table = tableInDatabase(4, 1);
+    KtDbTableContent *content = KtDbTableImp::of(table)->getContentPtr();
+    ASSERT_EQ(content->setGridVisibility(3, 0, KtDb::kHorzInside, KtDb::kInvisible), Tavo::eOk);
+    ASSERT_EQ(table->recomputeTableBlock(true), Tavo::eOk);
+    const KtDbObjectId recordId = table->blockTableRecord();
+    const KtDbObjectId tableLayer = table->layerId();
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    KtDbObjectId defpoints;
+    {
+        KtDbLayerTable *layers = nullptr;
+        ASSERT_EQ(db->getLayerTable(layers, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(layers->getAt(L"Defpoints", defpoints), Tavo::eOk);
+        (void)layers->close();
+    }
+    ASSERT_FALSE(defpoints.isNull());
+    int hidden = 0;
+    for (const BlockEntity &line : linesOf(blockEntitiesOf(recordId))) {
+        KtDbLine *opened = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(line.id, opened, KtDb::kForRead), Tavo::eOk);
+        if (line.start.isEqualTo(KtGePoint3d(0, -3, 0))
+            && line.end.isEqualTo(KtGePoint3d(2, -3, 0))) {
+            ++hidden;
+            EXPECT_EQ(opened->layerId(), defpoints);
+            EXPECT_EQ(opened->colorIndex(), 8);
+            EXPECT_EQ(opened->lineWeight(), KtDb::kLnWt000);
+        } else {
+            EXPECT_EQ(opened->layerId(), tableLayer);
+        }
+        (void)opened->close();
+    }
+    EXPECT_EQ(hidden, 1);
+}
+
+// A merged anchor of two rows by three columns with a background is one SOLID over the whole
+// range; a covered cell's own colour draws nothing.
+TEST_F(KtDbTableBlockTest, AMergedBackgroundIsOneSolidInTheBlock)
+{
+    KtDbTable *table = tableInDatabase(4, 3);
+    KtDbTableContent *content = KtDbTableImp::of(table)->getContentPtr();
+    KtCmColor none;
+    ASSERT_EQ(none.setColorMethod(KtCmEntityColor::kNone), Tavo::eOk);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            ASSERT_EQ(content->setBackgroundColor(row, column, none), Tavo::eOk);
+    ASSERT_EQ(table->mergeCells(1, 2, 0, 2), Tavo::eOk);
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    ASSERT_EQ(content->setBackgroundColor(1, 0, red), Tavo::eOk);
+    ASSERT_EQ(content->setBackgroundColor(2, 1, red), Tavo::eOk);
+    ASSERT_EQ(table->recomputeTableBlock(true), Tavo::eOk);
+    const KtDbObjectId recordId = table->blockTableRecord();
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    const std::vector<BlockEntity> entities = blockEntitiesOf(recordId);
+    ASSERT_EQ(countOf(entities, L"AcDbSolid"), 1);
+    // Filled areas come before the grid.
+    EXPECT_EQ(entities[0].type, L"AcDbSolid");
+    KtDbSolid *solid = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(entities[0].id, solid, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(solid->colorIndex(), 1);
+    const KtGePoint3d corners[4] = {{0, -1, 0}, {6, -1, 0}, {0, -3, 0}, {6, -3, 0}};
+    for (unsigned short i = 0; i < 4; ++i) {
+        KtGePoint3d point;
+        ASSERT_EQ(solid->getPointAt(i, point), Tavo::eOk);
+        EXPECT_TRUE(point.isEqualTo(corners[i])) << i << ": " << point.x << ", " << point.y;
+    }
+    (void)solid->close();
 }
 
 TEST_F(KtDbTableBlockTest, ATableWithoutRowsHasAnEmptyBlock)
@@ -475,7 +589,7 @@ TEST_F(KtDbTableBlockTest, ClosingAChangedTableRebuildsItsBlock)
     auto change = [&](double width, bool suppress) {
         KtDbTable *opened = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(tableId, opened, KtDb::kForWrite), Tavo::eOk);
-        KtDbTableImp::of(opened)->suppressRegenerateTable(suppress);
+        opened->suppressRegenerateTable(suppress);
         ASSERT_EQ(opened->setColumnWidth(0, width), Tavo::eOk);
         ASSERT_EQ(opened->setDirection(KtGeVector3d::kXAxis), Tavo::eOk);
         ASSERT_EQ(opened->close(), Tavo::eOk);
@@ -676,4 +790,44 @@ TEST_F(KtDbTableBlockTest, ATableBuiltLikeTheFilesCoversTheLinesOfItsBlock)
     const std::vector<BlockEntity> entities = blockEntitiesOf(recordId);
     EXPECT_EQ(countOf(entities, L"AcDbMText"), 7);
     expectSegmentsCoverLines(linesOf(entities), fileLines);
+}
+
+// The text drawings of the corpus from R13 to 2013 hold two data tables; each loads in its
+// drawing as a data table. (Their columns and rows through a save are checked with the data
+// table's own tests.)
+TEST_F(KtDbTableBlockTest, TheCorpusTextFilesHoldTwoDataTables)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    std::vector<std::pair<std::string, std::wstring>> found;
+    (void)pvDbWalkCorpusDxfObjects<KtDbDxfInFiler>(
+            "AC1012", "AC1027",
+            [](const PvDbCorpusDxfFile &file) {
+                return file.bytes.find("DATATABLE") != std::string::npos;
+            },
+            [](const std::wstring &section) { return section == L"OBJECTS"; },
+            [&](const std::wstring &type, KtDbDxfInFiler &filer, const PvDbCorpusDxfFile &file) {
+                if (type != L"DATATABLE")
+                    return true;
+                resbuf rb{};
+                std::wstring handle;
+                if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 5 && rb.resval.rstring)
+                    handle = rb.resval.rstring;
+                found.emplace_back(file.path, handle);
+                return true;
+            });
+    ASSERT_EQ(found.size(), 2u);
+    for (const auto &table : found) {
+        SCOPED_TRACE(table.first);
+        KtDbDatabase drawing(false, true);
+        ASSERT_EQ(drawing.dxfIn(pvWiden(pvDbCorpusPath() + "/" + table.first).c_str()), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(drawing.getKtDbObjectId(id, false,
+                                          KtDbHandle(std::stoull(table.second, nullptr, 16))),
+                  Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        EXPECT_NE(KtDbDataTable::cast(object), nullptr);
+        (void)object->close();
+    }
 }

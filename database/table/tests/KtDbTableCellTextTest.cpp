@@ -119,26 +119,15 @@ protected:
     /// An anonymous block record in the database, open for write, that takes a row's entities.
     KtDbBlockTableRecord *newRecord()
     {
-        KtDbBlockTable *blocks = nullptr;
-        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(L"*T"), Tavo::eOk);
         KtDbObjectId id;
-        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
-        (void)blocks->close();
-        return record;
+        return addBlockRecord(L"*T", id);
     }
 
     /// A block record holding one line, closed.
     KtDbObjectId addLineBlock()
     {
-        KtDbBlockTable *blocks = nullptr;
-        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(L"Mark"), Tavo::eOk);
         KtDbObjectId id;
-        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
-        (void)blocks->close();
+        KtDbBlockTableRecord *record = addBlockRecord(L"Mark", id);
         EXPECT_EQ(
                 record->appendKtDbEntity(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0))),
                 Tavo::eOk);
@@ -151,6 +140,17 @@ protected:
         m_grid.setLogicalLength(rows);
         for (int row = 0; row < rows; ++row)
             m_grid[row].setLogicalLength(columns);
+    }
+
+    /// The grid's entry of the cell holds the entity, placed at (x, y) from the cell's corner.
+    KtTableCellCalcCache &cacheEntity(int row, int column, KtDbEntity *entity, double x, double y)
+    {
+        KtTableCellCalcCache &entry = m_grid[row][column];
+        entry.m_hasEntity = 1;
+        entry.m_entity = entity;
+        entry.m_position[0] = x;
+        entry.m_position[1] = y;
+        return entry;
     }
 
     /// Places the row into the record as the block recomputation does: the first row placed
@@ -447,8 +447,7 @@ TEST_F(KtDbTableCellTextTest, AMergedBackgroundIsOneSolidOverTheWholeSpan)
     // Two columns by three rows from (1, 0); a covered cell with a colour of its own still
     // draws nothing, and column 2 has neither background nor content.
     ASSERT_EQ(content->merge(KtCellRange{1, 0, 3, 1}), Tavo::eOk);
-    KtCmColor red;
-    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    const KtCmColor red = colorOf(1);
     ASSERT_EQ(content->setBackgroundColor(1, 0, red), Tavo::eOk);
     ASSERT_EQ(content->setBackgroundColor(2, 1, red), Tavo::eOk);
     ASSERT_FALSE(table->isBackgroundColorNone(1, 0));
@@ -484,19 +483,12 @@ TEST_F(KtDbTableCellTextTest, TextTurnsWithTheTable)
     appendToModelSpace(table);
     clearBackgrounds(table);
     KtDbTableContent *content = KtDbTableImp::of(table)->getContentPtr();
-    KtCmColor blue;
-    ASSERT_EQ(blue.setColorIndex(5), Tavo::eOk);
-    ASSERT_EQ(content->setContentColor(1, 1, blue), Tavo::eOk);
-    KtCmColor green;
-    ASSERT_EQ(green.setColorIndex(3), Tavo::eOk);
-    ASSERT_EQ(content->setBackgroundColor(1, 1, green), Tavo::eOk);
+    ASSERT_EQ(content->setContentColor(1, 1, colorOf(5)), Tavo::eOk);
+    ASSERT_EQ(content->setBackgroundColor(1, 1, colorOf(3)), Tavo::eOk);
     ASSERT_EQ(table->cellType(1, 1), KtDb::kTextCell);
     sizeGrid(2, 2);
-    KtTableCellCalcCache &entry = m_grid[1][1];
-    entry.m_hasEntity = 1;
-    entry.m_entity = newText(L"Turned", KtDbMText::kTopLeft);
-    entry.m_position[0] = 0.5;
-    entry.m_position[1] = -0.25;
+    KtTableCellCalcCache &entry =
+            cacheEntity(1, 1, newText(L"Turned", KtDbMText::kTopLeft), 0.5, -0.25);
 
     const double angle = kCellTextTestPi / 6;
     const KtGePoint3d start(10, 5, 0);
@@ -534,11 +526,8 @@ TEST_F(KtDbTableCellTextTest, CopiesOfARowLeaveTheCachedTextUnplaced)
     appendToModelSpace(table);
     clearBackgrounds(table);
     sizeGrid(2, 1);
-    KtTableCellCalcCache &entry = m_grid[0][0];
-    entry.m_hasEntity = 1;
-    entry.m_entity = newText(L"Title", KtDbMText::kTopLeft);
-    entry.m_position[0] = 0.25;
-    entry.m_position[1] = -0.5;
+    KtTableCellCalcCache &entry =
+            cacheEntity(0, 0, newText(L"Title", KtDbMText::kTopLeft), 0.25, -0.5);
 
     KtDbBlockTableRecord *record = newRecord();
     const double angle = kCellTextTestPi / 2;
@@ -575,13 +564,10 @@ TEST_F(KtDbTableCellTextTest, ABlockIsScaledTurnedAndMovedToItsCell)
     ASSERT_EQ(content->setBlockTableRecordId(0, 1, block), Tavo::eOk);
     ASSERT_EQ(table->cellType(0, 1), KtDb::kBlockCell);
     sizeGrid(1, 2);
-    KtTableCellCalcCache &entry = m_grid[0][1];
-    entry.m_hasEntity = 1;
-    entry.m_entity = new KtDbBlockReference(KtGePoint3d::kOrigin, block);
+    KtTableCellCalcCache &entry =
+            cacheEntity(0, 1, new KtDbBlockReference(KtGePoint3d::kOrigin, block), 0.2, -0.1);
     entry.m_entity->setDatabaseDefaults(db.get());
     entry.m_scale = 0.5;
-    entry.m_position[0] = 0.2;
-    entry.m_position[1] = -0.1;
 
     // A copy first, which must leave the cached reference as it was, then the reference
     // itself: both land in the same place.

@@ -15,13 +15,6 @@ namespace {
 class KtDbTableCellsTest : public PvDbTableTest
 {
 protected:
-    static KtCmColor colorIndex(unsigned short index)
-    {
-        KtCmColor color;
-        EXPECT_EQ(color.setColorIndex(index), Tavo::eOk);
-        return color;
-    }
-
     static bool hasKey(const KtTableCell *cell, int key)
     {
         KtTableVariant value;
@@ -89,7 +82,7 @@ TEST_F(KtDbTableCellsTest, LegacyOverridesAreKeptOnlyWhileTheyDifferFromTheRowTy
 
     // Background colour, with the recompute bit.
     clearRecompute(table.get());
-    const KtCmColor red = colorIndex(1);
+    const KtCmColor red = colorOf(1);
     ASSERT_FALSE(red == imp->backgroundColor(data));
     ASSERT_EQ(table->setBackgroundColor(3, 0, red), Tavo::eOk);
     EXPECT_TRUE(imp->isRecomputeTableBlock());
@@ -141,8 +134,8 @@ TEST_F(KtDbTableCellsTest, ASharedEdgeIsHeldByTheCellThatSetItFirst)
 {
     std::unique_ptr<KtDbTable> table(newTable(4, 3));
     KtDbTableImp *imp = KtDbTableImp::of(table.get());
-    const KtCmColor red = colorIndex(1);
-    const KtCmColor blue = colorIndex(5);
+    const KtCmColor red = colorOf(1);
+    const KtCmColor blue = colorOf(5);
     KtDb::RowType rowType = KtDb::kUnknownRow;
     const KtDb::GridLineType top = imp->getGridLineType(1, 1, KtDb::kTopMask, rowType);
     const KtCmColor rowTypeColor = imp->gridColor(top, rowType);
@@ -338,7 +331,7 @@ TEST_F(KtDbTableCellsTest, OverridesAreListedFromTheContentsFlagsWithoutTheBackg
                                            | KtDb::kCellPropBackgroundColor
                                            | KtDb::kCellPropTextHeight | KtDb::kCellPropRotation)),
               Tavo::eOk);
-    ASSERT_EQ(content->setGridColor(2, 1, KtDb::kVertRight, colorIndex(3)), Tavo::eOk);
+    ASSERT_EQ(content->setGridColor(2, 1, KtDb::kVertRight, colorOf(3)), Tavo::eOk);
     ASSERT_EQ(content->setGridVisibility(2, 1, KtDb::kHorzTop, KtDb::kInvisible), Tavo::eOk);
 
     overrides.append(7);
@@ -353,7 +346,7 @@ TEST_F(KtDbTableCellsTest, EdgeReadersAskTheContentForTheGridLineOfTheEdge)
 {
     std::unique_ptr<KtDbTable> table(newTable(3, 3));
     KtDbTableImp *imp = KtDbTableImp::of(table.get());
-    const KtCmColor green = colorIndex(3);
+    const KtCmColor green = colorOf(3);
     ASSERT_EQ(table->setGridColor(2, 1, KtDb::kVertRight, green), Tavo::eOk);
     EXPECT_TRUE(table->gridColor(2, 1, KtDb::kRightMask) == green);
     EXPECT_TRUE(table->gridColor(2, 1, KtDb::kVertRight) == green);
@@ -378,7 +371,7 @@ TEST_F(KtDbTableCellsTest, ContentSettersReachTheContentAndSomeMarkTheBlockForRe
     KtDbTableImp *imp = KtDbTableImp::of(table.get());
     KtDbTableContent *content = imp->getContentPtr();
     ASSERT_EQ(content->setText(2, 0, L"text"), Tavo::eOk);
-    const KtCmColor blue = colorIndex(5);
+    const KtCmColor blue = colorOf(5);
 
     clearRecompute(table.get());
     ASSERT_EQ(table->setContentColor(2, 0, 0, blue), Tavo::eOk);
@@ -487,7 +480,7 @@ TEST_F(KtDbTableCellsTest, ClearingTheCellOverridesEmptiesEveryLegacyCellAndKeep
     imp->setValue(1, yes);
     KtDb::RowType rowType = KtDb::kUnknownRow;
     const KtDb::GridLineType top = imp->getGridLineType(1, 1, KtDb::kTopMask, rowType);
-    const KtCmColor red = colorIndex(1);
+    const KtCmColor red = colorOf(1);
     ASSERT_FALSE(red == imp->gridColor(top, rowType));
     ASSERT_EQ(table->setGridColor(1, 1, short{KtDb::kTopMask}, red), Tavo::eOk);
     ASSERT_EQ(table->setBackgroundColorNone(2, 0, !table->isBackgroundColorNone(KtDb::kDataRow)),

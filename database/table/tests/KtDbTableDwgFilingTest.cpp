@@ -402,6 +402,8 @@ TEST_F(KtDbTableDwgFilingTest, ContentOfMoreRowsRebuildsTheLegacyModelUnderATemp
     KtDbTableImp *imp = KtDbTableImp::of(table);
     ASSERT_EQ(imp->getContentPtr()->setSize(4, 2), Tavo::eOk);
     ASSERT_EQ(imp->getContentPtr()->merge(KtCellRange(1, 0, 2, 1)), Tavo::eOk);
+    // Closing would bring the legacy model up to the content; suppressed, it lags behind.
+    table->suppressRegenerateTable(true);
     ASSERT_EQ(table->close(), Tavo::eOk);
 
     KtDbObject *object = nullptr;

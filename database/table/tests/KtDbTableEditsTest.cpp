@@ -53,12 +53,7 @@ protected:
     // text "FIXED", non-constant.
     void addTagsBlock()
     {
-        KtDbBlockTable *blocks = nullptr;
-        ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        ASSERT_EQ(record->setName(L"TAGS"), Tavo::eOk);
-        ASSERT_EQ(blocks->add(m_blockId, record), Tavo::eOk);
-        ASSERT_EQ(blocks->close(), Tavo::eOk);
+        KtDbBlockTableRecord *record = addBlockRecord(L"TAGS", m_blockId);
         for (int i = 0; i < 3; ++i) {
             auto *definition = new KtDbAttributeDefinition;
             ASSERT_EQ(definition->setTag(i == 1 ? L"FIXED" : L"TAG"), Tavo::eOk);

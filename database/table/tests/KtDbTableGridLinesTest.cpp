@@ -89,13 +89,6 @@ protected:
         return KtDbTableImp::of(table)->getContentPtr();
     }
 
-    static KtCmColor colorOf(unsigned short index)
-    {
-        KtCmColor color;
-        EXPECT_EQ(color.setColorIndex(index), Tavo::eOk);
-        return color;
-    }
-
     KtDbObjectId hidden;
 };
 

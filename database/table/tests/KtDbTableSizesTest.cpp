@@ -78,13 +78,8 @@ protected:
     // when its id is asked for.
     KtDbObjectId addBox(KtDbObjectId *definitionId = nullptr)
     {
-        KtDbBlockTable *blocks = nullptr;
-        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(L"BOX"), Tavo::eOk);
         KtDbObjectId id;
-        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
-        (void)blocks->close();
+        KtDbBlockTableRecord *record = addBlockRecord(L"BOX", id);
         KtDbObjectId lineId;
         auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 1, 0));
         EXPECT_EQ(record->appendKtDbEntity(lineId, line), Tavo::eOk);

@@ -75,6 +75,27 @@ protected:
         return id;
     }
 
+    /// The colour of the colour index.
+    static KtCmColor colorOf(unsigned short index)
+    {
+        KtCmColor color;
+        EXPECT_EQ(color.setColorIndex(index), Tavo::eOk);
+        return color;
+    }
+
+    /// A new block record of the name in the database's block table, its id in id; it stays
+    /// open for write, the caller closes it.
+    KtDbBlockTableRecord *addBlockRecord(const wchar_t *name, KtDbObjectId &id)
+    {
+        KtDbBlockTable *blocks = nullptr;
+        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
+        (void)blocks->close();
+        return record;
+    }
+
 private:
     int m_styles = 0;
 };
