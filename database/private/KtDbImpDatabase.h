@@ -1084,6 +1084,17 @@ public:
     /// Whether the "ACDB_RECOMPOSE_DATA" xrecord of the named-object dictionary lists an object
     /// with the handle of id.
     bool isRecomposed(KtDbObjectId id) const;
+    /// addToRecompose, and the file being written lists id in its "ACDB_RECOMPOSE_DATA" record,
+    /// so that loading the file later composes the object as its own save's.
+    void listForRecompose(KtDbObjectId id);
+    /// Takes id out of the "ACDB_RECOMPOSE_DATA" record once its object has composed itself;
+    /// the record goes when it lists nothing more.
+    void unlistRecomposed(KtDbObjectId id);
+    /// Writes the objects listed for recomposition into the record (called once the
+    /// decomposing walk has closed the named-object dictionary).
+    void writeRecomposeListForSave();
+    /// The record as it was before writeRecomposeListForSave.
+    void restoreRecomposeListAfterSave();
 
     // Objects a save decomposed.
     /// Whether id waits in the recompose set: a save decomposed it already.
@@ -1287,6 +1298,12 @@ private:
     bool m_xrefUndo = false;
     wchar_t *m_fileName = nullptr;
     std::set<KtDbStub *> m_recomposeSet;
+    // Objects the file being written lists in its recompose record, and what the record held
+    // before (made: it was not there).
+    std::vector<KtDbObjectId> m_recomposeListed;
+    std::vector<KtDbObjectId> m_recomposeListPrior;
+    bool m_recomposeListMade = false;
+    bool m_recomposeListWritten = false;
     // Annotative entities stood in for during a save, and what was made for the file.
     std::map<KtDbStub *, KtDbObjectId> m_annoStandIns;
     std::map<KtDbStub *, resbuf *> m_annoXDataKept;

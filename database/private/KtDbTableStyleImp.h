@@ -235,6 +235,11 @@ private:
     std::int32_t m_tableFlags = 8;
     std::int32_t m_cellStyleCounter = 101;
     KtDbObjectId m_template;
+    // A cell style map the extension dictionary held before a save put its own in the place;
+    // it comes back when the save is taken back.
+    KtDbObjectId m_saveKeptMap;
+    // The save made the extension dictionary: taking it back lets the dictionary go.
+    bool m_saveMadeDictionary = false;
     // Names handed out as pointers: the list moves its records as it grows and shrinks, so
     // callers get these stable copies (set nodes never move), one per distinct name.
     mutable std::set<std::wstring> m_heldNames;

@@ -627,6 +627,8 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion versi
             (void)dict->close();
         }
         decomposeLayouts(version);
+        // The named-object dictionary is closed again: the file may list what it composes.
+        writeRecomposeListForSave();
     }
     return Tavo::eOk;
 }
@@ -899,6 +901,7 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
     // Entities the file holds as other objects take their ids back first: what the composing
     // below finds is then the drawing's own.
     handBackTurnedAfterSave();
+    restoreRecomposeListAfterSave();
     if (static_cast<int>(version) >= KtDb::kDwgCurrent) {
         // Objects that lent the current file something take it back; what was made for the
         // file alone (the stand-ins of annotative attributes in a DXF file, their layers and

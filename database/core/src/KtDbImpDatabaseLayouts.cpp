@@ -27,6 +27,7 @@
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -323,6 +324,178 @@ bool KtDbImpDatabase::isRecomposed(KtDbObjectId id) const
     }
     (void)ktutRelRb(chain);
     return found;
+}
+
+namespace {
+
+const wchar_t kLayoutsRecomposeKey[] = L"ACDB_RECOMPOSE_DATA";
+
+// The objects the recompose record of the named-object dictionary lists, in order; false when
+// there is no such record.
+bool layoutsRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
+                          std::vector<KtDbObjectId> &listed)
+{
+    listed.clear();
+    KtDbDictionary *named = nullptr;
+    if (ktdbOpenObjectAs(namedId, named, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    KtDbObjectId entry;
+    const Tavo::ErrorStatus es = named->getAt(kLayoutsRecomposeKey, entry);
+    (void)named->close();
+    KtDbXrecord *record = nullptr;
+    if (es != Tavo::eOk || ktdbOpenObjectAs(entry, record, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    resbuf *chain = nullptr;
+    (void)record->rbChain(&chain, owner);
+    (void)record->close();
+    for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        KtDbObjectId id;
+        if (rb->restype == 330 && ktdbGetObjectId(id, rb->resval.rlname) == Tavo::eOk
+            && !id.isNull())
+            listed.push_back(id);
+    }
+    (void)ktutRelRb(chain);
+    return true;
+}
+
+// Makes the record list exactly listed; it goes when listed is empty. False when the
+// named-object dictionary does not open for write.
+bool layoutsSetRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
+                             const std::vector<KtDbObjectId> &listed)
+{
+    KtDbDictionary *named = nullptr;
+    if (ktdbOpenObjectAs(namedId, named, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    KtDbObject *entry = nullptr;
+    (void)named->getAt(kLayoutsRecomposeKey, entry, KtDb::kForWrite);
+    KtDbXrecord *record = entry != nullptr ? KtDbXrecord::cast(entry) : nullptr;
+    if (listed.empty()) {
+        if (entry != nullptr) {
+            (void)entry->erase(true);
+            (void)entry->close();
+        }
+        (void)named->close();
+        return true;
+    }
+    if (record == nullptr) {
+        if (entry != nullptr)
+            (void)entry->close();
+        record = new KtDbXrecord;
+        KtDbObjectId recordId;
+        if (named->setAt(kLayoutsRecomposeKey, record, recordId) != Tavo::eOk) {
+            delete record;
+            (void)named->close();
+            return false;
+        }
+    }
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    for (const KtDbObjectId &id : listed) {
+        resbuf *item = ktutNewRb(330);
+        if (item == nullptr)
+            break;
+        (void)ktdbGetHqsName(item->resval.rlname, id);
+        if (head == nullptr)
+            head = item;
+        else
+            tail->rbnext = item;
+        tail = item;
+    }
+    if (head != nullptr)
+        (void)record->setFromRbChain(*head, owner);
+    (void)ktutRelRb(head);
+    (void)record->close();
+    (void)named->close();
+    return true;
+}
+
+} // namespace
+
+void KtDbImpDatabase::listForRecompose(KtDbObjectId id)
+{
+    if (id.isNull())
+        return;
+    addToRecompose(id);
+    if (std::find(m_recomposeListed.begin(), m_recomposeListed.end(), id)
+        == m_recomposeListed.end())
+        m_recomposeListed.push_back(id);
+}
+
+void KtDbImpDatabase::unlistRecomposed(KtDbObjectId id)
+{
+    std::vector<KtDbObjectId> listed;
+    if (id.isNull() || !layoutsRecomposeList(m_pOwner, namedObjectsDictionaryId(), listed))
+        return;
+    const auto stays = std::remove_if(listed.begin(), listed.end(), [&id](const KtDbObjectId &x) {
+        return x.handle() == id.handle();
+    });
+    if (stays == listed.end())
+        return;
+    listed.erase(stays, listed.end());
+    if (layoutsSetRecomposeList(m_pOwner, namedObjectsDictionaryId(), listed))
+        return;
+    // A load may be reading the dictionary still: the record changes on its own then.
+    KtDbDictionary *named = nullptr;
+    if (ktdbOpenObjectAs(namedObjectsDictionaryId(), named, KtDb::kForRead) != Tavo::eOk)
+        return;
+    KtDbObjectId entry;
+    const Tavo::ErrorStatus found = named->getAt(kLayoutsRecomposeKey, entry);
+    (void)named->close();
+    KtDbXrecord *record = nullptr;
+    if (found != Tavo::eOk || ktdbOpenObjectAs(entry, record, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    for (const KtDbObjectId &other : listed) {
+        resbuf *item = ktutNewRb(330);
+        if (item == nullptr)
+            break;
+        (void)ktdbGetHqsName(item->resval.rlname, other);
+        if (head == nullptr)
+            head = item;
+        else
+            tail->rbnext = item;
+        tail = item;
+    }
+    if (head != nullptr)
+        (void)record->setFromRbChain(*head, m_pOwner);
+    else
+        (void)record->erase(true);
+    (void)ktutRelRb(head);
+    (void)record->close();
+}
+
+void KtDbImpDatabase::writeRecomposeListForSave()
+{
+    if (m_recomposeListed.empty() || m_recomposeListWritten)
+        return;
+    std::vector<KtDbObjectId> listed;
+    m_recomposeListMade =
+            !layoutsRecomposeList(m_pOwner, namedObjectsDictionaryId(), m_recomposeListPrior);
+    listed = m_recomposeListPrior;
+    for (const KtDbObjectId &id : m_recomposeListed) {
+        const bool known = std::any_of(listed.begin(), listed.end(), [&id](const KtDbObjectId &x) {
+            return x.handle() == id.handle();
+        });
+        if (!known)
+            listed.push_back(id);
+    }
+    m_recomposeListWritten = layoutsSetRecomposeList(m_pOwner, namedObjectsDictionaryId(), listed);
+}
+
+void KtDbImpDatabase::restoreRecomposeListAfterSave()
+{
+    if (m_recomposeListWritten) {
+        if (m_recomposeListMade)
+            (void)layoutsSetRecomposeList(m_pOwner, namedObjectsDictionaryId(), {});
+        else
+            (void)layoutsSetRecomposeList(m_pOwner, namedObjectsDictionaryId(),
+                                          m_recomposeListPrior);
+    }
+    m_recomposeListed.clear();
+    m_recomposeListPrior.clear();
+    m_recomposeListMade = false;
+    m_recomposeListWritten = false;
 }
 
 bool KtDbImpDatabase::isUndoRecordingDisabled() const

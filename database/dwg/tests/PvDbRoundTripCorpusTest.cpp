@@ -52,6 +52,10 @@ const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
         // Locked attributes carry their lock in "AcDbAttr" data up to 2004: the file registers
         // the application, which the drawing read from it keeps.
         {"test__test-data__2010__gh209_1.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 4},
+        // The table style's empty extension dictionary holds the cell style map in a file
+        // before 2010; the map folds back into the style on load and the emptied dictionary goes.
+        {"test__test-data__2010__gh209_1.dwg", "objects", "dxf-2007 dwg-AC1021", 128},
+        {"test__test-data__2013__Text.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021", 128},
 };
 
 // clang-format on

@@ -402,8 +402,11 @@ bool hasMtextAttribute(KtDbObject *object)
 bool isNeedComposeForLoad(KtDbObject *object)
 {
     // A spatial filter takes its inverted clip back from the record the file carries; a
-    // material its channel textures, tilings and advanced values.
-    static const wchar_t *const filters[] = {L"AcDbSpatialFilter", L"AcDbMaterial", nullptr};
+    // material its channel textures, tilings and advanced values. A table builds its content
+    // from the legacy cells every DXF file carries, and a table style the settings of its cell
+    // styles that DXF leaves out.
+    static const wchar_t *const filters[] = {L"AcDbSpatialFilter", L"AcDbMaterial", L"AcDbTable",
+                                             L"AcDbTableStyle", nullptr};
     return has3DSolid(object) || hasMtextAttribute(object) || fxdClassIs(object, filters);
 }
 

@@ -78,10 +78,20 @@ bool tableRtIsTakingBack(KtDbDatabase *db)
     return imp && imp->isTakingBackSave();
 }
 
+// The save lists the object in the file, so that a later load of the file takes back what
+// the save put aside.
 void tableRtAddToRecompose(KtDbDatabase *db, const KtDbObjectId &id)
 {
     if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
-        imp->addToRecompose(id);
+        imp->listForRecompose(id);
+}
+
+// A load that took back what its file's save put aside drops the object from the file's list.
+void tableRtUnlist(KtDbDatabase *db, const KtDbObjectId &id)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (imp && !imp->isTakingBackSave())
+        imp->unlistRecomposed(id);
 }
 
 KtDbCellStyleMapImp *tableRtMapImp(KtDbCellStyleMap *map)
@@ -157,6 +167,8 @@ Tavo::ErrorStatus KtDbTableStyleImp::decomposeForSave(KtDb::KtDbDwgVersion versi
 
     KtDbObject *object = facade();
     KtDbDatabase *db = database();
+    if (value <= kTableRtFirst2010 && object && object->extensionDictionary().isNull())
+        m_saveMadeDictionary = true;
     if (value <= kTableRtLast2004) {
         if (KtDbXrecord *xrecord = createXrecord(object, kTableRtRecord)) {
             const KtDbCellStyle *data = rowCellStyle(KtDb::kDataRow);
@@ -192,6 +204,11 @@ Tavo::ErrorStatus KtDbTableStyleImp::decomposeForSave(KtDb::KtDbDwgVersion versi
                 for (int i = 0; i < m_cellStyles.length(); ++i)
                     mapImp->m_entries.append(m_cellStyles[i]);
             }
+            // A map of the drawing's own (kept from its file) steps aside rather than go.
+            KtDbObjectId kept;
+            if (m_saveKeptMap.isNull() && dictionary->getAt(kTableRtStyleMap, kept) == Tavo::eOk
+                && !kept.isNull() && dictionary->remove(kTableRtStyleMap) == Tavo::eOk)
+                m_saveKeptMap = kept;
             KtDbObjectId mapId;
             if (dictionary->setAt(kTableRtStyleMap, map, mapId) == Tavo::eOk) {
                 tableRtAddToRecompose(db, objectId());
@@ -211,8 +228,12 @@ Tavo::ErrorStatus KtDbTableStyleImp::composeForLoad(KtDbObject *object, int file
     (void)KtDbImpObject::composeForLoad(object, fileType, version);
     if (!object)
         object = facade();
+    // Taking a save back finds the style's own settings: only what the save added goes.
+    const bool takingBack = tableRtIsTakingBack(database());
     if (!object || object->extensionDictionary().isNull()) {
-        correctDefaultValue(fileType, version);
+        if (!takingBack)
+            correctDefaultValue(fileType, version);
+        m_saveMadeDictionary = false;
         return Tavo::eOk;
     }
     KtDbDictionary *dictionary = nullptr;
@@ -225,6 +246,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::composeForLoad(KtDbObject *object, int file
     KtDbDatabase *db = database();
     const bool recomposed = tableRtIsRecomposed(db, objectId());
     bool folded = false;
+    bool removed = false;
 
     KtDbObject *entry = nullptr;
     if (dictionary->getAt(kTableRtRecord, entry, KtDb::kForWrite) == Tavo::eOk && entry) {
@@ -292,12 +314,14 @@ Tavo::ErrorStatus KtDbTableStyleImp::composeForLoad(KtDbObject *object, int file
             folded = true;
         }
         (void)ktutRelRb(chain);
-        if (erase)
-            (void)entry->erase(true);
-        (void)entry->close();
-        // An erased entry leaves its dictionary; one that stays listed goes explicitly.
-        if (erase && folded && dictionary->has(kTableRtRecord))
+        // The entry leaves the dictionary at once: a load that is still reading the drawing
+        // may not yet have told the dictionary of the erasure, and the release below counts
+        // the entries.
+        if (erase) {
             (void)dictionary->remove(kTableRtRecord);
+            removed = entry->erase(true) == Tavo::eOk;
+        }
+        (void)entry->close();
     }
 
     entry = nullptr;
@@ -323,15 +347,29 @@ Tavo::ErrorStatus KtDbTableStyleImp::composeForLoad(KtDbObject *object, int file
                     cell.m_contentColor = before[slot].m_contentColor;
                 }
             }
-            (void)entry->erase(true);
+            (void)dictionary->remove(kTableRtStyleMap);
+            removed = entry->erase(true) == Tavo::eOk || removed;
             folded = true;
         }
         (void)entry->close();
     }
+    if (takingBack && !m_saveKeptMap.isNull()) {
+        KtDbObject *kept = nullptr;
+        KtDbObjectId keptId;
+        if (ktdbOpenKtDbObject(kept, m_saveKeptMap, KtDb::kForWrite) == Tavo::eOk) {
+            if (dictionary->setAt(kTableRtStyleMap, kept, keptId) == Tavo::eOk)
+                removed = false;
+            (void)kept->close();
+        }
+        m_saveKeptMap.setNull();
+    }
 
+    if (folded)
+        tableRtUnlist(db, objectId());
     if (!folded) {
-        correctDefaultValue(fileType, version);
-    } else if (static_cast<int>(version) <= kTableRtLast2007 && !tableRtIsTakingBack(db)) {
+        if (!takingBack)
+            correctDefaultValue(fileType, version);
+    } else if (static_cast<int>(version) <= kTableRtLast2007 && !takingBack) {
         // A file of that version held only the legacy margins; a save's own objects coming
         // back found the style's margins where they were.
         m_tableCellStyle.m_margins[kTableRtTop] = m_vertCellMargin;
@@ -342,7 +380,12 @@ Tavo::ErrorStatus KtDbTableStyleImp::composeForLoad(KtDbObject *object, int file
         m_tableCellStyle.m_margins[kTableRtVertSpacing] = 0.06;
     }
     (void)dictionary->close();
-    (void)object->releaseExtensionDictionary();
+    // A dictionary that was there before the save stays: only one emptied here by a load, or
+    // made by the save taken back, goes.
+    if (takingBack ? m_saveMadeDictionary : removed)
+        (void)object->releaseExtensionDictionary();
+    if (takingBack)
+        m_saveMadeDictionary = false;
     return Tavo::eOk;
 }
 
@@ -467,20 +510,6 @@ bool tableRtFormatOf(const KtTableVariant &value, KtFormatData &format)
     } catch (const wchar_t *) {
         return false;
     }
-}
-
-// Whether object is owned by an entry of the dictionary.
-bool tableRtOwnedBy(const KtDbObject *object, const KtDbObjectId &dictionaryId)
-{
-    const KtDbObjectId ownerId = object->ownerId();
-    if (ownerId == dictionaryId)
-        return true;
-    KtDbObject *owner = nullptr;
-    if (ownerId.isNull() || ktdbOpenKtDbObject(owner, ownerId, KtDb::kForRead) != Tavo::eOk)
-        return false;
-    const bool owned = owner->ownerId() == dictionaryId;
-    (void)owner->close();
-    return owned;
 }
 
 // Gives the objects the content owns to the table.
@@ -998,11 +1027,13 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
     if (m_legacyRows != 0 && m_legacyColumns != 0) {
         if (fileType == 1 || value < kTableRtFirst2010)
             updateFlagOverrides();
-        if (value < kTableRtLast2007)
+        // The cells of a save taken back hold the drawing's own text, not a code page's.
+        if (value < kTableRtLast2007 && !tableRtIsTakingBack(db))
             correctTextCoding();
     }
 
     KtTableBreakData local;
+    KtDbObjectId recordId;
     bool read2008 = false;
     bool readCells = false;
     bool hadData = false;
@@ -1013,6 +1044,7 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
         && ktdbOpenObjectAs(dictionaryId, dictionary, KtDb::kForWrite) == Tavo::eOk && dictionary
         && dictionary->getAt(kTableRtRecord, entry, KtDb::kForWrite) == Tavo::eOk && entry) {
         KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
+        recordId = entry->objectId();
         resbuf *chain = nullptr;
         if (xrecord)
             (void)xrecord->rbChain(&chain, db);
@@ -1042,8 +1074,20 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
             rb = rb->rbnext;
         }
         (void)ktutRelRb(chain);
+        if (recomposed && read2008)
+            tableRtUnlist(db, objectId());
         remove = remove || (!read2008 && readCells);
         if (remove) {
+            // The geometry object made for the file is the save's alone.
+            if (recomposed && !m_filingIds[1].isNull()) {
+                KtDbObject *geometry = nullptr;
+                if (ktdbOpenKtDbObject(geometry, m_filingIds[1], KtDb::kForWrite) == Tavo::eOk) {
+                    if (geometry->ownerId() == recordId)
+                        (void)geometry->erase(true);
+                    (void)geometry->close();
+                }
+                m_filingIds[1].setNull();
+            }
             (void)entry->erase(true);
             (void)entry->close();
             entry = nullptr;
@@ -1081,7 +1125,8 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
                 ktdbOpenObjectAs(m_filingIds[0], copy, KtDb::kForWrite) == Tavo::eOk && copy;
         // Only the copy this table's round trip made: it is owned by the round-trip record of
         // this table's extension dictionary.
-        const bool ours = opened && !dictionaryId.isNull() && tableRtOwnedBy(copy, dictionaryId);
+        const bool ours = opened && !recordId.isNull()
+                          && (copy->ownerId() == recordId || copy->ownerId() == dictionaryId);
         if (ours && m_content)
             (void)static_cast<KtDbObject *>(m_content)->copyFrom(
                     static_cast<const KtRxObject *>(copy));

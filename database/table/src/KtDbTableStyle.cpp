@@ -27,12 +27,12 @@ KtRxObject *makeKtDbTableStyle()
 
 constexpr int kTableStyleRowMaskAll = 7;
 constexpr int kTableStyleStandardSlots = 3;
-// Deep-clone contexts: objects cloned between drawings, a wblock, binding and inserting an
-// external reference.
-constexpr int kTableStyleCloneObjects = 11;
-constexpr int kTableStyleCloneWblock = 7;
-constexpr int kTableStyleCloneXrefBind = 3;
-constexpr int kTableStyleCloneXrefInsert = 9;
+// Deep-clone contexts: objects wblocked into another drawing, a wblock, and the two contexts
+// that do not clone a table style.
+constexpr int kTableStyleCloneObjects = KtDb::kDcWblkObjects;
+constexpr int kTableStyleCloneWblock = KtDb::kDcWblock;
+constexpr int kTableStyleCloneRefused1 = KtDb::kDcReserved3;
+constexpr int kTableStyleCloneRefused2 = KtDb::kDcReserved9;
 constexpr int kTableStyleLongestName = 254;
 constexpr int kTableStyleLongestDescription = 255;
 
@@ -745,6 +745,9 @@ Tavo::ErrorStatus KtDbTableStyleImp::audit(KtDbAuditInfo *auditInfo)
     int fixed = 0;
     for (int slot = 0; slot < kTableStyleStandardSlots && slot < m_cellStyles.length(); ++slot) {
         const KtDbObjectId textStyleId = m_cellStyles[slot].m_textStyle;
+        // A row without a text style of its own takes the drawing's: nothing to repair.
+        if (textStyleId.isNull())
+            continue;
         KtDbTextStyleTableRecord *record = nullptr;
         if (ktdbOpenObjectAs(textStyleId, record, KtDb::kForRead) == Tavo::eOk && record) {
             (void)record->close();
@@ -836,10 +839,19 @@ Tavo::ErrorStatus KtDbTableStyleImp::wblockClone(KtRxObject *owner, KtDbObject *
             }
             tavo_free(ownName);
             KtDbObjectId existing;
+            // Only a style of the destination stands for this one: a whole-drawing wblock hands
+            // over the source's dictionary, whose entry is this style itself.
             if (!name.isEmpty() && dictionary->getAt(name.kwszPtr(), existing) == Tavo::eOk
-                && !existing.isNull()) {
-                KtDbIdPair pair(objectId(), existing, false, isPrimary);
-                (void)idMap.assign(pair);
+                && !existing.isNull() && existing.database() == destination
+                && existing != objectId()) {
+                // A whole-drawing wblock may have given the style a place of its own already:
+                // the pair is changed to the existing style then.
+                KtDbIdPair pair(objectId(), KtDbObjectId(), false, isPrimary);
+                const bool known = idMap.compute(pair);
+                pair.setValue(existing);
+                pair.setIsCloned(false);
+                if (!known || !idMap.change(pair))
+                    (void)idMap.assign(pair);
                 closeOpened();
                 return Tavo::eOk;
             }
@@ -847,7 +859,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::wblockClone(KtRxObject *owner, KtDbObject *
         if (searched)
             closeOpened();
     }
-    if (context == kTableStyleCloneXrefBind || context == kTableStyleCloneXrefInsert)
+    if (context == kTableStyleCloneRefused1 || context == kTableStyleCloneRefused2)
         return Tavo::eNotImplementedYet;
     return KtDbImpObject::wblockClone(owner, clonedObject, idMap, isPrimary);
 }

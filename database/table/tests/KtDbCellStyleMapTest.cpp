@@ -336,6 +336,34 @@ KtDbObject *cellStyleMapOfTableStyles(KtDbDatabase &db)
     return found;
 }
 
+// The first three cell style names of every table style of db; a style with fewer names adds
+// what it has.
+std::vector<std::vector<std::wstring>> cellStyleMapStyleNames(KtDbDatabase &db)
+{
+    std::vector<std::vector<std::wstring>> all;
+    KtDbDictionary *styles = nullptr;
+    if (db.getTableStyleDictionary(styles, KtDb::kForRead) != Tavo::eOk)
+        return all;
+    std::unique_ptr<KtDbDictionaryIterator> it(styles->newIterator());
+    for (; it && !it->done(); it->next()) {
+        KtDbObject *object = nullptr;
+        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        std::vector<std::wstring> names;
+        if (auto *style = KtDbTableStyle::cast(object)) {
+            KtArray<KtString> list;
+            (void)style->getCellStyles(list);
+            for (int i = 0; i < list.length() && i < 3; ++i)
+                names.emplace_back(list[i].kwszPtr());
+        }
+        (void)object->close();
+        all.push_back(names);
+    }
+    it.reset();
+    (void)styles->close();
+    return all;
+}
+
 } // namespace
 
 // Every cell style map of the corpus's text DXF files reads as title, header and data styles
@@ -388,22 +416,20 @@ TEST_F(KtDbCellStyleMapTest, CorpusMapsReadAndRoundTripThroughDxf)
     EXPECT_EQ(maps, 78);
 }
 
-// A drawing's map loads as a cell style map and survives a save in DXF and DWG.
+// A drawing whose recompose record names its table style folds the style's map back into the
+// style on load; the cell styles survive a save in DXF and DWG.
 TEST_F(KtDbCellStyleMapTest, CorpusDrawingKeepsItsMapThroughASave)
 {
     if (!pvDbHasCorpus())
         GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
     PvTempDir temp("pvcellstylemap");
     ASSERT_TRUE(temp.isValid());
-    const std::vector<std::wstring> expected = {L"_DATA", L"_TITLE", L"_HEADER"};
+    const std::vector<std::vector<std::wstring>> expected = {{L"_DATA", L"_TITLE", L"_HEADER"}};
     KtDbDatabase drawing(false, true);
     const std::string path = pvDbCorpusPath() + "/dxf/libredwg/test__test-data__2010__gh209_1.dxf";
     ASSERT_EQ(drawing.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
-    KtDbObject *map = cellStyleMapOfTableStyles(drawing);
-    ASSERT_NE(map, nullptr);
-    ASSERT_NE(KtDbCellStyleMap::cast(map), nullptr);
-    EXPECT_EQ(cellStyleMapNames(*map), expected);
-    (void)map->close();
+    EXPECT_EQ(cellStyleMapOfTableStyles(drawing), nullptr);
+    EXPECT_EQ(cellStyleMapStyleNames(drawing), expected);
 
     const struct
     {
@@ -423,11 +449,7 @@ TEST_F(KtDbCellStyleMapTest, CorpusDrawingKeepsItsMapThroughASave)
         KtDbDatabase reloaded(false, true);
         ASSERT_EQ(save.dwg ? reloaded.readDwgFile(saved.c_str()) : reloaded.dxfIn(saved.c_str()),
                   Tavo::eOk);
-        map = cellStyleMapOfTableStyles(reloaded);
-        ASSERT_NE(map, nullptr);
-        ASSERT_NE(KtDbCellStyleMap::cast(map), nullptr);
-        EXPECT_EQ(cellStyleMapNames(*map), expected);
-        (void)map->close();
+        EXPECT_EQ(cellStyleMapStyleNames(reloaded), expected);
     }
 }
 
@@ -443,15 +465,16 @@ TEST(PvDbCellStyleMapFuzz, SeedsReplay)
     EXPECT_FALSE(seeds.empty());
 }
 
-// The maps of DWG drawings of the corpus read as cell style maps with their three styles in
-// file order, and keep that order through a DXF save and load as through a DWG one.
+// The maps of DWG drawings of the corpus fold their three styles, listed title, header and data
+// in the file, back into the table style's data, title and header slots on load, and the style
+// keeps them through a DXF save and load as through a DWG one.
 TEST_F(KtDbCellStyleMapTest, CorpusDwgMapsKeepTheirOrderThroughDxfAndDwg)
 {
     if (!pvDbHasCorpus())
         GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
     PvTempDir temp("pvcellstylemapdwg");
     ASSERT_TRUE(temp.isValid());
-    const std::vector<std::wstring> expected = {L"_TITLE", L"_HEADER", L"_DATA"};
+    const std::vector<std::vector<std::wstring>> expected = {{L"_DATA", L"_TITLE", L"_HEADER"}};
     for (const char *file :
          {"test__test-data__example_2000.dwg", "test__test-data__example_2004.dwg",
           "test__test-data__example_2007.dwg"}) {
@@ -459,11 +482,8 @@ TEST_F(KtDbCellStyleMapTest, CorpusDwgMapsKeepTheirOrderThroughDxfAndDwg)
         KtDbDatabase drawing(false, true);
         const std::string path = pvDbCorpusPath() + "/dwg/libredwg/" + file;
         ASSERT_EQ(drawing.readDwgFile(pvWiden(path).c_str()), Tavo::eOk);
-        KtDbObject *map = cellStyleMapOfTableStyles(drawing);
-        ASSERT_NE(map, nullptr);
-        ASSERT_NE(KtDbCellStyleMap::cast(map), nullptr);
-        EXPECT_EQ(cellStyleMapNames(*map), expected);
-        (void)map->close();
+        EXPECT_EQ(cellStyleMapOfTableStyles(drawing), nullptr);
+        EXPECT_EQ(cellStyleMapStyleNames(drawing), expected);
 
         for (const bool dwg : {false, true}) {
             SCOPED_TRACE(dwg ? "DWG 2013" : "DXF 2013");
@@ -474,11 +494,7 @@ TEST_F(KtDbCellStyleMapTest, CorpusDwgMapsKeepTheirOrderThroughDxfAndDwg)
             KtDbDatabase reloaded(false, true);
             ASSERT_EQ(dwg ? reloaded.readDwgFile(saved.c_str()) : reloaded.dxfIn(saved.c_str()),
                       Tavo::eOk);
-            map = cellStyleMapOfTableStyles(reloaded);
-            ASSERT_NE(map, nullptr);
-            ASSERT_NE(KtDbCellStyleMap::cast(map), nullptr);
-            EXPECT_EQ(cellStyleMapNames(*map), expected);
-            (void)map->close();
+            EXPECT_EQ(cellStyleMapStyleNames(reloaded), expected);
         }
     }
 }

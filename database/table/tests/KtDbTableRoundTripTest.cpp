@@ -6,7 +6,9 @@
 #include "KtDbDictionary.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
@@ -257,7 +259,7 @@ TEST_F(KtDbTableStyleRoundTripTest, APre2007RecordAloneSetsTheRowsAndGoes)
     (void)style->close();
 }
 
-TEST_F(KtDbTableStyleRoundTripTest, A2004SaveLeavesTheStyleAsItWasAndItsFileKeepsTheRows)
+TEST_F(KtDbTableStyleRoundTripTest, A2004SaveLeavesTheStyleAsItWasAndItsFileBringsItBack)
 {
     PvTempDir temp("pvtablestylert");
     ASSERT_TRUE(temp.isValid());
@@ -293,7 +295,29 @@ TEST_F(KtDbTableStyleRoundTripTest, A2004SaveLeavesTheStyleAsItWasAndItsFileKeep
     (void)style->getDataType(dataType, unitType, KtDb::kDataRow);
     EXPECT_EQ(dataType, 2);
     EXPECT_STREQ(style->format(KtDb::kDataRow), L"%lu2");
+    // The file lists the style for recomposition: its custom cell style comes back, and
+    // neither the round-trip objects nor the list stay.
+    EXPECT_EQ(style->numCellStyles(), 4);
+    EXPECT_DOUBLE_EQ(style->textHeight(L"Totals"), 0.7);
+    EXPECT_DOUBLE_EQ(style->margin(KtDb::kCellMarginHorzSpacing, L"Table"), 0.06);
+    EXPECT_TRUE(style->extensionDictionary().isNull());
     (void)object->close();
+    // The drawing reads its objects as they are opened: the other style composes on its open.
+    ASSERT_EQ(read.getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+    if (KtDbDictionaryIterator *it = styles->newIterator()) {
+        for (; !it->done(); it->next())
+            if (it->getObject(object, KtDb::kForRead) == Tavo::eOk)
+                (void)object->close();
+        delete it;
+    }
+    (void)styles->close();
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(read.getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(named->has(L"ACDB_RECOMPOSE_DATA"));
+    (void)named->close();
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(named->has(L"ACDB_RECOMPOSE_DATA"));
+    (void)named->close();
 }
 
 TEST_F(KtDbTableStyleRoundTripTest, CorrectingDefaultsFollowsTheFileAndTheMeasurement)
@@ -358,6 +382,16 @@ TEST_F(KtDbTableStyleRoundTripTest, AuditSetsAMissingRowTextStyleToStandard)
     (void)text->close();
 
     const KtDbObjectId id = addStyle();
+    {
+        // Rows without a text style of their own take the drawing's: nothing to report.
+        KtDbTableStyle *style = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForRead), Tavo::eOk);
+        KtDbAuditInfo info;
+        info.setFixErrors(true);
+        EXPECT_EQ(style->audit(&info), Tavo::eOk);
+        EXPECT_EQ(info.numErrors(), 0);
+        (void)style->close();
+    }
     for (const bool fix : {false, true}) {
         SCOPED_TRACE(fix);
         KtDbTableStyle *style = nullptr;
@@ -439,13 +473,27 @@ TEST_F(KtDbTableRoundTripTest, AnUnbrokenTableSavedFor2007WritesOneRangeAndComes
     // The 2004 format adds the cells of the legacy model.
     ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
               Tavo::eOk);
-    const std::vector<int> codes = recordCodes(table);
+    const std::vector<int> codes = recordCodes(table, &chain);
     ASSERT_GE(codes.size(), 12u);
+    KtDbObjectId copyId;
+    KtDbObjectId geometryId;
+    for (const resbuf *item = chain; item; item = item->rbnext)
+        if (item->restype == 360 || item->restype == 361)
+            if (copyId.isNull() || item->restype == 361)
+                (void)ktdbGetObjectId(item->restype == 360 ? copyId : geometryId,
+                                      item->resval.rlname);
+    (void)ktutRelRb(chain);
+    EXPECT_FALSE(copyId.isNull());
+    EXPECT_FALSE(geometryId.isNull());
     EXPECT_EQ(std::vector<int>(codes.end() - 4, codes.end()), (std::vector<int>{90, 91, 102, 360}));
 
-    // Taking the save back removes the record and keeps the content.
+    // Taking the save back removes the record with what was made for the file, and keeps the
+    // content.
     ASSERT_EQ(imp->composeForLoad(table, 0, KtDb::kDwgAC1018), Tavo::eOk);
     EXPECT_TRUE(recordCodes(table).empty());
+    EXPECT_TRUE(table->extensionDictionary().isNull());
+    EXPECT_TRUE(copyId.isErased());
+    EXPECT_TRUE(geometryId.isErased());
     EXPECT_EQ(table->numRows(), 3);
     EXPECT_EQ(table->numColumns(), 2);
     KtDbImpDatabase::of(db.get())->clearRecomposeSet();
@@ -486,4 +534,199 @@ TEST_F(KtDbTableRoundTripTest, ACellTakesItsValueBackOnlyWhileItsTextIsUnchanged
     EXPECT_EQ(cell.m_furtherWord, 7);
     EXPECT_EQ(cell.m_neighbourOverrides, 0x40041);
     (void)ktutRelRb(chain);
+}
+
+TEST_F(KtDbTableRoundTripTest, ALoadErasesOnlyTheSplitTablesOfItsOwnerAndItsOwnContentCopy)
+{
+    KtDbTable *table = newTable(3, 2);
+    const KtDbObjectId id = appendToModelSpace(table);
+    (void)table->close();
+    KtDbTable *part = newTable(2, 2);
+    const KtDbObjectId partId = appendToModelSpace(part);
+    (void)part->close();
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(blocks->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(blocks->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)blocks->close();
+    auto *line = new KtDbLine;
+    KtDbObjectId lineId;
+    ASSERT_EQ(model->appendKtDbEntity(lineId, line), Tavo::eOk);
+    (void)line->close();
+    (void)model->close();
+    // A table of another owner.
+    KtDbTable *other = newTable(2, 2);
+    KtDbObjectId otherId;
+    ASSERT_EQ(paper->appendKtDbEntity(otherId, other), Tavo::eOk);
+    (void)other->close();
+    (void)paper->close();
+    // A content that is not the table's copy.
+    auto *foreign = new KtDbTableContent;
+    KtDbObjectId foreignId;
+    ASSERT_EQ(db->addKtDbObject(foreignId, foreign), Tavo::eOk);
+    (void)foreign->close();
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    table = KtDbTable::cast(object);
+    ASSERT_NE(table, nullptr);
+    KtDbXrecord *xrecord = createXrecord(table, kRtRecord);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *head = ktutBuildList(102, L"ACAD_ROUNDTRIP_2008_TABLE_ENTITY", RB_NONE);
+    resbuf *tail = head;
+    const auto name = [&tail](int code, const KtDbObjectId &named) {
+        tail->rbnext = ktutNewRb(code);
+        tail = tail->rbnext;
+        (void)ktdbGetHqsName(tail->resval.rlname, named);
+    };
+    name(360, foreignId);
+    tail->rbnext = ktutBuildList(70, 2, 90, 0, RB_NONE);
+    while (tail->rbnext)
+        tail = tail->rbnext;
+    for (const KtDbObjectId &named : {lineId, otherId, partId, id})
+        name(330, named);
+    ASSERT_EQ(xrecord->setFromRbChain(*head, db.get()), Tavo::eOk);
+    (void)ktutRelRb(head);
+    (void)xrecord->close();
+
+    EXPECT_EQ(KtDbTableImp::of(table)->composeForLoad(table, 0, KtDb::kDwgAC1027), Tavo::eOk);
+    EXPECT_TRUE(partId.isErased());
+    EXPECT_FALSE(lineId.isErased());
+    EXPECT_FALSE(otherId.isErased());
+    EXPECT_FALSE(foreignId.isErased());
+    EXPECT_FALSE(id.isErased());
+    EXPECT_EQ(table->numRows(), 3);
+    (void)table->close();
+}
+
+TEST_F(KtDbTableRoundTripTest, SavedForR12ATableBecomesAReferenceOfItsBlock)
+{
+    KtDbTable *table = newTable(3, 2);
+    const KtDbObjectId id = appendToModelSpace(table);
+    ASSERT_EQ(KtDbTableImp::of(table)->recomputeTableBlock(true), Tavo::eOk);
+    const KtDbObjectId block = table->blockTableRecord();
+    ASSERT_FALSE(block.isNull());
+    const KtDbHandle handle = id.handle();
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    EXPECT_EQ(KtDbTableImp::of(table)->decomposeForSave(KtDb::kDwgAC1009, replacement,
+                                                        replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_EQ(replacement, nullptr);
+    // Outside a save nobody takes the table back: it is no longer the drawing's.
+    EXPECT_TRUE(table->objectId().isNull());
+    delete table;
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->isA(), KtDbBlockReference::desc());
+    EXPECT_EQ(object->objectId().handle(), handle);
+    EXPECT_EQ(KtDbBlockReference::cast(object)->blockTableRecord(), block);
+    (void)object->close();
+}
+
+TEST_F(KtDbTableStyleRoundTripTest, CloningMapsToAStyleOfTheSameNameOrClones)
+{
+    const KtDbObjectId id = addStyle();
+    KtDbTableStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForRead), Tavo::eOk);
+    wchar_t *name = nullptr;
+    ASSERT_EQ(style->getName(name), Tavo::eOk);
+    const std::wstring styleName = name;
+    tavo_free(name);
+
+    KtDbDatabase destination(true, true);
+    auto *namesake = new KtDbTableStyle;
+    KtDbObjectId namesakeId;
+    ASSERT_EQ(namesake->postTableStyleToDb(&destination, styleName.c_str(), namesakeId), Tavo::eOk);
+    (void)namesake->close();
+    KtDbDictionary *styles = nullptr;
+    ASSERT_EQ(destination.getTableStyleDictionary(styles, KtDb::kForWrite), Tavo::eOk);
+
+    struct Case
+    {
+        KtDb::DeepCloneType context;
+        KtDb::DuplicateRecordCloning policy;
+        bool mapped;
+    };
+
+    for (const Case &c : {Case{KtDb::kDcWblkObjects, KtDb::kDrcIgnore, true},
+                          Case{KtDb::kDcWblock, KtDb::kDrcIgnore, true},
+                          Case{KtDb::kDcWblock, KtDb::kDrcNotApplicable, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.context) * 10 + static_cast<int>(c.policy));
+        KtDbIdMapping mapping;
+        ASSERT_EQ(mapping.setDestDb(&destination), Tavo::eOk);
+        KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(&mapping);
+        imp->setDeepCloneContext(c.context);
+        imp->setDuplicateRecordCloning(c.policy);
+        KtDbObject *clone = style;
+        const Tavo::ErrorStatus es = rtStyleImp(style)->wblockClone(styles, clone, mapping, true);
+        KtDbIdPair pair(id, KtDbObjectId(), false);
+        const bool known = mapping.compute(pair);
+        if (c.mapped) {
+            EXPECT_EQ(es, Tavo::eOk);
+            EXPECT_EQ(clone, nullptr);
+            EXPECT_TRUE(known);
+            EXPECT_EQ(pair.value(), namesakeId);
+            EXPECT_FALSE(pair.isCloned());
+        } else {
+            EXPECT_FALSE(known && pair.value() == namesakeId);
+            if (clone && clone->objectId().isNull())
+                delete clone;
+            else if (clone)
+                (void)clone->close();
+        }
+    }
+    KtDbIdMapping bind;
+    ASSERT_EQ(bind.setDestDb(&destination), Tavo::eOk);
+    KtDbSystemInternals::getImpIdMapping(&bind)->setDeepCloneContext(KtDb::kDcReserved3);
+    KtDbObject *clone = style;
+    EXPECT_EQ(rtStyleImp(style)->wblockClone(styles, clone, bind, true), Tavo::eNotImplementedYet);
+    EXPECT_EQ(clone, nullptr);
+    EXPECT_EQ(rtStyleImp(style)->wblockClone(nullptr, clone, bind, true),
+              Tavo::eInvalidOwnerObject);
+    (void)styles->close();
+    (void)style->close();
+}
+
+TEST_F(KtDbTableStyleRoundTripTest, ADxfLoadTakesTheSpacingOfTheDrawingsMeasurement)
+{
+    PvTempDir temp("pvtablestyledxf");
+    ASSERT_TRUE(temp.isValid());
+    const KtDbObjectId id = addStyle();
+    KtDbTableStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForRead), Tavo::eOk);
+    wchar_t *name = nullptr;
+    ASSERT_EQ(style->getName(name), Tavo::eOk);
+    const std::wstring styleName = name;
+    tavo_free(name);
+    (void)style->close();
+
+    for (const int measurement : {1, 0}) {
+        SCOPED_TRACE(measurement);
+        ASSERT_EQ(db->setMeasurement(static_cast<KtDb::MeasurementValue>(measurement)), Tavo::eOk);
+        const std::wstring path = temp.wpath("styles.dxf");
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.dxfIn(path.c_str()), Tavo::eOk);
+        KtDbDictionary *styles = nullptr;
+        ASSERT_EQ(read.getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(styles->getAt(styleName.c_str(), object, KtDb::kForRead), Tavo::eOk);
+        (void)styles->close();
+        auto *loaded = KtDbTableStyle::cast(object);
+        ASSERT_NE(loaded, nullptr);
+        const KtDbTableStyleImp *imp = rtStyleImp(loaded);
+        const double spacing = measurement ? 0.18 : 0.06;
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_DOUBLE_EQ(imp->cellStyles()[slot].m_margins[4], spacing);
+            EXPECT_DOUBLE_EQ(imp->cellStyles()[slot].m_margins[5], spacing);
+            EXPECT_EQ(imp->cellStyles()[slot].m_marginOverride, 1);
+        }
+        EXPECT_EQ(imp->cellStyles()[1].m_valueFlags, 0x8000);
+        (void)object->close();
+    }
 }
