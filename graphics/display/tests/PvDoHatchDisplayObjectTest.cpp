@@ -84,7 +84,6 @@ TEST(PvDoLayoutDisplayObject, FirstChildMakesAMapContainer)
 TEST(PvDoTableDisplayObject, APickInsideACellSelectsTheTableThroughItsHitTest)
 {
     PvDoTestDrawing drawing;
-    KtDbTable::rxInit(); // the table class is registered by its user until it files itself
     const KtDbObjectId table = drawing.add(new FakeTable);
     const KtDbObjectId line = drawing.addLine();
 

@@ -18,7 +18,6 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtGeScale3d.h"
 #include "KtGiWorldDrawForExtent.h"
-#include "KtRxClass.h"
 #include "PvDoCommonDisplayObject.h"
 #include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
@@ -1138,8 +1137,6 @@ TEST(PvGiWorldDraw, ATableAmongTheBlockReferencesGetsATableDisplayObject)
     PvFakeGsView view;
     PvGiWorldDrawImpl worldDraw;
     worldDraw.setCurrentGsView(&view);
-    (void)KtDbTable::rxInit(); // the table class is registered by its user until it files itself
-    ktrxBuildClassHierarchy();
     KtDbTable table;
     KtDbBlockReference reference;
     for (KtDbBlockReference *drawable : {static_cast<KtDbBlockReference *>(&table), &reference}) {
