@@ -840,6 +840,12 @@ public:
     const resbuf *read2007RoundTripData(const resbuf *chain, bool &cellDataRead);
 
 private:
+    // The geometry object the table had before a save made one for the file; it comes back
+    // when the save is taken back.
+    KtDbObjectId m_saveKeptGeometry;
+
+public:
+private:
     // The content as the table uses it; without content the readers answer the defaults of
     // a table without content and the writers eInvalidInput.
     static KtDbTableContent *newTableContent();

@@ -28,6 +28,7 @@ namespace {
 const wchar_t kTableRtRecord[] = L"ACAD_XREC_ROUNDTRIP";
 const wchar_t kTableRtStyleMap[] = L"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP";
 const wchar_t kTableRtStylePre2007[] = L"ACAD_ROUNDTRIP_PRE2007_TABLESTYLE";
+const wchar_t kTableRtPre2007CellsMarker[] = L"ACAD_ROUNDTRIP_PRE2007_TABLECELL";
 
 // Version values of the DWG version enumeration.
 constexpr int kTableRtLast2004 = 25;
@@ -80,6 +81,13 @@ bool tableRtIsTakingBack(KtDbDatabase *db)
 
 // The save lists the object in the file, so that a later load of the file takes back what
 // the save put aside.
+// Whether a save of this drawing put the object aside (rather than the file read).
+bool tableRtIsOwnSave(KtDbDatabase *db, const KtDbObjectId &id)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && (imp->isTakingBackSave() || imp->isInRecomposeSet(id));
+}
+
 void tableRtAddToRecompose(KtDbDatabase *db, const KtDbObjectId &id)
 {
     if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
@@ -434,7 +442,7 @@ namespace {
 
 const wchar_t kTableRt2008[] = L"ACAD_ROUNDTRIP_2008_TABLE_ENTITY";
 const wchar_t kTableRtPre2007[] = L"ACAD_ROUNDTRIP_PRE2007_TABLE";
-const wchar_t kTableRtPre2007Cells[] = L"ACAD_ROUNDTRIP_PRE2007_TABLECELL";
+const wchar_t *const kTableRtPre2007Cells = kTableRtPre2007CellsMarker;
 
 constexpr int kTableRtR12 = 16;
 constexpr double kTableRtChecksumTolerance = 1e-10;
@@ -512,6 +520,47 @@ bool tableRtFormatOf(const KtTableVariant &value, KtFormatData &format)
     }
 }
 
+// Erases the object of id when owner owns it; true when it went.
+bool tableRtEraseOwned(const KtDbObjectId &id, const KtDbObjectId &owner)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    const bool owned = !owner.isNull() && object->ownerId() == owner;
+    const bool erased = owned && object->erase(true) == Tavo::eOk;
+    (void)object->close();
+    return erased;
+}
+
+// Erases the data table of the cell part of a round-trip chain, with the value records of its
+// cells, when the record owns it.
+void tableRtEraseCellData(const resbuf *chain, const KtDbObjectId &recordId)
+{
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
+        if ((!tableRtIsText(rb, 2, kTableRtPre2007CellsMarker)
+             && !tableRtIsText(rb, 102, kTableRtPre2007CellsMarker))
+            || !rb->rbnext || rb->rbnext->restype != 360)
+            continue;
+        KtDbObjectId cellsId;
+        if (rb->rbnext->resval.rlname[0] != 0)
+            (void)ktdbGetObjectId(cellsId, rb->rbnext->resval.rlname);
+        KtDbDataTable *cells = nullptr;
+        if (cellsId.isNull() || ktdbOpenObjectAs(cellsId, cells, KtDb::kForWrite) != Tavo::eOk
+            || !cells)
+            continue;
+        if (cells->ownerId() == recordId) {
+            const std::uint32_t rows = cells->numColumns() == 4 ? cells->numRows() : 0;
+            for (std::uint32_t row = 0; row < rows; ++row) {
+                KtDbDataCell value;
+                if (cells->getCellAt(row, 3, value) == Tavo::eOk)
+                    (void)tableRtEraseOwned(static_cast<KtDbObjectId>(value), cellsId);
+            }
+            (void)cells->erase(true);
+        }
+        (void)cells->close();
+    }
+}
+
 // Gives the objects the content owns to the table.
 void tableRtAdoptOwned(KtDbTableContent *content, const KtDbObjectId &tableId)
 {
@@ -565,6 +614,8 @@ Tavo::ErrorStatus KtDbTableImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     auto *table = static_cast<KtDbTable *>(facade());
     KtDbDatabase *db = database();
     const int value = static_cast<int>(version);
+    // What a save changes is the file's: the table's block stays as it is.
+    suppressRegenerateTable(true);
 
     if (value <= kTableRtR12) {
         KtDbDwgCopyFiler filer;
@@ -608,6 +659,8 @@ Tavo::ErrorStatus KtDbTableImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     } else {
         delete copy;
     }
+    if (m_saveKeptGeometry.isNull())
+        m_saveKeptGeometry = m_filingIds[1];
     m_filingIds[1].setNull();
     makeTableGeometryData(table);
 
@@ -720,6 +773,9 @@ Tavo::ErrorStatus KtDbTableImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         delete cells;
         cells = nullptr;
         cellsId.setNull();
+    } else {
+        // The record owns the cell data, the cell data its value records: they go together.
+        (void)cells->setOwnerId(xrecord->objectId());
     }
     tableRtAddName(head, tail, 360, cellsId);
     if (head)
@@ -745,6 +801,7 @@ Tavo::ErrorStatus KtDbTableImp::decomposeForSave(KtDb::KtDbDwgVersion version,
             KtDbObjectId valueId;
             auto *valueRecord = new KtDbXrecord;
             if (db->addKtDbObject(valueId, valueRecord) == Tavo::eOk) {
+                (void)valueRecord->setOwnerId(cellsId);
                 if (valueChain)
                     (void)valueRecord->setFromRbChain(*valueChain, db);
                 (void)valueRecord->close();
@@ -939,9 +996,12 @@ const resbuf *KtDbTableImp::read2007RoundTripData(const resbuf *chain, bool &cel
             setFormat(kTableRtDataFormatKey);
             break;
         case 102:
-            return rb;
         case 2: {
-            if (!tableRtIsText(rb, 2, kTableRtPre2007Cells)) {
+            // Files carry the cell marker as a 102 group; a group 2 marker is read alike.
+            const bool marker = tableRtIsText(rb, rb->restype, kTableRtPre2007Cells);
+            if (rb->restype == 102 && !marker)
+                return rb;
+            if (!marker) {
                 format.m_format = tableRtText(rb);
                 setFormat(kTableRtHeaderFormatKey);
                 break;
@@ -1021,6 +1081,9 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
 {
     KtDbDatabase *db = database();
     const bool recomposed = tableRtIsRecomposed(db, objectId());
+    // Taking a save back rebuilds what the table held already: its block stays as it is.
+    if (tableRtIsTakingBack(db))
+        suppressRegenerateTable(true);
     (void)KtDbBlockReferenceImp::composeForLoad(object, fileType, version);
     auto *table = KtDbTable::cast(object ? object : facade());
     const int value = static_cast<int>(version);
@@ -1049,6 +1112,7 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
         if (xrecord)
             (void)xrecord->rbChain(&chain, db);
         hadData = chain != nullptr;
+        const resbuf *recordChain = chain;
         bool remove = false;
         for (const resbuf *rb = chain; rb;) {
             if (tableRtIsText(rb, 102, kTableRt2008)) {
@@ -1073,20 +1137,20 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
             }
             rb = rb->rbnext;
         }
-        (void)ktutRelRb(chain);
         if (recomposed && read2008)
             tableRtUnlist(db, objectId());
         remove = remove || (!read2008 && readCells);
         if (remove) {
-            // The geometry object made for the file is the save's alone.
-            if (recomposed && !m_filingIds[1].isNull()) {
-                KtDbObject *geometry = nullptr;
-                if (ktdbOpenKtDbObject(geometry, m_filingIds[1], KtDb::kForWrite) == Tavo::eOk) {
-                    if (geometry->ownerId() == recordId)
-                        (void)geometry->erase(true);
-                    (void)geometry->close();
+            // What a save of this drawing made for the file goes with the record: the geometry
+            // object and the cell data; the table gets its own geometry object back.
+            if (tableRtIsOwnSave(db, objectId())) {
+                if (!m_filingIds[1].isNull() && tableRtEraseOwned(m_filingIds[1], recordId))
+                    m_filingIds[1].setNull();
+                tableRtEraseCellData(recordChain, recordId);
+                if (!m_saveKeptGeometry.isNull()) {
+                    m_filingIds[1] = m_saveKeptGeometry;
+                    m_saveKeptGeometry.setNull();
                 }
-                m_filingIds[1].setNull();
             }
             (void)entry->erase(true);
             (void)entry->close();
@@ -1096,6 +1160,7 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
             if (table)
                 (void)table->releaseExtensionDictionary();
         }
+        (void)ktutRelRb(chain);
     }
 
     bool restored = false;

@@ -443,16 +443,26 @@ void contentCorpusMeasure(KtDbObject *object, ContentCorpusObject &found)
     }
 }
 
-// The objects of a drawing by handle, measured.
-void contentCorpusExpectDrawing(KtDbDatabase &drawing, const std::vector<ContentCorpusObject> &all)
+// The objects of a drawing by handle, measured. These objects are what an older save left for
+// its tables: a table takes its content copy back on load and erases it, and a file written
+// after the load holds neither that copy nor the geometry object of the table's record
+// (afterSave).
+void contentCorpusExpectDrawing(KtDbDatabase &drawing, const std::vector<ContentCorpusObject> &all,
+                                bool afterSave = false)
 {
     for (const ContentCorpusObject &expected : all) {
         SCOPED_TRACE(std::string(expected.handle.begin(), expected.handle.end()));
         KtDbObjectId id;
-        ASSERT_EQ(drawing.getKtDbObjectId(id, false, KtDbHandle(expected.handle.c_str())),
-                  Tavo::eOk);
+        const Tavo::ErrorStatus looked =
+                drawing.getKtDbObjectId(id, false, KtDbHandle(expected.handle.c_str()));
+        if (looked != Tavo::eOk && afterSave)
+            continue;
+        ASSERT_EQ(looked, Tavo::eOk);
         KtDbObject *object = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        const Tavo::ErrorStatus opened = ktdbOpenKtDbObject(object, id, KtDb::kForRead);
+        if (opened == Tavo::eWasErased && expected.type == L"TABLECONTENT")
+            continue;
+        ASSERT_EQ(opened, Tavo::eOk);
         EXPECT_TRUE(expected.type == L"TABLEGEOMETRY" ? KtDbTableGeometry::cast(object) != nullptr
                                                       : KtDbTableContent::cast(object) != nullptr)
                 << object->isA()->name();
@@ -531,7 +541,7 @@ TEST(KtDbTableContentCorpusTest, TheCorpusObjectsLoadAsTheirClassesAndKeepTheirS
         ASSERT_EQ(drawing.dxfOut(again.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
         KtDbDatabase reloaded(false, true);
         ASSERT_EQ(reloaded.dxfIn(again.c_str()), Tavo::eOk);
-        ASSERT_NO_FATAL_FAILURE(contentCorpusExpectDrawing(reloaded, file.second));
+        ASSERT_NO_FATAL_FAILURE(contentCorpusExpectDrawing(reloaded, file.second, true));
     }
 }
 
