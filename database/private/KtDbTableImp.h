@@ -246,6 +246,8 @@ public:
     KtDb::RowType rowTypeContent(int row) const;
     /// The legacy rule from the suppression of the title and header rows.
     KtDb::RowType rowType(int row) const;
+    /// The place of a row type in the override key triples title, header, data; -1 for others.
+    static int rowTypeKeyOffset(KtDb::RowType rowType);
 
     // ---- legacy store ----
     KtTableCell *getCell(int row, int column);

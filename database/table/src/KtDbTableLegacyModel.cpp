@@ -8,6 +8,7 @@
 #include "KtDbTableGeometryImp.h"
 #include "KtDbTableImp.h"
 #include "KtDbTableStyle.h"
+#include "KtDbTableStyleImp.h"
 #include "KtMTextCodePage.h"
 #include "KtTableVariant.h"
 #include "KtValueImp.h"
@@ -69,30 +70,6 @@ int legacyModelEdgeIndex(KtDb::CellEdgeMask edge)
         if (kLegacyModelEdges[i] == edge)
             return i;
     return 0;
-}
-
-// The place of a row type in the key triples title, header, data; -1 for other values.
-int legacyModelRowOffset(KtDb::RowType rowType)
-{
-    switch (rowType) {
-    case KtDb::kTitleRow:
-        return 0;
-    case KtDb::kHeaderRow:
-        return 1;
-    case KtDb::kDataRow:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
-// The bit number 0..5 of a single grid line type; -1 for anything else.
-int legacyModelLineIndex(KtDb::GridLineType lineType)
-{
-    for (int i = 0; i < 6; ++i)
-        if (lineType == (1 << i))
-            return i;
-    return -1;
 }
 
 bool legacyModelIsSet(std::uint32_t word, int bit)
@@ -251,7 +228,7 @@ private:
         const KtTableCell *cell = m_imp.getCell(row, column);
         if (cell && cell->getValue(cellKey, value))
             return true;
-        const int offset = legacyModelRowOffset(m_imp.rowType(row));
+        const int offset = KtDbTableImp::rowTypeKeyOffset(m_imp.rowType(row));
         return offset >= 0 && m_imp.getValue(tableKey + offset, value);
     }
 
@@ -272,8 +249,8 @@ private:
         }
         static const int tableBases[3] = {kLegacyModelKeyGridColor, kLegacyModelKeyGridLineWeight,
                                           kLegacyModelKeyGridVisibility};
-        const int offset = legacyModelRowOffset(rowType);
-        const int line = legacyModelLineIndex(lineType);
+        const int offset = KtDbTableImp::rowTypeKeyOffset(rowType);
+        const int line = KtDbTableStyleImp::gridLineIndex(lineType);
         return offset >= 0 && line >= 0
                && m_imp.getValue(tableBases[kind] + 6 * offset + line, value);
     }

@@ -25,21 +25,6 @@ constexpr int kRowTypesKeyGridHeader = 106;
 constexpr int kRowTypesKeyGridData = 112;
 constexpr int kRowTypesAll = KtDb::kDataRow | KtDb::kTitleRow | KtDb::kHeaderRow;
 
-// The offset of a row type in the key triples title, header, data; -1 for other values.
-int rowTypesKeyOffset(KtDb::RowType rowType)
-{
-    switch (rowType) {
-    case KtDb::kTitleRow:
-        return 0;
-    case KtDb::kHeaderRow:
-        return 1;
-    case KtDb::kDataRow:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
 bool rowTypesIsName(const KtString &name, const wchar_t *wanted)
 {
     return name.compare(wanted) == 0;
@@ -280,7 +265,7 @@ Tavo::ErrorStatus KtDbTableImp::suppressHeaderRow(bool suppress)
 
 KtDb::CellAlignment KtDbTableImp::alignment(KtDb::RowType rowType) const
 {
-    const int offset = rowTypesKeyOffset(rowType);
+    const int offset = KtDbTableImp::rowTypeKeyOffset(rowType);
     KtTableVariant value;
     if (offset >= 0 && getValue(kRowTypesKeyAlignment + offset, value)
         && value.varType() == KtVariant::kInt16)
@@ -291,7 +276,7 @@ KtDb::CellAlignment KtDbTableImp::alignment(KtDb::RowType rowType) const
 
 KtDbObjectId KtDbTableImp::textStyle(KtDb::RowType rowType) const
 {
-    const int offset = rowTypesKeyOffset(rowType);
+    const int offset = KtDbTableImp::rowTypeKeyOffset(rowType);
     KtTableVariant value;
     if (offset >= 0 && getValue(kRowTypesKeyTextStyle + offset, value)
         && value.varType() == KtTableVariant::kObjectId)
@@ -302,7 +287,7 @@ KtDbObjectId KtDbTableImp::textStyle(KtDb::RowType rowType) const
 
 const wchar_t *KtDbTableImp::format(KtDb::RowType rowType) const
 {
-    const int offset = rowTypesKeyOffset(rowType);
+    const int offset = KtDbTableImp::rowTypeKeyOffset(rowType);
     KtTableVariant value;
     if (offset >= 0 && getValue(kRowTypesKeyFormat + offset, value)
         && value.varType() == KtTableVariant::kFormatData) {
@@ -317,7 +302,7 @@ const wchar_t *KtDbTableImp::format(KtDb::RowType rowType) const
 Tavo::ErrorStatus KtDbTableImp::getDataType(int &dataType, int &unitType,
                                             KtDb::RowType rowType) const
 {
-    const int offset = rowTypesKeyOffset(rowType);
+    const int offset = KtDbTableImp::rowTypeKeyOffset(rowType);
     KtTableVariant value;
     if (offset >= 0 && getValue(kRowTypesKeyFormat + offset, value)
         && value.varType() == KtTableVariant::kFormatData) {
@@ -612,4 +597,18 @@ Tavo::ErrorStatus KtDbTableImp::clearTableStyleOverrides(int option)
                 }
     }
     return Tavo::eOk;
+}
+
+int KtDbTableImp::rowTypeKeyOffset(KtDb::RowType rowType)
+{
+    switch (rowType) {
+    case KtDb::kTitleRow:
+        return 0;
+    case KtDb::kHeaderRow:
+        return 1;
+    case KtDb::kDataRow:
+        return 2;
+    default:
+        return -1;
+    }
 }
