@@ -952,3 +952,13 @@ int main(int argc, char **argv)
     ::testing::GTEST_FLAG(death_test_style) = "fast";
     return RUN_ALL_TESTS();
 }
+
+/// A table of three rows and three columns, its title merged over the first row, lies where the
+/// reference draws it, grid lines and cell texts: of the reference's drawn pixels 1.000 were
+/// measured within 2 pixels of ours, of ours 0.826 near the reference's (ours adds the UCS icon,
+/// and draws the texts in the stroke font of txt.shx).
+TEST_F(PvDrawingShownTest, TheTableAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dxf/ezdxf/examples_dxf__acad_table_simple.dxf",
+                                        QStringLiteral("acad_table_simple"), 0.97, 0.75);
+}

@@ -340,18 +340,23 @@ QString printSystem()
 
 QString fieldClasses()
 {
-    // Drawings read fields, their list, data links, table styles and the table data objects as
-    // objects of these classes.
+    // Drawings read fields, their list, data links, table styles, the table data objects and
+    // tables as objects of these classes.
     QStringList faults;
-    for (const wchar_t *name : {L"AcDbField", L"AcDbFieldList", L"AcDbDataLink", L"AcDbTableStyle",
-                                L"AcDbCellStyleMap", L"AcDbFormattedTableData", L"AcDbTableContent",
-                                L"AcDbTableGeometry", L"AcDbDataTable", L"AcDbTableTemplate"}) {
+    for (const wchar_t *name :
+         {L"AcDbField", L"AcDbFieldList", L"AcDbDataLink", L"AcDbTableStyle", L"AcDbCellStyleMap",
+          L"AcDbFormattedTableData", L"AcDbTableContent", L"AcDbTableGeometry", L"AcDbDataTable",
+          L"AcDbTableTemplate", L"AcDbTable"}) {
         KtRxClass *cls = ktrxFindClass(name);
         KtRxObject *made = cls ? cls->create() : nullptr;
         if (!made || made->isA() != cls)
             faults << QString::fromWCharArray(name) + QStringLiteral(" makes no object");
         delete made;
     }
+    // The table entity is found by its file name too.
+    KtRxClass *table = ktrxFindClass(L"AcDbTable");
+    if (!table || !table->dxfName() || std::wstring(table->dxfName()) != L"ACAD_TABLE")
+        faults << QStringLiteral("AcDbTable is not the ACAD_TABLE entity");
     // A field's code names its evaluator, which no module of the program registers.
     KtDbField field;
     if (field.setFieldCode(L"\\AcVar Filename \\f \"%fn2\"") != Tavo::eOk

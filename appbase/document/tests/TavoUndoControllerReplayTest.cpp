@@ -542,7 +542,8 @@ TEST_F(TavoUndoControllerReplayTest, ADocumentControllerHasNoBufferOnlyUndo)
     EXPECT_EQ(m_undo->redoDatabase(), Tavo::eNotApplicable);
 }
 
-/// The INSERT of every block of db that is a layout's space, with their handles.
+/// The block references (INSERT, and the tables drawn as one) of every block of db that is a
+/// layout's space, with their handles.
 std::vector<std::pair<KtDbObjectId, std::wstring>> layoutInserts(KtDbDatabase &db, bool erased)
 {
     std::vector<std::pair<KtDbObjectId, std::wstring>> found;
@@ -594,7 +595,8 @@ TEST_F(TavoUndoControllerReplayTest, ErasedInsertsOfARealDrawingComeBackAndAreSa
     ASSERT_EQ(db->undoController(), undo.get());
 
     const auto inserts = layoutInserts(*db, false);
-    ASSERT_EQ(inserts.size(), 10u);
+    // Ten INSERT and the table.
+    ASSERT_EQ(inserts.size(), 11u);
     ASSERT_EQ(undo->beginCommand(L"ERASE", L"Erase", false, 3), Tavo::eOk);
     for (const auto &insert : inserts) {
         KtDbEntity *entity = nullptr;
@@ -621,7 +623,7 @@ TEST_F(TavoUndoControllerReplayTest, ErasedInsertsOfARealDrawingComeBackAndAreSa
     KtDbDatabase reopened(false, true);
     m_scope.host.setWorkingDatabase(&reopened);
     ASSERT_EQ(reopened.readDwgFile(saved.c_str()), Tavo::eOk);
-    EXPECT_EQ(layoutInserts(reopened, false).size(), 10u);
+    EXPECT_EQ(layoutInserts(reopened, false).size(), 11u);
     m_scope.host.setWorkingDatabase(nullptr);
     undo.reset();
     m_doc->SetDatabase(nullptr);

@@ -7,10 +7,8 @@
 #include "KtDbTableImp.h"
 #include "KtRxClass.h"
 
-// The class carries neither factory nor DXF name yet: drawings keep loading their tables as
-// placeholders until a table read from a file keeps every object of its drawing as it was.
 KTRX_DEFINE_CLASS(KtDbTable, KtDbBlockReference, L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025,
-                  nullptr, nullptr, L"VuzoduDED Classes")
+                  makeKtDbTable, L"ACAD_TABLE", L"VuzoduDED Classes")
 
 KtRxObject *makeKtDbTable()
 {
@@ -25,8 +23,8 @@ KtRxClass *KtDbTable::rxInit(AppNameChangeFuncPtr callback)
     // otherwise the class is made anew, so that the callback is not lost.
     if (gpDesc && ktrxFindClass(L"AcDbTable"))
         return rxInit();
-    return gpDesc = newKtRxClass(L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025, nullptr,
-                                 nullptr, L"VuzoduDED Classes", callback);
+    return gpDesc = newKtRxClass(L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025,
+                                 makeKtDbTable, L"ACAD_TABLE", L"VuzoduDED Classes", callback);
 }
 
 KtDbTable::KtDbTable() : KtDbBlockReference(static_cast<KtDbSystemInternals *>(nullptr))
