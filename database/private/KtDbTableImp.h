@@ -243,6 +243,26 @@ public:
     static int getHeaderRow(const KtDbTableContent *content);
     static int getDataRow(const KtDbTableContent *content);
     static int getRowByType(const KtDbTableContent *content, KtDb::RowType rowType);
+    /// The first row of a type in the table's own content, remembered while a
+    /// `RowTypeMemo` is alive: a whole-table walk asks it for every cell and edge, and
+    /// a table without data rows would be searched to its end each time.
+    int contentRowOfType(KtDb::RowType rowType) const;
+
+    /// While alive, the table's content keeps its row styles, so the first rows of each
+    /// type are looked up once.
+    class RowTypeMemo
+    {
+    public:
+        explicit RowTypeMemo(const KtDbTableImp &imp);
+        ~RowTypeMemo();
+        RowTypeMemo(const RowTypeMemo &) = delete;
+        RowTypeMemo &operator=(const RowTypeMemo &) = delete;
+
+    private:
+        const KtDbTableImp &m_imp;
+        const bool m_outer;
+    };
+
     KtDb::RowType rowTypeContent(int row) const;
     /// The legacy rule from the suppression of the title and header rows.
     KtDb::RowType rowType(int row) const;
@@ -876,6 +896,9 @@ private:
     std::uint32_t m_legacyFlags = 0;
     std::int32_t m_legacyColumns = 0;
     std::int32_t m_legacyRows = 0;
+    // The first title, header and data rows while a RowTypeMemo is alive (-2: not looked up).
+    mutable bool m_rowTypeMemoOn = false;
+    mutable int m_rowTypeMemo[3] = {-2, -2, -2};
     KtArray<double> m_legacyColumnWidths;
     KtArray<double> m_legacyRowHeights;
     std::uint16_t m_stateBits = 0;

@@ -992,6 +992,9 @@ void KtDbTableImp::setFromContent(KtDbTableContent *content, bool useFirstRowRan
     for (int column = 0; column < m_legacyColumns; ++column)
         m_legacyColumnWidths[column] = content->columnWidth(column);
 
+    // The cell walk below asks for the row types' values for every cell and edge; the row
+    // styles stay as they are until it ends.
+    const RowTypeMemo rowTypeMemo(*this);
     // Merges are taken afresh from the content below: what an earlier load left goes first.
     for (int row = 0; row < m_legacyRows; ++row) {
         for (int column = 0; column < m_legacyColumns; ++column) {

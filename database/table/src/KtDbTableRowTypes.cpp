@@ -153,6 +153,32 @@ int KtDbTableImp::getRowByType(const KtDbTableContent *content, KtDb::RowType ro
     }
 }
 
+int KtDbTableImp::contentRowOfType(KtDb::RowType rowType) const
+{
+    const int slot = rowTypeKeyOffset(rowType);
+    if (!m_rowTypeMemoOn || slot < 0)
+        return getRowByType(m_content, rowType);
+    if (m_rowTypeMemo[slot] == -2)
+        m_rowTypeMemo[slot] = getRowByType(m_content, rowType);
+    return m_rowTypeMemo[slot];
+}
+
+KtDbTableImp::RowTypeMemo::RowTypeMemo(const KtDbTableImp &imp)
+    : m_imp(imp), m_outer(!imp.m_rowTypeMemoOn)
+{
+    if (!m_outer)
+        return;
+    m_imp.m_rowTypeMemoOn = true;
+    for (int &row : m_imp.m_rowTypeMemo)
+        row = -2;
+}
+
+KtDbTableImp::RowTypeMemo::~RowTypeMemo()
+{
+    if (m_outer)
+        m_imp.m_rowTypeMemoOn = false;
+}
+
 KtDb::RowType KtDbTableImp::rowTypeContent(int row) const
 {
     const KtString name = contentRowStyle(m_content, row);
@@ -322,7 +348,7 @@ Tavo::ErrorStatus KtDbTableImp::getDataType(int &dataType, int &unitType,
 
 bool KtDbTableImp::isBackgroundColorNone(KtDb::RowType rowType) const
 {
-    const int row = getRowByType(m_content, rowType);
+    const int row = contentRowOfType(rowType);
     if (row < 0)
         return true;
     return m_content->backgroundColor(row, -1).colorMethod() == KtCmEntityColor::kNone;
@@ -330,26 +356,26 @@ bool KtDbTableImp::isBackgroundColorNone(KtDb::RowType rowType) const
 
 KtCmColor KtDbTableImp::backgroundColor(KtDb::RowType rowType) const
 {
-    const int row = getRowByType(m_content, rowType);
+    const int row = contentRowOfType(rowType);
     return row < 0 ? KtCmColor() : m_content->backgroundColor(row, -1);
 }
 
 KtCmColor KtDbTableImp::contentColor(KtDb::RowType rowType) const
 {
-    const int row = getRowByType(m_content, rowType);
+    const int row = contentRowOfType(rowType);
     return row < 0 ? KtCmColor() : m_content->contentColor(row, -1);
 }
 
 double KtDbTableImp::textHeight(KtDb::RowType rowType) const
 {
-    const int row = getRowByType(m_content, rowType);
+    const int row = contentRowOfType(rowType);
     return row < 0 ? 0.0 : m_content->textHeight(row, -1);
 }
 
 KtDb::LineWeight KtDbTableImp::gridLineWeight(KtDb::GridLineType lineType,
                                               KtDb::RowType rowType) const
 {
-    const int row = getRowByType(m_content, rowType);
+    const int row = contentRowOfType(rowType);
     if (row >= 0) {
         try {
             return m_content->gridLineWeight(row, -1, lineType);
@@ -366,7 +392,7 @@ KtDb::LineWeight KtDbTableImp::gridLineWeight(KtDb::GridLineType lineType,
 
 KtCmColor KtDbTableImp::gridColor(KtDb::GridLineType lineType, KtDb::RowType rowType) const
 {
-    const int row = getRowByType(m_content, rowType);
+    const int row = contentRowOfType(rowType);
     if (row >= 0)
         return m_content->gridColor(row, -1, lineType);
     if (!m_content)
@@ -378,7 +404,7 @@ KtCmColor KtDbTableImp::gridColor(KtDb::GridLineType lineType, KtDb::RowType row
 KtDb::Visibility KtDbTableImp::gridVisibility(KtDb::GridLineType lineType,
                                               KtDb::RowType rowType) const
 {
-    const int row = getRowByType(m_content, rowType);
+    const int row = contentRowOfType(rowType);
     if (row >= 0)
         return m_content->gridVisibility(row, -1, lineType);
     if (!m_content)
