@@ -358,6 +358,26 @@ bool layoutsRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
     return true;
 }
 
+// The record's groups for listed: a handle group for each, in order; the caller frees it. It
+// stops short where no group can be had, and is null for none.
+resbuf *layoutsRecomposeChain(const std::vector<KtDbObjectId> &listed)
+{
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    for (const KtDbObjectId &id : listed) {
+        resbuf *item = ktutNewRb(330);
+        if (item == nullptr)
+            break;
+        (void)ktdbGetHqsName(item->resval.rlname, id);
+        if (head == nullptr)
+            head = item;
+        else
+            tail->rbnext = item;
+        tail = item;
+    }
+    return head;
+}
+
 // Makes the record list exactly listed; it goes when listed is empty. False when the
 // named-object dictionary does not open for write.
 bool layoutsSetRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
@@ -388,19 +408,7 @@ bool layoutsSetRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
             return false;
         }
     }
-    resbuf *head = nullptr;
-    resbuf *tail = nullptr;
-    for (const KtDbObjectId &id : listed) {
-        resbuf *item = ktutNewRb(330);
-        if (item == nullptr)
-            break;
-        (void)ktdbGetHqsName(item->resval.rlname, id);
-        if (head == nullptr)
-            head = item;
-        else
-            tail->rbnext = item;
-        tail = item;
-    }
+    resbuf *head = layoutsRecomposeChain(listed);
     if (head != nullptr)
         (void)record->setFromRbChain(*head, owner);
     (void)ktutRelRb(head);
@@ -444,19 +452,7 @@ void KtDbImpDatabase::unlistRecomposed(KtDbObjectId id)
     KtDbXrecord *record = nullptr;
     if (found != Tavo::eOk || ktdbOpenObjectAs(entry, record, KtDb::kForWrite) != Tavo::eOk)
         return;
-    resbuf *head = nullptr;
-    resbuf *tail = nullptr;
-    for (const KtDbObjectId &other : listed) {
-        resbuf *item = ktutNewRb(330);
-        if (item == nullptr)
-            break;
-        (void)ktdbGetHqsName(item->resval.rlname, other);
-        if (head == nullptr)
-            head = item;
-        else
-            tail->rbnext = item;
-        tail = item;
-    }
+    resbuf *head = layoutsRecomposeChain(listed);
     if (head != nullptr)
         (void)record->setFromRbChain(*head, m_pOwner);
     else
