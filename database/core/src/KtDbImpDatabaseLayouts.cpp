@@ -330,20 +330,30 @@ namespace {
 
 const wchar_t kLayoutsRecomposeKey[] = L"ACDB_RECOMPOSE_DATA";
 
+// The recompose record of the named-object dictionary, opened in mode (the caller closes it),
+// the dictionary itself only read; null when either does not open.
+KtDbXrecord *layoutsOpenRecomposeRecord(KtDbObjectId namedId, KtDb::OpenMode mode)
+{
+    KtDbDictionary *named = nullptr;
+    if (ktdbOpenObjectAs(namedId, named, KtDb::kForRead) != Tavo::eOk)
+        return nullptr;
+    KtDbObjectId entry;
+    const Tavo::ErrorStatus es = named->getAt(kLayoutsRecomposeKey, entry);
+    (void)named->close();
+    KtDbXrecord *record = nullptr;
+    if (es != Tavo::eOk || ktdbOpenObjectAs(entry, record, mode) != Tavo::eOk)
+        return nullptr;
+    return record;
+}
+
 // The objects the recompose record of the named-object dictionary lists, in order; false when
 // there is no such record.
 bool layoutsRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
                           std::vector<KtDbObjectId> &listed)
 {
     listed.clear();
-    KtDbDictionary *named = nullptr;
-    if (ktdbOpenObjectAs(namedId, named, KtDb::kForRead) != Tavo::eOk)
-        return false;
-    KtDbObjectId entry;
-    const Tavo::ErrorStatus es = named->getAt(kLayoutsRecomposeKey, entry);
-    (void)named->close();
-    KtDbXrecord *record = nullptr;
-    if (es != Tavo::eOk || ktdbOpenObjectAs(entry, record, KtDb::kForRead) != Tavo::eOk)
+    KtDbXrecord *record = layoutsOpenRecomposeRecord(namedId, KtDb::kForRead);
+    if (record == nullptr)
         return false;
     resbuf *chain = nullptr;
     (void)record->rbChain(&chain, owner);
@@ -443,14 +453,8 @@ void KtDbImpDatabase::unlistRecomposed(KtDbObjectId id)
     if (layoutsSetRecomposeList(m_pOwner, namedObjectsDictionaryId(), listed))
         return;
     // A load may be reading the dictionary still: the record changes on its own then.
-    KtDbDictionary *named = nullptr;
-    if (ktdbOpenObjectAs(namedObjectsDictionaryId(), named, KtDb::kForRead) != Tavo::eOk)
-        return;
-    KtDbObjectId entry;
-    const Tavo::ErrorStatus found = named->getAt(kLayoutsRecomposeKey, entry);
-    (void)named->close();
-    KtDbXrecord *record = nullptr;
-    if (found != Tavo::eOk || ktdbOpenObjectAs(entry, record, KtDb::kForWrite) != Tavo::eOk)
+    KtDbXrecord *record = layoutsOpenRecomposeRecord(namedObjectsDictionaryId(), KtDb::kForWrite);
+    if (record == nullptr)
         return;
     resbuf *head = layoutsRecomposeChain(listed);
     if (head != nullptr)
