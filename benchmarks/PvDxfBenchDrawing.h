@@ -74,20 +74,40 @@ template <class Visit> bool benchForEachEntity(KtDbDatabase &db, Visit visit)
     return true;
 }
 
+/// The entities of an open block record, counted by id without opening them.
+inline long benchRecordEntities(KtDbBlockTableRecord &record)
+{
+    long count = 0;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (record.newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step())
+            ++count;
+        delete it;
+    }
+    return count;
+}
+
 /// The model-space entities, counted by id without opening them.
 inline long benchModelSpaceEntities(KtDbDatabase &db)
 {
     KtDbBlockTableRecord *model = benchModelSpace(db);
     if (!model)
         return 0;
-    long count = 0;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (model->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step())
-            ++count;
-        delete it;
-    }
+    const long count = benchRecordEntities(*model);
     (void)model->close();
+    return count;
+}
+
+/// The entities of the block record of that id, counted the same way; 0 when it does not open
+/// as a block record.
+inline long benchBlockEntities(const KtDbObjectId &recordId)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, recordId, KtDb::kForRead) != Tavo::eOk)
+        return 0;
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
+    const long count = record ? benchRecordEntities(*record) : 0;
+    (void)object->close();
     return count;
 }
 

@@ -12,6 +12,7 @@
 #include "KtDbTableStyle.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDxfBenchDrawing.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -101,24 +102,6 @@ PvTableBenchDrawing &tableBenchDrawing()
     return drawing;
 }
 
-int tableBenchBlockSize(const KtDbTable *table)
-{
-    KtDbBlockTableRecord *record = nullptr;
-    KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, table->blockTableRecord(), KtDb::kForRead) != Tavo::eOk)
-        return 0;
-    record = KtDbBlockTableRecord::cast(object);
-    int count = 0;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (record && record->newIterator(it) == Tavo::eOk && it) {
-        for (; !it->done(); it->step())
-            ++count;
-        delete it;
-    }
-    (void)object->close();
-    return count;
-}
-
 void BM_TableBlockFirstBuild(benchmark::State &state)
 {
     PvTableBenchDrawing &drawing = tableBenchDrawing();
@@ -137,7 +120,7 @@ void BM_TableBlockFirstBuild(benchmark::State &state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(table->recomputeTableBlock(true));
         state.PauseTiming();
-        entities = tableBenchBlockSize(table);
+        entities = benchBlockEntities(table->blockTableRecord());
         (void)table->erase(true);
         (void)table->close();
         state.ResumeTiming();
@@ -160,7 +143,7 @@ void BM_TableBlockAfterCellEdit(benchmark::State &state)
                                    (edits++ % 2) ? L"edited" : L"again");
         benchmark::DoNotOptimize(table->recomputeTableBlock(true));
     }
-    state.counters["entities"] = tableBenchBlockSize(table);
+    state.counters["entities"] = benchBlockEntities(table->blockTableRecord());
     (void)table->close();
 }
 

@@ -12,13 +12,12 @@
 #include "KtDbTableContent.h"
 #include "KtDbTableImp.h"
 #include "KtDbTableStyle.h"
+#include "PvDxfBenchDrawing.h"
 #include "PvDxfLoadBenchLoop.h"
 #include "PvMixedBenchDrawing.h"
 
 #include <benchmark/benchmark.h>
-#include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,28 +155,11 @@ struct TableFileLoaded
         db = std::make_unique<KtDbDatabase>(false, true);
         if (db->dxfIn(saved.path.c_str()) != Tavo::eOk)
             return;
-        KtDbBlockTable *blocks = nullptr;
-        if (db->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk)
-            return;
-        KtDbBlockTableRecord *model = nullptr;
-        (void)blocks->getAt(L"*Model_Space", model, KtDb::kForRead);
-        (void)blocks->close();
-        if (!model)
-            return;
         KtDbObjectId tableId;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        if (model->newIterator(it) == Tavo::eOk && it) {
-            for (; !it->done() && tableId.isNull(); it->step()) {
-                KtDbEntity *entity = nullptr;
-                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                    continue;
-                if (KtDbTable::cast(entity))
-                    tableId = entity->objectId();
-                (void)entity->close();
-            }
-            delete it;
-        }
-        (void)model->close();
+        (void)benchForEachEntity(*db, [&tableId](KtDbEntity *entity) {
+            if (tableId.isNull() && KtDbTable::cast(entity))
+                tableId = entity->objectId();
+        });
         KtDbObject *object = nullptr;
         if (tableId.isNull() || ktdbOpenKtDbObject(object, tableId, KtDb::kForWrite) != Tavo::eOk)
             return;
@@ -196,24 +178,6 @@ struct TableFileLoaded
     TableFileLoaded &operator=(const TableFileLoaded &) = delete;
 };
 
-/// The entities of the table's block.
-int tableFileBlockSize(const KtDbTable *table)
-{
-    KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, table->blockTableRecord(), KtDb::kForRead) != Tavo::eOk)
-        return 0;
-    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
-    int count = 0;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (record && record->newIterator(it) == Tavo::eOk && it) {
-        for (; !it->done(); it->step())
-            ++count;
-        delete it;
-    }
-    (void)object->close();
-    return count;
-}
-
 void BM_TableFileBareGroupParse(benchmark::State &state)
 {
     const std::string &text = tableFileSaved().text;
@@ -222,52 +186,8 @@ void BM_TableFileBareGroupParse(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        long long sum = 0;
-        const char *p = text.data();
-        const char *end = p + text.size();
-        int code = 0;
-        bool codeLine = true;
-        while (p < end) {
-            const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', end - p));
-            if (!lineEnd)
-                lineEnd = end;
-            const char *valueEnd = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
-            if (codeLine) {
-                while (p < valueEnd && *p == ' ')
-                    ++p;
-                code = 0;
-                (void)std::from_chars(p, valueEnd, code);
-                sum += code;
-            } else {
-                // The value as its code's kind: a number is read, a text only delimited.
-                switch (dxfBenchKind(code)) {
-                case DxfBenchKind::Real: {
-                    while (p < valueEnd && *p == ' ')
-                        ++p;
-                    double value = 0.0;
-                    if (std::from_chars(p, valueEnd, value).ec == std::errc())
-                        sum += static_cast<long long>(value);
-                    break;
-                }
-                case DxfBenchKind::Int16:
-                case DxfBenchKind::Int32:
-                case DxfBenchKind::Int64:
-                case DxfBenchKind::Bool: {
-                    while (p < valueEnd && *p == ' ')
-                        ++p;
-                    long long value = 0;
-                    if (std::from_chars(p, valueEnd, value).ec == std::errc())
-                        sum += value;
-                    break;
-                }
-                default:
-                    sum += valueEnd - p;
-                    break;
-                }
-            }
-            codeLine = !codeLine;
-            p = lineEnd + 1;
-        }
+        double sum = 0.0;
+        benchmark::DoNotOptimize(dxfBenchLineScan(text, sum));
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
@@ -333,7 +253,7 @@ void BM_TableFileRecomputeBlock(benchmark::State &state)
             return;
         }
     }
-    state.counters["entities"] = tableFileBlockSize(loaded.table);
+    state.counters["entities"] = benchBlockEntities(loaded.table->blockTableRecord());
 }
 
 BENCHMARK(BM_TableFileRecomputeBlock)->Unit(benchmark::kMillisecond)->Iterations(5);

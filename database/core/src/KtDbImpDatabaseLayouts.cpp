@@ -330,20 +330,30 @@ namespace {
 
 const wchar_t kLayoutsRecomposeKey[] = L"ACDB_RECOMPOSE_DATA";
 
+// The recompose record of the named-object dictionary, opened in mode (the caller closes it),
+// the dictionary itself only read; null when either does not open.
+KtDbXrecord *layoutsOpenRecomposeRecord(KtDbObjectId namedId, KtDb::OpenMode mode)
+{
+    KtDbDictionary *named = nullptr;
+    if (ktdbOpenObjectAs(namedId, named, KtDb::kForRead) != Tavo::eOk)
+        return nullptr;
+    KtDbObjectId entry;
+    const Tavo::ErrorStatus es = named->getAt(kLayoutsRecomposeKey, entry);
+    (void)named->close();
+    KtDbXrecord *record = nullptr;
+    if (es != Tavo::eOk || ktdbOpenObjectAs(entry, record, mode) != Tavo::eOk)
+        return nullptr;
+    return record;
+}
+
 // The objects the recompose record of the named-object dictionary lists, in order; false when
 // there is no such record.
 bool layoutsRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
                           std::vector<KtDbObjectId> &listed)
 {
     listed.clear();
-    KtDbDictionary *named = nullptr;
-    if (ktdbOpenObjectAs(namedId, named, KtDb::kForRead) != Tavo::eOk)
-        return false;
-    KtDbObjectId entry;
-    const Tavo::ErrorStatus es = named->getAt(kLayoutsRecomposeKey, entry);
-    (void)named->close();
-    KtDbXrecord *record = nullptr;
-    if (es != Tavo::eOk || ktdbOpenObjectAs(entry, record, KtDb::kForRead) != Tavo::eOk)
+    KtDbXrecord *record = layoutsOpenRecomposeRecord(namedId, KtDb::kForRead);
+    if (record == nullptr)
         return false;
     resbuf *chain = nullptr;
     (void)record->rbChain(&chain, owner);
@@ -356,6 +366,26 @@ bool layoutsRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
     }
     (void)ktutRelRb(chain);
     return true;
+}
+
+// The record's groups for listed: a handle group for each, in order; the caller frees it. It
+// stops short where no group can be had, and is null for none.
+resbuf *layoutsRecomposeChain(const std::vector<KtDbObjectId> &listed)
+{
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    for (const KtDbObjectId &id : listed) {
+        resbuf *item = ktutNewRb(330);
+        if (item == nullptr)
+            break;
+        (void)ktdbGetHqsName(item->resval.rlname, id);
+        if (head == nullptr)
+            head = item;
+        else
+            tail->rbnext = item;
+        tail = item;
+    }
+    return head;
 }
 
 // Makes the record list exactly listed; it goes when listed is empty. False when the
@@ -388,19 +418,7 @@ bool layoutsSetRecomposeList(KtDbDatabase *owner, KtDbObjectId namedId,
             return false;
         }
     }
-    resbuf *head = nullptr;
-    resbuf *tail = nullptr;
-    for (const KtDbObjectId &id : listed) {
-        resbuf *item = ktutNewRb(330);
-        if (item == nullptr)
-            break;
-        (void)ktdbGetHqsName(item->resval.rlname, id);
-        if (head == nullptr)
-            head = item;
-        else
-            tail->rbnext = item;
-        tail = item;
-    }
+    resbuf *head = layoutsRecomposeChain(listed);
     if (head != nullptr)
         (void)record->setFromRbChain(*head, owner);
     (void)ktutRelRb(head);
@@ -435,28 +453,10 @@ void KtDbImpDatabase::unlistRecomposed(KtDbObjectId id)
     if (layoutsSetRecomposeList(m_pOwner, namedObjectsDictionaryId(), listed))
         return;
     // A load may be reading the dictionary still: the record changes on its own then.
-    KtDbDictionary *named = nullptr;
-    if (ktdbOpenObjectAs(namedObjectsDictionaryId(), named, KtDb::kForRead) != Tavo::eOk)
+    KtDbXrecord *record = layoutsOpenRecomposeRecord(namedObjectsDictionaryId(), KtDb::kForWrite);
+    if (record == nullptr)
         return;
-    KtDbObjectId entry;
-    const Tavo::ErrorStatus found = named->getAt(kLayoutsRecomposeKey, entry);
-    (void)named->close();
-    KtDbXrecord *record = nullptr;
-    if (found != Tavo::eOk || ktdbOpenObjectAs(entry, record, KtDb::kForWrite) != Tavo::eOk)
-        return;
-    resbuf *head = nullptr;
-    resbuf *tail = nullptr;
-    for (const KtDbObjectId &other : listed) {
-        resbuf *item = ktutNewRb(330);
-        if (item == nullptr)
-            break;
-        (void)ktdbGetHqsName(item->resval.rlname, other);
-        if (head == nullptr)
-            head = item;
-        else
-            tail->rbnext = item;
-        tail = item;
-    }
+    resbuf *head = layoutsRecomposeChain(listed);
     if (head != nullptr)
         (void)record->setFromRbChain(*head, m_pOwner);
     else

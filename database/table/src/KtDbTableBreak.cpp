@@ -102,6 +102,44 @@ void multiPlaceInRow(const KtDbTable *table, int row, int column, double width, 
     }
 }
 
+// One under the other from y = 0. lineUpWithFirst: each content's left edge, centre or right
+// edge level with the first one's; otherwise each aligns on its own width.
+void multiPlaceInColumn(const KtDbTable *table, int row, int column, double width, double height,
+                        bool byWidthOnly, bool lineUpWithFirst, double gap,
+                        KtArray<KtTableCellCalcCache> &records)
+{
+    const int alignment = table->alignment(row, column);
+    const int across = multiAcross(alignment);
+    const int down = multiDown(alignment);
+    double y = 0.0;
+    double reference = 0.0;
+    for (int i = 0; i < records.length(); ++i) {
+        KtTableCellCalcCache &record = records[i];
+        if (!record.m_hasEntity || !record.m_entity)
+            continue;
+        if (auto *text = KtDbMText::cast(record.m_entity)) {
+            const double span = multiIsZero(reference) ? record.m_width : reference;
+            const double dx = across == 1 ? span / 2.0 : across == 2 ? span : 0.0;
+            const double dy = down == 1 ? record.m_height / 2.0 : down == 2 ? record.m_height : 0.0;
+            (void)text->setLocation(KtGePoint3d(dx, y - dy, 0.0));
+        } else if (auto *block = KtDbBlockReference::cast(record.m_entity)) {
+            multiFit(record, width, height, byWidthOnly);
+            record.m_position[1] += record.m_height;
+            if (!multiIsZero(reference)) {
+                if (across == 1)
+                    record.m_position[0] += record.m_width / 2.0 - reference / 2.0;
+                else if (across == 2)
+                    record.m_position[0] += record.m_width - reference;
+            }
+            (void)block->setPosition(KtGePoint3d(-record.m_position[0], y - record.m_position[1],
+                                                 -record.m_position[2]));
+        }
+        if (lineUpWithFirst && multiIsZero(reference))
+            reference = record.m_width;
+        y -= record.m_height + gap;
+    }
+}
+
 } // namespace
 
 // ---- arranging the contents of a cell -------------------------------------------------------
@@ -120,38 +158,8 @@ void KtDbTableImp::multipleVertical(const KtDbTable *table, int row, int column,
 {
     if (!table)
         return;
-    const int alignment = table->alignment(row, column);
-    const int across = multiAcross(alignment);
-    const int down = multiDown(alignment);
-    const double gap = table->margin(row, column, KtDb::kCellMarginVertSpacing);
-    double y = 0.0;
-    double reference = 0.0;
-    for (int i = 0; i < records.length(); ++i) {
-        KtTableCellCalcCache &record = records[i];
-        if (!record.m_hasEntity || !record.m_entity)
-            continue;
-        if (auto *text = KtDbMText::cast(record.m_entity)) {
-            // Left edges, centres or right edges line up with the first content's.
-            const double span = multiIsZero(reference) ? record.m_width : reference;
-            const double dx = across == 1 ? span / 2.0 : across == 2 ? span : 0.0;
-            const double dy = down == 1 ? record.m_height / 2.0 : down == 2 ? record.m_height : 0.0;
-            (void)text->setLocation(KtGePoint3d(dx, y - dy, 0.0));
-        } else if (auto *block = KtDbBlockReference::cast(record.m_entity)) {
-            multiFit(record, width, height, false);
-            record.m_position[1] += record.m_height;
-            if (!multiIsZero(reference)) {
-                if (across == 1)
-                    record.m_position[0] += record.m_width / 2.0 - reference / 2.0;
-                else if (across == 2)
-                    record.m_position[0] += record.m_width - reference;
-            }
-            (void)block->setPosition(KtGePoint3d(-record.m_position[0], y - record.m_position[1],
-                                                 -record.m_position[2]));
-        }
-        if (multiIsZero(reference))
-            reference = record.m_width;
-        y -= record.m_height + gap;
-    }
+    multiPlaceInColumn(table, row, column, width, height, false, true,
+                       table->margin(row, column, KtDb::kCellMarginVertSpacing), records);
 }
 
 void KtDbTableImp::multipleFlow(const KtDbTable *table, int row, int column, double width,
@@ -164,28 +172,8 @@ void KtDbTableImp::multipleFlow(const KtDbTable *table, int row, int column, dou
         multiPlaceInRow(table, row, column, width, 0.0, true, gap, records);
         return;
     }
-    const int alignment = table->alignment(row, column);
-    const int across = multiAcross(alignment);
-    const int down = multiDown(alignment);
-    double y = 0.0;
-    for (int i = 0; i < records.length(); ++i) {
-        KtTableCellCalcCache &record = records[i];
-        if (!record.m_hasEntity || !record.m_entity)
-            continue;
-        if (auto *text = KtDbMText::cast(record.m_entity)) {
-            const double dx = across == 1   ? record.m_width / 2.0
-                              : across == 2 ? record.m_width
-                                            : 0.0;
-            const double dy = down == 1 ? record.m_height / 2.0 : down == 2 ? record.m_height : 0.0;
-            (void)text->setLocation(KtGePoint3d(dx, y - dy, 0.0));
-        } else if (auto *block = KtDbBlockReference::cast(record.m_entity)) {
-            multiFit(record, width, 0.0, true);
-            record.m_position[1] += record.m_height;
-            (void)block->setPosition(KtGePoint3d(-record.m_position[0], y - record.m_position[1],
-                                                 -record.m_position[2]));
-        }
-        y -= record.m_height + gap;
-    }
+    // Stacked by the flow, each content keeps its own edges.
+    multiPlaceInColumn(table, row, column, width, 0.0, true, false, gap, records);
 }
 
 // ---- measuring a cell of several contents ---------------------------------------------------

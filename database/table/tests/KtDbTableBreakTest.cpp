@@ -109,16 +109,31 @@ protected:
         ASSERT_EQ(table->cellType(2, 1), KtDb::kMultipleContentCell);
     }
 
+    // What the first text of cell (2, 1) measures alone in width x height; its entity goes.
+    static void measureFirstText(KtDbTable *table, double width, double height,
+                                 KtTableCellCalcCache &measured)
+    {
+        KtDbTableImp::calcTextCell(table, 2, 1, width, height, measured, 0);
+        delete measured.m_entity;
+        measured.m_entity = nullptr;
+        ASSERT_EQ(measured.m_hasEntity, 1);
+    }
+
+    // Cell (2, 1) of several contents measured in width x height; owned keeps the entity it
+    // becomes.
+    static void measureGroup(KtDbTable *table, double width, double height,
+                             KtTableCellCalcCache &cache, std::unique_ptr<KtDbEntity> &owned)
+    {
+        KtDbTableImp::calcMultipleContentCell(table, 2, 1, width, height, cache);
+        owned.reset(cache.m_entity);
+        ASSERT_EQ(cache.m_hasEntity, 1);
+    }
+
     // A block "BOX" holding one line from the origin to (4, 2).
     KtDbObjectId addBox()
     {
-        KtDbBlockTable *blocks = nullptr;
-        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(L"BOX"), Tavo::eOk);
         KtDbObjectId id;
-        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
-        (void)blocks->close();
+        KtDbBlockTableRecord *record = addBlockRecord(L"BOX", id);
         KtDbObjectId lineId;
         auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 2, 0));
         EXPECT_EQ(record->appendKtDbEntity(lineId, line), Tavo::eOk);
@@ -282,15 +297,12 @@ TEST_F(KtDbTableBreakTest, ACellOfSeveralContentsBecomesOneBlockPlacedInTheCell)
 
     // What the first text measures in its share of the cell.
     KtTableCellCalcCache alone;
-    KtDbTableImp::calcTextCell(table, 2, 1, 8.0 / 2, 3.0, alone, 0);
-    ASSERT_EQ(alone.m_hasEntity, 1);
+    ASSERT_NO_FATAL_FAILURE(measureFirstText(table, 8.0 / 2, 3.0, alone));
     const double firstWidth = alone.m_width;
-    delete alone.m_entity;
 
     KtTableCellCalcCache cache;
-    KtDbTableImp::calcMultipleContentCell(table, 2, 1, 8.0, 3.0, cache);
-    ASSERT_EQ(cache.m_hasEntity, 1);
-    std::unique_ptr<KtDbEntity> owned(cache.m_entity);
+    std::unique_ptr<KtDbEntity> owned;
+    ASSERT_NO_FATAL_FAILURE(measureGroup(table, 8.0, 3.0, cache, owned));
     auto *reference = KtDbBlockReference::cast(cache.m_entity);
     ASSERT_NE(reference, nullptr);
     EXPECT_DOUBLE_EQ(cache.m_scale, 1.0);
@@ -344,15 +356,12 @@ TEST_F(KtDbTableBreakTest, ABlockStackedUnderATextGoesBelowItByTheSpacing)
 
     // The text measures in its share of the cell's height.
     KtTableCellCalcCache alone;
-    KtDbTableImp::calcTextCell(table, 2, 1, 8.0, 3.0 / 2, alone, 0);
-    ASSERT_EQ(alone.m_hasEntity, 1);
+    ASSERT_NO_FATAL_FAILURE(measureFirstText(table, 8.0, 3.0 / 2, alone));
     const double textHeight = alone.m_height;
-    delete alone.m_entity;
 
     KtTableCellCalcCache cache;
-    KtDbTableImp::calcMultipleContentCell(table, 2, 1, 8.0, 3.0, cache);
-    ASSERT_EQ(cache.m_hasEntity, 1);
-    std::unique_ptr<KtDbEntity> owned(cache.m_entity);
+    std::unique_ptr<KtDbEntity> owned;
+    ASSERT_NO_FATAL_FAILURE(measureGroup(table, 8.0, 3.0, cache, owned));
     auto *reference = KtDbBlockReference::cast(cache.m_entity);
     ASSERT_NE(reference, nullptr);
     int blocks = 0;
@@ -387,14 +396,11 @@ TEST_F(KtDbTableBreakTest, ANarrowFlowCellStacksItsContents)
         const double width = narrow ? 2.0 * left + gap + 1.5 * table->textHeight(2, 1) : 40.0;
 
         KtTableCellCalcCache first;
-        KtDbTableImp::calcTextCell(table, 2, 1, width, 3.0, first, 0);
-        ASSERT_EQ(first.m_hasEntity, 1);
-        delete first.m_entity;
+        ASSERT_NO_FATAL_FAILURE(measureFirstText(table, width, 3.0, first));
 
         KtTableCellCalcCache cache;
-        KtDbTableImp::calcMultipleContentCell(table, 2, 1, width, 3.0, cache);
-        ASSERT_EQ(cache.m_hasEntity, 1);
-        std::unique_ptr<KtDbEntity> owned(cache.m_entity);
+        std::unique_ptr<KtDbEntity> owned;
+        ASSERT_NO_FATAL_FAILURE(measureGroup(table, width, 3.0, cache, owned));
         std::vector<KtGePoint3d> locations;
         visitRecord(KtDbBlockReference::cast(cache.m_entity)->blockTableRecord(),
                     [&](int, KtDbEntity *entity) {

@@ -83,14 +83,8 @@ protected:
 
     KtDbObjectId newBlockRecord(const wchar_t *name)
     {
-        KtDbBlockTable *blocks = nullptr;
-        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbBlockTableRecord;
-        (void)record->setName(name);
         KtDbObjectId id;
-        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)blocks->close();
+        (void)addBlockRecord(name, id)->close();
         return id;
     }
 };

@@ -9,6 +9,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbTable.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDbSpaceContents.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoMemory.h"
@@ -80,18 +81,12 @@ std::vector<KtDbObjectId> tableCorpusTables(KtDbDatabase &drawing)
         ADD_FAILURE() << "no model space";
         return found;
     }
-    KtDbBlockTableRecordIterator *it = nullptr;
-    (void)model->newIterator(it);
-    for (; it && !it->done(); it->step()) {
-        KtDbEntity *entity = nullptr;
-        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-            continue;
+    const KtDbObjectId modelId = model->objectId();
+    (void)model->close();
+    pvForEachSpaceEntity(modelId, [&found](KtDbEntity *entity) {
         if (KtDbTable::cast(entity))
             found.push_back(entity->objectId());
-        (void)entity->close();
-    }
-    delete it;
-    (void)model->close();
+    });
     return found;
 }
 
@@ -104,22 +99,15 @@ std::vector<std::wstring> tableCorpusBlockTexts(const KtDbObjectId &blockId)
         ADD_FAILURE() << "the table's block did not open";
         return texts;
     }
-    KtDbBlockTableRecordIterator *it = nullptr;
-    (void)block->newIterator(it);
-    for (; it && !it->done(); it->step()) {
-        KtDbEntity *entity = nullptr;
-        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-            continue;
+    (void)block->close();
+    pvForEachSpaceEntity(blockId, [&texts](KtDbEntity *entity) {
         if (const KtDbMText *text = KtDbMText::cast(entity)) {
             wchar_t *contents = text->contents();
             texts.emplace_back(contents ? contents : L"");
             void *buffer = contents;
             ktutDelBuffer(buffer);
         }
-        (void)entity->close();
-    }
-    delete it;
-    (void)block->close();
+    });
     return texts;
 }
 

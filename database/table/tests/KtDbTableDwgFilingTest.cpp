@@ -16,48 +16,6 @@ namespace {
 class KtDbTableDwgFilingTest : public PvDbTableTest
 {
 protected:
-    static KtCmColor colorIndex(unsigned short index)
-    {
-        KtCmColor color;
-        EXPECT_EQ(color.setColorIndex(index), Tavo::eOk);
-        return color;
-    }
-
-    static KtTableVariant boolValue(bool value)
-    {
-        KtTableVariant variant;
-        variant.setBool(value);
-        return variant;
-    }
-
-    static KtTableVariant int16Value(short value)
-    {
-        KtTableVariant variant;
-        variant.setInt16(value);
-        return variant;
-    }
-
-    static KtTableVariant doubleValue(double value)
-    {
-        KtTableVariant variant;
-        variant.setDouble(value);
-        return variant;
-    }
-
-    static KtTableVariant colorValue(unsigned short index)
-    {
-        KtTableVariant variant;
-        variant.setCmColor(colorIndex(index));
-        return variant;
-    }
-
-    static KtTableVariant idValue(const KtDbObjectId &id)
-    {
-        KtTableVariant variant;
-        variant.setObjectId(id);
-        return variant;
-    }
-
     static KtTableVariant keyValue(const KtTableCell &cell, int key)
     {
         KtTableVariant value;
@@ -167,7 +125,7 @@ TEST_F(KtDbTableDwgFilingTest, EdgePropertiesFollowTheShiftedFlagsAndStayReadabl
     KtTableCell read;
     read.dwgInEdgeProperty(&filer, flags, 7);
     EXPECT_EQ(filer.buffer().position(), filer.buffer().length());
-    EXPECT_EQ(keyValue(read, 137).getCmColor(), colorIndex(3));
+    EXPECT_EQ(keyValue(read, 137).getCmColor(), colorOf(3));
     EXPECT_EQ(keyValue(read, 141).getInt16(), 50);
     EXPECT_FALSE(keyValue(read, 145).getBool());
     EXPECT_EQ(read.m_properties.length(), 3);
@@ -250,10 +208,10 @@ TEST_F(KtDbTableDwgFilingTest, CellRecordsKeepEveryFieldAndTheirTextWhereTheVers
     EXPECT_EQ(read.m_attributes[1].index, 2);
     EXPECT_EQ(keyValue(read, 130).getInt16(), 5);
     EXPECT_TRUE(keyValue(read, 131).getBool());
-    EXPECT_EQ(keyValue(read, 133).getCmColor(), colorIndex(2));
+    EXPECT_EQ(keyValue(read, 133).getCmColor(), colorOf(2));
     EXPECT_EQ(keyValue(read, 134).getObjectId(), first);
     EXPECT_DOUBLE_EQ(keyValue(read, 135).getDouble(), 0.3);
-    EXPECT_EQ(keyValue(read, 136).getCmColor(), colorIndex(4));
+    EXPECT_EQ(keyValue(read, 136).getCmColor(), colorOf(4));
     KtTableVariant none;
     EXPECT_FALSE(read.getValue(139, none));
     EXPECT_EQ(cellBytes(read, KtDb::kDwgAC1021), cellBytes(cell, KtDb::kDwgAC1021));

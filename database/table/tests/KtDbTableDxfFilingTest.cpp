@@ -1,5 +1,6 @@
 // The table entity's DXF groups: its legacy model of counts, sizes, cells and overrides.
 
+#include "KtDbDxfCodePage.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbSymbolTable.h"
@@ -22,22 +23,6 @@
 
 namespace {
 
-const char *dxfAcadVersion(KtDb::KtDbDwgVersion version)
-{
-    switch (version) {
-    case KtDb::kDwgAC1015:
-        return "AC1015";
-    case KtDb::kDwgAC1018:
-        return "AC1018";
-    case KtDb::kDwgAC1021:
-        return "AC1021";
-    case KtDb::kDwgAC1024:
-        return "AC1024";
-    default:
-        return "AC1027";
-    }
-}
-
 // The groups of one ACAD_TABLE of a DXF text of that version, the filer standing on the first
 // group after its group 0.
 struct DxfTableInput
@@ -48,7 +33,7 @@ struct DxfTableInput
 
     DxfTableInput(KtDbDatabase *db, const std::string &groups, KtDb::KtDbDwgVersion version)
     {
-        bytes = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + dxfAcadVersion(version)
+        bytes = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + getDwgVerString(version)
                 + "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nACAD_TABLE\n" + groups
                 + "0\nENDSEC\n0\nEOF\n";
         stream.openBytes(bytes.data(), bytes.size());
@@ -362,7 +347,7 @@ TEST_F(KtDbTableDxfFilingTest, RoundTripKeepsTheLegacyModelAndFeedsTheContent)
             + "\n300\nfirst\n331\n0\n300\nsecond\n"
               "171\n1\n171\n1\n171\n1\n";
     for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
-        SCOPED_TRACE(dxfAcadVersion(version));
+        SCOPED_TRACE(getDwgVerString(version));
         KtDbTable *first = read(record, version);
         PvTableDxfText out(version);
         KtDbTable *table = again(first, version, out);
@@ -579,7 +564,7 @@ TEST_F(KtDbTableDxfFilingTest, CorpusTablesReadAndWriteBack)
                 EXPECT_EQ(table->dxfIn(&filer), Tavo::eOk) << file.path;
                 dxfMeasure(table, found);
                 for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1018}) {
-                    SCOPED_TRACE(file.path + " " + dxfAcadVersion(version));
+                    SCOPED_TRACE(file.path + " " + getDwgVerString(version));
                     PvTableDxfText out(version);
                     EXPECT_EQ(table->dxfOutFields(&out), Tavo::eOk);
                     auto *copy = new KtDbTable;

@@ -19,29 +19,6 @@ namespace {
 class KtDbTableLegacyModelTest : public PvDbTableTest
 {
 protected:
-    static KtTableVariant boolValue(bool value)
-    {
-        KtTableVariant variant;
-        variant.setBool(value);
-        return variant;
-    }
-
-    static KtTableVariant doubleValue(double value)
-    {
-        KtTableVariant variant;
-        variant.setDouble(value);
-        return variant;
-    }
-
-    static KtTableVariant colorValue(unsigned short index)
-    {
-        KtCmColor color;
-        EXPECT_EQ(color.setColorIndex(index), Tavo::eOk);
-        KtTableVariant variant;
-        variant.setCmColor(color);
-        return variant;
-    }
-
     static double checksumOf(const KtDbTableContent &content, int row, int column)
     {
         KtValue value;

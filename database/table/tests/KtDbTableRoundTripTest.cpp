@@ -79,6 +79,16 @@ protected:
         return keys;
     }
 
+    /// The style's name, as the table style dictionary lists it.
+    static std::wstring nameOf(KtDbTableStyle *style)
+    {
+        wchar_t *name = nullptr;
+        EXPECT_EQ(style->getName(name), Tavo::eOk);
+        const std::wstring text = name ? name : L"";
+        tavo_free(name);
+        return text;
+    }
+
     static void decompose(const KtDbObjectId &id, KtDb::KtDbDwgVersion version)
     {
         KtDbTableStyle *style = nullptr;
@@ -92,6 +102,17 @@ protected:
         EXPECT_EQ(replacement, nullptr);
         EXPECT_TRUE(replacementId.isNull());
         (void)style->close();
+    }
+
+    /// The style saved for version and opened for write again with only the three cell styles
+    /// an older program keeps of it, the save's recompose set cleared; the caller closes it.
+    void savedForAnOlderProgram(const KtDbObjectId &id, KtDb::KtDbDwgVersion version,
+                                KtDbTableStyle *&style)
+    {
+        ASSERT_NO_FATAL_FAILURE(decompose(id, version));
+        impDb()->clearRecomposeSet();
+        ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForWrite), Tavo::eOk);
+        rtStyleImp(style)->cellStyles().setLogicalLength(3);
     }
 
     /// Lists id in the recompose record of the named-object dictionary, as a file written with
@@ -181,13 +202,10 @@ TEST_F(KtDbTableStyleRoundTripTest, TheRecordsOfA2004SaveCarryTheRowsAndEveryCel
 TEST_F(KtDbTableStyleRoundTripTest, ALoadOfOurOwn2004FileRestoresTheCellStylesAndErasesTheRecords)
 {
     const KtDbObjectId id = customStyle();
-    ASSERT_NO_FATAL_FAILURE(decompose(id, KtDb::kDwgAC1018));
-    impDb()->clearRecomposeSet();
     // What an older program keeps of the style: three rows, no data types.
     KtDbTableStyle *style = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(savedForAnOlderProgram(id, KtDb::kDwgAC1018, style));
     KtDbTableStyleImp *imp = rtStyleImp(style);
-    imp->cellStyles().setLogicalLength(3);
     imp->cellStyles()[0].m_dataType = 0;
     imp->cellStyles()[0].m_format = L"";
     imp->cellStyles()[0].m_textHeight = 0.4; // the file's data row wins
@@ -216,12 +234,9 @@ TEST_F(KtDbTableStyleRoundTripTest, ALoadOfOurOwn2004FileRestoresTheCellStylesAn
 TEST_F(KtDbTableStyleRoundTripTest, AMapTheLoadDoesNotNameStaysAndTheLegacyFieldsDecide)
 {
     const KtDbObjectId id = customStyle();
-    ASSERT_NO_FATAL_FAILURE(decompose(id, KtDb::kDwgAC1021));
-    impDb()->clearRecomposeSet();
     KtDbTableStyle *style = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(savedForAnOlderProgram(id, KtDb::kDwgAC1021, style));
     KtDbTableStyleImp *imp = rtStyleImp(style);
-    imp->cellStyles().setLogicalLength(3);
     EXPECT_EQ(imp->composeForLoad(style, 0, KtDb::kDwgAC1021), Tavo::eOk);
     EXPECT_EQ(imp->numCellStyles(), 3);
     EXPECT_EQ(imp->cellStyles()[1].m_valueFlags, 0x8000);
@@ -275,10 +290,7 @@ TEST_F(KtDbTableStyleRoundTripTest, A2004SaveLeavesTheStyleAsItWasAndItsFileBrin
     ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(style->numCellStyles(), 4);
     EXPECT_DOUBLE_EQ(style->margin(KtDb::kCellMarginHorzSpacing, L"Table"), 0.3);
-    wchar_t *name = nullptr;
-    ASSERT_EQ(style->getName(name), Tavo::eOk);
-    const std::wstring styleName = name;
-    tavo_free(name);
+    const std::wstring styleName = nameOf(style);
     (void)style->close();
 
     KtDbDatabase read(false, true);
@@ -633,10 +645,7 @@ TEST_F(KtDbTableStyleRoundTripTest, CloningMapsToAStyleOfTheSameNameOrClones)
     const KtDbObjectId id = addStyle();
     KtDbTableStyle *style = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForRead), Tavo::eOk);
-    wchar_t *name = nullptr;
-    ASSERT_EQ(style->getName(name), Tavo::eOk);
-    const std::wstring styleName = name;
-    tavo_free(name);
+    const std::wstring styleName = nameOf(style);
 
     KtDbDatabase destination(true, true);
     auto *namesake = new KtDbTableStyle;
@@ -699,10 +708,7 @@ TEST_F(KtDbTableStyleRoundTripTest, ADxfLoadTakesTheSpacingOfTheDrawingsMeasurem
     const KtDbObjectId id = addStyle();
     KtDbTableStyle *style = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(id, style, KtDb::kForRead), Tavo::eOk);
-    wchar_t *name = nullptr;
-    ASSERT_EQ(style->getName(name), Tavo::eOk);
-    const std::wstring styleName = name;
-    tavo_free(name);
+    const std::wstring styleName = nameOf(style);
     (void)style->close();
 
     for (const int measurement : {1, 0}) {

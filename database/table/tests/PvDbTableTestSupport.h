@@ -83,6 +83,42 @@ protected:
         return color;
     }
 
+    /// The cell values of the tests' overrides and custom data, one of each kind.
+    static KtTableVariant boolValue(bool value)
+    {
+        KtTableVariant variant;
+        variant.setBool(value);
+        return variant;
+    }
+
+    static KtTableVariant int16Value(short value)
+    {
+        KtTableVariant variant;
+        variant.setInt16(value);
+        return variant;
+    }
+
+    static KtTableVariant doubleValue(double value)
+    {
+        KtTableVariant variant;
+        variant.setDouble(value);
+        return variant;
+    }
+
+    static KtTableVariant colorValue(unsigned short index)
+    {
+        KtTableVariant variant;
+        variant.setCmColor(colorOf(index));
+        return variant;
+    }
+
+    static KtTableVariant idValue(const KtDbObjectId &id)
+    {
+        KtTableVariant variant;
+        variant.setObjectId(id);
+        return variant;
+    }
+
     /// A new block record of the name in the database's block table, its id in id; it stays
     /// open for write, the caller closes it.
     KtDbBlockTableRecord *addBlockRecord(const wchar_t *name, KtDbObjectId &id)
