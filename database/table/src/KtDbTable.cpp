@@ -23,8 +23,8 @@ KtRxClass *KtDbTable::rxInit(AppNameChangeFuncPtr callback)
     // otherwise the class is made anew, so that the callback is not lost.
     if (gpDesc && ktrxFindClass(L"AcDbTable"))
         return rxInit();
-    return gpDesc = newKtRxClass(L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025,
-                                 makeKtDbTable, L"ACAD_TABLE", L"VuzoduDED Classes", callback);
+    return gpDesc = newKtRxClass(L"AcDbTable", L"AcDbBlockReference", 25, 20, 1025, makeKtDbTable,
+                                 L"ACAD_TABLE", L"VuzoduDED Classes", callback);
 }
 
 KtDbTable::KtDbTable() : KtDbBlockReference(static_cast<KtDbSystemInternals *>(nullptr))
