@@ -371,14 +371,16 @@ TEST_F(PvDwgFileWriterCorpus, BlockNamesComeBackFromEveryVersionAsTheyWere)
 }
 
 // A 2000 DXF file writes a data table and its class as ACDBDATATABLE; read back, the object
-// came as a placeholder of that name, not of DATATABLE as before.
+// came as a placeholder of that name, not of DATATABLE as before. (The data table of a table's
+// round-trip record that the file lists for recomposition goes with the record on load: the
+// drawing keeps a data table of its own here.)
 TEST_F(PvDwgFileWriterCorpus, DataTableComesBackFromA2000DxfUnderItsName)
 {
     const std::string scratch = writerCorpusScratch("datatable") + ".dxf";
     KtDbDatabase db(false, true);
-    ASSERT_EQ(writerCorpusLoad(db, m_dir + "/dwg/libredwg/test__test-data__example_r13.dwg"),
+    ASSERT_EQ(writerCorpusLoad(db, m_dir + "/dwg/libredwg/test__test-data__2010__gh209_1.dwg"),
               Tavo::eOk);
-    const KtDbHandle table(0x105E);
+    const KtDbHandle table(0x91);
     auto typeAt = [&table](KtDbDatabase &in) {
         KtDbObjectId id;
         KtDbObject *object = nullptr;

@@ -555,10 +555,11 @@ void KtDbTableImp::makeContent(KtDbTable *table, KtDbTableContent *content)
     (void)content->setMargin(-1, -1, KtDb::kCellMarginLeft, horizontal);
     (void)content->setMargin(-1, -1, KtDb::kCellMarginRight, horizontal);
 
-    if (rows <= 0 || columns <= 0 || content->numRows() < rows || content->numColumns() < columns) {
-        makeTableGeometryData(table);
+    // The geometry object is the file's: a save makes it for the round-trip record
+    // (decomposeForSave). Made here, a load would add one under a new handle each time, which
+    // no file links back to the table.
+    if (rows <= 0 || columns <= 0 || content->numRows() < rows || content->numColumns() < columns)
         return;
-    }
 
     for (int row = 0; row < std::min(rows, m_legacyRowHeights.length()); ++row)
         (void)content->setRowHeight(row, m_legacyRowHeights[row]);
@@ -661,7 +662,6 @@ void KtDbTableImp::makeContent(KtDbTable *table, KtDbTableContent *content)
             }
         }
     }
-    makeTableGeometryData(table);
 }
 
 // ---- the table geometry object ----------------------------------------------------------------

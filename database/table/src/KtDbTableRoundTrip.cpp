@@ -1141,16 +1141,17 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
             tableRtUnlist(db, objectId());
         remove = remove || (!read2008 && readCells);
         if (remove) {
-            // What a save of this drawing made for the file goes with the record: the geometry
-            // object and the cell data; the table gets its own geometry object back.
-            if (tableRtIsOwnSave(db, objectId())) {
-                if (!m_filingIds[1].isNull() && tableRtEraseOwned(m_filingIds[1], recordId))
-                    m_filingIds[1].setNull();
-                tableRtEraseCellData(recordChain, recordId);
-                if (!m_saveKeptGeometry.isNull()) {
-                    m_filingIds[1] = m_saveKeptGeometry;
-                    m_saveKeptGeometry.setNull();
-                }
+            // What a save made for the file goes with the record: the geometry object and the
+            // cell data it owns, whether this drawing's save or the one that wrote the file
+            // made them (left behind, they would belong to an erased record and no later save
+            // would write them). After a save of this drawing the table gets its own geometry
+            // object back.
+            if (!m_filingIds[1].isNull() && tableRtEraseOwned(m_filingIds[1], recordId))
+                m_filingIds[1].setNull();
+            tableRtEraseCellData(recordChain, recordId);
+            if (tableRtIsOwnSave(db, objectId()) && !m_saveKeptGeometry.isNull()) {
+                m_filingIds[1] = m_saveKeptGeometry;
+                m_saveKeptGeometry.setNull();
             }
             (void)entry->erase(true);
             (void)entry->close();

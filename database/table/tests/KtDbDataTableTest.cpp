@@ -426,27 +426,32 @@ TEST_F(KtDbDataTableTest, DrawingTableLoadsAndRoundTrips)
 
 namespace {
 
-/// The data table of handle in drawing with its column and row counts, or "" when it is not one.
+/// The data table of handle in drawing with its column and row counts, after "erased " when it
+/// was erased; "none" when the drawing has no such object.
 std::string dataTableShape(KtDbDatabase &drawing, const char *handle)
 {
     KtDbObjectId id;
     KtDbObject *object = nullptr;
     if (drawing.getKtDbObjectId(id, false, KtDbHandle(std::stoull(handle, nullptr, 16)))
                 != Tavo::eOk
-        || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        || ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
         return "none";
     const std::wstring cls = object->isA()->name();
     std::string shape = "class " + std::string(cls.begin(), cls.end());
     if (const KtDbDataTable *table = KtDbDataTable::cast(object))
         shape = std::to_string(table->numColumns()) + " x " + std::to_string(table->numRows());
+    if (object->isErased())
+        shape = "erased " + shape;
     (void)object->close();
     return shape;
 }
 
 } // namespace
 
-// The data tables of the corpus drawings, DXF and DWG, load as data tables and keep their
-// columns and rows through a 2013 DXF file.
+// The data tables of the corpus drawings, DXF and DWG, load as data tables with their columns
+// and rows. One that holds the cell data of a table's round-trip record, which the file lists
+// for recomposition, goes with that record when the table takes it back on load: neither the
+// drawing nor a 2013 DXF file written from it keeps it. The others come through the file.
 TEST_F(KtDbDataTableTest, CorpusTablesLoadAndSurviveADxfSave)
 {
     if (!pvDbHasCorpus())
@@ -457,18 +462,17 @@ TEST_F(KtDbDataTableTest, CorpusTablesLoadAndSurviveADxfSave)
         const char *file;
         const char *handle;
         const char *shape;
-        // After the save: the cell data of a table's round-trip record goes with the record
-        // once the table took it back, the file listing the table for recomposition.
         const char *shapeAgain;
     };
 
     PvTempDir temp("pvdatatablecorpus");
     ASSERT_TRUE(temp.isValid());
-    for (const Case &c : {Case{"test__test-data__2010__gh209_1.dxf", "91", "4 x 15", "4 x 15"},
-                          Case{"test__test-data__2000__TS1.dxf", "2FF", "4 x 15", "none"},
-                          Case{"test__test-data__example_2000.dxf", "C34", "4 x 180", "none"},
-                          Case{"test__test-data__example_2004.dxf", "F48", "4 x 180", "none"},
-                          Case{"test__test-data__example_r13.dwg", "105E", "4 x 180", "none"}}) {
+    for (const Case &c :
+         {Case{"test__test-data__2010__gh209_1.dxf", "91", "4 x 15", "4 x 15"},
+          Case{"test__test-data__2000__TS1.dxf", "2FF", "erased 4 x 15", "none"},
+          Case{"test__test-data__example_2000.dxf", "C34", "erased 4 x 180", "none"},
+          Case{"test__test-data__example_2004.dxf", "F48", "erased 4 x 180", "none"},
+          Case{"test__test-data__example_r13.dwg", "105E", "erased 4 x 180", "none"}}) {
         SCOPED_TRACE(c.file);
         KtDbDatabase drawing(false, true);
         const std::string name(c.file);

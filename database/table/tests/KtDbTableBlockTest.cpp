@@ -793,7 +793,8 @@ TEST_F(KtDbTableBlockTest, ATableBuiltLikeTheFilesCoversTheLinesOfItsBlock)
 }
 
 // The text drawings of the corpus from R13 to 2013 hold two data tables; each loads in its
-// drawing as a data table. (Their columns and rows through a save are checked with the data
+// drawing as a data table, which goes with the round-trip record of its table when the table
+// takes the record back. (Their columns and rows through a save are checked with the data
 // table's own tests.)
 TEST_F(KtDbTableBlockTest, TheCorpusTextFilesHoldTwoDataTables)
 {
@@ -826,7 +827,7 @@ TEST_F(KtDbTableBlockTest, TheCorpusTextFilesHoldTwoDataTables)
                                           KtDbHandle(std::stoull(table.second, nullptr, 16))),
                   Tavo::eOk);
         KtDbObject *object = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, true), Tavo::eOk);
         EXPECT_NE(KtDbDataTable::cast(object), nullptr);
         (void)object->close();
     }

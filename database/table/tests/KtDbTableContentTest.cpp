@@ -444,9 +444,10 @@ void contentCorpusMeasure(KtDbObject *object, ContentCorpusObject &found)
 }
 
 // The objects of a drawing by handle, measured. These objects are what an older save left for
-// its tables: a table takes its content copy back on load and erases it, and a file written
-// after the load holds neither that copy nor the geometry object of the table's record
-// (afterSave).
+// its tables in their round-trip records: a table takes its content copy back on load and
+// erases it, and a record the file lists for recomposition goes on load with the geometry
+// object it owns; they are measured as they were read. A file written after the load holds
+// none of them (afterSave).
 void contentCorpusExpectDrawing(KtDbDatabase &drawing, const std::vector<ContentCorpusObject> &all,
                                 bool afterSave = false)
 {
@@ -459,10 +460,7 @@ void contentCorpusExpectDrawing(KtDbDatabase &drawing, const std::vector<Content
             continue;
         ASSERT_EQ(looked, Tavo::eOk);
         KtDbObject *object = nullptr;
-        const Tavo::ErrorStatus opened = ktdbOpenKtDbObject(object, id, KtDb::kForRead);
-        if (opened == Tavo::eWasErased && expected.type == L"TABLECONTENT")
-            continue;
-        ASSERT_EQ(opened, Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, true), Tavo::eOk);
         EXPECT_TRUE(expected.type == L"TABLEGEOMETRY" ? KtDbTableGeometry::cast(object) != nullptr
                                                       : KtDbTableContent::cast(object) != nullptr)
                 << object->isA()->name();

@@ -325,8 +325,13 @@ TEST_F(KtDbTableLegacyModelTest, ATableInADatabaseGetsOneGeometryObjectOfItsLega
     appendToModelSpace(table);
     KtDbTableImp *imp = KtDbTableImp::of(table);
 
+    // Building the content, as every load does, adds no object to the drawing: the geometry
+    // object is made for a file by the save.
     const KtDbHandle before = db->handseed();
     imp->makeContent(table, nullptr);
+    imp->makeContent(table, nullptr);
+    EXPECT_EQ(db->handseed(), before);
+    imp->makeTableGeometryData(table);
     const KtDbHandle after = db->handseed();
     ASSERT_NE(before, after);
     KtDbObjectId id;

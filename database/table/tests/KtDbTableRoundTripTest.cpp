@@ -3,6 +3,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbCellStyleMap.h"
 #include "KtDbCellStyleMapImp.h"
+#include "KtDbDataTable.h"
 #include "KtDbDictionary.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
@@ -428,11 +429,10 @@ TEST_F(KtDbTableStyleRoundTripTest, AuditSetsAMissingRowTextStyleToStandard)
 
 namespace {
 
-class KtDbTableRoundTripTest : public PvDbTableTest
+// The table style fixture lends its recompose listing to the tables.
+class KtDbTableRoundTripTest : public KtDbTableStyleRoundTripTest
 {
 protected:
-    KtDbTableRoundTripTest() : PvDbTableTest(true) {}
-
     /// The codes of the table's round-trip record; empty when it has none.
     static std::vector<int> recordCodes(KtDbTable *table, resbuf **chainOut = nullptr)
     {
@@ -510,6 +510,64 @@ TEST_F(KtDbTableRoundTripTest, AnUnbrokenTableSavedFor2007WritesOneRangeAndComes
     EXPECT_EQ(table->numColumns(), 2);
     KtDbImpDatabase::of(db.get())->clearRecomposeSet();
     (void)table->close();
+}
+
+// The round-trip record of a 2004 file goes on load with what it owns, the content copy, the
+// geometry object and the cell data, when the file lists the table for recomposition: left
+// behind they would belong to an erased record and no later save would write them. A file
+// that does not list the table keeps its record with all of it. Neither load adds an object.
+TEST_F(KtDbTableRoundTripTest, ALoadTakesBackTheRecordItsFileListsWithWhatTheRecordOwns)
+{
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed);
+        KtDbTable *table = newTable(3, 2);
+        const KtDbObjectId id = appendToModelSpace(table);
+        KtDbObject *replacement = nullptr;
+        KtDbObjectId replacementId;
+        bool exchange = false;
+        ASSERT_EQ(KtDbTableImp::of(table)->decomposeForSave(KtDb::kDwgAC1018, replacement,
+                                                            replacementId, exchange),
+                  Tavo::eOk);
+        // As a file read holds it: the save that wrote it is no save of this drawing.
+        impDb()->clearRecomposeSet();
+        if (listed) {
+            ASSERT_NO_FATAL_FAILURE(listAsRecomposed(id));
+        }
+        resbuf *chain = nullptr;
+        (void)recordCodes(table, &chain);
+        std::vector<KtDbObjectId> owned;
+        for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
+            KtDbObjectId named;
+            if ((rb->restype == 360 || rb->restype == 361)
+                && ktdbGetObjectId(named, rb->resval.rlname) == Tavo::eOk)
+                owned.push_back(named);
+        }
+        (void)ktutRelRb(chain);
+        // The content copy, the geometry object and the cell data.
+        ASSERT_EQ(owned.size(), 3u);
+        KtDbDataTable *cells = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(owned[2], cells, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(cells->numRows(), 6u);
+        KtDbDataCell value;
+        ASSERT_EQ(cells->getCellAt(5, 3, value), Tavo::eOk);
+        const KtDbObjectId valueId = static_cast<KtDbObjectId>(value);
+        (void)cells->close();
+        ASSERT_FALSE(valueId.isNull());
+
+        const KtDbHandle seed = db->handseed();
+        ASSERT_EQ(KtDbTableImp::of(table)->composeForLoad(table, 0, KtDb::kDwgAC1018), Tavo::eOk);
+        EXPECT_EQ(db->handseed(), seed);
+        EXPECT_EQ(recordCodes(table).empty(), listed);
+        EXPECT_EQ(table->extensionDictionary().isNull(), listed);
+        // The content copy goes either way: the table took it in.
+        EXPECT_TRUE(owned[0].isErased());
+        EXPECT_EQ(owned[1].isErased(), listed);
+        EXPECT_EQ(owned[2].isErased(), listed);
+        EXPECT_EQ(valueId.isErased(), listed);
+        EXPECT_EQ(table->numRows(), 3);
+        EXPECT_EQ(table->numColumns(), 2);
+        (void)table->close();
+    }
 }
 
 TEST_F(KtDbTableRoundTripTest, A2010SaveWithoutBreakDataWritesNoRecord)
