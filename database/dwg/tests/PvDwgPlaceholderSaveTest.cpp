@@ -165,7 +165,7 @@ std::string phRecordBytes(const std::string &path, std::uint64_t handle)
     return found->second.substr(0, found->second.size() - 1);
 }
 
-class PvDwgPlaceholderSave : public PvDwgCorpusFixture
+class PvDwgPlaceholderSave : public PvDwgCorpusSaveFixture
 {
 protected:
     void load(KtDbDatabase &db, const std::string &path)

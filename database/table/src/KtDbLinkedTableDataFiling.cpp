@@ -1240,6 +1240,33 @@ void tableFileWatchClone(KtDbDatabase *db, KtDbField *clone, TableFileCloneReact
         imp->addMadeForAnnotativeSave(clone->objectId());
 }
 
+// The field list of db, made under "ACAD_FIELDLIST" of the named-objects dictionary for a copy
+// that has to be listed. Only a copy needs it: a save of a drawing without one would otherwise
+// leave a new, empty list in it. A list made while a save is written goes with that save's
+// copies once the file is done. Null when it cannot be made.
+KtDbObjectId tableFileMakeFieldList(KtDbDatabase *db)
+{
+    KtDbObjectId listId;
+    KtDbDictionary *named = nullptr;
+    if (db->getNamedObjectsDictionary(named, KtDb::kForWrite) != Tavo::eOk)
+        return listId;
+    if (named->getAt(kTableFileFieldListKey, listId) != Tavo::eOk) {
+        listId.setNull();
+        auto *list = new KtDbFieldList;
+        if (named->setAt(kTableFileFieldListKey, list, listId) == Tavo::eOk) {
+            (void)list->close();
+            KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+            if (imp && imp->isDecomposingForSave())
+                imp->addMadeForAnnotativeSave(listId);
+        } else {
+            delete list;
+            listId.setNull();
+        }
+    }
+    (void)named->close();
+    return listId;
+}
+
 // A new field of db made from source, listed in the field list; null when a step fails.
 KtDbField *tableFileCloneField(KtDbField *source, KtDbDatabase *db, const KtDbObjectId &fieldListId)
 {
@@ -1284,13 +1311,7 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::decomposeForSave(KtDb::KtDbDwgVersion 
     if (es != Tavo::eOk)
         return es;
     KtDbObjectId fieldListId;
-    if (named->getAt(kTableFileFieldListKey, fieldListId) != Tavo::eOk) {
-        auto *list = new KtDbFieldList;
-        if (named->setAt(kTableFileFieldListKey, list, fieldListId) == Tavo::eOk)
-            (void)list->close();
-        else
-            delete list;
-    }
+    (void)named->getAt(kTableFileFieldListKey, fieldListId);
     (void)named->close();
 
     const int columns = m_rows.length() > 0 ? m_rows[0].m_cells.length() : 0;
@@ -1313,9 +1334,11 @@ Tavo::ErrorStatus KtDbLinkedTableDataImp::decomposeForSave(KtDb::KtDbDwgVersion 
                     && ktdbOpenKtDbObject(owner, field->ownerId(), KtDb::kForRead) == Tavo::eOk) {
                     // A field its dictionary owns is not the table's to file: the table files
                     // a copy of its own.
-                    KtDbField *clone = KtDbDictionary::cast(owner)
-                                               ? tableFileCloneField(field, db, fieldListId)
-                                               : nullptr;
+                    const bool copied = KtDbDictionary::cast(owner) != nullptr;
+                    if (copied && fieldListId.isNull())
+                        fieldListId = tableFileMakeFieldList(db);
+                    KtDbField *clone =
+                            copied ? tableFileCloneField(field, db, fieldListId) : nullptr;
                     if (clone) {
                         auto *reactor = new TableFileCloneReactor;
                         reactor->m_table = objectId();

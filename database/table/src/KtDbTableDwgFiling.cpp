@@ -920,6 +920,18 @@ void KtDbTableImp::setFromContent(KtDbTableContent *content, bool useFirstRowRan
     const int columns = content->numColumns();
     if (rows <= 0 || columns <= 0)
         return;
+
+    // The legacy model catching up with the content changes nothing the block shows: the block
+    // stays marked for rebuilding as it was. Marked here, the next close (a save's among them)
+    // would rebuild the block of a table nobody changed, and a save would leave new entities.
+    struct KeepRecompute
+    {
+        KtDbTableImp &table;
+        const bool recompute;
+
+        ~KeepRecompute() { table.setRecomputeTableBlock(recompute); }
+    } keepRecompute{*this, isRecomputeTableBlock()};
+
     m_legacyRows = rows;
     m_legacyColumns = columns;
     if (useFirstRowRange && m_breakData.m_option != 0 && !m_breakData.m_ranges.isEmpty())

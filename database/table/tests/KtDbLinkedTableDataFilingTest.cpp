@@ -511,6 +511,28 @@ TEST_F(KtDbLinkedTableDataFilingTest, SaveFilesCopiesOfDictionaryFieldsAndLeaves
     EXPECT_FALSE(ownedId.isErased());
 }
 
+// Only a copy of a field needs the list: a table without such fields makes none, which would
+// stay in the drawing after the save.
+TEST_F(KtDbLinkedTableDataFilingTest, SaveWithoutDictionaryFieldsMakesNoFieldList)
+{
+    auto *table = new KtDbLinkedTableData;
+    ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    ASSERT_EQ(table->setSize(1, 2), Tavo::eOk);
+    // A field the table owns itself is filed as it is.
+    KtDbCellContent content;
+    content.m_contentType = KtDb::kCellContentTypeField;
+    content.m_objectId = fieldId;
+    tableImp(*table)->m_rows[0].m_cells[0].m_contents.append(content);
+    KtDbObject *replaced = nullptr;
+    KtDbObjectId replacedId;
+    bool exchange = false;
+    ASSERT_EQ(table->decomposeForSave(KtDb::kDwgAC1015, replaced, replacedId, exchange), Tavo::eOk);
+    EXPECT_EQ(tableImp(*table)->m_rows[0].m_cells[0].m_format.m_dataFlags, 1);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    KtDbObjectId listId;
+    EXPECT_NE(db->getIdFromNamedObjectsDictionary(L"ACAD_FIELDLIST", listId), Tavo::eOk);
+}
+
 TEST_F(KtDbLinkedTableDataFilingTest, DecomposeWithoutDatabaseAnswersNoDatabase)
 {
     KtDbLinkedTableData loose;

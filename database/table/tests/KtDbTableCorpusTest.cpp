@@ -1,6 +1,6 @@
 // The tables of the corpus drawings, loaded whole through the database's readers: their sizes,
 // handles and cell texts, the "*T" block rebuilt from what was read, and all of it through DXF
-// and DWG saves of two versions and a reload.
+// saves of two versions, DWG saves of four and a reload.
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ struct TableCorpusSnapshot
     std::vector<std::wstring> texts;
     /// The MText contents of the "*T" block, in its order.
     std::vector<std::wstring> blockTexts;
+    /// The handles of the "*T" block's entities, in its order.
+    std::vector<std::uint64_t> blockHandles;
 };
 
 const double kTableCorpusTol = 1e-9;
@@ -88,6 +91,33 @@ std::vector<KtDbObjectId> tableCorpusTables(KtDbDatabase &drawing)
             found.push_back(entity->objectId());
     });
     return found;
+}
+
+/// The handles of the block's entities, in its order.
+std::vector<std::uint64_t> tableCorpusBlockHandles(const KtDbObjectId &blockId)
+{
+    std::vector<std::uint64_t> handles;
+    KtDbBlockTableRecord *block = nullptr;
+    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
+        return handles;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    (void)block->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbObjectId id;
+        if (it->getEntityId(id) == Tavo::eOk)
+            handles.push_back(id.handle().value());
+    }
+    delete it;
+    (void)block->close();
+    return handles;
+}
+
+/// Whether the drawing's named objects hold a field list.
+bool tableCorpusHasFieldList(KtDbDatabase &drawing)
+{
+    KtDbObjectId id;
+    return drawing.getIdFromNamedObjectsDictionary(L"ACAD_FIELDLIST", id) == Tavo::eOk
+           && !id.isNull() && !id.isErased();
 }
 
 /// The contents of the MTexts of the block, in its order.
@@ -146,6 +176,7 @@ TableCorpusSnapshot tableCorpusMeasure(const KtDbObjectId &id)
         (void)block->close();
     }
     snapshot.blockTexts = tableCorpusBlockTexts(blockId);
+    snapshot.blockHandles = tableCorpusBlockHandles(blockId);
     return snapshot;
 }
 
@@ -175,6 +206,9 @@ void tableCorpusExpectSame(const TableCorpusSnapshot &found, const TableCorpusSn
         EXPECT_NEAR(found.heights[row], expected.heights[row], kTableCorpusTol) << row;
     EXPECT_EQ(found.texts, expected.texts);
     EXPECT_EQ(found.blockName.substr(0, 2), L"*T");
+    // The block the file holds comes back: it is rebuilt only when the table changes.
+    EXPECT_EQ(found.blockTexts, expected.blockTexts);
+    EXPECT_EQ(found.blockHandles.size(), expected.blockHandles.size());
 }
 
 class KtDbTableCorpusTest : public ::testing::TestWithParam<TableCorpusCase>
@@ -229,8 +263,8 @@ TEST_P(KtDbTableCorpusTest, TheTableLoadsAndKeepsItsCellsAndBlockThroughSaves)
     }
     EXPECT_EQ(loaded.blockName.substr(0, 2), L"*T");
     ASSERT_FALSE(loaded.blockTexts.empty());
-    EXPECT_EQ(tableCorpusRebuiltTexts(tables[0]), loaded.blockTexts);
 
+    const bool hadFieldList = tableCorpusHasFieldList(drawing);
     PvTempDir temp("pvtablecorpus");
     ASSERT_TRUE(temp.isValid());
 
@@ -244,7 +278,9 @@ TEST_P(KtDbTableCorpusTest, TheTableLoadsAndKeepsItsCellsAndBlockThroughSaves)
     for (const Save &save : {Save{false, KtDb::kDwgAC1027, "again2013.dxf"},
                              Save{false, KtDb::kDwgAC1018, "again2004.dxf"},
                              Save{true, KtDb::kDwgAC1027, "again2013.dwg"},
-                             Save{true, KtDb::kDwgAC1018, "again2004.dwg"}}) {
+                             Save{true, KtDb::kDwgAC1018, "again2004.dwg"},
+                             Save{true, KtDb::kDwgAC1015, "again2000.dwg"},
+                             Save{true, KtDb::kDwgAC1014, "again14.dwg"}}) {
         SCOPED_TRACE(save.name);
         const std::wstring saved = temp.wpath(save.name);
         ASSERT_EQ(save.dwg ? drawing.saveAs(saved.c_str(), false, save.version)
@@ -257,8 +293,18 @@ TEST_P(KtDbTableCorpusTest, TheTableLoadsAndKeepsItsCellsAndBlockThroughSaves)
         ASSERT_NO_FATAL_FAILURE(tableCorpusExpectSame(tableCorpusMeasure(again[0]), loaded));
         EXPECT_EQ(tableCorpusRebuiltTexts(again[0]), loaded.blockTexts);
     }
-    // The saves left the drawing as it was.
-    ASSERT_NO_FATAL_FAILURE(tableCorpusExpectSame(tableCorpusMeasure(tables[0]), loaded));
+    // The saves left the drawing as it was: the table, its block's very entities, and no field
+    // list the saves made for their files.
+    const TableCorpusSnapshot after = tableCorpusMeasure(tables[0]);
+    ASSERT_NO_FATAL_FAILURE(tableCorpusExpectSame(after, loaded));
+    EXPECT_EQ(after.blockHandles, loaded.blockHandles);
+    EXPECT_EQ(tableCorpusHasFieldList(drawing), hadFieldList);
+    // Nor do they leave the block to be rebuilt at the table's next close.
+    KtDbTable *table = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(tables[0], table, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    EXPECT_EQ(tableCorpusMeasure(tables[0]).blockHandles, loaded.blockHandles);
+    EXPECT_EQ(tableCorpusRebuiltTexts(tables[0]), loaded.blockTexts);
 }
 
 namespace {
@@ -271,6 +317,8 @@ std::vector<TableCorpusCase> tableCorpusCases()
                              "dxf/libredwg/test__test-data__example_2007.dxf",
                              "dxf/libredwg/test__test-data__example_2010.dxf",
                              "dxf/libredwg/test__test-data__example_2013.dxf",
+                             "dwg/libredwg/test__test-data__example_r13.dwg",
+                             "dwg/libredwg/test__test-data__example_r14.dwg",
                              "dwg/libredwg/test__test-data__example_2000.dwg",
                              "dwg/libredwg/test__test-data__example_2004.dwg",
                              "dwg/libredwg/test__test-data__example_2007.dwg",
