@@ -85,13 +85,14 @@ KNOWN = [
     # LibreDWG flags the attribute records of every 2010 and 2013 drawing, the native ones too
     # (example_2010.dwg, example_2013.dwg, gh209_1.dwg); this one has no DWG twin to compare.
     ('examples_dxf__multi_insert_with_attribs.dxf', 'libredwg-open', 'dwg-AC1024 dwg-AC1027', 7),
-    # LibreDWG flags the table content, geometry and cell style map classes of 2007 and later
-    # files as unhandled, in the native example_2007, example_2010 and example_2013 drawings too:
-    # these drawings carry them as their own classes since the classes are read.
-    ('test__test-data__example_2000.dxf', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
-    ('test__test-data__example_r13.dwg', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
-    ('test__test-data__example_r14.dwg', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
-    ('test__test-data__example_2000.dwg', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
+    # LibreDWG flags the table content, geometry and cell style map classes as unhandled, in the
+    # native example_2007 drawing too: a 2007 file keeps a table's content and geometry as
+    # objects of their own in the table's round-trip record. Saved as 2010 or 2013, the table
+    # files its content itself, and LibreDWG opens those files without a warning.
+    ('test__test-data__example_2000.dxf', 'libredwg-open', 'dwg-AC1021', 7),
+    ('test__test-data__example_r13.dwg', 'libredwg-open', 'dwg-AC1021', 7),
+    ('test__test-data__example_r14.dwg', 'libredwg-open', 'dwg-AC1021', 7),
+    ('test__test-data__example_2000.dwg', 'libredwg-open', 'dwg-AC1021', 7),
     # LibreDWG reads the text payload of a value (a field's cached value, its named data) as a
     # text field: before 2007 with a 16-bit length, from 2007 in the string stream. The files of
     # other programs hold a 32-bit byte count and the bytes in the data stream, as these do (the
