@@ -10,6 +10,7 @@
 #include "TavoResBuf.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -335,8 +336,11 @@ void KtTableCell::dxfOut(KtDbDxfFiler *filer, KtDbDatabase *database,
                 tableDxfWrite(filer, kTableDxfEdgeShownCodes[edge], kTableDxfShown, value);
     }
     if (m_cellType == KtDb::kBlockCell && m_attributes.length() > 0) {
-        (void)filer->writeInt16(179, static_cast<short>(m_attributes.length()));
-        for (int i = 0; i < m_attributes.length(); ++i) {
+        // The count is a 16-bit group: more values than it can tell would be read back as
+        // a negative count, and the cell refused.
+        const int count = std::min(m_attributes.length(), static_cast<int>(SHRT_MAX));
+        (void)filer->writeInt16(179, static_cast<short>(count));
+        for (int i = 0; i < count; ++i) {
             (void)filer->writeObjectId(331, m_attributes[i].attDefId);
             (void)filer->writeString(300, m_attributes[i].text);
         }

@@ -416,6 +416,21 @@ TEST_F(KtDbTableDxfFilingTest, RoundTripKeepsTheLegacyModelAndFeedsTheContent)
     }
 }
 
+// A block cell's attribute count is a 16-bit group: a cell with more values writes as many as
+// it can name, so that the file reads back instead of holding a negative count.
+TEST_F(KtDbTableDxfFilingTest, ABlockCellWritesNoMoreAttributesThanItsCountCanName)
+{
+    KtTableCell cell;
+    cell.m_cellType = KtDb::kBlockCell;
+    for (int i = 0; i < 40000; ++i)
+        cell.m_attributes.append(KtTableAttrDef());
+    PvTableDxfText out(KtDb::kDwgAC1027);
+    cell.dxfOut(&out, db.get(), KtDbObjectId());
+    ASSERT_EQ(out.valuesOf(179).size(), 1u);
+    EXPECT_EQ(out.valuesOf(179).front(), "32767");
+    EXPECT_EQ(out.valuesOf(331).size(), 32767u);
+}
+
 // The cell flags go as 32 bits from the 2007 format on and as their low 16 bits before; the
 // edge data of a virtual edge or of an edge without grid line data is not filed.
 TEST_F(KtDbTableDxfFilingTest, CellFlagsAndEdgesByVersion)
