@@ -16,6 +16,7 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <memory>
 
 class KtDbBlockTableRecord;
 class KtDbBlockTableRecordIterator;
@@ -865,6 +866,10 @@ private:
     // The geometry object the table had before a save made one for the file; it comes back
     // when the save is taken back.
     KtDbObjectId m_saveKeptGeometry;
+    // The round-trip record the table held before a save rewrote it for the file (a record
+    // of the file the drawing came from), given back when the save is taken back; null when
+    // the save made the record.
+    std::shared_ptr<resbuf> m_saveKeptRecord;
 
 public:
 private:

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <memory>
 
 namespace {
 
@@ -71,6 +72,28 @@ bool tableRtIsRecomposed(KtDbDatabase *db, const KtDbObjectId &id)
     if (!imp || id.isNull())
         return false;
     return imp->isTakingBackSave() || imp->isInRecomposeSet(id) || imp->isRecomposed(id);
+}
+
+// A copy of the table's round-trip record as it stands; null without one.
+std::shared_ptr<resbuf> tableRtRecordChain(KtDbTable *table)
+{
+    std::shared_ptr<resbuf> kept;
+    KtDbDictionary *dictionary = nullptr;
+    if (!table || table->extensionDictionary().isNull()
+        || ktdbOpenObjectAs(table->extensionDictionary(), dictionary, KtDb::kForRead) != Tavo::eOk
+        || !dictionary)
+        return kept;
+    KtDbObject *entry = nullptr;
+    if (dictionary->getAt(kTableRtRecord, entry, KtDb::kForRead) == Tavo::eOk && entry) {
+        resbuf *chain = nullptr;
+        if (const KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
+            (void)xrecord->rbChain(&chain, table->database());
+        if (chain)
+            kept.reset(chain, [](resbuf *rb) { (void)ktutRelRb(rb); });
+        (void)entry->close();
+    }
+    (void)dictionary->close();
+    return kept;
 }
 
 bool tableRtIsTakingBack(KtDbDatabase *db)
@@ -680,6 +703,12 @@ Tavo::ErrorStatus KtDbTableImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     }
     tableRtAddToRecompose(db, objectId());
 
+    // A record of the file the drawing came from is rewritten for this one: the drawing gets
+    // it back as it was once the file is written.
+    const KtDbImpDatabase *saving = KtDbImpDatabase::of(db);
+    if (saving && saving->isDecomposingForSave() && !m_saveKeptRecord)
+        m_saveKeptRecord = tableRtRecordChain(table);
+
     if (KtDbXrecord *xrecord = createXrecord(table, kTableRtRecord)) {
         if (copyObject)
             (void)copyObject->setOwnerId(xrecord->objectId());
@@ -1153,16 +1182,23 @@ Tavo::ErrorStatus KtDbTableImp::composeForLoad(KtDbObject *object, int fileType,
                 m_filingIds[1] = m_saveKeptGeometry;
                 m_saveKeptGeometry.setNull();
             }
-            (void)entry->erase(true);
-            (void)entry->close();
-            entry = nullptr;
-            (void)dictionary->close();
-            dictionary = nullptr;
-            if (table)
-                (void)table->releaseExtensionDictionary();
+            if (tableRtIsTakingBack(db) && m_saveKeptRecord && xrecord) {
+                // The record was the drawing's before the save rewrote it.
+                (void)xrecord->setFromRbChain(*m_saveKeptRecord, db);
+            } else {
+                (void)entry->erase(true);
+                (void)entry->close();
+                entry = nullptr;
+                (void)dictionary->close();
+                dictionary = nullptr;
+                if (table)
+                    (void)table->releaseExtensionDictionary();
+            }
         }
         (void)ktutRelRb(chain);
     }
+    if (tableRtIsTakingBack(db))
+        m_saveKeptRecord.reset();
 
     bool restored = false;
     if (!local.m_splitTables.isEmpty()) {

@@ -570,6 +570,38 @@ TEST_F(KtDbTableRoundTripTest, ALoadTakesBackTheRecordItsFileListsWithWhatTheRec
     }
 }
 
+// A round-trip record the table brought from its file is rewritten by a save for an older
+// version; once the file is written the drawing holds the record as it was, not none.
+TEST_F(KtDbTableRoundTripTest, ASaveGivesBackTheRecordTheTableCameWith)
+{
+    PvTempDir temp("pvtablert");
+    ASSERT_TRUE(temp.isValid());
+    KtDbTable *table = newTable(3, 2);
+    const KtDbObjectId id = appendToModelSpace(table);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(KtDbTableImp::of(table)->decomposeForSave(KtDb::kDwgAC1021, replacement,
+                                                        replacementId, exchange),
+              Tavo::eOk);
+    // As a file read holds it: the save that wrote it is no save of this drawing.
+    impDb()->clearRecomposeSet();
+    const std::vector<int> before = recordCodes(table);
+    ASSERT_FALSE(before.empty());
+    const KtDbObjectId dictionaryId = table->extensionDictionary();
+    (void)table->close();
+
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1015}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        ASSERT_EQ(db->saveAs(temp.wpath("kept.dwg").c_str(), false, version), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenObjectAs(id, table, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(table->extensionDictionary(), dictionaryId);
+        EXPECT_FALSE(dictionaryId.isErased());
+        EXPECT_EQ(recordCodes(table), before);
+        (void)table->close();
+    }
+}
+
 TEST_F(KtDbTableRoundTripTest, A2010SaveWithoutBreakDataWritesNoRecord)
 {
     KtDbTable *table = newTable(3, 2);
