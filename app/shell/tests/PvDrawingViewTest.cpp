@@ -668,7 +668,9 @@ TEST_F(PvDrawingViewTest, TimersAreKeptByIdAndCallTheirCallback)
     EXPECT_TRUE(view->IsTimerInstalled(id));
     EXPECT_FALSE(view->IsTimerInstalled(0));
     EXPECT_EQ(view->findChildren<PVUI::ViewTimer *>().size(), 1);
-    QTest::qWait(40);
+    // A loaded machine may run the timer late: the test waits for it up to two seconds.
+    for (int i = 0; i < 200 && calls.empty(); ++i)
+        QTest::qWait(10);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), id);
     EXPECT_TRUE(view->KillTimerByPtr(id));
@@ -688,7 +690,8 @@ TEST_F(PvDrawingViewTest, TimersAreKeptByIdAndCallTheirCallback)
 
     EXPECT_EQ(view->viewPrivate()->InstallTimer(9, 1, &SelfKill::tick, view.get()), 9u);
     EXPECT_TRUE(view->IsTimerInstalled(9));
-    QTest::qWait(30);
+    for (int i = 0; i < 200 && view->IsTimerInstalled(9); ++i)
+        QTest::qWait(10);
     EXPECT_FALSE(view->IsTimerInstalled(9));
 }
 
