@@ -706,6 +706,9 @@ TEST_F(KtDbPointRefTest, SnapPointsOfTextAndBlockReferences)
         KtDbOsnapPointRef node(KtDbPointRef::kSnapNode, &path);
         EXPECT_EQ(node.evalPoint(at), Tavo::eInvalidInput);
     }
+    const KtDbFullSubentPath first(mtextId, 0, 1);
+    KtDbOsnapPointRef node(KtDbPointRef::kSnapNode, &first);
+    EXPECT_EQ(node.evalPoint(at), Tavo::eOk);
 
     KtDbObjectId inner;
     const KtDbObjectId block = addBlock(L"PART", false, inner, KtGePoint3d(1, 0, 0));
@@ -751,6 +754,15 @@ TEST_F(KtDbPointRefTest, ViewportMatricesScaleByTheZoom)
     KtGePoint3d at;
     ASSERT_EQ(fixed.evalPoint(at), Tavo::eOk);
     expectPoint(at, {7, 6, 0});
+
+    // A viewport that shows no view height has no zoom to divide by.
+    ASSERT_EQ(ktdbOpenObjectAs(viewportId, viewport, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(viewport->setViewHeight(0.0), Tavo::eOk);
+    const KtGeMatrix3d flat = KtDbPointRef::mswcsToPswcs(viewport);
+    ASSERT_EQ(viewport->close(), Tavo::eOk);
+    KtGePoint3d q(4, 6, 0);
+    q.transformBy(flat);
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
 }
 
 TEST_F(KtDbPointRefTest, TheFuzzSeedsAndDamagedFormsReplay)
