@@ -442,6 +442,13 @@ TEST_F(KtDbPointRefTest, DxfRoundTripKeepsTheGroupsAndLeavesTheNextGroupToTheCal
     (void)backNested->getIdPath(path);
     EXPECT_EQ(path, KtDbFullSubentPath(second, 0, 0));
 
+    // The next reference's group 1 ends the first and is left for the owner.
+    const std::string another = dxfText(KtDbOsnapPointRef(KtGePoint3d(4, 4, 4)));
+    KtDbPointRef *firstOfTwo = nullptr;
+    ASSERT_EQ(readDxf(text + another, firstOfTwo, &next), Tavo::eOk);
+    delete firstOfTwo;
+    EXPECT_EQ(next, "1");
+
     // An empty path writes no path groups.
     const std::string empty = dxfText(KtDbOsnapPointRef(KtGePoint3d(1, 1, 1)));
     EXPECT_EQ(empty.find("331"), std::string::npos) << empty;
