@@ -718,7 +718,7 @@ TEST_F(KtDbPointRefTest, SnapPointsOfTextAndBlockReferences)
     EXPECT_EQ(node.evalPoint(at), Tavo::eOk);
 
     KtDbObjectId inner;
-    const KtDbObjectId block = addBlock(L"PART", false, inner, KtGePoint3d(1, 0, 0));
+    const KtDbObjectId block = addBlock(L"BOLT", false, inner, KtGePoint3d(1, 0, 0));
     const KtDbObjectId insertId = appendToModelSpace(new KtDbBlockReference({10, 5, 0}, block));
     const KtDbFullSubentPath insert(insertId, 0, 0);
     KtDbOsnapPointRef mid(KtDbPointRef::kSnapMidpoint, &insert);
