@@ -76,6 +76,7 @@ Tavo::ErrorStatus KtDbDimensionImp::audit(KtDbAuditInfo *auditInfo)
         double *value;
         const wchar_t *format;
     };
+
     const HugeAngle angles[] = {{&m_overallRotation, L"Dimension block rotation (%g)"},
                                 {&m_obliqueAngle, L"Dimension oblique angle (%g)"},
                                 {&m_textRotation, L"Dimension text rotation (%g)"}};
@@ -117,9 +118,9 @@ Tavo::ErrorStatus KtDbDimensionImp::audit(KtDbAuditInfo *auditInfo)
         ++found;
         const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
         KtDbDatabase *db = database();
-        const KtDbObjectId standard =
-                symbols != nullptr && db != nullptr ? symbols->textStyleStandardId(db)
-                                                    : KtDbObjectId();
+        const KtDbObjectId standard = symbols != nullptr && db != nullptr
+                                              ? symbols->textStyleStandardId(db)
+                                              : KtDbObjectId();
         if (fixing && !standard.isNull() && record->setDimtxsty(standard) == Tavo::eOk) {
             const KtDbAuditRepairAccess access(dim);
             if (access.writable() && dim->setDimstyleData(record) == Tavo::eOk)
@@ -136,7 +137,7 @@ Tavo::ErrorStatus KtDbDimensionImp::audit(KtDbAuditInfo *auditInfo)
     auditInfo->errorsFixed(fixed);
     // A fix that could not be applied leaves its error standing.
     return fixed == found && base < Tavo::eLeftErrorsUnfixed ? Tavo::eFixedAllErrors
-                                                              : Tavo::eLeftErrorsUnfixed;
+                                                             : Tavo::eLeftErrorsUnfixed;
 }
 
 Tavo::ErrorStatus KtDbDimensionImp::explode(KtArray<KtRxObject *> &entitySet) const

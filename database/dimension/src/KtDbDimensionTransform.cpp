@@ -672,8 +672,7 @@ const wchar_t *dimInspectText(const KtDbObject *object, int marker, KtString &ca
 {
     const DimXDataChain chain(object, kXfInspectApp);
     const resbuf *value = dimXDataValue(chain.head, marker);
-    cache = value && value->restype == 1000 && value->resval.rstring ? value->resval.rstring
-                                                                     : L"";
+    cache = value && value->restype == 1000 && value->resval.rstring ? value->resval.rstring : L"";
     return cache.kwszPtr();
 }
 
