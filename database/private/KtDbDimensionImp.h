@@ -211,6 +211,41 @@ public:
     Tavo::ErrorStatus fieldToMText(KtDbMText *mtext);
     Tavo::ErrorStatus fieldFromMText(KtDbMText *mtext);
 
+    // Inspection data, in the extended data of "ACAD_DSTYLE_DIMINSPECT": no data means off,
+    // frame 0 and empty texts.
+    /// True only for a stored on-value of exactly 1.
+    bool inspection() const;
+    Tavo::ErrorStatus setInspection(bool on);
+    int inspectionFrame() const;
+    Tavo::ErrorStatus setInspectionFrame(int frame);
+    /// Kept per dimension: valid until the next call of the same getter on it.
+    const wchar_t *inspectionLabel() const;
+    Tavo::ErrorStatus setInspectionLabel(const wchar_t *text);
+    const wchar_t *inspectionRate() const;
+    Tavo::ErrorStatus setInspectionRate(const wchar_t *text);
+
+    // Audit, explode, intersections and cloning.
+    /// The base audit, then huge angles (set to 0 when fixing) and the effective text style
+    /// (the drawing's "Standard" when fixing). A fix counts only once it is applied.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    /// The pieces of the block as new entities; eCannotExplodeEntity for a constraint.
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
+    /// The points where the curves of the block meet other, in the block's own coordinates;
+    /// the extension kinds are not passed on. eOk and no points without a block.
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
+    /// A copy of objects keeps its source's block only when the block was copied with it;
+    /// otherwise it builds one of its own at its next close.
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
+
     // Reactions to the style and the object's own life.
     void erased(const KtDbObject *dbObj, bool erasing) override;
     void objectClosed(KtDbObjectId objId) override;
@@ -435,6 +470,9 @@ protected:
     // A clone of a dimension that alone referenced its block, until its ids are translated:
     // it keeps the block when the block was cloned along with it.
     bool m_cloneOfSingleBlock = false;
+    // What the inspection text getters last handed out.
+    mutable KtString m_inspectionLabelCache;
+    mutable KtString m_inspectionRateCache;
     KtGePoint2d m_textMidPoint;
     double m_elevation = 0.0;
     KtArray<KtDbEntity *> m_blockEntities;

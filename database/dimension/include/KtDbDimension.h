@@ -126,6 +126,20 @@ public:
     /// Takes mtext's "TEXT" field as the dimension's own. eInvalidInput without one.
     Tavo::ErrorStatus fieldFromMText(KtDbMText *mtext);
 
+    // Inspection: a frame around the text with a label before it and a rate after it, kept in
+    // the dimension's extended data; a dimension without that data is no inspection dimension.
+    bool inspection() const;
+    /// Switching on a dimension that has no frame shape yet gives it shape 1.
+    Tavo::ErrorStatus setInspection(bool on);
+    int inspectionFrame() const;
+    Tavo::ErrorStatus setInspectionFrame(int frame);
+    /// Empty without a label. Stays valid until the next call on this dimension or its end.
+    const wchar_t *inspectionLabel() const;
+    Tavo::ErrorStatus setInspectionLabel(const wchar_t *label);
+    /// Empty without a rate. Stays valid until the next call on this dimension or its end.
+    const wchar_t *inspectionRate() const;
+    Tavo::ErrorStatus setInspectionRate(const wchar_t *rate);
+
     // The dimension variables: the override, else the style, else "Standard", else a default.
     virtual int dimadec() const;
     virtual bool dimalt() const;

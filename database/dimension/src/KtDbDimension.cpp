@@ -383,6 +383,46 @@ Tavo::ErrorStatus KtDbDimension::fieldFromMText(KtDbMText *mtext)
     return KtDbDimensionImp::of(this)->fieldFromMText(mtext);
 }
 
+bool KtDbDimension::inspection() const
+{
+    return KtDbDimensionImp::of(this)->inspection();
+}
+
+Tavo::ErrorStatus KtDbDimension::setInspection(bool on)
+{
+    return KtDbDimensionImp::of(this)->setInspection(on);
+}
+
+int KtDbDimension::inspectionFrame() const
+{
+    return KtDbDimensionImp::of(this)->inspectionFrame();
+}
+
+Tavo::ErrorStatus KtDbDimension::setInspectionFrame(int frame)
+{
+    return KtDbDimensionImp::of(this)->setInspectionFrame(frame);
+}
+
+const wchar_t *KtDbDimension::inspectionLabel() const
+{
+    return KtDbDimensionImp::of(this)->inspectionLabel();
+}
+
+Tavo::ErrorStatus KtDbDimension::setInspectionLabel(const wchar_t *label)
+{
+    return KtDbDimensionImp::of(this)->setInspectionLabel(label);
+}
+
+const wchar_t *KtDbDimension::inspectionRate() const
+{
+    return KtDbDimensionImp::of(this)->inspectionRate();
+}
+
+Tavo::ErrorStatus KtDbDimension::setInspectionRate(const wchar_t *rate)
+{
+    return KtDbDimensionImp::of(this)->setInspectionRate(rate);
+}
+
 void KtDbDimension::objectClosed(KtDbObjectId objId)
 {
     KtDbDimensionImp::of(this)->objectClosed(objId);

@@ -11,6 +11,7 @@
 #include "KtDbDimTableLookUp.h"
 #include "KtDbDimension.h"
 #include "KtDbDimensionImp.h"
+#include "KtDbDimensionXData.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
@@ -851,16 +852,8 @@ void KtDbDimensionImp::setRFA(KtDbObject *object)
             (dim->getArrowFirstIsFlipped() ? 1 : 0) + (dim->getArrowSecondIsFlipped() ? 2 : 0);
     if (flags == 0)
         return;
-    (void)addRecToRegAppTable(kDimFilingFlipApp, db);
-    resbuf *chain = ktutBuildList(1001, kDimFilingFlipApp, 1070, 385, 1070, 0, RB_NONE);
-    if (chain)
-        (void)object->setXData(chain);
-    (void)ktutRelRb(chain);
-    (void)addRecToRegAppTable(kDimFilingFlipWhichApp, db);
-    chain = ktutBuildList(1001, kDimFilingFlipWhichApp, 1070, 386, 1070, flags, RB_NONE);
-    if (chain)
-        (void)object->setXData(chain);
-    (void)ktutRelRb(chain);
+    (void)ktdbSetDimFlipArrow(object, 0, false);
+    (void)ktdbSetDimFlipArrowWhich(object, flags, false);
 }
 
 void KtDbDimensionImp::getRFA(KtDbObject *object)

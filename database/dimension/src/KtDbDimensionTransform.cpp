@@ -1,5 +1,6 @@
 // Dimensions moved, rotated, scaled and mirrored; their snap points and LIST lines; the jog
-// symbol and extension arc data that follow them in extended data.
+// symbol and extension arc data that follow them in extended data, and the inspection data kept
+// there in the same pairs of marker and value.
 
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
@@ -646,4 +647,120 @@ Tavo::ErrorStatus KtDbDimensionImp::setExtArcOn(KtDbDimensionImp *imp, bool on)
     if (resbuf *shown = dimXDataSlot(head, kXfFlagMarker, 1070))
         shown->resval.rint = on ? 1 : 0;
     return dimXDataSetBack(object, head);
+}
+
+// ---- Inspection data ------------------------------------------------------------------------
+
+namespace {
+
+constexpr const wchar_t *kXfInspectApp = L"ACAD_DSTYLE_DIMINSPECT";
+constexpr int kXfInspectOnMarker = 393;
+constexpr int kXfInspectFrameMarker = 394;
+constexpr int kXfInspectLabelMarker = 395;
+constexpr int kXfInspectRateMarker = 396;
+
+/// The 16-bit value behind marker; fallback without one or for a value of another type.
+int dimInspectInt(const KtDbObject *object, int marker, int fallback)
+{
+    const DimXDataChain chain(object, kXfInspectApp);
+    const resbuf *value = dimXDataValue(chain.head, marker);
+    return value && value->restype == 1070 ? value->resval.rint : fallback;
+}
+
+/// The text behind marker copied into cache; empty without one.
+const wchar_t *dimInspectText(const KtDbObject *object, int marker, KtString &cache)
+{
+    const DimXDataChain chain(object, kXfInspectApp);
+    const resbuf *value = dimXDataValue(chain.head, marker);
+    cache = value && value->restype == 1000 && value->resval.rstring ? value->resval.rstring : L"";
+    return cache.kwszPtr();
+}
+
+/// Stores text (null: empty) as the 1000 value of marker.
+Tavo::ErrorStatus dimInspectSetText(KtDbDimensionImp *imp, int marker, const wchar_t *text)
+{
+    (void)imp->assertWriteEnabled(true, true);
+    KtDbObject *object = imp->facade();
+    resbuf *head = dimXDataForWrite(object, kXfInspectApp);
+    if (!head)
+        return Tavo::eOutOfMemory;
+    resbuf *slot = dimXDataSlot(head, marker, 1000);
+    if (!slot) {
+        (void)ktutRelRb(head);
+        return Tavo::eOutOfMemory;
+    }
+    ktutBuildRbString(slot, text ? text : L"");
+    return dimXDataSetBack(object, head);
+}
+
+} // namespace
+
+bool KtDbDimensionImp::inspection() const
+{
+    assertReadEnabled();
+    return dimInspectInt(facade(), kXfInspectOnMarker, 0) == 1;
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::setInspection(bool on)
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbObject *object = facade();
+    resbuf *head = dimXDataForWrite(object, kXfInspectApp);
+    if (!head)
+        return Tavo::eOutOfMemory;
+    if (resbuf *value = dimXDataValue(head, kXfInspectOnMarker)) {
+        dimXDataRetype(value, 1070);
+        value->resval.rint = on ? 1 : 0;
+    } else {
+        // A frame switched on for the first time shows the plain frame.
+        const bool framed = dimXDataValue(head, kXfInspectFrameMarker) != nullptr;
+        if (resbuf *slot = dimXDataSlot(head, kXfInspectOnMarker, 1070))
+            slot->resval.rint = on ? 1 : 0;
+        if (on && !framed) {
+            if (resbuf *slot = dimXDataSlot(head, kXfInspectFrameMarker, 1070))
+                slot->resval.rint = 1;
+        }
+    }
+    return dimXDataSetBack(object, head);
+}
+
+int KtDbDimensionImp::inspectionFrame() const
+{
+    assertReadEnabled();
+    return dimInspectInt(facade(), kXfInspectFrameMarker, 0);
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::setInspectionFrame(int frame)
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbObject *object = facade();
+    resbuf *head = dimXDataForWrite(object, kXfInspectApp);
+    if (!head)
+        return Tavo::eOutOfMemory;
+    if (resbuf *slot = dimXDataSlot(head, kXfInspectFrameMarker, 1070))
+        slot->resval.rint = static_cast<short>(frame);
+    (void)dimXDataSetBack(object, head);
+    return Tavo::eOk;
+}
+
+const wchar_t *KtDbDimensionImp::inspectionLabel() const
+{
+    assertReadEnabled();
+    return dimInspectText(facade(), kXfInspectLabelMarker, m_inspectionLabelCache);
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::setInspectionLabel(const wchar_t *text)
+{
+    return dimInspectSetText(this, kXfInspectLabelMarker, text);
+}
+
+const wchar_t *KtDbDimensionImp::inspectionRate() const
+{
+    assertReadEnabled();
+    return dimInspectText(facade(), kXfInspectRateMarker, m_inspectionRateCache);
+}
+
+Tavo::ErrorStatus KtDbDimensionImp::setInspectionRate(const wchar_t *text)
+{
+    return dimInspectSetText(this, kXfInspectRateMarker, text);
 }

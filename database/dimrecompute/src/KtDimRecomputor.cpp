@@ -264,12 +264,10 @@ void KtDimRecomputor::getDimParams(const KtDbDimension *dimension)
         mArrowFlip |= 1;
     if (dimension->getArrowSecondIsFlipped())
         mArrowFlip |= 2;
-    // Inspection data comes with the dimension's inspection accessors; until then a dimension
-    // shows none.
-    mInspection = false;
-    mInspectionFrame = 0;
-    mInspectionLabel = KtString();
-    mInspectionRate = KtString();
+    mInspection = dimension->inspection();
+    mInspectionFrame = dimension->inspectionFrame();
+    mInspectionLabel = dimension->inspectionLabel();
+    mInspectionRate = dimension->inspectionRate();
     mElevation = dimension->elevation();
 }
 
