@@ -51,6 +51,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
+#include "KtDbDimAssoc.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimension.h"
@@ -395,6 +396,8 @@ void dbAppRegisterDbClasses()
     // The breaks of dimensions, in their extension dictionaries.
     KtDbBreakData::rxInit();
     KtDbBreakPointRef::rxInit();
+    // The associations of dimensions with their geometry, in their extension dictionaries.
+    KtDbDimAssoc::rxInit();
     // The field engine and the interfaces of field evaluators.
     KtFdFieldEngine::rxInit();
     KtFdFieldEvaluator::rxInit();
