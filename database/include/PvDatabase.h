@@ -150,6 +150,7 @@
 #include "KtDbPlotSettingsValidator.h"
 #include "KtDbPlotSettingsValidatorPE.h"
 #include "KtDbPoint.h"
+#include "KtDbPointRef.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolyFaceMeshVertex.h"
 #include "KtDbPolygonMesh.h"

@@ -126,6 +126,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbPlotSettings.h"
 #include "KtDbPoint.h"
+#include "KtDbPointRef.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolyFaceMeshVertex.h"
 #include "KtDbPolygonMesh.h"
@@ -396,6 +397,10 @@ void dbAppRegisterDbClasses()
     // The breaks of dimensions, in their extension dictionaries.
     KtDbBreakData::rxInit();
     KtDbBreakPointRef::rxInit();
+    // The point references of associative dimensions.
+    KtDbPointRef::rxInit();
+    KtDbOsnapPointRef::rxInit();
+    KtDbCustomOsnapInfo::rxInit();
     // The associations of dimensions with their geometry, in their extension dictionaries.
     KtDbDimAssoc::rxInit();
     // The field engine and the interfaces of field evaluators.
@@ -660,6 +665,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbPolygonMesh::desc());
     doomed.push_back(KtDbLeader::desc());
     doomed.push_back(KtDbFcf::desc());
+    doomed.push_back(KtDbPointRef::desc());
+    doomed.push_back(KtDbCustomOsnapInfo::desc());
     doomed.push_back(KtEditorReactor::desc());
     doomed.push_back(KtRxEventReactor::desc());
     doomed.push_back(KtDbRadialDimensionLarge::desc());
