@@ -331,6 +331,9 @@ TEST_F(KtDbDimAssocTest, PostingAttachesTheDimensionAndTheGeometry)
 
     KtDbObjectId unused;
     EXPECT_EQ(ktdbPostDimAssoc(dim, nullptr, unused, true), Tavo::eInvalidInput);
+    // A post that fails before the association is in a database leaves it to no one.
+    EXPECT_EQ(ktdbPostDimAssoc(KtDbObjectId(), new KtDbDimAssoc, unused, true),
+              Tavo::eNullObjectId);
 }
 
 TEST_F(KtDbDimAssocTest, FindingTheAssociationOfADimension)
