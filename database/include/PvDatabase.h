@@ -57,6 +57,8 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
+#include "KtDbDimAssoc.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtDbDimStyleInfo.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"

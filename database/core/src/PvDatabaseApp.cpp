@@ -51,6 +51,8 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
+#include "KtDbDimAssoc.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimension.h"
@@ -400,6 +402,9 @@ void dbAppRegisterDbClasses()
     KtDbPointRef::rxInit();
     KtDbOsnapPointRef::rxInit();
     KtDbCustomOsnapInfo::rxInit();
+    // The associations of dimensions with their geometry, in their extension dictionaries.
+    KtDbDimAssoc::rxInit();
+    KtDimAssocReactor::rxInit();
     // The field engine and the interfaces of field evaluators.
     KtFdFieldEngine::rxInit();
     KtFdFieldEvaluator::rxInit();
