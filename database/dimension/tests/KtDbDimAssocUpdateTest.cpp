@@ -4,8 +4,11 @@
 
 #include "KtDb2LineAngularDimension.h"
 #include "KtDbAlignedDimension.h"
+#include "KtDbArc.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
+#include "KtDbPolyline.h"
+#include "KtDbRadialDimension.h"
 #include "KtDbViewport.h"
 #include "PvDimAssocHostTest.h"
 
@@ -309,6 +312,48 @@ TEST_F(KtDbDimAssocUpdateTest, EditedGeometryIsReplacedByTheNewEntityThatGivesTh
     EXPECT_EQ(named.first(), fitting);
     EXPECT_TRUE(assoc->assocFlag(0));
     EXPECT_EQ(assoc->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbDimAssocUpdateTest, FilletMovesACentreReferenceOntoTheArcSegmentOfTheNewPolyline)
+{
+    const KtDbObjectId styleId = addStandard();
+    const double quarter = std::acos(-1.0) / 2.0;
+    const KtDbObjectId arcId = appendToModelSpace(
+            new KtDbArc(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 5.0, 0.0, quarter));
+    const KtDbObjectId dimId = appendToModelSpace(new KtDbRadialDimension(
+            KtGePoint3d(0, 0, 0), KtGePoint3d(5, 0, 0), 1.0, nullptr, styleId));
+    auto *assoc = new KtDbDimAssoc;
+    ASSERT_EQ(assoc->setDimObjId(dimId), Tavo::eOk);
+    auto *centre = new KtDbOsnapPointRef;
+    ASSERT_EQ(centre->setOsnapType(KtDbPointRef::kSnapCenter), Tavo::eOk);
+    ASSERT_EQ(centre->setIdPath(KtDbFullSubentPath(arcId, KtDbSubentId(2, 1))), Tavo::eOk);
+    ASSERT_EQ(assoc->setPointRef(1, centre), Tavo::eOk);
+    KtDbObjectId assocId;
+    ASSERT_EQ(ktdbPostDimAssoc(dimId, assoc, assocId, true), Tavo::eOk);
+
+    // The fillet made a polyline of a straight segment and the arc, and erased the arc.
+    auto *polyline = new KtDbPolyline(3);
+    ASSERT_EQ(polyline->addVertexAt(0, KtGePoint2d(10, 0)), Tavo::eOk);
+    ASSERT_EQ(polyline->addVertexAt(1, KtGePoint2d(5, 0), std::tan(quarter / 4.0)), Tavo::eOk);
+    ASSERT_EQ(polyline->addVertexAt(2, KtGePoint2d(0, 5)), Tavo::eOk);
+    const KtDbObjectId polylineId = appendToModelSpace(polyline);
+    eraseObject(arcId);
+
+    KtDbDimAssoc *opened = openAssoc(assocId);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->updateFillet(idsOf({arcId, polylineId, polylineId})), Tavo::eOk);
+    const auto *moved = KtDbOsnapPointRef::cast(opened->pointRef(1));
+    ASSERT_NE(moved, nullptr);
+    KtDbFullSubentPath path;
+    ASSERT_EQ(moved->getIdPath(path), Tavo::eOk);
+    ASSERT_EQ(path.objectIds().length(), 1);
+    EXPECT_EQ(path.objectIds().first(), polylineId);
+    EXPECT_EQ(path.subentId().index(), 2) << "the arc is the second segment";
+    EXPECT_EQ(path.subentId().type(), 2u);
+    KtGePoint3d point;
+    ASSERT_EQ(moved->evalPoint(point), Tavo::eOk);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_EQ(opened->close(), Tavo::eOk);
 }
 
 } // namespace
