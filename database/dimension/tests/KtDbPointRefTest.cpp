@@ -442,6 +442,13 @@ TEST_F(KtDbPointRefTest, DxfRoundTripKeepsTheGroupsAndLeavesTheNextGroupToTheCal
     (void)backNested->getIdPath(path);
     EXPECT_EQ(path, KtDbFullSubentPath(second, 0, 0));
 
+    // The next reference's group 1 ends the first and is left for the owner.
+    const std::string another = dxfText(KtDbOsnapPointRef(KtGePoint3d(4, 4, 4)));
+    KtDbPointRef *firstOfTwo = nullptr;
+    ASSERT_EQ(readDxf(text + another, firstOfTwo, &next), Tavo::eOk);
+    delete firstOfTwo;
+    EXPECT_EQ(next, "1");
+
     // An empty path writes no path groups.
     const std::string empty = dxfText(KtDbOsnapPointRef(KtGePoint3d(1, 1, 1)));
     EXPECT_EQ(empty.find("331"), std::string::npos) << empty;
@@ -711,7 +718,7 @@ TEST_F(KtDbPointRefTest, SnapPointsOfTextAndBlockReferences)
     EXPECT_EQ(node.evalPoint(at), Tavo::eOk);
 
     KtDbObjectId inner;
-    const KtDbObjectId block = addBlock(L"PART", false, inner, KtGePoint3d(1, 0, 0));
+    const KtDbObjectId block = addBlock(L"BOLT", false, inner, KtGePoint3d(1, 0, 0));
     const KtDbObjectId insertId = appendToModelSpace(new KtDbBlockReference({10, 5, 0}, block));
     const KtDbFullSubentPath insert(insertId, 0, 0);
     KtDbOsnapPointRef mid(KtDbPointRef::kSnapMidpoint, &insert);
