@@ -1,11 +1,13 @@
 // The command watcher of associative dimensions, the undo watcher, the helpers of the
 // association and its audit.
 
+#include "KtDb2dPolyline.h"
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbViewport.h"
@@ -383,6 +385,55 @@ TEST_F(KtDbDimAssocUtilTest, ObjectCountsTellErasedIdsAndPolylineKinds)
     EXPECT_FALSE(KtDbDimAssocUtil::isPointOnCurveEnt(KtGePoint3d(0.5, 0, 0), KtDbObjectId()));
     KtGePoint3d end;
     EXPECT_FALSE(KtDbDimAssocUtil::getPolylineEndVertex(KtGePoint3d(), idsOf({}), idsOf({}), end));
+}
+
+// The vertex ids of a 2D polyline, in order.
+KtArray<KtDbObjectId> dimAssocUtilVertexIds(const KtDbObjectId &polylineId)
+{
+    KtArray<KtDbObjectId> ids;
+    KtDb2dPolyline *polyline = nullptr;
+    EXPECT_EQ(ktdbOpenObjectAs(polylineId, polyline, KtDb::kForRead), Tavo::eOk);
+    if (polyline == nullptr)
+        return ids;
+    std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+    for (it->start(); !it->done(); it->step())
+        ids.append(it->objectId());
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+    return ids;
+}
+
+TEST_F(KtDbDimAssocUtilTest, PolylineEndMapsToTheSameEndOfTheNewPolyline)
+{
+    const KtArray<KtGePoint3d> oldPoints = pointsOf({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}});
+    const KtArray<KtGePoint3d> newPoints = pointsOf({{1, 1, 0}, {6, 1, 0}, {8, 8, 0}});
+    const KtDbObjectId oldId =
+            appendToModelSpace(new KtDb2dPolyline(KtDb::kSimplePoly2d, oldPoints));
+    const KtDbObjectId newId =
+            appendToModelSpace(new KtDb2dPolyline(KtDb::kSimplePoly2d, newPoints));
+    const KtArray<KtDbObjectId> oldVertices = dimAssocUtilVertexIds(oldId);
+    const KtArray<KtDbObjectId> newVertices = dimAssocUtilVertexIds(newId);
+    ASSERT_EQ(newVertices.length(), 3);
+    KtDbObjectId owner;
+    ASSERT_TRUE(KtDbDimAssocUtil::getPolylineByVertex(newVertices[1], owner));
+    EXPECT_EQ(owner, newId);
+    EXPECT_TRUE(KtDbDimAssocUtil::isPolylineEnt(newId));
+    EXPECT_FALSE(KtDbDimAssocUtil::isLWPolylineEnt(newId));
+
+    KtGePoint3d mapped;
+    ASSERT_TRUE(KtDbDimAssocUtil::getPolylineEndVertex(KtGePoint3d(0, 0, 0), oldVertices,
+                                                       newVertices, mapped));
+    EXPECT_EQ(mapped, KtGePoint3d(1, 1, 0));
+    ASSERT_TRUE(KtDbDimAssocUtil::getPolylineEndVertex(KtGePoint3d(5, 5, 0), oldVertices,
+                                                       newVertices, mapped));
+    EXPECT_EQ(mapped, KtGePoint3d(8, 8, 0));
+    EXPECT_FALSE(KtDbDimAssocUtil::getPolylineEndVertex(KtGePoint3d(5, 0, 0), oldVertices,
+                                                        newVertices, mapped))
+            << "a middle vertex is no end";
+    KtArray<KtDbObjectId> mixed = newVertices;
+    mixed.append(oldVertices.first());
+    EXPECT_FALSE(KtDbDimAssocUtil::getPolylineEndVertex(KtGePoint3d(0, 0, 0), oldVertices, mixed,
+                                                        mapped))
+            << "the new vertices belong to two polylines";
 }
 
 // ---- The audit ------------------------------------------------------------------------------

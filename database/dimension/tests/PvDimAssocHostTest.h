@@ -65,6 +65,14 @@ protected:
         return array;
     }
 
+    static KtArray<KtGePoint3d> pointsOf(std::vector<KtGePoint3d> points)
+    {
+        KtArray<KtGePoint3d> array;
+        for (const KtGePoint3d &point : points)
+            array.append(point);
+        return array;
+    }
+
     /// A reference to the start point of the last entity of the path.
     static KtDbOsnapPointRef *startOf(std::vector<KtDbObjectId> ids)
     {
