@@ -1,11 +1,14 @@
 // What the program installs into the libraries at start-up, and takes out again at shut-down:
-// the preview that a save stores in the drawing.
+// the preview that a save stores in the drawing, and the watcher that moves associative
+// dimensions after their geometry when a command ends.
 
 #include "PvApplicationInstall.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtEdFlatFunctions.h"
 #include "PvGrQtDoubleBufferImage.h"
+#include "TavoDocContext.h"
 #include "TavoSaveDrawing.h"
 
 #include <QImage>
@@ -93,11 +96,14 @@ void pvStoreViewThumbnail(KtDbDatabase *db, bool)
 void pvInstallProgramHooks()
 {
     (void)pvSetSaveThumbnailProc(&pvStoreViewThumbnail);
+    // Each document makes its watcher on first use and hands it to the editor.
+    (void)TavoDocContext::setDimAssocReactorMaker(&createDimAssocReactor);
 }
 
 void pvUninstallProgramHooks()
 {
     (void)pvSetSaveThumbnailProc(nullptr);
+    (void)TavoDocContext::setDimAssocReactorMaker(nullptr);
 }
 
 } // namespace PVUI

@@ -10,6 +10,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtDbField.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
@@ -614,6 +615,18 @@ QString builtInCommandsGone()
     return faults.join(QStringLiteral("; "));
 }
 
+/// The current document's watcher of associative dimensions, made by the program's maker and
+/// handed to the editor, so that dimensions follow their geometry when a command ends.
+QString dimAssocReactor()
+{
+    const KtDimAssocReactor *reactor = KtDbDimAssocUtil::getCurDimAssocReactor();
+    if (!reactor)
+        return QStringLiteral("the current document has no associativity watcher");
+    if (static_cast<const KtEditorReactor *>(reactor) != getDimAssocReactor())
+        return QStringLiteral("the watcher is not the document's own");
+    return QString();
+}
+
 const WiringCheck kChecks[] = {
         {"ArrowheadsByName", arrowheadsByName},
         {"EditorVariablesByName", editorVariablesByName},
@@ -636,6 +649,7 @@ const WiringCheck kChecks[] = {
         {"ResourceInstance", resourceInstance},
         {"DocumentQuiescent", documentQuiescent},
         {"SavedThumbnail", savedThumbnail},
+        {"DimAssocReactor", dimAssocReactor},
         {"BuiltInCommands", builtInCommands},
 };
 
