@@ -58,6 +58,7 @@
 #include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimAssoc.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtDbDimStyleInfo.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"

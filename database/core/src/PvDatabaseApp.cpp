@@ -52,6 +52,7 @@
 #include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimAssoc.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimension.h"
@@ -403,6 +404,7 @@ void dbAppRegisterDbClasses()
     KtDbCustomOsnapInfo::rxInit();
     // The associations of dimensions with their geometry, in their extension dictionaries.
     KtDbDimAssoc::rxInit();
+    KtDimAssocReactor::rxInit();
     // The field engine and the interfaces of field evaluators.
     KtFdFieldEngine::rxInit();
     KtFdFieldEvaluator::rxInit();
