@@ -224,6 +224,8 @@ public:
 
 private:
     void deletePointRefs();
+    /// The flag word as filed: bits 0 to 3 name exactly the occupied slots.
+    int filedAssocFlag() const;
 
     bool m_transSpatial = false;
     bool m_updating = false;

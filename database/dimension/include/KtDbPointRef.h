@@ -212,6 +212,17 @@ public:
 
 private:
     void assignFrom(const KtDbOsnapPointRef &source);
+    /// Sets a path, recording the handles of its ids inside an external reference.
+    void assignPath(bool isMainPath, const KtDbFullSubentPath &path);
+    /// Finds the ids of a path into an external reference again by its stored handles.
+    void rebindXrefPath(bool isMainPath);
+    /// Types 6 and 11: the point where the main and the second entity meet nearest to pick.
+    Tavo::ErrorStatus evalIntersection(const KtDbEntity *entity, const KtGePoint3d &pickPoint,
+                                       KtGePoint3d &point) const;
+    /// The snap points of the entity for type, one chosen by marker or nearness.
+    Tavo::ErrorStatus evalSnapPoints(const KtDbEntity *entity, OsnapType type,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     KtGePoint3d &point) const;
 
     OsnapType m_osnapType = kSnapNone;
     KtDbFullSubentPath m_idPath;
