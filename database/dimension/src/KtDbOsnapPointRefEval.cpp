@@ -193,8 +193,9 @@ bool KtDbPointRef::calcTransform(const KtDbObjectIdArray &ids, KtGeMatrix3d &xfo
                                                            KtDb::kForRead);
             if (record.openStatus() != Tavo::eOk)
                 return false;
-            step = insert->blockTransform()
-                   * KtGeMatrix3d::translation(KtGePoint3d::kOrigin - record->origin());
+            // The block transform already takes the block's base point off; taking the
+            // record's origin off once more would move nested geometry by it twice.
+            step = insert->blockTransform();
         } else if (const KtDbViewport *viewport = KtDbViewport::cast(object.object())) {
             step = mswcsToPswcs(viewport);
         }
@@ -280,13 +281,15 @@ Tavo::ErrorStatus KtDbOsnapPointRef::evalPoint(KtGePoint3d &point) const
     }
     KtGePoint3d pick = KtGePoint3d::kOrigin;
     KtGePoint3d last = KtGePoint3d::kOrigin;
+    KtGePoint3d near = KtGePoint3d::kOrigin;
     switch (m_osnapType) {
     case kSnapIntersection:
     case kSnapPerpendicular:
     case kSnapTangent:
     case kSnapApparentIntersection:
-        (void)evalPointGuts(kSnapNearest, pick, last, pick);
-        last = pick;
+        (void)evalPointGuts(kSnapNearest, pick, last, near);
+        pick = near;
+        last = near;
         break;
     default:
         break;
