@@ -112,9 +112,13 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbDiametricDimension *dim, 
     calcNewPointsByDDimAssocObjRadius(current, working, derived, radiusKnown, follow);
     if (!update) {
         // Both ends moved as far in the plane: a plain move, which dissociates; a resize of the
-        // circle still moves the diameter's ends.
+        // circle still moves the diameter's ends. Tied at the centre, slot 1 stands for the old
+        // centre, so its move is measured to the referenced centre and not to the derived far
+        // end, which a plain move would never match.
+        const KtGePoint3d &slot1Target = derived ? givenSlot1 : working[1];
         const double moved0 = std::hypot(current[0].x - working[0].x, current[0].y - working[0].y);
-        const double moved1 = std::hypot(current[1].x - working[1].x, current[1].y - working[1].y);
+        const double moved1 =
+                std::hypot(current[1].x - slot1Target.x, current[1].y - slot1Target.y);
         if (std::fabs(moved0 - moved1) <= kRadialAssocLengthTol)
             follow = false;
     }
