@@ -404,7 +404,6 @@ void dbAppRegisterDbClasses()
     KtDbCustomOsnapInfo::rxInit();
     // The associations of dimensions with their geometry, in their extension dictionaries.
     KtDbDimAssoc::rxInit();
-    KtDimAssocReactor::rxInit();
     // The field engine and the interfaces of field evaluators.
     KtFdFieldEngine::rxInit();
     KtFdFieldEvaluator::rxInit();
@@ -412,6 +411,8 @@ void dbAppRegisterDbClasses()
     KtFdFieldResult::rxInit();
     KtRxEventReactor::rxInit();
     KtEditorReactor::rxInit();
+    // The command watcher of dimension associations, below the editor reactor.
+    KtDimAssocReactor::rxInit();
     KtDbFcf::rxInit();
     KtDbLeader::rxInit();
     KtDbPolygonMesh::rxInit();

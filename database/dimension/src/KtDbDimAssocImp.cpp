@@ -4,6 +4,7 @@
 
 #include "KtDbBlockReference.h"
 #include "KtDbDictionary.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtDbDimension.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
@@ -38,7 +39,10 @@ KtDbDimAssocImp::KtDbDimAssocImp(KtDbObject *facade) : KtDbImpObject(facade) {}
 KtDbDimAssocImp::~KtDbDimAssocImp()
 {
     deletePointRefs();
-    removeOopsWatcher();
+    KtDbDimAssocUtil::doDeleteDimCmdWatcher(m_cmdWatcher);
+    m_cmdWatcher = nullptr;
+    delete m_oopsWatcher;
+    m_oopsWatcher = nullptr;
 }
 
 void KtDbDimAssocImp::deletePointRefs()
@@ -234,6 +238,8 @@ Tavo::ErrorStatus KtDbDimAssocImp::post(KtDbObjectId dimId, KtDbObjectId &assocI
     for (int i = 0; i < kSlotCount; ++i)
         (void)setPointRefReactor(i, true);
     (void)addToDimensionReactor(true);
+    if (m_transSpatial)
+        (void)KtDbDimAssocUtil::doStartViewWatcher();
     return Tavo::eOk;
 }
 
@@ -281,6 +287,13 @@ Tavo::ErrorStatus KtDbDimAssocImp::removeAssociativity(bool force)
 
 Tavo::ErrorStatus KtDbDimAssocImp::startCmdWatcher()
 {
+    if (!m_cmdWatcher)
+        m_cmdWatcher = KtDbDimAssocUtil::getCurDimAssocReactor();
+    if (!m_cmdWatcher)
+        return Tavo::eOk;
+    KtDbDimAssocUtil::doAddReactor(m_cmdWatcher);
+    KtDbDimAssocUtil::doSetDimAssocId(m_cmdWatcher, objectId());
+    KtDbDimAssocUtil::doSetTransSpatial(m_cmdWatcher, m_transSpatial);
     return Tavo::eOk;
 }
 
@@ -289,6 +302,12 @@ void KtDbDimAssocImp::modifiedGraphics(const KtDbEntity *entity)
     if (!entity || m_updating || entity->isUndoing())
         return;
     (void)startCmdWatcher();
+    if (entity->objectId() != m_dimObjId && KtDbDimension::cast(entity) == nullptr) {
+        KtDbDimAssocUtil::doAddModifiedPointRefId(m_cmdWatcher, entity->objectId());
+        KtDbDimAssocUtil::doSetDimAssocGeoReactorModified(m_cmdWatcher);
+        return;
+    }
+    KtDbDimAssocUtil::doSetDimAssocReactorModified(m_cmdWatcher);
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::swapReferences(const KtDbIdMapping &mapping)
@@ -327,16 +346,55 @@ Tavo::ErrorStatus KtDbDimAssocImp::swapReferences(const KtDbIdMapping &mapping)
 
 // ---- The undo watcher -----------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDbDimAssocImp::startOopsWatcher(bool)
+Tavo::ErrorStatus KtDbDimAssocImp::startOopsWatcher(bool all)
 {
-    return Tavo::eNotImplementedYet;
+    removeOopsWatcher();
+    m_oopsWatcher = new KtDbDimOopsWatcher(objectId());
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (m_pointRefs[i] && (all || m_pointRefs[i]->isGeomErased()))
+            (void)m_oopsWatcher->addPointRef(m_pointRefs[i], i);
+    }
+    return Tavo::eOk;
 }
 
-void KtDbDimAssocImp::removeOopsWatcher() {}
+void KtDbDimAssocImp::removeOopsWatcher()
+{
+    delete m_oopsWatcher;
+    m_oopsWatcher = nullptr;
+}
 
 Tavo::ErrorStatus KtDbDimAssocImp::restoreAssocFromOopsWatcher()
 {
-    return Tavo::eNotApplicable;
+    if (!m_oopsWatcher)
+        return Tavo::eNotApplicable;
+    bool restored = false;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const KtDbPointRef *kept = m_oopsWatcher->getPointRefArray().refs[i];
+        if (!kept)
+            continue;
+        int erased = 0;
+        (void)KtDbDimAssocUtil::getAssocObjectsCount(kept, &erased);
+        if (erased != 0)
+            continue;
+        KtDbPointRef *copy = KtDbPointRef::cast(kept->clone());
+        if (!copy)
+            return Tavo::eOutOfMemory;
+        if (setPointRef(i, copy) == Tavo::eOk)
+            restored = true;
+        else
+            delete copy;
+    }
+    if (restored) {
+        KtDbObjectId found;
+        if (ktdbGetDimAssocId(m_dimObjId, found) != Tavo::eOk) {
+            KtDbObjectId posted;
+            (void)post(m_dimObjId, posted, true);
+        }
+        if (facade()->isErased())
+            (void)facade()->erase(false);
+    }
+    removeOopsWatcher();
+    return Tavo::eOk;
 }
 
 // ---- Filing ---------------------------------------------------------------------------------
@@ -402,6 +460,8 @@ Tavo::ErrorStatus KtDbDimAssocImp::dwgInFields(KtDbDwgFiler *filer)
         if (es != Tavo::eOk)
             return es;
     }
+    if (m_transSpatial)
+        (void)KtDbDimAssocUtil::doStartViewWatcher();
     return filer->filerStatus();
 }
 
@@ -468,6 +528,12 @@ Tavo::ErrorStatus KtDbDimAssocImp::dxfInFields(KtDbDxfFiler *filer)
         if (es != Tavo::eOk)
             return es;
     }
+    // Groups of the record left over (group 71 came early, or the flags name fewer references
+    // than follow) mean the record was not understood: it is kept whole as a proxy.
+    if (!filer->atEndOfObject() && !filer->atExtendedData())
+        return Tavo::eMakeMeProxy;
+    if (m_transSpatial)
+        (void)KtDbDimAssocUtil::doStartViewWatcher();
     return Tavo::eOk;
 }
 

@@ -16,6 +16,7 @@
 #include "KtDbFullSubentPath.h"
 #include "KtDbFunctions.h"
 #include "KtDbLeader.h"
+#include "KtDbMLeader.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbOrdinateDimension.h"
 #include "KtDbPointRef.h"
@@ -134,10 +135,11 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(bool update, bool keepAssocia
     KtDbObject *dim = nullptr;
     if (ktdbForceOpenObjectOnLockedLayer(dim, dimObjId(), KtDb::kForWrite) != Tavo::eOk || !dim)
         return Tavo::eInvalidInput;
-    // A file may tie an association to any object: only a dimension or a classic leader is
-    // ever moved.
+    // A file may tie an association to any object: only a dimension or a leader is ever moved
+    // (a multileader's association is served by the multileader itself, below).
     KtDbDimension *dimension = KtDbDimension::cast(dim);
-    if (dimension == nullptr && KtDbLeader::cast(dim) == nullptr) {
+    if (dimension == nullptr && KtDbLeader::cast(dim) == nullptr
+        && KtDbMLeader::cast(dim) == nullptr) {
         (void)dim->close();
         return Tavo::eWrongObjectType;
     }

@@ -21,6 +21,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLeader.h"
+#include "KtDbMLeader.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPointRef.h"
 #include "KtDbPolyline.h"
@@ -482,9 +483,10 @@ Tavo::ErrorStatus KtDbDimAssocImp::audit(KtDbAuditInfo *auditInfo)
     KtDbObject *served = nullptr;
     bool wrongKind = false;
     if (ktdbOpenKtDbObject(served, dimObjId(), KtDb::kForRead, false) == Tavo::eOk) {
-        // An association read from a file may name any object: only a dimension or a classic
-        // leader can be served.
-        wrongKind = KtDbDimension::cast(served) == nullptr && KtDbLeader::cast(served) == nullptr;
+        // An association read from a file may name any object: only a dimension, a classic
+        // leader or a multileader (which serves its association itself) can be served.
+        wrongKind = KtDbDimension::cast(served) == nullptr && KtDbLeader::cast(served) == nullptr
+                    && KtDbMLeader::cast(served) == nullptr;
         (void)served->close();
         if (!wrongKind)
             return base;
