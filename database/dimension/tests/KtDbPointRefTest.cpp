@@ -15,6 +15,7 @@
 #include "KtDbRay.h"
 #include "KtDbViewport.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbPointRefFuzzDriver.h"
 #include "PvEntityHostedTest.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
@@ -22,11 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -703,6 +706,9 @@ TEST_F(KtDbPointRefTest, SnapPointsOfTextAndBlockReferences)
         KtDbOsnapPointRef node(KtDbPointRef::kSnapNode, &path);
         EXPECT_EQ(node.evalPoint(at), Tavo::eInvalidInput);
     }
+    const KtDbFullSubentPath first(mtextId, 0, 1);
+    KtDbOsnapPointRef node(KtDbPointRef::kSnapNode, &first);
+    EXPECT_EQ(node.evalPoint(at), Tavo::eOk);
 
     KtDbObjectId inner;
     const KtDbObjectId block = addBlock(L"PART", false, inner, KtGePoint3d(1, 0, 0));
@@ -748,6 +754,68 @@ TEST_F(KtDbPointRefTest, ViewportMatricesScaleByTheZoom)
     KtGePoint3d at;
     ASSERT_EQ(fixed.evalPoint(at), Tavo::eOk);
     expectPoint(at, {7, 6, 0});
+
+    // A viewport that shows no view height has no zoom to divide by.
+    ASSERT_EQ(ktdbOpenObjectAs(viewportId, viewport, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(viewport->setViewHeight(0.0), Tavo::eOk);
+    const KtGeMatrix3d flat = KtDbPointRef::mswcsToPswcs(viewport);
+    ASSERT_EQ(viewport->close(), Tavo::eOk);
+    KtGePoint3d q(4, 6, 0);
+    q.transformBy(flat);
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+}
+
+TEST_F(KtDbPointRefTest, TheFuzzSeedsAndDamagedFormsReplay)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> inputs;
+    {
+        // A DWG form as the file filer writes it, in the version form 12 picks.
+        const KtDbFullSubentPath a(addLine({0, 0, 0}, {1, 0, 0}), 0, 0);
+        const KtDbFullSubentPath b(addLine({0, 1, 0}, {1, 2, 0}), 0, 0);
+        KtDbOsnapPointRef ref(KtDbPointRef::kSnapIntersection, &a, &b);
+        (void)ref.setLastPointRef(new KtDbOsnapPointRef(KtDbPointRef::kSnapEndpoint, &a));
+        PvFlatMemBuf buf;
+        PvDwgFileStreamFiler out;
+        (void)out.setDatabase(db.get());
+        (void)out.setDwgVer(PvDbObjectFuzz::dwgVersion(12), KtDb::kMaintenanceReleaseCurrent);
+        out.openW(&buf, nullptr);
+        ASSERT_EQ(KtDbPointRef::dwgOutFields(&out, db.get(), &ref), Tavo::eOk);
+        out.close();
+        std::string bytes(static_cast<std::size_t>(buf.length()), '\0');
+        buf.rewind();
+        buf.readBytes(&bytes[0], static_cast<std::uint32_t>(bytes.size()));
+        KtDbPointRef *read = nullptr;
+        Tavo::ErrorStatus es = Tavo::eNotImplementedYet;
+        PvDbObjectFuzz::readDwgBytes(*db, PvDbObjectFuzz::dwgVersion(12),
+                                     reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                     bytes.size(), [&](KtDbDwgFiler *filer) {
+                                         es = KtDbPointRef::dwgInFields(filer, db.get(), read);
+                                     });
+        const std::unique_ptr<KtDbPointRef> owned(read);
+        EXPECT_EQ(es, Tavo::eOk);
+        ASSERT_NE(KtDbOsnapPointRef::cast(read), nullptr);
+        KtDbFullSubentPath back;
+        (void)KtDbOsnapPointRef::cast(read)->getIntIdPath(back);
+        EXPECT_EQ(back, b);
+        inputs.push_back(std::string(1, '\x0C') + bytes);
+    }
+    for (const fs::directory_entry &seed : fs::directory_iterator(
+                 fs::path(PV_TEST_SOURCE_DIR) / ".." / ".." / "fuzz" / "corpus" / "point-ref")) {
+        std::ifstream in(seed.path(), std::ios::binary);
+        inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(inputs.empty());
+    // Every prefix of a seed, in both forms, is a damaged reference the reader must refuse.
+    const std::vector<std::string> seeds = inputs;
+    for (const std::string &seed : seeds) {
+        for (std::size_t cut = 1; cut < seed.size(); cut += 7) {
+            inputs.push_back(seed.substr(0, cut));
+        }
+    }
+    for (const std::string &bytes : inputs)
+        EXPECT_EQ(pvFuzzDbPointRef(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
+                  0);
 }
 
 } // namespace
