@@ -19,6 +19,7 @@
 #include "KtDbRadialDimension.h"
 #include "KtDbRadialDimensionLarge.h"
 #include "KtDbRotatedDimension.h"
+#include "PvDimAssocHostTest.h"
 #include "PvDimensionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -565,6 +566,42 @@ TEST_F(KtDbDimAssocKindUpdateTest, LeaderArrowFollowsItsGeometryAndMultileadersA
 
     KtDbMLeader mleader;
     EXPECT_EQ(assoc.updateDimension(&mleader, points, true), Tavo::eNotImplementedYet);
+}
+
+// ---- Through the command watcher ----
+
+class KtDbDimAssocKindCommandTest : public PvDimAssocHostTest
+{};
+
+TEST_F(KtDbDimAssocKindCommandTest, RotatedDimensionFollowsItsLinesWhenTheCommandEnds)
+{
+    addStandard();
+    const KtDbObjectId first = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, -5, 0));
+    const KtDbObjectId second = addLine(KtGePoint3d(10, 0, 0), KtGePoint3d(10, -5, 0));
+    const KtDbObjectId dimId = appendToModelSpace(new KtDbRotatedDimension(
+            0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(10, 5, 0)));
+    const KtDbObjectId assocId = tie(dimId, first, 0);
+    {
+        KtDbDimAssoc *assoc = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(assocId, assoc, KtDb::kForWrite), Tavo::eOk);
+        KtDbOsnapPointRef *ref = startOf({second});
+        ASSERT_EQ(assoc->setPointRef(1, ref), Tavo::eOk);
+        ASSERT_EQ(assoc->close(), Tavo::eOk);
+    }
+
+    KtDbLine *line = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(second, line, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(line->transformBy(KtGeMatrix3d::translation(KtGeVector3d(6, 0, 0))), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    watcher.commandEnded(L"MOVE");
+
+    KtDbRotatedDimension *dim = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(dimId, dim, KtDb::kForRead), Tavo::eOk);
+    expectNear(dim->xLine1Point(), KtGePoint3d(0, 0, 0));
+    expectNear(dim->xLine2Point(), KtGePoint3d(16, 0, 0));
+    expectNear(dim->dimLinePoint(), KtGePoint3d(16, 5, 0));
+    EXPECT_EQ(dim->close(), Tavo::eOk);
+    EXPECT_TRUE(isTied(dimId));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "KtRadialLargeRecomputorEngine.h"
 #include "PvDimBlockContents.h"
 #include "PvDimensionTestSupport.h"
+#include "TavoMemory.h"
 
 #include <cmath>
 #include <string>
