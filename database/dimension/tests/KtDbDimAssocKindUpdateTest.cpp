@@ -246,6 +246,27 @@ TEST_F(KtDbDimAssocKindUpdateTest, LinearDissociateDropsMovedReferencesOnly)
     EXPECT_EQ(dim.rotation(), 0.0);
 }
 
+TEST_F(KtDbDimAssocKindUpdateTest, TransSpatialRotatedComparesInThePlaneAndAlignedAsStored)
+{
+    ASSERT_EQ(assoc.setTransSpatial(true), Tavo::eOk);
+    occupy({0, 1});
+    // The references give model points at z 0; the dimensions lie at z 3.
+    KtGePoint3d rotatedPoints[4] = {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)};
+    KtDbRotatedDimension rotated(0.0, KtGePoint3d(0, 0, 3), KtGePoint3d(10, 0, 3),
+                                 KtGePoint3d(10, 5, 3));
+    forgetWrites(&rotated);
+    EXPECT_EQ(assoc.updateDimension(&rotated, rotatedPoints, true), Tavo::eOk);
+    EXPECT_FALSE(written(&rotated));
+    expectNear(rotated.xLine1Point(), KtGePoint3d(0, 0, 3));
+
+    KtGePoint3d alignedPoints[4] = {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)};
+    KtDbAlignedDimension aligned(KtGePoint3d(0, 0, 3), KtGePoint3d(10, 0, 3),
+                                 KtGePoint3d(10, 5, 3));
+    EXPECT_EQ(assoc.updateDimension(&aligned, alignedPoints, true), Tavo::eOk);
+    expectNear(aligned.xLine1Point(), KtGePoint3d(0, 0, 0));
+    expectNear(aligned.dimLinePoint(), KtGePoint3d(10, 5, 0));
+}
+
 TEST_F(KtDbDimAssocKindUpdateTest, KindUpdatesRefuseNullArguments)
 {
     KtGePoint3d points[4];
@@ -433,6 +454,39 @@ TEST_F(KtDbDimAssocKindUpdateTest, AngularTextOutsideKeepsItsDistanceBeyondTheLe
         expectNear(newText, KtGePoint3d(6 * std::cos(c.expected), 6 * std::sin(c.expected), 0));
         expectNear(arc, KtGePoint3d(5, 0, 0));
     }
+}
+
+TEST_F(KtDbDimAssocKindUpdateTest, AngularLegsAcrossTheXAxisSweepFromTheRightLeg)
+{
+    const double deg = kKindPi / 180;
+    const auto at = [](double angle, double radius) {
+        return KtGePoint3d(radius * std::cos(angle), radius * std::sin(angle), 0);
+    };
+    const KtGePoint3d current[3] = {at(-30 * deg, 10), at(30 * deg, 10), KtGePoint3d(0, 0, 0)};
+    const KtGePoint3d referenced[3] = {at(-30 * deg, 10), at(60 * deg, 10), KtGePoint3d(0, 0, 0)};
+    KtGePoint3d arc;
+    KtGePoint3d text;
+    ASSERT_EQ(assoc.calculate3PointAngDimArcLocation(current, at(0, 5), at(0, 6), referenced,
+                                                     KtGeVector3d::kZAxis, arc, text),
+              Tavo::eOk);
+    expectNear(arc, at(15 * deg, 5));
+    expectNear(text, at(15 * deg, 6));
+}
+
+TEST_F(KtDbDimAssocKindUpdateTest, AngularUniformMoveShiftsOnlyArcAndText)
+{
+    KtDb3PointAngularDimension dim(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                   KtGePoint3d(0, 10, 0), KtGePoint3d(3, 3, 0));
+    ASSERT_EQ(dim.setTextPosition(KtGePoint3d(4, 4, 0)), Tavo::eOk);
+    dim.useSetTextPosition();
+    const KtGePoint3d current[4] = {KtGePoint3d(10, 0, 0), KtGePoint3d(0, 10, 0),
+                                    KtGePoint3d(0, 0, 0)};
+    const KtGePoint3d referenced[4] = {KtGePoint3d(11, 2, 0), KtGePoint3d(1, 12, 0),
+                                       KtGePoint3d(1, 2, 0)};
+    EXPECT_EQ(assoc.updateDimLineAndTextLocation(&dim, current, referenced), Tavo::eOk);
+    expectNear(dim.arcPoint(), KtGePoint3d(4, 5, 0));
+    expectNear(dim.textPosition(), KtGePoint3d(5, 6, 0));
+    expectNear(dim.centerPoint(), KtGePoint3d(0, 0, 0));
 }
 
 TEST_F(KtDbDimAssocKindUpdateTest, AngularLegOnTheVertexFollowsTheVertexOnly)
