@@ -201,7 +201,8 @@ private:
 };
 
 /// Posts assoc into the dimension's extension dictionary and closes it, whatever the post
-/// answered; eInvalidInput for a null object.
+/// answered (deletes it when the post left it in no database); eInvalidInput for a null
+/// object.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbPostDimAssoc(KtDbObjectId dimId, KtDbDimAssoc *assoc,
                                                      KtDbObjectId &assocId,
                                                      bool attachReactors = true);

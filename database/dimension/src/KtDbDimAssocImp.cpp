@@ -545,7 +545,12 @@ Tavo::ErrorStatus ktdbPostDimAssoc(KtDbObjectId dimId, KtDbDimAssoc *assoc, KtDb
     if (!assoc)
         return Tavo::eInvalidInput;
     const Tavo::ErrorStatus es = assoc->post(dimId, assocId, attachReactors);
-    (void)assoc->close();
+    // The caller handed the object over: one the post left outside any database has no one
+    // else to delete it.
+    if (assoc->objectId().isNull())
+        delete assoc;
+    else
+        (void)assoc->close();
     return es;
 }
 

@@ -9,6 +9,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbDimAssocImp.h"
+#include "KtDbDimAssocUtil.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbIdMapping.h"
 #include "KtDbLine.h"
@@ -16,6 +17,7 @@
 #include "KtDbPointRef.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
+#include "PvDbTestHost.h"
 #include "PvDimensionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +331,9 @@ TEST_F(KtDbDimAssocTest, PostingAttachesTheDimensionAndTheGeometry)
 
     KtDbObjectId unused;
     EXPECT_EQ(ktdbPostDimAssoc(dim, nullptr, unused, true), Tavo::eInvalidInput);
+    // A post that fails before the association is in a database leaves it to no one.
+    EXPECT_EQ(ktdbPostDimAssoc(KtDbObjectId(), new KtDbDimAssoc, unused, true),
+              Tavo::eNullObjectId);
 }
 
 TEST_F(KtDbDimAssocTest, FindingTheAssociationOfADimension)
@@ -413,4 +418,175 @@ TEST_F(KtDbDimAssocTest, TransSpatialPathsStartAtAViewportAndGoOn)
     EXPECT_FALSE(ktdbIsTransSpatial(assocPathOf({viewport})));
     EXPECT_TRUE(ktdbIsTransSpatial(assocPathOf({viewport, line})));
     EXPECT_FALSE(ktdbIsTransSpatial(assocPathOf({line, viewport})));
+}
+
+namespace {
+
+/// Internal services that hand out one command watcher, as a document does.
+class AssocWatcherServices : public PvDbTestInternalServices
+{
+public:
+    KtEditorReactor *getCurDimAssocReactor() override { return &watcher; }
+
+    KtDimAssocReactor watcher;
+};
+
+/// The test's host with a command watcher, for one scope.
+class AssocWatcherHost
+{
+public:
+    explicit AssocWatcherHost(KtDbDatabase *db) : m_former(s_pServices)
+    {
+        m_host.setWorkingDatabase(db);
+        s_pServices = &m_host;
+    }
+
+    ~AssocWatcherHost()
+    {
+        m_host.setWorkingDatabase(nullptr);
+        s_pServices = m_former;
+    }
+
+    KtDimAssocReactor &watcher() { return m_host.internal.watcher; }
+
+private:
+    PvDbTestHostWith<AssocWatcherServices> m_host;
+    KtDbHostApplicationServices *m_former = nullptr;
+};
+
+void assocTouch(const KtDbObjectId &id)
+{
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(entity->setColorIndex(3), Tavo::eOk);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+}
+
+} // namespace
+
+// A change of the geometry queues the association in update mode, a change of the dimension
+// switches the queue to dissociate mode; the association's own update is not noted.
+TEST_F(KtDbDimAssocTest, ChangesReachTheCommandWatcher)
+{
+    AssocWatcherHost host(db.get());
+    const KtDbObjectId dim = addDimension(addStandard());
+    const KtDbObjectId line = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const auto insert = addInsertOfLine();
+    const KtDbObjectId assocId = postAssoc(dim, line, insert);
+    KtDimAssocReactor &watcher = host.watcher();
+    ASSERT_TRUE(watcher.queued().isEmpty());
+
+    assocTouch(line);
+    ASSERT_EQ(watcher.queued().length(), 1);
+    EXPECT_EQ(watcher.queued()[0], assocId);
+    EXPECT_TRUE(watcher.updateMode());
+    assocTouch(dim);
+    EXPECT_EQ(watcher.queued().length(), 1);
+    EXPECT_FALSE(watcher.updateMode());
+    // A nested entity is watched through its block reference.
+    assocTouch(insert.first);
+    EXPECT_TRUE(watcher.updateMode());
+
+    // While it updates, the association notes nothing.
+    watcher.setUpdateMode(false);
+    {
+        KtDbDimAssoc *assoc = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(assocId, assoc, KtDb::kForWrite), Tavo::eOk);
+        static_cast<KtDbDimAssocImp *>(KtDbSystemInternals::getImpObject(assoc))->setUpdating(true);
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbEntity(entity, line, KtDb::kForRead), Tavo::eOk);
+        assoc->modifiedGraphics(entity);
+        assoc->modifiedGraphics(nullptr);
+        EXPECT_FALSE(watcher.updateMode());
+        static_cast<KtDbDimAssocImp *>(KtDbSystemInternals::getImpObject(assoc))
+                ->setUpdating(false);
+        assoc->modifiedGraphics(entity);
+        EXPECT_TRUE(watcher.updateMode());
+        ASSERT_EQ(entity->close(), Tavo::eOk);
+        ASSERT_EQ(assoc->close(), Tavo::eOk);
+    }
+}
+
+// Copies kept while the geometry is erased come back into their slots once the geometry is
+// there again; the association is posted and unerased again.
+TEST_F(KtDbDimAssocTest, TheUndoWatcherRestoresReferencesWhoseGeometryIsBack)
+{
+    const KtDbObjectId dim = addDimension(addStandard());
+    const KtDbObjectId first = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const KtDbObjectId second = addLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0));
+    auto *assoc = new KtDbDimAssoc;
+    ASSERT_EQ(assoc->setDimObjId(dim), Tavo::eOk);
+    for (const auto &[slot, line] : {std::pair{0, first}, std::pair{1, second}}) {
+        auto *ref = new KtDbOsnapPointRef;
+        ASSERT_EQ(ref->setOsnapType(KtDbPointRef::kSnapEndpoint), Tavo::eOk);
+        ASSERT_EQ(ref->setIdPath(KtDbFullSubentPath(line, KtDbSubentId())), Tavo::eOk);
+        ASSERT_EQ(assoc->setPointRef(slot, ref), Tavo::eOk);
+    }
+    EXPECT_EQ(assoc->restoreAssocFromOopsWatcher(), Tavo::eNotApplicable);
+    KtDbObjectId assocId;
+    ASSERT_EQ(ktdbPostDimAssoc(dim, assoc, assocId, true), Tavo::eOk);
+
+    erase(first);
+    erase(second);
+    ASSERT_EQ(ktdbOpenObjectAs(assocId, assoc, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(assoc->startOopsWatcher(false), Tavo::eOk);
+    EXPECT_TRUE(assoc->hasOopsWatcher());
+    ASSERT_EQ(assoc->removeAssociativity(false), Tavo::eOk);
+    EXPECT_TRUE(assoc->isErased());
+    ASSERT_EQ(assoc->close(), Tavo::eOk);
+    KtDbObjectId found;
+    EXPECT_NE(ktdbGetDimAssocId(dim, found), Tavo::eOk);
+
+    // Only the first line comes back.
+    {
+        KtDbObject *line = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(line, first, KtDb::kForWrite, true), Tavo::eOk);
+        ASSERT_EQ(line->erase(false), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, assocId, KtDb::kForWrite, true), Tavo::eOk);
+    assoc = KtDbDimAssoc::cast(opened);
+    ASSERT_NE(assoc, nullptr);
+    ASSERT_EQ(assoc->restoreAssocFromOopsWatcher(), Tavo::eOk);
+    EXPECT_FALSE(assoc->hasOopsWatcher());
+    EXPECT_FALSE(assoc->isErased());
+    EXPECT_EQ(assoc->assocFlag(), 1);
+    EXPECT_NE(assoc->pointRef(0), nullptr);
+    EXPECT_EQ(assoc->pointRef(1), nullptr);
+    ASSERT_EQ(assoc->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbGetDimAssocId(dim, found), Tavo::eOk);
+    EXPECT_EQ(found, assocId);
+    EXPECT_TRUE(reactsTo(first, assocId));
+    EXPECT_TRUE(reactsTo(dim, assocId));
+}
+
+// After an id swap the association attaches itself again, unless another association already
+// reacts to the dimension.
+TEST_F(KtDbDimAssocTest, AnIdSwapReattachesUnlessAnotherAssociationServes)
+{
+    const KtDbObjectId dim = addDimension(addStandard());
+    const KtDbObjectId line = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const KtDbObjectId assocId = postAssoc(dim, line, addInsertOfLine());
+    KtDbIdMapping mapping;
+    const auto swap = [&]() {
+        KtDbDimAssoc *assoc = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(assocId, assoc, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(assoc->swapReferences(mapping), Tavo::eOk);
+        ASSERT_EQ(assoc->close(), Tavo::eOk);
+    };
+    swap();
+    EXPECT_TRUE(reactsTo(dim, assocId));
+    EXPECT_TRUE(reactsTo(line, assocId));
+
+    // A second association of the same dimension, posted on another entity.
+    const KtDbObjectId other = addLine(KtGePoint3d(0, 9, 0), KtGePoint3d(1, 9, 0));
+    auto *second = new KtDbDimAssoc;
+    ASSERT_EQ(second->setDimObjId(dim), Tavo::eOk);
+    KtDbObjectId secondId;
+    ASSERT_EQ(ktdbPostDimAssoc(other, second, secondId, true), Tavo::eOk);
+    ASSERT_TRUE(reactsTo(dim, secondId));
+    swap();
+    EXPECT_FALSE(reactsTo(dim, assocId));
+    EXPECT_FALSE(reactsTo(line, assocId));
 }
