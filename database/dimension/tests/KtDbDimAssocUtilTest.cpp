@@ -77,6 +77,32 @@ TEST_F(KtDbDimAssocUtilTest, QueueHoldsEachAssociationOnceAndTheLastNoticeChoose
     EXPECT_FALSE(watcher.updateMode());
 }
 
+TEST_F(KtDbDimAssocUtilTest, GeometryChangedAndThenTheDimensionEditedDissociates)
+{
+    const KtDbObjectId dimId = addDimension(addStandard());
+    const KtDbObjectId lineId = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const KtDbObjectId assocId = tie(dimId, lineId);
+    watcher.commandEnded(L"DIMALIGNED");
+
+    KtDbLine *line = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(lineId, line, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(line->setStartPoint(KtGePoint3d(0, 3, 0)), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    ASSERT_EQ(watcher.queued().length(), 1);
+    EXPECT_EQ(watcher.queued()[0], assocId);
+    EXPECT_TRUE(watcher.updateMode()) << "geometry moved: the dimension is to follow";
+
+    KtDbDimension *dim = open(dimId, KtDb::kForWrite);
+    ASSERT_EQ(dim->setDimlfac(2.0), Tavo::eOk);
+    ASSERT_EQ(dim->close(), Tavo::eOk);
+    EXPECT_EQ(watcher.queued().length(), 1) << "queued once";
+    EXPECT_FALSE(watcher.updateMode()) << "the dimension itself edited last";
+
+    watcher.commandEnded(L"STRETCH");
+    EXPECT_TRUE(watcher.queued().isEmpty());
+    EXPECT_FALSE(watcher.updateMode());
+}
+
 TEST_F(KtDbDimAssocUtilTest, DisabledWatcherKeepsItsQueueUntilEnabledAgain)
 {
     const KtDbObjectId dimId = addDimension(addStandard());
