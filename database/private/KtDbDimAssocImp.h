@@ -132,6 +132,85 @@ public:
                                     const KtGeVector3d &normal, KtGePoint3d &newArcPoint,
                                     KtGePoint3d &newTextPosition);
 
+    // ---- Steps of the kinds' updates (current: where the dimension's points are now; referenced
+    // or working: where the references say they are) ----
+
+    Tavo::ErrorStatus updateDimForTransform(KtDbRotatedDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *referenced, bool update, bool &handled);
+    Tavo::ErrorStatus updateDimForTransform(KtDbAlignedDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *referenced, bool update, bool &handled);
+    Tavo::ErrorStatus updateLinearDimForTransform(KtDbDimension *dim, KtGePoint3d *current,
+                                                  KtGePoint3d *referenced, bool update,
+                                                  bool &handled);
+    void updateXLinePoint(KtDbDimension *dim, KtGePoint3d *current, KtGePoint3d *referenced,
+                          short index, bool update);
+    void updateRotation(KtDbRotatedDimension *dim, KtGePoint3d *referenced, bool update);
+    void initZValForTransSpatial(KtGePoint3d *points) const;
+
+    void calcNewPointsByDimAssocObjRadius(KtGePoint3d *current, KtGePoint3d *working, bool &derived,
+                                          bool &radiusKnown, bool &follow);
+    void calcNewPointsByDimAssocObjRadius(KtDbRadialDimensionLarge *dim, KtGePoint3d *current,
+                                          KtGePoint3d *working, bool &derived, bool &radiusKnown,
+                                          bool &follow);
+    void calcNewPointsByDDimAssocObjRadius(KtGePoint3d *current, KtGePoint3d *working,
+                                           bool &derived, bool &radiusKnown, bool &follow);
+    Tavo::ErrorStatus updateDimForTransform(KtDbRadialDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *working, bool update, bool slot1Substitute,
+                                            bool slot0Substitute, bool &handled);
+    Tavo::ErrorStatus updateDimForTransform(KtDbRadialDimensionLarge *dim, KtGePoint3d *current,
+                                            KtGePoint3d *working, bool update, bool slot1Substitute,
+                                            bool slot0Substitute, bool &handled);
+    Tavo::ErrorStatus updateDimForTransform(KtDbDiametricDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *working, bool update, bool slot1Substitute,
+                                            bool slot0Substitute, bool &handled);
+    Tavo::ErrorStatus updateRDimForTransform(KtDbDimension *dim, KtGePoint3d *current,
+                                             KtGePoint3d *working, bool update,
+                                             bool slot1Substitute, bool slot0Substitute,
+                                             bool &handled);
+    void updateCenterPnt(KtDbDimension *dim, KtGePoint3d *current, KtGePoint3d *working,
+                         bool update, bool &follow, bool derived);
+    Tavo::ErrorStatus updateChordPoint(KtDbDimension *dim, KtGePoint3d *current,
+                                       KtGePoint3d *working, bool follow, bool substitute);
+    void updateFarChordPoint(KtDbDiametricDimension *dim, KtGePoint3d *current,
+                             KtGePoint3d *working, bool follow, bool radiusKnown);
+    Tavo::ErrorStatus updateDimTextPosition(KtDbDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *working, short slotA, short slotB,
+                                            bool update, bool derived, bool radiusKnown);
+    void updateDimTextLocation(KtDbRadialDimensionLarge *dim, KtGePoint3d *current,
+                               KtGePoint3d *working, bool update, bool derived, bool radiusKnown);
+    Tavo::ErrorStatus updateDimTextPosition(KtDbDiametricDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *working, const KtGePoint3d &oldCenter,
+                                            const KtGePoint3d &givenSlot1, bool update,
+                                            bool derived, bool radiusKnown);
+    void setDimTextPosition(KtDbDimension *dim, bool userPlaced);
+
+    Tavo::ErrorStatus updateDimForTransform(KtDb2LineAngularDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *referenced, bool update, bool &handled);
+    Tavo::ErrorStatus updateXLinePnt(KtDb2LineAngularDimension *dim, KtGePoint3d *current,
+                                     KtGePoint3d *referenced, short index, bool update);
+    bool updateDimLineAndTextLocationByOffset(KtDb2LineAngularDimension *dim,
+                                              const KtGePoint3d *current,
+                                              const KtGePoint3d *referenced);
+    bool updateDimLineAndTextLocationByOffset(KtDb3PointAngularDimension *dim,
+                                              const KtGePoint3d *current,
+                                              const KtGePoint3d *referenced);
+    bool updateDimLineAndTextLocationByOffset(KtDbArcDimension *dim, const KtGePoint3d *current,
+                                              const KtGePoint3d *referenced);
+    Tavo::ErrorStatus updateDimForTransform(KtDb3PointAngularDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *referenced, bool update, bool &handled);
+    Tavo::ErrorStatus updateDimForTransform(KtDbArcDimension *dim, KtGePoint3d *current,
+                                            KtGePoint3d *referenced, bool update, bool &handled);
+    Tavo::ErrorStatus updateADimForTransform(KtDbDimension *dim, KtGePoint3d *current,
+                                             KtGePoint3d *referenced, bool update, bool &handled);
+    void updateCenterPoint(KtDbDimension *dim, KtGePoint3d *current, KtGePoint3d *referenced,
+                           short index, bool update);
+
+    void updateDefiningPoint(KtDbOrdinateDimension *dim, KtGePoint3d *current,
+                             KtGePoint3d *referenced, bool update);
+    void updateOriginPoint(KtDbOrdinateDimension *dim, KtGePoint3d *current,
+                           KtGePoint3d *referenced, bool update);
+    void updateHorizontalRotation(KtDbOrdinateDimension *dim, KtGePoint3d *referenced, bool update);
+
     // ---- Object overrides ----
 
     Tavo::ErrorStatus swapReferences(const KtDbIdMapping &mapping) override;
