@@ -254,6 +254,21 @@ TEST_F(KtDbFcfLayoutTest, SizesComeFromDimscaleAndDimtxt)
     EXPECT_DOUBLE_EQ(draw.texts[0].height, 0.5);
     EXPECT_DOUBLE_EQ(fcfOnlyItem(frame).halfHeights[0], h);
     ASSERT_EQ(frame->close(), Tavo::eOk);
+
+    // Neither the frame nor its style naming a text style, the drawing's current one serves.
+    ASSERT_EQ(db->setTextstyle(fixedId), Tavo::eOk);
+    KtDbDimStyleTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(standard, record, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(record->setDimtxsty(KtDbObjectId()), Tavo::eOk);
+    EXPECT_TRUE(record->dimtxsty().isNull());
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    frame = openFrame(addFrame(L"A"));
+    EXPECT_TRUE(frame->dimtxsty().isNull());
+    FcfLayoutDraw current(db.get());
+    ASSERT_TRUE(frame->worldDraw(&current));
+    ASSERT_EQ(current.texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(current.texts[0].height, 0.5);
+    ASSERT_EQ(frame->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbFcfLayoutTest, AnnotativeFramesLayOutPerScale)

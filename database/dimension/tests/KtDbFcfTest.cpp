@@ -10,6 +10,7 @@
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "PvDbFcfFuzzDriver.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDimensionTestSupport.h"
 #include "PvEntityTestSupport.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -409,4 +411,28 @@ TEST_F(KtDbFcfTest, ListShowsLocationTextAndStyle)
     EXPECT_LT(text, style);
     EXPECT_NE(host.shown.find(L"A%%vB"), std::wstring::npos);
     EXPECT_NE(host.shown.find(L"Frames", style), std::wstring::npos);
+}
+
+TEST(KtDbFcfFuzzTest, TheSeedsAndDamagedRecordsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const auto &entry : fs::directory_iterator(fs::path(PV_TEST_SOURCE_DIR) / ".." / ".."
+                                                    / "fuzz" / "corpus" / "fcf")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(pvFuzzDbFcf(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
+    // Records cut short in every DWG version, and DXF groups of the wrong types.
+    const std::string damaged[] = {std::string(1, '\0'), std::string("\x02\x01", 2),
+                                   std::string("\x0c\xff\xff\xff\xff\xff\xff", 7),
+                                   "\x01"
+                                   "100\nAcDbFcf\n10\nx\n1\n\n3\n\n210\n1e400\n11\n-0\n",
+                                   "\x01"
+                                   "100\nAcDbFcf\n1\n%%v%%v%%v\n1\n\\P\\P{\\H0;x}\n"};
+    for (const std::string &bytes : damaged)
+        EXPECT_EQ(pvFuzzDbFcf(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()), 0);
 }
