@@ -22,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -451,5 +454,38 @@ TEST_F(KtDbFcfLayoutTest, ExplodingGivesTextAndLines)
     }
     EXPECT_EQ(texts, 2);
     EXPECT_EQ(others, 5);
+    ASSERT_EQ(frame->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbFcfLayoutTest, OlderFilesGetAnAnnotativeFrameSizedForItsScale)
+{
+    ASSERT_FALSE(KtDbImpDatabase::of(db.get())->scaleListDictionaryId(true).isNull());
+    KtDbObjectContext *half = pvEntityAddAnnotationScale(db.get(), L"F 1:2", 1, 2);
+    ASSERT_EQ(pvEntityAnnotationScales(db.get())->setCurrentContext(half), Tavo::eOk);
+    const KtDbObjectId id = addFrame(L"A");
+    KtDbFcf *frame = openFrame(id, KtDb::kForWrite);
+    ASSERT_EQ(KtDbObjectContextPE::getObjectContextPE(frame)->addContext(frame, *half), Tavo::eOk);
+    ktdbSetAnnoXData(frame, true);
+    ASSERT_EQ(frame->close(), Tavo::eOk);
+
+    const char *dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/pvfcfanno_"
+                             + std::to_string(getpid()) + ".dwg";
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(wide.c_str(), false, KtDb::kDwgAC1018), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    const Tavo::ErrorStatus es = read.readDwgFile(wide.c_str(), 32, false, nullptr);
+    std::remove(path.c_str());
+    ASSERT_EQ(es, Tavo::eOk);
+    KtDbObjectId readId;
+    ASSERT_EQ(read.getKtDbObjectId(readId, false, id.handle()), Tavo::eOk);
+    KtDbFcf *saved = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(readId, saved, KtDb::kForRead), Tavo::eOk);
+    // Drawn at 1:2 in a file without scales: twice the size.
+    EXPECT_DOUBLE_EQ(saved->dimscale(), 2.0);
+    ASSERT_EQ(saved->close(), Tavo::eOk);
+    // The drawing's own frame is as it was.
+    frame = openFrame(id);
+    EXPECT_DOUBLE_EQ(frame->dimscale(), 1.0);
     ASSERT_EQ(frame->close(), Tavo::eOk);
 }
