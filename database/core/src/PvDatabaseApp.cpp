@@ -487,6 +487,8 @@ void dbAppRegisterDbClasses()
     KtDbMTextAttributeObjectContextData::rxInit();
     // Hatch records at one annotation scale.
     KtDbHatchScaleContextData::rxInit();
+    // Tolerance frame records at one annotation scale.
+    KtDbFcfObjectContextData::rxInit();
     KtDbObjectContextManager::rxInit();
     ktdbRxInitObjectContextExtensions();
     KtDbEntityHyperlinkPE::rxInitExtensions();
@@ -599,6 +601,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbObjectContextInterface::desc());
     doomed.push_back(KtDbObjectContextManager::desc());
     doomed.push_back(KtDbHatchScaleContextData::desc());
+    doomed.push_back(KtDbFcfObjectContextData::desc());
     doomed.push_back(KtDbMTextAttributeObjectContextData::desc());
     doomed.push_back(KtDbMTextObjectContextData::desc());
     doomed.push_back(KtDbTextObjectContextData::desc());

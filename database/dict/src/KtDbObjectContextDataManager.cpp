@@ -719,11 +719,19 @@ KtDbObjectContextDimensionPE::createContextData(const KtDbObject *, const KtDbOb
     return nullptr;
 }
 
-KtDbObjectContextData *KtDbObjectContextFcfPE::createContextData(const KtDbObject *,
-                                                                 const KtDbObjectContext &,
+KtDbObjectContextData *KtDbObjectContextFcfPE::createContextData(const KtDbObject *object,
+                                                                 const KtDbObjectContext &context,
                                                                  const KtDbObjectContext &) const
 {
-    return nullptr;
+    // A new scale starts where the frame stands.
+    const KtDbFcf *frame = KtDbFcf::cast(object);
+    if (!frame)
+        return nullptr;
+    auto *record = new KtDbFcfObjectContextData;
+    record->setContext(&context);
+    record->setLocation(frame->location());
+    record->setHorizontal(frame->direction());
+    return record;
 }
 
 KtDbObjectContextData *KtDbObjectContextLeaderPE::createContextData(const KtDbObject *,

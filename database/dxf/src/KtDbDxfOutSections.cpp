@@ -24,6 +24,7 @@
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbFace.h"
+#include "KtDbFcf.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
@@ -651,8 +652,9 @@ void KtDbDxfOutController::collectR12Multilines(KtDbBlockTable *table)
                 KtDbEntity *entity = nullptr;
                 if (ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) != Tavo::eOk || !entity)
                     continue;
-                // A multiline text has no R12 record either: its pieces stand in a block.
-                if (KtDbMline::cast(entity) || KtDbMText::cast(entity)) {
+                // A multiline text and a tolerance frame have no R12 record either: their
+                // pieces stand in a block.
+                if (KtDbMline::cast(entity) || KtDbMText::cast(entity) || KtDbFcf::cast(entity)) {
                     m_r12MultilineIndex[entityId] = m_r12Multilines.size();
                     KtString name(L"*X");
                     (void)name.append(std::to_wstring(++lastNumber).c_str());
@@ -715,7 +717,7 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutR12MultilineBlocks()
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
 {
     if (static_cast<int>(m_version) < kDxfOutFirstR13Version
-        && (KtDbMline::cast(entity) || KtDbMText::cast(entity))) {
+        && (KtDbMline::cast(entity) || KtDbMText::cast(entity) || KtDbFcf::cast(entity))) {
         // A reference at the origin to the block of its pieces, under the multiline's handle.
         const auto found = m_r12MultilineIndex.find(entity->objectId());
         if (found == m_r12MultilineIndex.end())

@@ -15,6 +15,7 @@
 #include "KtDbDimension.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
+#include "KtDbFcf.h"
 #include "KtDbFilesUtil.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
@@ -249,14 +250,16 @@ KtDbObjectId annoScaleOf(const KtDbObjectContextData *data)
     return scale ? scale->scaleId() : KtDbObjectId();
 }
 
-// A dimension drawn at one scale in a file that knows no scales gets the scale's factor as its
-// DIMSCALE (1 / scale), so that its block is built at the size that scale shows.
+// A dimension or tolerance frame drawn at one scale in a file that knows no scales gets the
+// scale's factor as its DIMSCALE (1 / scale), so that it is built at the size that scale shows.
 void annoSetDimscale(KtDbEntity *copy, double scale)
 {
-    if (auto *dimension = KtDbDimension::cast(copy)) {
-        if (scale != 0.0)
-            (void)dimension->setDimscale(1.0 / scale);
-    }
+    if (scale == 0.0)
+        return;
+    if (auto *dimension = KtDbDimension::cast(copy))
+        (void)dimension->setDimscale(1.0 / scale);
+    else if (auto *frame = KtDbFcf::cast(copy))
+        (void)frame->setDimscale(1.0 / scale);
 }
 
 // The factor of the scale object scaleId; 0 when it cannot be opened.

@@ -345,8 +345,13 @@ TEST_F(KtDbHatchBoundaryTest, FramesAndDimensionsGiveTheirOutlines)
     for (KtGeCurve3d *curve : curves)
         delete curve;
     curves.setLogicalLength(0);
-    const KtDbFcf bare; // no outline: not a boundary
-    EXPECT_FALSE(appendEntToOrCurves(curves, &bare));
+    // An empty frame still outlines its empty box, one text height wide.
+    const KtDbFcf bare;
+    EXPECT_TRUE(appendEntToOrCurves(curves, &bare));
+    EXPECT_EQ(curves.length(), 4);
+    for (KtGeCurve3d *curve : curves)
+        delete curve;
+    curves.setLogicalLength(0);
 
     // Only the text of a dimension bounds: its lines do not, yet the dimension is accepted.
     const LineDimension dimension;

@@ -149,15 +149,25 @@ TEST_F(KtDbLeaderLayoutTest, AboveTheLineTextDropsTheLastVertexBelowIt)
     ASSERT_EQ(leader->close(), Tavo::eOk);
 }
 
-TEST_F(KtDbLeaderLayoutTest, ATolerranceFrameToTheLeftTakesTheLastVertexAlongItsHeight)
+TEST_F(KtDbLeaderLayoutTest, ATolerranceFrameToTheLeftTakesTheLastVertexToItsRightEnd)
 {
+    // The frame's corners 0 and 1 span its width, which the leader keeps as the annotation's
+    // "height": a frame left of the vertex is met at its right end.
     const KtDbObjectId frame =
             appendToModelSpace(new PvLeaderTestFrame(KtGePoint3d(-20, 4, 0), 2.0, 8.0));
     ASSERT_EQ(layOut(frame, {KtGePoint3d(0, 0, 0), KtGePoint3d(-5, 5, 0)}), Tavo::eOk);
-    EXPECT_TRUE(leader->lastVertex().isEqualTo(KtGePoint3d(-18, 4, 0)));
+    EXPECT_TRUE(leader->lastVertex().isEqualTo(KtGePoint3d(-12, 4, 0)));
     EXPECT_TRUE(hookDirection());
-    EXPECT_DOUBLE_EQ(leader->annoHeight(), 2.0);
-    EXPECT_DOUBLE_EQ(leader->annoWidth(), 8.0);
+    EXPECT_DOUBLE_EQ(leader->annoHeight(), 8.0);
+    EXPECT_DOUBLE_EQ(leader->annoWidth(), 2.0);
+    ASSERT_EQ(leader->close(), Tavo::eOk);
+
+    // A frame right of the vertex is met at its location.
+    const KtDbObjectId right =
+            appendToModelSpace(new PvLeaderTestFrame(KtGePoint3d(10, 5, 0), 2.0, 8.0));
+    ASSERT_EQ(layOut(right, {KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0)}), Tavo::eOk);
+    EXPECT_TRUE(leader->lastVertex().isEqualTo(KtGePoint3d(10, 5, 0)));
+    EXPECT_FALSE(hookDirection());
     ASSERT_EQ(leader->close(), Tavo::eOk);
 }
 

@@ -84,33 +84,30 @@ private:
     KtDbObjectId m_standard;
 };
 
-/// A tolerance frame that answers a fixed placement: location, X direction and a box of height
-/// by width whose corner 0 is the top left.
+/// A tolerance frame at location along the X axis whose text-measured box is height by width
+/// whatever its text: the frame's own placement, corners in the frame's order (top left, top
+/// right, bottom right, bottom left), so that the box does not hang on font measurement.
 class PvLeaderTestFrame : public KtDbFcf
 {
 public:
     PvLeaderTestFrame(const KtGePoint3d &location, double height, double width)
-        : m_location(location), m_height(height), m_width(width)
+        : KtDbFcf(L"", location, KtGeVector3d::kZAxis, KtGeVector3d::kXAxis),
+          m_height(height),
+          m_width(width)
     {}
-
-    KtGeVector3d normal() const override { return KtGeVector3d::kZAxis; }
-
-    KtGePoint3d location() const override { return m_location; }
-
-    KtGeVector3d direction() const override { return KtGeVector3d::kXAxis; }
 
     void getBoundingPoints(KtArray<KtGePoint3d> &points) const override
     {
-        const KtGePoint3d top = m_location + KtGeVector3d(0, m_height / 2.0, 0);
-        points.setLogicalLength(0);
-        points.append(top);
-        points.append(top - KtGeVector3d(0, m_height, 0));
-        points.append(top - KtGeVector3d(0, m_height, 0) + KtGeVector3d(m_width, 0, 0));
-        points.append(top + KtGeVector3d(m_width, 0, 0));
+        const KtGePoint3d topLeft = location() + KtGeVector3d(0, m_height / 2.0, 0);
+        const KtGeVector3d across(m_width, 0, 0);
+        const KtGeVector3d down(0, -m_height, 0);
+        points.append(topLeft);
+        points.append(topLeft + across);
+        points.append(topLeft + across + down);
+        points.append(topLeft + down);
     }
 
 private:
-    KtGePoint3d m_location;
     double m_height;
     double m_width;
 };
