@@ -4,9 +4,11 @@
 #include "KtDbFcfImp.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleRecordById.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDimTableLookUp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
@@ -218,13 +220,8 @@ Tavo::ErrorStatus KtDbFcfImp::setDimstyleData(KtDbDimStyleTableRecord *record)
 
 Tavo::ErrorStatus KtDbFcfImp::setDimstyleData(KtDbObjectId recordId)
 {
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, recordId, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    const Tavo::ErrorStatus result = setDimstyleData(KtDbDimStyleTableRecord::cast(object));
-    (void)object->close();
-    return result;
+    return ktdbTakeDimStyleRecord(
+            recordId, [this](KtDbDimStyleTableRecord *record) { return setDimstyleData(record); });
 }
 
 double KtDbFcfImp::dimgap() const
@@ -373,15 +370,11 @@ Tavo::ErrorStatus KtDbFcfImp::dxfInFields(KtDbDxfFiler *filer)
             m_text = rb.resval.rstring ? rb.resval.rstring : L"";
             break;
         case 3: {
-            KtDbDatabase *db = filer->database();
-            KtDbDimStyleTable *table = nullptr;
-            if (db && rb.resval.rstring
-                && db->getDimStyleTable(table, KtDb::kForRead) == Tavo::eOk) {
-                KtDbObjectId id;
-                if (table->getAt(rb.resval.rstring, id) == Tavo::eOk)
-                    m_dimStyleId = id;
-                (void)table->close();
-            }
+            // A style the drawing lacks leaves the one set before.
+            const KtDbObjectId id = ktdbDimTableLookUp<KtDbDimStyleTable>(
+                    filer->database(), rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
+            if (!id.isNull())
+                m_dimStyleId = id;
             break;
         }
         case 10:

@@ -3,6 +3,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTable.h"
+#include "KtDbDimTableLookUp.h"
 #include "KtDbDimVarAccess.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerUtil.h"
@@ -219,15 +220,11 @@ Tavo::ErrorStatus KtDbLeaderImp::dxfInFields(KtDbDxfFiler *filer)
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 3: {
-            KtDbDatabase *db = filer->database();
-            KtDbSymbolTable *table = nullptr;
-            if (db && rb.resval.rstring
-                && db->getDimStyleTable(table, KtDb::kForRead) == Tavo::eOk) {
-                KtDbObjectId id;
-                if (table->getAt(rb.resval.rstring, id) == Tavo::eOk)
-                    m_dimStyleId = id;
-                (void)table->close();
-            }
+            // A style the drawing lacks leaves the one set before.
+            const KtDbObjectId id = ktdbDimTableLookUp<KtDbDimStyleTable>(
+                    filer->database(), rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
+            if (!id.isNull())
+                m_dimStyleId = id;
             break;
         }
         case 10:
