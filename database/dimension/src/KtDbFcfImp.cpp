@@ -4,11 +4,10 @@
 #include "KtDbFcfImp.h"
 
 #include "KtDbDatabase.h"
-#include "KtDbDimStyleRecordById.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
-#include "KtDbDimTableLookUp.h"
+#include "KtDbDimStyleTake.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
@@ -369,14 +368,9 @@ Tavo::ErrorStatus KtDbFcfImp::dxfInFields(KtDbDxfFiler *filer)
         case 1:
             m_text = rb.resval.rstring ? rb.resval.rstring : L"";
             break;
-        case 3: {
-            // A style the drawing lacks leaves the one set before.
-            const KtDbObjectId id = ktdbDimTableLookUp<KtDbDimStyleTable>(
-                    filer->database(), rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
-            if (!id.isNull())
-                m_dimStyleId = id;
+        case 3:
+            ktdbTakeDimStyleNamed(filer->database(), rb.resval.rstring, m_dimStyleId);
             break;
-        }
         case 10:
             m_location.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;

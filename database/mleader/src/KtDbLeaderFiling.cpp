@@ -3,7 +3,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTable.h"
-#include "KtDbDimTableLookUp.h"
+#include "KtDbDimStyleTake.h"
 #include "KtDbDimVarAccess.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerUtil.h"
@@ -219,14 +219,9 @@ Tavo::ErrorStatus KtDbLeaderImp::dxfInFields(KtDbDxfFiler *filer)
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
-        case 3: {
-            // A style the drawing lacks leaves the one set before.
-            const KtDbObjectId id = ktdbDimTableLookUp<KtDbDimStyleTable>(
-                    filer->database(), rb.resval.rstring, &KtDbDatabase::getDimStyleTable);
-            if (!id.isNull())
-                m_dimStyleId = id;
+        case 3:
+            ktdbTakeDimStyleNamed(filer->database(), rb.resval.rstring, m_dimStyleId);
             break;
-        }
         case 10:
             vertices.append(
                     KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));

@@ -4,9 +4,9 @@
 
 #include "KtDbBlockReference.h"
 #include "KtDbDatabase.h"
-#include "KtDbDimStyleRecordById.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDimStyleTake.h"
 #include "KtDbFcf.h"
 #include "KtDbLeader.h"
 #include "KtDbMText.h"
