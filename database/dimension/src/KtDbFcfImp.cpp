@@ -7,6 +7,7 @@
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDimStyleTake.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
@@ -218,13 +219,8 @@ Tavo::ErrorStatus KtDbFcfImp::setDimstyleData(KtDbDimStyleTableRecord *record)
 
 Tavo::ErrorStatus KtDbFcfImp::setDimstyleData(KtDbObjectId recordId)
 {
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, recordId, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    const Tavo::ErrorStatus result = setDimstyleData(KtDbDimStyleTableRecord::cast(object));
-    (void)object->close();
-    return result;
+    return ktdbTakeDimStyleRecord(
+            recordId, [this](KtDbDimStyleTableRecord *record) { return setDimstyleData(record); });
 }
 
 double KtDbFcfImp::dimgap() const
@@ -372,18 +368,9 @@ Tavo::ErrorStatus KtDbFcfImp::dxfInFields(KtDbDxfFiler *filer)
         case 1:
             m_text = rb.resval.rstring ? rb.resval.rstring : L"";
             break;
-        case 3: {
-            KtDbDatabase *db = filer->database();
-            KtDbDimStyleTable *table = nullptr;
-            if (db && rb.resval.rstring
-                && db->getDimStyleTable(table, KtDb::kForRead) == Tavo::eOk) {
-                KtDbObjectId id;
-                if (table->getAt(rb.resval.rstring, id) == Tavo::eOk)
-                    m_dimStyleId = id;
-                (void)table->close();
-            }
+        case 3:
+            ktdbTakeDimStyleNamed(filer->database(), rb.resval.rstring, m_dimStyleId);
             break;
-        }
         case 10:
             m_location.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;

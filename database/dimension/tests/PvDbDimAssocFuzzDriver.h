@@ -2,21 +2,19 @@
 
 // Fuzz driver of dimension association input. The first byte chooses the form: bit 1 clear, the
 // rest is the association's own DWG data after its common object data, read through a file
-// filer; bit 1 set, the rest is a DXF file whose DIMASSOC objects are read. Every association
-// read is written again to DWG and DXF, and the DWG record it writes is read back. Shared by the
-// fuzz harness and the test that replays its inputs.
+// filer; bit 1 set, the rest is a DXF file whose DIMASSOC objects are read, walked as the other
+// object drivers walk theirs. Every association read is written again to DWG and DXF, and the DWG
+// record it writes is read back. Shared by the fuzz harness and the test that replays its inputs.
 
 #include "KtDbDatabase.h"
 #include "KtDbDimAssoc.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpObject.h"
 #include "KtDbPointRef.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbFuzzRuntime.h"
 #include "PvDbMemoryTestFiler.h"
-#include "TavoResBuf.h"
+#include "PvDbObjectFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,36 +74,17 @@ inline void readDwg(const std::uint8_t *data, std::size_t size)
 
 inline void readDxf(const std::uint8_t *data, std::size_t size)
 {
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(data, size);
-    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-        return;
     KtDbDatabase db(false, true);
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    // Bounded by the data: every pass reads at least one group or stops.
-    while (filer.readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype != 0 || !rb.resval.rstring)
-            continue;
-        if (std::wcscmp(rb.resval.rstring, L"EOF") == 0)
-            break;
-        if (std::wcscmp(rb.resval.rstring, L"DIMASSOC") != 0)
-            continue;
-        auto *assoc = new KtDbDimAssoc;
-        if (db.addKtDbObject(assoc) != Tavo::eOk) {
-            delete assoc;
-            break;
-        }
-        if (assoc->dxfIn(&filer) == Tavo::eOk)
-            exercise(*assoc);
-        (void)assoc->close();
-        filer.resetFilerStatus();
-        while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-        }
-        if (filer.filerStatus() != Tavo::eOk || rb.restype != 0)
-            break;
-        (void)filer.pushBackItem();
-    }
+    PvDbObjectFuzz::readDxfObjects(db, data, size, [&](KtDbDxfFiler *filer, const wchar_t *name) {
+        if (std::wcscmp(name, L"DIMASSOC") != 0)
+            return true;
+        return PvDbObjectFuzz::addAndRead(db, new KtDbDimAssoc, [&](KtDbObject *object) {
+            auto *assoc = static_cast<KtDbDimAssoc *>(object);
+            if (assoc->dxfIn(filer) == Tavo::eOk)
+                exercise(*assoc);
+            (void)assoc->close();
+        });
+    });
 }
 
 } // namespace PvDbDimAssocFuzz

@@ -3,6 +3,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTake.h"
 #include "KtDbDimVarAccess.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerUtil.h"
@@ -218,18 +219,9 @@ Tavo::ErrorStatus KtDbLeaderImp::dxfInFields(KtDbDxfFiler *filer)
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
-        case 3: {
-            KtDbDatabase *db = filer->database();
-            KtDbSymbolTable *table = nullptr;
-            if (db && rb.resval.rstring
-                && db->getDimStyleTable(table, KtDb::kForRead) == Tavo::eOk) {
-                KtDbObjectId id;
-                if (table->getAt(rb.resval.rstring, id) == Tavo::eOk)
-                    m_dimStyleId = id;
-                (void)table->close();
-            }
+        case 3:
+            ktdbTakeDimStyleNamed(filer->database(), rb.resval.rstring, m_dimStyleId);
             break;
-        }
         case 10:
             vertices.append(
                     KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));

@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDimStyleTake.h"
 #include "KtDbFcf.h"
 #include "KtDbLeader.h"
 #include "KtDbMText.h"
@@ -457,13 +458,8 @@ Tavo::ErrorStatus KtDbLeaderImp::setDimstyleData(KtDbDimStyleTableRecord *record
 
 Tavo::ErrorStatus KtDbLeaderImp::setDimstyleData(KtDbObjectId recordId)
 {
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, recordId, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    const Tavo::ErrorStatus result = setDimstyleData(KtDbDimStyleTableRecord::cast(object));
-    (void)object->close();
-    return result;
+    return ktdbTakeDimStyleRecord(
+            recordId, [this](KtDbDimStyleTableRecord *record) { return setDimstyleData(record); });
 }
 
 // ---- after a load -----------------------------------------------------------------------------
