@@ -94,31 +94,62 @@ bool angularAssocShiftByOffset(Dim *dim, const KtGePoint3d *current, const KtGeP
     return true;
 }
 
+// Sets the new arc point (only when it moved, unless always) and a user-placed text.
+template <class Dim>
+void angularAssocPlace(Dim *dim, const KtGePoint3d &arcPoint, const KtGePoint3d &newArcPoint,
+                       const KtGePoint3d &newText, bool alwaysSetArc)
+{
+    if (alwaysSetArc || !newArcPoint.isEqualTo(arcPoint))
+        (void)dim->setArcPoint(newArcPoint);
+    if (!dim->isUsingDefaultTextPosition())
+        (void)dim->setTextPosition(newText);
+}
+
+// The update of the kinds defined by two extension-line points and a centre.
+template <class Dim>
+Tavo::ErrorStatus angularAssocUpdateThreePointKind(KtDbDimAssocImp &assoc, Dim *dim,
+                                                   KtGePoint3d *points, bool update)
+{
+    return KtDbDimAssocKindSteps::updateMeasuredKind(
+            assoc, dim, points, update, true, 3, [&](KtGePoint3d *current) {
+                assoc.updateXLinePoint(dim, current, points, 0, update);
+                assoc.updateXLinePoint(dim, current, points, 1, update);
+                assoc.updateCenterPoint(dim, current, points, 2, update);
+            });
+}
+
+// The arc point and text of a three-point kind after its points moved.
+template <class Dim>
+Tavo::ErrorStatus angularAssocFollowThreePoints(KtDbDimAssocImp &assoc, Dim *dim,
+                                                const KtGePoint3d *current,
+                                                const KtGePoint3d *referenced, bool alwaysSetArc)
+{
+    if (!dim || !current || !referenced)
+        return Tavo::eInvalidInput;
+    const KtGePoint3d arcPoint = dim->arcPoint();
+    const KtGePoint3d text = dim->textPosition();
+    if (assoc.updateDimLineAndTextLocationByOffset(dim, current, referenced))
+        return Tavo::eOk;
+    KtGePoint3d newArcPoint;
+    KtGePoint3d newText;
+    const Tavo::ErrorStatus es = assoc.calculate3PointAngDimArcLocation(
+            current, arcPoint, text, referenced, dim->normal(), newArcPoint, newText);
+    if (es != Tavo::eOk)
+        return es;
+    angularAssocPlace(dim, arcPoint, newArcPoint, newText, alwaysSetArc);
+    return Tavo::eOk;
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDb2LineAngularDimension *dim,
                                                    KtGePoint3d *points, bool update)
 {
-    if (!dim || !points)
-        return Tavo::eInvalidInput;
-    KtGePoint3d current[kSlotCount];
-    calcDimFeaturePnts(dim, current);
-    initZValForTransSpatial(current);
-    bool handled = false;
-    const Tavo::ErrorStatus es = updateDimForTransform(dim, current, points, update, handled);
-    if (handled)
-        return es;
-    for (short i = 0; i < kSlotCount; ++i)
-        (void)updateXLinePnt(dim, current, points, i, update);
-    if (!update)
-        return Tavo::eOk;
-    if (!pointRef(0) && !pointRef(1) && !pointRef(2) && !pointRef(3))
-        return Tavo::eOk;
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (!pointRef(i))
-            points[i] = current[i];
-    }
-    return updateDimLineAndTextLocation(dim, current, points);
+    return KtDbDimAssocKindSteps::updateMeasuredKind(
+            *this, dim, points, update, true, kSlotCount, [&](KtGePoint3d *current) {
+                for (short i = 0; i < kSlotCount; ++i)
+                    (void)updateXLinePnt(dim, current, points, i, update);
+            });
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimForTransform(KtDb2LineAngularDimension *dim,
@@ -133,13 +164,8 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimForTransform(KtDb2LineAngularDimensi
         if (!pointRef(i))
             return Tavo::eOk;
     }
-    KtGeVector3d d0;
-    if (!KtDbDimAssocKindSteps::movedByOneVector(current, referenced, kSlotCount, d0))
-        return Tavo::eOk;
-    handled = true;
-    if (d0.length() == 0.0)
-        return Tavo::eOk;
-    return dim->transformBy(KtGeMatrix3d::translation(d0));
+    return KtDbDimAssocKindSteps::translateWhenMovedTogether(dim, current, referenced, kSlotCount,
+                                                             handled);
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateXLinePnt(KtDb2LineAngularDimension *dim,
@@ -210,10 +236,7 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimLineAndTextLocation(KtDb2LineAngular
             current, arcPoint, text, referenced, dim->normal(), newArcPoint, newText);
     if (es != Tavo::eOk)
         return es;
-    if (!newArcPoint.isEqualTo(arcPoint))
-        (void)dim->setArcPoint(newArcPoint);
-    if (!dim->isUsingDefaultTextPosition())
-        (void)dim->setTextPosition(newText);
+    angularAssocPlace(dim, arcPoint, newArcPoint, newText, false);
     return Tavo::eOk;
 }
 
@@ -253,53 +276,13 @@ Tavo::ErrorStatus KtDbDimAssocImp::calculate2LineAngDimArcLocation(
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDb3PointAngularDimension *dim,
                                                    KtGePoint3d *points, bool update)
 {
-    if (!dim || !points)
-        return Tavo::eInvalidInput;
-    KtGePoint3d current[kSlotCount];
-    calcDimFeaturePnts(dim, current);
-    initZValForTransSpatial(current);
-    bool handled = false;
-    const Tavo::ErrorStatus es = updateDimForTransform(dim, current, points, update, handled);
-    if (handled)
-        return es;
-    updateXLinePoint(dim, current, points, 0, update);
-    updateXLinePoint(dim, current, points, 1, update);
-    updateCenterPoint(dim, current, points, 2, update);
-    if (!update)
-        return Tavo::eOk;
-    if (!pointRef(0) && !pointRef(1) && !pointRef(2))
-        return Tavo::eOk;
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (!pointRef(i))
-            points[i] = current[i];
-    }
-    return updateDimLineAndTextLocation(dim, current, points);
+    return angularAssocUpdateThreePointKind(*this, dim, points, update);
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbArcDimension *dim, KtGePoint3d *points,
                                                    bool update)
 {
-    if (!dim || !points)
-        return Tavo::eInvalidInput;
-    KtGePoint3d current[kSlotCount];
-    calcDimFeaturePnts(dim, current);
-    initZValForTransSpatial(current);
-    bool handled = false;
-    const Tavo::ErrorStatus es = updateDimForTransform(dim, current, points, update, handled);
-    if (handled)
-        return es;
-    updateXLinePoint(dim, current, points, 0, update);
-    updateXLinePoint(dim, current, points, 1, update);
-    updateCenterPoint(dim, current, points, 2, update);
-    if (!update)
-        return Tavo::eOk;
-    if (!pointRef(0) && !pointRef(1) && !pointRef(2))
-        return Tavo::eOk;
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (!pointRef(i))
-            points[i] = current[i];
-    }
-    return updateDimLineAndTextLocation(dim, current, points);
+    return angularAssocUpdateThreePointKind(*this, dim, points, update);
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimForTransform(KtDb3PointAngularDimension *dim,
@@ -330,13 +313,7 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateADimForTransform(KtDbDimension *dim, Kt
         return Tavo::eOk;
     if (!pointRef(0) || !pointRef(1) || !pointRef(2))
         return Tavo::eOk;
-    KtGeVector3d d0;
-    if (!KtDbDimAssocKindSteps::movedByOneVector(current, referenced, 3, d0))
-        return Tavo::eOk;
-    handled = true;
-    if (d0.length() == 0.0)
-        return Tavo::eOk;
-    return dim->transformBy(KtGeMatrix3d::translation(d0));
+    return KtDbDimAssocKindSteps::translateWhenMovedTogether(dim, current, referenced, 3, handled);
 }
 
 void KtDbDimAssocImp::updateCenterPoint(KtDbDimension *dim, KtGePoint3d *current,
@@ -360,46 +337,15 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimLineAndTextLocation(KtDb3PointAngula
                                                                 const KtGePoint3d *current,
                                                                 const KtGePoint3d *referenced)
 {
-    if (!dim || !current || !referenced)
-        return Tavo::eInvalidInput;
-    const KtGePoint3d arcPoint = dim->arcPoint();
-    const KtGePoint3d text = dim->textPosition();
-    if (updateDimLineAndTextLocationByOffset(dim, current, referenced))
-        return Tavo::eOk;
-    KtGePoint3d newArcPoint;
-    KtGePoint3d newText;
-    const Tavo::ErrorStatus es = calculate3PointAngDimArcLocation(
-            current, arcPoint, text, referenced, dim->normal(), newArcPoint, newText);
-    if (es != Tavo::eOk)
-        return es;
-    if (!newArcPoint.isEqualTo(arcPoint))
-        (void)dim->setArcPoint(newArcPoint);
-    if (!dim->isUsingDefaultTextPosition())
-        (void)dim->setTextPosition(newText);
-    return Tavo::eOk;
+    return angularAssocFollowThreePoints(*this, dim, current, referenced, false);
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimLineAndTextLocation(KtDbArcDimension *dim,
                                                                 const KtGePoint3d *current,
                                                                 const KtGePoint3d *referenced)
 {
-    if (!dim || !current || !referenced)
-        return Tavo::eInvalidInput;
-    const KtGePoint3d arcPoint = dim->arcPoint();
-    const KtGePoint3d text = dim->textPosition();
-    if (updateDimLineAndTextLocationByOffset(dim, current, referenced))
-        return Tavo::eOk;
-    KtGePoint3d newArcPoint;
-    KtGePoint3d newText;
-    const Tavo::ErrorStatus es = calculate3PointAngDimArcLocation(
-            current, arcPoint, text, referenced, dim->normal(), newArcPoint, newText);
-    if (es != Tavo::eOk)
-        return es;
     // The arc of an arc length dimension is rebuilt from its arc point, so it is always set.
-    (void)dim->setArcPoint(newArcPoint);
-    if (!dim->isUsingDefaultTextPosition())
-        (void)dim->setTextPosition(newText);
-    return Tavo::eOk;
+    return angularAssocFollowThreePoints(*this, dim, current, referenced, true);
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::calculate3PointAngDimArcLocation(

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kLinearAssocHalfPi = 1.5707963267948966;
 constexpr double kLinearAssocLengthTol = 1e-10;
 constexpr double kLinearAssocObliqueTol = 1e-6;
 constexpr double kLinearAssocBetweenTol = 1e-6;
@@ -104,52 +103,23 @@ void KtDbDimAssocImp::initZValForTransSpatial(KtGePoint3d *points) const
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbRotatedDimension *dim, KtGePoint3d *points,
                                                    bool update)
 {
-    if (!dim || !points)
-        return Tavo::eInvalidInput;
-    KtGePoint3d current[kSlotCount];
-    calcDimFeaturePnts(dim, current);
-    initZValForTransSpatial(current);
-    bool handled = false;
-    const Tavo::ErrorStatus es = updateDimForTransform(dim, current, points, update, handled);
-    if (handled)
-        return es;
-    updateXLinePoint(dim, current, points, 0, update);
-    updateXLinePoint(dim, current, points, 1, update);
-    updateRotation(dim, points, update);
-    if (!update)
-        return Tavo::eOk;
-    if (!pointRef(0) && !pointRef(1))
-        return Tavo::eOk;
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (!pointRef(i))
-            points[i] = current[i];
-    }
-    return updateDimLineAndTextLocation(dim, current, points);
+    return KtDbDimAssocKindSteps::updateMeasuredKind(
+            *this, dim, points, update, true, 2, [&](KtGePoint3d *current) {
+                updateXLinePoint(dim, current, points, 0, update);
+                updateXLinePoint(dim, current, points, 1, update);
+                updateRotation(dim, points, update);
+            });
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbAlignedDimension *dim, KtGePoint3d *points,
                                                    bool update)
 {
-    if (!dim || !points)
-        return Tavo::eInvalidInput;
     // Unlike the rotated kind, the aligned kind compares with the stored z even trans-spatially.
-    KtGePoint3d current[kSlotCount];
-    calcDimFeaturePnts(dim, current);
-    bool handled = false;
-    const Tavo::ErrorStatus es = updateDimForTransform(dim, current, points, update, handled);
-    if (handled)
-        return es;
-    updateXLinePoint(dim, current, points, 0, update);
-    updateXLinePoint(dim, current, points, 1, update);
-    if (!update)
-        return Tavo::eOk;
-    if (!pointRef(0) && !pointRef(1))
-        return Tavo::eOk;
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (!pointRef(i))
-            points[i] = current[i];
-    }
-    return updateDimLineAndTextLocation(dim, current, points);
+    return KtDbDimAssocKindSteps::updateMeasuredKind(
+            *this, dim, points, update, false, 2, [&](KtGePoint3d *current) {
+                updateXLinePoint(dim, current, points, 0, update);
+                updateXLinePoint(dim, current, points, 1, update);
+            });
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimForTransform(KtDbRotatedDimension *dim,
@@ -181,13 +151,7 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateLinearDimForTransform(KtDbDimension *di
         return Tavo::eOk;
     if (!pointRef(0) || !pointRef(1))
         return Tavo::eOk;
-    KtGeVector3d d0;
-    if (!KtDbDimAssocKindSteps::movedByOneVector(current, referenced, 2, d0))
-        return Tavo::eOk;
-    handled = true;
-    if (d0.length() == 0.0)
-        return Tavo::eOk;
-    return dim->transformBy(KtGeMatrix3d::translation(d0));
+    return KtDbDimAssocKindSteps::translateWhenMovedTogether(dim, current, referenced, 2, handled);
 }
 
 void KtDbDimAssocImp::updateXLinePoint(KtDbDimension *dim, KtGePoint3d *current,
@@ -215,25 +179,12 @@ void KtDbDimAssocImp::updateXLinePoint(KtDbDimension *dim, KtGePoint3d *current,
 void KtDbDimAssocImp::updateRotation(KtDbRotatedDimension *dim, KtGePoint3d *referenced,
                                      bool update)
 {
-    if (!dim || !referenced || !pointRef(2) || !pointRef(3))
+    if (!dim)
         return;
-    const KtGeVector3d v = referenced[3] - referenced[2];
-    if (v.isZeroLength())
-        return;
-    double b = KtDbDimAssocKindSteps::planeAngle(v, dim->normal());
-    if (rotatedDimType() == KtDbDimAssoc::kPerpendicular)
-        b += kLinearAssocHalfPi;
-    const double a = KtDbDimensionImp::normalizeAngle(dim->rotation() - dim->horizontalRotation());
-    b = KtDbDimensionImp::normalizeAngle(b);
-    // Exact: a rotation that differs in its last bit is rewritten.
-    if (a == b)
-        return;
-    if (update) {
-        (void)dim->setRotation(b);
-        return;
-    }
-    (void)removePointRef(2);
-    (void)removePointRef(3);
+    KtDbDimAssocKindSteps::followRotationLine(
+            *this, referenced, dim->normal(), 1.0,
+            KtDbDimensionImp::normalizeAngle(dim->rotation() - dim->horizontalRotation()), update,
+            [dim](double angle) { (void)dim->setRotation(angle); });
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimLineAndTextLocation(KtDbRotatedDimension *dim,
@@ -252,7 +203,8 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimLineAndTextLocation(KtDbRotatedDimen
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(normal);
     KtGePoint3d d = toPlane * dimLinePoint;
     const KtGeVector3d axis = toPlane * normal;
-    const KtGeMatrix3d turn = KtGeMatrix3d::rotation(kLinearAssocHalfPi - dim->rotation(), axis, d);
+    const KtGeMatrix3d turn =
+            KtGeMatrix3d::rotation(KtDbDimAssocKindSteps::kQuarterTurn - dim->rotation(), axis, d);
     const KtGeMatrix3d toFrame = turn * toPlane;
     const KtGePoint3d cur0 = toFrame * current[0];
     const KtGePoint3d cur1 = toFrame * current[1];
@@ -264,7 +216,8 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimLineAndTextLocation(KtDbRotatedDimen
 
     const double oblique = dim->oblique();
     const bool obliqued =
-            oblique != 0.0 && std::fabs(oblique - kLinearAssocHalfPi) > kLinearAssocObliqueTol;
+            oblique != 0.0
+            && std::fabs(oblique - KtDbDimAssocKindSteps::kQuarterTurn) > kLinearAssocObliqueTol;
 
     // Old feet of the extension lines on the dimension line.
     const KtGePoint3d plainFoot1(d.x, cur0.y, d.z);

@@ -8,12 +8,6 @@
 #include "KtDbMLeader.h"
 #include "KtDbOrdinateDimension.h"
 
-namespace {
-
-constexpr double kOrdinateAssocHalfPi = 1.5707963267948966;
-
-} // namespace
-
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbOrdinateDimension *dim, KtGePoint3d *points,
                                                    bool update)
 {
@@ -67,25 +61,13 @@ void KtDbDimAssocImp::updateOriginPoint(KtDbOrdinateDimension *dim, KtGePoint3d 
 void KtDbDimAssocImp::updateHorizontalRotation(KtDbOrdinateDimension *dim, KtGePoint3d *referenced,
                                                bool update)
 {
-    if (!dim || !referenced || !pointRef(2) || !pointRef(3))
+    if (!dim)
         return;
-    const KtGeVector3d v = referenced[3] - referenced[2];
-    if (v.isZeroLength())
-        return;
-    double b = KtDbDimAssocKindSteps::planeAngle(v, dim->normal());
-    if (rotatedDimType() == KtDbDimAssoc::kPerpendicular)
-        b += kOrdinateAssocHalfPi;
-    const double a = KtDbDimensionImp::normalizeAngle(dim->horizontalRotation());
     // The horizontal direction turns against the rotation line.
-    const double rotation = KtDbDimensionImp::normalizeAngle(-b);
-    if (a == rotation)
-        return;
-    if (update) {
-        (void)dim->setHorizontalRotation(rotation);
-        return;
-    }
-    (void)removePointRef(2);
-    (void)removePointRef(3);
+    KtDbDimAssocKindSteps::followRotationLine(
+            *this, referenced, dim->normal(), -1.0,
+            KtDbDimensionImp::normalizeAngle(dim->horizontalRotation()), update,
+            [dim](double angle) { (void)dim->setHorizontalRotation(angle); });
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbLeader *leader, KtGePoint3d *points,

@@ -28,66 +28,70 @@ KtGeVector3d radialAssocDirection(const KtGePoint3d *current)
     return direction;
 }
 
+// The update of the kinds drawn from a centre and a chord point (radial and large radial): the
+// chord point may be derived from the referenced curve's radius first, then a move of the whole
+// dimension, else centre, chord point and text follow one by one.
+template <class Dim, class Derive, class PlaceText>
+Tavo::ErrorStatus radialAssocUpdateCentred(KtDbDimAssocImp &assoc, Dim *dim, KtGePoint3d *points,
+                                           bool update, Derive derive, PlaceText placeText)
+{
+    if (!dim || !points)
+        return Tavo::eInvalidInput;
+    KtGePoint3d current[KtDbDimAssocImp::kSlotCount];
+    assoc.calcDimFeaturePnts(dim, current);
+    const bool defaultText = dim->isUsingDefaultTextPosition();
+    assoc.initZValForTransSpatial(current);
+    KtGePoint3d working[KtDbDimAssocImp::kSlotCount];
+    for (int i = 0; i < KtDbDimAssocImp::kSlotCount; ++i)
+        working[i] = points[i];
+
+    bool derived = false;
+    bool radiusKnown = false;
+    bool follow = update;
+    derive(current, working, derived, radiusKnown, follow);
+    bool handled = false;
+    const Tavo::ErrorStatus es = assoc.updateDimForTransform(dim, current, working, update, derived,
+                                                             radiusKnown, handled);
+    if (handled)
+        return es;
+    assoc.updateCenterPnt(dim, current, working, update, follow, derived);
+    (void)assoc.updateChordPoint(dim, current, working, follow, radiusKnown);
+    placeText(current, working, derived, radiusKnown);
+    (void)dim->recomputeDimBlock(false);
+    assoc.setDimTextPosition(dim, !defaultText);
+    return es;
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbRadialDimension *dim, KtGePoint3d *points,
                                                    bool update)
 {
-    if (!dim || !points)
-        return Tavo::eInvalidInput;
-    KtGePoint3d current[kSlotCount];
-    calcDimFeaturePnts(dim, current);
-    const bool defaultText = dim->isUsingDefaultTextPosition();
-    initZValForTransSpatial(current);
-    KtGePoint3d working[kSlotCount];
-    for (int i = 0; i < kSlotCount; ++i)
-        working[i] = points[i];
-
-    bool derived = false;
-    bool radiusKnown = false;
-    bool follow = update;
-    calcNewPointsByDimAssocObjRadius(current, working, derived, radiusKnown, follow);
-    bool handled = false;
-    const Tavo::ErrorStatus es =
-            updateDimForTransform(dim, current, working, update, derived, radiusKnown, handled);
-    if (handled)
-        return es;
-    updateCenterPnt(dim, current, working, update, follow, derived);
-    (void)updateChordPoint(dim, current, working, follow, radiusKnown);
-    (void)updateDimTextPosition(dim, current, working, 0, 1, update, derived, radiusKnown);
-    (void)dim->recomputeDimBlock(false);
-    setDimTextPosition(dim, !defaultText);
-    return es;
+    return radialAssocUpdateCentred(
+            *this, dim, points, update,
+            [this](KtGePoint3d *current, KtGePoint3d *working, bool &derived, bool &radiusKnown,
+                   bool &follow) {
+                calcNewPointsByDimAssocObjRadius(current, working, derived, radiusKnown, follow);
+            },
+            [&](KtGePoint3d *current, KtGePoint3d *working, bool derived, bool radiusKnown) {
+                (void)updateDimTextPosition(dim, current, working, 0, 1, update, derived,
+                                            radiusKnown);
+            });
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbRadialDimensionLarge *dim,
                                                    KtGePoint3d *points, bool update)
 {
-    if (!dim || !points)
-        return Tavo::eInvalidInput;
-    KtGePoint3d current[kSlotCount];
-    calcDimFeaturePnts(dim, current);
-    const bool defaultText = dim->isUsingDefaultTextPosition();
-    initZValForTransSpatial(current);
-    KtGePoint3d working[kSlotCount];
-    for (int i = 0; i < kSlotCount; ++i)
-        working[i] = points[i];
-
-    bool derived = false;
-    bool radiusKnown = false;
-    bool follow = update;
-    calcNewPointsByDimAssocObjRadius(dim, current, working, derived, radiusKnown, follow);
-    bool handled = false;
-    const Tavo::ErrorStatus es =
-            updateDimForTransform(dim, current, working, update, derived, radiusKnown, handled);
-    if (handled)
-        return es;
-    updateCenterPnt(dim, current, working, update, follow, derived);
-    (void)updateChordPoint(dim, current, working, follow, radiusKnown);
-    updateDimTextLocation(dim, current, working, update, derived, radiusKnown);
-    (void)dim->recomputeDimBlock(false);
-    setDimTextPosition(dim, !defaultText);
-    return es;
+    return radialAssocUpdateCentred(
+            *this, dim, points, update,
+            [this, dim](KtGePoint3d *current, KtGePoint3d *working, bool &derived,
+                        bool &radiusKnown, bool &follow) {
+                calcNewPointsByDimAssocObjRadius(dim, current, working, derived, radiusKnown,
+                                                 follow);
+            },
+            [&](KtGePoint3d *current, KtGePoint3d *working, bool derived, bool radiusKnown) {
+                updateDimTextLocation(dim, current, working, update, derived, radiusKnown);
+            });
 }
 
 Tavo::ErrorStatus KtDbDimAssocImp::updateDimension(KtDbDiametricDimension *dim, KtGePoint3d *points,

@@ -111,6 +111,14 @@ protected:
 
     static bool written(KtDbDimension *dim) { return KtDbDimensionImp::of(dim)->recomputeFlag(); }
 
+    /// Ties slots 2 and 3 of target to the line as a rotation line of the given type.
+    void tieRotationLine(KtDbDimAssoc &target, KtDbDimAssoc::RotatedDimType type)
+    {
+        ASSERT_EQ(target.setRotatedDimType(type), Tavo::eOk);
+        ASSERT_EQ(target.setPointRef(2, new KindTestRef(lineId)), Tavo::eOk);
+        ASSERT_EQ(target.setPointRef(3, new KindTestRef(lineId)), Tavo::eOk);
+    }
+
     KtDbObjectId lineId;
     KtDbDimAssoc assoc;
 };
@@ -181,9 +189,7 @@ TEST_F(KtDbDimAssocKindUpdateTest, RotationFollowsTheRotationLineByType)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtDbDimAssoc rotationAssoc;
-        ASSERT_EQ(rotationAssoc.setRotatedDimType(c.type), Tavo::eOk);
-        ASSERT_EQ(rotationAssoc.setPointRef(2, new KindTestRef(lineId)), Tavo::eOk);
-        ASSERT_EQ(rotationAssoc.setPointRef(3, new KindTestRef(lineId)), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(tieRotationLine(rotationAssoc, c.type));
         KtDbRotatedDimension dim(c.stored, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
                                  KtGePoint3d(10, 5, 0));
         const double before = dim.rotation();
@@ -552,9 +558,7 @@ TEST_F(KtDbDimAssocKindUpdateTest, OrdinateHorizontalRotationTurnsAgainstTheLine
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtDbDimAssoc rotationAssoc;
-        ASSERT_EQ(rotationAssoc.setRotatedDimType(c.type), Tavo::eOk);
-        ASSERT_EQ(rotationAssoc.setPointRef(2, new KindTestRef(lineId)), Tavo::eOk);
-        ASSERT_EQ(rotationAssoc.setPointRef(3, new KindTestRef(lineId)), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(tieRotationLine(rotationAssoc, c.type));
         KtDbOrdinateDimension dim(true, KtGePoint3d(5, 5, 0), KtGePoint3d(5, 10, 0));
         KtGePoint3d points[4] = {KtGePoint3d(), KtGePoint3d(), KtGePoint3d(0, 0, 0),
                                  KtGePoint3d(std::cos(kKindPi / 6), std::sin(kKindPi / 6), 0)};

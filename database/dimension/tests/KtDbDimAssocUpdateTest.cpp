@@ -9,7 +9,6 @@
 #include "KtDbDictionary.h"
 #include "KtDbPolyline.h"
 #include "KtDbRadialDimension.h"
-#include "KtDbViewport.h"
 #include "PvDimAssocHostTest.h"
 
 #include <gtest/gtest.h>
@@ -160,10 +159,8 @@ TEST_F(KtDbDimAssocUpdateTest, FeaturePointsFollowTheSlotsOfEachKind)
 
 TEST_F(KtDbDimAssocUpdateTest, ScaleFactorThroughAViewportIsRecordedAndFollowsTheViewport)
 {
-    auto *viewport = new KtDbViewport;
-    ASSERT_EQ(viewport->setHeight(50.0), Tavo::eOk);
-    ASSERT_EQ(viewport->setViewHeight(200.0), Tavo::eOk);
-    const KtDbObjectId viewportId = appendToModelSpace(viewport);
+    KtDbObjectId viewportId;
+    ASSERT_NO_FATAL_FAILURE(addViewport(50.0, 200.0, viewportId));
     const KtDbObjectId lineId = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
     const KtDbObjectId dimId = addDimension(addStandard());
     KtDbDimension *dim = open(dimId, KtDb::kForWrite);
@@ -205,10 +202,8 @@ TEST_F(KtDbDimAssocUpdateTest, ScaleFactorThroughAViewportIsRecordedAndFollowsTh
 
 TEST_F(KtDbDimAssocUpdateTest, DamagedRecordOfAZeroViewportFactorStartsAgain)
 {
-    auto *viewport = new KtDbViewport;
-    ASSERT_EQ(viewport->setHeight(50.0), Tavo::eOk);
-    ASSERT_EQ(viewport->setViewHeight(100.0), Tavo::eOk);
-    const KtDbObjectId viewportId = appendToModelSpace(viewport);
+    KtDbObjectId viewportId;
+    ASSERT_NO_FATAL_FAILURE(addViewport(50.0, 100.0, viewportId));
     const KtDbObjectId lineId = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
     const KtDbObjectId dimId = addDimension(addStandard());
     KtDbDimension *dim = open(dimId, KtDb::kForWrite);

@@ -226,16 +226,6 @@ private:
     void *m_handle = nullptr;
 };
 
-bool dimAssocUtilHasRegApp(KtDbDatabase *database, const wchar_t *name)
-{
-    KtDbRegAppTable *table = nullptr;
-    if (database->getRegAppTable(table, KtDb::kForRead) != Tavo::eOk)
-        return false;
-    const bool has = table->has(name);
-    (void)table->close();
-    return has;
-}
-
 TEST_F(KtDbDimAssocUtilTest, OneValueDataIsRegisteredInTheObjectsOwnDatabase)
 {
     resbuf value = {};
@@ -260,8 +250,8 @@ TEST_F(KtDbDimAssocUtilTest, OneValueDataIsRegisteredInTheObjectsOwnDatabase)
     DimAssocRegAppModule editor;
     EXPECT_TRUE(editor.loaded()) << "the test module beside the program";
     KtDbDimAssocUtil::modifyXDataValueOfObject(line, L"PV_ASSOC_SIDE", value);
-    EXPECT_TRUE(dimAssocUtilHasRegApp(side.get(), L"PV_ASSOC_SIDE"));
-    EXPECT_FALSE(dimAssocUtilHasRegApp(db.get(), L"PV_ASSOC_SIDE"));
+    EXPECT_TRUE(pvDimHasRegApp(side.get(), L"PV_ASSOC_SIDE"));
+    EXPECT_FALSE(pvDimHasRegApp(db.get(), L"PV_ASSOC_SIDE"));
     EXPECT_EQ(pvDimXDataItems(line, L"PV_ASSOC_SIDE"),
               (std::vector<std::wstring>{L"1001:PV_ASSOC_SIDE", L"1040:2.500000"}));
     if (editor.loaded())
@@ -275,7 +265,7 @@ TEST_F(KtDbDimAssocUtilTest, OneValueDataIsRegisteredInTheObjectsOwnDatabase)
     KtDbDimAssocUtil::modifyXDataValueOfObject(dim, L"PV_ASSOC_WORKING", value);
     if (editor.loaded())
         EXPECT_EQ(editor.take(), L"PV_ASSOC_WORKING;");
-    EXPECT_TRUE(dimAssocUtilHasRegApp(db.get(), L"PV_ASSOC_WORKING"));
+    EXPECT_TRUE(pvDimHasRegApp(db.get(), L"PV_ASSOC_WORKING"));
     EXPECT_EQ(pvDimXDataItems(dim, L"PV_ASSOC_WORKING"),
               (std::vector<std::wstring>{L"1001:PV_ASSOC_WORKING", L"1040:2.500000"}));
 
@@ -298,10 +288,8 @@ TEST_F(KtDbDimAssocUtilTest, OneValueDataIsRegisteredInTheObjectsOwnDatabase)
 
 TEST_F(KtDbDimAssocUtilTest, ViewportFactorIsTheNegativeScaleOfTheViewport)
 {
-    auto *viewport = new KtDbViewport;
-    ASSERT_EQ(viewport->setHeight(50.0), Tavo::eOk);
-    ASSERT_EQ(viewport->setViewHeight(200.0), Tavo::eOk);
-    const KtDbObjectId viewportId = appendToModelSpace(viewport);
+    KtDbObjectId viewportId;
+    ASSERT_NO_FATAL_FAILURE(addViewport(50.0, 200.0, viewportId));
     const KtDbObjectId lineId = addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
 
     KtDbDimAssoc assoc;
@@ -316,6 +304,7 @@ TEST_F(KtDbDimAssocUtilTest, ViewportFactorIsTheNegativeScaleOfTheViewport)
     ASSERT_EQ(assoc.setTransSpatial(true), Tavo::eOk);
     EXPECT_DOUBLE_EQ(KtDbDimAssocUtil::getNewDimLFacFromVpHeight(impOf(&assoc), noReference), -4.0);
 
+    KtDbViewport *viewport = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(viewportId, viewport, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(viewport->setHeight(0.0), Tavo::eOk);
     ASSERT_EQ(viewport->close(), Tavo::eOk);

@@ -44,16 +44,6 @@ public:
     std::vector<std::wstring> lines;
 };
 
-bool inspectTestHasRegApp(KtDbDatabase *database, const wchar_t *name)
-{
-    KtDbRegAppTable *table = nullptr;
-    if (database->getRegAppTable(table, KtDb::kForRead) != Tavo::eOk)
-        return false;
-    const bool has = table->has(name);
-    (void)table->close();
-    return has;
-}
-
 class KtDbDimensionInspectionTest : public PvDimensionTest
 {
 protected:
@@ -121,7 +111,7 @@ TEST_F(KtDbDimensionInspectionTest, SwitchingOnStartsThePlainFrameAndOffWritesOn
         EXPECT_EQ(pvDimXDataItems(dimension, kInspectTestApp).size(), c.items.size());
         EXPECT_EQ(dimension->close(), Tavo::eOk);
     }
-    EXPECT_TRUE(inspectTestHasRegApp(db.get(), kInspectTestApp));
+    EXPECT_TRUE(pvDimHasRegApp(db.get(), kInspectTestApp));
 }
 
 TEST_F(KtDbDimensionInspectionTest, OnlyAStoredOneSwitchesInspectionOn)
@@ -182,8 +172,8 @@ TEST_F(KtDbDimensionInspectionTest, TheApplicationIsRegisteredInTheDimensionsOwn
     ASSERT_EQ(dimension->setInspection(true), Tavo::eOk);
     EXPECT_TRUE(dimension->inspection());
     EXPECT_EQ(dimension->close(), Tavo::eOk);
-    EXPECT_TRUE(inspectTestHasRegApp(&side, kInspectTestApp));
-    EXPECT_FALSE(inspectTestHasRegApp(db.get(), kInspectTestApp));
+    EXPECT_TRUE(pvDimHasRegApp(&side, kInspectTestApp));
+    EXPECT_FALSE(pvDimHasRegApp(db.get(), kInspectTestApp));
 }
 
 TEST_F(KtDbDimensionInspectionTest, TheRecomputorShowsTheLabelAndTheRateOfAnInspectionDimension)

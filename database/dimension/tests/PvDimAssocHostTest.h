@@ -11,6 +11,7 @@
 #include "KtDbLine.h"
 #include "KtDbPointRef.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "PvDimensionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,15 @@ protected:
     KtDbObjectId addLine(const KtGePoint3d &from, const KtGePoint3d &to)
     {
         return appendToModelSpace(new KtDbLine(from, to));
+    }
+
+    /// A viewport in model space of the given height that shows viewHeight of the drawing.
+    void addViewport(double height, double viewHeight, KtDbObjectId &id)
+    {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(viewport->setHeight(height), Tavo::eOk);
+        ASSERT_EQ(viewport->setViewHeight(viewHeight), Tavo::eOk);
+        id = appendToModelSpace(viewport);
     }
 
     static KtDbFullSubentPath pathOf(std::vector<KtDbObjectId> ids)

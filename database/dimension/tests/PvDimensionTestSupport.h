@@ -10,6 +10,7 @@
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbRegAppTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
@@ -89,6 +90,17 @@ protected:
         EXPECT_EQ(dimension->close(), Tavo::eOk);
     }
 };
+
+/// Whether the application name is registered in the drawing.
+inline bool pvDimHasRegApp(KtDbDatabase *database, const wchar_t *name)
+{
+    KtDbRegAppTable *table = nullptr;
+    if (database->getRegAppTable(table, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const bool has = table->has(name);
+    (void)table->close();
+    return has;
+}
 
 /// The items of an object's extended data of app, the application item first, as "code:value"
 /// texts.
