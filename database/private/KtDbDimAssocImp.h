@@ -14,6 +14,7 @@ class KtDbDimOopsWatcher;
 class KtDbDimension;
 class KtDbEntity;
 class KtDbIdMapping;
+class KtDbOsnapPointRef;
 class KtDbPointRef;
 class KtDimAssocReactor;
 
@@ -88,6 +89,24 @@ public:
     Tavo::ErrorStatus updateAssocDim(KtDbObject *&dim, KtGePoint3d *points, bool update);
     void calcDimFeaturePnts(KtDbEntity *entity, KtGePoint3d *points) const;
     Tavo::ErrorStatus updateDimensionXData(KtDbDimension *dim);
+    /// Re-targets a one-entity snap onto the candidate polylines; true once it sits in slot.
+    bool updateFilletForSpecialOsnap(KtDbOsnapPointRef *ref, const KtGePoint3d &point, int slot,
+                                     const KtArray<KtDbObjectId> &candidates);
+    /// Re-targets an intersection snap onto the polyline that took over its entities.
+    bool updateFilletForIntOsnap(KtDbOsnapPointRef *ref, const KtGePoint3d &point, int slot);
+    /// The new entities an edit left that a reference may be moved onto.
+    void getDimNewAssocGeomIdsByAssoc(const KtArray<KtDbObjectId> &newIds,
+                                      KtArray<KtDbObjectId> &candidates) const;
+    /// Whether the slot's reference has lost its point and is to be re-targeted.
+    bool updateDimPntsByAssoc(KtDbOsnapPointRef *clone, KtGePoint3d *points, int slot, bool onCurve,
+                              const KtArray<KtDbObjectId> &candidates) const;
+    /// Moves the clone onto the first candidate that gives the slot's point; true once placed.
+    bool updateDimAssocPointRefByAssoc(KtDbOsnapPointRef *clone, KtGePoint3d *points, int slot,
+                                       bool onCurve, const KtArray<KtDbObjectId> &candidates);
+    /// The rays towards apex in the plane of normal; false when one of them has no length.
+    bool makeRaysEcsVector(const KtGePoint3d &apex, const KtGePoint3d &p1, const KtGePoint3d &p2,
+                           const KtGePoint3d &p, const KtGeVector3d &normal, KtGeVector3d &u1,
+                           KtGeVector3d &u2, KtGeVector3d &u3) const;
 
     // ---- The updates of each kind ----
 

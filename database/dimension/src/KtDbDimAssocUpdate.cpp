@@ -324,11 +324,8 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateDimensionXData(KtDbDimension *dim)
 
 // ---- Steps of re-targeting ---------------------------------------------------------------------
 
-namespace {
-
-bool dimAssocUpdateFilletSpecial(KtDbDimAssocImp *assoc, KtDbOsnapPointRef *ref,
-                                 const KtGePoint3d &point, int slot,
-                                 const KtArray<KtDbObjectId> &candidates)
+bool KtDbDimAssocImp::updateFilletForSpecialOsnap(KtDbOsnapPointRef *ref, const KtGePoint3d &point,
+                                                  int slot, const KtArray<KtDbObjectId> &candidates)
 {
     KtDbFullSubentPath path;
     (void)ref->getIdPath(path);
@@ -347,14 +344,14 @@ bool dimAssocUpdateFilletSpecial(KtDbDimAssocImp *assoc, KtDbOsnapPointRef *ref,
             (void)ref->setIdPath(KtDbFullSubentPath(ids, index));
             KtGePoint3d found;
             if (ref->evalPoint(found) == Tavo::eOk && found.isEqualTo(point, tol))
-                return assoc->setPointRef(slot, ref) == Tavo::eOk;
+                return setPointRef(slot, ref) == Tavo::eOk;
         }
     }
     return false;
 }
 
-bool dimAssocUpdateFilletInt(KtDbDimAssocImp *assoc, KtDbOsnapPointRef *ref,
-                             const KtGePoint3d &point, int slot)
+bool KtDbDimAssocImp::updateFilletForIntOsnap(KtDbOsnapPointRef *ref, const KtGePoint3d &point,
+                                              int slot)
 {
     KtDbFullSubentPath mainPath;
     KtDbFullSubentPath intPath;
@@ -390,17 +387,17 @@ bool dimAssocUpdateFilletInt(KtDbDimAssocImp *assoc, KtDbOsnapPointRef *ref,
                     intIds, KtDbSubentId(intSubent.type(), j, intSubent.typeClass())));
             KtGePoint3d found;
             if (ref->evalPoint(found) == Tavo::eOk && found.isEqualTo(point, tol))
-                return assoc->setPointRef(slot, ref) == Tavo::eOk;
+                return setPointRef(slot, ref) == Tavo::eOk;
         }
     }
     return false;
 }
 
-void dimAssocUpdateNewGeomIds(const KtDbDimAssocImp *assoc, const KtArray<KtDbObjectId> &newIds,
-                              KtArray<KtDbObjectId> &candidates)
+void KtDbDimAssocImp::getDimNewAssocGeomIdsByAssoc(const KtArray<KtDbObjectId> &newIds,
+                                                   KtArray<KtDbObjectId> &candidates) const
 {
     KtArray<KtDbObjectId> named;
-    (void)assoc->getDimAssocGeomIds(named);
+    (void)getDimAssocGeomIds(named);
     for (int i = 0; i < newIds.length(); ++i) {
         const KtDbObjectId &id = newIds[i];
         if (dimAssocUpdateIsErased(id))
@@ -413,9 +410,9 @@ void dimAssocUpdateNewGeomIds(const KtDbDimAssocImp *assoc, const KtArray<KtDbOb
     }
 }
 
-bool dimAssocUpdateNeedsRetarget(const KtDbDimAssocImp *assoc, KtDbOsnapPointRef *clone,
-                                 KtGePoint3d *points, int slot, bool onCurve,
-                                 const KtArray<KtDbObjectId> &candidates)
+bool KtDbDimAssocImp::updateDimPntsByAssoc(KtDbOsnapPointRef *clone, KtGePoint3d *points, int slot,
+                                           bool onCurve,
+                                           const KtArray<KtDbObjectId> &candidates) const
 {
     if (clone == nullptr || points == nullptr)
         return false;
@@ -423,7 +420,7 @@ bool dimAssocUpdateNeedsRetarget(const KtDbDimAssocImp *assoc, KtDbOsnapPointRef
     (void)clone->getIdPath(path);
     if (path.objectIds().isEmpty())
         return false;
-    const KtDbPointRef *current = assoc->pointRef(slot);
+    const KtDbPointRef *current = pointRef(slot);
     if (current == nullptr)
         return false;
     if (current->isGeomErased()) {
@@ -440,8 +437,9 @@ bool dimAssocUpdateNeedsRetarget(const KtDbDimAssocImp *assoc, KtDbOsnapPointRef
     return onCurve && !KtDbDimAssocUtil::isPointOnCurveEnt(points[0], path.objectIds().last());
 }
 
-bool dimAssocUpdateRetarget(KtDbDimAssocImp *assoc, KtDbOsnapPointRef *clone, KtGePoint3d *points,
-                            int slot, bool onCurve, const KtArray<KtDbObjectId> &candidates)
+bool KtDbDimAssocImp::updateDimAssocPointRefByAssoc(KtDbOsnapPointRef *clone, KtGePoint3d *points,
+                                                    int slot, bool onCurve,
+                                                    const KtArray<KtDbObjectId> &candidates)
 {
     if (clone == nullptr || points == nullptr)
         return false;
@@ -478,16 +476,16 @@ bool dimAssocUpdateRetarget(KtDbDimAssocImp *assoc, KtDbOsnapPointRef *clone, Kt
             if (onCurve && !KtDbDimAssocUtil::isPointOnCurveEnt(points[0], candidate))
                 continue;
             if (found.isEqualTo(points[slot], tol))
-                return assoc->setPointRef(slot, clone) == Tavo::eOk;
+                return setPointRef(slot, clone) == Tavo::eOk;
         }
     }
     return false;
 }
 
-bool dimAssocUpdateRaysInPlane(const KtGePoint3d &apex, const KtGePoint3d &p1,
-                               const KtGePoint3d &p2, const KtGePoint3d &p,
-                               const KtGeVector3d &normal, KtGeVector3d &u1, KtGeVector3d &u2,
-                               KtGeVector3d &u3)
+bool KtDbDimAssocImp::makeRaysEcsVector(const KtGePoint3d &apex, const KtGePoint3d &p1,
+                                        const KtGePoint3d &p2, const KtGePoint3d &p,
+                                        const KtGeVector3d &normal, KtGeVector3d &u1,
+                                        KtGeVector3d &u2, KtGeVector3d &u3) const
 {
     const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(normal);
     const KtGePoint3d a = KtGePoint3d(apex).transformBy(toPlane);
@@ -496,8 +494,6 @@ bool dimAssocUpdateRaysInPlane(const KtGePoint3d &apex, const KtGePoint3d &p1,
     u3 = a - KtGePoint3d(p).transformBy(toPlane);
     return !u1.isZeroLength() && !u2.isZeroLength() && !u3.isZeroLength();
 }
-
-} // namespace
 
 // ---- Re-targeting after a fillet ------------------------------------------------------------
 
@@ -531,11 +527,11 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateFillet(const KtArray<KtDbObjectId> &new
         case KtDbPointRef::kSnapCenter:
         case KtDbPointRef::kSnapQuadrant:
         case KtDbPointRef::kSnapNearest:
-            placed = dimAssocUpdateFilletSpecial(this, clone.get(), points[slot], slot, candidates);
+            placed = updateFilletForSpecialOsnap(clone.get(), points[slot], slot, candidates);
             break;
         case KtDbPointRef::kSnapIntersection:
         case KtDbPointRef::kSnapApparentIntersection:
-            placed = dimAssocUpdateFilletInt(this, clone.get(), points[slot], slot);
+            placed = updateFilletForIntOsnap(clone.get(), points[slot], slot);
             break;
         default:
             break;
@@ -553,7 +549,7 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateAssociativity(const KtArray<KtDbObjectI
     if (newIds.isEmpty())
         return Tavo::eInvalidInput;
     KtArray<KtDbObjectId> candidates;
-    dimAssocUpdateNewGeomIds(this, newIds, candidates);
+    getDimNewAssocGeomIdsByAssoc(newIds, candidates);
     if (candidates.isEmpty())
         return Tavo::eInvalidInput;
 
@@ -572,10 +568,9 @@ Tavo::ErrorStatus KtDbDimAssocImp::updateAssociativity(const KtArray<KtDbObjectI
 
     for (int slot = 0; slot < kSlotCount; ++slot) {
         std::unique_ptr<KtDbOsnapPointRef> clone = dimAssocUpdateCloneOsnap(pointRef(slot));
-        if (!clone
-            || !dimAssocUpdateNeedsRetarget(this, clone.get(), points, slot, onCurve, candidates))
+        if (!clone || !updateDimPntsByAssoc(clone.get(), points, slot, onCurve, candidates))
             continue;
-        if (dimAssocUpdateRetarget(this, clone.get(), points, slot, onCurve, candidates))
+        if (updateDimAssocPointRefByAssoc(clone.get(), points, slot, onCurve, candidates))
             (void)clone.release(); // the slot owns it now
     }
     return Tavo::eOk;
@@ -590,7 +585,7 @@ bool KtDbDimAssocImp::isPointBetweenRays(const KtGePoint3d &apex, const KtGePoin
     KtGeVector3d u1;
     KtGeVector3d u2;
     KtGeVector3d u3;
-    if (!dimAssocUpdateRaysInPlane(apex, p1, p2, p, normal, u1, u2, u3))
+    if (!makeRaysEcsVector(apex, p1, p2, p, normal, u1, u2, u3))
         return false;
     const KtGeVector3d axis = KtGeVector3d(normal).transformBy(KtGeMatrix3d::worldToPlane(normal));
     const KtGeVector3d reference(-1.0, 0.0, 0.0);
