@@ -227,6 +227,25 @@ TEST_F(KtDbDimensionInspectionTest, AHugeTextRotationIsReportedAndSetToZeroWhenF
     EXPECT_TRUE(clean.lines.empty());
 }
 
+TEST_F(KtDbDimensionInspectionTest, HugeBlockRotationAndObliqueAngleAreReportedInTurn)
+{
+    const KtDbObjectId id = addDimension(standard);
+    KtDbDimension *dimension = open(id, KtDb::kForWrite);
+    KtDbDimensionImp::of(dimension)->setObliqueAngle(-3e10);
+    KtDbDimensionImp::of(dimension)->setOverallRotation(2e10);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+
+    InspectTestAudit fix(true);
+    EXPECT_EQ(audit(id, fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fix.lines,
+              (std::vector<std::wstring>{L"Dimension block rotation (2e+10)|Invalid|Set to 0",
+                                         L"Dimension oblique angle (-3e+10)|Invalid|Set to 0"}));
+    EXPECT_EQ(fix.numFixes(), 2);
+    dimension = open(id, KtDb::kForRead);
+    EXPECT_EQ(KtDbDimensionImp::of(dimension)->obliqueAngle(), 0.0);
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbDimensionInspectionTest, AnObliqueAngleThatCannotBeFixedLeavesTheErrorStanding)
 {
     const KtDbObjectId id = addDimension(standard);
