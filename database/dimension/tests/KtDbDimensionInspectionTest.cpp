@@ -266,6 +266,27 @@ TEST_F(KtDbDimensionInspectionTest, AnObliqueAngleThatCannotBeFixedLeavesTheErro
     EXPECT_EQ(reader->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbDimensionInspectionTest, AStyleWithoutTextStyleIsReportedAndFixedWithTheStandardOne)
+{
+    KtDbDimStyleTableRecord *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(standard, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setDimtxsty(KtDbObjectId()), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    const KtDbObjectId id = addDimension(standard);
+
+    const std::vector<std::wstring> line{L"Dimension text style Id is Null|Invalid|Set to Default"};
+    InspectTestAudit report(false);
+    EXPECT_EQ(audit(id, report), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(report.lines, line);
+
+    InspectTestAudit fix(true);
+    EXPECT_EQ(audit(id, fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fix.lines, line);
+    KtDbDimension *dimension = open(id, KtDb::kForRead);
+    EXPECT_EQ(dimension->dimtxsty(), db->textstyle());
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbDimensionInspectionTest, AnErasedTextStyleIsReportedAndFixedWithTheStandardOne)
 {
     auto *gone = new KtDbTextStyleTableRecord;
