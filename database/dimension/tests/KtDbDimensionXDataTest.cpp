@@ -193,6 +193,20 @@ TEST_F(KtDbDimensionXDataTest, AnExplicitFillModeZeroReadsAsNoBackground)
     EXPECT_EQ(dimension->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbDimensionXDataTest, AFilledBackgroundReadsBackWithItsColour)
+{
+    KtDbDimension *dimension = open(addDimension(styleId), KtDb::kForWrite);
+    KtCmColor colour;
+    ASSERT_EQ(colour.setRGB(10, 200, 30), Tavo::eOk);
+    ASSERT_TRUE(ktdbSetDimTextBackground(dimension, 2, &colour, false));
+    int mode = -1;
+    KtCmColor found;
+    EXPECT_TRUE(ktdbGetDimTextBackground(dimension, mode, found));
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(found.color(), colour.color());
+    EXPECT_EQ(dimension->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbDimensionXDataTest, TheRadialArcIsWrittenToRadialKindsOnly)
 {
     KtDbRadialDimension radial(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 0, 0), 1.0);
