@@ -15,6 +15,7 @@
 #include "KtDbFilerController.h"
 #include "KtDbListOutput.h"
 #include "KtDbObjectContextData.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -219,8 +220,11 @@ Tavo::ErrorStatus KtDbFcfImp::setDimstyleData(KtDbDimStyleTableRecord *record)
 
 Tavo::ErrorStatus KtDbFcfImp::setDimstyleData(KtDbObjectId recordId)
 {
-    return ktdbTakeDimStyleRecord(
-            recordId, [this](KtDbDimStyleTableRecord *record) { return setDimstyleData(record); });
+    // An id of another kind of record is refused as such, not as a missing record.
+    KtDbObjectPointer<KtDbDimStyleTableRecord> record(recordId, KtDb::kForRead);
+    if (record.openStatus() != Tavo::eOk)
+        return record.openStatus();
+    return setDimstyleData(record.object());
 }
 
 double KtDbFcfImp::dimgap() const

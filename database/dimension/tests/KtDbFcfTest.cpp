@@ -168,6 +168,9 @@ TEST_F(KtDbFcfTest, VariablesFallBackAndOverridesWin)
     delete record;
     EXPECT_EQ(frame->setDimstyleData(static_cast<KtDbDimStyleTableRecord *>(nullptr)),
               Tavo::eInvalidInput);
+    EXPECT_EQ(frame->setDimstyleData(db->textstyle()), Tavo::eNotThatKindOfClass);
+    EXPECT_EQ(frame->setDimstyleData(style), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(frame->dimtxt(), 0.25);
     ASSERT_EQ(frame->close(), Tavo::eOk);
 }
 
