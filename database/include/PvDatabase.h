@@ -128,6 +128,7 @@
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMLeader.h"
+#include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMPolygon.h"
 #include "KtDbMText.h"

@@ -14,6 +14,8 @@
 #include "KtDbField.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayoutManager.h"
+#include "KtDbMLeader.h"
+#include "KtDbMLeaderObjectContextData.h"
 #include "KtDbViewTableRecord.h"
 #include "KtEdFlatFunctions.h"
 #include "KtRxModuleGlobal.h"
@@ -627,6 +629,33 @@ QString dimAssocReactor()
     return QString();
 }
 
+/// Multileaders and their per-scale records are classes of the running program, and a
+/// multileader's own record is the one the object-context protocol answers as current.
+QString mleaderClasses()
+{
+    QStringList faults;
+    const std::pair<const wchar_t *, const wchar_t *> classes[] = {
+            {L"AcDbMLeader", L"AcDbEntity"},
+            {L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData"}};
+    for (const auto &named : classes) {
+        KtRxClass *cls = ktrxFindClass(named.first);
+        if (!cls)
+            faults << text(named.first) + QStringLiteral(" is not registered");
+        else if (!cls->myParent() || std::wstring(cls->myParent()->name()) != named.second)
+            faults << text(named.first) + QStringLiteral(" is not below ") + text(named.second);
+    }
+    if (!faults.isEmpty())
+        return faults.join(QStringLiteral("; "));
+    KtDbMLeader mleader;
+    KtDbObjectContextPE *protocol = KtDbObjectContextPE::getObjectContextPE(&mleader);
+    KtDbObjectContextData *current =
+            protocol ? protocol->getCurrentContextDataEx(&mleader, L"ACDB_ANNOTATIONSCALES", true)
+                     : nullptr;
+    if (!current || current != getMLeaderAnnoScaleDefaultContextData(&mleader))
+        faults << QStringLiteral("a multileader's own record is not its current one");
+    return faults.join(QStringLiteral("; "));
+}
+
 const WiringCheck kChecks[] = {
         {"ArrowheadsByName", arrowheadsByName},
         {"EditorVariablesByName", editorVariablesByName},
@@ -650,6 +679,7 @@ const WiringCheck kChecks[] = {
         {"DocumentQuiescent", documentQuiescent},
         {"SavedThumbnail", savedThumbnail},
         {"DimAssocReactor", dimAssocReactor},
+        {"MLeaderClasses", mleaderClasses},
         {"BuiltInCommands", builtInCommands},
 };
 

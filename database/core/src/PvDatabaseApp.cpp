@@ -111,6 +111,8 @@
 #include "KtDbLongTransWorkSetIteratorImp.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbMLeader.h"
+#include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMPolygon.h"
 #include "KtDbMText.h"
@@ -415,6 +417,7 @@ void dbAppRegisterDbClasses()
     KtDimAssocReactor::rxInit();
     KtDbFcf::rxInit();
     KtDbLeader::rxInit();
+    KtDbMLeader::rxInit();
     KtDbPolygonMesh::rxInit();
     KtDbShape::rxInit();
     KtValue::rxInit();
@@ -489,6 +492,8 @@ void dbAppRegisterDbClasses()
     KtDbHatchScaleContextData::rxInit();
     // Tolerance frame records at one annotation scale.
     KtDbFcfObjectContextData::rxInit();
+    // Multileader records at one annotation scale.
+    KtDbMLeaderObjectContextData::rxInit();
     KtDbObjectContextManager::rxInit();
     ktdbRxInitObjectContextExtensions();
     KtDbEntityHyperlinkPE::rxInitExtensions();
@@ -601,6 +606,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbObjectContextInterface::desc());
     doomed.push_back(KtDbObjectContextManager::desc());
     doomed.push_back(KtDbHatchScaleContextData::desc());
+    doomed.push_back(KtDbMLeaderObjectContextData::desc());
     doomed.push_back(KtDbFcfObjectContextData::desc());
     doomed.push_back(KtDbMTextAttributeObjectContextData::desc());
     doomed.push_back(KtDbMTextObjectContextData::desc());
@@ -669,6 +675,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtValue::desc());
     doomed.push_back(KtDbShape::desc());
     doomed.push_back(KtDbPolygonMesh::desc());
+    doomed.push_back(KtDbMLeader::desc());
     doomed.push_back(KtDbLeader::desc());
     doomed.push_back(KtDbFcf::desc());
     doomed.push_back(KtDbPointRef::desc());

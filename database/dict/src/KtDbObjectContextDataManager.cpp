@@ -15,6 +15,8 @@
 #include "KtDbHatch.h"
 #include "KtDbImpObject.h"
 #include "KtDbLeader.h"
+#include "KtDbMLeader.h"
+#include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMText.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
@@ -657,7 +659,10 @@ KtDbObjectContextData *KtDbObjectContextPE::getCurrentContextDataEx(const KtDbOb
 {
     if (!object)
         return nullptr;
-    // Multileaders answer their current record once they keep one.
+    // A multileader keeps one record for every scale: that record is current whatever the
+    // collection.
+    if (KtDbMLeader::cast(object))
+        return getMLeaderAnnoScaleDefaultContextData(object);
     if (KtDbMText::cast(object))
         return nullptr;
     return getDefaultContextData(object, collectionName);
@@ -741,12 +746,17 @@ KtDbObjectContextData *KtDbObjectContextLeaderPE::createContextData(const KtDbOb
     return nullptr;
 }
 
-KtDbObjectContextData *
-KtDbObjectContextMLeaderPE::createContextData(const KtDbObject *, const KtDbObjectContext &,
-                                              const KtDbObjectContext &) const
+KtDbObjectContextData *KtDbObjectContextMLeaderPE::createContextData(
+        const KtDbObject *object, const KtDbObjectContext &context, const KtDbObjectContext &) const
 {
-    // The multileader record is made from the multileader once multileaders keep their data.
-    return nullptr;
+    // A new scale starts as a copy of the record the multileader draws with.
+    KtDbMLeaderObjectContextData *own = getMLeaderAnnoScaleDefaultContextData(object);
+    if (!own)
+        return nullptr;
+    auto *record = new KtDbMLeaderObjectContextData;
+    (void)record->copyFrom(own);
+    record->setContext(&context);
+    return record;
 }
 
 KtDbObjectContextData *
@@ -796,6 +806,8 @@ CdmAttachment g_cdmAttachments[] = {
          nullptr},
         {cdmDesc<KtDbLeader>, cdmDesc<KtDbObjectContextLeaderPE>,
          cdmDesc<KtDbObjectContextInterface>, nullptr},
+        {cdmDesc<KtDbMLeader>, cdmDesc<KtDbObjectContextMLeaderPE>,
+         cdmDesc<KtDbObjectContextInterface>, nullptr},
         {cdmDesc<KtDbBlockReference>, cdmDesc<KtDbObjectContextBlockReferencePE>,
          cdmDesc<KtDbObjectContextInterface>, nullptr},
         {cdmDesc<KtDbAttribute>, cdmDesc<KtDbObjectContextAttributePE>,
@@ -828,15 +840,12 @@ void ktdbRxInitObjectContextExtensions()
 
 void ktdbAddObjectContextExtensions()
 {
-    KtRxObject *(*makers[])() = {cdmMake<KtDbObjectContextHatchPE>,
-                                 cdmMake<KtDbObjectContextTextPE>,
-                                 cdmMake<KtDbObjectContextMTextPE>,
-                                 cdmMake<KtDbObjectContextDimensionPE>,
-                                 cdmMake<KtDbObjectContextFcfPE>,
-                                 cdmMake<KtDbObjectContextLeaderPE>,
-                                 cdmMake<KtDbObjectContextBlockReferencePE>,
-                                 cdmMake<KtDbObjectContextAttributePE>,
-                                 cdmMake<KtDbObjectContextDefaultPE>};
+    KtRxObject *(*makers[])() = {
+            cdmMake<KtDbObjectContextHatchPE>,     cdmMake<KtDbObjectContextTextPE>,
+            cdmMake<KtDbObjectContextMTextPE>,     cdmMake<KtDbObjectContextDimensionPE>,
+            cdmMake<KtDbObjectContextFcfPE>,       cdmMake<KtDbObjectContextLeaderPE>,
+            cdmMake<KtDbObjectContextMLeaderPE>,   cdmMake<KtDbObjectContextBlockReferencePE>,
+            cdmMake<KtDbObjectContextAttributePE>, cdmMake<KtDbObjectContextDefaultPE>};
     int i = 0;
     for (CdmAttachment &attachment : g_cdmAttachments) {
         KtRxClass *entity = attachment.entityClass();

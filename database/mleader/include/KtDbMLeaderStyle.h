@@ -12,6 +12,56 @@ class PVDATABASE_EXPORT KtDbMLeaderStyle : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbMLeaderStyle)
 public:
+    /// What a multileader shows as its content.
+    enum ContentType {
+        kContentNone = 0,
+        kContentBlock = 1,
+        kContentMText = 2,
+        kContentTolerance = 3
+    };
+
+    /// How leader lines are drawn.
+    enum LeaderType { kLeaderInvisible = 0, kLeaderStraight = 1, kLeaderSpline = 2 };
+
+    /// The side of the content a leader comes from.
+    enum LeaderDirectionType {
+        kDirectionUnknown = 0,
+        kDirectionLeft = 1,
+        kDirectionRight = 2,
+        kDirectionTop = 3,
+        kDirectionBottom = 4
+    };
+
+    /// Where a leader meets MText content.
+    enum TextAttachmentType {
+        kAttachTopOfTopLine = 0,
+        kAttachMiddleOfTopLine = 1,
+        kAttachMiddleOfText = 2,
+        kAttachMiddleOfBottomLine = 3,
+        kAttachBottomOfBottomLine = 4,
+        kAttachBottomLine = 5,
+        kAttachBottomOfTopLineUnderlined = 6,
+        kAttachBottomOfTopLine = 7,
+        kAttachAllLinesUnderlined = 8,
+        kAttachCenter = 9,
+        kAttachCenterWithLine = 10
+    };
+
+    /// Whether leaders attach at the left and right or at the top and bottom of the text.
+    enum TextAttachmentDirection { kAttachHorizontal = 0, kAttachVertical = 1 };
+
+    /// How MText content is turned.
+    enum TextAngleType {
+        kTextAngleAlongLeader = 0,
+        kTextAngleHorizontal = 1,
+        kTextAngleRightReading = 2
+    };
+
+    enum TextAlignmentType { kTextAlignLeft = 0, kTextAlignCenter = 1, kTextAlignRight = 2 };
+
+    /// Where leaders meet block content.
+    enum BlockConnectionType { kConnectAtExtentsMiddle = 0, kConnectAtBasePoint = 1 };
+
     KtDbMLeaderStyle() = default;
     ~KtDbMLeaderStyle() override = default;
 

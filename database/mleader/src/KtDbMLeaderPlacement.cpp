@@ -1,0 +1,95 @@
+// Placing a multileader: moves, plane, connection points and the entity protocol.
+
+#include "KtDbMLeaderImp.h"
+
+Tavo::ErrorStatus KtDbMLeaderImp::moveMLeader(const KtGeVector3d &, KtDbMLeader::MoveType, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtGePlane KtDbMLeaderImp::plane() const
+{
+    return KtGePlane::kXYPlane;
+}
+
+void KtDbMLeaderImp::setPlane(const KtGePlane &) {}
+
+Tavo::ErrorStatus KtDbMLeaderImp::connectionPoint(const KtGeVector3d &, KtGePoint3d &,
+                                                  KtDbMLeaderStyle::TextAttachmentDirection) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::connectionPoint(const KtGeVector3d &, KtGePoint3d &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::setBlockPosition(const KtGePoint3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::setTextLocation(const KtGePoint3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::setToleranceLocation(const KtGePoint3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::getToleranceLocation(KtGePoint3d &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::getContentGeomExtents(KtDbExtents &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::getTransformedCopy(const KtGeMatrix3d &xform,
+                                                     KtDbEntity *&copy) const
+{
+    return KtDbEntityImp::getTransformedCopy(xform, copy);
+}
+
+void KtDbMLeaderImp::gripStatus(KtDb::GripStat) {}
+
+Tavo::ErrorStatus KtDbMLeaderImp::getGripEntityUCS(const void *, KtGeVector3d &, KtGePoint3d &,
+                                                   KtGeVector3d &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::highlight(const KtDbFullSubentPath &, bool) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::unhighlight(const KtDbFullSubentPath &, bool) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::getClassID(_GUID *classId) const
+{
+    return KtDbEntityImp::getClassID(classId);
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::subGetClassID(_GUID *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::setContextDataManager(void *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void *KtDbMLeaderImp::getContextDataManager() const
+{
+    return m_contextDataManager;
+}

@@ -1,0 +1,334 @@
+#pragma once
+
+// Not public: the implementation of the multileader.
+
+#include "KtArray.h"
+#include "KtCmColor.h"
+#include "KtDb.h"
+#include "KtDbEntityImp.h"
+#include "KtDbMLeader.h"
+#include "KtDbMLeaderObjectContextData.h"
+#include "KtDbMLeaderStyle.h"
+#include "KtDbObjectId.h"
+#include "KtGePlane.h"
+#include "KtGePoint3d.h"
+#include "KtGeScale3d.h"
+#include "KtGeVector3d.h"
+#include "PvDatabaseExport.h"
+
+#include <cstdint>
+#include <map>
+
+class KtDbAttribute;
+class KtDbDatabase;
+class KtDbDwgFiler;
+class KtDbDxfFiler;
+class KtDbExtents;
+class KtDbMLeaderObjectContextDataImp;
+class KtDbMText;
+class KtGiViewportDraw;
+class KtGiWorldDraw;
+
+/// The multileader's fields and operations; KtDbMLeader forwards to it. Each family of
+/// operations has its own section below and its own source file.
+class PVDATABASE_EXPORT KtDbMLeaderImp : public KtDbEntityImp
+{
+public:
+    /// The highest leader or leader-line index.
+    static constexpr int kMaxIndex = 4999;
+
+    explicit KtDbMLeaderImp(KtDbObject *facade);
+    ~KtDbMLeaderImp() override;
+    KtDbMLeaderImp(const KtDbMLeaderImp &) = delete;
+    KtDbMLeaderImp &operator=(const KtDbMLeaderImp &) = delete;
+
+    // ---- model ----
+    /// The multileader's own context data, never null.
+    KtDbMLeaderObjectContextData *getMleaderContextData() const { return m_mleaderContextData; }
+
+    /// Its implementation object.
+    KtDbMLeaderObjectContextDataImp *mleaderContextImp() const;
+    /// The context data the object-context protocol answers for this multileader under
+    /// "ACDB_ANNOTATIONSCALES" (the own one), or null.
+    KtDbMLeaderObjectContextData *currentContextData() const;
+    /// Sets or clears bit type; write asserted. A type above 30 throws an empty wide text.
+    Tavo::ErrorStatus setOverride(KtDbMLeader::PropertyOverrideType type, bool isOverride);
+    /// A type above 30 throws an empty wide text.
+    bool isOverride(KtDbMLeader::PropertyOverrideType type) const;
+    /// Sets bit type without the write assertion; for setters that asserted already.
+    void markOverride(KtDbMLeader::PropertyOverrideType type);
+    /// Deletes every label and empties blockLabels.
+    void clearBlockLabels();
+
+    /// Stores the internal-use flag; no assertion, no override bit.
+    void setInternalUseFlag(bool flag) { m_internalUseFlag = flag; }
+
+    bool internalUseFlag() const { return m_internalUseFlag; }
+
+    // ---- filing ----
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    // ---- end filing ----
+
+    // ---- draw ----
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    Tavo::ErrorStatus setEnableAnnotationScale(bool enable);
+    bool enableAnnotationScale() const;
+    KtGeVector3d normal() const;
+    // ---- end draw ----
+
+    // ---- layout ----
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    bool hasContent() const;
+    Tavo::ErrorStatus recomputeBreakPoints();
+    bool enableDogleg() const;
+    KtDbMLeaderStyle::ContentType contentType() const;
+    int numLeaderLines() const;
+    Tavo::ErrorStatus getTextLocation(KtGePoint3d &location) const;
+    Tavo::ErrorStatus getBlockPosition(KtGePoint3d &position) const;
+    // placement
+    Tavo::ErrorStatus moveMLeader(const KtGeVector3d &vector, KtDbMLeader::MoveType moveType,
+                                  bool autoSwitchDogleg);
+    KtGePlane plane() const;
+    void setPlane(const KtGePlane &plane);
+    Tavo::ErrorStatus connectionPoint(const KtGeVector3d &vector, KtGePoint3d &point,
+                                      KtDbMLeaderStyle::TextAttachmentDirection direction) const;
+    Tavo::ErrorStatus connectionPoint(const KtGeVector3d &vector, KtGePoint3d &point) const;
+    Tavo::ErrorStatus setBlockPosition(const KtGePoint3d &position);
+    Tavo::ErrorStatus setTextLocation(const KtGePoint3d &location);
+    Tavo::ErrorStatus setToleranceLocation(const KtGePoint3d &location);
+    Tavo::ErrorStatus getToleranceLocation(KtGePoint3d &location) const;
+    Tavo::ErrorStatus getContentGeomExtents(KtDbExtents &extents) const;
+    Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
+                                         KtDbEntity *&copy) const override;
+    void gripStatus(KtDb::GripStat status);
+    Tavo::ErrorStatus getGripEntityUCS(const void *gripAppData, KtGeVector3d &normal,
+                                       KtGePoint3d &origin, KtGeVector3d &xAxis) const;
+    Tavo::ErrorStatus highlight(const KtDbFullSubentPath &path, bool highlightAll) const;
+    Tavo::ErrorStatus unhighlight(const KtDbFullSubentPath &path, bool highlightAll) const;
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    Tavo::ErrorStatus subGetClassID(_GUID *classId) const;
+    Tavo::ErrorStatus setContextDataManager(void *manager);
+    void *getContextDataManager() const;
+    // ---- end layout ----
+
+    // ---- edit ----
+    Tavo::ErrorStatus getLeaderIndexes(KtArray<int> &leaderIndexes) const;
+    Tavo::ErrorStatus addLeader(int &leaderIndex);
+    Tavo::ErrorStatus removeLeader(int leaderIndex);
+    Tavo::ErrorStatus getLeaderLineIndexes(KtArray<int> &leaderLineIndexes) const;
+    Tavo::ErrorStatus getLeaderIndex(int leaderLineIndex, int &leaderIndex) const;
+    Tavo::ErrorStatus getLeaderLineIndexes(int leaderIndex, KtArray<int> &leaderLineIndexes) const;
+    Tavo::ErrorStatus addLeaderLine(int leaderIndex, int &leaderLineIndex);
+    Tavo::ErrorStatus addLeaderLine(const KtGePoint3d &point, int &leaderLineIndex);
+    Tavo::ErrorStatus removeLeaderLine(int leaderLineIndex);
+    Tavo::ErrorStatus removeLeaderLineRefAssoc(int leaderLineIndex) const;
+    Tavo::ErrorStatus addFirstVertex(int leaderLineIndex, const KtGePoint3d &point);
+    Tavo::ErrorStatus removeFirstVertex(int leaderLineIndex);
+    Tavo::ErrorStatus getFirstVertex(int leaderLineIndex, KtGePoint3d &point) const;
+    Tavo::ErrorStatus setFirstVertex(int leaderLineIndex, const KtGePoint3d &point);
+    Tavo::ErrorStatus addLastVertex(int leaderLineIndex, const KtGePoint3d &point);
+    Tavo::ErrorStatus removeLastVertex(int leaderLineIndex);
+    Tavo::ErrorStatus getLastVertex(int leaderLineIndex, KtGePoint3d &point) const;
+    Tavo::ErrorStatus setLastVertex(int leaderLineIndex, const KtGePoint3d &point);
+    Tavo::ErrorStatus numVertices(int leaderLineIndex, int &num) const;
+    Tavo::ErrorStatus setVertex(int leaderLineIndex, int index, const KtGePoint3d &point);
+    Tavo::ErrorStatus getVertex(int leaderLineIndex, int index, KtGePoint3d &point) const;
+    Tavo::ErrorStatus setDoglegDirection(int leaderIndex, const KtGeVector3d &vector);
+    Tavo::ErrorStatus getDoglegDirection(int leaderIndex, KtGeVector3d &vector) const;
+    Tavo::ErrorStatus setLandingGap(double gap);
+    double landingGap() const;
+    Tavo::ErrorStatus setEnableLanding(bool enable);
+    Tavo::ErrorStatus setEnableDogleg(bool enable);
+    Tavo::ErrorStatus setDoglegLength(double length);
+    double doglegLength() const;
+    Tavo::ErrorStatus setDoglegLength(int leaderIndex, double length);
+    Tavo::ErrorStatus doglegLength(int leaderIndex, double &length) const;
+    Tavo::ErrorStatus setLeaderLineType(KtDbMLeaderStyle::LeaderType type);
+    KtDbMLeaderStyle::LeaderType leaderLineType() const;
+    Tavo::ErrorStatus setLeaderLineType(int leaderLineIndex, KtDbMLeaderStyle::LeaderType type);
+    Tavo::ErrorStatus getLeaderLineType(int leaderLineIndex,
+                                        KtDbMLeaderStyle::LeaderType &type) const;
+    Tavo::ErrorStatus setLeaderLineColor(const KtCmColor &color);
+    KtCmColor leaderLineColor() const;
+    Tavo::ErrorStatus setLeaderLineColor(int leaderLineIndex, const KtCmColor &color);
+    Tavo::ErrorStatus getLeaderLineColor(int leaderLineIndex, KtCmColor &color) const;
+    Tavo::ErrorStatus setLeaderLineTypeId(KtDbObjectId linetypeId);
+    KtDbObjectId leaderLineTypeId() const;
+    Tavo::ErrorStatus setLeaderLineTypeId(int leaderLineIndex, KtDbObjectId linetypeId);
+    Tavo::ErrorStatus getLeaderLineTypeId(int leaderLineIndex, KtDbObjectId &linetypeId) const;
+    Tavo::ErrorStatus setLeaderLineWeight(KtDb::LineWeight weight);
+    KtDb::LineWeight leaderLineWeight() const;
+    Tavo::ErrorStatus setLeaderLineWeight(int leaderLineIndex, KtDb::LineWeight weight);
+    Tavo::ErrorStatus getLeaderLineWeight(int leaderLineIndex, KtDb::LineWeight &weight) const;
+    Tavo::ErrorStatus setArrowSymbolId(KtDbObjectId arrowSymbolId);
+    KtDbObjectId arrowSymbolId() const;
+    Tavo::ErrorStatus setArrowSymbolId(int leaderLineIndex, KtDbObjectId arrowSymbolId);
+    Tavo::ErrorStatus getArrowSymbolId(int leaderLineIndex, KtDbObjectId &arrowSymbolId) const;
+    Tavo::ErrorStatus setArrowSize(double size);
+    Tavo::ErrorStatus setArrowSize(int leaderLineIndex, double size);
+    Tavo::ErrorStatus getArrowSize(int leaderLineIndex, double &size) const;
+    // content
+    Tavo::ErrorStatus setContentType(KtDbMLeaderStyle::ContentType type);
+    Tavo::ErrorStatus setTextStyleId(KtDbObjectId textStyleId);
+    KtDbObjectId textStyleId() const;
+    Tavo::ErrorStatus setTextAttachmentType(KtDbMLeaderStyle::TextAttachmentType type,
+                                            KtDbMLeaderStyle::LeaderDirectionType direction);
+    KtDbMLeaderStyle::TextAttachmentType
+    textAttachmentType(KtDbMLeaderStyle::LeaderDirectionType direction) const;
+    Tavo::ErrorStatus setTextAttachmentType(KtDbMLeaderStyle::TextAttachmentType type);
+    KtDbMLeaderStyle::TextAttachmentType textAttachmentType() const;
+    Tavo::ErrorStatus setTextAngleType(KtDbMLeaderStyle::TextAngleType type);
+    KtDbMLeaderStyle::TextAngleType textAngleType() const;
+    Tavo::ErrorStatus setTextAlignmentType(KtDbMLeaderStyle::TextAlignmentType type);
+    KtDbMLeaderStyle::TextAlignmentType textAlignmentType() const;
+    Tavo::ErrorStatus setTextColor(const KtCmColor &color);
+    KtCmColor textColor() const;
+    Tavo::ErrorStatus setTextHeight(double height);
+    double textHeight() const;
+    Tavo::ErrorStatus setEnableFrameText(bool enable);
+    bool enableFrameText() const;
+    Tavo::ErrorStatus setMText(const KtDbMText *mtext);
+    Tavo::ErrorStatus setExtendLeaderToText(bool extend);
+    bool extendLeaderToText() const;
+    Tavo::ErrorStatus setBlockContentId(KtDbObjectId block);
+    KtDbObjectId blockContentId() const;
+    Tavo::ErrorStatus setBlockColor(const KtCmColor &color);
+    KtCmColor blockColor() const;
+    Tavo::ErrorStatus setBlockScale(const KtGeScale3d &scale);
+    KtGeScale3d blockScale() const;
+    Tavo::ErrorStatus setBlockRotation(double rotation);
+    double blockRotation() const;
+    Tavo::ErrorStatus setBlockConnectionType(KtDbMLeaderStyle::BlockConnectionType type);
+    KtDbMLeaderStyle::BlockConnectionType blockConnectionType() const;
+    Tavo::ErrorStatus getBlockAttributeValue(KtDbObjectId attdefId,
+                                             KtDbAttribute *&attribute) const;
+    Tavo::ErrorStatus getBlockAttributeValue(KtDbObjectId attdefId, wchar_t *&value) const;
+    Tavo::ErrorStatus setBlockAttributeValue(KtDbObjectId attdefId, const KtDbAttribute *attribute);
+    Tavo::ErrorStatus setBlockAttributeValue(KtDbObjectId attdefId, const wchar_t *value);
+    // ---- end edit ----
+
+    // ---- grips ----
+    Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const override;
+    Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
+                                          const KtGeVector3d &offset) override;
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const;
+    Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                    int gripSize, const KtGeVector3d &curViewDir,
+                                    int bitflags) const;
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
+    Tavo::ErrorStatus moveGripPointsAt(const KtDbVoidPtrArray &gripAppData,
+                                       const KtGeVector3d &offset, int bitflags);
+    // ---- end grips ----
+
+    // ---- style ----
+    Tavo::ErrorStatus setTextAttachmentDirection(KtDbMLeaderStyle::TextAttachmentDirection dir);
+    KtDbMLeaderStyle::TextAttachmentDirection textAttachmentDirection() const;
+    Tavo::ErrorStatus setMLeaderStyle(KtDbObjectId newStyleId);
+    KtDbObjectId MLeaderStyle() const;
+    Tavo::ErrorStatus getOverridedMLeaderStyle(KtDbMLeaderStyle &style);
+    void modified(const KtDbObject *dbObj) override;
+    Tavo::ErrorStatus setScale(double scale);
+    double scale() const;
+    Tavo::ErrorStatus updateContentScale(KtDbMLeaderObjectContextData *context);
+    Tavo::ErrorStatus postMLeaderToDb(KtDbDatabase *db);
+    Tavo::ErrorStatus updateLeaderLinePosition();
+    // ---- end style ----
+
+    // ---- older ----
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                    const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker) const;
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
+    void list() const override;
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
+    Tavo::ErrorStatus getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark,
+                                               const KtGePoint3d &pickPoint,
+                                               const KtGeMatrix3d &viewXform, int &numPaths,
+                                               KtDbFullSubentPath *&subentPaths, int numInserts,
+                                               KtDbObjectId *entAndInsertStack) const;
+    Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
+                                               KtArray<std::intptr_t> &gsMarkers) const;
+    Tavo::ErrorStatus deleteSubentPaths(const KtArray<KtDbFullSubentPath> &paths);
+    KtDbEntity *subentPtr(const KtDbFullSubentPath &path) const;
+    Tavo::ErrorStatus getGripPointsAtSubentPath(const KtDbFullSubentPath &path,
+                                                KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                                int gripSize, const KtGeVector3d &curViewDir,
+                                                int bitflags) const;
+    Tavo::ErrorStatus moveGripPointsAtSubentPaths(const KtArray<KtDbFullSubentPath> &paths,
+                                                  const KtDbVoidPtrArray &gripAppData,
+                                                  const KtGeVector3d &offset, int bitflags);
+    Tavo::ErrorStatus subErase(bool erasing) override;
+    Tavo::ErrorStatus subClose() override;
+    void objectClosed(KtDbObjectId objId) override;
+    KtDbMText *mtext() const;
+    int numLeaders() const;
+    bool enableLanding() const;
+    double arrowSize() const;
+    Tavo::ErrorStatus removeLeaderLine(int leaderLineIndex, bool removeAssociation);
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    // ---- end older ----
+
+    // ---- fields (declaration order, defaults of a new multileader) ----
+    KtDbObjectId m_mleaderStyleId;
+    std::uint32_t m_overrideFlags = 0;
+    KtDbMLeaderStyle::LeaderType m_leaderLineType = KtDbMLeaderStyle::kLeaderStraight;
+    KtCmColor m_leaderLineColor;
+    KtDbObjectId m_leaderLineTypeId;
+    KtDb::LineWeight m_leaderLineWeight = static_cast<KtDb::LineWeight>(-2);
+    bool m_enableLanding = true;
+    bool m_enableDogleg = true;
+    double m_doglegLength = 0.0;
+    KtDbObjectId m_arrowSymbolId;
+    double m_arrowSize = 4.0;
+    KtDbMLeaderStyle::ContentType m_contentType = KtDbMLeaderStyle::kContentNone;
+    KtDbObjectId m_textStyleId;
+    KtDbMLeaderStyle::TextAttachmentDirection m_textAttachmentDirection =
+            KtDbMLeaderStyle::kAttachHorizontal;
+    KtDbMLeaderStyle::TextAttachmentType m_textLeftAttachmentType =
+            KtDbMLeaderStyle::kAttachTopOfTopLine;
+    KtDbMLeaderStyle::TextAttachmentType m_textRightAttachmentType =
+            KtDbMLeaderStyle::kAttachTopOfTopLine;
+    KtDbMLeaderStyle::TextAttachmentType m_textBottomAttachmentType =
+            KtDbMLeaderStyle::kAttachTopOfTopLine;
+    KtDbMLeaderStyle::TextAttachmentType m_textTopAttachmentType =
+            KtDbMLeaderStyle::kAttachTopOfTopLine;
+    KtDbMLeaderStyle::TextAngleType m_textAngleType = KtDbMLeaderStyle::kTextAngleAlongLeader;
+    KtDbMLeaderStyle::TextAlignmentType m_textAlignmentType = KtDbMLeaderStyle::kTextAlignLeft;
+    KtCmColor m_textColor;
+    bool m_enableFrameText = false;
+    KtDbObjectId m_blockContentId;
+    KtCmColor m_blockColor;
+    KtGeScale3d m_blockScale{1.0, 1.0, 1.0};
+    double m_blockRotation = 0.0;
+    KtDbMLeaderStyle::BlockConnectionType m_blockConnectionType =
+            KtDbMLeaderStyle::kConnectAtExtentsMiddle;
+    bool m_enableAnnotationScale = false;
+    /// Kept for the caller, not owned.
+    void *m_contextDataManager = nullptr;
+    /// Owned labels.
+    KtArray<ML_Label *> m_blockLabels{0, 8};
+    /// Arrowheads by index; filed for R2007 and older.
+    std::map<int, ML_ArrowHeadPool> m_arrowHeads;
+    bool m_textDirectionNegative = false;
+    std::int16_t m_textAlignInIpe = 0;
+    std::int16_t m_textAttachmentPoint = 1;
+    double m_scale = 1.0;
+    std::int16_t m_version = 2;
+    bool m_extendLeaderToText = false;
+    bool m_internalUseFlag = false;
+    /// Owned, never null.
+    KtDbMLeaderObjectContextData *m_mleaderContextData = nullptr;
+};
