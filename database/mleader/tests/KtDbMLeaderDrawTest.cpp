@@ -5,6 +5,7 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbLine.h"
 #include "KtDbMLeader.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
@@ -123,6 +124,25 @@ protected:
         context()->setArrowHeadSize(1.0);
     }
 
+    /// A block of that name in the drawing holding one line from (-1, 0, 0) to the origin.
+    KtDbObjectId addBlock(const wchar_t *name)
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *block = new KtDbBlockTableRecord;
+        EXPECT_EQ(block->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        auto *line = new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(0, 0, 0));
+        line->setDatabaseDefaults(db.get());
+        KtDbObjectId lineId;
+        EXPECT_EQ(block->appendKtDbEntity(lineId, line), Tavo::eOk);
+        EXPECT_EQ(line->close(), Tavo::eOk);
+        EXPECT_EQ(block->close(), Tavo::eOk);
+        return id;
+    }
+
     KtDbMLeaderImp *imp() const { return pvMLeaderImp(mleader); }
 
     KtDbMLeaderObjectContextData *context() const { return imp()->getMleaderContextData(); }
@@ -166,6 +186,39 @@ TEST_F(KtDbMLeaderDrawTest, ALineWithoutArrowBlockGetsTheFilledTriangleAndStarts
 
     // The MText under its own marker.
     EXPECT_EQ(recorder.markers(), (std::set<std::int64_t>{4, 5004, 10003, 15001}));
+}
+
+TEST_F(KtDbMLeaderDrawTest, ABlockArrowheadIsDrawnAtTheTipAndAZeroLengthOneLeavesTheLineThere)
+{
+    const KtDbObjectId dot = addBlock(L"_Dot");
+    const KtDbObjectId oblique = addBlock(L"_Oblique");
+    makeOneLeader();
+    const KtGeVector3d along = (KtGePoint3d(0, 0, 0) - KtGePoint3d(4, 5, 0)).normal();
+
+    const struct
+    {
+        const char *name;
+        KtDbObjectId block;
+        KtGePoint3d start;
+    } cases[] = {
+            {"a dot sits one size back from the tip", dot, KtGePoint3d(0, 0, 0) - along},
+            {"an oblique stroke has no length", oblique, KtGePoint3d(0, 0, 0)},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The line's own entry wins over the multileader's arrowhead.
+        imp()->m_arrowSymbolId = KtDbObjectId();
+        imp()->m_arrowHeads[3].arrowHeadId = c.block;
+        MLeaderDrawRecorder recorder;
+        EXPECT_TRUE(mleader->worldDraw(&recorder));
+        EXPECT_TRUE(recorder.polygons.empty()) << "no built-in triangle";
+        const std::vector<MLeaderDrawRecorder::Piece> arrow = recorder.linesUnder(4);
+        ASSERT_FALSE(arrow.empty()) << "the block's line is drawn under the arrowhead's marker";
+        const std::vector<MLeaderDrawRecorder::Piece> lines = recorder.linesUnder(5004);
+        ASSERT_EQ(lines.size(), 1u);
+        expectNear(lines[0].points[0], c.start);
+    }
 }
 
 TEST_F(KtDbMLeaderDrawTest, InvisibleLeaderLinesLeaveOnlyTheContent)
