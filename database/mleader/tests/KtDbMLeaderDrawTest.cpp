@@ -358,3 +358,26 @@ TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtDbMLeaderDrawTest, AnnotationScalingIsKeptAndNeedsADrawingToSwitchOn)
+{
+    auto *loose = new KtDbMLeader;
+    // Outside a drawing there is no current annotation scale to make the scale's data for.
+    const Tavo::ErrorStatus on = loose->setEnableAnnotationScale(true);
+    EXPECT_EQ(on, Tavo::eNoDatabase);
+    EXPECT_TRUE(loose->enableAnnotationScale());
+    EXPECT_EQ(loose->setEnableAnnotationScale(false), Tavo::eOk);
+    EXPECT_FALSE(loose->enableAnnotationScale());
+    delete loose;
+
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbMLeader *posted = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(posted, nullptr);
+    EXPECT_EQ(posted->setEnableAnnotationScale(true), Tavo::eOk);
+    EXPECT_TRUE(posted->enableAnnotationScale());
+    ASSERT_EQ(posted->close(), Tavo::eOk);
+}
+
+} // namespace
