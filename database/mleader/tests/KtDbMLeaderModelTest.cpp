@@ -364,4 +364,37 @@ TEST_F(KtDbMLeaderModelTest, RuntimeClassesAreRegisteredWithTheirFileIdentity)
     EXPECT_EQ(context->isA(), KtDbMLeaderObjectContextData::desc());
 }
 
+void mleaderModelAppNameChange(const KtRxClass *, wchar_t *&, int) {}
+
+TEST_F(KtDbMLeaderModelTest, RegistrationWithACallbackAnswersTheRegisteredClass)
+{
+    EXPECT_EQ(KtDbMLeader::rxInit(mleaderModelAppNameChange), KtDbMLeader::desc());
+    EXPECT_EQ(KtDbMLeader::rxInit(nullptr), KtDbMLeader::desc());
+    EXPECT_EQ(KtDbMLeaderObjectContextData::rxInit(mleaderModelAppNameChange),
+              KtDbMLeaderObjectContextData::desc());
+}
+
+TEST_F(KtDbMLeaderModelTest, PostedMultileaderKeepsItsRecordsThroughOpenAndErase)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    ASSERT_FALSE(id.isNull());
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    KtDbMLeaderObjectContextData *context = pvMLeaderImp(mleader)->getMleaderContextData();
+    ASSERT_EQ(context->numberMLeaders(), 1);
+    ASSERT_NE(context->mtext(), nullptr);
+    EXPECT_EQ(mleader->erase(), Tavo::eOk);
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
+
+    mleader = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, mleader, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_TRUE(mleader->isErased());
+    EXPECT_EQ(pvMLeaderImp(mleader)
+                      ->getMleaderContextData()
+                      ->getLeaderLineByLeaderLineIndex(0)
+                      ->points.length(),
+              2);
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
+}
+
 } // namespace
