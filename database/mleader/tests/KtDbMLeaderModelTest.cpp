@@ -132,6 +132,22 @@ TEST(KtDbMLeaderRecordsTest, LandingPointIsRefusedUntilSet)
     EXPECT_TRUE(point.isEqualTo(landing));
 }
 
+TEST(KtDbMLeaderRecordsTest, NewLineHasItsOwnDefaults)
+{
+    const ML_Leader line;
+    EXPECT_EQ(line.root, nullptr);
+    EXPECT_EQ(line.leaderType, KtDbMLeaderStyle::kLeaderStraight);
+    EXPECT_EQ(line.lineColor.colorMethod(), KtCmEntityColor::kByLayer);
+    EXPECT_EQ(line.lineWeight, static_cast<KtDb::LineWeight>(-2));
+    EXPECT_DOUBLE_EQ(line.arrowSize, 0.0);
+    EXPECT_EQ(line.lineOverrideFlags, 0u);
+    const ML_LeaderRoot root;
+    EXPECT_FALSE(root.hasLastLeaderPoint);
+    EXPECT_FALSE(root.hasBaseVector);
+    EXPECT_TRUE(root.baseVector.isZeroLength());
+    EXPECT_EQ(root.attachmentDirection, 0);
+}
+
 TEST(KtDbMLeaderRecordsTest, BaseVectorIsStoredNormalised)
 {
     ML_LeaderRoot root;
