@@ -132,6 +132,22 @@ TEST(KtDbMLeaderRecordsTest, LandingPointIsRefusedUntilSet)
     EXPECT_TRUE(point.isEqualTo(landing));
 }
 
+TEST(KtDbMLeaderRecordsTest, NewLineHasItsOwnDefaults)
+{
+    const ML_Leader line;
+    EXPECT_EQ(line.root, nullptr);
+    EXPECT_EQ(line.leaderType, KtDbMLeaderStyle::kLeaderStraight);
+    EXPECT_EQ(line.lineColor.colorMethod(), KtCmEntityColor::kByLayer);
+    EXPECT_EQ(line.lineWeight, static_cast<KtDb::LineWeight>(-2));
+    EXPECT_DOUBLE_EQ(line.arrowSize, 0.0);
+    EXPECT_EQ(line.lineOverrideFlags, 0u);
+    const ML_LeaderRoot root;
+    EXPECT_FALSE(root.hasLastLeaderPoint);
+    EXPECT_FALSE(root.hasBaseVector);
+    EXPECT_TRUE(root.baseVector.isZeroLength());
+    EXPECT_EQ(root.attachmentDirection, 0);
+}
+
 TEST(KtDbMLeaderRecordsTest, BaseVectorIsStoredNormalised)
 {
     ML_LeaderRoot root;
@@ -362,6 +378,39 @@ TEST_F(KtDbMLeaderModelTest, RuntimeClassesAreRegisteredWithTheirFileIdentity)
     EXPECT_EQ(mleader->isA(), KtDbMLeader::desc());
     auto context = std::make_unique<KtDbMLeaderObjectContextData>();
     EXPECT_EQ(context->isA(), KtDbMLeaderObjectContextData::desc());
+}
+
+void mleaderModelAppNameChange(const KtRxClass *, wchar_t *&, int) {}
+
+TEST_F(KtDbMLeaderModelTest, RegistrationWithACallbackAnswersTheRegisteredClass)
+{
+    EXPECT_EQ(KtDbMLeader::rxInit(mleaderModelAppNameChange), KtDbMLeader::desc());
+    EXPECT_EQ(KtDbMLeader::rxInit(nullptr), KtDbMLeader::desc());
+    EXPECT_EQ(KtDbMLeaderObjectContextData::rxInit(mleaderModelAppNameChange),
+              KtDbMLeaderObjectContextData::desc());
+}
+
+TEST_F(KtDbMLeaderModelTest, PostedMultileaderKeepsItsRecordsThroughOpenAndErase)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    ASSERT_FALSE(id.isNull());
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    KtDbMLeaderObjectContextData *context = pvMLeaderImp(mleader)->getMleaderContextData();
+    ASSERT_EQ(context->numberMLeaders(), 1);
+    ASSERT_NE(context->mtext(), nullptr);
+    EXPECT_EQ(mleader->erase(), Tavo::eOk);
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
+
+    mleader = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, mleader, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_TRUE(mleader->isErased());
+    EXPECT_EQ(pvMLeaderImp(mleader)
+                      ->getMleaderContextData()
+                      ->getLeaderLineByLeaderLineIndex(0)
+                      ->points.length(),
+              2);
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
 }
 
 } // namespace
