@@ -196,6 +196,7 @@ TEST_F(KtDbMLeaderDrawTest, ABlockArrowheadIsDrawnAtTheTipAndAZeroLengthOneLeave
     if (!imp()->checkBlockContentSuccess(dot))
         GTEST_SKIP() << "the check of blocks for content refuses every block for now";
     const KtGeVector3d along = (KtGePoint3d(0, 0, 0) - KtGePoint3d(4, 5, 0)).normal();
+
     const struct
     {
         const char *name;
