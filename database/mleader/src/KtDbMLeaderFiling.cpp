@@ -413,7 +413,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::dxfInFields(KtDbDxfFiler *filer)
                 return Tavo::eInvalidInput;
             m_version = rb.resval.rint;
         }
-        if ((es = context->dxfInFieldsForFiler(filer, false)) != Tavo::eOk)
+        es = context->dxfInFieldsForFiler(filer, false);
+        if (es != Tavo::eOk)
             return es;
         // What this read brings replaces what the multileader held.
         clearBlockLabels();

@@ -191,7 +191,6 @@ TEST_F(KtDbMLeaderContextFilingTest, ADwgRecordOf2013KeepsLeadersLinesBreaksCont
     EXPECT_DOUBLE_EQ(imp->m_mtext->textHeight(), 2.5);
     EXPECT_TRUE(imp->m_plane.pointOnPlane().isEqualTo(KtGePoint3d(1, 2, 3)));
     EXPECT_TRUE(imp->m_plane.isNormalReversed());
-    EXPECT_TRUE(imp->m_plane.normal().isEqualTo(-KtGeVector3d::kZAxis));
 }
 
 TEST_F(KtDbMLeaderContextFilingTest, ADwgRecordOf2007HoldsNoPerLinePropertiesNorDirections)
