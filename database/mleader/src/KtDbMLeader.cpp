@@ -8,8 +8,7 @@
 #include "KtRxClass.h"
 
 namespace {
-// The factory the filing switches on once multileaders are read whole.
-[[maybe_unused]] KtRxObject *makeKtDbMLeader()
+KtRxObject *makeKtDbMLeader()
 {
     return new KtDbMLeader;
 }
@@ -25,10 +24,8 @@ KtDbMLeaderImp *mleaderImpOf(KtDbMLeader *mleader)
 }
 } // namespace
 
-// Registered without factory and DXF name: until multileaders are read whole, files keep their
-// multileaders as they came.
-KTRX_DEFINE_CLASS(KtDbMLeader, KtDbEntity, L"AcDbMLeader", L"AcDbEntity", 27, 25, 1025, nullptr,
-                  nullptr, L"ACDB_MLEADER_CLASS")
+KTRX_DEFINE_CLASS(KtDbMLeader, KtDbEntity, L"AcDbMLeader", L"AcDbEntity", 27, 25, 1025,
+                  makeKtDbMLeader, L"MULTILEADER", L"ACDB_MLEADER_CLASS")
 
 KtRxClass *KtDbMLeader::rxInit(AppNameChangeFuncPtr callback)
 {
@@ -38,8 +35,8 @@ KtRxClass *KtDbMLeader::rxInit(AppNameChangeFuncPtr callback)
     // otherwise the class is made anew, so that the callback is not lost.
     if (gpDesc && ktrxFindClass(L"AcDbMLeader"))
         return rxInit();
-    return gpDesc = newKtRxClass(L"AcDbMLeader", L"AcDbEntity", 27, 25, 1025, nullptr, nullptr,
-                                 L"ACDB_MLEADER_CLASS", callback);
+    return gpDesc = newKtRxClass(L"AcDbMLeader", L"AcDbEntity", 27, 25, 1025, makeKtDbMLeader,
+                                 L"MULTILEADER", L"ACDB_MLEADER_CLASS", callback);
 }
 
 KtDbMLeader::KtDbMLeader() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))

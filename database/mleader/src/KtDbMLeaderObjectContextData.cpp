@@ -166,17 +166,16 @@ Tavo::ErrorStatus KtDbMLeaderObjectContextDataImp::copyFrom(const KtRxObject *ot
 // ---- the facade --------------------------------------------------------------------------
 
 namespace {
-// The factory the filing switches on once the records are read whole.
-[[maybe_unused]] KtRxObject *makeKtDbMLeaderObjectContextData()
+KtRxObject *makeKtDbMLeaderObjectContextData()
 {
     return new KtDbMLeaderObjectContextData;
 }
 } // namespace
 
-// Registered without factory and DXF name until the multileader's records are read whole.
 KTRX_DEFINE_CLASS(KtDbMLeaderObjectContextData, KtDbAnnotScaleObjectContextData,
                   L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData", 27, 0, 1153,
-                  nullptr, nullptr, L"VuzoduDED Classes")
+                  makeKtDbMLeaderObjectContextData, L"ACDB_MLEADEROBJECTCONTEXTDATA_CLASS",
+                  L"VuzoduDED Classes")
 
 KtRxClass *KtDbMLeaderObjectContextData::rxInit(AppNameChangeFuncPtr callback)
 {
@@ -186,9 +185,10 @@ KtRxClass *KtDbMLeaderObjectContextData::rxInit(AppNameChangeFuncPtr callback)
     // otherwise the class is made anew, so that the callback is not lost.
     if (gpDesc && ktrxFindClass(L"AcDbMLeaderObjectContextData"))
         return rxInit();
-    return gpDesc =
-                   newKtRxClass(L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData",
-                                27, 0, 1153, nullptr, nullptr, L"VuzoduDED Classes", callback);
+    return gpDesc = newKtRxClass(
+                   L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData", 27, 0, 1153,
+                   makeKtDbMLeaderObjectContextData, L"ACDB_MLEADEROBJECTCONTEXTDATA_CLASS",
+                   L"VuzoduDED Classes", callback);
 }
 
 KtDbMLeaderObjectContextData::KtDbMLeaderObjectContextData()
