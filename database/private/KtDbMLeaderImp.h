@@ -14,12 +14,17 @@
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
 #include "KtGeVector3d.h"
+#include "KtString.h"
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class KtDbAttribute;
+class KtDbAttributeDefinition;
+class KtDbBlockReference;
+class KtGiCommonDraw;
 class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
@@ -80,6 +85,114 @@ public:
     Tavo::ErrorStatus setEnableAnnotationScale(bool enable);
     bool enableAnnotationScale() const;
     KtGeVector3d normal() const;
+
+    /// An attribute value of block content as drawing uses it: one of blockLabels, or one made
+    /// for a definition that has none yet.
+    struct DrawLabel
+    {
+        int uiIndex = 0;
+        KtDbObjectId attDefId;
+        KtString text;
+        double width = 0.0;
+    };
+
+    void drawBlockReferenceContentType(KtGiWorldDraw *worldDraw,
+                                       KtDbMLeaderObjectContextData *context);
+    void drawMTextContentField(KtGiCommonDraw *draw, KtDbMLeaderObjectContextData *context);
+    void drawMLeaderLeaderLine(KtGiWorldDraw *worldDraw, KtDbMLeaderObjectContextData *context);
+    void drawMTextFrame(KtGiWorldDraw *worldDraw, KtDbMLeaderObjectContextData *context);
+    void drawDogLeg(KtGiWorldDraw *worldDraw, ML_LeaderRoot *root);
+    /// start becomes where the line's drawn curve begins: the tip, or the base of the arrowhead.
+    void drawArrowHeader(KtGiWorldDraw *worldDraw, ML_Leader *line, KtGePoint3d &start,
+                         KtDbMLeaderObjectContextData *context);
+    void drawLeaderLine(KtGiWorldDraw *worldDraw, ML_Leader *line, const KtGePoint3d &start,
+                        KtDbMLeaderObjectContextData *context);
+    void drawMultiLeaders(KtGiWorldDraw *worldDraw, KtArray<ML_Leader *> &lines,
+                          KtDbMLeaderObjectContextData *context);
+    /// The block's entities one by one, by-block and by-layer colours and lineweights resolved;
+    /// false for a null reference.
+    bool drawArrowTableBlock(KtGiWorldDraw *worldDraw, KtDbBlockReference *reference) const;
+    /// The four built-in arrowhead points (three corners, then the base midpoint) appended.
+    /// eNullPtr without context, eInvalidContext for an arrowhead size below 1e-10, else the
+    /// status of getLastPointVector.
+    Tavo::ErrorStatus getArrowPoints(const ML_Leader *line, KtArray<KtGePoint3d> &points,
+                                     KtDbMLeaderObjectContextData *context) const;
+    /// The unit direction of the line's first segment towards the tip; eInvalidInput without
+    /// points or for a segment shorter than twice the drawn arrowhead.
+    Tavo::ErrorStatus getLastPointVector(KtDbMLeaderObjectContextData *context,
+                                         const ML_Leader *line, KtGeVector3d &vector) const;
+    /// A new reference belonging to no database that the caller deletes, or null.
+    KtDbBlockReference *recomputeBlockReference(KtDbObjectId blockId, const KtGePoint3d &position,
+                                                const KtGeScale3d &scale, double rotation,
+                                                const KtDbEntity *source) const;
+    /// The angle of vector in the multileader's plane.
+    double calcEcsDirNormalReleateVal(const KtGeVector3d &vector) const;
+    /// eNullPtr without context, line or block content; eInvalidInput (point = the block's
+    /// position) for a line without points; eNoIntersections.
+    Tavo::ErrorStatus getNearestIntersectPt(KtDbMLeaderObjectContextData *context,
+                                            const ML_Leader *line, KtGePoint3d &point) const;
+    /// The five frame points; eNullPtr without MText content, eInvalidContext for an unknown
+    /// text alignment.
+    Tavo::ErrorStatus calcMTextFramePts(KtArray<KtGePoint3d> &points,
+                                        KtDbMLeaderObjectContextData *context) const;
+    /// The two ends of the underline or overline of side; eNullPtr when the side draws none,
+    /// eInvalidContext for an unknown side; eOk without points for a right side whose line the
+    /// left one draws.
+    Tavo::ErrorStatus getPointsFromMTextContent(KtArray<KtGePoint3d> &points,
+                                                KtDbMLeaderObjectContextData *context,
+                                                KtDbMLeaderStyle::LeaderDirectionType side) const;
+    /// The attachment offset of type; the zero vector without MText content.
+    KtGeVector3d
+    recomputeMTextDirectionByTextAttachmentType(KtDbMLeaderObjectContextData *context,
+                                                KtDbMLeaderStyle::TextAttachmentType type) const;
+    /// The multileader's own colour for by-block and by-layer colours.
+    KtCmColor getRealColor(const KtCmColor &color) const;
+    KtCmEntityColor getByBlockLayerColor(const KtCmColor &color) const;
+    KtCmColor procContentColor(const KtCmColor &color) const;
+    /// Rebuilds blockLabels from the content block.
+    void setBlockRefAttributes();
+    /// The x axis of the context's plane; the world X axis without a context.
+    void getAxis(KtGeVector3d &axis) const;
+    /// The arrowhead block of that line: its arrowHeads entry, else the multileader's.
+    KtDbObjectId arrowSymbolId(int leaderLineIndex) const;
+    /// The dogleg in force.
+    bool isDoglegEnabled() const;
+    /// The attachment direction in force: the first root's, else the multileader's.
+    KtDbMLeaderStyle::TextAttachmentDirection
+    textAttachmentDirection(const KtDbMLeaderObjectContextData *context) const;
+    /// The side of a root (left, right, top or bottom), from its attachment direction and its
+    /// dogleg direction against the plane's x axis.
+    KtDbMLeaderStyle::LeaderDirectionType leaderRootSide(const ML_LeaderRoot &root) const;
+    /// The first root on side, or null.
+    ML_LeaderRoot *
+    getMLeaderLineInfoByLeaderLineIndex(KtDbMLeaderObjectContextData *context,
+                                        KtDbMLeaderStyle::LeaderDirectionType side) const;
+    /// The context's landing gap when its first root attaches horizontally; otherwise 0.
+    double effectiveLandingGap(KtDbMLeaderObjectContextData *context) const;
+    /// The MText's actual width and height with the multileader's "TEXT" field's value; 0 for
+    /// a null MText.
+    double calcMTextFieldWidth(const KtDbMText *mtext) const;
+    double calcMTextFieldHeight(const KtDbMText *mtext) const;
+    bool isSingleLeaderLineMTextContent() const;
+
+private:
+    void drawBlockContentAttributes(KtGiWorldDraw *worldDraw, KtDbMLeaderObjectContextData *context,
+                                    KtDbBlockReference *reference);
+    void keepAttributePlace(KtDbAttribute &attribute, const KtDbAttributeDefinition &definition,
+                            const KtGeMatrix3d &transform) const;
+    void drawAttributeMText(KtGiWorldDraw *worldDraw, KtDbAttribute &attribute, KtDbMText &text,
+                            const DrawLabel &value, bool multiline, const KtGeMatrix3d &transform,
+                            const KtGeVector3d &n, const KtGeVector3d &axis,
+                            const KtDbBlockReference *reference) const;
+    /// The value text of the multileader's field of that name; empty without one.
+    KtString fieldValueText(const wchar_t *name) const;
+    bool findBlockLabel(KtDbObjectId definitionId, DrawLabel &value) const;
+    /// What setBlockRefAttributes would make of blockLabels, without storing it.
+    void blockLabelsFor(KtDbMLeaderObjectContextData *context,
+                        std::vector<DrawLabel> &labels) const;
+    double measureMTextWithField(const KtDbMText *mtext, bool width) const;
+
+public:
     // ---- end draw ----
 
     // ---- layout ----
@@ -332,3 +445,8 @@ public:
     /// Owned, never null.
     KtDbMLeaderObjectContextData *m_mleaderContextData = nullptr;
 };
+
+// ---- draw (free) ----
+/// Whether transform turns the x axis, or else the y axis, against itself.
+PVDATABASE_EXPORT bool isMatrixMirrored(const KtGeMatrix3d &matrix);
+// ---- end draw (free) ----
