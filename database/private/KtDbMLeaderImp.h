@@ -77,6 +77,15 @@ public:
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
+    /// The attribute definition of the block blockId: by id (byId, index receives its count
+    /// among the block's definitions, from 1) or by index (attDefId receives its id). Erased
+    /// entities are passed over; false when none is found or the block cannot be opened.
+    bool findAttributeDefiniton(KtDbObjectId blockId, KtDbObjectId &attDefId, int &index,
+                                bool byId) const;
+    /// Turns the layout values of a 2007 file into the context's own: a text attached at the
+    /// centre with a line is centred again, and every landing point moves back by its dogleg.
+    /// The two numbers are not used. eOk.
+    Tavo::ErrorStatus composeFromR21(KtDbMLeaderObjectContextData *context, short, short);
     // ---- end filing ----
 
     // ---- draw ----
