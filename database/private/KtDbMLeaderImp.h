@@ -338,8 +338,69 @@ public:
     Tavo::ErrorStatus getBlockAttributeValue(KtDbObjectId attdefId, wchar_t *&value) const;
     Tavo::ErrorStatus setBlockAttributeValue(KtDbObjectId attdefId, const KtDbAttribute *attribute);
     Tavo::ErrorStatus setBlockAttributeValue(KtDbObjectId attdefId, const wchar_t *value);
+    // leaders of a context and the side of the content they are on
+    /// Appends a root of the lowest free index with the given attachment direction; leaderIndex
+    /// is -1 on failure. eInvalidContext without context, eOutOfRange when all are taken.
+    Tavo::ErrorStatus addLeader(KtDbMLeaderObjectContextData *context, int &leaderIndex,
+                                KtDbMLeaderStyle::TextAttachmentDirection direction);
+    /// Removes the root's lines, then the root (deleted). eInvalidInput for null arguments.
+    Tavo::ErrorStatus removeLeader(KtDbMLeaderObjectContextData *context, ML_LeaderRoot *root);
+    /// The root's dogleg direction, with its length and landing point laid out for it.
+    /// eInvalidInput for null arguments or a zero vector.
+    Tavo::ErrorStatus setLeaderLineBaseVector(KtDbMLeaderObjectContextData *context,
+                                              ML_LeaderRoot *root, const KtGeVector3d &vector);
+    /// The side of the content the root is on; kDirectionUnknown for null.
+    KtDbMLeaderStyle::LeaderDirectionType
+    baseVectorAxisDirectionReleation(const ML_LeaderRoot *root) const;
+    /// The side of the content a leader coming along vector (towards the content) is on.
+    KtDbMLeaderStyle::LeaderDirectionType
+    calcLeaderType(const KtDbMLeaderObjectContextData *context,
+                   KtDbMLeaderStyle::TextAttachmentDirection direction,
+                   const KtGeVector3d &vector) const;
+    /// The axis, reversed for the right and top sides.
+    KtGeVector3d getXDirection(KtDbMLeaderStyle::LeaderDirectionType side) const;
+    bool isCodirectionalToAxis(const KtGeVector3d &vector) const;
+    /// The vector's dot product with the axis is 0 or more.
+    bool dotAxis(const KtGeVector3d &vector) const;
+    /// From the root's landing point to the last vertex a caller sees: zero with a dogleg,
+    /// else the dogleg itself.
+    KtGeVector3d lastVertexOffset(const ML_LeaderRoot *root) const;
+    // content at the level of a context (also used by the style synchronisation)
+    Tavo::ErrorStatus setObjectContextTextAngleType(KtDbObjectContextData *context);
+    /// eInvalidContext without a multileader context.
+    Tavo::ErrorStatus setObjectContextTextAlignmentType(KtDbObjectContextData *context,
+                                                        KtDbMLeaderStyle::TextAlignmentType type);
+    /// height is held scaled; eOk also without context.
+    Tavo::ErrorStatus setObjectContextTextHeight(double height, KtDbObjectContextData *context);
+    /// eInvalidContext without a multileader context.
+    Tavo::ErrorStatus
+    setObjectContextBlockConnectionType(KtDbObjectContextData *context,
+                                        KtDbMLeaderStyle::BlockConnectionType type);
+    /// Turns the MText, the doglegs and the plane to direction. eNullPtr without context.
+    Tavo::ErrorStatus setObjectContextTextDir(KtDbObjectContextData *context,
+                                              const KtGeVector3d &direction);
+    /// The MText's field height and a fifth of its text height; 0 without MText.
+    double calcTextHeightWithAdjustFactor(const KtDbObjectContextData *context) const;
+    /// False for a null block, one that cannot be read, or one that reaches this multileader
+    /// or itself again through its nested block references.
+    bool checkBlockContentSuccess(KtDbObjectId block) const;
+    /// The paragraph-alignment code of number index (1 to 4), else the empty text.
+    static const wchar_t *getMTextContentPrefixString(short index);
+    /// text after its paragraph-alignment code, whose number (0 for none) goes into index.
+    static const wchar_t *getContentsWithoutPrefix(const wchar_t *text, short &index);
+    /// The label of the attribute definition, or null.
+    ML_Label *blockLabelOf(KtDbObjectId attdefId) const;
     // ---- end edit ----
 
+private:
+    // ---- edit (private) ----
+    void copyTextField(const KtDbMText *source);
+    void relayBlockContent(KtDbMLeaderObjectContextData *context);
+    Tavo::ErrorStatus findContentAttributeDefinition(KtDbObjectId attdefId,
+                                                     KtDbAttributeDefinition *&definition) const;
+    // ---- end edit (private) ----
+
+public:
     // ---- grips ----
     Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const override;
     Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
