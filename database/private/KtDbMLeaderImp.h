@@ -176,6 +176,12 @@ public:
     /// The attachment direction in force: the first root's, else the multileader's.
     KtDbMLeaderStyle::TextAttachmentDirection
     textAttachmentDirection(const KtDbMLeaderObjectContextData *context) const;
+    /// The side of a root; the one rule of baseVectorAxisDirectionReleation, under the name
+    /// that drawing's callers use.
+    KtDbMLeaderStyle::LeaderDirectionType leaderRootSide(const ML_LeaderRoot &root) const
+    {
+        return baseVectorAxisDirectionReleation(&root);
+    }
     /// The first root on side, or null.
     ML_LeaderRoot *
     getMLeaderLineInfoByLeaderLineIndex(KtDbMLeaderObjectContextData *context,

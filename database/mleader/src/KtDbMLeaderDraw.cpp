@@ -902,8 +902,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::getNearestIntersectPt(KtDbMLeaderObjectContext
     KtDbLine ray(base, base + (base - first));
     KtArray<KtGePoint3d> crossings;
     const KtGePlane plane = context->gePlanet();
-    (void)ray;
-    (void)plane;
+    (void)calIntersectWith(context->blockRef(), &ray, KtDb::kExtendArgument, &plane, crossings,
+                           0);
     if (crossings.isEmpty())
         return Tavo::eNoIntersections;
     int nearest = 0;
@@ -1112,7 +1112,7 @@ KtCmEntityColor KtDbMLeaderImp::getByBlockLayerColor(const KtCmColor &color) con
 {
     KtCmEntityColor result = color.entityColor();
     if (color.colorMethod() != KtCmEntityColor::kByBlock)
-        result = color.entityColor();
+        result = getLayerColor(color, layerId()).entityColor();
     return result;
 }
 
