@@ -902,8 +902,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::getNearestIntersectPt(KtDbMLeaderObjectContext
     KtDbLine ray(base, base + (base - first));
     KtArray<KtGePoint3d> crossings;
     const KtGePlane plane = context->gePlanet();
-    (void)calIntersectWith(context->blockRef(), &ray, KtDb::kExtendArgument, &plane, crossings,
-                           0);
+    (void)calIntersectWith(context->blockRef(), &ray, KtDb::kExtendArgument, &plane, crossings, 0);
     if (crossings.isEmpty())
         return Tavo::eNoIntersections;
     int nearest = 0;
