@@ -1,0 +1,200 @@
+// The content of a multileader: MText with its alignment prefix, block content and the check
+// that keeps a multileader out of its own block, and the text and block property setters.
+
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class KtDbMLeaderContentTest : public PvMLeaderTest
+{
+protected:
+    /// A new block table record of that name.
+    KtDbObjectId addBlock(const wchar_t *name)
+    {
+        KtDbBlockTable *blocks = nullptr;
+        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        if (!blocks)
+            return KtDbObjectId();
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        EXPECT_EQ(blocks->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// Appends entity to block and closes it; its id.
+    KtDbObjectId appendTo(KtDbObjectId block, KtDbEntity *entity)
+    {
+        KtDbBlockTableRecord *record = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        if (!record) {
+            delete entity;
+            return id;
+        }
+        EXPECT_EQ(record->appendKtDbEntity(id, entity), Tavo::eOk);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// Places a reference of inner in outer.
+    void nest(KtDbObjectId outer, KtDbObjectId inner)
+    {
+        appendTo(outer, new KtDbBlockReference(KtGePoint3d(1, 1, 0), inner));
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbMLeaderContentTest, ParagraphPrefixesAreRecognisedInOrder)
+{
+    struct Case
+    {
+        const wchar_t *text;
+        short number;
+        const wchar_t *rest;
+    };
+
+    const Case cases[] = {
+            {L"\\pxql;Left", 1, L"Left"},
+            {L"\\pxqc;Centre", 2, L"Centre"},
+            {L"\\pxqr;Right", 3, L"Right"},
+            {L"\\pxqj;Justified", 4, L"Justified"},
+            {L"Plain \\pxqr;", 0, L"Plain \\pxqr;"},
+            {L"", 0, L""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        short number = -1;
+        EXPECT_EQ(std::wstring(KtDbMLeaderImp::getContentsWithoutPrefix(c.text, number)),
+                  std::wstring(c.rest));
+        EXPECT_EQ(number, c.number);
+    }
+    EXPECT_EQ(std::wstring(KtDbMLeaderImp::getMTextContentPrefixString(3)), L"\\pxqr;");
+    EXPECT_EQ(std::wstring(KtDbMLeaderImp::getMTextContentPrefixString(7)), L"");
+    EXPECT_EQ(std::wstring(KtDbMLeaderImp::getMTextContentPrefixString(-1)), L"");
+}
+
+TEST_F(KtDbMLeaderContentTest, AnAttachmentOfNoSideIsNotStored)
+{
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader({}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    const std::uint32_t before = imp->m_overrideFlags;
+    ASSERT_EQ(mleader->setTextAttachmentType(KtDbMLeaderStyle::kAttachBottomLine,
+                                             KtDbMLeaderStyle::kDirectionUnknown),
+              Tavo::eOk);
+    EXPECT_EQ(imp->m_overrideFlags, before);
+    EXPECT_EQ(mleader->textAttachmentType(KtDbMLeaderStyle::kDirectionLeft),
+              KtDbMLeaderStyle::kAttachTopOfTopLine);
+
+    ASSERT_EQ(mleader->setTextAttachmentType(KtDbMLeaderStyle::kAttachCenter,
+                                             KtDbMLeaderStyle::kDirectionTop),
+              Tavo::eOk);
+    EXPECT_EQ(imp->m_overrideFlags, before | (1u << KtDbMLeader::kOverrideTextTopAttachment));
+    EXPECT_EQ(mleader->textAttachmentType(KtDbMLeaderStyle::kDirectionTop),
+              KtDbMLeaderStyle::kAttachCenter);
+
+    ASSERT_EQ(mleader->setExtendLeaderToText(true), Tavo::eOk);
+    EXPECT_EQ(imp->m_overrideFlags & ~before,
+              (1u << KtDbMLeader::kOverrideTextTopAttachment)
+                      | (1u << KtDbMLeader::kOverrideExtendLeaderToText));
+    EXPECT_TRUE(mleader->extendLeaderToText());
+}
+
+TEST_F(KtDbMLeaderContentTest, AParagraphPrefixSetsTheAlignment)
+{
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+            {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{0, {KtGePoint3d(0, 0, 0)}}}}}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMText given;
+    ASSERT_EQ(given.setContents(L"\\pxqr;Right aligned"), Tavo::eOk);
+    ASSERT_EQ(given.setTextHeight(2.5), Tavo::eOk);
+    ASSERT_EQ(mleader->setMText(&given), Tavo::eOk);
+
+    EXPECT_EQ(imp->m_textAlignInIpe, 3);
+    KtDbMText *held = imp->getMleaderContextData()->mtext();
+    ASSERT_NE(held, nullptr);
+    wchar_t *contents = held->contents();
+    EXPECT_EQ(std::wstring(contents), L"Right aligned");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    EXPECT_EQ(mleader->textAlignmentType(), KtDbMLeaderStyle::kTextAlignRight);
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideTextAlignmentType));
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideTextSwitchAlignment));
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideContentType));
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideDefaultMText));
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
+
+    // Justified text names no alignment: the attachment point decides.
+    KtDbMText justified;
+    ASSERT_EQ(justified.setContents(L"\\pxqj;Justified"), Tavo::eOk);
+    ASSERT_EQ(justified.setTextHeight(2.5), Tavo::eOk);
+    ASSERT_EQ(justified.setAttachment(KtDbMText::kTopRight), Tavo::eOk);
+    ASSERT_EQ(mleader->setMText(&justified), Tavo::eOk);
+    EXPECT_EQ(imp->m_textAlignInIpe, 4);
+    EXPECT_EQ(mleader->textAlignmentType(), KtDbMLeaderStyle::kTextAlignRight);
+}
+
+TEST_F(KtDbMLeaderContentTest, TheStyleMustHaveADefaultMText)
+{
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader({}));
+    pvMLeaderImp(mleader.get())->m_mleaderStyleId = KtDbObjectId();
+    EXPECT_EQ(mleader->setMText(nullptr), Tavo::eNullObjectId);
+}
+
+TEST_F(KtDbMLeaderContentTest, ABlockHoldingTheMultileaderIsRefusedAtAnyDepth)
+{
+    const KtDbObjectId outer = addBlock(L"OUTER");
+    const KtDbObjectId inner = addBlock(L"INNER");
+    const KtDbObjectId user = addBlock(L"USER");
+    nest(outer, inner);
+    appendTo(user, new KtDbBlockReference(KtGePoint3d(0, 0, 0), inner));
+
+    // The multileader lives in the inner block.
+    KtDbMLeader *made = makeMLeader({});
+    const KtDbObjectId id = appendTo(inner, made);
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+
+    EXPECT_EQ(mleader->setBlockContentId(inner), Tavo::eInvalidObjectId);
+    EXPECT_EQ(mleader->setBlockContentId(outer), Tavo::eInvalidObjectId);
+    EXPECT_EQ(mleader->setBlockContentId(user), Tavo::eInvalidObjectId);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
+    EXPECT_NE(imp->getMleaderContextData()->mtext(), nullptr);
+    EXPECT_TRUE(mleader->blockContentId().isNull());
+    EXPECT_FALSE(imp->checkBlockContentSuccess(KtDbObjectId()));
+    EXPECT_TRUE(imp->checkBlockContentSuccess(addBlock(L"EMPTY")));
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMLeaderContentTest, ACycleOfNestedBlocksIsRefusedAndASharedBlockIsNot)
+{
+    const KtDbObjectId a = addBlock(L"A");
+    const KtDbObjectId b = addBlock(L"B");
+    const KtDbObjectId c = addBlock(L"C");
+    const KtDbObjectId shared = addBlock(L"SHARED");
+    nest(a, shared);
+    nest(b, shared);
+    nest(c, a);
+    nest(c, b);
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader({}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    EXPECT_TRUE(imp->checkBlockContentSuccess(c)) << "two ways to one block are no cycle";
+
+    nest(shared, c);
+    EXPECT_FALSE(imp->checkBlockContentSuccess(c));
+    EXPECT_FALSE(imp->checkBlockContentSuccess(shared));
+    EXPECT_EQ(mleader->setBlockContentId(a), Tavo::eInvalidObjectId);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
+}
