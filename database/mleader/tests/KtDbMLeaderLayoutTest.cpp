@@ -1,0 +1,339 @@
+// The multileader's layout: landing points, content base point, text location, side attachment
+// changes and transformations.
+
+#include "KtDbMLeaderImp.h"
+#include "KtDbMLeaderObjectContextData.h"
+#include "KtDbMText.h"
+#include "KtGeMatrix3d.h"
+#include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kLayoutTestTol = 1e-9;
+
+void layoutExpectNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, kLayoutTestTol);
+    EXPECT_NEAR(actual.y, expected.y, kLayoutTestTol);
+    EXPECT_NEAR(actual.z, expected.z, kLayoutTestTol);
+}
+
+KtGePoint3d layoutDoglegEnd(const ML_LeaderRoot *root)
+{
+    return root->lastLeaderPoint + root->doglegLength * root->baseVector;
+}
+
+std::wstring layoutContentsOf(const KtDbMText *mtext)
+{
+    wchar_t *raw = mtext->contents();
+    std::wstring text(raw ? raw : L"");
+    void *buffer = raw;
+    ktutDelBuffer(buffer);
+    return text;
+}
+
+class KtDbMLeaderLayoutTest : public PvMLeaderTest
+{
+protected:
+    /// Leader 0 left of the text, leader 1 right of it, both with a dogleg of length 1.
+    std::unique_ptr<KtDbMLeader> makeTwoSided()
+    {
+        std::unique_ptr<KtDbMLeader> mleader(
+                makeMLeader({{0,
+                              KtGePoint3d(5.0, 5.0, 0.0),
+                              KtGeVector3d::kXAxis,
+                              1.0,
+                              {{0, {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(5.0, 5.0, 0.0)}}}},
+                             {1,
+                              KtGePoint3d(40.0, 5.0, 0.0),
+                              -KtGeVector3d::kXAxis,
+                              1.0,
+                              {{1, {KtGePoint3d(50.0, 0.0, 0.0), KtGePoint3d(40.0, 5.0, 0.0)}}}}}));
+        (void)context(mleader.get())->setLandingGap(0.5);
+        return mleader;
+    }
+
+    static KtDbMLeaderObjectContextData *context(KtDbMLeader *mleader)
+    {
+        return pvMLeaderImp(mleader)->getMleaderContextData();
+    }
+
+    static ML_LeaderRoot *root(KtDbMLeader *mleader, int position)
+    {
+        return (*context(mleader)->LeaderRootPtr())[position];
+    }
+};
+
+} // namespace
+
+// The left dogleg ends at the content base point and the right one at the far side of the text,
+// one content width away, shifted by the difference of the two sides' attachments.
+TEST_F(KtDbMLeaderLayoutTest, TwoRootsOnOppositeSidesMeetBothEndsOfTheText)
+{
+    const struct
+    {
+        KtDbMLeaderStyle::TextAttachmentType left;
+        KtDbMLeaderStyle::TextAttachmentType right;
+    } cases[] = {
+            {KtDbMLeaderStyle::kAttachMiddleOfTopLine, KtDbMLeaderStyle::kAttachMiddleOfTopLine},
+            {KtDbMLeaderStyle::kAttachMiddleOfTopLine,
+             KtDbMLeaderStyle::kAttachBottomOfTopLineUnderlined},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.right));
+        std::unique_ptr<KtDbMLeader> mleader = makeTwoSided();
+        KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+        KtDbMLeaderObjectContextData *data = context(mleader.get());
+        (void)data->setStyleLeftAttachment(c.left);
+        (void)data->setStyleRightAttachment(c.right);
+        imp->recomputeMultiLeaderLine(data);
+
+        const KtGePoint3d base = data->toleranceLocation();
+        const double width = imp->calcMTextFieldWidth(data->mtext()) + 2.0 * 0.5;
+        ASSERT_GT(width, 1.0);
+        const KtGeVector3d shift = imp->recomputeMTextDirectionByTextAttachmentType(data, c.right)
+                                   - imp->recomputeMTextDirectionByTextAttachmentType(data, c.left);
+        layoutExpectNear(layoutDoglegEnd(root(mleader.get(), 0)), base);
+        layoutExpectNear(layoutDoglegEnd(root(mleader.get(), 1)),
+                         base + width * KtGeVector3d::kXAxis - shift);
+        // Only the landing points follow the content.
+        EXPECT_EQ(root(mleader.get(), 1)->leaderLines[0]->points[1], KtGePoint3d(40.0, 5.0, 0.0));
+    }
+}
+
+// The whole order: the content hangs on the left root, the text sits a landing gap after it,
+// and the right root is pulled to the text's far end.
+TEST_F(KtDbMLeaderLayoutTest, TheLayoutOrderPlacesTextBetweenTheRoots)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeTwoSided();
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *data = context(mleader.get());
+    (void)data->setStyleLeftAttachment(KtDbMLeaderStyle::kAttachMiddleOfTopLine);
+    (void)data->setStyleRightAttachment(KtDbMLeaderStyle::kAttachMiddleOfTopLine);
+
+    imp->recomputeLayout(data);
+
+    layoutExpectNear(data->toleranceLocation(), KtGePoint3d(6.0, 5.0, 0.0));
+    const KtGeVector3d up = imp->recomputeMTextDirectionByTextAttachmentType(
+            data, KtDbMLeaderStyle::kAttachMiddleOfTopLine);
+    layoutExpectNear(data->mtext()->location(), KtGePoint3d(6.5, 5.0, 0.0) + up);
+    layoutExpectNear(layoutDoglegEnd(root(mleader.get(), 0)), KtGePoint3d(6.0, 5.0, 0.0));
+    const double width = imp->calcMTextFieldWidth(data->mtext()) + 1.0;
+    layoutExpectNear(layoutDoglegEnd(root(mleader.get(), 1)), KtGePoint3d(6.0 + width, 5.0, 0.0));
+}
+
+// Right-aligned text hangs on the first right-side root; without one, on the first root.
+TEST_F(KtDbMLeaderLayoutTest, RightAlignmentPicksTheFirstRightRoot)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeTwoSided();
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *data = context(mleader.get());
+    (void)data->setTextAlignmentType(KtDbMLeaderStyle::kTextAlignRight);
+    KtGePoint3d base;
+    ASSERT_EQ(imp->recomputeContentPosition(data, base), Tavo::eOk);
+    const double width = imp->calcContentWidth(data);
+    // The right root's dogleg ends at 39; the content starts one content width before it.
+    layoutExpectNear(base, KtGePoint3d(39.0 - width, 5.0, 0.0));
+
+    std::unique_ptr<KtDbMLeader> leftOnly(
+            makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
+    KtDbMLeaderObjectContextData *leftData = context(leftOnly.get());
+    (void)leftData->setTextAlignmentType(KtDbMLeaderStyle::kTextAlignRight);
+    ASSERT_EQ(pvMLeaderImp(leftOnly.get())->recomputeContentPosition(leftData, base), Tavo::eOk);
+    layoutExpectNear(base, KtGePoint3d(6.0, 5.0, 0.0));
+
+    std::unique_ptr<KtDbMLeader> bare(makeMLeader({}));
+    EXPECT_EQ(pvMLeaderImp(bare.get())->recomputeContentPosition(context(bare.get()), base),
+              Tavo::eInvalidContext);
+    root(leftOnly.get(), 0)->hasLastLeaderPoint = false;
+    EXPECT_EQ(pvMLeaderImp(leftOnly.get())->recomputeContentPosition(leftData, base),
+              Tavo::eInvalidContext);
+}
+
+TEST_F(KtDbMLeaderLayoutTest, UniformScaleTwoDoublesSizesAndMarksTheScale)
+{
+    for (const short direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        std::unique_ptr<KtDbMLeader> mleader(
+                makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
+        KtDbMLeaderObjectContextData *data = context(mleader.get());
+        root(mleader.get(), 0)->attachmentDirection = direction;
+        (void)data->setArrowHeadSize(0.18);
+        (void)data->setLandingGap(0.4);
+
+        ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::scaling(2.0)), Tavo::eOk);
+
+        EXPECT_DOUBLE_EQ(data->arrowHeadSize(), 0.36);
+        EXPECT_DOUBLE_EQ(data->textHeight(), 5.0);
+        EXPECT_DOUBLE_EQ(data->mtext()->textHeight(), 5.0);
+        // A vertical leader keeps no landing gap.
+        EXPECT_DOUBLE_EQ(data->landingGap(), direction == 0 ? 0.8 : 0.0);
+        EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideScale));
+        EXPECT_DOUBLE_EQ(root(mleader.get(), 0)->doglegLength, 2.0);
+        layoutExpectNear(root(mleader.get(), 0)->lastLeaderPoint, KtGePoint3d(10.0, 10.0, 0.0));
+    }
+}
+
+TEST_F(KtDbMLeaderLayoutTest, MirroringKeepsTheTextReadable)
+{
+    const struct
+    {
+        KtDbMLeaderStyle::TextAlignmentType before;
+        KtDbMLeaderStyle::TextAlignmentType after;
+        bool overridden;
+    } cases[] = {
+            {KtDbMLeaderStyle::kTextAlignLeft, KtDbMLeaderStyle::kTextAlignRight, true},
+            {KtDbMLeaderStyle::kTextAlignCenter, KtDbMLeaderStyle::kTextAlignCenter, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.before));
+        std::unique_ptr<KtDbMLeader> mleader(
+                makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
+        KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+        KtDbMLeaderObjectContextData *data = context(mleader.get());
+        imp->m_textAlignmentType = c.before;
+        (void)data->setTextAlignmentType(c.before);
+
+        ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::mirroring(KtGePlane::kYZPlane)), Tavo::eOk);
+
+        EXPECT_EQ(data->textAlignmentType(), c.after);
+        EXPECT_EQ(mleader->isOverride(KtDbMLeader::kOverrideTextAlignmentType), c.overridden);
+        EXPECT_TRUE(imp->m_textDirectionNegative);
+        KtGePoint3d origin;
+        KtGeVector3d xAxis;
+        KtGeVector3d yAxis;
+        data->gePlanet().getCoordSystem(origin, xAxis, yAxis);
+        EXPECT_TRUE(xAxis.isEqualTo(KtGeVector3d::kXAxis));
+        EXPECT_TRUE(yAxis.isEqualTo(KtGeVector3d::kYAxis));
+        // The leader, now right of the text, points back at it.
+        EXPECT_TRUE(root(mleader.get(), 0)->baseVector.isEqualTo(-KtGeVector3d::kXAxis));
+        EXPECT_EQ(imp->adjustAttachmentPoint(data), static_cast<int>(data->mtext()->attachment()));
+    }
+}
+
+// A mirror of a vertically attached multileader swaps each root's landing point and dogleg end.
+TEST_F(KtDbMLeaderLayoutTest, MirroringAVerticalLeaderSwapsItsDoglegEnds)
+{
+    std::unique_ptr<KtDbMLeader> mleader(
+            makeMLeader({{0, KtGePoint3d(5.0, 0.0, 0.0), KtGeVector3d::kYAxis, 2.0, {}}}));
+    ML_LeaderRoot *leader = root(mleader.get(), 0);
+    leader->attachmentDirection = KtDbMLeaderStyle::kAttachVertical;
+    pvMLeaderImp(mleader.get())->m_contentType = KtDbMLeaderStyle::kContentNone;
+    context(mleader.get())->setMtext(nullptr);
+
+    ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::mirroring(KtGePlane::kYZPlane)), Tavo::eOk);
+
+    EXPECT_TRUE(leader->baseVector.isEqualTo(-KtGeVector3d::kYAxis));
+    layoutExpectNear(leader->lastLeaderPoint, KtGePoint3d(-5.0, 2.0, 0.0));
+    layoutExpectNear(layoutDoglegEnd(leader), KtGePoint3d(-5.0, 0.0, 0.0));
+}
+
+TEST_F(KtDbMLeaderLayoutTest, IdentityChangesNothing)
+{
+    std::unique_ptr<KtDbMLeader> mleader(
+            makeMLeader({{0,
+                          KtGePoint3d(5.0, 5.0, 0.0),
+                          KtGeVector3d::kXAxis,
+                          1.0,
+                          {{0, {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(5.0, 5.0, 0.0)}}}}}));
+    KtDbMLeaderObjectContextData *data = context(mleader.get());
+    KtGeMatrix3d nearlyIdentity;
+    nearlyIdentity(0, 3) = 5e-7;
+
+    ASSERT_EQ(mleader->transformBy(nearlyIdentity), Tavo::eOk);
+
+    EXPECT_EQ(root(mleader.get(), 0)->leaderLines[0]->points[0], KtGePoint3d::kOrigin);
+    layoutExpectNear(data->toleranceLocation(), KtGePoint3d(10.0, 5.0, 0.0));
+}
+
+// A dogleg of no length keeps a direction, and that direction turns with the multileader.
+TEST_F(KtDbMLeaderLayoutTest, AZeroLengthDoglegTurnsWithTheMultileader)
+{
+    std::unique_ptr<KtDbMLeader> mleader(
+            makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 0.0, {}}}));
+    ASSERT_EQ(
+            mleader->transformBy(KtGeMatrix3d::rotation(1.5707963267948966, KtGeVector3d::kZAxis)),
+            Tavo::eOk);
+    const ML_LeaderRoot *leader = root(mleader.get(), 0);
+    EXPECT_TRUE(leader->baseVector.isEqualTo(KtGeVector3d::kYAxis));
+    EXPECT_DOUBLE_EQ(leader->doglegLength, 0.0);
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideScale));
+}
+
+// Switching a side away from "all lines underlined" takes a leading underline code off the
+// text, and switching to it puts one on unless the text is framed.
+TEST_F(KtDbMLeaderLayoutTest, UnderlinedAttachmentEditsTheUnderlineCode)
+{
+    const struct
+    {
+        const wchar_t *contents;
+        KtDbMLeaderStyle::TextAttachmentType from;
+        KtDbMLeaderStyle::TextAttachmentType to;
+        bool framed;
+        const wchar_t *expected;
+    } cases[] = {
+            {L"\\Lnote", KtDbMLeaderStyle::kAttachAllLinesUnderlined,
+             KtDbMLeaderStyle::kAttachMiddleOfTopLine, false, L"note"},
+            {L"\\Cnote", KtDbMLeaderStyle::kAttachAllLinesUnderlined,
+             KtDbMLeaderStyle::kAttachMiddleOfTopLine, false, L"\\Cnote"},
+            {L"note", KtDbMLeaderStyle::kAttachMiddleOfTopLine,
+             KtDbMLeaderStyle::kAttachAllLinesUnderlined, false, L"\\Lnote"},
+            {L"note", KtDbMLeaderStyle::kAttachMiddleOfTopLine,
+             KtDbMLeaderStyle::kAttachAllLinesUnderlined, true, L"note"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::wstring(c.contents) + L" -> " + c.expected);
+        std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+                {{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}, c.contents));
+        KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+        KtDbMLeaderObjectContextData *data = context(mleader.get());
+        imp->m_enableFrameText = c.framed;
+        (void)data->setStyleLeftAttachment(c.from);
+
+        ASSERT_EQ(imp->setObjectContextTextAttachmentType(data, c.to,
+                                                          KtDbMLeaderStyle::kDirectionLeft),
+                  Tavo::eOk);
+
+        EXPECT_EQ(data->styleLeftAttachment(), c.to);
+        EXPECT_EQ(layoutContentsOf(data->mtext()), c.expected);
+    }
+}
+
+TEST_F(KtDbMLeaderLayoutTest, SmallQueriesAnswerByContent)
+{
+    std::unique_ptr<KtDbMLeader> mleader(
+            makeMLeader({{0,
+                          KtGePoint3d(5.0, 5.0, 0.0),
+                          KtGeVector3d::kXAxis,
+                          1.0,
+                          {{0, {KtGePoint3d::kOrigin}}, {1, {KtGePoint3d::kOrigin}}}},
+                         {1,
+                          KtGePoint3d(40.0, 5.0, 0.0),
+                          -KtGeVector3d::kXAxis,
+                          1.0,
+                          {{2, {KtGePoint3d::kOrigin}}}}}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    EXPECT_EQ(imp->numLeaderLines(), 3);
+    EXPECT_TRUE(imp->hasContent());
+    KtGePoint3d location;
+    EXPECT_EQ(imp->getTextLocation(location), Tavo::eOk);
+    layoutExpectNear(location, context(mleader.get())->mtext()->location());
+    EXPECT_EQ(imp->getBlockPosition(location), Tavo::eInvalidContext);
+
+    // MText held while the content type says block.
+    imp->m_contentType = KtDbMLeaderStyle::kContentBlock;
+    EXPECT_EQ(imp->getTextLocation(location), Tavo::eInvalidContext);
+    (void)context(mleader.get())->setMtext(nullptr);
+    EXPECT_EQ(imp->getTextLocation(location), Tavo::eNullPtr);
+    EXPECT_FALSE(imp->hasContent());
+    EXPECT_EQ(mleader->recomputeBreakPoints(), Tavo::eNotImplementedYet);
+}

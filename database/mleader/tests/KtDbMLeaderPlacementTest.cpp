@@ -1,0 +1,225 @@
+// Placing a multileader: moves, content positions, connection points, class id and colours.
+
+#include "KtCmColor.h"
+#include "KtCmEntityColor.h"
+#include "KtDbMLeaderImp.h"
+#include "KtDbMLeaderObjectContextData.h"
+#include "KtDbMText.h"
+#include "KtGeMatrix3d.h"
+#include "PvMLeaderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr double kPlacementTestTol = 1e-9;
+
+void placementExpectNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, kPlacementTestTol);
+    EXPECT_NEAR(actual.y, expected.y, kPlacementTestTol);
+    EXPECT_NEAR(actual.z, expected.z, kPlacementTestTol);
+}
+
+class KtDbMLeaderPlacementTest : public PvMLeaderTest
+{
+protected:
+    /// One leader left of the text: landing (8, 5), line 0 from the origin through (2, 1).
+    std::unique_ptr<KtDbMLeader> makeOneLeader()
+    {
+        return std::unique_ptr<KtDbMLeader>(
+                makeMLeader({{0,
+                              KtGePoint3d(8.0, 5.0, 0.0),
+                              KtGeVector3d::kXAxis,
+                              1.0,
+                              {{0,
+                                {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(2.0, 1.0, 0.0),
+                                 KtGePoint3d(8.0, 5.0, 0.0)}}}}}));
+    }
+
+    static KtDbMLeaderObjectContextData *context(KtDbMLeader *mleader)
+    {
+        return pvMLeaderImp(mleader)->getMleaderContextData();
+    }
+
+    static ML_LeaderRoot *firstRoot(KtDbMLeader *mleader)
+    {
+        return (*context(mleader)->LeaderRootPtr())[0];
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbMLeaderPlacementTest, MovesTakeThePointsTheirKindNames)
+{
+    const KtGeVector3d v(1.0, 2.0, 7.0);
+    const KtGeVector3d inPlane(1.0, 2.0, 0.0);
+
+    const struct
+    {
+        KtDbMLeader::MoveType type;
+        bool arrowMoves;
+        bool otherVerticesMove;
+        bool planeMoves;
+    } cases[] = {
+            {KtDbMLeader::kMoveAllPoints, true, true, true},
+            {KtDbMLeader::kMoveAllExceptArrowHeaderPoints, false, true, false},
+            {KtDbMLeader::kMoveContentAndDoglegPoints, false, false, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+        KtDbMLeaderObjectContextData *data = context(mleader.get());
+        const KtGePoint3d text = data->mtext()->location();
+
+        ASSERT_EQ(mleader->moveMLeader(v, c.type, false), Tavo::eOk);
+
+        const ML_Leader *line = firstRoot(mleader.get())->leaderLines[0];
+        placementExpectNear(line->points[0],
+                            KtGePoint3d::kOrigin + (c.arrowMoves ? inPlane : KtGeVector3d()));
+        placementExpectNear(line->points[1],
+                            KtGePoint3d(2.0, 1.0, 0.0)
+                                    + (c.otherVerticesMove ? inPlane : KtGeVector3d()));
+        placementExpectNear(firstRoot(mleader.get())->lastLeaderPoint, KtGePoint3d(9.0, 7.0, 0.0));
+        placementExpectNear(data->toleranceLocation(), KtGePoint3d(11.0, 7.0, 0.0));
+        placementExpectNear(data->mtext()->location(), text + inPlane);
+        placementExpectNear(data->gePlanet().pointOnPlane(),
+                            KtGePoint3d::kOrigin + (c.planeMoves ? inPlane : KtGeVector3d()));
+    }
+}
+
+TEST_F(KtDbMLeaderPlacementTest, AZeroMoveChangesNothing)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+    ASSERT_EQ(mleader->moveMLeader(KtGeVector3d(), KtDbMLeader::kMoveAllPoints, false), Tavo::eOk);
+    placementExpectNear(firstRoot(mleader.get())->lastLeaderPoint, KtGePoint3d(8.0, 5.0, 0.0));
+    placementExpectNear(context(mleader.get())->toleranceLocation(), KtGePoint3d(10.0, 5.0, 0.0));
+}
+
+TEST_F(KtDbMLeaderPlacementTest, ContentPositionsAnswerOnlyForTheirContent)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *data = context(mleader.get());
+
+    // The text moves to the point's place in the plane, carrying the landing with it.
+    const KtGePoint3d before = data->mtext()->location();
+    ASSERT_EQ(mleader->setTextLocation(before + KtGeVector3d(3.0, 0.0, 4.0)), Tavo::eOk);
+    placementExpectNear(data->mtext()->location(), before + KtGeVector3d(3.0, 0.0, 0.0));
+    placementExpectNear(firstRoot(mleader.get())->lastLeaderPoint, KtGePoint3d(11.0, 5.0, 0.0));
+
+    KtGePoint3d point;
+    EXPECT_EQ(mleader->setBlockPosition(KtGePoint3d::kOrigin), Tavo::eInvalidContext);
+    EXPECT_EQ(mleader->getToleranceLocation(point), Tavo::eInvalidContext);
+    EXPECT_EQ(mleader->setToleranceLocation(KtGePoint3d::kOrigin), Tavo::eInvalidContext);
+    imp->m_contentType = KtDbMLeaderStyle::kContentBlock;
+    EXPECT_EQ(mleader->setTextLocation(KtGePoint3d::kOrigin), Tavo::eInvalidContext);
+
+    imp->m_contentType = KtDbMLeaderStyle::kContentTolerance;
+    ASSERT_EQ(mleader->setToleranceLocation(KtGePoint3d(1.0, 2.0, 3.0)), Tavo::eOk);
+    ASSERT_EQ(mleader->getToleranceLocation(point), Tavo::eOk);
+    placementExpectNear(point, KtGePoint3d(1.0, 2.0, 0.0));
+}
+
+TEST_F(KtDbMLeaderPlacementTest, ConnectionPointFollowsTheLeadersSide)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *data = context(mleader.get());
+    const KtGePoint3d base = data->toleranceLocation();
+    KtGePoint3d point;
+
+    EXPECT_EQ(mleader->connectionPoint(KtGeVector3d(), point), Tavo::eInvalidInput);
+    ASSERT_EQ(mleader->connectionPoint(-KtGeVector3d::kXAxis, point), Tavo::eOk);
+    placementExpectNear(point, base);
+    ASSERT_EQ(mleader->connectionPoint(KtGeVector3d::kXAxis, point), Tavo::eOk);
+    placementExpectNear(point, base + imp->calcContentWidth(data) * KtGeVector3d::kXAxis);
+    ASSERT_EQ(mleader->connectionPoint(KtGeVector3d::kXAxis, point,
+                                       KtDbMLeaderStyle::kAttachVertical),
+              Tavo::eOk);
+    const double h = imp->calcMTextFieldHeight(data->mtext()) + 0.2 * 2.5;
+    placementExpectNear(point, base + h * KtGeVector3d::kYAxis);
+
+    // Without content the leader's dogleg end is the connection.
+    (void)data->setMtext(nullptr);
+    ASSERT_EQ(mleader->connectionPoint(KtGeVector3d::kXAxis, point), Tavo::eOk);
+    placementExpectNear(point, KtGePoint3d(9.0, 5.0, 0.0));
+    firstRoot(mleader.get())->hasLastLeaderPoint = false;
+    EXPECT_EQ(mleader->connectionPoint(KtGeVector3d::kXAxis, point), Tavo::eInvalidContext);
+}
+
+TEST_F(KtDbMLeaderPlacementTest, SettingThePlaneCarriesTheGeometry)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+    const KtGePlane raised(KtGePoint3d(0.0, 0.0, 3.0), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis);
+    mleader->setPlane(raised);
+    placementExpectNear(mleader->plane().pointOnPlane(), KtGePoint3d(0.0, 0.0, 3.0));
+    placementExpectNear(firstRoot(mleader.get())->leaderLines[0]->points[1],
+                        KtGePoint3d(2.0, 1.0, 3.0));
+    KtGeVector3d normal;
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    ASSERT_EQ(mleader->getGripEntityUCS(nullptr, normal, origin, xAxis), Tavo::eOk);
+    EXPECT_TRUE(normal.isEqualTo(KtGeVector3d::kZAxis));
+    placementExpectNear(origin, KtGePoint3d(0.0, 0.0, 3.0));
+    EXPECT_TRUE(xAxis.isEqualTo(KtGeVector3d::kXAxis));
+}
+
+TEST_F(KtDbMLeaderPlacementTest, ClassIdAndContextDataManager)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+    _GUID id{};
+    ASSERT_EQ(mleader->getClassID(&id), Tavo::eOk);
+    EXPECT_EQ(id.Data1, 0xD0BA6A41u);
+    EXPECT_EQ(id.Data2, 0xA2EB);
+    EXPECT_EQ(id.Data3, 0x40C1);
+    const unsigned char tail[8] = {0x9A, 0xC8, 0x7B, 0xBC, 0xC4, 0xDC, 0x84, 0xDE};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(id.Data4[i], tail[i]);
+    _GUID untouched{};
+    EXPECT_EQ(mleader->subGetClassID(&untouched), Tavo::eNotImplementedYet);
+    EXPECT_EQ(untouched.Data1, 0u);
+
+    int marker = 0;
+    EXPECT_EQ(mleader->setContextDataManager(&marker), Tavo::eOk);
+    EXPECT_EQ(mleader->getContextDataManager(), &marker);
+}
+
+TEST_F(KtDbMLeaderPlacementTest, ResolvedColoursAreTrueColours)
+{
+    const struct
+    {
+        unsigned int in;
+        unsigned int out;
+    } cases[] = {
+            {0xC3000007u, 0xC2FFFFFFu}, {0xC3000000u, 0xC2000000u},
+            {0xC3000100u, 0xC2000000u}, {0xC3000001u, 0xC2000000u | KtCmEntityColor::lookUpRGB(1)},
+            {0xC2123456u, 0xC2123456u}, {0xC1000000u, 0xC2000000u},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in);
+        KtCmEntityColor out;
+        KtDbMLeaderImp::resolveColor(out, KtCmEntityColor(c.in));
+        EXPECT_EQ(out.color(), c.out);
+    }
+    EXPECT_EQ(KtCmEntityColor::lookUpRGB(1) & 0xFF0000u, 0xFF0000u);
+}
+
+// A by-layer colour takes the layer's colour, made a true colour.
+TEST_F(KtDbMLeaderPlacementTest, ByLayerColourResolvesThroughTheLayer)
+{
+    std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtCmColor byLayer;
+    ASSERT_EQ(byLayer.setColorMethod(KtCmEntityColor::kByLayer), Tavo::eOk);
+    // Layer "0" of a new drawing is white.
+    EXPECT_EQ(imp->getLayerColor(byLayer, mleader->layerId()).color(), 0xC2FFFFFFu);
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    EXPECT_EQ(imp->getLayerColor(red, mleader->layerId()).color(),
+              0xC2000000u | KtCmEntityColor::lookUpRGB(1));
+}
