@@ -370,17 +370,14 @@ KtString KtDbMLeaderImp::fieldValueText(const wchar_t *name) const
 
 bool KtDbMLeaderImp::findBlockLabel(KtDbObjectId definitionId, DrawLabel &value) const
 {
-    for (int i = 0; i < m_blockLabels.length(); ++i) {
-        const ML_Label *label = m_blockLabels[i];
-        if (label && label->attDefId == definitionId) {
-            value.uiIndex = label->uiIndex;
-            value.attDefId = label->attDefId;
-            value.text = label->text ? label->text : L"";
-            value.width = label->width;
-            return true;
-        }
-    }
-    return false;
+    const ML_Label *label = blockLabelOf(definitionId);
+    if (!label)
+        return false;
+    value.uiIndex = label->uiIndex;
+    value.attDefId = label->attDefId;
+    value.text = label->text ? label->text : L"";
+    value.width = label->width;
+    return true;
 }
 
 void KtDbMLeaderImp::blockLabelsFor(KtDbMLeaderObjectContextData *context,
@@ -850,7 +847,7 @@ KtDbBlockReference *KtDbMLeaderImp::recomputeBlockReference(KtDbObjectId blockId
                                                             double rotation,
                                                             const KtDbEntity *source) const
 {
-    if (blockId.isNull())
+    if (blockId.isNull() || !checkBlockContentSuccess(blockId))
         return nullptr;
     auto reference = std::make_unique<KtDbBlockReference>();
     if (reference->setBlockTableRecord(blockId) != Tavo::eOk)
@@ -1176,17 +1173,6 @@ KtDbMLeaderImp::textAttachmentDirection(const KtDbMLeaderObjectContextData *cont
     return m_textAttachmentDirection;
 }
 
-KtDbMLeaderStyle::LeaderDirectionType
-KtDbMLeaderImp::leaderRootSide(const ML_LeaderRoot &root) const
-{
-    KtGeVector3d axis;
-    getAxis(axis);
-    const double d = root.baseVector.dotProduct(axis);
-    if (root.attachmentDirection == 0)
-        return d > 0.0 ? KtDbMLeaderStyle::kDirectionLeft : KtDbMLeaderStyle::kDirectionRight;
-    return d > 0.0 ? KtDbMLeaderStyle::kDirectionBottom : KtDbMLeaderStyle::kDirectionTop;
-}
-
 ML_LeaderRoot *KtDbMLeaderImp::getMLeaderLineInfoByLeaderLineIndex(
         KtDbMLeaderObjectContextData *context, KtDbMLeaderStyle::LeaderDirectionType side) const
 {
@@ -1194,7 +1180,7 @@ ML_LeaderRoot *KtDbMLeaderImp::getMLeaderLineInfoByLeaderLineIndex(
         return nullptr;
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
     for (int i = 0; i < roots.length(); ++i) {
-        if (roots[i] && leaderRootSide(*roots[i]) == side)
+        if (roots[i] && baseVectorAxisDirectionReleation(roots[i]) == side)
             return roots[i];
     }
     return nullptr;
