@@ -32,7 +32,6 @@ class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbExtents;
 class KtDbGlobals;
-
 class KtDbLine;
 class KtDbPolyline;
 struct resbuf;

@@ -179,9 +179,10 @@ bool TavoMleaderSubEntSelector::highlightMLeaderLeaderRoot(KtDbMLeader *mleader,
     if (!mleader)
         return false;
     const int picked = mleaderSelLineOfMarker(gsMarker);
-    int leader = 0;
+    // A line the multileader does not have leaves the leader unset, with success.
+    int leader = -1;
     KtArray<int> lines;
-    if (mleader->getLeaderIndex(picked, leader) != Tavo::eOk
+    if (mleader->getLeaderIndex(picked, leader) != Tavo::eOk || leader < 0
         || mleader->getLeaderLineIndexes(leader, lines) != Tavo::eOk)
         return false;
     // The pick completes the leader when every other line of it is chosen already.

@@ -1,4 +1,5 @@
-// Leader-line selection on a multileader that answers its leaders and records its highlights.
+// Leader-line selection on multileaders built through their leader operations, recording their
+// highlights.
 #include "TavoMleaderSubEntSelector.h"
 
 #include "KtDbFullSubentPath.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -16,36 +18,23 @@
 
 namespace {
 
-/// A multileader whose leaders are lists of line numbers, recording every subentity it is asked
-/// to highlight (index, on) in order.
-class MleaderSelFakeMLeader : public KtDbMLeader
+/// A multileader built through its own leader and line operations, recording every subentity
+/// it is asked to highlight (index, on) in order.
+class MleaderSelRecordingMLeader : public KtDbMLeader
 {
 public:
-    explicit MleaderSelFakeMLeader(std::vector<std::vector<int>> leaders)
-        : m_leaders(std::move(leaders))
-    {}
-
-    Tavo::ErrorStatus getLeaderIndex(int line, int &leader) const override
+    /// Each entry is one leader, given by the number of its lines; lines are numbered across
+    /// the leaders in order.
+    explicit MleaderSelRecordingMLeader(std::initializer_list<int> lineCounts)
     {
-        for (std::size_t i = 0; i < m_leaders.size(); ++i) {
-            for (int held : m_leaders[i]) {
-                if (held == line) {
-                    leader = int(i);
-                    return Tavo::eOk;
-                }
+        for (int count : lineCounts) {
+            int leader = -1;
+            EXPECT_EQ(addLeader(leader), Tavo::eOk);
+            for (int i = 0; i < count; ++i) {
+                int line = -1;
+                EXPECT_EQ(addLeaderLine(leader, line), Tavo::eOk);
             }
         }
-        return Tavo::eInvalidIndex;
-    }
-
-    Tavo::ErrorStatus getLeaderLineIndexes(int leader, KtArray<int> &lines) const override
-    {
-        lines.setLogicalLength(0);
-        if (leader < 0 || leader >= int(m_leaders.size()))
-            return Tavo::eInvalidIndex;
-        for (int line : m_leaders[std::size_t(leader)])
-            lines.append(line);
-        return Tavo::eOk;
     }
 
     Tavo::ErrorStatus highlight(const KtDbFullSubentPath &path, bool) const override
@@ -77,9 +66,6 @@ public:
 
     mutable std::vector<std::pair<std::int64_t, bool>> calls;
     mutable std::map<std::int64_t, bool> lit;
-
-private:
-    std::vector<std::vector<int>> m_leaders;
 };
 
 std::vector<std::int64_t> mleaderSelIndices(const KtArray<KtDbSubentId> &ids)
@@ -98,7 +84,7 @@ class TavoMleaderSubEntSelectorTest : public PvSelectHarness
 protected:
     void SetUp() override
     {
-        // The drawing's runtime classes are made for each test; the fake multileaders need
+        // The drawing's runtime classes are made for each test; the multileaders need
         // theirs among them.
         PvSelectHarness::SetUp();
         if (HasFatalFailure())
@@ -110,9 +96,9 @@ protected:
 
     /// A multileader of two leaders, lines 0, 1, 2 and line 3, in model space; null when the
     /// drawing did not take it (it is deleted then).
-    MleaderSelFakeMLeader *addMLeader(KtDbObjectId &id)
+    MleaderSelRecordingMLeader *addMLeader(KtDbObjectId &id)
     {
-        auto *mleader = new MleaderSelFakeMLeader({{0, 1, 2}, {3}});
+        auto *mleader = new MleaderSelRecordingMLeader({3, 1});
         id = addEntity(mleader);
         return id.isNull() ? nullptr : mleader;
     }
@@ -123,7 +109,7 @@ protected:
 TEST_F(TavoMleaderSubEntSelectorTest, RootMarkerAboveTenThousandSelectsAllLinesOfItsLeader)
 {
     KtDbObjectId id;
-    MleaderSelFakeMLeader *mleader = addMLeader(id);
+    MleaderSelRecordingMLeader *mleader = addMLeader(id);
     ASSERT_NE(mleader, nullptr);
     TavoMleaderSubEntSelector selector(nullptr, nullptr, nullptr);
     TavoSelectSet set;
@@ -144,7 +130,7 @@ TEST_F(TavoMleaderSubEntSelectorTest, RootMarkerAboveTenThousandSelectsAllLinesO
 TEST_F(TavoMleaderSubEntSelectorTest, LineMarkersOfBothRangesGiveTheLineSubentity)
 {
     KtDbObjectId id;
-    MleaderSelFakeMLeader *mleader = addMLeader(id);
+    MleaderSelRecordingMLeader *mleader = addMLeader(id);
     ASSERT_NE(mleader, nullptr);
     TavoMleaderSubEntSelector selector(mleader, L"Done _ Done", L"\nSelect leader lines: ");
     TavoSelectSet set;
@@ -167,10 +153,10 @@ TEST_F(TavoMleaderSubEntSelectorTest, LineMarkersOfBothRangesGiveTheLineSubentit
 TEST_F(TavoMleaderSubEntSelectorTest, OtherEntitiesAndMarkersSelectNothing)
 {
     KtDbObjectId id;
-    MleaderSelFakeMLeader *mleader = addMLeader(id);
+    MleaderSelRecordingMLeader *mleader = addMLeader(id);
     ASSERT_NE(mleader, nullptr);
     KtDbObjectId otherId;
-    MleaderSelFakeMLeader *other = addMLeader(otherId);
+    MleaderSelRecordingMLeader *other = addMLeader(otherId);
     ASSERT_NE(other, nullptr);
     const KtDbObjectId lineId = addLine(0, 0, 10, 0);
     TavoMleaderSubEntSelector selector(mleader, nullptr, nullptr);
@@ -268,7 +254,7 @@ protected:
     }
 
     MleaderSelGraphics picker;
-    MleaderSelFakeMLeader *mleader = nullptr;
+    MleaderSelRecordingMLeader *mleader = nullptr;
     std::unique_ptr<TavoMleaderSubEntSelector> selector;
     KtArray<KtDbSubentId> result;
     int answer = -1;

@@ -162,7 +162,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::removeLeaderLine(int leaderLineIndex, bool rem
         }
     }
     if (removeEmptyRoot && root->leaderLines.isEmpty()) {
-        const KtDbMLeaderStyle::LeaderDirectionType side = leaderRootSide(*root);
+        const KtDbMLeaderStyle::LeaderDirectionType side = baseVectorAxisDirectionReleation(root);
         for (int i = 0; i < context->m_leaderRoots.length(); ++i) {
             if (context->m_leaderRoots[i] == root) {
                 context->m_leaderRoots.removeAt(i);

@@ -41,6 +41,7 @@ TEST_F(KtDbMLeaderEditTest, FreedLeaderIndexesAreReusedAndNewLeadersGoLast)
     ASSERT_EQ(mleader->addLeader(index), Tavo::eOk);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(mleaderEditLeaderIndexes(*mleader), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(mleader->numLeaders(), 3);
     EXPECT_EQ(mleader->removeLeader(1), Tavo::eOk);
     EXPECT_EQ(mleader->removeLeader(1), Tavo::eInvalidInput);
 }

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -453,7 +454,8 @@ TEST_F(KtDbMLeaderRoundTripTest, AnR12FileHoldsAnInsertOfTheBlockOfPieces)
         KtDbDatabase read(false, true);
         const Tavo::ErrorStatus loaded =
                 c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
-        std::remove(std::filesystem::path(path).string().c_str());
+        if (std::getenv("PV_KEEP_MLEADER_R12") == nullptr)
+            std::remove(std::filesystem::path(path).string().c_str());
         ASSERT_EQ(loaded, Tavo::eOk);
         KtDbBlockTable *table = nullptr;
         ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
