@@ -14,12 +14,17 @@
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
 #include "KtGeVector3d.h"
+#include "KtString.h"
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class KtDbAttribute;
+class KtDbAttributeDefinition;
+class KtDbBlockReference;
+class KtGiCommonDraw;
 class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
@@ -72,6 +77,15 @@ public:
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
+    /// The attribute definition of the block blockId: by id (byId, index receives its count
+    /// among the block's definitions, from 1) or by index (attDefId receives its id). Erased
+    /// entities are passed over; false when none is found or the block cannot be opened.
+    bool findAttributeDefiniton(KtDbObjectId blockId, KtDbObjectId &attDefId, int &index,
+                                bool byId) const;
+    /// Turns the layout values of a 2007 file into the context's own: a text attached at the
+    /// centre with a line is centred again, and every landing point moves back by its dogleg.
+    /// The two numbers are not used. eOk.
+    Tavo::ErrorStatus composeFromR21(KtDbMLeaderObjectContextData *context, short, short);
     // ---- end filing ----
 
     // ---- draw ----
@@ -80,6 +94,114 @@ public:
     Tavo::ErrorStatus setEnableAnnotationScale(bool enable);
     bool enableAnnotationScale() const;
     KtGeVector3d normal() const;
+
+    /// An attribute value of block content as drawing uses it: one of blockLabels, or one made
+    /// for a definition that has none yet.
+    struct DrawLabel
+    {
+        int uiIndex = 0;
+        KtDbObjectId attDefId;
+        KtString text;
+        double width = 0.0;
+    };
+
+    void drawBlockReferenceContentType(KtGiWorldDraw *worldDraw,
+                                       KtDbMLeaderObjectContextData *context);
+    void drawMTextContentField(KtGiCommonDraw *draw, KtDbMLeaderObjectContextData *context);
+    void drawMLeaderLeaderLine(KtGiWorldDraw *worldDraw, KtDbMLeaderObjectContextData *context);
+    void drawMTextFrame(KtGiWorldDraw *worldDraw, KtDbMLeaderObjectContextData *context);
+    void drawDogLeg(KtGiWorldDraw *worldDraw, ML_LeaderRoot *root);
+    /// start becomes where the line's drawn curve begins: the tip, or the base of the arrowhead.
+    void drawArrowHeader(KtGiWorldDraw *worldDraw, ML_Leader *line, KtGePoint3d &start,
+                         KtDbMLeaderObjectContextData *context);
+    void drawLeaderLine(KtGiWorldDraw *worldDraw, ML_Leader *line, const KtGePoint3d &start,
+                        KtDbMLeaderObjectContextData *context);
+    void drawMultiLeaders(KtGiWorldDraw *worldDraw, KtArray<ML_Leader *> &lines,
+                          KtDbMLeaderObjectContextData *context);
+    /// The block's entities one by one, by-block and by-layer colours and lineweights resolved;
+    /// false for a null reference.
+    bool drawArrowTableBlock(KtGiWorldDraw *worldDraw, KtDbBlockReference *reference) const;
+    /// The four built-in arrowhead points (three corners, then the base midpoint) appended.
+    /// eNullPtr without context, eInvalidContext for an arrowhead size below 1e-10, else the
+    /// status of getLastPointVector.
+    Tavo::ErrorStatus getArrowPoints(const ML_Leader *line, KtArray<KtGePoint3d> &points,
+                                     KtDbMLeaderObjectContextData *context) const;
+    /// The unit direction of the line's first segment towards the tip; eInvalidInput without
+    /// points or for a segment shorter than twice the drawn arrowhead.
+    Tavo::ErrorStatus getLastPointVector(KtDbMLeaderObjectContextData *context,
+                                         const ML_Leader *line, KtGeVector3d &vector) const;
+    /// A new reference belonging to no database that the caller deletes, or null.
+    KtDbBlockReference *recomputeBlockReference(KtDbObjectId blockId, const KtGePoint3d &position,
+                                                const KtGeScale3d &scale, double rotation,
+                                                const KtDbEntity *source) const;
+    /// The angle of vector in the multileader's plane.
+    double calcEcsDirNormalReleateVal(const KtGeVector3d &vector) const;
+    /// eNullPtr without context, line or block content; eInvalidInput (point = the block's
+    /// position) for a line without points; eNoIntersections.
+    Tavo::ErrorStatus getNearestIntersectPt(KtDbMLeaderObjectContextData *context,
+                                            const ML_Leader *line, KtGePoint3d &point) const;
+    /// The five frame points; eNullPtr without MText content, eInvalidContext for an unknown
+    /// text alignment.
+    Tavo::ErrorStatus calcMTextFramePts(KtArray<KtGePoint3d> &points,
+                                        KtDbMLeaderObjectContextData *context) const;
+    /// The two ends of the underline or overline of side; eNullPtr when the side draws none,
+    /// eInvalidContext for an unknown side; eOk without points for a right side whose line the
+    /// left one draws.
+    Tavo::ErrorStatus getPointsFromMTextContent(KtArray<KtGePoint3d> &points,
+                                                KtDbMLeaderObjectContextData *context,
+                                                KtDbMLeaderStyle::LeaderDirectionType side) const;
+    /// The attachment offset of type; the zero vector without MText content.
+    KtGeVector3d
+    recomputeMTextDirectionByTextAttachmentType(KtDbMLeaderObjectContextData *context,
+                                                KtDbMLeaderStyle::TextAttachmentType type) const;
+    /// The multileader's own colour for by-block and by-layer colours.
+    KtCmColor getRealColor(const KtCmColor &color) const;
+    KtCmEntityColor getByBlockLayerColor(const KtCmColor &color) const;
+    KtCmColor procContentColor(const KtCmColor &color) const;
+    /// Rebuilds blockLabels from the content block.
+    void setBlockRefAttributes();
+    /// The x axis of the context's plane; the world X axis without a context.
+    void getAxis(KtGeVector3d &axis) const;
+    /// The arrowhead block of that line: its arrowHeads entry, else the multileader's.
+    KtDbObjectId arrowSymbolId(int leaderLineIndex) const;
+    /// The dogleg in force.
+    bool isDoglegEnabled() const;
+    /// The attachment direction in force: the first root's, else the multileader's.
+    KtDbMLeaderStyle::TextAttachmentDirection
+    textAttachmentDirection(const KtDbMLeaderObjectContextData *context) const;
+    /// The side of a root (left, right, top or bottom), from its attachment direction and its
+    /// dogleg direction against the plane's x axis.
+    KtDbMLeaderStyle::LeaderDirectionType leaderRootSide(const ML_LeaderRoot &root) const;
+    /// The first root on side, or null.
+    ML_LeaderRoot *
+    getMLeaderLineInfoByLeaderLineIndex(KtDbMLeaderObjectContextData *context,
+                                        KtDbMLeaderStyle::LeaderDirectionType side) const;
+    /// The context's landing gap when its first root attaches horizontally; otherwise 0.
+    double effectiveLandingGap(KtDbMLeaderObjectContextData *context) const;
+    /// The MText's actual width and height with the multileader's "TEXT" field's value; 0 for
+    /// a null MText.
+    double calcMTextFieldWidth(const KtDbMText *mtext) const;
+    double calcMTextFieldHeight(const KtDbMText *mtext) const;
+    bool isSingleLeaderLineMTextContent() const;
+
+private:
+    void drawBlockContentAttributes(KtGiWorldDraw *worldDraw, KtDbMLeaderObjectContextData *context,
+                                    KtDbBlockReference *reference);
+    void keepAttributePlace(KtDbAttribute &attribute, const KtDbAttributeDefinition &definition,
+                            const KtGeMatrix3d &transform) const;
+    void drawAttributeMText(KtGiWorldDraw *worldDraw, KtDbAttribute &attribute, KtDbMText &text,
+                            const DrawLabel &value, bool multiline, const KtGeMatrix3d &transform,
+                            const KtGeVector3d &n, const KtGeVector3d &axis,
+                            const KtDbBlockReference *reference) const;
+    /// The value text of the multileader's field of that name; empty without one.
+    KtString fieldValueText(const wchar_t *name) const;
+    bool findBlockLabel(KtDbObjectId definitionId, DrawLabel &value) const;
+    /// What setBlockRefAttributes would make of blockLabels, without storing it.
+    void blockLabelsFor(KtDbMLeaderObjectContextData *context,
+                        std::vector<DrawLabel> &labels) const;
+    double measureMTextWithField(const KtDbMText *mtext, bool width) const;
+
+public:
     // ---- end draw ----
 
     // ---- layout ----
@@ -211,8 +333,69 @@ public:
     Tavo::ErrorStatus getBlockAttributeValue(KtDbObjectId attdefId, wchar_t *&value) const;
     Tavo::ErrorStatus setBlockAttributeValue(KtDbObjectId attdefId, const KtDbAttribute *attribute);
     Tavo::ErrorStatus setBlockAttributeValue(KtDbObjectId attdefId, const wchar_t *value);
+    // leaders of a context and the side of the content they are on
+    /// Appends a root of the lowest free index with the given attachment direction; leaderIndex
+    /// is -1 on failure. eInvalidContext without context, eOutOfRange when all are taken.
+    Tavo::ErrorStatus addLeader(KtDbMLeaderObjectContextData *context, int &leaderIndex,
+                                KtDbMLeaderStyle::TextAttachmentDirection direction);
+    /// Removes the root's lines, then the root (deleted). eInvalidInput for null arguments.
+    Tavo::ErrorStatus removeLeader(KtDbMLeaderObjectContextData *context, ML_LeaderRoot *root);
+    /// The root's dogleg direction, with its length and landing point laid out for it.
+    /// eInvalidInput for null arguments or a zero vector.
+    Tavo::ErrorStatus setLeaderLineBaseVector(KtDbMLeaderObjectContextData *context,
+                                              ML_LeaderRoot *root, const KtGeVector3d &vector);
+    /// The side of the content the root is on; kDirectionUnknown for null.
+    KtDbMLeaderStyle::LeaderDirectionType
+    baseVectorAxisDirectionReleation(const ML_LeaderRoot *root) const;
+    /// The side of the content a leader coming along vector (towards the content) is on.
+    KtDbMLeaderStyle::LeaderDirectionType
+    calcLeaderType(const KtDbMLeaderObjectContextData *context,
+                   KtDbMLeaderStyle::TextAttachmentDirection direction,
+                   const KtGeVector3d &vector) const;
+    /// The axis, reversed for the right and top sides.
+    KtGeVector3d getXDirection(KtDbMLeaderStyle::LeaderDirectionType side) const;
+    bool isCodirectionalToAxis(const KtGeVector3d &vector) const;
+    /// The vector's dot product with the axis is 0 or more.
+    bool dotAxis(const KtGeVector3d &vector) const;
+    /// From the root's landing point to the last vertex a caller sees: zero with a dogleg,
+    /// else the dogleg itself.
+    KtGeVector3d lastVertexOffset(const ML_LeaderRoot *root) const;
+    // content at the level of a context (also used by the style synchronisation)
+    Tavo::ErrorStatus setObjectContextTextAngleType(KtDbObjectContextData *context);
+    /// eInvalidContext without a multileader context.
+    Tavo::ErrorStatus setObjectContextTextAlignmentType(KtDbObjectContextData *context,
+                                                        KtDbMLeaderStyle::TextAlignmentType type);
+    /// height is held scaled; eOk also without context.
+    Tavo::ErrorStatus setObjectContextTextHeight(double height, KtDbObjectContextData *context);
+    /// eInvalidContext without a multileader context.
+    Tavo::ErrorStatus
+    setObjectContextBlockConnectionType(KtDbObjectContextData *context,
+                                        KtDbMLeaderStyle::BlockConnectionType type);
+    /// Turns the MText, the doglegs and the plane to direction. eNullPtr without context.
+    Tavo::ErrorStatus setObjectContextTextDir(KtDbObjectContextData *context,
+                                              const KtGeVector3d &direction);
+    /// The MText's field height and a fifth of its text height; 0 without MText.
+    double calcTextHeightWithAdjustFactor(const KtDbObjectContextData *context) const;
+    /// False for a null block, one that cannot be read, or one that reaches this multileader
+    /// or itself again through its nested block references.
+    bool checkBlockContentSuccess(KtDbObjectId block) const;
+    /// The paragraph-alignment code of number index (1 to 4), else the empty text.
+    static const wchar_t *getMTextContentPrefixString(short index);
+    /// text after its paragraph-alignment code, whose number (0 for none) goes into index.
+    static const wchar_t *getContentsWithoutPrefix(const wchar_t *text, short &index);
+    /// The label of the attribute definition, or null.
+    ML_Label *blockLabelOf(KtDbObjectId attdefId) const;
     // ---- end edit ----
 
+private:
+    // ---- edit (private) ----
+    void copyTextField(const KtDbMText *source);
+    void relayBlockContent(KtDbMLeaderObjectContextData *context);
+    Tavo::ErrorStatus findContentAttributeDefinition(KtDbObjectId attdefId,
+                                                     KtDbAttributeDefinition *&definition) const;
+    // ---- end edit (private) ----
+
+public:
     // ---- grips ----
     Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const override;
     Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
@@ -395,3 +578,8 @@ public:
     /// Owned, never null.
     KtDbMLeaderObjectContextData *m_mleaderContextData = nullptr;
 };
+
+// ---- draw (free) ----
+/// Whether transform turns the x axis, or else the y axis, against itself.
+PVDATABASE_EXPORT bool isMatrixMirrored(const KtGeMatrix3d &matrix);
+// ---- end draw (free) ----

@@ -173,3 +173,59 @@ Tavo::ErrorStatus KtDbMLeaderImp::setBlockAttributeValue(KtDbObjectId, const wch
 {
     return Tavo::eNotImplementedYet;
 }
+
+Tavo::ErrorStatus KtDbMLeaderImp::setObjectContextTextAngleType(KtDbObjectContextData *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus
+KtDbMLeaderImp::setObjectContextTextAlignmentType(KtDbObjectContextData *,
+                                                  KtDbMLeaderStyle::TextAlignmentType)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::setObjectContextTextHeight(double, KtDbObjectContextData *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus
+KtDbMLeaderImp::setObjectContextBlockConnectionType(KtDbObjectContextData *,
+                                                    KtDbMLeaderStyle::BlockConnectionType)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::setObjectContextTextDir(KtDbObjectContextData *,
+                                                          const KtGeVector3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtDbMLeaderImp::calcTextHeightWithAdjustFactor(const KtDbObjectContextData *) const
+{
+    return 0.0;
+}
+
+bool KtDbMLeaderImp::checkBlockContentSuccess(KtDbObjectId) const
+{
+    return false;
+}
+
+const wchar_t *KtDbMLeaderImp::getMTextContentPrefixString(short)
+{
+    return L"";
+}
+
+const wchar_t *KtDbMLeaderImp::getContentsWithoutPrefix(const wchar_t *text, short &index)
+{
+    index = 0;
+    return text;
+}
+
+ML_Label *KtDbMLeaderImp::blockLabelOf(KtDbObjectId) const
+{
+    return nullptr;
+}

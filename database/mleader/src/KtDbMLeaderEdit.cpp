@@ -271,3 +271,55 @@ Tavo::ErrorStatus KtDbMLeaderImp::getArrowSize(int, double &) const
 {
     return Tavo::eNotImplementedYet;
 }
+
+Tavo::ErrorStatus KtDbMLeaderImp::addLeader(KtDbMLeaderObjectContextData *, int &leaderIndex,
+                                            KtDbMLeaderStyle::TextAttachmentDirection)
+{
+    leaderIndex = -1;
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::removeLeader(KtDbMLeaderObjectContextData *, ML_LeaderRoot *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineBaseVector(KtDbMLeaderObjectContextData *,
+                                                          ML_LeaderRoot *, const KtGeVector3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtDbMLeaderStyle::LeaderDirectionType
+KtDbMLeaderImp::baseVectorAxisDirectionReleation(const ML_LeaderRoot *) const
+{
+    return KtDbMLeaderStyle::kDirectionUnknown;
+}
+
+KtDbMLeaderStyle::LeaderDirectionType
+KtDbMLeaderImp::calcLeaderType(const KtDbMLeaderObjectContextData *,
+                               KtDbMLeaderStyle::TextAttachmentDirection,
+                               const KtGeVector3d &) const
+{
+    return KtDbMLeaderStyle::kDirectionUnknown;
+}
+
+KtGeVector3d KtDbMLeaderImp::getXDirection(KtDbMLeaderStyle::LeaderDirectionType) const
+{
+    return KtGeVector3d::kXAxis;
+}
+
+bool KtDbMLeaderImp::isCodirectionalToAxis(const KtGeVector3d &) const
+{
+    return false;
+}
+
+bool KtDbMLeaderImp::dotAxis(const KtGeVector3d &) const
+{
+    return false;
+}
+
+KtGeVector3d KtDbMLeaderImp::lastVertexOffset(const ML_LeaderRoot *) const
+{
+    return KtGeVector3d(0.0, 0.0, 0.0);
+}
