@@ -137,10 +137,7 @@ Tavo::ErrorStatus mleaderGripsList(const KtDbMLeaderImp &imp, KtArray<KtGePoint3
     if (imp.m_leaderLineType != Style::kLeaderInvisible) {
         // The displayed list treats a multileader whose leaders attach vertically as vertical
         // even while its own attachment direction still says horizontal.
-        const bool verticalInForce =
-                (roots.length() > 0 && roots[0])
-                        ? roots[0]->attachmentDirection == Style::kAttachVertical
-                        : entityVertical;
+        const bool verticalInForce = imp.textAttachmentDirection(context) == Style::kAttachVertical;
         const bool singleDoglegGrip = entityVertical || (displayed && verticalInForce);
         for (int r = 0; r < roots.length(); ++r) {
             const ML_LeaderRoot *root = roots[r];
@@ -608,9 +605,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::getStretchPoints(KtArray<KtGePoint3d> &stretch
         return Tavo::eOk;
     }
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
-    const bool verticalInForce = (roots.length() > 0 && roots[0])
-                                         ? roots[0]->attachmentDirection != Style::kAttachHorizontal
-                                         : m_textAttachmentDirection != Style::kAttachHorizontal;
+    const bool verticalInForce = textAttachmentDirection(context) != Style::kAttachHorizontal;
     for (int r = 0; r < roots.length(); ++r) {
         context->setModified(true);
         const ML_LeaderRoot *root = roots[r];
