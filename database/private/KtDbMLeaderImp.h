@@ -29,6 +29,7 @@ class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbExtents;
+class KtDbGlobals;
 class KtDbMLeaderObjectContextDataImp;
 class KtDbMText;
 class KtGiViewportDraw;
@@ -237,6 +238,58 @@ public:
     Tavo::ErrorStatus subGetClassID(_GUID *classId) const;
     Tavo::ErrorStatus setContextDataManager(void *manager);
     void *getContextDataManager() const;
+
+    // The layout order, run after every change of content, landing, dogleg, scale, attachment
+    // or transformation: the content base point (stored by the caller), then the MText
+    // location, then the landing points. Each works on the context given; callers pass the
+    // current one.
+    /// The content base point from the reference root's dogleg end into point; eInvalidContext
+    /// without context, roots or a set landing point, eNullPtr without a root to use.
+    Tavo::ErrorStatus recomputeContentPosition(KtDbMLeaderObjectContextData *context,
+                                               KtGePoint3d &point) const;
+    /// The MText location for the content base point; the origin for a null context or one of
+    /// another class.
+    KtGePoint3d recomputeTextLocation(KtDbObjectContextData *context) const;
+    /// Moves every root's landing point so that its dogleg ends where the content is met.
+    void recomputeMultiLeaderLine(KtDbMLeaderObjectContextData *context);
+    /// The whole order: content base point stored on success, MText location, landing points.
+    void recomputeLayout(KtDbMLeaderObjectContextData *context);
+    /// Stores a side's attachment (3 top, 2 right, 1 left, others bottom), edits the underline
+    /// code of the text and lays out again; eInvalidContext without context.
+    Tavo::ErrorStatus
+    setObjectContextTextAttachmentType(KtDbMLeaderObjectContextData *context,
+                                       KtDbMLeaderStyle::TextAttachmentType type,
+                                       KtDbMLeaderStyle::LeaderDirectionType side);
+    /// Block content: the distance of its connection points; MText: field width plus two
+    /// landing gaps; otherwise 0.
+    double calcContentWidth(KtDbMLeaderObjectContextData *context) const;
+    /// The landing gap in force: 0 without roots or with a vertical first root.
+    double getLandingGapRelateToTextAlignmentDir(KtDbMLeaderObjectContextData *context) const;
+    /// The MText attachment point of the context's alignment: top left, centre or right.
+    int adjustAttachmentPoint(KtDbMLeaderObjectContextData *context) const;
+    // placement helpers
+    /// Moves the points moveType names by vector projected onto the plane; eNullPtr without
+    /// context. With autoSwitch the dogleg switch runs after.
+    Tavo::ErrorStatus setContextObjectBlockPosition(const KtGeVector3d &vector,
+                                                    KtDbMLeader::MoveType moveType,
+                                                    KtDbMLeaderObjectContextData *context,
+                                                    bool autoSwitch);
+    /// The context's content base point; the origin without context.
+    KtGePoint3d getToleranceLocation(KtDbMLeaderObjectContextData *context) const;
+    /// The block reference position that puts the content on the content base point.
+    KtGePoint3d recomputePosition(KtDbMLeaderObjectContextData *context) const;
+    /// The two boundary points of the block content along the axis; eNullPtr without context,
+    /// eInvalidContext without block reference, or the extents' failure.
+    Tavo::ErrorStatus calcBlockReferenceWidth(KtGePoint3d &first, KtGePoint3d &second,
+                                              KtDbMLeaderObjectContextData *context,
+                                              bool force) const;
+    /// color as a true colour, a by-layer one through layer.
+    KtCmColor getLayerColor(const KtCmColor &color, const KtDbObjectId &layerId) const;
+    /// The colour of the layer at layerIndex of the globals' table, or of its record.
+    static KtCmEntityColor ktcmGetLayerColorTableColor(KtDbGlobals *globals, int layerIndex,
+                                                       const KtDbObjectId &layerId);
+    /// in as a true colour: index 0 and 256 black, 7 white, others from the palette.
+    static void resolveColor(KtCmEntityColor &out, const KtCmEntityColor &in);
     // ---- end layout ----
 
     // ---- edit ----

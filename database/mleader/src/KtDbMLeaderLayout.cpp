@@ -41,3 +41,41 @@ Tavo::ErrorStatus KtDbMLeaderImp::getBlockPosition(KtGePoint3d &) const
 {
     return Tavo::eNotImplementedYet;
 }
+
+Tavo::ErrorStatus KtDbMLeaderImp::recomputeContentPosition(KtDbMLeaderObjectContextData *,
+                                                           KtGePoint3d &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtGePoint3d KtDbMLeaderImp::recomputeTextLocation(KtDbObjectContextData *) const
+{
+    return KtGePoint3d::kOrigin;
+}
+
+void KtDbMLeaderImp::recomputeMultiLeaderLine(KtDbMLeaderObjectContextData *) {}
+
+void KtDbMLeaderImp::recomputeLayout(KtDbMLeaderObjectContextData *) {}
+
+Tavo::ErrorStatus
+KtDbMLeaderImp::setObjectContextTextAttachmentType(KtDbMLeaderObjectContextData *,
+                                                   KtDbMLeaderStyle::TextAttachmentType,
+                                                   KtDbMLeaderStyle::LeaderDirectionType)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtDbMLeaderImp::calcContentWidth(KtDbMLeaderObjectContextData *) const
+{
+    return 0.0;
+}
+
+double KtDbMLeaderImp::getLandingGapRelateToTextAlignmentDir(KtDbMLeaderObjectContextData *) const
+{
+    return 0.0;
+}
+
+int KtDbMLeaderImp::adjustAttachmentPoint(KtDbMLeaderObjectContextData *) const
+{
+    return 1;
+}

@@ -93,3 +93,44 @@ void *KtDbMLeaderImp::getContextDataManager() const
 {
     return m_contextDataManager;
 }
+
+Tavo::ErrorStatus KtDbMLeaderImp::setContextObjectBlockPosition(const KtGeVector3d &,
+                                                                KtDbMLeader::MoveType,
+                                                                KtDbMLeaderObjectContextData *,
+                                                                bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtGePoint3d KtDbMLeaderImp::getToleranceLocation(KtDbMLeaderObjectContextData *) const
+{
+    return KtGePoint3d::kOrigin;
+}
+
+KtGePoint3d KtDbMLeaderImp::recomputePosition(KtDbMLeaderObjectContextData *) const
+{
+    return KtGePoint3d::kOrigin;
+}
+
+Tavo::ErrorStatus KtDbMLeaderImp::calcBlockReferenceWidth(KtGePoint3d &, KtGePoint3d &,
+                                                          KtDbMLeaderObjectContextData *,
+                                                          bool) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtCmColor KtDbMLeaderImp::getLayerColor(const KtCmColor &color, const KtDbObjectId &) const
+{
+    return color;
+}
+
+KtCmEntityColor KtDbMLeaderImp::ktcmGetLayerColorTableColor(KtDbGlobals *, int,
+                                                            const KtDbObjectId &)
+{
+    return KtCmEntityColor();
+}
+
+void KtDbMLeaderImp::resolveColor(KtCmEntityColor &out, const KtCmEntityColor &in)
+{
+    out = in;
+}
