@@ -364,3 +364,80 @@ TEST_F(KtDbMLeaderGrips, DISABLED_StretchPointsAreTheLandingsThenTheVertices)
     ASSERT_EQ(points.length(), 4);
     expectPoint(points[0], KtGePoint3d(9.0, 5.0, 0.0));
 }
+
+TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossJoinsTheRootOnTheOtherSide)
+{
+    GripsTestMLeader mleader(
+            makeMLeader({{0,
+                          KtGePoint3d(8.0, 5.0, 0.0),
+                          KtGeVector3d::kXAxis,
+                          1.0,
+                          {{0,
+                            {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(2.0, 3.0, 0.0),
+                             KtGePoint3d(4.0, 5.0, 0.0)}}}},
+                         {1,
+                          KtGePoint3d(20.0, 5.0, 0.0),
+                          -KtGeVector3d::kXAxis,
+                          1.0,
+                          {{1, {KtGePoint3d(26.0, 1.0, 0.0), KtGePoint3d(24.0, 5.0, 0.0)}}}}},
+                        nullptr));
+    EXPECT_EQ(kinds(mleader), (std::vector<int>{1, 1, 2, 9, 11, 13, 3, 4, 10, 12, 14}));
+    KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
+    ASSERT_EQ(context->setTextAlignmentType(Style::kTextAlignRight), Tavo::eOk);
+    // Right of the dogleg end (19, 5) of the right root the vertex only moves.
+    drag(mleader, 7, KtGeVector3d(-3.0, 0.0, 0.0));
+    ASSERT_EQ(context->numberMLeaders(), 2);
+    expectPoint(root(mleader, 1)->leaderLines[0]->points.last(), KtGePoint3d(21.0, 5.0, 0.0));
+
+    // Left of it the line leaves its root, which goes with its last line, for the left root.
+    drag(mleader, 7, KtGeVector3d(-7.0, 0.0, 0.0));
+    ASSERT_EQ(context->numberMLeaders(), 1);
+    const ML_LeaderRoot *left = root(mleader, 0);
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(left->leaderLines.length(), 2);
+    const KtArray<KtGePoint3d> &points = left->leaderLines[1]->points;
+    ASSERT_EQ(points.length(), 2);
+    expectPoint(points[0], KtGePoint3d(26.0, 1.0, 0.0));
+    expectPoint(points[1], KtGePoint3d(14.0, 5.0, 0.0));
+    EXPECT_EQ(context->textAlignmentType(), Style::kTextAlignLeft);
+}
+
+TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossWithoutRootThereMakesOneWithTheOldDogleg)
+{
+    GripsTestMLeader mleader(makeRight(nullptr));
+    drag(mleader, 1, KtGeVector3d(-10.0, 0.0, 0.0));
+    KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
+    ASSERT_EQ(context->numberMLeaders(), 1);
+    const ML_LeaderRoot *made = (*context->LeaderRootPtr())[0];
+    EXPECT_NE(made->leaderIndex, 1);
+    expectPoint(KtGePoint3d::kOrigin + made->baseVector, KtGePoint3d(1.0, 0.0, 0.0));
+    EXPECT_NEAR(made->doglegLength, 1.0, 1e-12);
+    ASSERT_EQ(made->leaderLines.length(), 1);
+    const KtArray<KtGePoint3d> &points = made->leaderLines[0]->points;
+    ASSERT_EQ(points.length(), 2);
+    expectPoint(points[0], KtGePoint3d(26.0, 1.0, 0.0));
+    expectPoint(points[1], KtGePoint3d(14.0, 5.0, 0.0));
+    // The carried-over dogleg length is no override of the user's.
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideDoglegLength));
+}
+
+TEST_F(KtDbMLeaderGrips, DISABLED_SeveralGripsOrAStretchMoveTheWholeMultileader)
+{
+    for (bool stretch : {false, true}) {
+        SCOPED_TRACE(stretch ? "stretch" : "two grips");
+        GripsTestMLeader mleader(makeLeft());
+        KtArray<int> indices;
+        indices.append(0);
+        indices.append(stretch ? 99 : 3);
+        const KtGeVector3d offset(1.0, 2.0, 0.0);
+        if (stretch)
+            ASSERT_EQ(mleader->moveStretchPoints(indices, offset), Tavo::eOk);
+        else
+            ASSERT_EQ(mleader->moveGripPointsAt(indices, offset), Tavo::eOk);
+        const ML_LeaderRoot *r = root(mleader, 0);
+        expectPoint(r->leaderLines[0]->points[0], KtGePoint3d(1.0, 2.0, 0.0));
+        expectPoint(r->leaderLines[0]->points[2], KtGePoint3d(5.0, 7.0, 0.0));
+        expectPoint(imp(mleader)->getMleaderContextData()->mtext()->location(),
+                    KtGePoint3d(11.0, 7.0, 0.0));
+    }
+}
