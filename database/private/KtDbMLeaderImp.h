@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class KtDbAttribute;
@@ -30,6 +32,10 @@ class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbExtents;
 class KtDbGlobals;
+
+class KtDbLine;
+class KtDbPolyline;
+struct resbuf;
 class KtDbMLeaderObjectContextDataImp;
 class KtDbMText;
 class KtGiViewportDraw;
@@ -578,6 +584,100 @@ public:
     Tavo::ErrorStatus removeLeaderLine(int leaderLineIndex, bool removeAssociation);
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// decomposeForSave of a DXF save.
+    Tavo::ErrorStatus decomposeDxfForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                          KtDbObjectId &replaceId, bool &exchangeXData);
+    /// The pieces in a new anonymous block and a reference to it at the origin: replaceObj, owned
+    /// by the caller. Inside a save the reference takes the multileader's id until the file is
+    /// written (replaceObj null), and the block goes afterwards. Nothing for a multileader
+    /// without pieces; explode's failure; eNoDatabase, the block table's failure, eInvalidInput
+    /// or eOutOfMemory.
+    Tavo::ErrorStatus decomposeForR13Save(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                          KtDbObjectId &replaceId, bool exchangeXData);
+    /// The round-trip record of what the version has no field for, and the context rewritten
+    /// for versions without vertical attachment; always eOk. Inside a save the multileader
+    /// takes back its state once the file is written (takeBackFromSave).
+    Tavo::ErrorStatus decomposeForR24Save(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                          KtDbObjectId &replaceId, bool exchangeXData);
+    /// The landings of context moved to their ends and its text attachments set for versions
+    /// without vertical attachment; always eOk.
+    Tavo::ErrorStatus decomposeToR21(KtDbMLeaderObjectContextData *context);
+    /// The n-th leader line of the current context counting through the roots in order; null.
+    ML_Leader *getLeaderLine(unsigned int n) const;
+    /// Gives back what decomposeForR24Save changed for the file written by a save that is being
+    /// taken back; false when nothing was kept (loading then reads the record instead).
+    bool takeBackFromSave();
+
+    // The pieces as new entities of no database, owned by the caller; null when there is none.
+    KtDbEntity *genTmpSpline(int leaderLineIndex, KtDbMLeaderObjectContextData *context) const;
+    KtDbLine *genTmpLeaderLine(int leaderIndex, KtDbMLeaderObjectContextData *context) const;
+    KtDbEntity *getArrowSymbolEntity(int leaderLineIndex,
+                                     KtDbMLeaderObjectContextData *context) const;
+    KtDbPolyline *genTmpPolylineFromMText(KtDbMLeaderObjectContextData *context) const;
+    KtDbPolyline *genTmpPolylineFromMTextContent(KtDbMLeaderObjectContextData *context,
+                                                 KtDbMLeaderStyle::LeaderDirectionType side) const;
+    KtDbBlockReference *getTmpAttributerBlockReference(KtDbMLeaderObjectContextData *context) const;
+    KtDbPolyline *genPolylineFromPts(const KtArray<KtGePoint3d> &points) const;
+    KtDbPolyline *genPolylineFromPtsWithLineType(const KtArray<KtGePoint3d> &points,
+                                                 KtDbMLeaderObjectContextData *context) const;
+    /// The intersections of other with the entities of reference's block, nested references
+    /// walked; eNullPtr for a null reference, eInvalidContext when the block cannot be walked.
+    Tavo::ErrorStatus calIntersectWith(const KtDbBlockReference *reference,
+                                       const KtDbEntity *other, KtDb::Intersect intType,
+                                       const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                       std::intptr_t otherGsMarker) const;
+    Tavo::ErrorStatus intersectWithBlockReference(const KtDbBlockReference *reference,
+                                                  const KtDbEntity *other,
+                                                  KtDb::Intersect intType,
+                                                  KtArray<KtGePoint3d> &points,
+                                                  std::intptr_t otherGsMarker) const;
+    /// eNullPtr without context.
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents,
+                                     KtDbMLeaderObjectContextData *context) const;
+    Tavo::ErrorStatus getContentGeomExtents(KtDbExtents &extents,
+                                            KtDbMLeaderObjectContextData *context) const;
+    /// The centre of the content extents; the origin when they cannot be had. eOk.
+    Tavo::ErrorStatus getContentGeomMidPoint(KtGePoint3d &point,
+                                             KtDbMLeaderObjectContextData *context) const;
+    /// The label of blockLabels for the definition, or null.
+    const ML_Label *findAttributeValue(KtDbObjectId attDefId) const;
+
+private:
+    /// What decomposeForR24Save changes, as it was before a save changed it.
+    struct SaveKept
+    {
+        struct Root
+        {
+            KtGePoint3d lastLeaderPoint;
+            double doglegLength = 0.0;
+        };
+
+        bool taken = false;
+        std::uint32_t overrideFlags = 0;
+        double doglegLength = 0.0;
+        KtGePoint3d contentBasePoint;
+        KtDbMLeaderStyle::TextAttachmentType styleLeftAttachment =
+                KtDbMLeaderStyle::kAttachTopOfTopLine;
+        KtDbMLeaderStyle::TextAttachmentType styleRightAttachment =
+                KtDbMLeaderStyle::kAttachTopOfTopLine;
+        std::vector<Root> roots;
+        bool hasMText = false;
+        std::wstring contents;
+        /// Freed with ktutRelRb.
+        std::shared_ptr<resbuf> versionXData;
+        bool hadExtensionDictionary = false;
+        /// The round-trip record there before, if any; freed with ktutRelRb.
+        std::shared_ptr<resbuf> record;
+    };
+
+    /// Keeps the state for takeBackFromSave, once per save, inside a save only.
+    void keepForSaveTakeBack();
+    static KtDbPolyline *queriesPolylineInPlane(const KtArray<KtGePoint3d> &points,
+                                                const KtGeVector3d &normal);
+
+    SaveKept m_saveKept;
+
+public:
     // ---- end older ----
 
     // ---- fields (declaration order, defaults of a new multileader) ----

@@ -634,6 +634,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::composeForLoad(KtDbObject *object, int fileTyp
     const Tavo::ErrorStatus es = KtDbEntityImp::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk)
         return es;
+    // After a save of this session the multileader takes back what it was, not the record.
+    if (takeBackFromSave())
+        return Tavo::eOk;
     KtDbObject *self = object ? object : facade();
     if (!self || self->extensionDictionary().isNull())
         return Tavo::eOk;

@@ -1,0 +1,248 @@
+// The geometry queries of multileaders: subentity paths, snaps, explode, extents and LIST.
+
+#include "KtDbExtents.h"
+#include "KtDbFullSubentPath.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbLine.h"
+#include "KtDbPolyline.h"
+#include "KtDbSolid.h"
+#include "PvDbTestHost.h"
+#include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+class KtDbMLeaderQueriesTest : public PvMLeaderTest
+{
+protected:
+    /// Two leaders: leader 0 on the left with lines 0 and 1, leader 1 on the right with line 2.
+    KtDbObjectId addTwoLeaders()
+    {
+        return addMLeader({{0,
+                            KtGePoint3d(8.0, 5.0, 0.0),
+                            KtGeVector3d::kXAxis,
+                            1.0,
+                            {{0, {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(4.0, 5.0, 0.0)}},
+                             {1, {KtGePoint3d(0.0, 10.0, 0.0)}}}},
+                           {1,
+                            KtGePoint3d(30.0, 5.0, 0.0),
+                            -KtGeVector3d::kXAxis,
+                            1.0,
+                            {{2, {KtGePoint3d(40.0, 0.0, 0.0)}}}}});
+    }
+
+    /// The leader-line indexes of each leader index.
+    std::map<int, std::vector<int>> linesOf(const KtDbObjectId &id)
+    {
+        std::map<int, std::vector<int>> lines;
+        KtDbMLeader *mleader = openMLeader(id, KtDb::kForRead);
+        for (const ML_LeaderRoot *root : pvMLeaderContextImp(mleader)->m_leaderRoots) {
+            std::vector<int> &of = lines[root->leaderIndex];
+            for (const ML_Leader *line : root->leaderLines)
+                of.push_back(line->leaderLineIndex);
+        }
+        (void)mleader->close();
+        return lines;
+    }
+};
+
+/// A host that keeps what LIST shows.
+class MLeaderListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+} // namespace
+
+TEST_F(KtDbMLeaderQueriesTest, APickedLeaderLineIsASubentityThatDeletingRemoves)
+{
+    const KtDbObjectId id = addTwoLeaders();
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    int count = 0;
+    KtDbFullSubentPath *paths = nullptr;
+    ASSERT_EQ(mleader->getSubentPathsAtGsMarker(5, 5002, KtGePoint3d(), KtGeMatrix3d(), count,
+                                                paths, 0, nullptr),
+              Tavo::eOk);
+    ASSERT_EQ(count, 1);
+    const KtDbFullSubentPath picked = paths[0];
+    delete[] paths;
+    EXPECT_EQ(picked.subentId().index(), 5002);
+    EXPECT_EQ(picked.subentId().type(), 5u);
+    ASSERT_EQ(picked.objectIds().length(), 1);
+    EXPECT_EQ(picked.objectIds()[0], id);
+    paths = nullptr;
+    EXPECT_EQ(mleader->getSubentPathsAtGsMarker(3, 5002, KtGePoint3d(), KtGeMatrix3d(), count,
+                                                paths, 0, nullptr),
+              Tavo::eNotImplementedYet);
+    EXPECT_EQ(mleader->getSubentPathsAtGsMarker(5, 0, KtGePoint3d(), KtGeMatrix3d(), count,
+                                                paths, 0, nullptr),
+              Tavo::eNotImplementedYet);
+    KtArray<std::intptr_t> markers;
+    EXPECT_EQ(mleader->getGsMarkersAtSubentPath(picked, markers), Tavo::eOk);
+    ASSERT_EQ(markers.length(), 1);
+    EXPECT_EQ(markers[0], 5002);
+
+    // Paths of another object and indexes outside the leader lines change nothing.
+    KtArray<KtDbFullSubentPath> deleted;
+    deleted.append(picked);
+    deleted.append(KtDbFullSubentPath(db->currentSpaceId(), 5, 5001));
+    deleted.append(KtDbFullSubentPath(id, 5, 5000));
+    deleted.append(KtDbFullSubentPath(id, 5, 10001));
+    EXPECT_EQ(mleader->deleteSubentPaths(deleted), Tavo::eOk);
+    EXPECT_EQ(pvMLeaderImp(mleader)->removeLeaderLine(5000, true), Tavo::eInvalidIndex);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+    EXPECT_EQ(linesOf(id), (std::map<int, std::vector<int>>{{0, {0}}, {1, {2}}}));
+
+    // The last line of a leader takes the leader with it.
+    mleader = openMLeader(id, KtDb::kForWrite);
+    deleted.removeAll();
+    deleted.append(KtDbFullSubentPath(id, 5, 5003));
+    EXPECT_EQ(mleader->deleteSubentPaths(deleted), Tavo::eOk);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+    EXPECT_EQ(linesOf(id), (std::map<int, std::vector<int>>{{0, {0}}}));
+}
+
+TEST_F(KtDbMLeaderQueriesTest, EndSnapsOfferTheVerticesAndTheLandingEnds)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    KtArray<KtGePoint3d> points;
+    KtArray<int> ids;
+    ASSERT_EQ(mleader->getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
+                                      KtGeMatrix3d(), points, ids),
+              Tavo::eOk);
+    ASSERT_EQ(points.length(), 4);
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(points[1].isEqualTo(KtGePoint3d(4, 5, 0)));
+    EXPECT_TRUE(points[2].isEqualTo(KtGePoint3d(8, 5, 0)));
+    EXPECT_TRUE(points[3].isEqualTo(KtGePoint3d(9, 5, 0)));
+    EXPECT_TRUE(ids.isEmpty());
+
+    // Without the dogleg the landing point is no end; the end of the landing still is.
+    pvMLeaderImp(mleader)->m_enableDogleg = false;
+    points.removeAll();
+    ASSERT_EQ(mleader->getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
+                                      KtGeMatrix3d(), points, ids),
+              Tavo::eOk);
+    ASSERT_EQ(points.length(), 3);
+    EXPECT_TRUE(points[2].isEqualTo(KtGePoint3d(9, 5, 0)));
+
+    points.removeAll();
+    ASSERT_EQ(mleader->getOsnapPoints(KtDb::kOsModeIns, 15001, KtGePoint3d(), KtGePoint3d(),
+                                      KtGeMatrix3d(), points, ids),
+              Tavo::eOk);
+    ASSERT_EQ(points.length(), 1);
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(10, 5, 0)));
+    points.removeAll();
+    ASSERT_EQ(mleader->getOsnapPoints(KtDb::kOsModeIns, 5001, KtGePoint3d(), KtGePoint3d(),
+                                      KtGeMatrix3d(), points, ids),
+              Tavo::eOk);
+    EXPECT_TRUE(points.isEmpty());
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMLeaderQueriesTest, ExplodeGivesThePiecesOfTheLeadersAndTheContent)
+{
+    const KtDbObjectId id = addTwoLeaders();
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+    pvMLeaderContextImp(mleader)->m_arrowHeadSize = 0.5;
+    imp->m_textAlignInIpe = 2;
+    auto kinds = [&]() {
+        std::map<std::string, int> counted;
+        KtArray<KtRxObject *> pieces;
+        EXPECT_EQ(mleader->explode(pieces), Tavo::eOk);
+        for (KtRxObject *piece : pieces) {
+            if (KtDbMText *text = KtDbMText::cast(piece)) {
+                wchar_t *contents = text->contents();
+                EXPECT_EQ(std::wstring(contents), L"\\pxqc;Multileader text");
+                void *buffer = contents;
+                ktutDelBuffer(buffer);
+                ++counted["mtext"];
+            } else if (KtDbLine::cast(piece)) {
+                ++counted["line"];
+            } else if (KtDbPolyline::cast(piece)) {
+                ++counted["polyline"];
+            } else if (KtDbSolid::cast(piece)) {
+                ++counted["solid"];
+            } else {
+                ++counted["other"];
+            }
+            EXPECT_TRUE(KtDbEntity::cast(piece)->objectId().isNull());
+            delete piece;
+        }
+        return counted;
+    };
+    EXPECT_EQ(kinds(), (std::map<std::string, int>{
+                               {"mtext", 1}, {"line", 2}, {"polyline", 3}, {"solid", 3}}));
+    imp->m_enableDogleg = false;
+    imp->m_enableFrameText = true;
+    EXPECT_EQ(kinds(), (std::map<std::string, int>{{"mtext", 1}, {"polyline", 4}, {"solid", 3}}));
+    imp->m_leaderLineType = KtDbMLeaderStyle::kLeaderInvisible;
+    EXPECT_EQ(kinds(), (std::map<std::string, int>{{"mtext", 1}}));
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMLeaderQueriesTest, ExtentsHoldTheArrowheadsTheLandingEndsAndTheText)
+{
+    const KtDbObjectId id = addMLeader({{0,
+                                         KtGePoint3d(8.0, 5.0, 0.0),
+                                         KtGeVector3d::kXAxis,
+                                         1.0,
+                                         {{0, {KtGePoint3d(0.0, 0.0, 0.0)}}}}});
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    pvMLeaderContextImp(mleader)->m_arrowHeadSize = 1.0;
+    KtDbExtents extents;
+    ASSERT_EQ(mleader->getGeomExtents(extents), Tavo::eOk);
+    // The arrowhead's wings reach below the line's first point.
+    EXPECT_LT(extents.minPoint().y, 0.0);
+    // The text's box reaches beyond its location by its width and below by its height.
+    const KtDbMText *text = pvMLeaderContextImp(mleader)->m_mtext;
+    EXPECT_GT(extents.maxPoint().x, 10.0 + 0.5 * text->actualWidth());
+    EXPECT_LT(extents.minPoint().y, 5.0);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMLeaderQueriesTest, ListShowsTheStyleLinesOnlyWhileTheStyleOpens)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    auto listed = [&]() {
+        MLeaderListHost host;
+        host.setWorkingDatabase(db.get());
+        KtDbHostApplicationServices *former = s_pServices;
+        s_pServices = &host;
+        KtDbMLeader *mleader = openMLeader(id, KtDb::kForRead);
+        mleader->list();
+        (void)mleader->close();
+        s_pServices = former;
+        return host.shown;
+    };
+    const std::wstring shown = listed();
+    for (const wchar_t *expected :
+         {L"Leader Type:", L"Straight Leader", L"Content type:", L"MText Content", L"Landing:",
+          L"On", L"Leader numbers:", L"Leader points:", L"Annotative:", L"No"}) {
+        EXPECT_NE(shown.find(expected), std::wstring::npos)
+                << std::string(expected, expected + std::wcslen(expected));
+    }
+
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    pvMLeaderImp(mleader)->m_mleaderStyleId = KtDbObjectId();
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+    const std::wstring unstyled = listed();
+    EXPECT_EQ(unstyled.find(L"Leader Type:"), std::wstring::npos);
+    EXPECT_EQ(unstyled.find(L"Annotative:"), std::wstring::npos);
+    EXPECT_NE(unstyled.find(L"Leader numbers:"), std::wstring::npos);
+}
