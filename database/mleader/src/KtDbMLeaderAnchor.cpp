@@ -19,7 +19,7 @@
 
 namespace {
 
-using Style = KtDbMLeaderStyle;
+using AnchorStyle = KtDbMLeaderStyle;
 
 /// Frees a contents buffer of KtDbMText::contents.
 struct MLeaderAnchorBuffer
@@ -128,7 +128,7 @@ KtGeVector3d mleaderAnchorUp(const KtDbMLeaderObjectContextData *context, const 
 /// The point at attachment type for P: below it (sign -1) or above it (sign 1) by the offset
 /// the type names along up.
 KtGePoint3d mleaderAnchorPoint(const KtDbMLeaderObjectContextData *context, const KtDbMText *text,
-                               Style::TextAttachmentType type, const KtGePoint3d &point,
+                               AnchorStyle::TextAttachmentType type, const KtGePoint3d &point,
                                double sign, bool doubledUp)
 {
     const std::wstring contents = mleaderAnchorUnderlined(mleaderAnchorContents(text));
@@ -146,25 +146,25 @@ KtGePoint3d mleaderAnchorPoint(const KtDbMLeaderObjectContextData *context, cons
     const bool hasRows = count > 0 && rows.length() > 0;
     double offset;
     switch (type) {
-    case Style::kAttachTopOfTopLine:
+    case AnchorStyle::kAttachTopOfTopLine:
         offset = 0.0;
         break;
-    case Style::kAttachMiddleOfTopLine:
+    case AnchorStyle::kAttachMiddleOfTopLine:
         offset = hasRows ? rows[0] / 2.0 : textHeight / 2.0;
         break;
-    case Style::kAttachMiddleOfText:
+    case AnchorStyle::kAttachMiddleOfText:
         offset = actual / 2.0;
         break;
-    case Style::kAttachMiddleOfBottomLine:
+    case AnchorStyle::kAttachMiddleOfBottomLine:
         offset = hasRows ? actual - rows.last() / 2.0 : textHeight / 2.0;
         break;
-    case Style::kAttachBottomOfBottomLine:
-    case Style::kAttachBottomLine:
+    case AnchorStyle::kAttachBottomOfBottomLine:
+    case AnchorStyle::kAttachBottomLine:
         offset = actual;
         break;
-    case Style::kAttachBottomOfTopLineUnderlined:
-    case Style::kAttachBottomOfTopLine:
-    case Style::kAttachAllLinesUnderlined:
+    case AnchorStyle::kAttachBottomOfTopLineUnderlined:
+    case AnchorStyle::kAttachBottomOfTopLine:
+    case AnchorStyle::kAttachAllLinesUnderlined:
         offset = hasRows ? rows[0] : textHeight;
         break;
     default:
@@ -330,7 +330,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputePoint2(KtDbMLeaderObjectContextData *
 
 int KtDbMLeaderImp::updateConnectionPoint(KtDbMLeaderObjectContextData *context, int leaderIndex)
 {
-    if (m_contentType != Style::kContentMText || !context)
+    if (m_contentType != AnchorStyle::kContentMText || !context)
         return 1;
     ML_LeaderRoot *root = context->getLeaderRoot(leaderIndex);
     const KtDbMText *text = context->mtext();
@@ -354,7 +354,7 @@ int KtDbMLeaderImp::updateConnectionPoint(KtDbMLeaderObjectContextData *context,
         k = s;
     else
         k = w + s;
-    const Style::TextAttachmentType type =
+    const AnchorStyle::TextAttachmentType type =
             leftRoot ? context->styleLeftAttachment() : context->styleRightAttachment();
     KtGePoint3d landing;
     if (recomputePoint1(context, type, text->location() - k * b, landing))
@@ -384,7 +384,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::UpdateTextAlignment(int leaderIndex)
     const bool alwaysLeft = mleaderAnchorAlwaysLeft(reader.style);
     const KtGeVector3d x = mleaderAnchorXAxis(context);
     const KtGeVector3d b = root->baseVector;
-    const bool vertical = m_textAttachmentDirection == Style::kAttachVertical;
+    const bool vertical = m_textAttachmentDirection == AnchorStyle::kAttachVertical;
     const bool leftRoot = vertical ? b.dotProduct(x) >= 0.0 : b.isCodirectionalTo(x);
     const KtDbMText::AttachmentPoint attachment = text->attachment();
     if (leftRoot) {
@@ -401,7 +401,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::UpdateTextAlignment(int leaderIndex)
 
 Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData(int leaderIndex)
 {
-    if (hasContent() && m_contentType == Style::kContentMText)
+    if (hasContent() && m_contentType == AnchorStyle::kContentMText)
         return UpdateTextAlignment(leaderIndex);
     return Tavo::eOk;
 }
@@ -433,7 +433,7 @@ KtDbMLeaderImp::RecomputeIntersectWithBlock(KtDbMLeaderObjectContextData *contex
         return Tavo::eOk;
     origin = KtGePoint3d::kOrigin;
     centre = mleaderAnchorMiddle(lo, hi);
-    const bool atBase = type == Style::kConnectAtBasePoint;
+    const bool atBase = type == AnchorStyle::kConnectAtBasePoint;
     const double y = atBase ? 0.0 : centre.y;
     const double z = atBase ? 0.0 : centre.z;
     auto chord = std::make_unique<KtDbLine>(KtGePoint3d(lo.x, y, z), KtGePoint3d(hi.x, y, z));
@@ -473,11 +473,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
     const KtGeVector3d x = mleaderAnchorXAxis(context);
     const KtGeVector3d y = mleaderAnchorYAxis(context);
 
-    if (type == Style::kContentBlock) {
+    if (type == AnchorStyle::kContentBlock) {
         KtDbBlockReference *content = context->blockRef();
         if (!content)
             return Tavo::eOk;
-        auto chordWidth = [&](Style::BlockConnectionType connection) {
+        auto chordWidth = [&](AnchorStyle::BlockConnectionType connection) {
             int count = 0;
             KtGePoint3d origin, centre, right, left;
             (void)RecomputeIntersectWithBlock(context, connection, count, origin, centre, right,
@@ -491,15 +491,16 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
             else
                 root->setLastLeaderPoint(base - D * b);
         };
-        if (context->blockConnectionType() == Style::kConnectAtBasePoint) {
-            if (!m_enableDogleg || dogleg <= 0.0 || m_leaderLineType == Style::kLeaderSpline) {
+        if (context->blockConnectionType() == AnchorStyle::kConnectAtBasePoint) {
+            if (!m_enableDogleg || dogleg <= 0.0
+                || m_leaderLineType == AnchorStyle::kLeaderSpline) {
                 (void)context->setToleranceLocation(content->position());
                 root->setLastLeaderPoint(content->position() - D * b);
             } else {
-                landAfterChord(chordWidth(Style::kConnectAtBasePoint));
+                landAfterChord(chordWidth(AnchorStyle::kConnectAtBasePoint));
             }
         } else {
-            landAfterChord(chordWidth(Style::kConnectAtExtentsMiddle));
+            landAfterChord(chordWidth(AnchorStyle::kConnectAtExtentsMiddle));
         }
         const KtGeMatrix3d transform =
                 KtGeMatrix3d::translation(content->position().asVector())
@@ -510,7 +511,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
         context->setModified(true);
         return Tavo::eOk;
     }
-    if (type != Style::kContentMText)
+    if (type != AnchorStyle::kContentMText)
         return Tavo::eOk;
 
     MLeaderAnchorStyleReader reader;
@@ -529,8 +530,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
     const bool singleRoot = context->numberMLeaders() == 1;
     context->setModified(true);
 
-    auto reanchor = [&](KtDbMText::AttachmentPoint attachment, Style::TextAlignmentType alignment,
-                        bool alignmentOnly, const KtGePoint3d &location) {
+    auto reanchor = [&](KtDbMText::AttachmentPoint attachment,
+                        AnchorStyle::TextAlignmentType alignment, bool alignmentOnly,
+                        const KtGePoint3d &location) {
         if (!alignmentOnly) {
             (void)text->setLocation(location);
             mleaderAnchorSetAttachment(context, text, attachment);
@@ -538,7 +540,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
         (void)context->setTextAlignmentType(alignment);
     };
 
-    if (m_textAttachmentDirection != Style::kAttachVertical) {
+    if (m_textAttachmentDirection != AnchorStyle::kAttachVertical) {
         if (!singleRoot)
             return Tavo::eOk;
         const bool rightRoot = !b.isCodirectionalTo(x);
@@ -553,8 +555,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
                 continue;
             const KtGePoint3d moved = L + (row.move * w) * b;
             reanchor(toRight ? KtDbMText::kTopRight : KtDbMText::kTopLeft,
-                     toRight ? Style::kTextAlignRight : Style::kTextAlignLeft, row.alignmentOnly,
-                     moved);
+                     toRight ? AnchorStyle::kTextAlignRight : AnchorStyle::kTextAlignLeft,
+                     row.alignmentOnly, moved);
             reference = (row.refFromNew ? moved : L) + (row.refWidth * w + row.refGap * g) * b;
             break;
         }
@@ -581,8 +583,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
             if (row.oldAttachment != old || (row.along != 2 && (row.along == 1) != along))
                 continue;
             reanchor(toRight ? KtDbMText::kTopRight : KtDbMText::kTopLeft,
-                     toRight ? Style::kTextAlignRight : Style::kTextAlignLeft, row.alignmentOnly,
-                     L + (row.move * w) * b);
+                     toRight ? AnchorStyle::kTextAlignRight : AnchorStyle::kTextAlignLeft,
+                     row.alignmentOnly, L + (row.move * w) * b);
             break;
         }
     }

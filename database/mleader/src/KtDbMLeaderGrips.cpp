@@ -14,7 +14,7 @@
 
 namespace {
 
-using Style = KtDbMLeaderStyle;
+using GripsStyle = KtDbMLeaderStyle;
 
 /// The move a grip kind runs and the side it runs on; mode -1 moves nothing.
 struct MLeaderGripsMove
@@ -29,13 +29,13 @@ MLeaderGripsMove mleaderGripsMoveOf(int kind)
         return {(kind % 2 == 1) ? 0 : 1, (kind + 1) / 2};
     switch (kind) {
     case 9:
-        return {2, Style::kDirectionLeft};
+        return {2, GripsStyle::kDirectionLeft};
     case 10:
-        return {2, Style::kDirectionRight};
+        return {2, GripsStyle::kDirectionRight};
     case 13:
-        return {3, Style::kDirectionLeft};
+        return {3, GripsStyle::kDirectionLeft};
     case 14:
-        return {3, Style::kDirectionRight};
+        return {3, GripsStyle::kDirectionRight};
     case 11:
     case 12:
     case 15:
@@ -72,9 +72,9 @@ KtGeVector3d mleaderGripsYAxis(const KtDbMLeaderObjectContextData *context)
 bool mleaderGripsOnSide(const ML_LeaderRoot *root, int side, const KtGeVector3d &xAxis)
 {
     const double d = root->baseVector.dotProduct(xAxis);
-    if (side == Style::kDirectionRight || side == Style::kDirectionTop)
+    if (side == GripsStyle::kDirectionRight || side == GripsStyle::kDirectionTop)
         return d < 0.0;
-    if (side == Style::kDirectionLeft || side == Style::kDirectionBottom)
+    if (side == GripsStyle::kDirectionLeft || side == GripsStyle::kDirectionBottom)
         return d >= 0.0;
     return false;
 }
@@ -83,7 +83,7 @@ bool mleaderGripsOnSide(const ML_LeaderRoot *root, int side, const KtGeVector3d 
 bool mleaderGripsOnOppositeSide(const ML_LeaderRoot *root, int side, const KtGeVector3d &xAxis)
 {
     const double d = root->baseVector.dotProduct(xAxis);
-    if (side == Style::kDirectionRight || side == Style::kDirectionTop)
+    if (side == GripsStyle::kDirectionRight || side == GripsStyle::kDirectionTop)
         return d > 0.0;
     return d <= 0.0;
 }
@@ -127,17 +127,18 @@ Tavo::ErrorStatus mleaderGripsList(const KtDbMLeaderImp &imp, KtArray<KtGePoint3
     if (!context)
         return Tavo::eNullPtr;
     const KtGeVector3d xAxis = mleaderGripsXAxis(context);
-    const bool entityVertical = imp.m_textAttachmentDirection == Style::kAttachVertical;
+    const bool entityVertical = imp.m_textAttachmentDirection == GripsStyle::kAttachVertical;
     auto add = [&](const KtGePoint3d &point, int kind) {
         points.append(point);
         if (kinds)
             kinds->append(kind);
     };
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
-    if (imp.m_leaderLineType != Style::kLeaderInvisible) {
+    if (imp.m_leaderLineType != GripsStyle::kLeaderInvisible) {
         // The displayed list treats a multileader whose leaders attach vertically as vertical
         // even while its own attachment direction still says horizontal.
-        const bool verticalInForce = imp.textAttachmentDirection(context) == Style::kAttachVertical;
+        const bool verticalInForce =
+                imp.textAttachmentDirection(context) == GripsStyle::kAttachVertical;
         const bool singleDoglegGrip = entityVertical || (displayed && verticalInForce);
         for (int r = 0; r < roots.length(); ++r) {
             const ML_LeaderRoot *root = roots[r];
@@ -163,16 +164,16 @@ Tavo::ErrorStatus mleaderGripsList(const KtDbMLeaderImp &imp, KtArray<KtGePoint3
             const double length = std::fabs(root->doglegLength);
             const KtGePoint3d end = landing + length * root->baseVector;
             const bool noDoglegGrips =
-                    !imp.m_enableDogleg || imp.m_leaderLineType == Style::kLeaderSpline;
+                    !imp.m_enableDogleg || imp.m_leaderLineType == GripsStyle::kLeaderSpline;
             switch (imp.m_contentType) {
-            case Style::kContentNone:
-            case Style::kContentMText:
+            case GripsStyle::kContentNone:
+            case GripsStyle::kContentMText:
                 if (singleDoglegGrip) {
                     add(end, d < 0.0 ? 17 : 18);
                     break;
                 }
                 [[fallthrough]];
-            case Style::kContentBlock:
+            case GripsStyle::kContentBlock:
                 if (noDoglegGrips) {
                     add(end, d > 0.0 ? 15 : 16);
                     break;
@@ -187,8 +188,8 @@ Tavo::ErrorStatus mleaderGripsList(const KtDbMLeaderImp &imp, KtArray<KtGePoint3
         }
     }
     const KtDbMText *text = context->mtext();
-    if (imp.m_contentType == Style::kContentMText && text) {
-        const bool centred = context->textAlignmentType() == Style::kTextAlignCenter;
+    if (imp.m_contentType == GripsStyle::kContentMText && text) {
+        const bool centred = context->textAlignmentType() == GripsStyle::kTextAlignCenter;
         KtGePoint3d point;
         if (centred && (displayed || entityVertical)) {
             KtArray<KtGePoint3d> corners;
@@ -223,10 +224,10 @@ KtGePoint3d mleaderGripsContentCentre(const KtDbMLeaderImp &imp,
                                       const KtGeVector3d &baseVector)
 {
     switch (imp.m_contentType) {
-    case Style::kContentNone:
+    case GripsStyle::kContentNone:
         return landing + doglegLength * baseVector;
-    case Style::kContentBlock: {
-        if (side != Style::kDirectionLeft && side != Style::kDirectionRight)
+    case GripsStyle::kContentBlock: {
+        if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
             return KtGePoint3d::kOrigin;
         const KtDbBlockReference *content = context->blockRef();
         KtGePoint3d position;
@@ -246,7 +247,7 @@ KtGePoint3d mleaderGripsContentCentre(const KtDbMLeaderImp &imp,
             return context->toleranceLocation();
         return lo + (hi - lo) / 2.0;
     }
-    case Style::kContentMText: {
+    case GripsStyle::kContentMText: {
         KtDbExtents extents;
         if (imp.getContentGeomExtents(extents) != Tavo::eOk)
             return KtGePoint3d::kOrigin;
@@ -407,10 +408,11 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
     const KtGePoint3d centre =
             mleaderGripsContentCentre(*this, context, side, landing, dogleg, root->baseVector);
     const KtGeVector3d v = moved - centre;
-    const bool staysOnSide = (side == Style::kDirectionBottom && v.dotProduct(yAxis) < 0.0)
-                             || (side == Style::kDirectionTop && v.dotProduct(yAxis) > 0.0)
-                             || ((side == Style::kDirectionLeft || side == Style::kDirectionRight)
-                                 && v.dotProduct(root->baseVector) < 0.0);
+    const bool staysOnSide =
+            (side == GripsStyle::kDirectionBottom && v.dotProduct(yAxis) < 0.0)
+            || (side == GripsStyle::kDirectionTop && v.dotProduct(yAxis) > 0.0)
+            || ((side == GripsStyle::kDirectionLeft || side == GripsStyle::kDirectionRight)
+                && v.dotProduct(root->baseVector) < 0.0);
     if (staysOnSide) {
         line->points.last() = moved;
         context->setModified(true);
@@ -438,22 +440,23 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
             (void)addFirstVertex(lineIndex, vertices[k]);
     };
 
-    const bool horizontalSide = side == Style::kDirectionLeft || side == Style::kDirectionRight;
+    const bool horizontalSide =
+            side == GripsStyle::kDirectionLeft || side == GripsStyle::kDirectionRight;
     for (int r = 0; r < roots.length(); ++r) {
         ML_LeaderRoot *other = roots[r];
         if (!other || !mleaderGripsOnOppositeSide(other, side, xAxis))
             continue;
         if (!alwaysLeft) {
-            const bool right = horizontalSide ? side == Style::kDirectionLeft
-                                              : side == Style::kDirectionBottom;
-            (void)context->setTextAlignmentType(right ? Style::kTextAlignRight
-                                                      : Style::kTextAlignLeft);
+            const bool right = horizontalSide ? side == GripsStyle::kDirectionLeft
+                                              : side == GripsStyle::kDirectionBottom;
+            (void)context->setTextAlignmentType(right ? GripsStyle::kTextAlignRight
+                                                      : GripsStyle::kTextAlignLeft);
         }
         const int otherIndex = other->leaderIndex;
         int lineIndex = -1;
         if (addLeaderLine(otherIndex, lineIndex) != Tavo::eOk)
             return true;
-        if (hasContent() && m_contentType == Style::kContentMText)
+        if (hasContent() && m_contentType == GripsStyle::kContentMText)
             (void)UpdateTextAlignment(otherIndex);
         fillLine(lineIndex);
         return true;
@@ -462,10 +465,11 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
     const bool noRootsLeft = context->numberMLeaders() == 0;
     const bool doglegOverridden = isOverride(KtDbMLeader::kOverrideDoglegLength);
     const KtGeVector3d direction =
-            (side == Style::kDirectionLeft || side == Style::kDirectionBottom) ? -xAxis : xAxis;
+            (side == GripsStyle::kDirectionLeft || side == GripsStyle::kDirectionBottom) ? -xAxis
+                                                                                         : xAxis;
     int leaderIndex = -1;
     int lineIndex = -1;
-    if (m_contentType == Style::kContentNone) {
+    if (m_contentType == GripsStyle::kContentNone) {
         if (addLeader(leaderIndex) != Tavo::eOk
             || addLeaderLine(leaderIndex, lineIndex) != Tavo::eOk)
             return true;
@@ -474,25 +478,26 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
         (void)addFirstVertex(lineIndex, landing);
         fillLine(lineIndex);
         if (ML_LeaderRoot *added = context->getLeaderRoot(leaderIndex))
-            added->setLastLeaderPoint(side == Style::kDirectionLeft ? centre + dogleg * xAxis
-                                                                    : centre - dogleg * xAxis);
+            added->setLastLeaderPoint(side == GripsStyle::kDirectionLeft ? centre + dogleg * xAxis
+                                                                         : centre - dogleg * xAxis);
         (void)setDoglegDirection(leaderIndex, direction);
         (void)setDoglegLength(leaderIndex, dogleg);
         if (noRootsLeft && horizontalSide && !alwaysLeft)
-            (void)context->setTextAlignmentType(side == Style::kDirectionRight
-                                                        ? Style::kTextAlignRight
-                                                        : Style::kTextAlignLeft);
+            (void)context->setTextAlignmentType(side == GripsStyle::kDirectionRight
+                                                        ? GripsStyle::kTextAlignRight
+                                                        : GripsStyle::kTextAlignLeft);
     } else {
         if (noRootsLeft && horizontalSide && !alwaysLeft)
-            (void)context->setTextAlignmentType(
-                    side == Style::kDirectionLeft ? Style::kTextAlignRight : Style::kTextAlignLeft);
+            (void)context->setTextAlignmentType(side == GripsStyle::kDirectionLeft
+                                                        ? GripsStyle::kTextAlignRight
+                                                        : GripsStyle::kTextAlignLeft);
         if (addLeader(leaderIndex) != Tavo::eOk)
             return true;
         (void)setDoglegDirection(leaderIndex, direction);
         (void)setDoglegLength(leaderIndex, dogleg);
         if (addLeaderLine(leaderIndex, lineIndex) != Tavo::eOk)
             return true;
-        if (hasContent() && m_contentType == Style::kContentMText)
+        if (hasContent() && m_contentType == GripsStyle::kContentMText)
             (void)UpdateTextAlignment(leaderIndex);
         if (horizontalSide && context->numberMLeaders() > 1)
             (void)updateConnectionPoint(context, leaderIndex);
@@ -508,7 +513,7 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode2(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &, const KtGeVector3d &offset)
 {
-    if (side != Style::kDirectionLeft && side != Style::kDirectionRight)
+    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
         return false;
     ML_LeaderRoot *root = mleaderGripsFirstRootOnSide(context, side);
     if (!root)
@@ -526,7 +531,7 @@ bool KtDbMLeaderImp::pvMoveGripMode2(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &, const KtGeVector3d &offset)
 {
-    if (side != Style::kDirectionLeft && side != Style::kDirectionRight)
+    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
         return false;
     ML_LeaderRoot *root = mleaderGripsFirstRootOnSide(context, side);
     if (!root)
@@ -539,12 +544,12 @@ bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int 
     root->doglegLength = length;
     const KtGeVector3d shift = p * base;
     (void)context->setToleranceLocation(context->toleranceLocation() + shift);
-    if (m_contentType == Style::kContentBlock) {
+    if (m_contentType == GripsStyle::kContentBlock) {
         if (KtDbBlockReference *content = context->blockRef()) {
             (void)content->setPosition(content->position() + shift);
             (void)context->setBlockRef(content);
         }
-    } else if (m_contentType == Style::kContentMText) {
+    } else if (m_contentType == GripsStyle::kContentMText) {
         if (KtDbMText *text = context->mtext()) {
             (void)text->setLocation(text->location() + shift);
             (void)context->setMtext(text);
@@ -557,7 +562,7 @@ bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int 
         if (!other)
             continue;
         const double d = other->baseVector.dotProduct(xAxis);
-        const bool otherSide = side == Style::kDirectionRight ? d > 0.0 : d <= 0.0;
+        const bool otherSide = side == GripsStyle::kDirectionRight ? d > 0.0 : d <= 0.0;
         if (otherSide)
             other->lastLeaderPoint -= p * other->baseVector;
     }
@@ -569,12 +574,12 @@ bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode4(KtDbMLeaderObjectContextData *context, const KtGePoint3d &,
                                      const KtGeVector3d &offset)
 {
-    if (m_contentType == Style::kContentBlock) {
+    if (m_contentType == GripsStyle::kContentBlock) {
         if (KtDbBlockReference *content = context->blockRef()) {
             (void)content->setPosition(content->position() + offset);
             (void)context->setBlockRef(content);
         }
-    } else if (m_contentType == Style::kContentMText) {
+    } else if (m_contentType == GripsStyle::kContentMText) {
         if (KtDbMText *text = context->mtext()) {
             (void)text->setLocation(text->location() + offset);
             (void)context->setMtext(text);
@@ -598,14 +603,14 @@ Tavo::ErrorStatus KtDbMLeaderImp::getStretchPoints(KtArray<KtGePoint3d> &stretch
     KtDbMLeaderObjectContextData *context = currentContextData();
     if (!context)
         return Tavo::eNullPtr;
-    if (m_leaderLineType == Style::kLeaderInvisible || numLeaderLines() < 1) {
+    if (m_leaderLineType == GripsStyle::kLeaderInvisible || numLeaderLines() < 1) {
         KtGePoint3d point;
         if (getTextLocation(point) == Tavo::eOk || getBlockPosition(point) == Tavo::eOk)
             stretchPoints.append(point);
         return Tavo::eOk;
     }
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
-    const bool verticalInForce = textAttachmentDirection(context) != Style::kAttachHorizontal;
+    const bool verticalInForce = textAttachmentDirection(context) != GripsStyle::kAttachHorizontal;
     for (int r = 0; r < roots.length(); ++r) {
         context->setModified(true);
         const ML_LeaderRoot *root = roots[r];
@@ -614,10 +619,10 @@ Tavo::ErrorStatus KtDbMLeaderImp::getStretchPoints(KtArray<KtGePoint3d> &stretch
         KtGePoint3d landing;
         if (root->getLastLeaderPoint(landing) == Tavo::eOk) {
             const KtGeVector3d dogleg = root->doglegLength * root->baseVector;
-            if (!m_enableDogleg || m_leaderLineType == Style::kLeaderSpline) {
+            if (!m_enableDogleg || m_leaderLineType == GripsStyle::kLeaderSpline) {
                 stretchPoints.append(landing + dogleg);
-            } else if (m_contentType == Style::kContentBlock
-                       || m_contentType == Style::kContentTolerance || !verticalInForce) {
+            } else if (m_contentType == GripsStyle::kContentBlock
+                       || m_contentType == GripsStyle::kContentTolerance || !verticalInForce) {
                 stretchPoints.append(landing + dogleg / 2.0);
                 stretchPoints.append(landing);
                 stretchPoints.append(landing + dogleg);

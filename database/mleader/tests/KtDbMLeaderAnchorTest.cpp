@@ -20,7 +20,7 @@
 
 namespace {
 
-using Style = KtDbMLeaderStyle;
+using AnchorTestStyle = KtDbMLeaderStyle;
 
 using AnchorTestMLeader = std::unique_ptr<KtDbMLeader>;
 
@@ -164,13 +164,13 @@ TEST_F(KtDbMLeaderAnchor, WithoutTextThereAreNoRowsAndNoPoints)
     EXPECT_EQ(count, 7);
     EXPECT_EQ(imp(mleader)->GetMTextRowHeights(context(mleader), count, rows), Tavo::eNoClassId);
     KtGePoint3d out(1.0, 2.0, 3.0);
-    EXPECT_FALSE(imp(mleader)->recomputePoint1(context(mleader), Style::kAttachMiddleOfText,
-                                               KtGePoint3d::kOrigin, out));
+    EXPECT_FALSE(imp(mleader)->recomputePoint1(
+            context(mleader), AnchorTestStyle::kAttachMiddleOfText, KtGePoint3d::kOrigin, out));
     EXPECT_EQ(out, KtGePoint3d(1.0, 2.0, 3.0));
-    EXPECT_EQ(imp(mleader)->RecomputePoint1(context(mleader), Style::kAttachMiddleOfText,
+    EXPECT_EQ(imp(mleader)->RecomputePoint1(context(mleader), AnchorTestStyle::kAttachMiddleOfText,
                                             KtGePoint3d::kOrigin, out),
               Tavo::eNoClassId);
-    EXPECT_EQ(imp(mleader)->RecomputePoint2(context(mleader), Style::kAttachMiddleOfText,
+    EXPECT_EQ(imp(mleader)->RecomputePoint2(context(mleader), AnchorTestStyle::kAttachMiddleOfText,
                                             KtGePoint3d::kOrigin, out, true),
               Tavo::eNoClassId);
 }
@@ -188,17 +188,17 @@ TEST_F(KtDbMLeaderAnchor, AttachmentTypesLandAtTheirRowsBelowThePoint)
 
     struct Case
     {
-        Style::TextAttachmentType type;
+        AnchorTestStyle::TextAttachmentType type;
         double below;
     };
 
     const Case cases[] = {
-            {Style::kAttachTopOfTopLine, 0.0},
-            {Style::kAttachMiddleOfTopLine, rows[0] / 2.0},
-            {Style::kAttachMiddleOfBottomLine, full - rows[1] / 2.0},
-            {Style::kAttachBottomOfTopLine, rows[0]},
-            {Style::kAttachAllLinesUnderlined, rows[0]},
-            {Style::kAttachCenter, 0.0},
+            {AnchorTestStyle::kAttachTopOfTopLine, 0.0},
+            {AnchorTestStyle::kAttachMiddleOfTopLine, rows[0] / 2.0},
+            {AnchorTestStyle::kAttachMiddleOfBottomLine, full - rows[1] / 2.0},
+            {AnchorTestStyle::kAttachBottomOfTopLine, rows[0]},
+            {AnchorTestStyle::kAttachAllLinesUnderlined, rows[0]},
+            {AnchorTestStyle::kAttachCenter, 0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -251,7 +251,8 @@ TEST_F(KtDbMLeaderAnchor, ReanchoringRefusesAMissingRootAndAStyleThatCannotBeRea
 {
     AnchorTestMLeader mleader(makeOneRoot(true));
     EXPECT_EQ(imp(mleader)->UpdateTextAlignment(3), Tavo::eInvalidInput);
-    EXPECT_EQ(imp(mleader)->RecomputeMLeaderData2(3, Style::kContentMText), Tavo::eInvalidInput);
+    EXPECT_EQ(imp(mleader)->RecomputeMLeaderData2(3, AnchorTestStyle::kContentMText),
+              Tavo::eInvalidInput);
     imp(mleader)->m_mleaderStyleId = KtDbObjectId();
     context(mleader)->getLeaderRoot(0)->attachmentDirection = 1;
     EXPECT_NE(imp(mleader)->UpdateTextAlignment(0), Tavo::eOk);
@@ -267,7 +268,7 @@ TEST_F(KtDbMLeaderAnchor, ANewLandingMeetsTheTextAtItsSideAndRow)
     AnchorTestMLeader mleader(makeOneRoot(false, L"Top\\PBottom"));
     KtDbMLeaderObjectContextData *ctx = context(mleader);
     ASSERT_EQ(ctx->setLandingGap(0.5), Tavo::eOk);
-    ASSERT_EQ(ctx->setStyleLeftAttachment(Style::kAttachMiddleOfTopLine), Tavo::eOk);
+    ASSERT_EQ(ctx->setStyleLeftAttachment(AnchorTestStyle::kAttachMiddleOfTopLine), Tavo::eOk);
     int count = 0;
     KtArray<double> rows;
     ASSERT_TRUE(imp(mleader)->getMTextRowHeights(ctx, count, rows));
@@ -305,23 +306,26 @@ TEST_F(KtDbMLeaderAnchor, TheBlockChordCrossesTheBlockGeometry)
     KtDbMLeaderObjectContextData *ctx = context(mleader);
     int count = -1;
     KtGePoint3d origin, centre, right, left;
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, Style::kConnectAtExtentsMiddle, count,
-                                                        origin, centre, right, left),
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
+                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
+                                                        count, origin, centre, right, left),
               Tavo::eOk);
     EXPECT_EQ(count, 0);
 
     ASSERT_EQ(ctx->setBlockRef(new KtDbBlockReference(KtGePoint3d(5.0, 5.0, 0.0), emptyId)),
               Tavo::eOk);
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, Style::kConnectAtExtentsMiddle, count,
-                                                        origin, centre, right, left),
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
+                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
+                                                        count, origin, centre, right, left),
               Tavo::eOk);
     EXPECT_EQ(count, 0);
 
     ASSERT_EQ(ctx->setBlockRef(new KtDbBlockReference(KtGePoint3d(5.0, 5.0, 0.0), ringId)),
               Tavo::eOk);
     // Through the middle of the extents the chord meets the circle on both sides.
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, Style::kConnectAtExtentsMiddle, count,
-                                                        origin, centre, right, left),
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
+                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
+                                                        count, origin, centre, right, left),
               Tavo::eOk);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(origin, KtGePoint3d::kOrigin);
@@ -329,8 +333,8 @@ TEST_F(KtDbMLeaderAnchor, TheBlockChordCrossesTheBlockGeometry)
     EXPECT_EQ(right, KtGePoint3d(1.0, 1.0, 0.0));
     EXPECT_EQ(left, KtGePoint3d(-1.0, 1.0, 0.0));
     // Through the base point it touches the circle's bottom.
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, Style::kConnectAtBasePoint, count,
-                                                        origin, centre, right, left),
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, AnchorTestStyle::kConnectAtBasePoint,
+                                                        count, origin, centre, right, left),
               Tavo::eOk);
     EXPECT_GE(count, 1);
 }

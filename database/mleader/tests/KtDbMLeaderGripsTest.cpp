@@ -10,7 +10,7 @@
 
 namespace {
 
-using Style = KtDbMLeaderStyle;
+using GripsTestStyle = KtDbMLeaderStyle;
 
 void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
@@ -118,8 +118,8 @@ TEST_F(KtDbMLeaderGrips, KindsFollowTheSideTheAttachmentAndTheContent)
         bool right;
         bool vertical;
         bool doglegOff;
-        Style::LeaderType lineType;
-        Style::ContentType content;
+        GripsTestStyle::LeaderType lineType;
+        GripsTestStyle::ContentType content;
         std::vector<int> expected;
     };
 
@@ -128,64 +128,64 @@ TEST_F(KtDbMLeaderGrips, KindsFollowTheSideTheAttachmentAndTheContent)
              true,
              false,
              false,
-             Style::kLeaderStraight,
-             Style::kContentMText,
+             GripsTestStyle::kLeaderStraight,
+             GripsTestStyle::kContentMText,
              {3, 4, 10, 12, 14, 19}},
             {"dogleg switched off",
              false,
              false,
              true,
-             Style::kLeaderStraight,
-             Style::kContentMText,
+             GripsTestStyle::kLeaderStraight,
+             GripsTestStyle::kContentMText,
              {1, 1, 2, 15, 19}},
             {"spline lines on the right",
              true,
              false,
              false,
-             Style::kLeaderSpline,
-             Style::kContentMText,
+             GripsTestStyle::kLeaderSpline,
+             GripsTestStyle::kContentMText,
              {3, 4, 16, 19}},
             {"vertical attachment along x",
              false,
              true,
              false,
-             Style::kLeaderStraight,
-             Style::kContentMText,
+             GripsTestStyle::kLeaderStraight,
+             GripsTestStyle::kContentMText,
              {7, 7, 8, 18, 19}},
             {"vertical attachment against x",
              true,
              true,
              false,
-             Style::kLeaderStraight,
-             Style::kContentMText,
+             GripsTestStyle::kLeaderStraight,
+             GripsTestStyle::kContentMText,
              {5, 6, 17, 19}},
             {"block content keeps the three dogleg grips",
              false,
              false,
              false,
-             Style::kLeaderStraight,
-             Style::kContentBlock,
+             GripsTestStyle::kLeaderStraight,
+             GripsTestStyle::kContentBlock,
              {1, 1, 2, 9, 11, 13}},
             {"block content without dogleg",
              false,
              true,
              true,
-             Style::kLeaderStraight,
-             Style::kContentBlock,
+             GripsTestStyle::kLeaderStraight,
+             GripsTestStyle::kContentBlock,
              {7, 7, 8, 15}},
             {"tolerance content has no dogleg grip",
              false,
              false,
              false,
-             Style::kLeaderStraight,
-             Style::kContentTolerance,
+             GripsTestStyle::kLeaderStraight,
+             GripsTestStyle::kContentTolerance,
              {1, 1, 2}},
             {"invisible lines leave the content grip",
              false,
              false,
              false,
-             Style::kLeaderInvisible,
-             Style::kContentMText,
+             GripsTestStyle::kLeaderInvisible,
+             GripsTestStyle::kContentMText,
              {19}},
     };
     for (const Case &c : cases) {
@@ -193,7 +193,7 @@ TEST_F(KtDbMLeaderGrips, KindsFollowTheSideTheAttachmentAndTheContent)
         GripsTestMLeader mleader(c.right ? makeRight() : makeLeft());
         KtDbMLeaderImp *i = imp(mleader);
         i->m_textAttachmentDirection =
-                c.vertical ? Style::kAttachVertical : Style::kAttachHorizontal;
+                c.vertical ? GripsTestStyle::kAttachVertical : GripsTestStyle::kAttachHorizontal;
         i->m_enableDogleg = !c.doglegOff;
         i->m_leaderLineType = c.lineType;
         i->m_contentType = c.content;
@@ -205,7 +205,7 @@ TEST_F(KtDbMLeaderGrips, ACentredTextPutsItsGripInTheMiddleOfItsBox)
 {
     GripsTestMLeader mleader(makeLeft());
     KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
-    ASSERT_EQ(context->setTextAlignmentType(Style::kTextAlignCenter), Tavo::eOk);
+    ASSERT_EQ(context->setTextAlignmentType(GripsTestStyle::kTextAlignCenter), Tavo::eOk);
     KtArray<KtGePoint3d> corners;
     context->mtext()->getBoundingPoints(corners);
     ASSERT_EQ(corners.length(), 4);
@@ -222,7 +222,7 @@ TEST_F(KtDbMLeaderGrips, ACentredTextPutsItsGripInTheMiddleOfItsBox)
     KtArray<int> kinds;
     ASSERT_EQ(imp(mleader)->getGripPointsType(points, kinds), Tavo::eOk);
     expectPoint(points.last(), context->toleranceLocation());
-    imp(mleader)->m_textAttachmentDirection = Style::kAttachVertical;
+    imp(mleader)->m_textAttachmentDirection = GripsTestStyle::kAttachVertical;
     points.setLogicalLength(0);
     kinds.setLogicalLength(0);
     ASSERT_EQ(imp(mleader)->getGripPointsType(points, kinds), Tavo::eOk);
@@ -383,7 +383,7 @@ TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossJoinsTheRootOnTheOther
                         nullptr));
     EXPECT_EQ(kinds(mleader), (std::vector<int>{1, 1, 2, 9, 11, 13, 3, 4, 10, 12, 14}));
     KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
-    ASSERT_EQ(context->setTextAlignmentType(Style::kTextAlignRight), Tavo::eOk);
+    ASSERT_EQ(context->setTextAlignmentType(GripsTestStyle::kTextAlignRight), Tavo::eOk);
     // Right of the dogleg end (19, 5) of the right root the vertex only moves.
     drag(mleader, 7, KtGeVector3d(-3.0, 0.0, 0.0));
     ASSERT_EQ(context->numberMLeaders(), 2);
@@ -399,7 +399,7 @@ TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossJoinsTheRootOnTheOther
     ASSERT_EQ(points.length(), 2);
     expectPoint(points[0], KtGePoint3d(26.0, 1.0, 0.0));
     expectPoint(points[1], KtGePoint3d(14.0, 5.0, 0.0));
-    EXPECT_EQ(context->textAlignmentType(), Style::kTextAlignLeft);
+    EXPECT_EQ(context->textAlignmentType(), GripsTestStyle::kTextAlignLeft);
 }
 
 TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossWithoutRootThereMakesOneWithTheOldDogleg)
