@@ -470,6 +470,69 @@ public:
                                        const KtGeVector3d &offset) override;
     Tavo::ErrorStatus moveGripPointsAt(const KtDbVoidPtrArray &gripAppData,
                                        const KtGeVector3d &offset, int bitflags);
+    /// The internal grip list: the grip points with their kinds, in the order of the displayed
+    /// list. eNullPtr without current context data.
+    Tavo::ErrorStatus getGripPointsType(KtArray<KtGePoint3d> &points, KtArray<int> &kinds) const;
+    /// moveGripPointsAtNew.
+    Tavo::ErrorStatus moveGripPointsAt(int kind, const KtGePoint3d &gripPoint,
+                                       const KtGeVector3d &offset);
+    /// Runs the move of a grip kind at gripPoint; eOk whatever the move finds, eNullPtr
+    /// without current context data.
+    Tavo::ErrorStatus moveGripPointsAtNew(int kind, const KtGePoint3d &gripPoint,
+                                          const KtGeVector3d &offset);
+    /// The moves of an inner vertex, a last vertex, a landing point and a dogleg end of the
+    /// roots on side; true when the root or vertex was found.
+    bool pvMoveGripMode0(KtDbMLeaderObjectContextData *context, int side,
+                         const KtGePoint3d &gripPoint, const KtGeVector3d &offset);
+    bool pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int side,
+                         const KtGePoint3d &gripPoint, const KtGeVector3d &offset);
+    bool pvMoveGripMode2(KtDbMLeaderObjectContextData *context, int side,
+                         const KtGePoint3d &gripPoint, const KtGeVector3d &offset);
+    bool pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int side,
+                         const KtGePoint3d &gripPoint, const KtGeVector3d &offset);
+    /// The move of the content with every landing; true.
+    bool pvMoveGripMode4(KtDbMLeaderObjectContextData *context, const KtGePoint3d &gripPoint,
+                         const KtGeVector3d &offset);
+    // anchoring by text rows
+    /// The height each paragraph of the MText adds, measured with the underline code in front;
+    /// false without MText or with empty contents (count 0).
+    bool getMTextRowHeights(KtDbMLeaderObjectContextData *context, int &count,
+                            KtArray<double> &heights) const;
+    /// getMTextRowHeights; eNoClassId without MText, otherwise eOk.
+    Tavo::ErrorStatus GetMTextRowHeights(KtDbMLeaderObjectContextData *context, int &count,
+                                         KtArray<double> &heights) const;
+    /// The point below point where a leader of attachment type meets the MText; false, result
+    /// untouched, without MText.
+    bool recomputePoint1(KtDbMLeaderObjectContextData *context,
+                         KtDbMLeaderStyle::TextAttachmentType type, const KtGePoint3d &point,
+                         KtGePoint3d &result) const;
+    /// recomputePoint1 that hands the MText back to the context; eNoClassId without MText.
+    Tavo::ErrorStatus RecomputePoint1(KtDbMLeaderObjectContextData *context,
+                                      KtDbMLeaderStyle::TextAttachmentType type,
+                                      const KtGePoint3d &point, KtGePoint3d &result);
+    /// RecomputePoint1 above the point, with the up direction doubled when doubled is set.
+    Tavo::ErrorStatus RecomputePoint2(KtDbMLeaderObjectContextData *context,
+                                      KtDbMLeaderStyle::TextAttachmentType type,
+                                      const KtGePoint3d &point, KtGePoint3d &result, bool doubled);
+    /// Lands root leaderIndex where its side of the MText is met; always 1.
+    int updateConnectionPoint(KtDbMLeaderObjectContextData *context, int leaderIndex);
+    /// Gives the root the entity's attachment direction and turns a single-root MText to the
+    /// side away from its leader. eNullPtr without context, eInvalidInput without the root, the
+    /// open status of a style that cannot be read (nothing changed).
+    Tavo::ErrorStatus UpdateTextAlignment(int leaderIndex);
+    /// UpdateTextAlignment for MText content; eOk otherwise.
+    Tavo::ErrorStatus RecomputeMLeaderData(int leaderIndex);
+    /// Lays root leaderIndex and the content out again for content type. Statuses as
+    /// UpdateTextAlignment.
+    Tavo::ErrorStatus RecomputeMLeaderData2(int leaderIndex, KtDbMLeaderStyle::ContentType type);
+    /// Where a chord through the block content at the connection height meets the block's
+    /// geometry: count points, the origin, the extents' centre, the rightmost and the leftmost
+    /// point. Count 0 for empty extents or no block reference; eNullPtr without context.
+    Tavo::ErrorStatus RecomputeIntersectWithBlock(KtDbMLeaderObjectContextData *context,
+                                                  KtDbMLeaderStyle::BlockConnectionType type,
+                                                  int &count, KtGePoint3d &origin,
+                                                  KtGePoint3d &centre, KtGePoint3d &right,
+                                                  KtGePoint3d &left) const;
     // ---- end grips ----
 
     // ---- style ----

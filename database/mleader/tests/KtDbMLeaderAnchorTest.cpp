@@ -1,0 +1,340 @@
+// Multileader landings at the rows of their text, and the text re-anchored to the side away
+// from its leader.
+
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
+#include "KtFontServices.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbTextBoxFont.h"
+#include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <string>
+
+namespace {
+
+using AnchorTestStyle = KtDbMLeaderStyle;
+
+using AnchorTestMLeader = std::unique_ptr<KtDbMLeader>;
+
+std::wstring anchorTestContents(const KtDbMText *text)
+{
+    wchar_t *contents = text->contents();
+    std::wstring result = contents ? contents : L"";
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    return result;
+}
+
+double anchorTestBoxHeight(const KtDbMText *text)
+{
+    KtArray<KtGePoint3d> corners;
+    text->getBoundingPoints(corners);
+    return corners.length() < 3 ? 0.0 : corners[0].distanceTo(corners[2]);
+}
+
+} // namespace
+
+/// The multileader fixture with text measured by a font whose characters are boxes.
+class KtDbMLeaderAnchor : public PvMLeaderTest
+{
+protected:
+    void SetUp() override
+    {
+        PvMLeaderTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            (void)KtFontServices::rxInit();
+            ktrxBuildClassHierarchy();
+            registered = true;
+        }
+        m_service.font = &m_font;
+        m_formerService = ktrxSysRegistry()->at(L"KtDbFontService");
+        (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &m_service);
+    }
+
+    void TearDown() override
+    {
+        if (m_formerService)
+            (void)ktrxSysRegistry()->atPut(L"KtDbFontService", m_formerService);
+        else
+            (void)ktrxSysRegistry()->remove(L"KtDbFontService");
+        PvMLeaderTest::TearDown();
+    }
+
+    static KtDbMLeaderImp *imp(const AnchorTestMLeader &mleader)
+    {
+        return pvMLeaderImp(mleader.get());
+    }
+
+    static KtDbMLeaderObjectContextData *context(const AnchorTestMLeader &mleader)
+    {
+        return imp(mleader)->getMleaderContextData();
+    }
+
+    /// One root of one line, left of the text (dogleg along x) or right of it. The leader is
+    /// built inside one expression: its point lists live only as long.
+    KtDbMLeader *makeOneRoot(bool right, const wchar_t *contents = L"Multileader text")
+    {
+        if (right)
+            return makeMLeader({{0,
+                                 KtGePoint3d(40.0, 5.0, 0.0),
+                                 -KtGeVector3d::kXAxis,
+                                 1.0,
+                                 {{0, {KtGePoint3d(50.0, 0.0, 0.0)}}}}},
+                               contents);
+        return makeMLeader({{0,
+                             KtGePoint3d(8.0, 5.0, 0.0),
+                             KtGeVector3d::kXAxis,
+                             1.0,
+                             {{0, {KtGePoint3d(0.0, 0.0, 0.0)}}}}},
+                           contents);
+    }
+
+    void setAlwaysLeft(bool alwaysLeft)
+    {
+        KtDbMLeaderStyle *style = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(testStyle(), style, KtDb::kForWrite), Tavo::eOk);
+        (void)alwaysLeft; // the style does not hold the flag yet
+        EXPECT_EQ(style->close(), Tavo::eOk);
+    }
+
+private:
+    PvDbTextBoxFont m_font;
+    PvDbTextBoxService m_service;
+    KtRxObject *m_formerService = nullptr;
+};
+
+TEST_F(KtDbMLeaderAnchor, RowsAreTheHeightEachParagraphAdds)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *contents;
+        int rows;
+    };
+
+    const Case cases[] = {
+            {"one paragraph", L"Row", 1},
+            {"three paragraphs", L"One\\PTwo\\PThree", 3},
+            {"already underlined", L"\\LOne\\PTwo", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AnchorTestMLeader mleader(makeOneRoot(false, c.contents));
+        const KtDbMText *text = context(mleader)->mtext();
+        int count = -1;
+        KtArray<double> rows;
+        ASSERT_TRUE(imp(mleader)->getMTextRowHeights(context(mleader), count, rows));
+        ASSERT_EQ(count, c.rows);
+        ASSERT_EQ(rows.length(), c.rows);
+        for (int i = 0; i < rows.length(); ++i)
+            EXPECT_GT(rows[i], 0.0);
+        // The rows add up to the height of the underlined text; measuring leaves it as it was.
+        auto underlined = std::make_unique<KtDbMText>();
+        ASSERT_EQ(underlined->copyFrom(text), Tavo::eOk);
+        std::wstring measured = c.contents;
+        if (measured.compare(0, 2, L"\\L") != 0)
+            measured = L"\\L" + measured;
+        ASSERT_EQ(underlined->setContents(measured.c_str()), Tavo::eOk);
+        EXPECT_NEAR(std::accumulate(rows.begin(), rows.end(), 0.0),
+                    anchorTestBoxHeight(underlined.get()), 1e-9);
+        EXPECT_EQ(anchorTestContents(text), std::wstring(c.contents));
+
+        count = -1;
+        rows.setLogicalLength(0);
+        EXPECT_EQ(imp(mleader)->GetMTextRowHeights(context(mleader), count, rows), Tavo::eOk);
+        EXPECT_EQ(count, c.rows);
+    }
+}
+
+TEST_F(KtDbMLeaderAnchor, WithoutTextThereAreNoRowsAndNoPoints)
+{
+    AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
+    int count = 7;
+    KtArray<double> rows;
+    EXPECT_FALSE(imp(mleader)->getMTextRowHeights(context(mleader), count, rows));
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(imp(mleader)->GetMTextRowHeights(context(mleader), count, rows), Tavo::eNoClassId);
+    KtGePoint3d out(1.0, 2.0, 3.0);
+    EXPECT_FALSE(imp(mleader)->recomputePoint1(
+            context(mleader), AnchorTestStyle::kAttachMiddleOfText, KtGePoint3d::kOrigin, out));
+    EXPECT_EQ(out, KtGePoint3d(1.0, 2.0, 3.0));
+    EXPECT_EQ(imp(mleader)->RecomputePoint1(context(mleader), AnchorTestStyle::kAttachMiddleOfText,
+                                            KtGePoint3d::kOrigin, out),
+              Tavo::eNoClassId);
+    EXPECT_EQ(imp(mleader)->RecomputePoint2(context(mleader), AnchorTestStyle::kAttachMiddleOfText,
+                                            KtGePoint3d::kOrigin, out, true),
+              Tavo::eNoClassId);
+}
+
+TEST_F(KtDbMLeaderAnchor, AttachmentTypesLandAtTheirRowsBelowThePoint)
+{
+    AnchorTestMLeader mleader(makeOneRoot(false, L"Top\\PBottom"));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    int count = 0;
+    KtArray<double> rows;
+    ASSERT_TRUE(imp(mleader)->getMTextRowHeights(ctx, count, rows));
+    ASSERT_EQ(count, 2);
+    const double full = rows[0] + rows[1];
+    const KtGePoint3d p(3.0, 20.0, 0.0);
+
+    struct Case
+    {
+        AnchorTestStyle::TextAttachmentType type;
+        double below;
+    };
+
+    const Case cases[] = {
+            {AnchorTestStyle::kAttachTopOfTopLine, 0.0},
+            {AnchorTestStyle::kAttachMiddleOfTopLine, rows[0] / 2.0},
+            {AnchorTestStyle::kAttachMiddleOfBottomLine, full - rows[1] / 2.0},
+            {AnchorTestStyle::kAttachBottomOfTopLine, rows[0]},
+            {AnchorTestStyle::kAttachAllLinesUnderlined, rows[0]},
+            {AnchorTestStyle::kAttachCenter, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        KtGePoint3d out;
+        ASSERT_TRUE(imp(mleader)->recomputePoint1(ctx, c.type, p, out));
+        EXPECT_NEAR(out.x, p.x, 1e-9);
+        EXPECT_NEAR(out.y, p.y - c.below, 1e-6);
+        // The twin above the point, with the up direction doubled.
+        ASSERT_EQ(imp(mleader)->RecomputePoint2(ctx, c.type, p, out, true), Tavo::eOk);
+        EXPECT_NEAR(out.y, p.y + 2.0 * c.below, 1e-6);
+    }
+    EXPECT_EQ(anchorTestContents(ctx->mtext()), std::wstring(L"Top\\PBottom"));
+}
+
+TEST_F(KtDbMLeaderAnchor, ASingleRootTextTurnsToTheSideAwayFromItsLeader)
+{
+    struct Case
+    {
+        const char *name;
+        bool right;
+        bool alwaysLeft;
+        KtDbMText::AttachmentPoint before;
+        KtDbMText::AttachmentPoint after;
+    };
+
+    const Case cases[] = {
+            {"right leader turns top left to top right", true, false, KtDbMText::kTopLeft,
+             KtDbMText::kTopRight},
+            {"left leader turns top right to top left", false, false, KtDbMText::kTopRight,
+             KtDbMText::kTopLeft},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAlwaysLeft(c.alwaysLeft);
+        AnchorTestMLeader mleader(makeOneRoot(c.right));
+        KtDbMText *text = context(mleader)->mtext();
+        ASSERT_EQ(text->setAttachment(c.before), Tavo::eOk);
+        ASSERT_EQ(text->setWidth(12.0), Tavo::eOk);
+        const KtGePoint3d location = text->location();
+        context(mleader)->getLeaderRoot(0)->attachmentDirection = 1;
+        EXPECT_EQ(imp(mleader)->UpdateTextAlignment(0), Tavo::eOk);
+        EXPECT_EQ(context(mleader)->mtext()->attachment(), c.after);
+        EXPECT_EQ(context(mleader)->mtext()->location(), location);
+        EXPECT_NEAR(context(mleader)->mtext()->width(), 12.0, 1e-12);
+        EXPECT_EQ(context(mleader)->getLeaderRoot(0)->attachmentDirection, 0);
+    }
+}
+
+TEST_F(KtDbMLeaderAnchor, ReanchoringRefusesAMissingRootAndAStyleThatCannotBeRead)
+{
+    AnchorTestMLeader mleader(makeOneRoot(true));
+    EXPECT_EQ(imp(mleader)->UpdateTextAlignment(3), Tavo::eInvalidInput);
+    EXPECT_EQ(imp(mleader)->RecomputeMLeaderData2(3, AnchorTestStyle::kContentMText),
+              Tavo::eInvalidInput);
+    imp(mleader)->m_mleaderStyleId = KtDbObjectId();
+    context(mleader)->getLeaderRoot(0)->attachmentDirection = 1;
+    EXPECT_NE(imp(mleader)->UpdateTextAlignment(0), Tavo::eOk);
+    EXPECT_EQ(context(mleader)->getLeaderRoot(0)->attachmentDirection, 1);
+    EXPECT_EQ(context(mleader)->mtext()->attachment(), KtDbMText::kTopLeft);
+    // Without text content there is nothing to re-anchor.
+    AnchorTestMLeader bare(makeOneRoot(true, nullptr));
+    EXPECT_EQ(imp(bare)->RecomputeMLeaderData(0), Tavo::eOk);
+}
+
+TEST_F(KtDbMLeaderAnchor, ANewLandingMeetsTheTextAtItsSideAndRow)
+{
+    AnchorTestMLeader mleader(makeOneRoot(false, L"Top\\PBottom"));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    ASSERT_EQ(ctx->setLandingGap(0.5), Tavo::eOk);
+    ASSERT_EQ(ctx->setStyleLeftAttachment(AnchorTestStyle::kAttachMiddleOfTopLine), Tavo::eOk);
+    int count = 0;
+    KtArray<double> rows;
+    ASSERT_TRUE(imp(mleader)->getMTextRowHeights(ctx, count, rows));
+    EXPECT_EQ(imp(mleader)->updateConnectionPoint(ctx, 0), 1);
+    // Top left text at (10, 5): the landing gap and the dogleg to its left, half a row down.
+    const KtGePoint3d landing = ctx->getLeaderRoot(0)->lastLeaderPoint;
+    EXPECT_NEAR(landing.x, 10.0 - 0.5 - 1.0, 1e-9);
+    EXPECT_NEAR(landing.y, 5.0 - rows[0] / 2.0, 1e-6);
+    // A root index without root changes nothing.
+    EXPECT_EQ(imp(mleader)->updateConnectionPoint(ctx, 9), 1);
+}
+
+TEST_F(KtDbMLeaderAnchor, TheBlockChordCrossesTheBlockGeometry)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *empty = new KtDbBlockTableRecord;
+    ASSERT_EQ(empty->setName(L"PvEmpty"), Tavo::eOk);
+    KtDbObjectId emptyId;
+    ASSERT_EQ(table->add(emptyId, empty), Tavo::eOk);
+    auto *ring = new KtDbBlockTableRecord;
+    ASSERT_EQ(ring->setName(L"PvRing"), Tavo::eOk);
+    KtDbObjectId ringId;
+    ASSERT_EQ(table->add(ringId, ring), Tavo::eOk);
+    auto *circle = new KtDbCircle(KtGePoint3d(0.0, 1.0, 0.0), KtGeVector3d::kZAxis, 1.0);
+    circle->setDatabaseDefaults(db.get());
+    KtDbObjectId circleId;
+    ASSERT_EQ(ring->appendKtDbEntity(circleId, circle), Tavo::eOk);
+    EXPECT_EQ(circle->close(), Tavo::eOk);
+    EXPECT_EQ(ring->close(), Tavo::eOk);
+    EXPECT_EQ(empty->close(), Tavo::eOk);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+
+    AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    int count = -1;
+    KtGePoint3d origin, centre, right, left;
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
+                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
+                                                        count, origin, centre, right, left),
+              Tavo::eOk);
+    EXPECT_EQ(count, 0);
+
+    ASSERT_EQ(ctx->setBlockRef(new KtDbBlockReference(KtGePoint3d(5.0, 5.0, 0.0), emptyId)),
+              Tavo::eOk);
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
+                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
+                                                        count, origin, centre, right, left),
+              Tavo::eOk);
+    EXPECT_EQ(count, 0);
+
+    ASSERT_EQ(ctx->setBlockRef(new KtDbBlockReference(KtGePoint3d(5.0, 5.0, 0.0), ringId)),
+              Tavo::eOk);
+    // Through the middle of the extents the chord meets the circle on both sides.
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
+                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
+                                                        count, origin, centre, right, left),
+              Tavo::eOk);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(origin, KtGePoint3d::kOrigin);
+    EXPECT_EQ(centre, KtGePoint3d(0.0, 1.0, 0.0));
+    EXPECT_EQ(right, KtGePoint3d(1.0, 1.0, 0.0));
+    EXPECT_EQ(left, KtGePoint3d(-1.0, 1.0, 0.0));
+    // Through the base point it touches the circle's bottom.
+    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, AnchorTestStyle::kConnectAtBasePoint,
+                                                        count, origin, centre, right, left),
+              Tavo::eOk);
+    EXPECT_GE(count, 1);
+}
