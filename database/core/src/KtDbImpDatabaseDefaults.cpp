@@ -604,9 +604,10 @@ KtDbMLeaderStyle *KtDbImpDatabase::createStandardMLeaderStyle()
     (void)style->setDescription(L"Standard");
     if (const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc()) {
         (void)style->setTextStyleId(services->textStyleStandardId(m_pOwner));
-        (void)style->setLeaderLineType(services->linetypeByBlockId(m_pOwner));
+        (void)style->setLeaderLineTypeId(services->linetypeByBlockId(m_pOwner));
     }
-    (void)style->setTextAttachmentType(1, 2);
+    (void)style->setTextAttachmentType(KtDbMLeaderStyle::kAttachMiddleOfTopLine,
+                                       KtDbMLeaderStyle::kDirectionRight);
     return style;
 }
 

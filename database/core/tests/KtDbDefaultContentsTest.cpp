@@ -311,8 +311,8 @@ TEST_F(DefaultContentsTest, MetricMeasurementGivesTheStandardTableStyleMetricVal
     ASSERT_NE(leaderStyle, nullptr);
     EXPECT_STREQ(leaderStyle->description(), L"Standard");
     EXPECT_EQ(leaderStyle->textStyleId(), db->textstyle());
-    EXPECT_EQ(leaderStyle->leaderLineType(), db->byBlockLinetype());
-    EXPECT_EQ(leaderStyle->textAttachmentType(2), 1);
+    EXPECT_EQ(leaderStyle->leaderLineTypeId(), db->byBlockLinetype());
+    EXPECT_EQ(leaderStyle->textAttachmentType(KtDbMLeaderStyle::kDirectionRight), 1);
     EXPECT_EQ(leaderStyle->close(), Tavo::eOk);
 }
 

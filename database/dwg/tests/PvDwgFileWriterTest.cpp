@@ -769,7 +769,9 @@ TEST_F(PvDwgFileWriterTest, TableAndMultileaderStylesFileTheirOwnRecordAtEveryVe
     auto *leader = KtDbMLeaderStyle::cast(object);
     ASSERT_NE(leader, nullptr);
     ASSERT_EQ(leader->setBreakSize(0.125), Tavo::eOk);
-    ASSERT_EQ(leader->setTextAttachmentType(10, 3), Tavo::eOk);
+    ASSERT_EQ(leader->setTextAttachmentType(KtDbMLeaderStyle::kAttachCenterWithLine,
+                                            KtDbMLeaderStyle::kDirectionTop),
+              Tavo::eOk);
     const KtDbObjectId textStyle = table->textStyle(KtDbTableStyle::kDataRow);
     ASSERT_FALSE(textStyle.isNull());
 
@@ -818,12 +820,15 @@ TEST_F(PvDwgFileWriterTest, TableAndMultileaderStylesFileTheirOwnRecordAtEveryVe
         EXPECT_EQ(leaderFiler.buffer().position(), leaderFiler.buffer().length());
         EXPECT_STREQ(leaderCopy.description(), L"Standard");
         EXPECT_EQ(leaderCopy.textStyleId(), leader->textStyleId());
-        EXPECT_EQ(leaderCopy.leaderLineType(), leader->leaderLineType());
+        EXPECT_EQ(leaderCopy.leaderLineTypeId(), leader->leaderLineTypeId());
         EXPECT_DOUBLE_EQ(leaderCopy.breakSize(), 0.125);
-        EXPECT_EQ(leaderCopy.textAttachmentType(1), leader->textAttachmentType(1));
-        EXPECT_EQ(leaderCopy.textAttachmentType(2), leader->textAttachmentType(2));
+        EXPECT_EQ(leaderCopy.textAttachmentType(KtDbMLeaderStyle::kDirectionLeft),
+                  leader->textAttachmentType(KtDbMLeaderStyle::kDirectionLeft));
+        EXPECT_EQ(leaderCopy.textAttachmentType(KtDbMLeaderStyle::kDirectionRight),
+                  leader->textAttachmentType(KtDbMLeaderStyle::kDirectionRight));
         // Top and bottom attachments have their fields from 2010 on.
-        EXPECT_EQ(leaderCopy.textAttachmentType(3), version >= KtDb::kDwgAC1024 ? 10 : 9);
+        EXPECT_EQ(leaderCopy.textAttachmentType(KtDbMLeaderStyle::kDirectionTop),
+                  version >= KtDb::kDwgAC1024 ? 10 : 9);
     }
     (void)leader->close();
     (void)table->close();

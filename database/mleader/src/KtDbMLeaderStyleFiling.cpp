@@ -1,25 +1,23 @@
-// The multileader style's DWG record. The style keeps its description, text style, leader
-// linetype, text attachments, break size and dogleg length; the other fields of the record are
-// written with the values of a new style and read past.
+// The multileader style's DWG and DXF records.
 
-#include "KtCmColor.h"
 #include "KtDbDwgFiler.h"
-#include "KtDbMLeaderStyle.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbMLeaderStyleImp.h"
 #include "TavoResBuf.h"
 
 namespace {
 
-constexpr int kMLeaderStyleClassVersion = 2;
 constexpr int kMLeaderStyleVersioned = 28;    // the record starts with its class version
 constexpr int kMLeaderStyleExtendLeader = 30; // the record ends with the extend-leader flag
+constexpr const wchar_t *kMLeaderStyleVersionApp = L"ACAD_MLEADERVER";
 
-struct MLeaderStyleVersion
+struct MLeaderStyleFilerVersion
 {
     int version = 0;
     int release = 0;
 };
 
-MLeaderStyleVersion mleaderStyleVersion(const KtDbDwgFiler *filer)
+MLeaderStyleFilerVersion mleaderStyleFilerVersion(const KtDbDwgFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
@@ -27,171 +25,206 @@ MLeaderStyleVersion mleaderStyleVersion(const KtDbDwgFiler *filer)
     return {static_cast<int>(version), static_cast<int>(release)};
 }
 
-KtCmColor mleaderStyleByBlock()
+template <typename Enum> Enum mleaderStyleEnum(short value)
 {
-    KtCmColor color;
-    (void)color.setColorMethod(KtCmEntityColor::kByBlock);
-    return color;
+    return static_cast<Enum>(value);
 }
 
 } // namespace
 
-Tavo::ErrorStatus KtDbMLeaderStyle::dwgOutFields(KtDbDwgFiler *filer) const
+Tavo::ErrorStatus KtDbMLeaderStyleImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbObject::dwgOutFields(filer);
+    const Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = mleaderStyleVersion(filer).version;
-    const KtCmColor byBlock = mleaderStyleByBlock();
+    const int version = mleaderStyleFilerVersion(filer).version;
     if (version >= kMLeaderStyleVersioned)
-        (void)filer->writeInt16(kMLeaderStyleClassVersion);
-    (void)filer->writeInt16(2); // content: multiline text
-    (void)filer->writeInt16(1);
-    (void)filer->writeInt16(0);
-    (void)filer->writeInt32(2); // leader segment points
-    (void)filer->writeDouble(0.0);
-    (void)filer->writeDouble(0.0);
-    (void)filer->writeInt16(1); // straight leader lines
-    (void)byBlock.dwgOut(filer);
-    (void)filer->writeHardPointerId(KtDbHardPointerId(m_leaderLineType));
-    (void)filer->writeInt32(-2); // lineweight by block
-    (void)filer->writeBool(true);
-    (void)filer->writeDouble(0.4);
-    (void)filer->writeBool(true);
+        (void)filer->writeInt16(m_Version);
+    (void)filer->writeInt16(m_contentType);
+    (void)filer->writeInt16(m_drawMLeaderOrder);
+    (void)filer->writeInt16(m_drawLeaderOrder);
+    (void)filer->writeInt32(m_maxLeaderPoints);
+    (void)filer->writeDouble(m_firstSegmentAngle);
+    (void)filer->writeDouble(m_secondSegmentAngle);
+    (void)filer->writeInt16(m_leaderType);
+    (void)m_leaderColor.dwgOut(filer);
+    (void)filer->writeHardPointerId(KtDbHardPointerId(m_leaderLinetypeId));
+    (void)filer->writeInt32(static_cast<int>(m_leaderLineWeight));
+    (void)filer->writeBool(m_enableLanding);
+    (void)filer->writeDouble(m_landingGap);
+    (void)filer->writeBool(m_enableDogleg);
     (void)filer->writeDouble(m_doglegLength);
     (void)filer->writeString(m_description);
-    (void)filer->writeHardPointerId(KtDbHardPointerId());
-    (void)filer->writeDouble(0.18);
-    (void)filer->writeString(KtString());
+    (void)filer->writeHardPointerId(KtDbHardPointerId(m_arrowId));
+    (void)filer->writeDouble(m_arrowSize);
+    (void)filer->writeString(m_defaultContents);
     (void)filer->writeHardPointerId(KtDbHardPointerId(m_textStyleId));
-    (void)filer->writeInt16(static_cast<short>(m_textAttachment[0]));
-    (void)filer->writeInt16(static_cast<short>(m_textAttachment[1]));
-    (void)filer->writeInt16(1); // text angle type
-    (void)filer->writeInt16(0);
-    (void)byBlock.dwgOut(filer);
-    (void)filer->writeDouble(0.2);
-    (void)filer->writeBool(false);
-    (void)filer->writeBool(false); // text always left-aligned
-    (void)filer->writeDouble(5.0);
-    (void)filer->writeHardPointerId(KtDbHardPointerId());
-    (void)byBlock.dwgOut(filer);
-    for (int i = 0; i < 3; ++i)
-        (void)filer->writeDouble(1.0);
-    (void)filer->writeBool(true);
-    (void)filer->writeDouble(0.0);
-    (void)filer->writeBool(true);
-    (void)filer->writeInt16(0);
-    (void)filer->writeDouble(1.0);
-    (void)filer->writeBool(false);
-    (void)filer->writeBool(false);
+    (void)filer->writeInt16(m_textAttachment[0]);
+    (void)filer->writeInt16(m_textAttachment[1]);
+    (void)filer->writeInt16(m_textAngleType);
+    (void)filer->writeInt16(m_textAlignment);
+    (void)m_textColor.dwgOut(filer);
+    (void)filer->writeDouble(m_textHeight);
+    (void)filer->writeBool(m_enableFrameText);
+    (void)filer->writeBool(m_textAlwaysLeft);
+    (void)filer->writeDouble(m_alignSpace);
+    (void)filer->writeHardPointerId(KtDbHardPointerId(m_blockId));
+    (void)m_blockColor.dwgOut(filer);
+    (void)filer->writeDouble(m_blockScale.sx);
+    (void)filer->writeDouble(m_blockScale.sy);
+    (void)filer->writeDouble(m_blockScale.sz);
+    (void)filer->writeBool(m_enableBlockScale);
+    (void)filer->writeDouble(m_blockRotation);
+    (void)filer->writeBool(m_enableBlockRotation);
+    (void)filer->writeInt16(m_blockConnection);
+    (void)filer->writeDouble(m_scale);
+    (void)filer->writeBool(m_annotative);
+    (void)filer->writeBool(m_propChanged);
     (void)filer->writeDouble(m_breakSize);
     if (version >= kMLeaderStyleVersioned) {
-        (void)filer->writeInt16(0);
-        (void)filer->writeInt16(static_cast<short>(m_textAttachment[2]));
-        (void)filer->writeInt16(static_cast<short>(m_textAttachment[3]));
+        (void)filer->writeInt16(m_attachmentDirection);
+        (void)filer->writeInt16(m_textAttachment[2]);
+        (void)filer->writeInt16(m_textAttachment[3]);
     }
     if (version >= kMLeaderStyleExtendLeader)
-        (void)filer->writeBool(false);
+        (void)filer->writeBool(m_extendLeaderToText);
     return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbMLeaderStyle::dwgInFields(KtDbDwgFiler *filer)
+Tavo::ErrorStatus KtDbMLeaderStyleImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    assertWriteEnabled();
-    Tavo::ErrorStatus es = KtDbObject::dwgInFields(filer);
+    (void)assertWriteEnabled(false, true);
+    Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const MLeaderStyleVersion version = mleaderStyleVersion(filer);
+    const MLeaderStyleFilerVersion version = mleaderStyleFilerVersion(filer);
     short word = 0;
-    int value = 0;
-    double real = 0.0;
-    bool flag = false;
-    KtCmColor color;
     if (version.version >= kMLeaderStyleVersioned) {
         (void)filer->readInt16(&word);
         if ((es = filer->filerStatus()) != Tavo::eOk)
             return es;
-        if (word != kMLeaderStyleClassVersion)
+        if (word != m_Version)
             return Tavo::eMakeMeProxy;
     }
-    // Files before 2010 carry the text angle and left alignment only when a writer marked them.
+    // Before 2010 the text angle and left alignment are there only when the writer marked them;
+    // the mark comes with the object's common data, read before these fields.
     bool marked = version.version >= kMLeaderStyleVersioned
                   || (version.version == 27 && version.release > 21);
     if (!marked) {
-        resbuf *mark = xData(L"ACAD_MLEADERVER");
+        resbuf *mark = xData(kMLeaderStyleVersionApp);
         marked = mark != nullptr;
         (void)ktutRelRb(mark);
     }
-    KtDbHardPointerId linetype;
-    KtDbHardPointerId textStyle;
-    KtDbHardPointerId block;
-    KtString description;
-    KtString contents;
-    int attachment[4] = {m_textAttachment[0], m_textAttachment[1], m_textAttachment[2],
-                         m_textAttachment[3]};
-    double dogleg = 0.0;
-    double breakSize = 0.0;
-    for (int i = 0; i < 3; ++i)
-        (void)filer->readInt16(&word);
+    int value = 0;
+    bool flag = false;
+    KtDbHardPointerId id;
+    (void)filer->readInt16(&word);
+    m_contentType = mleaderStyleEnum<KtDbMLeaderStyle::ContentType>(word);
+    (void)filer->readInt16(&word);
+    m_drawMLeaderOrder = mleaderStyleEnum<KtDbMLeaderStyle::DrawMLeaderOrderType>(word);
+    (void)filer->readInt16(&word);
+    m_drawLeaderOrder = mleaderStyleEnum<KtDbMLeaderStyle::DrawLeaderOrderType>(word);
+    (void)filer->readInt32(&m_maxLeaderPoints);
+    (void)filer->readDouble(&m_firstSegmentAngle);
+    (void)filer->readDouble(&m_secondSegmentAngle);
+    (void)filer->readInt16(&word);
+    m_leaderType = mleaderStyleEnum<KtDbMLeaderStyle::LeaderType>(word);
+    (void)m_leaderColor.dwgIn(filer);
+    (void)filer->readHardPointerId(&id);
+    m_leaderLinetypeId = id;
     (void)filer->readInt32(&value);
-    (void)filer->readDouble(&real);
-    (void)filer->readDouble(&real);
+    m_leaderLineWeight = static_cast<KtDb::LineWeight>(value);
+    (void)filer->readBool(&m_enableLanding);
+    (void)filer->readDouble(&m_landingGap);
+    (void)filer->readBool(&m_enableDogleg);
+    (void)filer->readDouble(&m_doglegLength);
+    (void)filer->readString(m_description);
+    (void)filer->readHardPointerId(&id);
+    m_arrowId = id;
+    (void)filer->readDouble(&m_arrowSize);
+    (void)filer->readString(m_defaultContents);
+    (void)filer->readHardPointerId(&id);
+    m_textStyleId = id;
     (void)filer->readInt16(&word);
-    (void)color.dwgIn(filer);
-    (void)filer->readHardPointerId(&linetype);
-    (void)filer->readInt32(&value);
-    (void)filer->readBool(&flag);
-    (void)filer->readDouble(&real);
-    (void)filer->readBool(&flag);
-    (void)filer->readDouble(&dogleg);
-    (void)filer->readString(description);
-    (void)filer->readHardPointerId(&block);
-    (void)filer->readDouble(&real);
-    (void)filer->readString(contents);
-    (void)filer->readHardPointerId(&textStyle);
+    m_textAttachment[0] = mleaderStyleEnum<KtDbMLeaderStyle::TextAttachmentType>(word);
     (void)filer->readInt16(&word);
-    attachment[0] = word;
-    (void)filer->readInt16(&word);
-    attachment[1] = word;
-    if (marked)
+    m_textAttachment[1] = mleaderStyleEnum<KtDbMLeaderStyle::TextAttachmentType>(word);
+    if (marked) {
         (void)filer->readInt16(&word);
+        m_textAngleType = mleaderStyleEnum<KtDbMLeaderStyle::TextAngleType>(word);
+    }
     (void)filer->readInt16(&word);
-    (void)color.dwgIn(filer);
-    (void)filer->readDouble(&real);
-    (void)filer->readBool(&flag);
+    m_textAlignment = mleaderStyleEnum<KtDbMLeaderStyle::TextAlignmentType>(word);
+    (void)m_textColor.dwgIn(filer);
+    (void)filer->readDouble(&m_textHeight);
+    (void)filer->readBool(&m_enableFrameText);
     if (marked)
-        (void)filer->readBool(&flag);
-    (void)filer->readDouble(&real);
-    (void)filer->readHardPointerId(&block);
-    (void)color.dwgIn(filer);
-    for (int i = 0; i < 3; ++i)
-        (void)filer->readDouble(&real);
-    (void)filer->readBool(&flag);
-    (void)filer->readDouble(&real);
-    (void)filer->readBool(&flag);
+        (void)filer->readBool(&m_textAlwaysLeft);
+    (void)filer->readDouble(&m_alignSpace);
+    (void)filer->readHardPointerId(&id);
+    m_blockId = id;
+    (void)m_blockColor.dwgIn(filer);
+    (void)filer->readDouble(&m_blockScale.sx);
+    (void)filer->readDouble(&m_blockScale.sy);
+    (void)filer->readDouble(&m_blockScale.sz);
+    (void)filer->readBool(&m_enableBlockScale);
+    (void)filer->readDouble(&m_blockRotation);
+    (void)filer->readBool(&m_enableBlockRotation);
     (void)filer->readInt16(&word);
-    (void)filer->readDouble(&real);
+    m_blockConnection = mleaderStyleEnum<KtDbMLeaderStyle::BlockConnectionType>(word);
+    (void)filer->readDouble(&m_scale);
+    (void)filer->readBool(&m_annotative);
     (void)filer->readBool(&flag);
-    (void)filer->readBool(&flag);
-    (void)filer->readDouble(&breakSize);
+    m_propChanged = flag;
+    (void)filer->readDouble(&m_breakSize);
     if (version.version >= kMLeaderStyleVersioned) {
         (void)filer->readInt16(&word);
+        m_attachmentDirection = mleaderStyleEnum<KtDbMLeaderStyle::TextAttachmentDirection>(word);
         (void)filer->readInt16(&word);
-        attachment[2] = word;
+        m_textAttachment[2] = mleaderStyleEnum<KtDbMLeaderStyle::TextAttachmentType>(word);
         (void)filer->readInt16(&word);
-        attachment[3] = word;
+        m_textAttachment[3] = mleaderStyleEnum<KtDbMLeaderStyle::TextAttachmentType>(word);
     }
     if (version.version >= kMLeaderStyleExtendLeader)
-        (void)filer->readBool(&flag);
-    if ((es = filer->filerStatus()) != Tavo::eOk)
-        return es;
-    m_description = description;
-    m_leaderLineType = linetype;
-    m_textStyleId = textStyle;
-    for (int i = 0; i < 4; ++i)
-        m_textAttachment[i] = attachment[i];
-    m_doglegLength = dogleg;
-    m_breakSize = breakSize;
-    return Tavo::eOk;
+        (void)filer->readBool(&m_extendLeaderToText);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyleImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    return KtDbImpObject::dxfInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyleImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    return KtDbImpObject::dxfOutFields(filer);
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyleImp::audit(KtDbAuditInfo *auditInfo)
+{
+    return KtDbImpObject::audit(auditInfo);
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyleImp::composeForLoad(KtDbObject *object, int fileType,
+                                                      KtDb::KtDbDwgVersion version)
+{
+    return KtDbImpObject::composeForLoad(object, fileType, version);
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyleImp::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                        KtDbObject *&replaceObj,
+                                                        KtDbObjectId &replaceId,
+                                                        bool &exchangeXData)
+{
+    return KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyleImp::fixVersionXData(KtDbObject *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void KtDbMLeaderStyleImp::setColorFromDxf(KtCmColor &color, std::int32_t value)
+{
+    (void)color.setColor(static_cast<unsigned int>(value));
 }

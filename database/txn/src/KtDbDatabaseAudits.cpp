@@ -194,8 +194,9 @@ KtDbObject *dbAuditStandardMLeader(KtDbImpDatabase &db)
     (void)style->setDescription(L"Standard");
     (void)style->setBreakSize(3.75);
     (void)style->setDoglegLength(8.0);
-    (void)style->setTextAttachmentType(1, 2);
-    (void)style->setLeaderLineType(db.headerVar().getByBlockLinetypeId());
+    (void)style->setTextAttachmentType(KtDbMLeaderStyle::kAttachMiddleOfTopLine,
+                                       KtDbMLeaderStyle::kDirectionRight);
+    (void)style->setLeaderLineTypeId(db.headerVar().getByBlockLinetypeId());
     (void)style->setTextStyleId(db.headerVar().textstyle());
     return style;
 }

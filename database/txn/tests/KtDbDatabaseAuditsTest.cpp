@@ -385,8 +385,8 @@ TEST_F(DbAudits, StyleDictionariesAndCurrentStyles)
     EXPECT_STREQ(style->description(), L"Standard");
     EXPECT_EQ(style->breakSize(), 3.75);
     EXPECT_EQ(style->doglegLength(), 8.0);
-    EXPECT_EQ(style->textAttachmentType(2), 1);
-    EXPECT_EQ(style->leaderLineType(), header().getByBlockLinetypeId());
+    EXPECT_EQ(style->textAttachmentType(KtDbMLeaderStyle::kDirectionRight), 1);
+    EXPECT_EQ(style->leaderLineTypeId(), header().getByBlockLinetypeId());
     EXPECT_EQ(style->textStyleId(), header().textstyle());
     (void)style->close();
     KtDbDictionary *nod = nullptr;
