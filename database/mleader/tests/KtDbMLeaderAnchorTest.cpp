@@ -102,7 +102,7 @@ protected:
     {
         KtDbMLeaderStyle *style = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(testStyle(), style, KtDb::kForWrite), Tavo::eOk);
-        (void)alwaysLeft; // the style does not hold the flag yet
+        EXPECT_EQ(style->setTextAlignAlwaysLeft(alwaysLeft), Tavo::eOk);
         EXPECT_EQ(style->close(), Tavo::eOk);
     }
 

@@ -346,7 +346,7 @@ TEST_F(KtDbMLeaderGrips, ALineCrossingTheContentStaysWhenTheStyleCannotBeRead)
     expectPoint(points[2], KtGePoint3d(4.0, 5.0, 0.0));
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_StretchPointsAreTheLandingsThenTheVertices)
+TEST_F(KtDbMLeaderGrips, StretchPointsAreTheLandingsThenTheVertices)
 {
     GripsTestMLeader mleader(makeLeft(nullptr));
     KtArray<KtGePoint3d> points;
@@ -365,7 +365,7 @@ TEST_F(KtDbMLeaderGrips, DISABLED_StretchPointsAreTheLandingsThenTheVertices)
     expectPoint(points[0], KtGePoint3d(9.0, 5.0, 0.0));
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossJoinsTheRootOnTheOtherSide)
+TEST_F(KtDbMLeaderGrips, ALastVertexDraggedAcrossJoinsTheRootOnTheOtherSide)
 {
     GripsTestMLeader mleader(
             makeMLeader({{0,
@@ -402,7 +402,7 @@ TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossJoinsTheRootOnTheOther
     EXPECT_EQ(context->textAlignmentType(), GripsTestStyle::kTextAlignLeft);
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossWithoutRootThereMakesOneWithTheOldDogleg)
+TEST_F(KtDbMLeaderGrips, ALastVertexDraggedAcrossWithoutRootThereMakesOneWithTheOldDogleg)
 {
     GripsTestMLeader mleader(makeRight(nullptr));
     drag(mleader, 1, KtGeVector3d(-10.0, 0.0, 0.0));
@@ -421,11 +421,16 @@ TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossWithoutRootThereMakesO
     EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideDoglegLength));
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_SeveralGripsOrAStretchMoveTheWholeMultileader)
+TEST_F(KtDbMLeaderGrips, SeveralGripsOrAStretchMoveTheWholeMultileader)
 {
     for (bool stretch : {false, true}) {
         SCOPED_TRACE(stretch ? "stretch" : "two grips");
         GripsTestMLeader mleader(makeLeft());
+        KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
+        // Laid out first, so that the move is all that changes.
+        imp(mleader)->recomputeLayout(context);
+        const KtGePoint3d location = context->mtext()->location();
+        const KtGePoint3d landing = root(mleader, 0)->lastLeaderPoint;
         KtArray<int> indices;
         indices.append(0);
         indices.append(stretch ? 99 : 3);
@@ -437,7 +442,7 @@ TEST_F(KtDbMLeaderGrips, DISABLED_SeveralGripsOrAStretchMoveTheWholeMultileader)
         const ML_LeaderRoot *r = root(mleader, 0);
         expectPoint(r->leaderLines[0]->points[0], KtGePoint3d(1.0, 2.0, 0.0));
         expectPoint(r->leaderLines[0]->points[2], KtGePoint3d(5.0, 7.0, 0.0));
-        expectPoint(imp(mleader)->getMleaderContextData()->mtext()->location(),
-                    KtGePoint3d(11.0, 7.0, 0.0));
+        expectPoint(r->lastLeaderPoint, landing + offset);
+        expectPoint(context->mtext()->location(), location + offset);
     }
 }
