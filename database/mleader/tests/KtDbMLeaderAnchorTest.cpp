@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -229,6 +230,12 @@ TEST_F(KtDbMLeaderAnchor, ASingleRootTextTurnsToTheSideAwayFromItsLeader)
              KtDbMText::kTopRight},
             {"left leader turns top right to top left", false, false, KtDbMText::kTopRight,
              KtDbMText::kTopLeft},
+            {"an always-left style keeps top left on the right", true, true, KtDbMText::kTopLeft,
+             KtDbMText::kTopLeft},
+            {"an always-left style turns top right back to top left", true, true,
+             KtDbMText::kTopRight, KtDbMText::kTopLeft},
+            {"a left leader with an always-left style", false, true, KtDbMText::kTopRight,
+             KtDbMText::kTopLeft},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,4 +344,114 @@ TEST_F(KtDbMLeaderAnchor, TheBlockChordCrossesTheBlockGeometry)
                                                         count, origin, centre, right, left),
               Tavo::eOk);
     EXPECT_GE(count, 1);
+}
+
+TEST_F(KtDbMLeaderAnchor, ASingleHorizontalRootReanchorsTheTextAndLandsBesideIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool right;
+        bool alwaysLeft;
+        KtDbMText::AttachmentPoint before;
+        KtDbMText::AttachmentPoint after;
+        AnchorTestStyle::TextAlignmentType alignment;
+        double moveByWidth; // new location: L + moveByWidth × w along x
+        double referenceWidth; // reference point: L + (referenceWidth × w + referenceGap × g) along x
+        double referenceGap;
+    };
+
+    // b is +x on the left and -x on the right.
+    const Case cases[] = {
+            {"left, top left: alignment only", false, false, KtDbMText::kTopLeft,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, 0.0, 0.0, -1.0},
+            {"left, top right: turns top left where it is", false, false, KtDbMText::kTopRight,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, 0.0, 0.0, -1.0},
+            {"right, top left: the text turns top right at its far edge", true, false,
+             KtDbMText::kTopLeft, KtDbMText::kTopRight, AnchorTestStyle::kTextAlignRight, 1.0, 0.0,
+             -1.0},
+            {"right, always left, top right: back to top left", true, true, KtDbMText::kTopRight,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, -1.0, -1.0, -1.0},
+            {"right, always left, top left: alignment only", true, true, KtDbMText::kTopLeft,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, 0.0, 0.0, -1.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAlwaysLeft(c.alwaysLeft);
+        AnchorTestMLeader mleader(makeOneRoot(c.right));
+        KtDbMLeaderObjectContextData *ctx = context(mleader);
+        ASSERT_EQ(ctx->setLandingGap(0.5), Tavo::eOk);
+        ASSERT_EQ(ctx->setStyleLeftAttachment(AnchorTestStyle::kAttachTopOfTopLine), Tavo::eOk);
+        ASSERT_EQ(ctx->setStyleRightAttachment(AnchorTestStyle::kAttachTopOfTopLine), Tavo::eOk);
+        ASSERT_EQ(ctx->setTextAlignmentType(AnchorTestStyle::kTextAlignCenter), Tavo::eOk);
+        KtDbMText *text = ctx->mtext();
+        ASSERT_EQ(text->setAttachment(c.before), Tavo::eOk);
+        ASSERT_EQ(text->setWidth(40.0), Tavo::eOk);
+        const double w = std::max(40.0, text->actualWidth());
+        const KtGePoint3d L = text->location();
+        ASSERT_EQ(imp(mleader)->RecomputeMLeaderData2(0, AnchorTestStyle::kContentMText),
+                  Tavo::eOk);
+        EXPECT_EQ(ctx->mtext()->attachment(), c.after);
+        EXPECT_EQ(ctx->textAlignmentType(), c.alignment);
+        EXPECT_NEAR(ctx->mtext()->location().x, L.x + c.moveByWidth * w, 1e-9);
+        // Top of the top line: the base point is the reference point, the landing a dogleg
+        // away from it.
+        const double reference = L.x + c.referenceWidth * w + c.referenceGap * 0.5;
+        EXPECT_NEAR(ctx->toleranceLocation().x, reference, 1e-9);
+        EXPECT_NEAR(ctx->toleranceLocation().y, L.y, 1e-9);
+        const double b = c.right ? -1.0 : 1.0;
+        EXPECT_NEAR(ctx->getLeaderRoot(0)->lastLeaderPoint.x, reference - b * 1.0, 1e-9);
+    }
+}
+
+TEST_F(KtDbMLeaderAnchor, TheRecomputeLeavesSeveralHorizontalRootsAndOtherContentAlone)
+{
+    AnchorTestMLeader mleader(makeMLeader({{0,
+                                            KtGePoint3d(8.0, 5.0, 0.0),
+                                            KtGeVector3d::kXAxis,
+                                            1.0,
+                                            {{0, {KtGePoint3d::kOrigin}}}},
+                                           {1,
+                                            KtGePoint3d(40.0, 5.0, 0.0),
+                                            -KtGeVector3d::kXAxis,
+                                            1.0,
+                                            {{1, {KtGePoint3d(50.0, 0.0, 0.0)}}}}}));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    const KtGePoint3d base = ctx->toleranceLocation();
+    for (AnchorTestStyle::ContentType type :
+         {AnchorTestStyle::kContentMText, AnchorTestStyle::kContentTolerance}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_EQ(imp(mleader)->RecomputeMLeaderData2(1, type), Tavo::eOk);
+        EXPECT_EQ(ctx->mtext()->attachment(), KtDbMText::kTopLeft);
+        EXPECT_EQ(ctx->toleranceLocation(), base);
+        EXPECT_EQ(ctx->getLeaderRoot(1)->lastLeaderPoint, KtGePoint3d(40.0, 5.0, 0.0));
+    }
+}
+
+TEST_F(KtDbMLeaderAnchor, ABlockConnectedAtItsBasePointWithoutDoglegLandsFromItsPosition)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"PvAnchorBlock"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, record), Tavo::eOk);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+
+    AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    auto *block = new KtDbBlockReference(KtGePoint3d(5.0, 6.0, 0.0), blockId);
+    ASSERT_EQ(block->setScaleFactors(KtGeScale3d(2.0)), Tavo::eOk);
+    ASSERT_EQ(ctx->setBlockRef(block), Tavo::eOk);
+    ASSERT_EQ(ctx->setblockConnectionType(AnchorTestStyle::kConnectAtBasePoint), Tavo::eOk);
+    imp(mleader)->m_contentType = AnchorTestStyle::kContentBlock;
+    imp(mleader)->m_enableDogleg = false;
+    ASSERT_EQ(imp(mleader)->RecomputeMLeaderData2(0, AnchorTestStyle::kContentBlock), Tavo::eOk);
+    EXPECT_EQ(ctx->toleranceLocation(), KtGePoint3d(5.0, 6.0, 0.0));
+    EXPECT_EQ(ctx->getLeaderRoot(0)->lastLeaderPoint, KtGePoint3d(4.0, 6.0, 0.0));
+    // The block transform places and scales the block.
+    KtGePoint3d corner(1.0, 1.0, 0.0);
+    corner.transformBy(ctx->blockTransform());
+    EXPECT_EQ(corner, KtGePoint3d(7.0, 8.0, 0.0));
 }
