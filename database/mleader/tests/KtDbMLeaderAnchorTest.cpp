@@ -455,3 +455,38 @@ TEST_F(KtDbMLeaderAnchor, ABlockConnectedAtItsBasePointWithoutDoglegLandsFromIts
     corner.transformBy(ctx->blockTransform());
     EXPECT_EQ(corner, KtGePoint3d(7.0, 8.0, 0.0));
 }
+
+TEST_F(KtDbMLeaderAnchor, ATextOfNoHeightLandsByItsTextHeight)
+{
+    AnchorTestMLeader mleader(makeOneRoot(false, L""));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    ASSERT_LT(ctx->mtext()->actualHeight(), 1e-10);
+    int count = -1;
+    KtArray<double> rows;
+    EXPECT_FALSE(imp(mleader)->getMTextRowHeights(ctx, count, rows));
+    EXPECT_EQ(count, 0);
+
+    struct Case
+    {
+        AnchorTestStyle::TextAttachmentType type;
+        double below;
+    };
+
+    // Text height 2.5; without rows the row types fall back on it too.
+    const Case cases[] = {
+            {AnchorTestStyle::kAttachMiddleOfText, 1.25},
+            {AnchorTestStyle::kAttachBottomOfBottomLine, 2.5},
+            {AnchorTestStyle::kAttachBottomLine, 2.5},
+            {AnchorTestStyle::kAttachMiddleOfTopLine, 1.25},
+            {AnchorTestStyle::kAttachMiddleOfBottomLine, 1.25},
+            {AnchorTestStyle::kAttachBottomOfTopLineUnderlined, 2.5},
+    };
+    const KtGePoint3d p(3.0, 20.0, 0.0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        KtGePoint3d out;
+        ASSERT_TRUE(imp(mleader)->recomputePoint1(ctx, c.type, p, out));
+        EXPECT_NEAR(out.y, p.y - c.below, 1e-9);
+    }
+    EXPECT_EQ(anchorTestContents(ctx->mtext()), std::wstring());
+}
