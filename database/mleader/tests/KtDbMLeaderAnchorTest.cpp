@@ -490,3 +490,56 @@ TEST_F(KtDbMLeaderAnchor, ATextOfNoHeightLandsByItsTextHeight)
     }
     EXPECT_EQ(anchorTestContents(ctx->mtext()), std::wstring());
 }
+
+TEST_F(KtDbMLeaderAnchor, AVerticalRootLandsOnTheFramedTextBox)
+{
+    struct Case
+    {
+        const char *name;
+        bool right;
+        KtDbMText::AttachmentPoint after;
+        AnchorTestStyle::TextAlignmentType alignment;
+        double moveByWidth; // new location: L + moveByWidth × w along x
+        bool atTop;         // the landing at the top of the box, else at its bottom
+    };
+
+    const Case cases[] = {
+            {"along x: the text stays top left", false, KtDbMText::kTopLeft,
+             AnchorTestStyle::kTextAlignLeft, 0.0, false},
+            {"against x: the text turns top right at its far edge", true, KtDbMText::kTopRight,
+             AnchorTestStyle::kTextAlignRight, 1.0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAlwaysLeft(false);
+        AnchorTestMLeader mleader(makeOneRoot(c.right));
+        imp(mleader)->m_textAttachmentDirection = AnchorTestStyle::kAttachVertical;
+        KtDbMLeaderObjectContextData *ctx = context(mleader);
+        KtDbMText *text = ctx->mtext();
+        ASSERT_EQ(text->setWidth(40.0), Tavo::eOk);
+        const double w = std::max(40.0, text->actualWidth());
+        const KtGePoint3d L = text->location();
+        ASSERT_EQ(imp(mleader)->RecomputeMLeaderData2(0, AnchorTestStyle::kContentMText),
+                  Tavo::eOk);
+        EXPECT_EQ(ctx->getLeaderRoot(0)->attachmentDirection, AnchorTestStyle::kAttachVertical);
+        EXPECT_EQ(ctx->mtext()->attachment(), c.after);
+        EXPECT_EQ(ctx->textAlignmentType(), c.alignment);
+        EXPECT_NEAR(ctx->mtext()->location().x, L.x + c.moveByWidth * w, 1e-9);
+
+        // The frame lies a tenth of the text height outside the text's box.
+        KtArray<KtGePoint3d> corners;
+        ctx->mtext()->getBoundingPoints(corners);
+        ASSERT_EQ(corners.length(), 4);
+        const double margin = 0.1 * 2.5;
+        const KtGePoint3d top = corners[0] + (corners[1] - corners[0]) / 2.0;
+        const KtGePoint3d bottom = corners[2] + (corners[3] - corners[2]) / 2.0;
+        const KtGePoint3d base = ctx->toleranceLocation();
+        EXPECT_NEAR(base.x, bottom.x, 1e-9);
+        EXPECT_NEAR(base.y, bottom.y - margin, 1e-9);
+        const KtGeVector3d b = ctx->getLeaderRoot(0)->baseVector;
+        const KtGePoint3d from = c.atTop ? top + KtGeVector3d(0.0, margin, 0.0) : base;
+        const KtGePoint3d landing = ctx->getLeaderRoot(0)->lastLeaderPoint;
+        EXPECT_NEAR(landing.x, (from - 1.0 * b).x, 1e-9);
+        EXPECT_NEAR(landing.y, (from - 1.0 * b).y, 1e-9);
+    }
+}
