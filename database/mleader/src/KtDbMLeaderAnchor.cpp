@@ -433,7 +433,7 @@ KtDbMLeaderImp::RecomputeIntersectWithBlock(KtDbMLeaderObjectContextData *contex
     auto chord = std::make_unique<KtDbLine>(KtGePoint3d(lo.x, y, z), KtGePoint3d(hi.x, y, z));
     chord->setDatabaseDefaults(database());
     KtArray<KtGePoint3d> points;
-    // The reference meets its pieces one by one; extending the argument extends the chord.
+    // The reference meets its entities one by one; extending the argument extends the chord.
     (void)probe->intersectWith(chord.get(), KtDb::kExtendArgument, points);
     count = points.length();
     if (count == 0)
