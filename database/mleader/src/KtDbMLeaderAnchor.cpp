@@ -261,12 +261,6 @@ KtGePoint3d mleaderAnchorMiddle(const KtGePoint3d &a, const KtGePoint3d &b)
     return a + (b - a) / 2.0;
 }
 
-/// Whether the style keeps its text left-aligned whatever side its leaders are on.
-bool mleaderAnchorAlwaysLeft(const KtDbMLeaderStyle *)
-{
-    return false; // until the style holds the flag
-}
-
 } // namespace
 
 // ---- row heights and attachment points --------------------------------------------------------
@@ -381,7 +375,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::UpdateTextAlignment(int leaderIndex)
     KtDbMText *text = context->mtext();
     if (context->numberMLeaders() != 1 || !text)
         return Tavo::eOk;
-    const bool alwaysLeft = mleaderAnchorAlwaysLeft(reader.style);
+    const bool alwaysLeft = reader.style->textAlignAlwaysLeft();
     const KtGeVector3d x = mleaderAnchorXAxis(context);
     const KtGeVector3d b = root->baseVector;
     const bool vertical = m_textAttachmentDirection == AnchorStyle::kAttachVertical;
@@ -439,7 +433,7 @@ KtDbMLeaderImp::RecomputeIntersectWithBlock(KtDbMLeaderObjectContextData *contex
     auto chord = std::make_unique<KtDbLine>(KtGePoint3d(lo.x, y, z), KtGePoint3d(hi.x, y, z));
     chord->setDatabaseDefaults(database());
     KtArray<KtGePoint3d> points;
-    // The reference meets its pieces one by one; extending the argument extends the chord.
+    // The reference meets its entities one by one; extending the argument extends the chord.
     (void)probe->intersectWith(chord.get(), KtDb::kExtendArgument, points);
     count = points.length();
     if (count == 0)
@@ -521,7 +515,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
     KtDbMText *text = context->mtext();
     if (!text)
         return Tavo::eOk;
-    const bool alwaysLeft = mleaderAnchorAlwaysLeft(reader.style);
+    const bool alwaysLeft = reader.style->textAlignAlwaysLeft();
     const double w = std::max(text->width(), text->actualWidth());
     const KtGePoint3d L = text->location();
     const double g = context->landingGap();

@@ -258,12 +258,6 @@ KtGePoint3d mleaderGripsContentCentre(const KtDbMLeaderImp &imp,
     }
 }
 
-/// Whether the style keeps its text left-aligned whatever side its leaders are on.
-bool mleaderGripsAlwaysLeft(const KtDbMLeaderStyle *)
-{
-    return false; // until the style holds the flag
-}
-
 } // namespace
 
 Tavo::ErrorStatus KtDbMLeaderImp::getGripPointsType(KtArray<KtGePoint3d> &points,
@@ -425,7 +419,7 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
     if (ktdbOpenObjectAs(m_mleaderStyleId, reader.style, KtDb::kForRead) != Tavo::eOk
         || !reader.style)
         return false;
-    const bool alwaysLeft = mleaderGripsAlwaysLeft(reader.style);
+    const bool alwaysLeft = reader.style->textAlignAlwaysLeft();
 
     const KtArray<KtGePoint3d> vertices = line->points;
     const int n = vertices.length();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -102,7 +103,7 @@ protected:
     {
         KtDbMLeaderStyle *style = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(testStyle(), style, KtDb::kForWrite), Tavo::eOk);
-        (void)alwaysLeft; // the style does not hold the flag yet
+        EXPECT_EQ(style->setTextAlignAlwaysLeft(alwaysLeft), Tavo::eOk);
         EXPECT_EQ(style->close(), Tavo::eOk);
     }
 
@@ -229,6 +230,12 @@ TEST_F(KtDbMLeaderAnchor, ASingleRootTextTurnsToTheSideAwayFromItsLeader)
              KtDbMText::kTopRight},
             {"left leader turns top right to top left", false, false, KtDbMText::kTopRight,
              KtDbMText::kTopLeft},
+            {"an always-left style keeps top left on the right", true, true, KtDbMText::kTopLeft,
+             KtDbMText::kTopLeft},
+            {"an always-left style turns top right back to top left", true, true,
+             KtDbMText::kTopRight, KtDbMText::kTopLeft},
+            {"a left leader with an always-left style", false, true, KtDbMText::kTopRight,
+             KtDbMText::kTopLeft},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,4 +344,202 @@ TEST_F(KtDbMLeaderAnchor, TheBlockChordCrossesTheBlockGeometry)
                                                         count, origin, centre, right, left),
               Tavo::eOk);
     EXPECT_GE(count, 1);
+}
+
+TEST_F(KtDbMLeaderAnchor, ASingleHorizontalRootReanchorsTheTextAndLandsBesideIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool right;
+        bool alwaysLeft;
+        KtDbMText::AttachmentPoint before;
+        KtDbMText::AttachmentPoint after;
+        AnchorTestStyle::TextAlignmentType alignment;
+        double moveByWidth; // new location: L + moveByWidth × w along x
+        double referenceWidth; // reference point: L + (referenceWidth × w + referenceGap × g) along x
+        double referenceGap;
+    };
+
+    // b is +x on the left and -x on the right.
+    const Case cases[] = {
+            {"left, top left: alignment only", false, false, KtDbMText::kTopLeft,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, 0.0, 0.0, -1.0},
+            {"left, top right: turns top left where it is", false, false, KtDbMText::kTopRight,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, 0.0, 0.0, -1.0},
+            {"right, top left: the text turns top right at its far edge", true, false,
+             KtDbMText::kTopLeft, KtDbMText::kTopRight, AnchorTestStyle::kTextAlignRight, 1.0, 0.0,
+             -1.0},
+            {"right, always left, top right: back to top left", true, true, KtDbMText::kTopRight,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, -1.0, -1.0, -1.0},
+            {"right, always left, top left: alignment only", true, true, KtDbMText::kTopLeft,
+             KtDbMText::kTopLeft, AnchorTestStyle::kTextAlignLeft, 0.0, 0.0, -1.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAlwaysLeft(c.alwaysLeft);
+        AnchorTestMLeader mleader(makeOneRoot(c.right));
+        KtDbMLeaderObjectContextData *ctx = context(mleader);
+        ASSERT_EQ(ctx->setLandingGap(0.5), Tavo::eOk);
+        ASSERT_EQ(ctx->setStyleLeftAttachment(AnchorTestStyle::kAttachTopOfTopLine), Tavo::eOk);
+        ASSERT_EQ(ctx->setStyleRightAttachment(AnchorTestStyle::kAttachTopOfTopLine), Tavo::eOk);
+        ASSERT_EQ(ctx->setTextAlignmentType(AnchorTestStyle::kTextAlignCenter), Tavo::eOk);
+        KtDbMText *text = ctx->mtext();
+        ASSERT_EQ(text->setAttachment(c.before), Tavo::eOk);
+        ASSERT_EQ(text->setWidth(40.0), Tavo::eOk);
+        const double w = std::max(40.0, text->actualWidth());
+        const KtGePoint3d L = text->location();
+        ASSERT_EQ(imp(mleader)->RecomputeMLeaderData2(0, AnchorTestStyle::kContentMText),
+                  Tavo::eOk);
+        EXPECT_EQ(ctx->mtext()->attachment(), c.after);
+        EXPECT_EQ(ctx->textAlignmentType(), c.alignment);
+        EXPECT_NEAR(ctx->mtext()->location().x, L.x + c.moveByWidth * w, 1e-9);
+        // Top of the top line: the base point is the reference point, the landing a dogleg
+        // away from it.
+        const double reference = L.x + c.referenceWidth * w + c.referenceGap * 0.5;
+        EXPECT_NEAR(ctx->toleranceLocation().x, reference, 1e-9);
+        EXPECT_NEAR(ctx->toleranceLocation().y, L.y, 1e-9);
+        const double b = c.right ? -1.0 : 1.0;
+        EXPECT_NEAR(ctx->getLeaderRoot(0)->lastLeaderPoint.x, reference - b * 1.0, 1e-9);
+    }
+}
+
+TEST_F(KtDbMLeaderAnchor, TheRecomputeLeavesSeveralHorizontalRootsAndOtherContentAlone)
+{
+    AnchorTestMLeader mleader(makeMLeader({{0,
+                                            KtGePoint3d(8.0, 5.0, 0.0),
+                                            KtGeVector3d::kXAxis,
+                                            1.0,
+                                            {{0, {KtGePoint3d::kOrigin}}}},
+                                           {1,
+                                            KtGePoint3d(40.0, 5.0, 0.0),
+                                            -KtGeVector3d::kXAxis,
+                                            1.0,
+                                            {{1, {KtGePoint3d(50.0, 0.0, 0.0)}}}}}));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    const KtGePoint3d base = ctx->toleranceLocation();
+    for (AnchorTestStyle::ContentType type :
+         {AnchorTestStyle::kContentMText, AnchorTestStyle::kContentTolerance}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_EQ(imp(mleader)->RecomputeMLeaderData2(1, type), Tavo::eOk);
+        EXPECT_EQ(ctx->mtext()->attachment(), KtDbMText::kTopLeft);
+        EXPECT_EQ(ctx->toleranceLocation(), base);
+        EXPECT_EQ(ctx->getLeaderRoot(1)->lastLeaderPoint, KtGePoint3d(40.0, 5.0, 0.0));
+    }
+}
+
+TEST_F(KtDbMLeaderAnchor, ABlockConnectedAtItsBasePointWithoutDoglegLandsFromItsPosition)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"PvAnchorBlock"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, record), Tavo::eOk);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+
+    AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    auto *block = new KtDbBlockReference(KtGePoint3d(5.0, 6.0, 0.0), blockId);
+    ASSERT_EQ(block->setScaleFactors(KtGeScale3d(2.0)), Tavo::eOk);
+    ASSERT_EQ(ctx->setBlockRef(block), Tavo::eOk);
+    ASSERT_EQ(ctx->setblockConnectionType(AnchorTestStyle::kConnectAtBasePoint), Tavo::eOk);
+    imp(mleader)->m_contentType = AnchorTestStyle::kContentBlock;
+    imp(mleader)->m_enableDogleg = false;
+    ASSERT_EQ(imp(mleader)->RecomputeMLeaderData2(0, AnchorTestStyle::kContentBlock), Tavo::eOk);
+    EXPECT_EQ(ctx->toleranceLocation(), KtGePoint3d(5.0, 6.0, 0.0));
+    EXPECT_EQ(ctx->getLeaderRoot(0)->lastLeaderPoint, KtGePoint3d(4.0, 6.0, 0.0));
+    // The block transform places and scales the block.
+    KtGePoint3d corner(1.0, 1.0, 0.0);
+    corner.transformBy(ctx->blockTransform());
+    EXPECT_EQ(corner, KtGePoint3d(7.0, 8.0, 0.0));
+}
+
+TEST_F(KtDbMLeaderAnchor, ATextOfNoHeightLandsByItsTextHeight)
+{
+    AnchorTestMLeader mleader(makeOneRoot(false, L""));
+    KtDbMLeaderObjectContextData *ctx = context(mleader);
+    ASSERT_LT(ctx->mtext()->actualHeight(), 1e-10);
+    int count = -1;
+    KtArray<double> rows;
+    EXPECT_FALSE(imp(mleader)->getMTextRowHeights(ctx, count, rows));
+    EXPECT_EQ(count, 0);
+
+    struct Case
+    {
+        AnchorTestStyle::TextAttachmentType type;
+        double below;
+    };
+
+    // Text height 2.5; without rows the row types fall back on it too.
+    const Case cases[] = {
+            {AnchorTestStyle::kAttachMiddleOfText, 1.25},
+            {AnchorTestStyle::kAttachBottomOfBottomLine, 2.5},
+            {AnchorTestStyle::kAttachBottomLine, 2.5},
+            {AnchorTestStyle::kAttachMiddleOfTopLine, 1.25},
+            {AnchorTestStyle::kAttachMiddleOfBottomLine, 1.25},
+            {AnchorTestStyle::kAttachBottomOfTopLineUnderlined, 2.5},
+    };
+    const KtGePoint3d p(3.0, 20.0, 0.0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        KtGePoint3d out;
+        ASSERT_TRUE(imp(mleader)->recomputePoint1(ctx, c.type, p, out));
+        EXPECT_NEAR(out.y, p.y - c.below, 1e-9);
+    }
+    EXPECT_EQ(anchorTestContents(ctx->mtext()), std::wstring());
+}
+
+TEST_F(KtDbMLeaderAnchor, AVerticalRootLandsOnTheFramedTextBox)
+{
+    struct Case
+    {
+        const char *name;
+        bool right;
+        KtDbMText::AttachmentPoint after;
+        AnchorTestStyle::TextAlignmentType alignment;
+        double moveByWidth; // new location: L + moveByWidth × w along x
+        bool atTop;         // the landing at the top of the box, else at its bottom
+    };
+
+    const Case cases[] = {
+            {"along x: the text stays top left", false, KtDbMText::kTopLeft,
+             AnchorTestStyle::kTextAlignLeft, 0.0, false},
+            {"against x: the text turns top right at its far edge", true, KtDbMText::kTopRight,
+             AnchorTestStyle::kTextAlignRight, 1.0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAlwaysLeft(false);
+        AnchorTestMLeader mleader(makeOneRoot(c.right));
+        imp(mleader)->m_textAttachmentDirection = AnchorTestStyle::kAttachVertical;
+        KtDbMLeaderObjectContextData *ctx = context(mleader);
+        KtDbMText *text = ctx->mtext();
+        ASSERT_EQ(text->setWidth(40.0), Tavo::eOk);
+        const double w = std::max(40.0, text->actualWidth());
+        const KtGePoint3d L = text->location();
+        ASSERT_EQ(imp(mleader)->RecomputeMLeaderData2(0, AnchorTestStyle::kContentMText),
+                  Tavo::eOk);
+        EXPECT_EQ(ctx->getLeaderRoot(0)->attachmentDirection, AnchorTestStyle::kAttachVertical);
+        EXPECT_EQ(ctx->mtext()->attachment(), c.after);
+        EXPECT_EQ(ctx->textAlignmentType(), c.alignment);
+        EXPECT_NEAR(ctx->mtext()->location().x, L.x + c.moveByWidth * w, 1e-9);
+
+        // The frame lies a tenth of the text height outside the text's box.
+        KtArray<KtGePoint3d> corners;
+        ctx->mtext()->getBoundingPoints(corners);
+        ASSERT_EQ(corners.length(), 4);
+        const double margin = 0.1 * 2.5;
+        const KtGePoint3d top = corners[0] + (corners[1] - corners[0]) / 2.0;
+        const KtGePoint3d bottom = corners[2] + (corners[3] - corners[2]) / 2.0;
+        const KtGePoint3d base = ctx->toleranceLocation();
+        EXPECT_NEAR(base.x, bottom.x, 1e-9);
+        EXPECT_NEAR(base.y, bottom.y - margin, 1e-9);
+        const KtGeVector3d b = ctx->getLeaderRoot(0)->baseVector;
+        const KtGePoint3d from = c.atTop ? top + KtGeVector3d(0.0, margin, 0.0) : base;
+        const KtGePoint3d landing = ctx->getLeaderRoot(0)->lastLeaderPoint;
+        EXPECT_NEAR(landing.x, (from - 1.0 * b).x, 1e-9);
+        EXPECT_NEAR(landing.y, (from - 1.0 * b).y, 1e-9);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,24 @@ protected:
         EXPECT_EQ(imp(mleader)->getGripPointsType(points, kinds), Tavo::eOk);
         EXPECT_EQ(points.length(), kinds.length());
         return kindsOf(kinds);
+    }
+
+    void setAlwaysLeft(bool alwaysLeft)
+    {
+        KtDbMLeaderStyle *style = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(testStyle(), style, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(style->setTextAlignAlwaysLeft(alwaysLeft), Tavo::eOk);
+        EXPECT_EQ(style->close(), Tavo::eOk);
+    }
+
+    /// The index of the first grip of kind, or -1.
+    static int gripOfKind(const GripsTestMLeader &mleader, int kind)
+    {
+        const std::vector<int> all = kinds(mleader);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == kind)
+                return static_cast<int>(i);
+        return -1;
     }
 
     /// Drags grip index of mleader by offset.
@@ -346,7 +365,7 @@ TEST_F(KtDbMLeaderGrips, ALineCrossingTheContentStaysWhenTheStyleCannotBeRead)
     expectPoint(points[2], KtGePoint3d(4.0, 5.0, 0.0));
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_StretchPointsAreTheLandingsThenTheVertices)
+TEST_F(KtDbMLeaderGrips, StretchPointsAreTheLandingsThenTheVertices)
 {
     GripsTestMLeader mleader(makeLeft(nullptr));
     KtArray<KtGePoint3d> points;
@@ -365,7 +384,7 @@ TEST_F(KtDbMLeaderGrips, DISABLED_StretchPointsAreTheLandingsThenTheVertices)
     expectPoint(points[0], KtGePoint3d(9.0, 5.0, 0.0));
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossJoinsTheRootOnTheOtherSide)
+TEST_F(KtDbMLeaderGrips, ALastVertexDraggedAcrossJoinsTheRootOnTheOtherSide)
 {
     GripsTestMLeader mleader(
             makeMLeader({{0,
@@ -402,7 +421,7 @@ TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossJoinsTheRootOnTheOther
     EXPECT_EQ(context->textAlignmentType(), GripsTestStyle::kTextAlignLeft);
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossWithoutRootThereMakesOneWithTheOldDogleg)
+TEST_F(KtDbMLeaderGrips, ALastVertexDraggedAcrossWithoutRootThereMakesOneWithTheOldDogleg)
 {
     GripsTestMLeader mleader(makeRight(nullptr));
     drag(mleader, 1, KtGeVector3d(-10.0, 0.0, 0.0));
@@ -417,15 +436,22 @@ TEST_F(KtDbMLeaderGrips, DISABLED_ALastVertexDraggedAcrossWithoutRootThereMakesO
     ASSERT_EQ(points.length(), 2);
     expectPoint(points[0], KtGePoint3d(26.0, 1.0, 0.0));
     expectPoint(points[1], KtGePoint3d(14.0, 5.0, 0.0));
+    // The dogleg of the new root ends where the old one did: at the content's centre (19, 5).
+    expectPoint(made->lastLeaderPoint, KtGePoint3d(18.0, 5.0, 0.0));
     // The carried-over dogleg length is no override of the user's.
     EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideDoglegLength));
 }
 
-TEST_F(KtDbMLeaderGrips, DISABLED_SeveralGripsOrAStretchMoveTheWholeMultileader)
+TEST_F(KtDbMLeaderGrips, SeveralGripsOrAStretchMoveTheWholeMultileader)
 {
     for (bool stretch : {false, true}) {
         SCOPED_TRACE(stretch ? "stretch" : "two grips");
         GripsTestMLeader mleader(makeLeft());
+        KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
+        // Laid out first, so that the move is all that changes.
+        imp(mleader)->recomputeLayout(context);
+        const KtGePoint3d location = context->mtext()->location();
+        const KtGePoint3d landing = root(mleader, 0)->lastLeaderPoint;
         KtArray<int> indices;
         indices.append(0);
         indices.append(stretch ? 99 : 3);
@@ -437,7 +463,78 @@ TEST_F(KtDbMLeaderGrips, DISABLED_SeveralGripsOrAStretchMoveTheWholeMultileader)
         const ML_LeaderRoot *r = root(mleader, 0);
         expectPoint(r->leaderLines[0]->points[0], KtGePoint3d(1.0, 2.0, 0.0));
         expectPoint(r->leaderLines[0]->points[2], KtGePoint3d(5.0, 7.0, 0.0));
-        expectPoint(imp(mleader)->getMleaderContextData()->mtext()->location(),
-                    KtGePoint3d(11.0, 7.0, 0.0));
+        expectPoint(r->lastLeaderPoint, landing + offset);
+        expectPoint(context->mtext()->location(), location + offset);
     }
+}
+
+TEST_F(KtDbMLeaderGrips,
+       ALineDraggedPastTheTextLandsOnTheOtherSideAndTurnsTheTextUnlessTheStyleKeepsItLeft)
+{
+    struct Case
+    {
+        const char *name;
+        bool alwaysLeft;
+        GripsTestStyle::TextAlignmentType alignment;
+        KtDbMText::AttachmentPoint attachment;
+    };
+
+    const Case cases[] = {
+            {"text follows its leader", false, GripsTestStyle::kTextAlignRight,
+             KtDbMText::kTopRight},
+            {"style keeps the text left", true, GripsTestStyle::kTextAlignLeft,
+             KtDbMText::kTopLeft},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAlwaysLeft(c.alwaysLeft);
+        GripsTestMLeader mleader(makeLeft());
+        KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
+        ASSERT_EQ(context->setTextAlignmentType(GripsTestStyle::kTextAlignLeft), Tavo::eOk);
+        imp(mleader)->recomputeLayout(context);
+        ASSERT_EQ(context->mtext()->attachment(), KtDbMText::kTopLeft);
+        const int last = gripOfKind(mleader, 2);
+        ASSERT_GE(last, 0);
+        // Far right of the text: the only root goes, a new one on the right takes the line.
+        drag(mleader, last, KtGeVector3d(100.0, 0.0, 0.0));
+        ASSERT_EQ(context->numberMLeaders(), 1);
+        const ML_LeaderRoot *made = (*context->LeaderRootPtr())[0];
+        EXPECT_LT(made->baseVector.dotProduct(KtGeVector3d::kXAxis), 0.0);
+        EXPECT_NEAR(made->doglegLength, 1.0, 1e-12);
+        ASSERT_EQ(made->leaderLines.length(), 1);
+        // The new root lands at the text's right side; the line ends at the dragged vertex.
+        const KtArray<KtGePoint3d> &points = made->leaderLines[0]->points;
+        ASSERT_EQ(points.length(), 3);
+        expectPoint(points[0], KtGePoint3d(0.0, 0.0, 0.0));
+        expectPoint(points[1], KtGePoint3d(2.0, 3.0, 0.0));
+        expectPoint(points[2], KtGePoint3d(104.0, 5.0, 0.0));
+        ASSERT_TRUE(made->hasLastLeaderPoint);
+        EXPECT_LT(made->lastLeaderPoint.x, 104.0);
+        EXPECT_GT(made->lastLeaderPoint.x, context->mtext()->location().x);
+        EXPECT_EQ(context->textAlignmentType(), c.alignment);
+        EXPECT_EQ(context->mtext()->attachment(), c.attachment);
+    }
+}
+
+TEST_F(KtDbMLeaderGrips, ALineJoiningTheRootOppositeKeepsTheAlignmentOfAnAlwaysLeftStyle)
+{
+    setAlwaysLeft(true);
+    GripsTestMLeader mleader(
+            makeMLeader({{0,
+                          KtGePoint3d(8.0, 5.0, 0.0),
+                          KtGeVector3d::kXAxis,
+                          1.0,
+                          {{0, {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(4.0, 5.0, 0.0)}}}},
+                         {1,
+                          KtGePoint3d(20.0, 5.0, 0.0),
+                          -KtGeVector3d::kXAxis,
+                          1.0,
+                          {{1, {KtGePoint3d(26.0, 1.0, 0.0), KtGePoint3d(24.0, 5.0, 0.0)}}}}},
+                        nullptr));
+    KtDbMLeaderObjectContextData *context = imp(mleader)->getMleaderContextData();
+    ASSERT_EQ(context->setTextAlignmentType(GripsTestStyle::kTextAlignRight), Tavo::eOk);
+    drag(mleader, gripOfKind(mleader, 4), KtGeVector3d(-10.0, 0.0, 0.0));
+    ASSERT_EQ(context->numberMLeaders(), 1);
+    ASSERT_EQ(root(mleader, 0)->leaderLines.length(), 2);
+    EXPECT_EQ(context->textAlignmentType(), GripsTestStyle::kTextAlignRight);
 }
