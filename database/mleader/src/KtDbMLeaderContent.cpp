@@ -438,6 +438,7 @@ KtDbMLeaderStyle::BlockConnectionType KtDbMLeaderImp::blockConnectionType() cons
 
 Tavo::ErrorStatus KtDbMLeaderImp::setObjectContextTextAngleType(KtDbObjectContextData *data)
 {
+    (void)assertWriteEnabled(true, true);
     KtDbMLeaderObjectContextData *context = KtDbMLeaderObjectContextData::cast(data);
     KtDbMText *mtext = context ? context->mtext() : nullptr;
     if (!mtext || m_contentType != KtDbMLeaderStyle::kContentMText)
@@ -695,6 +696,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::setMText(const KtDbMText *given)
         KtDbMLeaderStyle *style = nullptr;
         if (ktdbOpenObjectAs(m_mleaderStyleId, style, KtDb::kForRead) != Tavo::eOk)
             return Tavo::eNullObjectId;
+        fromStyle.reset(style->defaultMText());
         (void)style->close();
         if (!fromStyle)
             return Tavo::eInvalidContext;
@@ -850,6 +852,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::setBlockContentId(KtDbObjectId block)
         KtDbMLeaderStyle *style = nullptr;
         if (ktdbOpenObjectAs(m_mleaderStyleId, style, KtDb::kForRead) != Tavo::eOk)
             return Tavo::eNullObjectId;
+        block = style->blockId();
         (void)style->close();
         if (block.isNull())
             return Tavo::eInvalidContext;

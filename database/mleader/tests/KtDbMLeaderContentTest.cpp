@@ -4,6 +4,7 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "PvMLeaderTestSupport.h"
 #include "TavoMemory.h"
 
@@ -145,11 +146,97 @@ TEST_F(KtDbMLeaderContentTest, AParagraphPrefixSetsTheAlignment)
     EXPECT_EQ(mleader->textAlignmentType(), KtDbMLeaderStyle::kTextAlignRight);
 }
 
-TEST_F(KtDbMLeaderContentTest, TheStyleMustHaveADefaultMText)
+TEST_F(KtDbMLeaderContentTest, WithoutAnMTextTheStyleGivesIt)
 {
-    std::unique_ptr<KtDbMLeader> mleader(makeMLeader({}));
-    pvMLeaderImp(mleader.get())->m_mleaderStyleId = KtDbObjectId();
+    KtDbMLeaderStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(testStyle(), style, KtDb::kForWrite), Tavo::eOk);
+    KtDbMText model;
+    ASSERT_EQ(model.setContents(L"From the style"), Tavo::eOk);
+    ASSERT_EQ(model.setTextHeight(0.3), Tavo::eOk);
+    ASSERT_EQ(style->setDefaultMText(&model), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+            {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{0, {KtGePoint3d(0, 0, 0)}}}}}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *context = imp->getMleaderContextData();
+    ASSERT_EQ(context->setScaleOverAll(2.0), Tavo::eOk);
+    ASSERT_EQ(mleader->setMText(nullptr), Tavo::eOk);
+
+    const KtDbMText *held = context->mtext();
+    ASSERT_NE(held, nullptr);
+    wchar_t *contents = held->contents();
+    EXPECT_EQ(std::wstring(contents), L"From the style");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    // The style's height, scaled like every height the context holds.
+    EXPECT_DOUBLE_EQ(held->textHeight(), 0.6);
+    EXPECT_DOUBLE_EQ(mleader->textHeight(), 0.3);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideContentType));
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideDefaultMText));
+
+    imp->m_mleaderStyleId = KtDbObjectId();
     EXPECT_EQ(mleader->setMText(nullptr), Tavo::eNullObjectId);
+}
+
+TEST_F(KtDbMLeaderContentTest, ABlockTakesThePlaceOfTheMText)
+{
+    const KtDbObjectId tag = addBlock(L"TAG");
+    appendTo(tag, new KtDbCircle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 1.0));
+
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+            {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{0, {KtGePoint3d(0, 0, 0)}}}}}));
+    KtDbMLeaderObjectContextData *context = pvMLeaderImp(mleader.get())->getMleaderContextData();
+    ASSERT_EQ(context->setScaleOverAll(2.0), Tavo::eOk);
+    ASSERT_EQ(mleader->setBlockContentId(tag), Tavo::eOk);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentBlock);
+    EXPECT_EQ(mleader->blockContentId(), tag);
+    EXPECT_EQ(context->mtext(), nullptr);
+    KtDbBlockReference *reference = context->blockRef();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->blockTableRecord(), tag);
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideContentType));
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideBlockContentId));
+    EXPECT_TRUE(context->blockTransform().isEqualTo(reference->blockTransform()));
+
+    // Rotation and scale are the multileader's, the scale times the overall scale.
+    ASSERT_EQ(mleader->setBlockRotation(0.5), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(reference->rotation(), 0.5);
+    ASSERT_EQ(mleader->setBlockScale(KtGeScale3d(1.5)), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(reference->scaleFactors().sx, 3.0);
+    EXPECT_DOUBLE_EQ(mleader->blockScale().sx, 1.5);
+    EXPECT_TRUE(context->blockTransform().isEqualTo(reference->blockTransform()));
+}
+
+TEST_F(KtDbMLeaderContentTest, WithoutABlockTheStyleGivesIt)
+{
+    const KtDbObjectId tag = addBlock(L"TAG");
+    appendTo(tag, new KtDbCircle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 1.0));
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+            {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{0, {KtGePoint3d(0, 0, 0)}}}}}));
+    KtDbMLeaderObjectContextData *context = pvMLeaderImp(mleader.get())->getMleaderContextData();
+
+    // A style without a block has none to give: the MText stays.
+    EXPECT_EQ(mleader->setBlockContentId(KtDbObjectId()), Tavo::eInvalidContext);
+    EXPECT_NE(context->mtext(), nullptr);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
+
+    KtDbMLeaderStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(testStyle(), style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setBlockId(tag), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    ASSERT_EQ(mleader->setBlockContentId(KtDbObjectId()), Tavo::eOk);
+    EXPECT_EQ(mleader->blockContentId(), tag);
+    ASSERT_NE(context->blockRef(), nullptr);
+    EXPECT_EQ(context->blockRef()->blockTableRecord(), tag);
+    EXPECT_EQ(context->mtext(), nullptr);
+    // The style's block is no override.
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideContentType));
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideBlockContentId));
+
+    pvMLeaderImp(mleader.get())->m_mleaderStyleId = KtDbObjectId();
+    EXPECT_EQ(mleader->setBlockContentId(KtDbObjectId()), Tavo::eNullObjectId);
 }
 
 TEST_F(KtDbMLeaderContentTest, ABlockHoldingTheMultileaderIsRefusedAtAnyDepth)
