@@ -369,7 +369,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::addLeaderLine(const KtGePoint3d &point, int &l
     const KtGePoint3d onPlane = point.orthoProject(context->gePlanet());
     KtGePoint3d centre;
     KtDbExtents extents;
-    if (getContentGeomExtents(extents) == Tavo::eOk)
+    if (getContentGeomExtents(extents, context) == Tavo::eOk)
         centre = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0;
     const KtDbMLeaderStyle::LeaderDirectionType side =
             calcLeaderType(context, m_textAttachmentDirection, centre - onPlane);

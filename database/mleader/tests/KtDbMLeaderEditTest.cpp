@@ -387,8 +387,9 @@ TEST_F(KtDbMLeaderEditTest, ALineAtAPointJoinsTheLeaderOfItsSide)
     int first = -1;
     ASSERT_EQ(mleader->addLeaderLine(KtGePoint3d(-20, 0, 4), first), Tavo::eOk);
     ASSERT_EQ(mleader->numLeaders(), 1);
+    // Left of the text's middle, though right of the origin: the side is the content's.
     int second = -1;
-    ASSERT_EQ(mleader->addLeaderLine(KtGePoint3d(-20, 15, 0), second), Tavo::eOk);
+    ASSERT_EQ(mleader->addLeaderLine(KtGePoint3d(5, -3, 0), second), Tavo::eOk);
     EXPECT_EQ(mleader->numLeaders(), 1) << "a second point on the left reuses the left leader";
     int right = -1;
     ASSERT_EQ(mleader->addLeaderLine(KtGePoint3d(200, 5, 0), right), Tavo::eOk);
