@@ -1,6 +1,8 @@
 // The content of a multileader: MText with its alignment prefix, block content and the check
 // that keeps a multileader out of its own block, and the text and block property setters.
 
+#include "KtDbAttribute.h"
+#include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -284,4 +286,55 @@ TEST_F(KtDbMLeaderContentTest, ACycleOfNestedBlocksIsRefusedAndASharedBlockIsNot
     EXPECT_FALSE(imp->checkBlockContentSuccess(shared));
     EXPECT_EQ(mleader->setBlockContentId(a), Tavo::eInvalidObjectId);
     EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
+}
+
+TEST_F(KtDbMLeaderContentTest, AttributeValuesOfBlockContentAreKeptByDefinition)
+{
+    const KtDbObjectId pin = addBlock(L"PIN");
+    const KtDbObjectId circle =
+            appendTo(pin, new KtDbCircle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 1.0));
+    const KtDbObjectId number = appendTo(
+            pin, new KtDbAttributeDefinition(KtGePoint3d(0.5, 0, 0), L"?", L"NUM", L"Number"));
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+            {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{0, {KtGePoint3d(0, 0, 0)}}}}}));
+    ASSERT_EQ(mleader->setBlockContentId(pin), Tavo::eOk);
+
+    auto valueOf = [&](KtDbObjectId id) {
+        wchar_t *text = nullptr;
+        const Tavo::ErrorStatus es = mleader->getBlockAttributeValue(id, text);
+        const std::wstring value = es == Tavo::eOk && text ? text : L"<none>";
+        void *buffer = text;
+        ktutDelBuffer(buffer);
+        return value;
+    };
+
+    EXPECT_EQ(valueOf(number), L"?") << "the definition's own text until a value is set";
+    ASSERT_EQ(mleader->setBlockAttributeValue(number, L"42"), Tavo::eOk);
+    EXPECT_EQ(valueOf(number), L"42");
+
+    KtDbAttribute *attribute = nullptr;
+    ASSERT_EQ(mleader->getBlockAttributeValue(number, attribute), Tavo::eOk);
+    ASSERT_NE(attribute, nullptr);
+    std::unique_ptr<KtDbAttribute> owned(attribute);
+    EXPECT_EQ(std::wstring(attribute->textStringConst()), L"42");
+    // Placed where the block reference puts the definition.
+    const KtDbBlockReference *reference =
+            pvMLeaderImp(mleader.get())->getMleaderContextData()->blockRef();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(attribute->position().isEqualTo(
+            KtGePoint3d(0.5, 0, 0).transformBy(reference->blockTransform())));
+
+    ASSERT_EQ(attribute->setTextString(L"7"), Tavo::eOk);
+    ASSERT_EQ(mleader->setBlockAttributeValue(number, attribute), Tavo::eOk);
+    EXPECT_EQ(valueOf(number), L"7");
+
+    // Ids that are no definition of the block.
+    EXPECT_EQ(mleader->getBlockAttributeValue(circle, attribute), Tavo::eKeyNotFound);
+    wchar_t *text = nullptr;
+    EXPECT_EQ(mleader->getBlockAttributeValue(circle, text), Tavo::eKeyNotFound);
+    EXPECT_EQ(mleader->getBlockAttributeValue(KtDbObjectId(), text), Tavo::eInvalidInput);
+    EXPECT_EQ(mleader->setBlockAttributeValue(KtDbObjectId(), owned.get()), Tavo::eInvalidInput);
+    const int labels = pvMLeaderImp(mleader.get())->m_blockLabels.length();
+    ASSERT_EQ(mleader->setBlockAttributeValue(circle, L"x"), Tavo::eOk);
+    EXPECT_EQ(pvMLeaderImp(mleader.get())->m_blockLabels.length(), labels);
 }
