@@ -303,15 +303,19 @@ TEST_F(KtDbMLeaderEditTest, LineArrowheadsAreStoredAsGiven)
     KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
     const KtDbObjectId arrow = testStyle();
     const KtDbObjectId other = db->mleaderStyleDictionaryId();
+    const ML_Leader *line = imp->getMleaderContextData()->getLeaderLineByLeaderLineIndex(3);
     ASSERT_EQ(mleader->setArrowSymbolId(3, arrow), Tavo::eOk);
     ASSERT_EQ(imp->m_arrowHeads.count(3), 1u);
     EXPECT_EQ(imp->m_arrowHeads[3].arrowHeadId, arrow);
     EXPECT_FALSE(imp->m_arrowHeads[3].isDefault);
+    EXPECT_EQ(line->arrowSymbolId, arrow) << "the line, which is filed, keeps it too";
     // A second arrowhead replaces the first; the multileader's own needs no entry.
     ASSERT_EQ(mleader->setArrowSymbolId(3, other), Tavo::eOk);
     EXPECT_EQ(imp->m_arrowHeads[3].arrowHeadId, other);
+    EXPECT_EQ(line->arrowSymbolId, other);
     ASSERT_EQ(mleader->setArrowSymbolId(3, mleader->arrowSymbolId()), Tavo::eOk);
     EXPECT_EQ(imp->m_arrowHeads.count(3), 0u);
+    EXPECT_TRUE(line->arrowSymbolId.isNull());
     EXPECT_EQ(mleader->setArrowSymbolId(1, arrow), Tavo::eInvalidIndex);
     EXPECT_TRUE(imp->m_arrowHeads.empty());
     EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideArrowSymbolId));
