@@ -338,3 +338,20 @@ TEST_F(KtDbMLeaderContentTest, AttributeValuesOfBlockContentAreKeptByDefinition)
     ASSERT_EQ(mleader->setBlockAttributeValue(circle, L"x"), Tavo::eOk);
     EXPECT_EQ(pvMLeaderImp(mleader.get())->m_blockLabels.length(), labels);
 }
+
+TEST_F(KtDbMLeaderContentTest, ACycleThroughTheContentOfAnotherMultileaderIsRefused)
+{
+    // The multileader lives in HOLDER; CARRIER holds a second multileader showing HOLDER.
+    const KtDbObjectId holder = addBlock(L"HOLDER");
+    const KtDbObjectId carrier = addBlock(L"CARRIER");
+    const KtDbObjectId id = appendTo(holder, makeMLeader({}));
+    KtDbMLeader *second = makeMLeader({});
+    ASSERT_EQ(second->setBlockContentId(holder), Tavo::eOk);
+    appendTo(carrier, second);
+
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    EXPECT_EQ(mleader->setBlockContentId(carrier), Tavo::eInvalidObjectId);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
+}
