@@ -355,3 +355,32 @@ TEST_F(KtDbMLeaderContentTest, ACycleThroughTheContentOfAnotherMultileaderIsRefu
     EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentMText);
     EXPECT_EQ(mleader->close(), Tavo::eOk);
 }
+
+TEST_F(KtDbMLeaderContentTest, ANewTextDirectionTurnsTheLeadersAndThePlane)
+{
+    std::unique_ptr<KtDbMLeader> mleader(
+            makeMLeader({{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 2.0, {}},
+                         {1, KtGePoint3d(30, 5, 0), -KtGeVector3d::kXAxis, 1.0, {}}}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *context = imp->getMleaderContextData();
+    const double width = imp->calcContentWidth(context);
+    ASSERT_EQ(imp->setObjectContextTextDir(context, KtGeVector3d::kYAxis), Tavo::eOk);
+
+    // The left leader keeps its landing; the content moves to the end of its dogleg.
+    EXPECT_TRUE(context->toleranceLocation().isEqualTo(KtGePoint3d(8, 7, 0)));
+    const ML_LeaderRoot *left = context->getLeaderRoot(0);
+    const ML_LeaderRoot *right = context->getLeaderRoot(1);
+    EXPECT_TRUE(left->baseVector.isEqualTo(KtGeVector3d::kYAxis));
+    EXPECT_TRUE(right->baseVector.isEqualTo(-KtGeVector3d::kYAxis));
+    EXPECT_TRUE(right->lastLeaderPoint.isEqualTo(KtGePoint3d(8, 7, 0)
+                                                 + KtGeVector3d::kYAxis * (1.0 + width)));
+    EXPECT_TRUE(context->mtext()->direction().isEqualTo(KtGeVector3d::kYAxis));
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
+    EXPECT_TRUE(xAxis.isEqualTo(KtGeVector3d::kYAxis));
+    EXPECT_TRUE(yAxis.isEqualTo(-KtGeVector3d::kXAxis));
+
+    EXPECT_EQ(imp->setObjectContextTextDir(nullptr, KtGeVector3d::kYAxis), Tavo::eNullPtr);
+}
