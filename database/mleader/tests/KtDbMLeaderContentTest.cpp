@@ -384,3 +384,47 @@ TEST_F(KtDbMLeaderContentTest, ANewTextDirectionTurnsTheLeadersAndThePlane)
 
     EXPECT_EQ(imp->setObjectContextTextDir(nullptr, KtGeVector3d::kYAxis), Tavo::eNullPtr);
 }
+
+TEST_F(KtDbMLeaderContentTest, TextOfASingleLineWithoutDoglegFollowsItsLastSegment)
+{
+    struct Case
+    {
+        const char *name;
+        KtDbMLeaderStyle::TextAngleType angle;
+        KtGePoint3d landing;
+        KtGeVector3d dogleg;
+        KtGePoint3d vertex;
+        KtGeVector3d direction;
+        KtGePoint3d landingAfter;
+    };
+
+    const Case cases[] = {
+            {"along", KtDbMLeaderStyle::kTextAngleAlongLeader, KtGePoint3d(8, 5, 0),
+             KtGeVector3d::kXAxis, KtGePoint3d(0, -3, 0), KtGeVector3d(9, 8, 0).normal(),
+             KtGePoint3d(8, 5, 0)},
+            {"along, upside down", KtDbMLeaderStyle::kTextAngleAlongLeader, KtGePoint3d(20, 5, 0),
+             -KtGeVector3d::kXAxis, KtGePoint3d(30, 8, 0), KtGeVector3d(-11, -3, 0).normal(),
+             KtGePoint3d(20, 5, 0)},
+            {"right reading", KtDbMLeaderStyle::kTextAngleRightReading, KtGePoint3d(20, 5, 0),
+             -KtGeVector3d::kXAxis, KtGePoint3d(30, 8, 0), KtGeVector3d(11, 3, 0).normal(),
+             KtGePoint3d(20, 5, 0)},
+            // The last segment runs against the landing: the landing turns to its other end.
+            {"turned landing", KtDbMLeaderStyle::kTextAngleAlongLeader, KtGePoint3d(8, 5, 0),
+             KtGeVector3d::kXAxis, KtGePoint3d(20, 5, 0), -KtGeVector3d::kXAxis,
+             KtGePoint3d(10, 5, 0)},
+            {"horizontal", KtDbMLeaderStyle::kTextAngleHorizontal, KtGePoint3d(8, 5, 0),
+             KtGeVector3d::kXAxis, KtGePoint3d(0, -3, 0), KtGeVector3d::kXAxis,
+             KtGePoint3d(8, 5, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KtDbMLeader> mleader(
+                makeMLeader({{0, c.landing, c.dogleg, 1.0, {{0, {c.vertex}}}}}));
+        KtDbMLeaderObjectContextData *context =
+                pvMLeaderImp(mleader.get())->getMleaderContextData();
+        ASSERT_EQ(mleader->setEnableDogleg(false), Tavo::eOk);
+        ASSERT_EQ(mleader->setTextAngleType(c.angle), Tavo::eOk);
+        EXPECT_TRUE(context->mtext()->direction().isEqualTo(c.direction));
+        EXPECT_TRUE(context->getLeaderRoot(0)->lastLeaderPoint.isEqualTo(c.landingAfter));
+    }
+}
