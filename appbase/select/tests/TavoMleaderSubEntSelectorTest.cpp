@@ -4,6 +4,7 @@
 
 #include "KtDbFullSubentPath.h"
 #include "KtDbMLeader.h"
+#include "KtDbMText.h"
 #include "KtRxClass.h"
 #include "PvSelectHarness.h"
 #include "TavoSelectSet.h"
@@ -18,23 +19,40 @@
 
 namespace {
 
-/// A multileader built through its own leader and line operations, recording every subentity
-/// it is asked to highlight (index, on) in order.
+/// Builds into mleader, through its editing operations, MText content and one leader for each
+/// entry of lineCounts, with that many lines; the leaders alternate between the left and the
+/// right of the text, and lines are numbered across the leaders in order.
+void mleaderSelBuild(KtDbMLeader &mleader, std::initializer_list<int> lineCounts)
+{
+    KtDbMText text;
+    EXPECT_EQ(text.setContents(L"Note"), Tavo::eOk);
+    EXPECT_EQ(text.setTextHeight(2.5), Tavo::eOk);
+    EXPECT_EQ(text.setLocation(KtGePoint3d(10, 5, 0)), Tavo::eOk);
+    EXPECT_EQ(mleader.setMText(&text), Tavo::eOk);
+    double side = -1.0;
+    for (int count : lineCounts) {
+        int leader = -1;
+        EXPECT_EQ(mleader.addLeader(leader), Tavo::eOk);
+        EXPECT_EQ(mleader.setDoglegDirection(leader, KtGeVector3d(-side, 0, 0)), Tavo::eOk);
+        for (int i = 0; i < count; ++i) {
+            int line = -1;
+            EXPECT_EQ(mleader.addLeaderLine(leader, line), Tavo::eOk);
+            EXPECT_EQ(mleader.addFirstVertex(line, KtGePoint3d(10 + 40 * side, 3.0 * i, 0)),
+                      Tavo::eOk);
+        }
+        side = -side;
+    }
+}
+
+/// A multileader recording every subentity it is asked to highlight (index, on) in order; the
+/// display that would show them is not there in a test. Everything else is the multileader's
+/// own.
 class MleaderSelRecordingMLeader : public KtDbMLeader
 {
 public:
-    /// Each entry is one leader, given by the number of its lines; lines are numbered across
-    /// the leaders in order.
     explicit MleaderSelRecordingMLeader(std::initializer_list<int> lineCounts)
     {
-        for (int count : lineCounts) {
-            int leader = -1;
-            EXPECT_EQ(addLeader(leader), Tavo::eOk);
-            for (int i = 0; i < count; ++i) {
-                int line = -1;
-                EXPECT_EQ(addLeaderLine(leader, line), Tavo::eOk);
-            }
-        }
+        mleaderSelBuild(*this, lineCounts);
     }
 
     Tavo::ErrorStatus highlight(const KtDbFullSubentPath &path, bool) const override
@@ -84,13 +102,10 @@ class TavoMleaderSubEntSelectorTest : public PvSelectHarness
 protected:
     void SetUp() override
     {
-        // The drawing's runtime classes are made for each test; the multileaders need
-        // theirs among them.
         PvSelectHarness::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NE(KtDbMLeader::rxInit(), nullptr);
-        ktrxBuildClassHierarchy();
+        ASSERT_NE(KtDbMLeader::desc(), nullptr) << "multileaders are registered at start-up";
         ASSERT_EQ(KtDbMLeader::desc()->myParent(), KtDbEntity::desc());
     }
 
@@ -148,6 +163,42 @@ TEST_F(TavoMleaderSubEntSelectorTest, LineMarkersOfBothRangesGiveTheLineSubentit
     // A line of no leader: no root.
     EXPECT_FALSE(selector.highlightMLeaderLeaderRoot(mleader, 100));
     EXPECT_FALSE(selector.highlightMLeaderLeaderRoot(nullptr, 2));
+}
+
+TEST_F(TavoMleaderSubEntSelectorTest, LeadersMadeFromPointsGiveTheirLines)
+{
+    // A multileader of the drawing's own class, its leaders made by the lines added at points.
+    auto *made = new KtDbMLeader;
+    KtDbMText text;
+    ASSERT_EQ(text.setContents(L"Note"), Tavo::eOk);
+    ASSERT_EQ(text.setTextHeight(2.5), Tavo::eOk);
+    ASSERT_EQ(text.setLocation(KtGePoint3d(10, 5, 0)), Tavo::eOk);
+    ASSERT_EQ(made->setMText(&text), Tavo::eOk);
+    for (const KtGePoint3d &point :
+         {KtGePoint3d(-30, 0, 0), KtGePoint3d(-30, 6, 0), KtGePoint3d(60, 0, 0)}) {
+        int line = -1;
+        ASSERT_EQ(made->addLeaderLine(point, line), Tavo::eOk);
+    }
+    ASSERT_EQ(made->numLeaders(), 2);
+    const KtDbObjectId id = addEntity(made);
+    ASSERT_FALSE(id.isNull());
+
+    TavoMleaderSubEntSelector selector(nullptr, nullptr, nullptr);
+    TavoSelectSet byRoot;
+    byRoot.select(id, KtDbObjectId(), 10001, nullptr, nullptr);
+    KtArray<KtDbSubentId> found;
+    selector.processSelectSet(byRoot, found);
+    ASSERT_NE(selector.mleader(), nullptr);
+    EXPECT_EQ(selector.mleader()->objectId(), id);
+    EXPECT_EQ(mleaderSelIndices(found), (std::vector<std::int64_t>{5001, 5002}));
+
+    // The right leader's only line completes its leader.
+    TavoSelectSet byLine;
+    byLine.select(id, KtDbObjectId(), 3, nullptr, nullptr);
+    found.setLogicalLength(0);
+    selector.processSelectSet(byLine, found);
+    EXPECT_EQ(mleaderSelIndices(found), std::vector<std::int64_t>{5003});
+    EXPECT_TRUE(selector.extraHighlights().contains(KtDbSubentId(5, 10002)));
 }
 
 TEST_F(TavoMleaderSubEntSelectorTest, OtherEntitiesAndMarkersSelectNothing)

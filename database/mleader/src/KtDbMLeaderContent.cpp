@@ -65,8 +65,9 @@ bool mleaderContentAlignmentFrom(const KtDbMText &mtext, short prefix,
 /// What a walk over the entities of a block found.
 enum class MLeaderContentWalk { Free, HoldsSelf, Unreadable };
 
-/// The blocks that the entities of block refer to, in entity order, unless the block cannot be
-/// opened or walked or holds the entity self.
+/// The blocks that the entities of block draw, in entity order: those of block references and
+/// those of multileaders with block content. Nothing unless the block can be opened and walked
+/// and does not hold the entity self.
 MLeaderContentWalk mleaderContentNestedBlocks(KtDbObjectId block, KtDbObjectId self,
                                               std::vector<KtDbObjectId> &nested)
 {
@@ -87,11 +88,17 @@ MLeaderContentWalk mleaderContentNestedBlocks(KtDbObjectId block, KtDbObjectId s
             found = MLeaderContentWalk::HoldsSelf;
             break;
         }
-        KtDbBlockReference *reference = nullptr;
-        if (ktdbOpenObjectAs(id, reference, KtDb::kForRead) != Tavo::eOk)
+        KtDbEntity *entity = nullptr;
+        if (ktdbOpenObjectAs(id, entity, KtDb::kForRead) != Tavo::eOk)
             continue;
-        nested.push_back(reference->blockTableRecord());
-        (void)reference->close();
+        if (const KtDbBlockReference *reference = KtDbBlockReference::cast(entity)) {
+            nested.push_back(reference->blockTableRecord());
+        } else if (const KtDbMLeader *other = KtDbMLeader::cast(entity)) {
+            if (other->contentType() == KtDbMLeaderStyle::kContentBlock
+                && !other->blockContentId().isNull())
+                nested.push_back(other->blockContentId());
+        }
+        (void)entity->close();
     }
     delete iterator;
     (void)record->close();
@@ -438,6 +445,7 @@ KtDbMLeaderStyle::BlockConnectionType KtDbMLeaderImp::blockConnectionType() cons
 
 Tavo::ErrorStatus KtDbMLeaderImp::setObjectContextTextAngleType(KtDbObjectContextData *data)
 {
+    (void)assertWriteEnabled(true, true);
     KtDbMLeaderObjectContextData *context = KtDbMLeaderObjectContextData::cast(data);
     KtDbMText *mtext = context ? context->mtext() : nullptr;
     if (!mtext || m_contentType != KtDbMLeaderStyle::kContentMText)
@@ -695,6 +703,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::setMText(const KtDbMText *given)
         KtDbMLeaderStyle *style = nullptr;
         if (ktdbOpenObjectAs(m_mleaderStyleId, style, KtDb::kForRead) != Tavo::eOk)
             return Tavo::eNullObjectId;
+        fromStyle.reset(style->defaultMText());
         (void)style->close();
         if (!fromStyle)
             return Tavo::eInvalidContext;
@@ -850,6 +859,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::setBlockContentId(KtDbObjectId block)
         KtDbMLeaderStyle *style = nullptr;
         if (ktdbOpenObjectAs(m_mleaderStyleId, style, KtDb::kForRead) != Tavo::eOk)
             return Tavo::eNullObjectId;
+        block = style->blockId();
         (void)style->close();
         if (block.isNull())
             return Tavo::eInvalidContext;

@@ -369,7 +369,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::addLeaderLine(const KtGePoint3d &point, int &l
     const KtGePoint3d onPlane = point.orthoProject(context->gePlanet());
     KtGePoint3d centre;
     KtDbExtents extents;
-    if (getContentGeomExtents(extents) == Tavo::eOk)
+    if (getContentGeomExtents(extents, context) == Tavo::eOk)
         centre = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0;
     const KtDbMLeaderStyle::LeaderDirectionType side =
             calcLeaderType(context, m_textAttachmentDirection, centre - onPlane);
@@ -925,19 +925,25 @@ Tavo::ErrorStatus KtDbMLeaderImp::setArrowSymbolId(int leaderLineIndex, KtDbObje
     if (!mleaderEditIndexInRange(leaderLineIndex))
         return Tavo::eInvalidIndex;
     // Drawing takes a line's pool entry before the multileader's arrowhead: the line's own
-    // arrowhead is the entry, and a line given the multileader's arrowhead needs none.
+    // arrowhead is the entry, and a line given the multileader's arrowhead needs none. The line
+    // keeps the id as well, as it keeps its own lineweight and arrowhead size: the pool is not
+    // filed in every version, the line is.
+    const KtDbMLeaderObjectContextData *context = currentContextData();
+    ML_Leader *line = context ? context->getLeaderLineByLeaderLineIndex(leaderLineIndex) : nullptr;
     if (arrowSymbolId == m_arrowSymbolId) {
         m_arrowHeads.erase(leaderLineIndex);
+        if (line)
+            line->arrowSymbolId = KtDbObjectId();
         return Tavo::eOk;
     }
-    const KtDbMLeaderObjectContextData *context = currentContextData();
     if (!context)
         return Tavo::eNullPtr;
-    if (!context->getLeaderLineByLeaderLineIndex(leaderLineIndex))
+    if (!line)
         return Tavo::eInvalidIndex;
     ML_ArrowHeadPool &entry = m_arrowHeads[leaderLineIndex];
     entry.isDefault = false;
     entry.arrowHeadId = arrowSymbolId;
+    line->arrowSymbolId = arrowSymbolId;
     return Tavo::eOk;
 }
 

@@ -303,15 +303,19 @@ TEST_F(KtDbMLeaderEditTest, LineArrowheadsAreStoredAsGiven)
     KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
     const KtDbObjectId arrow = testStyle();
     const KtDbObjectId other = db->mleaderStyleDictionaryId();
+    const ML_Leader *line = imp->getMleaderContextData()->getLeaderLineByLeaderLineIndex(3);
     ASSERT_EQ(mleader->setArrowSymbolId(3, arrow), Tavo::eOk);
     ASSERT_EQ(imp->m_arrowHeads.count(3), 1u);
     EXPECT_EQ(imp->m_arrowHeads[3].arrowHeadId, arrow);
     EXPECT_FALSE(imp->m_arrowHeads[3].isDefault);
+    EXPECT_EQ(line->arrowSymbolId, arrow) << "the line, which is filed, keeps it too";
     // A second arrowhead replaces the first; the multileader's own needs no entry.
     ASSERT_EQ(mleader->setArrowSymbolId(3, other), Tavo::eOk);
     EXPECT_EQ(imp->m_arrowHeads[3].arrowHeadId, other);
+    EXPECT_EQ(line->arrowSymbolId, other);
     ASSERT_EQ(mleader->setArrowSymbolId(3, mleader->arrowSymbolId()), Tavo::eOk);
     EXPECT_EQ(imp->m_arrowHeads.count(3), 0u);
+    EXPECT_TRUE(line->arrowSymbolId.isNull());
     EXPECT_EQ(mleader->setArrowSymbolId(1, arrow), Tavo::eInvalidIndex);
     EXPECT_TRUE(imp->m_arrowHeads.empty());
     EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideArrowSymbolId));
@@ -375,4 +379,87 @@ TEST_F(KtDbMLeaderEditTest, LeaderSidesFollowTheDoglegDirection)
     // A direction along the normal has no part in the plane.
     EXPECT_EQ(mleader->setDoglegDirection(0, KtGeVector3d::kZAxis), Tavo::eInvalidInput);
     EXPECT_EQ(mleader->setDoglegDirection(2, KtGeVector3d::kXAxis), Tavo::eInvalidInput);
+}
+
+TEST_F(KtDbMLeaderEditTest, ALineAtAPointJoinsTheLeaderOfItsSide)
+{
+    // Only the content: every leader comes from the lines added at points.
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader({}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *context = imp->getMleaderContextData();
+
+    int first = -1;
+    ASSERT_EQ(mleader->addLeaderLine(KtGePoint3d(-20, 0, 4), first), Tavo::eOk);
+    ASSERT_EQ(mleader->numLeaders(), 1);
+    // Left of the text's middle, though right of the origin: the side is the content's.
+    int second = -1;
+    ASSERT_EQ(mleader->addLeaderLine(KtGePoint3d(5, -3, 0), second), Tavo::eOk);
+    EXPECT_EQ(mleader->numLeaders(), 1) << "a second point on the left reuses the left leader";
+    int right = -1;
+    ASSERT_EQ(mleader->addLeaderLine(KtGePoint3d(200, 5, 0), right), Tavo::eOk);
+    EXPECT_EQ(mleader->numLeaders(), 2);
+
+    int leader = -1;
+    ASSERT_EQ(mleader->getLeaderIndex(first, leader), Tavo::eOk);
+    EXPECT_EQ(imp->baseVectorAxisDirectionReleation(context->getLeaderRoot(leader)),
+              KtDbMLeaderStyle::kDirectionLeft);
+    KtArray<int> lines;
+    ASSERT_EQ(mleader->getLeaderLineIndexes(leader, lines), Tavo::eOk);
+    EXPECT_EQ(mleaderEditIndexes(lines), (std::vector<int>{first, second}));
+    ASSERT_EQ(mleader->getLeaderIndex(right, leader), Tavo::eOk);
+    EXPECT_EQ(imp->baseVectorAxisDirectionReleation(context->getLeaderRoot(leader)),
+              KtDbMLeaderStyle::kDirectionRight);
+
+    // Each line starts at its point, taken into the plane, and ends at its leader's landing.
+    KtGePoint3d point;
+    ASSERT_EQ(mleader->getFirstVertex(first, point), Tavo::eOk);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(-20, 0, 0)));
+    ASSERT_EQ(mleader->getFirstVertex(right, point), Tavo::eOk);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(200, 5, 0)));
+    int n = 0;
+    ASSERT_EQ(mleader->numVertices(right, n), Tavo::eOk);
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(KtDbMLeaderEditTest, TheLastVertexIsTheLandingEndWithoutADogleg)
+{
+    struct Case
+    {
+        const char *name;
+        bool dogleg;
+        KtDbMLeaderStyle::LeaderType type;
+        KtGePoint3d last;
+    };
+
+    const Case cases[] = {
+            {"dogleg", true, KtDbMLeaderStyle::kLeaderStraight, KtGePoint3d(8, 5, 0)},
+            {"dogleg off", false, KtDbMLeaderStyle::kLeaderStraight, KtGePoint3d(9.5, 5, 0)},
+            {"spline", true, KtDbMLeaderStyle::kLeaderSpline, KtGePoint3d(9.5, 5, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+                {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.5, {{0, {KtGePoint3d()}}}}}));
+        KtDbMLeaderObjectContextData *context =
+                pvMLeaderImp(mleader.get())->getMleaderContextData();
+        ASSERT_EQ(mleader->setEnableDogleg(c.dogleg), Tavo::eOk);
+        ASSERT_EQ(mleader->setLeaderLineType(c.type), Tavo::eOk);
+        const ML_LeaderRoot *root = context->getLeaderRoot(0);
+        const KtGePoint3d landing = root->lastLeaderPoint;
+        const KtGePoint3d text = context->mtext()->location();
+
+        KtGePoint3d last;
+        ASSERT_EQ(mleader->getLastVertex(0, last), Tavo::eOk);
+        EXPECT_TRUE(last.isEqualTo(landing + (c.last - KtGePoint3d(8, 5, 0))));
+        // Setting the point read back moves nothing.
+        ASSERT_EQ(mleader->setLastVertex(0, last), Tavo::eOk);
+        EXPECT_TRUE(root->lastLeaderPoint.isEqualTo(landing));
+        EXPECT_TRUE(context->mtext()->location().isEqualTo(text));
+        // Another point carries the landing and the content along.
+        ASSERT_EQ(mleader->setLastVertex(0, last + KtGeVector3d(0, 2, 0)), Tavo::eOk);
+        EXPECT_TRUE(root->lastLeaderPoint.isEqualTo(landing + KtGeVector3d(0, 2, 0)));
+        EXPECT_TRUE(context->mtext()->location().isEqualTo(text + KtGeVector3d(0, 2, 0)));
+        ASSERT_EQ(mleader->getLastVertex(0, last), Tavo::eOk);
+        EXPECT_TRUE(last.isEqualTo(root->lastLeaderPoint + (c.last - KtGePoint3d(8, 5, 0))));
+    }
 }
