@@ -467,7 +467,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::transformBy(const KtGeMatrix3d &xform)
             if (m_textAlignmentType != KtDbMLeaderStyle::kTextAlignCenter) {
                 KtDbMLeaderStyle *style = nullptr;
                 if (ktdbOpenObjectAs(m_mleaderStyleId, style, KtDb::kForRead) == Tavo::eOk) {
-                    if (!false /*PENDING-MERGE style->textAlignAlwaysLeft()*/) {
+                    if (!style->textAlignAlwaysLeft()) {
                         const KtDbMLeaderStyle::TextAlignmentType a = context->textAlignmentType();
                         if (a == KtDbMLeaderStyle::kTextAlignLeft)
                             (void)context->setTextAlignmentType(KtDbMLeaderStyle::kTextAlignRight);

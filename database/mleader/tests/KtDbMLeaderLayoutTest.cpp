@@ -183,24 +183,47 @@ TEST_F(KtDbMLeaderLayoutTest, UniformScaleTwoDoublesSizesAndMarksTheScale)
 
 TEST_F(KtDbMLeaderLayoutTest, MirroringKeepsTheTextReadable)
 {
+    enum class Style { kOwn, kAlwaysLeft, kMissing };
+
     const struct
     {
         KtDbMLeaderStyle::TextAlignmentType before;
+        Style style;
         KtDbMLeaderStyle::TextAlignmentType after;
         bool overridden;
     } cases[] = {
-            {KtDbMLeaderStyle::kTextAlignLeft, KtDbMLeaderStyle::kTextAlignRight, true},
-            {KtDbMLeaderStyle::kTextAlignCenter, KtDbMLeaderStyle::kTextAlignCenter, false},
+            {KtDbMLeaderStyle::kTextAlignLeft, Style::kOwn, KtDbMLeaderStyle::kTextAlignRight,
+             true},
+            {KtDbMLeaderStyle::kTextAlignRight, Style::kOwn, KtDbMLeaderStyle::kTextAlignLeft,
+             true},
+            {KtDbMLeaderStyle::kTextAlignCenter, Style::kOwn, KtDbMLeaderStyle::kTextAlignCenter,
+             false},
+            // A style that keeps text left-aligned, or one that cannot be opened, keeps the
+            // alignment; the text is still turned round.
+            {KtDbMLeaderStyle::kTextAlignLeft, Style::kAlwaysLeft, KtDbMLeaderStyle::kTextAlignLeft,
+             false},
+            {KtDbMLeaderStyle::kTextAlignLeft, Style::kMissing, KtDbMLeaderStyle::kTextAlignLeft,
+             false},
     };
 
+    const KtDbObjectId alwaysLeft = addStyle(L"PvAlwaysLeft");
+    KtDbMLeaderStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(alwaysLeft, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setTextAlignAlwaysLeft(true), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+
     for (const auto &c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.before));
+        SCOPED_TRACE(static_cast<int>(c.before) * 10 + static_cast<int>(c.style));
         std::unique_ptr<KtDbMLeader> mleader(
                 makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
         KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
         KtDbMLeaderObjectContextData *data = context(mleader.get());
         imp->m_textAlignmentType = c.before;
         (void)data->setTextAlignmentType(c.before);
+        if (c.style == Style::kAlwaysLeft)
+            imp->m_mleaderStyleId = alwaysLeft;
+        else if (c.style == Style::kMissing)
+            imp->m_mleaderStyleId = KtDbObjectId();
 
         ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::mirroring(KtGePlane::kYZPlane)), Tavo::eOk);
 
