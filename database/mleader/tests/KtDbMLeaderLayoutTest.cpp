@@ -1,6 +1,7 @@
 // The multileader's layout: landing points, content base point, text location, side attachment
 // changes and transformations.
 
+#include "KtDbField.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMText.h"
@@ -328,6 +329,54 @@ TEST_F(KtDbMLeaderLayoutTest, UnderlinedAttachmentEditsTheUnderlineCode)
 
         EXPECT_EQ(data->styleLeftAttachment(), c.to);
         EXPECT_EQ(layoutContentsOf(data->mtext()), c.expected);
+    }
+}
+
+// With a "TEXT" field the underline code is edited in the field's code, not in the MText, and
+// the field stays a text field.
+TEST_F(KtDbMLeaderLayoutTest, UnderlinedAttachmentEditsTheTextField)
+{
+    const struct
+    {
+        const wchar_t *code;
+        KtDbMLeaderStyle::TextAttachmentType from;
+        KtDbMLeaderStyle::TextAttachmentType to;
+        const wchar_t *expected;
+    } cases[] = {
+            {L"\\Lnote", KtDbMLeaderStyle::kAttachAllLinesUnderlined,
+             KtDbMLeaderStyle::kAttachMiddleOfTopLine, L"note"},
+            {L"note", KtDbMLeaderStyle::kAttachMiddleOfTopLine,
+             KtDbMLeaderStyle::kAttachAllLinesUnderlined, L"\\Lnote"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::wstring(c.code) + L" -> " + c.expected);
+        const KtDbObjectId id = addMLeader(
+                {{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}, L"shown");
+        KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+        ASSERT_NE(mleader, nullptr);
+        auto *field = new KtDbField;
+        ASSERT_EQ(field->setFieldCode(c.code, KtDbField::kFieldPlainText), Tavo::eOk);
+        KtDbObjectId fieldId;
+        ASSERT_EQ(mleader->setField(L"TEXT", field, fieldId), Tavo::eOk);
+        ASSERT_EQ(field->close(), Tavo::eOk);
+        KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+        KtDbMLeaderObjectContextData *data = context(mleader);
+        (void)data->setStyleLeftAttachment(c.from);
+
+        ASSERT_EQ(imp->setObjectContextTextAttachmentType(data, c.to,
+                                                          KtDbMLeaderStyle::kDirectionLeft),
+                  Tavo::eOk);
+
+        EXPECT_EQ(layoutContentsOf(data->mtext()), L"shown");
+        ASSERT_EQ(ktdbOpenObjectAs(fieldId, field, KtDb::kForRead), Tavo::eOk);
+        wchar_t *raw = field->getFieldCode(KtDbField::kFieldValueText);
+        EXPECT_EQ(std::wstring(raw ? raw : L""), c.expected);
+        void *buffer = raw;
+        ktutDelBuffer(buffer);
+        EXPECT_STREQ(field->evaluatorId(), L"_text");
+        ASSERT_EQ(field->close(), Tavo::eOk);
+        ASSERT_EQ(mleader->close(), Tavo::eOk);
     }
 }
 
