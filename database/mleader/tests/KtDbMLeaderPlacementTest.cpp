@@ -291,6 +291,17 @@ TEST_F(KtDbMLeaderPlacementTest, BlockContentMeetsTheLeadersAtItsBoundary)
     EXPECT_NEAR(extents.minPoint().x, 4.0, 1e-6);
     EXPECT_NEAR(extents.maxPoint().y, 7.0, 1e-6);
 
+    // A transformation carries the reference and the context's block transform along.
+    ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0.0, 2.0, 0.0))),
+              Tavo::eOk);
+    KtGePoint3d position;
+    ASSERT_EQ(mleader->getBlockPosition(position), Tavo::eOk);
+    placementExpectNear(position, KtGePoint3d(5.0, 7.0, 0.0));
+    placementExpectNear(data->blockTransform() * KtGePoint3d::kOrigin, KtGePoint3d(5.0, 7.0, 0.0));
+    placementExpectNear(firstRoot(mleader.get())->lastLeaderPoint, KtGePoint3d(3.0, 8.0, 0.0));
+    ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0.0, -2.0, 0.0))),
+              Tavo::eOk);
+
     // At the base point without a dogleg the block meets its leaders at the insertion point.
     ASSERT_EQ(data->setblockConnectionType(KtDbMLeaderStyle::kConnectAtBasePoint), Tavo::eOk);
     imp->m_enableDogleg = false;
