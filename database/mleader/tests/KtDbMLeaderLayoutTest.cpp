@@ -130,6 +130,71 @@ TEST_F(KtDbMLeaderLayoutTest, TheLayoutOrderPlacesTextBetweenTheRoots)
     layoutExpectNear(layoutDoglegEnd(root(mleader.get(), 1)), KtGePoint3d(6.0 + width, 5.0, 0.0));
 }
 
+// The text's top corner of its alignment: a landing gap after the content base point for a
+// horizontal leader, above it by the text's height and margin for a vertical one.
+TEST_F(KtDbMLeaderLayoutTest, TextLocationFollowsAlignmentAndAttachmentDirection)
+{
+    const struct
+    {
+        short direction;
+        KtDbMLeaderStyle::TextAlignmentType alignment;
+        double widths;  // along the text, in text widths
+        double gaps;    // along the text, in landing gaps
+        double heights; // up, in text heights plus a margin
+    } cases[] = {
+            {0, KtDbMLeaderStyle::kTextAlignLeft, 0.0, 1.0, 0.0},
+            {0, KtDbMLeaderStyle::kTextAlignCenter, 0.5, 1.0, 0.0},
+            {0, KtDbMLeaderStyle::kTextAlignRight, 1.0, 1.0, 0.0},
+            // A vertical leader keeps no landing gap.
+            {1, KtDbMLeaderStyle::kTextAlignLeft, -0.5, 0.0, 1.0},
+            {1, KtDbMLeaderStyle::kTextAlignCenter, 0.0, 0.0, 1.0},
+            {1, KtDbMLeaderStyle::kTextAlignRight, 0.5, 0.0, 1.0},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.direction * 10 + static_cast<int>(c.alignment));
+        std::unique_ptr<KtDbMLeader> mleader(
+                makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
+        KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+        KtDbMLeaderObjectContextData *data = context(mleader.get());
+        root(mleader.get(), 0)->attachmentDirection = c.direction;
+        (void)data->setLandingGap(0.5);
+        (void)data->setTextAlignmentType(c.alignment);
+        (void)data->setStyleLeftAttachment(KtDbMLeaderStyle::kAttachTopOfTopLine);
+        (void)data->setToleranceLocation(KtGePoint3d(10.0, 5.0, 0.0));
+        const KtDbMText *mtext = data->mtext();
+        const double w = imp->calcMTextFieldWidth(mtext);
+        const double h = imp->calcMTextFieldHeight(mtext) + 0.1 * mtext->textHeight();
+        ASSERT_GT(w, 1.0);
+        const KtGeVector3d offset = c.direction == 0
+                                            ? imp->recomputeMTextDirectionByTextAttachmentType(
+                                                    data, KtDbMLeaderStyle::kAttachTopOfTopLine)
+                                            : KtGeVector3d();
+
+        layoutExpectNear(imp->recomputeTextLocation(data),
+                         KtGePoint3d(10.0 + c.widths * w + c.gaps * 0.5, 5.0 + c.heights * h, 0.0)
+                                 + offset);
+    }
+
+    // Text reading against the axis is placed before the content base point.
+    std::unique_ptr<KtDbMLeader> backwards(
+            makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(backwards.get());
+    KtDbMLeaderObjectContextData *data = context(backwards.get());
+    (void)data->setLandingGap(0.5);
+    (void)data->mtext()->setDirection(-KtGeVector3d::kXAxis);
+    const double w = imp->calcMTextFieldWidth(data->mtext());
+    const KtGePoint3d expected =
+            KtGePoint3d(10.0 + 0.5 + w, 5.0, 0.0)
+            + imp->recomputeMTextDirectionByTextAttachmentType(data, data->styleLeftAttachment());
+    layoutExpectNear(imp->recomputeTextLocation(data), expected);
+
+    // Without MText the location is a landing gap along the axis; without context the origin.
+    (void)data->setMtext(nullptr);
+    layoutExpectNear(imp->recomputeTextLocation(data), KtGePoint3d(10.5, 5.0, 0.0));
+    layoutExpectNear(imp->recomputeTextLocation(nullptr), KtGePoint3d::kOrigin);
+}
+
 // Right-aligned text hangs on the first right-side root; without one, on the first root.
 TEST_F(KtDbMLeaderLayoutTest, RightAlignmentPicksTheFirstRightRoot)
 {
