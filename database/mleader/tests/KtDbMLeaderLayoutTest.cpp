@@ -195,7 +195,8 @@ TEST_F(KtDbMLeaderLayoutTest, TextLocationFollowsAlignmentAndAttachmentDirection
     layoutExpectNear(imp->recomputeTextLocation(nullptr), KtGePoint3d::kOrigin);
 }
 
-// Right-aligned text hangs on the first right-side root; without one, on the first root.
+// Right-aligned text hangs on the first right-side root; without one, on the first root. A
+// root above the text hangs it below.
 TEST_F(KtDbMLeaderLayoutTest, RightAlignmentPicksTheFirstRightRoot)
 {
     std::unique_ptr<KtDbMLeader> mleader = makeTwoSided();
@@ -214,6 +215,17 @@ TEST_F(KtDbMLeaderLayoutTest, RightAlignmentPicksTheFirstRightRoot)
     (void)leftData->setTextAlignmentType(KtDbMLeaderStyle::kTextAlignRight);
     ASSERT_EQ(pvMLeaderImp(leftOnly.get())->recomputeContentPosition(leftData, base), Tavo::eOk);
     layoutExpectNear(base, KtGePoint3d(6.0, 5.0, 0.0));
+
+    // A vertical root above the text hangs the text's top below its dogleg end.
+    std::unique_ptr<KtDbMLeader> above(
+            makeMLeader({{0, KtGePoint3d(5.0, 9.0, 0.0), -KtGeVector3d::kYAxis, 1.0, {}}}));
+    KtDbMLeaderObjectContextData *aboveData = context(above.get());
+    root(above.get(), 0)->attachmentDirection = KtDbMLeaderStyle::kAttachVertical;
+    KtDbMLeaderImp *aboveImp = pvMLeaderImp(above.get());
+    ASSERT_EQ(aboveImp->recomputeContentPosition(aboveData, base), Tavo::eOk);
+    const double drop = aboveImp->calcMTextFieldHeight(aboveData->mtext())
+                        + 0.2 * aboveData->mtext()->textHeight();
+    layoutExpectNear(base, KtGePoint3d(5.0, 8.0 - drop, 0.0));
 
     std::unique_ptr<KtDbMLeader> bare(makeMLeader({}));
     EXPECT_EQ(pvMLeaderImp(bare.get())->recomputeContentPosition(context(bare.get()), base),
