@@ -387,8 +387,14 @@ KtDbMLeaderImp::setObjectContextTextAttachmentType(KtDbMLeaderObjectContextData 
     if (underline && !m_enableFrameText)
         text.insert(0, code);
     if (field) {
-        if (text != before)
-            (void)field->setFieldCode(text.c_str(), KtDbField::kFieldKeepChildren);
+        if (text != before) {
+            // A code that begins with a backslash would otherwise be read as the name of an
+            // evaluator: a text field stays a text field with the underline code in front.
+            const bool textField = std::wstring(field->evaluatorId()) == L"_text";
+            (void)field->setFieldCode(text.c_str(),
+                                      KtDbField::kFieldKeepChildren
+                                              | (textField ? KtDbField::kFieldPlainText : 0));
+        }
         (void)field->close();
     } else if (text != before) {
         (void)mtext->setContents(text.c_str());
@@ -467,7 +473,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::transformBy(const KtGeMatrix3d &xform)
             if (m_textAlignmentType != KtDbMLeaderStyle::kTextAlignCenter) {
                 KtDbMLeaderStyle *style = nullptr;
                 if (ktdbOpenObjectAs(m_mleaderStyleId, style, KtDb::kForRead) == Tavo::eOk) {
-                    if (!false /*PENDING-MERGE style->textAlignAlwaysLeft()*/) {
+                    if (!style->textAlignAlwaysLeft()) {
                         const KtDbMLeaderStyle::TextAlignmentType a = context->textAlignmentType();
                         if (a == KtDbMLeaderStyle::kTextAlignLeft)
                             (void)context->setTextAlignmentType(KtDbMLeaderStyle::kTextAlignRight);

@@ -190,9 +190,9 @@ KtGePoint3d KtDbMLeaderImp::getToleranceLocation(KtDbMLeaderObjectContextData *c
     return context ? context->toleranceLocation() : KtGePoint3d::kOrigin;
 }
 
-Tavo::ErrorStatus KtDbMLeaderImp::getContentGeomExtents(KtDbExtents &) const
+Tavo::ErrorStatus KtDbMLeaderImp::getContentGeomExtents(KtDbExtents &extents) const
 {
-    return Tavo::eNotImplementedYet; // PENDING-MERGE
+    return getContentGeomExtents(extents, currentContextData());
 }
 
 // ---- connection point --------------------------------------------------------------------------
@@ -287,9 +287,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::calcBlockReferenceWidth(KtGePoint3d &a, KtGePo
     KtDbLine line(c, c + axis);
     const KtGePlane projection = context->gePlanet();
     KtArray<KtGePoint3d> points;
-    /*PENDING-MERGE (void)calIntersectWith(blockRef, &line, KtDb::kExtendArgument, &projection, points);*/
-    (void)line;
-    (void)projection;
+    (void)calIntersectWith(blockRef, &line, KtDb::kExtendArgument, &projection, points, 0);
     if (points.length() == 1) {
         a = points[0];
         b = points[0];

@@ -1,6 +1,7 @@
 // The multileader's layout: landing points, content base point, text location, side attachment
 // changes and transformations.
 
+#include "KtDbField.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMText.h"
@@ -129,7 +130,73 @@ TEST_F(KtDbMLeaderLayoutTest, TheLayoutOrderPlacesTextBetweenTheRoots)
     layoutExpectNear(layoutDoglegEnd(root(mleader.get(), 1)), KtGePoint3d(6.0 + width, 5.0, 0.0));
 }
 
-// Right-aligned text hangs on the first right-side root; without one, on the first root.
+// The text's top corner of its alignment: a landing gap after the content base point for a
+// horizontal leader, above it by the text's height and margin for a vertical one.
+TEST_F(KtDbMLeaderLayoutTest, TextLocationFollowsAlignmentAndAttachmentDirection)
+{
+    const struct
+    {
+        short direction;
+        KtDbMLeaderStyle::TextAlignmentType alignment;
+        double widths;  // along the text, in text widths
+        double gaps;    // along the text, in landing gaps
+        double heights; // up, in text heights plus a margin
+    } cases[] = {
+            {0, KtDbMLeaderStyle::kTextAlignLeft, 0.0, 1.0, 0.0},
+            {0, KtDbMLeaderStyle::kTextAlignCenter, 0.5, 1.0, 0.0},
+            {0, KtDbMLeaderStyle::kTextAlignRight, 1.0, 1.0, 0.0},
+            // A vertical leader keeps no landing gap.
+            {1, KtDbMLeaderStyle::kTextAlignLeft, -0.5, 0.0, 1.0},
+            {1, KtDbMLeaderStyle::kTextAlignCenter, 0.0, 0.0, 1.0},
+            {1, KtDbMLeaderStyle::kTextAlignRight, 0.5, 0.0, 1.0},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.direction * 10 + static_cast<int>(c.alignment));
+        std::unique_ptr<KtDbMLeader> mleader(
+                makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
+        KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+        KtDbMLeaderObjectContextData *data = context(mleader.get());
+        root(mleader.get(), 0)->attachmentDirection = c.direction;
+        (void)data->setLandingGap(0.5);
+        (void)data->setTextAlignmentType(c.alignment);
+        (void)data->setStyleLeftAttachment(KtDbMLeaderStyle::kAttachTopOfTopLine);
+        (void)data->setToleranceLocation(KtGePoint3d(10.0, 5.0, 0.0));
+        const KtDbMText *mtext = data->mtext();
+        const double w = imp->calcMTextFieldWidth(mtext);
+        const double h = imp->calcMTextFieldHeight(mtext) + 0.1 * mtext->textHeight();
+        ASSERT_GT(w, 1.0);
+        const KtGeVector3d offset = c.direction == 0
+                                            ? imp->recomputeMTextDirectionByTextAttachmentType(
+                                                    data, KtDbMLeaderStyle::kAttachTopOfTopLine)
+                                            : KtGeVector3d();
+
+        layoutExpectNear(imp->recomputeTextLocation(data),
+                         KtGePoint3d(10.0 + c.widths * w + c.gaps * 0.5, 5.0 + c.heights * h, 0.0)
+                                 + offset);
+    }
+
+    // Text reading against the axis is placed before the content base point.
+    std::unique_ptr<KtDbMLeader> backwards(
+            makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
+    KtDbMLeaderImp *imp = pvMLeaderImp(backwards.get());
+    KtDbMLeaderObjectContextData *data = context(backwards.get());
+    (void)data->setLandingGap(0.5);
+    (void)data->mtext()->setDirection(-KtGeVector3d::kXAxis);
+    const double w = imp->calcMTextFieldWidth(data->mtext());
+    const KtGePoint3d expected =
+            KtGePoint3d(10.0 + 0.5 + w, 5.0, 0.0)
+            + imp->recomputeMTextDirectionByTextAttachmentType(data, data->styleLeftAttachment());
+    layoutExpectNear(imp->recomputeTextLocation(data), expected);
+
+    // Without MText the location is a landing gap along the axis; without context the origin.
+    (void)data->setMtext(nullptr);
+    layoutExpectNear(imp->recomputeTextLocation(data), KtGePoint3d(10.5, 5.0, 0.0));
+    layoutExpectNear(imp->recomputeTextLocation(nullptr), KtGePoint3d::kOrigin);
+}
+
+// Right-aligned text hangs on the first right-side root; without one, on the first root. A
+// root above the text hangs it below.
 TEST_F(KtDbMLeaderLayoutTest, RightAlignmentPicksTheFirstRightRoot)
 {
     std::unique_ptr<KtDbMLeader> mleader = makeTwoSided();
@@ -148,6 +215,17 @@ TEST_F(KtDbMLeaderLayoutTest, RightAlignmentPicksTheFirstRightRoot)
     (void)leftData->setTextAlignmentType(KtDbMLeaderStyle::kTextAlignRight);
     ASSERT_EQ(pvMLeaderImp(leftOnly.get())->recomputeContentPosition(leftData, base), Tavo::eOk);
     layoutExpectNear(base, KtGePoint3d(6.0, 5.0, 0.0));
+
+    // A vertical root above the text hangs the text's top below its dogleg end.
+    std::unique_ptr<KtDbMLeader> above(
+            makeMLeader({{0, KtGePoint3d(5.0, 9.0, 0.0), -KtGeVector3d::kYAxis, 1.0, {}}}));
+    KtDbMLeaderObjectContextData *aboveData = context(above.get());
+    root(above.get(), 0)->attachmentDirection = KtDbMLeaderStyle::kAttachVertical;
+    KtDbMLeaderImp *aboveImp = pvMLeaderImp(above.get());
+    ASSERT_EQ(aboveImp->recomputeContentPosition(aboveData, base), Tavo::eOk);
+    const double drop = aboveImp->calcMTextFieldHeight(aboveData->mtext())
+                        + 0.2 * aboveData->mtext()->textHeight();
+    layoutExpectNear(base, KtGePoint3d(5.0, 8.0 - drop, 0.0));
 
     std::unique_ptr<KtDbMLeader> bare(makeMLeader({}));
     EXPECT_EQ(pvMLeaderImp(bare.get())->recomputeContentPosition(context(bare.get()), base),
@@ -183,24 +261,47 @@ TEST_F(KtDbMLeaderLayoutTest, UniformScaleTwoDoublesSizesAndMarksTheScale)
 
 TEST_F(KtDbMLeaderLayoutTest, MirroringKeepsTheTextReadable)
 {
+    enum class Style { kOwn, kAlwaysLeft, kMissing };
+
     const struct
     {
         KtDbMLeaderStyle::TextAlignmentType before;
+        Style style;
         KtDbMLeaderStyle::TextAlignmentType after;
         bool overridden;
     } cases[] = {
-            {KtDbMLeaderStyle::kTextAlignLeft, KtDbMLeaderStyle::kTextAlignRight, true},
-            {KtDbMLeaderStyle::kTextAlignCenter, KtDbMLeaderStyle::kTextAlignCenter, false},
+            {KtDbMLeaderStyle::kTextAlignLeft, Style::kOwn, KtDbMLeaderStyle::kTextAlignRight,
+             true},
+            {KtDbMLeaderStyle::kTextAlignRight, Style::kOwn, KtDbMLeaderStyle::kTextAlignLeft,
+             true},
+            {KtDbMLeaderStyle::kTextAlignCenter, Style::kOwn, KtDbMLeaderStyle::kTextAlignCenter,
+             false},
+            // A style that keeps text left-aligned, or one that cannot be opened, keeps the
+            // alignment; the text is still turned round.
+            {KtDbMLeaderStyle::kTextAlignLeft, Style::kAlwaysLeft, KtDbMLeaderStyle::kTextAlignLeft,
+             false},
+            {KtDbMLeaderStyle::kTextAlignLeft, Style::kMissing, KtDbMLeaderStyle::kTextAlignLeft,
+             false},
     };
 
+    const KtDbObjectId alwaysLeft = addStyle(L"PvAlwaysLeft");
+    KtDbMLeaderStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(alwaysLeft, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setTextAlignAlwaysLeft(true), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+
     for (const auto &c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.before));
+        SCOPED_TRACE(static_cast<int>(c.before) * 10 + static_cast<int>(c.style));
         std::unique_ptr<KtDbMLeader> mleader(
                 makeMLeader({{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}));
         KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
         KtDbMLeaderObjectContextData *data = context(mleader.get());
         imp->m_textAlignmentType = c.before;
         (void)data->setTextAlignmentType(c.before);
+        if (c.style == Style::kAlwaysLeft)
+            imp->m_mleaderStyleId = alwaysLeft;
+        else if (c.style == Style::kMissing)
+            imp->m_mleaderStyleId = KtDbObjectId();
 
         ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::mirroring(KtGePlane::kYZPlane)), Tavo::eOk);
 
@@ -305,6 +406,54 @@ TEST_F(KtDbMLeaderLayoutTest, UnderlinedAttachmentEditsTheUnderlineCode)
 
         EXPECT_EQ(data->styleLeftAttachment(), c.to);
         EXPECT_EQ(layoutContentsOf(data->mtext()), c.expected);
+    }
+}
+
+// With a "TEXT" field the underline code is edited in the field's code, not in the MText, and
+// the field stays a text field.
+TEST_F(KtDbMLeaderLayoutTest, UnderlinedAttachmentEditsTheTextField)
+{
+    const struct
+    {
+        const wchar_t *code;
+        KtDbMLeaderStyle::TextAttachmentType from;
+        KtDbMLeaderStyle::TextAttachmentType to;
+        const wchar_t *expected;
+    } cases[] = {
+            {L"\\Lnote", KtDbMLeaderStyle::kAttachAllLinesUnderlined,
+             KtDbMLeaderStyle::kAttachMiddleOfTopLine, L"note"},
+            {L"note", KtDbMLeaderStyle::kAttachMiddleOfTopLine,
+             KtDbMLeaderStyle::kAttachAllLinesUnderlined, L"\\Lnote"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::wstring(c.code) + L" -> " + c.expected);
+        const KtDbObjectId id = addMLeader(
+                {{0, KtGePoint3d(5.0, 5.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}}}, L"shown");
+        KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+        ASSERT_NE(mleader, nullptr);
+        auto *field = new KtDbField;
+        ASSERT_EQ(field->setFieldCode(c.code, KtDbField::kFieldPlainText), Tavo::eOk);
+        KtDbObjectId fieldId;
+        ASSERT_EQ(mleader->setField(L"TEXT", field, fieldId), Tavo::eOk);
+        ASSERT_EQ(field->close(), Tavo::eOk);
+        KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+        KtDbMLeaderObjectContextData *data = context(mleader);
+        (void)data->setStyleLeftAttachment(c.from);
+
+        ASSERT_EQ(imp->setObjectContextTextAttachmentType(data, c.to,
+                                                          KtDbMLeaderStyle::kDirectionLeft),
+                  Tavo::eOk);
+
+        EXPECT_EQ(layoutContentsOf(data->mtext()), L"shown");
+        ASSERT_EQ(ktdbOpenObjectAs(fieldId, field, KtDb::kForRead), Tavo::eOk);
+        wchar_t *raw = field->getFieldCode(KtDbField::kFieldValueText);
+        EXPECT_EQ(std::wstring(raw ? raw : L""), c.expected);
+        void *buffer = raw;
+        ktutDelBuffer(buffer);
+        EXPECT_STREQ(field->evaluatorId(), L"_text");
+        ASSERT_EQ(field->close(), Tavo::eOk);
+        ASSERT_EQ(mleader->close(), Tavo::eOk);
     }
 }
 

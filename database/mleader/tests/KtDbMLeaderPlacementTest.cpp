@@ -2,6 +2,14 @@
 
 #include "KtCmColor.h"
 #include "KtCmEntityColor.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
+#include "KtDbExtents.h"
+#include "KtDbGlobals.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMText.h"
@@ -47,6 +55,27 @@ protected:
     static ML_LeaderRoot *firstRoot(KtDbMLeader *mleader)
     {
         return (*context(mleader)->LeaderRootPtr())[0];
+    }
+
+    /// A block holding a circle of radius 1 about (0, 1).
+    KtDbObjectId addRingBlock()
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        if (!table)
+            return KtDbObjectId();
+        auto *ring = new KtDbBlockTableRecord;
+        EXPECT_EQ(ring->setName(L"PvPlacementRing"), Tavo::eOk);
+        KtDbObjectId ringId;
+        EXPECT_EQ(table->add(ringId, ring), Tavo::eOk);
+        auto *circle = new KtDbCircle(KtGePoint3d(0.0, 1.0, 0.0), KtGeVector3d::kZAxis, 1.0);
+        circle->setDatabaseDefaults(db.get());
+        KtDbObjectId circleId;
+        EXPECT_EQ(ring->appendKtDbEntity(circleId, circle), Tavo::eOk);
+        EXPECT_EQ(circle->close(), Tavo::eOk);
+        EXPECT_EQ(ring->close(), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return ringId;
     }
 };
 
@@ -222,4 +251,129 @@ TEST_F(KtDbMLeaderPlacementTest, ByLayerColourResolvesThroughTheLayer)
     ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
     EXPECT_EQ(imp->getLayerColor(red, mleader->layerId()).color(),
               0xC2000000u | KtCmEntityColor::lookUpRGB(1));
+}
+
+// Block content: its boundary points are where the line through its connection point along the
+// axis crosses its geometry; the reference is placed so the first of them is on the content
+// base point, and each leader lands on the boundary point of its side.
+TEST_F(KtDbMLeaderPlacementTest, BlockContentMeetsTheLeadersAtItsBoundary)
+{
+    std::unique_ptr<KtDbMLeader> mleader(
+            makeMLeader({{0, KtGePoint3d(0.0, 6.0, 0.0), KtGeVector3d::kXAxis, 1.0, {}},
+                         {1, KtGePoint3d(20.0, 6.0, 0.0), -KtGeVector3d::kXAxis, 1.0, {}}},
+                        nullptr));
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader.get());
+    KtDbMLeaderObjectContextData *data = context(mleader.get());
+    imp->m_contentType = KtDbMLeaderStyle::kContentBlock;
+    ASSERT_EQ(data->setBlockRef(new KtDbBlockReference(KtGePoint3d(5.0, 5.0, 0.0), addRingBlock())),
+              Tavo::eOk);
+    ASSERT_EQ(data->setblockConnectionType(KtDbMLeaderStyle::kConnectAtExtentsMiddle), Tavo::eOk);
+    (void)data->setToleranceLocation(KtGePoint3d(10.0, 0.0, 0.0));
+
+    KtGePoint3d a;
+    KtGePoint3d b;
+    ASSERT_EQ(imp->calcBlockReferenceWidth(a, b, data, true), Tavo::eOk);
+    // The circle about (5, 6) is crossed at both ends of its horizontal diameter.
+    const KtGePoint3d first = a.x < b.x ? a : b;
+    const KtGePoint3d second = a.x < b.x ? b : a;
+    placementExpectNear(first, KtGePoint3d(4.0, 6.0, 0.0));
+    placementExpectNear(second, KtGePoint3d(6.0, 6.0, 0.0));
+    EXPECT_NEAR(imp->calcContentWidth(data), 2.0, kPlacementTestTol);
+    // The left boundary (1 left of and 1 above the insertion point) goes onto (10, 0).
+    placementExpectNear(imp->recomputePosition(data), KtGePoint3d(11.0, -1.0, 0.0));
+
+    imp->recomputeMultiLeaderLine(data);
+    placementExpectNear(firstRoot(mleader.get())->lastLeaderPoint, KtGePoint3d(3.0, 6.0, 0.0));
+    placementExpectNear((*data->LeaderRootPtr())[1]->lastLeaderPoint, KtGePoint3d(7.0, 6.0, 0.0));
+
+    KtDbExtents extents;
+    ASSERT_EQ(mleader->getContentGeomExtents(extents), Tavo::eOk);
+    EXPECT_NEAR(extents.minPoint().x, 4.0, 1e-6);
+    EXPECT_NEAR(extents.maxPoint().y, 7.0, 1e-6);
+
+    // A transformation carries the reference and the context's block transform along.
+    ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0.0, 2.0, 0.0))),
+              Tavo::eOk);
+    KtGePoint3d position;
+    ASSERT_EQ(mleader->getBlockPosition(position), Tavo::eOk);
+    placementExpectNear(position, KtGePoint3d(5.0, 7.0, 0.0));
+    placementExpectNear(data->blockTransform() * KtGePoint3d::kOrigin, KtGePoint3d(5.0, 7.0, 0.0));
+    placementExpectNear(firstRoot(mleader.get())->lastLeaderPoint, KtGePoint3d(3.0, 8.0, 0.0));
+    ASSERT_EQ(mleader->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0.0, -2.0, 0.0))),
+              Tavo::eOk);
+
+    // At the base point without a dogleg the block meets its leaders at the insertion point.
+    ASSERT_EQ(data->setblockConnectionType(KtDbMLeaderStyle::kConnectAtBasePoint), Tavo::eOk);
+    imp->m_enableDogleg = false;
+    ASSERT_EQ(imp->calcBlockReferenceWidth(a, b, data, false), Tavo::eOk);
+    placementExpectNear(a, KtGePoint3d(5.0, 5.0, 0.0));
+    placementExpectNear(b, KtGePoint3d(5.0, 5.0, 0.0));
+    // Forced, the line runs through the insertion point, below the circle's centre.
+    ASSERT_EQ(imp->calcBlockReferenceWidth(a, b, data, true), Tavo::eOk);
+    EXPECT_NEAR(a.distanceTo(b), 0.0, kPlacementTestTol);
+    placementExpectNear(a, KtGePoint3d(5.0, 5.0, 0.0));
+
+    (void)data->setBlockRef(nullptr);
+    EXPECT_EQ(imp->calcBlockReferenceWidth(a, b, data, true), Tavo::eInvalidContext);
+    EXPECT_EQ(imp->calcBlockReferenceWidth(a, b, nullptr, true), Tavo::eNullPtr);
+    EXPECT_DOUBLE_EQ(imp->calcContentWidth(data), 0.0);
+}
+
+// A frozen layer gives black, a layer that is off marks a true colour "layer off", and a layer's
+// colour index reaches drawing as its palette colour.
+TEST_F(KtDbMLeaderPlacementTest, LayerColoursFollowTheLayersState)
+{
+    KtDbLayerTable *table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
+    const auto addLayer = [&](const wchar_t *name, unsigned int color, bool frozen, bool off) {
+        auto *layer = new KtDbLayerTableRecord;
+        EXPECT_EQ(layer->setName(name), Tavo::eOk);
+        KtCmColor c;
+        if ((color >> 24) == KtCmEntityColor::kByACI)
+            EXPECT_EQ(c.setColorIndex(static_cast<short>(color & 0xFFu)), Tavo::eOk);
+        else
+            EXPECT_EQ(c.setRGB(static_cast<unsigned char>(color >> 16),
+                               static_cast<unsigned char>(color >> 8),
+                               static_cast<unsigned char>(color)),
+                      Tavo::eOk);
+        layer->setColor(c);
+        EXPECT_EQ(layer->setIsFrozen(frozen), Tavo::eOk);
+        layer->setIsOff(off);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, layer), Tavo::eOk);
+        EXPECT_EQ(layer->close(), Tavo::eOk);
+        return id;
+    };
+
+    const struct
+    {
+        const wchar_t *name;
+        unsigned int layerColor;
+        bool frozen;
+        bool off;
+        unsigned int tableColor;
+        unsigned int resolved;
+    } cases[] = {
+            {L"PvFrozen", 0xC3000001u, true, false, 0xC2000000u, 0xC2000000u},
+            {L"PvOffTrue", 0xC2102030u, false, true, 0xC6102030u, 0xC2000000u},
+            {L"PvOffIndex", 0xC3000003u, false, true, 0xC3000003u,
+             0xC2000000u | KtCmEntityColor::lookUpRGB(3)},
+            {L"PvTrue", 0xC2102030u, false, false, 0xC2102030u, 0xC2102030u},
+    };
+
+    std::unique_ptr<KtDbMLeader> mleader = makeOneLeader();
+    KtCmColor byLayer;
+    ASSERT_EQ(byLayer.setColorMethod(KtCmEntityColor::kByLayer), Tavo::eOk);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tableColor);
+        const KtDbObjectId id = addLayer(c.name, c.layerColor, c.frozen, c.off);
+        EXPECT_EQ(KtDbMLeaderImp::ktcmGetLayerColorTableColor(getDefaultGlobals(), -1, id).color(),
+                  c.tableColor);
+        EXPECT_EQ(pvMLeaderImp(mleader.get())->getLayerColor(byLayer, id).color(), c.resolved);
+    }
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    // A layer that cannot be opened gives black.
+    EXPECT_EQ(KtDbMLeaderImp::ktcmGetLayerColorTableColor(getDefaultGlobals(), -1, KtDbObjectId())
+                      .color(),
+              0xC2000000u);
 }
