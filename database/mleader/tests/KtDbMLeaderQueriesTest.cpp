@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -87,8 +88,8 @@ TEST_F(KtDbMLeaderQueriesTest, APickedLeaderLineIsASubentityThatDeletingRemoves)
     EXPECT_EQ(mleader->getSubentPathsAtGsMarker(3, 5002, KtGePoint3d(), KtGeMatrix3d(), count,
                                                 paths, 0, nullptr),
               Tavo::eNotImplementedYet);
-    EXPECT_EQ(mleader->getSubentPathsAtGsMarker(5, 0, KtGePoint3d(), KtGeMatrix3d(), count,
-                                                paths, 0, nullptr),
+    EXPECT_EQ(mleader->getSubentPathsAtGsMarker(5, 0, KtGePoint3d(), KtGeMatrix3d(), count, paths,
+                                                0, nullptr),
               Tavo::eNotImplementedYet);
     KtArray<std::intptr_t> markers;
     EXPECT_EQ(mleader->getGsMarkersAtSubentPath(picked, markers), Tavo::eOk);
@@ -198,21 +199,25 @@ TEST_F(KtDbMLeaderQueriesTest, ExplodeGivesThePiecesOfTheLeadersAndTheContent)
 
 TEST_F(KtDbMLeaderQueriesTest, ExtentsHoldTheArrowheadsTheLandingEndsAndTheText)
 {
+    // A level line from the left: only the arrowhead's wings reach above the text's top.
     const KtDbObjectId id = addMLeader({{0,
-                                         KtGePoint3d(8.0, 5.0, 0.0),
+                                         KtGePoint3d(-2.0, 5.0, 0.0),
                                          KtGeVector3d::kXAxis,
                                          1.0,
-                                         {{0, {KtGePoint3d(0.0, 0.0, 0.0)}}}}});
+                                         {{0, {KtGePoint3d(-20.0, 5.0, 0.0)}}}}});
     KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
     pvMLeaderContextImp(mleader)->m_arrowHeadSize = 1.0;
     KtDbExtents extents;
     ASSERT_EQ(mleader->getGeomExtents(extents), Tavo::eOk);
-    // The arrowhead's wings reach below the line's first point.
-    EXPECT_LT(extents.minPoint().y, 0.0);
-    // The text's box reaches beyond its location by its width and below by its height.
-    const KtDbMText *text = pvMLeaderContextImp(mleader)->m_mtext;
-    EXPECT_GT(extents.maxPoint().x, 10.0 + 0.5 * text->actualWidth());
-    EXPECT_LT(extents.minPoint().y, 5.0);
+    EXPECT_NEAR(extents.maxPoint().y, 5.0 + 1.0 / 6.0, 1e-9);
+    EXPECT_NEAR(extents.minPoint().x, -20.0, 1e-9);
+    // The text's box reaches from its location along the content width less the landing gap,
+    // and down by its height.
+    KtDbMLeaderObjectContextDataImp *context = pvMLeaderContextImp(mleader);
+    const double width =
+            pvMLeaderImp(mleader)->calcContentWidth(pvMLeaderImp(mleader)->getMleaderContextData());
+    EXPECT_NEAR(extents.maxPoint().x, 10.0 + std::max(0.0, width - context->m_landingGap), 1e-9);
+    EXPECT_NEAR(extents.minPoint().y, 5.0 - context->m_mtext->actualHeight(), 1e-9);
     ASSERT_EQ(mleader->close(), Tavo::eOk);
 }
 
@@ -231,12 +236,17 @@ TEST_F(KtDbMLeaderQueriesTest, ListShowsTheStyleLinesOnlyWhileTheStyleOpens)
         return host.shown;
     };
     const std::wstring shown = listed();
-    for (const wchar_t *expected :
-         {L"Leader Type:", L"Straight Leader", L"Content type:", L"MText Content", L"Landing:",
-          L"On", L"Leader numbers:", L"Leader points:", L"Annotative:", L"No"}) {
+    for (const wchar_t *expected : {L"Leader Type:", L"Straight Leader", L"Landing:", L"On",
+                                    L"Leader numbers:", L"Leader points:", L"Annotative:", L"No"}) {
         EXPECT_NE(shown.find(expected), std::wstring::npos)
                 << std::string(expected, expected + std::wcslen(expected));
     }
+    // The content line comes only with content as the layout sees it.
+    KtDbMLeader *reading = openMLeader(id, KtDb::kForRead);
+    const bool content = pvMLeaderImp(reading)->hasContent();
+    ASSERT_EQ(reading->close(), Tavo::eOk);
+    EXPECT_EQ(shown.find(L"Content type:") != std::wstring::npos, content);
+    EXPECT_EQ(shown.find(L"MText Content") != std::wstring::npos, content);
 
     KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
     pvMLeaderImp(mleader)->m_mleaderStyleId = KtDbObjectId();

@@ -5,6 +5,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbText.h"
 #include "KtDbXrecord.h"
 #include "PvMLeaderTestSupport.h"
@@ -14,7 +15,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -90,8 +90,7 @@ protected:
         KtDbObject *replaced = nullptr;
         KtDbObjectId replacedId;
         bool exchange = false;
-        EXPECT_EQ(pvMLeaderImp(mleader)->decomposeForSave(version, replaced, replacedId,
-                                                           exchange),
+        EXPECT_EQ(pvMLeaderImp(mleader)->decomposeForSave(version, replaced, replacedId, exchange),
                   Tavo::eOk);
         if (replacement)
             *replacement = replaced;
@@ -116,16 +115,15 @@ protected:
 
     /// A multileader with one leader on the left of its text; change adjusts it before it is
     /// posted.
-    template <typename Change>
-    KtDbObjectId addChanged(const wchar_t *contents, Change change)
+    template <typename Change> KtDbObjectId addChanged(const wchar_t *contents, Change change)
     {
-        KtDbMLeader *mleader = makeMLeader({{0,
-                                             KtGePoint3d(8.0, 5.0, 0.0),
-                                             KtGeVector3d::kXAxis,
-                                             1.0,
-                                             {{0, {KtGePoint3d(0.0, 0.0, 0.0),
-                                                   KtGePoint3d(4.0, 5.0, 0.0)}}}}},
-                                           contents);
+        KtDbMLeader *mleader =
+                makeMLeader({{0,
+                              KtGePoint3d(8.0, 5.0, 0.0),
+                              KtGeVector3d::kXAxis,
+                              1.0,
+                              {{0, {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(4.0, 5.0, 0.0)}}}}},
+                            contents);
         change(pvMLeaderImp(mleader), pvMLeaderContextImp(mleader));
         return appendToModelSpace(mleader);
     }
@@ -175,10 +173,9 @@ TEST_F(KtDbMLeaderRoundTripTest, WhatAnOlderVersionHasNoFieldForGoesIntoTheRecor
     // Strikethrough codes leave the saved text; the record keeps the text as it was.
     const KtDbObjectId struck = addChanged(L"\\Kabc\\k", [](Imp *, Context *) {});
     decompose(struck, KtDb::kDwgAC1024);
-    EXPECT_EQ(roundTripOf(struck),
-              (std::vector<RtGroup>{{102, L"ACAD_STRIKETHROUGH_RT"},
-                                    {40, std::to_wstring(590.0)},
-                                    {1, L"\\Kabc\\k"}}));
+    EXPECT_EQ(roundTripOf(struck), (std::vector<RtGroup>{{102, L"ACAD_STRIKETHROUGH_RT"},
+                                                         {40, std::to_wstring(590.0)},
+                                                         {1, L"\\Kabc\\k"}}));
     EXPECT_EQ(contentsOf(struck), L"abc");
 
     // An escaped backslash before K is text.
@@ -200,11 +197,17 @@ TEST_F(KtDbMLeaderRoundTripTest, WhatAnOlderVersionHasNoFieldForGoesIntoTheRecor
 
 TEST_F(KtDbMLeaderRoundTripTest, ALineOfTheSecondLeaderCountsAmongAllLines)
 {
-    KtDbMLeader *mleader = makeMLeader(
-            {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0,
-              {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
-             {1, KtGePoint3d(20, 5, 0), -KtGeVector3d::kXAxis, 1.0,
-              {{2, {KtGePoint3d(30, 0, 0)}}}}});
+    KtDbMLeader *mleader =
+            makeMLeader({{0,
+                          KtGePoint3d(8, 5, 0),
+                          KtGeVector3d::kXAxis,
+                          1.0,
+                          {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
+                         {1,
+                          KtGePoint3d(20, 5, 0),
+                          -KtGeVector3d::kXAxis,
+                          1.0,
+                          {{2, {KtGePoint3d(30, 0, 0)}}}}});
     ML_Leader *line = pvMLeaderContextImp(mleader)->getLeaderLineByLeaderLineIndex(2);
     line->lineOverrideFlags = 0x10 | 0x1;
     line->arrowSize = 0.5;
@@ -291,47 +294,72 @@ TEST_F(KtDbMLeaderRoundTripTest, AVerticalAttachmentIsRewrittenForVersionsWithou
 
 TEST_F(KtDbMLeaderRoundTripTest, TheNewestVersionsChangeNothing)
 {
-    const KtDbObjectId id = addChanged(L"\\Kstruck", [](KtDbMLeaderImp *imp,
-                                                        KtDbMLeaderObjectContextDataImp *context) {
-        imp->m_extendLeaderToText = true;
-        context->m_leaderRoots[0]->attachmentDirection = 1;
-    });
+    const KtDbObjectId id = addChanged(
+            L"\\Kstruck", [](KtDbMLeaderImp *imp, KtDbMLeaderObjectContextDataImp *context) {
+                imp->m_extendLeaderToText = true;
+                context->m_leaderRoots[0]->attachmentDirection = 1;
+            });
     decompose(id, KtDb::kDwgAC1027);
     EXPECT_TRUE(roundTripOf(id).empty());
     EXPECT_EQ(contentsOf(id), L"\\Kstruck");
 }
 
+// The writers make no R13 DWG nor R14 DXF file: the decomposition is asked for directly.
 TEST_F(KtDbMLeaderRoundTripTest, TheOldestVersionsGetAReferenceToABlockOfThePieces)
 {
-    const KtDbObjectId id = addSimpleMLeader();
-    const int blocks = blockCount();
-    KtDbObject *replacement = nullptr;
-    decompose(id, KtDb::kDwgAC1012, &replacement);
-    auto *reference = KtDbBlockReference::cast(replacement);
-    ASSERT_NE(reference, nullptr);
-    EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
-    EXPECT_EQ(blockCount(), blocks + 1);
-    KtDbBlockTableRecord *block = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(reference->blockTableRecord(), block, KtDb::kForRead), Tavo::eOk);
-    EXPECT_TRUE(block->isAnonymous());
-    KtDbBlockTableRecordIterator *it = nullptr;
-    ASSERT_EQ(block->newIterator(it), Tavo::eOk);
-    bool text = false;
-    int pieces = 0;
-    for (; !it->done(); it->step()) {
-        KtDbEntity *piece = nullptr;
-        ASSERT_EQ(it->getEntity(piece, KtDb::kForRead), Tavo::eOk);
-        // The MText goes further, into text.
-        text = text || KtDbText::cast(piece) != nullptr;
-        EXPECT_EQ(KtDbMText::cast(piece), nullptr);
-        ++pieces;
-        ASSERT_EQ(piece->close(), Tavo::eOk);
+    const struct
+    {
+        const char *name;
+        std::int32_t fileType;
+        KtDb::KtDbDwgVersion version;
+        bool replaced;
+    } cases[] = {
+            {"R13 DWG", 0, KtDb::kDwgAC1012, true},
+            {"R14 DXF", 1, KtDb::kDwgAC1014, true},
+            {"R14 DWG", 0, KtDb::kDwgAC1014, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = addSimpleMLeader();
+        const int blocks = blockCount();
+        KtDbImpDatabase *saving = KtDbImpDatabase::of(db.get());
+        const std::int32_t formerType = saving->saveFileType();
+        saving->setSaveFileType(c.fileType);
+        KtDbObject *replacement = nullptr;
+        decompose(id, c.version, &replacement);
+        saving->setSaveFileType(formerType);
+        auto *reference = KtDbBlockReference::cast(replacement);
+        ASSERT_EQ(reference != nullptr, c.replaced);
+        if (!reference) {
+            EXPECT_EQ(blockCount(), blocks);
+            continue;
+        }
+        EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
+        EXPECT_EQ(blockCount(), blocks + 1);
+        KtDbBlockTableRecord *block = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(reference->blockTableRecord(), block, KtDb::kForRead),
+                  Tavo::eOk);
+        EXPECT_TRUE(block->isAnonymous());
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(block->newIterator(it), Tavo::eOk);
+        bool text = false;
+        int pieces = 0;
+        for (; !it->done(); it->step()) {
+            KtDbEntity *piece = nullptr;
+            ASSERT_EQ(it->getEntity(piece, KtDb::kForRead), Tavo::eOk);
+            // The MText goes further, into text.
+            text = text || KtDbText::cast(piece) != nullptr;
+            EXPECT_EQ(KtDbMText::cast(piece), nullptr);
+            ++pieces;
+            ASSERT_EQ(piece->close(), Tavo::eOk);
+        }
+        delete it;
+        ASSERT_EQ(block->close(), Tavo::eOk);
+        EXPECT_TRUE(text);
+        EXPECT_GE(pieces, 2);
+        delete reference;
     }
-    delete it;
-    ASSERT_EQ(block->close(), Tavo::eOk);
-    EXPECT_TRUE(text);
-    EXPECT_GE(pieces, 2);
-    delete reference;
 }
 
 namespace {
@@ -352,14 +380,14 @@ struct MLeaderState
 
     bool operator==(const MLeaderState &o) const
     {
-        return contents == o.contents && base.isEqualTo(o.base) && landings.size() == o.landings.size()
-               && std::equal(landings.begin(), landings.end(), o.landings.begin(),
-                             [](const KtGePoint3d &a, const KtGePoint3d &b) {
-                                 return a.isEqualTo(b);
-                             })
-               && doglegs == o.doglegs && overrides == o.overrides
-               && doglegLength == o.doglegLength && left == o.left && right == o.right
-               && hasDictionary == o.hasDictionary && hasVersionXData == o.hasVersionXData;
+        return contents == o.contents && base.isEqualTo(o.base)
+               && landings.size() == o.landings.size()
+               && std::equal(
+                       landings.begin(), landings.end(), o.landings.begin(),
+                       [](const KtGePoint3d &a, const KtGePoint3d &b) { return a.isEqualTo(b); })
+               && doglegs == o.doglegs && overrides == o.overrides && doglegLength == o.doglegLength
+               && left == o.left && right == o.right && hasDictionary == o.hasDictionary
+               && hasVersionXData == o.hasVersionXData;
     }
 };
 
@@ -367,17 +395,15 @@ struct MLeaderState
 
 TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
 {
-    const KtDbObjectId id = addChanged(L"\\Kstruck\\k text",
-                                       [](KtDbMLeaderImp *imp,
-                                          KtDbMLeaderObjectContextDataImp *context) {
-                                           imp->m_textAttachmentDirection =
-                                                   KtDbMLeaderStyle::kAttachVertical;
-                                           imp->m_extendLeaderToText = true;
-                                           imp->m_doglegLength = 1.0;
-                                           context->m_leaderRoots[0]->attachmentDirection = 1;
-                                           context->m_styleBottomAttachment =
-                                                   KtDbMLeaderStyle::kAttachCenterWithLine;
-                                       });
+    const KtDbObjectId id =
+            addChanged(L"\\Kstruck\\k text", [](KtDbMLeaderImp *imp,
+                                                KtDbMLeaderObjectContextDataImp *context) {
+                imp->m_textAttachmentDirection = KtDbMLeaderStyle::kAttachVertical;
+                imp->m_extendLeaderToText = true;
+                imp->m_doglegLength = 1.0;
+                context->m_leaderRoots[0]->attachmentDirection = 1;
+                context->m_styleBottomAttachment = KtDbMLeaderStyle::kAttachCenterWithLine;
+            });
     auto stateOf = [&]() {
         MLeaderState state;
         KtDbMLeader *mleader = openMLeader(id, KtDb::kForRead);
@@ -416,7 +442,10 @@ TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
             {"R2010 DXF", false, KtDb::kDwgAC1024},
             {"R2007 DXF", false, KtDb::kDwgAC1021},
             {"R12 DXF", false, KtDb::kDwgAC1009},
+            // A second save to the oldest version finds the drawing as the first one did.
+            {"R12 DXF again", false, KtDb::kDwgAC1009},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = tempPath("live", c.dwg ? ".dwg" : ".dxf");
@@ -430,65 +459,5 @@ TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
         EXPECT_NE(KtDbMLeader::cast(object), nullptr);
         ASSERT_EQ(object->close(), Tavo::eOk);
-    }
-}
-
-// The writers make no R13 DWG nor R14 DXF file; an R12 DXF file takes the same block.
-TEST_F(KtDbMLeaderRoundTripTest, AnR12FileHoldsAnInsertOfTheBlockOfPieces)
-{
-    (void)addSimpleMLeader();
-    const struct
-    {
-        const char *name;
-        bool dwg;
-        KtDb::KtDbDwgVersion version;
-    } cases[] = {
-            {"R12 DXF", false, KtDb::kDwgAC1009},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::wstring path = tempPath("r13", c.dwg ? ".dwg" : ".dxf");
-        ASSERT_EQ(c.dwg ? db->saveAs(path.c_str(), false, c.version)
-                        : db->dxfOut(path.c_str(), 16, c.version),
-                  Tavo::eOk);
-        KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus loaded =
-                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
-        if (std::getenv("PV_KEEP_MLEADER_R12") == nullptr)
-            std::remove(std::filesystem::path(path).string().c_str());
-        ASSERT_EQ(loaded, Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        KtDbBlockTableRecord *model = nullptr;
-        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbBlockTableRecordIterator *it = nullptr;
-        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
-        int inserts = 0;
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
-            if (auto *reference = KtDbBlockReference::cast(entity)) {
-                ++inserts;
-                EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
-                KtDbBlockTableRecord *block = nullptr;
-                ASSERT_EQ(ktdbOpenObjectAs(reference->blockTableRecord(), block,
-                                           KtDb::kForRead),
-                          Tavo::eOk);
-                EXPECT_TRUE(block->isAnonymous());
-                KtDbBlockTableRecordIterator *pieces = nullptr;
-                ASSERT_EQ(block->newIterator(pieces), Tavo::eOk);
-                int count = 0;
-                for (; !pieces->done(); pieces->step())
-                    ++count;
-                delete pieces;
-                EXPECT_GE(count, 2);
-                ASSERT_EQ(block->close(), Tavo::eOk);
-            }
-            ASSERT_EQ(entity->close(), Tavo::eOk);
-        }
-        delete it;
-        ASSERT_EQ(model->close(), Tavo::eOk);
-        EXPECT_EQ(inserts, 1);
     }
 }
