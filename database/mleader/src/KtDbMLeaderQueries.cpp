@@ -838,7 +838,10 @@ void KtDbMLeaderImp::list() const
         style = nullptr;
     if (style) {
         unsigned type = 11472;
-        (void)type;
+        if (style->leaderLineType() == KtDbMLeaderStyle::kLeaderInvisible)
+            type = 11473;
+        else if (style->leaderLineType() == KtDbMLeaderStyle::kLeaderSpline)
+            type = 11474;
         list_printfStr(type, 11475);
     }
     if (hasContent()) {
@@ -864,7 +867,7 @@ void KtDbMLeaderImp::list() const
     (void)getTextLocation(location);
     list_printfPoint3d(location, 11470);
     if (style) {
-        list_printfStr(11483u, 11471);
+        list_printfStr(style->annotative() ? 11482u : 11483u, 11471);
         (void)style->close();
     }
 }

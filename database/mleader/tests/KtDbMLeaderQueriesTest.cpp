@@ -248,6 +248,20 @@ TEST_F(KtDbMLeaderQueriesTest, ListShowsTheStyleLinesOnlyWhileTheStyleOpens)
     EXPECT_EQ(shown.find(L"Content type:") != std::wstring::npos, content);
     EXPECT_EQ(shown.find(L"MText Content") != std::wstring::npos, content);
 
+    // The leader type and the annotative line are the style's.
+    KtDbMLeader *styled = openMLeader(id, KtDb::kForRead);
+    const KtDbObjectId styleId = pvMLeaderImp(styled)->m_mleaderStyleId;
+    ASSERT_EQ(styled->close(), Tavo::eOk);
+    KtDbMLeaderStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(styleId, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setLeaderLineType(KtDbMLeaderStyle::kLeaderSpline), Tavo::eOk);
+    ASSERT_EQ(style->setAnnotative(true), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    const std::wstring restyled = listed();
+    EXPECT_NE(restyled.find(L"Spline Leader"), std::wstring::npos);
+    EXPECT_NE(restyled.find(L"Annotative:"), std::wstring::npos);
+    EXPECT_NE(restyled.find(L"Yes"), std::wstring::npos);
+
     KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
     pvMLeaderImp(mleader)->m_mleaderStyleId = KtDbObjectId();
     ASSERT_EQ(mleader->close(), Tavo::eOk);
