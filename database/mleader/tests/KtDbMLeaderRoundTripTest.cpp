@@ -8,6 +8,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbText.h"
 #include "KtDbXrecord.h"
+#include "PvDbDxfFilerStub.h"
 #include "PvMLeaderTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -152,6 +153,102 @@ protected:
 };
 
 const std::wstring kNoise = L"?";
+
+/// Every group a multileader writes to DXF, as one line of text each.
+class MLeaderRtDxfOut : public PvDbDxfSinkFiler
+{
+public:
+    MLeaderRtDxfOut() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
+
+    std::vector<std::wstring> lines;
+
+    bool includesDefaultValues() const override { return true; }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
+    {
+        return keep(code, std::to_wstring(id.handle().value()));
+    }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        return keep(code, text ? text : L"");
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return keep(code, text.kwszPtr() ? text.kwszPtr() : L"");
+    }
+
+    Tavo::ErrorStatus writeInt8(short code, char value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeInt32(short code, int value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writeUInt16(short code, unsigned short value) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writeUInt32(short code, unsigned int value) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writeInt(short code, int value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeBool(short code, bool value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeBoolean(short code, bool value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
+    {
+        return keep(code, std::to_wstring(p.x) + L"," + std::to_wstring(p.y) + L","
+                                  + std::to_wstring(p.z));
+    }
+
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
+    {
+        return keep(code, std::to_wstring(v.x) + L"," + std::to_wstring(v.y) + L","
+                                  + std::to_wstring(v.z));
+    }
+
+    Tavo::ErrorStatus writeScale3d(short code, const KtGeScale3d &s, int) override
+    {
+        return keep(code, std::to_wstring(s.sx) + L"," + std::to_wstring(s.sy) + L","
+                                  + std::to_wstring(s.sz));
+    }
+
+private:
+    template <typename T> Tavo::ErrorStatus number(short code, T value)
+    {
+        return keep(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus keep(short code, const std::wstring &value)
+    {
+        lines.push_back(std::to_wstring(code) + L" " + value);
+        return Tavo::eOk;
+    }
+};
+
+/// The groups mleader writes to DXF.
+std::vector<std::wstring> mleaderRtDxfGroups(KtDbMLeader *mleader)
+{
+    MLeaderRtDxfOut recorder;
+    EXPECT_EQ(pvMLeaderImp(mleader)->dxfOutFields(&recorder), Tavo::eOk);
+    return recorder.lines;
+}
 
 } // namespace
 
@@ -377,6 +474,7 @@ struct MLeaderState
     int right = 0;
     bool hasDictionary = false;
     bool hasVersionXData = false;
+    std::vector<std::wstring> groups;
 
     bool operator==(const MLeaderState &o) const
     {
@@ -387,7 +485,7 @@ struct MLeaderState
                        [](const KtGePoint3d &a, const KtGePoint3d &b) { return a.isEqualTo(b); })
                && doglegs == o.doglegs && overrides == o.overrides && doglegLength == o.doglegLength
                && left == o.left && right == o.right && hasDictionary == o.hasDictionary
-               && hasVersionXData == o.hasVersionXData;
+               && hasVersionXData == o.hasVersionXData && groups == o.groups;
     }
 };
 
@@ -423,6 +521,7 @@ TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
         state.hasDictionary = !mleader->extensionDictionary().isNull();
         resbuf *version = mleader->xData(L"ACAD_MLEADERVER");
         state.hasVersionXData = version != nullptr && version->rbnext != nullptr;
+        state.groups = mleaderRtDxfGroups(mleader);
         (void)ktutRelRb(version);
         (void)mleader->close();
         state.contents = contentsOf(id);
@@ -559,5 +658,42 @@ TEST_F(KtDbMLeaderRoundTripTest, AnR2007FileGivesBackWhatItsVersionHasNoFieldFor
         ASSERT_EQ(model->close(), Tavo::eOk);
         EXPECT_EQ(found, 1);
         m_host.setWorkingDatabase(db.get());
+    }
+}
+
+// The writers make no R13 file: the save's preparation of the drawing and its taking back are
+// run as a save runs them around the write.
+TEST_F(KtDbMLeaderRoundTripTest, EveryR13SaveFindsTheDrawingAsTheFirstDid)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbImpDatabase *saving = KtDbImpDatabase::of(db.get());
+    auto groupsOf = [&]() {
+        std::vector<std::wstring> groups;
+        KtDbMLeader *mleader = openMLeader(id, KtDb::kForRead);
+        EXPECT_NE(mleader, nullptr);
+        if (!mleader)
+            return groups;
+        groups = mleaderRtDxfGroups(mleader);
+        (void)mleader->close();
+        return groups;
+    };
+    const std::vector<std::wstring> before = groupsOf();
+    ASSERT_GT(before.size(), 20u);
+    const int blocks = blockCount();
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_EQ(saving->decomposeAllObject(KtDb::kDwgAC1012), Tavo::eOk);
+        // For the file, an insert of a new anonymous block at the origin holds the id.
+        KtDbObject *standIn = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(standIn, id, KtDb::kForRead), Tavo::eOk);
+        const auto *reference = KtDbBlockReference::cast(standIn);
+        EXPECT_NE(reference, nullptr);
+        if (reference)
+            EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
+        ASSERT_EQ(standIn->close(), Tavo::eOk);
+        EXPECT_EQ(blockCount(), blocks + 1);
+        saving->restoreAfterSave(KtDb::kDwgAC1012);
+        EXPECT_EQ(blockCount(), blocks);
+        EXPECT_EQ(groupsOf(), before);
     }
 }
