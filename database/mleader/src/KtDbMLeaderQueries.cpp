@@ -428,10 +428,12 @@ KtDbEntity *KtDbMLeaderImp::genTmpSpline(int leaderLineIndex,
     if (!line || line->points.isEmpty())
         return nullptr;
     KtGePoint3d start = line->points[0];
-    if (!m_arrowSymbolId.isNull()) {
+    // The line starts behind its own arrowhead, as it is drawn.
+    const KtDbObjectId arrowId = arrowSymbolId(line->leaderLineIndex);
+    if (!arrowId.isNull() && arrowId.isValid()) {
         KtGeVector3d vector;
         if (getLastPointVector(contextData, line, vector) == Tavo::eOk
-            && !KtDmUtil::isZeroLengthArrow(KtDmUtil::globalArrowName(m_arrowSymbolId).kwszPtr()))
+            && !KtDmUtil::isZeroLengthArrow(KtDmUtil::globalArrowName(arrowId).kwszPtr()))
             start -= context->m_arrowHeadSize * vector;
     } else {
         KtArray<KtGePoint3d> arrow;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -269,4 +270,82 @@ TEST_F(KtDbMLeaderQueriesTest, ListShowsTheStyleLinesOnlyWhileTheStyleOpens)
     EXPECT_EQ(unstyled.find(L"Leader Type:"), std::wstring::npos);
     EXPECT_EQ(unstyled.find(L"Annotative:"), std::wstring::npos);
     EXPECT_NE(unstyled.find(L"Leader numbers:"), std::wstring::npos);
+}
+
+TEST_F(KtDbMLeaderQueriesTest, IntersectionsMeetThePiecesTheMarkerNames)
+{
+    // The leader line runs from (0, 0) through (4, 5) to the landing point (8, 5); the dogleg
+    // runs on to (9, 5).
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForRead);
+    ASSERT_NE(mleader, nullptr);
+    const KtDbLine acrossLine(KtGePoint3d(6, -10, 0), KtGePoint3d(6, 20, 0));
+    const KtDbLine acrossDogleg(KtGePoint3d(8.5, -10, 0), KtGePoint3d(8.5, 20, 0));
+    auto met = [&](const KtDbEntity *other, std::intptr_t marker) {
+        KtArray<KtGePoint3d> points;
+        EXPECT_EQ(mleader->intersectWith(other, KtDb::kExtendNeither, points, marker, 0),
+                  Tavo::eOk);
+        return points;
+    };
+
+    const struct
+    {
+        const KtDbLine *other;
+        std::intptr_t marker;
+        int count;
+        KtGePoint3d at;
+    } cases[] = {
+            {&acrossLine, 0, 1, KtGePoint3d(6, 5, 0)},
+            {&acrossLine, 5001, 1, KtGePoint3d(6, 5, 0)},
+            {&acrossLine, 10001, 0, {}},
+            {&acrossLine, 5002, 0, {}},
+            {&acrossDogleg, 10001, 1, KtGePoint3d(8.5, 5, 0)},
+            {&acrossDogleg, 5001, 0, {}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.marker);
+        const KtArray<KtGePoint3d> points = met(c.other, c.marker);
+        ASSERT_EQ(points.length(), c.count);
+        if (c.count)
+            EXPECT_TRUE(points[0].isEqualTo(c.at));
+    }
+    KtArray<KtGePoint3d> points;
+    EXPECT_EQ(mleader->intersectWith(nullptr, KtDb::kExtendNeither, points, 0, 0),
+              Tavo::eNullEntityPointer);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+
+    // Invisible leaders meet nothing.
+    mleader = openMLeader(id, KtDb::kForWrite);
+    pvMLeaderImp(mleader)->m_leaderLineType = KtDbMLeaderStyle::kLeaderInvisible;
+    EXPECT_TRUE(met(&acrossLine, 5001).isEmpty());
+    EXPECT_TRUE(met(&acrossLine, 0).isEmpty());
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMLeaderQueriesTest, AnExplodedLeaderLineStartsAtItsArrowheadsBase)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+    KtDbMLeaderObjectContextData *context = imp->getMleaderContextData();
+    pvMLeaderContextImp(mleader)->m_arrowHeadSize = 1.0;
+    std::unique_ptr<KtDbEntity> curve(imp->genTmpSpline(0, context));
+    auto *polyline = KtDbPolyline::cast(curve.get());
+    ASSERT_NE(polyline, nullptr);
+    const ML_Leader *line = pvMLeaderContextImp(mleader)->getLeaderLineByLeaderLineIndex(0);
+    KtArray<KtGePoint3d> arrow;
+    ASSERT_EQ(imp->getArrowPoints(line, arrow, context), Tavo::eOk);
+    ASSERT_EQ(arrow.length(), 4);
+    ASSERT_EQ(polyline->numVerts(), 3u);
+    KtGePoint3d start;
+    ASSERT_EQ(polyline->getPointAt(0, start), Tavo::eOk);
+    EXPECT_TRUE(start.isEqualTo(arrow[3]));
+    KtGePoint3d end;
+    ASSERT_EQ(polyline->getPointAt(2, end), Tavo::eOk);
+    EXPECT_TRUE(end.isEqualTo(KtGePoint3d(8, 5, 0)));
+    // No line, no curve.
+    EXPECT_EQ(imp->genTmpSpline(7, context), nullptr);
+    EXPECT_EQ(imp->genTmpSpline(0, nullptr), nullptr);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
 }
