@@ -349,3 +349,28 @@ TEST_F(KtDbMLeaderQueriesTest, AnExplodedLeaderLineStartsAtItsArrowheadsBase)
     EXPECT_EQ(imp->genTmpSpline(0, nullptr), nullptr);
     ASSERT_EQ(mleader->close(), Tavo::eOk);
 }
+
+TEST_F(KtDbMLeaderQueriesTest, OnlyALiveMultileaderFollowsItsStyle)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    auto following = [&]() {
+        KtDbObject *style = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(style, testStyle(), KtDb::kForRead), Tavo::eOk);
+        const bool result = style && style->hasPersistentReactor(id);
+        if (style)
+            (void)style->close();
+        return result;
+    };
+    KtDbObject *style = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(style, testStyle(), KtDb::kForWrite), Tavo::eOk);
+    style->addPersistentReactor(id);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    ASSERT_TRUE(following());
+    for (const bool erasing : {true, false}) {
+        KtDbObject *mleader = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(mleader, id, KtDb::kForWrite, true), Tavo::eOk);
+        ASSERT_EQ(mleader->erase(erasing), Tavo::eOk);
+        ASSERT_EQ(mleader->close(), Tavo::eOk);
+        EXPECT_EQ(following(), !erasing);
+    }
+}
