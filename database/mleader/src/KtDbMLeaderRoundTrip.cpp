@@ -9,6 +9,7 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextDataImp.h"
+#include "KtDbMLeaderStyleImp.h"
 #include "KtDbMText.h"
 #include "KtDbPolyline.h"
 #include "KtDbSpline.h"
@@ -464,6 +465,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::decomposeForR24Save(KtDb::KtDbDwgVersion versi
     // What the file is given here is the file's alone: the drawing gets its multileader back
     // as it was once the file is written.
     keepForSaveTakeBack();
+    // Versions without the multileader's own version field carry it as extended data.
+    if (v <= KtDb::kDwgAC1021)
+        (void)KtDbMLeaderStyleImp::fixVersionXData(facade());
 
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
