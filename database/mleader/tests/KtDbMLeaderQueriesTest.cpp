@@ -374,3 +374,23 @@ TEST_F(KtDbMLeaderQueriesTest, OnlyALiveMultileaderFollowsItsStyle)
         EXPECT_EQ(following(), !erasing);
     }
 }
+
+TEST_F(KtDbMLeaderQueriesTest, RemovingTheLastLeaderOfASideGivesTheTextThatSidesAttachment)
+{
+    // The right side underlines all lines; once its only leader goes, the text is plain again.
+    const KtDbObjectId id = addTwoLeaders();
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    KtDbMLeaderObjectContextDataImp *context = pvMLeaderContextImp(mleader);
+    context->m_styleRightAttachment = KtDbMLeaderStyle::kAttachAllLinesUnderlined;
+    const std::wstring underlined = std::wstring(KtDbMText::underlineOn()) + L"Text";
+    ASSERT_EQ(context->m_mtext->setContents(underlined.c_str()), Tavo::eOk);
+    EXPECT_EQ(pvMLeaderImp(mleader)->removeLeaderLine(2, true), Tavo::eOk);
+    ASSERT_EQ(context->m_leaderRoots.length(), 1);
+    wchar_t *contents = context->m_mtext->contents();
+    EXPECT_EQ(std::wstring(contents ? contents : L""), L"Text");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    // A line that is not there is no error.
+    EXPECT_EQ(pvMLeaderImp(mleader)->removeLeaderLine(2, true), Tavo::eOk);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+}
