@@ -1,9 +1,13 @@
 // The geometry queries of multileaders: subentity paths, snaps, explode, extents and LIST.
 
+#include "KtDbAttribute.h"
+#include "KtDbAttributeDefinition.h"
+#include "KtDbBlockReference.h"
 #include "KtDbExtents.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
 #include "KtDbSolid.h"
 #include "PvDbTestHost.h"
@@ -393,4 +397,62 @@ TEST_F(KtDbMLeaderQueriesTest, RemovingTheLastLeaderOfASideGivesTheTextThatSides
     // A line that is not there is no error.
     EXPECT_EQ(pvMLeaderImp(mleader)->removeLeaderLine(2, true), Tavo::eOk);
     ASSERT_EQ(mleader->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMLeaderQueriesTest, ExplodedBlockContentCarriesItsAttributeValues)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"PvQueriesTag"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    auto *definition = new KtDbAttributeDefinition(KtGePoint3d(0, 0, 0), L"A-1", L"TAG", L"Tag?");
+    definition->setDatabaseDefaults(db.get());
+    KtDbObjectId definitionId;
+    ASSERT_EQ(block->appendKtDbEntity(definitionId, definition), Tavo::eOk);
+    ASSERT_EQ(definition->close(), Tavo::eOk);
+    ASSERT_EQ(block->close(), Tavo::eOk);
+
+    KtDbMLeader *mleader = makeMLeader({{0,
+                                         KtGePoint3d(8.0, 5.0, 0.0),
+                                         KtGeVector3d::kXAxis,
+                                         1.0,
+                                         {{0, {KtGePoint3d(0.0, 0.0, 0.0)}}}}},
+                                       nullptr);
+    KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+    imp->m_contentType = KtDbMLeaderStyle::kContentBlock;
+    imp->m_blockContentId = blockId;
+    ASSERT_EQ(imp->getMleaderContextData()->setBlockRef(
+                      new KtDbBlockReference(KtGePoint3d(10, 5, 0), blockId)),
+              Tavo::eOk);
+    auto *label = new ML_Label;
+    label->attDefId = definitionId;
+    ASSERT_EQ(ktutNewString(L"B-7", label->text), Tavo::eOk);
+    imp->m_blockLabels.append(label);
+    const KtDbObjectId id = appendToModelSpace(mleader);
+
+    mleader = openMLeader(id, KtDb::kForRead);
+    KtArray<KtRxObject *> pieces;
+    ASSERT_EQ(mleader->explode(pieces), Tavo::eOk);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+    ASSERT_FALSE(pieces.isEmpty());
+    // The block content comes first, with the attribute of the multileader's value.
+    auto *reference = KtDbBlockReference::cast(pieces[0]);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->blockTableRecord(), blockId);
+    std::vector<std::wstring> values;
+    std::unique_ptr<KtDbObjectIterator> attributes(reference->attributeIterator());
+    for (; attributes && !attributes->done(); attributes->step()) {
+        if (const auto *attribute = KtDbAttribute::cast(attributes->entity())) {
+            wchar_t *text = attribute->textString();
+            values.emplace_back(text ? text : L"");
+            void *buffer = text;
+            ktutDelBuffer(buffer);
+        }
+    }
+    EXPECT_EQ(values, std::vector<std::wstring>{L"B-7"});
+    for (KtRxObject *piece : pieces)
+        delete piece;
 }
