@@ -1,8 +1,6 @@
 // Geometry queries of a multileader: subentities, snaps, intersections, explode, extents, LIST
 // and its reactions to erasing and to its style.
 
-#include "KtDbMLeaderImp.h"
-
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReference.h"
@@ -12,6 +10,7 @@
 #include "KtDbFullSubentPath.h"
 #include "KtDbLine.h"
 #include "KtDbListOutput.h"
+#include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextDataImp.h"
 #include "KtDbMText.h"
 #include "KtDbOpenObjectAs.h"
@@ -50,7 +49,7 @@ constexpr double kQueriesZero = 1e-10;
 KtDbMLeaderObjectContextDataImp *queriesContextImp(const KtDbMLeaderObjectContextData *context)
 {
     return context ? static_cast<KtDbMLeaderObjectContextDataImp *>(
-                             const_cast<KtDbImpObject *>(KtDbSystemInternals::getImpObject(context)))
+                   const_cast<KtDbImpObject *>(KtDbSystemInternals::getImpObject(context)))
                    : nullptr;
 }
 
@@ -173,7 +172,12 @@ Tavo::ErrorStatus KtDbMLeaderImp::removeLeaderLine(int leaderLineIndex, bool rem
             (void)contextData->assertWriteEnabled(false, true);
         delete root;
         // The side lost its last leader: its text attachment is that of the style again.
-        (void)side;
+        if (side == KtDbMLeaderStyle::kDirectionRight)
+            (void)setObjectContextTextAttachmentType(contextData, context->m_styleRightAttachment,
+                                                     KtDbMLeaderStyle::kDirectionRight);
+        else if (side == KtDbMLeaderStyle::kDirectionLeft)
+            (void)setObjectContextTextAttachmentType(contextData, context->m_styleLeftAttachment,
+                                                     KtDbMLeaderStyle::kDirectionLeft);
     }
     delete line;
     (void)setObjectContextTextAngleType(contextData);
@@ -184,9 +188,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::removeLeaderLine(int leaderLineIndex, bool rem
 // Snaps and intersections.
 
 Tavo::ErrorStatus KtDbMLeaderImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
-                                                 std::intptr_t gsSelectionMark,
-                                                 const KtGePoint3d &, const KtGePoint3d &,
-                                                 const KtGeMatrix3d &,
+                                                 std::intptr_t gsSelectionMark, const KtGePoint3d &,
+                                                 const KtGePoint3d &, const KtGeMatrix3d &,
                                                  KtArray<KtGePoint3d> &snapPoints,
                                                  KtArray<int> &) const
 {
@@ -288,15 +291,15 @@ Tavo::ErrorStatus KtDbMLeaderImp::intersectWith(const KtDbEntity *other, KtDb::I
                          otherGsMarker);
         for (KtDbMLeaderStyle::LeaderDirectionType side : kQueriesSides) {
             if (getMLeaderLineInfoByLeaderLineIndex(contextData, side))
-                queriesIntersect(genTmpPolylineFromMTextContent(contextData, side), other,
-                                 intType, projPlane, points, otherGsMarker);
+                queriesIntersect(genTmpPolylineFromMTextContent(contextData, side), other, intType,
+                                 projPlane, points, otherGsMarker);
         }
     }
     if (m_leaderLineType == KtDbMLeaderStyle::kLeaderInvisible)
         return Tavo::eOk;
     if (m >= kQueriesLineMarker && m <= kQueriesLastLineMarker) {
-        queriesIntersect(genTmpSpline(static_cast<int>(m - kQueriesLineMarker), contextData),
-                         other, intType, projPlane, points, otherGsMarker);
+        queriesIntersect(genTmpSpline(static_cast<int>(m - kQueriesLineMarker), contextData), other,
+                         intType, projPlane, points, otherGsMarker);
         return Tavo::eOk;
     }
     if (m >= kQueriesDoglegMarker && m <= kQueriesLastDoglegMarker) {
@@ -321,8 +324,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::intersectWith(const KtDbEntity *other, KtDb::I
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::calIntersectWith(const KtDbBlockReference *reference,
-                                                   const KtDbEntity *other,
-                                                   KtDb::Intersect intType,
+                                                   const KtDbEntity *other, KtDb::Intersect intType,
                                                    const KtGePlane *projPlane,
                                                    KtArray<KtGePoint3d> &points,
                                                    std::intptr_t otherGsMarker) const
@@ -421,15 +423,17 @@ KtDbEntity *KtDbMLeaderImp::genTmpSpline(int leaderLineIndex,
                                          KtDbMLeaderObjectContextData *contextData) const
 {
     const KtDbMLeaderObjectContextDataImp *context = queriesContextImp(contextData);
-    const ML_Leader *line = context ? context->getLeaderLineByLeaderLineIndex(leaderLineIndex)
-                                    : nullptr;
+    const ML_Leader *line =
+            context ? context->getLeaderLineByLeaderLineIndex(leaderLineIndex) : nullptr;
     if (!line || line->points.isEmpty())
         return nullptr;
     KtGePoint3d start = line->points[0];
-    if (!m_arrowSymbolId.isNull()) {
+    // The line starts behind its own arrowhead, as it is drawn.
+    const KtDbObjectId arrowId = arrowSymbolId(line->leaderLineIndex);
+    if (!arrowId.isNull() && arrowId.isValid()) {
         KtGeVector3d vector;
         if (getLastPointVector(contextData, line, vector) == Tavo::eOk
-            && !KtDmUtil::isZeroLengthArrow(KtDmUtil::globalArrowName(m_arrowSymbolId).kwszPtr()))
+            && !KtDmUtil::isZeroLengthArrow(KtDmUtil::globalArrowName(arrowId).kwszPtr()))
             start -= context->m_arrowHeadSize * vector;
     } else {
         KtArray<KtGePoint3d> arrow;
@@ -482,8 +486,8 @@ KtDbEntity *KtDbMLeaderImp::getArrowSymbolEntity(int leaderLineIndex,
                                                  KtDbMLeaderObjectContextData *contextData) const
 {
     const KtDbMLeaderObjectContextDataImp *context = queriesContextImp(contextData);
-    const ML_Leader *line = context ? context->getLeaderLineByLeaderLineIndex(leaderLineIndex)
-                                    : nullptr;
+    const ML_Leader *line =
+            context ? context->getLeaderLineByLeaderLineIndex(leaderLineIndex) : nullptr;
     if (!line)
         return nullptr;
     if (!m_arrowSymbolId.isNull()) {
@@ -605,8 +609,8 @@ KtDbMText *KtDbMLeaderImp::mtext() const
     return copy;
 }
 
-KtDbBlockReference *KtDbMLeaderImp::getTmpAttributerBlockReference(
-        KtDbMLeaderObjectContextData *contextData) const
+KtDbBlockReference *
+KtDbMLeaderImp::getTmpAttributerBlockReference(KtDbMLeaderObjectContextData *contextData) const
 {
     const KtDbMLeaderObjectContextDataImp *context = queriesContextImp(contextData);
     if (!context || !context->m_blockRef)
@@ -677,7 +681,6 @@ KtDbBlockReference *KtDbMLeaderImp::getTmpAttributerBlockReference(
     (void)block->close();
     return copy;
 }
-
 
 const ML_Label *KtDbMLeaderImp::findAttributeValue(KtDbObjectId attDefId) const
 {
@@ -787,8 +790,7 @@ KtDbMLeaderImp::getContentGeomExtents(KtDbExtents &extents,
     } else if (const KtDbMText *text = context->m_mtext) {
         const KtGePoint3d location = text->location();
         const KtGeVector3d direction = text->direction();
-        const double width =
-                calcMTextFieldWidth(text) + 2.0 * effectiveLandingGap(contextData);
+        const double width = calcContentWidth(contextData);
         const double gap = context->m_landingGap;
         KtGePoint3d a;
         KtGePoint3d b;
@@ -797,9 +799,8 @@ KtDbMLeaderImp::getContentGeomExtents(KtDbExtents &extents,
             b = location - (width / 2.0) * direction;
         } else {
             a = location
-                + (context->m_textAlignmentType == KtDbMLeaderStyle::kTextAlignRight
-                           ? width + gap
-                           : width - gap)
+                + (context->m_textAlignmentType == KtDbMLeaderStyle::kTextAlignRight ? width + gap
+                                                                                     : width - gap)
                           * direction;
             b = location - gap * direction;
         }
@@ -839,7 +840,10 @@ void KtDbMLeaderImp::list() const
         style = nullptr;
     if (style) {
         unsigned type = 11472;
-        (void)type;
+        if (style->leaderLineType() == KtDbMLeaderStyle::kLeaderInvisible)
+            type = 11473;
+        else if (style->leaderLineType() == KtDbMLeaderStyle::kLeaderSpline)
+            type = 11474;
         list_printfStr(type, 11475);
     }
     if (hasContent()) {
@@ -865,7 +869,7 @@ void KtDbMLeaderImp::list() const
     (void)getTextLocation(location);
     list_printfPoint3d(location, 11470);
     if (style) {
-        list_printfStr(11483u, 11471);
+        list_printfStr(style->annotative() ? 11482u : 11483u, 11471);
         (void)style->close();
     }
 }

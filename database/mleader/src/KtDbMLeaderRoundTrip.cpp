@@ -1,15 +1,15 @@
 // Saving a multileader to file versions that cannot hold it: the oldest get a block of its
 // pieces, the others keep it with round-trip data for what they have no field for.
 
-#include "KtDbMLeaderImp.h"
-
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextDataImp.h"
+#include "KtDbMLeaderStyleImp.h"
 #include "KtDbMText.h"
 #include "KtDbPolyline.h"
 #include "KtDbSpline.h"
@@ -418,8 +418,7 @@ bool KtDbMLeaderImp::takeBackFromSave()
         root->lastLeaderPoint = kept.roots[static_cast<std::size_t>(i)].lastLeaderPoint;
         root->doglegLength = kept.roots[static_cast<std::size_t>(i)].doglegLength;
     }
-    if (kept.hasMText && context->m_mtext
-        && mleaderRtContents(context->m_mtext) != kept.contents)
+    if (kept.hasMText && context->m_mtext && mleaderRtContents(context->m_mtext) != kept.contents)
         (void)context->m_mtext->setContents(kept.contents.c_str());
 
     KtDbObject *self = facade();
@@ -459,13 +458,16 @@ bool KtDbMLeaderImp::takeBackFromSave()
     return true;
 }
 
-Tavo::ErrorStatus KtDbMLeaderImp::decomposeForR24Save(KtDb::KtDbDwgVersion version,
-                                                      KtDbObject *&, KtDbObjectId &, bool)
+Tavo::ErrorStatus KtDbMLeaderImp::decomposeForR24Save(KtDb::KtDbDwgVersion version, KtDbObject *&,
+                                                      KtDbObjectId &, bool)
 {
     const int v = static_cast<int>(version);
     // What the file is given here is the file's alone: the drawing gets its multileader back
     // as it was once the file is written.
     keepForSaveTakeBack();
+    // Versions without the multileader's own version field carry it as extended data.
+    if (v <= KtDb::kDwgAC1021)
+        (void)KtDbMLeaderStyleImp::fixVersionXData(facade());
 
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
@@ -484,10 +486,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::decomposeForR24Save(KtDb::KtDbDwgVersion versi
         if (contents.find(L"\\K") != std::wstring::npos)
             saved = mleaderRtWithoutStrikethrough(contents);
         if (saved != contents) {
-            const double checksum =
-                    v > 26 ? PvCharMapper::getCheckSumUnicode(saved.c_str(),
-                                                              static_cast<int>(saved.size()))
-                           : dbmleaderi::computeCheckSum(saved.c_str());
+            const double checksum = v > 26 ? PvCharMapper::getCheckSumUnicode(
+                                            saved.c_str(), static_cast<int>(saved.size()))
+                                           : dbmleaderi::computeCheckSum(saved.c_str());
             mleaderRtAddText(head, tail, 102, L"ACAD_STRIKETHROUGH_RT");
             mleaderRtAddReal(head, tail, 40, checksum);
             for (std::size_t at = 0; at < contents.size(); at += kMLeaderRtPiece)
@@ -581,7 +582,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::decomposeForR24Save(KtDb::KtDbDwgVersion versi
 Tavo::ErrorStatus KtDbMLeaderImp::decomposeToR21(KtDbMLeaderObjectContextData *contextData)
 {
     auto *context = contextData ? static_cast<KtDbMLeaderObjectContextDataImp *>(
-                                          KtDbSystemInternals::getImpObject(contextData))
+                            KtDbSystemInternals::getImpObject(contextData))
                                 : nullptr;
     if (!context)
         return Tavo::eOk;

@@ -5,8 +5,10 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbText.h"
 #include "KtDbXrecord.h"
+#include "PvDbDxfFilerStub.h"
 #include "PvMLeaderTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -14,7 +16,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -90,8 +91,7 @@ protected:
         KtDbObject *replaced = nullptr;
         KtDbObjectId replacedId;
         bool exchange = false;
-        EXPECT_EQ(pvMLeaderImp(mleader)->decomposeForSave(version, replaced, replacedId,
-                                                           exchange),
+        EXPECT_EQ(pvMLeaderImp(mleader)->decomposeForSave(version, replaced, replacedId, exchange),
                   Tavo::eOk);
         if (replacement)
             *replacement = replaced;
@@ -116,16 +116,15 @@ protected:
 
     /// A multileader with one leader on the left of its text; change adjusts it before it is
     /// posted.
-    template <typename Change>
-    KtDbObjectId addChanged(const wchar_t *contents, Change change)
+    template <typename Change> KtDbObjectId addChanged(const wchar_t *contents, Change change)
     {
-        KtDbMLeader *mleader = makeMLeader({{0,
-                                             KtGePoint3d(8.0, 5.0, 0.0),
-                                             KtGeVector3d::kXAxis,
-                                             1.0,
-                                             {{0, {KtGePoint3d(0.0, 0.0, 0.0),
-                                                   KtGePoint3d(4.0, 5.0, 0.0)}}}}},
-                                           contents);
+        KtDbMLeader *mleader =
+                makeMLeader({{0,
+                              KtGePoint3d(8.0, 5.0, 0.0),
+                              KtGeVector3d::kXAxis,
+                              1.0,
+                              {{0, {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(4.0, 5.0, 0.0)}}}}},
+                            contents);
         change(pvMLeaderImp(mleader), pvMLeaderContextImp(mleader));
         return appendToModelSpace(mleader);
     }
@@ -155,6 +154,102 @@ protected:
 
 const std::wstring kNoise = L"?";
 
+/// Every group a multileader writes to DXF, as one line of text each.
+class MLeaderRtDxfOut : public PvDbDxfSinkFiler
+{
+public:
+    MLeaderRtDxfOut() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
+
+    std::vector<std::wstring> lines;
+
+    bool includesDefaultValues() const override { return true; }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
+    {
+        return keep(code, std::to_wstring(id.handle().value()));
+    }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        return keep(code, text ? text : L"");
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return keep(code, text.kwszPtr() ? text.kwszPtr() : L"");
+    }
+
+    Tavo::ErrorStatus writeInt8(short code, char value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeInt32(short code, int value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writeUInt16(short code, unsigned short value) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writeUInt32(short code, unsigned int value) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writeInt(short code, int value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeBool(short code, bool value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeBoolean(short code, bool value) override { return number(code, value); }
+
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
+    {
+        return number(code, value);
+    }
+
+    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
+    {
+        return keep(code, std::to_wstring(p.x) + L"," + std::to_wstring(p.y) + L","
+                                  + std::to_wstring(p.z));
+    }
+
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
+    {
+        return keep(code, std::to_wstring(v.x) + L"," + std::to_wstring(v.y) + L","
+                                  + std::to_wstring(v.z));
+    }
+
+    Tavo::ErrorStatus writeScale3d(short code, const KtGeScale3d &s, int) override
+    {
+        return keep(code, std::to_wstring(s.sx) + L"," + std::to_wstring(s.sy) + L","
+                                  + std::to_wstring(s.sz));
+    }
+
+private:
+    template <typename T> Tavo::ErrorStatus number(short code, T value)
+    {
+        return keep(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus keep(short code, const std::wstring &value)
+    {
+        lines.push_back(std::to_wstring(code) + L" " + value);
+        return Tavo::eOk;
+    }
+};
+
+/// The groups mleader writes to DXF.
+std::vector<std::wstring> mleaderRtDxfGroups(KtDbMLeader *mleader)
+{
+    MLeaderRtDxfOut recorder;
+    EXPECT_EQ(pvMLeaderImp(mleader)->dxfOutFields(&recorder), Tavo::eOk);
+    return recorder.lines;
+}
+
 } // namespace
 
 TEST_F(KtDbMLeaderRoundTripTest, WhatAnOlderVersionHasNoFieldForGoesIntoTheRecord)
@@ -175,10 +270,9 @@ TEST_F(KtDbMLeaderRoundTripTest, WhatAnOlderVersionHasNoFieldForGoesIntoTheRecor
     // Strikethrough codes leave the saved text; the record keeps the text as it was.
     const KtDbObjectId struck = addChanged(L"\\Kabc\\k", [](Imp *, Context *) {});
     decompose(struck, KtDb::kDwgAC1024);
-    EXPECT_EQ(roundTripOf(struck),
-              (std::vector<RtGroup>{{102, L"ACAD_STRIKETHROUGH_RT"},
-                                    {40, std::to_wstring(590.0)},
-                                    {1, L"\\Kabc\\k"}}));
+    EXPECT_EQ(roundTripOf(struck), (std::vector<RtGroup>{{102, L"ACAD_STRIKETHROUGH_RT"},
+                                                         {40, std::to_wstring(590.0)},
+                                                         {1, L"\\Kabc\\k"}}));
     EXPECT_EQ(contentsOf(struck), L"abc");
 
     // An escaped backslash before K is text.
@@ -200,11 +294,17 @@ TEST_F(KtDbMLeaderRoundTripTest, WhatAnOlderVersionHasNoFieldForGoesIntoTheRecor
 
 TEST_F(KtDbMLeaderRoundTripTest, ALineOfTheSecondLeaderCountsAmongAllLines)
 {
-    KtDbMLeader *mleader = makeMLeader(
-            {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0,
-              {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
-             {1, KtGePoint3d(20, 5, 0), -KtGeVector3d::kXAxis, 1.0,
-              {{2, {KtGePoint3d(30, 0, 0)}}}}});
+    KtDbMLeader *mleader =
+            makeMLeader({{0,
+                          KtGePoint3d(8, 5, 0),
+                          KtGeVector3d::kXAxis,
+                          1.0,
+                          {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
+                         {1,
+                          KtGePoint3d(20, 5, 0),
+                          -KtGeVector3d::kXAxis,
+                          1.0,
+                          {{2, {KtGePoint3d(30, 0, 0)}}}}});
     ML_Leader *line = pvMLeaderContextImp(mleader)->getLeaderLineByLeaderLineIndex(2);
     line->lineOverrideFlags = 0x10 | 0x1;
     line->arrowSize = 0.5;
@@ -291,47 +391,72 @@ TEST_F(KtDbMLeaderRoundTripTest, AVerticalAttachmentIsRewrittenForVersionsWithou
 
 TEST_F(KtDbMLeaderRoundTripTest, TheNewestVersionsChangeNothing)
 {
-    const KtDbObjectId id = addChanged(L"\\Kstruck", [](KtDbMLeaderImp *imp,
-                                                        KtDbMLeaderObjectContextDataImp *context) {
-        imp->m_extendLeaderToText = true;
-        context->m_leaderRoots[0]->attachmentDirection = 1;
-    });
+    const KtDbObjectId id = addChanged(
+            L"\\Kstruck", [](KtDbMLeaderImp *imp, KtDbMLeaderObjectContextDataImp *context) {
+                imp->m_extendLeaderToText = true;
+                context->m_leaderRoots[0]->attachmentDirection = 1;
+            });
     decompose(id, KtDb::kDwgAC1027);
     EXPECT_TRUE(roundTripOf(id).empty());
     EXPECT_EQ(contentsOf(id), L"\\Kstruck");
 }
 
+// The writers make no R13 DWG nor R14 DXF file: the decomposition is asked for directly.
 TEST_F(KtDbMLeaderRoundTripTest, TheOldestVersionsGetAReferenceToABlockOfThePieces)
 {
-    const KtDbObjectId id = addSimpleMLeader();
-    const int blocks = blockCount();
-    KtDbObject *replacement = nullptr;
-    decompose(id, KtDb::kDwgAC1012, &replacement);
-    auto *reference = KtDbBlockReference::cast(replacement);
-    ASSERT_NE(reference, nullptr);
-    EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
-    EXPECT_EQ(blockCount(), blocks + 1);
-    KtDbBlockTableRecord *block = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(reference->blockTableRecord(), block, KtDb::kForRead), Tavo::eOk);
-    EXPECT_TRUE(block->isAnonymous());
-    KtDbBlockTableRecordIterator *it = nullptr;
-    ASSERT_EQ(block->newIterator(it), Tavo::eOk);
-    bool text = false;
-    int pieces = 0;
-    for (; !it->done(); it->step()) {
-        KtDbEntity *piece = nullptr;
-        ASSERT_EQ(it->getEntity(piece, KtDb::kForRead), Tavo::eOk);
-        // The MText goes further, into text.
-        text = text || KtDbText::cast(piece) != nullptr;
-        EXPECT_EQ(KtDbMText::cast(piece), nullptr);
-        ++pieces;
-        ASSERT_EQ(piece->close(), Tavo::eOk);
+    const struct
+    {
+        const char *name;
+        std::int32_t fileType;
+        KtDb::KtDbDwgVersion version;
+        bool replaced;
+    } cases[] = {
+            {"R13 DWG", 0, KtDb::kDwgAC1012, true},
+            {"R14 DXF", 1, KtDb::kDwgAC1014, true},
+            {"R14 DWG", 0, KtDb::kDwgAC1014, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = addSimpleMLeader();
+        const int blocks = blockCount();
+        KtDbImpDatabase *saving = KtDbImpDatabase::of(db.get());
+        const std::int32_t formerType = saving->saveFileType();
+        saving->setSaveFileType(c.fileType);
+        KtDbObject *replacement = nullptr;
+        decompose(id, c.version, &replacement);
+        saving->setSaveFileType(formerType);
+        auto *reference = KtDbBlockReference::cast(replacement);
+        ASSERT_EQ(reference != nullptr, c.replaced);
+        if (!reference) {
+            EXPECT_EQ(blockCount(), blocks);
+            continue;
+        }
+        EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
+        EXPECT_EQ(blockCount(), blocks + 1);
+        KtDbBlockTableRecord *block = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(reference->blockTableRecord(), block, KtDb::kForRead),
+                  Tavo::eOk);
+        EXPECT_TRUE(block->isAnonymous());
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(block->newIterator(it), Tavo::eOk);
+        bool text = false;
+        int pieces = 0;
+        for (; !it->done(); it->step()) {
+            KtDbEntity *piece = nullptr;
+            ASSERT_EQ(it->getEntity(piece, KtDb::kForRead), Tavo::eOk);
+            // The MText goes further, into text.
+            text = text || KtDbText::cast(piece) != nullptr;
+            EXPECT_EQ(KtDbMText::cast(piece), nullptr);
+            ++pieces;
+            ASSERT_EQ(piece->close(), Tavo::eOk);
+        }
+        delete it;
+        ASSERT_EQ(block->close(), Tavo::eOk);
+        EXPECT_TRUE(text);
+        EXPECT_GE(pieces, 2);
+        delete reference;
     }
-    delete it;
-    ASSERT_EQ(block->close(), Tavo::eOk);
-    EXPECT_TRUE(text);
-    EXPECT_GE(pieces, 2);
-    delete reference;
 }
 
 namespace {
@@ -349,17 +474,18 @@ struct MLeaderState
     int right = 0;
     bool hasDictionary = false;
     bool hasVersionXData = false;
+    std::vector<std::wstring> groups;
 
     bool operator==(const MLeaderState &o) const
     {
-        return contents == o.contents && base.isEqualTo(o.base) && landings.size() == o.landings.size()
-               && std::equal(landings.begin(), landings.end(), o.landings.begin(),
-                             [](const KtGePoint3d &a, const KtGePoint3d &b) {
-                                 return a.isEqualTo(b);
-                             })
-               && doglegs == o.doglegs && overrides == o.overrides
-               && doglegLength == o.doglegLength && left == o.left && right == o.right
-               && hasDictionary == o.hasDictionary && hasVersionXData == o.hasVersionXData;
+        return contents == o.contents && base.isEqualTo(o.base)
+               && landings.size() == o.landings.size()
+               && std::equal(
+                       landings.begin(), landings.end(), o.landings.begin(),
+                       [](const KtGePoint3d &a, const KtGePoint3d &b) { return a.isEqualTo(b); })
+               && doglegs == o.doglegs && overrides == o.overrides && doglegLength == o.doglegLength
+               && left == o.left && right == o.right && hasDictionary == o.hasDictionary
+               && hasVersionXData == o.hasVersionXData && groups == o.groups;
     }
 };
 
@@ -367,17 +493,15 @@ struct MLeaderState
 
 TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
 {
-    const KtDbObjectId id = addChanged(L"\\Kstruck\\k text",
-                                       [](KtDbMLeaderImp *imp,
-                                          KtDbMLeaderObjectContextDataImp *context) {
-                                           imp->m_textAttachmentDirection =
-                                                   KtDbMLeaderStyle::kAttachVertical;
-                                           imp->m_extendLeaderToText = true;
-                                           imp->m_doglegLength = 1.0;
-                                           context->m_leaderRoots[0]->attachmentDirection = 1;
-                                           context->m_styleBottomAttachment =
-                                                   KtDbMLeaderStyle::kAttachCenterWithLine;
-                                       });
+    const KtDbObjectId id =
+            addChanged(L"\\Kstruck\\k text", [](KtDbMLeaderImp *imp,
+                                                KtDbMLeaderObjectContextDataImp *context) {
+                imp->m_textAttachmentDirection = KtDbMLeaderStyle::kAttachVertical;
+                imp->m_extendLeaderToText = true;
+                imp->m_doglegLength = 1.0;
+                context->m_leaderRoots[0]->attachmentDirection = 1;
+                context->m_styleBottomAttachment = KtDbMLeaderStyle::kAttachCenterWithLine;
+            });
     auto stateOf = [&]() {
         MLeaderState state;
         KtDbMLeader *mleader = openMLeader(id, KtDb::kForRead);
@@ -397,6 +521,7 @@ TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
         state.hasDictionary = !mleader->extensionDictionary().isNull();
         resbuf *version = mleader->xData(L"ACAD_MLEADERVER");
         state.hasVersionXData = version != nullptr && version->rbnext != nullptr;
+        state.groups = mleaderRtDxfGroups(mleader);
         (void)ktutRelRb(version);
         (void)mleader->close();
         state.contents = contentsOf(id);
@@ -416,7 +541,10 @@ TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
             {"R2010 DXF", false, KtDb::kDwgAC1024},
             {"R2007 DXF", false, KtDb::kDwgAC1021},
             {"R12 DXF", false, KtDb::kDwgAC1009},
+            // A second save to the oldest version finds the drawing as the first one did.
+            {"R12 DXF again", false, KtDb::kDwgAC1009},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = tempPath("live", c.dwg ? ".dwg" : ".dxf");
@@ -433,30 +561,54 @@ TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
     }
 }
 
-// The writers make no R13 DWG nor R14 DXF file; an R12 DXF file takes the same block.
-TEST_F(KtDbMLeaderRoundTripTest, AnR12FileHoldsAnInsertOfTheBlockOfPieces)
+TEST_F(KtDbMLeaderRoundTripTest, AnR2007FileGivesBackWhatItsVersionHasNoFieldFor)
 {
-    (void)addSimpleMLeader();
-    const struct
-    {
-        const char *name;
-        bool dwg;
-        KtDb::KtDbDwgVersion version;
-    } cases[] = {
-            {"R12 DXF", false, KtDb::kDwgAC1009},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::wstring path = tempPath("r13", c.dwg ? ".dwg" : ".dxf");
-        ASSERT_EQ(c.dwg ? db->saveAs(path.c_str(), false, c.version)
-                        : db->dxfOut(path.c_str(), 16, c.version),
+    KtDbMLeader *made = makeMLeader({{0,
+                                      KtGePoint3d(8, 5, 0),
+                                      KtGeVector3d::kXAxis,
+                                      1.0,
+                                      {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
+                                     {1,
+                                      KtGePoint3d(20, 5, 0),
+                                      -KtGeVector3d::kXAxis,
+                                      1.0,
+                                      {{2, {KtGePoint3d(30, 0, 0)}}}}},
+                                    L"\\Kstruck\\k text");
+    KtDbMLeaderImp *madeImp = pvMLeaderImp(made);
+    KtDbMLeaderObjectContextDataImp *madeContext = pvMLeaderContextImp(made);
+    madeImp->m_extendLeaderToText = true;
+    madeImp->m_textAttachmentDirection = KtDbMLeaderStyle::kAttachVertical;
+    for (ML_LeaderRoot *root : madeContext->m_leaderRoots)
+        root->attachmentDirection = 1;
+    // An overlined top that both landings are nearer to than to the bottom edge: the saved
+    // content moves along the text and down, loading moves it back.
+    madeContext->m_styleTopAttachment = KtDbMLeaderStyle::kAttachCenterWithLine;
+    // The overriding line is the only line of the second leader.
+    ML_Leader *overriding = madeContext->getLeaderLineByLeaderLineIndex(2);
+    overriding->lineOverrideFlags = 0x10 | 0x1;
+    overriding->arrowSize = 0.5;
+    overriding->leaderType = KtDbMLeaderStyle::kLeaderSpline;
+    const KtGePoint3d base = madeContext->m_contentBasePoint;
+    std::vector<KtGePoint3d> landings;
+    for (const ML_LeaderRoot *root : madeContext->m_leaderRoots)
+        landings.push_back(root->lastLeaderPoint);
+    (void)appendToModelSpace(made);
+
+    for (const bool dwg : {true, false}) {
+        SCOPED_TRACE(dwg ? "DWG" : "DXF");
+        const std::wstring path = tempPath("r2007", dwg ? ".dwg" : ".dxf");
+        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1021)
+                      : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1021),
                   Tavo::eOk);
         KtDbDatabase read(false, true);
+        m_host.setWorkingDatabase(&read);
         const Tavo::ErrorStatus loaded =
-                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
-        if (std::getenv("PV_KEEP_MLEADER_R12") == nullptr)
-            std::remove(std::filesystem::path(path).string().c_str());
+                dwg ? read.readDwgFile(path.c_str(), 32, false, nullptr) : read.dxfIn(path.c_str());
+        if (dwg && loaded == Tavo::eOk)
+            EXPECT_EQ(KtDbImpDatabase::of(&read)->closeInput(true), Tavo::eOk);
+        std::remove(std::filesystem::path(path).string().c_str());
         ASSERT_EQ(loaded, Tavo::eOk);
+
         KtDbBlockTable *table = nullptr;
         ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
         KtDbBlockTableRecord *model = nullptr;
@@ -464,31 +616,84 @@ TEST_F(KtDbMLeaderRoundTripTest, AnR12FileHoldsAnInsertOfTheBlockOfPieces)
         ASSERT_EQ(table->close(), Tavo::eOk);
         KtDbBlockTableRecordIterator *it = nullptr;
         ASSERT_EQ(model->newIterator(it), Tavo::eOk);
-        int inserts = 0;
+        int found = 0;
         for (; !it->done(); it->step()) {
             KtDbEntity *entity = nullptr;
             ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
-            if (auto *reference = KtDbBlockReference::cast(entity)) {
-                ++inserts;
-                EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
-                KtDbBlockTableRecord *block = nullptr;
-                ASSERT_EQ(ktdbOpenObjectAs(reference->blockTableRecord(), block,
-                                           KtDb::kForRead),
-                          Tavo::eOk);
-                EXPECT_TRUE(block->isAnonymous());
-                KtDbBlockTableRecordIterator *pieces = nullptr;
-                ASSERT_EQ(block->newIterator(pieces), Tavo::eOk);
-                int count = 0;
-                for (; !pieces->done(); pieces->step())
-                    ++count;
-                delete pieces;
-                EXPECT_GE(count, 2);
-                ASSERT_EQ(block->close(), Tavo::eOk);
+            if (auto *mleader = KtDbMLeader::cast(entity)) {
+                ++found;
+                const KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+                const KtDbMLeaderObjectContextDataImp *context = pvMLeaderContextImp(mleader);
+                EXPECT_TRUE(imp->m_extendLeaderToText);
+                EXPECT_EQ(imp->m_textAttachmentDirection, KtDbMLeaderStyle::kAttachVertical);
+                EXPECT_EQ(context->m_styleTopAttachment, KtDbMLeaderStyle::kAttachCenterWithLine);
+                EXPECT_LE(context->m_contentBasePoint.distanceTo(base), 1e-9);
+                ASSERT_EQ(context->m_leaderRoots.length(), 2);
+                for (int i = 0; i < 2; ++i) {
+                    EXPECT_EQ(context->m_leaderRoots[i]->attachmentDirection, 1);
+                    EXPECT_DOUBLE_EQ(context->m_leaderRoots[i]->doglegLength, 1.0);
+                    EXPECT_LE(context->m_leaderRoots[i]->lastLeaderPoint.distanceTo(
+                                      landings[static_cast<std::size_t>(i)]),
+                              1e-9);
+                }
+                // The overrides land on their own line, and on no other.
+                for (int index = 0; index < 3; ++index) {
+                    const ML_Leader *line = context->getLeaderLineByLeaderLineIndex(index);
+                    ASSERT_NE(line, nullptr);
+                    EXPECT_EQ(line->lineOverrideFlags, index == 2 ? 0x11u : 0u) << index;
+                }
+                const ML_Leader *line = context->getLeaderLineByLeaderLineIndex(2);
+                EXPECT_DOUBLE_EQ(line->arrowSize, 0.5);
+                EXPECT_EQ(line->leaderType, KtDbMLeaderStyle::kLeaderSpline);
+                wchar_t *contents = context->m_mtext ? context->m_mtext->contents() : nullptr;
+                EXPECT_EQ(std::wstring(contents ? contents : L""), L"\\Kstruck\\k text");
+                void *buffer = contents;
+                ktutDelBuffer(buffer);
+                // Loading takes the record away.
+                EXPECT_TRUE(mleader->extensionDictionary().isNull());
             }
             ASSERT_EQ(entity->close(), Tavo::eOk);
         }
         delete it;
         ASSERT_EQ(model->close(), Tavo::eOk);
-        EXPECT_EQ(inserts, 1);
+        EXPECT_EQ(found, 1);
+        m_host.setWorkingDatabase(db.get());
+    }
+}
+
+// The writers make no R13 file: the save's preparation of the drawing and its taking back are
+// run as a save runs them around the write.
+TEST_F(KtDbMLeaderRoundTripTest, EveryR13SaveFindsTheDrawingAsTheFirstDid)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbImpDatabase *saving = KtDbImpDatabase::of(db.get());
+    auto groupsOf = [&]() {
+        std::vector<std::wstring> groups;
+        KtDbMLeader *mleader = openMLeader(id, KtDb::kForRead);
+        EXPECT_NE(mleader, nullptr);
+        if (!mleader)
+            return groups;
+        groups = mleaderRtDxfGroups(mleader);
+        (void)mleader->close();
+        return groups;
+    };
+    const std::vector<std::wstring> before = groupsOf();
+    ASSERT_GT(before.size(), 20u);
+    const int blocks = blockCount();
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_EQ(saving->decomposeAllObject(KtDb::kDwgAC1012), Tavo::eOk);
+        // For the file, an insert of a new anonymous block at the origin holds the id.
+        KtDbObject *standIn = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(standIn, id, KtDb::kForRead), Tavo::eOk);
+        const auto *reference = KtDbBlockReference::cast(standIn);
+        EXPECT_NE(reference, nullptr);
+        if (reference)
+            EXPECT_TRUE(reference->position().isEqualTo(KtGePoint3d::kOrigin));
+        ASSERT_EQ(standIn->close(), Tavo::eOk);
+        EXPECT_EQ(blockCount(), blocks + 1);
+        saving->restoreAfterSave(KtDb::kDwgAC1012);
+        EXPECT_EQ(blockCount(), blocks);
+        EXPECT_EQ(groupsOf(), before);
     }
 }
