@@ -72,16 +72,22 @@ KNOWN = [
     ('test__test-data__example_r13.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('tests__test_08_addons__807_1.dwg', 'libredwg-counts', 'dwg-*', 4),
+    # The same in the drawings with multileaders outside the CI set (run with --set by hand):
+    # dictionaries and xrecords of materials, visual styles and table styles, the cell style map
+    # a 2007 file keeps beside its table style, the R2000 VX table of 2000__Leader. LibreDWG's
+    # counts of multileaders, their styles and context data equal the input's in every version.
+    ('test__test-data__2000__Leader.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__2004__Leader.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__2010__Leader.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__2013__Leader.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__example_2004.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__example_2007.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__example_2010.dwg', 'libredwg-counts', 'dwg-*', 4),
+    ('test__test-data__example_2013.dwg', 'libredwg-counts', 'dwg-*', 4),
     # A text of several columns is written before 2013 as one text per column beside a column
     # block, which a load merges back into one (3 texts of 3 columns give 9 in the file).
     ('examples_dxf__mtext_columns_R2000.dxf', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 3),
     ('examples_dxf__mtext_columns_R2007.dxf', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 3),
-    # Kept records with graphics written as proxy entities (type 498): LibreDWG counts the
-    # entity's graphics, which stand in the common entity data as for any entity, off the proxy's
-    # data, whose size comes out short by exactly the graphics' bits (without graphics, or under
-    # the record's own class number, the same records read clean).
-    ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 7),
-    ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1024 dwg-AC1027', 7),
     # LibreDWG flags the attribute records of every 2010 and 2013 drawing, the native ones too
     # (example_2010.dwg, example_2013.dwg, gh209_1.dwg); this one has no DWG twin to compare.
     ('examples_dxf__multi_insert_with_attribs.dxf', 'libredwg-open', 'dwg-AC1024 dwg-AC1027', 7),
@@ -93,6 +99,8 @@ KNOWN = [
     ('test__test-data__example_r13.dwg', 'libredwg-open', 'dwg-AC1021', 7),
     ('test__test-data__example_r14.dwg', 'libredwg-open', 'dwg-AC1021', 7),
     ('test__test-data__example_2000.dwg', 'libredwg-open', 'dwg-AC1021', 7),
+    ('test__test-data__example_2004.dxf', 'libredwg-open', 'dwg-AC1021', 7),
+    ('test__test-data__example_2004.dwg', 'libredwg-open', 'dwg-AC1021', 7),
     # LibreDWG reads the text payload of a value (a field's cached value, its named data) as a
     # text field: before 2007 with a 16-bit length, from 2007 in the string stream. The files of
     # other programs hold a 32-bit byte count and the bytes in the data stream, as these do (the

@@ -221,13 +221,15 @@ TEST_F(KtDbMLeaderContextFilingTest, ADamagedCountEndsTheRecordWithAnErrorAndAll
     ASSERT_EQ(source->dwgOut(&written), Tavo::eOk);
 
     // The int32 reads of the record in order: 0 roots, 1 dogleg breaks, 2 leader index,
-    // 3 lines, 4 points of the first line.
+    // 3 lines, 4 points of the first line, 5 its broken segments, 6 the first segment's index,
+    // 7 its breaks.
     const struct
     {
         int which;
         int value;
     } cases[] = {{0, -1},   {0, 0x7fffffff}, {0, 5001},       {1, 100000000},
-                 {3, 5001}, {3, -7},         {4, 0x40000000}, {4, -1}};
+                 {3, 5001}, {3, -7},         {4, 0x40000000}, {4, -1},
+                 {5, -1},   {5, 5001},       {7, -2},         {7, 0x7fffffff}};
 
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.which) + " " + std::to_string(c.value));

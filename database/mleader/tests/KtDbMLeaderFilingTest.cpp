@@ -595,15 +595,41 @@ TEST_F(KtDbMLeaderFilingTest, TheCorpusMultileadersLoadAsTheirClassAndKeepTheirS
         EXPECT_GE(summary.leaders, 1);
         EXPECT_FALSE(summary.vertices.empty());
     }
-    const std::string out = scratch("uncommon") + ".dxf";
-    const std::wstring wide = std::filesystem::path(out).wstring();
-    ASSERT_EQ(drawing.dxfOut(wide.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
-    KtDbDatabase read(false, true);
-    m_host.setWorkingDatabase(&read);
-    ASSERT_EQ(read.dxfIn(wide.c_str()), Tavo::eOk);
-    mleaderFileExpectSame(before, mleaderFileSummaries(read));
+
+    // Saved as DXF and as DWG of each version that holds multileaders, read back alike.
+    const struct
+    {
+        const char *extension;
+        KtDb::KtDbDwgVersion version;
+    } saves[] = {{".dxf", KtDb::kDwgAC1027}, {".dxf", KtDb::kDwgAC1024}, {".dxf", KtDb::kDwgAC1021},
+                 {".dwg", KtDb::kDwgAC1015}, {".dwg", KtDb::kDwgAC1018}, {".dwg", KtDb::kDwgAC1021},
+                 {".dwg", KtDb::kDwgAC1024}, {".dwg", KtDb::kDwgAC1027}};
+
+    for (const auto &save : saves) {
+        SCOPED_TRACE(std::string(save.extension) + " "
+                     + std::to_string(static_cast<int>(save.version)));
+        const bool dxf = std::string(save.extension) == ".dxf";
+        const std::string out = scratch("uncommon") + save.extension;
+        const std::wstring wide = std::filesystem::path(out).wstring();
+        m_host.setWorkingDatabase(&drawing);
+        if (dxf)
+            ASSERT_EQ(drawing.dxfOut(wide.c_str(), 16, save.version), Tavo::eOk);
+        else
+            ASSERT_EQ(drawing.saveAs(wide.c_str(), false, save.version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        m_host.setWorkingDatabase(&read);
+        if (dxf) {
+            ASSERT_EQ(read.dxfIn(wide.c_str()), Tavo::eOk);
+        } else {
+            const PvDwgLoad load = pvDwgReadAndClose(read, out);
+            ASSERT_EQ(load.read, Tavo::eOk);
+        }
+        int readProxies = 0;
+        mleaderFileExpectSame(before, mleaderFileSummaries(read, &readProxies));
+        EXPECT_EQ(readProxies, 0);
+        std::filesystem::remove(out);
+    }
     m_host.setWorkingDatabase(db.get());
-    std::filesystem::remove(out);
 }
 
 TEST(KtDbMLeaderFuzzSeedTest, TheFuzzSeedsReplay)
