@@ -65,6 +65,35 @@ TEST_F(KtDbMLeaderModelTest, NewMultileaderHasTheDefaultsOfItsRecords)
                 << type;
 }
 
+TEST_F(KtDbMLeaderModelTest, NewMultileaderAnswersItsDefaultsThroughItsInterface)
+{
+    std::unique_ptr<KtDbMLeader> mleader(new KtDbMLeader);
+    EXPECT_EQ(mleader->numLeaders(), 0);
+    EXPECT_EQ(mleader->numLeaderLines(), 0);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentNone);
+    EXPECT_DOUBLE_EQ(mleader->arrowSize(), 4.0);
+    EXPECT_EQ(mleader->leaderLineType(), KtDbMLeaderStyle::kLeaderStraight);
+    EXPECT_TRUE(mleader->enableLanding());
+    EXPECT_TRUE(mleader->enableDogleg());
+    EXPECT_DOUBLE_EQ(mleader->scale(), 1.0);
+    EXPECT_FALSE(mleader->hasContent());
+    EXPECT_FALSE(mleader->extendLeaderToText());
+    EXPECT_TRUE(mleader->MLeaderStyle().isNull());
+    // The context holds the arrowhead multiplied by its overall scale.
+    EXPECT_DOUBLE_EQ(pvMLeaderImp(mleader.get())->getMleaderContextData()->arrowHeadSize(), 4.0);
+    // Context data of its own, outside a multileader, starts without an arrowhead.
+    EXPECT_DOUBLE_EQ(KtDbMLeaderObjectContextData().arrowHeadSize(), 0.0);
+}
+
+TEST_F(KtDbMLeaderModelTest, ExtendingLeadersToTheTextSetsOnlyItsOwnBit)
+{
+    std::unique_ptr<KtDbMLeader> mleader(new KtDbMLeader);
+    ASSERT_EQ(mleader->setExtendLeaderToText(true), Tavo::eOk);
+    EXPECT_EQ(pvMLeaderImp(mleader.get())->m_overrideFlags, 1u << 30);
+    EXPECT_TRUE(mleader->extendLeaderToText());
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideExtendLeaderToText));
+}
+
 TEST_F(KtDbMLeaderModelTest, OverrideSetsAndClearsExactlyItsOwnBit)
 {
     std::unique_ptr<KtDbMLeader> mleader(new KtDbMLeader);
