@@ -84,13 +84,12 @@ class TavoMleaderSubEntSelectorTest : public PvSelectHarness
 protected:
     void SetUp() override
     {
-        // The drawing's runtime classes are made for each test; the multileaders need
-        // theirs among them.
+        // The drawing's runtime classes are made for each test by the library's start-up,
+        // the multileaders' among them.
         PvSelectHarness::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NE(KtDbMLeader::rxInit(), nullptr);
-        ktrxBuildClassHierarchy();
+        ASSERT_NE(KtDbMLeader::desc(), nullptr);
         ASSERT_EQ(KtDbMLeader::desc()->myParent(), KtDbEntity::desc());
     }
 
