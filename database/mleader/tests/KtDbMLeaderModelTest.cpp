@@ -6,6 +6,7 @@
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
 #include "KtRxClass.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvMLeaderTestSupport.h"
 #include "TavoMemory.h"
 
@@ -324,6 +325,67 @@ TEST_F(KtDbMLeaderModelTest, DestroyingAMultileaderFreesItsRecords)
     imp->m_blockLabels.append(label);
     imp->m_arrowHeads[0] = ML_ArrowHeadPool{true, KtDbObjectId()};
     delete mleader;
+}
+
+/// A DWG record in memory, of the version asked, read from its start again on rewind.
+class MLeaderModelDwgFiler : public PvDbMemoryTestFiler
+{
+public:
+    explicit MLeaderModelDwgFiler(KtDb::KtDbDwgVersion version) { m_version = version; }
+
+    void rewind() { rewindForRead(); }
+};
+
+TEST_F(KtDbMLeaderModelTest, ReadingARecordAgainFreesWhatItReplaces)
+{
+    // As an undo reads a record into the live multileader: what it held before goes, nothing of
+    // it leaks (the sanitizer's leak check) and nothing is kept twice.
+    std::unique_ptr<KtDbMLeader> source(makeMLeader(
+            {{4, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{6, {KtGePoint3d(0, 0, 0)}}}}}));
+    KtDbMLeaderImp *sourceImp = pvMLeaderImp(source.get());
+    auto *label = new ML_Label;
+    ASSERT_EQ(ktutNewString(L"A-1", label->text), Tavo::eOk);
+    sourceImp->m_blockLabels.append(label);
+    sourceImp->m_arrowHeads[0] = ML_ArrowHeadPool{true, KtDbObjectId()};
+    // Arrowheads are filed up to R2007.
+    MLeaderModelDwgFiler filer(KtDb::kDwgAC1021);
+    ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
+
+    std::unique_ptr<KtDbMLeader> target(makeMLeader(
+            {{0, KtGePoint3d(), KtGeVector3d::kXAxis, 0.0, {{0, {KtGePoint3d(1, 1, 0)}}}},
+             {1, KtGePoint3d(), -KtGeVector3d::kXAxis, 0.0, {{1, {KtGePoint3d(-1, 1, 0)}}}}},
+            L"Held before"));
+    KtDbMLeaderImp *imp = pvMLeaderImp(target.get());
+    for (int i = 0; i < 2; ++i) {
+        auto *held = new ML_Label;
+        ASSERT_EQ(ktutNewString(L"old", held->text), Tavo::eOk);
+        imp->m_blockLabels.append(held);
+    }
+    imp->m_arrowHeads[3] = ML_ArrowHeadPool{false, KtDbObjectId()};
+    KtDbMLeaderObjectContextData *context = imp->getMleaderContextData();
+    ASSERT_EQ(context->setBlockRef(new KtDbBlockReference), Tavo::eOk);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        filer.rewind();
+        ASSERT_EQ(target->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(context, imp->getMleaderContextData()) << "the context data is read in place";
+        EXPECT_EQ(context->numberMLeaders(), 1);
+        EXPECT_NE(context->getLeaderRoot(4), nullptr);
+        EXPECT_EQ(context->getLeaderRoot(0), nullptr);
+        ASSERT_NE(context->getLeaderLineByLeaderLineIndex(6), nullptr);
+        EXPECT_EQ(context->getLeaderLineByLeaderLineIndex(6)->root, context->getLeaderRoot(4));
+        ASSERT_NE(context->mtext(), nullptr);
+        wchar_t *contents = context->mtext()->contents();
+        EXPECT_STREQ(contents, L"Multileader text");
+        void *buffer = contents;
+        ktutDelBuffer(buffer);
+        EXPECT_EQ(context->blockRef(), nullptr);
+        ASSERT_EQ(imp->m_blockLabels.length(), 1);
+        EXPECT_EQ(std::wstring(imp->m_blockLabels[0]->text), L"A-1");
+        ASSERT_EQ(imp->m_arrowHeads.size(), 1u);
+        EXPECT_TRUE(imp->m_arrowHeads.begin()->second.isDefault);
+    }
 }
 
 TEST(KtDbMLeaderFreeFunctionsTest, CheckSumWeighsEachCharacterByItsPosition)
