@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -110,6 +111,123 @@ TEST_F(KtDbMLeaderModelTest, OverrideSetsAndClearsExactlyItsOwnBit)
     ASSERT_EQ(mleader->setOverride(KtDbMLeader::kOverrideTextColor, false), Tavo::eOk);
     EXPECT_EQ(imp->m_overrideFlags, (1u << 30) | 1u);
     EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideTextColor));
+}
+
+TEST_F(KtDbMLeaderModelTest, EachPropertySetterMarksItsOwnOverrides)
+{
+    // setScale and setTextAttachmentDirection are checked with the style synchronisation.
+    // A block to show: an empty record of the block table.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"PvModelContent"), Tavo::eOk);
+    KtDbObjectId block;
+    ASSERT_EQ(table->add(block, record), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    using M = KtDbMLeader;
+    using S = KtDbMLeaderStyle;
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    KtDbMText given;
+    ASSERT_EQ(given.setContents(L"Given"), Tavo::eOk);
+    ASSERT_EQ(given.setTextHeight(2.0), Tavo::eOk);
+
+    struct Case
+    {
+        const char *setter;
+        std::function<Tavo::ErrorStatus(M &)> set;
+        std::initializer_list<M::PropertyOverrideType> bits;
+    };
+
+    const Case cases[] = {
+            {"setLeaderLineType",
+             [](M &m) { return m.setLeaderLineType(S::kLeaderSpline); },
+             {M::kOverrideLeaderLineType}},
+            {"setLeaderLineColor",
+             [&](M &m) { return m.setLeaderLineColor(red); },
+             {M::kOverrideLeaderLineColor}},
+            {"setLeaderLineTypeId",
+             [](M &m) { return m.setLeaderLineTypeId(KtDbObjectId()); },
+             {M::kOverrideLeaderLineTypeId}},
+            {"setLeaderLineWeight",
+             [](M &m) { return m.setLeaderLineWeight(KtDb::kLnWt050); },
+             {M::kOverrideLeaderLineWeight}},
+            {"setEnableLanding",
+             [](M &m) { return m.setEnableLanding(false); },
+             {M::kOverrideEnableLanding}},
+            {"setLandingGap", [](M &m) { return m.setLandingGap(1.5); }, {M::kOverrideLandingGap}},
+            {"setEnableDogleg",
+             [](M &m) { return m.setEnableDogleg(false); },
+             {M::kOverrideEnableDogleg}},
+            {"setDoglegLength",
+             [](M &m) { return m.setDoglegLength(3.0); },
+             {M::kOverrideDoglegLength}},
+            {"setArrowSymbolId",
+             [](M &m) { return m.setArrowSymbolId(KtDbObjectId()); },
+             {M::kOverrideArrowSymbolId}},
+            {"setArrowSize", [](M &m) { return m.setArrowSize(1.0); }, {M::kOverrideArrowSize}},
+            {"setContentType",
+             [](M &m) { return m.setContentType(S::kContentMText); },
+             {M::kOverrideContentType}},
+            {"setTextStyleId",
+             [](M &m) { return m.setTextStyleId(KtDbObjectId()); },
+             {M::kOverrideTextStyleId}},
+            {"setTextAttachmentType left",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionLeft); },
+             {M::kOverrideTextLeftAttachment}},
+            {"setTextAttachmentType right",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionRight); },
+             {M::kOverrideTextRightAttachment}},
+            {"setTextAttachmentType top",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionTop); },
+             {M::kOverrideTextTopAttachment}},
+            {"setTextAttachmentType bottom",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionBottom); },
+             {M::kOverrideTextBottomAttachment}},
+            {"setTextAngleType",
+             [](M &m) { return m.setTextAngleType(S::kTextAngleHorizontal); },
+             {M::kOverrideTextAngleType}},
+            {"setTextAlignmentType",
+             [](M &m) { return m.setTextAlignmentType(S::kTextAlignRight); },
+             {M::kOverrideTextAlignmentType}},
+            {"setTextColor", [&](M &m) { return m.setTextColor(red); }, {M::kOverrideTextColor}},
+            {"setTextHeight", [](M &m) { return m.setTextHeight(3.0); }, {M::kOverrideTextHeight}},
+            {"setEnableFrameText",
+             [](M &m) { return m.setEnableFrameText(true); },
+             {M::kOverrideEnableFrameText}},
+            {"setMText",
+             [&](M &m) { return m.setMText(&given); },
+             // The text keeps the left alignment; its height differs from the held one.
+             {M::kOverrideContentType, M::kOverrideTextHeight, M::kOverrideDefaultMText}},
+            {"setBlockContentId",
+             [&](M &m) { return m.setBlockContentId(block); },
+             {M::kOverrideContentType, M::kOverrideBlockContentId}},
+            {"setBlockColor", [&](M &m) { return m.setBlockColor(red); }, {M::kOverrideBlockColor}},
+            {"setBlockScale",
+             [](M &m) { return m.setBlockScale(KtGeScale3d(2.0)); },
+             {M::kOverrideBlockScale}},
+            {"setBlockRotation",
+             [](M &m) { return m.setBlockRotation(0.5); },
+             {M::kOverrideBlockRotation}},
+            {"setBlockConnectionType",
+             [](M &m) { return m.setBlockConnectionType(S::kConnectAtBasePoint); },
+             {M::kOverrideBlockConnectionType}},
+            {"setExtendLeaderToText",
+             [](M &m) { return m.setExtendLeaderToText(true); },
+             {M::kOverrideExtendLeaderToText}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setter);
+        std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+                {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{0, {KtGePoint3d()}}}}}));
+        ASSERT_EQ(c.set(*mleader), Tavo::eOk);
+        std::uint32_t expected = 0;
+        for (M::PropertyOverrideType bit : c.bits)
+            expected |= 1u << bit;
+        EXPECT_EQ(pvMLeaderImp(mleader.get())->m_overrideFlags, expected);
+    }
 }
 
 TEST_F(KtDbMLeaderModelTest, OverrideTypeBeyondTheWordIsRaised)
