@@ -397,6 +397,20 @@ TEST_F(KtDbMLeaderModelTest, ContextDataCopiesOnlyItsOwnClass)
     EXPECT_EQ(context->copyFrom(&stranger), Tavo::eOk);
     EXPECT_EQ(context->copyFrom(nullptr), Tavo::eOk);
     EXPECT_DOUBLE_EQ(context->landingGap(), 2.0);
+
+    // One of its own class is copied whole, leaders and content as new records of its own.
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+            {{5, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{2, {KtGePoint3d()}}}}}));
+    KtDbMLeaderObjectContextData *source = pvMLeaderImp(mleader.get())->getMleaderContextData();
+    ASSERT_EQ(source->setLandingGap(0.75), Tavo::eOk);
+    ASSERT_EQ(context->setMtext(new KtDbMText), Tavo::eOk);
+    EXPECT_EQ(context->copyFrom(source), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(context->landingGap(), 0.75);
+    ASSERT_EQ(context->numberMLeaders(), 1);
+    EXPECT_NE(context->getLeaderRoot(5), source->getLeaderRoot(5));
+    ASSERT_NE(context->getLeaderLineByLeaderLineIndex(2), nullptr);
+    ASSERT_NE(context->mtext(), nullptr);
+    EXPECT_NE(context->mtext(), source->mtext());
 }
 
 TEST_F(KtDbMLeaderModelTest, TheMultileadersOwnContextDataIsCurrentAtEveryScale)
