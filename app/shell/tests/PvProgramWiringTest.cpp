@@ -16,6 +16,7 @@
 #include "KtDbLayoutManager.h"
 #include "KtDbMLeader.h"
 #include "KtDbMLeaderObjectContextData.h"
+#include "KtDbMLeaderStyle.h"
 #include "KtDbViewTableRecord.h"
 #include "KtEdFlatFunctions.h"
 #include "KtRxModuleGlobal.h"
@@ -629,23 +630,44 @@ QString dimAssocReactor()
     return QString();
 }
 
-/// Multileaders and their per-scale records are classes of the running program, and a
-/// multileader's own record is the one the object-context protocol answers as current.
+/// Multileaders, their per-scale records and their styles are classes of the running program;
+/// multileaders and their records are made by their classes, and a multileader's own record is
+/// the one the object-context protocol answers as current.
 QString mleaderClasses()
 {
     QStringList faults;
-    const std::pair<const wchar_t *, const wchar_t *> classes[] = {
-            {L"AcDbMLeader", L"AcDbEntity"},
-            {L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData"}};
-    for (const auto &named : classes) {
-        KtRxClass *cls = ktrxFindClass(named.first);
-        if (!cls)
-            faults << text(named.first) + QStringLiteral(" is not registered");
-        else if (!cls->myParent() || std::wstring(cls->myParent()->name()) != named.second)
-            faults << text(named.first) + QStringLiteral(" is not below ") + text(named.second);
+
+    struct Named
+    {
+        const wchar_t *name;
+        const wchar_t *parent;
+        bool made;
+    };
+
+    const Named classes[] = {
+            {L"AcDbMLeader", L"AcDbEntity", true},
+            {L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData", true},
+            {L"AcDbMLeaderStyle", L"AcDbObject", false}};
+    for (const Named &named : classes) {
+        KtRxClass *cls = ktrxFindClass(named.name);
+        if (!cls) {
+            faults << text(named.name) + QStringLiteral(" is not registered");
+            continue;
+        }
+        if (!cls->myParent() || std::wstring(cls->myParent()->name()) != named.parent)
+            faults << text(named.name) + QStringLiteral(" is not below ") + text(named.parent);
+        if (!named.made)
+            continue;
+        std::unique_ptr<KtRxObject> made(cls->create());
+        if (!made || made->isA() != cls)
+            faults << text(named.name) + QStringLiteral(" is not made by its class");
     }
     if (!faults.isEmpty())
         return faults.join(QStringLiteral("; "));
+    if (KtDbMLeader::desc() != ktrxFindClass(L"AcDbMLeader")
+        || KtDbMLeaderObjectContextData::desc() != ktrxFindClass(L"AcDbMLeaderObjectContextData")
+        || KtDbMLeaderStyle::desc() != ktrxFindClass(L"AcDbMLeaderStyle"))
+        return QStringLiteral("a registered multileader class is not the library's own");
     KtDbMLeader mleader;
     KtDbObjectContextPE *protocol = KtDbObjectContextPE::getObjectContextPE(&mleader);
     KtDbObjectContextData *current =

@@ -137,12 +137,11 @@ public:
             return;
         picking.database = db();
         doc->view->graphics = &picking;
-        // Tables and multileaders register when first used; the protocol with the editor
-        // module.
+        // Tables register when first used; the protocol with the editor module. Multileaders
+        // are registered by the library's start-up.
+        ASSERT_NE(KtDbMLeader::desc(), nullptr);
         if (!KtDbTable::desc())
             KtDbTable::rxInit();
-        if (!KtDbMLeader::desc())
-            KtDbMLeader::rxInit();
         if (!KtDbDoubleClickEdit::desc())
             KtDbDoubleClickEdit::rxInit();
         ktrxBuildClassHierarchy();

@@ -27,10 +27,11 @@ protected:
         static bool stylesRegistered = false;
         if (!stylesRegistered) {
             KtDbTableStyle::rxInit();
-            KtDbMLeaderStyle::rxInit();
             ktrxBuildClassHierarchy();
             stylesRegistered = true;
         }
+        // Multileader styles are registered by the library's start-up.
+        ASSERT_NE(KtDbMLeaderStyle::desc(), nullptr);
     }
 
     Tavo::ErrorStatus writeR15()

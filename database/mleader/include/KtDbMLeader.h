@@ -237,11 +237,10 @@ public:
     Tavo::ErrorStatus getLeaderLineIndexes(KtArray<int> &leaderLineIndexes) const;
     /// The leader that leader line leaderLineIndex belongs to, into leaderIndex (unchanged when
     /// there is no such line). eInvalidIndex above 4999, eNullPtr without context data.
-    virtual Tavo::ErrorStatus getLeaderIndex(int leaderLineIndex, int &leaderIndex) const;
+    Tavo::ErrorStatus getLeaderIndex(int leaderLineIndex, int &leaderIndex) const;
     /// Appends the numbers of the lines of leader leaderIndex, in the leader's order.
     /// eInvalidIndex above 4999, eNullPtr without context data.
-    virtual Tavo::ErrorStatus getLeaderLineIndexes(int leaderIndex,
-                                                   KtArray<int> &leaderLineIndexes) const;
+    Tavo::ErrorStatus getLeaderLineIndexes(int leaderIndex, KtArray<int> &leaderLineIndexes) const;
     /// A new empty line in leader leaderIndex. eNullPtr above 4999, without context data or
     /// leader; eOutOfRange when all indexes are taken.
     Tavo::ErrorStatus addLeaderLine(int leaderIndex, int &leaderLineIndex);
@@ -372,7 +371,8 @@ public:
     Tavo::ErrorStatus updateLeaderLinePosition();
 
     // ---- overrides ----
-    /// Sets or clears the bit of type; needs write. A type above 30 throws an empty wide text.
+    /// Sets or clears the bit of type; needs write (the refusal is passed on, nothing changed). A
+    /// type above 30 throws an empty wide text.
     Tavo::ErrorStatus setOverride(PropertyOverrideType propertyType, bool isOverride = true);
     /// A type above 30 throws an empty wide text.
     bool isOverride(PropertyOverrideType propertyType) const;

@@ -39,6 +39,10 @@ KtDbMLeaderImp::KtDbMLeaderImp(KtDbObject *facade)
       m_blockColor(mleaderByBlockColor()),
       m_mleaderContextData(new KtDbMLeaderObjectContextData)
 {
+    // The context holds its sizes multiplied by its overall scale (1 here): the arrowhead a new
+    // multileader answers is its own.
+    (void)m_mleaderContextData->setArrowHeadSize(m_arrowSize
+                                                 * m_mleaderContextData->scaleOverAll());
     createContextDataManager();
 }
 
@@ -70,7 +74,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::setOverride(KtDbMLeader::PropertyOverrideType 
                                               bool isOverride)
 {
     mleaderCheckOverrideType(type);
-    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
     const std::uint32_t bit = 1u << static_cast<unsigned>(type);
     if (isOverride)
         m_overrideFlags |= bit;

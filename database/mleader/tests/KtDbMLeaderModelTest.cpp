@@ -6,12 +6,14 @@
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
 #include "KtRxClass.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvMLeaderTestSupport.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -65,6 +67,35 @@ TEST_F(KtDbMLeaderModelTest, NewMultileaderHasTheDefaultsOfItsRecords)
                 << type;
 }
 
+TEST_F(KtDbMLeaderModelTest, NewMultileaderAnswersItsDefaultsThroughItsInterface)
+{
+    std::unique_ptr<KtDbMLeader> mleader(new KtDbMLeader);
+    EXPECT_EQ(mleader->numLeaders(), 0);
+    EXPECT_EQ(mleader->numLeaderLines(), 0);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentNone);
+    EXPECT_DOUBLE_EQ(mleader->arrowSize(), 4.0);
+    EXPECT_EQ(mleader->leaderLineType(), KtDbMLeaderStyle::kLeaderStraight);
+    EXPECT_TRUE(mleader->enableLanding());
+    EXPECT_TRUE(mleader->enableDogleg());
+    EXPECT_DOUBLE_EQ(mleader->scale(), 1.0);
+    EXPECT_FALSE(mleader->hasContent());
+    EXPECT_FALSE(mleader->extendLeaderToText());
+    EXPECT_TRUE(mleader->MLeaderStyle().isNull());
+    // The context holds the arrowhead multiplied by its overall scale.
+    EXPECT_DOUBLE_EQ(pvMLeaderImp(mleader.get())->getMleaderContextData()->arrowHeadSize(), 4.0);
+    // Context data of its own, outside a multileader, starts without an arrowhead.
+    EXPECT_DOUBLE_EQ(KtDbMLeaderObjectContextData().arrowHeadSize(), 0.0);
+}
+
+TEST_F(KtDbMLeaderModelTest, ExtendingLeadersToTheTextSetsOnlyItsOwnBit)
+{
+    std::unique_ptr<KtDbMLeader> mleader(new KtDbMLeader);
+    ASSERT_EQ(mleader->setExtendLeaderToText(true), Tavo::eOk);
+    EXPECT_EQ(pvMLeaderImp(mleader.get())->m_overrideFlags, 1u << 30);
+    EXPECT_TRUE(mleader->extendLeaderToText());
+    EXPECT_TRUE(mleader->isOverride(KtDbMLeader::kOverrideExtendLeaderToText));
+}
+
 TEST_F(KtDbMLeaderModelTest, OverrideSetsAndClearsExactlyItsOwnBit)
 {
     std::unique_ptr<KtDbMLeader> mleader(new KtDbMLeader);
@@ -80,6 +111,123 @@ TEST_F(KtDbMLeaderModelTest, OverrideSetsAndClearsExactlyItsOwnBit)
     ASSERT_EQ(mleader->setOverride(KtDbMLeader::kOverrideTextColor, false), Tavo::eOk);
     EXPECT_EQ(imp->m_overrideFlags, (1u << 30) | 1u);
     EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideTextColor));
+}
+
+TEST_F(KtDbMLeaderModelTest, EachPropertySetterMarksItsOwnOverrides)
+{
+    // setScale and setTextAttachmentDirection are checked with the style synchronisation.
+    // A block to show: an empty record of the block table.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"PvModelContent"), Tavo::eOk);
+    KtDbObjectId block;
+    ASSERT_EQ(table->add(block, record), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    using M = KtDbMLeader;
+    using S = KtDbMLeaderStyle;
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    KtDbMText given;
+    ASSERT_EQ(given.setContents(L"Given"), Tavo::eOk);
+    ASSERT_EQ(given.setTextHeight(2.0), Tavo::eOk);
+
+    struct Case
+    {
+        const char *setter;
+        std::function<Tavo::ErrorStatus(M &)> set;
+        std::initializer_list<M::PropertyOverrideType> bits;
+    };
+
+    const Case cases[] = {
+            {"setLeaderLineType",
+             [](M &m) { return m.setLeaderLineType(S::kLeaderSpline); },
+             {M::kOverrideLeaderLineType}},
+            {"setLeaderLineColor",
+             [&](M &m) { return m.setLeaderLineColor(red); },
+             {M::kOverrideLeaderLineColor}},
+            {"setLeaderLineTypeId",
+             [](M &m) { return m.setLeaderLineTypeId(KtDbObjectId()); },
+             {M::kOverrideLeaderLineTypeId}},
+            {"setLeaderLineWeight",
+             [](M &m) { return m.setLeaderLineWeight(KtDb::kLnWt050); },
+             {M::kOverrideLeaderLineWeight}},
+            {"setEnableLanding",
+             [](M &m) { return m.setEnableLanding(false); },
+             {M::kOverrideEnableLanding}},
+            {"setLandingGap", [](M &m) { return m.setLandingGap(1.5); }, {M::kOverrideLandingGap}},
+            {"setEnableDogleg",
+             [](M &m) { return m.setEnableDogleg(false); },
+             {M::kOverrideEnableDogleg}},
+            {"setDoglegLength",
+             [](M &m) { return m.setDoglegLength(3.0); },
+             {M::kOverrideDoglegLength}},
+            {"setArrowSymbolId",
+             [](M &m) { return m.setArrowSymbolId(KtDbObjectId()); },
+             {M::kOverrideArrowSymbolId}},
+            {"setArrowSize", [](M &m) { return m.setArrowSize(1.0); }, {M::kOverrideArrowSize}},
+            {"setContentType",
+             [](M &m) { return m.setContentType(S::kContentMText); },
+             {M::kOverrideContentType}},
+            {"setTextStyleId",
+             [](M &m) { return m.setTextStyleId(KtDbObjectId()); },
+             {M::kOverrideTextStyleId}},
+            {"setTextAttachmentType left",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionLeft); },
+             {M::kOverrideTextLeftAttachment}},
+            {"setTextAttachmentType right",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionRight); },
+             {M::kOverrideTextRightAttachment}},
+            {"setTextAttachmentType top",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionTop); },
+             {M::kOverrideTextTopAttachment}},
+            {"setTextAttachmentType bottom",
+             [](M &m) { return m.setTextAttachmentType(S::kAttachCenter, S::kDirectionBottom); },
+             {M::kOverrideTextBottomAttachment}},
+            {"setTextAngleType",
+             [](M &m) { return m.setTextAngleType(S::kTextAngleHorizontal); },
+             {M::kOverrideTextAngleType}},
+            {"setTextAlignmentType",
+             [](M &m) { return m.setTextAlignmentType(S::kTextAlignRight); },
+             {M::kOverrideTextAlignmentType}},
+            {"setTextColor", [&](M &m) { return m.setTextColor(red); }, {M::kOverrideTextColor}},
+            {"setTextHeight", [](M &m) { return m.setTextHeight(3.0); }, {M::kOverrideTextHeight}},
+            {"setEnableFrameText",
+             [](M &m) { return m.setEnableFrameText(true); },
+             {M::kOverrideEnableFrameText}},
+            {"setMText",
+             [&](M &m) { return m.setMText(&given); },
+             // The text keeps the left alignment; its height differs from the held one.
+             {M::kOverrideContentType, M::kOverrideTextHeight, M::kOverrideDefaultMText}},
+            {"setBlockContentId",
+             [&](M &m) { return m.setBlockContentId(block); },
+             {M::kOverrideContentType, M::kOverrideBlockContentId}},
+            {"setBlockColor", [&](M &m) { return m.setBlockColor(red); }, {M::kOverrideBlockColor}},
+            {"setBlockScale",
+             [](M &m) { return m.setBlockScale(KtGeScale3d(2.0)); },
+             {M::kOverrideBlockScale}},
+            {"setBlockRotation",
+             [](M &m) { return m.setBlockRotation(0.5); },
+             {M::kOverrideBlockRotation}},
+            {"setBlockConnectionType",
+             [](M &m) { return m.setBlockConnectionType(S::kConnectAtBasePoint); },
+             {M::kOverrideBlockConnectionType}},
+            {"setExtendLeaderToText",
+             [](M &m) { return m.setExtendLeaderToText(true); },
+             {M::kOverrideExtendLeaderToText}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setter);
+        std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+                {{0, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{0, {KtGePoint3d()}}}}}));
+        ASSERT_EQ(c.set(*mleader), Tavo::eOk);
+        std::uint32_t expected = 0;
+        for (M::PropertyOverrideType bit : c.bits)
+            expected |= 1u << bit;
+        EXPECT_EQ(pvMLeaderImp(mleader.get())->m_overrideFlags, expected);
+    }
 }
 
 TEST_F(KtDbMLeaderModelTest, OverrideTypeBeyondTheWordIsRaised)
@@ -249,6 +397,20 @@ TEST_F(KtDbMLeaderModelTest, ContextDataCopiesOnlyItsOwnClass)
     EXPECT_EQ(context->copyFrom(&stranger), Tavo::eOk);
     EXPECT_EQ(context->copyFrom(nullptr), Tavo::eOk);
     EXPECT_DOUBLE_EQ(context->landingGap(), 2.0);
+
+    // One of its own class is copied whole, leaders and content as new records of its own.
+    std::unique_ptr<KtDbMLeader> mleader(makeMLeader(
+            {{5, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{2, {KtGePoint3d()}}}}}));
+    KtDbMLeaderObjectContextData *source = pvMLeaderImp(mleader.get())->getMleaderContextData();
+    ASSERT_EQ(source->setLandingGap(0.75), Tavo::eOk);
+    ASSERT_EQ(context->setMtext(new KtDbMText), Tavo::eOk);
+    EXPECT_EQ(context->copyFrom(source), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(context->landingGap(), 0.75);
+    ASSERT_EQ(context->numberMLeaders(), 1);
+    EXPECT_NE(context->getLeaderRoot(5), source->getLeaderRoot(5));
+    ASSERT_NE(context->getLeaderLineByLeaderLineIndex(2), nullptr);
+    ASSERT_NE(context->mtext(), nullptr);
+    EXPECT_NE(context->mtext(), source->mtext());
 }
 
 TEST_F(KtDbMLeaderModelTest, TheMultileadersOwnContextDataIsCurrentAtEveryScale)
@@ -295,6 +457,67 @@ TEST_F(KtDbMLeaderModelTest, DestroyingAMultileaderFreesItsRecords)
     imp->m_blockLabels.append(label);
     imp->m_arrowHeads[0] = ML_ArrowHeadPool{true, KtDbObjectId()};
     delete mleader;
+}
+
+/// A DWG record in memory, of the version asked, read from its start again on rewind.
+class MLeaderModelDwgFiler : public PvDbMemoryTestFiler
+{
+public:
+    explicit MLeaderModelDwgFiler(KtDb::KtDbDwgVersion version) { m_version = version; }
+
+    void rewind() { rewindForRead(); }
+};
+
+TEST_F(KtDbMLeaderModelTest, ReadingARecordAgainFreesWhatItReplaces)
+{
+    // As an undo reads a record into the live multileader: what it held before goes, nothing of
+    // it leaks (the sanitizer's leak check) and nothing is kept twice.
+    std::unique_ptr<KtDbMLeader> source(makeMLeader(
+            {{4, KtGePoint3d(8, 5, 0), KtGeVector3d::kXAxis, 1.0, {{6, {KtGePoint3d(0, 0, 0)}}}}}));
+    KtDbMLeaderImp *sourceImp = pvMLeaderImp(source.get());
+    auto *label = new ML_Label;
+    ASSERT_EQ(ktutNewString(L"A-1", label->text), Tavo::eOk);
+    sourceImp->m_blockLabels.append(label);
+    sourceImp->m_arrowHeads[0] = ML_ArrowHeadPool{true, KtDbObjectId()};
+    // Arrowheads are filed up to R2007.
+    MLeaderModelDwgFiler filer(KtDb::kDwgAC1021);
+    ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
+
+    std::unique_ptr<KtDbMLeader> target(makeMLeader(
+            {{0, KtGePoint3d(), KtGeVector3d::kXAxis, 0.0, {{0, {KtGePoint3d(1, 1, 0)}}}},
+             {1, KtGePoint3d(), -KtGeVector3d::kXAxis, 0.0, {{1, {KtGePoint3d(-1, 1, 0)}}}}},
+            L"Held before"));
+    KtDbMLeaderImp *imp = pvMLeaderImp(target.get());
+    for (int i = 0; i < 2; ++i) {
+        auto *held = new ML_Label;
+        ASSERT_EQ(ktutNewString(L"old", held->text), Tavo::eOk);
+        imp->m_blockLabels.append(held);
+    }
+    imp->m_arrowHeads[3] = ML_ArrowHeadPool{false, KtDbObjectId()};
+    KtDbMLeaderObjectContextData *context = imp->getMleaderContextData();
+    ASSERT_EQ(context->setBlockRef(new KtDbBlockReference), Tavo::eOk);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        filer.rewind();
+        ASSERT_EQ(target->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(context, imp->getMleaderContextData()) << "the context data is read in place";
+        EXPECT_EQ(context->numberMLeaders(), 1);
+        EXPECT_NE(context->getLeaderRoot(4), nullptr);
+        EXPECT_EQ(context->getLeaderRoot(0), nullptr);
+        ASSERT_NE(context->getLeaderLineByLeaderLineIndex(6), nullptr);
+        EXPECT_EQ(context->getLeaderLineByLeaderLineIndex(6)->root, context->getLeaderRoot(4));
+        ASSERT_NE(context->mtext(), nullptr);
+        wchar_t *contents = context->mtext()->contents();
+        EXPECT_STREQ(contents, L"Multileader text");
+        void *buffer = contents;
+        ktutDelBuffer(buffer);
+        EXPECT_EQ(context->blockRef(), nullptr);
+        ASSERT_EQ(imp->m_blockLabels.length(), 1);
+        EXPECT_EQ(std::wstring(imp->m_blockLabels[0]->text), L"A-1");
+        ASSERT_EQ(imp->m_arrowHeads.size(), 1u);
+        EXPECT_TRUE(imp->m_arrowHeads.begin()->second.isDefault);
+    }
 }
 
 TEST(KtDbMLeaderFreeFunctionsTest, CheckSumWeighsEachCharacterByItsPosition)

@@ -28,6 +28,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbMLeader.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbOrdinateDimension.h"
 #include "KtDbPoint.h"
@@ -167,7 +168,7 @@ KtRxClass *kindClass(int kind)
     case kTable:
         return ktrxFindClass(L"AcDbTable");
     case kMLeader:
-        return ktrxFindClass(L"AcDbMLeader");
+        return KtDbMLeader::desc();
     default:
         return nullptr;
     }

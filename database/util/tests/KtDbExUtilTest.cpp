@@ -9,6 +9,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbLine.h"
+#include "KtDbMLeader.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbRotatedDimension.h"
@@ -145,6 +146,9 @@ TEST_F(KtDbExUtilTest, KindSets)
     EXPECT_TRUE(ktdbIsObjectMarkEnt(&derived));
     EXPECT_FALSE(ktdbIsObjectMarkEnt(&line));
     EXPECT_FALSE(ktdbIsObjectMarkEnt(nullptr));
+    KtDbMLeader mleader;
+    EXPECT_EQ(ktdbGetEntityType(&mleader), 39);
+    EXPECT_TRUE(ktdbIsObjectMarkEnt(&mleader));
     EXPECT_TRUE(ktdbIsVertexMarkEnt(nullptr)); // null is kind 0, a member of every set
 }
 
