@@ -5,13 +5,17 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbLine.h"
 #include "KtDbMLeader.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMText.h"
+#include "KtDbSystemInternals.h"
 #include "KtGiBaseVectorizer.h"
 #include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +58,11 @@ public:
     }
 
     bool text(const KtGePoint3d &position, const KtGeVector3d &, const KtGeVector3d &,
-              const wchar_t *, int, bool, const KtGiTextStyle &) const override
+              const wchar_t *string, int length, bool, const KtGiTextStyle &) const override
     {
         texts.push_back({{position}, marker(), fill()});
+        if (string)
+            strings += length < 0 ? std::wstring(string) : std::wstring(string, length);
         return false;
     }
 
@@ -87,6 +93,8 @@ public:
     mutable std::vector<Piece> polylines;
     mutable std::vector<Piece> polygons;
     mutable std::vector<Piece> texts;
+    /// The text strings drawn, one after another.
+    mutable std::wstring strings;
 
 private:
     std::int64_t marker() const { return traitsHolder().selectionMarker(); }
@@ -325,6 +333,48 @@ TEST_F(KtDbMLeaderDrawTest, DrawingLeavesTheContentAsItWas)
     EXPECT_TRUE(mtext->color() == before);
     EXPECT_EQ(mtext->textHeight(), 0.0);
     EXPECT_EQ(context()->mtext(), mtext);
+}
+
+TEST_F(KtDbMLeaderDrawTest, WithoutACurrentContextNothingIsDrawnAndTheDrawSucceeds)
+{
+    makeOneLeader();
+    KtDbMLeaderImp *data = imp();
+    delete data->m_mleaderContextData;
+    data->m_mleaderContextData = nullptr;
+    MLeaderDrawRecorder recorder;
+    EXPECT_TRUE(mleader->worldDraw(&recorder));
+    EXPECT_TRUE(recorder.markers().empty());
+}
+
+TEST_F(KtDbMLeaderDrawTest, AReadOpenMultileaderShowsItsFieldsValueAndKeepsItsOwnText)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbMLeader *posted = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(posted, nullptr);
+    auto *field = new KtDbField;
+    ASSERT_EQ(field->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+    static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field))->m_valueText =
+            L"plan.dxf";
+    KtDbObjectId fieldId;
+    ASSERT_EQ(posted->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+    ASSERT_EQ(posted->close(), Tavo::eOk);
+
+    KtDbMLeader *shown = openMLeader(id, KtDb::kForRead);
+    ASSERT_NE(shown, nullptr);
+    MLeaderDrawRecorder recorder;
+    EXPECT_TRUE(shown->worldDraw(&recorder));
+    EXPECT_NE(recorder.strings.find(L"plan.dxf"), std::wstring::npos) << "the field's value";
+    const KtDbMText *mtext = pvMLeaderImp(shown)->getMleaderContextData()->mtext();
+    ASSERT_NE(mtext, nullptr);
+    wchar_t *contents = mtext->contents();
+    EXPECT_EQ(std::wstring(contents ? contents : L""), L"Multileader text");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    KtDbObjectId kept;
+    EXPECT_EQ(shown->getField(L"TEXT", kept), Tavo::eOk);
+    EXPECT_EQ(kept, fieldId);
+    EXPECT_EQ(shown->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThem)
