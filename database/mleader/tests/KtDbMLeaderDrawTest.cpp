@@ -403,8 +403,21 @@ TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThe
     MLeaderDrawRecorder recorder;
     EXPECT_TRUE(mleader->worldDraw(&recorder));
     const std::set<std::int64_t> markers = recorder.markers();
-    EXPECT_TRUE(markers.count(15004) || markers.count(15005)) << "the block content is drawn";
+    EXPECT_EQ(markers.count(15004), 1u) << "the block content is drawn";
+    // A single-line value draws as the attribute itself, under the block content's marker.
+    EXPECT_NE(recorder.strings.find(L"A-1"), std::wstring::npos) << "the attribute's value";
     EXPECT_EQ(imp()->m_blockLabels.length(), 0) << "a draw stores no attribute values";
+
+    // Rebuilt on purpose, the values are stored, numbered from 1 among the block's definitions.
+    imp()->setBlockRefAttributes();
+    ASSERT_EQ(imp()->m_blockLabels.length(), 1);
+    const ML_Label *label = imp()->m_blockLabels[0];
+    EXPECT_EQ(label->attDefId, definitionId);
+    EXPECT_EQ(label->uiIndex, 1);
+    EXPECT_EQ(std::wstring(label->text ? label->text : L""), L"A-1");
+    MLeaderDrawRecorder again;
+    EXPECT_TRUE(mleader->worldDraw(&again));
+    EXPECT_EQ(again.markers(), markers) << "stored or made for the draw, the same pieces";
 }
 
 } // namespace
