@@ -452,6 +452,9 @@ void KtDbMLeaderImp::walkBlockLabels(KtDbMLeaderObjectContextData *context,
 
 void KtDbMLeaderImp::setBlockRefAttributes()
 {
+    // A multileader of a drawing that is open only for read keeps its values as they are.
+    if (!objectId().isNull() && !isWriteEnabled())
+        return;
     std::vector<DrawLabel> labels;
     walkBlockLabels(currentContextData(), labels, this);
 }

@@ -418,6 +418,17 @@ TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThe
     MLeaderDrawRecorder again;
     EXPECT_TRUE(mleader->worldDraw(&again));
     EXPECT_EQ(again.markers(), markers) << "stored or made for the draw, the same pieces";
+
+    // Posted and open for read, the multileader keeps its values as they are.
+    delete imp()->m_blockLabels[0];
+    imp()->m_blockLabels.setLogicalLength(0);
+    const KtDbObjectId id = appendToModelSpace(mleader);
+    mleader = nullptr;
+    KtDbMLeader *shown = openMLeader(id, KtDb::kForRead);
+    ASSERT_NE(shown, nullptr);
+    pvMLeaderImp(shown)->setBlockRefAttributes();
+    EXPECT_EQ(pvMLeaderImp(shown)->m_blockLabels.length(), 0);
+    EXPECT_EQ(shown->close(), Tavo::eOk);
 }
 
 } // namespace
