@@ -175,12 +175,14 @@ public:
     /// The attachment direction in force: the first root's, else the multileader's.
     KtDbMLeaderStyle::TextAttachmentDirection
     textAttachmentDirection(const KtDbMLeaderObjectContextData *context) const;
+
     /// The side of a root; the one rule of baseVectorAxisDirectionReleation, under the name
     /// that drawing's callers use.
     KtDbMLeaderStyle::LeaderDirectionType leaderRootSide(const ML_LeaderRoot &root) const
     {
         return baseVectorAxisDirectionReleation(&root);
     }
+
     /// The first root on side, or null.
     ML_LeaderRoot *
     getMLeaderLineInfoByLeaderLineIndex(KtDbMLeaderObjectContextData *context,
@@ -208,6 +210,9 @@ private:
     /// What setBlockRefAttributes would make of blockLabels, without storing it.
     void blockLabelsFor(KtDbMLeaderObjectContextData *context,
                         std::vector<DrawLabel> &labels) const;
+    /// The walk behind blockLabelsFor; with store, what it makes is stored there as well.
+    void walkBlockLabels(KtDbMLeaderObjectContextData *context, std::vector<DrawLabel> &labels,
+                         KtDbMLeaderImp *store) const;
     double measureMTextWithField(const KtDbMText *mtext, bool width) const;
 
 public:

@@ -850,15 +850,17 @@ TEST_F(PvDrawingShownTest, TheSampleAgreesWithAnIndependentRenderer)
 }
 
 /// The drawing's leaders, a spline with its arrowhead off running to a multiline text and a
-/// straight path with a hook line running to a tolerance frame, lie where the reference draws
-/// them: of the reference's drawn pixels, 0.945 were measured within 2 pixels of ours; what is
-/// left is its multileader, which stays a placeholder here. Of ours, only 0.082 lie near the
-/// reference's, since ours also shows the grid the drawing switches on, the UCS icon and the
-/// frames of its five images with their file names, which the reference leaves out.
+/// straight path with a hook line running to a tolerance frame, and its multileader, a straight
+/// line with its arrowhead and landing running to its text "LEADER", lie where the reference
+/// draws them: of the reference's drawn pixels, 1.000 were measured within 2 pixels of ours
+/// (0.945 while the multileader was not drawn, so the mark of 0.97 holds the multileader to its
+/// place). Of ours, only 0.087 lie near the reference's, since ours also shows the grid the
+/// drawing switches on, the UCS icon and the frames of its five images with their file names,
+/// which the reference leaves out.
 TEST_F(PvDrawingShownTest, TheLeaderDrawingAgreesWithAnIndependentRenderer)
 {
     expectAgreesWithIndependentRenderer("dxf/libredwg/test__test-data__2010__Leader.dxf",
-                                        QStringLiteral("leader_2010"), 0.9, 0.05);
+                                        QStringLiteral("leader_2010"), 0.97, 0.05);
 }
 
 /// The example drawing's rotated, aligned and ordinate dimensions, with their extension lines,

@@ -383,6 +383,12 @@ bool KtDbMLeaderImp::findBlockLabel(KtDbObjectId definitionId, DrawLabel &value)
 void KtDbMLeaderImp::blockLabelsFor(KtDbMLeaderObjectContextData *context,
                                     std::vector<DrawLabel> &labels) const
 {
+    walkBlockLabels(context, labels, nullptr);
+}
+
+void KtDbMLeaderImp::walkBlockLabels(KtDbMLeaderObjectContextData *context,
+                                     std::vector<DrawLabel> &labels, KtDbMLeaderImp *store) const
+{
     labels.clear();
     if (m_blockContentId.isNull() || !context || !context->blockRef())
         return;
@@ -398,31 +404,42 @@ void KtDbMLeaderImp::blockLabelsFor(KtDbMLeaderObjectContextData *context,
     }
     std::unique_ptr<KtDbBlockTableRecordIterator> iterator(rawIterator);
     const KtGeMatrix3d transform = context->blockRef()->blockTransform();
+    const int held = m_blockLabels.length();
     int i = 0;
+    // Definitions count from 1 among the block's definitions, as the stored values number them.
+    int number = 0;
     for (; !iterator->done(); iterator->step(true, true)) {
         KtDbEntity *entity = nullptr;
         if (iterator->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
             continue;
         if (const KtDbAttributeDefinition *definition = KtDbAttributeDefinition::cast(entity)) {
+            ++number;
             DrawLabel label;
             label.attDefId = definition->objectId();
-            if (i < m_blockLabels.length()) {
+            if (i < held) {
                 // An existing value is renumbered to the definition at its place.
-                if (const ML_Label *held = m_blockLabels[i]) {
-                    label.uiIndex = held->uiIndex;
-                    label.text = held->text ? held->text : L"";
-                    label.width = held->width;
+                if (ML_Label *kept = m_blockLabels[i]) {
+                    label.uiIndex = kept->uiIndex;
+                    label.text = kept->text ? kept->text : L"";
+                    label.width = kept->width;
+                    if (store)
+                        kept->attDefId = label.attDefId;
                 }
                 labels.push_back(label);
                 ++i;
             } else if (!definition->isConstant()) {
                 KtDbAttribute attribute;
                 (void)attribute.setAttributeFromBlock(definition, transform);
-                wchar_t *text = attribute.textString();
+                const KtDbMText *form =
+                        attribute.isMTextAttribute() ? attribute.getMTextAttributeConst() : nullptr;
+                wchar_t *text = form ? form->contents() : attribute.textString();
                 label.text = text ? text : L"";
                 void *buffer = text;
                 ktutDelBuffer(buffer);
-                label.uiIndex = i;
+                label.width = form ? form->width() : 0.0;
+                label.uiIndex = number;
+                if (store)
+                    (void)store->setBlockAttributeValue(label.attDefId, &attribute);
                 labels.push_back(label);
                 ++i;
             }
@@ -435,18 +452,11 @@ void KtDbMLeaderImp::blockLabelsFor(KtDbMLeaderObjectContextData *context,
 
 void KtDbMLeaderImp::setBlockRefAttributes()
 {
-    KtDbMLeaderObjectContextData *context = currentContextData();
+    // A multileader of a drawing that is open only for read keeps its values as they are.
+    if (!objectId().isNull() && !isWriteEnabled())
+        return;
     std::vector<DrawLabel> labels;
-    blockLabelsFor(context, labels);
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const DrawLabel &label = labels[i];
-        if (static_cast<int>(i) < m_blockLabels.length()) {
-            if (m_blockLabels[static_cast<int>(i)])
-                m_blockLabels[static_cast<int>(i)]->attDefId = label.attDefId;
-            continue;
-        }
-        (void)setBlockAttributeValue(label.attDefId, label.text.kwszPtr());
-    }
+    walkBlockLabels(currentContextData(), labels, this);
 }
 
 void KtDbMLeaderImp::drawMTextContentField(KtGiCommonDraw *draw,
@@ -823,8 +833,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::getLastPointVector(KtDbMLeaderObjectContextDat
         if (!isDoglegEnabled()) {
             landing += root->doglegLength * root->baseVector;
             KtGePoint3d met;
-            if (m_contentType == KtDbMLeaderStyle::kContentBlock
-                && m_blockConnectionType == KtDbMLeaderStyle::kConnectAtBasePoint
+            if (m_contentType == KtDbMLeaderStyle::kContentBlock && context
+                && context->blockConnectionType() == KtDbMLeaderStyle::kConnectAtBasePoint
                 && getNearestIntersectPt(context, line, met) == Tavo::eOk)
                 landing = met;
         }

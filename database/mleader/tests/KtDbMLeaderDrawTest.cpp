@@ -5,13 +5,17 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbField.h"
+#include "KtDbFieldImp.h"
 #include "KtDbLine.h"
 #include "KtDbMLeader.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMText.h"
+#include "KtDbSystemInternals.h"
 #include "KtGiBaseVectorizer.h"
 #include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +58,11 @@ public:
     }
 
     bool text(const KtGePoint3d &position, const KtGeVector3d &, const KtGeVector3d &,
-              const wchar_t *, int, bool, const KtGiTextStyle &) const override
+              const wchar_t *string, int length, bool, const KtGiTextStyle &) const override
     {
         texts.push_back({{position}, marker(), fill()});
+        if (string)
+            strings += length < 0 ? std::wstring(string) : std::wstring(string, length);
         return false;
     }
 
@@ -87,6 +93,8 @@ public:
     mutable std::vector<Piece> polylines;
     mutable std::vector<Piece> polygons;
     mutable std::vector<Piece> texts;
+    /// The text strings drawn, one after another.
+    mutable std::wstring strings;
 
 private:
     std::int64_t marker() const { return traitsHolder().selectionMarker(); }
@@ -327,6 +335,48 @@ TEST_F(KtDbMLeaderDrawTest, DrawingLeavesTheContentAsItWas)
     EXPECT_EQ(context()->mtext(), mtext);
 }
 
+TEST_F(KtDbMLeaderDrawTest, WithoutACurrentContextNothingIsDrawnAndTheDrawSucceeds)
+{
+    makeOneLeader();
+    KtDbMLeaderImp *data = imp();
+    delete data->m_mleaderContextData;
+    data->m_mleaderContextData = nullptr;
+    MLeaderDrawRecorder recorder;
+    EXPECT_TRUE(mleader->worldDraw(&recorder));
+    EXPECT_TRUE(recorder.markers().empty());
+}
+
+TEST_F(KtDbMLeaderDrawTest, AReadOpenMultileaderShowsItsFieldsValueAndKeepsItsOwnText)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    KtDbMLeader *posted = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(posted, nullptr);
+    auto *field = new KtDbField;
+    ASSERT_EQ(field->setFieldCode(L"\\AcVar Filename"), Tavo::eOk);
+    static_cast<KtDbFieldImp *>(KtDbSystemInternals::getImpObject(field))->m_valueText =
+            L"plan.dxf";
+    KtDbObjectId fieldId;
+    ASSERT_EQ(posted->setField(L"TEXT", field, fieldId), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+    ASSERT_EQ(posted->close(), Tavo::eOk);
+
+    KtDbMLeader *shown = openMLeader(id, KtDb::kForRead);
+    ASSERT_NE(shown, nullptr);
+    MLeaderDrawRecorder recorder;
+    EXPECT_TRUE(shown->worldDraw(&recorder));
+    EXPECT_NE(recorder.strings.find(L"plan.dxf"), std::wstring::npos) << "the field's value";
+    const KtDbMText *mtext = pvMLeaderImp(shown)->getMleaderContextData()->mtext();
+    ASSERT_NE(mtext, nullptr);
+    wchar_t *contents = mtext->contents();
+    EXPECT_EQ(std::wstring(contents ? contents : L""), L"Multileader text");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    KtDbObjectId kept;
+    EXPECT_EQ(shown->getField(L"TEXT", kept), Tavo::eOk);
+    EXPECT_EQ(kept, fieldId);
+    EXPECT_EQ(shown->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThem)
 {
     // A block of a line and a non-constant attribute definition.
@@ -353,8 +403,32 @@ TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThe
     MLeaderDrawRecorder recorder;
     EXPECT_TRUE(mleader->worldDraw(&recorder));
     const std::set<std::int64_t> markers = recorder.markers();
-    EXPECT_TRUE(markers.count(15004) || markers.count(15005)) << "the block content is drawn";
+    EXPECT_EQ(markers.count(15004), 1u) << "the block content is drawn";
+    // A single-line value draws as the attribute itself, under the block content's marker.
+    EXPECT_NE(recorder.strings.find(L"A-1"), std::wstring::npos) << "the attribute's value";
     EXPECT_EQ(imp()->m_blockLabels.length(), 0) << "a draw stores no attribute values";
+
+    // Rebuilt on purpose, the values are stored, numbered from 1 among the block's definitions.
+    imp()->setBlockRefAttributes();
+    ASSERT_EQ(imp()->m_blockLabels.length(), 1);
+    const ML_Label *label = imp()->m_blockLabels[0];
+    EXPECT_EQ(label->attDefId, definitionId);
+    EXPECT_EQ(label->uiIndex, 1);
+    EXPECT_EQ(std::wstring(label->text ? label->text : L""), L"A-1");
+    MLeaderDrawRecorder again;
+    EXPECT_TRUE(mleader->worldDraw(&again));
+    EXPECT_EQ(again.markers(), markers) << "stored or made for the draw, the same pieces";
+
+    // Posted and open for read, the multileader keeps its values as they are.
+    delete imp()->m_blockLabels[0];
+    imp()->m_blockLabels.setLogicalLength(0);
+    const KtDbObjectId id = appendToModelSpace(mleader);
+    mleader = nullptr;
+    KtDbMLeader *shown = openMLeader(id, KtDb::kForRead);
+    ASSERT_NE(shown, nullptr);
+    pvMLeaderImp(shown)->setBlockRefAttributes();
+    EXPECT_EQ(pvMLeaderImp(shown)->m_blockLabels.length(), 0);
+    EXPECT_EQ(shown->close(), Tavo::eOk);
 }
 
 } // namespace
