@@ -607,7 +607,7 @@ TEST_F(PvDbDxfR12SaveTest, AThreeDPolylineGoesWithItsVertices)
 
 // A multileader has no R12 record: it goes as a reference at the origin to an anonymous block
 // of its pieces in forms the file holds (its text broken into text, its leader lines as
-// polylines, its arrowheads as solids, its block content as a reference with its attributes),
+// polylines, its arrowheads as solids or references to their block, its block content as a reference with its attributes),
 // and the drawing saved is as it was.
 TEST_F(PvDbDxfR12SaveTest, AMultileaderGoesAsAReferenceToABlockOfItsPieces)
 {
@@ -623,6 +623,13 @@ TEST_F(PvDbDxfR12SaveTest, AMultileaderGoesAsAReferenceToABlockOfItsPieces)
     ASSERT_EQ(definition->setHeight(0.5), Tavo::eOk);
     append(tag, definition);
     ASSERT_EQ(tag->close(), Tavo::eOk);
+    auto *arrow = new KtDbBlockTableRecord;
+    ASSERT_EQ(arrow->setName(L"ARROW"), Tavo::eOk);
+    KtDbObjectId arrowId;
+    ASSERT_EQ(table->add(arrowId, arrow), Tavo::eOk);
+    append(arrow, new KtDbLine(KtGePoint3d(-1, 0.5, 0), KtGePoint3d(0, 0, 0)));
+    append(arrow, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(-1, -0.5, 0)));
+    ASSERT_EQ(arrow->close(), Tavo::eOk);
     KtDbBlockTableRecord *model = nullptr;
     ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(table->close(), Tavo::eOk);
@@ -647,6 +654,7 @@ TEST_F(PvDbDxfR12SaveTest, AMultileaderGoesAsAReferenceToABlockOfItsPieces)
     ASSERT_EQ(tagged->setBlockContentId(tagId), Tavo::eOk);
     ASSERT_EQ(tagged->setBlockPosition(KtGePoint3d(30, 10, 0)), Tavo::eOk);
     ASSERT_EQ(tagged->setArrowSize(0.5), Tavo::eOk);
+    ASSERT_EQ(tagged->setArrowSymbolId(arrowId), Tavo::eOk);
     ASSERT_EQ(tagged->addLeaderLine(KtGePoint3d(24, 2, 0), line), Tavo::eOk);
     append(model, tagged);
     const std::string taggedHandle = saveLoadHandle(tagged->objectId());
@@ -720,17 +728,25 @@ TEST_F(PvDbDxfR12SaveTest, AMultileaderGoesAsAReferenceToABlockOfItsPieces)
     ASSERT_GE(tagTypes.end() - at, 3);
     EXPECT_EQ(at[1], "ATTRIB");
     EXPECT_EQ(at[2], "SEQEND");
-    EXPECT_EQ(count(tagTypes, "SOLID"), 1);
+    // Its arrowhead is a reference to the arrow's block at the line's first point.
+    EXPECT_EQ(count(tagTypes, "SOLID"), 0);
+    EXPECT_EQ(count(tagTypes, "INSERT"), 2);
     const R12Record *content = nullptr;
+    const R12Record *arrowhead = nullptr;
     const R12Record *attribute = nullptr;
     for (const R12Record &record : sections.at("BLOCKS")) {
         if (record.type == "INSERT" && record.find(2) && *record.find(2) == "TAG")
             content = &record;
+        if (record.type == "INSERT" && record.find(2) && *record.find(2) == "ARROW")
+            arrowhead = &record;
         if (record.type == "ATTRIB")
             attribute = &record;
     }
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->number(66), 1);
+    ASSERT_NE(arrowhead, nullptr);
+    EXPECT_TRUE(arrowhead->point(10).isEqualTo(KtGePoint3d(24, 2, 0)))
+            << saveLoadPoint(arrowhead->point(10));
     ASSERT_NE(attribute, nullptr);
     ASSERT_NE(attribute->find(2), nullptr);
     EXPECT_EQ(*attribute->find(2), "NUMBER");
