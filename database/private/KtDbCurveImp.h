@@ -105,6 +105,11 @@ public:
                              unsigned char *regAppTable) const override;
     /// The polyline's own groups where one stands in for the curve, else the entity's.
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// The POLYLINE, its vertices and its sequence end that stand in for the curve in an R12
+    /// DXF file, written whether or not the curve is in a drawing (the pieces of an entity the
+    /// file holds as a block go without handles); eNotApplicable, with nothing written, for a
+    /// curve that has an R12 form of its own.
+    Tavo::ErrorStatus dxfOutAsR12Polyline(KtDbDxfFiler *filer) const;
 
 protected:
     /// The POLYLINE that stands in for the curve in an R12 DXF file; false (the base) for a
@@ -124,4 +129,10 @@ protected:
 private:
     /// True, with the polyline, when the curve writes one in its stead through filer.
     bool standsInR12(const KtDbDxfFiler *filer, PvDbR12Polyline &polyline) const;
+    /// The POLYLINE record of polyline, with the curve's common groups.
+    Tavo::ErrorStatus dxfOutR12PolylineHead(KtDbDxfFiler *filer,
+                                            const PvDbR12Polyline &polyline) const;
+    /// The VERTEX records of polyline and its SEQEND.
+    Tavo::ErrorStatus dxfOutR12PolylineVertices(KtDbDxfFiler *filer,
+                                                const PvDbR12Polyline &polyline) const;
 };

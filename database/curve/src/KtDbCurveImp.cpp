@@ -262,6 +262,12 @@ Tavo::ErrorStatus KtDbCurveImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
     PvDbR12Polyline polyline;
     if (!standsInR12(filer, polyline))
         return KtDbEntityImp::dxfOutFields_R12(filer);
+    return dxfOutR12PolylineHead(filer, polyline);
+}
+
+Tavo::ErrorStatus KtDbCurveImp::dxfOutR12PolylineHead(KtDbDxfFiler *filer,
+                                                      const PvDbR12Polyline &polyline) const
+{
     (void)filer->writeString(0, L"POLYLINE");
     (void)dxfOutCommonFields_R12(filer, true);
     (void)filer->writeInt16(66, 1);
@@ -286,6 +292,21 @@ Tavo::ErrorStatus KtDbCurveImp::dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
     if (es != Tavo::eOk || !standsInR12(filer, polyline))
         return es;
     // The vertices and the sequence end follow the polyline's extended data.
+    return dxfOutR12PolylineVertices(filer, polyline);
+}
+
+Tavo::ErrorStatus KtDbCurveImp::dxfOutAsR12Polyline(KtDbDxfFiler *filer) const
+{
+    PvDbR12Polyline polyline;
+    if (!filer || !getR12Polyline(polyline))
+        return Tavo::eNotApplicable;
+    const Tavo::ErrorStatus es = dxfOutR12PolylineHead(filer, polyline);
+    return es != Tavo::eOk ? es : dxfOutR12PolylineVertices(filer, polyline);
+}
+
+Tavo::ErrorStatus KtDbCurveImp::dxfOutR12PolylineVertices(KtDbDxfFiler *filer,
+                                                          const PvDbR12Polyline &polyline) const
+{
     for (const PvDbR12Vertex &vertex : polyline.vertices) {
         (void)filer->writeString(0, L"VERTEX");
         (void)dxfOutCommonFields_R12(filer, false);

@@ -3,6 +3,7 @@
 #include "KtDb3dPolyline.h"
 #include "KtDbArc.h"
 #include "KtDbArcDimension.h"
+#include "KtDbAttribute.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
@@ -12,6 +13,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
+#include "KtDbCurveImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
@@ -32,8 +34,10 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbMLeader.h"
 #include "KtDbMText.h"
 #include "KtDbMline.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolygonMesh.h"
@@ -65,6 +69,7 @@
 #include <cwchar>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -590,16 +595,96 @@ long dxfOutAnonymousBlockNumber(const wchar_t *name)
     return number;
 }
 
-// The pieces of a multiline an R12 block holds: the kinds that write themselves outside a
-// drawing (the curves that stand as polylines need their drawing's records).
+// The kinds an R12 file holds as a reference at the origin to an anonymous block of their
+// pieces: multilines, multiline texts, tolerance frames and multileaders.
+bool dxfOutStandsAsR12Block(const KtDbEntity *entity)
+{
+    return KtDbMline::cast(entity) || KtDbMText::cast(entity) || KtDbFcf::cast(entity)
+           || KtDbMLeader::cast(entity);
+}
+
+// The curves whose piece an R12 block holds as the POLYLINE that stands in for them.
+bool dxfOutIsR12PolylinePiece(const KtDbEntity *piece)
+{
+    const KtRxClass *cls = piece->isA();
+    return cls->isDerivedFrom(KtDbPolyline::desc()) || cls->isDerivedFrom(KtDbEllipse::desc())
+           || cls->isDerivedFrom(KtDbSpline::desc());
+}
+
+// The pieces of an entity an R12 block holds: the kinds that write themselves outside a
+// drawing, the curves that stand as polylines and plain block references (a 2D polyline and
+// the other complex kinds need their drawing's records for their vertices).
 bool dxfOutIsR12Piece(const KtDbEntity *piece)
 {
     if (!piece || !dxfOutHasR12Form(piece))
         return false;
     const KtRxClass *cls = piece->isA();
-    return !cls->isDerivedFrom(KtDbPolyline::desc()) && !cls->isDerivedFrom(KtDbEllipse::desc())
-           && !cls->isDerivedFrom(KtDbSpline::desc()) && !cls->isDerivedFrom(KtDb2dPolyline::desc())
+    if (cls == KtDbBlockReference::desc() || dxfOutIsR12PolylinePiece(piece))
+        return true;
+    return !cls->isDerivedFrom(KtDb2dPolyline::desc())
            && !cls->isDerivedFrom(KtDbBlockReference::desc());
+}
+
+// How deep pieces that break up again are followed (a multileader's text, a frame's text).
+constexpr int kDxfOutR12PieceDepth = 4;
+
+// Adds to pieces what an R12 block holds for object, which is taken: an R12 piece as it is,
+// one of the kinds that stand as a block broken up in turn, anything else deleted.
+void dxfOutCollectR12Pieces(KtRxObject *object, std::vector<KtDbEntity *> &pieces, int depth)
+{
+    KtDbEntity *piece = KtDbEntity::cast(object);
+    if (piece && dxfOutIsR12Piece(piece)) {
+        pieces.push_back(piece);
+        return;
+    }
+    if (piece && depth < kDxfOutR12PieceDepth && dxfOutStandsAsR12Block(piece)) {
+        KtArray<KtRxObject *> parts;
+        const Tavo::ErrorStatus es = piece->explode(parts);
+        for (KtRxObject *part : parts) {
+            if (es == Tavo::eOk)
+                dxfOutCollectR12Pieces(part, pieces, depth + 1);
+            else
+                delete part;
+        }
+    }
+    delete object;
+}
+
+// One piece of an anonymous block: its record, the POLYLINE of a curve, a reference with its
+// attributes and their sequence end.
+void dxfOutR12Piece(KtDbDxfFiler *filer, const KtDbEntity *piece)
+{
+    const auto *imp = static_cast<const KtDbEntityImp *>(KtDbSystemInternals::getImpObject(piece));
+    if (dxfOutIsR12PolylinePiece(piece)) {
+        (void)static_cast<const KtDbCurveImp *>(imp)->dxfOutAsR12Polyline(filer);
+        return;
+    }
+    // A piece outside the drawing names its kind only when told.
+    (void)filer->writeString(0, piece->isA()->dxfName());
+    const auto *reference = KtDbBlockReference::cast(piece);
+    if (!reference) {
+        (void)piece->dxfOut(filer, true, nullptr);
+        return;
+    }
+    // The reference alone: its attributes are records of their own, after it.
+    (void)imp->KtDbEntityImp::dxfOut(filer, true, nullptr);
+    const std::unique_ptr<KtDbObjectIterator> attributes(reference->attributeIterator());
+    if (!attributes || attributes->done())
+        return;
+    // The attributes of a reference outside the drawing are no records its flag counts.
+    (void)filer->writeInt16(66, 1);
+    for (; !attributes->done(); attributes->step()) {
+        KtDbEntity *entity = attributes->entity();
+        if (const auto *attribute = KtDbAttribute::cast(entity)) {
+            (void)filer->writeString(0, L"ATTRIB");
+            (void)attribute->dxfOut(filer, true, nullptr);
+        }
+        // One of the drawing's was opened for the look.
+        if (entity && !entity->objectId().isNull())
+            (void)entity->close();
+    }
+    (void)filer->writeString(0, L"SEQEND");
+    (void)imp->dxfOutCommonFields_R12(filer, false);
 }
 } // namespace
 
@@ -652,9 +737,9 @@ void KtDbDxfOutController::collectR12Multilines(KtDbBlockTable *table)
                 KtDbEntity *entity = nullptr;
                 if (ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) != Tavo::eOk || !entity)
                     continue;
-                // A multiline text and a tolerance frame have no R12 record either: their
-                // pieces stand in a block.
-                if (KtDbMline::cast(entity) || KtDbMText::cast(entity) || KtDbFcf::cast(entity)) {
+                // A multiline text, a tolerance frame and a multileader have no R12 record
+                // either: their pieces stand in a block.
+                if (dxfOutStandsAsR12Block(entity)) {
                     m_r12MultilineIndex[entityId] = m_r12Multilines.size();
                     KtString name(L"*X");
                     (void)name.append(std::to_wstring(++lastNumber).c_str());
@@ -680,11 +765,11 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutR12MultilineBlocks()
             es = mline->explode(exploded);
             (void)mline->close();
         }
+        // The pieces that break up again (a multileader's text) give theirs.
         std::vector<KtDbEntity *> pieces;
         for (int k = 0; k < exploded.length(); ++k) {
-            KtDbEntity *piece = KtDbEntity::cast(exploded[k]);
-            if (es == Tavo::eOk && dxfOutIsR12Piece(piece))
-                pieces.push_back(piece);
+            if (es == Tavo::eOk)
+                dxfOutCollectR12Pieces(exploded[k], pieces, 1);
             else
                 delete exploded[k];
         }
@@ -700,9 +785,7 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutR12MultilineBlocks()
         (void)m_pFiler->writePoint3d(10, KtGePoint3d::kOrigin);
         (void)m_pFiler->writeString(3, name.kwszPtr());
         for (KtDbEntity *piece : pieces) {
-            // A piece outside the drawing names its kind only when told.
-            (void)m_pFiler->writeString(0, piece->isA()->dxfName());
-            (void)piece->dxfOut(m_pFiler, true, nullptr);
+            dxfOutR12Piece(m_pFiler, piece);
             delete piece;
         }
         (void)m_pFiler->writeString(0, L"ENDBLK");
@@ -716,8 +799,7 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutR12MultilineBlocks()
 
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
 {
-    if (static_cast<int>(m_version) < kDxfOutFirstR13Version
-        && (KtDbMline::cast(entity) || KtDbMText::cast(entity) || KtDbFcf::cast(entity))) {
+    if (static_cast<int>(m_version) < kDxfOutFirstR13Version && dxfOutStandsAsR12Block(entity)) {
         // A reference at the origin to the block of its pieces, under the multiline's handle.
         const auto found = m_r12MultilineIndex.find(entity->objectId());
         if (found == m_r12MultilineIndex.end())

@@ -4,9 +4,12 @@
 // as it was.
 
 #include "KtDb3dPolyline.h"
+#include "KtDbAttributeDefinition.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEllipse.h"
+#include "KtDbMLeader.h"
+#include "KtDbMText.h"
 #include "KtDbMline.h"
 #include "KtDbSpline.h"
 #include "KtDbViewport.h"
@@ -175,6 +178,23 @@ std::vector<std::string> r12Groups(const std::string &path)
         groups.push_back(group);
     }
     return groups;
+}
+
+// The records of each block of the BLOCKS section by name, BLOCK and ENDBLK included.
+std::map<std::string, std::vector<const R12Record *>>
+r12Blocks(const std::vector<R12Record> &records)
+{
+    std::map<std::string, std::vector<const R12Record *>> blocks;
+    std::vector<const R12Record *> *current = nullptr;
+    for (const R12Record &record : records) {
+        if (record.type == "BLOCK" && record.find(2))
+            current = &blocks[*record.find(2)];
+        if (current)
+            current->push_back(&record);
+        if (record.type == "ENDBLK")
+            current = nullptr;
+    }
+    return blocks;
 }
 
 class PvDbDxfR12SaveTest : public PvDbSaveLoadDrawingTest
@@ -583,4 +603,151 @@ TEST_F(PvDbDxfR12SaveTest, AThreeDPolylineGoesWithItsVertices)
         EXPECT_TRUE(written.vertices[i]->point(10).isEqualTo(points[static_cast<int>(i)]));
         EXPECT_EQ(written.vertices[i]->number(70), 32.0);
     }
+}
+
+// A multileader has no R12 record: it goes as a reference at the origin to an anonymous block
+// of its pieces in forms the file holds (its text broken into text, its leader lines as
+// polylines, its arrowheads as solids or references to their block, its block content as a reference with its attributes),
+// and the drawing saved is as it was.
+TEST_F(PvDbDxfR12SaveTest, AMultileaderGoesAsAReferenceToABlockOfItsPieces)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *tag = new KtDbBlockTableRecord;
+    ASSERT_EQ(tag->setName(L"TAG"), Tavo::eOk);
+    KtDbObjectId tagId;
+    ASSERT_EQ(table->add(tagId, tag), Tavo::eOk);
+    append(tag, new KtDbCircle(KtGePoint3d::kOrigin, KtGeVector3d::kZAxis, 1.0));
+    auto *definition =
+            new KtDbAttributeDefinition(KtGePoint3d(-0.5, -0.25, 0), L"A1", L"NUMBER", L"Number");
+    ASSERT_EQ(definition->setHeight(0.5), Tavo::eOk);
+    append(tag, definition);
+    ASSERT_EQ(tag->close(), Tavo::eOk);
+    auto *arrow = new KtDbBlockTableRecord;
+    ASSERT_EQ(arrow->setName(L"ARROW"), Tavo::eOk);
+    KtDbObjectId arrowId;
+    ASSERT_EQ(table->add(arrowId, arrow), Tavo::eOk);
+    append(arrow, new KtDbLine(KtGePoint3d(-1, 0.5, 0), KtGePoint3d(0, 0, 0)));
+    append(arrow, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(-1, -0.5, 0)));
+    ASSERT_EQ(arrow->close(), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    // One with a text and a leader of two lines, one with the block.
+    auto *noted = new KtDbMLeader;
+    noted->setDatabaseDefaults(db.get());
+    KtDbMText text;
+    text.setDatabaseDefaults(db.get());
+    ASSERT_EQ(text.setContents(L"Two words"), Tavo::eOk);
+    ASSERT_EQ(text.setLocation(KtGePoint3d(10, 6, 0)), Tavo::eOk);
+    ASSERT_EQ(noted->setMText(&text), Tavo::eOk);
+    ASSERT_EQ(noted->setArrowSize(0.5), Tavo::eOk);
+    int line = -1;
+    ASSERT_EQ(noted->addLeaderLine(KtGePoint3d(2, 1, 0), line), Tavo::eOk);
+    ASSERT_EQ(noted->addLeaderLine(KtGePoint3d(3, 9, 0), line), Tavo::eOk);
+    append(model, noted);
+    const std::string notedHandle = saveLoadHandle(noted->objectId());
+    auto *tagged = new KtDbMLeader;
+    tagged->setDatabaseDefaults(db.get());
+    ASSERT_EQ(tagged->setContentType(KtDbMLeaderStyle::kContentBlock), Tavo::eOk);
+    ASSERT_EQ(tagged->setBlockContentId(tagId), Tavo::eOk);
+    ASSERT_EQ(tagged->setBlockPosition(KtGePoint3d(30, 10, 0)), Tavo::eOk);
+    ASSERT_EQ(tagged->setArrowSize(0.5), Tavo::eOk);
+    ASSERT_EQ(tagged->setArrowSymbolId(arrowId), Tavo::eOk);
+    ASSERT_EQ(tagged->addLeaderLine(KtGePoint3d(24, 2, 0), line), Tavo::eOk);
+    append(model, tagged);
+    const std::string taggedHandle = saveLoadHandle(tagged->objectId());
+    ASSERT_EQ(model->close(), Tavo::eOk);
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    const std::wstring wide = tempPath("r12mleader");
+    ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    const std::string path(wide.begin(), wide.end());
+    const auto sections = r12Sections(path);
+    std::remove(path.c_str());
+    // No block left behind, no multileader turned into anything.
+    const SaveLoadSnapshot after = saveLoadSnapshot(db.get());
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.layouts, before.layouts);
+
+    const auto blocks = r12Blocks(sections.at("BLOCKS"));
+    // The types of the block the reference with handle stands for, the reference checked.
+    const auto piecesOf = [&](const std::string &handle) {
+        std::vector<std::string> types;
+        const R12Record *reference = nullptr;
+        for (const R12Record &record : sections.at("ENTITIES")) {
+            const std::string *value = record.find(5);
+            if (value && *value == handle)
+                reference = &record;
+        }
+        EXPECT_NE(reference, nullptr) << handle;
+        if (!reference)
+            return types;
+        EXPECT_EQ(reference->type, "INSERT");
+        EXPECT_TRUE(reference->point(10).isEqualTo(KtGePoint3d::kOrigin));
+        const std::string *name = reference->find(2);
+        EXPECT_TRUE(name && name->substr(0, 2) == "*X");
+        if (!name || blocks.count(*name) == 0)
+            return types;
+        const std::vector<const R12Record *> &block = blocks.at(*name);
+        EXPECT_EQ(block.front()->number(70), 1);
+        for (const R12Record *record : block) {
+            types.push_back(record->type);
+            // Nothing of the later files in the block.
+            EXPECT_TRUE(record->type != "MTEXT" && record->type != "LWPOLYLINE"
+                        && record->type != "MULTILEADER")
+                    << record->type;
+        }
+        return types;
+    };
+    const auto count = [](const std::vector<std::string> &types, const std::string &type) {
+        return std::count(types.begin(), types.end(), type);
+    };
+
+    const std::vector<std::string> noteTypes = piecesOf(notedHandle);
+    ASSERT_FALSE(noteTypes.empty());
+    EXPECT_EQ(noteTypes.front(), "BLOCK");
+    EXPECT_EQ(noteTypes.back(), "ENDBLK");
+    // The text, the two arrowheads, and the polylines of the lines with their vertices.
+    EXPECT_GE(count(noteTypes, "TEXT"), 1);
+    EXPECT_EQ(count(noteTypes, "SOLID"), 2);
+    EXPECT_GE(count(noteTypes, "POLYLINE"), 2);
+    EXPECT_EQ(count(noteTypes, "POLYLINE"), count(noteTypes, "SEQEND"));
+    EXPECT_GE(count(noteTypes, "VERTEX"), 2 * count(noteTypes, "POLYLINE"));
+    std::string words;
+    for (const R12Record &record : sections.at("BLOCKS"))
+        if (record.type == "TEXT" && record.find(1))
+            words += *record.find(1) + " ";
+    EXPECT_NE(words.find("Two"), std::string::npos) << words;
+
+    const std::vector<std::string> tagTypes = piecesOf(taggedHandle);
+    // The content's reference with its attribute and sequence end, right after it.
+    const auto at = std::find(tagTypes.begin(), tagTypes.end(), "INSERT");
+    ASSERT_NE(at, tagTypes.end());
+    ASSERT_GE(tagTypes.end() - at, 3);
+    EXPECT_EQ(at[1], "ATTRIB");
+    EXPECT_EQ(at[2], "SEQEND");
+    // Its arrowhead is a reference to the arrow's block at the line's first point.
+    EXPECT_EQ(count(tagTypes, "SOLID"), 0);
+    EXPECT_EQ(count(tagTypes, "INSERT"), 2);
+    const R12Record *content = nullptr;
+    const R12Record *arrowhead = nullptr;
+    const R12Record *attribute = nullptr;
+    for (const R12Record &record : sections.at("BLOCKS")) {
+        if (record.type == "INSERT" && record.find(2) && *record.find(2) == "TAG")
+            content = &record;
+        if (record.type == "INSERT" && record.find(2) && *record.find(2) == "ARROW")
+            arrowhead = &record;
+        if (record.type == "ATTRIB")
+            attribute = &record;
+    }
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->number(66), 1);
+    ASSERT_NE(arrowhead, nullptr);
+    EXPECT_TRUE(arrowhead->point(10).isEqualTo(KtGePoint3d(24, 2, 0)))
+            << saveLoadPoint(arrowhead->point(10));
+    ASSERT_NE(attribute, nullptr);
+    ASSERT_NE(attribute->find(2), nullptr);
+    EXPECT_EQ(*attribute->find(2), "NUMBER");
 }
