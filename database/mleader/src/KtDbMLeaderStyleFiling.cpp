@@ -7,6 +7,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbMLeaderStyleImp.h"
 #include "KtDbXrecord.h"
@@ -565,10 +566,19 @@ Tavo::ErrorStatus KtDbMLeaderStyleImp::decomposeForSave(KtDb::KtDbDwgVersion dwg
         return es;
     const int version = static_cast<int>(dwgVersion);
     KtDbObject *self = facade();
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    const bool saving = db && db->isSavingObjects();
     if (version <= kMLeaderStyleR12) {
+        // An R12 file holds no styles; the drawing being saved keeps its own.
+        if (saving)
+            return Tavo::eOk;
         (void)self->upgradeOpen();
         return self->erase(true);
     }
+    // What the older file is given goes again once it is written (composeForLoad), so the
+    // drawing keeps the style as it was.
+    if (saving && version < kMLeaderStyleExtendLeader)
+        takeBackAfterSave();
     if (version <= kMLeaderStyleR2007)
         (void)fixVersionXData(self);
     if (version < kMLeaderStyleR2000)
