@@ -17,6 +17,7 @@
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbObjectFuzzSupport.h"
+#include "PvDwgTestSupport.h"
 #include "PvMLeaderTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -433,6 +434,55 @@ TEST_F(KtDbMLeaderStyleTest, OlderVersionsCarryTheNewerFieldsInARoundTripRecord)
     m_host.setWorkingDatabase(db.get());
 }
 
+// A 2007 DWG file carries the version mark, so the text angle and the left alignment come back;
+// an R12 file holds no styles, and the drawing saved keeps its own.
+TEST_F(KtDbMLeaderStyleTest, OlderDwgFilesKeepTheMarkedFieldsAndR12KeepsTheStyle)
+{
+    KtDbMLeaderStyle *style = openStyle(testStyle(), KtDb::kForWrite);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->setTextAngleType(KtDbMLeaderStyle::kTextAngleRightReading), Tavo::eOk);
+    EXPECT_EQ(style->setTextAlignAlwaysLeft(true), Tavo::eOk);
+    EXPECT_EQ(style->setTextAttachmentType(KtDbMLeaderStyle::kAttachCenterWithLine,
+                                           KtDbMLeaderStyle::kDirectionBottom),
+              Tavo::eOk);
+    EXPECT_EQ(style->close(), Tavo::eOk);
+
+    const std::string dwg = styleTempPath("r2007.dwg");
+    ASSERT_EQ(db->saveAs(std::filesystem::path(dwg).wstring().c_str(), false, KtDb::kDwgAC1021),
+              Tavo::eOk);
+    {
+        KtDbDatabase read(false, true);
+        m_host.setWorkingDatabase(&read);
+        const PvDwgLoad load = pvDwgReadAndClose(read, dwg);
+        std::filesystem::remove(dwg);
+        ASSERT_EQ(load.read, Tavo::eOk);
+        int proxies = 0;
+        bool found = false;
+        (void)styleForEach(read, proxies, [&](const std::wstring &name, KtDbMLeaderStyle *s) {
+            if (name != L"PvTestStyle")
+                return;
+            found = true;
+            EXPECT_EQ(s->textAngleType(), KtDbMLeaderStyle::kTextAngleRightReading);
+            EXPECT_TRUE(s->textAlignAlwaysLeft());
+            EXPECT_EQ(s->textAttachmentType(KtDbMLeaderStyle::kDirectionBottom),
+                      KtDbMLeaderStyle::kAttachCenterWithLine);
+        });
+        EXPECT_TRUE(found);
+        EXPECT_EQ(proxies, 0);
+        m_host.setWorkingDatabase(db.get());
+    }
+
+    const std::string r12 = styleTempPath("r12.dxf");
+    ASSERT_EQ(db->dxfOut(std::filesystem::path(r12).wstring().c_str(), 16, KtDb::kDwgAC1009),
+              Tavo::eOk);
+    std::filesystem::remove(r12);
+    EXPECT_FALSE(testStyle().isErased());
+    style = openStyle(testStyle(), KtDb::kForRead);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->textAngleType(), KtDbMLeaderStyle::kTextAngleRightReading);
+    EXPECT_EQ(style->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbMLeaderStyleTest, TheRoundTripGroupsFollowTheVersion)
 {
     const struct
@@ -669,6 +719,11 @@ TEST_F(KtDbMLeaderStyleTest, AChangedStyleReachesTheMultileaderThroughSetMLeader
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->setArrowSize(0.5), Tavo::eOk);
     EXPECT_EQ(style->setLeaderLineType(KtDbMLeaderStyle::kLeaderSpline), Tavo::eOk);
+    EXPECT_EQ(style->setLeaderLineWeight(KtDb::kLnWt050), Tavo::eOk);
+    EXPECT_EQ(style->setTextAttachmentDirection(KtDbMLeaderStyle::kAttachVertical), Tavo::eOk);
+    EXPECT_EQ(style->setTextAttachmentType(KtDbMLeaderStyle::kAttachCenterWithLine,
+                                           KtDbMLeaderStyle::kDirectionTop),
+              Tavo::eOk);
     EXPECT_EQ(style->close(), Tavo::eOk);
 
     KtDbMLeader *mleader = openMLeader(addSimpleMLeader(), KtDb::kForWrite);
@@ -678,6 +733,11 @@ TEST_F(KtDbMLeaderStyleTest, AChangedStyleReachesTheMultileaderThroughSetMLeader
     EXPECT_EQ(mleader->MLeaderStyle(), other);
     EXPECT_NEAR(mleader->arrowSize(), 0.5, 1e-12);
     EXPECT_EQ(mleader->leaderLineType(), KtDbMLeaderStyle::kLeaderInvisible);
+    EXPECT_EQ(mleader->leaderLineWeight(), KtDb::kLnWt050);
+    EXPECT_EQ(mleader->textAttachmentDirection(), KtDbMLeaderStyle::kAttachVertical);
+    EXPECT_EQ(context(mleader)->styleTopAttachment(), KtDbMLeaderStyle::kAttachCenterWithLine);
+    // Synchronisation leaves no bit set that it did not find set.
+    EXPECT_EQ(pvMLeaderImp(mleader)->m_overrideFlags, 1u << KtDbMLeader::kOverrideLeaderLineType);
     EXPECT_EQ(mleader->setMLeaderStyle(KtDbObjectId()), Tavo::eInvalidOpenState);
 
     // The style built from the multileader carries its overrides; the database style does not.
