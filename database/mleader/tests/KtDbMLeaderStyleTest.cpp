@@ -132,6 +132,15 @@ template <class Visit> int styleForEach(KtDbDatabase &drawing, int &proxies, Vis
     return count;
 }
 
+/// Gives the host its working database back when it goes out of scope.
+template <class Host> struct StyleWorkingDatabase
+{
+    Host &host;
+    KtDbDatabase *database;
+
+    ~StyleWorkingDatabase() { host.setWorkingDatabase(database); }
+};
+
 class KtDbMLeaderStyleTest : public PvMLeaderTest
 {
 protected:
@@ -606,6 +615,7 @@ TEST_F(KtDbMLeaderStyleTest, TheCorpusStylesLoadAsStylesAndSurviveADxfSave)
                     return true;
                 KtDbDatabase drawing(false, true);
                 m_host.setWorkingDatabase(&drawing);
+                const StyleWorkingDatabase<decltype(m_host)> backToDb{m_host, db.get()};
                 const std::wstring source = std::filesystem::path(dir + "/" + file).wstring();
                 if (drawing.dxfIn(source.c_str()) != Tavo::eOk)
                     return true;
@@ -618,6 +628,7 @@ TEST_F(KtDbMLeaderStyleTest, TheCorpusStylesLoadAsStylesAndSurviveADxfSave)
                 EXPECT_EQ(drawing.dxfOut(wide.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
                 KtDbDatabase read(false, true);
                 m_host.setWorkingDatabase(&read);
+                const StyleWorkingDatabase<decltype(m_host)> backToDrawing{m_host, &drawing};
                 EXPECT_EQ(read.dxfIn(wide.c_str()), Tavo::eOk);
                 const auto after = summaries(read, proxies);
                 EXPECT_EQ(proxies, 0);
@@ -634,7 +645,6 @@ TEST_F(KtDbMLeaderStyleTest, TheCorpusStylesLoadAsStylesAndSurviveADxfSave)
                     EXPECT_EQ(found->second.arrowSize, s.arrowSize);
                     EXPECT_EQ(found->second.right, s.right);
                 }
-                m_host.setWorkingDatabase(db.get());
                 return true;
             });
     std::filesystem::remove(path);
