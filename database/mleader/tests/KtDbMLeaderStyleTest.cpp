@@ -4,7 +4,10 @@
 #include "KtDbMLeaderStyle.h"
 
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbLine.h"
 #include "KtDbMLeader.h"
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
@@ -831,4 +834,51 @@ TEST_F(KtDbMLeaderStyleTest, AttachmentDirectionAndNotifications)
     ASSERT_EQ(db->getSymbolTable(apps, KtDb::kForRead), Tavo::eOk);
     EXPECT_TRUE(apps->has(L"PV_MLEADER_APP"));
     EXPECT_EQ(apps->close(), Tavo::eOk);
+}
+
+// A style of block content turns the MText of a multileader that follows it into the style's
+// block, and a style without block content takes the block away again.
+TEST_F(KtDbMLeaderStyleTest, ContentFollowsTheStyleBetweenTextAndBlock)
+{
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"PvStyleBlock"), Tavo::eOk);
+    KtDbObjectId block;
+    ASSERT_EQ(blocks->add(block, record), Tavo::eOk);
+    auto *line = new KtDbLine(KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(2.0, 1.0, 0.0));
+    KtDbObjectId lineId;
+    ASSERT_EQ(record->appendKtDbEntity(lineId, line), Tavo::eOk);
+    EXPECT_EQ(line->close(), Tavo::eOk);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+    EXPECT_EQ(blocks->close(), Tavo::eOk);
+
+    KtDbMLeaderStyle *style = openStyle(testStyle(), KtDb::kForWrite);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->setBlockId(block), Tavo::eOk);
+    EXPECT_EQ(style->setContentType(KtDbMLeaderStyle::kContentBlock), Tavo::eOk);
+    EXPECT_EQ(style->close(), Tavo::eOk);
+
+    KtDbMLeader *mleader = openMLeader(addSimpleMLeader(), KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    EXPECT_EQ(mleader->syncMLeaderStyleData(true), Tavo::eOk);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentBlock);
+    EXPECT_EQ(mleader->blockContentId(), block);
+    ASSERT_NE(context(mleader)->blockRef(), nullptr);
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideContentType));
+    EXPECT_FALSE(mleader->isOverride(KtDbMLeader::kOverrideBlockContentId));
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
+
+    style = openStyle(testStyle(), KtDb::kForWrite);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->setBlockId(KtDbObjectId()), Tavo::eOk);
+    EXPECT_EQ(style->setContentType(KtDbMLeaderStyle::kContentNone), Tavo::eOk);
+    EXPECT_EQ(style->close(), Tavo::eOk);
+    mleader = openMLeader(mleader->objectId(), KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    EXPECT_EQ(mleader->syncMLeaderStyleData(false), Tavo::eOk);
+    EXPECT_EQ(mleader->contentType(), KtDbMLeaderStyle::kContentNone);
+    EXPECT_TRUE(mleader->blockContentId().isNull());
+    EXPECT_EQ(context(mleader)->blockRef(), nullptr);
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
 }
