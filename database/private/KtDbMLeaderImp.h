@@ -31,6 +31,7 @@ class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbExtents;
+class KtDbField;
 class KtDbGlobals;
 class KtDbLine;
 class KtDbPolyline;
@@ -552,6 +553,31 @@ public:
     Tavo::ErrorStatus updateContentScale(KtDbMLeaderObjectContextData *context);
     Tavo::ErrorStatus postMLeaderToDb(KtDbDatabase *db);
     Tavo::ErrorStatus updateLeaderLinePosition();
+    /// Copies every property whose override bit is clear from the style (all of them, the bits
+    /// cleared first, with clearOverrides). eNullPtr without current context data, or the
+    /// status of opening the style; nothing changes then.
+    Tavo::ErrorStatus syncMLeaderStyleData(bool clearOverrides);
+    /// Rescales context from its overall scale to newScale; sizes that come out as 0 and
+    /// follow the style take the style's. eInvalidContext without context, else eOk.
+    Tavo::ErrorStatus updateContentScale2(double newScale, KtDbMLeaderObjectContextData *context);
+    /// Moves each leader line whose last own vertex lies on another side of the content than
+    /// its leader to a leader of that side (made when missing); leaders left without lines go.
+    /// eNullPtr without context.
+    Tavo::ErrorStatus autoSwitchDogleg(KtDbMLeaderObjectContextData *context);
+    /// Gives every leader of context the direction and moves the content to suit it.
+    /// eInvalidContext without context.
+    Tavo::ErrorStatus syncCtxDataToMLeaderline(KtDbMLeaderObjectContextData *context,
+                                               KtDbMLeaderStyle::TextAttachmentDirection direction);
+    /// The content base point under the MText for leaders that attach at top or bottom;
+    /// eInvalidContext without MText.
+    Tavo::ErrorStatus recomputeTextLocationInVerticDir(KtDbMLeaderObjectContextData *context,
+                                                       KtGePoint3d &point);
+    /// The multileader counts as modified; eNullPtr without current context data.
+    Tavo::ErrorStatus fieldEvaluated(int);
+    /// The context's MText takes the changed field text; eNullPtr without current context data.
+    Tavo::ErrorStatus fieldModified(KtDbField *field, int);
+    /// Registers the application name in db (null: the working database) when missing; eOk.
+    static Tavo::ErrorStatus mleaderRegApp(const wchar_t *name, KtDbDatabase *db);
     // ---- end style ----
 
     // ---- older ----
@@ -629,13 +655,12 @@ public:
                                                  KtDbMLeaderObjectContextData *context) const;
     /// The intersections of other with the entities of reference's block, nested references
     /// walked; eNullPtr for a null reference, eInvalidContext when the block cannot be walked.
-    Tavo::ErrorStatus calIntersectWith(const KtDbBlockReference *reference,
-                                       const KtDbEntity *other, KtDb::Intersect intType,
-                                       const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+    Tavo::ErrorStatus calIntersectWith(const KtDbBlockReference *reference, const KtDbEntity *other,
+                                       KtDb::Intersect intType, const KtGePlane *projPlane,
+                                       KtArray<KtGePoint3d> &points,
                                        std::intptr_t otherGsMarker) const;
     Tavo::ErrorStatus intersectWithBlockReference(const KtDbBlockReference *reference,
-                                                  const KtDbEntity *other,
-                                                  KtDb::Intersect intType,
+                                                  const KtDbEntity *other, KtDb::Intersect intType,
                                                   KtArray<KtGePoint3d> &points,
                                                   std::intptr_t otherGsMarker) const;
     /// eNullPtr without context.

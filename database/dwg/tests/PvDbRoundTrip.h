@@ -15,6 +15,7 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
@@ -240,6 +241,16 @@ inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db, bool dwg)
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
             continue;
+        // The application of the version mark that multileader styles carry in files of 2007
+        // and older: such a save registers it, and a load keeps it.
+        if (const auto *app = KtDbRegAppTableRecord::cast(object)) {
+            const wchar_t *name = nullptr;
+            if (app->getName(name) == Tavo::eOk && name
+                && std::wstring(name) == L"ACAD_MLEADERVER") {
+                (void)object->close();
+                continue;
+            }
+        }
         bool placeholder = false;
         const std::string type = pvRoundTripTypeName(object, &placeholder);
         digest.objects[key] = type;

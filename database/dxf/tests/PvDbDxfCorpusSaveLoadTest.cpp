@@ -14,6 +14,7 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbRegAppTable.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
@@ -86,6 +87,29 @@ std::map<std::string, std::string> corpusSaveLoadObjects(KtDbDatabase &db)
         (void)object->close();
     }
     return objects;
+}
+
+/// Takes out of objects (those of saved, read back from a file of version 27 or older) the
+/// application record "ACAD_MLEADERVER" that the save registers for the multileader styles'
+/// version mark when source has none.
+void corpusSaveLoadDropVersionMark(KtDbDatabase &source, KtDbDatabase &saved,
+                                   std::map<std::string, std::string> &objects)
+{
+    auto markId = [](KtDbDatabase &db) {
+        KtDbObjectId id;
+        KtDbRegAppTable *table = nullptr;
+        if (db.getSymbolTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+            return id;
+        (void)table->getAt(L"ACAD_MLEADERVER", id);
+        (void)table->close();
+        return id;
+    };
+    const KtDbObjectId added = markId(saved);
+    if (added.isNull() || !markId(source).isNull())
+        return;
+    wchar_t text[17];
+    added.handle().getIntoAsciiBuffer(text);
+    objects.erase(corpusSaveLoadNarrow(text));
 }
 
 std::map<std::string, int> corpusSaveLoadCounts(const std::map<std::string, std::string> &objects)
@@ -303,7 +327,8 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         const Tavo::ErrorStatus es = second.dxfIn(saved.c_str());
         std::remove(name.c_str());
         ASSERT_EQ(es, Tavo::eOk);
-        const std::map<std::string, std::string> reloaded = corpusSaveLoadObjects(second);
+        std::map<std::string, std::string> reloaded = corpusSaveLoadObjects(second);
+        corpusSaveLoadDropVersionMark(first, second, reloaded);
 
         // The same records of each kind under the same handles.
         const std::map<std::string, int> counts = corpusSaveLoadCounts(loaded);
@@ -402,7 +427,9 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
         corpusSaveLoadAgain(first, c.version, c.precision, second, sequence, holdsProxy);
         // No record became a proxy, and the attribute stays in its INSERT's sequence.
         EXPECT_FALSE(holdsProxy);
-        EXPECT_EQ(corpusSaveLoadCounts(corpusSaveLoadObjects(second)), counts);
+        std::map<std::string, std::string> reread = corpusSaveLoadObjects(second);
+        corpusSaveLoadDropVersionMark(first, second, reread);
+        EXPECT_EQ(corpusSaveLoadCounts(reread), counts);
         if (c.precision >= 0) {
             const auto attrib = std::find(sequence.begin(), sequence.end(), "ATTRIB");
             ASSERT_NE(attrib, sequence.end());

@@ -369,6 +369,9 @@ public:
     Tavo::ErrorStatus postMLeaderToDb(KtDbDatabase *db);
     /// Moves the first vertices of associated leader lines to their associated points.
     Tavo::ErrorStatus updateLeaderLinePosition();
+    /// Takes from the style every property that is not overridden; with clearOverrides every
+    /// override is dropped first. eNullPtr without context data, or the style's open status.
+    Tavo::ErrorStatus syncMLeaderStyleData(bool clearOverrides = false);
 
     // ---- overrides ----
     /// Sets or clears the bit of type; needs write (the refusal is passed on, nothing changed). A

@@ -911,6 +911,11 @@ Tavo::ErrorStatus KtDbMLeader::updateLeaderLinePosition()
     return mleaderImpOf(this)->updateLeaderLinePosition();
 }
 
+Tavo::ErrorStatus KtDbMLeader::syncMLeaderStyleData(bool clearOverrides)
+{
+    return mleaderImpOf(this)->syncMLeaderStyleData(clearOverrides);
+}
+
 Tavo::ErrorStatus KtDbMLeader::setOverride(PropertyOverrideType propertyType, bool isOverride)
 {
     return mleaderImpOf(this)->setOverride(propertyType, isOverride);

@@ -17,7 +17,7 @@
 
 namespace {
 
-[[maybe_unused]] KtRxObject *makeKtDbMLeaderStyle()
+KtRxObject *makeKtDbMLeaderStyle()
 {
     return new KtDbMLeaderStyle;
 }
@@ -47,9 +47,8 @@ KtDbMLeaderStyle::SegmentAngleType mleaderStyleStepsOf(double angle)
 
 } // namespace
 
-// The factory stays off until the filing round-trips every drawing that holds styles.
 KTRX_DEFINE_CLASS(KtDbMLeaderStyle, KtDbObject, L"AcDbMLeaderStyle", L"AcDbObject", 27, 25, 4095,
-                  nullptr, L"MLEADERSTYLE", L"ACDB_MLEADERSTYLE_CLASS")
+                  makeKtDbMLeaderStyle, L"MLEADERSTYLE", L"ACDB_MLEADERSTYLE_CLASS")
 
 // ---- The facade ---------------------------------------------------------------------------------
 

@@ -427,8 +427,11 @@ void TavoDbByDefaultCreator::resetMLeaderStyleToDefault(const KtDbObjectId &id)
     KtDbObjectPointer<KtDbMLeaderStyle> style;
     if (style.open(id, KtDb::kForWrite) != Tavo::eOk)
         return;
+    (void)style->setArrowSize(4.0);
     (void)style->setDoglegLength(8.0);
     (void)style->setBreakSize(3.75);
+    (void)style->setLandingGap(2.0);
+    (void)style->setTextHeight(4.0);
 }
 
 void TavoDbByDefaultCreator::setDrawingExt(const KtGePoint2d &min, const KtGePoint2d &max)

@@ -159,8 +159,12 @@ TEST_F(TavoDbCreatorTest, NewDrawingsGetTheMetricDefaultsOnlyInTheNewDrawingMode
             }
         }
         KtDbObjectPointer<KtDbMLeaderStyle> leader;
-        if (leader.open(db->mleaderstyle(), KtDb::kForRead) == Tavo::eOk)
-            EXPECT_EQ(leader->doglegLength(), 8.0);
+        ASSERT_EQ(leader.open(db->mleaderstyle(), KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(leader->arrowSize(), 4.0);
+        EXPECT_EQ(leader->doglegLength(), 8.0);
+        EXPECT_EQ(leader->breakSize(), 3.75);
+        EXPECT_EQ(leader->landingGap(), 2.0);
+        EXPECT_EQ(leader->textHeight(), 4.0);
     }
 }
 
