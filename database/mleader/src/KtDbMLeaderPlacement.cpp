@@ -85,7 +85,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::setContextObjectBlockPosition(
         KtDbMLeaderObjectContextData *context, bool autoSwitch)
 {
     if (vector.isZeroLength())
-        return autoSwitch ? Tavo::eOk /*PENDING-MERGE autoSwitchDogleg(context)*/ : Tavo::eOk;
+        return autoSwitch ? autoSwitchDogleg(context) : Tavo::eOk;
     if (!context)
         return Tavo::eNullPtr;
     const KtGeVector3d n = context->gePlanet().normal();
@@ -124,7 +124,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::setContextObjectBlockPosition(
         origin.transformBy(move);
         (void)context->setgePlanet(KtGePlane(origin, xAxis, yAxis));
     }
-    return autoSwitch ? Tavo::eOk /*PENDING-MERGE autoSwitchDogleg(context)*/ : Tavo::eOk;
+    return autoSwitch ? autoSwitchDogleg(context) : Tavo::eOk;
 }
 
 // ---- content positions -------------------------------------------------------------------------

@@ -932,5 +932,14 @@ void KtDbMLeaderImp::objectClosed(KtDbObjectId objId)
     KtDbMLeaderStyle *style = nullptr;
     if (ktdbOpenObjectAs(objId, style, KtDb::kForRead) != Tavo::eOk || !style)
         return;
+    const bool changed = style->overwritePropChanged();
     (void)style->close();
+    if (!changed)
+        return;
+    // The style changed: take its values, writing from within the notification.
+    bool wasWritable = false;
+    if (upgradeFromNotify(wasWritable) != Tavo::eOk)
+        return;
+    (void)syncMLeaderStyleData(false);
+    (void)downgradeToNotify(wasWritable);
 }

@@ -377,3 +377,32 @@ TEST_F(KtDbMLeaderPlacementTest, LayerColoursFollowTheLayersState)
                       .color(),
               0xC2000000u);
 }
+
+TEST_F(KtDbMLeaderPlacementTest, AMoveAcrossTheLinesSwitchesThemToTheOtherSide)
+{
+    // Two lines of one left root; the content moves far to their left.
+    std::unique_ptr<KtDbMLeader> mleader(
+            makeMLeader({{0,
+                          KtGePoint3d(8.0, 5.0, 0.0),
+                          KtGeVector3d::kXAxis,
+                          1.0,
+                          {{0, {KtGePoint3d(0.0, 0.0, 0.0), KtGePoint3d(8.0, 5.0, 0.0)}},
+                           {1, {KtGePoint3d(0.0, 10.0, 0.0), KtGePoint3d(8.0, 5.0, 0.0)}}}}}));
+    const KtGeVector3d far(-60.0, 0.0, 0.0);
+
+    // Without the switch the lines stay where they were.
+    ASSERT_EQ(mleader->moveMLeader(far, KtDbMLeader::kMoveContentAndDoglegPoints, false),
+              Tavo::eOk);
+    ASSERT_EQ(context(mleader.get())->LeaderRootPtr()->length(), 1);
+    EXPECT_EQ(pvMLeaderImp(mleader.get())->leaderRootSide(*firstRoot(mleader.get())),
+              KtDbMLeaderStyle::kDirectionLeft);
+
+    // With it, both lines go to a root on the right and the left one goes.
+    ASSERT_EQ(mleader->moveMLeader(KtGeVector3d(), KtDbMLeader::kMoveContentAndDoglegPoints, true),
+              Tavo::eOk);
+    ASSERT_EQ(context(mleader.get())->LeaderRootPtr()->length(), 1);
+    const ML_LeaderRoot *root = firstRoot(mleader.get());
+    EXPECT_EQ(pvMLeaderImp(mleader.get())->leaderRootSide(*root),
+              KtDbMLeaderStyle::kDirectionRight);
+    EXPECT_EQ(root->leaderLines.length(), 2);
+}

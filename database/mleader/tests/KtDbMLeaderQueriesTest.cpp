@@ -456,3 +456,37 @@ TEST_F(KtDbMLeaderQueriesTest, ExplodedBlockContentCarriesItsAttributeValues)
     for (KtRxObject *piece : pieces)
         delete piece;
 }
+
+TEST_F(KtDbMLeaderQueriesTest, AChangedStyleReachesItsMultileadersWhenItCloses)
+{
+    const KtDbObjectId id = addSimpleMLeader();
+    const KtDbObjectId other = addStyle(L"PvOtherStyle");
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_EQ(mleader->setMLeaderStyle(other), Tavo::eOk);
+    // The landing gap is set on the multileader itself; the arrowhead follows the style.
+    ASSERT_EQ(mleader->setLandingGap(0.75), Tavo::eOk);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+
+    KtDbMLeaderStyle *style = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(other, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setArrowSize(7.5), Tavo::eOk);
+    ASSERT_EQ(style->setLandingGap(3.0), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+
+    mleader = openMLeader(id, KtDb::kForRead);
+    EXPECT_DOUBLE_EQ(mleader->arrowSize(), 7.5);
+    EXPECT_DOUBLE_EQ(mleader->landingGap(), 0.75);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+
+    // An erased multileader no longer follows its style.
+    mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_EQ(mleader->erase(true), Tavo::eOk);
+    ASSERT_EQ(mleader->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenObjectAs(other, style, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(style->setArrowSize(9.0), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    KtDbObject *erased = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(erased, id, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(KtDbMLeader::cast(erased)->arrowSize(), 7.5);
+    ASSERT_EQ(erased->close(), Tavo::eOk);
+}
