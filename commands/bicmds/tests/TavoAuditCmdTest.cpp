@@ -60,11 +60,10 @@ public:
         std::filesystem::copy_file(pvTestDataPath("one_audit_error.dxf"), folder.path(name));
         site = std::make_unique<KtDbDatabase>(false, false);
         ASSERT_EQ(site->dxfIn(folder.wpath(name).c_str()), Tavo::eOk);
-        // The DXF reader leaves the current table and multileader styles pointing at objects
-        // that are no such styles, which the audit counts as two more errors of every DXF file;
-        // cleared here so that the count is the fixture's own.
+        // The DXF reader leaves the current table style pointing at an object that is no such
+        // style, which the audit counts as one more error of every DXF file; cleared here so
+        // that the count is the fixture's own.
         (void)site->setTablestyle(KtDbObjectId());
-        (void)site->setMLeaderstyle(KtDbObjectId());
     }
 
     /// Runs AUDIT on db with the keys typed at its question; what was printed and shown.
