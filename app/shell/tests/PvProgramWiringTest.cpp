@@ -641,13 +641,11 @@ QString mleaderClasses()
     {
         const wchar_t *name;
         const wchar_t *parent;
-        bool made;
     };
 
-    const Named classes[] = {
-            {L"AcDbMLeader", L"AcDbEntity", true},
-            {L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData", true},
-            {L"AcDbMLeaderStyle", L"AcDbObject", false}};
+    const Named classes[] = {{L"AcDbMLeader", L"AcDbEntity"},
+                             {L"AcDbMLeaderObjectContextData", L"AcDbAnnotScaleObjectContextData"},
+                             {L"AcDbMLeaderStyle", L"AcDbObject"}};
     for (const Named &named : classes) {
         KtRxClass *cls = ktrxFindClass(named.name);
         if (!cls) {
@@ -656,8 +654,6 @@ QString mleaderClasses()
         }
         if (!cls->myParent() || std::wstring(cls->myParent()->name()) != named.parent)
             faults << text(named.name) + QStringLiteral(" is not below ") + text(named.parent);
-        if (!named.made)
-            continue;
         std::unique_ptr<KtRxObject> made(cls->create());
         if (!made || made->isA() != cls)
             faults << text(named.name) + QStringLiteral(" is not made by its class");
