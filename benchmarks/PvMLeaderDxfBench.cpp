@@ -9,11 +9,10 @@
 #include "KtDbMLeaderImp.h"
 #include "KtDbMLeaderObjectContextData.h"
 #include "KtDbMText.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
-#include "KtRxModuleGlobal.h"
 #include "PvBenchWorldDraw.h"
+#include "PvDwgBenchDrawing.h"
 #include "PvDxfLoadBenchLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -28,18 +27,6 @@
 namespace {
 
 constexpr int kMLeaderBenchCount = 10000;
-
-void mleaderBenchStart()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    (void)KtDbDatabase::rxInit();
-    (void)KtDbMLeaderStyle::rxInit();
-    (void)KtDbMLeaderObjectContextData::rxInit();
-    (void)KtDbMLeader::rxInit();
-    ktrxBuildClassHierarchy();
-}
 
 std::wstring mleaderBenchPath(const char *tag)
 {
@@ -81,7 +68,7 @@ void mleaderBenchLeader(KtDbMLeaderObjectContextData *context, int index, const 
 /// The drawing of multileaders (withLeaders) or of their MTexts alone, in model space.
 std::unique_ptr<KtDbDatabase> mleaderBenchDrawing(bool withLeaders)
 {
-    mleaderBenchStart();
+    dwgBenchStartRuntime();
     auto db = std::make_unique<KtDbDatabase>(true, true);
     KtDbBlockTable *table = nullptr;
     if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
