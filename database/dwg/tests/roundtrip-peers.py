@@ -76,12 +76,6 @@ KNOWN = [
     # block, which a load merges back into one (3 texts of 3 columns give 9 in the file).
     ('examples_dxf__mtext_columns_R2000.dxf', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 3),
     ('examples_dxf__mtext_columns_R2007.dxf', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 3),
-    # Kept records with graphics written as proxy entities (type 498): LibreDWG counts the
-    # entity's graphics, which stand in the common entity data as for any entity, off the proxy's
-    # data, whose size comes out short by exactly the graphics' bits (without graphics, or under
-    # the record's own class number, the same records read clean).
-    ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 7),
-    ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1024 dwg-AC1027', 7),
     # LibreDWG flags the attribute records of every 2010 and 2013 drawing, the native ones too
     # (example_2010.dwg, example_2013.dwg, gh209_1.dwg); this one has no DWG twin to compare.
     ('examples_dxf__multi_insert_with_attribs.dxf', 'libredwg-open', 'dwg-AC1024 dwg-AC1027', 7),
