@@ -8,6 +8,7 @@
 #include "KtDbText.h"
 #include "KtDbXrecord.h"
 #include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
