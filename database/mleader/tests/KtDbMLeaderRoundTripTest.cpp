@@ -10,6 +10,7 @@
 #include "KtDbXrecord.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvMLeaderTestSupport.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
