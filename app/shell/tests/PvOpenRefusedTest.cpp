@@ -1,10 +1,12 @@
 // Drawings the program cannot open, on a real X server: a run with a drawing open asks File >
-// Open (its key) for a 2018 drawing, an R12 one, a damaged DXF and a damaged DWG one after
-// another; a run names a 2018 drawing on its command line. Each refused drawing shows one message
+// Open (its key) for a 2018 drawing, an R12 one, an R10 one, a damaged DXF and a damaged DWG one
+// after another; a run names a 2018 drawing on its command line. Each refused drawing shows one message
 // box naming the file and the reason, and a line on the command line of the drawing still open,
 // and leaves the program and that drawing as they were: no new tab, the same window, maximized
 // as before, the same picture. The child answers the message boxes and the file dialog through
-// their hooks and writes what it found into a report.
+// their hooks and writes what it found into a report. The message box hook keeps the event loop
+// running for a while, as a box waiting for the user does, so that the windows behind it paint and
+// their timers fire while the refusal is shown.
 
 #include "PvApplication.h"
 #include "PvQtFileDialog.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -62,11 +65,20 @@ int g_dialogsShown = 0;
 /// Log lines that tell of a file opened without a name.
 QStringList g_unnamedOpens;
 QtMessageHandler g_formerHandler = nullptr;
+/// Set while a message box waits for its answer: the runs look at nothing meanwhile.
+bool g_boxWaiting = false;
 
 /// Keeps the text and answers as a user who keeps nothing: No to a question, else OK.
 int answerRefusedBox(const wchar_t *text, unsigned int type)
 {
     g_boxes << QString::fromWCharArray(text);
+    if (QCoreApplication::instance() && !g_boxWaiting) {
+        g_boxWaiting = true;
+        QEventLoop waiting;
+        QTimer::singleShot(400, &waiting, &QEventLoop::quit);
+        waiting.exec();
+        g_boxWaiting = false;
+    }
     const unsigned int buttons = type & MB_TYPEMASK;
     return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
 }
@@ -175,7 +187,7 @@ private:
     void tick()
     {
         m_app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
-        if (m_done || !m_app || !m_app->workbench() || !m_app->mainWindow()
+        if (m_done || g_boxWaiting || !m_app || !m_app->workbench() || !m_app->mainWindow()
             || QThread::currentThread()->loopLevel() == 0)
             return;
         if (m_clock.elapsed() > 60000) {
@@ -341,7 +353,7 @@ public:
 private:
     void tick()
     {
-        if (m_done || !m_app->workbench() || !m_app->mainWindow()
+        if (m_done || g_boxWaiting || !m_app->workbench() || !m_app->mainWindow()
             || QThread::currentThread()->loopLevel() == 0)
             return;
         QWindow *handle = m_app->mainWindow()->windowHandle();
@@ -458,6 +470,9 @@ TEST_F(PvOpenRefusedTest, RefusedDrawingsSayWhyAndLeaveTheOpenDrawingAsItWas)
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-r12.dxf"),
                     QStringLiteral("ascii r12.dxf")),
              QStringLiteral("R12")},
+            {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-r10.dxf"),
+                    QStringLiteral("ascii r10.dxf")),
+             QStringLiteral("older than R13")},
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-damaged.dxf"),
                     QStringLiteral("damaged.dxf")),
              QStringLiteral("damaged")},
