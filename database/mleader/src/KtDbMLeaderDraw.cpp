@@ -1119,9 +1119,13 @@ KtCmColor KtDbMLeaderImp::getRealColor(const KtCmColor &color) const
 
 KtCmEntityColor KtDbMLeaderImp::getByBlockLayerColor(const KtCmColor &color) const
 {
+    // The colour keeps its method; only its value comes from the layer.
     KtCmEntityColor result = color.entityColor();
-    if (color.colorMethod() != KtCmEntityColor::kByBlock)
-        result = getLayerColor(color, layerId()).entityColor();
+    if (color.colorMethod() != KtCmEntityColor::kByBlock) {
+        const unsigned int value =
+                getLayerColor(color, layerId()).entityColor().color() & 0x00FFFFFFu;
+        (void)result.setColor((result.color() & 0xFF000000u) | value);
+    }
     return result;
 }
 

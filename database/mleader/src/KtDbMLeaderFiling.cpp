@@ -653,9 +653,15 @@ Tavo::ErrorStatus KtDbMLeaderImp::composeForLoad(KtDbObject *object, int fileTyp
     KtDbDatabase *db = database();
     if (!db && s_pServices)
         db = s_pServices->workingDatabase();
+    // An entry of that name that is no xrecord is not the round-trip record: left alone.
+    const KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
+    if (!xrecord) {
+        (void)entry->close();
+        (void)dictionary->close();
+        return Tavo::eOk;
+    }
     resbuf *chain = nullptr;
-    if (const KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
-        (void)xrecord->rbChain(&chain, db);
+    (void)xrecord->rbChain(&chain, db);
     KtDbMLeaderObjectContextData *context = m_mleaderContextData;
     KtDbMLeaderObjectContextDataImp *contextImp = mleaderContextImp();
     KtArray<ML_LeaderRoot *> *roots = context ? context->LeaderRootPtr() : nullptr;
@@ -842,7 +848,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::composeFromR21(KtDbMLeaderObjectContextData *c
                     stopped = toA.lengthSqrd() > toB.lengthSqrd();
                 }
             }
-            if (!stopped)
+            // The save moved the text down only for an overlined top that every landing
+            // meets from above; an underlined bottom alone stays where it is.
+            if (top && !stopped)
                 imp->m_contentBasePoint += (h + 2.0 * 0.1 * h) * vHat;
         }
     }

@@ -657,6 +657,7 @@ Tavo::ErrorStatus KtDbMLeaderStyleImp::setName(const wchar_t *name)
 {
     if (!name || !*name || !isValidName(name))
         return Tavo::eInvalidInput;
+    (void)assertWriteEnabled(true, true);
     if (ownerId().isNull())
         return Tavo::eOwnerNotSet;
     KtDbObject *owner = nullptr;

@@ -13,6 +13,7 @@
 #include "KtDbMLeaderObjectContextDataImp.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMText.h"
+#include "KtDbPointRef.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
@@ -21,6 +22,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -627,8 +630,24 @@ Tavo::ErrorStatus KtDbMLeaderImp::updateLeaderLinePosition()
     }
     // A point reference that evaluates moves its line's first vertex; references that cannot
     // be evaluated leave the line where it is.
+    std::vector<std::pair<int, KtGePoint3d>> moves;
+    for (const ML_LeaderRoot *root : *context->LeaderRootPtr()) {
+        if (!root)
+            continue;
+        for (const ML_Leader *line : root->leaderLines) {
+            if (!line)
+                continue;
+            const KtDbPointRef *ref = assoc->pointRef(line->leaderLineIndex);
+            KtGePoint3d point;
+            if (ref && ref->evalPoint(point) == Tavo::eOk)
+                moves.emplace_back(line->leaderLineIndex, point);
+        }
+    }
     (void)assoc->close();
-    return autoSwitchDogleg(context);
+    for (const auto &move : moves)
+        (void)setVertex(move.first, 0, move.second);
+    (void)autoSwitchDogleg(context);
+    return Tavo::eOk;
 }
 
 // ---- Notifications --------------------------------------------------------------------------

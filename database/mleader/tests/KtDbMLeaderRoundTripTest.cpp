@@ -564,101 +564,116 @@ TEST_F(KtDbMLeaderRoundTripTest, ASaveToAnOlderVersionLeavesTheDrawingAsItWas)
 
 TEST_F(KtDbMLeaderRoundTripTest, AnR2007FileGivesBackWhatItsVersionHasNoFieldFor)
 {
-    KtDbMLeader *made = makeMLeader({{0,
-                                      KtGePoint3d(8, 5, 0),
-                                      KtGeVector3d::kXAxis,
-                                      1.0,
-                                      {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
-                                     {1,
-                                      KtGePoint3d(20, 5, 0),
-                                      -KtGeVector3d::kXAxis,
-                                      1.0,
-                                      {{2, {KtGePoint3d(30, 0, 0)}}}}},
-                                    L"\\Kstruck\\k text");
-    KtDbMLeaderImp *madeImp = pvMLeaderImp(made);
-    KtDbMLeaderObjectContextDataImp *madeContext = pvMLeaderContextImp(made);
-    madeImp->m_extendLeaderToText = true;
-    madeImp->m_textAttachmentDirection = KtDbMLeaderStyle::kAttachVertical;
-    for (ML_LeaderRoot *root : madeContext->m_leaderRoots)
-        root->attachmentDirection = 1;
-    // An overlined top that both landings are nearer to than to the bottom edge: the saved
-    // content moves along the text and down, loading moves it back.
-    madeContext->m_styleTopAttachment = KtDbMLeaderStyle::kAttachCenterWithLine;
-    // The overriding line is the only line of the second leader.
-    ML_Leader *overriding = madeContext->getLeaderLineByLeaderLineIndex(2);
-    overriding->lineOverrideFlags = 0x10 | 0x1;
-    overriding->arrowSize = 0.5;
-    overriding->leaderType = KtDbMLeaderStyle::kLeaderSpline;
-    const KtGePoint3d base = madeContext->m_contentBasePoint;
-    std::vector<KtGePoint3d> landings;
-    for (const ML_LeaderRoot *root : madeContext->m_leaderRoots)
-        landings.push_back(root->lastLeaderPoint);
-    (void)appendToModelSpace(made);
+    for (const bool overlinedTop : {true, false}) {
+        SCOPED_TRACE(overlinedTop ? "overlined top" : "underlined bottom");
+        KtDbMLeader *made =
+                makeMLeader({{0,
+                              KtGePoint3d(8, 5, 0),
+                              KtGeVector3d::kXAxis,
+                              1.0,
+                              {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
+                             {1,
+                              KtGePoint3d(20, 5, 0),
+                              -KtGeVector3d::kXAxis,
+                              1.0,
+                              {{2, {KtGePoint3d(30, 0, 0)}}}}},
+                            L"\\Kstruck\\k text");
+        KtDbMLeaderImp *madeImp = pvMLeaderImp(made);
+        KtDbMLeaderObjectContextDataImp *madeContext = pvMLeaderContextImp(made);
+        madeImp->m_extendLeaderToText = true;
+        madeImp->m_textAttachmentDirection = KtDbMLeaderStyle::kAttachVertical;
+        for (ML_LeaderRoot *root : madeContext->m_leaderRoots)
+            root->attachmentDirection = 1;
+        // An overlined top that both landings are nearer to than to the bottom edge: the saved
+        // content moves along the text and down, loading moves it back. An underlined bottom
+        // alone moves it along the text only.
+        if (overlinedTop)
+            madeContext->m_styleTopAttachment = KtDbMLeaderStyle::kAttachCenterWithLine;
+        else
+            madeContext->m_styleBottomAttachment = KtDbMLeaderStyle::kAttachCenterWithLine;
+        // The overriding line is the only line of the second leader.
+        ML_Leader *overriding = madeContext->getLeaderLineByLeaderLineIndex(2);
+        overriding->lineOverrideFlags = 0x10 | 0x1;
+        overriding->arrowSize = 0.5;
+        overriding->leaderType = KtDbMLeaderStyle::kLeaderSpline;
+        const KtGePoint3d base = madeContext->m_contentBasePoint;
+        std::vector<KtGePoint3d> landings;
+        for (const ML_LeaderRoot *root : madeContext->m_leaderRoots)
+            landings.push_back(root->lastLeaderPoint);
+        const KtDbObjectId id = appendToModelSpace(made);
 
-    for (const bool dwg : {true, false}) {
-        SCOPED_TRACE(dwg ? "DWG" : "DXF");
-        const std::wstring path = tempPath("r2007", dwg ? ".dwg" : ".dxf");
-        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1021)
-                      : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1021),
-                  Tavo::eOk);
-        KtDbDatabase read(false, true);
-        m_host.setWorkingDatabase(&read);
-        const Tavo::ErrorStatus loaded =
-                dwg ? read.readDwgFile(path.c_str(), 32, false, nullptr) : read.dxfIn(path.c_str());
-        if (dwg && loaded == Tavo::eOk)
-            EXPECT_EQ(KtDbImpDatabase::of(&read)->closeInput(true), Tavo::eOk);
-        std::remove(std::filesystem::path(path).string().c_str());
-        ASSERT_EQ(loaded, Tavo::eOk);
+        for (const bool dwg : {true, false}) {
+            SCOPED_TRACE(dwg ? "DWG" : "DXF");
+            const std::wstring path = tempPath("r2007", dwg ? ".dwg" : ".dxf");
+            ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1021)
+                          : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1021),
+                      Tavo::eOk);
+            KtDbDatabase read(false, true);
+            m_host.setWorkingDatabase(&read);
+            const Tavo::ErrorStatus loaded =
+                    dwg ? read.readDwgFile(path.c_str(), 32, false, nullptr)
+                        : read.dxfIn(path.c_str());
+            if (dwg && loaded == Tavo::eOk)
+                EXPECT_EQ(KtDbImpDatabase::of(&read)->closeInput(true), Tavo::eOk);
+            std::remove(std::filesystem::path(path).string().c_str());
+            ASSERT_EQ(loaded, Tavo::eOk);
 
-        KtDbBlockTable *table = nullptr;
-        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        KtDbBlockTableRecord *model = nullptr;
-        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbBlockTableRecordIterator *it = nullptr;
-        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
-        int found = 0;
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
-            if (auto *mleader = KtDbMLeader::cast(entity)) {
-                ++found;
-                const KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
-                const KtDbMLeaderObjectContextDataImp *context = pvMLeaderContextImp(mleader);
-                EXPECT_TRUE(imp->m_extendLeaderToText);
-                EXPECT_EQ(imp->m_textAttachmentDirection, KtDbMLeaderStyle::kAttachVertical);
-                EXPECT_EQ(context->m_styleTopAttachment, KtDbMLeaderStyle::kAttachCenterWithLine);
-                EXPECT_LE(context->m_contentBasePoint.distanceTo(base), 1e-9);
-                ASSERT_EQ(context->m_leaderRoots.length(), 2);
-                for (int i = 0; i < 2; ++i) {
-                    EXPECT_EQ(context->m_leaderRoots[i]->attachmentDirection, 1);
-                    EXPECT_DOUBLE_EQ(context->m_leaderRoots[i]->doglegLength, 1.0);
-                    EXPECT_LE(context->m_leaderRoots[i]->lastLeaderPoint.distanceTo(
-                                      landings[static_cast<std::size_t>(i)]),
-                              1e-9);
+            KtDbBlockTable *table = nullptr;
+            ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+            KtDbBlockTableRecord *model = nullptr;
+            ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+            ASSERT_EQ(table->close(), Tavo::eOk);
+            KtDbBlockTableRecordIterator *it = nullptr;
+            ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+            int found = 0;
+            for (; !it->done(); it->step()) {
+                KtDbEntity *entity = nullptr;
+                ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
+                if (auto *mleader = KtDbMLeader::cast(entity)) {
+                    ++found;
+                    const KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
+                    const KtDbMLeaderObjectContextDataImp *context = pvMLeaderContextImp(mleader);
+                    EXPECT_TRUE(imp->m_extendLeaderToText);
+                    EXPECT_EQ(imp->m_textAttachmentDirection, KtDbMLeaderStyle::kAttachVertical);
+                    EXPECT_EQ(overlinedTop ? context->m_styleTopAttachment
+                                           : context->m_styleBottomAttachment,
+                              KtDbMLeaderStyle::kAttachCenterWithLine);
+                    EXPECT_LE(context->m_contentBasePoint.distanceTo(base), 1e-9);
+                    ASSERT_EQ(context->m_leaderRoots.length(), 2);
+                    for (int i = 0; i < 2; ++i) {
+                        EXPECT_EQ(context->m_leaderRoots[i]->attachmentDirection, 1);
+                        EXPECT_DOUBLE_EQ(context->m_leaderRoots[i]->doglegLength, 1.0);
+                        EXPECT_LE(context->m_leaderRoots[i]->lastLeaderPoint.distanceTo(
+                                          landings[static_cast<std::size_t>(i)]),
+                                  1e-9);
+                    }
+                    // The overrides land on their own line, and on no other.
+                    for (int index = 0; index < 3; ++index) {
+                        const ML_Leader *line = context->getLeaderLineByLeaderLineIndex(index);
+                        ASSERT_NE(line, nullptr);
+                        EXPECT_EQ(line->lineOverrideFlags, index == 2 ? 0x11u : 0u) << index;
+                    }
+                    const ML_Leader *line = context->getLeaderLineByLeaderLineIndex(2);
+                    EXPECT_DOUBLE_EQ(line->arrowSize, 0.5);
+                    EXPECT_EQ(line->leaderType, KtDbMLeaderStyle::kLeaderSpline);
+                    wchar_t *contents = context->m_mtext ? context->m_mtext->contents() : nullptr;
+                    EXPECT_EQ(std::wstring(contents ? contents : L""), L"\\Kstruck\\k text");
+                    void *buffer = contents;
+                    ktutDelBuffer(buffer);
+                    // Loading takes the record away.
+                    EXPECT_TRUE(mleader->extensionDictionary().isNull());
                 }
-                // The overrides land on their own line, and on no other.
-                for (int index = 0; index < 3; ++index) {
-                    const ML_Leader *line = context->getLeaderLineByLeaderLineIndex(index);
-                    ASSERT_NE(line, nullptr);
-                    EXPECT_EQ(line->lineOverrideFlags, index == 2 ? 0x11u : 0u) << index;
-                }
-                const ML_Leader *line = context->getLeaderLineByLeaderLineIndex(2);
-                EXPECT_DOUBLE_EQ(line->arrowSize, 0.5);
-                EXPECT_EQ(line->leaderType, KtDbMLeaderStyle::kLeaderSpline);
-                wchar_t *contents = context->m_mtext ? context->m_mtext->contents() : nullptr;
-                EXPECT_EQ(std::wstring(contents ? contents : L""), L"\\Kstruck\\k text");
-                void *buffer = contents;
-                ktutDelBuffer(buffer);
-                // Loading takes the record away.
-                EXPECT_TRUE(mleader->extensionDictionary().isNull());
+                ASSERT_EQ(entity->close(), Tavo::eOk);
             }
-            ASSERT_EQ(entity->close(), Tavo::eOk);
+            delete it;
+            ASSERT_EQ(model->close(), Tavo::eOk);
+            EXPECT_EQ(found, 1);
+            m_host.setWorkingDatabase(db.get());
         }
-        delete it;
-        ASSERT_EQ(model->close(), Tavo::eOk);
-        EXPECT_EQ(found, 1);
-        m_host.setWorkingDatabase(db.get());
+        KtDbMLeader *erasing = openMLeader(id, KtDb::kForWrite);
+        ASSERT_NE(erasing, nullptr);
+        ASSERT_EQ(erasing->erase(true), Tavo::eOk);
+        ASSERT_EQ(erasing->close(), Tavo::eOk);
     }
 }
 
