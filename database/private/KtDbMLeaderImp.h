@@ -69,6 +69,21 @@ public:
     bool isOverride(KtDbMLeader::PropertyOverrideType type) const;
     /// Sets bit type without the write assertion; for setters that asserted already.
     void markOverride(KtDbMLeader::PropertyOverrideType type);
+
+    /// The common start of a property setter: write asserted, value stored in field and bit
+    /// type set. The status of the assertion; nothing changes when it fails.
+    template <typename T>
+    Tavo::ErrorStatus setOverriddenField(T &field, const T &value,
+                                         KtDbMLeader::PropertyOverrideType type)
+    {
+        Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+        if (es != Tavo::eOk)
+            return es;
+        field = value;
+        markOverride(type);
+        return Tavo::eOk;
+    }
+
     /// Deletes every label and empties blockLabels.
     void clearBlockLabels();
 

@@ -621,11 +621,10 @@ Tavo::ErrorStatus KtDbMLeaderImp::removeLastVertex(int leaderLineIndex)
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineType(KtDbMLeaderStyle::LeaderType type)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_leaderLineType, type, KtDbMLeader::kOverrideLeaderLineType);
     if (es != Tavo::eOk)
         return es;
-    m_leaderLineType = type;
-    markOverride(KtDbMLeader::kOverrideLeaderLineType);
     (void)setObjectContextTextAngleType(currentContextData());
     return Tavo::eOk;
 }
@@ -638,12 +637,7 @@ KtDbMLeaderStyle::LeaderType KtDbMLeaderImp::leaderLineType() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineColor(const KtCmColor &color)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_leaderLineColor = color;
-    markOverride(KtDbMLeader::kOverrideLeaderLineColor);
-    return Tavo::eOk;
+    return setOverriddenField(m_leaderLineColor, color, KtDbMLeader::kOverrideLeaderLineColor);
 }
 
 KtCmColor KtDbMLeaderImp::leaderLineColor() const
@@ -654,12 +648,8 @@ KtCmColor KtDbMLeaderImp::leaderLineColor() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineTypeId(KtDbObjectId linetypeId)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_leaderLineTypeId = linetypeId;
-    markOverride(KtDbMLeader::kOverrideLeaderLineTypeId);
-    return Tavo::eOk;
+    return setOverriddenField(m_leaderLineTypeId, linetypeId,
+                              KtDbMLeader::kOverrideLeaderLineTypeId);
 }
 
 KtDbObjectId KtDbMLeaderImp::leaderLineTypeId() const
@@ -670,12 +660,7 @@ KtDbObjectId KtDbMLeaderImp::leaderLineTypeId() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineWeight(KtDb::LineWeight weight)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_leaderLineWeight = weight;
-    markOverride(KtDbMLeader::kOverrideLeaderLineWeight);
-    return Tavo::eOk;
+    return setOverriddenField(m_leaderLineWeight, weight, KtDbMLeader::kOverrideLeaderLineWeight);
 }
 
 KtDb::LineWeight KtDbMLeaderImp::leaderLineWeight() const
@@ -686,33 +671,22 @@ KtDb::LineWeight KtDbMLeaderImp::leaderLineWeight() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setEnableLanding(bool enable)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_enableLanding = enable;
-    markOverride(KtDbMLeader::kOverrideEnableLanding);
-    return Tavo::eOk;
+    return setOverriddenField(m_enableLanding, enable, KtDbMLeader::kOverrideEnableLanding);
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::setEnableDogleg(bool enable)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_enableDogleg, enable, KtDbMLeader::kOverrideEnableDogleg);
     if (es != Tavo::eOk)
         return es;
-    m_enableDogleg = enable;
-    markOverride(KtDbMLeader::kOverrideEnableDogleg);
     (void)setObjectContextTextAngleType(currentContextData());
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::setArrowSymbolId(KtDbObjectId arrowSymbolId)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_arrowSymbolId = arrowSymbolId;
-    markOverride(KtDbMLeader::kOverrideArrowSymbolId);
-    return Tavo::eOk;
+    return setOverriddenField(m_arrowSymbolId, arrowSymbolId, KtDbMLeader::kOverrideArrowSymbolId);
 }
 
 KtDbObjectId KtDbMLeaderImp::arrowSymbolId() const
@@ -723,11 +697,9 @@ KtDbObjectId KtDbMLeaderImp::arrowSymbolId() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setArrowSize(double size)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = setOverriddenField(m_arrowSize, size, KtDbMLeader::kOverrideArrowSize);
     if (es != Tavo::eOk)
         return es;
-    m_arrowSize = size;
-    markOverride(KtDbMLeader::kOverrideArrowSize);
     if (KtDbMLeaderObjectContextData *context = currentContextData())
         (void)context->setArrowHeadSize(context->scaleOverAll() * size);
     return Tavo::eOk;
