@@ -554,6 +554,8 @@ public:
                                                   int &count, KtGePoint3d &origin,
                                                   KtGePoint3d &centre, KtGePoint3d &right,
                                                   KtGePoint3d &left) const;
+    /// The x axis of the context's plane (its y axis is the context's getAxis()).
+    static KtGeVector3d planeXAxis(const KtDbMLeaderObjectContextData *context);
     // ---- end grips ----
 
     // ---- style ----

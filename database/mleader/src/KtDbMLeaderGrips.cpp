@@ -49,24 +49,6 @@ MLeaderGripsMove mleaderGripsMoveOf(int kind)
     }
 }
 
-KtGeVector3d mleaderGripsXAxis(const KtDbMLeaderObjectContextData *context)
-{
-    KtGePoint3d origin;
-    KtGeVector3d xAxis;
-    KtGeVector3d yAxis;
-    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
-    return xAxis;
-}
-
-KtGeVector3d mleaderGripsYAxis(const KtDbMLeaderObjectContextData *context)
-{
-    KtGePoint3d origin;
-    KtGeVector3d xAxis;
-    KtGeVector3d yAxis;
-    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
-    return yAxis;
-}
-
 /// Whether a root counts as lying on side for the moves: sides 2 and 3 point against the x
 /// axis, sides 1 and 4 along it (zero included).
 bool mleaderGripsOnSide(const ML_LeaderRoot *root, int side, const KtGeVector3d &xAxis)
@@ -98,7 +80,7 @@ KtGeVector3d mleaderGripsUnit(const KtGeVector3d &v)
 
 ML_LeaderRoot *mleaderGripsFirstRootOnSide(KtDbMLeaderObjectContextData *context, int side)
 {
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
     for (int i = 0; i < roots.length(); ++i)
         if (roots[i] && mleaderGripsOnSide(roots[i], side, xAxis))
@@ -126,7 +108,7 @@ Tavo::ErrorStatus mleaderGripsList(const KtDbMLeaderImp &imp, KtArray<KtGePoint3
     KtDbMLeaderObjectContextData *context = imp.currentContextData();
     if (!context)
         return Tavo::eNullPtr;
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     const bool entityVertical = imp.m_textAttachmentDirection == GripsStyle::kAttachVertical;
     auto add = [&](const KtGePoint3d &point, int kind) {
         points.append(point);
@@ -260,6 +242,15 @@ KtGePoint3d mleaderGripsContentCentre(const KtDbMLeaderImp &imp,
 
 } // namespace
 
+KtGeVector3d KtDbMLeaderImp::planeXAxis(const KtDbMLeaderObjectContextData *context)
+{
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
+    return xAxis;
+}
+
 Tavo::ErrorStatus KtDbMLeaderImp::getGripPointsType(KtArray<KtGePoint3d> &points,
                                                     KtArray<int> &kinds) const
 {
@@ -349,7 +340,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::moveGripPointsAtNew(int kind, const KtGePoint3
 bool KtDbMLeaderImp::pvMoveGripMode0(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &gripPoint, const KtGeVector3d &offset)
 {
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
     for (int r = 0; r < roots.length(); ++r) {
         ML_LeaderRoot *root = roots[r];
@@ -374,8 +365,8 @@ bool KtDbMLeaderImp::pvMoveGripMode0(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &gripPoint, const KtGeVector3d &offset)
 {
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
-    const KtGeVector3d yAxis = mleaderGripsYAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
+    const KtGeVector3d yAxis = context->getAxis();
     ML_LeaderRoot *root = nullptr;
     ML_Leader *line = nullptr;
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
@@ -549,7 +540,7 @@ bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int 
             (void)context->setMtext(text);
         }
     }
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
     for (int r = 0; r < roots.length(); ++r) {
         ML_LeaderRoot *other = roots[r];
