@@ -88,6 +88,15 @@ ML_LeaderRoot *mleaderGripsFirstRootOnSide(KtDbMLeaderObjectContextData *context
     return nullptr;
 }
 
+/// The root a dogleg grip on side moves: the first on that side, for the left and right sides
+/// only; null otherwise.
+ML_LeaderRoot *mleaderGripsDoglegRoot(KtDbMLeaderObjectContextData *context, int side)
+{
+    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
+        return nullptr;
+    return mleaderGripsFirstRootOnSide(context, side);
+}
+
 /// Closes the style it holds when it goes out of scope.
 struct MLeaderGripsStyleReader
 {
@@ -498,9 +507,7 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode2(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &, const KtGeVector3d &offset)
 {
-    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
-        return false;
-    ML_LeaderRoot *root = mleaderGripsFirstRootOnSide(context, side);
+    ML_LeaderRoot *root = mleaderGripsDoglegRoot(context, side);
     if (!root)
         return false;
     const double p = offset.dotProduct(mleaderGripsUnit(root->baseVector));
@@ -516,9 +523,7 @@ bool KtDbMLeaderImp::pvMoveGripMode2(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &, const KtGeVector3d &offset)
 {
-    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
-        return false;
-    ML_LeaderRoot *root = mleaderGripsFirstRootOnSide(context, side);
+    ML_LeaderRoot *root = mleaderGripsDoglegRoot(context, side);
     if (!root)
         return false;
     const KtGeVector3d base = root->baseVector;
