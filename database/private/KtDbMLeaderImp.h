@@ -721,6 +721,9 @@ private:
 
     /// Keeps the state for takeBackFromSave, once per save, inside a save only.
     void keepForSaveTakeBack();
+    /// Gives entity, a temporary one made for a leader line, the multileader's properties and
+    /// the leader lines' colour, linetype and lineweight.
+    void queriesTakeLeaderLineLook(KtDbEntity *entity) const;
     static KtDbPolyline *queriesPolylineInPlane(const KtArray<KtGePoint3d> &points,
                                                 const KtGeVector3d &normal);
 
