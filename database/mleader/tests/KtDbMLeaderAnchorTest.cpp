@@ -290,24 +290,10 @@ TEST_F(KtDbMLeaderAnchor, ANewLandingMeetsTheTextAtItsSideAndRow)
 
 TEST_F(KtDbMLeaderAnchor, TheBlockChordCrossesTheBlockGeometry)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *empty = new KtDbBlockTableRecord;
-    ASSERT_EQ(empty->setName(L"PvEmpty"), Tavo::eOk);
-    KtDbObjectId emptyId;
-    ASSERT_EQ(table->add(emptyId, empty), Tavo::eOk);
-    auto *ring = new KtDbBlockTableRecord;
-    ASSERT_EQ(ring->setName(L"PvRing"), Tavo::eOk);
-    KtDbObjectId ringId;
-    ASSERT_EQ(table->add(ringId, ring), Tavo::eOk);
+    const KtDbObjectId emptyId = addBlock(L"PvEmpty");
     auto *circle = new KtDbCircle(KtGePoint3d(0.0, 1.0, 0.0), KtGeVector3d::kZAxis, 1.0);
     circle->setDatabaseDefaults(db.get());
-    KtDbObjectId circleId;
-    ASSERT_EQ(ring->appendKtDbEntity(circleId, circle), Tavo::eOk);
-    EXPECT_EQ(circle->close(), Tavo::eOk);
-    EXPECT_EQ(ring->close(), Tavo::eOk);
-    EXPECT_EQ(empty->close(), Tavo::eOk);
-    EXPECT_EQ(table->close(), Tavo::eOk);
+    const KtDbObjectId ringId = addBlock(L"PvRing", {circle});
 
     AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
     KtDbMLeaderObjectContextData *ctx = context(mleader);
@@ -430,14 +416,7 @@ TEST_F(KtDbMLeaderAnchor, TheRecomputeLeavesSeveralHorizontalRootsAndOtherConten
 
 TEST_F(KtDbMLeaderAnchor, ABlockConnectedAtItsBasePointWithoutDoglegLandsFromItsPosition)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *record = new KtDbBlockTableRecord;
-    ASSERT_EQ(record->setName(L"PvAnchorBlock"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, record), Tavo::eOk);
-    EXPECT_EQ(record->close(), Tavo::eOk);
-    EXPECT_EQ(table->close(), Tavo::eOk);
+    const KtDbObjectId blockId = addBlock(L"PvAnchorBlock");
 
     AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
     KtDbMLeaderObjectContextData *ctx = context(mleader);

@@ -133,22 +133,11 @@ protected:
     }
 
     /// A block of that name in the drawing holding one line from (-1, 0, 0) to the origin.
-    KtDbObjectId addBlock(const wchar_t *name)
+    KtDbObjectId addLineBlock(const wchar_t *name)
     {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *block = new KtDbBlockTableRecord;
-        EXPECT_EQ(block->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
         auto *line = new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(0, 0, 0));
         line->setDatabaseDefaults(db.get());
-        KtDbObjectId lineId;
-        EXPECT_EQ(block->appendKtDbEntity(lineId, line), Tavo::eOk);
-        EXPECT_EQ(line->close(), Tavo::eOk);
-        EXPECT_EQ(block->close(), Tavo::eOk);
-        return id;
+        return addBlock(name, {line});
     }
 
     KtDbMLeaderImp *imp() const { return pvMLeaderImp(mleader); }
@@ -198,8 +187,8 @@ TEST_F(KtDbMLeaderDrawTest, ALineWithoutArrowBlockGetsTheFilledTriangleAndStarts
 
 TEST_F(KtDbMLeaderDrawTest, ABlockArrowheadIsDrawnAtTheTipAndAZeroLengthOneLeavesTheLineThere)
 {
-    const KtDbObjectId dot = addBlock(L"_Dot");
-    const KtDbObjectId oblique = addBlock(L"_Oblique");
+    const KtDbObjectId dot = addLineBlock(L"_Dot");
+    const KtDbObjectId oblique = addLineBlock(L"_Oblique");
     makeOneLeader();
     const KtGeVector3d along = (KtGePoint3d(0, 0, 0) - KtGePoint3d(4, 5, 0)).normal();
 

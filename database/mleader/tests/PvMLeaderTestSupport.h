@@ -156,6 +156,29 @@ protected:
         return id;
     }
 
+    /// A new block table record of that name holding entities, each appended and closed.
+    KtDbObjectId addBlock(const wchar_t *name, std::initializer_list<KtDbEntity *> entities = {})
+    {
+        KtDbBlockTable *blocks = nullptr;
+        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        if (!blocks) {
+            for (KtDbEntity *entity : entities)
+                delete entity;
+            return KtDbObjectId();
+        }
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
+        EXPECT_EQ(blocks->close(), Tavo::eOk);
+        for (KtDbEntity *entity : entities) {
+            EXPECT_EQ(record->appendKtDbEntity(entity), Tavo::eOk);
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
+    }
+
     /// The style SetUp adds.
     KtDbObjectId testStyle() const { return m_style; }
 
