@@ -30,6 +30,31 @@ double mleaderEditUnscaled(double value, double scale)
     return std::fabs(scale) < kMLeaderEditLengthTol ? value : value / scale;
 }
 
+/// Sets a property each leader line keeps a copy of: write asserted, the index checked, then the
+/// multileader's field, its override bit and the line's copy. eInvalidIndex for an index out of
+/// range (nothing changes) or a line that is not there, eNullPtr without context data.
+template <typename T>
+Tavo::ErrorStatus mleaderEditSetLineCopy(KtDbMLeaderImp &imp, int leaderLineIndex, T &field,
+                                         T ML_Leader::*copy, const T &value,
+                                         KtDbMLeader::PropertyOverrideType type)
+{
+    Tavo::ErrorStatus es = imp.assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    if (!mleaderEditIndexInRange(leaderLineIndex))
+        return Tavo::eInvalidIndex;
+    field = value;
+    imp.markOverride(type);
+    const KtDbMLeaderObjectContextData *context = imp.currentContextData();
+    if (!context)
+        return Tavo::eNullPtr;
+    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
+    if (!line)
+        return Tavo::eInvalidIndex;
+    line->*copy = value;
+    return Tavo::eOk;
+}
+
 } // namespace
 
 // ---- conversions of the landing point ----
@@ -867,21 +892,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::getLeaderLineTypeId(int, KtDbObjectId &) const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineWeight(int leaderLineIndex, KtDb::LineWeight weight)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    m_leaderLineWeight = weight;
-    markOverride(KtDbMLeader::kOverrideLeaderLineWeight);
-    const KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
-    if (!line)
-        return Tavo::eInvalidIndex;
-    line->lineWeight = weight;
-    return Tavo::eOk;
+    return mleaderEditSetLineCopy(*this, leaderLineIndex, m_leaderLineWeight,
+                                  &ML_Leader::lineWeight, weight,
+                                  KtDbMLeader::kOverrideLeaderLineWeight);
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::getLeaderLineWeight(int, KtDb::LineWeight &) const
@@ -926,21 +939,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::getArrowSymbolId(int, KtDbObjectId &) const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setArrowSize(int leaderLineIndex, double size)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    m_arrowSize = size;
-    markOverride(KtDbMLeader::kOverrideArrowSize);
-    const KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
-    if (!line)
-        return Tavo::eInvalidIndex;
-    line->arrowSize = size;
-    return Tavo::eOk;
+    return mleaderEditSetLineCopy(*this, leaderLineIndex, m_arrowSize, &ML_Leader::arrowSize, size,
+                                  KtDbMLeader::kOverrideArrowSize);
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::getArrowSize(int, double &) const
