@@ -369,20 +369,13 @@ TEST_F(KtDbMLeaderDrawTest, AReadOpenMultileaderShowsItsFieldsValueAndKeepsItsOw
 TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThem)
 {
     // A block of a line and a non-constant attribute definition.
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *block = new KtDbBlockTableRecord;
-    ASSERT_EQ(block->setName(L"PvTag"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
-    ASSERT_EQ(table->close(), Tavo::eOk);
     auto *definition = new KtDbAttributeDefinition(KtGePoint3d(0, 0, 0), L"A-1", L"TAG", L"Tag?");
     definition->setDatabaseDefaults(db.get());
     ASSERT_EQ(definition->setHeight(1.0), Tavo::eOk);
-    KtDbObjectId definitionId;
-    ASSERT_EQ(block->appendKtDbEntity(definitionId, definition), Tavo::eOk);
-    ASSERT_EQ(definition->close(), Tavo::eOk);
-    ASSERT_EQ(block->close(), Tavo::eOk);
+    std::vector<KtDbObjectId> ids;
+    const KtDbObjectId blockId = addBlock(L"PvTag", {definition}, &ids);
+    ASSERT_EQ(ids.size(), 1u);
+    const KtDbObjectId definitionId = ids[0];
 
     makeOneLeader(nullptr);
     imp()->m_contentType = KtDbMLeaderStyle::kContentBlock;

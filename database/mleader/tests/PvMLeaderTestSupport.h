@@ -156,8 +156,10 @@ protected:
         return id;
     }
 
-    /// A new block table record of that name holding entities, each appended and closed.
-    KtDbObjectId addBlock(const wchar_t *name, std::initializer_list<KtDbEntity *> entities = {})
+    /// A new block table record of that name holding entities, each appended and closed; their
+    /// ids go into entityIds when it is given.
+    KtDbObjectId addBlock(const wchar_t *name, std::initializer_list<KtDbEntity *> entities = {},
+                          std::vector<KtDbObjectId> *entityIds = nullptr)
     {
         KtDbBlockTable *blocks = nullptr;
         EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
@@ -172,8 +174,11 @@ protected:
         EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
         EXPECT_EQ(blocks->close(), Tavo::eOk);
         for (KtDbEntity *entity : entities) {
-            EXPECT_EQ(record->appendKtDbEntity(entity), Tavo::eOk);
+            KtDbObjectId entityId;
+            EXPECT_EQ(record->appendKtDbEntity(entityId, entity), Tavo::eOk);
             EXPECT_EQ(entity->close(), Tavo::eOk);
+            if (entityIds)
+                entityIds->push_back(entityId);
         }
         EXPECT_EQ(record->close(), Tavo::eOk);
         return id;
