@@ -30,6 +30,24 @@ double mleaderEditUnscaled(double value, double scale)
     return std::fabs(scale) < kMLeaderEditLengthTol ? value : value / scale;
 }
 
+/// The start of a change of leader line leaderLineIndex: write asserted, the index checked, then
+/// the current context data and its line (null when it has none). The status of the assertion,
+/// eInvalidIndex for an index out of range, eNullPtr without context data.
+Tavo::ErrorStatus mleaderEditLineForChange(KtDbMLeaderImp &imp, int leaderLineIndex,
+                                           KtDbMLeaderObjectContextData *&context, ML_Leader *&line)
+{
+    Tavo::ErrorStatus es = imp.assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    if (!mleaderEditIndexInRange(leaderLineIndex))
+        return Tavo::eInvalidIndex;
+    context = imp.currentContextData();
+    if (!context)
+        return Tavo::eNullPtr;
+    line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
+    return Tavo::eOk;
+}
+
 /// Sets a property each leader line keeps a copy of: write asserted, the index checked, then the
 /// multileader's field, its override bit and the line's copy. eInvalidIndex for an index out of
 /// range (nothing changes) or a line that is not there, eNullPtr without context data.
@@ -498,15 +516,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::getVertex(int leaderLineIndex, int index,
 Tavo::ErrorStatus KtDbMLeaderImp::setVertex(int leaderLineIndex, int index,
                                             const KtGePoint3d &point)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || index < 0 || index > line->points.length())
         return Tavo::eInvalidIndex;
     const KtGePoint3d onPlane = point.orthoProject(context->gePlanet());
@@ -556,15 +570,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::setLastVertex(int leaderLineIndex, const KtGeP
 
 Tavo::ErrorStatus KtDbMLeaderImp::addFirstVertex(int leaderLineIndex, const KtGePoint3d &point)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || !line->root)
         return Tavo::eInvalidIndex;
     const KtGePoint3d onPlane = point.orthoProject(context->gePlanet());
@@ -597,15 +607,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::removeFirstVertex(int leaderLineIndex)
 
 Tavo::ErrorStatus KtDbMLeaderImp::addLastVertex(int leaderLineIndex, const KtGePoint3d &point)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || !line->root)
         return Tavo::eInvalidIndex;
     ML_LeaderRoot *root = line->root;
@@ -619,15 +625,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::addLastVertex(int leaderLineIndex, const KtGeP
 
 Tavo::ErrorStatus KtDbMLeaderImp::removeLastVertex(int leaderLineIndex)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || !line->root)
         return Tavo::eInvalidIndex;
     ML_LeaderRoot *root = line->root;
