@@ -40,14 +40,15 @@ inline std::int64_t benchFileSize(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : 0;
 }
 
-/// The model space of db opened for read (the caller closes it); null when it cannot be opened.
-inline KtDbBlockTableRecord *benchModelSpace(KtDbDatabase &db)
+/// The model space of db opened for read, or as mode asks (the caller closes it); null when it
+/// cannot be opened.
+inline KtDbBlockTableRecord *benchModelSpace(KtDbDatabase &db, KtDb::OpenMode mode = KtDb::kForRead)
 {
     KtDbBlockTable *table = nullptr;
     if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
         return nullptr;
     KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, mode);
     (void)table->close();
     return es == Tavo::eOk ? model : nullptr;
 }

@@ -13,6 +13,7 @@
 #include "KtRxClass.h"
 #include "PvBenchWorldDraw.h"
 #include "PvDwgBenchDrawing.h"
+#include "PvDxfBenchDrawing.h"
 #include "PvDxfLoadBenchLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -70,12 +71,7 @@ std::unique_ptr<KtDbDatabase> mleaderBenchDrawing(bool withLeaders)
 {
     dwgBenchStartRuntime();
     auto db = std::make_unique<KtDbDatabase>(true, true);
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return nullptr;
-    KtDbBlockTableRecord *space = nullptr;
-    (void)table->getAt(L"*Model_Space", space, KtDb::kForWrite);
-    (void)table->close();
+    KtDbBlockTableRecord *space = benchModelSpace(*db, KtDb::kForWrite);
     if (!space)
         return nullptr;
     KtDbObjectId styleId;
@@ -121,28 +117,11 @@ std::unique_ptr<KtDbDatabase> mleaderBenchDrawing(bool withLeaders)
 /// The entities of model space that are of the class.
 int mleaderBenchCount(KtDbDatabase &db, const KtRxClass *kind)
 {
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return 0;
-    KtDbBlockTableRecord *space = nullptr;
-    (void)table->getAt(L"*Model_Space", space, KtDb::kForRead);
-    (void)table->close();
-    if (!space)
-        return 0;
     int count = 0;
-    KtDbBlockTableRecordIterator *iterator = nullptr;
-    if (space->newIterator(iterator) == Tavo::eOk && iterator) {
-        for (; !iterator->done(); iterator->step()) {
-            KtDbEntity *entity = nullptr;
-            if (iterator->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            if (entity->isA() == kind)
-                ++count;
-            (void)entity->close();
-        }
-        delete iterator;
-    }
-    (void)space->close();
+    (void)benchForEachEntity(db, [&](KtDbEntity *entity) {
+        if (entity->isA() == kind)
+            ++count;
+    });
     return count;
 }
 

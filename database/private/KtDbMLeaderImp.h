@@ -69,6 +69,21 @@ public:
     bool isOverride(KtDbMLeader::PropertyOverrideType type) const;
     /// Sets bit type without the write assertion; for setters that asserted already.
     void markOverride(KtDbMLeader::PropertyOverrideType type);
+
+    /// The common start of a property setter: write asserted, value stored in field and bit
+    /// type set. The status of the assertion; nothing changes when it fails.
+    template <typename T>
+    Tavo::ErrorStatus setOverriddenField(T &field, const T &value,
+                                         KtDbMLeader::PropertyOverrideType type)
+    {
+        Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+        if (es != Tavo::eOk)
+            return es;
+        field = value;
+        markOverride(type);
+        return Tavo::eOk;
+    }
+
     /// Deletes every label and empties blockLabels.
     void clearBlockLabels();
 
@@ -539,6 +554,8 @@ public:
                                                   int &count, KtGePoint3d &origin,
                                                   KtGePoint3d &centre, KtGePoint3d &right,
                                                   KtGePoint3d &left) const;
+    /// The x axis of the context's plane (its y axis is the context's getAxis()).
+    static KtGeVector3d planeXAxis(const KtDbMLeaderObjectContextData *context);
     // ---- end grips ----
 
     // ---- style ----
@@ -704,6 +721,9 @@ private:
 
     /// Keeps the state for takeBackFromSave, once per save, inside a save only.
     void keepForSaveTakeBack();
+    /// Gives entity, a temporary one made for a leader line, the multileader's properties and
+    /// the leader lines' colour, linetype and lineweight.
+    void queriesTakeLeaderLineLook(KtDbEntity *entity) const;
     static KtDbPolyline *queriesPolylineInPlane(const KtArray<KtGePoint3d> &points,
                                                 const KtGeVector3d &normal);
 

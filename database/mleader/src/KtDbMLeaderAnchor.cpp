@@ -100,28 +100,10 @@ bool mleaderAnchorRows(const KtDbMText *text, int &count, KtArray<double> &rows)
     return true;
 }
 
-KtGeVector3d mleaderAnchorYAxis(const KtDbMLeaderObjectContextData *context)
-{
-    KtGePoint3d origin;
-    KtGeVector3d xAxis;
-    KtGeVector3d yAxis;
-    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
-    return yAxis;
-}
-
-KtGeVector3d mleaderAnchorXAxis(const KtDbMLeaderObjectContextData *context)
-{
-    KtGePoint3d origin;
-    KtGeVector3d xAxis;
-    KtGeVector3d yAxis;
-    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
-    return xAxis;
-}
-
 /// The plane's y axis, reversed when the text is turned over in the plane.
 KtGeVector3d mleaderAnchorUp(const KtDbMLeaderObjectContextData *context, const KtDbMText *text)
 {
-    const KtGeVector3d y = mleaderAnchorYAxis(context);
+    const KtGeVector3d y = context->getAxis();
     return text->normal().crossProduct(text->direction()).isCodirectionalTo(y) ? y : -y;
 }
 
@@ -334,7 +316,7 @@ int KtDbMLeaderImp::updateConnectionPoint(KtDbMLeaderObjectContextData *context,
     if (text->getColumnWidth(columnWidth) != Tavo::eOk)
         columnWidth = 0.0;
     const double w = std::max(text->actualWidth(), columnWidth);
-    const KtGeVector3d x = mleaderAnchorXAxis(context);
+    const KtGeVector3d x = KtDbMLeaderImp::planeXAxis(context);
     const KtGeVector3d b = root->baseVector;
     const double s = context->landingGap() + std::fabs(root->doglegLength);
     const bool along = text->direction().isCodirectionalTo(x);
@@ -376,7 +358,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::UpdateTextAlignment(int leaderIndex)
     if (context->numberMLeaders() != 1 || !text)
         return Tavo::eOk;
     const bool alwaysLeft = reader.style->textAlignAlwaysLeft();
-    const KtGeVector3d x = mleaderAnchorXAxis(context);
+    const KtGeVector3d x = KtDbMLeaderImp::planeXAxis(context);
     const KtGeVector3d b = root->baseVector;
     const bool vertical = m_textAttachmentDirection == AnchorStyle::kAttachVertical;
     const bool leftRoot = vertical ? b.dotProduct(x) >= 0.0 : b.isCodirectionalTo(x);
@@ -464,8 +446,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::RecomputeMLeaderData2(int leaderIndex,
     const KtGeVector3d b = root->baseVector;
     const double dogleg = root->doglegLength;
     const double D = std::fabs(dogleg);
-    const KtGeVector3d x = mleaderAnchorXAxis(context);
-    const KtGeVector3d y = mleaderAnchorYAxis(context);
+    const KtGeVector3d x = KtDbMLeaderImp::planeXAxis(context);
+    const KtGeVector3d y = context->getAxis();
 
     if (type == AnchorStyle::kContentBlock) {
         KtDbBlockReference *content = context->blockRef();

@@ -133,21 +133,15 @@ const wchar_t *KtDbMLeaderImp::getContentsWithoutPrefix(const wchar_t *text, sho
 
 Tavo::ErrorStatus KtDbMLeaderImp::setContentType(KtDbMLeaderStyle::ContentType type)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_contentType = type;
-    markOverride(KtDbMLeader::kOverrideContentType);
-    return Tavo::eOk;
+    return setOverriddenField(m_contentType, type, KtDbMLeader::kOverrideContentType);
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::setTextStyleId(KtDbObjectId textStyleId)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_textStyleId, textStyleId, KtDbMLeader::kOverrideTextStyleId);
     if (es != Tavo::eOk)
         return es;
-    m_textStyleId = textStyleId;
-    markOverride(KtDbMLeader::kOverrideTextStyleId);
     KtDbMLeaderObjectContextData *context = currentContextData();
     if (KtDbMText *mtext = context ? context->mtext() : nullptr) {
         (void)mtext->setTextStyle(textStyleId);
@@ -221,11 +215,10 @@ KtDbMLeaderStyle::TextAttachmentType KtDbMLeaderImp::textAttachmentType() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setTextAngleType(KtDbMLeaderStyle::TextAngleType type)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_textAngleType, type, KtDbMLeader::kOverrideTextAngleType);
     if (es != Tavo::eOk)
         return es;
-    m_textAngleType = type;
-    markOverride(KtDbMLeader::kOverrideTextAngleType);
     (void)setObjectContextTextAngleType(currentContextData());
     return Tavo::eOk;
 }
@@ -238,11 +231,10 @@ KtDbMLeaderStyle::TextAngleType KtDbMLeaderImp::textAngleType() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setTextAlignmentType(KtDbMLeaderStyle::TextAlignmentType type)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_textAlignmentType, type, KtDbMLeader::kOverrideTextAlignmentType);
     if (es != Tavo::eOk)
         return es;
-    m_textAlignmentType = type;
-    markOverride(KtDbMLeader::kOverrideTextAlignmentType);
     (void)setObjectContextTextAlignmentType(currentContextData(), type);
     return Tavo::eOk;
 }
@@ -256,11 +248,9 @@ KtDbMLeaderStyle::TextAlignmentType KtDbMLeaderImp::textAlignmentType() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setTextColor(const KtCmColor &color)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = setOverriddenField(m_textColor, color, KtDbMLeader::kOverrideTextColor);
     if (es != Tavo::eOk)
         return es;
-    m_textColor = color;
-    markOverride(KtDbMLeader::kOverrideTextColor);
     const KtDbMLeaderObjectContextData *context = currentContextData();
     if (KtDbMText *mtext = context ? context->mtext() : nullptr)
         (void)mtext->setColor(color);
@@ -298,11 +288,10 @@ double KtDbMLeaderImp::textHeight() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setEnableFrameText(bool enable)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_enableFrameText, enable, KtDbMLeader::kOverrideEnableFrameText);
     if (es != Tavo::eOk)
         return es;
-    m_enableFrameText = enable;
-    markOverride(KtDbMLeader::kOverrideEnableFrameText);
     // Underlined rows end at the frame: their attachment is laid out again.
     KtDbMLeaderObjectContextData *context = currentContextData();
     if (!context)
@@ -326,12 +315,8 @@ bool KtDbMLeaderImp::enableFrameText() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setExtendLeaderToText(bool extend)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_extendLeaderToText = extend;
-    markOverride(KtDbMLeader::kOverrideExtendLeaderToText);
-    return Tavo::eOk;
+    return setOverriddenField(m_extendLeaderToText, extend,
+                              KtDbMLeader::kOverrideExtendLeaderToText);
 }
 
 bool KtDbMLeaderImp::extendLeaderToText() const
@@ -350,11 +335,10 @@ KtDbObjectId KtDbMLeaderImp::blockContentId() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setBlockColor(const KtCmColor &color)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_blockColor, color, KtDbMLeader::kOverrideBlockColor);
     if (es != Tavo::eOk)
         return es;
-    m_blockColor = color;
-    markOverride(KtDbMLeader::kOverrideBlockColor);
     const KtDbMLeaderObjectContextData *context = currentContextData();
     if (KtDbBlockReference *block = context ? context->blockRef() : nullptr)
         (void)block->setColor(color);
@@ -379,11 +363,10 @@ void KtDbMLeaderImp::relayBlockContent(KtDbMLeaderObjectContextData *context)
 
 Tavo::ErrorStatus KtDbMLeaderImp::setBlockScale(const KtGeScale3d &scale)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_blockScale, scale, KtDbMLeader::kOverrideBlockScale);
     if (es != Tavo::eOk)
         return es;
-    m_blockScale = scale;
-    markOverride(KtDbMLeader::kOverrideBlockScale);
     KtDbMLeaderObjectContextData *context = currentContextData();
     KtDbBlockReference *block = context ? context->blockRef() : nullptr;
     if (!block)
@@ -401,11 +384,10 @@ KtGeScale3d KtDbMLeaderImp::blockScale() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setBlockRotation(double rotation)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_blockRotation, rotation, KtDbMLeader::kOverrideBlockRotation);
     if (es != Tavo::eOk)
         return es;
-    m_blockRotation = rotation;
-    markOverride(KtDbMLeader::kOverrideBlockRotation);
     KtDbMLeaderObjectContextData *context = currentContextData();
     KtDbBlockReference *block = context ? context->blockRef() : nullptr;
     if (!block)
@@ -425,11 +407,10 @@ double KtDbMLeaderImp::blockRotation() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setBlockConnectionType(KtDbMLeaderStyle::BlockConnectionType type)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = setOverriddenField(m_blockConnectionType, type,
+                                              KtDbMLeader::kOverrideBlockConnectionType);
     if (es != Tavo::eOk)
         return es;
-    m_blockConnectionType = type;
-    markOverride(KtDbMLeader::kOverrideBlockConnectionType);
     (void)setObjectContextBlockConnectionType(currentContextData(), type);
     return Tavo::eOk;
 }

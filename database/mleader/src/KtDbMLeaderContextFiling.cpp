@@ -96,6 +96,15 @@ KtDbMTextImp *mleaderCtxMTextImp(KtDbMText *mtext)
     return static_cast<KtDbMTextImp *>(KtDbSystemInternals::getImpObject(mtext));
 }
 
+/// The plane as filed: through origin along the two axes, its normal reversed as the file says.
+void mleaderCtxSetPlane(KtGePlane &plane, const KtGePoint3d &origin, const KtGeVector3d &axis1,
+                        const KtGeVector3d &axis2, bool reversed)
+{
+    plane.set(origin, axis1, axis2);
+    if (reversed != plane.isNormalReversed())
+        plane.reverseNormal();
+}
+
 void mleaderCtxWriteBreak(KtDbDwgFiler *filer, const ML_BreakPoint &point)
 {
     (void)filer->writePoint3d(point.startPoint);
@@ -692,9 +701,7 @@ Tavo::ErrorStatus KtDbMLeaderAnnotContextImp::dwgInContextRecord(KtDbDwgFiler *f
     (void)filer->readBoolean(&reversed);
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    m_plane.set(origin, axis1, axis2);
-    if (reversed != m_plane.isNormalReversed())
-        m_plane.reverseNormal();
+    mleaderCtxSetPlane(m_plane, origin, axis1, axis2, reversed);
     if (newer) {
         (void)filer->readInt16(&word);
         m_styleTopAttachment = static_cast<KtDbMLeaderStyle::TextAttachmentType>(word);
@@ -1086,9 +1093,7 @@ Tavo::ErrorStatus KtDbMLeaderAnnotContextImp::dxfInFields(KtDbDxfFiler *filer, b
     } catch (const PvException &) {
         es = Tavo::eInvalidDxfCode;
     }
-    m_plane.set(origin, axis1, axis2);
-    if (reversed != m_plane.isNormalReversed())
-        m_plane.reverseNormal();
+    mleaderCtxSetPlane(m_plane, origin, axis1, axis2, reversed);
     setModified(true);
     if (es != Tavo::eOk)
         return es;

@@ -30,6 +30,49 @@ double mleaderEditUnscaled(double value, double scale)
     return std::fabs(scale) < kMLeaderEditLengthTol ? value : value / scale;
 }
 
+/// The start of a change of leader line leaderLineIndex: write asserted, the index checked, then
+/// the current context data and its line (null when it has none). The status of the assertion,
+/// eInvalidIndex for an index out of range, eNullPtr without context data.
+Tavo::ErrorStatus mleaderEditLineForChange(KtDbMLeaderImp &imp, int leaderLineIndex,
+                                           KtDbMLeaderObjectContextData *&context, ML_Leader *&line)
+{
+    Tavo::ErrorStatus es = imp.assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    if (!mleaderEditIndexInRange(leaderLineIndex))
+        return Tavo::eInvalidIndex;
+    context = imp.currentContextData();
+    if (!context)
+        return Tavo::eNullPtr;
+    line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
+    return Tavo::eOk;
+}
+
+/// Sets a property each leader line keeps a copy of: write asserted, the index checked, then the
+/// multileader's field, its override bit and the line's copy. eInvalidIndex for an index out of
+/// range (nothing changes) or a line that is not there, eNullPtr without context data.
+template <typename T>
+Tavo::ErrorStatus mleaderEditSetLineCopy(KtDbMLeaderImp &imp, int leaderLineIndex, T &field,
+                                         T ML_Leader::*copy, const T &value,
+                                         KtDbMLeader::PropertyOverrideType type)
+{
+    Tavo::ErrorStatus es = imp.assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    if (!mleaderEditIndexInRange(leaderLineIndex))
+        return Tavo::eInvalidIndex;
+    field = value;
+    imp.markOverride(type);
+    const KtDbMLeaderObjectContextData *context = imp.currentContextData();
+    if (!context)
+        return Tavo::eNullPtr;
+    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
+    if (!line)
+        return Tavo::eInvalidIndex;
+    line->*copy = value;
+    return Tavo::eOk;
+}
+
 } // namespace
 
 // ---- conversions of the landing point ----
@@ -473,15 +516,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::getVertex(int leaderLineIndex, int index,
 Tavo::ErrorStatus KtDbMLeaderImp::setVertex(int leaderLineIndex, int index,
                                             const KtGePoint3d &point)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || index < 0 || index > line->points.length())
         return Tavo::eInvalidIndex;
     const KtGePoint3d onPlane = point.orthoProject(context->gePlanet());
@@ -531,15 +570,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::setLastVertex(int leaderLineIndex, const KtGeP
 
 Tavo::ErrorStatus KtDbMLeaderImp::addFirstVertex(int leaderLineIndex, const KtGePoint3d &point)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || !line->root)
         return Tavo::eInvalidIndex;
     const KtGePoint3d onPlane = point.orthoProject(context->gePlanet());
@@ -572,15 +607,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::removeFirstVertex(int leaderLineIndex)
 
 Tavo::ErrorStatus KtDbMLeaderImp::addLastVertex(int leaderLineIndex, const KtGePoint3d &point)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || !line->root)
         return Tavo::eInvalidIndex;
     ML_LeaderRoot *root = line->root;
@@ -594,15 +625,11 @@ Tavo::ErrorStatus KtDbMLeaderImp::addLastVertex(int leaderLineIndex, const KtGeP
 
 Tavo::ErrorStatus KtDbMLeaderImp::removeLastVertex(int leaderLineIndex)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    KtDbMLeaderObjectContextData *context = nullptr;
+    ML_Leader *line = nullptr;
+    Tavo::ErrorStatus es = mleaderEditLineForChange(*this, leaderLineIndex, context, line);
     if (es != Tavo::eOk)
         return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
     if (!line || !line->root)
         return Tavo::eInvalidIndex;
     ML_LeaderRoot *root = line->root;
@@ -621,11 +648,10 @@ Tavo::ErrorStatus KtDbMLeaderImp::removeLastVertex(int leaderLineIndex)
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineType(KtDbMLeaderStyle::LeaderType type)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_leaderLineType, type, KtDbMLeader::kOverrideLeaderLineType);
     if (es != Tavo::eOk)
         return es;
-    m_leaderLineType = type;
-    markOverride(KtDbMLeader::kOverrideLeaderLineType);
     (void)setObjectContextTextAngleType(currentContextData());
     return Tavo::eOk;
 }
@@ -638,12 +664,7 @@ KtDbMLeaderStyle::LeaderType KtDbMLeaderImp::leaderLineType() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineColor(const KtCmColor &color)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_leaderLineColor = color;
-    markOverride(KtDbMLeader::kOverrideLeaderLineColor);
-    return Tavo::eOk;
+    return setOverriddenField(m_leaderLineColor, color, KtDbMLeader::kOverrideLeaderLineColor);
 }
 
 KtCmColor KtDbMLeaderImp::leaderLineColor() const
@@ -654,12 +675,8 @@ KtCmColor KtDbMLeaderImp::leaderLineColor() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineTypeId(KtDbObjectId linetypeId)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_leaderLineTypeId = linetypeId;
-    markOverride(KtDbMLeader::kOverrideLeaderLineTypeId);
-    return Tavo::eOk;
+    return setOverriddenField(m_leaderLineTypeId, linetypeId,
+                              KtDbMLeader::kOverrideLeaderLineTypeId);
 }
 
 KtDbObjectId KtDbMLeaderImp::leaderLineTypeId() const
@@ -670,12 +687,7 @@ KtDbObjectId KtDbMLeaderImp::leaderLineTypeId() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineWeight(KtDb::LineWeight weight)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_leaderLineWeight = weight;
-    markOverride(KtDbMLeader::kOverrideLeaderLineWeight);
-    return Tavo::eOk;
+    return setOverriddenField(m_leaderLineWeight, weight, KtDbMLeader::kOverrideLeaderLineWeight);
 }
 
 KtDb::LineWeight KtDbMLeaderImp::leaderLineWeight() const
@@ -686,33 +698,22 @@ KtDb::LineWeight KtDbMLeaderImp::leaderLineWeight() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setEnableLanding(bool enable)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_enableLanding = enable;
-    markOverride(KtDbMLeader::kOverrideEnableLanding);
-    return Tavo::eOk;
+    return setOverriddenField(m_enableLanding, enable, KtDbMLeader::kOverrideEnableLanding);
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::setEnableDogleg(bool enable)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es =
+            setOverriddenField(m_enableDogleg, enable, KtDbMLeader::kOverrideEnableDogleg);
     if (es != Tavo::eOk)
         return es;
-    m_enableDogleg = enable;
-    markOverride(KtDbMLeader::kOverrideEnableDogleg);
     (void)setObjectContextTextAngleType(currentContextData());
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::setArrowSymbolId(KtDbObjectId arrowSymbolId)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_arrowSymbolId = arrowSymbolId;
-    markOverride(KtDbMLeader::kOverrideArrowSymbolId);
-    return Tavo::eOk;
+    return setOverriddenField(m_arrowSymbolId, arrowSymbolId, KtDbMLeader::kOverrideArrowSymbolId);
 }
 
 KtDbObjectId KtDbMLeaderImp::arrowSymbolId() const
@@ -723,11 +724,9 @@ KtDbObjectId KtDbMLeaderImp::arrowSymbolId() const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setArrowSize(double size)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = setOverriddenField(m_arrowSize, size, KtDbMLeader::kOverrideArrowSize);
     if (es != Tavo::eOk)
         return es;
-    m_arrowSize = size;
-    markOverride(KtDbMLeader::kOverrideArrowSize);
     if (KtDbMLeaderObjectContextData *context = currentContextData())
         (void)context->setArrowHeadSize(context->scaleOverAll() * size);
     return Tavo::eOk;
@@ -895,21 +894,9 @@ Tavo::ErrorStatus KtDbMLeaderImp::getLeaderLineTypeId(int, KtDbObjectId &) const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setLeaderLineWeight(int leaderLineIndex, KtDb::LineWeight weight)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    m_leaderLineWeight = weight;
-    markOverride(KtDbMLeader::kOverrideLeaderLineWeight);
-    const KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
-    if (!line)
-        return Tavo::eInvalidIndex;
-    line->lineWeight = weight;
-    return Tavo::eOk;
+    return mleaderEditSetLineCopy(*this, leaderLineIndex, m_leaderLineWeight,
+                                  &ML_Leader::lineWeight, weight,
+                                  KtDbMLeader::kOverrideLeaderLineWeight);
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::getLeaderLineWeight(int, KtDb::LineWeight &) const
@@ -954,21 +941,8 @@ Tavo::ErrorStatus KtDbMLeaderImp::getArrowSymbolId(int, KtDbObjectId &) const
 
 Tavo::ErrorStatus KtDbMLeaderImp::setArrowSize(int leaderLineIndex, double size)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    if (!mleaderEditIndexInRange(leaderLineIndex))
-        return Tavo::eInvalidIndex;
-    m_arrowSize = size;
-    markOverride(KtDbMLeader::kOverrideArrowSize);
-    const KtDbMLeaderObjectContextData *context = currentContextData();
-    if (!context)
-        return Tavo::eNullPtr;
-    ML_Leader *line = context->getLeaderLineByLeaderLineIndex(leaderLineIndex);
-    if (!line)
-        return Tavo::eInvalidIndex;
-    line->arrowSize = size;
-    return Tavo::eOk;
+    return mleaderEditSetLineCopy(*this, leaderLineIndex, m_arrowSize, &ML_Leader::arrowSize, size,
+                                  KtDbMLeader::kOverrideArrowSize);
 }
 
 Tavo::ErrorStatus KtDbMLeaderImp::getArrowSize(int, double &) const

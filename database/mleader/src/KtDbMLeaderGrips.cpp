@@ -49,24 +49,6 @@ MLeaderGripsMove mleaderGripsMoveOf(int kind)
     }
 }
 
-KtGeVector3d mleaderGripsXAxis(const KtDbMLeaderObjectContextData *context)
-{
-    KtGePoint3d origin;
-    KtGeVector3d xAxis;
-    KtGeVector3d yAxis;
-    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
-    return xAxis;
-}
-
-KtGeVector3d mleaderGripsYAxis(const KtDbMLeaderObjectContextData *context)
-{
-    KtGePoint3d origin;
-    KtGeVector3d xAxis;
-    KtGeVector3d yAxis;
-    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
-    return yAxis;
-}
-
 /// Whether a root counts as lying on side for the moves: sides 2 and 3 point against the x
 /// axis, sides 1 and 4 along it (zero included).
 bool mleaderGripsOnSide(const ML_LeaderRoot *root, int side, const KtGeVector3d &xAxis)
@@ -98,12 +80,21 @@ KtGeVector3d mleaderGripsUnit(const KtGeVector3d &v)
 
 ML_LeaderRoot *mleaderGripsFirstRootOnSide(KtDbMLeaderObjectContextData *context, int side)
 {
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
     for (int i = 0; i < roots.length(); ++i)
         if (roots[i] && mleaderGripsOnSide(roots[i], side, xAxis))
             return roots[i];
     return nullptr;
+}
+
+/// The root a dogleg grip on side moves: the first on that side, for the left and right sides
+/// only; null otherwise.
+ML_LeaderRoot *mleaderGripsDoglegRoot(KtDbMLeaderObjectContextData *context, int side)
+{
+    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
+        return nullptr;
+    return mleaderGripsFirstRootOnSide(context, side);
 }
 
 /// Closes the style it holds when it goes out of scope.
@@ -126,7 +117,7 @@ Tavo::ErrorStatus mleaderGripsList(const KtDbMLeaderImp &imp, KtArray<KtGePoint3
     KtDbMLeaderObjectContextData *context = imp.currentContextData();
     if (!context)
         return Tavo::eNullPtr;
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     const bool entityVertical = imp.m_textAttachmentDirection == GripsStyle::kAttachVertical;
     auto add = [&](const KtGePoint3d &point, int kind) {
         points.append(point);
@@ -260,6 +251,15 @@ KtGePoint3d mleaderGripsContentCentre(const KtDbMLeaderImp &imp,
 
 } // namespace
 
+KtGeVector3d KtDbMLeaderImp::planeXAxis(const KtDbMLeaderObjectContextData *context)
+{
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    context->gePlanet().getCoordSystem(origin, xAxis, yAxis);
+    return xAxis;
+}
+
 Tavo::ErrorStatus KtDbMLeaderImp::getGripPointsType(KtArray<KtGePoint3d> &points,
                                                     KtArray<int> &kinds) const
 {
@@ -349,7 +349,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::moveGripPointsAtNew(int kind, const KtGePoint3
 bool KtDbMLeaderImp::pvMoveGripMode0(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &gripPoint, const KtGeVector3d &offset)
 {
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
     for (int r = 0; r < roots.length(); ++r) {
         ML_LeaderRoot *root = roots[r];
@@ -374,8 +374,8 @@ bool KtDbMLeaderImp::pvMoveGripMode0(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &gripPoint, const KtGeVector3d &offset)
 {
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
-    const KtGeVector3d yAxis = mleaderGripsYAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
+    const KtGeVector3d yAxis = context->getAxis();
     ML_LeaderRoot *root = nullptr;
     ML_Leader *line = nullptr;
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
@@ -507,9 +507,7 @@ bool KtDbMLeaderImp::pvMoveGripMode1(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode2(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &, const KtGeVector3d &offset)
 {
-    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
-        return false;
-    ML_LeaderRoot *root = mleaderGripsFirstRootOnSide(context, side);
+    ML_LeaderRoot *root = mleaderGripsDoglegRoot(context, side);
     if (!root)
         return false;
     const double p = offset.dotProduct(mleaderGripsUnit(root->baseVector));
@@ -525,9 +523,7 @@ bool KtDbMLeaderImp::pvMoveGripMode2(KtDbMLeaderObjectContextData *context, int 
 bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int side,
                                      const KtGePoint3d &, const KtGeVector3d &offset)
 {
-    if (side != GripsStyle::kDirectionLeft && side != GripsStyle::kDirectionRight)
-        return false;
-    ML_LeaderRoot *root = mleaderGripsFirstRootOnSide(context, side);
+    ML_LeaderRoot *root = mleaderGripsDoglegRoot(context, side);
     if (!root)
         return false;
     const KtGeVector3d base = root->baseVector;
@@ -549,7 +545,7 @@ bool KtDbMLeaderImp::pvMoveGripMode3(KtDbMLeaderObjectContextData *context, int 
             (void)context->setMtext(text);
         }
     }
-    const KtGeVector3d xAxis = mleaderGripsXAxis(context);
+    const KtGeVector3d xAxis = KtDbMLeaderImp::planeXAxis(context);
     KtArray<ML_LeaderRoot *> &roots = *context->LeaderRootPtr();
     for (int r = 0; r < roots.length(); ++r) {
         ML_LeaderRoot *other = roots[r];

@@ -396,10 +396,7 @@ KtDbMLeaderImp::genPolylineFromPtsWithLineType(const KtArray<KtGePoint3d> &point
     if (!context || points.isEmpty())
         return nullptr;
     KtDbPolyline *polyline = queriesPolylineInPlane(points, context->m_plane.normal());
-    (void)polyline->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-    (void)polyline->setColor(getRealColor(m_leaderLineColor));
-    (void)polyline->setLineWeight(m_leaderLineWeight);
-    (void)polyline->setLinetype(m_leaderLineTypeId);
+    queriesTakeLeaderLineLook(polyline);
     return polyline;
 }
 
@@ -417,6 +414,14 @@ KtDbPolyline *KtDbMLeaderImp::queriesPolylineInPlane(const KtArray<KtGePoint3d> 
     }
     (void)polyline->setNormal(normal);
     return polyline;
+}
+
+void KtDbMLeaderImp::queriesTakeLeaderLineLook(KtDbEntity *entity) const
+{
+    (void)entity->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    (void)entity->setColor(getRealColor(m_leaderLineColor));
+    (void)entity->setLinetype(m_leaderLineTypeId);
+    (void)entity->setLineWeight(m_leaderLineWeight);
 }
 
 KtDbEntity *KtDbMLeaderImp::genTmpSpline(int leaderLineIndex,
@@ -457,10 +462,7 @@ KtDbEntity *KtDbMLeaderImp::genTmpSpline(int leaderLineIndex,
     if (startTangent.length() <= kQueriesZero || endTangent.length() <= kQueriesZero)
         return nullptr;
     auto *spline = new KtDbSpline(points, startTangent, endTangent, 3, 0.0);
-    (void)spline->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()), true);
-    (void)spline->setColor(getRealColor(m_leaderLineColor));
-    (void)spline->setLinetype(m_leaderLineTypeId);
-    (void)spline->setLineWeight(m_leaderLineWeight);
+    queriesTakeLeaderLineLook(spline);
     return spline;
 }
 
@@ -474,10 +476,7 @@ KtDbLine *KtDbMLeaderImp::genTmpLeaderLine(int leaderIndex,
     if (!root || !root->hasLastLeaderPoint)
         return nullptr;
     auto *line = new KtDbLine(root->lastLeaderPoint, queriesLandingEnd(*root));
-    (void)line->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-    (void)line->setColor(getRealColor(m_leaderLineColor));
-    (void)line->setLinetype(m_leaderLineTypeId);
-    (void)line->setLineWeight(m_leaderLineWeight);
+    queriesTakeLeaderLineLook(line);
     (void)line->setNormal(context->m_plane.normal());
     return line;
 }

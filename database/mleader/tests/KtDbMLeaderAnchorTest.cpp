@@ -290,60 +290,39 @@ TEST_F(KtDbMLeaderAnchor, ANewLandingMeetsTheTextAtItsSideAndRow)
 
 TEST_F(KtDbMLeaderAnchor, TheBlockChordCrossesTheBlockGeometry)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *empty = new KtDbBlockTableRecord;
-    ASSERT_EQ(empty->setName(L"PvEmpty"), Tavo::eOk);
-    KtDbObjectId emptyId;
-    ASSERT_EQ(table->add(emptyId, empty), Tavo::eOk);
-    auto *ring = new KtDbBlockTableRecord;
-    ASSERT_EQ(ring->setName(L"PvRing"), Tavo::eOk);
-    KtDbObjectId ringId;
-    ASSERT_EQ(table->add(ringId, ring), Tavo::eOk);
+    const KtDbObjectId emptyId = addBlock(L"PvEmpty");
     auto *circle = new KtDbCircle(KtGePoint3d(0.0, 1.0, 0.0), KtGeVector3d::kZAxis, 1.0);
     circle->setDatabaseDefaults(db.get());
-    KtDbObjectId circleId;
-    ASSERT_EQ(ring->appendKtDbEntity(circleId, circle), Tavo::eOk);
-    EXPECT_EQ(circle->close(), Tavo::eOk);
-    EXPECT_EQ(ring->close(), Tavo::eOk);
-    EXPECT_EQ(empty->close(), Tavo::eOk);
-    EXPECT_EQ(table->close(), Tavo::eOk);
+    const KtDbObjectId ringId = addBlock(L"PvRing", {circle});
 
     AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
     KtDbMLeaderObjectContextData *ctx = context(mleader);
     int count = -1;
     KtGePoint3d origin, centre, right, left;
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
-                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
-                                                        count, origin, centre, right, left),
-              Tavo::eOk);
-    EXPECT_EQ(count, 0);
+    // The count of crossings through the chord of type; the points are kept for the checks.
+    const auto crossings = [&](AnchorTestStyle::BlockConnectionType type) {
+        count = -1;
+        EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, type, count, origin, centre, right,
+                                                            left),
+                  Tavo::eOk);
+        return count;
+    };
+    EXPECT_EQ(crossings(AnchorTestStyle::kConnectAtExtentsMiddle), 0);
 
     ASSERT_EQ(ctx->setBlockRef(new KtDbBlockReference(KtGePoint3d(5.0, 5.0, 0.0), emptyId)),
               Tavo::eOk);
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
-                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
-                                                        count, origin, centre, right, left),
-              Tavo::eOk);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(crossings(AnchorTestStyle::kConnectAtExtentsMiddle), 0);
 
     ASSERT_EQ(ctx->setBlockRef(new KtDbBlockReference(KtGePoint3d(5.0, 5.0, 0.0), ringId)),
               Tavo::eOk);
     // Through the middle of the extents the chord meets the circle on both sides.
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx,
-                                                        AnchorTestStyle::kConnectAtExtentsMiddle,
-                                                        count, origin, centre, right, left),
-              Tavo::eOk);
-    ASSERT_EQ(count, 2);
+    ASSERT_EQ(crossings(AnchorTestStyle::kConnectAtExtentsMiddle), 2);
     EXPECT_EQ(origin, KtGePoint3d::kOrigin);
     EXPECT_EQ(centre, KtGePoint3d(0.0, 1.0, 0.0));
     EXPECT_EQ(right, KtGePoint3d(1.0, 1.0, 0.0));
     EXPECT_EQ(left, KtGePoint3d(-1.0, 1.0, 0.0));
     // Through the base point it touches the circle's bottom.
-    EXPECT_EQ(imp(mleader)->RecomputeIntersectWithBlock(ctx, AnchorTestStyle::kConnectAtBasePoint,
-                                                        count, origin, centre, right, left),
-              Tavo::eOk);
-    EXPECT_GE(count, 1);
+    EXPECT_GE(crossings(AnchorTestStyle::kConnectAtBasePoint), 1);
 }
 
 TEST_F(KtDbMLeaderAnchor, ASingleHorizontalRootReanchorsTheTextAndLandsBesideIt)
@@ -430,14 +409,7 @@ TEST_F(KtDbMLeaderAnchor, TheRecomputeLeavesSeveralHorizontalRootsAndOtherConten
 
 TEST_F(KtDbMLeaderAnchor, ABlockConnectedAtItsBasePointWithoutDoglegLandsFromItsPosition)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *record = new KtDbBlockTableRecord;
-    ASSERT_EQ(record->setName(L"PvAnchorBlock"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, record), Tavo::eOk);
-    EXPECT_EQ(record->close(), Tavo::eOk);
-    EXPECT_EQ(table->close(), Tavo::eOk);
+    const KtDbObjectId blockId = addBlock(L"PvAnchorBlock");
 
     AnchorTestMLeader mleader(makeOneRoot(false, nullptr));
     KtDbMLeaderObjectContextData *ctx = context(mleader);

@@ -18,22 +18,6 @@ namespace {
 class KtDbMLeaderContentTest : public PvMLeaderTest
 {
 protected:
-    /// A new block table record of that name.
-    KtDbObjectId addBlock(const wchar_t *name)
-    {
-        KtDbBlockTable *blocks = nullptr;
-        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        if (!blocks)
-            return KtDbObjectId();
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        EXPECT_EQ(blocks->close(), Tavo::eOk);
-        return id;
-    }
-
     /// Appends entity to block and closes it; its id.
     KtDbObjectId appendTo(KtDbObjectId block, KtDbEntity *entity)
     {

@@ -21,26 +21,17 @@
 
 namespace {
 
-/// A memory DWG filer of a version.
-class MLeaderCtxDwgFiler : public PvDbMemoryTestFiler
-{
-public:
-    explicit MLeaderCtxDwgFiler(KtDb::KtDbDwgVersion version) { m_version = version; }
-
-    void rewind() { rewindForRead(); }
-};
-
 /// Answers the n-th int32 read (from 0) as `to`: a record with one damaged count.
-class MLeaderCtxTamperFiler : public MLeaderCtxDwgFiler
+class MLeaderCtxTamperFiler : public PvMLeaderDwgFiler
 {
 public:
     MLeaderCtxTamperFiler(KtDb::KtDbDwgVersion version, int which, int to)
-        : MLeaderCtxDwgFiler(version), m_which(which), m_to(to)
+        : PvMLeaderDwgFiler(version), m_which(which), m_to(to)
     {}
 
     Tavo::ErrorStatus readInt32(int *value) override
     {
-        const Tavo::ErrorStatus es = MLeaderCtxDwgFiler::readInt32(value);
+        const Tavo::ErrorStatus es = PvMLeaderDwgFiler::readInt32(value);
         if (m_read++ == m_which)
             *value = m_to;
         return es;
@@ -50,45 +41,6 @@ private:
     int m_which;
     int m_to;
     int m_read = 0;
-};
-
-/// The recording output filer, keeping the integer, flag and id groups too.
-class MLeaderCtxDxfOut : public PvDbDxfRecordingOutFiler
-{
-public:
-    using PvDbDxfRecordingOutFiler::PvDbDxfRecordingOutFiler;
-
-    Tavo::ErrorStatus writeInt32(short code, int value) override
-    {
-        groups.push_back({code, {static_cast<double>(value)}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeBool(short code, bool value) override
-    {
-        groups.push_back({code, {value ? 1.0 : 0.0}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
-    {
-        groups.push_back({code, {}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeScale3d(short code, const KtGeScale3d &s, int) override
-    {
-        groups.push_back({code, {s.sx, s.sy, s.sz}, {}});
-        return Tavo::eOk;
-    }
-
-    std::vector<short> codes() const
-    {
-        std::vector<short> out;
-        for (const PvDbDxfGroup &group : groups)
-            out.push_back(group.code);
-        return out;
-    }
 };
 
 KtDbMLeaderAnnotContextImp *ctxImp(KtDbMLeaderObjectContextData *context)
@@ -140,7 +92,7 @@ protected:
                                                                KtDb::KtDbDwgVersion version,
                                                                Tavo::ErrorStatus &read)
     {
-        MLeaderCtxDwgFiler filer(version);
+        PvMLeaderDwgFiler filer(version);
         EXPECT_EQ(source.dwgOut(&filer), Tavo::eOk);
         filer.rewind();
         auto copy = std::make_unique<KtDbMLeaderObjectContextData>();
@@ -217,7 +169,7 @@ TEST_F(KtDbMLeaderContextFilingTest, ADamagedCountEndsTheRecordWithAnErrorAndAll
 {
     auto mleader = twoLeaders();
     KtDbMLeaderObjectContextData *source = pvMLeaderImp(mleader.get())->getMleaderContextData();
-    MLeaderCtxDwgFiler written(KtDb::kDwgAC1027);
+    PvMLeaderDwgFiler written(KtDb::kDwgAC1027);
     ASSERT_EQ(source->dwgOut(&written), Tavo::eOk);
 
     // The int32 reads of the record in order: 0 roots, 1 dogleg breaks, 2 leader index,
@@ -245,7 +197,7 @@ TEST_F(KtDbMLeaderContextFilingTest, ReadingReplacesTheLeadersAndContentHeldBefo
 {
     auto mleader = twoLeaders();
     KtDbMLeaderObjectContextData *source = pvMLeaderImp(mleader.get())->getMleaderContextData();
-    MLeaderCtxDwgFiler filer(KtDb::kDwgAC1027);
+    PvMLeaderDwgFiler filer(KtDb::kDwgAC1027);
     ASSERT_EQ(source->dwgOut(&filer), Tavo::eOk);
     // Read twice into the same data: the second read leaves one set of leaders and one text,
     // and nothing of the first leaks.
@@ -278,7 +230,7 @@ TEST_F(KtDbMLeaderContextFilingTest, BlockContentWithoutBlockIsAbsentInDwgAndPre
     auto copy = dwgRoundTrip(*source, KtDb::kDwgAC1027, read);
     ASSERT_EQ(read, Tavo::eOk);
     EXPECT_EQ(copy->blockRef(), nullptr);
-    MLeaderCtxDxfOut out(KtDb::kDwgAC1027);
+    PvMLeaderDxfOut out(KtDb::kDwgAC1027);
     ASSERT_EQ(ctxImp(source)->dxfOutFields(&out, false), Tavo::eOk);
     const std::vector<short> codes = out.codes();
     int matrix = 0;
@@ -295,7 +247,7 @@ TEST_F(KtDbMLeaderContextFilingTest, DxfGroupsBracketAndCloseEachLeaderAsTheVers
     auto mleader = twoLeaders();
     KtDbMLeaderObjectContextData *source = pvMLeaderImp(mleader.get())->getMleaderContextData();
     KtDbMLeaderAnnotContextImp *imp = ctxImp(source);
-    MLeaderCtxDxfOut out(KtDb::kDwgAC1024);
+    PvMLeaderDxfOut out(KtDb::kDwgAC1024);
     ASSERT_EQ(imp->dxfOutFields(&out, false), Tavo::eOk);
     const std::vector<PvDbDxfGroup> &groups = out.groups;
     ASSERT_FALSE(groups.empty());
@@ -319,12 +271,12 @@ TEST_F(KtDbMLeaderContextFilingTest, DxfGroupsBracketAndCloseEachLeaderAsTheVers
     // Without leaders there is nothing to follow; 2007 has neither the pair nor the per-line
     // groups.
     std::unique_ptr<KtDbMLeader> bare(makeMLeader({}));
-    MLeaderCtxDxfOut none(KtDb::kDwgAC1024);
+    PvMLeaderDxfOut none(KtDb::kDwgAC1024);
     ASSERT_EQ(pvMLeaderContextImp(bare.get())->dxfOutFields(&none, true), Tavo::eOk);
     EXPECT_FALSE(none.has(272));
     EXPECT_FALSE(none.has(300));
     EXPECT_FALSE(none.has(301));
-    MLeaderCtxDxfOut old(KtDb::kDwgAC1021);
+    PvMLeaderDxfOut old(KtDb::kDwgAC1021);
     ASSERT_EQ(imp->dxfOutFields(&old, false), Tavo::eOk);
     EXPECT_FALSE(old.has(272));
     EXPECT_FALSE(old.has(271));

@@ -133,22 +133,11 @@ protected:
     }
 
     /// A block of that name in the drawing holding one line from (-1, 0, 0) to the origin.
-    KtDbObjectId addBlock(const wchar_t *name)
+    KtDbObjectId addLineBlock(const wchar_t *name)
     {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        auto *block = new KtDbBlockTableRecord;
-        EXPECT_EQ(block->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
         auto *line = new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(0, 0, 0));
         line->setDatabaseDefaults(db.get());
-        KtDbObjectId lineId;
-        EXPECT_EQ(block->appendKtDbEntity(lineId, line), Tavo::eOk);
-        EXPECT_EQ(line->close(), Tavo::eOk);
-        EXPECT_EQ(block->close(), Tavo::eOk);
-        return id;
+        return addBlock(name, {line});
     }
 
     KtDbMLeaderImp *imp() const { return pvMLeaderImp(mleader); }
@@ -198,8 +187,8 @@ TEST_F(KtDbMLeaderDrawTest, ALineWithoutArrowBlockGetsTheFilledTriangleAndStarts
 
 TEST_F(KtDbMLeaderDrawTest, ABlockArrowheadIsDrawnAtTheTipAndAZeroLengthOneLeavesTheLineThere)
 {
-    const KtDbObjectId dot = addBlock(L"_Dot");
-    const KtDbObjectId oblique = addBlock(L"_Oblique");
+    const KtDbObjectId dot = addLineBlock(L"_Dot");
+    const KtDbObjectId oblique = addLineBlock(L"_Oblique");
     makeOneLeader();
     const KtGeVector3d along = (KtGePoint3d(0, 0, 0) - KtGePoint3d(4, 5, 0)).normal();
 
@@ -380,20 +369,13 @@ TEST_F(KtDbMLeaderDrawTest, AReadOpenMultileaderShowsItsFieldsValueAndKeepsItsOw
 TEST_F(KtDbMLeaderDrawTest, BlockContentDrawsItsAttributeValuesWithoutStoringThem)
 {
     // A block of a line and a non-constant attribute definition.
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *block = new KtDbBlockTableRecord;
-    ASSERT_EQ(block->setName(L"PvTag"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
-    ASSERT_EQ(table->close(), Tavo::eOk);
     auto *definition = new KtDbAttributeDefinition(KtGePoint3d(0, 0, 0), L"A-1", L"TAG", L"Tag?");
     definition->setDatabaseDefaults(db.get());
     ASSERT_EQ(definition->setHeight(1.0), Tavo::eOk);
-    KtDbObjectId definitionId;
-    ASSERT_EQ(block->appendKtDbEntity(definitionId, definition), Tavo::eOk);
-    ASSERT_EQ(definition->close(), Tavo::eOk);
-    ASSERT_EQ(block->close(), Tavo::eOk);
+    std::vector<KtDbObjectId> ids;
+    const KtDbObjectId blockId = addBlock(L"PvTag", {definition}, &ids);
+    ASSERT_EQ(ids.size(), 1u);
+    const KtDbObjectId definitionId = ids[0];
 
     makeOneLeader(nullptr);
     imp()->m_contentType = KtDbMLeaderStyle::kContentBlock;

@@ -33,25 +33,17 @@
 
 namespace {
 
-class MLeaderFileDwgFiler : public PvDbMemoryTestFiler
-{
-public:
-    explicit MLeaderFileDwgFiler(KtDb::KtDbDwgVersion version) { m_version = version; }
-
-    void rewind() { rewindForRead(); }
-};
-
 /// Answers the int32 read that returns `from` (the first such) as `to`.
-class MLeaderFileTamperFiler : public MLeaderFileDwgFiler
+class MLeaderFileTamperFiler : public PvMLeaderDwgFiler
 {
 public:
     MLeaderFileTamperFiler(KtDb::KtDbDwgVersion version, int from, int to)
-        : MLeaderFileDwgFiler(version), m_from(from), m_to(to)
+        : PvMLeaderDwgFiler(version), m_from(from), m_to(to)
     {}
 
     Tavo::ErrorStatus readInt32(int *value) override
     {
-        const Tavo::ErrorStatus es = MLeaderFileDwgFiler::readInt32(value);
+        const Tavo::ErrorStatus es = PvMLeaderDwgFiler::readInt32(value);
         if (!m_done && *value == m_from) {
             *value = m_to;
             m_done = true;
@@ -63,37 +55,6 @@ private:
     int m_from;
     int m_to;
     bool m_done = false;
-};
-
-/// The recording output filer, keeping the integer, flag and id groups too.
-class MLeaderFileDxfOut : public PvDbDxfRecordingOutFiler
-{
-public:
-    using PvDbDxfRecordingOutFiler::PvDbDxfRecordingOutFiler;
-
-    Tavo::ErrorStatus writeInt32(short code, int value) override
-    {
-        groups.push_back({code, {static_cast<double>(value)}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeBool(short code, bool value) override
-    {
-        groups.push_back({code, {value ? 1.0 : 0.0}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
-    {
-        groups.push_back({code, {}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeScale3d(short code, const KtGeScale3d &s, int) override
-    {
-        groups.push_back({code, {s.sx, s.sy, s.sz}, {}});
-        return Tavo::eOk;
-    }
 };
 
 /// What a corpus or saved drawing's multileader is, for comparing before and after a save.
@@ -196,7 +157,7 @@ protected:
     /// The record of mleader written at version and read into a new multileader.
     std::unique_ptr<KtDbMLeader> dwgRoundTrip(KtDbMLeader *mleader, KtDb::KtDbDwgVersion version)
     {
-        MLeaderFileDwgFiler filer(version);
+        PvMLeaderDwgFiler filer(version);
         EXPECT_EQ(mleader->dwgOutFields(&filer), Tavo::eOk);
         filer.rewind();
         std::unique_ptr<KtDbMLeader> copy(new KtDbMLeader);
@@ -232,7 +193,7 @@ TEST_F(KtDbMLeaderFilingTest, A2010DxfRecordStartsWithItsVersionThenTheBracketed
     KtDbMLeaderImp *imp = pvMLeaderImp(mleader);
     imp->m_arrowSymbolId = KtDbObjectId();
     imp->m_arrowSize = 0.0;
-    MLeaderFileDxfOut out(KtDb::kDwgAC1024);
+    PvMLeaderDxfOut out(KtDb::kDwgAC1024);
     ASSERT_EQ(imp->dxfOutFields(&out), Tavo::eOk);
     const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(out.groups, L"AcDbMLeader");
     ASSERT_GE(own.size(), 3u);
@@ -331,7 +292,7 @@ TEST_F(KtDbMLeaderFilingTest, DamagedLabelAndArrowheadCountsEndTheRecord)
         }
     }
     // Undamaged, the labels come back and replace what the reader held.
-    MLeaderFileDwgFiler filer(KtDb::kDwgAC1021);
+    PvMLeaderDwgFiler filer(KtDb::kDwgAC1021);
     ASSERT_EQ(mleader->dwgOutFields(&filer), Tavo::eOk);
     for (int pass = 0; pass < 2; ++pass) {
         filer.rewind();

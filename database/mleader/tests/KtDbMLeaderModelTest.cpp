@@ -117,14 +117,7 @@ TEST_F(KtDbMLeaderModelTest, EachPropertySetterMarksItsOwnOverrides)
 {
     // setScale and setTextAttachmentDirection are checked with the style synchronisation.
     // A block to show: an empty record of the block table.
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *record = new KtDbBlockTableRecord;
-    ASSERT_EQ(record->setName(L"PvModelContent"), Tavo::eOk);
-    KtDbObjectId block;
-    ASSERT_EQ(table->add(block, record), Tavo::eOk);
-    ASSERT_EQ(record->close(), Tavo::eOk);
-    ASSERT_EQ(table->close(), Tavo::eOk);
+    const KtDbObjectId block = addBlock(L"PvModelContent");
 
     using M = KtDbMLeader;
     using S = KtDbMLeaderStyle;
@@ -459,15 +452,6 @@ TEST_F(KtDbMLeaderModelTest, DestroyingAMultileaderFreesItsRecords)
     delete mleader;
 }
 
-/// A DWG record in memory, of the version asked, read from its start again on rewind.
-class MLeaderModelDwgFiler : public PvDbMemoryTestFiler
-{
-public:
-    explicit MLeaderModelDwgFiler(KtDb::KtDbDwgVersion version) { m_version = version; }
-
-    void rewind() { rewindForRead(); }
-};
-
 TEST_F(KtDbMLeaderModelTest, ReadingARecordAgainFreesWhatItReplaces)
 {
     // As an undo reads a record into the live multileader: what it held before goes, nothing of
@@ -480,7 +464,7 @@ TEST_F(KtDbMLeaderModelTest, ReadingARecordAgainFreesWhatItReplaces)
     sourceImp->m_blockLabels.append(label);
     sourceImp->m_arrowHeads[0] = ML_ArrowHeadPool{true, KtDbObjectId()};
     // Arrowheads are filed up to R2007.
-    MLeaderModelDwgFiler filer(KtDb::kDwgAC1021);
+    PvMLeaderDwgFiler filer(KtDb::kDwgAC1021);
     ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
 
     std::unique_ptr<KtDbMLeader> target(makeMLeader(

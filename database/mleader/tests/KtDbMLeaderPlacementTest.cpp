@@ -60,22 +60,9 @@ protected:
     /// A block holding a circle of radius 1 about (0, 1).
     KtDbObjectId addRingBlock()
     {
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        if (!table)
-            return KtDbObjectId();
-        auto *ring = new KtDbBlockTableRecord;
-        EXPECT_EQ(ring->setName(L"PvPlacementRing"), Tavo::eOk);
-        KtDbObjectId ringId;
-        EXPECT_EQ(table->add(ringId, ring), Tavo::eOk);
         auto *circle = new KtDbCircle(KtGePoint3d(0.0, 1.0, 0.0), KtGeVector3d::kZAxis, 1.0);
         circle->setDatabaseDefaults(db.get());
-        KtDbObjectId circleId;
-        EXPECT_EQ(ring->appendKtDbEntity(circleId, circle), Tavo::eOk);
-        EXPECT_EQ(circle->close(), Tavo::eOk);
-        EXPECT_EQ(ring->close(), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return ringId;
+        return addBlock(L"PvPlacementRing", {circle});
     }
 };
 

@@ -401,19 +401,12 @@ TEST_F(KtDbMLeaderQueriesTest, RemovingTheLastLeaderOfASideGivesTheTextThatSides
 
 TEST_F(KtDbMLeaderQueriesTest, ExplodedBlockContentCarriesItsAttributeValues)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-    auto *block = new KtDbBlockTableRecord;
-    ASSERT_EQ(block->setName(L"PvQueriesTag"), Tavo::eOk);
-    KtDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
-    ASSERT_EQ(table->close(), Tavo::eOk);
     auto *definition = new KtDbAttributeDefinition(KtGePoint3d(0, 0, 0), L"A-1", L"TAG", L"Tag?");
     definition->setDatabaseDefaults(db.get());
-    KtDbObjectId definitionId;
-    ASSERT_EQ(block->appendKtDbEntity(definitionId, definition), Tavo::eOk);
-    ASSERT_EQ(definition->close(), Tavo::eOk);
-    ASSERT_EQ(block->close(), Tavo::eOk);
+    std::vector<KtDbObjectId> ids;
+    const KtDbObjectId blockId = addBlock(L"PvQueriesTag", {definition}, &ids);
+    ASSERT_EQ(ids.size(), 1u);
+    const KtDbObjectId definitionId = ids[0];
 
     KtDbMLeader *mleader = makeMLeader({{0,
                                          KtGePoint3d(8.0, 5.0, 0.0),

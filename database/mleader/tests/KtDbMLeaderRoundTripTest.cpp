@@ -55,6 +55,23 @@ std::wstring rtValue(const resbuf *rb)
 class KtDbMLeaderRoundTripTest : public PvMLeaderTest
 {
 protected:
+    /// Two leaders on either side of the text: lines 0 and 1 on the left one, line 2 on the
+    /// right one.
+    KtDbMLeader *makeThreeLineMLeader(const wchar_t *contents = L"Multileader text")
+    {
+        return makeMLeader({{0,
+                             KtGePoint3d(8, 5, 0),
+                             KtGeVector3d::kXAxis,
+                             1.0,
+                             {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
+                            {1,
+                             KtGePoint3d(20, 5, 0),
+                             -KtGeVector3d::kXAxis,
+                             1.0,
+                             {{2, {KtGePoint3d(30, 0, 0)}}}}},
+                           contents);
+    }
+
     /// The groups of the multileader's "ACAD_XREC_ROUNDTRIP"; empty without one.
     std::vector<RtGroup> roundTripOf(const KtDbObjectId &id)
     {
@@ -295,17 +312,7 @@ TEST_F(KtDbMLeaderRoundTripTest, WhatAnOlderVersionHasNoFieldForGoesIntoTheRecor
 
 TEST_F(KtDbMLeaderRoundTripTest, ALineOfTheSecondLeaderCountsAmongAllLines)
 {
-    KtDbMLeader *mleader =
-            makeMLeader({{0,
-                          KtGePoint3d(8, 5, 0),
-                          KtGeVector3d::kXAxis,
-                          1.0,
-                          {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
-                         {1,
-                          KtGePoint3d(20, 5, 0),
-                          -KtGeVector3d::kXAxis,
-                          1.0,
-                          {{2, {KtGePoint3d(30, 0, 0)}}}}});
+    KtDbMLeader *mleader = makeThreeLineMLeader();
     ML_Leader *line = pvMLeaderContextImp(mleader)->getLeaderLineByLeaderLineIndex(2);
     line->lineOverrideFlags = 0x10 | 0x1;
     line->arrowSize = 0.5;
@@ -566,18 +573,7 @@ TEST_F(KtDbMLeaderRoundTripTest, AnR2007FileGivesBackWhatItsVersionHasNoFieldFor
 {
     for (const bool overlinedTop : {true, false}) {
         SCOPED_TRACE(overlinedTop ? "overlined top" : "underlined bottom");
-        KtDbMLeader *made =
-                makeMLeader({{0,
-                              KtGePoint3d(8, 5, 0),
-                              KtGeVector3d::kXAxis,
-                              1.0,
-                              {{0, {KtGePoint3d(0, 0, 0)}}, {1, {KtGePoint3d(0, 2, 0)}}}},
-                             {1,
-                              KtGePoint3d(20, 5, 0),
-                              -KtGeVector3d::kXAxis,
-                              1.0,
-                              {{2, {KtGePoint3d(30, 0, 0)}}}}},
-                            L"\\Kstruck\\k text");
+        KtDbMLeader *made = makeThreeLineMLeader(L"\\Kstruck\\k text");
         KtDbMLeaderImp *madeImp = pvMLeaderImp(made);
         KtDbMLeaderObjectContextDataImp *madeContext = pvMLeaderContextImp(made);
         madeImp->m_extendLeaderToText = true;

@@ -40,35 +40,11 @@
 
 namespace {
 
-/// The recording output filer, keeping every kind of group the style writes.
-class StyleDxfOut : public PvDbDxfRecordingOutFiler
+/// The recording output filer, with the codes of the style's own part.
+class StyleDxfOut : public PvMLeaderDxfOut
 {
 public:
-    using PvDbDxfRecordingOutFiler::PvDbDxfRecordingOutFiler;
-
-    Tavo::ErrorStatus writeInt32(short code, int value) override
-    {
-        groups.push_back({code, {static_cast<double>(value)}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeUInt16(short code, unsigned short value) override
-    {
-        groups.push_back({code, {static_cast<double>(value)}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeBool(short code, bool value) override
-    {
-        groups.push_back({code, {value ? 1.0 : 0.0}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
-    {
-        groups.push_back({code, {}, {}});
-        return Tavo::eOk;
-    }
+    using PvMLeaderDxfOut::PvMLeaderDxfOut;
 
     std::vector<short> ownCodes() const
     {

@@ -16,11 +16,14 @@
 #include "KtDbMText.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
+#include "PvDbDxfGroupRecorder.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvEntityHostedTest.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 inline KtDbMLeaderImp *pvMLeaderImp(const KtDbMLeader *mleader)
 {
@@ -33,6 +36,61 @@ inline KtDbMLeaderObjectContextDataImp *pvMLeaderContextImp(const KtDbMLeader *m
 {
     return pvMLeaderImp(mleader)->mleaderContextImp();
 }
+
+/// A memory DWG filer of a version; rewind() turns it to read back what was written.
+class PvMLeaderDwgFiler : public PvDbMemoryTestFiler
+{
+public:
+    explicit PvMLeaderDwgFiler(KtDb::KtDbDwgVersion version) { m_version = version; }
+
+    void rewind() { rewindForRead(); }
+};
+
+/// The recording output filer, keeping the integer, flag, id and scale groups too.
+class PvMLeaderDxfOut : public PvDbDxfRecordingOutFiler
+{
+public:
+    using PvDbDxfRecordingOutFiler::PvDbDxfRecordingOutFiler;
+
+    Tavo::ErrorStatus writeInt32(short code, int value) override
+    {
+        groups.push_back({code, {static_cast<double>(value)}, {}});
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeUInt16(short code, unsigned short value) override
+    {
+        groups.push_back({code, {static_cast<double>(value)}, {}});
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeBool(short code, bool value) override
+    {
+        groups.push_back({code, {value ? 1.0 : 0.0}, {}});
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
+    {
+        groups.push_back({code, {}, {}});
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeScale3d(short code, const KtGeScale3d &s, int) override
+    {
+        groups.push_back({code, {s.sx, s.sy, s.sz}, {}});
+        return Tavo::eOk;
+    }
+
+    /// The codes of every group written, in order.
+    std::vector<short> codes() const
+    {
+        std::vector<short> out;
+        for (const PvDbDxfGroup &group : groups)
+            out.push_back(group.code);
+        return out;
+    }
+};
 
 /// One leader to build: its leader index, its landing point, its dogleg direction and length,
 /// and its lines, each given by its leader-line index and its vertices (arrowhead end first).
@@ -95,6 +153,34 @@ protected:
         EXPECT_EQ(dictionary->setAt(name, style, id), Tavo::eOk);
         EXPECT_EQ(style->close(), Tavo::eOk);
         EXPECT_EQ(dictionary->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// A new block table record of that name holding entities, each appended and closed; their
+    /// ids go into entityIds when it is given.
+    KtDbObjectId addBlock(const wchar_t *name, std::initializer_list<KtDbEntity *> entities = {},
+                          std::vector<KtDbObjectId> *entityIds = nullptr)
+    {
+        KtDbBlockTable *blocks = nullptr;
+        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        if (!blocks) {
+            for (KtDbEntity *entity : entities)
+                delete entity;
+            return KtDbObjectId();
+        }
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(blocks->add(id, record), Tavo::eOk);
+        EXPECT_EQ(blocks->close(), Tavo::eOk);
+        for (KtDbEntity *entity : entities) {
+            KtDbObjectId entityId;
+            EXPECT_EQ(record->appendKtDbEntity(entityId, entity), Tavo::eOk);
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+            if (entityIds)
+                entityIds->push_back(entityId);
+        }
+        EXPECT_EQ(record->close(), Tavo::eOk);
         return id;
     }
 
