@@ -7,6 +7,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbDimAssoc.h"
 #include "KtDbLine.h"
 #include "KtDbMLeader.h"
 #include "KtDbMLeaderImp.h"
@@ -14,6 +15,7 @@
 #include "KtDbMLeaderObjectContextDataImp.h"
 #include "KtDbMLeaderStyleImp.h"
 #include "KtDbMText.h"
+#include "KtDbPointRef.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
@@ -810,6 +812,35 @@ TEST_F(KtDbMLeaderStyleTest, AttachmentDirectionAndNotifications)
     ASSERT_EQ(db->getSymbolTable(apps, KtDb::kForRead), Tavo::eOk);
     EXPECT_TRUE(apps->has(L"PV_MLEADER_APP"));
     EXPECT_EQ(apps->close(), Tavo::eOk);
+}
+
+// A leader line whose association holds a point reference of its index starts at that point.
+TEST_F(KtDbMLeaderStyleTest, AnAssociatedLineStartsWhereItsPointReferenceEvaluates)
+{
+    auto *line = new KtDbLine(KtGePoint3d(-6.0, -3.0, 0.0), KtGePoint3d(-2.0, -3.0, 0.0));
+    line->setDatabaseDefaults(db.get());
+    const KtDbObjectId lineId = appendToModelSpace(line);
+    const KtDbObjectId id = addSimpleMLeader();
+
+    auto *ref = new KtDbOsnapPointRef;
+    ASSERT_EQ(ref->setOsnapType(KtDbPointRef::kSnapEndpoint), Tavo::eOk);
+    ASSERT_EQ(ref->setIdPath(KtDbFullSubentPath(lineId, KtDbSubentId(2, 1))), Tavo::eOk);
+    KtGePoint3d expected;
+    ASSERT_EQ(ref->evalPoint(expected), Tavo::eOk);
+    auto *assoc = new KtDbDimAssoc;
+    ASSERT_EQ(assoc->setDimObjId(id), Tavo::eOk);
+    ASSERT_EQ(assoc->setPointRef(0, ref), Tavo::eOk);
+    KtDbObjectId assocId;
+    ASSERT_EQ(ktdbPostDimAssoc(id, assoc, assocId, false), Tavo::eOk);
+
+    KtDbMLeader *mleader = openMLeader(id, KtDb::kForWrite);
+    ASSERT_NE(mleader, nullptr);
+    ASSERT_EQ(mleader->updateLeaderLinePosition(), Tavo::eOk);
+    KtGePoint3d first;
+    ASSERT_EQ(mleader->getFirstVertex(0, first), Tavo::eOk);
+    EXPECT_LE(first.distanceTo(expected), 1e-9);
+    EXPECT_GT(first.distanceTo(KtGePoint3d::kOrigin), 1.0);
+    EXPECT_EQ(mleader->close(), Tavo::eOk);
 }
 
 // A style of block content turns the MText of a multileader that follows it into the style's
