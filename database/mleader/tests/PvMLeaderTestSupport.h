@@ -119,10 +119,10 @@ inline ML_LeaderRoot *pvMLeaderAddRoot(KtDbMLeaderObjectContextData *context,
     root->setLastLeaderPoint(leader.landing);
     (void)root->setBaseVector(leader.dogleg);
     root->doglegLength = leader.doglegLength;
-    for (const PvMLeaderTestLeader::Line &spec : leader.lines) {
+    for (const PvMLeaderTestLeader::Line &given : leader.lines) {
         auto *line = new ML_Leader(root);
-        line->leaderLineIndex = spec.leaderLineIndex;
-        for (const KtGePoint3d &p : spec.points)
+        line->leaderLineIndex = given.leaderLineIndex;
+        for (const KtGePoint3d &p : given.points)
             line->points.append(p);
         root->leaderLines.append(line);
     }
