@@ -205,7 +205,8 @@ public:
     Tavo::ErrorStatus appendFaceRecord(KtDbFaceRecord *face);
     Tavo::ErrorStatus appendFaceRecord(KtDbObjectId &faceId, KtDbFaceRecord *face);
     /// A sub-entity read from a file: appended whatever its place or numbers, so that nothing
-    /// of the file is lost; the counts follow. audit finds what does not belong.
+    /// of the file is lost; the counts follow up to 32767, where they stop. audit finds what
+    /// does not belong.
     void appendLoaded(KtDbEntity *entity);
     Tavo::ErrorStatus openVertex(KtDbVertex *&vertex, KtDbObjectId vertexId, KtDb::OpenMode mode,
                                  bool openErased) const;

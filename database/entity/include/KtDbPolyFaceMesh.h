@@ -32,12 +32,13 @@ public:
     short numFaces() const;
 
     /// The mesh takes the vertex. eVertexAfterFace once a face record was appended,
-    /// eInvalidInput for a null vertex.
+    /// eInvalidInput for a null vertex or when 32767 vertices (the most a count holds) are there.
     Tavo::ErrorStatus appendVertex(KtDbPolyFaceMeshVertex *vertex);
     /// As above, handing out the new id; eNoDatabase when the mesh is not database-resident.
     Tavo::ErrorStatus appendVertex(KtDbObjectId &vertexId, KtDbPolyFaceMeshVertex *vertex);
-    /// The mesh takes the record. eInvalidInput for a null record, eInvalidMeshVertexIndex for
-    /// a number (up to the first 0) whose absolute value exceeds the vertex count.
+    /// The mesh takes the record. eInvalidInput for a null record or when 32767 face records are
+    /// there, eInvalidMeshVertexIndex for a number (up to the first 0) whose absolute value
+    /// exceeds the vertex count.
     Tavo::ErrorStatus appendFaceRecord(KtDbFaceRecord *face);
     /// As above, handing out the new id; eNoDatabase when the mesh is not database-resident.
     Tavo::ErrorStatus appendFaceRecord(KtDbObjectId &faceId, KtDbFaceRecord *face);

@@ -48,6 +48,15 @@ const GUID kPolyFaceMeshClassId = {
 // From this DXF version value on, the POLYLINE record carries its dummy point and counts.
 constexpr int kPfMeshDxfPointFrom = 12;
 
+// The vertex and face counts are 16-bit in every file: no more of either can be counted.
+constexpr int kPfMeshMaxCount = 32767;
+
+// A count read back from a chain, held to what the 16-bit count can say.
+std::int16_t pfMeshCountOf(int counted)
+{
+    return static_cast<std::int16_t>(std::min(counted, kPfMeshMaxCount));
+}
+
 KtDbPolyFaceMeshImp *pfMeshImpOf(const KtDbPolyFaceMesh *mesh)
 {
     return static_cast<KtDbPolyFaceMeshImp *>(
@@ -236,7 +245,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::appendVertex(KtDbPolyFaceMeshVertex *vert
         (void)assertWriteEnabled(true, true);
     if (m_numFaces > 0)
         return Tavo::eVertexAfterFace;
-    if (!vertex)
+    if (!vertex || m_numVertices >= kPfMeshMaxCount)
         return Tavo::eInvalidInput;
     if (resident)
         recordGraphicsModified(true);
@@ -258,7 +267,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::appendVertex(KtDbObjectId &vertexId,
         return Tavo::eNoDatabase;
     if (m_numFaces > 0)
         return Tavo::eVertexAfterFace;
-    if (!vertex)
+    if (!vertex || m_numVertices >= kPfMeshMaxCount)
         return Tavo::eInvalidInput;
     recordGraphicsModified(true);
     vertexId = append(vertex);
@@ -288,7 +297,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::appendFaceRecord(KtDbFaceRecord *face)
         KtDbObjectId scratch;
         return appendFaceRecord(scratch, face);
     }
-    if (!face)
+    if (!face || m_numFaces >= kPfMeshMaxCount)
         return Tavo::eInvalidInput;
     const Tavo::ErrorStatus es = checkFaceIndices(face);
     if (es != Tavo::eOk)
@@ -303,7 +312,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::appendFaceRecord(KtDbObjectId &faceId, Kt
     (void)assertWriteEnabled(true, true);
     if (objectId().isNull())
         return Tavo::eNoDatabase;
-    if (!face)
+    if (!face || m_numFaces >= kPfMeshMaxCount)
         return Tavo::eInvalidInput;
     const Tavo::ErrorStatus es = checkFaceIndices(face);
     if (es != Tavo::eOk)
@@ -321,11 +330,12 @@ void KtDbPolyFaceMeshImp::appendLoaded(KtDbEntity *entity)
 {
     if (!entity)
         return;
+    // A file may hold more than a count can say: the sub-entity is kept, the count stops.
     (void)append(entity);
     if (KtDbFaceRecord::cast(entity))
-        ++m_numFaces;
+        m_numFaces = pfMeshCountOf(m_numFaces + 1);
     else if (KtDbPolyFaceMeshVertex::cast(entity))
-        ++m_numVertices;
+        m_numVertices = pfMeshCountOf(m_numVertices + 1);
 }
 
 Tavo::ErrorStatus KtDbPolyFaceMeshImp::openVertex(KtDbVertex *&vertex, KtDbObjectId vertexId,
@@ -906,7 +916,8 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::audit(KtDbAuditInfo *auditInfo)
         }
     }
     const bool wasReadOnly = !isWriteEnabled();
-    const auto fixCount = [&](std::int16_t &count, int counted, const wchar_t *what) {
+    const auto fixCount = [&](std::int16_t &count, int chained, const wchar_t *what) {
+        const std::int16_t counted = pfMeshCountOf(chained);
         if (count == counted)
             return;
         auditInfo->errorsFound(1);
@@ -919,7 +930,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::audit(KtDbAuditInfo *auditInfo)
             result = Tavo::eLeftErrorsUnfixed;
             return;
         }
-        count = static_cast<std::int16_t>(counted);
+        count = counted;
         if (wasReadOnly)
             (void)self->downgradeOpen();
         auditInfo->errorsFixed(1);

@@ -6,6 +6,7 @@
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
 #include "KtDbMeshImp.h"
 #include "KtDbPolyFaceMesh.h"
@@ -469,4 +470,109 @@ TEST_F(KtDbMeshTest, SizesPromisingMoreThanTheVerticesCostNothing)
     EXPECT_EQ(mesh->getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
                                    KtGeMatrix3d(), snaps),
               Tavo::eOk);
+}
+
+TEST_F(KtDbMeshTest, PolyFaceFlagWordWrittenToDxfAlwaysHasBit64)
+{
+    std::unique_ptr<KtDbPolyFaceMesh> mesh(meshOfSquareAndTriangle());
+    auto *imp = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(mesh.get()));
+    // A flag word as a file may give it, without the polyface bit.
+    imp->setPolylineFlags(1);
+    for (const int version : {static_cast<int>(KtDb::kDwgAC1027), 11}) {
+        PvMeshDxfFiler filer(static_cast<KtDb::KtDbDwgVersion>(version), KtDb::kFileFiler);
+        ASSERT_EQ(mesh->dxfOutFields(&filer), Tavo::eOk);
+        EXPECT_NE(filer.joined().find("70=65"), std::string::npos) << filer.joined();
+        filer.groups.clear();
+        ASSERT_EQ(imp->dxfOutFields_R12(&filer), Tavo::eOk);
+        EXPECT_NE(filer.joined().find("70=65"), std::string::npos) << filer.joined();
+    }
+}
+
+TEST_F(KtDbMeshTest, PolyFaceCountsStopAt32767InsteadOfWrapping)
+{
+    KtDbPolyFaceMesh mesh;
+    auto *imp = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(&mesh));
+    for (int i = 0; i < 32767; ++i)
+        ASSERT_EQ(mesh.appendVertex(new KtDbPolyFaceMeshVertex(KtGePoint3d(i, 0, 0))), Tavo::eOk)
+                << i;
+    auto *extra = new KtDbPolyFaceMeshVertex;
+    EXPECT_EQ(mesh.appendVertex(extra), Tavo::eInvalidInput);
+    delete extra;
+    EXPECT_EQ(mesh.numVertices(), 32767);
+
+    // Face records read from a file are all kept, but their count stops too; an append past it
+    // is refused.
+    for (int i = 0; i < 32768; ++i)
+        imp->appendLoaded(new KtDbFaceRecord(1, 2, 3, 0));
+    EXPECT_EQ(mesh.numFaces(), 32767);
+    EXPECT_NE(mesh.faceRecordAt(32767), nullptr);
+    auto *face = new KtDbFaceRecord(1, 2, 3, 0);
+    EXPECT_EQ(mesh.appendFaceRecord(face), Tavo::eInvalidInput);
+    delete face;
+    EXPECT_EQ(mesh.numFaces(), 32767);
+}
+
+TEST_F(KtDbMeshTest, LoadedFacesPastTheVerticesAreSkippedEverywhere)
+{
+    // A(0,0,0), B(4,0,0), C(4,4,0), one good face and two read from a file that point past the
+    // three vertices.
+    KtDbPolyFaceMesh mesh;
+    auto *imp = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(&mesh));
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0)})
+        ASSERT_EQ(mesh.appendVertex(new KtDbPolyFaceMeshVertex(p)), Tavo::eOk);
+    imp->appendLoaded(new KtDbFaceRecord(1, 2, -9, 0));
+    ASSERT_EQ(mesh.appendFaceRecord(new KtDbFaceRecord(1, 2, 3, 0)), Tavo::eOk);
+    imp->appendLoaded(new KtDbFaceRecord(-32768, 1, 2, 3));
+    ASSERT_EQ(mesh.numFaces(), 3);
+
+    PvPlanarWorldDraw draw;
+    draw.drawContext.setDatabase(db.get());
+    EXPECT_TRUE(mesh.worldDraw(&draw));
+    ASSERT_EQ(draw.log.shells.size(), 1u);
+    EXPECT_EQ(draw.log.shells[0].faces, (std::vector<int>{3, 0, 1, 2}));
+
+    KtArray<KtRxObject *> pieces;
+    ASSERT_EQ(mesh.explode(pieces), Tavo::eOk);
+    EXPECT_EQ(pieces.length(), 1);
+    for (KtRxObject *piece : pieces)
+        delete piece;
+
+    // x = 2 meets A-B at (2,0,0) and C-A at (2,2,0); the bad faces add nothing.
+    KtDbLine across(KtGePoint3d(2, -1, 0), KtGePoint3d(2, 5, 0));
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(mesh.intersectWith(&across, KtDb::kExtendNeither, points), Tavo::eOk);
+    EXPECT_EQ(points.length(), 2);
+}
+
+namespace {
+class PvMeshListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+} // namespace
+
+TEST_F(KtDbMeshTest, PolyFaceListCountsVerticesAndFaceRecords)
+{
+    KtDbPolyFaceMesh mesh;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0), KtGePoint3d(1, 1, 0), KtGePoint3d(0, 1, 0)})
+        ASSERT_EQ(mesh.appendVertex(new KtDbPolyFaceMeshVertex(p)), Tavo::eOk);
+    ASSERT_EQ(mesh.appendFaceRecord(new KtDbFaceRecord(1, 2, 3, 0)), Tavo::eOk);
+    ASSERT_EQ(mesh.appendFaceRecord(new KtDbFaceRecord(1, 3, 4, 0)), Tavo::eOk);
+    PvMeshListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    mesh.list();
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_NE(host.shown.find(L"Polyface mesh"), std::wstring::npos) << host.shown;
+    const std::size_t label = host.shown.find(L"Number of vertices:");
+    ASSERT_NE(label, std::wstring::npos) << host.shown;
+    const std::size_t value = host.shown.find_first_not_of(L' ', label + 19);
+    EXPECT_EQ(std::stoi(host.shown.substr(value, 8)), 6) << host.shown;
 }
