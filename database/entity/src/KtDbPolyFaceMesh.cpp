@@ -79,6 +79,16 @@ void pfMeshFaceNumbers(const KtDbFaceRecord *face, short (&c)[4])
     }
 }
 
+// Whether every number of a face record stays within count vertices, as audit asks: a face
+// that points past them is passed over by drawing, intersection and explode alike.
+bool pfMeshFaceFits(const short (&c)[4], int count)
+{
+    for (short value : c)
+        if (std::abs(static_cast<int>(value)) > count)
+            return false;
+    return true;
+}
+
 // The in-memory sub-entity at position index of a chain outside a database.
 KtDbEntity *pfMeshInMemoryAt(const KtDbPolyFaceMeshImp *imp, int index, const KtRxClass *cls)
 {
@@ -713,11 +723,7 @@ bool KtDbPolyFaceMeshImp::worldDraw(KtGiWorldDraw *worldDraw)
             } else if (const auto *face = KtDbFaceRecord::cast(entity)) {
                 short c[4];
                 pfMeshFaceNumbers(face, c);
-                bool fits = c[0] != 0;
-                for (short value : c)
-                    if (std::abs(static_cast<int>(value)) > shell.vertexCount())
-                        fits = false;
-                if (fits) {
+                if (c[0] != 0 && pfMeshFaceFits(c, shell.vertexCount())) {
                     const short color = static_cast<short>(face->colorIndex());
                     const KtDbObjectId layer = face->layerId();
                     // With SPLFRAME on, hidden edges are drawn too.
@@ -770,7 +776,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::explode(KtArray<KtRxObject *> &entitySet)
             continue;
         short c[4];
         pfMeshFaceNumbers(record, c);
-        if (c[0] == 0)
+        if (c[0] == 0 || !pfMeshFaceFits(c, static_cast<int>(points.size())))
             continue;
         if (c[1] == 0)
             c[1] = c[2] = c[3] = c[0];
@@ -778,12 +784,6 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::explode(KtArray<KtRxObject *> &entitySet)
             c[2] = c[3] = c[1];
         else if (c[3] == 0)
             c[3] = c[2];
-        bool fits = true;
-        for (short value : c)
-            if (std::abs(static_cast<int>(value)) > static_cast<int>(points.size()))
-                fits = false;
-        if (!fits)
-            continue;
         auto *face = new KtDbFace;
         (void)face->setPropertiesFrom(record, true);
         for (unsigned short k = 0; k < 4; ++k) {
@@ -890,11 +890,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::audit(KtDbAuditInfo *auditInfo)
         } else if (const auto *face = KtDbFaceRecord::cast(entity)) {
             short c[4];
             pfMeshFaceNumbers(face, c);
-            bool fits = true;
-            for (short value : c)
-                if (std::abs(static_cast<int>(value)) > vertices)
-                    fits = false;
-            if (fits)
+            if (pfMeshFaceFits(c, vertices))
                 ++validFaces;
             else
                 problem = "face";
@@ -1023,13 +1019,8 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersect(const KtDbEntity *other, KtDb::
             return Tavo::eWrongSubentityType;
         short c[4];
         pfMeshFaceNumbers(face, c);
-        if (c[0] == 0)
-            continue;
-        bool fits = true;
-        for (short value : c)
-            if (std::abs(static_cast<int>(value)) >= static_cast<int>(list.size()))
-                fits = false;
-        if (!fits)
+        // The placeholder at 0 is no vertex.
+        if (c[0] == 0 || !pfMeshFaceFits(c, static_cast<int>(list.size()) - 1))
             continue;
         const auto at = [&list](short value) { return list[std::abs(static_cast<int>(value))]; };
         Tavo::ErrorStatus es = Tavo::eOk;

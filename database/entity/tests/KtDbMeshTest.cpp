@@ -514,8 +514,8 @@ TEST_F(KtDbMeshTest, PolyFaceCountsStopAt32767InsteadOfWrapping)
 
 TEST_F(KtDbMeshTest, LoadedFacesPastTheVerticesAreSkippedEverywhere)
 {
-    // A(0,0,0), B(4,0,0), C(4,4,0), one good face and two read from a file that point past the
-    // three vertices.
+    // A(0,0,0), B(4,0,0), C(4,4,0), one good face and three read from a file that point past
+    // the three vertices.
     KtDbPolyFaceMesh mesh;
     auto *imp = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(&mesh));
     for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0)})
@@ -523,7 +523,9 @@ TEST_F(KtDbMeshTest, LoadedFacesPastTheVerticesAreSkippedEverywhere)
     imp->appendLoaded(new KtDbFaceRecord(1, 2, -9, 0));
     ASSERT_EQ(mesh.appendFaceRecord(new KtDbFaceRecord(1, 2, 3, 0)), Tavo::eOk);
     imp->appendLoaded(new KtDbFaceRecord(-32768, 1, 2, 3));
-    ASSERT_EQ(mesh.numFaces(), 3);
+    // Past the first 0 too: audit would remove it, so nothing uses it.
+    imp->appendLoaded(new KtDbFaceRecord(1, 0, 9, 9));
+    ASSERT_EQ(mesh.numFaces(), 4);
 
     PvPlanarWorldDraw draw;
     draw.drawContext.setDatabase(db.get());
