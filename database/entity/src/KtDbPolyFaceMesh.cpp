@@ -42,6 +42,7 @@ KtRxObject *makeKtDbPolyFaceMesh()
     return new KtDbPolyFaceMesh;
 }
 
+// CLSID_TavoPolyfaceMesh.
 const GUID kPolyFaceMeshClassId = {
         0xF324BE5C, 0x7EBD, 0x4A8B, {0xA3, 0xF6, 0xEA, 0x35, 0x74, 0x19, 0x46, 0x61}};
 
@@ -876,39 +877,41 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::audit(KtDbAuditInfo *auditInfo)
     int validFaces = 0;
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
     const bool resident = !objectId().isNull();
-    for (it->start(); !it->done(); it->step()) {
-        KtDbMeshSubEntAccess sub(*it, resident, KtDb::kForRead);
-        KtDbEntity *entity = sub.get();
-        if (!entity)
-            continue;
-        const char *problem = nullptr;
-        if (KtDbPolyFaceMeshVertex::cast(entity)) {
-            if (validFaces > 0)
-                problem = "vertex";
-            else
-                ++vertices;
-        } else if (const auto *face = KtDbFaceRecord::cast(entity)) {
-            short c[4];
-            pfMeshFaceNumbers(face, c);
-            if (pfMeshFaceFits(c, vertices))
-                ++validFaces;
-            else
-                problem = "face";
-        }
-        if (!problem)
-            continue;
-        auditInfo->errorsFound(1);
-        const KtString name =
-                ktdbFormatErrMessage(L"Entry object %ls", ktdbGetObjectHName(entity).kwszPtr());
-        auditInfo->printError(self, name.kwszPtr(),
-                              problem[0] == 'v' ? L"Polyface Mesh vertex after face"
-                                                : L"Invalid vertex index",
-                              L"Removed");
-        if (fix && sub.upgrade() == Tavo::eOk && entity->erase(true) == Tavo::eOk) {
-            auditInfo->errorsFixed(1);
-            raise(Tavo::eFixedAllErrors);
-        } else {
-            result = Tavo::eLeftErrorsUnfixed;
+    if (it) {
+        for (it->start(); !it->done(); it->step()) {
+            KtDbMeshSubEntAccess sub(*it, resident, KtDb::kForRead);
+            KtDbEntity *entity = sub.get();
+            if (!entity)
+                continue;
+            const char *problem = nullptr;
+            if (KtDbPolyFaceMeshVertex::cast(entity)) {
+                if (validFaces > 0)
+                    problem = "vertex";
+                else
+                    ++vertices;
+            } else if (const auto *face = KtDbFaceRecord::cast(entity)) {
+                short c[4];
+                pfMeshFaceNumbers(face, c);
+                if (pfMeshFaceFits(c, vertices))
+                    ++validFaces;
+                else
+                    problem = "face";
+            }
+            if (!problem)
+                continue;
+            auditInfo->errorsFound(1);
+            const KtString name =
+                    ktdbFormatErrMessage(L"Entry object %ls", ktdbGetObjectHName(entity).kwszPtr());
+            auditInfo->printError(self, name.kwszPtr(),
+                                  problem[0] == 'v' ? L"Polyface Mesh vertex after face"
+                                                    : L"Invalid vertex index",
+                                  L"Removed");
+            if (fix && sub.upgrade() == Tavo::eOk && entity->erase(true) == Tavo::eOk) {
+                auditInfo->errorsFixed(1);
+                raise(Tavo::eFixedAllErrors);
+            } else {
+                result = Tavo::eLeftErrorsUnfixed;
+            }
         }
     }
     const bool wasReadOnly = !isWriteEnabled();
