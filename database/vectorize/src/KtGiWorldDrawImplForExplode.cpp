@@ -525,7 +525,8 @@ void KtGiWorldDrawImplForExplode::meshProc(int rows, int columns, const KtGePoin
                 (void)face->setMaterial(materials[f]);
             if (const KtGiMapper *mappers = faceData->mappers())
                 (void)face->setMaterialMapper(&mappers[f]);
-            (void)mesh->appendFaceRecord(face);
+            if (mesh->appendFaceRecord(face) != Tavo::eOk)
+                delete face; // past the 32767 records a mesh counts
         }
     }
     appendWithTraits(mesh);
@@ -572,7 +573,8 @@ void KtGiWorldDrawImplForExplode::facetOut(const int *face, const int *edgeIndic
             && (edgeIndices[i] < 0 || (visibility != nullptr && visibility[edgeIndices[i]] == 0)))
             (void)record->makeEdgeInvisibleAt(static_cast<unsigned short>(i));
     }
-    (void)m_pCurrentMesh->appendFaceRecord(record);
+    if (m_pCurrentMesh->appendFaceRecord(record) != Tavo::eOk)
+        delete record; // past the 32767 records a mesh counts
 }
 
 void KtGiWorldDrawImplForExplode::shellOut(int count, const KtGePoint3d *points)
