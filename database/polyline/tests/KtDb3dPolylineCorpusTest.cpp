@@ -1,5 +1,6 @@
 // The 3D polylines, polyface meshes and polygon meshes of the corpus's drawings: they load with
-// their vertex chains, and a DXF and a DWG save of AC1015 give them back as they were.
+// their vertex chains, and a DXF and a DWG save of AC1015 give them back as they were; so does a
+// spline-fit 3D polyline built here.
 
 #include "KtDb3dPolyline.h"
 #include "KtDb3dPolylineImp.h"
@@ -64,7 +65,8 @@ void poly3dCorpusChain(KtDbObjectIterator *it, Poly3dCorpusEntity &entry)
             continue;
         if (auto *vertex = KtDb3dPolylineVertex::cast(object)) {
             ++entry.vertices;
-            entry.chain += poly3dCorpusPoint(vertex->position());
+            entry.chain += std::to_string(static_cast<int>(vertex->vertexType()))
+                           + poly3dCorpusPoint(vertex->position());
         } else if (auto *vertex = KtDbPolyFaceMeshVertex::cast(object)) {
             ++entry.vertices;
             entry.chain += poly3dCorpusPoint(vertex->position());
@@ -381,5 +383,48 @@ TEST_F(KtDb3dPolylineCorpusTest, ChainedEntitiesComeBackFromDxfAndDwgSaves)
         ASSERT_NE(same, fromDwg.end()) << entry.first;
         EXPECT_TRUE(same->second == entry.second)
                 << entry.first << ": " << entry.second.chain << " / " << same->second.chain;
+    }
+}
+
+// A closed cubic spline-fit polyline keeps its curve type, its control and fit vertices through
+// both saves.
+TEST_F(KtDb3dPolylineCorpusTest, SplineFitPolylineComesBackFromDxfAndDwgSaves)
+{
+    KtArray<KtGePoint3d> points;
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 1),
+                                 KtGePoint3d(10, 10, 2), KtGePoint3d(0, 10, 3)})
+        points.append(p);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *polyline = new KtDb3dPolyline(KtDb::kCubicSplinePoly3d, points, true);
+    polyline->setDatabaseDefaults(db.get());
+    ASSERT_EQ(model->appendKtDbEntity(polyline), Tavo::eOk);
+    EXPECT_EQ(polyline->polyType(), KtDb::kCubicSplinePoly3d);
+    ASSERT_EQ(polyline->close(), Tavo::eOk);
+    ASSERT_EQ(model->close(), Tavo::eOk);
+
+    const std::map<std::string, Poly3dCorpusEntity> before = poly3dCorpusEntities(*db);
+    ASSERT_EQ(before.size(), 1u);
+    const Poly3dCorpusEntity &made = before.begin()->second;
+    EXPECT_EQ(made.flags, 1 | 4 | (6 << 16));
+    EXPECT_GT(made.vertices, 4);
+    for (const bool dwg : {false, true}) {
+        SCOPED_TRACE(dwg ? "DWG" : "DXF");
+        const std::wstring path = tempPath("poly3dspline", dwg ? ".dwg" : ".dxf");
+        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1015)
+                      : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1015),
+                  Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es =
+                dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        const std::map<std::string, Poly3dCorpusEntity> after = poly3dCorpusEntities(read);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_TRUE(after.begin()->second == made)
+                << made.chain << " became " << after.begin()->second.chain;
     }
 }
