@@ -420,7 +420,12 @@ TEST_F(KtDb3dPolylineCorpusTest, SplineFitPolylineComesBackFromDxfAndDwgSaves)
         KtDbDatabase read(false, true);
         const Tavo::ErrorStatus es =
                 dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
-        std::remove(std::string(path.begin(), path.end()).c_str());
+        const std::string written(path.begin(), path.end());
+        if (const char *keep = std::getenv("PV_KEEP_POLY3D_FILES"))
+            std::rename(written.c_str(),
+                        (std::string(keep) + (dwg ? "/spline3d.dwg" : "/spline3d.dxf")).c_str());
+        else
+            std::remove(written.c_str());
         ASSERT_EQ(es, Tavo::eOk);
         const std::map<std::string, Poly3dCorpusEntity> after = poly3dCorpusEntities(read);
         ASSERT_EQ(after.size(), 1u);
