@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -411,6 +412,31 @@ TEST_F(KtDb3dPolylineCorpusTest, SplineFitPolylineComesBackFromDxfAndDwgSaves)
     const Poly3dCorpusEntity &made = before.begin()->second;
     EXPECT_EQ(made.flags, 1 | 4 | (6 << 16));
     EXPECT_GT(made.vertices, 4);
+    // An R12 file holds the flag word with bit 8, the curve type and the fit and control
+    // vertices.
+    {
+        const std::wstring path = tempPath("poly3dspline12");
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+        const std::string written(path.begin(), path.end());
+        std::ifstream file(written, std::ios::binary);
+        std::string text;
+        for (std::istreambuf_iterator<char> c(file), end; c != end; ++c)
+            if (*c != '\r')
+                text += *c;
+        file.close();
+        if (const char *keep = std::getenv("PV_KEEP_POLY3D_FILES"))
+            std::rename(written.c_str(), (std::string(keep) + "/spline3d_r12.dxf").c_str());
+        else
+            std::remove(written.c_str());
+        // The drawing's 2D polylines come first: the 3D one is the last POLYLINE.
+        const std::size_t start = text.rfind("\nPOLYLINE\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::string record = text.substr(start, text.find("\nVERTEX\n", start) - start);
+        EXPECT_NE(record.find("\n 70\n    13\n"), std::string::npos) << record;
+        EXPECT_NE(record.find("\n 75\n     6\n"), std::string::npos) << record;
+        EXPECT_NE(text.find("\n 70\n    48\n"), std::string::npos);
+        EXPECT_NE(text.find("\n 70\n    40\n"), std::string::npos);
+    }
     for (const bool dwg : {false, true}) {
         SCOPED_TRACE(dwg ? "DWG" : "DXF");
         const std::wstring path = tempPath("poly3dspline", dwg ? ".dwg" : ".dxf");
