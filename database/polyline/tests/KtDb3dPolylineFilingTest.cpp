@@ -7,6 +7,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
@@ -58,26 +59,31 @@ public:
         return Tavo::eOk;
     }
 
-    Tavo::ErrorStatus writeDouble(short code, double, int) override
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
     {
         keep(code);
+        points[code] = KtGePoint3d(value, 0, 0);
         return Tavo::eOk;
     }
 
-    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &, int) override
+    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &value, int) override
     {
         keep(code);
+        points[code] = value;
         return Tavo::eOk;
     }
 
-    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &, int) override
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &value, int) override
     {
         keep(code);
+        points[code] = KtGePoint3d::kOrigin + value;
         return Tavo::eOk;
     }
 
     std::vector<short> codes;
     std::map<short, short> ints;
+    /// The last double (as x), point or vector of each code.
+    std::map<short, KtGePoint3d> points;
 
 private:
     void keep(short code)
@@ -206,8 +212,14 @@ TEST_F(KtDb3dPolylineFilingTest, DxfOutputAddsTheThreeDBitAndOrdersTheNormalByFi
     Poly3dFilingDxfRecorder file(KtDb::kFileFiler, false, KtDb::kDwgAC1027);
     ASSERT_EQ(polyline.dxfOutFields(&file), Tavo::eOk);
     EXPECT_EQ(file.codes, (std::vector<short>{100, 66, 10, 70, 40, 41, 71, 72, 73, 74, 75, 210}));
+    EXPECT_EQ(file.ints[66], 1);
     EXPECT_EQ(file.ints[70], 8);
-    EXPECT_EQ(file.ints[75], 0);
+    for (short code = 71; code <= 75; ++code)
+        EXPECT_EQ(file.ints[code], 0) << code;
+    EXPECT_TRUE(file.points[10].isEqualTo(KtGePoint3d::kOrigin));
+    EXPECT_EQ(file.points[40].x, 0.0);
+    EXPECT_EQ(file.points[41].x, 0.0);
+    EXPECT_TRUE(file.points[210].isEqualTo(KtGePoint3d(0, 0, 1)));
 
     Poly3dFilingDxfRecorder bag(KtDb::kBagFiler, false, KtDb::kDwgAC1027);
     ASSERT_EQ(polyline.dxfOutFields(&bag), Tavo::eOk);
@@ -421,4 +433,57 @@ TEST_F(KtDb3dPolylineFilingTest, OffsetOfAPlanarPathJoinsItsCornersAsTheGapSetti
         EXPECT_NEAR(p.y, 0.0, 1e-9);
 
     (void)ktdbSetHostApplicationServices(former);
+}
+
+// A 3D polyline read without the sequence end of its vertices keeps all of them and gets one.
+TEST_F(KtDb3dPolylineFilingTest, LoadGivesAChainWithoutSequenceEndItsEnd)
+{
+    auto *polyline = new KtDb3dPolyline;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
+    polyline->setDatabaseDefaults(db.get());
+    for (int i = 0; i < 3; ++i) {
+        auto *vertex = new KtDb3dPolylineVertex(KtGePoint3d(i, i * 2, 5));
+        KtDbObjectId vertexId;
+        ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+    }
+    // As a file that ends the chain without its SEQEND leaves it.
+    KtDb3dPolylineImp *imp = poly3dFilingImp(*polyline);
+    KtDbSequenceEnd *former = nullptr;
+    ASSERT_EQ(polyline->openSequenceEnd(former, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(former->erase(), Tavo::eOk);
+    ASSERT_EQ(former->close(), Tavo::eOk);
+    imp->chain().setSeqEndId(KtDbObjectId());
+
+    for (int fileType : {0, 1}) {
+        SCOPED_TRACE(fileType);
+        EXPECT_EQ(imp->composeForLoad(polyline, fileType, KtDb::kDwgAC1015), Tavo::eOk);
+        KtDbSequenceEnd *seqEnd = nullptr;
+        ASSERT_EQ(polyline->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(seqEnd->ownerId(), id);
+        EXPECT_FALSE(seqEnd->isErased());
+        ASSERT_EQ(seqEnd->close(), Tavo::eOk);
+        std::vector<KtGePoint3d> points;
+        std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+        for (it->start(); !it->done(); it->step()) {
+            KtDb3dPolylineVertex *vertex = nullptr;
+            ASSERT_EQ(polyline->openVertex(vertex, it->objectId(), KtDb::kForRead), Tavo::eOk);
+            points.push_back(vertex->position());
+            ASSERT_EQ(vertex->close(), Tavo::eOk);
+        }
+        ASSERT_EQ(points.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(points[i].isEqualTo(KtGePoint3d(i, i * 2, 5))) << i;
+    }
+    const KtDbObjectId kept = imp->chain().seqEndId();
+    EXPECT_EQ(imp->composeForLoad(polyline, 0, KtDb::kDwgAC1015), Tavo::eOk);
+    EXPECT_EQ(imp->chain().seqEndId(), kept);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+
+    // Outside a database there is no sequence end to make; the vertices stay.
+    std::unique_ptr<KtDb3dPolyline> loose(
+            poly3dFilingMake({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)}, false));
+    EXPECT_EQ(poly3dFilingImp(*loose)->composeForLoad(loose.get(), 0, KtDb::kDwgAC1015), Tavo::eOk);
+    EXPECT_EQ(poly3dFilingPositions(*loose).size(), 2u);
 }
