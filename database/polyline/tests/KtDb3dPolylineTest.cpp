@@ -426,6 +426,14 @@ TEST_F(KtDb3dPolylineTest, ChainOperationsInMemoryAndInADatabase)
     KtArray<KtGePoint3d> drawn;
     ASSERT_EQ(imp->getPointsFromVertex(drawn, true), Tavo::eOk);
     EXPECT_EQ(drawn.length(), 2);
+    // The public iterator still reaches it when asked not to skip.
+    int listed = 0;
+    {
+        std::unique_ptr<KtDbObjectIterator> it(resident->vertexIterator());
+        for (it->start(); !it->done(); it->step(false, false))
+            ++listed;
+    }
+    EXPECT_EQ(listed, 3);
     EXPECT_EQ(resident->close(), Tavo::eOk);
 }
 
