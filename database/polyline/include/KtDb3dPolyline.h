@@ -34,7 +34,9 @@ public:
     KtDb::Poly3dType polyType() const;
     /// Changes the stored type only; eNotImplementedYet for an unknown type.
     Tavo::ErrorStatus setPolyType(KtDb::Poly3dType type);
-    /// Changes the type and regenerates the fit vertices; eInvalidInput for an unknown type.
+    /// Changes the type and regenerates the fit vertices; the status of the fit or of
+    /// straightening (eNotApplicable when fewer than three vertices leave it simple),
+    /// eInvalidInput for an unknown type.
     Tavo::ErrorStatus convertToPolyType(KtDb::Poly3dType type);
     Tavo::ErrorStatus makeClosed();
     Tavo::ErrorStatus makeOpen();
@@ -54,8 +56,8 @@ public:
     Tavo::ErrorStatus appendVertex(KtDb3dPolylineVertex *vertex);
     /// As above, handing out the new id; eNoDatabase when this polyline has no id.
     Tavo::ErrorStatus appendVertex(KtDbObjectId &vertexId, KtDb3dPolylineVertex *vertex);
-    /// Inserts after indexVertex; eInvalidInput when the chain answers no id, which it always
-    /// does outside a database (the vertex is inserted all the same).
+    /// Inserts after indexVertex; eOk when the vertex went into the chain (in a database, when
+    /// it got an id), eInvalidInput when the chain refused it.
     Tavo::ErrorStatus insertVertexAt(const KtDb3dPolylineVertex *indexVertex,
                                      KtDb3dPolylineVertex *newVertex);
     /// Inserts after the vertex indexVertexId; eNoDatabase when this polyline has no id, the

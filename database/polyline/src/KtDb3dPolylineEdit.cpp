@@ -147,12 +147,17 @@ Tavo::ErrorStatus KtDb3dPolylineImp::newSplineFit()
         return Tavo::eNotApplicable;
     }
 
+    const std::vector<KtGePoint3d> points = fitSamples(degree, segments, isClosed(), control);
+    if (others.size() != points.size()) {
+        // SPLINESEGS or the control frame changed since the last fit: the vertices no longer
+        // match the samples one to one, so the fit is made afresh.
+        others.clear();
+        return splineFit(degree == 2 ? KtDb::kQuadSplinePoly3d : KtDb::kCubicSplinePoly3d,
+                         db->splinesegs());
+    }
     setPolylineFlags(static_cast<std::uint16_t>((polylineFlags() & ~kCurveFit) | kSplineFit));
     setCurveType(degree == 2 ? 5 : 6);
-    const std::vector<KtGePoint3d> points = fitSamples(degree, segments, isClosed(), control);
-    // Vertices beyond the last sample keep their place.
-    const std::size_t moved = std::min(others.size(), points.size());
-    for (std::size_t i = 0; i < moved; ++i) {
+    for (std::size_t i = 0; i < others.size(); ++i) {
         others[i]->imp()->setRawPosition(points[i]);
         others[i]->imp()->setVertexType(KtDb::kFitVertex3d);
     }

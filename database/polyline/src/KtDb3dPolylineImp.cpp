@@ -81,12 +81,10 @@ Tavo::ErrorStatus KtDb3dPolylineImp::convertToPolyType(KtDb::Poly3dType type)
     switch (type) {
     case KtDb::kQuadSplinePoly3d:
     case KtDb::kCubicSplinePoly3d:
-        // A chain too short to fit ends up straightened; that is no failure of the conversion.
-        (void)splineFit(type, segments);
-        return Tavo::eOk;
+        // A chain too short to fit ends up straightened and answers eNotApplicable.
+        return splineFit(type, segments);
     case KtDb::kSimplePoly3d:
-        (void)straighten();
-        return Tavo::eOk;
+        return straighten();
     default:
         return Tavo::eInvalidInput;
     }
@@ -173,9 +171,13 @@ Tavo::ErrorStatus KtDb3dPolylineImp::insertVertexAt(const KtDb3dPolylineVertex *
 {
     if (!newVertex)
         return Tavo::eNullEntityPointer;
-    const KtDbObjectId id = insertAt(indexVertex, newVertex);
-    // Outside a database the chain answers no id; the vertex is listed all the same.
-    return id.isNull() ? Tavo::eInvalidInput : Tavo::eOk;
+    KtArray<KtDbEntity *> one;
+    one.append(newVertex);
+    const KtArray<KtDbObjectId> ids = insertAt(indexVertex, one);
+    // Outside a database the chain lists the vertex without an id: inserted all the same.
+    if (ids.length() == 0)
+        return Tavo::eInvalidInput;
+    return (objectId().isNull() || !ids[0].isNull()) ? Tavo::eOk : Tavo::eInvalidInput;
 }
 
 Tavo::ErrorStatus KtDb3dPolylineImp::insertVertexAt(KtDbObjectId &newVertexId,

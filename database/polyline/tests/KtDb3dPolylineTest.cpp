@@ -10,6 +10,9 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeInterval.h"
+#include "KtGeKnotVector.h"
+#include "KtGeNurbCurve3d.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvPolylineTestSupport.h"
@@ -214,6 +217,8 @@ TEST_F(KtDb3dPolylineTest, ConstructorFitsASplineTypeAndStraightenKeepsTheContro
     EXPECT_EQ(pair.polyType(), KtDb::kSimplePoly3d);
     EXPECT_TRUE(pair.isClosed());
     EXPECT_EQ(poly3dTestLayout(pair), "SS");
+    EXPECT_EQ(pair.convertToPolyType(KtDb::kCubicSplinePoly3d), Tavo::eNotApplicable);
+    EXPECT_EQ(pair.polyType(), KtDb::kSimplePoly3d);
     EXPECT_EQ(pair.splineFit(KtDb::kQuadSplinePoly3d, 8), Tavo::eNotApplicable);
     EXPECT_EQ(pair.splineFit(KtDb::kSimplePoly3d, 8), Tavo::eInvalidInput);
 
@@ -239,6 +244,123 @@ TEST_F(KtDb3dPolylineTest, ConstructorFitsASplineTypeAndStraightenKeepsTheContro
     EXPECT_EQ(poly3dTestLayout(closedFive), "C" + std::string(40, 'F') + "CCCC");
 }
 
+TEST_F(KtDb3dPolylineTest, FitVerticesLieOnTheUniformBSplineOfTheControlPoints)
+{
+    const KtArray<KtGePoint3d> five =
+            poly3dTestPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 1), KtGePoint3d(3, 2, 2),
+                              KtGePoint3d(4, 0, 3), KtGePoint3d(6, 1, 3)});
+    auto knotsOf = [](std::initializer_list<double> values) {
+        KtArray<double> array;
+        for (double v : values)
+            array.append(v);
+        return KtGeKnotVector(array, 1e-9);
+    };
+    auto fitPositions = [](const KtDb3dPolyline &polyline) {
+        std::vector<KtGePoint3d> positions;
+        for (KtDb3dPolylineVertex *vertex : poly3dTestVertices(polyline))
+            if (vertex->vertexType() == KtDb::kFitVertex3d)
+                positions.push_back(vertex->position());
+        return positions;
+    };
+    auto expectSame = [](const std::vector<KtGePoint3d> &fit, const KtArray<KtGePoint3d> &want) {
+        ASSERT_EQ(fit.size(), static_cast<std::size_t>(want.length()));
+        for (int i = 0; i < want.length(); ++i)
+            EXPECT_TRUE(fit[static_cast<std::size_t>(i)].isEqualTo(want[i])) << i;
+    };
+
+    // Open cubic over five points: clamped knots with one interior knot at 0.5, 17 samples.
+    KtDb3dPolyline open(KtDb::kCubicSplinePoly3d, five, false);
+    KtArray<KtGePoint3d> want;
+    KtGeNurbCurve3d(3, knotsOf({0, 0, 0, 0, 0.5, 1, 1, 1, 1}), five, false)
+            .getSamplePoints(17, want);
+    expectSame(fitPositions(open), want);
+    // Fitting again gives the same chain.
+    ASSERT_EQ(open.splineFit(KtDb::kCubicSplinePoly3d, 8), Tavo::eOk);
+    expectSame(fitPositions(open), want);
+    EXPECT_EQ(poly3dTestLayout(open), "C" + std::string(17, 'F') + "CCCC");
+
+    // Closed: the five and the first three again, twelve knots j/12, 40 samples from the start.
+    KtDb3dPolyline closed(KtDb::kCubicSplinePoly3d, five, true);
+    KtArray<KtGePoint3d> frame = five;
+    for (int j = 0; j < 3; ++j)
+        frame.append(five[j]);
+    KtArray<double> uniform;
+    for (int j = 0; j < 12; ++j)
+        uniform.append(j / 12.0);
+    const KtGeNurbCurve3d periodic(3, KtGeKnotVector(uniform, 1e-9), frame, true);
+    KtGeInterval range;
+    periodic.getInterval(range);
+    want.setLogicalLength(0);
+    for (int k = 0; k < 40; ++k)
+        want.append(periodic.evalPoint(range.lowerBound() + k * range.length() / 40));
+    expectSame(fitPositions(closed), want);
+
+    // Three points, quadratic: one Bezier span, knots 0,0,0,1,1,1, nine samples.
+    const KtArray<KtGePoint3d> three = poly3dTestPoints({five[0], five[1], five[2]});
+    KtDb3dPolyline quad(KtDb::kQuadSplinePoly3d, three, false);
+    want.setLogicalLength(0);
+    KtGeNurbCurve3d(2, knotsOf({0, 0, 0, 1, 1, 1}), three, false).getSamplePoints(9, want);
+    expectSame(fitPositions(quad), want);
+}
+
+TEST_F(KtDb3dPolylineTest, RefitMovesTheFitVerticesOrFitsAfreshWhenTheirCountChanged)
+{
+    auto *polyline = new KtDb3dPolyline;
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    polyline->setDatabaseDefaults(db.get());
+    std::vector<KtDbObjectId> control;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0), KtGePoint3d(2, 0, 1), KtGePoint3d(3, 1, 1)}) {
+        auto *vertex = new KtDb3dPolylineVertex(p);
+        control.emplace_back();
+        ASSERT_EQ(polyline->appendVertex(control.back(), vertex), Tavo::eOk);
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(db->setSplinetype(6), Tavo::eOk);
+    ASSERT_EQ(db->setSplinesegs(4), Tavo::eOk);
+    ASSERT_EQ(polyline->splineFit(), Tavo::eOk);
+    auto fits = [&]() {
+        std::vector<std::pair<KtDbObjectId, KtGePoint3d>> found;
+        std::unique_ptr<KtDbObjectIterator> it(poly3dTestImp(polyline)->vertexIterator(true));
+        for (it->start(); !it->done(); it->step()) {
+            KtDb3dPolylineVertex *vertex = nullptr;
+            EXPECT_EQ(polyline->openVertex(vertex, it->objectId(), KtDb::kForRead), Tavo::eOk);
+            if (vertex->vertexType() == KtDb::kFitVertex3d)
+                found.emplace_back(it->objectId(), vertex->position());
+            EXPECT_EQ(vertex->close(), Tavo::eOk);
+        }
+        return found;
+    };
+    const auto before = fits();
+    ASSERT_EQ(before.size(), 5u);
+
+    // A moved control vertex: the same fit vertices move, and the last one ends on it.
+    KtDb3dPolylineVertex *last = nullptr;
+    ASSERT_EQ(polyline->openVertex(last, control[3], KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(last->setPosition(KtGePoint3d(3, 5, 1)), Tavo::eOk);
+    EXPECT_EQ(last->close(), Tavo::eOk);
+    ASSERT_EQ(poly3dTestImp(polyline)->newSplineFit(), Tavo::eOk);
+    const auto moved = fits();
+    ASSERT_EQ(moved.size(), 5u);
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(moved[i].first, before[i].first) << i;
+    EXPECT_TRUE(moved[4].second.isEqualTo(KtGePoint3d(3, 5, 1)));
+
+    // More segments than the vertices fitted: a fresh fit with the new count, all on the curve.
+    ASSERT_EQ(db->setSplinesegs(8), Tavo::eOk);
+    ASSERT_EQ(poly3dTestImp(polyline)->newSplineFit(), Tavo::eOk);
+    const auto refitted = fits();
+    ASSERT_EQ(refitted.size(), 9u);
+    EXPECT_TRUE(refitted[0].second.isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(refitted[8].second.isEqualTo(KtGePoint3d(3, 5, 1)));
+    // Fewer: the surplus goes too.
+    ASSERT_EQ(db->setSplinesegs(2), Tavo::eOk);
+    ASSERT_EQ(poly3dTestImp(polyline)->newSplineFit(), Tavo::eOk);
+    EXPECT_EQ(fits().size(), 3u);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
+
 TEST_F(KtDb3dPolylineTest, ChainOperationsInMemoryAndInADatabase)
 {
     KtDb3dPolyline polyline;
@@ -248,8 +370,8 @@ TEST_F(KtDb3dPolylineTest, ChainOperationsInMemoryAndInADatabase)
     EXPECT_EQ(polyline.appendVertex(nullptr), Tavo::eNullEntityPointer);
     EXPECT_EQ(polyline.appendVertex(id, a), Tavo::eNoDatabase);
     ASSERT_EQ(polyline.appendVertex(a), Tavo::eOk);
-    // Outside a database the chain answers no id: inserted all the same.
-    EXPECT_EQ(polyline.insertVertexAt(nullptr, b), Tavo::eInvalidInput);
+    // Outside a database the chain answers no id, yet the vertex is in it.
+    EXPECT_EQ(polyline.insertVertexAt(nullptr, b), Tavo::eOk);
     EXPECT_EQ(poly3dTestVertices(polyline), (std::vector<KtDb3dPolylineVertex *>{b, a}));
     EXPECT_EQ(poly3dTestImp(&polyline)->remove(nullptr), Tavo::eInvalidInput);
     ASSERT_EQ(poly3dTestImp(&polyline)->remove(b), Tavo::eOk);
@@ -304,6 +426,14 @@ TEST_F(KtDb3dPolylineTest, ChainOperationsInMemoryAndInADatabase)
     KtArray<KtGePoint3d> drawn;
     ASSERT_EQ(imp->getPointsFromVertex(drawn, true), Tavo::eOk);
     EXPECT_EQ(drawn.length(), 2);
+    // The public iterator still reaches it when asked not to skip.
+    int listed = 0;
+    {
+        std::unique_ptr<KtDbObjectIterator> it(resident->vertexIterator());
+        for (it->start(); !it->done(); it->step(false, false))
+            ++listed;
+    }
+    EXPECT_EQ(listed, 3);
     EXPECT_EQ(resident->close(), Tavo::eOk);
 }
 
