@@ -6,7 +6,9 @@
 #include "KtDb3dPolylineVertexImp.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -40,6 +42,22 @@ std::vector<KtGePoint3d> poly3dEditPositions(const KtDb3dPolyline &polyline)
     std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
     for (it->start(); !it->done(); it->step())
         points.push_back(KtDb3dPolylineVertex::cast(it->entity())->position());
+    return points;
+}
+
+/// The positions of a resident polyline's vertices, each opened by its id.
+std::vector<KtGePoint3d> poly3dEditResidentPositions(KtDb3dPolyline &polyline)
+{
+    std::vector<KtGePoint3d> points;
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    for (it->start(); !it->done(); it->step()) {
+        KtDb3dPolylineVertex *vertex = nullptr;
+        EXPECT_EQ(polyline.openVertex(vertex, it->objectId(), KtDb::kForRead), Tavo::eOk);
+        if (!vertex)
+            continue;
+        points.push_back(vertex->position());
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
     return points;
 }
 
@@ -182,6 +200,45 @@ TEST_F(KtDb3dPolylineEditTest, GripsOfASimplePolylineMoveOnlyTheirVertices)
     EXPECT_TRUE(moved[0].isEqualTo(KtGePoint3d(1, 0, 0)));
     EXPECT_TRUE(moved[1].isEqualTo(b));
     EXPECT_TRUE(moved[2].isEqualTo(KtGePoint3d(5, 3, 2)));
+}
+
+TEST_F(KtDb3dPolylineEditTest, GripIndicesBeyondTheGripsAreIgnored)
+{
+    const KtGePoint3d a(0, 0, 0), b(4, 0, 1), c(4, 3, 2);
+    auto *polyline = new KtDb3dPolyline;
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    for (const KtGePoint3d &p : {a, b, c}) {
+        auto *vertex = new KtDb3dPolylineVertex(p);
+        KtDbObjectId id;
+        ASSERT_EQ(polyline->appendVertex(id, vertex), Tavo::eOk);
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
+
+    struct Case
+    {
+        std::vector<int> indices;
+        std::vector<KtGePoint3d> after;
+    };
+
+    // Each case moves by (0,0,1) from where the one before left the vertices.
+    const Case cases[] = {
+            {{3, 7, -1, 1 << 30}, {a, b, c}},
+            {{1, 3}, {a, b + KtGeVector3d(0, 0, 1), c}},
+            {{-5, 2}, {a, b + KtGeVector3d(0, 0, 1), c + KtGeVector3d(0, 0, 1)}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.indices.front());
+        KtArray<int> indices;
+        for (int i : k.indices)
+            indices.append(i);
+        EXPECT_EQ(polyline->moveGripPointsAt(indices, KtGeVector3d(0, 0, 1)), Tavo::eOk);
+        const std::vector<KtGePoint3d> moved = poly3dEditResidentPositions(*polyline);
+        ASSERT_EQ(moved.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(moved[i].isEqualTo(k.after[i])) << i;
+    }
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
 }
 
 TEST_F(KtDb3dPolylineEditTest, GripsOfASplineFitPolylineAreItsFrameAndTheFitFollows)
@@ -446,4 +503,57 @@ TEST_F(KtDb3dPolylineEditTest, DrawingIsContinuousWithTheFrameWhenSplframeIsOn)
     plain.drawContext.setDatabase(db.get());
     EXPECT_TRUE(polyline.worldDraw(&plain));
     EXPECT_EQ(plain.log.polylines.size(), 1u);
+}
+
+TEST_F(KtDb3dPolylineEditTest, ADashedLayerStillDrawsContinuous)
+{
+    auto *dashed = new KtDbLinetypeTableRecord;
+    ASSERT_EQ(dashed->setName(L"DASHED"), Tavo::eOk);
+    const KtDbObjectId dashedId = addRecord(dashed);
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"HIDDEN"), Tavo::eOk);
+    layer->setLinetypeObjectId(dashedId);
+    const KtDbObjectId layerId = addRecord(layer);
+
+    auto *polyline = new KtDb3dPolyline(
+            KtDb::kSimplePoly3d,
+            poly3dEditPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1), KtGePoint3d(2, 0, 2)}),
+            false);
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    ASSERT_EQ(polyline->setLayer(layerId), Tavo::eOk);
+    PvPlanarWorldDraw draw;
+    draw.drawContext.setDatabase(db.get());
+    draw.traits.setLineType(dashedId);
+    EXPECT_TRUE(polyline->worldDraw(&draw));
+    EXPECT_EQ(draw.traits.lineTypeId(), db->continuousLinetype());
+    EXPECT_NE(draw.traits.lineTypeId(), dashedId);
+    ASSERT_EQ(draw.log.polylines.size(), 1u);
+    EXPECT_EQ(draw.log.polylines[0].size(), 3u);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
+
+TEST_F(KtDb3dPolylineEditTest, AuditOfAResidentPolylineAppendsOpenableVertices)
+{
+    auto *polyline = new KtDb3dPolyline;
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    auto *vertex = new KtDb3dPolylineVertex(KtGePoint3d(1, 2, 3));
+    KtDbObjectId vertexId;
+    ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+    EXPECT_EQ(vertex->close(), Tavo::eOk);
+    EXPECT_EQ(polyline->downgradeOpen(), Tavo::eOk);
+
+    // Open only for read, the polyline is upgraded for the append and downgraded again.
+    Poly3dEditAuditInfo fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(polyline->audit(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_FALSE(polyline->isWriteEnabled());
+    ASSERT_EQ(fixing.lines.size(), 1u);
+    EXPECT_EQ(fixing.lines[0], L"Has only 1 vertices | Not >= 2 | 1 vertices added");
+    const std::vector<KtGePoint3d> fixed = poly3dEditResidentPositions(*polyline);
+    ASSERT_EQ(fixed.size(), 2u);
+    EXPECT_TRUE(fixed[0].isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(fixed[1].isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
 }
