@@ -419,7 +419,8 @@ TEST_F(KtDb3dPolylineEditTest, AuditAddsTheMissingVertices)
         EXPECT_EQ(polyline.audit(&fixing), Tavo::eFixedAllErrors);
         const std::vector<KtGePoint3d> fixed = poly3dEditPositions(polyline);
         ASSERT_EQ(fixed.size(), 2u);
-        EXPECT_TRUE(fixed[1].isEqualTo(c.added));
+        for (std::size_t i = c.points.size(); i < 2; ++i)
+            EXPECT_TRUE(fixed[i].isEqualTo(c.added)) << i;
 
         Poly3dEditAuditInfo again;
         (void)polyline.audit(&again);
@@ -535,25 +536,43 @@ TEST_F(KtDb3dPolylineEditTest, ADashedLayerStillDrawsContinuous)
 
 TEST_F(KtDb3dPolylineEditTest, AuditOfAResidentPolylineAppendsOpenableVertices)
 {
-    auto *polyline = new KtDb3dPolyline;
-    KtDbObjectId polylineId;
-    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
-    auto *vertex = new KtDb3dPolylineVertex(KtGePoint3d(1, 2, 3));
-    KtDbObjectId vertexId;
-    ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
-    EXPECT_EQ(vertex->close(), Tavo::eOk);
-    EXPECT_EQ(polyline->downgradeOpen(), Tavo::eOk);
+    struct Case
+    {
+        std::vector<KtGePoint3d> points;
+        const wchar_t *line;
+        KtGePoint3d added;
+    };
 
-    // Open only for read, the polyline is upgraded for the append and downgraded again.
-    Poly3dEditAuditInfo fixing;
-    fixing.setFixErrors(true);
-    EXPECT_EQ(polyline->audit(&fixing), Tavo::eFixedAllErrors);
-    EXPECT_FALSE(polyline->isWriteEnabled());
-    ASSERT_EQ(fixing.lines.size(), 1u);
-    EXPECT_EQ(fixing.lines[0], L"Has only 1 vertices | Not >= 2 | 1 vertices added");
-    const std::vector<KtGePoint3d> fixed = poly3dEditResidentPositions(*polyline);
-    ASSERT_EQ(fixed.size(), 2u);
-    EXPECT_TRUE(fixed[0].isEqualTo(KtGePoint3d(1, 2, 3)));
-    EXPECT_TRUE(fixed[1].isEqualTo(KtGePoint3d(1, 2, 3)));
-    EXPECT_EQ(polyline->close(), Tavo::eOk);
+    const Case cases[] = {
+            {{KtGePoint3d(1, 2, 3)},
+             L"Has only 1 vertices | Not >= 2 | 1 vertices added",
+             KtGePoint3d(1, 2, 3)},
+            {{}, L"Has only 0 vertices | Not >= 2 | 2 vertices added", KtGePoint3d(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points.size());
+        auto *polyline = new KtDb3dPolyline;
+        KtDbObjectId polylineId;
+        ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+        for (const KtGePoint3d &p : c.points) {
+            auto *vertex = new KtDb3dPolylineVertex(p);
+            KtDbObjectId vertexId;
+            ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+            EXPECT_EQ(vertex->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(polyline->downgradeOpen(), Tavo::eOk);
+
+        // Open only for read, the polyline is upgraded for the append and downgraded again.
+        Poly3dEditAuditInfo fixing;
+        fixing.setFixErrors(true);
+        EXPECT_EQ(polyline->audit(&fixing), Tavo::eFixedAllErrors);
+        EXPECT_FALSE(polyline->isWriteEnabled());
+        ASSERT_EQ(fixing.lines.size(), 1u);
+        EXPECT_EQ(fixing.lines[0], c.line);
+        const std::vector<KtGePoint3d> fixed = poly3dEditResidentPositions(*polyline);
+        ASSERT_EQ(fixed.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_TRUE(fixed[i].isEqualTo(i < c.points.size() ? c.points[i] : c.added)) << i;
+        EXPECT_EQ(polyline->close(), Tavo::eOk);
+    }
 }
