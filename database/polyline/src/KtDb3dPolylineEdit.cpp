@@ -95,7 +95,10 @@ Tavo::ErrorStatus KtDb3dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
                     std::make_unique<KtDb3dPolylineVertexAccess>(*it, resident, KtDb::kForWrite);
             if (!vertex->get())
                 continue;
-            if (fitted && vertex->imp()->vertexType() != KtDb::kControlVertex3d)
+            // The vertices that getGripPoints gives as grips, in the same order: a simple
+            // polyline still holding control vertices (from a file) has none of them as grips.
+            const bool control = vertex->imp()->vertexType() == KtDb::kControlVertex3d;
+            if (control != fitted)
                 continue;
             listed.push_back(std::move(vertex));
         }

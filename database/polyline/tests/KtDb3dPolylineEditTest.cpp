@@ -241,6 +241,31 @@ TEST_F(KtDb3dPolylineEditTest, GripIndicesBeyondTheGripsAreIgnored)
     EXPECT_EQ(polyline->close(), Tavo::eOk);
 }
 
+TEST_F(KtDb3dPolylineEditTest, GripIndicesOfASimplePolylineWithControlVerticesNameItsGrips)
+{
+    KtDb3dPolyline polyline(KtDb::kQuadSplinePoly3d,
+                            poly3dEditPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0),
+                                              KtGePoint3d(4, 4, 0), KtGePoint3d(0, 4, 0)}),
+                            false);
+    // Straight again but still holding its control vertices, as a file may give it.
+    ASSERT_EQ(polyline.setPolyType(KtDb::kSimplePoly3d), Tavo::eOk);
+    KtArray<KtGePoint3d> before, after;
+    KtArray<int> modes, ids;
+    ASSERT_EQ(polyline.getGripPoints(before, modes, ids), Tavo::eOk);
+    ASSERT_GT(before.length(), 2);
+    ASSERT_LT(static_cast<std::size_t>(before.length()), poly3dEditPositions(polyline).size());
+
+    KtArray<int> second;
+    second.append(1);
+    ASSERT_EQ(polyline.moveGripPointsAt(second, KtGeVector3d(0, 0, 2)), Tavo::eOk);
+    ASSERT_EQ(polyline.getGripPoints(after, modes, ids), Tavo::eOk);
+    ASSERT_EQ(after.length(), before.length());
+    for (int i = 0; i < after.length(); ++i) {
+        const KtGePoint3d expected = i == 1 ? before[i] + KtGeVector3d(0, 0, 2) : before[i];
+        EXPECT_TRUE(after[i].isEqualTo(expected)) << i;
+    }
+}
+
 TEST_F(KtDb3dPolylineEditTest, GripsOfASplineFitPolylineAreItsFrameAndTheFitFollows)
 {
     ASSERT_EQ(db->setSplinetype(6), Tavo::eOk);
