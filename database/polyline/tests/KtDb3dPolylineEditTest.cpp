@@ -339,6 +339,15 @@ TEST_F(KtDb3dPolylineEditTest, SnapsGiveEndMidAndPerpendicularPoints)
         }
     }
 
+    // The nearest point looks along the third row of the view matrix.
+    KtDb3dPolyline open(KtDb::kSimplePoly3d, triangle, false);
+    KtArray<KtGePoint3d> nearest;
+    ASSERT_EQ(open.getOsnapPoints(KtDb::kOsModeNear, 0, KtGePoint3d(2, -1, 5), KtGePoint3d(),
+                                  KtGeMatrix3d(), nearest),
+              Tavo::eOk);
+    ASSERT_EQ(nearest.length(), 1);
+    EXPECT_TRUE(nearest[0].isEqualTo(KtGePoint3d(2, 0, 0)));
+
     // A segment of length zero answers the last point itself.
     KtDb3dPolyline doubled(KtDb::kSimplePoly3d,
                            poly3dEditPoints({KtGePoint3d(1, 1, 1), KtGePoint3d(1, 1, 1)}), false);
