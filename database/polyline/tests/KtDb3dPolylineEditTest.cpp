@@ -610,3 +610,38 @@ TEST_F(KtDb3dPolylineEditTest, AuditOfAResidentPolylineAppendsOpenableVertices)
         EXPECT_EQ(polyline->close(), Tavo::eOk);
     }
 }
+
+TEST_F(KtDb3dPolylineEditTest, ExplodeAndListOfAResidentPolylineOpenItsVertices)
+{
+    auto *polyline =
+            new KtDb3dPolyline(KtDb::kSimplePoly3d,
+                               poly3dEditPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0),
+                                                 KtGePoint3d(1, 1, 1), KtGePoint3d(0, 1, 1)}),
+                               true);
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, polylineId, KtDb::kForRead), Tavo::eOk);
+    auto *opened = KtDb3dPolyline::cast(object);
+    ASSERT_NE(opened, nullptr);
+
+    KtArray<KtRxObject *> pieces;
+    ASSERT_EQ(opened->explode(pieces), Tavo::eOk);
+    ASSERT_EQ(pieces.length(), 4);
+    const auto *closing = KtDbLine::cast(pieces[3]);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_TRUE(closing->startPoint().isEqualTo(KtGePoint3d(0, 1, 1)));
+    EXPECT_TRUE(closing->endPoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    for (int i = 0; i < pieces.length(); ++i)
+        delete pieces[i];
+
+    Poly3dEditListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    opened->list();
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_EQ(host.valueOf(L"Polyline Flags:"), L"Closed") << host.shown;
+    EXPECT_EQ(host.count(L"Location:"), 4) << host.shown;
+    EXPECT_EQ(host.valueOf(L"Number of vertices:"), L"4") << host.shown;
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
