@@ -501,6 +501,10 @@ TEST_F(KtDb3dPolylineEditTest, DrawingIsContinuousWithTheFrameWhenSplframeIsOn)
     // Without any database the polyline cannot be drawn.
     PvPlanarWorldDraw nowhere;
     EXPECT_FALSE(polyline.worldDraw(&nowhere));
+    // One without vertices has nothing to draw, and that is complete.
+    KtDb3dPolyline empty;
+    EXPECT_TRUE(empty.worldDraw(&nowhere));
+    EXPECT_TRUE(nowhere.log.polylines.empty());
 
     ASSERT_EQ(db->setSplframe(true), Tavo::eOk);
     PvPlanarWorldDraw framed;
