@@ -64,7 +64,8 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getGripPoints(KtArray<KtGePoint3d> &gripPoi
         return Tavo::eOk;
     for (it->start(); !it->done(); it->step()) {
         KtDb3dPolylineVertexAccess vertex(*it, resident, KtDb::kForRead);
-        if (vertex.status() != Tavo::eOk)
+        // An entry of another class is no grip; a vertex that cannot be opened ends the walk.
+        if (vertex.status() != Tavo::eOk && !vertex.isOtherClass())
             return vertex.status();
         if (!vertex.get())
             continue;
@@ -87,12 +88,17 @@ Tavo::ErrorStatus KtDb3dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
     {
         std::vector<std::unique_ptr<KtDb3dPolylineVertexAccess>> listed;
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
+        if (!it)
+            return Tavo::eOk; // no vertex to move
         for (it->start(); !it->done(); it->step()) {
             auto vertex =
                     std::make_unique<KtDb3dPolylineVertexAccess>(*it, resident, KtDb::kForWrite);
             if (!vertex->get())
                 continue;
-            if (fitted && vertex->imp()->vertexType() != KtDb::kControlVertex3d)
+            // The vertices that getGripPoints gives as grips, in the same order: a simple
+            // polyline still holding control vertices (from a file) has none of them as grips.
+            const bool control = vertex->imp()->vertexType() == KtDb::kControlVertex3d;
+            if (control != fitted)
                 continue;
             listed.push_back(std::move(vertex));
         }
@@ -101,8 +107,9 @@ Tavo::ErrorStatus KtDb3dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
             // Indices past the grips of this state name no vertex.
             if (index < 0 || static_cast<std::size_t>(index) >= listed.size())
                 continue;
-            KtDb3dPolylineVertexImp *imp = listed[static_cast<std::size_t>(index)]->imp();
-            imp->setRawPosition(imp->rawPosition() + offset);
+            // Through the vertex itself, so that a resident one records the change for undo.
+            KtDb3dPolylineVertex *vertex = listed[static_cast<std::size_t>(index)]->get();
+            (void)vertex->setPosition(vertex->position() + offset);
         }
     }
     return fitted ? newSplineFit() : Tavo::eOk;

@@ -6,7 +6,9 @@
 #include "KtDb3dPolylineVertexImp.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -40,6 +42,22 @@ std::vector<KtGePoint3d> poly3dEditPositions(const KtDb3dPolyline &polyline)
     std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
     for (it->start(); !it->done(); it->step())
         points.push_back(KtDb3dPolylineVertex::cast(it->entity())->position());
+    return points;
+}
+
+/// The positions of a resident polyline's vertices, each opened by its id.
+std::vector<KtGePoint3d> poly3dEditResidentPositions(KtDb3dPolyline &polyline)
+{
+    std::vector<KtGePoint3d> points;
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    for (it->start(); !it->done(); it->step()) {
+        KtDb3dPolylineVertex *vertex = nullptr;
+        EXPECT_EQ(polyline.openVertex(vertex, it->objectId(), KtDb::kForRead), Tavo::eOk);
+        if (!vertex)
+            continue;
+        points.push_back(vertex->position());
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
     return points;
 }
 
@@ -184,6 +202,70 @@ TEST_F(KtDb3dPolylineEditTest, GripsOfASimplePolylineMoveOnlyTheirVertices)
     EXPECT_TRUE(moved[2].isEqualTo(KtGePoint3d(5, 3, 2)));
 }
 
+TEST_F(KtDb3dPolylineEditTest, GripIndicesBeyondTheGripsAreIgnored)
+{
+    const KtGePoint3d a(0, 0, 0), b(4, 0, 1), c(4, 3, 2);
+    auto *polyline = new KtDb3dPolyline;
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    for (const KtGePoint3d &p : {a, b, c}) {
+        auto *vertex = new KtDb3dPolylineVertex(p);
+        KtDbObjectId id;
+        ASSERT_EQ(polyline->appendVertex(id, vertex), Tavo::eOk);
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
+
+    struct Case
+    {
+        std::vector<int> indices;
+        std::vector<KtGePoint3d> after;
+    };
+
+    // Each case moves by (0,0,1) from where the one before left the vertices.
+    const Case cases[] = {
+            {{3, 7, -1, 1 << 30}, {a, b, c}},
+            {{1, 3}, {a, b + KtGeVector3d(0, 0, 1), c}},
+            {{-5, 2}, {a, b + KtGeVector3d(0, 0, 1), c + KtGeVector3d(0, 0, 1)}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.indices.front());
+        KtArray<int> indices;
+        for (int i : k.indices)
+            indices.append(i);
+        EXPECT_EQ(polyline->moveGripPointsAt(indices, KtGeVector3d(0, 0, 1)), Tavo::eOk);
+        const std::vector<KtGePoint3d> moved = poly3dEditResidentPositions(*polyline);
+        ASSERT_EQ(moved.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(moved[i].isEqualTo(k.after[i])) << i;
+    }
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
+
+TEST_F(KtDb3dPolylineEditTest, GripIndicesOfASimplePolylineWithControlVerticesNameItsGrips)
+{
+    KtDb3dPolyline polyline(KtDb::kQuadSplinePoly3d,
+                            poly3dEditPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0),
+                                              KtGePoint3d(4, 4, 0), KtGePoint3d(0, 4, 0)}),
+                            false);
+    // Straight again but still holding its control vertices, as a file may give it.
+    ASSERT_EQ(polyline.setPolyType(KtDb::kSimplePoly3d), Tavo::eOk);
+    KtArray<KtGePoint3d> before, after;
+    KtArray<int> modes, ids;
+    ASSERT_EQ(polyline.getGripPoints(before, modes, ids), Tavo::eOk);
+    ASSERT_GT(before.length(), 2);
+    ASSERT_LT(static_cast<std::size_t>(before.length()), poly3dEditPositions(polyline).size());
+
+    KtArray<int> second;
+    second.append(1);
+    ASSERT_EQ(polyline.moveGripPointsAt(second, KtGeVector3d(0, 0, 2)), Tavo::eOk);
+    ASSERT_EQ(polyline.getGripPoints(after, modes, ids), Tavo::eOk);
+    ASSERT_EQ(after.length(), before.length());
+    for (int i = 0; i < after.length(); ++i) {
+        const KtGePoint3d expected = i == 1 ? before[i] + KtGeVector3d(0, 0, 2) : before[i];
+        EXPECT_TRUE(after[i].isEqualTo(expected)) << i;
+    }
+}
+
 TEST_F(KtDb3dPolylineEditTest, GripsOfASplineFitPolylineAreItsFrameAndTheFitFollows)
 {
     ASSERT_EQ(db->setSplinetype(6), Tavo::eOk);
@@ -256,6 +338,15 @@ TEST_F(KtDb3dPolylineEditTest, SnapsGiveEndMidAndPerpendicularPoints)
             EXPECT_TRUE(snaps[0].isEqualTo(KtGePoint3d(2, 0, 0)));
         }
     }
+
+    // The nearest point looks along the third row of the view matrix.
+    KtDb3dPolyline open(KtDb::kSimplePoly3d, triangle, false);
+    KtArray<KtGePoint3d> nearest;
+    ASSERT_EQ(open.getOsnapPoints(KtDb::kOsModeNear, 0, KtGePoint3d(2, -1, 5), KtGePoint3d(),
+                                  KtGeMatrix3d(), nearest),
+              Tavo::eOk);
+    ASSERT_EQ(nearest.length(), 1);
+    EXPECT_TRUE(nearest[0].isEqualTo(KtGePoint3d(2, 0, 0)));
 
     // A segment of length zero answers the last point itself.
     KtDb3dPolyline doubled(KtDb::kSimplePoly3d,
@@ -362,7 +453,8 @@ TEST_F(KtDb3dPolylineEditTest, AuditAddsTheMissingVertices)
         EXPECT_EQ(polyline.audit(&fixing), Tavo::eFixedAllErrors);
         const std::vector<KtGePoint3d> fixed = poly3dEditPositions(polyline);
         ASSERT_EQ(fixed.size(), 2u);
-        EXPECT_TRUE(fixed[1].isEqualTo(c.added));
+        for (std::size_t i = c.points.size(); i < 2; ++i)
+            EXPECT_TRUE(fixed[i].isEqualTo(c.added)) << i;
 
         Poly3dEditAuditInfo again;
         (void)polyline.audit(&again);
@@ -409,6 +501,10 @@ TEST_F(KtDb3dPolylineEditTest, DrawingIsContinuousWithTheFrameWhenSplframeIsOn)
     // Without any database the polyline cannot be drawn.
     PvPlanarWorldDraw nowhere;
     EXPECT_FALSE(polyline.worldDraw(&nowhere));
+    // One without vertices has nothing to draw, and that is complete.
+    KtDb3dPolyline empty;
+    EXPECT_TRUE(empty.worldDraw(&nowhere));
+    EXPECT_TRUE(nowhere.log.polylines.empty());
 
     ASSERT_EQ(db->setSplframe(true), Tavo::eOk);
     PvPlanarWorldDraw framed;
@@ -446,4 +542,110 @@ TEST_F(KtDb3dPolylineEditTest, DrawingIsContinuousWithTheFrameWhenSplframeIsOn)
     plain.drawContext.setDatabase(db.get());
     EXPECT_TRUE(polyline.worldDraw(&plain));
     EXPECT_EQ(plain.log.polylines.size(), 1u);
+}
+
+TEST_F(KtDb3dPolylineEditTest, ADashedLayerStillDrawsContinuous)
+{
+    auto *dashed = new KtDbLinetypeTableRecord;
+    ASSERT_EQ(dashed->setName(L"DASHED"), Tavo::eOk);
+    const KtDbObjectId dashedId = addRecord(dashed);
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"HIDDEN"), Tavo::eOk);
+    layer->setLinetypeObjectId(dashedId);
+    const KtDbObjectId layerId = addRecord(layer);
+
+    auto *polyline = new KtDb3dPolyline(
+            KtDb::kSimplePoly3d,
+            poly3dEditPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1), KtGePoint3d(2, 0, 2)}),
+            false);
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    ASSERT_EQ(polyline->setLayer(layerId), Tavo::eOk);
+    PvPlanarWorldDraw draw;
+    draw.drawContext.setDatabase(db.get());
+    draw.traits.setLineType(dashedId);
+    EXPECT_TRUE(polyline->worldDraw(&draw));
+    EXPECT_EQ(draw.traits.lineTypeId(), db->continuousLinetype());
+    EXPECT_NE(draw.traits.lineTypeId(), dashedId);
+    ASSERT_EQ(draw.log.polylines.size(), 1u);
+    EXPECT_EQ(draw.log.polylines[0].size(), 3u);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
+
+TEST_F(KtDb3dPolylineEditTest, AuditOfAResidentPolylineAppendsOpenableVertices)
+{
+    struct Case
+    {
+        std::vector<KtGePoint3d> points;
+        const wchar_t *line;
+        KtGePoint3d added;
+    };
+
+    const Case cases[] = {
+            {{KtGePoint3d(1, 2, 3)},
+             L"Has only 1 vertices | Not >= 2 | 1 vertices added",
+             KtGePoint3d(1, 2, 3)},
+            {{}, L"Has only 0 vertices | Not >= 2 | 2 vertices added", KtGePoint3d(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points.size());
+        auto *polyline = new KtDb3dPolyline;
+        KtDbObjectId polylineId;
+        ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+        for (const KtGePoint3d &p : c.points) {
+            auto *vertex = new KtDb3dPolylineVertex(p);
+            KtDbObjectId vertexId;
+            ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+            EXPECT_EQ(vertex->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(polyline->downgradeOpen(), Tavo::eOk);
+
+        // Open only for read, the polyline is upgraded for the append and downgraded again.
+        Poly3dEditAuditInfo fixing;
+        fixing.setFixErrors(true);
+        EXPECT_EQ(polyline->audit(&fixing), Tavo::eFixedAllErrors);
+        EXPECT_FALSE(polyline->isWriteEnabled());
+        ASSERT_EQ(fixing.lines.size(), 1u);
+        EXPECT_EQ(fixing.lines[0], c.line);
+        const std::vector<KtGePoint3d> fixed = poly3dEditResidentPositions(*polyline);
+        ASSERT_EQ(fixed.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_TRUE(fixed[i].isEqualTo(i < c.points.size() ? c.points[i] : c.added)) << i;
+        EXPECT_EQ(polyline->close(), Tavo::eOk);
+    }
+}
+
+TEST_F(KtDb3dPolylineEditTest, ExplodeAndListOfAResidentPolylineOpenItsVertices)
+{
+    auto *polyline =
+            new KtDb3dPolyline(KtDb::kSimplePoly3d,
+                               poly3dEditPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0),
+                                                 KtGePoint3d(1, 1, 1), KtGePoint3d(0, 1, 1)}),
+                               true);
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, polylineId, KtDb::kForRead), Tavo::eOk);
+    auto *opened = KtDb3dPolyline::cast(object);
+    ASSERT_NE(opened, nullptr);
+
+    KtArray<KtRxObject *> pieces;
+    ASSERT_EQ(opened->explode(pieces), Tavo::eOk);
+    ASSERT_EQ(pieces.length(), 4);
+    const auto *closing = KtDbLine::cast(pieces[3]);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_TRUE(closing->startPoint().isEqualTo(KtGePoint3d(0, 1, 1)));
+    EXPECT_TRUE(closing->endPoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    for (int i = 0; i < pieces.length(); ++i)
+        delete pieces[i];
+
+    Poly3dEditListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    opened->list();
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_EQ(host.valueOf(L"Polyline Flags:"), L"Closed") << host.shown;
+    EXPECT_EQ(host.count(L"Location:"), 4) << host.shown;
+    EXPECT_EQ(host.valueOf(L"Number of vertices:"), L"4") << host.shown;
+    EXPECT_EQ(opened->close(), Tavo::eOk);
 }
