@@ -512,6 +512,8 @@ Tavo::ErrorStatus KtDb3dPolylineImp::transformBy(const KtGeMatrix3d &xform)
     (void)assertWriteEnabled(true, true);
     const bool resident = !objectId().isNull();
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
+    if (!it)
+        return Tavo::eNullIterator;
     for (it->start(); !it->done(); it->step()) {
         KtDb3dPolylineVertexAccess vertex(*it, resident, KtDb::kForRead);
         if (vertex.status() != Tavo::eOk)
