@@ -250,9 +250,9 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getParamAtDist(double dist, double &param) 
     double remaining = dist;
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
         const double length = points[k].distanceTo(points[k + 1]);
-        if (length >= remaining) {
-            // A zero-length segment reached with nothing left adds nothing.
-            param += length > 0.0 ? remaining / length : 0.0;
+        // A zero-length segment covers no distance: it is passed over whatever is left.
+        if (length > 0.0 && length >= remaining) {
+            param += remaining / length;
             return Tavo::eOk;
         }
         param += 1.0;
@@ -274,15 +274,19 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getFirstDeriv(double param, KtGeVector3d &d
         return Tavo::eDegenerateGeometry;
     const std::size_t m = points.size();
     if (m == 1) {
+        if (param > (isClosed() ? 1.0 : 0.0) + 1e-10)
+            return Tavo::eInvalidInput;
         deriv = KtGeVector3d(0.0, 0.0, 0.0);
         return Tavo::eOk;
     }
     if (isClosed())
         points.push_back(points.front());
     const std::size_t segments = points.size() - 1;
+    if (param > static_cast<double>(segments) + 1e-10)
+        return Tavo::eInvalidInput;
     std::size_t k = static_cast<std::size_t>(param);
     if (k > segments)
-        return Tavo::eInvalidInput;
+        k = segments;
     // At the end parameter: a closed polyline takes its first segment, an open one its last.
     if (k == segments)
         k = isClosed() ? 0 : segments - 1;

@@ -155,3 +155,51 @@ TEST_F(KtDb3dPolylineQueriesTest, DuplicateVerticesAndThePlane)
     EXPECT_EQ(twisted.getPlane(plane, planarity), Tavo::eNonCoplanarGeometry);
     EXPECT_FALSE(twisted.isPlanar());
 }
+
+TEST_F(KtDb3dPolylineQueriesTest, ZeroLengthSegmentsAndTheEndDerivative)
+{
+    // (0,0,0) twice, then (4,0,0) twice, then (4,3,0): segments 0 and 2 have no length.
+    KtDb3dPolyline polyline(
+            KtDb::kSimplePoly3d,
+            poly3dQueryPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0),
+                               KtGePoint3d(4, 0, 0), KtGePoint3d(4, 3, 0)}),
+            false);
+
+    struct Case
+    {
+        double dist;
+        double param;
+    };
+
+    const Case cases[] = {{0.0, 1.0}, {2.0, 1.5}, {4.0, 2.0}, {5.5, 3.5}, {7.0, 4.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dist);
+        double param = -1.0;
+        ASSERT_EQ(polyline.getParamAtDist(c.dist, param), Tavo::eOk);
+        EXPECT_TRUE(std::isfinite(param));
+        EXPECT_DOUBLE_EQ(param, c.param);
+        KtGePoint3d point;
+        ASSERT_EQ(polyline.getPointAtParam(param, point), Tavo::eOk);
+        double back = -1.0;
+        ASSERT_EQ(polyline.getDistAtParam(param, back), Tavo::eOk);
+        EXPECT_NEAR(back, c.dist, 1e-12);
+    }
+    double param = -1.0;
+    EXPECT_EQ(polyline.getParamAtDist(7.5, param), Tavo::eInvalidInput);
+
+    // Nothing but one point twice: no distance to find, no division by zero.
+    KtDb3dPolyline dot(KtDb::kSimplePoly3d,
+                       poly3dQueryPoints({KtGePoint3d(1, 1, 1), KtGePoint3d(1, 1, 1)}), false);
+    ASSERT_EQ(dot.getParamAtDist(0.0, param), Tavo::eOk);
+    EXPECT_TRUE(std::isfinite(param));
+
+    // At the end parameter an open polyline answers its last segment, not the first reversed.
+    KtDb3dPolyline corner(KtDb::kSimplePoly3d, kPoly3dQueryCorner, false);
+    KtGeVector3d deriv;
+    ASSERT_EQ(corner.getFirstDeriv(2.0, deriv), Tavo::eOk);
+    EXPECT_TRUE(deriv.isEqualTo(KtGeVector3d(0, 10, 0)));
+    ASSERT_EQ(corner.getFirstDeriv(0.0, deriv), Tavo::eOk);
+    EXPECT_TRUE(deriv.isEqualTo(KtGeVector3d(10, 0, 0)));
+    EXPECT_EQ(corner.getFirstDeriv(2.5, deriv), Tavo::eInvalidInput);
+    EXPECT_EQ(corner.getFirstDeriv(-0.5, deriv), Tavo::eInvalidInput);
+}

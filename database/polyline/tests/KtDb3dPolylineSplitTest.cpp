@@ -157,3 +157,65 @@ TEST_F(KtDb3dPolylineSplitTest, ProjectionAndSpline)
     KtDb3dPolyline empty;
     EXPECT_EQ(empty.getSpline(spline), Tavo::eInvalidInput);
 }
+
+TEST_F(KtDb3dPolylineSplitTest, ProjectionLiesInPlanesOfAnyNormal)
+{
+    const KtArray<KtGePoint3d> source =
+            poly3dSplitPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(5, 4, 0), KtGePoint3d(7, 4, 3),
+                               KtGePoint3d(1, -2, 6)});
+    KtDb3dPolyline polyline(KtDb::kSimplePoly3d, source, false);
+    const KtGePlane planes[] = {
+            KtGePlane(KtGePoint3d(2, 0, 0), KtGeVector3d::kXAxis),
+            KtGePlane(KtGePoint3d(0, 1, 0), KtGeVector3d(0, 1, 1).normal()),
+            KtGePlane(KtGePoint3d(1, 2, 3), KtGeVector3d(1, -2, 0.5).normal()),
+    };
+    for (const KtGePlane &plane : planes) {
+        SCOPED_TRACE(plane.normal().x * 100 + plane.normal().y * 10 + plane.normal().z);
+        KtDbCurve *projected = nullptr;
+        ASSERT_EQ(polyline.getOrthoProjectedCurve(plane, projected), Tavo::eOk);
+        std::unique_ptr<KtDbCurve> owned(projected);
+        auto *flat = KtDb2dPolyline::cast(projected);
+        ASSERT_NE(flat, nullptr);
+        EXPECT_FALSE(flat->isClosed());
+        EXPECT_TRUE(flat->normal().isEqualTo(plane.normal()));
+        // The elevation is the plane's height along its normal.
+        EXPECT_NEAR(flat->elevation(), plane.pointOnPlane().asVector().dotProduct(plane.normal()),
+                    1e-9);
+        for (int i = 0; i < source.length(); ++i) {
+            KtGePoint3d point;
+            ASSERT_EQ(flat->getPointAtParam(i, point), Tavo::eOk);
+            const KtGePoint3d expected = source[i].orthoProject(plane);
+            EXPECT_TRUE(point.isEqualTo(expected))
+                    << i << ": " << point.x << " " << point.y << " " << point.z;
+        }
+    }
+}
+
+TEST_F(KtDb3dPolylineSplitTest, ExtendMovesAnEndVertexThroughTheCurveExtension)
+{
+    const KtArray<KtGePoint3d> line =
+            poly3dSplitPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)});
+
+    struct Case
+    {
+        KtGePoint3d point;
+        Tavo::ErrorStatus status;
+        KtGePoint3d first;
+    };
+
+    const Case cases[] = {
+            {KtGePoint3d(-5, 0, 0), Tavo::eOk, KtGePoint3d(-5, 0, 0)},
+            {KtGePoint3d(5, 0, 0), Tavo::eInvalidInput, KtGePoint3d(0, 0, 0)},
+            {KtGePoint3d(-5, 1, 0), Tavo::eInvalidInput, KtGePoint3d(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.point.x * 10 + c.point.y);
+        KtDb3dPolyline polyline(KtDb::kSimplePoly3d, line, false);
+        EXPECT_EQ(polyline.extend(true, c.point), c.status);
+        KtGePoint3d point;
+        ASSERT_EQ(polyline.getStartPoint(point), Tavo::eOk);
+        EXPECT_TRUE(point.isEqualTo(c.first));
+        ASSERT_EQ(polyline.getEndPoint(point), Tavo::eOk);
+        EXPECT_TRUE(point.isEqualTo(KtGePoint3d(10, 0, 0)));
+    }
+}
