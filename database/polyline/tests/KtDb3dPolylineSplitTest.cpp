@@ -219,3 +219,42 @@ TEST_F(KtDb3dPolylineSplitTest, ExtendMovesAnEndVertexThroughTheCurveExtension)
         EXPECT_TRUE(point.isEqualTo(KtGePoint3d(10, 0, 0)));
     }
 }
+
+TEST_F(KtDb3dPolylineSplitTest, SplineDegreeAndFrameFollowTheFitType)
+{
+    const KtArray<KtGePoint3d> frame =
+            poly3dSplitPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(2, 3, 0), KtGePoint3d(5, 3, 1),
+                               KtGePoint3d(7, 0, 1), KtGePoint3d(9, 2, 2)});
+
+    struct Case
+    {
+        KtDb::Poly3dType type;
+        bool closed;
+        int degree;
+        int controlPoints;
+    };
+
+    // A closed frame repeats c0, then the spline wraps degree - 1 more points round.
+    const Case cases[] = {
+            {KtDb::kQuadSplinePoly3d, false, 2, 5},
+            {KtDb::kCubicSplinePoly3d, true, 3, 8},
+            {KtDb::kSimplePoly3d, false, 3, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.closed);
+        KtDb3dPolyline polyline(c.type, frame, c.closed);
+        KtDbSpline *spline = nullptr;
+        ASSERT_EQ(polyline.getSpline(spline), Tavo::eOk);
+        std::unique_ptr<KtDbSpline> owned(spline);
+        EXPECT_EQ(spline->degree(), c.degree);
+        ASSERT_EQ(spline->numControlPoints(), c.controlPoints);
+        EXPECT_EQ(spline->isClosed(), c.closed);
+        // A closed spline keeps its frame in its own periodic form; an open one holds it as is.
+        for (int i = 0; i < c.controlPoints && !c.closed; ++i) {
+            KtGePoint3d point;
+            ASSERT_EQ(spline->getControlPointAt(i, point), Tavo::eOk);
+            EXPECT_TRUE(point.isEqualTo(frame[i % 5]))
+                    << i << ": " << point.x << " " << point.y << " " << point.z;
+        }
+    }
+}
