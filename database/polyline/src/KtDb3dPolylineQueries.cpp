@@ -150,6 +150,11 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getPointAtParam(double param, KtGePoint3d &
         param = 0.0;
     const std::size_t k = static_cast<std::size_t>(param);
     const double f = param - static_cast<double>(k);
+    // The end parameter of a closed polyline is back at its first drawn vertex.
+    if (k == points.size() && isClosed() && f <= 1e-10) {
+        point = points.front();
+        return Tavo::eOk;
+    }
     if (k >= points.size())
         return Tavo::eInvalidInput;
     if (f <= 0.0) {

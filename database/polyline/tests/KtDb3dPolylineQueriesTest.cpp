@@ -80,6 +80,12 @@ TEST_F(KtDb3dPolylineQueriesTest, ClosedPolylineAddsTheClosingSegment)
     KtGeVector3d deriv;
     ASSERT_EQ(polyline.getFirstDeriv(3.0, deriv), Tavo::eOk);
     EXPECT_TRUE(deriv.isEqualTo(KtGeVector3d(10, 0, 0)));
+    // The end parameter and the whole perimeter come back to the start.
+    ASSERT_EQ(polyline.getPointAtParam(3.0, point), Tavo::eOk);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(0, 0, 0)));
+    ASSERT_EQ(polyline.getPointAtDist(20.0 + 10.0 * std::sqrt(2.0), point), Tavo::eOk);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_EQ(polyline.getPointAtParam(3.5, point), Tavo::eInvalidInput);
 
     // One vertex: closed it has end parameter 1, open it is degenerate.
     const KtArray<KtGePoint3d> one = poly3dQueryPoints({KtGePoint3d(1, 1, 1)});
