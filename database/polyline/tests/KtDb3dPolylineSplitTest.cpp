@@ -2,6 +2,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineImp.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSpline.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -257,4 +259,28 @@ TEST_F(KtDb3dPolylineSplitTest, SplineDegreeAndFrameFollowTheFitType)
                     << i << ": " << point.x << " " << point.y << " " << point.z;
         }
     }
+}
+
+TEST_F(KtDb3dPolylineSplitTest, SubPolylineRefusesParametersOffThePolyline)
+{
+    KtDb3dPolyline polyline(KtDb::kSimplePoly3d, kPoly3dSplitCorner, false);
+    KtArray<KtDb3dPolylineVertex *> drawn;
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    for (it->start(); !it->done(); it->step())
+        drawn.append(KtDb3dPolylineVertex::cast(it->entity()));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double refused[][2] = {{-1.0, 1.0}, {0.5, 2.5}, {nan, 1.0}, {1.0, nan}};
+    for (const auto &pair : refused) {
+        SCOPED_TRACE(pair[0] * 10 + pair[1]);
+        KtDb3dPolyline *piece = nullptr;
+        EXPECT_FALSE(getSub3dPolyline(&polyline, drawn, pair[0], pair[1], piece));
+        EXPECT_EQ(piece, nullptr);
+    }
+    KtDb3dPolyline *piece = nullptr;
+    ASSERT_TRUE(getSub3dPolyline(&polyline, drawn, -1e-11, 1.5, piece));
+    KtArray<void *> curves;
+    curves.append(piece);
+    const auto pieces = poly3dSplitTake(curves);
+    poly3dSplitExpect(pieces[0],
+                      {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(10, 5, 0)});
 }
