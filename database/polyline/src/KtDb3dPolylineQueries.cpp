@@ -140,7 +140,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getEndPoint(KtGePoint3d &point) const
 Tavo::ErrorStatus KtDb3dPolylineImp::getPointAtParam(double param, KtGePoint3d &point) const
 {
     assertReadEnabled();
-    if (param < -1e-10)
+    if (!(param >= -1e-10))
         return Tavo::eInvalidInput;
     std::vector<KtGePoint3d> points;
     const Tavo::ErrorStatus es = drawnPoints(points);
@@ -148,6 +148,8 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getPointAtParam(double param, KtGePoint3d &
         return es;
     if (param < 0.0)
         param = 0.0;
+    if (param >= static_cast<double>(points.size()) + 1.0)
+        return Tavo::eInvalidInput;
     const std::size_t k = static_cast<std::size_t>(param);
     const double f = param - static_cast<double>(k);
     // The end parameter of a closed polyline is back at its first drawn vertex.
@@ -269,7 +271,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getParamAtDist(double dist, double &param) 
 Tavo::ErrorStatus KtDb3dPolylineImp::getFirstDeriv(double param, KtGeVector3d &deriv) const
 {
     assertReadEnabled();
-    if (param < 0.0)
+    if (!(param >= 0.0))
         return Tavo::eInvalidInput;
     std::vector<KtGePoint3d> points;
     const Tavo::ErrorStatus es = drawnPoints(points);

@@ -173,7 +173,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getSplitCurves(const KtArray<double> &param
         cuts.append(end);
     const auto *self = static_cast<const KtDb3dPolyline *>(facade());
     for (int i = 0; i < cuts.length(); ++i) {
-        if (cuts[i] < 0.0 || cuts[i] > end)
+        if (!(cuts[i] >= 0.0 && cuts[i] <= end))
             return Tavo::eInvalidInput;
         if (i == 0)
             continue;

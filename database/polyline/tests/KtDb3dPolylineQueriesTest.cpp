@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -208,4 +209,13 @@ TEST_F(KtDb3dPolylineQueriesTest, ZeroLengthSegmentsAndTheEndDerivative)
     EXPECT_TRUE(deriv.isEqualTo(KtGeVector3d(10, 0, 0)));
     EXPECT_EQ(corner.getFirstDeriv(2.5, deriv), Tavo::eInvalidInput);
     EXPECT_EQ(corner.getFirstDeriv(-0.5, deriv), Tavo::eInvalidInput);
+    // Parameters that are not numbers, or far too large to count vertices with.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    KtGePoint3d point;
+    for (const double bad : {nan, 1e300}) {
+        EXPECT_EQ(corner.getFirstDeriv(bad, deriv), Tavo::eInvalidInput);
+        EXPECT_EQ(corner.getPointAtParam(bad, point), Tavo::eInvalidInput);
+        EXPECT_EQ(corner.getDistAtParam(bad, param), Tavo::eInvalidInput);
+        EXPECT_EQ(corner.getParamAtDist(bad, param), Tavo::eInvalidInput);
+    }
 }

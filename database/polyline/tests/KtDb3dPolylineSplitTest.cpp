@@ -93,6 +93,9 @@ TEST_F(KtDb3dPolylineSplitTest, OpenPolylineSplitsInTheOrderOfItsParameters)
 
     EXPECT_EQ(polyline.getSplitCurves(KtArray<double>(), curves), Tavo::eInvalidInput);
     EXPECT_EQ(polyline.getSplitCurves(poly3dSplitParams({2.5}), curves), Tavo::eInvalidInput);
+    EXPECT_EQ(polyline.getSplitCurves(poly3dSplitParams({std::numeric_limits<double>::quiet_NaN()}),
+                                      curves),
+              Tavo::eInvalidInput);
     (void)poly3dSplitTake(curves);
     KtArray<KtGePoint3d> offCurve;
     offCurve.append(KtGePoint3d(5, 1, 0));
