@@ -140,7 +140,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getEndPoint(KtGePoint3d &point) const
 Tavo::ErrorStatus KtDb3dPolylineImp::getPointAtParam(double param, KtGePoint3d &point) const
 {
     assertReadEnabled();
-    if (param < -1e-10)
+    if (!(param >= -1e-10))
         return Tavo::eInvalidInput;
     std::vector<KtGePoint3d> points;
     const Tavo::ErrorStatus es = drawnPoints(points);
@@ -148,8 +148,15 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getPointAtParam(double param, KtGePoint3d &
         return es;
     if (param < 0.0)
         param = 0.0;
+    if (param >= static_cast<double>(points.size()) + 1.0)
+        return Tavo::eInvalidInput;
     const std::size_t k = static_cast<std::size_t>(param);
     const double f = param - static_cast<double>(k);
+    // The end parameter of a closed polyline is back at its first drawn vertex.
+    if (k == points.size() && isClosed() && f <= 1e-10) {
+        point = points.front();
+        return Tavo::eOk;
+    }
     if (k >= points.size())
         return Tavo::eInvalidInput;
     if (f <= 0.0) {
@@ -250,9 +257,9 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getParamAtDist(double dist, double &param) 
     double remaining = dist;
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
         const double length = points[k].distanceTo(points[k + 1]);
-        if (length >= remaining) {
-            // A zero-length segment reached with nothing left adds nothing.
-            param += length > 0.0 ? remaining / length : 0.0;
+        // A zero-length segment covers no distance: it is passed over whatever is left.
+        if (length > 0.0 && length >= remaining) {
+            param += remaining / length;
             return Tavo::eOk;
         }
         param += 1.0;
@@ -264,7 +271,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getParamAtDist(double dist, double &param) 
 Tavo::ErrorStatus KtDb3dPolylineImp::getFirstDeriv(double param, KtGeVector3d &deriv) const
 {
     assertReadEnabled();
-    if (param < 0.0)
+    if (!(param >= 0.0))
         return Tavo::eInvalidInput;
     std::vector<KtGePoint3d> points;
     const Tavo::ErrorStatus es = drawnPoints(points);
@@ -274,15 +281,19 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getFirstDeriv(double param, KtGeVector3d &d
         return Tavo::eDegenerateGeometry;
     const std::size_t m = points.size();
     if (m == 1) {
+        if (param > (isClosed() ? 1.0 : 0.0) + 1e-10)
+            return Tavo::eInvalidInput;
         deriv = KtGeVector3d(0.0, 0.0, 0.0);
         return Tavo::eOk;
     }
     if (isClosed())
         points.push_back(points.front());
     const std::size_t segments = points.size() - 1;
+    if (param > static_cast<double>(segments) + 1e-10)
+        return Tavo::eInvalidInput;
     std::size_t k = static_cast<std::size_t>(param);
     if (k > segments)
-        return Tavo::eInvalidInput;
+        k = segments;
     // At the end parameter: a closed polyline takes its first segment, an open one its last.
     if (k == segments)
         k = isClosed() ? 0 : segments - 1;

@@ -40,10 +40,26 @@ bool getSub3dPolyline(const KtDb3dPolyline *source, const KtArray<KtDb3dPolyline
     if (!source || m == 0 || std::fabs(t0 - t1) <= kPoly3dSplitEps)
         return false;
     const bool closed = source->isClosed();
+    // Parameters off the polyline (or not numbers) and missing vertices make no piece. A closed
+    // polyline's piece may run once round, past its end parameter m.
+    const double last = closed ? 2.0 * m : m - 1;
+    for (const double t : {t0, t1}) {
+        if (!(t >= -kPoly3dSplitEps && t <= last + kPoly3dSplitEps))
+            return false;
+    }
+    for (int i = 0; i < m; ++i) {
+        if (!drawn[i])
+            return false;
+    }
+    t0 = t0 < 0.0 ? 0.0 : (t0 > last ? last : t0);
+    t1 = t1 < 0.0 ? 0.0 : (t1 > last ? last : t1);
     double s = t0;
     double e = t1;
     if (t0 > t1) {
         if (closed) {
+            // Running on through the closing segment starts on the polyline itself.
+            if (t0 > m + kPoly3dSplitEps)
+                return false;
             if (std::fabs(t0 - m) <= kPoly3dSplitEps) {
                 s = 0.0;
                 e = t1;
@@ -157,7 +173,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getSplitCurves(const KtArray<double> &param
         cuts.append(end);
     const auto *self = static_cast<const KtDb3dPolyline *>(facade());
     for (int i = 0; i < cuts.length(); ++i) {
-        if (cuts[i] < 0.0 || cuts[i] > end)
+        if (!(cuts[i] >= 0.0 && cuts[i] <= end))
             return Tavo::eInvalidInput;
         if (i == 0)
             continue;

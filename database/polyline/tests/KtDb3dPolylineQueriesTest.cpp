@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -80,6 +81,12 @@ TEST_F(KtDb3dPolylineQueriesTest, ClosedPolylineAddsTheClosingSegment)
     KtGeVector3d deriv;
     ASSERT_EQ(polyline.getFirstDeriv(3.0, deriv), Tavo::eOk);
     EXPECT_TRUE(deriv.isEqualTo(KtGeVector3d(10, 0, 0)));
+    // The end parameter and the whole perimeter come back to the start.
+    ASSERT_EQ(polyline.getPointAtParam(3.0, point), Tavo::eOk);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(0, 0, 0)));
+    ASSERT_EQ(polyline.getPointAtDist(20.0 + 10.0 * std::sqrt(2.0), point), Tavo::eOk);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_EQ(polyline.getPointAtParam(3.5, point), Tavo::eInvalidInput);
 
     // One vertex: closed it has end parameter 1, open it is degenerate.
     const KtArray<KtGePoint3d> one = poly3dQueryPoints({KtGePoint3d(1, 1, 1)});
@@ -154,4 +161,61 @@ TEST_F(KtDb3dPolylineQueriesTest, DuplicateVerticesAndThePlane)
                            false);
     EXPECT_EQ(twisted.getPlane(plane, planarity), Tavo::eNonCoplanarGeometry);
     EXPECT_FALSE(twisted.isPlanar());
+}
+
+TEST_F(KtDb3dPolylineQueriesTest, ZeroLengthSegmentsAndTheEndDerivative)
+{
+    // (0,0,0) twice, then (4,0,0) twice, then (4,3,0): segments 0 and 2 have no length.
+    KtDb3dPolyline polyline(
+            KtDb::kSimplePoly3d,
+            poly3dQueryPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0),
+                               KtGePoint3d(4, 0, 0), KtGePoint3d(4, 3, 0)}),
+            false);
+
+    struct Case
+    {
+        double dist;
+        double param;
+    };
+
+    const Case cases[] = {{0.0, 1.0}, {2.0, 1.5}, {4.0, 2.0}, {5.5, 3.5}, {7.0, 4.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dist);
+        double param = -1.0;
+        ASSERT_EQ(polyline.getParamAtDist(c.dist, param), Tavo::eOk);
+        EXPECT_TRUE(std::isfinite(param));
+        EXPECT_DOUBLE_EQ(param, c.param);
+        KtGePoint3d point;
+        ASSERT_EQ(polyline.getPointAtParam(param, point), Tavo::eOk);
+        double back = -1.0;
+        ASSERT_EQ(polyline.getDistAtParam(param, back), Tavo::eOk);
+        EXPECT_NEAR(back, c.dist, 1e-12);
+    }
+    double param = -1.0;
+    EXPECT_EQ(polyline.getParamAtDist(7.5, param), Tavo::eInvalidInput);
+
+    // Nothing but one point twice: no distance to find, no division by zero.
+    KtDb3dPolyline dot(KtDb::kSimplePoly3d,
+                       poly3dQueryPoints({KtGePoint3d(1, 1, 1), KtGePoint3d(1, 1, 1)}), false);
+    ASSERT_EQ(dot.getParamAtDist(0.0, param), Tavo::eOk);
+    EXPECT_TRUE(std::isfinite(param));
+
+    // At the end parameter an open polyline answers its last segment, not the first reversed.
+    KtDb3dPolyline corner(KtDb::kSimplePoly3d, kPoly3dQueryCorner, false);
+    KtGeVector3d deriv;
+    ASSERT_EQ(corner.getFirstDeriv(2.0, deriv), Tavo::eOk);
+    EXPECT_TRUE(deriv.isEqualTo(KtGeVector3d(0, 10, 0)));
+    ASSERT_EQ(corner.getFirstDeriv(0.0, deriv), Tavo::eOk);
+    EXPECT_TRUE(deriv.isEqualTo(KtGeVector3d(10, 0, 0)));
+    EXPECT_EQ(corner.getFirstDeriv(2.5, deriv), Tavo::eInvalidInput);
+    EXPECT_EQ(corner.getFirstDeriv(-0.5, deriv), Tavo::eInvalidInput);
+    // Parameters that are not numbers, or far too large to count vertices with.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    KtGePoint3d point;
+    for (const double bad : {nan, 1e300}) {
+        EXPECT_EQ(corner.getFirstDeriv(bad, deriv), Tavo::eInvalidInput);
+        EXPECT_EQ(corner.getPointAtParam(bad, point), Tavo::eInvalidInput);
+        EXPECT_EQ(corner.getDistAtParam(bad, param), Tavo::eInvalidInput);
+        EXPECT_EQ(corner.getParamAtDist(bad, param), Tavo::eInvalidInput);
+    }
 }

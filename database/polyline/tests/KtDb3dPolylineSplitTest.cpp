@@ -2,6 +2,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineImp.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSpline.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,9 @@ TEST_F(KtDb3dPolylineSplitTest, OpenPolylineSplitsInTheOrderOfItsParameters)
 
     EXPECT_EQ(polyline.getSplitCurves(KtArray<double>(), curves), Tavo::eInvalidInput);
     EXPECT_EQ(polyline.getSplitCurves(poly3dSplitParams({2.5}), curves), Tavo::eInvalidInput);
+    EXPECT_EQ(polyline.getSplitCurves(poly3dSplitParams({std::numeric_limits<double>::quiet_NaN()}),
+                                      curves),
+              Tavo::eInvalidInput);
     (void)poly3dSplitTake(curves);
     KtArray<KtGePoint3d> offCurve;
     offCurve.append(KtGePoint3d(5, 1, 0));
@@ -156,4 +161,129 @@ TEST_F(KtDb3dPolylineSplitTest, ProjectionAndSpline)
     EXPECT_EQ(spline->numControlPoints(), 5);
     KtDb3dPolyline empty;
     EXPECT_EQ(empty.getSpline(spline), Tavo::eInvalidInput);
+}
+
+TEST_F(KtDb3dPolylineSplitTest, ProjectionLiesInPlanesOfAnyNormal)
+{
+    const KtArray<KtGePoint3d> source =
+            poly3dSplitPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(5, 4, 0), KtGePoint3d(7, 4, 3),
+                               KtGePoint3d(1, -2, 6)});
+    KtDb3dPolyline polyline(KtDb::kSimplePoly3d, source, false);
+    const KtGePlane planes[] = {
+            KtGePlane(KtGePoint3d(2, 0, 0), KtGeVector3d::kXAxis),
+            KtGePlane(KtGePoint3d(0, 1, 0), KtGeVector3d(0, 1, 1).normal()),
+            KtGePlane(KtGePoint3d(1, 2, 3), KtGeVector3d(1, -2, 0.5).normal()),
+    };
+    for (const KtGePlane &plane : planes) {
+        SCOPED_TRACE(plane.normal().x * 100 + plane.normal().y * 10 + plane.normal().z);
+        KtDbCurve *projected = nullptr;
+        ASSERT_EQ(polyline.getOrthoProjectedCurve(plane, projected), Tavo::eOk);
+        std::unique_ptr<KtDbCurve> owned(projected);
+        auto *flat = KtDb2dPolyline::cast(projected);
+        ASSERT_NE(flat, nullptr);
+        EXPECT_FALSE(flat->isClosed());
+        EXPECT_TRUE(flat->normal().isEqualTo(plane.normal()));
+        // The elevation is the plane's height along its normal.
+        EXPECT_NEAR(flat->elevation(), plane.pointOnPlane().asVector().dotProduct(plane.normal()),
+                    1e-9);
+        for (int i = 0; i < source.length(); ++i) {
+            KtGePoint3d point;
+            ASSERT_EQ(flat->getPointAtParam(i, point), Tavo::eOk);
+            const KtGePoint3d expected = source[i].orthoProject(plane);
+            EXPECT_TRUE(point.isEqualTo(expected))
+                    << i << ": " << point.x << " " << point.y << " " << point.z;
+        }
+    }
+}
+
+TEST_F(KtDb3dPolylineSplitTest, ExtendMovesAnEndVertexThroughTheCurveExtension)
+{
+    const KtArray<KtGePoint3d> line =
+            poly3dSplitPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)});
+
+    struct Case
+    {
+        KtGePoint3d point;
+        Tavo::ErrorStatus status;
+        KtGePoint3d first;
+    };
+
+    const Case cases[] = {
+            {KtGePoint3d(-5, 0, 0), Tavo::eOk, KtGePoint3d(-5, 0, 0)},
+            {KtGePoint3d(5, 0, 0), Tavo::eInvalidInput, KtGePoint3d(0, 0, 0)},
+            {KtGePoint3d(-5, 1, 0), Tavo::eInvalidInput, KtGePoint3d(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.point.x * 10 + c.point.y);
+        KtDb3dPolyline polyline(KtDb::kSimplePoly3d, line, false);
+        EXPECT_EQ(polyline.extend(true, c.point), c.status);
+        KtGePoint3d point;
+        ASSERT_EQ(polyline.getStartPoint(point), Tavo::eOk);
+        EXPECT_TRUE(point.isEqualTo(c.first));
+        ASSERT_EQ(polyline.getEndPoint(point), Tavo::eOk);
+        EXPECT_TRUE(point.isEqualTo(KtGePoint3d(10, 0, 0)));
+    }
+}
+
+TEST_F(KtDb3dPolylineSplitTest, SplineDegreeAndFrameFollowTheFitType)
+{
+    const KtArray<KtGePoint3d> frame =
+            poly3dSplitPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(2, 3, 0), KtGePoint3d(5, 3, 1),
+                               KtGePoint3d(7, 0, 1), KtGePoint3d(9, 2, 2)});
+
+    struct Case
+    {
+        KtDb::Poly3dType type;
+        bool closed;
+        int degree;
+        int controlPoints;
+    };
+
+    // A closed frame repeats c0, then the spline wraps degree - 1 more points round.
+    const Case cases[] = {
+            {KtDb::kQuadSplinePoly3d, false, 2, 5},
+            {KtDb::kCubicSplinePoly3d, true, 3, 8},
+            {KtDb::kSimplePoly3d, false, 3, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.closed);
+        KtDb3dPolyline polyline(c.type, frame, c.closed);
+        KtDbSpline *spline = nullptr;
+        ASSERT_EQ(polyline.getSpline(spline), Tavo::eOk);
+        std::unique_ptr<KtDbSpline> owned(spline);
+        EXPECT_EQ(spline->degree(), c.degree);
+        ASSERT_EQ(spline->numControlPoints(), c.controlPoints);
+        EXPECT_EQ(spline->isClosed(), c.closed);
+        // A closed spline keeps its frame in its own periodic form; an open one holds it as is.
+        for (int i = 0; i < c.controlPoints && !c.closed; ++i) {
+            KtGePoint3d point;
+            ASSERT_EQ(spline->getControlPointAt(i, point), Tavo::eOk);
+            EXPECT_TRUE(point.isEqualTo(frame[i % 5]))
+                    << i << ": " << point.x << " " << point.y << " " << point.z;
+        }
+    }
+}
+
+TEST_F(KtDb3dPolylineSplitTest, SubPolylineRefusesParametersOffThePolyline)
+{
+    KtDb3dPolyline polyline(KtDb::kSimplePoly3d, kPoly3dSplitCorner, false);
+    KtArray<KtDb3dPolylineVertex *> drawn;
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    for (it->start(); !it->done(); it->step())
+        drawn.append(KtDb3dPolylineVertex::cast(it->entity()));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double refused[][2] = {{-1.0, 1.0}, {0.5, 2.5}, {nan, 1.0}, {1.0, nan}};
+    for (const auto &pair : refused) {
+        SCOPED_TRACE(pair[0] * 10 + pair[1]);
+        KtDb3dPolyline *piece = nullptr;
+        EXPECT_FALSE(getSub3dPolyline(&polyline, drawn, pair[0], pair[1], piece));
+        EXPECT_EQ(piece, nullptr);
+    }
+    KtDb3dPolyline *piece = nullptr;
+    ASSERT_TRUE(getSub3dPolyline(&polyline, drawn, -1e-11, 1.5, piece));
+    KtArray<void *> curves;
+    curves.append(piece);
+    const auto pieces = poly3dSplitTake(curves);
+    poly3dSplitExpect(pieces[0],
+                      {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(10, 5, 0)});
 }
