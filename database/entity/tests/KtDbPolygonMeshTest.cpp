@@ -8,6 +8,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolygonMeshVertex.h"
+#include "KtGiFaceData.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvEntityTestSupport.h"
@@ -30,11 +31,15 @@ class PvPolygonMeshDraw : public PvPlanarWorldDraw
 {
 public:
     bool mesh(std::uint32_t rows, std::uint32_t columns, const KtGePoint3d *vertices,
-              const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
+              const KtGiEdgeData *, const KtGiFaceData *faces, const KtGiVertexData *,
               bool) const override
     {
         meshRows = rows;
         meshColumns = columns;
+        visibility.clear();
+        if (faces && faces->visibility())
+            visibility.assign(faces->visibility(),
+                              faces->visibility() + (rows - 1) * (columns - 1));
         lastPoint = vertices[rows * columns - 1];
         ++meshes;
         return false;
@@ -43,6 +48,7 @@ public:
     mutable std::uint32_t meshRows = 0;
     mutable std::uint32_t meshColumns = 0;
     mutable KtGePoint3d lastPoint;
+    mutable std::vector<int> visibility;
     mutable int meshes = 0;
 };
 
@@ -185,4 +191,31 @@ TEST_F(KtDbPolygonMeshTest, ListPrintsTheControlSizes)
     EXPECT_NE(host.shown.find(L"4x5", label), std::wstring::npos) << host.shown;
     EXPECT_NE(host.shown.find(L"Mesh:N Closed"), std::wstring::npos);
     EXPECT_EQ(host.shown.find(L"Mesh:M Closed"), std::wstring::npos);
+}
+
+TEST_F(KtDbPolygonMeshTest, ClosingInMTakesThreeRowsTheVerticesFill)
+{
+    struct Case
+    {
+        int count;
+        std::uint32_t rows;
+        bool hidden; // the last faces of the filled row are hidden
+    };
+
+    // A 3 x 3 mesh closed in M over six vertices draws two open rows; over seven, three rows
+    // and the first again, the faces from the filled row on hidden where they touch fillers.
+    const Case cases[] = {{6, 2, false}, {7, 4, true}, {9, 4, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        KtArray<KtGePoint3d> points;
+        for (int i = 0; i < c.count; ++i)
+            points.append(KtGePoint3d(i % 3, i / 3, 1.0));
+        KtDbPolygonMesh mesh(KtDb::kSimpleMesh, 3, 3, points, true, false);
+        PvPolygonMeshDraw draw;
+        EXPECT_TRUE(mesh.worldDraw(&draw));
+        EXPECT_EQ(draw.meshRows, c.rows);
+        EXPECT_EQ(draw.meshColumns, 3u);
+        const std::vector<int> hidden = {1, 1, 0, 0, 0, 0};
+        EXPECT_EQ(draw.visibility, c.hidden ? hidden : std::vector<int>());
+    }
 }
