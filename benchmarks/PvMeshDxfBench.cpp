@@ -59,7 +59,8 @@ void meshBenchAppend(KtDbBlockTableRecord *space, KtDbEntity *entity)
     (void)space->appendKtDbEntity(id, entity);
 }
 
-/// The polyfaces, in model space; the vertices are appended once each mesh is in the database.
+/// The polyfaces, in model space; the vertices and faces are appended, and closed, once each
+/// mesh is in the database.
 void meshBenchPolyfaces(KtDbDatabase *db, KtDbBlockTableRecord *space)
 {
     const int columns = kMeshBenchFaceColumns + 1;
@@ -68,16 +69,25 @@ void meshBenchPolyfaces(KtDbDatabase *db, KtDbBlockTableRecord *space)
         mesh->setDatabaseDefaults(db);
         meshBenchAppend(space, mesh);
         for (int r = 0; r <= kMeshBenchFaceRows; ++r) {
-            for (int c = 0; c < columns; ++c)
-                (void)mesh->appendVertex(new KtDbPolyFaceMeshVertex(meshBenchPoint(r, c, m)));
+            for (int c = 0; c < columns; ++c) {
+                auto *vertex = new KtDbPolyFaceMeshVertex(meshBenchPoint(r, c, m));
+                if (mesh->appendVertex(vertex) == Tavo::eOk)
+                    (void)vertex->close();
+                else
+                    delete vertex;
+            }
         }
         for (int r = 0; r < kMeshBenchFaceRows; ++r) {
             for (int c = 0; c < kMeshBenchFaceColumns; ++c) {
                 const int first = r * columns + c + 1;
-                (void)mesh->appendFaceRecord(
+                auto *face =
                         new KtDbFaceRecord(static_cast<short>(first), static_cast<short>(first + 1),
                                            static_cast<short>(first + 1 + columns),
-                                           static_cast<short>(first + columns)));
+                                           static_cast<short>(first + columns));
+                if (mesh->appendFaceRecord(face) == Tavo::eOk)
+                    (void)face->close();
+                else
+                    delete face;
             }
         }
         (void)mesh->close();
@@ -110,8 +120,13 @@ void meshBenchGrid(KtDbDatabase *db, KtDbBlockTableRecord *space)
     (void)mesh->setNSize(kMeshBenchGridSize);
     meshBenchAppend(space, mesh);
     for (int r = 0; r < kMeshBenchGridSize; ++r) {
-        for (int c = 0; c < kMeshBenchGridSize; ++c)
-            (void)mesh->appendVertex(new KtDbPolygonMeshVertex(meshBenchPoint(r, c, 0)));
+        for (int c = 0; c < kMeshBenchGridSize; ++c) {
+            auto *vertex = new KtDbPolygonMeshVertex(meshBenchPoint(r, c, 0));
+            if (mesh->appendVertex(vertex) == Tavo::eOk)
+                (void)vertex->close();
+            else
+                delete vertex;
+        }
     }
     (void)mesh->close();
 }
