@@ -88,11 +88,12 @@ void pmMeshCollect(const KtDbPolygonMeshImp *imp, bool stopAtFailure,
 
 // The grid of rows x columns from the vertices whose type is wanted, row by row. A mesh closed
 // in N gets a column that repeats each row's first point when closeN, one closed in M a row
-// that repeats the first when closeM. The points missing from the last row are origin fillers.
-// False when fewer than two rows fill.
+// that repeats the first when closeM and at least closeMFrom rows fill. The points missing from
+// the last row are origin fillers. False when fewer than two rows fill.
 bool pmMeshGrid(const std::vector<KtGePoint3d> &all, const std::vector<int> &types,
                 bool (*wanted)(int), int rows, int columns, bool closeN, bool closeM,
-                KtArray<KtGePoint3d> &points, int &outRows, int &outColumns, int &fillers)
+                int closeMFrom, KtArray<KtGePoint3d> &points, int &outRows, int &outColumns,
+                int &fillers)
 {
     points.setLogicalLength(0);
     fillers = 0;
@@ -132,7 +133,7 @@ bool pmMeshGrid(const std::vector<KtGePoint3d> &all, const std::vector<int> &typ
         if (closeN)
             points.append(rowStart);
     }
-    if (closeM) {
+    if (closeM && filled >= closeMFrom) {
         for (int j = 0; j < width; ++j)
             points.append(points[j]);
         ++filled;
@@ -665,9 +666,10 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::prepareVertices(short type, int &rows, int
     std::vector<int> types;
     pmMeshCollect(this, true, all, types);
     const bool closeN = (polylineFlags() & kNClosed) && wantColumns >= 3;
-    const bool closeM = (polylineFlags() & kMClosed) && wantRows >= 3;
+    // Closing in M takes three rows that the vertices fill.
+    const bool closeM = (polylineFlags() & kMClosed) != 0;
     if (!pmMeshGrid(all, types, fit ? pmMeshFitOnly : pmMeshSimpleOrControl, wantRows, wantColumns,
-                    closeN, closeM, points, rows, columns, fillers)) {
+                    closeN, closeM, 3, points, rows, columns, fillers)) {
         rows = 0;
         columns = 0;
         return Tavo::eDegenerateGeometry;
@@ -704,7 +706,8 @@ bool KtDbPolygonMeshImp::worldDraw(KtGiWorldDraw *worldDraw)
         const int perRow = columns - 1;
         const int faceRows = rows - 1;
         visibility.assign(static_cast<std::size_t>(perRow * faceRows), 1);
-        const bool closedM = (polylineFlags() & kMClosed) && m_mSize >= 3;
+        // A grid closed in M has a repeated first row, so at least four rows; one of two is open.
+        const bool closedM = (polylineFlags() & kMClosed) && rows >= 4;
         const int lastReal = closedM ? faceRows - 2 : faceRows - 1;
         for (int row = lastReal; row <= lastReal + (closedM ? 1 : 0); ++row) {
             if (row < 0)
@@ -811,17 +814,17 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::explode(KtArray<KtRxObject *> &entitySet) 
     bool made = false;
     if (curveType() != 0) {
         if (db && db->splframe())
-            made = pmMeshGrid(all, types, pmMeshControlOnly, m_mSize, m_nSize, closeN, closeM,
+            made = pmMeshGrid(all, types, pmMeshControlOnly, m_mSize, m_nSize, closeN, closeM, 2,
                               points, rows, columns, fillers);
         else
-            made = pmMeshGrid(all, types, pmMeshFitOnly, m_mDensity, m_nDensity, closeN, closeM,
+            made = pmMeshGrid(all, types, pmMeshFitOnly, m_mDensity, m_nDensity, closeN, closeM, 2,
                               points, rows, columns, fillers);
     } else {
-        made = pmMeshGrid(all, types, pmMeshSimpleOnly, m_mSize, m_nSize, closeN, closeM, points,
+        made = pmMeshGrid(all, types, pmMeshSimpleOnly, m_mSize, m_nSize, closeN, closeM, 2, points,
                           rows, columns, fillers);
     }
     if (!made)
-        made = pmMeshGrid(all, types, pmMeshSimpleOnly, m_mSize, m_nSize, closeN, closeM, points,
+        made = pmMeshGrid(all, types, pmMeshSimpleOnly, m_mSize, m_nSize, closeN, closeM, 2, points,
                           rows, columns, fillers);
     if (!made)
         return Tavo::eDegenerateGeometry;
