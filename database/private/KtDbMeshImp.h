@@ -256,7 +256,7 @@ private:
     void readMeshGroups(KtDbDxfFiler *filer, bool r12);
     Tavo::ErrorStatus intersect(const KtDbEntity *other, KtDb::Intersect intType,
                                 const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
-                                std::intptr_t otherGsMarker) const;
+                                std::intptr_t thisGsMarker, std::intptr_t otherGsMarker) const;
     Tavo::ErrorStatus checkFaceIndices(const KtDbFaceRecord *face) const;
 
     std::int16_t m_numVertices = 0;

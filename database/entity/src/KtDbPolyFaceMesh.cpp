@@ -415,6 +415,9 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::copyFrom(const KtRxObject *other)
         const KtDbPolyFaceMeshImp *imp = pfMeshImpOf(source);
         m_numVertices = imp->m_numVertices;
         m_numFaces = imp->m_numFaces;
+        // The DWG record holds neither the flag word nor the surface type.
+        setPolylineFlags(imp->polylineFlags());
+        setCurveType(imp->curveType());
     }
     return Tavo::eOk;
 }
@@ -978,26 +981,29 @@ Tavo::ErrorStatus ktdbMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &t
 
 Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
                                                      KtDb::Intersect intType, int, int,
-                                                     KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                     KtArray<KtGePoint3d> &points,
+                                                     std::intptr_t thisGsMarker,
                                                      std::intptr_t otherGsMarker) const
 {
     assertReadEnabled();
-    return intersect(other, intType, nullptr, points, otherGsMarker);
+    return intersect(other, intType, nullptr, points, thisGsMarker, otherGsMarker);
 }
 
 Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
                                                      KtDb::Intersect intType, int, int,
                                                      const KtGePlane &projPlane,
-                                                     KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                     KtArray<KtGePoint3d> &points,
+                                                     std::intptr_t thisGsMarker,
                                                      std::intptr_t otherGsMarker, bool) const
 {
     assertReadEnabled();
-    return intersect(other, intType, &projPlane, points, otherGsMarker);
+    return intersect(other, intType, &projPlane, points, thisGsMarker, otherGsMarker);
 }
 
 Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersect(const KtDbEntity *other, KtDb::Intersect intType,
                                                  const KtGePlane *projPlane,
                                                  KtArray<KtGePoint3d> &points,
+                                                 std::intptr_t thisGsMarker,
                                                  std::intptr_t otherGsMarker) const
 {
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
@@ -1028,7 +1034,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersect(const KtDbEntity *other, KtDb::
         const auto at = [&list](short value) { return list[std::abs(static_cast<int>(value))]; };
         Tavo::ErrorStatus es = Tavo::eOk;
         if (c[1] == 0) {
-            // The other entity meets the point with the roles swapped.
+            // The other entity meets the point with the roles, and the markers, swapped.
             KtDb::Intersect mirrored = intType;
             if (intType == KtDb::kExtendThisOne)
                 mirrored = KtDb::kExtendArgument;
@@ -1036,8 +1042,9 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersect(const KtDbEntity *other, KtDb::
                 mirrored = KtDb::kExtendThisOne;
             KtDbPoint point(at(c[0]));
             es = projPlane ? other->intersectWith(&point, mirrored, *projPlane, points,
-                                                  otherGsMarker, 0)
-                           : other->intersectWith(&point, mirrored, points, otherGsMarker, 0);
+                                                  otherGsMarker, thisGsMarker)
+                           : other->intersectWith(&point, mirrored, points, otherGsMarker,
+                                                  thisGsMarker);
         } else if (c[2] == 0) {
             es = ktdbMeshLineWith(at(c[0]), at(c[1]), other, intType, projPlane, points,
                                   otherGsMarker);

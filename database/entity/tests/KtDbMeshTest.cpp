@@ -578,3 +578,23 @@ TEST_F(KtDbMeshTest, PolyFaceListCountsVerticesAndFaceRecords)
     const std::size_t value = host.shown.find_first_not_of(L' ', label + 19);
     EXPECT_EQ(std::stoi(host.shown.substr(value, 8)), 6) << host.shown;
 }
+
+TEST_F(KtDbMeshTest, APolyFaceCopyKeepsItsFlagWordAndSurfaceType)
+{
+    KtDbPolyFaceMesh source;
+    ASSERT_EQ(source.appendVertex(new KtDbPolyFaceMeshVertex(KtGePoint3d(0, 0, 0))), Tavo::eOk);
+    ASSERT_EQ(source.appendVertex(new KtDbPolyFaceMeshVertex(KtGePoint3d(1, 0, 0))), Tavo::eOk);
+    ASSERT_EQ(source.appendVertex(new KtDbPolyFaceMeshVertex(KtGePoint3d(0, 1, 0))), Tavo::eOk);
+    ASSERT_EQ(source.appendFaceRecord(new KtDbFaceRecord(1, 2, 3, 0)), Tavo::eOk);
+    auto *from = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(&source));
+    from->setPolylineFlags(64 | 1);
+    from->setCurveType(6);
+
+    KtDbPolyFaceMesh copy;
+    ASSERT_EQ(copy.copyFrom(&source), Tavo::eOk);
+    auto *to = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(&copy));
+    EXPECT_EQ(to->polylineFlags(), 64 | 1);
+    EXPECT_EQ(to->curveType(), 6);
+    EXPECT_EQ(copy.numVertices(), 3);
+    EXPECT_EQ(copy.numFaces(), 1);
+}

@@ -88,8 +88,9 @@ Tavo::ErrorStatus KtDb3dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
     {
         std::vector<std::unique_ptr<KtDb3dPolylineVertexAccess>> listed;
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
+        // Without an iterator there is no vertex to move; a fitted polyline is still refitted.
         if (!it)
-            return Tavo::eOk; // no vertex to move
+            return fitted ? newSplineFit() : Tavo::eOk;
         for (it->start(); !it->done(); it->step()) {
             auto vertex =
                     std::make_unique<KtDb3dPolylineVertexAccess>(*it, resident, KtDb::kForWrite);

@@ -12,6 +12,8 @@
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
+#include <cmath>
+
 namespace {
 KtRxObject *makeKtDb3dPolylineVertex()
 {
@@ -262,7 +264,7 @@ Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         }
     }
-    if (!zSeen && elevation != 0.0)
+    if (!zSeen && std::fabs(elevation) > 1e-10)
         position.z = elevation;
     setRawPosition(position);
     return Tavo::eOk;
