@@ -40,7 +40,12 @@ public:
         kXrefFileNotFound = 0x4,
         kIndexBits = 0x8 | 0x10,
         kDoNotDraw = 0x40,
-        kDrawOrderStale = 0x200
+        kDrawOrderStale = 0x200,
+        kXrefExternalFlagged = 0x0400,  ///< set with kXrefProcessed by a resolve run
+        kXrefProcessed = 0x0800,        ///< handled by the current xref run
+        kXrefFromSavedPath = 0x1000,    ///< the file was found at the path saved in the record
+        kXrefResolvedStored = 0x2000,   ///< a further resolved state, kept as stored
+        kXrefDependencyChanged = 0x4000 ///< the file dependency entry reports a change
     };
 
     /// Partial undo operations of a block table record.

@@ -21,7 +21,12 @@ class PVDATABASE_EXPORT KtDbSymbolTableRecordImp : public KtDbImpObject
 {
 public:
     /// Flag bits every record kind shares.
-    enum : std::uint16_t { kDependent = 0x10, kResolved = 0x20, kReferenced = 0x40 };
+    enum : std::uint16_t {
+        kDependent = 0x10,
+        kResolved = 0x20,
+        kReferenced = 0x40,
+        kResolvedExtra = 0x0100 ///< cleared together with kResolved
+    };
 
     /// Partial undo operations.
     enum UndoOp : short {
