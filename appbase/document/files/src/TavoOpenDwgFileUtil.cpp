@@ -145,12 +145,16 @@ void printRefusedLine(const KtString &line)
     g_refusedLines.append(line);
 }
 
-// R13 and 2013 as the number of the "ACnnnn" text that opens a DWG file.
-constexpr int kFirstReadDwgNumber = 1012;
+// The numbers of the "ACnnnn" texts that open the DWG files read: release 2.5 to R12 by the
+// loader of the older generations, R13 to 2013 by the others. The two between them are not read.
+constexpr int kFirstReadDwgNumber = 1001;
+constexpr int kLastOlderReadDwgNumber = 1009;
+constexpr int kFirstNewerReadDwgNumber = 1012;
 constexpr int kLastReadDwgNumber = 1027;
 
-// How the first bytes of a DWG file place its format against the ones read: -1 older than R13
-// ("AC1009", "AC2.10", "MC0.0"), 1 newer than 2013, 0 read or not told.
+// How the first bytes of a DWG file place its format against the ones read: -1 older
+// ("AC2.10", "AC1.40", "MC0.0") or between R12 and R13 ("AC1010"), 1 newer than 2013, 0 read
+// or not told.
 int dwgFormatPlace(const wchar_t *name)
 {
     if (!name || !*name)
@@ -173,7 +177,8 @@ int dwgFormatPlace(const wchar_t *name)
             return head[2] == '2' || head[2] == '1' ? -1 : 0; // "AC2.10", "AC1.40"
         number = number * 10 + (head[i] - '0');
     }
-    if (number < kFirstReadDwgNumber)
+    if (number < kFirstReadDwgNumber
+        || (number > kLastOlderReadDwgNumber && number < kFirstNewerReadDwgNumber))
         return -1;
     return number > kLastReadDwgNumber ? 1 : 0;
 }
