@@ -234,8 +234,11 @@ void KtDbLongTransactionImp::makeWritableForWorkSet()
     }
     (void)assertWriteEnabled(false, true);
     KtDbDwgFiler *recorder = undoFiler();
-    if (recorder && (state() & kPartialUndoWritten))
+    if (recorder && (state() & kPartialUndoWritten)) {
+        // The replay hands on only records with a body: the mark carries a zero code.
         (void)recorder->writeAddress(KtDbLongTransaction::desc());
+        (void)recorder->writeInt16(0);
+    }
 }
 
 Tavo::ErrorStatus KtDbLongTransactionImp::prepareAdd(KtDbObject *object, KtDbObjectId id,
