@@ -75,6 +75,16 @@ public:
     Tavo::ErrorStatus newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
                                          bool includeErased = false,
                                          bool includeRemoved = false) const;
+    // Each query again under its underscored name, which the plain one calls.
+    int _type() const;
+    KtDbObjectId _originBlock() const;
+    KtDbObjectId _destinationBlock() const;
+    KtDbIdMapping *_activeIdMap() const;
+    bool _disallowDrawOrder() const;
+    KtDbObjectId _originObject(KtDbObjectId id) const;
+    Tavo::ErrorStatus _newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
+                                          bool includeErased = false,
+                                          bool includeRemoved = false) const;
     /// The name of the origin block: a copy from ktutNewString that the caller frees with
     /// ktutDelBuffer, or the text. The failure of opening the block is returned.
     Tavo::ErrorStatus getLongTransactionName(wchar_t *&name) const;

@@ -721,37 +721,37 @@ Tavo::ErrorStatus KtDbLongTransaction::subErase(bool erasing)
     return KtDbObject::subErase(erasing);
 }
 
-int KtDbLongTransaction::type() const
+int KtDbLongTransaction::_type() const
 {
     assertReadEnabled();
     return imp()->m_type;
 }
 
-KtDbObjectId KtDbLongTransaction::originBlock() const
+KtDbObjectId KtDbLongTransaction::_originBlock() const
 {
     assertReadEnabled();
     return imp()->m_originBlock;
 }
 
-KtDbObjectId KtDbLongTransaction::destinationBlock() const
+KtDbObjectId KtDbLongTransaction::_destinationBlock() const
 {
     assertReadEnabled();
     return imp()->m_destinationBlock;
 }
 
-KtDbIdMapping *KtDbLongTransaction::activeIdMap() const
+KtDbIdMapping *KtDbLongTransaction::_activeIdMap() const
 {
     assertReadEnabled();
     return imp()->m_activeIdMap;
 }
 
-bool KtDbLongTransaction::disallowDrawOrder() const
+bool KtDbLongTransaction::_disallowDrawOrder() const
 {
     assertReadEnabled();
     return imp()->m_disallowDrawOrder;
 }
 
-KtDbObjectId KtDbLongTransaction::originObject(KtDbObjectId id) const
+KtDbObjectId KtDbLongTransaction::_originObject(KtDbObjectId id) const
 {
     assertReadEnabled();
     KtDbIdPair pair;
@@ -760,9 +760,9 @@ KtDbObjectId KtDbLongTransaction::originObject(KtDbObjectId id) const
     return pair.value();
 }
 
-Tavo::ErrorStatus KtDbLongTransaction::newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
-                                                          bool includeErased,
-                                                          bool includeRemoved) const
+Tavo::ErrorStatus KtDbLongTransaction::_newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
+                                                           bool includeErased,
+                                                           bool includeRemoved) const
 {
     assertReadEnabled();
     iterator = nullptr;
@@ -771,6 +771,43 @@ Tavo::ErrorStatus KtDbLongTransaction::newWorkSetIterator(KtDbLongTransWorkSetIt
     iterator = new KtDbLongTransWorkSetIteratorImp(*imp()->m_workSet);
     iterator->start(includeErased, includeRemoved);
     return Tavo::eOk;
+}
+
+int KtDbLongTransaction::type() const
+{
+    return _type();
+}
+
+KtDbObjectId KtDbLongTransaction::originBlock() const
+{
+    return _originBlock();
+}
+
+KtDbObjectId KtDbLongTransaction::destinationBlock() const
+{
+    return _destinationBlock();
+}
+
+KtDbIdMapping *KtDbLongTransaction::activeIdMap() const
+{
+    return _activeIdMap();
+}
+
+bool KtDbLongTransaction::disallowDrawOrder() const
+{
+    return _disallowDrawOrder();
+}
+
+KtDbObjectId KtDbLongTransaction::originObject(KtDbObjectId id) const
+{
+    return _originObject(id);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
+                                                          bool includeErased,
+                                                          bool includeRemoved) const
+{
+    return _newWorkSetIterator(iterator, includeErased, includeRemoved);
 }
 
 Tavo::ErrorStatus KtDbLongTransaction::_getLongTransactionName(KtString &name) const
