@@ -11,6 +11,7 @@ class KtDbBlockReference;
 class KtDbEntity;
 class KtDbIdMapping;
 class KtDbLongTransactionImp;
+class KtString;
 
 /// Walks the work set of a long transaction. The caller of newWorkSetIterator owns it.
 class PVDATABASE_EXPORT KtDbLongTransWorkSetIterator : public KtRxObject
@@ -74,6 +75,51 @@ public:
     Tavo::ErrorStatus newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
                                          bool includeErased = false,
                                          bool includeRemoved = false) const;
+    // Each query again under its underscored name, which the plain one calls.
+    int _type() const;
+    KtDbObjectId _originBlock() const;
+    KtDbObjectId _destinationBlock() const;
+    KtDbIdMapping *_activeIdMap() const;
+    bool _disallowDrawOrder() const;
+    KtDbObjectId _originObject(KtDbObjectId id) const;
+    Tavo::ErrorStatus _newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
+                                          bool includeErased = false,
+                                          bool includeRemoved = false) const;
+    /// The name of the origin block: a copy from ktutNewString that the caller frees with
+    /// ktutDelBuffer, or the text. The failure of opening the block is returned.
+    Tavo::ErrorStatus getLongTransactionName(wchar_t *&name) const;
+    Tavo::ErrorStatus getLongTransactionName(KtString &name) const;
+    Tavo::ErrorStatus _getLongTransactionName(wchar_t *&name) const;
+    Tavo::ErrorStatus _getLongTransactionName(KtString &name) const;
+    /// Whether id is in the work set and not removed from it; an erased object counts only
+    /// with includeErased. False without work set or for a null id.
+    bool workSetHas(KtDbObjectId id, bool includeErased = false) const;
+    bool _workSetHas(KtDbObjectId id, bool includeErased = false) const;
+    /// Nothing to do: the draw order of the work set is kept by the editing application.
+    void regenWorkSetWithDrawOrder();
+    void _regenWorkSetWithDrawOrder();
+
+    // Work-set changes; the object is made writable.
+    /// Adds the entity of id as a primary object, with the objects it references (the hard
+    /// references for an xref or another database, the owned objects for the same database)
+    /// as secondary ones. The object must be in memory. eNoActiveTransactions without work
+    /// set, eNullObjectId, eWasErased, eWrongDatabase (neither block's database), eNotAnEntity,
+    /// eInvalidOwnerObject (owned by neither block), eSelfReference (a reference to the origin
+    /// block), eWrongObjectType (a class the host filters out), eNullObjectPointer (not in
+    /// memory). A primary whose walk fails leaves the work set again.
+    Tavo::ErrorStatus addToWorkSet(KtDbObjectId id);
+    /// As addToWorkSet; primary false adds a secondary object.
+    Tavo::ErrorStatus _addToWorkSet(KtDbObjectId id, bool primary);
+    /// Marks id and the objects it owns as removed from the work set (a primary owned object
+    /// stays). eNoActiveTransactions, eNullObjectId, eKeyNotFound (not in the work set).
+    Tavo::ErrorStatus removeFromWorkSet(KtDbObjectId id);
+    /// As removeFromWorkSet; without primaryToo a primary object stays.
+    Tavo::ErrorStatus _removeFromWorkSet(KtDbObjectId id, bool primaryToo);
+    /// Recomputes the secondary objects from the primary ones that are not erased: what they
+    /// reference joins, what none references any more is marked removed.
+    /// eNoActiveTransactions without work set.
+    Tavo::ErrorStatus syncWorkSet();
+    Tavo::ErrorStatus _syncWorkSet();
 
     // Set by the long-transaction manager; the object is made writable.
     void _setType(int type);

@@ -5,7 +5,9 @@
 
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDeepCloneFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbExUtil.h"
 #include "KtDbFunctions.h"
@@ -21,8 +23,16 @@
 #include "KtGsModel.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "KtString.h"
+#include "PvRxHostServices.h"
+#include "TavoInternalServices.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +110,22 @@ public:
     KtDbLongTransactionImp &operator=(const KtDbLongTransactionImp &) = delete;
 
     Tavo::ErrorStatus doInit(int count, const KtArray<KtDbObjectId> &primaryIds);
+    bool workSetHas(KtDbObjectId id, bool includeErased) const;
+    Tavo::ErrorStatus addToWorkSet(KtDbObjectId id, bool primary);
+    Tavo::ErrorStatus prepareAdd(KtDbObject *object, KtDbObjectId id, bool primary,
+                                 bool &ownedByOrigin);
+    Tavo::ErrorStatus doAdd(KtDbObjectId id, bool primary, bool ownedByOrigin, KtDbObject *object,
+                            std::vector<KtDbObjectId> &referenced);
+    Tavo::ErrorStatus removeFromWorkSet(KtDbObjectId id, bool primaryToo);
+    Tavo::ErrorStatus doRemove(const KtDbIdPair &pair, bool primaryToo, KtDbObjectId id);
+    Tavo::ErrorStatus syncWorkSet();
+    Tavo::ErrorStatus prepareSync(KtArray<KtDbObjectId> &primaries, KtArray<KtDbObjectId> &removed);
+    Tavo::ErrorStatus doSync(KtArray<KtDbObjectId> &primaries, KtArray<KtDbObjectId> &removed);
+    /// The work set changes only in memory: nothing of it is replayed.
+    Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
+    /// Made writable for a change of the work set, with the partial-undo marker when undo is
+    /// recorded for the object.
+    void makeWritableForWorkSet();
     Tavo::ErrorStatus renewDisplay();
     Tavo::ErrorStatus setBlockReferenceToRefEditLayer(bool on, KtDbObjectId blockRefId);
     Tavo::ErrorStatus lockBlockRef(KtDbBlockReference *reference);
@@ -173,6 +199,367 @@ Tavo::ErrorStatus KtDbLongTransactionImp::doInit(int count, const KtArray<KtDbOb
     }
     ltRelockLayers(unlocked);
     return es;
+}
+
+bool KtDbLongTransactionImp::workSetHas(KtDbObjectId id, bool includeErased) const
+{
+    if (!m_workSet || id.isNull())
+        return false;
+    if (!includeErased && id.isErased())
+        return false;
+    KtDbIdPair pair;
+    return ltFindPair(*m_workSet, id, pair) && !pair.isOwnerXlated();
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::applyPartialUndo(KtDbDwgFiler *undoFiler,
+                                                           KtRxClass *classObj)
+{
+    if (classObj == KtDbLongTransaction::desc())
+        return Tavo::eOk;
+    return KtDbImpObject::applyPartialUndo(undoFiler, classObj);
+}
+
+void KtDbLongTransactionImp::makeWritableForWorkSet()
+{
+    // A change of the work set leaves the mark of a partial change in the undo record instead
+    // of the object's full state, which files nothing of the work set.
+    KtDbDatabase *db = database();
+    KtDbObjectDatabaseServices *services = databaseServices();
+    const bool recording = !isNewObject() && !(state() & (kUndoDisabled | kCancelling)) && db
+                           && services && !services->isUndoRecordingDisabled(db)
+                           && !services->isRollingBack(db);
+    if (!recording) {
+        (void)assertWriteEnabled(true, true);
+        return;
+    }
+    (void)assertWriteEnabled(false, true);
+    KtDbDwgFiler *recorder = undoFiler();
+    if (recorder && (state() & kPartialUndoWritten)) {
+        // The replay hands on only records with a body: the mark carries a zero code.
+        (void)recorder->writeAddress(KtDbLongTransaction::desc());
+        (void)recorder->writeInt16(0);
+    }
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::prepareAdd(KtDbObject *object, KtDbObjectId id,
+                                                     bool primary, bool &ownedByOrigin)
+{
+    ownedByOrigin = false;
+    if (!m_workSet)
+        return Tavo::eNoActiveTransactions;
+    if (id.isNull())
+        return Tavo::eNullObjectId;
+    if (object->isErased())
+        return Tavo::eWasErased;
+    if (m_originBlock.isNull() || m_destinationBlock.isNull())
+        return Tavo::eNullObjectId;
+    if (id.database() != m_destinationBlock.database() && id.database() != m_originBlock.database())
+        return Tavo::eWrongDatabase;
+    const KtDbObjectId owner = object->ownerId();
+    ownedByOrigin = owner == m_originBlock;
+    if (primary) {
+        if (!KtDbEntity::cast(object))
+            return Tavo::eNotAnEntity;
+        if (!ownedByOrigin && owner != m_destinationBlock)
+            return Tavo::eInvalidOwnerObject;
+    }
+    if (KtDbBlockReference *reference = KtDbBlockReference::cast(object)) {
+        KtDbObject *origin = nullptr;
+        Tavo::ErrorStatus es = ktdbOpenKtDbObject(origin, m_originBlock, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            return es;
+        KtDbObjectIdArray references;
+        KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(origin);
+        es = record ? record->getBlockReferenceIds(references, false, true)
+                    : Tavo::eNotThatKindOfClass;
+        (void)origin->close();
+        if (es != Tavo::eOk)
+            return es;
+        if (references.contains(reference->objectId()))
+            return Tavo::eSelfReference;
+    } else if (!ownedByOrigin) {
+        TavoInternalServices *internal =
+                s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+        if (internal && internal->isFilteringLongTrans(object->isA()))
+            return Tavo::eWrongObjectType;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::doAdd(KtDbObjectId id, bool primary, bool ownedByOrigin,
+                                                KtDbObject *object,
+                                                std::vector<KtDbObjectId> &referenced)
+{
+    KtDbIdPair pair(id, KtDbObjectId(), false, primary, false);
+    if (m_workSet->compute(pair)) {
+        if (primary)
+            pair.setIsPrimary(true);
+        pair.setIsOwnerXlated(false);
+        (void)m_workSet->change(pair);
+    } else {
+        pair = KtDbIdPair(id, ownedByOrigin ? id : KtDbObjectId(), false, primary, false);
+        const Tavo::ErrorStatus es = m_workSet->assign(pair);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    KtDbLongTransaction::_setLongTransStatus(id, true);
+    if (ownedByOrigin)
+        return Tavo::eOk;
+
+    // Another database brings everything the object points at; the same database only what
+    // it owns.
+    const bool hardReferences =
+            m_type == KtDbLongTransaction::kXrefDb || m_type == KtDbLongTransaction::kUnrelatedDb;
+    std::unique_ptr<KtDbDeepCloneFiler> filer(hardReferences ? new KtDbWblockCloneFiler
+                                                             : new KtDbDeepCloneFiler);
+    (void)object->dwgOut(filer.get());
+    const KtDbObjectId owner = object->ownerId();
+    KtDbObjectId next;
+    while (hardReferences
+                   ? static_cast<KtDbWblockCloneFiler *>(filer.get())->getNextHardObject(next)
+                   : filer->getNextOwnedObject(next)) {
+        if (!next.isNull() && next != owner && next.originalDatabase() == database())
+            referenced.push_back(next);
+    }
+    return Tavo::eOk;
+}
+
+namespace {
+
+/// The object of id for reading: the object itself when it is open already, else opened for
+/// read (erased ones too), opened then telling so. With inMemory, eNullObjectPointer for an
+/// object not in memory yet.
+Tavo::ErrorStatus ltObjectForRead(KtDbObjectId id, KtDbObject *&object, bool &opened, bool inMemory)
+{
+    object = nullptr;
+    opened = false;
+    if (id.isNull())
+        return Tavo::eNullObjectId;
+    KtDbStub *stub = static_cast<KtDbStub *>(id);
+    KtDbStub *target = stub ? stub->resolved() : nullptr;
+    const bool held = target && !target->isSet(KtDbStub::kStillInFile) && target->object();
+    if (inMemory && !held)
+        return Tavo::eNullObjectPointer;
+    if (held && target->object()->isReadEnabled()) {
+        object = target->object();
+        return Tavo::eOk;
+    }
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, KtDb::kForRead, true);
+    opened = es == Tavo::eOk;
+    return es;
+}
+
+/// Closes object when ltObjectForRead opened it.
+void ltCloseIfOpened(KtDbObject *object, bool opened)
+{
+    if (object && opened)
+        (void)object->close();
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbLongTransactionImp::addToWorkSet(KtDbObjectId id, bool primary)
+{
+    // The objects still to add, in the order a depth-first walk meets them, and those walked
+    // already: a cycle of references is walked once.
+    std::vector<KtDbObjectId> pending;
+    std::set<KtDbObjectId> walked;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    bool first = true;
+    pending.push_back(id);
+    while (!pending.empty()) {
+        const KtDbObjectId current = pending.back();
+        pending.pop_back();
+        if (!walked.insert(current).second)
+            continue;
+        const bool asPrimary = first && primary;
+        KtDbObject *object = nullptr;
+        bool opened = false;
+        es = ltObjectForRead(current, object, opened, true);
+        bool ownedByOrigin = false;
+        if (es == Tavo::eOk)
+            es = prepareAdd(object, current, asPrimary, ownedByOrigin);
+        if (es != Tavo::eOk) {
+            ltCloseIfOpened(object, opened);
+            if (first)
+                return es;
+            break;
+        }
+        makeWritableForWorkSet();
+        std::vector<KtDbObjectId> referenced;
+        es = doAdd(current, asPrimary, ownedByOrigin, object, referenced);
+        ltCloseIfOpened(object, opened);
+        first = false;
+        if (es != Tavo::eOk)
+            break;
+        for (auto it = referenced.rbegin(); it != referenced.rend(); ++it) {
+            if (!walked.count(*it))
+                pending.push_back(*it);
+        }
+    }
+    if (es != Tavo::eOk && primary) {
+        KtDbIdPair pair;
+        if (ltFindPair(*m_workSet, id, pair))
+            (void)doRemove(pair, true, id);
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::removeFromWorkSet(KtDbObjectId id, bool primaryToo)
+{
+    if (!m_workSet)
+        return Tavo::eNoActiveTransactions;
+    if (id.isNull())
+        return Tavo::eNullObjectId;
+    KtDbIdPair pair;
+    if (!ltFindPair(*m_workSet, id, pair))
+        return Tavo::eKeyNotFound;
+    return doRemove(pair, primaryToo, id);
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::doRemove(const KtDbIdPair &pair, bool primaryToo,
+                                                   KtDbObjectId id)
+{
+    if (pair.isOwnerXlated() || (pair.isPrimary() && !primaryToo))
+        return Tavo::eOk;
+    if (!m_workSet)
+        return Tavo::eNoActiveTransactions;
+    (void)assertWriteEnabled(true, true);
+
+    // First the object and everything it owns that is in the work set, in the order a
+    // depth-first walk meets them, each once; then all of them are marked. A failure leaves
+    // the work set as it was.
+    std::vector<KtDbIdPair> pending{pair};
+    pending.front().setKey(id);
+    std::vector<KtDbIdPair> leaving;
+    std::set<KtDbObjectId> walked;
+    while (!pending.empty()) {
+        const KtDbIdPair entry = pending.back();
+        pending.pop_back();
+        const KtDbObjectId current = entry.key();
+        if (!walked.insert(current).second)
+            continue;
+        KtDbObject *object = nullptr;
+        bool opened = false;
+        const Tavo::ErrorStatus es = ltObjectForRead(current, object, opened, false);
+        if (es != Tavo::eOk)
+            return es;
+        if (entry.value() != current) {
+            KtDbDeepCloneFiler filer;
+            (void)object->dwgOut(&filer);
+            std::vector<KtDbIdPair> owned;
+            KtDbObjectId next;
+            while (filer.getNextOwnedObject(next)) {
+                KtDbIdPair ownedPair;
+                // A primary owned object stays; one removed already has nothing to undo.
+                if (ltFindPair(*m_workSet, next, ownedPair) && !ownedPair.isOwnerXlated()
+                    && !ownedPair.isPrimary())
+                    owned.push_back(ownedPair);
+            }
+            pending.insert(pending.end(), owned.rbegin(), owned.rend());
+        }
+        ltCloseIfOpened(object, opened);
+        leaving.push_back(entry);
+    }
+    for (KtDbIdPair &entry : leaving) {
+        KtDbLongTransaction::_setLongTransStatus(entry.key(), false);
+        entry.setIsOwnerXlated(true);
+        (void)m_workSet->change(entry);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::syncWorkSet()
+{
+    (void)assertWriteEnabled(true, true);
+    if (!m_workSet)
+        return Tavo::eNoActiveTransactions;
+    KtArray<KtDbObjectId> primaries;
+    KtArray<KtDbObjectId> removed;
+    Tavo::ErrorStatus es = prepareSync(primaries, removed);
+    if (es == Tavo::eOk)
+        es = doSync(primaries, removed);
+    return es;
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::prepareSync(KtArray<KtDbObjectId> &primaries,
+                                                      KtArray<KtDbObjectId> &removed)
+{
+    KtDbIdMappingIter iter(*m_workSet);
+    for (iter.start(); !iter.done(); iter.next()) {
+        KtDbIdPair pair;
+        if (!iter.getMap(pair))
+            return Tavo::eOutOfRange;
+        if (pair.isOwnerXlated() || pair.key() == pair.value())
+            continue;
+        if (pair.isPrimary()) {
+            if (!pair.key().isErased())
+                primaries.append(pair.key());
+            continue;
+        }
+        pair.setIsOwnerXlated(true);
+        (void)m_workSet->change(pair);
+        removed.append(pair.key());
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLongTransactionImp::doSync(KtArray<KtDbObjectId> &primaries,
+                                                 KtArray<KtDbObjectId> &removed)
+{
+    KtDbDatabase *db = database();
+    const bool hardReferences =
+            m_type == KtDbLongTransaction::kXrefDb || m_type == KtDbLongTransaction::kUnrelatedDb;
+    std::unique_ptr<KtDbDeepCloneFiler> filer(hardReferences ? new KtDbWblockCloneFiler
+                                                             : new KtDbDeepCloneFiler);
+    // What every object points at and no edit changes: never part of a work set.
+    const KtDbObjectId common[] = {db ? db->layerZero() : KtDbObjectId(),
+                                   db ? db->continuousLinetype() : KtDbObjectId(),
+                                   db ? db->byLayerLinetype() : KtDbObjectId(),
+                                   db ? db->byBlockLinetype() : KtDbObjectId()};
+    // The list grows while it is walked; an id joins it only once (when it joins the work set
+    // or comes back to it), so the walk ends.
+    for (int i = 0; i < primaries.length(); ++i) {
+        const KtDbObjectId current = primaries[i];
+        KtDbObject *object = nullptr;
+        bool opened = false;
+        const Tavo::ErrorStatus es = ltObjectForRead(current, object, opened, false);
+        if (es != Tavo::eOk)
+            return es;
+        filer->resetFilerStatus();
+        (void)object->dwgOut(filer.get());
+        ltCloseIfOpened(object, opened);
+        KtDbObjectId next;
+        while (hardReferences
+                       ? static_cast<KtDbWblockCloneFiler *>(filer.get())->getNextHardObject(next)
+                       : filer->getNextOwnedObject(next)) {
+            if (next.isNull()
+                || std::find(std::begin(common), std::end(common), next) != std::end(common))
+                continue;
+            // An erased object is not edited: it does not come into the work set.
+            if (next.isErased())
+                continue;
+            KtDbIdPair pair(next, KtDbObjectId(), false, false, false);
+            if (!m_workSet->compute(pair)) {
+                const Tavo::ErrorStatus assigned =
+                        m_workSet->assign(KtDbIdPair(next, KtDbObjectId(), false, false, false));
+                if (assigned != Tavo::eOk)
+                    return assigned;
+                primaries.append(next);
+            } else if (pair.isOwnerXlated()) {
+                pair.setIsOwnerXlated(false);
+                (void)m_workSet->change(pair);
+                primaries.append(next);
+                int at = 0;
+                if (removed.find(next, at))
+                    removed.removeAt(at);
+            }
+        }
+        (void)filer->seek(0, 0);
+    }
+    for (int i = 0; i < removed.length(); ++i)
+        KtDbLongTransaction::_setLongTransStatus(removed[i], false);
+    return Tavo::eOk;
 }
 
 void KtDbLongTransactionImp::updateEntityDisplay(KtDbEntity *entity, KtDbDatabase *db)
@@ -334,37 +721,37 @@ Tavo::ErrorStatus KtDbLongTransaction::subErase(bool erasing)
     return KtDbObject::subErase(erasing);
 }
 
-int KtDbLongTransaction::type() const
+int KtDbLongTransaction::_type() const
 {
     assertReadEnabled();
     return imp()->m_type;
 }
 
-KtDbObjectId KtDbLongTransaction::originBlock() const
+KtDbObjectId KtDbLongTransaction::_originBlock() const
 {
     assertReadEnabled();
     return imp()->m_originBlock;
 }
 
-KtDbObjectId KtDbLongTransaction::destinationBlock() const
+KtDbObjectId KtDbLongTransaction::_destinationBlock() const
 {
     assertReadEnabled();
     return imp()->m_destinationBlock;
 }
 
-KtDbIdMapping *KtDbLongTransaction::activeIdMap() const
+KtDbIdMapping *KtDbLongTransaction::_activeIdMap() const
 {
     assertReadEnabled();
     return imp()->m_activeIdMap;
 }
 
-bool KtDbLongTransaction::disallowDrawOrder() const
+bool KtDbLongTransaction::_disallowDrawOrder() const
 {
     assertReadEnabled();
     return imp()->m_disallowDrawOrder;
 }
 
-KtDbObjectId KtDbLongTransaction::originObject(KtDbObjectId id) const
+KtDbObjectId KtDbLongTransaction::_originObject(KtDbObjectId id) const
 {
     assertReadEnabled();
     KtDbIdPair pair;
@@ -373,9 +760,9 @@ KtDbObjectId KtDbLongTransaction::originObject(KtDbObjectId id) const
     return pair.value();
 }
 
-Tavo::ErrorStatus KtDbLongTransaction::newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
-                                                          bool includeErased,
-                                                          bool includeRemoved) const
+Tavo::ErrorStatus KtDbLongTransaction::_newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
+                                                           bool includeErased,
+                                                           bool includeRemoved) const
 {
     assertReadEnabled();
     iterator = nullptr;
@@ -384,6 +771,128 @@ Tavo::ErrorStatus KtDbLongTransaction::newWorkSetIterator(KtDbLongTransWorkSetIt
     iterator = new KtDbLongTransWorkSetIteratorImp(*imp()->m_workSet);
     iterator->start(includeErased, includeRemoved);
     return Tavo::eOk;
+}
+
+int KtDbLongTransaction::type() const
+{
+    return _type();
+}
+
+KtDbObjectId KtDbLongTransaction::originBlock() const
+{
+    return _originBlock();
+}
+
+KtDbObjectId KtDbLongTransaction::destinationBlock() const
+{
+    return _destinationBlock();
+}
+
+KtDbIdMapping *KtDbLongTransaction::activeIdMap() const
+{
+    return _activeIdMap();
+}
+
+bool KtDbLongTransaction::disallowDrawOrder() const
+{
+    return _disallowDrawOrder();
+}
+
+KtDbObjectId KtDbLongTransaction::originObject(KtDbObjectId id) const
+{
+    return _originObject(id);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
+                                                          bool includeErased,
+                                                          bool includeRemoved) const
+{
+    return _newWorkSetIterator(iterator, includeErased, includeRemoved);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::_getLongTransactionName(KtString &name) const
+{
+    assertReadEnabled();
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, imp()->m_originBlock, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
+    const Tavo::ErrorStatus named = record ? record->getName(name) : Tavo::eNotThatKindOfClass;
+    (void)object->close();
+    return named;
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::_getLongTransactionName(wchar_t *&name) const
+{
+    name = nullptr;
+    assertReadEnabled();
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, imp()->m_originBlock, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
+    const Tavo::ErrorStatus named = record ? record->getName(name) : Tavo::eNotThatKindOfClass;
+    (void)object->close();
+    return named;
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::getLongTransactionName(KtString &name) const
+{
+    return _getLongTransactionName(name);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::getLongTransactionName(wchar_t *&name) const
+{
+    return _getLongTransactionName(name);
+}
+
+bool KtDbLongTransaction::_workSetHas(KtDbObjectId id, bool includeErased) const
+{
+    assertReadEnabled();
+    return imp()->workSetHas(id, includeErased);
+}
+
+bool KtDbLongTransaction::workSetHas(KtDbObjectId id, bool includeErased) const
+{
+    return _workSetHas(id, includeErased);
+}
+
+void KtDbLongTransaction::_regenWorkSetWithDrawOrder() {}
+
+void KtDbLongTransaction::regenWorkSetWithDrawOrder()
+{
+    _regenWorkSetWithDrawOrder();
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::_addToWorkSet(KtDbObjectId id, bool primary)
+{
+    return imp()->addToWorkSet(id, primary);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::addToWorkSet(KtDbObjectId id)
+{
+    return _addToWorkSet(id, true);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::_removeFromWorkSet(KtDbObjectId id, bool primaryToo)
+{
+    return imp()->removeFromWorkSet(id, primaryToo);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::removeFromWorkSet(KtDbObjectId id)
+{
+    return _removeFromWorkSet(id, true);
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::_syncWorkSet()
+{
+    return imp()->syncWorkSet();
+}
+
+Tavo::ErrorStatus KtDbLongTransaction::syncWorkSet()
+{
+    return _syncWorkSet();
 }
 
 void KtDbLongTransaction::_setType(int type)

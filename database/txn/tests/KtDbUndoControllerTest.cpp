@@ -17,10 +17,12 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbLongTransaction.h"
 #include "KtDbMText.h"
 #include "KtDbMline.h"
 #include "KtDbObjectIterator.h"
@@ -445,6 +447,46 @@ TEST_F(UndoControllerTest, LayerRecordChangeUndoneAndRedone)
     EXPECT_EQ(image(layer), before);
     ASSERT_EQ(redoAll(), Tavo::eOk);
     EXPECT_EQ(image(layer), after);
+}
+
+// A change of a long transaction's work set records only the mark of a partial change, which
+// undoes without replaying anything: the work set is not filed.
+TEST_F(UndoControllerTest, WorkSetChangesLeaveAPartialMarkThatUndoesCleanly)
+{
+    const KtDbObjectId block = addBlock(L"Door");
+    const KtDbObjectId inPlace = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    const KtDbObjectId added = append(new KtDbLine(KtGePoint3d(2, 0, 0), KtGePoint3d(3, 1, 0)));
+    auto *made = new KtDbLongTransaction;
+    made->_setType(KtDbLongTransaction::kSameDb);
+    made->_setOriginBlock(block);
+    made->_setDestinationBlock(modelSpace);
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, made), Tavo::eOk);
+    KtDbIdMapping mapping;
+    made->_setActiveIdMap(&mapping);
+    KtArray<KtDbObjectId> ids;
+    ids.append(inPlace);
+    ASSERT_EQ(made->_initWorkSet(KtArray<KtDbObjectId>(), ids), Tavo::eOk);
+    made->_setActiveIdMap(nullptr);
+    ASSERT_EQ(made->close(), Tavo::eOk);
+
+    controller->undo.rewind();
+    change(id, [&](KtDbObject *o) {
+        EXPECT_EQ(static_cast<KtDbLongTransaction *>(o)->addToWorkSet(added), Tavo::eOk);
+    });
+    const KtRxClass *marker = KtDbLongTransaction::desc();
+    const unsigned char *bytes = controller->undo.data();
+    const int length = controller->undo.length();
+    bool marked = false;
+    for (int i = 0; !marked && i + int(sizeof marker) <= length; ++i)
+        marked = std::memcmp(bytes + i, &marker, sizeof marker) == 0;
+    EXPECT_TRUE(marked);
+
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(static_cast<KtDbLongTransaction *>(object)->workSetHas(added));
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
 TEST_F(UndoControllerTest, UndoneAppendLeavesTheObjectErasedAndUnappendedAndRedoRestoresIt)

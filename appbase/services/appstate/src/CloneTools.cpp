@@ -8,6 +8,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
+#include "KtDbLongTransaction.h"
 #include "KtDbObject.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbRay.h"
@@ -368,8 +369,8 @@ int SmartCloneSession::smartCloneToDb(int firstPercent, int lastPercent, KtDbDat
 }
 
 bool SmartCloneSession::postProcessing(const KtDbIdPair &pair, const KtArray<KtDbObjectId> &,
-                                       KtArray<KtDbObjectId> &clonedIds, KtDbLongTransaction *&,
-                                       KtDbDatabase *, bool)
+                                       KtArray<KtDbObjectId> &clonedIds,
+                                       KtDbLongTransaction *&transaction, KtDbDatabase *, bool)
 {
     if (!cloneIsLive(pair.key()))
         return false;
@@ -380,8 +381,11 @@ bool SmartCloneSession::postProcessing(const KtDbIdPair &pair, const KtArray<KtD
         clonePrint(m_pPrinter, L"");
         return true;
     }
-    // The work set of an in-place block edit is not kept by this system yet: a long
-    // transaction given here has nothing to take the clone.
+    // A clone made while an xref is edited in place joins the edit's work set, so that it is
+    // brought back into the xref with the rest.
+    if (transaction && transaction->type() == KtDbLongTransaction::kXrefDb
+        && !transaction->workSetHas(clone, false))
+        (void)transaction->addToWorkSet(clone);
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, clone, KtDb::kForRead) != Tavo::eOk || !object)
         return true;

@@ -13,6 +13,7 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
+#include "KtDbLongTransaction.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXline.h"
 #include "PvSysvarTestSupport.h"
@@ -395,6 +396,48 @@ TEST_F(CloneToolsTest, PostProcessingNeedsALiveSourceAndClone)
                                        destination.get(), false));
     ASSERT_EQ(cloned.length(), 1);
     EXPECT_EQ(cloned[0], circle);
+}
+
+// While an xref is edited in place its clones join the edit's work set; in an edit of a block
+// of the same drawing they stay out.
+TEST_F(CloneToolsTest, ClonesJoinTheWorkSetOfAnXrefEditedInPlace)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(source->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"Plan"), Tavo::eOk);
+    KtDbObjectId plan;
+    ASSERT_EQ(table->add(plan, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+
+    for (int type : {int(KtDbLongTransaction::kSameDb), int(KtDbLongTransaction::kXrefDb)}) {
+        SCOPED_TRACE(type);
+        auto *transaction = new KtDbLongTransaction;
+        transaction->_setType(type);
+        transaction->_setOriginBlock(plan);
+        transaction->_setDestinationBlock(modelSpace(source.get()));
+        KtDbObjectId id;
+        ASSERT_EQ(source->addKtDbObject(id, transaction), Tavo::eOk);
+        KtDbIdMapping mapping;
+        transaction->_setActiveIdMap(&mapping);
+        KtArray<KtDbObjectId> inPlace;
+        inPlace.append(line);
+        ASSERT_EQ(transaction->_initWorkSet(KtArray<KtDbObjectId>(), inPlace), Tavo::eOk);
+        transaction->_setActiveIdMap(nullptr);
+
+        CloneTools::SmartCloneSession session;
+        KtArray<KtDbObjectId> cloned;
+        EXPECT_TRUE(session.postProcessing(KtDbIdPair(line, circle, true), ids, cloned, transaction,
+                                           source.get(), true));
+        EXPECT_EQ(transaction->workSetHas(circle), type == KtDbLongTransaction::kXrefDb);
+        EXPECT_EQ(cloned.length(), 1);
+        // A clone in the work set already is left as it is.
+        EXPECT_TRUE(session.postProcessing(KtDbIdPair(line, circle, true), ids, cloned, transaction,
+                                           source.get(), true));
+        ASSERT_EQ(transaction->erase(true), Tavo::eOk);
+        (void)transaction->close();
+    }
 }
 
 TEST_F(CloneToolsTest, ClonesGoIntoTheSpaceTheDestinationShows)
