@@ -14,6 +14,7 @@
 #include "KtDbXrefMergeUtil.h"
 #include "KtDbXrefServices.h"
 #include "KtDbXrefSymbolTable.h"
+#include "TavoMemory.h"
 
 #include <climits>
 #include <new>
