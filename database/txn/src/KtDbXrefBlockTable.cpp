@@ -13,8 +13,8 @@
 #include "KtDbXrefManager.h"
 #include "KtDbXrefMergeUtil.h"
 #include "KtDbXrefServices.h"
-#include "TavoMemory.h"
 #include "KtDbXrefSymbolTable.h"
+#include "TavoMemory.h"
 
 #include <climits>
 #include <new>
