@@ -7,6 +7,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbGoodbyeBlockReactor.h"
@@ -19,6 +20,7 @@
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbNestedList.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbPlaceHolder.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSymbolUtilities.h"
@@ -444,6 +446,96 @@ TEST_F(XrefMerge, ANestedXrefBackToTheHostShowsTheGoodbyeBlock)
                 KtDbSystemInternals::getImpObject(block));
         EXPECT_TRUE(imp->blockReferenceIds().contains(insert));
     }));
+}
+
+TEST_F(XrefMerge, ANestedXrefTheHostKnowsJoinsItsBlock)
+{
+    // The host has an xref C of its own and a plain block E.
+    const KtDbObjectId hostC = xmAddXrefBlock(host, L"C", L"C.dwg");
+    const KtDbObjectId hostE = pvDbTestAddBlock(host, L"E");
+    const KtDbObjectId nestedC = xmAddXrefBlock(xref, L"C", L"C.dwg");
+    const KtDbObjectId insertC = xmInsert(xref, nestedC);
+    const KtDbObjectId nestedE = xmAddXrefBlock(xref, L"E", L"E.dwg");
+    xmInsert(xref, nestedE);
+    XrefMergeProbe manager(host);
+    prepare(manager);
+    ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
+
+    EXPECT_EQ(xmTarget(nestedC), hostC);
+    EXPECT_TRUE(xmRead<KtDbBlockTableRecord>(hostC, [&](KtDbBlockTableRecord *block) {
+        const auto *imp = static_cast<const KtDbImpBlockTableRecord *>(
+                KtDbSystemInternals::getImpObject(block));
+        EXPECT_TRUE(imp->blockReferenceIds().contains(insertC));
+    }));
+    KtDbNestedXrefEntry entry;
+    ASSERT_TRUE(manager.nestedQueue().top(&entry));
+    EXPECT_EQ(entry.blockId, hostC);
+    EXPECT_EQ(entry.database, xref);
+    // A plain host block of a nested xref's name is not taken over.
+    EXPECT_EQ(xmTarget(nestedE), nestedE);
+    EXPECT_TRUE(xmRead<KtDbBlockTableRecord>(hostE, [&](KtDbBlockTableRecord *block) {
+        EXPECT_FALSE(block->isFromExternalReference());
+    }));
+}
+
+TEST_F(XrefMerge, AStaleDependentLayerIsReplacedWithoutVisretainAndKeptWithIt)
+{
+    for (const bool visretain : {false, true}) {
+        KtDbDatabase *inner = new KtDbDatabase(true, true);
+        ASSERT_EQ(KtDbImpDatabase::of(host)->setXrefDatabase(inner), Tavo::eOk);
+        ASSERT_EQ(host->setVisretain(visretain), Tavo::eOk);
+        const std::wstring layerName = visretain ? L"ROOF" : L"WALL";
+        const KtDbObjectId stale = xmAddLayer(host, (L"PLAN|" + layerName).c_str(), 4);
+        const KtDbObjectId fresh = xmAddLayer(inner, layerName.c_str(), 6);
+        XrefMergeProbe manager(host);
+        prepare(manager);
+        ASSERT_EQ(manager.mergeSymbolTablesToHostDb(inner), Tavo::eOk);
+        const KtDbObjectId merged = xmRecord(host->layerTableId(), (L"PLAN|" + layerName).c_str());
+        ASSERT_FALSE(merged.isNull());
+        EXPECT_EQ(xmTarget(fresh), merged);
+        if (visretain) {
+            // The host's layer stays with its own colour and becomes resolved.
+            EXPECT_EQ(merged, stale);
+            EXPECT_TRUE(xmRead<KtDbLayerTableRecord>(merged, [&](KtDbLayerTableRecord *layer) {
+                EXPECT_EQ(layer->color().colorIndex(), 4);
+                EXPECT_TRUE(layer->isResolved());
+                EXPECT_EQ(layer->xrefBlockId(), plan);
+            }));
+        } else {
+            EXPECT_NE(merged, stale);
+            EXPECT_TRUE(stale.isErased());
+            EXPECT_TRUE(xmRead<KtDbLayerTableRecord>(merged, [&](KtDbLayerTableRecord *layer) {
+                EXPECT_EQ(layer->color().colorIndex(), 6);
+            }));
+        }
+    }
+}
+
+TEST_F(XrefMerge, PlotStyleNamesMapToTheHostsOrAreAdded)
+{
+    KtDbDictionaryWithDefault *names = nullptr;
+    ASSERT_EQ(xref->getPlotStyleNameDictionary(names, KtDb::kForWrite), Tavo::eOk);
+    auto *own = new KtDbPlaceHolder;
+    KtDbObjectId ownId;
+    ASSERT_EQ(names->setAt(L"PLANSTYLE", own, ownId), Tavo::eOk);
+    (void)own->close();
+    KtDbObjectId xrefNormal;
+    const bool xrefHasNormal = names->getAt(L"Normal", xrefNormal) == Tavo::eOk;
+    (void)names->close();
+    XrefMergeProbe manager(host);
+    prepare(manager);
+    ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
+    ASSERT_EQ(host->getPlotStyleNameDictionary(names, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId hostOwn;
+    KtDbObjectId hostNormal;
+    EXPECT_EQ(names->getAt(L"PLANSTYLE", hostOwn), Tavo::eOk);
+    (void)names->getAt(L"Normal", hostNormal);
+    (void)names->close();
+    ASSERT_FALSE(hostOwn.isNull());
+    EXPECT_EQ(hostOwn.database(), host);
+    EXPECT_EQ(xmTarget(ownId), hostOwn);
+    if (xrefHasNormal && !hostNormal.isNull())
+        EXPECT_EQ(xmTarget(xrefNormal), hostNormal);
 }
 
 TEST_F(XrefMerge, AShapeStyleMapsByItsFileOrBecomesShapeRef)
