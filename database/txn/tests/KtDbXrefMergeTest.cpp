@@ -268,6 +268,15 @@ TEST_F(XrefMerge, RecordsJoinTheHostUnderTheXrefNameOrMapToTheHostsOwn)
     // Blocks move into the host's table: DOOR as PLAN|DOOR, *U as *U|REF.
     EXPECT_EQ(xmRecord(host->blockTableId(), L"PLAN|DOOR"), door);
     EXPECT_EQ(xmName(door), L"PLAN|DOOR");
+    // The stored name; the table presents anonymous names with their place ("*U|REF2").
+    EXPECT_TRUE(xmRead<KtDbBlockTableRecord>(anonymous, [&](KtDbBlockTableRecord *block) {
+        const wchar_t *stored = nullptr;
+        EXPECT_EQ(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(block))
+                          ->getOrdinaryName(stored),
+                  Tavo::eOk);
+        EXPECT_STREQ(stored, L"*U|REF");
+        EXPECT_TRUE(block->isAnonymous());
+    }));
     EXPECT_EQ(xmName(anonymous).rfind(L"*U|REF", 0), 0u);
     EXPECT_TRUE(xmRead<KtDbBlockTableRecord>(door, [&](KtDbBlockTableRecord *block) {
         EXPECT_TRUE(block->isDependent());
