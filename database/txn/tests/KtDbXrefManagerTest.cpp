@@ -27,15 +27,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
-
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -119,6 +118,15 @@ protected:
     }
 
     void TearDown() override { delete host; }
+
+    /// The host becomes the drawing read from path, which then names its file.
+    void readHost(const std::wstring &path)
+    {
+        delete host;
+        host = new KtDbDatabase(false, false);
+        ASSERT_EQ(host->readDwgFile(path.c_str()), Tavo::eOk);
+        ASSERT_EQ(host->closeInput(true), Tavo::eOk);
+    }
 
     /// A block named name in the host; an xref with xref true, inserted once in model space
     /// with referenced true.
@@ -213,11 +221,13 @@ TEST_F(XrefManager, OnlyRegularFilesAreOpenedForTheStampOrARead)
     std::filesystem::create_directory(std::filesystem::path(folder.file(L"folder.dwg")));
 
     XrefManagerProbe manager(host);
+
     struct Case
     {
         std::wstring path;
         KtDbXrefManager::FileStaus read;
     };
+
     const Case cases[] = {{fifo, KtDbXrefManager::kXrefUnusable},
                           {folder.file(L"folder.dwg"), KtDbXrefManager::kXrefUnusable},
                           {L"/dev/zero", KtDbXrefManager::kXrefUnusable},
@@ -290,7 +300,7 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
     PvXrefTestHostScope scope;
     const std::wstring hostPath = scope.host.writeDrawing(L"Host.dwg");
     ASSERT_FALSE(hostPath.empty());
-    ASSERT_EQ(host->saveAs(hostPath.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    readHost(hostPath);
     ASSERT_FALSE(scope.host.writeDrawing(L"wall.dwg").empty());
     addBlock(L"WALL", false, true);
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
@@ -300,6 +310,7 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         const wchar_t *blockName;
         const wchar_t *path;
     };
+
     // The host's own file under a new name, the name of an ordinary block, a name that is not
     // a valid symbol name.
     const Case cases[] = {{L"SELF", L"C:\\drawings\\HOST.DWG"},
@@ -312,6 +323,7 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         KtDbDatabase *xrefDb = nullptr;
         EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefUnusable);
         EXPECT_EQ(xrefDb, nullptr);
+        delete xrefDb;
         EXPECT_EQ(xrefTestBlockNames(host), before);
     }
 }
@@ -482,13 +494,14 @@ TEST_F(XrefManager, UnresolvingPurgesDependentSymbolsOnlyWithVisretain)
         XrefManagerProbe manager(host);
         KtDbBlockTableRecord *record = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(plan, record, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(xrefTestRecordImp(record)->setRecordFlag(KtDbSymbolTableRecordImp::kResolved,
-                                                           true),
-                  Tavo::eOk);
+        ASSERT_EQ(
+                xrefTestRecordImp(record)->setRecordFlag(KtDbSymbolTableRecordImp::kResolved, true),
+                Tavo::eOk);
         // Without an xref drawing there are no references inside it to erase.
         EXPECT_EQ(manager.processXrefUnresolved(record), Tavo::eNoDatabase);
         EXPECT_FALSE(record->isResolved());
         (void)record->close();
+        EXPECT_FALSE(plan.isErased());
 
         EXPECT_FALSE(layer.isErased());
         EXPECT_EQ(dimStyle.isErased(), visretain);
@@ -594,8 +607,7 @@ TEST_F(XrefManager, ServicesReadXloadctlAndTheHostFileName)
         scope.host.internal.xloadctl = 2;
         EXPECT_EQ(KtDbXrefServices::xrefLoadControl(), 2);
 
-        const std::wstring hostPath = scope.host.writeDrawing(L"Site.dwg");
-        ASSERT_EQ(host->saveAs(hostPath.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+        readHost(scope.host.writeDrawing(L"Site.dwg"));
         EXPECT_TRUE(KtDbXrefServices::isHostDbFileName(L"X:\\old\\SITE.dwg", host));
         EXPECT_TRUE(KtDbXrefServices::isHostDbFileName(L"site", host));
         EXPECT_FALSE(KtDbXrefServices::isHostDbFileName(L"site2.dwg", host));
