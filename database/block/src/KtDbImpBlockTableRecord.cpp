@@ -45,7 +45,9 @@ KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
     // The graphics system may keep the node longer than the record: it must not reach back.
     if (m_gsNode)
         m_gsNode->setDrawableNull();
-    if (!m_pEntityList)
+    // A list lent by another record (an xref drawing's model space) is that record's; it may
+    // be gone already.
+    if (!m_pEntityList || m_entityListLent)
         return;
     if (!m_entitiesResident && m_pEntityList->m_flags == kOwnedList) {
         // Entities appended before the record joined a database belong to the record.
@@ -55,8 +57,8 @@ KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
                 delete reinterpret_cast<KtDbEntity *>(block->entries()[i]);
         }
     }
-    if (m_pEntityList->m_flags == kOwnedList)
-        delete m_pEntityList;
+    // The record's own list goes with it, also while another record borrows it.
+    delete m_pEntityList;
 }
 
 KtDbBlockTableRecord *KtDbImpBlockTableRecord::blockFacade() const
@@ -368,9 +370,10 @@ void KtDbImpBlockTableRecord::setSubContainer(KtDbStubContainer *list, bool borr
         return;
     if (assertWriteEnabled(true, true) != Tavo::eOk || !list)
         return;
-    if (m_pEntityList && m_pEntityList->m_flags == kOwnedList)
+    if (m_pEntityList && !m_entityListLent && m_pEntityList->m_flags == kOwnedList)
         delete m_pEntityList;
     m_pEntityList = list;
+    m_entityListLent = borrowed;
     if (borrowed) {
         list->m_flags = kBorrowedList;
         list->m_id2 = objectId();

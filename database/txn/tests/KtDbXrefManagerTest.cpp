@@ -615,3 +615,89 @@ TEST_F(XrefManager, ServicesReadXloadctlAndTheHostFileName)
 }
 
 } // namespace
+
+namespace {
+
+// ---- Linking and resolving ----------------------------------------------------------------
+
+TEST_F(XrefManager, AnAttachedDrawingBecomesTheBlocksContents)
+{
+    PvXrefTestHostScope scope;
+    ASSERT_FALSE(scope.host
+                         .writeDrawing(L"plan.dwg",
+                                       [](KtDbDatabase &db) {
+                                           (void)db.setInsbase(KtGePoint3d(5, 6, 0));
+                                           const KtDbObjectId space =
+                                                   KtDbImpDatabase::of(&db)->modelSpace();
+                                           append(space, new KtDbLine({0, 0, 0}, {1, 1, 0}));
+                                           append(space, new KtDbLine({1, 1, 0}, {2, 0, 0}));
+                                       })
+                         .empty());
+
+    // The host frees the xref drawings it is given.
+    KtDbImpDatabase::of(host)->setIsRootXref(true);
+    const std::vector<std::wstring> before = xrefTestBlockNames(host);
+    XrefManagerProbe manager(host);
+    KtDbXrefPathInfo info(L"PLAN", L"plan.dwg", nullptr);
+    KtDbDatabase *xrefDb = nullptr;
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(manager.openXrefFile(false, &info, xrefDb, record), KtDbXrefManager::kXrefFileRead);
+    ASSERT_NE(xrefDb, nullptr);
+    EXPECT_EQ(record, nullptr);
+    // The block is made only once the drawing was read.
+    EXPECT_EQ(xrefTestBlockNames(host), before);
+    ASSERT_EQ(manager.resolveXref(xrefDb, record), Tavo::eOk);
+    const KtDbObjectId plan = manager.currentXrefBlock();
+    ASSERT_FALSE(plan.isNull());
+
+    KtDbBlockTableRecord *opened = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(plan, opened, KtDb::kForWrite), Tavo::eOk);
+    KtString name;
+    EXPECT_EQ(opened->getName(name), Tavo::eOk);
+    EXPECT_EQ(std::wstring(name.kwszPtr()), L"PLAN");
+    EXPECT_TRUE(opened->isFromExternalReference());
+    EXPECT_TRUE(opened->isResolved());
+    EXPECT_EQ(opened->xrefDatabase(false), xrefDb);
+    EXPECT_EQ(opened->origin(), KtGePoint3d(5, 6, 0));
+    const wchar_t *path = nullptr;
+    EXPECT_EQ(opened->pathName(path), Tavo::eOk);
+    EXPECT_EQ(std::wstring(path), L"plan.dwg");
+    // The found path is the full one, not the saved one: not loaded from the saved path.
+    EXPECT_EQ(xrefTestRecordImp(opened)->blockFlags() & KtDbImpBlockTableRecord::kXrefFromSavedPath,
+              0);
+
+    KtFileDependencyInfo *dependency = nullptr;
+    const Tavo::ErrorStatus es = manager.getXrefFileDependencyInfo(opened, dependency);
+    EXPECT_TRUE(es == Tavo::eOk || es == Tavo::eKeyNotFound) << es;
+
+    // Left unresolved, the block shows nothing of the drawing any more, and the drawing's
+    // model space keeps its entities.
+    EXPECT_EQ(manager.processXrefUnresolved(opened), Tavo::eOk);
+    EXPECT_FALSE(opened->isResolved());
+    (void)opened->close();
+    EXPECT_EQ(xrefTestEntityCount(plan), 0);
+    EXPECT_EQ(xrefTestEntityCount(KtDbImpDatabase::of(xrefDb)->modelSpace()), 2);
+}
+
+TEST_F(XrefManager, ALinkedBlockShowsTheDrawingUntilTheHostGoes)
+{
+    PvXrefTestHostScope scope;
+    const std::wstring path = scope.host.writeDrawing(L"wall.dwg", [](KtDbDatabase &db) {
+        append(KtDbImpDatabase::of(&db)->modelSpace(), new KtDbLine({0, 0, 0}, {1, 0, 0}));
+    });
+    const KtDbObjectId wall = addBlock(L"WALL", true, true);
+    KtDbImpDatabase::of(host)->setIsRootXref(true);
+    XrefManagerProbe manager(host);
+    KtDbDatabase *xrefDb = nullptr;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    // The saved path is the one the file was found at.
+    manager.pathInfo()->m_pathName = path.c_str();
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(wall, record, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(manager.setBlockTableRecordInfo(xrefDb, record), Tavo::eOk);
+    EXPECT_EQ(xrefTestEntityCount(wall), 1);
+    EXPECT_NE(xrefTestBlockFlags(wall) & KtDbImpBlockTableRecord::kXrefFromSavedPath, 0);
+    // The host deletes the xref drawing with itself.
+}
+
+} // namespace
