@@ -274,23 +274,81 @@ TEST_F(XrefManager, ReadingAnXrefDrawingKeepsItsPathStampAndSize)
 
 TEST_F(XrefManager, ADamagedDrawingAsksForARepairAndIsUnusable)
 {
-    PvXrefTestHostScope scope;
-    const std::wstring path = scope.host.folder.file(L"broken.dwg");
-    {
-        std::ofstream out(std::filesystem::path(path), std::ios::binary);
-        out << "AC1015" << std::string(200, '\x7f');
+    // Refused or accepted, a repair of a file that is not a drawing gives no database.
+    for (const int answer : {7, 6}) {
+        SCOPED_TRACE(answer);
+        PvXrefTestHostScope scope;
+        scope.host.internal.messageAnswer = answer;
+        const std::wstring path = scope.host.folder.file(L"broken.dwg");
+        {
+            std::ofstream out(std::filesystem::path(path), std::ios::binary);
+            out << "AC1015" << std::string(200, '\x7f');
+        }
+        XrefManagerProbe manager(host);
+        KtDbDatabase *xrefDb = nullptr;
+        const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
+        EXPECT_TRUE(status == KtDbXrefManager::kXrefUnusable
+                    || status == KtDbXrefManager::kXrefNoReference)
+                << status;
+        EXPECT_EQ(xrefDb, nullptr);
+        ASSERT_FALSE(scope.host.internal.messages.empty());
+        EXPECT_NE(scope.host.internal.messages[0].find(path), std::wstring::npos);
+        EXPECT_NE(scope.host.internal.messages[0].find(L"repair"), std::wstring::npos);
+        EXPECT_EQ(scope.host.internal.messageTypes[0], 0x14u);
+        // The file is only read, never written.
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(path)), 206u);
     }
+}
+
+TEST_F(XrefManager, ACutDrawingIsRepairedOnlyWhenTheUserSaysYes)
+{
+    for (const int answer : {7, 6}) {
+        SCOPED_TRACE(answer);
+        PvXrefTestHostScope scope;
+        scope.host.internal.messageAnswer = answer;
+        const std::wstring path = scope.host.writeDrawing(L"cut.dwg", [](KtDbDatabase &db) {
+            for (int i = 0; i < 200; ++i)
+                append(KtDbImpDatabase::of(&db)->modelSpace(),
+                       new KtDbLine({0, double(i), 0}, {1, double(i), 0}));
+        });
+        ASSERT_FALSE(path.empty());
+        const auto size = std::filesystem::file_size(std::filesystem::path(path));
+        std::filesystem::resize_file(std::filesystem::path(path), size / 2);
+        XrefManagerProbe manager(host);
+        KtDbDatabase *xrefDb = nullptr;
+        const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
+        if (status == KtDbXrefManager::kXrefFileRead) {
+            // Only a repair gives a database.
+            EXPECT_EQ(answer, 6);
+            ASSERT_NE(xrefDb, nullptr);
+            delete xrefDb;
+        } else {
+            EXPECT_EQ(status, KtDbXrefManager::kXrefUnusable);
+            EXPECT_EQ(xrefDb, nullptr);
+        }
+        EXPECT_EQ(scope.host.internal.messages.size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(path)), size / 2);
+    }
+}
+
+TEST_F(XrefManager, WithXloadctlANewDrawingIsOfferedToTheMappedCopy)
+{
+    PvXrefTestHostScope scope;
+    const std::wstring path = scope.host.writeDrawing(L"plan.dwg");
+    scope.host.internal.xloadctl = 1;
     XrefManagerProbe manager(host);
     KtDbDatabase *xrefDb = nullptr;
-    const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
-    EXPECT_TRUE(status == KtDbXrefManager::kXrefUnusable
-                || status == KtDbXrefManager::kXrefNoReference)
-            << status;
-    EXPECT_EQ(xrefDb, nullptr);
-    ASSERT_FALSE(scope.host.internal.messages.empty());
-    EXPECT_NE(scope.host.internal.messages[0].find(path), std::wstring::npos);
-    EXPECT_NE(scope.host.internal.messages[0].find(L"repair"), std::wstring::npos);
-    EXPECT_EQ(scope.host.internal.messageTypes[0], 0x14u);
+    // The host offers no mapped copy: the file itself is read.
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    ASSERT_NE(xrefDb, nullptr);
+    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), nullptr);
+    delete xrefDb;
+
+    scope.host.internal.xloadctl = 0;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    delete xrefDb;
 }
 
 // ---- Opening ------------------------------------------------------------------------------
@@ -403,13 +461,16 @@ TEST_F(XrefManager, MissingAndRemoteFilesAreNotFoundAndKeepTheBlock)
     EXPECT_EQ(scope.host.remoteFetches, 0);
     EXPECT_NE(xrefTestBlockFlags(remote) & KtDbImpBlockTableRecord::kXrefFileNotFound, 0);
 
-    // A new attachment of a missing file makes no block.
+    // A new attachment of a missing or remote file makes no block.
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
-    XrefManagerProbe manager(host);
-    KtDbXrefPathInfo info(L"NOWHERE", L"nowhere.dwg", nullptr);
-    KtDbDatabase *xrefDb = nullptr;
-    EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefNotFound);
-    EXPECT_EQ(xrefTestBlockNames(host), before);
+    for (const wchar_t *path : {L"nowhere.dwg", L"https://example.invalid/nowhere.dwg"}) {
+        XrefManagerProbe manager(host);
+        KtDbXrefPathInfo info(L"NOWHERE", path, nullptr);
+        KtDbDatabase *xrefDb = nullptr;
+        EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefNotFound);
+        EXPECT_EQ(xrefTestBlockNames(host), before);
+    }
+    EXPECT_EQ(scope.host.remoteFetches, 0);
 }
 
 TEST_F(XrefManager, WithoutPathInfoOnlyTheRecordStateIsSet)
