@@ -3,6 +3,8 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvDwgFileWriter.h"
@@ -323,7 +325,11 @@ void KtDbFileDependencyManager::descendInto(KtDbFileDependencyManager *from,
         return;
     auto *drawing = new KtDbDatabase(false, true);
     KtDbFileDependencyManager *nested = nullptr;
-    if (drawing->readDwgFile(path.kwszPtr()) == Tavo::eOk)
+    // Every object is read in, so that each one that names a file has entered it, and the
+    // file is let go at once.
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(drawing);
+    if (imp != nullptr && drawing->readDwgFile(path.kwszPtr()) == Tavo::eOk
+        && imp->closeInput(true) == Tavo::eOk)
         nested = drawing->fileDependencyManager();
     if (nested == nullptr) {
         delete drawing;
