@@ -1,12 +1,13 @@
 // The list of files a drawing depends on: keys, reference counts, the host's search, the file
 // check, iteration, saving with the drawing and walking the xref drawings.
 
+#include "KtDbFileDependencyManager.h"
+
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbFileDependency.h"
-#include "KtDbFileDependencyManager.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbOpenObjectAs.h"
@@ -19,15 +20,14 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cwchar>
 #include <cwctype>
+#include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -200,9 +200,9 @@ TEST_F(KtDbFileDependencyManagerTest, FeatureAndNameAreComparedApartAndExactly)
 TEST_F(KtDbFileDependencyManagerTest, SearchHintsOfTheFeatures)
 {
     KtDbFileDependencyManager manager;
-    const std::pair<const wchar_t *, int> hints[] = {
-            {L"ACAD:XRef", 5}, {L"Acad:Text", 1}, {L"Acad:Image", 4}, {L"Acad:PlotStyle", 0},
-            {L"acad:xref", 0}, {L"", 0}};
+    const std::pair<const wchar_t *, int> hints[] = {{L"ACAD:XRef", 5},  {L"Acad:Text", 1},
+                                                     {L"Acad:Image", 4}, {L"Acad:PlotStyle", 0},
+                                                     {L"acad:xref", 0},  {L"", 0}};
     for (const auto &hint : hints)
         EXPECT_EQ(manager.searchHint(KtString(hint.first)), hint.second) << hint.first;
 }
@@ -367,15 +367,14 @@ TEST_F(KtDbFileDependencyManagerTest, TheXrefWalkReadsEachDrawingOnceAndEnds)
     save(host, "host.dwg");
     KtDbFileDependencyManager *manager = host.fileDependencyManager();
 
-    const std::set<std::pair<std::wstring, std::wstring>> all = {
-            {L"ACAD:XRef", L"b.dwg"},
-            {L"ACAD:XRef", L"c.dwg"},
-            {L"ACAD:XRef", L"host.dwg"},
-            {L"Acad:Image", L"photo.png"}};
+    const std::set<std::pair<std::wstring, std::wstring>> all = {{L"ACAD:XRef", L"b.dwg"},
+                                                                 {L"ACAD:XRef", L"c.dwg"},
+                                                                 {L"ACAD:XRef", L"host.dwg"},
+                                                                 {L"Acad:Image", L"photo.png"}};
     EXPECT_EQ(listed(*manager, true), all);
     // The copies of the walk go with it: the drawing's own list is as before.
-    EXPECT_EQ(listed(*manager), (std::set<std::pair<std::wstring, std::wstring>>{
-                                        {L"ACAD:XRef", L"b.dwg"}}));
+    EXPECT_EQ(listed(*manager),
+              (std::set<std::pair<std::wstring, std::wstring>>{{L"ACAD:XRef", L"b.dwg"}}));
     EXPECT_EQ(manager->countEntries(), 1);
 }
 
