@@ -533,6 +533,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
         return es;
     if (!database())
         return es;
+    // A path given before the record joined its database is entered now.
+    m_xrefPath.subClose(database());
     if (m_blockBeginId.isNull()) {
         KtDbBlockBegin *blockBegin = nullptr;
         if (openBlockBegin(blockBegin, KtDb::kForWrite) == Tavo::eOk) {
@@ -553,6 +555,14 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
         updateSortEntsTable();
         m_blockFlags &= static_cast<std::uint16_t>(~kDrawOrderStale);
     }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::subErase(bool erasing)
+{
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::subErase(erasing);
+    if (es == Tavo::eOk)
+        m_xrefPath.subErase(erasing, database());
     return es;
 }
 
