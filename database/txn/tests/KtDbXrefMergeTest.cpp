@@ -299,6 +299,54 @@ TEST_F(XrefMerge, RecordsJoinTheHostUnderTheXrefNameOrMapToTheHostsOwn)
     EXPECT_TRUE(xmRecord(host->regAppTableId(), L"PLAN|PLANAPP").isNull());
 }
 
+TEST_F(XrefMerge, AnXrefDrawingReadFromItsFileMergesTheSameWay)
+{
+    const std::wstring path = scope.host.writeDrawing(L"PLAN.dwg", [](KtDbDatabase &db) {
+        xmAddLayer(&db, L"WALL", 3);
+        xmAddLayer(&db, L"DEFPOINTS", 2);
+        const KtDbObjectId door = pvDbTestAddBlock(&db, L"DOOR");
+        xmAppend(door, new KtDbLine({0, 0, 0}, {1, 1, 0}));
+        pvDbTestAddBlock(&db, L"*U");
+        xmRecordOrNew<KtDbDimStyleTableRecord, KtDbDimStyleTable>(&db, db.dimStyleTableId(),
+                                                                  L"STANDARD");
+    });
+    ASSERT_FALSE(path.empty());
+    XrefMergeProbe manager(host);
+    prepare(manager);
+    KtDbDatabase *read = nullptr;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), read), KtDbXrefManager::kXrefFileRead);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(KtDbImpDatabase::of(host)->setXrefDatabase(read), Tavo::eOk);
+    const KtDbObjectId zero = KtDbSymbolUtilities::servicesPtr106()->layerZeroId(read);
+    ASSERT_EQ(manager.mergeSymbolTablesToHostDb(read), Tavo::eOk);
+
+    const KtDbObjectId wall = xmRecord(host->layerTableId(), L"PLAN|WALL");
+    ASSERT_FALSE(wall.isNull());
+    EXPECT_TRUE(xmRead<KtDbLayerTableRecord>(wall, [&](KtDbLayerTableRecord *layer) {
+        EXPECT_TRUE(layer->isDependent());
+        EXPECT_TRUE(layer->isResolved());
+        EXPECT_EQ(layer->xrefBlockId(), plan);
+    }));
+    KtDbObjectId mapped = zero;
+    EXPECT_EQ(xmTarget(mapped), KtDbSymbolUtilities::servicesPtr106()->layerZeroId(host));
+    EXPECT_FALSE(xmRecord(host->blockTableId(), L"PLAN|DOOR").isNull());
+    EXPECT_FALSE(xmRecord(host->dimStyleTableId(), L"PLAN|STANDARD").isNull());
+    EXPECT_FALSE(xmRecord(host->layerTableId(), L"DEFPOINTS").isNull());
+    bool anonymous = false;
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(host->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbSymbolTableIterator *it = nullptr;
+    (void)table->newIterator(it);
+    (void)table->close();
+    for (; it && !it->done(); it->step()) {
+        KtDbObjectId id;
+        (void)it->getRecordId(id);
+        anonymous = anonymous || xmName(id).rfind(L"*U|REF", 0) == 0;
+    }
+    delete it;
+    EXPECT_TRUE(anonymous);
+}
+
 TEST_F(XrefMerge, AHostDefpointsIsSharedAndARepeatedAttachMergesNothing)
 {
     const KtDbObjectId hostDefpoints = xmAddLayer(host, L"DEFPOINTS", 5);
