@@ -625,6 +625,45 @@ TEST_F(XrefMerge, AShapeStyleMapsByItsFileOrBecomesShapeRef)
     EXPECT_EQ(xmRecord(host->textStyleTableId(), L"PLAN|NOTES"), plain);
 }
 
+TEST_F(XrefMerge, ALinetypeOfAMergedLayerIsCopiedWithTheStyleOfItsShapes)
+{
+    KtDbTextStyleTable *styles = nullptr;
+    ASSERT_EQ(xref->getSymbolTable(styles, KtDb::kForWrite), Tavo::eOk);
+    auto *shapes = new KtDbTextStyleTableRecord;
+    EXPECT_EQ(shapes->setFileName(L"fence.shx"), Tavo::eOk);
+    shapes->setIsShapeFile(true);
+    KtDbObjectId shapesId;
+    ASSERT_EQ(styles->add(shapesId, shapes), Tavo::eOk);
+    (void)shapes->close();
+    (void)styles->close();
+    const KtDbObjectId fence = xmAdd<KtDbLinetypeTableRecord, KtDbLinetypeTable>(xref, L"FENCE");
+    KtDbLinetypeTableRecord *linetype = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(fence, linetype, KtDb::kForWrite), Tavo::eOk);
+    linetype->setNumDashes(1);
+    linetype->setShapeNumberAt(0, 130);
+    linetype->setShapeStyleAt(0, shapesId);
+    (void)linetype->close();
+    xmAddLayer(xref, L"WALL", 1, fence);
+    // A linetype no merged layer uses moves itself.
+    const KtDbObjectId loose = xmAdd<KtDbLinetypeTableRecord, KtDbLinetypeTable>(xref, L"LOOSE");
+    XrefMergeProbe manager(host);
+    prepare(manager);
+    ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
+
+    const KtDbObjectId hostFence = xmRecord(host->linetypeTableId(), L"PLAN|FENCE");
+    ASSERT_FALSE(hostFence.isNull());
+    EXPECT_EQ(hostFence.database(), host);
+    EXPECT_EQ(xmTarget(fence), hostFence);
+    const KtDbObjectId hostShapes = xmTarget(shapesId);
+    EXPECT_EQ(hostShapes.database(), host);
+    EXPECT_EQ(xmName(hostShapes), L"SHAPE|REF");
+    EXPECT_TRUE(xmRead<KtDbLinetypeTableRecord>(hostFence, [&](KtDbLinetypeTableRecord *copy) {
+        KtDbObjectId style = copy->shapeStyleAt(0);
+        EXPECT_EQ(xmTarget(style), hostShapes);
+    }));
+    EXPECT_EQ(xmRecord(host->linetypeTableId(), L"PLAN|LOOSE"), loose);
+}
+
 TEST_F(XrefMerge, DependentsAreMarkedResolvedWithTheXrefBlock)
 {
     // A dependent linetype of the host with a shape style that is dependent too.
