@@ -1,0 +1,57 @@
+#pragma once
+
+// The static helpers that the xref graph, the xref managers and the mergers share.
+
+#include "KtDb.h"
+#include "KtDbObjectId.h"
+#include "KtString.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+class KtDbBlockTable;
+class KtDbBlockTableRecord;
+class KtDbDatabase;
+class KtDbXrefGraph;
+class KtDbXrefGraphNode;
+
+class PVDATABASE_EXPORT KtDbXrefServices
+{
+public:
+    KtDbXrefServices() = delete;
+
+    // The xref graph.
+
+    /// Resets graph and fills it with the root (status resolved) and one node per xref block of
+    /// host, without edges. The three flags are only ever set: anyLoadedOrMissing for a
+    /// resolved, missing or unresolved xref, anySubState4 for a resolved one whose record keeps
+    /// the further resolved state, anyMissing for a missing or unresolved one. A failure leaves
+    /// the graph empty; a missing table iterator gives eOutOfMemory.
+    static Tavo::ErrorStatus getHostDwgXrefGraphAndXrefState(KtDbDatabase *host,
+                                                             KtDbXrefGraph &graph,
+                                                             bool &anyLoadedOrMissing,
+                                                             bool &anySubState4, bool &anyMissing);
+    /// The walk over an open block table.
+    static Tavo::ErrorStatus getHostDwgXrefGraphAndXrefStateByBlockTable(KtDbBlockTable *table,
+                                                                         KtDbXrefGraph &graph,
+                                                                         bool &anyLoadedOrMissing,
+                                                                         bool &anySubState4,
+                                                                         bool &anyMissing);
+    /// One open record: a node for an xref, nothing for another block.
+    static Tavo::ErrorStatus
+    getHostDwgXrefGraphAndXrefStateByBlockRecord(KtDbBlockTableRecord *record, KtDbXrefGraph &graph,
+                                                 bool &anyLoadedOrMissing, bool &anySubState4,
+                                                 bool &anyMissing);
+    /// The node's resolved sub-state from the record's state bits: 4, 2, 3, else 1.
+    static void updateXrefNodeResolvedStateByBlockRecord(const KtDbBlockTableRecord *record,
+                                                         KtDbXrefGraphNode *node);
+    /// The file name of database; for the working database the host's current drawing name.
+    static KtString getDwgFileNameByHostDb(KtDbDatabase *database);
+    /// The block of the host's goodbye block reactor; null without one.
+    static KtDbObjectId getGoodbyeBlockIdFormHostDb(KtDbDatabase *database);
+
+    // Xref manager and file loading.
+
+    // Symbol-table merging and the mergers.
+
+    // Attachment and resolution.
+};
