@@ -201,6 +201,7 @@
 #include "KtDbXline.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
+#include "KtDbXrefAttach.h"
 #include "KtFontTable.h"
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
@@ -951,6 +952,7 @@ bool PvDatabaseApp::initializeApp()
     if (!initGiLib())
         return false;
     (void)initDbRx();
+    initXrefManagerApp();
     (void)initDwgLoaders();
     initDwgClass();
     (void)initProtocolExt();
@@ -970,6 +972,7 @@ void PvDatabaseApp::uninitializeApp()
         uninitProtocolExt();
         uninitDwgClass();
         uninitDwgLoaders();
+        uninitXrefManagerApp();
         uninitDbRx();
         uninitGiLib();
         KtPalette::releaseAllInstance();

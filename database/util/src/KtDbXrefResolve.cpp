@@ -1,5 +1,10 @@
 #include "KtDbXrefResolve.h"
 
+#include "KtDbGlobals.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbXrefResolveManager.h"
+#include "KtRxModuleGlobal.h"
+
 namespace {
 KtDbResolveXRefsHook s_resolveHook = nullptr;
 }
@@ -8,7 +13,21 @@ Tavo::ErrorStatus ktdbResolveCurrentXRefs(KtDbDatabase *host, bool firstFlag, bo
 {
     if (s_resolveHook)
         return s_resolveHook(host, firstFlag, secondFlag);
-    return Tavo::eOk;
+    KtDbXrefResolveManager manager(host, firstFlag, secondFlag);
+    (void)manager.initialize();
+    if (!manager.hasWork())
+        return Tavo::eOk;
+    KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
+    if (!globals)
+        globals = getDefaultGlobals();
+    if (KtDbHostApplicationProgressMeter *meter = globals ? globals->progressMeter() : nullptr) {
+        meter->stop();
+        (void)meter->setStatusBarProgressMeterPos(0);
+    }
+    const Tavo::ErrorStatus es = manager.doProcessCurXrefs();
+    if (es != Tavo::eOk)
+        return es;
+    return manager.postDoProcessCurXrefs();
 }
 
 KtDbResolveXRefsHook ktdbSetResolveXRefsHook(KtDbResolveXRefsHook hook)
