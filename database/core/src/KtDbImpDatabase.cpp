@@ -13,6 +13,7 @@
 #include "KtDbDsRecords.h"
 #include "KtDbEntityContainerIterator.h"
 #include "KtDbGlobals.h"
+#include "KtDbGoodbyeBlockReactor.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
@@ -305,6 +306,12 @@ KtDbImpDatabase::~KtDbImpDatabase()
         walkStubs(false);
         delete m_pHandleTable;
         m_pHandleTable = nullptr;
+    }
+    // The goodbye block went with the objects: the reactor forgets it without opening it.
+    if (m_pXrefGoodbyeReactor) {
+        m_pXrefGoodbyeReactor->forgetBlock();
+        delete m_pXrefGoodbyeReactor;
+        m_pXrefGoodbyeReactor = nullptr;
     }
     // After the objects: unbinding counts their class records down.
     delete m_pClassDictionary;
