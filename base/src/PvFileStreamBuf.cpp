@@ -51,11 +51,22 @@ bool deniedAccess(int error)
 
 // fopen cannot open an existing file for writing without truncating it or asking for read
 // access too, so the descriptor is opened first and the stream put on it.
-FILE *openStream(const std::string &path, int flags, const char *mode)
+// A stream opened only for reading takes regular files alone: the open does not wait (a FIFO
+// would hold it for ever), and a device, FIFO or socket is refused with EINVAL.
+FILE *openStream(const std::string &path, int flags, const char *mode, bool regularOnly)
 {
-    int fd = ::open(path.c_str(), flags, 0666);
+    int fd = ::open(path.c_str(), regularOnly ? flags | O_NONBLOCK : flags, 0666);
     if (fd < 0)
         return nullptr;
+    if (regularOnly) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+            || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            ::close(fd);
+            errno = EINVAL;
+            return nullptr;
+        }
+    }
     FILE *file = ::fdopen(fd, mode);
     if (!file) {
         int error = errno;
@@ -179,11 +190,14 @@ Tavo::ErrorStatus PvFileStreamBufImpl::open(const wchar_t *name, PvIO::AccessMod
         throw Tavo::eNotApplicable;
     }
 
-    FILE *file = openStream(path, mode.flags, mode.stream);
+    FILE *file = openStream(path, mode.flags, mode.stream, !wantWrite);
     if (!file && fallback && deniedAccess(errno))
-        file = openStream(path, fallback->flags, fallback->stream);
+        file = openStream(path, fallback->flags, fallback->stream, !wantWrite);
     if (!file) {
         if (disposition == PvIO::eCreateNew && errno == EEXIST)
+            throw Tavo::eCantOpenFile;
+        // Like a folder, a device or FIFO is not a file that can be read.
+        if (!wantWrite && errno == EINVAL)
             throw Tavo::eCantOpenFile;
         return Tavo::eFilerError;
     }

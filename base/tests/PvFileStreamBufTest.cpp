@@ -120,6 +120,33 @@ TEST_F(PvFileStreamBufTest, OpenStatusesAndThrows)
                  const wchar_t *);
 }
 
+// Reading takes regular files only: a FIFO must not hold the open for ever (no writer ever
+// comes), a device is refused; writing to a device still works.
+TEST_F(PvFileStreamBufTest, ReadOpensRefuseFifosAndDevices)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    const std::wstring names[] = {wpath("pipe"), L"/dev/null"};
+    for (const std::wstring &name : names) {
+        for (PvIO::ShareMode share : {PvIO::eShareRead, PvIO::eShareReadWrite}) {
+            SCOPED_TRACE(std::string(name.begin(), name.end()));
+            PvFileStreamBufImpl buf;
+            EXPECT_EQ(openResult(buf, name, PvIO::eRead, share, PvIO::eOpenExisting),
+                      Tavo::eCantOpenFile);
+            EXPECT_EQ(buf.fileHandle(), nullptr);
+        }
+    }
+    writeFile("plain.bin", "data");
+    PvFileStreamBufImpl plain;
+    ASSERT_EQ(openResult(plain, wpath("plain.bin"), PvIO::eRead, PvIO::eShareRead,
+                         PvIO::eOpenExisting),
+              Tavo::eOk);
+    EXPECT_EQ(::fcntl(::fileno(plain.fileHandle()), F_GETFL) & O_NONBLOCK, 0);
+    PvFileStreamBufImpl sink;
+    EXPECT_EQ(openResult(sink, L"/dev/null", PvIO::eWrite, PvIO::eShareReadWrite,
+                         PvIO::eOpenExisting),
+              Tavo::eOk);
+}
+
 // Creating a new file must never truncate one that is already there, also when it exists
 // without read permission (which once let the create go ahead); nor may open-always.
 TEST_F(PvFileStreamBufTest, CreateNewAndOpenAlwaysKeepExistingContent)

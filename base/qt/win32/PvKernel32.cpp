@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
@@ -312,12 +313,20 @@ HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
     // A file is cut only once the open may have it: a refused open must leave it whole.
     const bool truncate = (flags & O_TRUNC) != 0;
     flags &= ~O_TRUNC;
+    // A handle that only reads or queries is for regular files alone: opened without waiting,
+    // so that a FIFO cannot hold the open for ever, and then refused unless the entry is a
+    // regular file (no device, FIFO, socket or folder).
+    const bool readOnly = !write;
+    if (readOnly)
+        flags |= O_NONBLOCK;
     int fd = ::open(pvwin32::toUtf8(name).c_str(), flags, 0666);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (readOnly && !S_ISREG(st.st_mode))
+        || (readOnly && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
+        errno = EACCES;
         return INVALID_HANDLE_VALUE;
     }
     // The share mode says what other opens may do. A handle that lets others write takes no
@@ -435,6 +444,136 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD met
     if (distanceHigh)
         *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(position) >> 32);
     return static_cast<DWORD>(position);
+}
+
+// ---- File times --------------------------------------------------------------------------------
+
+namespace {
+
+// A file time counts 100-nanosecond ticks since 1 January 1601 UTC; the system counts seconds
+// since 1 January 1970 UTC.
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+constexpr std::int64_t kTicksPerDay = kTicksPerSecond * 86400;
+// Days from 1 January 1601 to 1 January 1970.
+constexpr std::int64_t kDaysFrom1601To1970 = 134774;
+// The last year a system time can hold.
+constexpr std::int64_t kLastSystemYear = 30827;
+
+std::uint64_t fileTimeTicks(const FILETIME &time)
+{
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+void setFileTimeTicks(FILETIME &time, std::uint64_t ticks)
+{
+    time.dwLowDateTime = static_cast<DWORD>(ticks);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+}
+
+// The file time of a system time stamp; false for one before 1601 or beyond what the 63 bits a
+// file time may use can hold.
+bool fileTimeOfStamp(const struct timespec &stamp, FILETIME &time)
+{
+    const std::int64_t seconds = static_cast<std::int64_t>(stamp.tv_sec);
+    constexpr std::int64_t kLastSecond = INT64_MAX / kTicksPerSecond - kSecondsFrom1601To1970 - 1;
+    if (seconds < -kSecondsFrom1601To1970 || seconds > kLastSecond || stamp.tv_nsec < 0)
+        return false;
+    const std::int64_t ticks = (seconds + kSecondsFrom1601To1970) * kTicksPerSecond
+                               + static_cast<std::int64_t>(stamp.tv_nsec) / 100;
+    setFileTimeTicks(time, static_cast<std::uint64_t>(ticks));
+    return true;
+}
+
+// Year, month and day of a count of days since 1 January 1970 (proleptic Gregorian calendar).
+void civilFromDays(std::int64_t days, std::int64_t &year, unsigned &month, unsigned &day)
+{
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra =
+            (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+} // namespace
+
+BOOL GetFileTime(HANDLE handle, FILETIME *creation, FILETIME *access, FILETIME *write)
+{
+    struct stat st;
+    const int fd = fileDescriptor(handle);
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return FALSE;
+    // The system keeps no creation time; the earlier of the last change of the contents and of
+    // the entry comes closest.
+    const bool changedFirst =
+            st.st_ctim.tv_sec < st.st_mtim.tv_sec
+            || (st.st_ctim.tv_sec == st.st_mtim.tv_sec && st.st_ctim.tv_nsec < st.st_mtim.tv_nsec);
+    FILETIME made{}, read{}, written{};
+    if (!fileTimeOfStamp(changedFirst ? st.st_ctim : st.st_mtim, made)
+        || !fileTimeOfStamp(st.st_atim, read) || !fileTimeOfStamp(st.st_mtim, written))
+        return FALSE;
+    if (creation)
+        *creation = made;
+    if (access)
+        *access = read;
+    if (write)
+        *write = written;
+    return TRUE;
+}
+
+BOOL FileTimeToLocalFileTime(const FILETIME *time, FILETIME *local)
+{
+    if (!time || !local)
+        return FALSE;
+    const std::uint64_t ticks = fileTimeTicks(*time);
+    if (ticks > static_cast<std::uint64_t>(INT64_MAX))
+        return FALSE;
+    // The offset from UTC in force at that instant, so that a stamp reads back as the wall
+    // clock showed it, summer time or not.
+    const std::int64_t seconds =
+            static_cast<std::int64_t>(ticks) / kTicksPerSecond - kSecondsFrom1601To1970;
+    const time_t when = static_cast<time_t>(seconds);
+    struct tm parts;
+    if (!::localtime_r(&when, &parts))
+        return FALSE;
+    const std::int64_t offset = static_cast<std::int64_t>(parts.tm_gmtoff) * kTicksPerSecond;
+    const std::int64_t shifted = static_cast<std::int64_t>(ticks);
+    if ((offset < 0 && shifted < -offset) || (offset > 0 && shifted > INT64_MAX - offset))
+        return FALSE;
+    setFileTimeTicks(*local, static_cast<std::uint64_t>(shifted + offset));
+    return TRUE;
+}
+
+BOOL FileTimeToSystemTime(const FILETIME *time, SYSTEMTIME *system)
+{
+    if (!time || !system)
+        return FALSE;
+    const std::uint64_t ticks = fileTimeTicks(*time);
+    if (ticks > static_cast<std::uint64_t>(INT64_MAX))
+        return FALSE;
+    const std::int64_t days = static_cast<std::int64_t>(ticks) / kTicksPerDay;
+    const std::int64_t inDay = static_cast<std::int64_t>(ticks) % kTicksPerDay;
+    std::int64_t year = 0;
+    unsigned month = 0, day = 0;
+    civilFromDays(days - kDaysFrom1601To1970, year, month, day);
+    if (year > kLastSystemYear)
+        return FALSE;
+    const std::int64_t seconds = inDay / kTicksPerSecond;
+    system->wYear = static_cast<WORD>(year);
+    system->wMonth = static_cast<WORD>(month);
+    // 1 January 1601 was a Monday; 0 is Sunday.
+    system->wDayOfWeek = static_cast<WORD>((days + 1) % 7);
+    system->wDay = static_cast<WORD>(day);
+    system->wHour = static_cast<WORD>(seconds / 3600);
+    system->wMinute = static_cast<WORD>(seconds / 60 % 60);
+    system->wSecond = static_cast<WORD>(seconds % 60);
+    system->wMilliseconds = static_cast<WORD>(inDay % kTicksPerSecond / 10000);
+    return TRUE;
 }
 
 DWORD FindCloseChangeNotification(HANDLE)

@@ -134,21 +134,6 @@ HANDLE FindFirstChangeNotificationW(LPCWSTR, BOOL, DWORD)
     return nullptr;
 }
 
-BOOL GetFileTime(HANDLE, FILETIME *, FILETIME *, FILETIME *)
-{
-    return FALSE;
-}
-
-BOOL FileTimeToLocalFileTime(const FILETIME *, FILETIME *)
-{
-    return FALSE;
-}
-
-BOOL FileTimeToSystemTime(const FILETIME *, SYSTEMTIME *)
-{
-    return FALSE;
-}
-
 BOOL OpenPrinterW(LPWSTR, HANDLE *, void *)
 {
     return FALSE;

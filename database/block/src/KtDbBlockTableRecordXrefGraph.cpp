@@ -1,5 +1,6 @@
 // The nested xref list of a block table record and the xref graph.
 
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbObject.h"
@@ -66,5 +67,13 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::nestedXrefToXrefGraphNode(KtDbXrefGra
         if ((es = graph->addEdge(node, made)) != Tavo::eOk)
             return es;
     }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus
+KtDbBlockTableRecord::newBlockReferenceIdIterator(KtDbBlockReferenceIdIterator *&iterator) const
+{
+    imp()->assertReadEnabled();
+    iterator = new KtDbBlockReferenceIdIterator(imp()->blockReferenceIds());
     return Tavo::eOk;
 }

@@ -51,6 +51,16 @@ public:
 
     // Xref manager and file loading.
 
+    /// The internal services of the host application services; null without them.
+    static class TavoInternalServices *getTavoInternalServices();
+    /// XLOADCTL as the internal services read it; 0 when it cannot be read.
+    static int xrefLoadControl();
+    /// Whether path names the drawing of database (file names compared without case).
+    static bool isHostDbFileName(const wchar_t *path, KtDbDatabase *database);
+    /// Stores path as the record's path name.
+    static Tavo::ErrorStatus setXrefFullPath(class KtDbImpBlockTableRecord *record,
+                                             const wchar_t *path, bool full);
+
     // Symbol-table merging and the mergers.
 
     // Attachment and resolution.

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -307,4 +310,119 @@ TEST(PvKernel32, CreateFileShareModesHoldAgainstOtherOpensOfThisProcess)
     EXPECT_NE(writer, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(CloseHandle(writer));
     std::remove("createshare.bin");
+}
+
+// Only regular files open without write access: a FIFO must not hold the open, a device and a
+// folder are refused; opens that write are unchanged.
+TEST(PvKernel32, CreateFileForReadingOpensRegularFilesOnly)
+{
+    PvTempDir temp("pvkernel32");
+    ASSERT_TRUE(temp.isValid());
+    const std::string fifo = temp.path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(temp.writeFile("plain.bin", "abc"));
+    const std::wstring devNull = L"/dev/null";
+    const std::wstring names[] = {pvWiden(fifo), devNull, temp.wpath()};
+    for (const std::wstring &name : names) {
+        for (DWORD access : {DWORD(GENERIC_READ), DWORD(0)}) {
+            SCOPED_TRACE(std::string(name.begin(), name.end()) + " access "
+                         + std::to_string(access));
+            EXPECT_EQ(CreateFile(name.c_str(), access, 3, nullptr, OPEN_EXISTING, 0, nullptr),
+                      INVALID_HANDLE_VALUE);
+        }
+    }
+    HANDLE plain = CreateFile(temp.wpath("plain.bin").c_str(), GENERIC_READ, 1, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(plain, INVALID_HANDLE_VALUE);
+    // The handle reads as a blocking one again.
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(plain));
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    char text[4] = {};
+    DWORD done = 0;
+    EXPECT_TRUE(ReadFile(plain, text, 3, &done, nullptr));
+    EXPECT_STREQ(text, "abc");
+    EXPECT_TRUE(CloseHandle(plain));
+    // Writing to a device is still allowed.
+    HANDLE sink = CreateFile(devNull.c_str(), GENERIC_WRITE, 3, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(sink, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(sink));
+}
+
+TEST(PvKernel32, FileTimesReadBackTheLocalStamp)
+{
+    PvTempDir temp("pvkernel32");
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(temp.writeFile("stamped.dwg", "x"));
+    struct tm local = {};
+    local.tm_year = 80;
+    local.tm_mon = 0;
+    local.tm_mday = 1;
+    local.tm_sec = 1;
+    local.tm_isdst = -1;
+    const time_t when = std::mktime(&local);
+    ASSERT_NE(when, time_t(-1));
+    const struct timespec stamps[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, temp.path("stamped.dwg").c_str(), stamps, 0), 0);
+
+    HANDLE file = CreateFile(temp.wpath("stamped.dwg").c_str(), GENERIC_READ, 1, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME written = {}, accessed = {};
+    ASSERT_TRUE(GetFileTime(file, nullptr, &accessed, &written));
+    FILETIME all[3] = {};
+    EXPECT_TRUE(GetFileTime(file, &all[0], &all[1], &all[2]));
+    EXPECT_EQ(all[2].dwLowDateTime, written.dwLowDateTime);
+    EXPECT_TRUE(CloseHandle(file));
+    // Seconds since 1601 in 100-nanosecond ticks.
+    const std::uint64_t ticks =
+            (std::uint64_t(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    EXPECT_EQ(ticks, (std::uint64_t(when) + 11644473600ull) * 10000000ull);
+
+    FILETIME shifted = {};
+    ASSERT_TRUE(FileTimeToLocalFileTime(&written, &shifted));
+    SYSTEMTIME parts = {};
+    ASSERT_TRUE(FileTimeToSystemTime(&shifted, &parts));
+    EXPECT_EQ(parts.wYear, 1980);
+    EXPECT_EQ(parts.wMonth, 1);
+    EXPECT_EQ(parts.wDay, 1);
+    EXPECT_EQ(parts.wDayOfWeek, 2); // a Tuesday
+    EXPECT_EQ(parts.wHour, 0);
+    EXPECT_EQ(parts.wMinute, 0);
+    EXPECT_EQ(parts.wSecond, 1);
+    EXPECT_EQ(parts.wMilliseconds, 0);
+
+    // A handle that is not open, null records and times beyond the calendar are refused.
+    EXPECT_FALSE(GetFileTime(INVALID_HANDLE_VALUE, nullptr, nullptr, &written));
+    EXPECT_FALSE(GetFileTime(nullptr, nullptr, nullptr, &written));
+    EXPECT_FALSE(FileTimeToLocalFileTime(nullptr, &shifted));
+    EXPECT_FALSE(FileTimeToSystemTime(&written, nullptr));
+    const FILETIME highBit = {0, 0x80000000u};
+    EXPECT_FALSE(FileTimeToSystemTime(&highBit, &parts));
+    EXPECT_FALSE(FileTimeToLocalFileTime(&highBit, &shifted));
+
+    // Time 0 is the first day of 1601, a Monday; a leap day and the last tick of a day split
+    // without a zone.
+    struct Case
+    {
+        std::uint64_t ticks;
+        WORD year, month, day, dayOfWeek, hour, minute, second, milliseconds;
+    };
+
+    const Case cases[] = {
+            {0, 1601, 1, 1, 1, 0, 0, 0, 0},
+            {(11644473600ull + 951782400ull) * 10000000ull, 2000, 2, 29, 2, 0, 0, 0, 0},
+            {(11644473600ull + 86399ull) * 10000000ull + 9999999ull, 1970, 1, 1, 4, 23, 59, 59,
+             999},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ticks);
+        const FILETIME time = {DWORD(c.ticks), DWORD(c.ticks >> 32)};
+        ASSERT_TRUE(FileTimeToSystemTime(&time, &parts));
+        const WORD got[] = {parts.wYear, parts.wMonth,  parts.wDay,    parts.wDayOfWeek,
+                            parts.wHour, parts.wMinute, parts.wSecond, parts.wMilliseconds};
+        const WORD want[] = {c.year, c.month,  c.day,    c.dayOfWeek,
+                             c.hour, c.minute, c.second, c.milliseconds};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(got[i], want[i]) << "field " << i;
+    }
 }

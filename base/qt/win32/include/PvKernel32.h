@@ -61,7 +61,8 @@ PVWIN32_EXPORT DWORD GetFileAttributesW(LPCWSTR name);
 /// that only queries) and disposition (CREATE_NEW ... TRUNCATE_EXISTING). A share mode without
 /// write sharing (2) locks the file against conflicting opens, of this process too: a writer
 /// holds it alone, readers keep writers out; a conflicting open fails. Security, attributes and
-/// template are not used. A folder cannot be opened. INVALID_HANDLE_VALUE on failure.
+/// template are not used. A folder cannot be opened; a handle without write access opens only a
+/// regular file (never waiting on a FIFO, never a device). INVALID_HANDLE_VALUE on failure.
 PVWIN32_EXPORT HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share,
                                  LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                  HANDLE templateFile);
@@ -160,8 +161,15 @@ PVWIN32_EXPORT LONG SHGetFolderPath(HWND window, int folder, HANDLE token, DWORD
 PVWIN32_EXPORT BOOL PathMatchSpec(LPCWSTR file, LPCWSTR spec);
 PVWIN32_EXPORT UINT RegisterClipboardFormatW(LPCWSTR name);
 PVWIN32_EXPORT HANDLE FindFirstChangeNotificationW(LPCWSTR path, BOOL subtree, DWORD filter);
+/// The times of an open file (100-nanosecond ticks since 1601 UTC); null outputs are skipped.
+/// Creation is the earlier of the last change of contents and entry. FALSE for a handle that is
+/// not open or a time the record cannot hold.
 PVWIN32_EXPORT BOOL GetFileTime(HANDLE file, FILETIME *creation, FILETIME *access, FILETIME *write);
+/// Shifts a UTC file time by the local zone's offset in force at that instant. FALSE for null
+/// records or a time out of range.
 PVWIN32_EXPORT BOOL FileTimeToLocalFileTime(const FILETIME *time, FILETIME *local);
+/// Splits a file time into calendar fields, without any zone (day of week 0 is Sunday). FALSE
+/// for null records, the high bit set or a year beyond 30827.
 PVWIN32_EXPORT BOOL FileTimeToSystemTime(const FILETIME *time, SYSTEMTIME *system);
 /// Removes the file `name` (not a folder). FALSE on failure, the reason in GetLastError.
 PVWIN32_EXPORT BOOL DeleteFile(LPCWSTR name);
