@@ -23,6 +23,7 @@
 #include "KtTextIterator.h"
 #include "PvCharMapper.h"
 #include "TavoResBuf.h"
+#include "TavoMemory.h"
 
 #include <algorithm>
 #include <cmath>

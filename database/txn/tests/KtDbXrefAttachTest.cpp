@@ -220,7 +220,7 @@ TEST(KtDbXrefManagerClasses, RegisteredBelowTheBase)
     KtDbXrefResolveManager resolver(&db);
     KtDbXrefAttachManager attacher(&db, nullptr, L"PLAN", false);
     EXPECT_EQ(resolver.isA(), ktrxFindClass(L"KtDbXrefResolveManager"));
-    EXPECT_TRUE(attacher.isKindOf(base));
+    EXPECT_TRUE(ktrxIsKindOf(&attacher, base));
     EXPECT_TRUE(attacher.pathName().isEmpty());
     EXPECT_FALSE(attacher.fullPath());
 
