@@ -11,6 +11,7 @@
 class KtDbBlockTable;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
+class KtDbSymbolTableRecord;
 class KtDbXrefGraph;
 class KtDbXrefGraphNode;
 
@@ -62,6 +63,22 @@ public:
                                              const wchar_t *path, bool full);
 
     // Symbol-table merging and the mergers.
+
+    /// Marks the linetype and the text styles of its shapes resolved with the xref block.
+    /// eNullObjectId for a null block, eWrongObjectType for another record, the first failure.
+    static Tavo::ErrorStatus lineTypeDependentsResolved(KtDbObjectId linetypeId,
+                                                        KtDbObjectId xrefBlockId);
+    /// Marks the text style resolved with the xref block; eWrongObjectType for another record.
+    static Tavo::ErrorStatus textStyleDependentsResolved(KtDbObjectId textStyleId,
+                                                         KtDbObjectId xrefBlockId);
+    /// A dependent open record is marked resolved with the xref block and stays open (for
+    /// write); an independent one is closed (eOk) and one of another database than the block's
+    /// is closed with eWrongDatabase. A closed record's pointer becomes null.
+    static Tavo::ErrorStatus recordOnlyDependentsResolved(KtDbSymbolTableRecord *&record,
+                                                          KtDbObjectId xrefBlockId);
+    /// Whether the block's path names the host's own drawing (names compared without case),
+    /// also as the local copy of a remote host document.
+    static bool isReferenceToHostDatabase(const KtDbBlockTableRecord *record, KtDbDatabase *host);
 
     // Attachment and resolution.
 };
