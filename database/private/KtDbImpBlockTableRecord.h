@@ -331,6 +331,8 @@ public:
     KtDbObject *entityContainer() override { return nullptr; }
 
     Tavo::ErrorStatus subClose() override;
+    /// Keeps the xref path's entry in the database's file dependencies in step.
+    Tavo::ErrorStatus subErase(bool erasing) override;
 
 protected:
     /// After a save the names and index marking as they were before it; from a file the name
@@ -380,6 +382,7 @@ private:
     bool m_anonymousForSave = false;
     KtArray<std::uint8_t> m_previewIcon;
     KtDbStubContainer *m_pEntityList = nullptr;
+    bool m_entityListLent = false; ///< m_pEntityList belongs to another record (an xref's space)
     KtArray<KtDbObjectId> m_blockReferenceIds;
     // How many of m_blockReferenceIds, from the first, are in strictly ascending order.
     // References register in the order they load, mostly the order of their ids: that part of the

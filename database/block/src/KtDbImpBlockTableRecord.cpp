@@ -45,7 +45,9 @@ KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
     // The graphics system may keep the node longer than the record: it must not reach back.
     if (m_gsNode)
         m_gsNode->setDrawableNull();
-    if (!m_pEntityList)
+    // A list lent by another record (an xref drawing's model space) is that record's; it may
+    // be gone already.
+    if (!m_pEntityList || m_entityListLent)
         return;
     if (!m_entitiesResident && m_pEntityList->m_flags == kOwnedList) {
         // Entities appended before the record joined a database belong to the record.
@@ -55,8 +57,8 @@ KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
                 delete reinterpret_cast<KtDbEntity *>(block->entries()[i]);
         }
     }
-    if (m_pEntityList->m_flags == kOwnedList)
-        delete m_pEntityList;
+    // The record's own list goes with it, also while another record borrows it.
+    delete m_pEntityList;
 }
 
 KtDbBlockTableRecord *KtDbImpBlockTableRecord::blockFacade() const
@@ -368,9 +370,10 @@ void KtDbImpBlockTableRecord::setSubContainer(KtDbStubContainer *list, bool borr
         return;
     if (assertWriteEnabled(true, true) != Tavo::eOk || !list)
         return;
-    if (m_pEntityList && m_pEntityList->m_flags == kOwnedList)
+    if (m_pEntityList && !m_entityListLent && m_pEntityList->m_flags == kOwnedList)
         delete m_pEntityList;
     m_pEntityList = list;
+    m_entityListLent = borrowed;
     if (borrowed) {
         list->m_flags = kBorrowedList;
         list->m_id2 = objectId();
@@ -530,6 +533,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
         return es;
     if (!database())
         return es;
+    // A path given before the record joined its database is entered now.
+    m_xrefPath.subClose(database());
     if (m_blockBeginId.isNull()) {
         KtDbBlockBegin *blockBegin = nullptr;
         if (openBlockBegin(blockBegin, KtDb::kForWrite) == Tavo::eOk) {
@@ -550,6 +555,14 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
         updateSortEntsTable();
         m_blockFlags &= static_cast<std::uint16_t>(~kDrawOrderStale);
     }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::subErase(bool erasing)
+{
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::subErase(erasing);
+    if (es == Tavo::eOk)
+        m_xrefPath.subErase(erasing, database());
     return es;
 }
 

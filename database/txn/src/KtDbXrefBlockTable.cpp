@@ -14,6 +14,7 @@
 #include "KtDbXrefMergeUtil.h"
 #include "KtDbXrefServices.h"
 #include "KtDbXrefSymbolTable.h"
+#include "TavoMemory.h"
 
 #include <climits>
 #include <new>
@@ -128,9 +129,16 @@ bool KtDbXrefBlockTable::postCheckNotCloneRecord()
     }
     // It leads back to the host: its inserts show the host's goodbye block.
     KtDbGoodbyeBlockReactor *reactor = KtDbXrefManager::getGoodbyeBlockReactor(m_pHostDb, true);
+    if (reactor == nullptr)
+        return false;
+    // Making the goodbye block adds to the host's table, which this merger holds open for read.
+    if (m_pHostTable != nullptr) {
+        (void)m_pHostTable->close();
+        m_pHostTable = nullptr;
+    }
     KtDbObjectId goodbyeId;
-    if (reactor == nullptr || reactor->getBlockTableRecordId(goodbyeId) != Tavo::eOk
-        || goodbyeId.isNull())
+    const Tavo::ErrorStatus made = reactor->getBlockTableRecordId(goodbyeId);
+    if (!initialize(m_pHostDb) || made != Tavo::eOk || goodbyeId.isNull())
         return false;
     KtDbBlockTableRecord *goodbye = nullptr;
     if (ktdbOpenObjectAs(goodbyeId, goodbye, KtDb::kForWrite) == Tavo::eOk) {
