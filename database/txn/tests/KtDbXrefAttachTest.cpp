@@ -244,14 +244,12 @@ TEST_F(KtDbXrefAttachTest, AttachesAFileAsANewResolvedBlock)
     EXPECT_EQ(state.entities, 1) << "the block shows the xref drawing's model space";
     EXPECT_EQ(pvXrefRecordNames(db.layerTableId()).count(L"PLAN|WALL"), 1u);
     // No block reference is inserted.
-    EXPECT_FALSE(static_cast<KtDbImpBlockTableRecord *>(
-                         KtDbSystemInternals::getImpObject(
-                                 [&] {
-                                     KtDbBlockTableRecord *record = nullptr;
-                                     (void)ktdbOpenObjectAs(id, record, KtDb::kForRead);
-                                     (void)record->close();
-                                     return record;
-                                 }()))
+    EXPECT_FALSE(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject([&] {
+                     KtDbBlockTableRecord *record = nullptr;
+                     (void)ktdbOpenObjectAs(id, record, KtDb::kForRead);
+                     (void)record->close();
+                     return record;
+                 }()))
                          ->hasBlockReference());
 }
 
@@ -274,12 +272,14 @@ TEST_F(KtDbXrefAttachTest, RefusedFilesLeaveTheHostAsItWas)
     }
     const int blocks = xattachBlockCount(db);
     const std::set<std::wstring> layers = pvXrefRecordNames(db.layerTableId());
+
     struct Case
     {
         const char *name;
         const wchar_t *path;
         const wchar_t *block;
     };
+
     const Case cases[] = {
             {"the host itself", hostPath.c_str(), L"SELF"},
             {"a name of an ordinary block", L"PLAN.dwg", L"DOOR"},
