@@ -12,6 +12,7 @@
 #include "KtDbXrefAttachManager.h"
 #include "KtDbXrefGraph.h"
 #include "KtDbXrefResolveManager.h"
+#include "KtDbXrefServices.h"
 #include "KtRxClass.h"
 
 KTRX_DEFINE_CLASS(KtDbXrefAttachManager, KtDbXrefManager, L"KtDbXrefAttachManager",
@@ -215,17 +216,31 @@ Tavo::ErrorStatus ktdbAttachXref(KtDbDatabase *host, const wchar_t *pathName,
     blockId = KtDbObjectId();
     KtDbXrefAttachManager manager(host, pathName, blockName, true);
     Tavo::ErrorStatus es = manager.processXref(blockId, blockId);
-    if (es != Tavo::eOk)
+    if (es != Tavo::eOk) {
+        KtDbXrefServices::keepXrefDatabasesWithHost(host);
         return es;
+    }
     // Nothing was attached (a file not found or not usable): the host stays as it was.
-    if (blockId.isNull())
+    if (blockId.isNull()) {
+        KtDbXrefServices::keepXrefDatabasesWithHost(host);
         return Tavo::eOk;
+    }
     es = manager.postProcessXrefChanges(blockId);
-    if (es != Tavo::eOk)
+    if (es != Tavo::eOk) {
+        KtDbXrefServices::keepXrefDatabasesWithHost(host);
         return es;
+    }
     if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(host))
         imp->setIsRootXref(true);
     return Tavo::eOk;
+}
+
+void KtDbXrefServices::keepXrefDatabasesWithHost(KtDbDatabase *host)
+{
+    // A host deletes the xref databases handed to it only as a root of xrefs.
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(host);
+    if (imp && imp->xrefDatabase())
+        imp->setIsRootXref(true);
 }
 
 Tavo::ErrorStatus ktdbOverlayXref(KtDbDatabase *, const wchar_t *, const wchar_t *, KtDbObjectId &)

@@ -5,6 +5,8 @@
 #include "KtDbXrefResolve.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
 #include "KtDbGlobals.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLinetypeTable.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,12 +47,49 @@ public:
     std::vector<int> positions;
 };
 
-// An xref drawing with the layers WALL and DEFPOINTS and a line on WALL.
+// An xref drawing with the layers WALL and DEFPOINTS, a line, a block DOOR and the dimension
+// style STANDARD.
 void xresolveFillPlan(KtDbDatabase &db)
 {
+    KtDbDimStyleTable *styles = nullptr;
+    if (db.getDimStyleTable(styles, KtDb::kForWrite) == Tavo::eOk) {
+        auto *standard = new KtDbDimStyleTableRecord;
+        (void)standard->setName(L"STANDARD");
+        if (styles->add(standard) == Tavo::eOk)
+            (void)standard->close();
+        else
+            delete standard;
+        (void)styles->close();
+    }
     (void)pvXrefAddLayer(db, L"WALL");
     (void)pvXrefAddLayer(db, L"DEFPOINTS");
     (void)pvXrefAppend(pvXrefModelSpace(db), new KtDbLine(KtGePoint3d(), KtGePoint3d(2, 1, 0)));
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    auto *door = new KtDbBlockTableRecord;
+    (void)door->setName(L"DOOR");
+    if (table->add(door) == Tavo::eOk)
+        (void)door->close();
+    else
+        delete door;
+    (void)table->close();
+}
+
+// The flags of the layer name of db: dependent and resolved; false, false when there is none.
+std::pair<bool, bool> xresolveLayerFlags(KtDbDatabase &db, const wchar_t *name)
+{
+    KtDbLayerTable *table = nullptr;
+    if (db.getLayerTable(table, KtDb::kForRead) != Tavo::eOk)
+        return {false, false};
+    KtDbSymbolTableRecord *layer = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(name, layer, KtDb::kForRead);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return {false, false};
+    const std::pair<bool, bool> flags{layer->isDependent(), layer->isResolved()};
+    (void)layer->close();
+    return flags;
 }
 
 // Adds the layer name to db, xref-dependent (and resolved when asked), with the continuous
@@ -147,8 +187,16 @@ TEST_F(KtDbXrefResolveTest, ResolvesAnXrefBlockFromItsFile)
     EXPECT_EQ(state.entities, 1) << "the block shows the model space of PLAN.dwg";
     EXPECT_EQ(state.state & (kProcessed | kFlagged | kXrefNotFound), kProcessed);
     const std::set<std::wstring> layers = pvXrefRecordNames(db.layerTableId());
-    EXPECT_EQ(layers.count(L"PLAN|WALL"), 1u);
+    EXPECT_EQ(xresolveLayerFlags(db, L"PLAN|WALL"), std::make_pair(true, true));
     EXPECT_EQ(layers.count(L"WALL"), 0u);
+    EXPECT_EQ(layers.count(L"PLAN|0"), 0u) << "PLAN's 0 is the host's 0";
+    EXPECT_FALSE(pvXrefBlock(db, L"PLAN|DOOR").isNull());
+    {
+        KtDbSymbolTable *styles = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db.dimStyleTableId(), styles, KtDb::kForRead), Tavo::eOk);
+        EXPECT_TRUE(styles->has(L"PLAN|STANDARD"));
+        (void)styles->close();
+    }
     EXPECT_TRUE(xresolveIsRoot(db));
     EXPECT_EQ(internal.findCalls, 1);
 }

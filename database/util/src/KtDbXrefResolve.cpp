@@ -3,6 +3,7 @@
 #include "KtDbGlobals.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbXrefResolveManager.h"
+#include "KtDbXrefServices.h"
 #include "KtRxModuleGlobal.h"
 
 namespace {
@@ -25,8 +26,10 @@ Tavo::ErrorStatus ktdbResolveCurrentXRefs(KtDbDatabase *host, bool firstFlag, bo
         (void)meter->setStatusBarProgressMeterPos(0);
     }
     const Tavo::ErrorStatus es = manager.doProcessCurXrefs();
-    if (es != Tavo::eOk)
+    if (es != Tavo::eOk) {
+        KtDbXrefServices::keepXrefDatabasesWithHost(host);
         return es;
+    }
     return manager.postDoProcessCurXrefs();
 }
 
