@@ -82,6 +82,15 @@ TavoInternalServices *xresolveInternalServices()
     return s_pServices ? s_pServices->tavoInternalServices() : nullptr;
 }
 
+// Whether the host application calls path remote.
+bool xresolveIsRemote(const wchar_t *path)
+{
+    if (!s_pServices || !path || !*path)
+        return false;
+    wchar_t url[1024] = {};
+    return s_pServices->isURL(path) || s_pServices->isRemoteFile(path, url);
+}
+
 } // namespace
 
 // ---- Free functions -------------------------------------------------------------------------
@@ -288,6 +297,9 @@ KtDbXrefManager::FileStaus KtDbXrefResolveManager::openXrefFile(bool existing,
             findXrefFile(record, pathInfo, KtString(), hostName, xrefDb, foundPath, false);
     if (status == kXrefReused || status == kXrefNotFound)
         return status;
+    // The search may answer a remote place as well: that is not read either.
+    if (xresolveIsRemote(foundPath.kwszPtr()))
+        return kXrefNotFound;
     return readXrefFile(foundPath.kwszPtr(), xrefDb);
 }
 
@@ -315,13 +327,7 @@ Tavo::ErrorStatus KtDbXrefResolveManager::updateXrefHostPathName() const
 {
     // The path comes from a drawing: nothing is fetched for it, so a remote one stays as it is
     // and is reported for the caller to leave the xref unresolved.
-    if (!s_pServices || !m_pathInfo)
-        return Tavo::eOk;
-    const wchar_t *path = m_pathInfo->m_pathName.kwszPtr();
-    if (!path || !*path)
-        return Tavo::eOk;
-    wchar_t url[1024] = {};
-    if (s_pServices->isURL(path) || s_pServices->isRemoteFile(path, url))
+    if (m_pathInfo && xresolveIsRemote(m_pathInfo->m_pathName.kwszPtr()))
         return Tavo::eInetValidURL;
     return Tavo::eOk;
 }

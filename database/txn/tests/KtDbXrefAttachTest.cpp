@@ -255,7 +255,8 @@ TEST_F(KtDbXrefAttachTest, AttachesAFileAsANewResolvedBlock)
 
 TEST_F(KtDbXrefAttachTest, RefusedFilesLeaveTheHostAsItWas)
 {
-    // The host's own file, a name taken by an ordinary block, and a file that is not there.
+    // The host's own file, a name taken by an ordinary block, a file that is not there, and one
+    // at a remote place (never fetched).
     const std::wstring hostPath = host.writeDrawing(L"HOST.dwg");
     ASSERT_FALSE(hostPath.empty());
     ASSERT_FALSE(host.writeDrawing(L"PLAN.dwg", xattachFillPlan).empty());
@@ -284,6 +285,7 @@ TEST_F(KtDbXrefAttachTest, RefusedFilesLeaveTheHostAsItWas)
             {"the host itself", hostPath.c_str(), L"SELF"},
             {"a name of an ordinary block", L"PLAN.dwg", L"DOOR"},
             {"a missing file", L"NOWHERE.dwg", L"NOWHERE"},
+            {"a remote path", L"https://example.invalid/PLAN.dwg", L"REMOTE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,6 +295,7 @@ TEST_F(KtDbXrefAttachTest, RefusedFilesLeaveTheHostAsItWas)
         EXPECT_EQ(xattachBlockCount(db), blocks) << "no empty block record is left";
         EXPECT_EQ(pvXrefRecordNames(db.layerTableId()), layers);
     }
+    EXPECT_EQ(host.remoteFetches, 0);
     const PvXrefBlockState door = pvXrefState(pvXrefBlock(db, L"DOOR"));
     EXPECT_FALSE(door.isXref);
     EXPECT_EQ(door.entities, 0);
