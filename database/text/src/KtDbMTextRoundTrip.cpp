@@ -22,8 +22,8 @@
 #include "KtMTextIterator.h"
 #include "KtTextIterator.h"
 #include "PvCharMapper.h"
-#include "TavoResBuf.h"
 #include "TavoMemory.h"
+#include "TavoResBuf.h"
 
 #include <algorithm>
 #include <cmath>
