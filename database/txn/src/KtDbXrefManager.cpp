@@ -8,6 +8,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbFileDependencyManager.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbNestedList.h"
