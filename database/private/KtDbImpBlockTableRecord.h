@@ -331,6 +331,8 @@ public:
     KtDbObject *entityContainer() override { return nullptr; }
 
     Tavo::ErrorStatus subClose() override;
+    /// Keeps the xref path's entry in the database's file dependencies in step.
+    Tavo::ErrorStatus subErase(bool erasing) override;
 
 protected:
     /// After a save the names and index marking as they were before it; from a file the name

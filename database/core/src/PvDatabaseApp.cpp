@@ -202,6 +202,7 @@
 #include "KtDbXline.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
+#include "KtDbXrefAttach.h"
 #include "KtFontTable.h"
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
@@ -954,6 +955,7 @@ bool PvDatabaseApp::initializeApp()
     if (!initGiLib())
         return false;
     (void)initDbRx();
+    initXrefManagerApp();
     (void)initDwgLoaders();
     initDwgClass();
     (void)initProtocolExt();
@@ -973,6 +975,7 @@ void PvDatabaseApp::uninitializeApp()
         uninitProtocolExt();
         uninitDwgClass();
         uninitDwgLoaders();
+        uninitXrefManagerApp();
         uninitDbRx();
         uninitGiLib();
         KtPalette::releaseAllInstance();

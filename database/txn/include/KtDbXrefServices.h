@@ -81,4 +81,8 @@ public:
     static bool isReferenceToHostDatabase(const KtDbBlockTableRecord *record, KtDbDatabase *host);
 
     // Attachment and resolution.
+
+    /// Marks host as a root of xrefs when xref databases have been handed to it, so that it
+    /// deletes them with itself even after a failed run.
+    static void keepXrefDatabasesWithHost(KtDbDatabase *host);
 };

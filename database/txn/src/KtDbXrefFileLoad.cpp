@@ -2,17 +2,17 @@
 // looked for only through the host's search, opened only for reading and only when it is a
 // regular file of a size the stamp can hold; a path the host calls remote is never fetched.
 
-#include "KtDbXrefManager.h"
-
 #include "KtDbAuditDwgFile.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrefManager.h"
 #include "KtDbXrefServices.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
@@ -21,11 +21,10 @@
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -129,7 +128,8 @@ KtDbImpDatabase *xrefLoadDbImp(const KtDbDatabase *db)
 
 KtDbImpBlockTableRecord *xrefLoadRecordImp(KtDbBlockTableRecord *record)
 {
-    return record ? static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record))
+    return record ? static_cast<KtDbImpBlockTableRecord *>(
+                   KtDbSystemInternals::getImpObject(record))
                   : nullptr;
 }
 
@@ -141,7 +141,8 @@ bool KtDbXrefManager::findXrefFile(const wchar_t *storedPath, const wchar_t *ref
                                    const wchar_t *blockName, KtString &found)
 {
     TavoInternalServices *internal = KtDbXrefServices::getTavoInternalServices();
-    return internal && internal->xrefFindFile(m_host, storedPath, referencingPath, blockName, found);
+    return internal
+           && internal->xrefFindFile(m_host, storedPath, referencingPath, blockName, found);
 }
 
 KtDbXrefManager::FileStaus
@@ -151,12 +152,12 @@ KtDbXrefManager::findXrefFile(KtDbBlockTableRecord *record, KtDbXrefPathInfo *pa
 {
     const KtString &name = searchName.isEmpty() ? m_pathInfo->m_pathName : searchName;
     TavoInternalServices *internal = KtDbXrefServices::getTavoInternalServices();
-    const bool found = internal
-                       && internal->xrefFindFile(m_host, name.kwszPtr(),
-                                                 pathInfo ? pathInfo->m_foundPath.kwszPtr()
-                                                          : nullptr,
-                                                 hostDrawingName.kwszPtr(), foundPath)
-                       && !foundPath.isEmpty();
+    const bool found =
+            internal
+            && internal->xrefFindFile(m_host, name.kwszPtr(),
+                                      pathInfo ? pathInfo->m_foundPath.kwszPtr() : nullptr,
+                                      hostDrawingName.kwszPtr(), foundPath)
+            && !foundPath.isEmpty();
     if (xrefFileNotModify(record, m_pathInfo->m_pathName.kwszPtr(),
                           found ? foundPath.kwszPtr() : nullptr)) {
         xrefDb = record->xrefDatabase(false);
@@ -171,8 +172,7 @@ KtDbXrefManager::findXrefFile(KtDbBlockTableRecord *record, KtDbXrefPathInfo *pa
 
 // ---- Opening ------------------------------------------------------------------------------
 
-KtDbXrefManager::FileStaus KtDbXrefManager::openXrefFile(bool existing,
-                                                         KtDbXrefPathInfo *pathInfo,
+KtDbXrefManager::FileStaus KtDbXrefManager::openXrefFile(bool existing, KtDbXrefPathInfo *pathInfo,
                                                          KtDbDatabase *&xrefDb,
                                                          KtDbBlockTableRecord *&record)
 {
@@ -280,8 +280,7 @@ KtDbXrefManager::FileStaus KtDbXrefManager::openXrefFile(bool existing,
 
 // ---- Reading ------------------------------------------------------------------------------
 
-KtDbXrefManager::FileStaus KtDbXrefManager::readXrefFile(const wchar_t *path,
-                                                         KtDbDatabase *&xrefDb)
+KtDbXrefManager::FileStaus KtDbXrefManager::readXrefFile(const wchar_t *path, KtDbDatabase *&xrefDb)
 {
     xrefDb = nullptr;
     TavoInternalServices *internal = KtDbXrefServices::getTavoInternalServices();
@@ -298,10 +297,9 @@ KtDbXrefManager::FileStaus KtDbXrefManager::readXrefFile(const wchar_t *path,
     Tavo::ErrorStatus es = KtDwgFileHandle::open(path, opened, kXrefLoadShareMode);
     if (es == Tavo::eBadDwgHeader && xrefLoadAskRepair(internal, path) == kXrefLoadAnswerYes) {
         KtString message;
-        message.format(
-                xrefLoadString(kXrefLoadHeaderDamageMessageId, kXrefLoadHeaderDamageMessage)
-                        .kwszPtr(),
-                path);
+        message.format(xrefLoadString(kXrefLoadHeaderDamageMessageId, kXrefLoadHeaderDamageMessage)
+                               .kwszPtr(),
+                       path);
         (void)ktutPrintf(L"%ls", message.kwszPtr());
     }
     if (!opened)

@@ -246,9 +246,9 @@ Tavo::ErrorStatus KtDbXrefLayerTable::redirectedRecord()
                 (void)m_pXrefRecord->downgradeOpen();
         }
     }
-    const bool keep = m_keep;
     closeAllData(false);
-    return xrefMergeRedirect(m_xrefRecordId, m_hostRecordId, keep);
+    // A kept object would belong to nobody once its stub names the host layer: it goes.
+    return xrefMergeRedirect(m_xrefRecordId, m_hostRecordId, false);
 }
 
 Tavo::ErrorStatus KtDbXrefLayerTable::cloneXrefRecordToHost(KtDbIdMapping &mapping)

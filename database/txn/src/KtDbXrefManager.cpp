@@ -8,6 +8,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbFileDependencyManager.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbNestedList.h"
@@ -38,7 +39,8 @@ constexpr wchar_t kXrefManagerFeature[] = L"ACAD:XRef";
 
 KtDbImpBlockTableRecord *xrefManagerRecordImp(KtDbBlockTableRecord *record)
 {
-    return record ? static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record))
+    return record ? static_cast<KtDbImpBlockTableRecord *>(
+                   KtDbSystemInternals::getImpObject(record))
                   : nullptr;
 }
 
@@ -53,7 +55,8 @@ KtDbImpDatabase *xrefManagerDbImp(const KtDbDatabase *db)
 
 KtDbXrefPathInfo::KtDbXrefPathInfo(const wchar_t *blockName, const wchar_t *pathName,
                                    const wchar_t *foundPath)
-    : m_blockName(blockName ? blockName : L""), m_pathName(pathName ? pathName : L""),
+    : m_blockName(blockName ? blockName : L""),
+      m_pathName(pathName ? pathName : L""),
       m_foundPath(foundPath ? foundPath : L"")
 {}
 
@@ -68,7 +71,8 @@ void KtDbXrefPathInfo::initialize()
 
 KtDbXrefManager::KtDbXrefManager(KtDbDatabase *host)
     : m_host(host ? host : (s_pServices ? s_pServices->workingDatabase() : nullptr)),
-      m_styleInfo(new KtDbXrefSymbolStyleInfo), m_pathInfo(new KtDbXrefPathInfo),
+      m_styleInfo(new KtDbXrefSymbolStyleInfo),
+      m_pathInfo(new KtDbXrefPathInfo),
       m_nestedQueue(new KtDbNestedList(static_cast<int>(sizeof(KtDbNestedXrefEntry)),
                                        kXrefManagerQueueElementsPerLink))
 {}
@@ -140,7 +144,8 @@ Tavo::ErrorStatus KtDbXrefManager::createXrefPathTextToBlock(KtDbBlockTableRecor
     (void)record->setOrigin(KtGePoint3d(0, 0, 0));
     KtString text;
     text.format(L"XRef %ls", m_pathInfo->m_pathName.kwszPtr());
-    auto *entity = new KtDbText(KtGePoint3d(0, 0, 0), text.kwszPtr(), KtDbObjectId::kNull, 0.0, 0.0);
+    auto *entity =
+            new KtDbText(KtGePoint3d(0, 0, 0), text.kwszPtr(), KtDbObjectId::kNull, 0.0, 0.0);
     const Tavo::ErrorStatus es = record->appendKtDbEntity(entity);
     if (es != Tavo::eOk) {
         ktdbDiscardNewObject(entity);
@@ -183,7 +188,7 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbols(KtDbObjectId recordId,
 {
     if (!m_host)
         return Tavo::eNoDatabase;
-    const KtDbObjectId tables[] = {m_host->blockTableId(),    m_host->layerTableId(),
+    const KtDbObjectId tables[] = {m_host->blockTableId(),     m_host->layerTableId(),
                                    m_host->textStyleTableId(), m_host->linetypeTableId(),
                                    m_host->regAppTableId(),    m_host->dimStyleTableId()};
     for (const KtDbObjectId &table : tables) {
@@ -195,7 +200,7 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbols(KtDbObjectId recordId,
     return imp ? imp->eraseBlockReferences(true) : Tavo::eNoDatabase;
 }
 
-Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbol(KtDbObjectId, KtDbObjectId tableId,
+Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbol(KtDbObjectId recordId, KtDbObjectId tableId,
                                                         KtDbBlockTableRecord *record)
 {
     if (tableId.isNull())
@@ -214,10 +219,17 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbol(KtDbObjectId, KtDbObject
         return es != Tavo::eOk ? es : Tavo::eOutOfMemory;
     const bool layers = tableId == m_host->layerTableId();
     for (; !it->done(); it->step(true, true)) {
-        KtDbSymbolTableRecord *entry = nullptr;
-        if ((es = it->getRecord(entry, KtDb::kForWrite, false)) != Tavo::eOk)
+        KtDbObjectId entryId;
+        (void)it->getRecordId(entryId);
+        // The record being left unresolved is open already: it is taken as it is.
+        const bool given = record && !entryId.isNull()
+                           && (entryId == recordId || entryId == record->objectId());
+        KtDbSymbolTableRecord *entry = given ? record : nullptr;
+        if (!given && (es = it->getRecord(entry, KtDb::kForWrite, false)) != Tavo::eOk)
             break;
-        if (entry->isDependent()) {
+        if (given) {
+            // The xref block itself is not purged with its dependents.
+        } else if (entry->isDependent()) {
             if (deleteAll) {
                 (void)entry->erase(true);
             } else if (layers || entry->database() == m_host) {
@@ -231,7 +243,8 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbol(KtDbObjectId, KtDbObject
                 (void)entry->erase(true);
             }
         }
-        (void)entry->close();
+        if (!given)
+            (void)entry->close();
     }
     delete it;
     return es;
@@ -330,8 +343,7 @@ KtDbBlockTableRecord *KtDbXrefManager::createXrefBlockTableRecord()
     return record;
 }
 
-Tavo::ErrorStatus KtDbXrefManager::resolveXref(KtDbDatabase *&xrefDb,
-                                               KtDbBlockTableRecord *&record)
+Tavo::ErrorStatus KtDbXrefManager::resolveXref(KtDbDatabase *&xrefDb, KtDbBlockTableRecord *&record)
 {
     if (!record) {
         record = createXrefBlockTableRecord();

@@ -1,11 +1,10 @@
 // The xref services the file loading uses: the internal services, XLOADCTL, the host's own file
 // name and the path of an xref block.
 
-#include "KtDbXrefServices.h"
-
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbXrefServices.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"

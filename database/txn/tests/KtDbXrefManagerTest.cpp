@@ -27,15 +27,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
-
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -119,6 +118,15 @@ protected:
     }
 
     void TearDown() override { delete host; }
+
+    /// The host becomes the drawing read from path, which then names its file.
+    void readHost(const std::wstring &path)
+    {
+        delete host;
+        host = new KtDbDatabase(false, false);
+        ASSERT_EQ(host->readDwgFile(path.c_str()), Tavo::eOk);
+        ASSERT_EQ(host->closeInput(true), Tavo::eOk);
+    }
 
     /// A block named name in the host; an xref with xref true, inserted once in model space
     /// with referenced true.
@@ -213,11 +221,13 @@ TEST_F(XrefManager, OnlyRegularFilesAreOpenedForTheStampOrARead)
     std::filesystem::create_directory(std::filesystem::path(folder.file(L"folder.dwg")));
 
     XrefManagerProbe manager(host);
+
     struct Case
     {
         std::wstring path;
         KtDbXrefManager::FileStaus read;
     };
+
     const Case cases[] = {{fifo, KtDbXrefManager::kXrefUnusable},
                           {folder.file(L"folder.dwg"), KtDbXrefManager::kXrefUnusable},
                           {L"/dev/zero", KtDbXrefManager::kXrefUnusable},
@@ -264,23 +274,81 @@ TEST_F(XrefManager, ReadingAnXrefDrawingKeepsItsPathStampAndSize)
 
 TEST_F(XrefManager, ADamagedDrawingAsksForARepairAndIsUnusable)
 {
-    PvXrefTestHostScope scope;
-    const std::wstring path = scope.host.folder.file(L"broken.dwg");
-    {
-        std::ofstream out(std::filesystem::path(path), std::ios::binary);
-        out << "AC1015" << std::string(200, '\x7f');
+    // Refused or accepted, a repair of a file that is not a drawing gives no database.
+    for (const int answer : {7, 6}) {
+        SCOPED_TRACE(answer);
+        PvXrefTestHostScope scope;
+        scope.host.internal.messageAnswer = answer;
+        const std::wstring path = scope.host.folder.file(L"broken.dwg");
+        {
+            std::ofstream out(std::filesystem::path(path), std::ios::binary);
+            out << "AC1015" << std::string(200, '\x7f');
+        }
+        XrefManagerProbe manager(host);
+        KtDbDatabase *xrefDb = nullptr;
+        const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
+        EXPECT_TRUE(status == KtDbXrefManager::kXrefUnusable
+                    || status == KtDbXrefManager::kXrefNoReference)
+                << status;
+        EXPECT_EQ(xrefDb, nullptr);
+        ASSERT_FALSE(scope.host.internal.messages.empty());
+        EXPECT_NE(scope.host.internal.messages[0].find(path), std::wstring::npos);
+        EXPECT_NE(scope.host.internal.messages[0].find(L"repair"), std::wstring::npos);
+        EXPECT_EQ(scope.host.internal.messageTypes[0], 0x14u);
+        // The file is only read, never written.
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(path)), 206u);
     }
+}
+
+TEST_F(XrefManager, ACutDrawingIsRepairedOnlyWhenTheUserSaysYes)
+{
+    for (const int answer : {7, 6}) {
+        SCOPED_TRACE(answer);
+        PvXrefTestHostScope scope;
+        scope.host.internal.messageAnswer = answer;
+        const std::wstring path = scope.host.writeDrawing(L"cut.dwg", [](KtDbDatabase &db) {
+            for (int i = 0; i < 200; ++i)
+                append(KtDbImpDatabase::of(&db)->modelSpace(),
+                       new KtDbLine({0, double(i), 0}, {1, double(i), 0}));
+        });
+        ASSERT_FALSE(path.empty());
+        const auto size = std::filesystem::file_size(std::filesystem::path(path));
+        std::filesystem::resize_file(std::filesystem::path(path), size / 2);
+        XrefManagerProbe manager(host);
+        KtDbDatabase *xrefDb = nullptr;
+        const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
+        if (status == KtDbXrefManager::kXrefFileRead) {
+            // Only a repair gives a database.
+            EXPECT_EQ(answer, 6);
+            ASSERT_NE(xrefDb, nullptr);
+            delete xrefDb;
+        } else {
+            EXPECT_EQ(status, KtDbXrefManager::kXrefUnusable);
+            EXPECT_EQ(xrefDb, nullptr);
+        }
+        EXPECT_EQ(scope.host.internal.messages.size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(path)), size / 2);
+    }
+}
+
+TEST_F(XrefManager, WithXloadctlANewDrawingIsOfferedToTheMappedCopy)
+{
+    PvXrefTestHostScope scope;
+    const std::wstring path = scope.host.writeDrawing(L"plan.dwg");
+    scope.host.internal.xloadctl = 1;
     XrefManagerProbe manager(host);
     KtDbDatabase *xrefDb = nullptr;
-    const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
-    EXPECT_TRUE(status == KtDbXrefManager::kXrefUnusable
-                || status == KtDbXrefManager::kXrefNoReference)
-            << status;
-    EXPECT_EQ(xrefDb, nullptr);
-    ASSERT_FALSE(scope.host.internal.messages.empty());
-    EXPECT_NE(scope.host.internal.messages[0].find(path), std::wstring::npos);
-    EXPECT_NE(scope.host.internal.messages[0].find(L"repair"), std::wstring::npos);
-    EXPECT_EQ(scope.host.internal.messageTypes[0], 0x14u);
+    // The host offers no mapped copy: the file itself is read.
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    ASSERT_NE(xrefDb, nullptr);
+    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), nullptr);
+    delete xrefDb;
+
+    scope.host.internal.xloadctl = 0;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    delete xrefDb;
 }
 
 // ---- Opening ------------------------------------------------------------------------------
@@ -290,8 +358,13 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
     PvXrefTestHostScope scope;
     const std::wstring hostPath = scope.host.writeDrawing(L"Host.dwg");
     ASSERT_FALSE(hostPath.empty());
-    ASSERT_EQ(host->saveAs(hostPath.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    readHost(hostPath);
     ASSERT_FALSE(scope.host.writeDrawing(L"wall.dwg").empty());
+    {
+        std::ofstream out(std::filesystem::path(scope.host.folder.file(L"broken.dwg")),
+                          std::ios::binary);
+        out << "AC1015" << std::string(300, '\x01');
+    }
     addBlock(L"WALL", false, true);
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
 
@@ -300,18 +373,26 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         const wchar_t *blockName;
         const wchar_t *path;
     };
+
     // The host's own file under a new name, the name of an ordinary block, a name that is not
-    // a valid symbol name.
+    // a valid symbol name, a file that does not read.
     const Case cases[] = {{L"SELF", L"C:\\drawings\\HOST.DWG"},
                           {L"WALL", L"wall.dwg"},
-                          {L"BAD<NAME", L"wall.dwg"}};
+                          {L"BAD<NAME", L"wall.dwg"},
+                          {L"BROKEN", L"broken.dwg"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::wstring(c.blockName));
         XrefManagerProbe manager(host);
         KtDbXrefPathInfo info(c.blockName, c.path, nullptr);
         KtDbDatabase *xrefDb = nullptr;
-        EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefUnusable);
+        const KtDbXrefManager::FileStaus status = open(manager, false, info, xrefDb);
+        // A file whose header does not even open gives no handle (6), a read that fails 4.
+        EXPECT_TRUE(status == KtDbXrefManager::kXrefUnusable
+                    || (status == KtDbXrefManager::kXrefNoReference
+                        && std::wstring(c.blockName) == L"BROKEN"))
+                << status;
         EXPECT_EQ(xrefDb, nullptr);
+        delete xrefDb;
         EXPECT_EQ(xrefTestBlockNames(host), before);
     }
 }
@@ -391,13 +472,16 @@ TEST_F(XrefManager, MissingAndRemoteFilesAreNotFoundAndKeepTheBlock)
     EXPECT_EQ(scope.host.remoteFetches, 0);
     EXPECT_NE(xrefTestBlockFlags(remote) & KtDbImpBlockTableRecord::kXrefFileNotFound, 0);
 
-    // A new attachment of a missing file makes no block.
+    // A new attachment of a missing or remote file makes no block.
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
-    XrefManagerProbe manager(host);
-    KtDbXrefPathInfo info(L"NOWHERE", L"nowhere.dwg", nullptr);
-    KtDbDatabase *xrefDb = nullptr;
-    EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefNotFound);
-    EXPECT_EQ(xrefTestBlockNames(host), before);
+    for (const wchar_t *path : {L"nowhere.dwg", L"https://example.invalid/nowhere.dwg"}) {
+        XrefManagerProbe manager(host);
+        KtDbXrefPathInfo info(L"NOWHERE", path, nullptr);
+        KtDbDatabase *xrefDb = nullptr;
+        EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefNotFound);
+        EXPECT_EQ(xrefTestBlockNames(host), before);
+    }
+    EXPECT_EQ(scope.host.remoteFetches, 0);
 }
 
 TEST_F(XrefManager, WithoutPathInfoOnlyTheRecordStateIsSet)
@@ -482,13 +566,14 @@ TEST_F(XrefManager, UnresolvingPurgesDependentSymbolsOnlyWithVisretain)
         XrefManagerProbe manager(host);
         KtDbBlockTableRecord *record = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(plan, record, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(xrefTestRecordImp(record)->setRecordFlag(KtDbSymbolTableRecordImp::kResolved,
-                                                           true),
-                  Tavo::eOk);
+        ASSERT_EQ(
+                xrefTestRecordImp(record)->setRecordFlag(KtDbSymbolTableRecordImp::kResolved, true),
+                Tavo::eOk);
         // Without an xref drawing there are no references inside it to erase.
         EXPECT_EQ(manager.processXrefUnresolved(record), Tavo::eNoDatabase);
         EXPECT_FALSE(record->isResolved());
         (void)record->close();
+        EXPECT_FALSE(plan.isErased());
 
         EXPECT_FALSE(layer.isErased());
         EXPECT_EQ(dimStyle.isErased(), visretain);
@@ -594,12 +679,97 @@ TEST_F(XrefManager, ServicesReadXloadctlAndTheHostFileName)
         scope.host.internal.xloadctl = 2;
         EXPECT_EQ(KtDbXrefServices::xrefLoadControl(), 2);
 
-        const std::wstring hostPath = scope.host.writeDrawing(L"Site.dwg");
-        ASSERT_EQ(host->saveAs(hostPath.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+        readHost(scope.host.writeDrawing(L"Site.dwg"));
         EXPECT_TRUE(KtDbXrefServices::isHostDbFileName(L"X:\\old\\SITE.dwg", host));
         EXPECT_TRUE(KtDbXrefServices::isHostDbFileName(L"site", host));
         EXPECT_FALSE(KtDbXrefServices::isHostDbFileName(L"site2.dwg", host));
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- Linking and resolving ----------------------------------------------------------------
+
+TEST_F(XrefManager, AnAttachedDrawingBecomesTheBlocksContents)
+{
+    PvXrefTestHostScope scope;
+    ASSERT_FALSE(scope.host
+                         .writeDrawing(L"plan.dwg",
+                                       [](KtDbDatabase &db) {
+                                           (void)db.setInsbase(KtGePoint3d(5, 6, 0));
+                                           const KtDbObjectId space =
+                                                   KtDbImpDatabase::of(&db)->modelSpace();
+                                           append(space, new KtDbLine({0, 0, 0}, {1, 1, 0}));
+                                           append(space, new KtDbLine({1, 1, 0}, {2, 0, 0}));
+                                       })
+                         .empty());
+
+    // The host frees the xref drawings it is given.
+    KtDbImpDatabase::of(host)->setIsRootXref(true);
+    const std::vector<std::wstring> before = xrefTestBlockNames(host);
+    XrefManagerProbe manager(host);
+    KtDbXrefPathInfo info(L"PLAN", L"plan.dwg", nullptr);
+    KtDbDatabase *xrefDb = nullptr;
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(manager.openXrefFile(false, &info, xrefDb, record), KtDbXrefManager::kXrefFileRead);
+    ASSERT_NE(xrefDb, nullptr);
+    EXPECT_EQ(record, nullptr);
+    // The block is made only once the drawing was read.
+    EXPECT_EQ(xrefTestBlockNames(host), before);
+    ASSERT_EQ(manager.resolveXref(xrefDb, record), Tavo::eOk);
+    const KtDbObjectId plan = manager.currentXrefBlock();
+    ASSERT_FALSE(plan.isNull());
+
+    KtDbBlockTableRecord *opened = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(plan, opened, KtDb::kForWrite), Tavo::eOk);
+    KtString name;
+    EXPECT_EQ(opened->getName(name), Tavo::eOk);
+    EXPECT_EQ(std::wstring(name.kwszPtr()), L"PLAN");
+    EXPECT_TRUE(opened->isFromExternalReference());
+    EXPECT_TRUE(opened->isResolved());
+    EXPECT_EQ(opened->xrefDatabase(false), xrefDb);
+    EXPECT_EQ(opened->origin(), KtGePoint3d(5, 6, 0));
+    const wchar_t *path = nullptr;
+    EXPECT_EQ(opened->pathName(path), Tavo::eOk);
+    EXPECT_EQ(std::wstring(path), L"plan.dwg");
+    // The found path is the full one, not the saved one: not loaded from the saved path.
+    EXPECT_EQ(xrefTestRecordImp(opened)->blockFlags() & KtDbImpBlockTableRecord::kXrefFromSavedPath,
+              0);
+
+    KtFileDependencyInfo *dependency = nullptr;
+    const Tavo::ErrorStatus es = manager.getXrefFileDependencyInfo(opened, dependency);
+    EXPECT_TRUE(es == Tavo::eOk || es == Tavo::eKeyNotFound) << es;
+
+    // Left unresolved, the block shows nothing of the drawing any more, and the drawing's
+    // model space keeps its entities.
+    EXPECT_EQ(manager.processXrefUnresolved(opened), Tavo::eOk);
+    EXPECT_FALSE(opened->isResolved());
+    (void)opened->close();
+    EXPECT_EQ(xrefTestEntityCount(plan), 0);
+    EXPECT_EQ(xrefTestEntityCount(KtDbImpDatabase::of(xrefDb)->modelSpace()), 2);
+}
+
+TEST_F(XrefManager, ALinkedBlockShowsTheDrawingUntilTheHostGoes)
+{
+    PvXrefTestHostScope scope;
+    const std::wstring path = scope.host.writeDrawing(L"wall.dwg", [](KtDbDatabase &db) {
+        append(KtDbImpDatabase::of(&db)->modelSpace(), new KtDbLine({0, 0, 0}, {1, 0, 0}));
+    });
+    const KtDbObjectId wall = addBlock(L"WALL", true, true);
+    KtDbImpDatabase::of(host)->setIsRootXref(true);
+    XrefManagerProbe manager(host);
+    KtDbDatabase *xrefDb = nullptr;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    // The saved path is the one the file was found at.
+    manager.pathInfo()->m_pathName = path.c_str();
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(wall, record, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(manager.setBlockTableRecordInfo(xrefDb, record), Tavo::eOk);
+    EXPECT_EQ(xrefTestEntityCount(wall), 1);
+    EXPECT_NE(xrefTestBlockFlags(wall) & KtDbImpBlockTableRecord::kXrefFromSavedPath, 0);
+    // The host deletes the xref drawing with itself.
 }
 
 } // namespace
