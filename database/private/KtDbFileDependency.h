@@ -1,27 +1,28 @@
 #pragma once
 
-// Not public: one file that an object depends on (a plot device, a plot style table, an image).
+// Not public: one file that an object depends on (an xref drawing, a plot device, a plot style
+// table, an image).
 
 #include "KtString.h"
+#include "PvDatabaseExport.h"
 
 class KtDbDatabase;
 
-/// The file of one feature ("Acad:PlotConfig", "Acad:PlotStyle", ...) that an object names.
-/// Until the database keeps its list of file dependencies, setFileName only records the name.
-class KtDbFileDependency
+/// The file of one feature ("ACAD:XRef", "Acad:PlotConfig", "Acad:PlotStyle", ...) that an
+/// object names, kept in step with the entry of the database's list of file dependencies.
+class PVDATABASE_EXPORT KtDbFileDependency
 {
 public:
     explicit KtDbFileDependency(const wchar_t *feature) : m_feature(feature) {}
 
-    /// Records name and marks the dependency registered. With update and a database the old
-    /// (feature, name) entry of the database's list is to be replaced by the new one.
-    void setFileName(const wchar_t *name, KtDbDatabase *database, bool update)
-    {
-        (void)database;
-        (void)update;
-        m_fileName = name ? name : L"";
-        m_registered = true;
-    }
+    /// Takes name. With update and a database the entry of the old name is given up and one
+    /// for the new name made; with update and no database only the name is taken. Without
+    /// update the dependency counts as registered.
+    void setFileName(const wchar_t *name, KtDbDatabase *database, bool update);
+    /// The owning object closes: an unregistered name gets its entry.
+    void subClose(KtDbDatabase *database);
+    /// The owning object is erased (its entry given up) or unerased (the entry made again).
+    void subErase(bool erasing, KtDbDatabase *database);
 
     const KtString &fileName() const { return m_fileName; }
 
@@ -38,7 +39,7 @@ public:
     }
 
 private:
-    KtString m_feature;
-    KtString m_fileName;
     bool m_registered = false;
+    KtString m_fileName;
+    KtString m_feature;
 };

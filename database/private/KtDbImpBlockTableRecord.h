@@ -19,6 +19,7 @@ class KtDbBlockTable;
 class KtDbEntity;
 class KtDbExtents;
 class KtDbObjectIterator;
+class KtDbXrefGraphNode;
 class KtGsNode;
 
 /// The entity list, names, properties and block references of a block table record.
@@ -231,6 +232,14 @@ public:
 
     KtArray<KtDbObjectId> &nestedXrefIds() { return m_nestedXrefIds; }
 
+    /// Write check with a full undo copy; the nested xref list becomes the block ids of the
+    /// nodes that node's edges lead to, in edge order. eOk.
+    Tavo::ErrorStatus xrefGraphNodeToNestedXref(const KtDbXrefGraphNode *node);
+    /// Gives the nested xref list back to node's graph, last id first: a known node gets an edge
+    /// from node; with createMissing an erased nested record is un-erased and becomes a node;
+    /// other ids leave the list. eOwnerNotSet for a node outside a graph.
+    Tavo::ErrorStatus nestedXrefToXrefGraphNode(KtDbXrefGraphNode *&node, bool createMissing);
+
     // ---- Block references ---------------------------------------------------------------------
     const KtArray<KtDbObjectId> &blockReferenceIds() const { return m_blockReferenceIds; }
 
@@ -322,6 +331,8 @@ public:
     KtDbObject *entityContainer() override { return nullptr; }
 
     Tavo::ErrorStatus subClose() override;
+    /// Keeps the xref path's entry in the database's file dependencies in step.
+    Tavo::ErrorStatus subErase(bool erasing) override;
 
 protected:
     /// After a save the names and index marking as they were before it; from a file the name

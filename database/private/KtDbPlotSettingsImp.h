@@ -81,6 +81,10 @@ public:
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// Keep the entries of the device and the style sheet in the database's file dependencies
+    /// in step with the object.
+    Tavo::ErrorStatus subClose() override;
+    Tavo::ErrorStatus subErase(bool erasing) override;
     /// Whether the shade-plot object shadePlotId plots as wireframe: false when it does not
     /// open or is no visual style; true for the wireframe types 4 and 5; otherwise true only
     /// for unlit faces (lighting model 0) with isoline edges (edge model 1).

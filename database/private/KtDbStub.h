@@ -136,9 +136,12 @@ public:
     /// Redirects to target, deleting the current object unless keepObject. eNotApplicable for the
     /// stub itself, the object's open status when it cannot be opened for notify.
     Tavo::ErrorStatus setRedirectedStub(KtDbStub *target, bool keepObject);
-    /// Points at the object of target's resolved stub; ePermanentlyErased for the stub itself.
+    /// Redirects to target's resolved stub: a redirected stub just names the new target, one that
+    /// holds its own object lets it go as setRedirectedStub(target, false) does.
+    /// ePermanentlyErased for the stub itself or a target whose chain leads back to it.
     Tavo::ErrorStatus changeRedirectedStub(KtDbStub *target);
-    /// Ends redirection and marks the stub modified; eWasNotForwarding when not redirected.
+    /// Ends redirection, leaving the stub without an object, and marks it modified;
+    /// eWasNotForwarding when not redirected.
     Tavo::ErrorStatus unsetRedirectedStub();
 
     /// Sets the erased bit only.

@@ -47,6 +47,14 @@ KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
         m_gsNode->setDrawableNull();
     if (!m_pEntityList)
         return;
+    if (m_pEntityList->m_flags == kBorrowedList) {
+        // A list lent by one record to another (an xref block showing an xref drawing's model
+        // space) is never freed while lent: the record that goes first leaves it to the other,
+        // which frees it.
+        m_pEntityList->m_flags = kOwnedList;
+        m_pEntityList->m_id2 = KtDbObjectId();
+        return;
+    }
     if (!m_entitiesResident && m_pEntityList->m_flags == kOwnedList) {
         // Entities appended before the record joined a database belong to the record.
         for (KtDbStubContainerBlock *block = m_pEntityList->firstBlock(); block;
@@ -530,6 +538,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
         return es;
     if (!database())
         return es;
+    // A path given before the record joined its database is entered now.
+    m_xrefPath.subClose(database());
     if (m_blockBeginId.isNull()) {
         KtDbBlockBegin *blockBegin = nullptr;
         if (openBlockBegin(blockBegin, KtDb::kForWrite) == Tavo::eOk) {
@@ -550,6 +560,14 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
         updateSortEntsTable();
         m_blockFlags &= static_cast<std::uint16_t>(~kDrawOrderStale);
     }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::subErase(bool erasing)
+{
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::subErase(erasing);
+    if (es == Tavo::eOk)
+        m_xrefPath.subErase(erasing, database());
     return es;
 }
 

@@ -12,7 +12,9 @@
 #include "KtDbDatabase.h"
 #include "KtDbDsRecords.h"
 #include "KtDbEntityContainerIterator.h"
+#include "KtDbFileDependencyManager.h"
 #include "KtDbGlobals.h"
+#include "KtDbGoodbyeBlockReactor.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
@@ -234,6 +236,7 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     m_pHandleTable = table.release();
     m_pClassDictionary = classes.release();
     m_pSummaryInfo = summary.release();
+    m_pFileDependencyManager = new KtDbFileDependencyManager(owner);
     m_pContextManager = new KtDbObjectContextManager;
     // The annotation-scale collections know their database: adding a scale files a SCALE object
     // in its scale list.
@@ -306,6 +309,15 @@ KtDbImpDatabase::~KtDbImpDatabase()
         delete m_pHandleTable;
         m_pHandleTable = nullptr;
     }
+    // The goodbye block went with the objects: the reactor forgets it without opening it.
+    if (m_pXrefGoodbyeReactor) {
+        m_pXrefGoodbyeReactor->forgetBlock();
+        delete m_pXrefGoodbyeReactor;
+        m_pXrefGoodbyeReactor = nullptr;
+    }
+    // After the objects, which may still name their files on the way out.
+    delete m_pFileDependencyManager;
+    m_pFileDependencyManager = nullptr;
     // After the objects: unbinding counts their class records down.
     delete m_pClassDictionary;
     m_pClassDictionary = nullptr;

@@ -85,18 +85,29 @@ Tavo::ErrorStatus KtDbStub::changeRedirectedStub(KtDbStub *target)
         return Tavo::ePermanentlyErased;
     if (!target)
         return Tavo::eNullObjectPointer;
-    // The stub takes the target's object itself; unsetRedirectedStub then makes it the stub's
-    // own.
-    m_pointer = target->object();
-    setBits(kRedirected);
-    return Tavo::eOk;
+    // The stub names the stub at the end of the target's chain, never an object: resolved()
+    // follows the pointer as a stub. A chain that leads back here would never end.
+    KtDbStub *to = target->resolved();
+    if (to == this)
+        return Tavo::ePermanentlyErased;
+    (void)to->flushInObjectData();
+    if (isSet(kRedirected)) {
+        m_pointer = to;
+        return Tavo::eOk;
+    }
+    // The stub still holds its own object: it leaves as a redirection lets it leave, recorded
+    // for undo, its reactors told, unbound and deleted.
+    return setRedirectedStub(to, false);
 }
 
 Tavo::ErrorStatus KtDbStub::unsetRedirectedStub()
 {
     if (!isSet(kRedirected))
         return Tavo::eWasNotForwarding;
+    // The pointer named the target stub: the stub is left without an object until one is
+    // bound to it again.
     clearBits(kRedirected);
+    m_pointer = nullptr;
     setBits(kModified);
     return Tavo::eOk;
 }

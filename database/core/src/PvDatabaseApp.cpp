@@ -147,6 +147,7 @@
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
+#include "KtDbXrefSymbolTable.h"
 // Wipeouts.
 #include "KtDbImpVisualStyle.h"
 #include "KtDbRText.h"
@@ -201,6 +202,7 @@
 #include "KtDbXline.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
+#include "KtDbXrefAttach.h"
 #include "KtFontTable.h"
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
@@ -497,6 +499,8 @@ void dbAppRegisterDbClasses()
     KtDbObjectContextManager::rxInit();
     ktdbRxInitObjectContextExtensions();
     KtDbEntityHyperlinkPE::rxInitExtensions();
+    // The mergers of xref symbol tables.
+    KtDbXrefSymbolTable::rxInitMergers();
     KtDbAnnotationScale::rxInit();
     KtDbAnnotationScaleView::rxInit();
     KtDbAnnotativeObjectPE::rxInit();
@@ -951,6 +955,7 @@ bool PvDatabaseApp::initializeApp()
     if (!initGiLib())
         return false;
     (void)initDbRx();
+    initXrefManagerApp();
     (void)initDwgLoaders();
     initDwgClass();
     (void)initProtocolExt();
@@ -970,6 +975,7 @@ void PvDatabaseApp::uninitializeApp()
         uninitProtocolExt();
         uninitDwgClass();
         uninitDwgLoaders();
+        uninitXrefManagerApp();
         uninitDbRx();
         uninitGiLib();
         KtPalette::releaseAllInstance();
@@ -1039,6 +1045,8 @@ bool PvDatabaseApp::initProtocolExt()
     ktdbFieldsStartUp();
     // View and viewport records read the type of their visual style through the style objects.
     ktdbVisualStylesStartUp();
+    // Each symbol table kind merges the tables of xref drawings into their hosts.
+    KtDbXrefSymbolTable::addExtensions();
     return true;
 }
 
@@ -1056,6 +1064,7 @@ void PvDatabaseApp::uninitProtocolExt()
     ktdbFieldsShutDown();
     ktdbVisualStylesShutDown();
     KtDbEntityHyperlinkPE::removeExtensions();
+    KtDbXrefSymbolTable::removeExtensions();
 }
 
 void PvDatabaseApp::uninitDwgClass()

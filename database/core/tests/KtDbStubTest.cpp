@@ -99,13 +99,30 @@ TEST(KtDbStub, RedirectionSteps)
     EXPECT_EQ(stub->unsetRedirectedStub(), Tavo::eWasNotForwarding);
     EXPECT_EQ(stub->changeRedirectedStub(stub), Tavo::ePermanentlyErased);
 
-    // Changing then unsetting hands the target's object to the stub and marks it modified.
+    // The redirected stub names the target's stub and reaches its object; unsetting leaves it
+    // without an object and marks it modified.
     ASSERT_EQ(stub->changeRedirectedStub(target), Tavo::eOk);
     EXPECT_TRUE(stub->isSet(KtDbStub::kRedirected));
+    EXPECT_EQ(stub->pointer(), target);
+    EXPECT_EQ(stub->resolved(), target);
+    EXPECT_EQ(stub->object(), fakeObject(1));
     ASSERT_EQ(stub->unsetRedirectedStub(), Tavo::eOk);
     EXPECT_FALSE(stub->isSet(KtDbStub::kRedirected));
     EXPECT_TRUE(stub->isSet(KtDbStub::kModified));
-    EXPECT_EQ(stub->object(), fakeObject(1));
+    EXPECT_EQ(stub->object(), nullptr);
+
+    // Through a chain: a redirected stub is pointed at the end of the new target's chain, and a
+    // chain that leads back to the stub is refused.
+    KtDbStub *middle = boundStub(table, nullptr);
+    redirect(middle, target);
+    redirect(stub, middle);
+    KtDbStub *other = boundStub(table, fakeObject(2));
+    ASSERT_EQ(stub->changeRedirectedStub(other), Tavo::eOk);
+    EXPECT_EQ(stub->pointer(), other);
+    KtDbStub *plain = boundStub(table, nullptr);
+    redirect(middle, plain);
+    EXPECT_EQ(plain->changeRedirectedStub(middle), Tavo::ePermanentlyErased);
+    EXPECT_FALSE(plain->isSet(KtDbStub::kRedirected));
 }
 
 TEST(KtDbStub, SpaceStub)

@@ -852,7 +852,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadFileDepList()
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     for (std::uint32_t i = 0; i < fileCount; ++i) {
         const KtString fullName = readString32();
-        const KtString foundPath = readString32();
+        const KtString foundDirectory = readString32();
         const KtString fingerprint = readString32();
         const KtString versionGuid = readString32();
         requireBytes(18);
@@ -868,12 +868,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadFileDepList()
         KtFileDependencyInfo *entry = nullptr;
         if (index == 0 || manager->getEntry(index, entry, true) != Tavo::eOk || entry == nullptr)
             continue;
-        entry->foundPath = foundPath;
-        entry->fingerprintGuid = fingerprint;
-        entry->versionGuid = versionGuid;
+        KtFileDependencyInfo::setText(entry->foundDirectory, foundDirectory.kwszPtr());
+        KtFileDependencyInfo::setText(entry->fingerprintGuid, fingerprint.kwszPtr());
+        KtFileDependencyInfo::setText(entry->versionGuid, versionGuid.kwszPtr());
         entry->timeStamp = static_cast<std::int32_t>(timeStamp);
-        entry->fileSize = fileSize;
-        entry->referenceCount = references;
+        entry->fileSize = static_cast<std::int32_t>(fileSize);
+        entry->referenceCount = static_cast<std::int32_t>(references);
     }
     return Tavo::eOk;
 }

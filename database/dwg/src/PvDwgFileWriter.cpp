@@ -1278,24 +1278,30 @@ void PvDwgFileWriter::writeFileDepList()
         return;
     }
     manager->writeFeatures(this);
+    // Counting uses the iteration up, so the count comes first and the iteration starts again
+    // after it.
+    (void)manager->countEntries();
     manager->iteratorInitialize(nullptr, false, false, false);
-    writeRL(static_cast<std::uint32_t>(manager->countEntries()));
-    // The feature list above holds one name per entry in entry order, so an entry's feature is
-    // at the position the entry is written at.
-    std::uint32_t position = 0;
-    for (int index = manager->iteratorNext(); index > 0; index = manager->iteratorNext()) {
+    PvVector<int> indexes;
+    for (int index = manager->iteratorNext(); index > 0; index = manager->iteratorNext())
+        indexes.push_back(index);
+    writeRL(static_cast<std::uint32_t>(indexes.length()));
+    // The feature table holds one feature per entry in this same order, so an entry's feature
+    // is at the position the entry is written at.
+    for (int position = 0; position < indexes.length(); ++position) {
         KtFileDependencyInfo *info = nullptr;
-        if (manager->getEntry(index, info, false) != Tavo::eOk || info == nullptr)
-            continue;
-        writeString32(info->fullFileName);
-        writeString32(info->foundPath);
-        writeString32(info->fingerprintGuid);
-        writeString32(info->versionGuid);
-        writeRL(position++);
-        writeRL(static_cast<std::uint32_t>(info->timeStamp));
-        writeRL(info->fileSize);
-        writeRS(info->affectsGraphics ? 1 : 0);
-        writeRL(info->referenceCount);
+        if (manager->getEntry(indexes[position], info, false) != Tavo::eOk || info == nullptr)
+            (void)manager->getEntry(indexes[position], info, true);
+        const KtString empty;
+        writeString32(info ? KtString(info->fullFileName) : empty);
+        writeString32(info ? KtString(info->foundDirectory) : empty);
+        writeString32(info ? KtString(info->fingerprintGuid) : empty);
+        writeString32(info ? KtString(info->versionGuid) : empty);
+        writeRL(static_cast<std::uint32_t>(position));
+        writeRL(info ? static_cast<std::uint32_t>(info->timeStamp) : 0u);
+        writeRL(info ? static_cast<std::uint32_t>(info->fileSize) : 0u);
+        writeRS(info && info->affectsGraphics ? 1 : 0);
+        writeRL(info ? static_cast<std::uint32_t>(info->referenceCount) : 0u);
     }
 }
 

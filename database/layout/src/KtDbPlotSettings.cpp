@@ -600,6 +600,27 @@ void KtDbPlotSettingsImp::registerStyleSheet(const wchar_t *name)
     m_plotStyleDependency.setFileName(name, database(), true);
 }
 
+Tavo::ErrorStatus KtDbPlotSettingsImp::subClose()
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::subClose();
+    // Names given before the object joined its database are entered now.
+    if (es == Tavo::eOk && database() != nullptr) {
+        m_plotCfgDependency.subClose(database());
+        m_plotStyleDependency.subClose(database());
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbPlotSettingsImp::subErase(bool erasing)
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::subErase(erasing);
+    if (es == Tavo::eOk) {
+        m_plotCfgDependency.subErase(erasing, database());
+        m_plotStyleDependency.subErase(erasing, database());
+    }
+    return es;
+}
+
 Tavo::ErrorStatus KtDbPlotSettingsImp::copyFrom(const KtRxObject *other)
 {
     const KtDbPlotSettings *source = KtDbPlotSettings::cast(other);

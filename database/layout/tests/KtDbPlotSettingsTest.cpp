@@ -387,7 +387,11 @@ TEST_F(KtDbPlotSettingsTest, onlyPc5DevicesRegisterAConfiguration)
         SCOPED_TRACE(std::string(c.path, c.path + std::wcslen(c.path)));
         KtDbPlotSettings settings;
         ASSERT_EQ(plotImp(settings)->setPlotCfgPath(c.path), Tavo::eOk);
-        EXPECT_EQ(plotImp(settings)->m_plotCfgDependency.isRegistered(), c.registers);
+        // Outside a database the name is only taken; it is entered when the object closes in
+        // one.
+        EXPECT_FALSE(plotImp(settings)->m_plotCfgDependency.isRegistered());
+        EXPECT_EQ(plotImp(settings)->m_plotCfgDependency.fileName().compare(c.path) == 0,
+                  c.registers);
     }
 }
 
@@ -424,9 +428,12 @@ TEST_F(KtDbPlotSettingsTest, dwgFieldsRoundTripByVersionAndFiler)
         EXPECT_EQ(back.shadePlotResLevel(),
                   c.shade ? KtDbPlotSettings::kCustom : KtDbPlotSettings::kNormal);
         EXPECT_EQ(back.shadePlotCustomDPI(), c.shade ? 600 : 300);
-        // Only a file filer registers the device and the style sheet.
-        EXPECT_EQ(plotImp(back)->m_plotCfgDependency.isRegistered(), c.type == KtDb::kFileFiler);
-        EXPECT_EQ(plotImp(back)->m_plotStyleDependency.isRegistered(), c.type == KtDb::kFileFiler);
+        // Only a file filer enters the device and the style sheet in the database's list; an
+        // object outside a database takes the names, to enter them when it closes in one.
+        EXPECT_FALSE(plotImp(back)->m_plotCfgDependency.isRegistered());
+        EXPECT_FALSE(plotImp(back)->m_plotStyleDependency.isRegistered());
+        EXPECT_EQ(plotImp(back)->m_plotStyleDependency.fileName().isEmpty(),
+                  c.type != KtDb::kFileFiler);
         // Everything written was read back, nothing more.
         EXPECT_EQ(filer.tell(), static_cast<long long>(filer.bytes().size()));
     }
@@ -455,7 +462,9 @@ TEST_F(KtDbPlotSettingsDbTest, dxfFieldsRoundTripByVersion)
         plotSettingsExpectSameCore(source, back);
         const bool shade = version >= KtDb::kDwgAC1018;
         EXPECT_EQ(back.shadePlotCustomDPI(), shade ? 600 : 300);
-        EXPECT_TRUE(plotImp(back)->m_plotCfgDependency.isRegistered());
+        // Read outside the database: the device is taken, to be entered when it closes in one.
+        EXPECT_FALSE(plotImp(back)->m_plotCfgDependency.isRegistered());
+        EXPECT_FALSE(plotImp(back)->m_plotCfgDependency.fileName().isEmpty());
         EXPECT_EQ(added->close(), Tavo::eOk);
     }
 }

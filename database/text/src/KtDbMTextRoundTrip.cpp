@@ -22,6 +22,7 @@
 #include "KtMTextIterator.h"
 #include "KtTextIterator.h"
 #include "PvCharMapper.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>

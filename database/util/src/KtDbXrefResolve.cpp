@@ -1,5 +1,11 @@
 #include "KtDbXrefResolve.h"
 
+#include "KtDbGlobals.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbXrefResolveManager.h"
+#include "KtDbXrefServices.h"
+#include "KtRxModuleGlobal.h"
+
 namespace {
 KtDbResolveXRefsHook s_resolveHook = nullptr;
 }
@@ -8,7 +14,23 @@ Tavo::ErrorStatus ktdbResolveCurrentXRefs(KtDbDatabase *host, bool firstFlag, bo
 {
     if (s_resolveHook)
         return s_resolveHook(host, firstFlag, secondFlag);
-    return Tavo::eOk;
+    KtDbXrefResolveManager manager(host, firstFlag, secondFlag);
+    (void)manager.initialize();
+    if (!manager.hasWork())
+        return Tavo::eOk;
+    KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
+    if (!globals)
+        globals = getDefaultGlobals();
+    if (KtDbHostApplicationProgressMeter *meter = globals ? globals->progressMeter() : nullptr) {
+        meter->stop();
+        (void)meter->setStatusBarProgressMeterPos(0);
+    }
+    const Tavo::ErrorStatus es = manager.doProcessCurXrefs();
+    if (es != Tavo::eOk) {
+        KtDbXrefServices::keepXrefDatabasesWithHost(host);
+        return es;
+    }
+    return manager.postDoProcessCurXrefs();
 }
 
 KtDbResolveXRefsHook ktdbSetResolveXRefsHook(KtDbResolveXRefsHook hook)

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -218,13 +219,57 @@ KtString xrefDrawingFolder(KtDbDatabase *db, const wchar_t *dbFileName)
     return folder;
 }
 
-// The full path of path when it exists.
+std::wstring xrefLower(std::wstring text)
+{
+    for (wchar_t &c : text)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+bool xrefIsRegularFile(const std::wstring &path)
+{
+    struct stat info
+    {};
+
+    return ::stat(pvWideToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The full path of path when a regular file of that name exists; otherwise the one regular file
+// in its folder whose name is the last component without regard to case (drawings made
+// elsewhere spell their xrefs' names as they please). Of several the first in name order.
 bool xrefExisting(CHqUiPathname &path, KtString &found)
 {
     CStdStr<wchar_t> full;
-    if (!path.Exists() || !path.GetFullPath(full))
+    if (!path.GetFullPath(full))
         return false;
-    found = full.c_str();
+    const std::wstring text(full.c_str());
+    if (xrefIsRegularFile(text)) {
+        found = text.c_str();
+        return true;
+    }
+    const std::size_t cut = text.find_last_of(L'/');
+    const std::wstring name = cut == std::wstring::npos ? text : text.substr(cut + 1);
+    if (name.empty())
+        return false;
+    const std::wstring folder = cut == std::wstring::npos ? std::wstring(L".")
+                                : cut == 0                ? std::wstring(L"/")
+                                                          : text.substr(0, cut);
+    const std::wstring wanted = xrefLower(name);
+    std::wstring best;
+    if (DIR *dir = ::opendir(pvWideToUtf8(folder).c_str())) {
+        while (const dirent *item = ::readdir(dir)) {
+            const std::wstring entry = pvUtf8ToWide(item->d_name);
+            if (xrefLower(entry) != wanted || (!best.empty() && entry >= best))
+                continue;
+            const std::wstring candidate = (folder == L"/" ? folder : folder + L"/") + entry;
+            if (xrefIsRegularFile(candidate))
+                best = entry;
+        }
+        ::closedir(dir);
+    }
+    if (best.empty())
+        return false;
+    found = ((folder == L"/" ? folder : folder + L"/") + best).c_str();
     return true;
 }
 
@@ -287,6 +332,10 @@ bool tavoXrefFindFile(KtDbDatabase *db, const wchar_t *storedPath, const wchar_t
 {
     if (!db || !storedPath)
         return false;
+    // Drawings keep their xref paths with "\" as often as "/": searched with "/".
+    CStdStr<wchar_t> slashed(storedPath);
+    slashed.Replace(L'\\', L'/');
+    storedPath = slashed.c_str();
     const wchar_t *dbFileName = nullptr;
     const bool relative = hasRelativePath(storedPath);
     CKtUiPathname parsed;
@@ -337,9 +386,19 @@ bool tavoXrefFindFile(KtDbDatabase *db, const wchar_t *storedPath, const wchar_t
         }
     }
 
+    // Found nowhere: false, and an empty result. A name the host calls remote is not fetched:
+    // the xref stays unresolved.
+    found = L"";
+    wchar_t url[kXrefSearchCapacity] = {};
+    if (s_pServices && s_pServices->isRemoteFile(lastComponent.c_str(), url))
+        return false;
     wchar_t buffer[kXrefSearchCapacity] = {};
-    (void)findXrefFileFromSearchath(lastComponent.c_str(), L"dwg", kXrefSearchCapacity, buffer);
+    if (findXrefFileFromSearchath(lastComponent.c_str(), L"dwg", kXrefSearchCapacity, buffer)
+        != Tavo::eOk)
+        return false;
     buffer[kXrefSearchCapacity - 1] = L'\0';
+    if (buffer[0] == L'\0' || !xrefIsRegularFile(buffer))
+        return false;
     found = buffer;
     return true;
 }

@@ -44,6 +44,12 @@ public:
         return Tavo::eFileNotFound;
     }
 
+    /// Names beginning "remote" are remote.
+    bool isRemoteFile(const wchar_t *name, wchar_t *) const override
+    {
+        return name && std::wcsncmp(name, L"remote", 6) == 0;
+    }
+
     TavoInternalServices *tavoInternalServices() override { return &internal; }
 
     TavoImpInternalServices internal;
@@ -309,14 +315,45 @@ TEST_F(TavoXrefPathUtilTest, RelativePathsResolveAgainstTheReferencingFolderFirs
     EXPECT_TRUE(tavoXrefFindFile(db.get(), L"gone/support", referencing.c_str(), found));
     EXPECT_EQ(xrefText(found), wpath("work/support.dwg"));
 
-    // Found nowhere: true with an empty result.
+    // Found nowhere: false with an empty result.
     found = L"stale";
-    EXPECT_TRUE(tavoXrefFindFile(db.get(), L"missing.dwg", referencing.c_str(), found));
+    EXPECT_FALSE(tavoXrefFindFile(db.get(), L"missing.dwg", referencing.c_str(), found));
     EXPECT_TRUE(found.isEmpty());
 
     EXPECT_FALSE(tavoXrefFindFile(nullptr, L"x.dwg", nullptr, found));
     EXPECT_FALSE(tavoXrefFindFile(db.get(), nullptr, nullptr, found));
     EXPECT_FALSE(tavoXrefFindFile(db.get(), L"a:b:c", nullptr, found));
+}
+
+TEST_F(TavoXrefPathUtilTest, BackslashesDrivesAndCaseOfTheLastComponentAreForgiven)
+{
+    std::unique_ptr<KtDbDatabase> db = savedDrawing("host/main.dwg");
+    ASSERT_TRUE(std::filesystem::create_directories(dir() + "/host/sub"));
+    ASSERT_TRUE(writeFile("host/sub/deep.dwg", "below"));
+    ASSERT_TRUE(writeFile("host/part.dwg", "part"));
+    KtString found;
+
+    const struct
+    {
+        const wchar_t *stored;
+        std::string expected;
+    } cases[] = {{L"C:\\plans\\PART.DWG", "host/part.dwg"},
+                 {L"Part", "host/part.dwg"},
+                 {L"sub\\Deep.Dwg", "host/sub/deep.dwg"},
+                 {L"..\\elsewhere\\PART.dwg", "host/part.dwg"}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(pvWideToUtf8(c.stored));
+        found = L"";
+        EXPECT_TRUE(tavoXrefFindFile(db.get(), c.stored, nullptr, found));
+        EXPECT_EQ(xrefText(found), wpath(c.expected));
+    }
+    // Only regular files count: a folder of the name is not found.
+    ASSERT_TRUE(std::filesystem::create_directories(dir() + "/host/folder.dwg"));
+    EXPECT_FALSE(tavoXrefFindFile(db.get(), L"C:\\x\\FOLDER.dwg", nullptr, found));
+    // A remote name is never handed back as found.
+    EXPECT_FALSE(tavoXrefFindFile(db.get(), L"remote.dwg", nullptr, found));
+    EXPECT_TRUE(found.isEmpty());
 }
 
 TEST_F(TavoXrefPathUtilTest, AbsolutePathsAreTakenAsTheyAreWithTheExtensionAdded)
