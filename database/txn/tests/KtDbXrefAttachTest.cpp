@@ -224,9 +224,14 @@ TEST(KtDbXrefManagerClasses, RegisteredBelowTheBase)
     EXPECT_TRUE(attacher.pathName().isEmpty());
     EXPECT_FALSE(attacher.fullPath());
 
-    // Registering again keeps the same descriptions.
+    // Registering again keeps the same descriptions, also after they were withdrawn (they are
+    // only doomed until the next module unload).
     initXrefManagerApp();
     EXPECT_EQ(ktrxFindClass(L"KtDbXrefManager"), base);
+    uninitXrefManagerApp();
+    initXrefManagerApp();
+    EXPECT_EQ(ktrxFindClass(L"KtDbXrefManager"), base);
+    EXPECT_EQ(KtDbXrefAttachManager::desc(), ktrxFindClass(L"KtDbXrefAttachManager"));
 }
 
 TEST_F(KtDbXrefAttachTest, AttachesAFileAsANewResolvedBlock)
