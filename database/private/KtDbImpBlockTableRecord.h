@@ -382,7 +382,6 @@ private:
     bool m_anonymousForSave = false;
     KtArray<std::uint8_t> m_previewIcon;
     KtDbStubContainer *m_pEntityList = nullptr;
-    bool m_entityListLent = false; ///< m_pEntityList belongs to another record (an xref's space)
     KtArray<KtDbObjectId> m_blockReferenceIds;
     // How many of m_blockReferenceIds, from the first, are in strictly ascending order.
     // References register in the order they load, mostly the order of their ids: that part of the

@@ -45,10 +45,16 @@ KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
     // The graphics system may keep the node longer than the record: it must not reach back.
     if (m_gsNode)
         m_gsNode->setDrawableNull();
-    // A list lent by another record (an xref drawing's model space) is that record's; it may
-    // be gone already.
-    if (!m_pEntityList || m_entityListLent)
+    if (!m_pEntityList)
         return;
+    if (m_pEntityList->m_flags == kBorrowedList) {
+        // A list lent by one record to another (an xref block showing an xref drawing's model
+        // space) is never freed while lent: the record that goes first leaves it to the other,
+        // which frees it.
+        m_pEntityList->m_flags = kOwnedList;
+        m_pEntityList->m_id2 = KtDbObjectId();
+        return;
+    }
     if (!m_entitiesResident && m_pEntityList->m_flags == kOwnedList) {
         // Entities appended before the record joined a database belong to the record.
         for (KtDbStubContainerBlock *block = m_pEntityList->firstBlock(); block;
@@ -57,8 +63,8 @@ KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
                 delete reinterpret_cast<KtDbEntity *>(block->entries()[i]);
         }
     }
-    // The record's own list goes with it, also while another record borrows it.
-    delete m_pEntityList;
+    if (m_pEntityList->m_flags == kOwnedList)
+        delete m_pEntityList;
 }
 
 KtDbBlockTableRecord *KtDbImpBlockTableRecord::blockFacade() const
@@ -370,10 +376,9 @@ void KtDbImpBlockTableRecord::setSubContainer(KtDbStubContainer *list, bool borr
         return;
     if (assertWriteEnabled(true, true) != Tavo::eOk || !list)
         return;
-    if (m_pEntityList && !m_entityListLent && m_pEntityList->m_flags == kOwnedList)
+    if (m_pEntityList && m_pEntityList->m_flags == kOwnedList)
         delete m_pEntityList;
     m_pEntityList = list;
-    m_entityListLent = borrowed;
     if (borrowed) {
         list->m_flags = kBorrowedList;
         list->m_id2 = objectId();

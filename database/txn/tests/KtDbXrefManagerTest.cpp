@@ -360,6 +360,11 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
     ASSERT_FALSE(hostPath.empty());
     readHost(hostPath);
     ASSERT_FALSE(scope.host.writeDrawing(L"wall.dwg").empty());
+    {
+        std::ofstream out(std::filesystem::path(scope.host.folder.file(L"broken.dwg")),
+                          std::ios::binary);
+        out << "AC1015" << std::string(300, '\x01');
+    }
     addBlock(L"WALL", false, true);
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
 
@@ -370,16 +375,22 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
     };
 
     // The host's own file under a new name, the name of an ordinary block, a name that is not
-    // a valid symbol name.
+    // a valid symbol name, a file that does not read.
     const Case cases[] = {{L"SELF", L"C:\\drawings\\HOST.DWG"},
                           {L"WALL", L"wall.dwg"},
-                          {L"BAD<NAME", L"wall.dwg"}};
+                          {L"BAD<NAME", L"wall.dwg"},
+                          {L"BROKEN", L"broken.dwg"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::wstring(c.blockName));
         XrefManagerProbe manager(host);
         KtDbXrefPathInfo info(c.blockName, c.path, nullptr);
         KtDbDatabase *xrefDb = nullptr;
-        EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefUnusable);
+        const KtDbXrefManager::FileStaus status = open(manager, false, info, xrefDb);
+        // A file whose header does not even open gives no handle (6), a read that fails 4.
+        EXPECT_TRUE(status == KtDbXrefManager::kXrefUnusable
+                    || (status == KtDbXrefManager::kXrefNoReference
+                        && std::wstring(c.blockName) == L"BROKEN"))
+                << status;
         EXPECT_EQ(xrefDb, nullptr);
         delete xrefDb;
         EXPECT_EQ(xrefTestBlockNames(host), before);
