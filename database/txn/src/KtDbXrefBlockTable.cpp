@@ -363,8 +363,8 @@ Tavo::ErrorStatus KtDbXrefBlockTable::cloneXrefRecordToHost(KtDbIdMapping &)
             // The entities stay with the nested block.
             delete m_pHostRecord;
             m_pHostRecord = nullptr;
-            xrefBlockImp(m_pXrefRecord)->subContainer()->m_flags =
-                    KtDbImpBlockTableRecord::kOwnedList;
+            if (KtDbStubContainer *entities = xrefBlockImp(m_pXrefRecord)->subContainer())
+                entities->m_flags = KtDbImpBlockTableRecord::kOwnedList;
         }
         return es;
     }
@@ -385,11 +385,25 @@ void KtDbXrefBlockTable::fireRedirectedNotify()
         KtDbXrefSymbolTable::fireRedirectedNotify();
         return;
     }
-    // A new host block for a nested xref: the nested block goes and the host block keeps
-    // the entities the two shared.
-    KtDbStubContainer *entities = xrefBlockImp(m_pHostRecord)->subContainer();
+    // A new host block for a nested xref: the nested block goes and the host block keeps the
+    // entities the two shared. The nested block is left a list of its own, and the host block
+    // takes the shared one over as its own.
+    KtDbImpBlockTableRecord *hostImp = xrefBlockImp(m_pHostRecord);
+    KtDbImpBlockTableRecord *nestedImp = xrefBlockImp(m_pXrefRecord);
+    KtDbStubContainer *entities = hostImp->subContainer();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (entities != nullptr && nestedImp != nullptr && nestedImp->subContainer() == entities) {
+        (void)xrefMergeUpgrade(m_pXrefRecord, es);
+        Tavo::ErrorStatus hostEs = Tavo::eOk;
+        (void)xrefMergeUpgrade(m_pHostRecord, hostEs);
+        if (es == Tavo::eOk && hostEs == Tavo::eOk) {
+            nestedImp->setSubContainer(
+                    new KtDbStubContainer(KtDbImpBlockTableRecord::kEntityPageCapacity), false);
+            hostImp->setSubContainer(
+                    new KtDbStubContainer(KtDbImpBlockTableRecord::kEntityPageCapacity), false);
+            hostImp->setSubContainer(entities, false);
+        }
+    }
     closeAllData(false);
-    if (xrefMergeRedirect(m_xrefRecordId, m_hostRecordId, false) == Tavo::eOk
-        && entities != nullptr)
-        entities->m_flags = KtDbImpBlockTableRecord::kOwnedList;
+    (void)xrefMergeRedirect(m_xrefRecordId, m_hostRecordId, false);
 }

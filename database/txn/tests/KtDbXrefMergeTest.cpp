@@ -268,6 +268,15 @@ TEST_F(XrefMerge, RecordsJoinTheHostUnderTheXrefNameOrMapToTheHostsOwn)
     // Blocks move into the host's table: DOOR as PLAN|DOOR, *U as *U|REF.
     EXPECT_EQ(xmRecord(host->blockTableId(), L"PLAN|DOOR"), door);
     EXPECT_EQ(xmName(door), L"PLAN|DOOR");
+    // The stored name; the table presents anonymous names with their place ("*U|REF2").
+    EXPECT_TRUE(xmRead<KtDbBlockTableRecord>(anonymous, [&](KtDbBlockTableRecord *block) {
+        const wchar_t *stored = nullptr;
+        EXPECT_EQ(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(block))
+                          ->getOrdinaryName(stored),
+                  Tavo::eOk);
+        EXPECT_STREQ(stored, L"*U|REF");
+        EXPECT_TRUE(block->isAnonymous());
+    }));
     EXPECT_EQ(xmName(anonymous).rfind(L"*U|REF", 0), 0u);
     EXPECT_TRUE(xmRead<KtDbBlockTableRecord>(door, [&](KtDbBlockTableRecord *block) {
         EXPECT_TRUE(block->isDependent());
@@ -288,6 +297,54 @@ TEST_F(XrefMerge, RecordsJoinTheHostUnderTheXrefNameOrMapToTheHostsOwn)
     ASSERT_FALSE(hostOwn.isNull());
     EXPECT_EQ(xmTarget(own), hostOwn);
     EXPECT_TRUE(xmRecord(host->regAppTableId(), L"PLAN|PLANAPP").isNull());
+}
+
+TEST_F(XrefMerge, AnXrefDrawingReadFromItsFileMergesTheSameWay)
+{
+    const std::wstring path = scope.host.writeDrawing(L"PLAN.dwg", [](KtDbDatabase &db) {
+        xmAddLayer(&db, L"WALL", 3);
+        xmAddLayer(&db, L"DEFPOINTS", 2);
+        const KtDbObjectId door = pvDbTestAddBlock(&db, L"DOOR");
+        xmAppend(door, new KtDbLine({0, 0, 0}, {1, 1, 0}));
+        pvDbTestAddBlock(&db, L"*U");
+        xmRecordOrNew<KtDbDimStyleTableRecord, KtDbDimStyleTable>(&db, db.dimStyleTableId(),
+                                                                  L"STANDARD");
+    });
+    ASSERT_FALSE(path.empty());
+    XrefMergeProbe manager(host);
+    prepare(manager);
+    KtDbDatabase *read = nullptr;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), read), KtDbXrefManager::kXrefFileRead);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(KtDbImpDatabase::of(host)->setXrefDatabase(read), Tavo::eOk);
+    const KtDbObjectId zero = KtDbSymbolUtilities::servicesPtr106()->layerZeroId(read);
+    ASSERT_EQ(manager.mergeSymbolTablesToHostDb(read), Tavo::eOk);
+
+    const KtDbObjectId wall = xmRecord(host->layerTableId(), L"PLAN|WALL");
+    ASSERT_FALSE(wall.isNull());
+    EXPECT_TRUE(xmRead<KtDbLayerTableRecord>(wall, [&](KtDbLayerTableRecord *layer) {
+        EXPECT_TRUE(layer->isDependent());
+        EXPECT_TRUE(layer->isResolved());
+        EXPECT_EQ(layer->xrefBlockId(), plan);
+    }));
+    KtDbObjectId mapped = zero;
+    EXPECT_EQ(xmTarget(mapped), KtDbSymbolUtilities::servicesPtr106()->layerZeroId(host));
+    EXPECT_FALSE(xmRecord(host->blockTableId(), L"PLAN|DOOR").isNull());
+    EXPECT_FALSE(xmRecord(host->dimStyleTableId(), L"PLAN|STANDARD").isNull());
+    EXPECT_FALSE(xmRecord(host->layerTableId(), L"DEFPOINTS").isNull());
+    bool anonymous = false;
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(host->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbSymbolTableIterator *it = nullptr;
+    (void)table->newIterator(it);
+    (void)table->close();
+    for (; it && !it->done(); it->step()) {
+        KtDbObjectId id;
+        (void)it->getRecordId(id);
+        anonymous = anonymous || xmName(id).rfind(L"*U|REF", 0) == 0;
+    }
+    delete it;
+    EXPECT_TRUE(anonymous);
 }
 
 TEST_F(XrefMerge, AHostDefpointsIsSharedAndARepeatedAttachMergesNothing)
@@ -566,6 +623,45 @@ TEST_F(XrefMerge, AShapeStyleMapsByItsFileOrBecomesShapeRef)
     EXPECT_EQ(shapeRef.database(), host);
     EXPECT_EQ(xmName(shapeRef), L"SHAPE|REF");
     EXPECT_EQ(xmRecord(host->textStyleTableId(), L"PLAN|NOTES"), plain);
+}
+
+TEST_F(XrefMerge, ALinetypeOfAMergedLayerIsCopiedWithTheStyleOfItsShapes)
+{
+    KtDbTextStyleTable *styles = nullptr;
+    ASSERT_EQ(xref->getSymbolTable(styles, KtDb::kForWrite), Tavo::eOk);
+    auto *shapes = new KtDbTextStyleTableRecord;
+    EXPECT_EQ(shapes->setFileName(L"fence.shx"), Tavo::eOk);
+    shapes->setIsShapeFile(true);
+    KtDbObjectId shapesId;
+    ASSERT_EQ(styles->add(shapesId, shapes), Tavo::eOk);
+    (void)shapes->close();
+    (void)styles->close();
+    const KtDbObjectId fence = xmAdd<KtDbLinetypeTableRecord, KtDbLinetypeTable>(xref, L"FENCE");
+    KtDbLinetypeTableRecord *linetype = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(fence, linetype, KtDb::kForWrite), Tavo::eOk);
+    linetype->setNumDashes(1);
+    linetype->setShapeNumberAt(0, 130);
+    linetype->setShapeStyleAt(0, shapesId);
+    (void)linetype->close();
+    xmAddLayer(xref, L"WALL", 1, fence);
+    // A linetype no merged layer uses moves itself.
+    const KtDbObjectId loose = xmAdd<KtDbLinetypeTableRecord, KtDbLinetypeTable>(xref, L"LOOSE");
+    XrefMergeProbe manager(host);
+    prepare(manager);
+    ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
+
+    const KtDbObjectId hostFence = xmRecord(host->linetypeTableId(), L"PLAN|FENCE");
+    ASSERT_FALSE(hostFence.isNull());
+    EXPECT_EQ(hostFence.database(), host);
+    EXPECT_EQ(xmTarget(fence), hostFence);
+    const KtDbObjectId hostShapes = xmTarget(shapesId);
+    EXPECT_EQ(hostShapes.database(), host);
+    EXPECT_EQ(xmName(hostShapes), L"SHAPE|REF");
+    EXPECT_TRUE(xmRead<KtDbLinetypeTableRecord>(hostFence, [&](KtDbLinetypeTableRecord *copy) {
+        KtDbObjectId style = copy->shapeStyleAt(0);
+        EXPECT_EQ(xmTarget(style), hostShapes);
+    }));
+    EXPECT_EQ(xmRecord(host->linetypeTableId(), L"PLAN|LOOSE"), loose);
 }
 
 TEST_F(XrefMerge, DependentsAreMarkedResolvedWithTheXrefBlock)
