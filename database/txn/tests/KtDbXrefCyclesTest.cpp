@@ -240,3 +240,27 @@ TEST_F(KtDbXrefCyclesTest, BasePostProcessingStoresNestedListsAndMarksTheRun)
     EXPECT_EQ(manager.purgeUnreferencedXrefsFromBlock(empty), Tavo::eInvalidInput);
     EXPECT_EQ(manager.postProcessXrefNodeChanges(nullptr), Tavo::eOk);
 }
+
+TEST_F(KtDbXrefCyclesTest, AWarningTheUserRefusesCutsNothing)
+{
+    PvXrefWorld world;
+    PvXrefWorld::insert(world.host, world.addXref(L"B"));
+    world.addXref(L"C");
+    world.nest(L"B", L"C");
+    const KtDbObjectId backToB = world.nest(L"C", L"B");
+    CyclesTestManager manager(world.host);
+
+    // The host's warning answers non-zero, but only for the working drawing.
+    services.setWorkingDatabase(world.host);
+    KtDbXrefGraph graph;
+    EXPECT_NE(manager.checkHostFileCycles(KtDbObjectId(), true, graph), Tavo::eOk);
+    EXPECT_EQ(KtDbXrefManager::getGoodbyeBlockReactor(world.host, false), nullptr);
+    EXPECT_EQ(static_cast<KtDbStub *>(backToB)->resolved(),
+              static_cast<KtDbStub *>(world.blocks[L"B"]));
+    EXPECT_EQ(edgeCount(graph), 2) << "the walk ran, the cut did not";
+
+    services.setWorkingDatabase(nullptr);
+    KtDbXrefGraph again;
+    ASSERT_EQ(manager.checkHostFileCycles(KtDbObjectId(), true, again), Tavo::eOk);
+    expectRedirectedToGoodbye(backToB, goodbyeBlock(world.host));
+}
