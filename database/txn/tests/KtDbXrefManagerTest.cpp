@@ -162,8 +162,9 @@ protected:
                                     KtDbObjectId recordId = KtDbObjectId())
     {
         KtDbBlockTableRecord *record = nullptr;
-        if (!recordId.isNull())
+        if (!recordId.isNull()) {
             EXPECT_EQ(ktdbOpenObjectAs(recordId, record, KtDb::kForWrite), Tavo::eOk);
+        }
         const KtDbXrefManager::FileStaus status =
                 manager.openXrefFile(existing, &info, xrefDb, record);
         if (record)
