@@ -220,6 +220,12 @@ TEST_F(XrefManager, OnlyRegularFilesAreOpenedForTheStampOrARead)
     const std::wstring fifo = folder.file(L"pipe.dwg");
     ASSERT_EQ(::mkfifo(std::filesystem::path(fifo).c_str(), 0600), 0);
     std::filesystem::create_directory(std::filesystem::path(folder.file(L"folder.dwg")));
+    // A sparse file one byte longer than a 32-bit size holds.
+    const std::wstring huge = folder.file(L"huge.dwg");
+    {
+        std::ofstream(std::filesystem::path(huge)).put('A');
+    }
+    std::filesystem::resize_file(std::filesystem::path(huge), std::uintmax_t(INT32_MAX) + 1);
 
     XrefManagerProbe manager(host);
 
@@ -232,6 +238,7 @@ TEST_F(XrefManager, OnlyRegularFilesAreOpenedForTheStampOrARead)
     const Case cases[] = {{fifo, KtDbXrefManager::kXrefUnusable},
                           {folder.file(L"folder.dwg"), KtDbXrefManager::kXrefUnusable},
                           {L"/dev/zero", KtDbXrefManager::kXrefUnusable},
+                          {huge, KtDbXrefManager::kXrefUnusable},
                           {folder.file(L"missing.dwg"), KtDbXrefManager::kXrefNoReference}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::filesystem::path(c.path).string());
