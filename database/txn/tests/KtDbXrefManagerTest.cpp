@@ -781,3 +781,24 @@ TEST_F(XrefManager, ALinkedBlockShowsTheDrawingUntilTheHostGoes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(XrefManager, WithoutInternalServicesNothingIsFound)
+{
+    PvXrefTestHostScope scope;
+    ASSERT_FALSE(scope.host.writeDrawing(L"plan.dwg").empty());
+    scope.host.withInternal = false;
+    const KtDbObjectId plan = addBlock(L"PLAN", true, true);
+    XrefManagerProbe manager(host);
+    KtDbXrefPathInfo info;
+    KtDbDatabase *xrefDb = nullptr;
+    EXPECT_EQ(open(manager, true, info, xrefDb, plan), KtDbXrefManager::kXrefNotFound);
+    EXPECT_EQ(xrefDb, nullptr);
+    KtString found;
+    EXPECT_FALSE(manager.findXrefFile(L"plan.dwg", nullptr, nullptr, found));
+    EXPECT_EQ(KtDbXrefServices::xrefLoadControl(), 0);
+    EXPECT_EQ(scope.host.internal.findCalls, 0);
+}
+
+} // namespace
