@@ -330,24 +330,32 @@ TEST_F(KtDbFileDependencyManagerTest, TheMemberFollowsItsNameAndItsObjectsLife)
 
 TEST_F(KtDbFileDependencyManagerTest, AnXrefAndAnImageSavedAndReadBackKeepTheirEntries)
 {
-    std::wstring path;
-    {
-        KtDbDatabase db(true, true);
-        addXref(db, L"PLAN", L"plans\\plan.dwg");
-        addImage(db, L"PHOTO", L"photo.png");
-        const auto before = listed(*db.fileDependencyManager());
-        ASSERT_EQ(before.size(), 2u);
-        path = save(db, "host.dwg");
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
+        SCOPED_TRACE(int(version));
+        const std::wstring path = temp.wpath("host" + std::to_string(int(version)) + ".dwg");
+        {
+            KtDbDatabase db(true, true);
+            addXref(db, L"PLAN", L"plans\\plan.dwg");
+            addImage(db, L"PHOTO", L"photo.png");
+            ASSERT_EQ(listed(*db.fileDependencyManager()).size(), 2u);
+            ASSERT_EQ(db.saveAs(path.c_str(), false, version), Tavo::eOk);
+        }
+        KtDbDatabase read(false, true);
+        const PvDwgLoad load = pvDwgReadAndClose(read, pvWideToUtf8(path));
+        ASSERT_EQ(load.read, Tavo::eOk);
+        KtDbFileDependencyManager *manager = read.fileDependencyManager();
+        ASSERT_NE(manager, nullptr);
+        const std::set<std::pair<std::wstring, std::wstring>> expected = {
+                {L"ACAD:XRef", L"plans\\plan.dwg"}, {L"Acad:Image", L"photo.png"}};
+        EXPECT_EQ(listed(*manager), expected);
+        EXPECT_EQ(manager->countEntries(), 2);
+        // Each object names its file once.
+        KtFileDependencyInfo *info = nullptr;
+        ASSERT_EQ(manager->getEntry(L"ACAD:XRef", L"plans\\plan.dwg", info, true), Tavo::eOk);
+        EXPECT_EQ(info->referenceCount, 1);
+        ASSERT_EQ(manager->getEntry(L"Acad:Image", L"photo.png", info, true), Tavo::eOk);
+        EXPECT_EQ(info->referenceCount, 1);
     }
-    KtDbDatabase read(false, true);
-    const PvDwgLoad load = pvDwgReadAndClose(read, pvWideToUtf8(path));
-    ASSERT_EQ(load.read, Tavo::eOk);
-    KtDbFileDependencyManager *manager = read.fileDependencyManager();
-    ASSERT_NE(manager, nullptr);
-    const std::set<std::pair<std::wstring, std::wstring>> expected = {
-            {L"ACAD:XRef", L"plans\\plan.dwg"}, {L"Acad:Image", L"photo.png"}};
-    EXPECT_EQ(listed(*manager), expected);
-    EXPECT_EQ(manager->countEntries(), 2);
 }
 
 TEST_F(KtDbFileDependencyManagerTest, TheXrefWalkReadsEachDrawingOnceAndEnds)

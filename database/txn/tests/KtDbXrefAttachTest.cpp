@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbNestedList.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbXrefAttachManager.h"
 #include "KtDbXrefFullSubentPath.h"
@@ -224,9 +225,14 @@ TEST(KtDbXrefManagerClasses, RegisteredBelowTheBase)
     EXPECT_TRUE(attacher.pathName().isEmpty());
     EXPECT_FALSE(attacher.fullPath());
 
-    // Registering again keeps the same descriptions.
+    // Registering again keeps the same descriptions, also after they were withdrawn (they are
+    // only doomed until the next module unload).
     initXrefManagerApp();
     EXPECT_EQ(ktrxFindClass(L"KtDbXrefManager"), base);
+    uninitXrefManagerApp();
+    initXrefManagerApp();
+    EXPECT_EQ(ktrxFindClass(L"KtDbXrefManager"), base);
+    EXPECT_EQ(KtDbXrefAttachManager::desc(), ktrxFindClass(L"KtDbXrefAttachManager"));
 }
 
 TEST_F(KtDbXrefAttachTest, AttachesAFileAsANewResolvedBlock)
@@ -319,4 +325,46 @@ TEST_F(KtDbXrefAttachTest, NestedXrefIsLoadedInASecondPass)
     EXPECT_TRUE(state.resolved);
     EXPECT_NE(state.xrefDb, nullptr);
     EXPECT_EQ(pvXrefRecordNames(db.layerTableId()).count(L"WALLS|WALL"), 1u);
+}
+
+TEST_F(KtDbXrefAttachTest, NestedXrefIsQueuedUnlessHandledAndInserted)
+{
+    KtDbDatabase db(true, true);
+    const KtDbObjectId inserted = pvXrefAddBlock(db, L"IN", L"IN.dwg");
+    const KtDbObjectId lone = pvXrefAddBlock(db, L"LONE", L"LONE.dwg", false);
+    KtDbXrefAttachManager manager(&db, L"A.dwg", L"A", true);
+
+    struct Case
+    {
+        const char *name;
+        KtDbObjectId id;
+        bool handled;
+        bool queued;
+    };
+
+    const Case cases[] = {
+            {"handled and inserted", inserted, true, false},
+            {"not handled", inserted, false, true},
+            {"handled without a live insert", lone, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbBlockTableRecord *record = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(c.id, record, KtDb::kForWrite), Tavo::eOk);
+        static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record))
+                ->setBlockFlag(KtDbImpBlockTableRecord::kXrefProcessed, c.handled);
+        ASSERT_EQ(record->downgradeOpen(), Tavo::eOk);
+        KtDbNestedList queue(sizeof(KtDbNestedXrefEntry), 10);
+        EXPECT_EQ(manager.prepareNestedXref(&db, record, queue), c.queued);
+        (void)record->close();
+        EXPECT_EQ(!queue.isEmpty(), c.queued);
+        if (c.queued) {
+            KtDbNestedXrefEntry head;
+            ASSERT_TRUE(queue.top(&head));
+            EXPECT_EQ(head.blockId, c.id);
+            EXPECT_EQ(head.database, &db);
+            EXPECT_EQ(pvXrefState(c.id).state & KtDbImpBlockTableRecord::kXrefProcessed, 0)
+                    << "the mark is cleared so that the record is loaded";
+        }
+    }
 }
