@@ -241,6 +241,7 @@ class KtDbDatabase;
 class KtDbModelTransform;
 class KtDbSortentsTable;
 class KtDbViewTableRecord;
+class KtDbXrefGraph;
 class KtDbViewport;
 class KtGeMatrix3d;
 class KtGsView;
@@ -320,6 +321,11 @@ PVAPPBASE_EXPORT KtDbObjectId ktedGetCurViewportObjectId();
 PVAPPBASE_EXPORT Tavo::ErrorStatus ktedVports2VportTableRecords();
 /// eNotImplementedYet.
 PVAPPBASE_EXPORT Tavo::ErrorStatus ktedVportTableRecords2Vports();
+/// The xref graph of the working drawing: its root, one node per xref block and an edge from
+/// each drawing to the xrefs it inserts; with includeGhosts, xrefs that are not resolved add the
+/// nested xrefs their blocks keep. eNoDatabase without a working drawing.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedGetCurDwgXrefGraph(KtDbXrefGraph &graph,
+                                                          bool includeGhosts = false);
 
 /// The active viewport's UCS as a coordinate system in matrix (z = x cross y); matrix untouched
 /// without an active viewport. eOk.

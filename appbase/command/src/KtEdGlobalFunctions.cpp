@@ -27,6 +27,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbXrefGraph.h"
 #include "KtEdFlatFunctions.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
@@ -499,6 +500,16 @@ Tavo::ErrorStatus ktedVports2VportTableRecords()
 Tavo::ErrorStatus ktedVportTableRecords2Vports()
 {
     return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus ktedGetCurDwgXrefGraph(KtDbXrefGraph &graph, bool includeGhosts)
+{
+    KtDbDatabase *db = ktdbWorkingDatabase();
+    if (!db) {
+        graph.reset();
+        return Tavo::eNoDatabase;
+    }
+    return ktdbGetHostDwgXrefGraph(db, graph, includeGhosts);
 }
 
 // ---- UCS ---------------------------------------------------------------------------------------

@@ -1,19 +1,24 @@
 // The editor's global functions over a drawing and an active document whose graphics show one
 // numbered view on a display device.
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbGlobals.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
 #include "KtDbModelTransform.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSortentsTable.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbXrefGraph.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGeMatrix3d.h"
 #include "PvEditorRecorder.h"
@@ -449,3 +454,29 @@ TEST(KtEdGlobalFunctions, StatesTranslateAndSwitchesReportTheirFormerValue)
 }
 
 } // namespace
+
+TEST_F(KtEdGlobalFunctionsTest, XrefGraphOfTheWorkingDrawingHasItsRootAndItsXrefs)
+{
+    KtDbDatabase *db = drawing.database();
+    ASSERT_EQ(ktdbWorkingDatabase(), db);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord();
+    ASSERT_EQ(record->setName(L"PLAN"), Tavo::eOk);
+    auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    (void)imp->setFlags(imp->flags() | KtDbImpBlockTableRecord::kFromXref);
+    KtDbObjectId plan;
+    ASSERT_EQ(table->add(plan, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+
+    KtDbXrefGraph graph;
+    ASSERT_EQ(ktedGetCurDwgXrefGraph(graph), Tavo::eOk);
+    ASSERT_EQ(graph.numNodes(), 2);
+    EXPECT_EQ(static_cast<KtDbXrefGraphNode *>(graph.rootNode())->database(), db);
+    KtDbXrefGraphNode *node = graph.xrefNode(plan);
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(node->name(), L"PLAN");
+    // An unresolved xref inserted nowhere leads nowhere.
+    EXPECT_EQ(node->numIn(), 0);
+}
