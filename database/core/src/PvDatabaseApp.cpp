@@ -238,6 +238,7 @@
 #include "PvGrDataHooks.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
+#include "PvR12DwgFiler.h"
 #include "TavoGiSubEntityTraits.h"
 #include "TavoGiWorldDraw.h"
 #include "TavoGiWorldGeometry.h"
@@ -802,6 +803,7 @@ void dbAppRegisterFilers()
     PvDbAuxDwgFiler::rxInit();
     PvDwgStreamFiler::rxInit();
     PvFlatFiler::rxInit();
+    PvR12DwgFiler::rxInit();
     // The hatch's extended-data filer.
     HatchXDataFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
@@ -876,6 +878,7 @@ void dbAppDeleteFilers()
     doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(PvDwgFileStreamFiler::desc());
     doomed.push_back(HatchXDataFiler::desc());
+    doomed.push_back(PvR12DwgFiler::desc());
     doomed.push_back(PvFlatFiler::desc());
     doomed.push_back(PvDwgStreamFiler::desc());
     doomed.push_back(PvDbAuxDwgFiler::desc());

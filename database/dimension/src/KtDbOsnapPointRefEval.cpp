@@ -9,6 +9,7 @@
 #include "KtDbCurve.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
 #include "KtDbObjectPointer.h"

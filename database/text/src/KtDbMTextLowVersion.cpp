@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
+#include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
 #include "KtGiWorldDraw.h"
 #include "KtMTextIterator.h"
