@@ -323,7 +323,10 @@ void PvDwgR12FileLoader::loadTableRecord(PvDwgR12TableRecordType type, PvR12DwgF
         return;
     }
     R12Closer closeRecord(record);
-    (this->*m_LoadRecMethod[type])(filer, record);
+    const RecordReader *readers = m_LoadRecMethod;
+    const RecordReader reader = readers[type];
+    if (reader)
+        (this->*reader)(filer, record);
     info.add(record->objectId(), r12RecordName(record));
 }
 
