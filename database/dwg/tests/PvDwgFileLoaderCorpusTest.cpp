@@ -132,8 +132,8 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
     const std::set<std::string> loadable = {"AC1012", "AC1014", "AC1015"};
-    const std::set<std::string> older = {"AC1.40", "AC2.10", "AC1003",
-                                         "AC1004", "AC1006", "AC1009"};
+    const std::set<std::string> oldest = {"AC1.40", "AC2.10"};
+    const std::set<std::string> r12 = {"AC1003", "AC1004", "AC1006", "AC1009"};
     int loaded = 0;
     for (const CorpusEntry &entry : dwgEntries(dir)) {
         SCOPED_TRACE(entry.path);
@@ -149,8 +149,11 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
             EXPECT_GT(load.headerEndBit, load.headerBits - 8);
         } else if (entry.version == "AC1032") {
             EXPECT_EQ(load.read, Tavo::eUnsupportedFileFormat);
-        } else if (older.count(entry.version)) {
-            EXPECT_NE(load.read, Tavo::eOk);
+        } else if (oldest.count(entry.version)) {
+            EXPECT_EQ(load.read, Tavo::eUnsupportedFileFormat);
+        } else if (r12.count(entry.version)) {
+            EXPECT_EQ(load.read, Tavo::eOk);
+            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
         }
     }
     EXPECT_EQ(loaded, 30);

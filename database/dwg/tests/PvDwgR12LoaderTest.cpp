@@ -15,13 +15,16 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbTestHost.h"
 #include "PvDwgR12TestFile.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvR12DwgFiler.h"
+#include "PvStreamWithCrc.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +362,31 @@ TEST_F(PvDwgR12LoaderTest, ViewportWidthFromTheAspectValue)
         EXPECT_DOUBLE_EQ(record->width(), aspect == 0.0 ? 10.0 : 5.0);
         (void)object->close();
     }
+}
+
+namespace {
+
+class R12CrcHost : public PvDbTestHost
+{
+public:
+    bool doFullCRCCheck() override { return true; }
+};
+
+} // namespace
+
+// A host asking for CRC checks has the file read through a CRC stream; the load is the same.
+TEST_F(PvDwgR12LoaderTest, CrcCheckingHostReadsThroughACrcStream)
+{
+    pvr12test::File f("AC1009");
+    f.addLayer("WALLS", 3);
+    KtDbHostApplicationServices *former = s_pServices;
+    R12CrcHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    const Tavo::ErrorStatus es = load(f.build());
+    (void)ktdbSetHostApplicationServices(former);
+    ASSERT_EQ(es, Tavo::eOk);
+    EXPECT_NE(dynamic_cast<PvStreamWithCrc16 *>(loader()->stream()), nullptr);
+    EXPECT_TRUE(hasLayer(L"WALLS"));
 }
 
 // Damaged files answer a status, promptly, and leave the database without the file.
