@@ -341,6 +341,11 @@ protected:
 
     PvDwgR12IOContext m_ctx;
     KtArray<unsigned char> m_bytes;
+
+    // The entity reader's own state.
+    /// The polyline or insert whose vertices or attributes are being read (open for write
+    /// meanwhile, so the vertex reader asks it for its owner's kind rather than open it).
+    KtDbEntity *m_pComplexEntity = nullptr;
 };
 
 /// The R12 loader the version selection makes.
