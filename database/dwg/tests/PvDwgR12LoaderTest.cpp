@@ -25,6 +25,7 @@
 #include "PvFlatMemBuf.h"
 #include "PvR12DwgFiler.h"
 #include "PvStreamWithCrc.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -464,7 +465,7 @@ TEST_F(PvDwgR12LoaderTest, TableCountsAreBoundByTheFile)
     const Tavo::ErrorStatus es = load(bytes);
     const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, pvTimeLimit(2.0));
     if (es == Tavo::eOk)
         EXPECT_LE(loader()->tableInfo(kR12LayerTableRecord).ids.size(), bytes.size() / 33);
     else
@@ -517,4 +518,15 @@ TEST_F(PvDwgR12LoaderTest, OldestCorpusFilesAreUnsupported)
         KtDbDatabase db(false, true);
         EXPECT_EQ(pvDwgReadAndClose(db, dir + "/" + path).read, Tavo::eUnsupportedFileFormat);
     }
+}
+
+// Cut copies of the R12 corpus drawings stop at the first read past their end.
+TEST_F(PvDwgR12LoaderTest, CutCorpusFilesAnswerAStatus)
+{
+    const std::string dir = pvDbCorpusPath();
+    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << dir;
+    pvDwgExpectCutFilesAnswer(
+            dir, pvDwgCorpusPaths(dir, "dwg", {"AC1003", "AC1004", "AC1006", "AC1009"}), "r12",
+            pvTimeLimit(2.0));
 }
