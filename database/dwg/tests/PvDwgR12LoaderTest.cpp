@@ -291,6 +291,19 @@ TEST_F(PvDwgR12LoaderTest, DuplicateAndEmptyNamesAreRepaired)
     // The second and the third live "A" are each one error.
     EXPECT_EQ(m_audit.count(L"Duplicate record name \"A\"|Invalid|Repaired"), 2);
 
+    // A deleted record gives its name up to the live one, without a finding; CLAYER keeps it.
+    pvr12test::File deleted("AC1009");
+    deleted.addLayer("B", 1, 0, 0x80).addLayer("B", 2);
+    deleted.setInt16(0x14A, 0);
+    m_audit = R12Audit();
+    ASSERT_EQ(load(deleted.build()), Tavo::eOk);
+    EXPECT_EQ(m_audit.count(L"Duplicate record name"), 0);
+    KtDbLayerTableRecord *live = openLayer(L"B");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->color().colorIndex(), 2);
+    (void)live->close();
+    EXPECT_TRUE(hasLayer(L"B_1"));
+
     pvr12test::File two("AC1009");
     two.addLayer("A").addLayer("A");
     m_audit = R12Audit();
