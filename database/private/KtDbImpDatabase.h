@@ -205,6 +205,8 @@ public:
 
     code_page_id drawingCodePage() const { return m_drawingCodePage; }
 
+    void setDrawingCodePage(code_page_id page) { m_drawingCodePage = page; }
+
     code_page_id loadCodePage() const { return m_loadCodePage; }
 
     /// A drawing being read keeps the code page its file names for its 8-bit text when that is

@@ -135,18 +135,19 @@ public:
 class PVDATABASE_EXPORT KtDbXDataR12IteratorImp : public KtDbXDataIteratorImp
 {
 public:
-    /// loader gives the application and layer lists and the database; it is not owned.
+    /// loader gives the application and layer tables and the database; it is not owned.
     explicit KtDbXDataR12IteratorImp(PvDwgR12FileLoader *loader);
 
-    /// A 1003 item: the handle of the layer its index names (marked referenced), the null
-    /// handle for an index outside the list.
+    /// A 1003 item: the handle of the layer its index names in the loader's layer table (marked
+    /// used), the null handle for an index outside the table.
     KtDbHandle getHandle() const override;
-    /// A 1003 item stores the index of the handle's layer in the loader's list (0 when it is
-    /// not there).
+    /// A 1003 item stores the index of the handle's layer in the loader's layer table (0 when
+    /// it is not there).
     void setHandle(int code, const KtDbHandle &handle) override;
     unsigned dataSize() const override;
-    /// A 1001 item answers the name its index gives (marked referenced); an index outside the
-    /// list throws PvErrorStatus with eInvalidIndex.
+    /// A 1001 item answers the name its index gives in the loader's application table (marked
+    /// used); the empty text for an index outside the table, whose group the loader passes
+    /// over.
     KtString getString() const override;
     /// A 1001 item stores the index of the first name equal to text (0 when none is); other
     /// texts are cut to 255 narrow bytes.

@@ -240,6 +240,7 @@
 #include "PvGrDataHooks.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
+#include "PvR12DwgFiler.h"
 #include "TavoGiSubEntityTraits.h"
 #include "TavoGiWorldDraw.h"
 #include "TavoGiWorldGeometry.h"
@@ -806,6 +807,7 @@ void dbAppRegisterFilers()
     PvDbAuxDwgFiler::rxInit();
     PvDwgStreamFiler::rxInit();
     PvFlatFiler::rxInit();
+    PvR12DwgFiler::rxInit();
     // The hatch's extended-data filer.
     HatchXDataFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
@@ -880,6 +882,7 @@ void dbAppDeleteFilers()
     doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(PvDwgFileStreamFiler::desc());
     doomed.push_back(HatchXDataFiler::desc());
+    doomed.push_back(PvR12DwgFiler::desc());
     doomed.push_back(PvFlatFiler::desc());
     doomed.push_back(PvDwgStreamFiler::desc());
     doomed.push_back(PvDbAuxDwgFiler::desc());

@@ -932,11 +932,11 @@ KtDbHandle KtDbXDataR12IteratorImp::getHandle() const
         return KtDbHandle();
     m_valueSize = 2;
     const unsigned index = xdGetU16(p);
-    auto &layers = m_pLoader->layerIds();
-    if (index >= layers.size())
+    PvDwgR12IOContext::TableInfo &layers = m_pLoader->tableInfo(kR12LayerTableRecord);
+    if (index >= layers.ids.size())
         return KtDbHandle();
-    layers[index].referenced = true;
-    return layers[index].id.isNull() ? KtDbHandle() : layers[index].id.handle();
+    layers.used[index] = true;
+    return layers.ids[index].isNull() ? KtDbHandle() : layers.ids[index].handle();
 }
 
 void KtDbXDataR12IteratorImp::setHandle(int code, const KtDbHandle &handle)
@@ -949,9 +949,8 @@ void KtDbXDataR12IteratorImp::setHandle(int code, const KtDbHandle &handle)
     KtDbDatabase *db = m_pLoader ? m_pLoader->database() : nullptr;
     KtDbObjectId id;
     if (db && !handle.isNull() && db->getKtDbObjectId(id, false, handle) == Tavo::eOk) {
-        const auto &layers = m_pLoader->layerIds();
-        const auto found = std::find_if(layers.begin(), layers.end(),
-                                        [&](const auto &layer) { return layer.id == id; });
+        const auto &layers = m_pLoader->tableInfo(kR12LayerTableRecord).ids;
+        const auto found = std::find(layers.begin(), layers.end(), id);
         if (found != layers.end())
             index = static_cast<unsigned>(found - layers.begin());
     }
@@ -994,11 +993,15 @@ KtString KtDbXDataR12IteratorImp::getString() const
             return KtString();
         m_valueSize = 2;
         const unsigned index = xdGetU16(p);
-        if (!m_pLoader || index >= m_pLoader->appNames().size())
-            throw PvErrorStatus(Tavo::eInvalidIndex);
-        auto &app = m_pLoader->appNames()[index];
-        app.referenced = true;
-        return app.name;
+        // An index the file's application table does not hold names no application: the
+        // loader passes that group over.
+        if (!m_pLoader)
+            return KtString();
+        PvDwgR12IOContext::TableInfo &apps = m_pLoader->tableInfo(kR12RegAppTableRecord);
+        if (index >= apps.names.size())
+            return KtString();
+        apps.used[index] = true;
+        return apps.names[index];
     }
     const unsigned char *p = valueBytes(1);
     if (!p)
@@ -1021,9 +1024,9 @@ void KtDbXDataR12IteratorImp::setString(int code, const KtString &text)
     if (code == 1001) {
         unsigned index = 0;
         if (m_pLoader && !text.isEmpty()) {
-            const auto &names = m_pLoader->appNames();
-            const auto found = std::find_if(names.begin(), names.end(), [&](const auto &app) {
-                return app.name.compare(text.kwszPtr()) == 0;
+            const auto &names = m_pLoader->tableInfo(kR12RegAppTableRecord).names;
+            const auto found = std::find_if(names.begin(), names.end(), [&](const KtString &name) {
+                return name.compare(text.kwszPtr()) == 0;
             });
             if (found != names.end())
                 index = static_cast<unsigned>(found - names.begin());

@@ -889,8 +889,10 @@ TEST_F(XDataObjects, R12ItemsNameApplicationsAndLayersByIndex)
     const KtDbObjectId doors = pvXdAddLayer(db, L"DOORS");
     PvDwgR12Loader loader;
     loader.setDatabase(db);
-    loader.appNames() = {{KtString(L"ACAD"), false}, {KtString(L"PVAPP"), false}};
-    loader.layerIds() = {{walls, false}, {doors, false}};
+    loader.tableInfo(kR12RegAppTableRecord).add(KtDbObjectId(), KtString(L"ACAD"));
+    loader.tableInfo(kR12RegAppTableRecord).add(KtDbObjectId(), KtString(L"PVAPP"));
+    loader.tableInfo(kR12LayerTableRecord).add(walls, KtString(L"WALLS"));
+    loader.tableInfo(kR12LayerTableRecord).add(doors, KtString(L"DOORS"));
 
     KtArray<unsigned char> raw;
     KtDbXDataR12IteratorImp writer(&loader);
@@ -925,10 +927,10 @@ TEST_F(XDataObjects, R12ItemsNameApplicationsAndLayersByIndex)
         (void)ktutRelRb(rb);
     }
     EXPECT_EQ(reader.status(), Tavo::eOk);
-    EXPECT_TRUE(loader.appNames()[1].referenced);
-    EXPECT_FALSE(loader.appNames()[0].referenced);
-    EXPECT_TRUE(loader.layerIds()[1].referenced);
-    EXPECT_FALSE(loader.layerIds()[0].referenced);
+    EXPECT_TRUE(loader.tableInfo(kR12RegAppTableRecord).used[1]);
+    EXPECT_FALSE(loader.tableInfo(kR12RegAppTableRecord).used[0]);
+    EXPECT_TRUE(loader.tableInfo(kR12LayerTableRecord).used[1]);
+    EXPECT_FALSE(loader.tableInfo(kR12LayerTableRecord).used[0]);
 
     KtDbXData block;
     KtDbXData::Item item;
@@ -966,7 +968,7 @@ TEST_F(XDataObjects, R12IndexesOutsideTheLoaderLists)
 {
     PvDwgR12Loader loader;
     loader.setDatabase(db);
-    loader.appNames() = {{KtString(L"ACAD"), false}};
+    loader.tableInfo(kR12RegAppTableRecord).add(KtDbObjectId(), KtString(L"ACAD"));
     KtArray<unsigned char> raw;
     KtDbXDataR12IteratorImp it(&loader);
     it.init(&raw, 0, KtDbXDataIteratorImp::kNoEnd);
@@ -980,12 +982,9 @@ TEST_F(XDataObjects, R12IndexesOutsideTheLoaderLists)
     raw[1] = 5;
     raw[4] = 9;
     it.start();
-    try {
-        (void)it.getString();
-        ADD_FAILURE() << "an application index outside the list was accepted";
-    } catch (const PvErrorStatus &error) {
-        EXPECT_EQ(error.errorType(), Tavo::eInvalidIndex);
-    }
+    // An application the table does not hold names nothing, and the walk goes on.
+    EXPECT_TRUE(it.getString().isEmpty());
+    EXPECT_FALSE(loader.tableInfo(kR12RegAppTableRecord).used[0]);
     it.next();
     EXPECT_TRUE(it.getHandle().isNull());
 }

@@ -93,10 +93,14 @@ public:
     Tavo::ErrorStatus readPvDbHandle(KtDbHandle &handle);
     Tavo::ErrorStatus writePvDbHandle(const KtDbHandle &handle);
 
+protected:
+    /// True when count bytes were read into bytes. Every value read goes through it, so that a
+    /// filer over another stream can take the bytes from there.
+    virtual bool getBytes(void *bytes, unsigned int count);
+    /// Every value written goes through it.
+    virtual void putBytes(const void *bytes, unsigned int count);
+
 private:
-    /// True when count bytes were read into bytes.
-    bool getBytes(void *bytes, unsigned int count);
-    void putBytes(const void *bytes, unsigned int count);
     Tavo::ErrorStatus getDoubles(double *values, int count);
 
     PvDwgStream *m_pStream = nullptr;

@@ -132,9 +132,11 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
     const std::set<std::string> loadable = {"AC1012", "AC1014", "AC1015"};
-    const std::set<std::string> older = {"AC1.40", "AC2.10", "AC1003",
-                                         "AC1004", "AC1006", "AC1009"};
+    // The pre-R13 generations the R12 loader reads, and the two before "AC1001" it refuses.
+    const std::set<std::string> r12 = {"AC1003", "AC1004", "AC1006", "AC1009"};
+    const std::set<std::string> older = {"AC1.40", "AC2.10"};
     int loaded = 0;
+    int r12Loaded = 0;
     for (const CorpusEntry &entry : dwgEntries(dir)) {
         SCOPED_TRACE(entry.path);
         KtDbDatabase db(false, true);
@@ -149,11 +151,17 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
             EXPECT_GT(load.headerEndBit, load.headerBits - 8);
         } else if (entry.version == "AC1032") {
             EXPECT_EQ(load.read, Tavo::eUnsupportedFileFormat);
+        } else if (r12.count(entry.version)) {
+            ++r12Loaded;
+            EXPECT_EQ(load.read, Tavo::eOk);
+            EXPECT_EQ(load.close, Tavo::eOk);
+            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
         } else if (older.count(entry.version)) {
-            EXPECT_NE(load.read, Tavo::eOk);
+            EXPECT_EQ(load.read, Tavo::eUnsupportedFileFormat);
         }
     }
     EXPECT_EQ(loaded, 30);
+    EXPECT_EQ(r12Loaded, 8);
 }
 
 TEST_F(PvDwgLoaderCorpus, CutFilesAnswerAStatus)
@@ -169,9 +177,10 @@ TEST_F(PvDwgLoaderCorpus, HostileFilesAnswerAStatus)
     const std::string dir = pvDbCorpusPath();
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
-    const std::vector<std::string> hostile = pvDwgCorpusPaths(dir, "hostile", {"AC1012"});
+    const std::vector<std::string> hostile =
+            pvDwgCorpusPaths(dir, "hostile", {"AC1002", "AC1003", "AC1012"});
     pvDwgExpectFilesAnswer(dir, hostile, pvTimeLimit(2.0));
-    EXPECT_EQ(hostile.size(), 2u);
+    EXPECT_EQ(hostile.size(), 17u);
 }
 
 TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)

@@ -1,0 +1,150 @@
+// The pre-R13 drawings of the corpus through the database's DWG read path: the readable ones
+// hold what the ENTITIES section of their DXF twin lists, the oldest generations are refused,
+// and damaged ones answer in time.
+#include "KtDbDatabase.h"
+#include "PvDbDxfCorpusWalk.h"
+#include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
+#include "PvDwgTestSupport.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct R12CorpusEntry
+{
+    std::string path;
+    std::string version;
+};
+
+std::vector<R12CorpusEntry> r12CorpusDwgEntries(const std::string &dir)
+{
+    std::vector<R12CorpusEntry> entries;
+    std::ifstream index(dir + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        R12CorpusEntry entry;
+        std::string kind;
+        std::getline(fields, entry.path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, entry.version, '\t');
+        if (kind == "dwg")
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The entities of a DXF file's ENTITIES section by name, without the vertices, attributes and
+// sequence ends that belong to polylines and inserts; a 3D line counts as a line.
+std::map<std::wstring, int> r12CorpusDxfEntities(const std::string &path)
+{
+    std::map<std::wstring, int> counts;
+    std::ifstream in(path, std::ios::binary);
+    std::string code;
+    std::string value;
+    bool inEntities = false;
+    bool sectionStart = false;
+    auto trim = [](std::string &text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        const std::size_t first = text.find_first_not_of(' ');
+        text.erase(0, first == std::string::npos ? text.size() : first);
+    };
+    while (std::getline(in, code) && std::getline(in, value)) {
+        trim(code);
+        trim(value);
+        if (code == "0") {
+            if (value == "ENDSEC")
+                inEntities = false;
+            sectionStart = value == "SECTION";
+            if (inEntities && value != "VERTEX" && value != "SEQEND" && value != "ATTRIB"
+                && value != "ENDSEC") {
+                const std::string name = value == "3DLINE" ? "LINE" : value;
+                ++counts[std::wstring(name.begin(), name.end())];
+            }
+            continue;
+        }
+        if (code == "2" && sectionStart)
+            inEntities = value == "ENTITIES";
+        sectionStart = false;
+    }
+    return counts;
+}
+
+class PvDwgR12Corpus : public PvDbDxfRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        pvDwgTestStartRuntime();
+    }
+};
+
+} // namespace
+
+// Every readable pre-R13 file opens in time with the entities of its twin; the generations
+// before "AC1001" are refused as unsupported.
+TEST_F(PvDwgR12Corpus, ReadableFilesHoldTheirTwinsEntities)
+{
+    const std::string dir = pvDbCorpusPath();
+    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << dir;
+    int readable = 0;
+    int refused = 0;
+    int compared = 0;
+    for (const R12CorpusEntry &entry : r12CorpusDwgEntries(dir)) {
+        const std::string &v = entry.version;
+        const bool r12 = v == "AC1003" || v == "AC1004" || v == "AC1006" || v == "AC1009";
+        const bool older = v == "AC1.40" || v == "AC2.10";
+        if (!r12 && !older)
+            continue;
+        SCOPED_TRACE(entry.path);
+        KtDbDatabase db(false, true);
+        const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + entry.path);
+        if (older) {
+            ++refused;
+            EXPECT_EQ(load.read, Tavo::eUnsupportedFileFormat);
+            continue;
+        }
+        ++readable;
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_LT(load.seconds, pvTimeLimit(2.0));
+        if (load.read != Tavo::eOk)
+            continue;
+        // The twin: the same name under dxf/ with the extension .dxf.
+        std::string twin = "dxf/" + entry.path.substr(4);
+        twin.replace(twin.size() - 4, 4, ".dxf");
+        if (!std::filesystem::exists(dir + "/" + twin))
+            continue;
+        ++compared;
+        const std::map<std::wstring, int> expected = r12CorpusDxfEntities(dir + "/" + twin);
+        const std::map<std::wstring, int> counts = pvSpaceCounts(db);
+        EXPECT_EQ(counts, expected);
+    }
+    EXPECT_EQ(readable, 8);
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(compared, 7);
+}
+
+// The pre-R13 files of the hostile set answer, with a drawing or a status, in time.
+TEST_F(PvDwgR12Corpus, HostileFilesAnswerAStatus)
+{
+    const std::string dir = pvDbCorpusPath();
+    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << dir;
+    const std::vector<std::string> hostile = pvDwgCorpusPaths(dir, "hostile", {"AC1002", "AC1003"});
+    pvDwgExpectFilesAnswer(dir, hostile, pvTimeLimit(2.0));
+    EXPECT_EQ(hostile.size(), 15u);
+}
