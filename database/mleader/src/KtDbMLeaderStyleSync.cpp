@@ -13,6 +13,7 @@
 #include "KtDbMLeaderObjectContextDataImp.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMText.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPointRef.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"

@@ -26,6 +26,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtStringImp.h"
 #include "KtTextIterator.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <QDir>
