@@ -362,9 +362,10 @@ public:
     Tavo::ErrorStatus startDbLoading(KtDbDatabase *database,
                                      KtDbHostApplicationProgressMeter *meter) override;
     /// Runs loadFile under the progress meter, then ends as the controller base does. Throws
-    /// what loadFile throws.
+    /// what loadFile throws. After a start that refused the file it only ends as the base does.
     Tavo::ErrorStatus endDbLoading() override;
 
 private:
     PvStreamBuf *m_pCrcStream = nullptr;
+    bool m_started = false; ///< the start took the file's version
 };

@@ -115,8 +115,13 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
 
             ~MeterGuard()
             {
-                if (!ended)
-                    (void)controller->endDbLoading();
+                // Reached also while a thrown status leaves the read: nothing may escape.
+                if (!ended) {
+                    try {
+                        (void)controller->endDbLoading();
+                    } catch (...) {
+                    }
+                }
             }
         } meterGuard{controller, globals ? globals->progressMeter() : nullptr, false};
 

@@ -254,11 +254,17 @@ Tavo::ErrorStatus PvDwgR12Loader::startDbLoading(KtDbDatabase *database,
         m_pCrcStream = crc;
         setStream(crc);
     }
-    return PvDwgR12FileLoader::startDbLoading(database, meter);
+    m_started = false;
+    const Tavo::ErrorStatus es = PvDwgR12FileLoader::startDbLoading(database, meter);
+    m_started = es == Tavo::eOk;
+    return es;
 }
 
 Tavo::ErrorStatus PvDwgR12Loader::endDbLoading()
 {
+    if (!m_started)
+        return KtDbFilerController::endDbLoading();
+    m_started = false;
     pmStart(L"Loading DWG file...");
     pmSetLimit(100);
     Tavo::ErrorStatus es = Tavo::eOk;

@@ -31,10 +31,12 @@ findXrefFileFromSearchath(const wchar_t *name, const wchar_t *ext, int size, wch
 /// Resolves storedPath, the path an external reference of db keeps, into found: a relative path
 /// against referencingPath's folder (db's file's folder when referencingPath is empty), then
 /// against the drawing's folder, then by its file name in that folder, then along the support
-/// folders. ".dwg" is added to a path without that extension. True with the full path, or with
-/// an empty found when the file exists nowhere; false for a null db or storedPath, a db whose
-/// file name cannot be had for a relative path, a path that does not parse or one without a file
-/// name.
+/// folders. "\" separates as "/" does; in each folder the last component is matched without
+/// regard to case, and only a regular file is found. ".dwg" is added to a path without that
+/// extension. True with the full path; false, with an empty found, when the file exists nowhere
+/// or the host calls the name remote (it is not fetched); false for a null db or storedPath, a
+/// db whose file name cannot be had for a relative path, a path that does not parse or one
+/// without a file name.
 PVAPPBASE_EXPORT bool tavoXrefFindFile(KtDbDatabase *db, const wchar_t *storedPath,
                                        const wchar_t *referencingPath, KtString &found);
 

@@ -3,6 +3,7 @@
 // "name" table of a font.
 #pragma once
 
+#include "KtDbDatabase.h"
 #include "TavoXrefPathUtil.h"
 
 #include <cstddef>
@@ -50,6 +51,12 @@ inline int tavoFuzzXrefPath(const std::uint8_t *data, std::size_t size)
     } else if (start != buffer) {
         return 1;
     }
+
+    // The search of a stored path: a found file is a regular file and the only answer it gives.
+    static KtDbDatabase *const searching = new KtDbDatabase(false, true);
+    KtString found;
+    if (tavoXrefFindFile(searching, path.c_str(), ext.c_str(), found) == found.isEmpty())
+        return 1;
 
     for (const std::wstring &family : ttfEnglishFamilyNames(data, size))
         if (family.size() > size / 2)
