@@ -69,6 +69,11 @@ void r12SetRecordFlags(KtDbObject *record, std::uint16_t flags)
     (void)r12RecordImp(record)->setFlags(flags);
 }
 
+KtDbSymbolTableImp *r12TableImp(KtDbSymbolTable *table)
+{
+    return static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table));
+}
+
 KtString r12RecordName(const KtDbSymbolTableRecord *record)
 {
     KtString name;
@@ -295,12 +300,17 @@ void PvDwgR12FileLoader::loadTableRecord(PvDwgR12TableRecordType type, PvR12DwgF
                                          KtDbSymbolTable *table, int index)
 {
     PvDwgR12IOContext::TableInfo &info = m_ctx.tables[type];
+    // A block that is not read keeps its place among the entity list offsets, so that the
+    // blocks after it still find their own.
+    const bool block = type == kR12BlockTableRecord;
     KtRxObject *made = ktrxCreateObject(m_TableMap[type].className);
     auto *record = KtDbSymbolTableRecord::cast(made);
     if (!record) {
         delete made;
         // The index keeps its place, so that later indexes still name their records.
         info.add(KtDbObjectId(), KtString());
+        if (block)
+            m_ctx.blockEntityOffsets.push_back(0);
         return;
     }
     try {
@@ -312,7 +322,7 @@ void PvDwgR12FileLoader::loadTableRecord(PvDwgR12TableRecordType type, PvR12DwgF
     }
     Tavo::ErrorStatus es = Tavo::eOk;
     KtDbObjectId id;
-    if (type == kR12BlockTableRecord && KtDbBlockTable::cast(table))
+    if (block && KtDbBlockTable::cast(table))
         es = KtDbBlockTable::cast(table)->add(id, KtDbBlockTableRecord::cast(record));
     else
         es = table->add(id, record);
@@ -320,26 +330,35 @@ void PvDwgR12FileLoader::loadTableRecord(PvDwgR12TableRecordType type, PvR12DwgF
         const KtString name = r12RecordName(record);
         delete record;
         info.add(KtDbObjectId(), name);
+        if (block)
+            m_ctx.blockEntityOffsets.push_back(0);
         return;
     }
     R12Closer closeRecord(record);
+    const KtString added = r12RecordName(record);
     const RecordReader *readers = m_LoadRecMethod;
     const RecordReader reader = readers[type];
     if (reader)
         (this->*reader)(filer, record);
-    info.add(record->objectId(), r12RecordName(record));
+    const KtString named = r12RecordName(record);
+    // A reader that names the record anew leaves the table's name index to be sorted.
+    if (named.compare(added) != 0)
+        r12TableImp(table)->needSorting();
+    info.add(record->objectId(), named);
 }
 
 void PvDwgR12FileLoader::loadSymbolTR(PvDwgR12TableRecordType type, PvR12DwgFiler *filer,
                                       KtDbSymbolTableRecord *record)
 {
-    (void)type;
     R12Reader r{filer};
     const std::uint8_t flags = r.u8();
     r12SetRecordFlags(record, static_cast<std::uint16_t>(flags & ~kR12RecordResolved));
     KtString name;
     readStringR12(filer, name, 32);
-    (void)r12RecordImp(record)->_rawSetName(name.kwszPtr());
+    // A VX record's name comes from its viewport number alone (loadVXTR): the name of the file
+    // is not kept.
+    if (type != kR12VXTableRecord)
+        (void)r12RecordImp(record)->_rawSetName(name.kwszPtr());
     if (dwgVersion() < 14)
         return;
     const std::int16_t block = r.i16();
@@ -399,8 +418,10 @@ void PvDwgR12FileLoader::verifyDuplRecName(KtDbSymbolTable *table, KtDbSymbolTab
     } while (table->has(fresh.kwszPtr()));
     const bool existingDeleted = (r12RecordFlags(existing) & kR12RecordDeleted) != 0;
     const bool newDeleted = (r12RecordFlags(record) & kR12RecordDeleted) != 0;
+    // The record in the table is renamed through it, so that its name index stays sorted.
     if (existingDeleted)
-        (void)r12RecordImp(existing)->_rawSetName(fresh.kwszPtr());
+        (void)r12TableImp(table)->_renameRecord(r12RecordImp(existing), name.kwszPtr(),
+                                                fresh.kwszPtr(), true);
     else
         (void)r12RecordImp(record)->_rawSetName(fresh.kwszPtr());
     KtDbAuditInfo *audit = getAuditInfo();
@@ -718,7 +739,10 @@ void PvDwgR12FileLoader::loadVXTR(PvR12DwgFiler *filer, KtDbSymbolTableRecord *r
             name = text;
         }
     }
-    (void)r12RecordImp(record)->_rawSetName(name.kwszPtr());
+    // The record came without a name (loadSymbolTR keeps none for VX records): it keeps it
+    // empty unless its number names it.
+    if (!name.isEmpty())
+        (void)r12RecordImp(record)->_rawSetName(name.kwszPtr());
     PvDwgR12IOContext::ViewportsInfo info;
     info.vxId = record->objectId();
     info.address = address;

@@ -8,6 +8,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
@@ -18,6 +19,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvDwgR12TestFile.h"
 #include "PvDwgTestSupport.h"
@@ -310,13 +312,38 @@ TEST_F(PvDwgR12LoaderTest, DuplicateAndEmptyNamesAreRepaired)
     ASSERT_EQ(load(two.build()), Tavo::eOk);
     EXPECT_EQ(m_audit.count(L"Duplicate record name"), 1);
     EXPECT_TRUE(hasLayer(L"A_1"));
+
+    // Renaming the deleted "B" already in the table to "B_3" keeps the name index sorted,
+    // whichever way "_" sorts against digits and letters: the second "B0" and "BASE" are
+    // still found and repaired, and every record is found by its final name.
+    pvr12test::File renamed("AC1009");
+    renamed.addLayer("B", 1, 0, 0x80).addLayer("B0").addLayer("BASE");
+    renamed.addLayer("B").addLayer("B0").addLayer("BASE");
+    renamed.setInt16(0x14A, 0);
+    m_audit = R12Audit();
+    ASSERT_EQ(load(renamed.build()), Tavo::eOk);
+    EXPECT_EQ(m_audit.count(L"Duplicate record name \"B0\"|Invalid|Repaired"), 1);
+    EXPECT_EQ(m_audit.count(L"Duplicate record name \"BASE\"|Invalid|Repaired"), 1);
+    const PvDwgR12IOContext::TableInfo &layers = loader()->tableInfo(kR12LayerTableRecord);
+    const wchar_t *finalNames[] = {L"B_3", L"B0", L"BASE", L"B", L"B0_4", L"BASE_5"};
+    ASSERT_EQ(layers.ids.size(), 6u);
+    KtDbLayerTable *table = nullptr;
+    ASSERT_EQ(m_db->getLayerTable(table, KtDb::kForRead), Tavo::eOk);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        KtDbObjectId id;
+        EXPECT_EQ(table->getAt(finalNames[i], id), Tavo::eOk);
+        EXPECT_EQ(id, layers.ids[i]);
+    }
+    (void)table->close();
 }
 
 TEST_F(PvDwgR12LoaderTest, BlockAndVXRecordNames)
 {
     pvr12test::File f("AC1009");
     f.addBlock("", 0).addBlock("PART", 0);
-    f.addVX("", -1, 3).addVX("", 100, 2).addVX("", -5, 0);
+    // The names in the file give way to the viewport number or to none.
+    f.addVX("VXA", -1, 3).addVX("VXB", 100, 2).addVX("VXC", -5, 0);
     ASSERT_EQ(load(f.build()), Tavo::eOk);
     const PvDwgR12IOContext &c = loader()->ioContext();
     const auto &blocks = c.tables[kR12BlockTableRecord].names;
@@ -332,6 +359,29 @@ TEST_F(PvDwgR12LoaderTest, BlockAndVXRecordNames)
     EXPECT_EQ(c.viewports[0].address, -1);
     EXPECT_EQ(c.viewports[1].address, 100);
     EXPECT_EQ(c.viewports[2].address, static_cast<std::int32_t>(0x7FFFFFFBu + c.extrasStart));
+}
+
+// A block that cannot join its table (a second "*ROOF") keeps its place among the entity list
+// offsets: the block after it reads its own entities and the drawing loads.
+TEST_F(PvDwgR12LoaderTest, BlockEntityListsStayWithTheirBlocks)
+{
+    pvr12test::File f("AC1009");
+    pvr12test::Entity line;
+    line.layer = -1;
+    line.body.dbl(0).dbl(0).dbl(0).dbl(1).dbl(2).dbl(0);
+    f.addEntity(f.blocks(), line);
+    f.addBlock("*ROOF", 0).addBlock("*ROOF", 0).addBlock("WALL", 0);
+    ASSERT_EQ(load(f.build()), Tavo::eOk);
+    const PvDwgR12IOContext &c = loader()->ioContext();
+    EXPECT_EQ(c.blockEntityOffsets.size(), 3u);
+    const auto &blocks = c.tables[kR12BlockTableRecord];
+    ASSERT_EQ(blocks.ids.size(), 3u);
+    EXPECT_TRUE(blocks.ids[1].isNull());
+    EXPECT_STREQ(blocks.names[2].kwszPtr(), L"WALL");
+    int lines = 0;
+    pvForEachSpaceEntity(blocks.ids[2],
+                         [&](KtDbEntity *entity) { lines += KtDbLine::cast(entity) ? 1 : 0; });
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(PvDwgR12LoaderTest, LayerColoursAndLinetypeDashes)
