@@ -419,11 +419,14 @@ void PvDwgR12FileLoader::verifyDuplRecName(KtDbSymbolTable *table, KtDbSymbolTab
     const bool existingDeleted = (r12RecordFlags(existing) & kR12RecordDeleted) != 0;
     const bool newDeleted = (r12RecordFlags(record) & kR12RecordDeleted) != 0;
     // The record in the table is renamed through it, so that its name index stays sorted.
-    if (existingDeleted)
-        (void)r12TableImp(table)->_renameRecord(r12RecordImp(existing), name.kwszPtr(),
-                                                fresh.kwszPtr(), true);
-    else
+    if (!existingDeleted) {
         (void)r12RecordImp(record)->_rawSetName(fresh.kwszPtr());
+    } else if (r12TableImp(table)->_renameRecord(r12RecordImp(existing), name.kwszPtr(),
+                                                 fresh.kwszPtr(), true)
+               != Tavo::eOk) {
+        (void)r12RecordImp(existing)->_rawSetName(fresh.kwszPtr());
+        r12TableImp(table)->needSorting();
+    }
     KtDbAuditInfo *audit = getAuditInfo();
     if (existingDeleted || newDeleted || !audit)
         return;
