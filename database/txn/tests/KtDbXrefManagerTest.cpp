@@ -20,8 +20,11 @@
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbXrefAttach.h"
+#include "KtDbXrefResolve.h"
 #include "KtDbXrefServices.h"
 #include "PvDbTestRecords.h"
+#include "PvDbXrefBlocks.h"
 #include "PvDbXrefTestHost.h"
 #include "PvDwgTestSupport.h"
 
@@ -778,6 +781,63 @@ TEST_F(XrefManager, ALinkedBlockShowsTheDrawingUntilTheHostGoes)
     EXPECT_EQ(xrefTestEntityCount(wall), 1);
     EXPECT_NE(xrefTestBlockFlags(wall) & KtDbImpBlockTableRecord::kXrefFromSavedPath, 0);
     // The host deletes the xref drawing with itself.
+}
+
+TEST_F(XrefManager, ANestedXrefOfAnXrefIsFreedOnceWithTheHost)
+{
+    // The host inserts A, A inserts B, B inserts C: the host's blocks for B and C show the
+    // model spaces of B and C, which the blocks of A and B showed first.
+    struct Case
+    {
+        const char *name;
+        bool attach;
+        bool savedEntities;
+        bool alsoDirect;
+    };
+
+    const Case cases[] = {{"resolved", false, false, false},
+                          {"resolved, blocks saved with entities", false, true, false},
+                          {"resolved, B also inserted by the host", false, false, true},
+                          {"attached", true, false, false},
+                          {"attached, blocks saved with entities", true, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvXrefTestHostScope scope;
+        const auto nest = [&](KtDbDatabase &db, const wchar_t *name) {
+            const KtDbObjectId id =
+                    pvXrefAddBlock(db, name, (std::wstring(name) + L".dwg").c_str());
+            if (c.savedEntities)
+                append(id, new KtDbLine({0, 5, 0}, {1, 5, 0}));
+            append(KtDbImpDatabase::of(&db)->modelSpace(), new KtDbLine({0, 2, 0}, {1, 2, 0}));
+        };
+        ASSERT_FALSE(scope.host
+                             .writeDrawing(L"C.dwg",
+                                           [](KtDbDatabase &db) {
+                                               append(KtDbImpDatabase::of(&db)->modelSpace(),
+                                                      new KtDbLine({0, 0, 0}, {1, 0, 0}));
+                                           })
+                             .empty());
+        ASSERT_FALSE(scope.host.writeDrawing(L"B.dwg", [&](KtDbDatabase &db) { nest(db, L"C"); })
+                             .empty());
+        ASSERT_FALSE(scope.host.writeDrawing(L"A.dwg", [&](KtDbDatabase &db) { nest(db, L"B"); })
+                             .empty());
+        auto *root = new KtDbDatabase(true, true);
+        KtDbObjectId a;
+        if (c.attach) {
+            ASSERT_EQ(ktdbAttachXref(root, L"A.dwg", L"A", a), Tavo::eOk);
+        } else {
+            a = pvXrefAddBlock(*root, L"A", L"A.dwg");
+            if (c.alsoDirect)
+                (void)pvXrefAddBlock(*root, L"B", L"B.dwg");
+            ASSERT_EQ(ktdbResolveCurrentXRefs(root, true, false), Tavo::eOk);
+        }
+        EXPECT_TRUE(pvXrefState(a).resolved);
+        EXPECT_EQ(pvXrefState(a).entities, 2);
+        EXPECT_EQ(pvXrefState(pvXrefBlock(*root, L"B")).entities, 2);
+        EXPECT_EQ(pvXrefState(pvXrefBlock(*root, L"C")).entities, 1);
+        // Deleting the host frees every xref drawing and each entity list once.
+        delete root;
+    }
 }
 
 } // namespace
