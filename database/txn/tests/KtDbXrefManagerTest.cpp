@@ -342,23 +342,36 @@ TEST_F(XrefManager, ACutDrawingIsRepairedOnlyWhenTheUserSaysYes)
     }
 }
 
-TEST_F(XrefManager, WithXloadctlANewDrawingIsOfferedToTheMappedCopy)
+TEST_F(XrefManager, WithXloadctlANewDrawingIsReadFromTheHostsCopy)
 {
     PvXrefTestHostScope scope;
-    const std::wstring path = scope.host.writeDrawing(L"plan.dwg");
+    const std::wstring path = scope.host.writeDrawing(L"plan.dwg", [](KtDbDatabase &db) {
+        append(KtDbImpDatabase::of(&db)->modelSpace(), new KtDbLine({0, 0, 0}, {1, 1, 0}));
+    });
+    ASSERT_FALSE(path.empty());
     scope.host.internal.xloadctl = 1;
     XrefManagerProbe manager(host);
     KtDbDatabase *xrefDb = nullptr;
-    // The host offers no mapped copy: the file itself is read.
-    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    // A host that gives no copy leaves nothing to read from.
+    EXPECT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefNoReference);
     EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    EXPECT_EQ(xrefDb, nullptr);
+
+    // The copy is read and stays the database's input, which closes it.
+    scope.host.internal.mapCopies = true;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 2);
     ASSERT_NE(xrefDb, nullptr);
-    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), nullptr);
+    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), scope.host.internal.lastMapped);
+    EXPECT_EQ(xrefTestEntityCount(KtDbImpDatabase::of(xrefDb)->modelSpace()), 1);
     delete xrefDb;
 
+    // XLOADCTL 0 reads the file itself and lets it go.
     scope.host.internal.xloadctl = 0;
     ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
-    EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 2);
+    ASSERT_NE(xrefDb, nullptr);
+    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), nullptr);
     delete xrefDb;
 }
 
@@ -377,6 +390,8 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         out << "AC1015" << std::string(300, '\x01');
     }
     addBlock(L"WALL", false, true);
+    const KtDbObjectId plan = addBlock(L"PLAN", true, true);
+    const std::uint16_t planFlags = xrefTestBlockFlags(plan);
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
 
     struct Case
@@ -385,9 +400,10 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         const wchar_t *path;
     };
 
-    // The host's own file under a new name, the name of an ordinary block, a name that is not
-    // a valid symbol name, a file that does not read.
+    // The host's own file under a new name or that of an inserted xref, the name of an
+    // ordinary block, a name that is not a valid symbol name, a file that does not read.
     const Case cases[] = {{L"SELF", L"C:\\drawings\\HOST.DWG"},
+                          {L"PLAN", L"host.dwg"},
                           {L"WALL", L"wall.dwg"},
                           {L"BAD<NAME", L"wall.dwg"},
                           {L"BROKEN", L"broken.dwg"}};
@@ -406,6 +422,9 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         delete xrefDb;
         EXPECT_EQ(xrefTestBlockNames(host), before);
     }
+    // The xref PLAN was neither marked nor given the host's entities.
+    EXPECT_EQ(xrefTestBlockFlags(plan), planFlags);
+    EXPECT_EQ(xrefTestEntityCount(plan), 0);
 }
 
 TEST_F(XrefManager, ExistingXrefRecordsAreCheckedBeforeAnyFileIsSought)
