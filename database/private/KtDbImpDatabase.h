@@ -1173,11 +1173,8 @@ public:
 
     std::int32_t xrefFileSize() const { return m_xrefFileSize; }
 
-    /// Takes ownership of reactor.
-    void setXrefGoodbyeBlockReactor(KtDbGoodbyeBlockReactor *reactor)
-    {
-        m_pXrefGoodbyeReactor = reactor;
-    }
+    /// Takes ownership of reactor; the one it replaces is deleted.
+    void setXrefGoodbyeBlockReactor(KtDbGoodbyeBlockReactor *reactor);
 
     KtDbGoodbyeBlockReactor *getXrefGoodbyeBlockReactor() const { return m_pXrefGoodbyeReactor; }
 

@@ -264,6 +264,15 @@ void KtDbImpDatabase::setGsModel(KtGsModel *model)
     m_pGsModel = model;
 }
 
+void KtDbImpDatabase::setXrefGoodbyeBlockReactor(KtDbGoodbyeBlockReactor *reactor)
+{
+    if (reactor == m_pXrefGoodbyeReactor)
+        return;
+    // The reactor replaced is the database's own: it lets go of its block and goes.
+    delete m_pXrefGoodbyeReactor;
+    m_pXrefGoodbyeReactor = reactor;
+}
+
 KtDbImpDatabase::~KtDbImpDatabase()
 {
     if (m_rootXref) {

@@ -227,6 +227,9 @@ private:
     KtDbSymbolTableRecord *m_pHostRecord = nullptr;
     KtDbNestedList *m_pNestedList = nullptr;
     bool m_nestedXref = false;
+    /// The nested block's entity list was lent to it by a deeper drawing's model space, which
+    /// keeps it.
+    bool m_nestedListLent = false;
 };
 
 /// Layers: "0" maps to the host's 0, DEFPOINTS keeps its name, others become "PLAN|WALL".

@@ -51,6 +51,7 @@ bool KtDbXrefBlockTable::initialize(KtDbDatabase *xrefDb, KtDbXrefManager *manag
 {
     m_pNestedList = nestedList;
     m_nestedXref = false;
+    m_nestedListLent = false;
     return KtDbXrefSymbolTable::initialize(xrefDb, manager, nestedList, keep);
 }
 
@@ -93,6 +94,7 @@ bool KtDbXrefBlockTable::canProcessXrefRecord() const
 bool KtDbXrefBlockTable::checkNeedCloneRecord(KtDbObjectId id)
 {
     m_nestedXref = false;
+    m_nestedListLent = false;
     if (!KtDbXrefSymbolTable::checkNeedCloneRecord(id))
         return false;
     return postCheckNotCloneRecord();
@@ -333,8 +335,11 @@ Tavo::ErrorStatus KtDbXrefBlockTable::generateHostRecordForClone()
     hostImp->setBlockFlag(KtDbImpBlockTableRecord::kXrefExternalFlagged,
                           (nestedImp->blockFlags() & KtDbImpBlockTableRecord::kXrefExternalFlagged)
                                   != 0);
-    if (KtDbStubContainer *entities = nestedImp->subContainer())
+    m_nestedListLent = false;
+    if (KtDbStubContainer *entities = nestedImp->subContainer()) {
+        m_nestedListLent = entities->m_flags == KtDbImpBlockTableRecord::kBorrowedList;
         hostImp->setSubContainer(entities, true);
+    }
     (void)hostImp->appendBlockReferences(nestedImp);
     m_pHostRecord = host;
     return Tavo::eOk;
@@ -364,7 +369,8 @@ Tavo::ErrorStatus KtDbXrefBlockTable::cloneXrefRecordToHost(KtDbIdMapping &)
             delete m_pHostRecord;
             m_pHostRecord = nullptr;
             if (KtDbStubContainer *entities = xrefBlockImp(m_pXrefRecord)->subContainer())
-                entities->m_flags = KtDbImpBlockTableRecord::kOwnedList;
+                entities->m_flags = m_nestedListLent ? KtDbImpBlockTableRecord::kBorrowedList
+                                                     : KtDbImpBlockTableRecord::kOwnedList;
         }
         return es;
     }
@@ -387,7 +393,8 @@ void KtDbXrefBlockTable::fireRedirectedNotify()
     }
     // A new host block for a nested xref: the nested block goes and the host block keeps the
     // entities the two shared. The nested block is left a list of its own, and the host block
-    // takes the shared one over as its own.
+    // takes the shared one over as its own, unless a deeper drawing's model space lent it:
+    // that one keeps it and the host block goes on borrowing it.
     KtDbImpBlockTableRecord *hostImp = xrefBlockImp(m_pHostRecord);
     KtDbImpBlockTableRecord *nestedImp = xrefBlockImp(m_pXrefRecord);
     KtDbStubContainer *entities = hostImp->subContainer();
@@ -401,7 +408,7 @@ void KtDbXrefBlockTable::fireRedirectedNotify()
                     new KtDbStubContainer(KtDbImpBlockTableRecord::kEntityPageCapacity), false);
             hostImp->setSubContainer(
                     new KtDbStubContainer(KtDbImpBlockTableRecord::kEntityPageCapacity), false);
-            hostImp->setSubContainer(entities, false);
+            hostImp->setSubContainer(entities, m_nestedListLent);
         }
     }
     closeAllData(false);

@@ -234,12 +234,16 @@ KtDbXrefManager::FileStaus KtDbXrefManager::openXrefFile(bool existing, KtDbXref
         KtDbBlockTableRecord *named = nullptr;
         es = table->getAt(m_pathInfo->m_blockName.kwszPtr(), named, KtDb::kForWrite);
         (void)table->close();
+        // The host's own file is refused under any name: read in, it would merge the host
+        // into itself.
+        const bool hostFile =
+                KtDbXrefServices::isHostDbFileName(m_pathInfo->m_pathName.kwszPtr(), m_host);
         if (es == Tavo::eKeyNotFound) {
-            if (KtDbXrefServices::isHostDbFileName(m_pathInfo->m_pathName.kwszPtr(), m_host))
+            if (hostFile)
                 return kXrefUnusable;
         } else if (es != Tavo::eOk || !named) {
             return kXrefUnusable;
-        } else if (!named->isFromExternalReference()) {
+        } else if (!named->isFromExternalReference() || hostFile) {
             (void)named->close();
             return kXrefUnusable;
         } else {
@@ -312,12 +316,16 @@ KtDbXrefManager::FileStaus KtDbXrefManager::readXrefFile(const wchar_t *path, Kt
     if (opened->getDwgVersion(version, maintenance) == Tavo::eOk
         && (version > 19 || (version == 19 && maintenance > 127))
         && KtDbXrefServices::xrefLoadControl() != 0 && internal) {
+        // Under load control the drawing is read from the host's copy of it; a host that
+        // gives none leaves nothing to read from.
         HANDLE mapped = nullptr;
-        if (internal->getMappingXrefDwgFileHandle(mapped, reinterpret_cast<HANDLE>(opened))
-            && mapped) {
-            reading = reinterpret_cast<KtDwgFileHandle *>(mapped);
-            keepInput = true;
+        if (!internal->getMappingXrefDwgFileHandle(mapped, reinterpret_cast<HANDLE>(opened))
+            || !mapped) {
+            (void)KtDwgFileHandle::close(opened);
+            return kXrefNoReference;
         }
+        reading = reinterpret_cast<KtDwgFileHandle *>(mapped);
+        keepInput = true;
     }
 
     m_pathInfo->m_foundPath = path;
@@ -371,11 +379,14 @@ KtDbXrefManager::FileStaus KtDbXrefManager::readXrefFile(const wchar_t *path, Kt
     imp->setXrefFileSize(size);
     imp->setOriginalXrefFullPath(path);
     imp->setOriginalFileName(path);
-    if (imp->inputFiler() == opened) {
-        // The database still reads through the first handle: it keeps it and closes it.
+    if (imp->inputFiler() && imp->inputFiler() == reading) {
+        // The database still reads through its handle, the file's or the host's copy of it: it
+        // keeps it and closes it.
         imp->takeInputFile();
+        if (reading != opened)
+            (void)KtDwgFileHandle::close(opened);
     } else {
-        if (imp->inputFiler() != reading && reading != opened)
+        if (reading != opened)
             (void)KtDwgFileHandle::close(reading);
         (void)KtDwgFileHandle::close(opened);
     }

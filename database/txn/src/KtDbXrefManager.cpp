@@ -123,7 +123,8 @@ bool KtDbXrefManager::xrefFileNotModify(KtDbBlockTableRecord *record, const wcha
     if (!KtDbImpDatabase::hasReferenceSameFile(asked))
         return false;
     KtDbBlockTableRecord *space = nullptr;
-    if (ktdbOpenObjectAs(loaded->currentSpaceId(), space, KtDb::kForRead) != Tavo::eOk)
+    if (ktdbOpenObjectAs(xrefManagerDbImp(loaded)->modelSpace(), space, KtDb::kForRead)
+        != Tavo::eOk)
         return false;
     KtDbBlockTableRecordIterator *it = nullptr;
     bool hasEntity = false;

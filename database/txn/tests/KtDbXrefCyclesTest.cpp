@@ -23,6 +23,20 @@ public:
     Tavo::ErrorStatus processXref(KtDbObjectId, KtDbObjectId &) override { return Tavo::eOk; }
 };
 
+// A goodbye reactor that counts its deletions.
+class CountedGoodbyeReactor : public KtDbGoodbyeBlockReactor
+{
+public:
+    CountedGoodbyeReactor(KtDbDatabase *host, int &deleted)
+        : KtDbGoodbyeBlockReactor(host), m_deleted(deleted)
+    {}
+
+    ~CountedGoodbyeReactor() override { ++m_deleted; }
+
+private:
+    int &m_deleted;
+};
+
 class KtDbXrefCyclesTest : public ::testing::Test
 {
 protected:
@@ -215,6 +229,32 @@ TEST_F(KtDbXrefCyclesTest, GoodbyeBlockIsMadeOnceForgottenWhenErasedAndBackOnUnd
     KtDbGoodbyeBlockReactor alone(nullptr);
     EXPECT_EQ(alone.getBlockTableRecordId(next), Tavo::eNoDatabase);
     // The host deletes its reactor with itself; the sanitizer's leak check watches.
+}
+
+TEST_F(KtDbXrefCyclesTest, AReplacedGoodbyeReactorIsDeletedAndLetsGoOfItsBlock)
+{
+    int deleted = 0;
+    {
+        PvXrefWorld world;
+        KtDbImpDatabase *imp = KtDbImpDatabase::of(world.host);
+        auto *first = new CountedGoodbyeReactor(world.host, deleted);
+        imp->setXrefGoodbyeBlockReactor(first);
+        KtDbObjectId block;
+        ASSERT_EQ(first->getBlockTableRecordId(block), Tavo::eOk);
+        // The reactor the database holds already stays.
+        imp->setXrefGoodbyeBlockReactor(first);
+        EXPECT_EQ(deleted, 0);
+        EXPECT_EQ(KtDbXrefManager::getGoodbyeBlockReactor(world.host, false), first);
+
+        imp->setXrefGoodbyeBlockReactor(new CountedGoodbyeReactor(world.host, deleted));
+        EXPECT_EQ(deleted, 1);
+        EXPECT_NE(KtDbXrefManager::getGoodbyeBlockReactor(world.host, false), first);
+        // The deleted reactor no longer watches the block: erasing it tells nobody gone.
+        pvXrefChangeRecord(block, [](KtDbBlockTableRecord *record) {
+            EXPECT_EQ(record->erase(true), Tavo::eOk);
+        });
+    }
+    EXPECT_EQ(deleted, 2) << "the host deletes the one it holds";
 }
 
 TEST_F(KtDbXrefCyclesTest, BasePostProcessingStoresNestedListsAndMarksTheRun)

@@ -20,8 +20,11 @@
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbXrefAttach.h"
+#include "KtDbXrefResolve.h"
 #include "KtDbXrefServices.h"
 #include "PvDbTestRecords.h"
+#include "PvDbXrefBlocks.h"
 #include "PvDbXrefTestHost.h"
 #include "PvDwgTestSupport.h"
 
@@ -339,23 +342,36 @@ TEST_F(XrefManager, ACutDrawingIsRepairedOnlyWhenTheUserSaysYes)
     }
 }
 
-TEST_F(XrefManager, WithXloadctlANewDrawingIsOfferedToTheMappedCopy)
+TEST_F(XrefManager, WithXloadctlANewDrawingIsReadFromTheHostsCopy)
 {
     PvXrefTestHostScope scope;
-    const std::wstring path = scope.host.writeDrawing(L"plan.dwg");
+    const std::wstring path = scope.host.writeDrawing(L"plan.dwg", [](KtDbDatabase &db) {
+        append(KtDbImpDatabase::of(&db)->modelSpace(), new KtDbLine({0, 0, 0}, {1, 1, 0}));
+    });
+    ASSERT_FALSE(path.empty());
     scope.host.internal.xloadctl = 1;
     XrefManagerProbe manager(host);
     KtDbDatabase *xrefDb = nullptr;
-    // The host offers no mapped copy: the file itself is read.
-    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    // A host that gives no copy leaves nothing to read from.
+    EXPECT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefNoReference);
     EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    EXPECT_EQ(xrefDb, nullptr);
+
+    // The copy is read and stays the database's input, which closes it.
+    scope.host.internal.mapCopies = true;
+    ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 2);
     ASSERT_NE(xrefDb, nullptr);
-    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), nullptr);
+    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), scope.host.internal.lastMapped);
+    EXPECT_EQ(xrefTestEntityCount(KtDbImpDatabase::of(xrefDb)->modelSpace()), 1);
     delete xrefDb;
 
+    // XLOADCTL 0 reads the file itself and lets it go.
     scope.host.internal.xloadctl = 0;
     ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
-    EXPECT_EQ(scope.host.internal.mappingCalls, 1);
+    EXPECT_EQ(scope.host.internal.mappingCalls, 2);
+    ASSERT_NE(xrefDb, nullptr);
+    EXPECT_EQ(KtDbImpDatabase::of(xrefDb)->inputFiler(), nullptr);
     delete xrefDb;
 }
 
@@ -374,6 +390,8 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         out << "AC1015" << std::string(300, '\x01');
     }
     addBlock(L"WALL", false, true);
+    const KtDbObjectId plan = addBlock(L"PLAN", true, true);
+    const std::uint16_t planFlags = xrefTestBlockFlags(plan);
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
 
     struct Case
@@ -382,9 +400,10 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         const wchar_t *path;
     };
 
-    // The host's own file under a new name, the name of an ordinary block, a name that is not
-    // a valid symbol name, a file that does not read.
+    // The host's own file under a new name or that of an inserted xref, the name of an
+    // ordinary block, a name that is not a valid symbol name, a file that does not read.
     const Case cases[] = {{L"SELF", L"C:\\drawings\\HOST.DWG"},
+                          {L"PLAN", L"host.dwg"},
                           {L"WALL", L"wall.dwg"},
                           {L"BAD<NAME", L"wall.dwg"},
                           {L"BROKEN", L"broken.dwg"}};
@@ -403,6 +422,9 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
         delete xrefDb;
         EXPECT_EQ(xrefTestBlockNames(host), before);
     }
+    // The xref PLAN was neither marked nor given the host's entities.
+    EXPECT_EQ(xrefTestBlockFlags(plan), planFlags);
+    EXPECT_EQ(xrefTestEntityCount(plan), 0);
 }
 
 TEST_F(XrefManager, ExistingXrefRecordsAreCheckedBeforeAnyFileIsSought)
@@ -778,6 +800,63 @@ TEST_F(XrefManager, ALinkedBlockShowsTheDrawingUntilTheHostGoes)
     EXPECT_EQ(xrefTestEntityCount(wall), 1);
     EXPECT_NE(xrefTestBlockFlags(wall) & KtDbImpBlockTableRecord::kXrefFromSavedPath, 0);
     // The host deletes the xref drawing with itself.
+}
+
+TEST_F(XrefManager, ANestedXrefOfAnXrefIsFreedOnceWithTheHost)
+{
+    // The host inserts A, A inserts B, B inserts C: the host's blocks for B and C show the
+    // model spaces of B and C, which the blocks of A and B showed first.
+    struct Case
+    {
+        const char *name;
+        bool attach;
+        bool savedEntities;
+        bool alsoDirect;
+    };
+
+    const Case cases[] = {{"resolved", false, false, false},
+                          {"resolved, blocks saved with entities", false, true, false},
+                          {"resolved, B also inserted by the host", false, false, true},
+                          {"attached", true, false, false},
+                          {"attached, blocks saved with entities", true, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvXrefTestHostScope scope;
+        const auto nest = [&](KtDbDatabase &db, const wchar_t *name) {
+            const KtDbObjectId id =
+                    pvXrefAddBlock(db, name, (std::wstring(name) + L".dwg").c_str());
+            if (c.savedEntities)
+                append(id, new KtDbLine({0, 5, 0}, {1, 5, 0}));
+            append(KtDbImpDatabase::of(&db)->modelSpace(), new KtDbLine({0, 2, 0}, {1, 2, 0}));
+        };
+        ASSERT_FALSE(scope.host
+                             .writeDrawing(L"C.dwg",
+                                           [](KtDbDatabase &db) {
+                                               append(KtDbImpDatabase::of(&db)->modelSpace(),
+                                                      new KtDbLine({0, 0, 0}, {1, 0, 0}));
+                                           })
+                             .empty());
+        ASSERT_FALSE(scope.host.writeDrawing(L"B.dwg", [&](KtDbDatabase &db) { nest(db, L"C"); })
+                             .empty());
+        ASSERT_FALSE(scope.host.writeDrawing(L"A.dwg", [&](KtDbDatabase &db) { nest(db, L"B"); })
+                             .empty());
+        auto *root = new KtDbDatabase(true, true);
+        KtDbObjectId a;
+        if (c.attach) {
+            ASSERT_EQ(ktdbAttachXref(root, L"A.dwg", L"A", a), Tavo::eOk);
+        } else {
+            a = pvXrefAddBlock(*root, L"A", L"A.dwg");
+            if (c.alsoDirect)
+                (void)pvXrefAddBlock(*root, L"B", L"B.dwg");
+            ASSERT_EQ(ktdbResolveCurrentXRefs(root, true, false), Tavo::eOk);
+        }
+        EXPECT_TRUE(pvXrefState(a).resolved);
+        EXPECT_EQ(pvXrefState(a).entities, 2);
+        EXPECT_EQ(pvXrefState(pvXrefBlock(*root, L"B")).entities, 2);
+        EXPECT_EQ(pvXrefState(pvXrefBlock(*root, L"C")).entities, 1);
+        // Deleting the host frees every xref drawing and each entity list once.
+        delete root;
+    }
 }
 
 } // namespace

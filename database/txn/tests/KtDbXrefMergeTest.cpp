@@ -135,6 +135,11 @@ KtDbObjectId xmInsert(KtDbDatabase *db, KtDbObjectId block)
                     new KtDbBlockReference({0, 0, 0}, block));
 }
 
+KtDbImpBlockTableRecord *xmImp(KtDbBlockTableRecord *block)
+{
+    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(block));
+}
+
 template <class Record> bool xmRead(KtDbObjectId id, const std::function<void(Record *)> &look)
 {
     Record *record = nullptr;
@@ -436,6 +441,45 @@ TEST_F(XrefMerge, NestedXrefsAreQueuedErasedRenamedOrRefused)
 
     EXPECT_TRUE(nestedD.isErased());
     EXPECT_TRUE(xmRecord(host->blockTableId(), L"D").isNull());
+}
+
+TEST_F(XrefMerge, ANestedXrefShowingADeeperDrawingLeavesThatDrawingItsEntities)
+{
+    // C, nested in the xref, already shows the model space of its own drawing: the host's
+    // block for C shows it too, and the list is freed once, with that drawing.
+    KtDbDatabase *deep = new KtDbDatabase(true, true);
+    ASSERT_EQ(KtDbImpDatabase::of(host)->setXrefDatabase(deep), Tavo::eOk);
+    const KtDbObjectId deepSpace = KtDbImpDatabase::of(deep)->modelSpace();
+    const KtDbObjectId shown = xmAppend(deepSpace, new KtDbLine({0, 0, 0}, {2, 0, 0}));
+    const KtDbObjectId nestedC = xmAddXrefBlock(xref, L"C", L"C.dwg");
+    xmInsert(xref, nestedC);
+    {
+        KtDbBlockTableRecord *space = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(deepSpace, space, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *block = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(nestedC, block, KtDb::kForWrite), Tavo::eOk);
+        xmImp(block)->setSubContainer(xmImp(space)->subContainer(), true);
+        (void)block->close();
+        (void)space->close();
+    }
+    XrefMergeProbe manager(host);
+    prepare(manager);
+    ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
+    const KtDbObjectId hostC = xmRecord(host->blockTableId(), L"C");
+    ASSERT_FALSE(hostC.isNull());
+    for (const KtDbObjectId &id : {hostC, deepSpace}) {
+        EXPECT_TRUE(xmRead<KtDbBlockTableRecord>(id, [&](KtDbBlockTableRecord *block) {
+            KtDbBlockTableRecordIterator *it = nullptr;
+            EXPECT_EQ(block->newIterator(it), Tavo::eOk);
+            ASSERT_NE(it, nullptr);
+            ASSERT_FALSE(it->done());
+            KtDbObjectId first;
+            EXPECT_EQ(it->getEntityId(first), Tavo::eOk);
+            EXPECT_EQ(first, shown);
+            delete it;
+        }));
+    }
+    // The host, the xref and the deeper drawing go in TearDown.
 }
 
 TEST_F(XrefMerge, ANestedXrefNamedLikeTheXrefTakesTheFirstFreeNumber)

@@ -11,6 +11,7 @@
 #include "KtDbDwgVersion.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDwgFileHandle.h"
 #include "PvDbTestHost.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
@@ -133,11 +134,20 @@ public:
         return true;
     }
 
-    bool getMappingXrefDwgFileHandle(HANDLE &mapped, HANDLE) override
+    /// With mapCopies, a second handle on the same file, as a host that reads xrefs from copies
+    /// gives; otherwise none.
+    bool getMappingXrefDwgFileHandle(HANDLE &mapped, HANDLE file) override
     {
         ++mappingCalls;
         mapped = nullptr;
-        return false;
+        auto *in = static_cast<KtDwgFileHandle *>(file);
+        KtDwgFileHandle *copy = nullptr;
+        if (!mapCopies || !in || !in->getFileName()
+            || KtDwgFileHandle::open(in->getFileName(), copy, 0x40) != Tavo::eOk || !copy)
+            return false;
+        lastMapped = copy;
+        mapped = copy;
+        return true;
     }
 
     Tavo::ErrorStatus getDrawingPath(wchar_t *&path) override
@@ -200,6 +210,9 @@ public:
     std::wstring lastDir;
     std::wstring lastSearched;
     short xloadctl = 0;
+    bool mapCopies = false;
+    /// The handle getMappingXrefDwgFileHandle gave last.
+    KtDwgFileHandle *lastMapped = nullptr;
     /// The button answered to every message box (6 is Yes).
     int messageAnswer = 7;
     std::vector<std::wstring> messages;

@@ -2,11 +2,17 @@
 
 #include "TavoXrefPathUtil.h"
 
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrefResolve.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
@@ -437,6 +443,77 @@ TEST_F(TavoXrefPathUtilTest, CopiesAreNamedByConcatenationPrivateAndGoWithTheirH
     EXPECT_EQ(out, nullptr);
     EXPECT_FALSE(mappingXrefFile(out, nullptr));
     (void)KtDwgFileHandle::close(in);
+}
+
+TEST_F(TavoXrefPathUtilTest, UnderEveryLoadControlXrefsResolveThroughTheApplication)
+{
+    // A drawing with one line, attached to a host in the folder above it.
+    {
+        KtDbDatabase wall(true, true);
+        KtDbBlockTableRecord *space = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(&wall)->modelSpace(), space,
+                                   KtDb::kForWrite),
+                  Tavo::eOk);
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+        ASSERT_EQ(space->appendKtDbEntity(line), Tavo::eOk);
+        (void)line->close();
+        (void)space->close();
+        ASSERT_TRUE(std::filesystem::create_directories(dir() + "/dwg"));
+        ASSERT_EQ(wall.saveAs(wpath("dwg/wall.dwg").c_str(), false, KtDb::kDwgAC1018, nullptr),
+                  Tavo::eOk);
+    }
+    ASSERT_TRUE(std::filesystem::create_directories(dir() + "/copies"));
+    setLoadPath(wpath("copies"));
+    for (const short control : {0, 1, 2}) {
+        SCOPED_TRACE(control);
+        g_regXLOADCTL = control;
+        {
+            KtDbDatabase db(true, true);
+            KtDbSystemInternals::getImpDatabase(&db)->setFileName(wpath("host.dwg").c_str());
+            KtDbBlockTable *table = nullptr;
+            ASSERT_EQ(db.getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+            auto *block = new KtDbBlockTableRecord;
+            (void)block->setName(L"WALL");
+            KtDbObjectId id;
+            ASSERT_EQ(table->add(id, block), Tavo::eOk);
+            (void)table->close();
+            (void)block->setPathName(L"dwg\\wall.dwg");
+            (void)block->setIsFromExternalReference(true);
+            (void)block->close();
+            KtDbBlockTableRecord *space = nullptr;
+            ASSERT_EQ(ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(&db)->modelSpace(),
+                                       space, KtDb::kForWrite),
+                      Tavo::eOk);
+            auto *reference = new KtDbBlockReference(KtGePoint3d(0, 0, 0), id);
+            ASSERT_EQ(space->appendKtDbEntity(reference), Tavo::eOk);
+            (void)reference->close();
+            (void)space->close();
+
+            ASSERT_EQ(ktdbResolveCurrentXRefs(&db, true, false), Tavo::eOk);
+            ASSERT_EQ(ktdbOpenObjectAs(id, block, KtDb::kForRead), Tavo::eOk);
+            EXPECT_TRUE(block->isResolved());
+            KtDbBlockTableRecordIterator *it = nullptr;
+            ASSERT_EQ(block->newIterator(it), Tavo::eOk);
+            EXPECT_FALSE(it->done()) << "the block shows the drawing's line";
+            delete it;
+            // Under load control the drawing is read from a copy, which it keeps open.
+            KtDbDatabase *xref = block->xrefDatabase(false);
+            ASSERT_NE(xref, nullptr);
+            KtDwgFileHandle *input = KtDbSystemInternals::getImpDatabase(xref)->inputFiler();
+            if (control == 0) {
+                EXPECT_EQ(input, nullptr);
+            } else {
+                ASSERT_NE(input, nullptr);
+                EXPECT_EQ(std::filesystem::path(pvWideToUtf8(input->getFileName()))
+                                  .parent_path()
+                                  .string(),
+                          path("copies"));
+            }
+            (void)block->close();
+        }
+        // A copy goes with the xref drawing that read from it.
+        EXPECT_TRUE(std::filesystem::is_empty(path("copies")));
+    }
 }
 
 TEST_F(TavoXrefPathUtilTest, WithoutALoadFolderCopiesGoToAFolderOfTheUsersOwn)
