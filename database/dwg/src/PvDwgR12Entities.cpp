@@ -243,14 +243,14 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
         }
         const KtDbObjectId ownerId = m_ctx.entPaperSpace ? paperSpaceOwner : modelSpaceOwner;
         auto *owner = r12EntOpen<KtDbBlockTableRecord>(ownerId, KtDb::kForWrite);
-        if (!owner) {
-            closeOrDel(entity);
-            continue;
-        }
-        auto *ownerImp =
-                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(owner));
-        if (ownerImp->appendDBROKtDbEntity(entity) != Tavo::eOk) {
-            (void)owner->close();
+        auto *ownerImp = owner ? static_cast<KtDbImpBlockTableRecord *>(
+                                 KtDbSystemInternals::getImpObject(owner))
+                               : nullptr;
+        if (!ownerImp || ownerImp->appendDBROKtDbEntity(entity) != Tavo::eOk) {
+            // Nobody would own it: it does not stay in the database.
+            if (owner)
+                (void)owner->close();
+            (void)entity->erase();
             closeOrDel(entity);
             continue;
         }

@@ -366,6 +366,27 @@ TEST_F(PvDwgR12Entities, JumpsAndDamagedRecords)
                  f.addEntity(f.entityList(), r12Entity(3, 0, r12t::Bytes().dbl(1)));
              },
              Tavo::eDwgNeedsRecovery},
+            {"body of a block read past its end",
+             [](r12t::File &f) {
+                 f.addBlock("B", 0);
+                 r12t::Bytes origin;
+                 origin.pt2(0, 0);
+                 f.addEntity(f.blocks(), r12Entity(12, 0, origin));
+                 f.addEntity(f.blocks(), r12Entity(3, 0, r12t::Bytes().dbl(1)));
+                 f.addEntity(f.blocks(), r12Entity(13, 0, r12t::Bytes()));
+             },
+             Tavo::eDwgNeedsRecovery},
+            {"extended data longer than its record",
+             [](r12t::File &f) {
+                 r12t::Entity line = r12Line(0, 0, 1, 0);
+                 line.option |= 0x40;
+                 line.extraFlags = 0x02;
+                 line.xdata.u8(70).i16(7);
+                 auto bytes = line.bytes(16);
+                 bytes[9] = 0xF0; // the length's low byte
+                 f.addBytes(f.entityList(), bytes);
+             },
+             Tavo::eInvalidInput},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
