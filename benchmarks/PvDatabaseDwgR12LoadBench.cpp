@@ -2,6 +2,8 @@
 // equal parts, assembled byte by byte as no writer makes the format) with readDwgFile, against
 // opening the same drawing saved as "AC1015" (readDwgFile and closeInput, every object read, as
 // the R12 reader reads everything at once). Items are entities.
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
@@ -62,6 +64,30 @@ std::string r12BenchPath(const char *tag)
            + "_" + tag + ".dwg";
 }
 
+/// The entities of model space.
+int r12BenchCount(KtDbDatabase &db)
+{
+    KtDbBlockTableRecord *space = nullptr;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return -1;
+    const KtDbObjectId id = table->modelSpaceId();
+    (void)table->close();
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return -1;
+    space = KtDbBlockTableRecord::cast(object);
+    int count = 0;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (space && space->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step())
+            ++count;
+    }
+    delete it;
+    (void)object->close();
+    return count;
+}
+
 bool r12BenchOpen(const std::string &path)
 {
     const std::wstring wide(path.begin(), path.end());
@@ -92,7 +118,8 @@ struct R12BenchFiles
         KtDbDatabase db(false, true);
         const std::wstring wide(r12.begin(), r12.end());
         if (db.readDwgFile(wide.c_str(), 32, false, nullptr) != Tavo::eOk
-            || KtDbSystemInternals::getImpDatabase(&db)->closeInput(true) != Tavo::eOk)
+            || KtDbSystemInternals::getImpDatabase(&db)->closeInput(true) != Tavo::eOk
+            || r12BenchCount(db) != kR12BenchEntities)
             return;
         const std::wstring saved(modern.begin(), modern.end());
         made = db.saveAs(saved.c_str(), false, KtDb::kDwgAC1015) == Tavo::eOk

@@ -202,6 +202,16 @@ void r12EntLoadXData(PvDwgR12FileLoader *loader, KtDbEntity *entity)
     }
 }
 
+// A viewport's VX record takes the viewport as its viewport entity.
+void r12EntLinkViewport(KtDbEntity *viewport)
+{
+    auto *imp = static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(viewport));
+    if (auto *vx = r12EntOpen<KtDbVXTableRecord>(imp->vxTableRecordId(), KtDb::kForWrite, true)) {
+        vx->setViewportEntityId(viewport->objectId());
+        (void)vx->close();
+    }
+}
+
 } // namespace
 
 void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
@@ -242,6 +252,27 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
             break;
         }
         const KtDbObjectId ownerId = m_ctx.entPaperSpace ? paperSpaceOwner : modelSpaceOwner;
+        const bool clearsAttDefs = type == kR12EntAttDef && paperSpaceOwner != modelSpaceOwner;
+        // Most entities join their block without the record being opened and closed around
+        // each one: that would tell nobody anything while the drawing loads.
+        Tavo::ErrorStatus appended = Tavo::eOk;
+        if (!clearsAttDefs
+            && KtDbImpBlockTableRecord::appendReadEntityQuietly(ownerId, entity, false, appended)) {
+            if (appended != Tavo::eOk) {
+                (void)entity->erase();
+                closeOrDel(entity);
+                continue;
+            }
+            bool endsSection = false;
+            if (type == kR12EntPolyline || (type == kR12EntInsert && (option & 0x80) != 0))
+                endsSection = !loadComplexEntityContents(entity);
+            else if (type == kR12EntViewport)
+                r12EntLinkViewport(entity);
+            closeOrDel(entity);
+            if (endsSection)
+                break;
+            continue;
+        }
         auto *owner = r12EntOpen<KtDbBlockTableRecord>(ownerId, KtDb::kForWrite);
         auto *ownerImp = owner ? static_cast<KtDbImpBlockTableRecord *>(
                                  KtDbSystemInternals::getImpObject(owner))
@@ -255,7 +286,7 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
             continue;
         }
         bool endsSection = false;
-        if (type == kR12EntAttDef && paperSpaceOwner != modelSpaceOwner) {
+        if (clearsAttDefs) {
             // Attribute definitions of model or paper space define no block attributes.
             (void)ownerImp->setRecordFlag(KtDbImpBlockTableRecord::kHasAttributeDefinitions, false);
             (void)owner->close();
@@ -264,13 +295,7 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
             if (type == kR12EntPolyline || (type == kR12EntInsert && (option & 0x80) != 0)) {
                 endsSection = !loadComplexEntityContents(entity);
             } else if (type == kR12EntViewport) {
-                auto *viewportImp =
-                        static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(entity));
-                if (auto *vx = r12EntOpen<KtDbVXTableRecord>(viewportImp->vxTableRecordId(),
-                                                             KtDb::kForWrite, true)) {
-                    vx->setViewportEntityId(entity->objectId());
-                    (void)vx->close();
-                }
+                r12EntLinkViewport(entity);
             }
         }
         closeOrDel(entity);
