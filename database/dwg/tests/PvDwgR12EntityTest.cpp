@@ -319,7 +319,11 @@ TEST_F(PvDwgR12Entities, JumpsAndDamagedRecords)
         file.addEntity(file.entityList(), r12Line(0, 0, 1, 0));
         file.addBytes(file.entityList(), r12t::jumpRecord(0x80000000u));
         file.addEntity(file.entityList(), r12Line(9, 9, 9, 9));
+        const std::uint32_t back = file.entityListStart() + std::uint32_t(file.entityList().size());
+        file.addEntity(file.entityList(), r12Line(0, 0, 0, 3));
+        // The extras continue the list and jump back (an absolute address) behind the jump.
         file.addEntity(file.extras(), r12Line(0, 0, 0, 5));
+        file.addBytes(file.extras(), r12t::jumpRecord(back));
         KtDbDatabase db(false, true);
         ASSERT_EQ(read(db, file), Tavo::eOk);
         std::vector<double> ends;
@@ -327,8 +331,8 @@ TEST_F(PvDwgR12Entities, JumpsAndDamagedRecords)
             if (auto *line = KtDbLine::cast(entity))
                 ends.push_back(line->endPoint().y);
         });
-        // The line after the jump is never reached.
-        EXPECT_EQ(ends, (std::vector<double>{0.0, 5.0}));
+        // The line between the jump and the place jumped back to is never reached.
+        EXPECT_EQ(ends, (std::vector<double>{0.0, 5.0, 3.0}));
     }
 
     struct Case
