@@ -567,8 +567,8 @@ public:
     Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, bool allowCodePageConversion,
                                   const wchar_t *password);
     /// Reads the drawing of a handle prepared for reading through its loader. eFilerError for no
-    /// handle or one not ready to read; the loader's status (eNotImplementedYet for an R12 or
-    /// older file, whose loader is a stand-in).
+    /// handle or one not ready to read; the loader's status (a damaged file: the status the
+    /// loader threw, eDwgNeedsRecovery for a read past its end).
     Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
                                   bool auditAfterRead, bool allowCodePageConversion,
                                   const wchar_t *password);

@@ -15,13 +15,16 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbTestHost.h"
 #include "PvDwgR12TestFile.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvR12DwgFiler.h"
+#include "PvStreamWithCrc.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,28 @@ TEST_F(PvDwgR12LoaderTest, DuplicateAndEmptyNamesAreRepaired)
     EXPECT_TRUE(hasLayer(L"A_1"));
 }
 
+TEST_F(PvDwgR12LoaderTest, BlockAndVXRecordNames)
+{
+    pvr12test::File f("AC1009");
+    f.addBlock("", 0).addBlock("PART", 0);
+    f.addVX("", -1, 3).addVX("", 100, 2).addVX("", -5, 0);
+    ASSERT_EQ(load(f.build()), Tavo::eOk);
+    const PvDwgR12IOContext &c = loader()->ioContext();
+    const auto &blocks = c.tables[kR12BlockTableRecord].names;
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(std::wstring(blocks[0].kwszPtr()).compare(0, 2, L"*U"), 0);
+    EXPECT_STREQ(blocks[1].kwszPtr(), L"PART");
+    const auto &vx = c.tables[kR12VXTableRecord].names;
+    ASSERT_EQ(vx.size(), 3u);
+    EXPECT_STREQ(vx[0].kwszPtr(), L"");
+    EXPECT_STREQ(vx[1].kwszPtr(), L"2");
+    EXPECT_STREQ(vx[2].kwszPtr(), L"");
+    ASSERT_EQ(c.viewports.size(), 3u);
+    EXPECT_EQ(c.viewports[0].address, -1);
+    EXPECT_EQ(c.viewports[1].address, 100);
+    EXPECT_EQ(c.viewports[2].address, static_cast<std::int32_t>(0x7FFFFFFBu + c.extrasStart));
+}
+
 TEST_F(PvDwgR12LoaderTest, LayerColoursAndLinetypeDashes)
 {
     pvr12test::File f("AC1009");
@@ -359,6 +384,31 @@ TEST_F(PvDwgR12LoaderTest, ViewportWidthFromTheAspectValue)
         EXPECT_DOUBLE_EQ(record->width(), aspect == 0.0 ? 10.0 : 5.0);
         (void)object->close();
     }
+}
+
+namespace {
+
+class R12CrcHost : public PvDbTestHost
+{
+public:
+    bool doFullCRCCheck() override { return true; }
+};
+
+} // namespace
+
+// A host asking for CRC checks has the file read through a CRC stream; the load is the same.
+TEST_F(PvDwgR12LoaderTest, CrcCheckingHostReadsThroughACrcStream)
+{
+    pvr12test::File f("AC1009");
+    f.addLayer("WALLS", 3);
+    KtDbHostApplicationServices *former = s_pServices;
+    R12CrcHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    const Tavo::ErrorStatus es = load(f.build());
+    (void)ktdbSetHostApplicationServices(former);
+    ASSERT_EQ(es, Tavo::eOk);
+    EXPECT_NE(dynamic_cast<PvStreamWithCrc16 *>(loader()->stream()), nullptr);
+    EXPECT_TRUE(hasLayer(L"WALLS"));
 }
 
 // Damaged files answer a status, promptly, and leave the database without the file.
