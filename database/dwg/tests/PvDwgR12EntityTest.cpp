@@ -1,7 +1,10 @@
 // The entity records of R12 files as the loader turns them into database entities: framing,
 // skipped and deleted records, the classes that inserts, polylines, vertices and dimensions
 // become, extended data, jumps between sections, and damaged records.
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDb3PointAngularDimension.h"
+#include "KtDb3dPolyline.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -273,6 +276,63 @@ TEST_F(PvDwgR12Entities, PolyfaceMeshVerticesAndFaceRecords)
     });
     EXPECT_EQ(meshes, 1);
     EXPECT_EQ(lines, 1);
+}
+
+// Flag byte 0x08 gives a 3D polyline; 0x01 a closed 2D polyline, not a curve-fit one, whose
+// vertices without a start width take its default one. A line of version 16 with option 0x04
+// has both z at 0; without it, both z values are read.
+TEST_F(PvDwgR12Entities, PolylineFlagsAndLineHeights)
+{
+    r12t::File file;
+    r12t::Bytes closed;
+    closed.u8(0x01).dbl(0.5);
+    file.addEntity(file.entityList(), r12Entity(19, 0x01 | 0x02, closed));
+    r12t::Bytes wide;
+    wide.dbl(1).dbl(1).dbl(2.0);
+    file.addEntity(file.entityList(), r12Entity(20, 0x02, wide));
+    file.addEntity(file.entityList(), r12Entity(20, 0, r12t::Bytes().dbl(2).dbl(2)));
+    file.addEntity(file.entityList(), r12SequenceEnd());
+    r12t::Bytes spatial;
+    spatial.u8(0x08);
+    file.addEntity(file.entityList(), r12Entity(19, 0x01, spatial));
+    file.addEntity(file.entityList(), r12Entity(20, 0, r12t::Bytes().dbl(1).dbl(1)));
+    file.addEntity(file.entityList(), r12SequenceEnd());
+    file.addEntity(file.entityList(),
+                   r12Entity(1, 0, r12t::Bytes().dbl(0).dbl(0).dbl(0).dbl(1).dbl(1), 0, 0x04));
+    file.addEntity(file.entityList(),
+                   r12Entity(1, 0, r12t::Bytes().dbl(0).dbl(0).dbl(4).dbl(1).dbl(1).dbl(6)));
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    int polylines2d = 0;
+    int polylines3d = 0;
+    std::vector<double> heights;
+    forEach(db, [&](KtDbEntity *entity) {
+        if (auto *p2 = KtDb2dPolyline::cast(entity)) {
+            ++polylines2d;
+            EXPECT_TRUE(p2->isClosed());
+            EXPECT_EQ(p2->polyType(), KtDb::kSimplePoly2d);
+            std::vector<double> starts;
+            KtDbObjectIterator *it = p2->vertexIterator();
+            for (; it && !it->done(); it->step()) {
+                KtDbObject *object = nullptr;
+                if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                if (auto *vertex = KtDb2dVertex::cast(object))
+                    starts.push_back(vertex->startWidth());
+                (void)object->close();
+            }
+            delete it;
+            EXPECT_EQ(starts, (std::vector<double>{0.5, 0.5}));
+        } else if (KtDb3dPolyline::cast(entity)) {
+            ++polylines3d;
+        } else if (auto *line = KtDbLine::cast(entity)) {
+            heights.push_back(line->startPoint().z);
+            heights.push_back(line->endPoint().z);
+        }
+    });
+    EXPECT_EQ(polylines2d, 1);
+    EXPECT_EQ(polylines3d, 1);
+    EXPECT_EQ(heights, (std::vector<double>{0, 0, 4, 6}));
 }
 
 // Extended data naming an application record that the file flags deleted keeps that record
