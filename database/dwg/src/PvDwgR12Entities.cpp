@@ -542,6 +542,11 @@ bool PvDwgR12FileLoader::loadComplexEntityContents(KtDbEntity *entity)
             metEnd = true;
             break;
         }
+        if (m_ctx.entType == kR12EntBlockEnd) {
+            // A block that ends before the sequence does: the block end stays the block's.
+            closeOrDel(sub);
+            break;
+        }
         r12EntAppendSubEntity(entity, sub);
         closeOrDel(sub);
     }

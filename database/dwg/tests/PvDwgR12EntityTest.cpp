@@ -5,6 +5,7 @@
 #include "KtDb2dVertex.h"
 #include "KtDb3PointAngularDimension.h"
 #include "KtDb3dPolyline.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -333,6 +334,47 @@ TEST_F(PvDwgR12Entities, PolylineFlagsAndLineHeights)
     EXPECT_EQ(polylines2d, 1);
     EXPECT_EQ(polylines3d, 1);
     EXPECT_EQ(heights, (std::vector<double>{0, 0, 4, 6}));
+}
+
+// A polyline of a block whose sequence end is missing: the block end stays the block's, and
+// the polyline keeps its vertex.
+TEST_F(PvDwgR12Entities, BlockEndingInsideAPolyline)
+{
+    r12t::File file;
+    file.addBlock("B", 0);
+    file.addEntity(file.blocks(), r12Entity(12, 0, r12t::Bytes().pt2(0, 0)));
+    file.addEntity(file.blocks(), r12Entity(19, 0, r12t::Bytes()));
+    file.addEntity(file.blocks(), r12Entity(20, 0, r12t::Bytes().dbl(1).dbl(1)));
+    file.addEntity(file.blocks(), r12Entity(13, 0, r12t::Bytes()));
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId blockId;
+    EXPECT_EQ(table->getAt(L"B", blockId), Tavo::eOk);
+    (void)table->close();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, blockId, KtDb::kForRead), Tavo::eOk);
+    auto *record = KtDbBlockTableRecord::cast(object);
+    ASSERT_NE(record, nullptr);
+    KtDbBlockEnd *end = nullptr;
+    ASSERT_EQ(record->openBlockEnd(end, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(end->isErased());
+    (void)end->close();
+    int polylines = 0;
+    pvForEachSpaceEntity(blockId, [&](KtDbEntity *entity) {
+        if (auto *polyline = KtDb2dPolyline::cast(entity)) {
+            ++polylines;
+            KtDbObjectIterator *it = polyline->vertexIterator();
+            int vertices = 0;
+            for (; it && !it->done(); it->step())
+                ++vertices;
+            delete it;
+            EXPECT_EQ(vertices, 1);
+        }
+    });
+    (void)object->close();
+    EXPECT_EQ(polylines, 1);
 }
 
 // Extended data naming an application record that the file flags deleted keeps that record
