@@ -249,6 +249,15 @@ TEST_F(PvDwgR12LoaderTest, CodePageOnlyFromTheKnownRange)
         ASSERT_EQ(load(f.build()), Tavo::eOk);
         EXPECT_EQ(KtDbSystemInternals::getImpDatabase(m_db.get())->drawingCodePage(), host);
     }
+    // 29 is ANSI_1251: taken from version 14 on.
+    pvr12test::File cyrillic("AC1009");
+    cyrillic.setInt16(0x3F9, 29);
+    ASSERT_EQ(load(cyrillic.build()), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(m_db.get())->drawingCodePage(), CPID_ANSI_1251);
+    pvr12test::File older("AC1006");
+    older.setInt16(0x3F9, 29);
+    ASSERT_EQ(load(older.build()), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(m_db.get())->drawingCodePage(), host);
 }
 
 TEST_F(PvDwgR12LoaderTest, SectionAddressesTakeTheirRules)
