@@ -78,15 +78,6 @@ std::uint16_t r12EntReadU16(PvStreamBuf *stream)
     return static_cast<std::uint16_t>(raw[0] | (raw[1] << 8));
 }
 
-std::uint32_t r12EntReadU32(PvStreamBuf *stream)
-{
-    std::uint8_t raw[4] = {};
-    r12EntRead(stream, raw, 4);
-    return static_cast<std::uint32_t>(raw[0]) | (static_cast<std::uint32_t>(raw[1]) << 8)
-           | (static_cast<std::uint32_t>(raw[2]) << 16)
-           | (static_cast<std::uint32_t>(raw[3]) << 24);
-}
-
 // The object of id opened as T; null when it does not open or is of another class.
 template <class T> T *r12EntOpen(const KtDbObjectId &id, KtDb::OpenMode mode, bool erased = false)
 {
@@ -329,18 +320,27 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
         type &= 0x7F;
     }
     m_ctx.entType = type;
-    m_ctx.entOption = r12EntReadU8(buffer);
-    const std::uint16_t length = r12EntReadU16(buffer);
+    std::uint8_t head[3] = {};
+    r12EntRead(buffer, head, 3);
+    m_ctx.entOption = head[0];
+    const auto length = static_cast<std::uint16_t>(head[1] | (head[2] << 8));
     m_ctx.entRecordLength = length;
     if (length < kR12EntHeaderSize)
         throw PvErrorStatus(Tavo::eInvalidInput);
-    // The whole record lies in its section and in the file.
+    // The whole record lies in its section and in the file; it is read at once.
     const std::uint64_t recordEnd = start + length;
     if (recordEnd > fileSize || recordEnd > std::max<std::uint64_t>(m_ctx.sectionEnd, start + 1))
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    const std::uint32_t rest = length - 4u;
+    m_bytes.setLogicalLength(static_cast<int>(rest));
+    r12EntRead(buffer, m_bytes.asArrayPtr(), rest);
+    const unsigned char *bytes = m_bytes.asArrayPtr();
 
     if (type == kR12EntJump) {
-        const std::uint32_t d = r12EntReadU32(buffer);
+        const std::uint32_t d = static_cast<std::uint32_t>(bytes[0])
+                                | (static_cast<std::uint32_t>(bytes[1]) << 8)
+                                | (static_cast<std::uint32_t>(bytes[2]) << 16)
+                                | (static_cast<std::uint32_t>(bytes[3]) << 24);
         const bool extended = (d & 0x80000000u) != 0;
         std::uint64_t target = d & 0x3FFFFFFFu;
         std::uint64_t end = m_ctx.entitiesEnd;
@@ -361,30 +361,36 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
         m_ctx.sectionEnd = static_cast<std::uint32_t>(std::min(end, fileSize));
         (void)seekAddr(static_cast<std::uint32_t>(target), L"Entity NEXTLOCATION");
     } else {
-        m_ctx.entLayerIndex = static_cast<std::int16_t>(r12EntReadU16(buffer));
-        m_ctx.entFlags = r12EntReadU16(buffer);
-        if (m_ctx.entOption & 0x40)
-            m_ctx.entExtraFlags = r12EntReadU8(buffer);
-        if (m_ctx.entExtraFlags & 0x02) {
-            const std::uint16_t xdataLength = r12EntReadU16(buffer);
-            if (buffer->tell() + xdataLength > recordEnd)
+        m_ctx.entLayerIndex = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+        m_ctx.entFlags = static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8));
+        std::uint32_t at = 4;
+        if (m_ctx.entOption & 0x40) {
+            if (at + 1 > rest)
                 throw PvErrorStatus(Tavo::eInvalidInput);
-            m_ctx.xdata.setLogicalLength(xdataLength);
-            r12EntRead(buffer, m_ctx.xdata.asArrayPtr(), xdataLength);
+            m_ctx.entExtraFlags = bytes[at++];
         }
-        const std::int64_t bodyLength = static_cast<std::int64_t>(recordEnd)
-                                        - static_cast<std::int64_t>(buffer->tell())
-                                        - (dwgVersion() >= 14 ? 2 : 0);
+        if (m_ctx.entExtraFlags & 0x02) {
+            if (at + 2 > rest)
+                throw PvErrorStatus(Tavo::eInvalidInput);
+            const std::uint32_t xdataLength = bytes[at] | (bytes[at + 1] << 8);
+            at += 2;
+            if (at + xdataLength > rest)
+                throw PvErrorStatus(Tavo::eInvalidInput);
+            m_ctx.xdata.setLogicalLength(static_cast<int>(xdataLength));
+            if (xdataLength)
+                std::memcpy(m_ctx.xdata.asArrayPtr(), bytes + at, xdataLength);
+            at += xdataLength;
+        }
+        const std::int64_t bodyLength =
+                static_cast<std::int64_t>(rest) - at - (dwgVersion() >= 14 ? 2 : 0);
         if (bodyLength < 0)
             throw PvErrorStatus(Tavo::eInvalidInput);
-        m_bytes.setLogicalLength(static_cast<int>(bodyLength));
-        r12EntRead(buffer, m_bytes.asArrayPtr(), static_cast<std::uint32_t>(bodyLength));
 
         const EntityReader reader =
                 type >= 1 && type <= 24 ? m_theEntitiesMap[type - 1].reader : nullptr;
         if (!m_ctx.entDeleted && reader) {
             PvFlatMemBufWrapper body;
-            body.open(m_bytes.asArrayPtr(), static_cast<std::uint32_t>(bodyLength), 0);
+            body.open(bytes + at, static_cast<std::uint32_t>(bodyLength), 0);
             PvR12DwgFiler filer;
             filer.open(&body, this);
             try {
@@ -394,11 +400,9 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
                 throw;
             }
         }
-        if (dwgVersion() >= 14) {
-            std::uint8_t crc[2];
-            r12EntRead(buffer, crc, 2);
+        // The 2 CRC bytes of version 14 on were read with the record.
+        if (dwgVersion() >= 14)
             checkCrcInfo(L"Object");
-        }
     }
 
     // Progress: the count falls by each record's length; the overshoot is added to the next
