@@ -301,8 +301,12 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
     PvStreamBuf *buffer = stream();
     if (!buffer)
         return false;
-    if (auto *crc = dynamic_cast<PvStreamWithCrc16 *>(buffer))
-        crc->setCrc(0xC0C1);
+    if (buffer != m_pEntityStream) {
+        m_pEntityStream = buffer;
+        m_pEntityCrcStream = dynamic_cast<PvStreamWithCrc16 *>(buffer);
+    }
+    if (m_pEntityCrcStream)
+        m_pEntityCrcStream->setCrc(0xC0C1);
     if (m_ctx.recordBudget == 0)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     --m_ctx.recordBudget;
