@@ -477,12 +477,11 @@ void PvDwgR12FileLoader::loadEntity(PvR12DwgFiler *filer, KtDbEntity *&entity)
     if (version >= 12 && (m_ctx.entOption & 0x20)) {
         unsigned char count = 0;
         (void)filer->readUInt8(&count);
+        unsigned char raw[255] = {};
+        (void)filer->readBytes(raw, count);
         std::uint64_t handle = 0;
-        for (unsigned i = 0; i < count; ++i) {
-            unsigned char byte = 0;
-            (void)filer->readUInt8(&byte);
-            handle = (handle << 8) | byte;
-        }
+        for (unsigned i = 0; i < count; ++i)
+            handle = (handle << 8) | raw[i];
         m_ctx.entHandle = handle;
     }
 
