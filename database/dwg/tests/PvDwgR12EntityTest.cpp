@@ -24,6 +24,9 @@
 #include "KtDbRotatedDimension.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportImp.h"
 #include "KtDbXData.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
@@ -375,6 +378,46 @@ TEST_F(PvDwgR12Entities, BlockEndingInsideAPolyline)
     });
     (void)object->close();
     EXPECT_EQ(polylines, 1);
+}
+
+// A paper-space viewport whose VX record names its address: the record takes the viewport, is
+// named "1" for viewport number 1, and the viewport is on as the record says.
+TEST_F(PvDwgR12Entities, ViewportJoinsItsVXRecord)
+{
+    r12t::File file;
+    file.addVX("7", static_cast<std::int32_t>(file.entityListStart()), 1, 0x01);
+    r12t::Entity viewport = r12Entity(24, 0, r12t::Bytes(), 0, 0x40);
+    viewport.extraFlags = 0x04;
+    viewport.body.i16(1).pt3(5, 5, 0).dbl(10).dbl(8).i16(1);
+    file.addEntity(file.entityList(), viewport);
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId paper = table->paperSpaceId();
+    (void)table->close();
+    int viewports = 0;
+    pvForEachSpaceEntity(paper, [&](KtDbEntity *entity) {
+        auto *vp = KtDbViewport::cast(entity);
+        if (!vp)
+            return;
+        ++viewports;
+        EXPECT_DOUBLE_EQ(vp->width(), 10.0);
+        EXPECT_TRUE(vp->isOn());
+        const KtDbObjectId vxId =
+                static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(vp))
+                        ->vxTableRecordId();
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, vxId, KtDb::kForRead), Tavo::eOk);
+        auto *vx = KtDbVXTableRecord::cast(object);
+        ASSERT_NE(vx, nullptr);
+        KtString name;
+        (void)vx->getName(name);
+        EXPECT_EQ(name.compare(L"1"), 0);
+        EXPECT_EQ(vx->viewportEntityId(), vp->objectId());
+        (void)object->close();
+    });
+    EXPECT_EQ(viewports, 1);
 }
 
 // Extended data naming an application record that the file flags deleted keeps that record
