@@ -25,6 +25,7 @@
 #include "PvFlatMemBuf.h"
 #include "PvR12DwgFiler.h"
 #include "PvStreamWithCrc.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,19 @@ TEST_F(PvDwgR12LoaderTest, DuplicateAndEmptyNamesAreRepaired)
     // The second and the third live "A" are each one error.
     EXPECT_EQ(m_audit.count(L"Duplicate record name \"A\"|Invalid|Repaired"), 2);
 
+    // A deleted record gives its name up to the live one, without a finding; CLAYER keeps it.
+    pvr12test::File deleted("AC1009");
+    deleted.addLayer("B", 1, 0, 0x80).addLayer("B", 2);
+    deleted.setInt16(0x14A, 0);
+    m_audit = R12Audit();
+    ASSERT_EQ(load(deleted.build()), Tavo::eOk);
+    EXPECT_EQ(m_audit.count(L"Duplicate record name"), 0);
+    KtDbLayerTableRecord *live = openLayer(L"B");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->color().colorIndex(), 2);
+    (void)live->close();
+    EXPECT_TRUE(hasLayer(L"B_1"));
+
     pvr12test::File two("AC1009");
     two.addLayer("A").addLayer("A");
     m_audit = R12Audit();
@@ -464,7 +478,7 @@ TEST_F(PvDwgR12LoaderTest, TableCountsAreBoundByTheFile)
     const Tavo::ErrorStatus es = load(bytes);
     const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, pvTimeLimit(2.0));
     if (es == Tavo::eOk)
         EXPECT_LE(loader()->tableInfo(kR12LayerTableRecord).ids.size(), bytes.size() / 33);
     else
@@ -517,4 +531,15 @@ TEST_F(PvDwgR12LoaderTest, OldestCorpusFilesAreUnsupported)
         KtDbDatabase db(false, true);
         EXPECT_EQ(pvDwgReadAndClose(db, dir + "/" + path).read, Tavo::eUnsupportedFileFormat);
     }
+}
+
+// Cut copies of the R12 corpus drawings stop at the first read past their end.
+TEST_F(PvDwgR12LoaderTest, CutCorpusFilesAnswerAStatus)
+{
+    const std::string dir = pvDbCorpusPath();
+    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << dir;
+    pvDwgExpectCutFilesAnswer(
+            dir, pvDwgCorpusPaths(dir, "dwg", {"AC1003", "AC1004", "AC1006", "AC1009"}), "r12",
+            pvTimeLimit(2.0));
 }
