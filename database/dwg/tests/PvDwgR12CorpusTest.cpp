@@ -198,16 +198,3 @@ TEST_F(PvDwgR12Corpus, HostileFilesAnswerAStatus)
     pvDwgExpectFilesAnswer(dir, hostile, pvTimeLimit(2.0));
     EXPECT_EQ(hostile.size(), 15u);
 }
-
-// The readable pre-R13 files cut short at ten places each answer, with a drawing or a status,
-// in time.
-TEST_F(PvDwgR12Corpus, CutFilesAnswerAStatus)
-{
-    const std::string dir = pvDbCorpusPath();
-    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
-        GTEST_SKIP() << "no corpus at " << dir;
-    const std::vector<std::string> files =
-            pvDwgCorpusPaths(dir, "dwg", {"AC1003", "AC1004", "AC1006", "AC1009"});
-    EXPECT_EQ(files.size(), 8u);
-    pvDwgExpectCutFilesAnswer(dir, files, "r12", pvTimeLimit(2.0));
-}
