@@ -233,6 +233,10 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
         const std::uint8_t option = m_ctx.entOption;
         if (m_ctx.entDeleted || type == kR12EntBlockBegin || type == kR12EntAttribute
             || type == kR12EntSequenceEnd || type == kR12EntJump || type == kR12EntVertex) {
+            // An attribute or sequence end outside a polyline or insert belongs to nothing: it
+            // does not stay in the database.
+            if (entity && (type == kR12EntAttribute || type == kR12EntSequenceEnd))
+                (void)entity->erase();
             closeOrDel(entity);
             continue;
         }
