@@ -421,7 +421,8 @@ TEST_F(PvDwgR12Entities, ViewportJoinsItsVXRecord)
 }
 
 // Extended data naming an application record that the file flags deleted keeps that record
-// through the purge, and the entity carries the group.
+// through the purge, and the entity carries the group; a group naming no application is
+// passed over.
 TEST_F(PvDwgR12Entities, ExtendedDataKeepsItsApplication)
 {
     r12t::File file;
@@ -431,8 +432,8 @@ TEST_F(PvDwgR12Entities, ExtendedDataKeepsItsApplication)
     r12t::Entity line = r12Line(0, 0, 1, 0);
     line.option |= 0x40;
     line.extraFlags = 0x02;
-    // 1001 (index 2), 1070 (7).
-    line.xdata.u8(1).i16(2).u8(70).i16(7);
+    // 1001 (index 9, no such application: passed over), 1070 (1); 1001 (index 2), 1070 (7).
+    line.xdata.u8(1).i16(9).u8(70).i16(1).u8(1).i16(2).u8(70).i16(7);
     file.addEntity(file.entityList(), line);
     KtDbDatabase db(false, true);
     ASSERT_EQ(read(db, file), Tavo::eOk);
