@@ -129,7 +129,7 @@ r12t::Entity r12SequenceEnd()
 } // namespace
 
 // A deleted text (0x87), an unknown type and a stub type are consumed by their length and
-// yield nothing; the line after them is read.
+// yield nothing; the line after them is read, the one after a type byte of 255 is not.
 TEST_F(PvDwgR12Entities, SkippedRecordsAreConsumedWhole)
 {
     r12t::File file;
@@ -141,6 +141,9 @@ TEST_F(PvDwgR12Entities, SkippedRecordsAreConsumedWhole)
     file.addEntity(file.entityList(), r12Entity(30, 0, r12t::Bytes().fill(12)));
     file.addEntity(file.entityList(), r12Entity(5, 0, r12t::Bytes().fill(7)));
     file.addEntity(file.entityList(), r12Line(0, 0, 3, 4));
+    // A type byte of 255 ends the section before its end address.
+    file.addBytes(file.entityList(), r12t::sectionEnd());
+    file.addEntity(file.entityList(), r12Line(0, 0, 5, 5));
     KtDbDatabase db(false, true);
     ASSERT_EQ(read(db, file), Tavo::eOk);
     const auto counts = pvSpaceCounts(db);
