@@ -22,6 +22,7 @@ class KtDbSymbolTable;
 class KtDbSymbolTableRecord;
 class KtDbText;
 class PvR12DwgFiler;
+class PvStreamWithCrc16;
 
 /// The tables of an R12 file, the index into every per-table array of the loader. Type 0 holds
 /// no table.
@@ -346,6 +347,10 @@ protected:
     /// The polyline or insert whose vertices or attributes are being read (open for write
     /// meanwhile, so the vertex reader asks it for its owner's kind rather than open it).
     KtDbEntity *m_pComplexEntity = nullptr;
+    /// The stream the entity records were last read from, and that stream as a CRC-16 stream
+    /// (null when it is not one): asked once, not at every record.
+    PvStreamBuf *m_pEntityStream = nullptr;
+    PvStreamWithCrc16 *m_pEntityCrcStream = nullptr;
 };
 
 /// The R12 loader the version selection makes.

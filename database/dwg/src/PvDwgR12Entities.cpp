@@ -78,15 +78,6 @@ std::uint16_t r12EntReadU16(PvStreamBuf *stream)
     return static_cast<std::uint16_t>(raw[0] | (raw[1] << 8));
 }
 
-std::uint32_t r12EntReadU32(PvStreamBuf *stream)
-{
-    std::uint8_t raw[4] = {};
-    r12EntRead(stream, raw, 4);
-    return static_cast<std::uint32_t>(raw[0]) | (static_cast<std::uint32_t>(raw[1]) << 8)
-           | (static_cast<std::uint32_t>(raw[2]) << 16)
-           | (static_cast<std::uint32_t>(raw[3]) << 24);
-}
-
 // The object of id opened as T; null when it does not open or is of another class.
 template <class T> T *r12EntOpen(const KtDbObjectId &id, KtDb::OpenMode mode, bool erased = false)
 {
@@ -202,6 +193,16 @@ void r12EntLoadXData(PvDwgR12FileLoader *loader, KtDbEntity *entity)
     }
 }
 
+// A viewport's VX record takes the viewport as its viewport entity.
+void r12EntLinkViewport(KtDbEntity *viewport)
+{
+    auto *imp = static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(viewport));
+    if (auto *vx = r12EntOpen<KtDbVXTableRecord>(imp->vxTableRecordId(), KtDb::kForWrite, true)) {
+        vx->setViewportEntityId(viewport->objectId());
+        (void)vx->close();
+    }
+}
+
 } // namespace
 
 void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
@@ -232,6 +233,10 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
         const std::uint8_t option = m_ctx.entOption;
         if (m_ctx.entDeleted || type == kR12EntBlockBegin || type == kR12EntAttribute
             || type == kR12EntSequenceEnd || type == kR12EntJump || type == kR12EntVertex) {
+            // An attribute or sequence end outside a polyline or insert belongs to nothing: it
+            // does not stay in the database.
+            if (entity && (type == kR12EntAttribute || type == kR12EntSequenceEnd))
+                (void)entity->erase();
             closeOrDel(entity);
             continue;
         }
@@ -242,20 +247,41 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
             break;
         }
         const KtDbObjectId ownerId = m_ctx.entPaperSpace ? paperSpaceOwner : modelSpaceOwner;
-        auto *owner = r12EntOpen<KtDbBlockTableRecord>(ownerId, KtDb::kForWrite);
-        if (!owner) {
+        const bool clearsAttDefs = type == kR12EntAttDef && paperSpaceOwner != modelSpaceOwner;
+        // Most entities join their block without the record being opened and closed around
+        // each one: that would tell nobody anything while the drawing loads.
+        Tavo::ErrorStatus appended = Tavo::eOk;
+        if (!clearsAttDefs
+            && KtDbImpBlockTableRecord::appendReadEntityQuietly(ownerId, entity, false, appended)) {
+            if (appended != Tavo::eOk) {
+                (void)entity->erase();
+                closeOrDel(entity);
+                continue;
+            }
+            bool endsSection = false;
+            if (type == kR12EntPolyline || (type == kR12EntInsert && (option & 0x80) != 0))
+                endsSection = !loadComplexEntityContents(entity);
+            else if (type == kR12EntViewport)
+                r12EntLinkViewport(entity);
             closeOrDel(entity);
+            if (endsSection)
+                break;
             continue;
         }
-        auto *ownerImp =
-                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(owner));
-        if (ownerImp->appendDBROKtDbEntity(entity) != Tavo::eOk) {
-            (void)owner->close();
+        auto *owner = r12EntOpen<KtDbBlockTableRecord>(ownerId, KtDb::kForWrite);
+        auto *ownerImp = owner ? static_cast<KtDbImpBlockTableRecord *>(
+                                 KtDbSystemInternals::getImpObject(owner))
+                               : nullptr;
+        if (!ownerImp || ownerImp->appendDBROKtDbEntity(entity) != Tavo::eOk) {
+            // Nobody would own it: it does not stay in the database.
+            if (owner)
+                (void)owner->close();
+            (void)entity->erase();
             closeOrDel(entity);
             continue;
         }
         bool endsSection = false;
-        if (type == kR12EntAttDef && paperSpaceOwner != modelSpaceOwner) {
+        if (clearsAttDefs) {
             // Attribute definitions of model or paper space define no block attributes.
             (void)ownerImp->setRecordFlag(KtDbImpBlockTableRecord::kHasAttributeDefinitions, false);
             (void)owner->close();
@@ -264,13 +290,7 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
             if (type == kR12EntPolyline || (type == kR12EntInsert && (option & 0x80) != 0)) {
                 endsSection = !loadComplexEntityContents(entity);
             } else if (type == kR12EntViewport) {
-                auto *viewportImp =
-                        static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(entity));
-                if (auto *vx = r12EntOpen<KtDbVXTableRecord>(viewportImp->vxTableRecordId(),
-                                                             KtDb::kForWrite, true)) {
-                    vx->setViewportEntityId(entity->objectId());
-                    (void)vx->close();
-                }
+                r12EntLinkViewport(entity);
             }
         }
         closeOrDel(entity);
@@ -285,8 +305,12 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
     PvStreamBuf *buffer = stream();
     if (!buffer)
         return false;
-    if (auto *crc = dynamic_cast<PvStreamWithCrc16 *>(buffer))
-        crc->setCrc(0xC0C1);
+    if (buffer != m_pEntityStream) {
+        m_pEntityStream = buffer;
+        m_pEntityCrcStream = dynamic_cast<PvStreamWithCrc16 *>(buffer);
+    }
+    if (m_pEntityCrcStream)
+        m_pEntityCrcStream->setCrc(0xC0C1);
     if (m_ctx.recordBudget == 0)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     --m_ctx.recordBudget;
@@ -304,18 +328,27 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
         type &= 0x7F;
     }
     m_ctx.entType = type;
-    m_ctx.entOption = r12EntReadU8(buffer);
-    const std::uint16_t length = r12EntReadU16(buffer);
+    std::uint8_t head[3] = {};
+    r12EntRead(buffer, head, 3);
+    m_ctx.entOption = head[0];
+    const auto length = static_cast<std::uint16_t>(head[1] | (head[2] << 8));
     m_ctx.entRecordLength = length;
     if (length < kR12EntHeaderSize)
         throw PvErrorStatus(Tavo::eInvalidInput);
-    // The whole record lies in its section and in the file.
+    // The whole record lies in its section and in the file; it is read at once.
     const std::uint64_t recordEnd = start + length;
     if (recordEnd > fileSize || recordEnd > std::max<std::uint64_t>(m_ctx.sectionEnd, start + 1))
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    const std::uint32_t rest = length - 4u;
+    m_bytes.setLogicalLength(static_cast<int>(rest));
+    r12EntRead(buffer, m_bytes.asArrayPtr(), rest);
+    const unsigned char *bytes = m_bytes.asArrayPtr();
 
     if (type == kR12EntJump) {
-        const std::uint32_t d = r12EntReadU32(buffer);
+        const std::uint32_t d = static_cast<std::uint32_t>(bytes[0])
+                                | (static_cast<std::uint32_t>(bytes[1]) << 8)
+                                | (static_cast<std::uint32_t>(bytes[2]) << 16)
+                                | (static_cast<std::uint32_t>(bytes[3]) << 24);
         const bool extended = (d & 0x80000000u) != 0;
         std::uint64_t target = d & 0x3FFFFFFFu;
         std::uint64_t end = m_ctx.entitiesEnd;
@@ -336,30 +369,36 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
         m_ctx.sectionEnd = static_cast<std::uint32_t>(std::min(end, fileSize));
         (void)seekAddr(static_cast<std::uint32_t>(target), L"Entity NEXTLOCATION");
     } else {
-        m_ctx.entLayerIndex = static_cast<std::int16_t>(r12EntReadU16(buffer));
-        m_ctx.entFlags = r12EntReadU16(buffer);
-        if (m_ctx.entOption & 0x40)
-            m_ctx.entExtraFlags = r12EntReadU8(buffer);
-        if (m_ctx.entExtraFlags & 0x02) {
-            const std::uint16_t xdataLength = r12EntReadU16(buffer);
-            if (buffer->tell() + xdataLength > recordEnd)
+        m_ctx.entLayerIndex = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+        m_ctx.entFlags = static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8));
+        std::uint32_t at = 4;
+        if (m_ctx.entOption & 0x40) {
+            if (at + 1 > rest)
                 throw PvErrorStatus(Tavo::eInvalidInput);
-            m_ctx.xdata.setLogicalLength(xdataLength);
-            r12EntRead(buffer, m_ctx.xdata.asArrayPtr(), xdataLength);
+            m_ctx.entExtraFlags = bytes[at++];
         }
-        const std::int64_t bodyLength = static_cast<std::int64_t>(recordEnd)
-                                        - static_cast<std::int64_t>(buffer->tell())
-                                        - (dwgVersion() >= 14 ? 2 : 0);
+        if (m_ctx.entExtraFlags & 0x02) {
+            if (at + 2 > rest)
+                throw PvErrorStatus(Tavo::eInvalidInput);
+            const std::uint32_t xdataLength = bytes[at] | (bytes[at + 1] << 8);
+            at += 2;
+            if (at + xdataLength > rest)
+                throw PvErrorStatus(Tavo::eInvalidInput);
+            m_ctx.xdata.setLogicalLength(static_cast<int>(xdataLength));
+            if (xdataLength)
+                std::memcpy(m_ctx.xdata.asArrayPtr(), bytes + at, xdataLength);
+            at += xdataLength;
+        }
+        const std::int64_t bodyLength =
+                static_cast<std::int64_t>(rest) - at - (dwgVersion() >= 14 ? 2 : 0);
         if (bodyLength < 0)
             throw PvErrorStatus(Tavo::eInvalidInput);
-        m_bytes.setLogicalLength(static_cast<int>(bodyLength));
-        r12EntRead(buffer, m_bytes.asArrayPtr(), static_cast<std::uint32_t>(bodyLength));
 
         const EntityReader reader =
                 type >= 1 && type <= 24 ? m_theEntitiesMap[type - 1].reader : nullptr;
         if (!m_ctx.entDeleted && reader) {
             PvFlatMemBufWrapper body;
-            body.open(m_bytes.asArrayPtr(), static_cast<std::uint32_t>(bodyLength), 0);
+            body.open(bytes + at, static_cast<std::uint32_t>(bodyLength), 0);
             PvR12DwgFiler filer;
             filer.open(&body, this);
             try {
@@ -369,11 +408,9 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
                 throw;
             }
         }
-        if (dwgVersion() >= 14) {
-            std::uint8_t crc[2];
-            r12EntRead(buffer, crc, 2);
+        // The 2 CRC bytes of version 14 on were read with the record.
+        if (dwgVersion() >= 14)
             checkCrcInfo(L"Object");
-        }
     }
 
     // Progress: the count falls by each record's length; the overshoot is added to the next
@@ -444,12 +481,11 @@ void PvDwgR12FileLoader::loadEntity(PvR12DwgFiler *filer, KtDbEntity *&entity)
     if (version >= 12 && (m_ctx.entOption & 0x20)) {
         unsigned char count = 0;
         (void)filer->readUInt8(&count);
+        unsigned char raw[255] = {};
+        (void)filer->readBytes(raw, count);
         std::uint64_t handle = 0;
-        for (unsigned i = 0; i < count; ++i) {
-            unsigned char byte = 0;
-            (void)filer->readUInt8(&byte);
-            handle = (handle << 8) | byte;
-        }
+        for (unsigned i = 0; i < count; ++i)
+            handle = (handle << 8) | raw[i];
         m_ctx.entHandle = handle;
     }
 
@@ -515,6 +551,11 @@ bool PvDwgR12FileLoader::loadComplexEntityContents(KtDbEntity *entity)
             r12EntAttachSequenceEnd(entity, seqEnd);
             closeOrDel(sub);
             metEnd = true;
+            break;
+        }
+        if (m_ctx.entType == kR12EntBlockEnd) {
+            // A block that ends before the sequence does: the block end stays the block's.
+            closeOrDel(sub);
             break;
         }
         r12EntAppendSubEntity(entity, sub);

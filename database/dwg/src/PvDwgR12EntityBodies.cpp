@@ -45,6 +45,7 @@
 #include "KtDbSequenceEnd.h"
 #include "KtDbShape.h"
 #include "KtDbSolid.h"
+#include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbTrace.h"
@@ -1044,7 +1045,9 @@ void PvDwgR12FileLoader::loadViewport(PvR12DwgFiler *filer, KtDbEntity *&entity)
         }
         auto *imp = static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(viewport));
         (void)imp->setVxTableRecordId(info.vxId);
-        (void)vx->setName(number == 1 ? L"1" : L"");
+        // Names of VX records are the loader's to give: empty, or "1" for viewport 1.
+        (void)static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(vx))
+                ->_rawSetName(number == 1 ? L"1" : L"");
         vx->setViewportEntityId(viewport->objectId());
         if (number == m_ctx.currentViewport && database())
             KtDbSystemInternals::getImpDatabase(database())->setVXTableId(info.vxId);

@@ -1,7 +1,14 @@
 // The pre-R13 drawings of the corpus through the database's DWG read path: the readable ones
 // hold what the ENTITIES section of their DXF twin lists, the oldest generations are refused,
 // and damaged ones answer in time.
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbDatabase.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolygonMesh.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
@@ -44,8 +51,8 @@ std::vector<R12CorpusEntry> r12CorpusDwgEntries(const std::string &dir)
     return entries;
 }
 
-// The entities of a DXF file's ENTITIES section by name, without the vertices, attributes and
-// sequence ends that belong to polylines and inserts; a 3D line counts as a line.
+// The entities of a DXF file's ENTITIES section by name, the vertices and attributes apart, the
+// sequence ends not at all; a 3D line counts as a line.
 std::map<std::wstring, int> r12CorpusDxfEntities(const std::string &path)
 {
     std::map<std::wstring, int> counts;
@@ -67,9 +74,12 @@ std::map<std::wstring, int> r12CorpusDxfEntities(const std::string &path)
             if (value == "ENDSEC")
                 inEntities = false;
             sectionStart = value == "SECTION";
-            if (inEntities && value != "VERTEX" && value != "SEQEND" && value != "ATTRIB"
-                && value != "ENDSEC") {
-                const std::string name = value == "3DLINE" ? "LINE" : value;
+            if (inEntities && value != "SEQEND" && value != "ENDSEC") {
+                // Vertices and attributes count apart, under their owners' kinds.
+                const std::string name = value == "3DLINE"   ? "LINE"
+                                         : value == "VERTEX" ? "POLYLINE:VERTEX"
+                                         : value == "ATTRIB" ? "INSERT:ATTRIB"
+                                                             : value;
                 ++counts[std::wstring(name.begin(), name.end())];
             }
             continue;
@@ -78,6 +88,47 @@ std::map<std::wstring, int> r12CorpusDxfEntities(const std::string &path)
             inEntities = value == "ENTITIES";
         sectionStart = false;
     }
+    return counts;
+}
+
+// The number of sub-entities an iterator walks (deleted with it).
+int r12CorpusWalk(KtDbObjectIterator *it)
+{
+    int count = 0;
+    for (; it && !it->done(); it->step())
+        ++count;
+    delete it;
+    return count;
+}
+
+// Model space as the DXF twin counts it: entities by DXF name, and the vertices of polylines
+// and meshes and the attributes of inserts apart.
+std::map<std::wstring, int> r12CorpusLoadedEntities(KtDbDatabase &db)
+{
+    std::map<std::wstring, int> counts = pvSpaceCounts(db);
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    const KtDbObjectId space = table->modelSpaceId();
+    (void)table->close();
+    int vertices = 0;
+    int attributes = 0;
+    pvForEachSpaceEntity(space, [&](KtDbEntity *entity) {
+        if (auto *p2 = KtDb2dPolyline::cast(entity))
+            vertices += r12CorpusWalk(p2->vertexIterator());
+        else if (auto *p3 = KtDb3dPolyline::cast(entity))
+            vertices += r12CorpusWalk(p3->vertexIterator());
+        else if (auto *grid = KtDbPolygonMesh::cast(entity))
+            vertices += r12CorpusWalk(grid->vertexIterator());
+        else if (auto *faces = KtDbPolyFaceMesh::cast(entity))
+            vertices += r12CorpusWalk(faces->vertexIterator());
+        else if (auto *reference = KtDbBlockReference::cast(entity))
+            attributes += r12CorpusWalk(reference->attributeIterator());
+    });
+    if (vertices)
+        counts[L"POLYLINE:VERTEX"] = vertices;
+    if (attributes)
+        counts[L"INSERT:ATTRIB"] = attributes;
     return counts;
 }
 
@@ -130,8 +181,7 @@ TEST_F(PvDwgR12Corpus, ReadableFilesHoldTheirTwinsEntities)
             continue;
         ++compared;
         const std::map<std::wstring, int> expected = r12CorpusDxfEntities(dir + "/" + twin);
-        const std::map<std::wstring, int> counts = pvSpaceCounts(db);
-        EXPECT_EQ(counts, expected);
+        EXPECT_EQ(r12CorpusLoadedEntities(db), expected);
     }
     EXPECT_EQ(readable, 8);
     EXPECT_EQ(refused, 3);

@@ -1,7 +1,11 @@
 // The entity records of R12 files as the loader turns them into database entities: framing,
 // skipped and deleted records, the classes that inserts, polylines, vertices and dimensions
 // become, extended data, jumps between sections, and damaged records.
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDb3PointAngularDimension.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -20,6 +24,9 @@
 #include "KtDbRotatedDimension.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportImp.h"
 #include "KtDbXData.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
@@ -122,7 +129,7 @@ r12t::Entity r12SequenceEnd()
 } // namespace
 
 // A deleted text (0x87), an unknown type and a stub type are consumed by their length and
-// yield nothing; the line after them is read.
+// yield nothing; the line after them is read, the one after a type byte of 255 is not.
 TEST_F(PvDwgR12Entities, SkippedRecordsAreConsumedWhole)
 {
     r12t::File file;
@@ -134,6 +141,9 @@ TEST_F(PvDwgR12Entities, SkippedRecordsAreConsumedWhole)
     file.addEntity(file.entityList(), r12Entity(30, 0, r12t::Bytes().fill(12)));
     file.addEntity(file.entityList(), r12Entity(5, 0, r12t::Bytes().fill(7)));
     file.addEntity(file.entityList(), r12Line(0, 0, 3, 4));
+    // A type byte of 255 ends the section before its end address.
+    file.addBytes(file.entityList(), r12t::sectionEnd());
+    file.addEntity(file.entityList(), r12Line(0, 0, 5, 5));
     KtDbDatabase db(false, true);
     ASSERT_EQ(read(db, file), Tavo::eOk);
     const auto counts = pvSpaceCounts(db);
@@ -275,8 +285,147 @@ TEST_F(PvDwgR12Entities, PolyfaceMeshVerticesAndFaceRecords)
     EXPECT_EQ(lines, 1);
 }
 
+// Flag byte 0x08 gives a 3D polyline; 0x01 a closed 2D polyline, not a curve-fit one, whose
+// vertices without a start width take its default one. A line of version 16 with option 0x04
+// has both z at 0; without it, both z values are read.
+TEST_F(PvDwgR12Entities, PolylineFlagsAndLineHeights)
+{
+    r12t::File file;
+    r12t::Bytes closed;
+    closed.u8(0x01).dbl(0.5);
+    file.addEntity(file.entityList(), r12Entity(19, 0x01 | 0x02, closed));
+    r12t::Bytes wide;
+    wide.dbl(1).dbl(1).dbl(2.0);
+    file.addEntity(file.entityList(), r12Entity(20, 0x02, wide));
+    file.addEntity(file.entityList(), r12Entity(20, 0, r12t::Bytes().dbl(2).dbl(2)));
+    file.addEntity(file.entityList(), r12SequenceEnd());
+    r12t::Bytes spatial;
+    spatial.u8(0x08);
+    file.addEntity(file.entityList(), r12Entity(19, 0x01, spatial));
+    file.addEntity(file.entityList(), r12Entity(20, 0, r12t::Bytes().dbl(1).dbl(1)));
+    file.addEntity(file.entityList(), r12SequenceEnd());
+    file.addEntity(file.entityList(),
+                   r12Entity(1, 0, r12t::Bytes().dbl(0).dbl(0).dbl(0).dbl(1).dbl(1), 0, 0x04));
+    file.addEntity(file.entityList(),
+                   r12Entity(1, 0, r12t::Bytes().dbl(0).dbl(0).dbl(4).dbl(1).dbl(1).dbl(6)));
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    int polylines2d = 0;
+    int polylines3d = 0;
+    std::vector<double> heights;
+    forEach(db, [&](KtDbEntity *entity) {
+        if (auto *p2 = KtDb2dPolyline::cast(entity)) {
+            ++polylines2d;
+            EXPECT_TRUE(p2->isClosed());
+            EXPECT_EQ(p2->polyType(), KtDb::kSimplePoly2d);
+            std::vector<double> starts;
+            KtDbObjectIterator *it = p2->vertexIterator();
+            for (; it && !it->done(); it->step()) {
+                KtDbObject *object = nullptr;
+                if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                if (auto *vertex = KtDb2dVertex::cast(object))
+                    starts.push_back(vertex->startWidth());
+                (void)object->close();
+            }
+            delete it;
+            EXPECT_EQ(starts, (std::vector<double>{0.5, 0.5}));
+        } else if (KtDb3dPolyline::cast(entity)) {
+            ++polylines3d;
+        } else if (auto *line = KtDbLine::cast(entity)) {
+            heights.push_back(line->startPoint().z);
+            heights.push_back(line->endPoint().z);
+        }
+    });
+    EXPECT_EQ(polylines2d, 1);
+    EXPECT_EQ(polylines3d, 1);
+    EXPECT_EQ(heights, (std::vector<double>{0, 0, 4, 6}));
+}
+
+// A polyline of a block whose sequence end is missing: the block end stays the block's, and
+// the polyline keeps its vertex.
+TEST_F(PvDwgR12Entities, BlockEndingInsideAPolyline)
+{
+    r12t::File file;
+    file.addBlock("B", 0);
+    file.addEntity(file.blocks(), r12Entity(12, 0, r12t::Bytes().pt2(0, 0)));
+    file.addEntity(file.blocks(), r12Entity(19, 0, r12t::Bytes()));
+    file.addEntity(file.blocks(), r12Entity(20, 0, r12t::Bytes().dbl(1).dbl(1)));
+    file.addEntity(file.blocks(), r12Entity(13, 0, r12t::Bytes()));
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId blockId;
+    EXPECT_EQ(table->getAt(L"B", blockId), Tavo::eOk);
+    (void)table->close();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, blockId, KtDb::kForRead), Tavo::eOk);
+    auto *record = KtDbBlockTableRecord::cast(object);
+    ASSERT_NE(record, nullptr);
+    KtDbBlockEnd *end = nullptr;
+    ASSERT_EQ(record->openBlockEnd(end, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(end->isErased());
+    (void)end->close();
+    int polylines = 0;
+    pvForEachSpaceEntity(blockId, [&](KtDbEntity *entity) {
+        if (auto *polyline = KtDb2dPolyline::cast(entity)) {
+            ++polylines;
+            KtDbObjectIterator *it = polyline->vertexIterator();
+            int vertices = 0;
+            for (; it && !it->done(); it->step())
+                ++vertices;
+            delete it;
+            EXPECT_EQ(vertices, 1);
+        }
+    });
+    (void)object->close();
+    EXPECT_EQ(polylines, 1);
+}
+
+// A paper-space viewport whose VX record names its address: the record takes the viewport, is
+// named "1" for viewport number 1, and the viewport is on as the record says.
+TEST_F(PvDwgR12Entities, ViewportJoinsItsVXRecord)
+{
+    r12t::File file;
+    file.addVX("7", static_cast<std::int32_t>(file.entityListStart()), 1, 0x01);
+    r12t::Entity viewport = r12Entity(24, 0, r12t::Bytes(), 0, 0x40);
+    viewport.extraFlags = 0x04;
+    viewport.body.i16(1).pt3(5, 5, 0).dbl(10).dbl(8).i16(1);
+    file.addEntity(file.entityList(), viewport);
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId paper = table->paperSpaceId();
+    (void)table->close();
+    int viewports = 0;
+    pvForEachSpaceEntity(paper, [&](KtDbEntity *entity) {
+        auto *vp = KtDbViewport::cast(entity);
+        if (!vp)
+            return;
+        ++viewports;
+        EXPECT_DOUBLE_EQ(vp->width(), 10.0);
+        EXPECT_TRUE(vp->isOn());
+        const KtDbObjectId vxId =
+                static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(vp))
+                        ->vxTableRecordId();
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, vxId, KtDb::kForRead), Tavo::eOk);
+        auto *vx = KtDbVXTableRecord::cast(object);
+        ASSERT_NE(vx, nullptr);
+        KtString name;
+        (void)vx->getName(name);
+        EXPECT_EQ(name.compare(L"1"), 0);
+        EXPECT_EQ(vx->viewportEntityId(), vp->objectId());
+        (void)object->close();
+    });
+    EXPECT_EQ(viewports, 1);
+}
+
 // Extended data naming an application record that the file flags deleted keeps that record
-// through the purge, and the entity carries the group.
+// through the purge, and the entity carries the group; a group naming no application is
+// passed over.
 TEST_F(PvDwgR12Entities, ExtendedDataKeepsItsApplication)
 {
     r12t::File file;
@@ -286,8 +435,8 @@ TEST_F(PvDwgR12Entities, ExtendedDataKeepsItsApplication)
     r12t::Entity line = r12Line(0, 0, 1, 0);
     line.option |= 0x40;
     line.extraFlags = 0x02;
-    // 1001 (index 2), 1070 (7).
-    line.xdata.u8(1).i16(2).u8(70).i16(7);
+    // 1001 (index 9, no such application: passed over), 1070 (1); 1001 (index 2), 1070 (7).
+    line.xdata.u8(1).i16(9).u8(70).i16(1).u8(1).i16(2).u8(70).i16(7);
     file.addEntity(file.entityList(), line);
     KtDbDatabase db(false, true);
     ASSERT_EQ(read(db, file), Tavo::eOk);
@@ -319,7 +468,11 @@ TEST_F(PvDwgR12Entities, JumpsAndDamagedRecords)
         file.addEntity(file.entityList(), r12Line(0, 0, 1, 0));
         file.addBytes(file.entityList(), r12t::jumpRecord(0x80000000u));
         file.addEntity(file.entityList(), r12Line(9, 9, 9, 9));
+        const std::uint32_t back = file.entityListStart() + std::uint32_t(file.entityList().size());
+        file.addEntity(file.entityList(), r12Line(0, 0, 0, 3));
+        // The extras continue the list and jump back (an absolute address) behind the jump.
         file.addEntity(file.extras(), r12Line(0, 0, 0, 5));
+        file.addBytes(file.extras(), r12t::jumpRecord(back));
         KtDbDatabase db(false, true);
         ASSERT_EQ(read(db, file), Tavo::eOk);
         std::vector<double> ends;
@@ -327,8 +480,8 @@ TEST_F(PvDwgR12Entities, JumpsAndDamagedRecords)
             if (auto *line = KtDbLine::cast(entity))
                 ends.push_back(line->endPoint().y);
         });
-        // The line after the jump is never reached.
-        EXPECT_EQ(ends, (std::vector<double>{0.0, 5.0}));
+        // The line between the jump and the place jumped back to is never reached.
+        EXPECT_EQ(ends, (std::vector<double>{0.0, 5.0, 3.0}));
     }
 
     struct Case
@@ -366,6 +519,27 @@ TEST_F(PvDwgR12Entities, JumpsAndDamagedRecords)
                  f.addEntity(f.entityList(), r12Entity(3, 0, r12t::Bytes().dbl(1)));
              },
              Tavo::eDwgNeedsRecovery},
+            {"body of a block read past its end",
+             [](r12t::File &f) {
+                 f.addBlock("B", 0);
+                 r12t::Bytes origin;
+                 origin.pt2(0, 0);
+                 f.addEntity(f.blocks(), r12Entity(12, 0, origin));
+                 f.addEntity(f.blocks(), r12Entity(3, 0, r12t::Bytes().dbl(1)));
+                 f.addEntity(f.blocks(), r12Entity(13, 0, r12t::Bytes()));
+             },
+             Tavo::eDwgNeedsRecovery},
+            {"extended data longer than its record",
+             [](r12t::File &f) {
+                 r12t::Entity line = r12Line(0, 0, 1, 0);
+                 line.option |= 0x40;
+                 line.extraFlags = 0x02;
+                 line.xdata.u8(70).i16(7);
+                 auto bytes = line.bytes(16);
+                 bytes[9] = 0xF0; // the length's low byte
+                 f.addBytes(f.entityList(), bytes);
+             },
+             Tavo::eInvalidInput},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
