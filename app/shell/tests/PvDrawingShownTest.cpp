@@ -728,17 +728,25 @@ protected:
         g_report = data.path() + QStringLiteral("/report.txt");
     }
 
-    /// Runs the program on the corpus drawing; the report's lines.
+    /// The drawing's path: an absolute one as it is, another under the corpus.
+    static QString drawingPath(const char *drawing)
+    {
+        const QString path = QString::fromUtf8(drawing);
+        return QFileInfo(path).isAbsolute() ? path : QStringLiteral(PV_CORPUS_DIR "/") + path;
+    }
+
+    /// Runs the program on the drawing (of the corpus, or an absolute path); the report's lines.
     QStringList runOn(const char *drawing, const QString &pictureName,
                       RunScript script = RunScript::kPictures)
     {
-        const QString original = QStringLiteral(PV_CORPUS_DIR "/") + drawing;
+        const QString original = drawingPath(drawing);
         if (!QFile::exists(original))
             return {QStringLiteral("missing")};
         // A copy of the test's own: another test program opening the same drawing at the same
-        // time holds it, and the program would then ask whether to open it read-only.
+        // time holds it, and the program would then ask whether to open it read-only. A drawing
+        // the test wrote in its own folder is opened where it lies, beside the files it names.
         const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
-        if (!QFile::copy(original, path))
+        if (QFileInfo(original) != QFileInfo(path) && !QFile::copy(original, path))
             return {QStringLiteral("the drawing was not copied")};
         char **argv = arguments({path.toUtf8()});
         EXPECT_EXIT(
@@ -771,8 +779,8 @@ protected:
         return lines;
     }
 
-    /// Runs the program on the corpus drawing and has the independent renderer draw the same
-    /// window's view; both shares of drawn pixels near the other picture's must pass their marks.
+    /// Runs the program on the drawing and has the independent renderer draw the same window's
+    /// view; both shares of drawn pixels near the other picture's must pass their marks.
     /// referenceDrawing, where given, is what the reference draws in place of drawing: the DXF
     /// twin of a DWG, which the reference cannot read. without names DXF types the reference
     /// leaves out (comma-separated).
@@ -796,8 +804,7 @@ protected:
         const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
         ASSERT_EQ(numbers.size(), 6);
         QStringList arguments{QStringLiteral(PV_SOURCE_DIR "/scripts/reference-picture.py"),
-                              QStringLiteral(PV_CORPUS_DIR "/")
-                                      + (referenceDrawing ? referenceDrawing : drawing),
+                              drawingPath(referenceDrawing ? referenceDrawing : drawing),
                               folder + QStringLiteral("/reference.png")};
         arguments << numbers << QStringLiteral("--compare")
                   << folder + QStringLiteral("/model.png");
@@ -885,6 +892,32 @@ TEST_F(PvDrawingShownTest, TheDwgDimensionExampleAgreesWithAnIndependentRenderer
                                         QStringLiteral("example_2013-dimensions"), 0.95, 0.8,
                                         "dxf/libredwg/test__test-data__example_2013.dxf",
                                         "WIPEOUT");
+}
+
+/// An R12 drawing ("AC1009") read by the pre-R13 loader lies where the reference draws its DXF
+/// twin: point, line, arc, circle, aligned text, trace, the two inserts (one with its attribute
+/// "4"), solid, attribute definition, polyline and aligned dimension. Of ours, 0.943 of the drawn
+/// pixels were measured within 2 pixels of the reference's, of the reference's 0.900 near ours
+/// (0.898 while the insert's attribute had no colour and was not drawn). Ours adds the UCS icon
+/// and draws the texts in the stroke font of txt.shx where the reference draws a wider outline
+/// face; neither draws the shape, whose shape file is not there.
+TEST_F(PvDrawingShownTest, TheR12DwgAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dwg/libredwg/test__test-data__r11__entities-2d.dwg",
+                                        QStringLiteral("r11_entities-2d"), 0.87, 0.9,
+                                        "dxf/libredwg/test__test-data__r11__entities-2d.dxf");
+}
+
+/// A drawing of the "AC1003" generation with its five dimensions, linear, aligned, angular,
+/// diameter and radius, and their circle, arc and lines: of ours 0.880 of the drawn pixels were
+/// measured near the reference's, of the reference's 0.894 near ours. The texts differ: ours
+/// draws the old special characters "%%127" and "%%129" of the dimension texts as a missing
+/// glyph where the reference writes the code out, and ours sets the stroke font.
+TEST_F(PvDrawingShownTest, TheOldestReadableDwgAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dwg/libredwg/test__test-data__r2.6__dim.dwg",
+                                        QStringLiteral("r2.6_dim"), 0.86, 0.85,
+                                        "dxf/libredwg/test__test-data__r2.6__dim.dxf");
 }
 
 /// A multiple insert of 5 x 5 cells, rotated by 15 degrees, each cell with its three attributes,
