@@ -411,3 +411,22 @@ TEST_F(KtDbXrefResolveTest, ChangedFileDependencyMarksTheBlock)
         EXPECT_EQ((state.state & KtDbImpBlockTableRecord::kXrefDependencyChanged) != 0, modified);
     }
 }
+
+TEST_F(KtDbXrefResolveTest, DrawingsThatHoldEachOtherAreReadOnceAndCut)
+{
+    ASSERT_FALSE(host.writeDrawing(L"RINGA.dwg", [](KtDbDatabase &db) {
+                         (void)pvXrefAddBlock(db, L"RINGB", L"RINGB.dwg");
+                     }).empty());
+    ASSERT_FALSE(host.writeDrawing(L"RINGB.dwg", [](KtDbDatabase &db) {
+                         (void)pvXrefAddBlock(db, L"RINGA", L"RINGA.dwg");
+                     }).empty());
+    KtDbDatabase db(true, true);
+    const KtDbObjectId a = pvXrefAddBlock(db, L"RINGA", L"RINGA.dwg");
+    ASSERT_EQ(ktdbResolveCurrentXRefs(&db, true, false), Tavo::eOk);
+    EXPECT_EQ(internal.findCalls, 2);
+    EXPECT_TRUE(pvXrefState(a).resolved);
+    EXPECT_TRUE(pvXrefState(pvXrefBlock(db, L"RINGB")).resolved);
+    KtDbXrefGraph graph;
+    ASSERT_EQ(ktdbGetHostDwgXrefGraph(&db, graph, false), Tavo::eOk);
+    EXPECT_FALSE(graph.findCycles(nullptr)) << "the circle was cut";
+}
