@@ -162,8 +162,9 @@ protected:
                                     KtDbObjectId recordId = KtDbObjectId())
     {
         KtDbBlockTableRecord *record = nullptr;
-        if (!recordId.isNull())
+        if (!recordId.isNull()) {
             EXPECT_EQ(ktdbOpenObjectAs(recordId, record, KtDb::kForWrite), Tavo::eOk);
+        }
         const KtDbXrefManager::FileStaus status =
                 manager.openXrefFile(existing, &info, xrefDb, record);
         if (record)
@@ -219,6 +220,12 @@ TEST_F(XrefManager, OnlyRegularFilesAreOpenedForTheStampOrARead)
     const std::wstring fifo = folder.file(L"pipe.dwg");
     ASSERT_EQ(::mkfifo(std::filesystem::path(fifo).c_str(), 0600), 0);
     std::filesystem::create_directory(std::filesystem::path(folder.file(L"folder.dwg")));
+    // A sparse file one byte longer than a 32-bit size holds.
+    const std::wstring huge = folder.file(L"huge.dwg");
+    {
+        std::ofstream(std::filesystem::path(huge)).put('A');
+    }
+    std::filesystem::resize_file(std::filesystem::path(huge), std::uintmax_t(INT32_MAX) + 1);
 
     XrefManagerProbe manager(host);
 
@@ -231,6 +238,7 @@ TEST_F(XrefManager, OnlyRegularFilesAreOpenedForTheStampOrARead)
     const Case cases[] = {{fifo, KtDbXrefManager::kXrefUnusable},
                           {folder.file(L"folder.dwg"), KtDbXrefManager::kXrefUnusable},
                           {L"/dev/zero", KtDbXrefManager::kXrefUnusable},
+                          {huge, KtDbXrefManager::kXrefUnusable},
                           {folder.file(L"missing.dwg"), KtDbXrefManager::kXrefNoReference}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::filesystem::path(c.path).string());
@@ -770,6 +778,27 @@ TEST_F(XrefManager, ALinkedBlockShowsTheDrawingUntilTheHostGoes)
     EXPECT_EQ(xrefTestEntityCount(wall), 1);
     EXPECT_NE(xrefTestBlockFlags(wall) & KtDbImpBlockTableRecord::kXrefFromSavedPath, 0);
     // The host deletes the xref drawing with itself.
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(XrefManager, WithoutInternalServicesNothingIsFound)
+{
+    PvXrefTestHostScope scope;
+    ASSERT_FALSE(scope.host.writeDrawing(L"plan.dwg").empty());
+    scope.host.withInternal = false;
+    const KtDbObjectId plan = addBlock(L"PLAN", true, true);
+    XrefManagerProbe manager(host);
+    KtDbXrefPathInfo info;
+    KtDbDatabase *xrefDb = nullptr;
+    EXPECT_EQ(open(manager, true, info, xrefDb, plan), KtDbXrefManager::kXrefNotFound);
+    EXPECT_EQ(xrefDb, nullptr);
+    KtString found;
+    EXPECT_FALSE(manager.findXrefFile(L"plan.dwg", nullptr, nullptr, found));
+    EXPECT_EQ(KtDbXrefServices::xrefLoadControl(), 0);
+    EXPECT_EQ(scope.host.internal.findCalls, 0);
 }
 
 } // namespace
