@@ -5,6 +5,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbFileDependencyManager.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
@@ -286,8 +287,16 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
         PvDwgR18FileSection *security =
                 secured ? createSection(PvSectionMap::kSecurity, "AcDb:Security", 0x7400, 1, 0)
                         : nullptr;
+        // A page of 128 bytes for each file the drawing depends on, when there are several.
+        std::uint32_t depPageSize = 128;
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(this->database());
+        if (KtDbFileDependencyManager *files = imp ? imp->fileDependencyManager() : nullptr) {
+            const int n = files->countEntries();
+            if (n > 1)
+                depPageSize = std::uint32_t(std::min(n, 0x10000)) * 128;
+        }
         PvDwgR18FileSection *depList =
-                createSection(PvSectionMap::kFileDepList, "AcDb:FileDepList", 128, 1, 2);
+                createSection(PvSectionMap::kFileDepList, "AcDb:FileDepList", depPageSize, 1, 2);
         if (version > 29)
             (void)createSection(PvSectionMap::kDsPrototype, "AcDb:AcDsPrototype_1b", 0x7400, 2, 0);
         m_vbaProject = r18wVbaProject(this->database());

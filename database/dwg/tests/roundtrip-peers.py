@@ -110,6 +110,10 @@ KNOWN = [
     ('examples_dxf__mtext_complex_inline_codes.dxf', 'libredwg-open', 'dwg-*', 7),
     ('test__test-data__2000__TS1.dwg', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
     ('test__test-data__2000__TS1.dxf', 'libredwg-open', 'dwg-AC1021 dwg-AC1024 dwg-AC1027', 7),
+    # LibreDWG flags a 2004 file-dependency section that lists any file as out of bounds, the
+    # native 2004__Leader.dwg's too (its image and shape font). The section of these saves has
+    # the same layout, one entry for the drawing's image.
+    ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-AC1018', 7),
 ]
 
 

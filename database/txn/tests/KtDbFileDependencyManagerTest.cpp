@@ -24,6 +24,7 @@
 #include <cwctype>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -384,6 +385,33 @@ TEST_F(KtDbFileDependencyManagerTest, TheXrefWalkReadsEachDrawingOnceAndEnds)
     EXPECT_EQ(listed(*manager),
               (std::set<std::pair<std::wstring, std::wstring>>{{L"ACAD:XRef", L"b.dwg"}}));
     EXPECT_EQ(manager->countEntries(), 1);
+
+    // A drawing the cache knows already is not read.
+    const std::wstring b = std::filesystem::canonical(temp.path("b.dwg")).wstring();
+    manager->setDatabaseCache({{b, nullptr}});
+    EXPECT_EQ(listed(*manager, true),
+              (std::set<std::pair<std::wstring, std::wstring>>{{L"ACAD:XRef", L"b.dwg"}}));
+}
+
+TEST_F(KtDbFileDependencyManagerTest, ALongChainOfNestedXrefsIsWalkedToItsEnd)
+{
+    // d0 -> d1 -> ... -> d39, the last naming an image.
+    constexpr int kDepth = 40;
+    for (int i = kDepth - 1; i >= 1; --i) {
+        KtDbDatabase db(true, true);
+        if (i + 1 < kDepth)
+            addXref(db, L"NEXT", pvWiden("d" + std::to_string(i + 1) + ".dwg").c_str());
+        else
+            addImage(db, L"PHOTO", L"deep.png");
+        save(db, "d" + std::to_string(i) + ".dwg");
+    }
+    KtDbDatabase root(true, true);
+    addXref(root, L"NEXT", L"d1.dwg");
+    save(root, "d0.dwg");
+    const auto all = listed(*root.fileDependencyManager(), true);
+    EXPECT_EQ(all.size(), std::size_t(kDepth));
+    EXPECT_EQ(all.count({L"Acad:Image", L"deep.png"}), 1u);
+    EXPECT_EQ(all.count({L"ACAD:XRef", L"d38.dwg"}), 1u);
 }
 
 } // namespace
