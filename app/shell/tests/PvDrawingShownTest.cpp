@@ -5,15 +5,27 @@
 // line, writes what it found into a report and closes the main window.
 
 #include "KtApLayoutManagerImp.h"
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbExtents.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
+#include "KtDbText.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtDbXline.h"
 #include "KtEdCommandStack.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvApplication.h"
+#include "PvDbDwgClasses.h"
 #include "PvPictureCompare.h"
 #include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
@@ -52,6 +64,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "CommandLineEditor.h"
 #include "DrawingDoc.h"
@@ -719,6 +733,125 @@ void watchTheRun()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
 
+/// Appends entity to the block record id; false when a step fails.
+bool appendToBlock(const KtDbObjectId &id, KtDbEntity *entity)
+{
+    KtDbObject *object = nullptr;
+    KtDbBlockTableRecord *record = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) == Tavo::eOk)
+        record = KtDbBlockTableRecord::cast(object);
+    const bool appended = record && record->appendKtDbEntity(entity) == Tavo::eOk;
+    if (appended)
+        (void)entity->close();
+    else
+        delete entity;
+    if (object)
+        (void)object->close();
+    return appended;
+}
+
+/// The model space of db.
+KtDbObjectId modelSpaceOf(KtDbDatabase &db)
+{
+    KtDbBlockTable *table = nullptr;
+    KtDbObjectId id;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return id;
+    (void)table->getAt(L"*Model_Space", id);
+    (void)table->close();
+    return id;
+}
+
+/// The active viewport of db shows the box from (0, 0) to (120, 80) in the proportions of the
+/// program's view, without the coordinate-system icon (which would count as drawn).
+bool frameThePlan(KtDbDatabase &db)
+{
+    KtDbViewportTable *table = nullptr;
+    if (db.getViewportTable(table, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    KtDbViewportTableRecord *record = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Active", record, KtDb::kForWrite);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return false;
+    record->setCenterPoint(KtGePoint2d(60, 40));
+    record->setHeight(90);
+    record->setWidth(90 * 666.0 / 416.0);
+    record->setIconEnabled(false);
+    (void)record->close();
+    return true;
+}
+
+/// Writes into folder, with the engine's own writers, the xref drawing PLAN.dwg (four walls, a
+/// door line, a column circle and a room name, all on layer WALL), its DXF twin PLAN.dxf, and
+/// host.dwg, whose only entity is a reference at the origin to its xref block PLAN saved with
+/// storedPath; false when a step fails.
+bool writeXrefDrawings(const QString &folder, const wchar_t *storedPath)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+    const std::wstring base = folder.toStdWString() + L'/';
+    {
+        KtDbDatabase plan(true, true);
+        KtDbLayerTable *layers = nullptr;
+        if (plan.getLayerTable(layers, KtDb::kForWrite) != Tavo::eOk)
+            return false;
+        auto *wall = new KtDbLayerTableRecord;
+        (void)wall->setName(L"WALL");
+        KtCmColor green;
+        (void)green.setColorIndex(3);
+        wall->setColor(green);
+        KtDbObjectId wallId;
+        const bool added = layers->add(wallId, wall) == Tavo::eOk;
+        (void)layers->close();
+        if (!added) {
+            delete wall;
+            return false;
+        }
+        (void)wall->close();
+        const KtDbObjectId model = modelSpaceOf(plan);
+        const KtGePoint3d corners[] = {KtGePoint3d(10, 10, 0), KtGePoint3d(110, 10, 0),
+                                       KtGePoint3d(110, 70, 0), KtGePoint3d(10, 70, 0)};
+        std::vector<KtDbEntity *> entities;
+        for (int i = 0; i < 4; ++i)
+            entities.push_back(new KtDbLine(corners[i], corners[(i + 1) % 4]));
+        entities.push_back(new KtDbLine(KtGePoint3d(60, 10, 0), KtGePoint3d(60, 45, 0)));
+        entities.push_back(new KtDbCircle(KtGePoint3d(85, 45, 0), KtGeVector3d::kZAxis, 8.0));
+        entities.push_back(
+                new KtDbText(KtGePoint3d(20, 50, 0), L"HALL", KtDbObjectId::kNull, 6.0, 0.0));
+        for (KtDbEntity *entity : entities) {
+            (void)entity->setLayer(wallId);
+            if (!appendToBlock(model, entity))
+                return false;
+        }
+        if (!frameThePlan(plan) || plan.saveAs((base + L"PLAN.dwg").c_str()) != Tavo::eOk
+            || plan.dxfOut((base + L"PLAN.dxf").c_str()) != Tavo::eOk)
+            return false;
+    }
+    KtDbDatabase host(true, true);
+    KtDbBlockTable *blocks = nullptr;
+    if (host.getBlockTable(blocks, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    auto *xref = new KtDbBlockTableRecord;
+    (void)xref->setName(L"PLAN");
+    KtDbObjectId xrefId;
+    const bool added = blocks->add(xrefId, xref) == Tavo::eOk;
+    (void)blocks->close();
+    if (!added) {
+        delete xref;
+        return false;
+    }
+    (void)xref->setPathName(storedPath);
+    (void)xref->setIsFromExternalReference(true);
+    (void)xref->close();
+    return appendToBlock(modelSpaceOf(host), new KtDbBlockReference(KtGePoint3d(), xrefId))
+           && frameThePlan(host) && host.saveAs((base + L"host.dwg").c_str()) == Tavo::eOk;
+}
+
 class PvDrawingShownTest : public PvShellWindowRunTest
 {
 protected:
@@ -918,6 +1051,27 @@ TEST_F(PvDrawingShownTest, TheOldestReadableDwgAgreesWithAnIndependentRenderer)
     expectAgreesWithIndependentRenderer("dwg/libredwg/test__test-data__r2.6__dim.dwg",
                                         QStringLiteral("r2.6_dim"), 0.86, 0.85,
                                         "dxf/libredwg/test__test-data__r2.6__dim.dxf");
+}
+
+/// A host drawing whose one xref was saved with the path "C:\Projects\Site\plan.DWG", which
+/// lies nowhere: the open searches the host's folder for the last component without regard to
+/// case, finds PLAN.dwg there and merges it, and the view shows PLAN's walls, door line, column
+/// and room name in the colour of its layer WALL (green, as PLAN|WALL in the host). Against the
+/// reference's picture of PLAN written as DXF, 0.948 of our drawn pixels were measured within 2
+/// pixels of the reference's, and 0.777 of the reference's near ours: the reference draws the
+/// room name in a wider outline face where ours strokes txt.shx. With a name found nowhere, the
+/// xref stays unresolved and both shares were measured 0.
+TEST_F(PvDrawingShownTest, AHostsXrefFoundBesideItAgreesWithAnIndependentRenderer)
+{
+    const QString folder = data.path();
+    // The drawings are made in a child of their own, so that the run starts in a fresh process.
+    EXPECT_EXIT({ std::_Exit(writeXrefDrawings(folder, L"C:\\Projects\\Site\\plan.DWG") ? 0 : 1); },
+                ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/host.dwg")));
+    const QByteArray host = (folder + QStringLiteral("/host.dwg")).toUtf8();
+    const QByteArray plan = (folder + QStringLiteral("/PLAN.dxf")).toUtf8();
+    expectAgreesWithIndependentRenderer(host.constData(), QStringLiteral("xref_host"), 0.74, 0.92,
+                                        plan.constData());
 }
 
 /// A multiple insert of 5 x 5 cells, rotated by 15 degrees, each cell with its three attributes,
