@@ -105,6 +105,13 @@ void BM_XrefResolveHost(benchmark::State &state)
             return;
         }
         state.PauseTiming();
+        // Every block shows its drawing: the last one read holds all its lines.
+        const PvXrefBlockState last =
+                pvXrefState(pvXrefBlock(*host, xrefBenchName(kXrefBenchDrawings - 1).c_str()));
+        if (!last.resolved || last.entities != kXrefBenchLines) {
+            state.SkipWithError("an xref block was left unresolved");
+            return;
+        }
         host.reset();
         state.ResumeTiming();
     }

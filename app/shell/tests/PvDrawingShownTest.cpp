@@ -5,15 +5,27 @@
 // line, writes what it found into a report and closes the main window.
 
 #include "KtApLayoutManagerImp.h"
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbExtents.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
+#include "KtDbText.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtDbXline.h"
 #include "KtEdCommandStack.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvApplication.h"
+#include "PvDbDwgClasses.h"
 #include "PvPictureCompare.h"
 #include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
@@ -52,6 +64,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "CommandLineEditor.h"
 #include "DrawingDoc.h"
@@ -719,6 +733,125 @@ void watchTheRun()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheRun)
 
+/// Appends entity to the block record id; false when a step fails.
+bool appendToBlock(const KtDbObjectId &id, KtDbEntity *entity)
+{
+    KtDbObject *object = nullptr;
+    KtDbBlockTableRecord *record = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) == Tavo::eOk)
+        record = KtDbBlockTableRecord::cast(object);
+    const bool appended = record && record->appendKtDbEntity(entity) == Tavo::eOk;
+    if (appended)
+        (void)entity->close();
+    else
+        delete entity;
+    if (object)
+        (void)object->close();
+    return appended;
+}
+
+/// The model space of db.
+KtDbObjectId modelSpaceOf(KtDbDatabase &db)
+{
+    KtDbBlockTable *table = nullptr;
+    KtDbObjectId id;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return id;
+    (void)table->getAt(L"*Model_Space", id);
+    (void)table->close();
+    return id;
+}
+
+/// The active viewport of db shows the box from (0, 0) to (120, 80) in the proportions of the
+/// program's view, without the coordinate-system icon (which would count as drawn).
+bool frameThePlan(KtDbDatabase &db)
+{
+    KtDbViewportTable *table = nullptr;
+    if (db.getViewportTable(table, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    KtDbViewportTableRecord *record = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Active", record, KtDb::kForWrite);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return false;
+    record->setCenterPoint(KtGePoint2d(60, 40));
+    record->setHeight(90);
+    record->setWidth(90 * 666.0 / 416.0);
+    record->setIconEnabled(false);
+    (void)record->close();
+    return true;
+}
+
+/// Writes into folder, with the engine's own writers, the xref drawing PLAN.dwg (four walls, a
+/// door line, a column circle and a room name, all on layer WALL), its DXF twin PLAN.dxf, and
+/// host.dwg, whose only entity is a reference at the origin to its xref block PLAN saved with
+/// storedPath; false when a step fails.
+bool writeXrefDrawings(const QString &folder, const wchar_t *storedPath)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+    const std::wstring base = folder.toStdWString() + L'/';
+    {
+        KtDbDatabase plan(true, true);
+        KtDbLayerTable *layers = nullptr;
+        if (plan.getLayerTable(layers, KtDb::kForWrite) != Tavo::eOk)
+            return false;
+        auto *wall = new KtDbLayerTableRecord;
+        (void)wall->setName(L"WALL");
+        KtCmColor green;
+        (void)green.setColorIndex(3);
+        wall->setColor(green);
+        KtDbObjectId wallId;
+        const bool added = layers->add(wallId, wall) == Tavo::eOk;
+        (void)layers->close();
+        if (!added) {
+            delete wall;
+            return false;
+        }
+        (void)wall->close();
+        const KtDbObjectId model = modelSpaceOf(plan);
+        const KtGePoint3d corners[] = {KtGePoint3d(10, 10, 0), KtGePoint3d(110, 10, 0),
+                                       KtGePoint3d(110, 70, 0), KtGePoint3d(10, 70, 0)};
+        std::vector<KtDbEntity *> entities;
+        for (int i = 0; i < 4; ++i)
+            entities.push_back(new KtDbLine(corners[i], corners[(i + 1) % 4]));
+        entities.push_back(new KtDbLine(KtGePoint3d(60, 10, 0), KtGePoint3d(60, 45, 0)));
+        entities.push_back(new KtDbCircle(KtGePoint3d(85, 45, 0), KtGeVector3d::kZAxis, 8.0));
+        entities.push_back(
+                new KtDbText(KtGePoint3d(20, 50, 0), L"HALL", KtDbObjectId::kNull, 6.0, 0.0));
+        for (KtDbEntity *entity : entities) {
+            (void)entity->setLayer(wallId);
+            if (!appendToBlock(model, entity))
+                return false;
+        }
+        if (!frameThePlan(plan) || plan.saveAs((base + L"PLAN.dwg").c_str()) != Tavo::eOk
+            || plan.dxfOut((base + L"PLAN.dxf").c_str()) != Tavo::eOk)
+            return false;
+    }
+    KtDbDatabase host(true, true);
+    KtDbBlockTable *blocks = nullptr;
+    if (host.getBlockTable(blocks, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    auto *xref = new KtDbBlockTableRecord;
+    (void)xref->setName(L"PLAN");
+    KtDbObjectId xrefId;
+    const bool added = blocks->add(xrefId, xref) == Tavo::eOk;
+    (void)blocks->close();
+    if (!added) {
+        delete xref;
+        return false;
+    }
+    (void)xref->setPathName(storedPath);
+    (void)xref->setIsFromExternalReference(true);
+    (void)xref->close();
+    return appendToBlock(modelSpaceOf(host), new KtDbBlockReference(KtGePoint3d(), xrefId))
+           && frameThePlan(host) && host.saveAs((base + L"host.dwg").c_str()) == Tavo::eOk;
+}
+
 class PvDrawingShownTest : public PvShellWindowRunTest
 {
 protected:
@@ -728,17 +861,25 @@ protected:
         g_report = data.path() + QStringLiteral("/report.txt");
     }
 
-    /// Runs the program on the corpus drawing; the report's lines.
+    /// The drawing's path: an absolute one as it is, another under the corpus.
+    static QString drawingPath(const char *drawing)
+    {
+        const QString path = QString::fromUtf8(drawing);
+        return QFileInfo(path).isAbsolute() ? path : QStringLiteral(PV_CORPUS_DIR "/") + path;
+    }
+
+    /// Runs the program on the drawing (of the corpus, or an absolute path); the report's lines.
     QStringList runOn(const char *drawing, const QString &pictureName,
                       RunScript script = RunScript::kPictures)
     {
-        const QString original = QStringLiteral(PV_CORPUS_DIR "/") + drawing;
+        const QString original = drawingPath(drawing);
         if (!QFile::exists(original))
             return {QStringLiteral("missing")};
         // A copy of the test's own: another test program opening the same drawing at the same
-        // time holds it, and the program would then ask whether to open it read-only.
+        // time holds it, and the program would then ask whether to open it read-only. A drawing
+        // the test wrote in its own folder is opened where it lies, beside the files it names.
         const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
-        if (!QFile::copy(original, path))
+        if (QFileInfo(original) != QFileInfo(path) && !QFile::copy(original, path))
             return {QStringLiteral("the drawing was not copied")};
         char **argv = arguments({path.toUtf8()});
         EXPECT_EXIT(
@@ -771,8 +912,8 @@ protected:
         return lines;
     }
 
-    /// Runs the program on the corpus drawing and has the independent renderer draw the same
-    /// window's view; both shares of drawn pixels near the other picture's must pass their marks.
+    /// Runs the program on the drawing and has the independent renderer draw the same window's
+    /// view; both shares of drawn pixels near the other picture's must pass their marks.
     /// referenceDrawing, where given, is what the reference draws in place of drawing: the DXF
     /// twin of a DWG, which the reference cannot read. without names DXF types the reference
     /// leaves out (comma-separated).
@@ -796,8 +937,7 @@ protected:
         const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
         ASSERT_EQ(numbers.size(), 6);
         QStringList arguments{QStringLiteral(PV_SOURCE_DIR "/scripts/reference-picture.py"),
-                              QStringLiteral(PV_CORPUS_DIR "/")
-                                      + (referenceDrawing ? referenceDrawing : drawing),
+                              drawingPath(referenceDrawing ? referenceDrawing : drawing),
                               folder + QStringLiteral("/reference.png")};
         arguments << numbers << QStringLiteral("--compare")
                   << folder + QStringLiteral("/model.png");
@@ -885,6 +1025,53 @@ TEST_F(PvDrawingShownTest, TheDwgDimensionExampleAgreesWithAnIndependentRenderer
                                         QStringLiteral("example_2013-dimensions"), 0.95, 0.8,
                                         "dxf/libredwg/test__test-data__example_2013.dxf",
                                         "WIPEOUT");
+}
+
+/// An R12 drawing ("AC1009") read by the pre-R13 loader lies where the reference draws its DXF
+/// twin: point, line, arc, circle, aligned text, trace, the two inserts (one with its attribute
+/// "4"), solid, attribute definition, polyline and aligned dimension. Of ours, 0.943 of the drawn
+/// pixels were measured within 2 pixels of the reference's, of the reference's 0.900 near ours
+/// (0.898 while the insert's attribute had no colour and was not drawn). Ours adds the UCS icon
+/// and draws the texts in the stroke font of txt.shx where the reference draws a wider outline
+/// face; neither draws the shape, whose shape file is not there.
+TEST_F(PvDrawingShownTest, TheR12DwgAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dwg/libredwg/test__test-data__r11__entities-2d.dwg",
+                                        QStringLiteral("r11_entities-2d"), 0.87, 0.9,
+                                        "dxf/libredwg/test__test-data__r11__entities-2d.dxf");
+}
+
+/// A drawing of the "AC1003" generation with its five dimensions, linear, aligned, angular,
+/// diameter and radius, and their circle, arc and lines: of ours 0.880 of the drawn pixels were
+/// measured near the reference's, of the reference's 0.894 near ours. The texts differ: ours
+/// draws the old special characters "%%127" and "%%129" of the dimension texts as a missing
+/// glyph where the reference writes the code out, and ours sets the stroke font.
+TEST_F(PvDrawingShownTest, TheOldestReadableDwgAgreesWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dwg/libredwg/test__test-data__r2.6__dim.dwg",
+                                        QStringLiteral("r2.6_dim"), 0.86, 0.85,
+                                        "dxf/libredwg/test__test-data__r2.6__dim.dxf");
+}
+
+/// A host drawing whose one xref was saved with the path "C:\Projects\Site\plan.DWG", which
+/// lies nowhere: the open searches the host's folder for the last component without regard to
+/// case, finds PLAN.dwg there and merges it, and the view shows PLAN's walls, door line, column
+/// and room name in the colour of its layer WALL (green, as PLAN|WALL in the host). Against the
+/// reference's picture of PLAN written as DXF, 0.948 of our drawn pixels were measured within 2
+/// pixels of the reference's, and 0.777 of the reference's near ours: the reference draws the
+/// room name in a wider outline face where ours strokes txt.shx. With a name found nowhere, the
+/// xref stays unresolved and both shares were measured 0.
+TEST_F(PvDrawingShownTest, AHostsXrefFoundBesideItAgreesWithAnIndependentRenderer)
+{
+    const QString folder = data.path();
+    // The drawings are made in a child of their own, so that the run starts in a fresh process.
+    EXPECT_EXIT({ std::_Exit(writeXrefDrawings(folder, L"C:\\Projects\\Site\\plan.DWG") ? 0 : 1); },
+                ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/host.dwg")));
+    const QByteArray host = (folder + QStringLiteral("/host.dwg")).toUtf8();
+    const QByteArray plan = (folder + QStringLiteral("/PLAN.dxf")).toUtf8();
+    expectAgreesWithIndependentRenderer(host.constData(), QStringLiteral("xref_host"), 0.74, 0.92,
+                                        plan.constData());
 }
 
 /// A multiple insert of 5 x 5 cells, rotated by 15 degrees, each cell with its three attributes,

@@ -441,12 +441,16 @@ void PvDwgR12FileLoader::loadEntity(PvR12DwgFiler *filer, KtDbEntity *&entity)
     if (!m_ctx.xdata.isEmpty())
         r12EntLoadXData(this, entity);
 
-    // 3. The colour.
+    // 3. The colour; a record without one is BYLAYER. Attributes and vertices join their
+    // owner's chain without taking the database's defaults, and would keep no colour at all:
+    // an attribute without colour would not be drawn.
+    unsigned short colourIndex = 256;
     if (m_ctx.entOption & 0x01) {
         unsigned char colour = 0;
         (void)filer->readUInt8(&colour);
-        (void)entity->setColorIndex(colour, false);
+        colourIndex = colour;
     }
+    (void)entity->setColorIndex(colourIndex, false);
 
     // 4. The linetype.
     KtDbObjectId linetypeId = db ? db->byLayerLinetype() : KtDbObjectId();

@@ -192,6 +192,41 @@ TEST_F(PvDwgR12Entities, InsertsAndCircles)
     EXPECT_EQ(circles, 1);
 }
 
+// An insert and its attributes keep the colour their records give: BYLAYER without a colour byte
+// (not the header's current colour, which is BYBLOCK here; an attribute's colour never set would
+// leave it undrawn), the index of the byte otherwise.
+TEST_F(PvDwgR12Entities, AttributesTakeTheirRecordsColour)
+{
+    r12t::File file;
+    r12t::Bytes insert;
+    insert.i16(0).pt2(2, 2);
+    file.addEntity(file.entityList(), r12Entity(14, 0, insert, 0, 0x80));
+    r12t::Bytes plain;
+    plain.dbl(2).dbl(2).dbl(0.1).str("4").str("PLAIN").u8(0);
+    file.addEntity(file.entityList(), r12Entity(16, 0, plain));
+    r12t::Entity coloured = r12Entity(16, 0, r12t::Bytes(), 0, 0x01);
+    coloured.body.u8(3).dbl(3).dbl(3).dbl(0.1).str("5").str("RED").u8(0);
+    file.addEntity(file.entityList(), coloured);
+    file.addEntity(file.entityList(), r12SequenceEnd());
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    std::map<std::wstring, int> colours;
+    forEach(db, [&](KtDbEntity *entity) {
+        auto *reference = KtDbBlockReference::cast(entity);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->colorIndex(), 256);
+        std::unique_ptr<KtDbObjectIterator> it(reference->attributeIterator());
+        for (; it && !it->done(); it->step()) {
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead), Tavo::eOk);
+            if (auto *text = KtDbText::cast(object))
+                colours[text->textStringConst()] = KtDbEntity::cast(object)->colorIndex();
+            (void)object->close();
+        }
+    });
+    EXPECT_EQ(colours, (std::map<std::wstring, int>{{L"4", 256}, {L"5", 3}}));
+}
+
 // The dimension type byte picks the class: 0x85 three-point angular with user-set text, 0x26
 // ordinate with its single-referenced block, 0x07 fails the load with eInvalidIndex.
 TEST_F(PvDwgR12Entities, DimensionTypeBytePicksTheClass)

@@ -10,9 +10,9 @@
 
 class KtDbDatabase;
 
-/// Attaches the drawing at pathName to host as a new xref block named blockName (derived from
-/// the path when empty). blockId names the new block; it stays null when the file cannot be
-/// found or used (the host's own file, a block of that name that is not an xref, an unreadable
+/// Attaches the drawing at pathName to host as a new xref block named blockName. blockId names
+/// the new block; it is null when the file cannot be found or used (the host's own file, a
+/// remote place, an invalid block name or one of a block that is not an xref, an unreadable
 /// drawing), and then nothing changes. No block reference is inserted. eInvalidInput for a
 /// null host or path; a failure of loading or of the post-processing is answered.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAttachXref(KtDbDatabase *host, const wchar_t *pathName,

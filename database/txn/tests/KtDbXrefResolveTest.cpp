@@ -7,6 +7,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
+#include "KtDbFileDependencyManager.h"
 #include "KtDbGlobals.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLinetypeTable.h"
@@ -388,4 +389,44 @@ TEST_F(KtDbXrefResolveTest, InstalledHookRunsInstead)
     (void)ktdbSetResolveXRefsHook(former);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(pvXrefState(id).state & kXrefNotFound, 0);
+}
+
+TEST_F(KtDbXrefResolveTest, ChangedFileDependencyMarksTheBlock)
+{
+    const std::wstring path = host.writeDrawing(L"PLAN.dwg", xresolveFillPlan);
+    ASSERT_FALSE(path.empty());
+    for (const bool modified : {true, false}) {
+        SCOPED_TRACE(modified ? "modified" : "unchanged");
+        KtDbDatabase db(true, true);
+        const KtDbObjectId plan = pvXrefAddBlock(db, L"PLAN", L"PLAN.dwg");
+        KtDbFileDependencyManager *dependencies = db.fileDependencyManager();
+        ASSERT_NE(dependencies, nullptr);
+        const int index = dependencies->createEntry(L"ACAD:XRef", path.c_str(), false, false);
+        KtFileDependencyInfo *info = nullptr;
+        ASSERT_EQ(dependencies->getEntry(index, info, true), Tavo::eOk);
+        info->isModified = modified;
+        ASSERT_EQ(ktdbResolveCurrentXRefs(&db, true, false), Tavo::eOk);
+        const PvXrefBlockState state = pvXrefState(plan);
+        EXPECT_TRUE(state.resolved);
+        EXPECT_EQ((state.state & KtDbImpBlockTableRecord::kXrefDependencyChanged) != 0, modified);
+    }
+}
+
+TEST_F(KtDbXrefResolveTest, DrawingsThatHoldEachOtherAreReadOnceAndCut)
+{
+    ASSERT_FALSE(host.writeDrawing(L"RINGA.dwg", [](KtDbDatabase &db) {
+                         (void)pvXrefAddBlock(db, L"RINGB", L"RINGB.dwg");
+                     }).empty());
+    ASSERT_FALSE(host.writeDrawing(L"RINGB.dwg", [](KtDbDatabase &db) {
+                         (void)pvXrefAddBlock(db, L"RINGA", L"RINGA.dwg");
+                     }).empty());
+    KtDbDatabase db(true, true);
+    const KtDbObjectId a = pvXrefAddBlock(db, L"RINGA", L"RINGA.dwg");
+    ASSERT_EQ(ktdbResolveCurrentXRefs(&db, true, false), Tavo::eOk);
+    EXPECT_EQ(internal.findCalls, 2);
+    EXPECT_TRUE(pvXrefState(a).resolved);
+    EXPECT_TRUE(pvXrefState(pvXrefBlock(db, L"RINGB")).resolved);
+    KtDbXrefGraph graph;
+    ASSERT_EQ(ktdbGetHostDwgXrefGraph(&db, graph, false), Tavo::eOk);
+    EXPECT_FALSE(graph.findCycles(nullptr)) << "the circle was cut";
 }
