@@ -5,6 +5,7 @@
 #include "KtDb3dPolyline.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbComplexEntBaseImp.h"
 #include "KtDbDatabase.h"
@@ -120,6 +121,10 @@ void r12EntAppendSubEntity(KtDbEntity *owner, KtDbEntity *sub)
     }
     (void)chain->append(sub);
     sub->setOwnerId(owner->objectId());
+    // An insert that holds attributes says so: the writers file its chain by that flag.
+    if (KtDbBlockReference::cast(owner))
+        static_cast<KtDbBlockReferenceImp *>(KtDbSystemInternals::getImpObject(owner))
+                ->setHasAttributes(true);
 }
 
 // The sequence end that closes the chain of owner.

@@ -1016,6 +1016,12 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
         else
             (void)ordinate->useYAxis();
     }
+    // The block the file holds is the dimension's picture: the fields set above leave it as
+    // read, and only a dimension without a block is built anew.
+    if (auto *dimension = KtDbDimension::cast(entity)) {
+        if (!dimension->dimBlockId().isNull())
+            KtDbDimensionImp::of(dimension)->setRecomputeFlag(false);
+    }
 }
 
 void PvDwgR12FileLoader::loadViewport(PvR12DwgFiler *filer, KtDbEntity *&entity)
