@@ -207,6 +207,25 @@ KtDbObjectId r12AddRecord(KtDbDatabase *db, PvDwgR12TableRecordType type,
     return id;
 }
 
+// Erases record; a block record takes its block begin and end with it, which no save or lookup
+// reaches once the record is gone.
+void r12EraseRecord(KtDbObject *record)
+{
+    if (auto *block = KtDbBlockTableRecord::cast(record)) {
+        auto *imp =
+                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(block));
+        for (const KtDbObjectId &id : {imp->blockBeginId(), imp->blockEndId()}) {
+            KtDbObject *marker = nullptr;
+            if (id.isNull() || ktdbOpenKtDbObject(marker, id, KtDb::kForWrite) != Tavo::eOk
+                || !marker)
+                continue;
+            (void)marker->erase();
+            (void)marker->close();
+        }
+    }
+    (void)record->erase();
+}
+
 } // namespace
 
 const PvDwgR12FileLoader::RecordReader PvDwgR12FileLoader::m_LoadRecMethod[kR12TableRecordTypes] = {
@@ -990,11 +1009,11 @@ void PvDwgR12FileLoader::purgeByFlag(PvDwgR12TableRecordType type)
             if (info.used[i]) {
                 r12SetRecordFlags(object, static_cast<std::uint16_t>(flags & ~kR12RecordDeleted));
             } else {
-                (void)object->erase();
+                r12EraseRecord(object);
                 continue;
             }
         }
         if (!visretain && (flags & kR12RecordXref))
-            (void)object->erase();
+            r12EraseRecord(object);
     }
 }

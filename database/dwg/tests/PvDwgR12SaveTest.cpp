@@ -1,13 +1,19 @@
 // R12 drawings saved in a newer format and read back: what the loader builds must come through
 // a save whole (an insert's attributes, a dimension's own block).
 #include "KtDbAttribute.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimension.h"
 #include "KtDbDimensionImp.h"
+#include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgR12TestFile.h"
 #include "PvDwgTestSupport.h"
@@ -85,6 +91,31 @@ std::set<std::wstring> r12SaveBlockNames(KtDbDatabase &db)
     delete it;
     (void)table->close();
     return names;
+}
+
+// The live block begins and ends of the database, wherever they are.
+int r12SaveLiveBlockMarkers(KtDbDatabase &db)
+{
+    KtDbHandleTable *table = KtDbSystemInternals::getImpDatabase(&db)->handleTable();
+    if (!table)
+        return -1;
+    std::vector<KtDbHandle> handles;
+    KtDbStubTableIterator it(table);
+    for (KtDbStub *stub = it.stub(); stub != nullptr; stub = it.next())
+        if (!stub->isSet(KtDbStub::kErased))
+            handles.push_back(stub->handle());
+    int markers = 0;
+    for (const KtDbHandle &handle : handles) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (db.getKtDbObjectId(id, false, handle) != Tavo::eOk
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbBlockBegin::cast(object) || KtDbBlockEnd::cast(object))
+            ++markers;
+        (void)object->close();
+    }
+    return markers;
 }
 
 struct R12SaveFindings
@@ -170,4 +201,28 @@ TEST_F(PvDwgR12Saves, AttributesAndDimensionBlocksComeThroughASave)
     const R12SaveFindings after = r12SaveFindings(saved);
     EXPECT_EQ(after.attributes, 1);
     EXPECT_EQ(after.dimensionBlock, before.dimensionBlock);
+}
+
+// A deleted block record that nothing uses is purged at load together with its block begin and
+// end: none of them is left live for a save to drop.
+TEST_F(PvDwgR12Saves, APurgedBlockTakesItsBeginAndEnd)
+{
+    r12s::File file;
+    file.addBlock("GONE", 0, 0x80);
+    file.addEntity(file.blocks(), r12SaveRecord(12, 0, r12s::Bytes().pt2(0, 0)));
+    file.addEntity(file.blocks(), r12SaveRecord(13, 0, r12s::Bytes()));
+    file.addBlock("KEPT", static_cast<std::uint32_t>(file.blocks().data.size()));
+    file.addEntity(file.blocks(), r12SaveRecord(12, 0, r12s::Bytes().pt2(0, 0)));
+    file.addEntity(file.blocks(), r12SaveRecord(13, 0, r12s::Bytes()));
+    {
+        std::ofstream out(m_r12Path, std::ios::binary | std::ios::trunc);
+        const std::string bytes = file.build();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    KtDbDatabase loaded(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(loaded, m_r12Path).read, Tavo::eOk);
+    const std::set<std::wstring> blocks = r12SaveBlockNames(loaded);
+    EXPECT_EQ(blocks, (std::set<std::wstring>{L"*Model_Space", L"*Paper_Space", L"KEPT"}));
+    // One begin and one end for each block left.
+    EXPECT_EQ(r12SaveLiveBlockMarkers(loaded), 2 * static_cast<int>(blocks.size()));
 }
