@@ -1055,8 +1055,8 @@ void PvDwgR12FileLoader::loadViewport(PvR12DwgFiler *filer, KtDbEntity *&entity)
         (void)static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(vx))
                 ->_rawSetName(number == 1 ? L"1" : L"");
         vx->setViewportEntityId(viewport->objectId());
-        if (number == m_ctx.currentViewport && database())
-            KtDbSystemInternals::getImpDatabase(database())->setVXTableId(info.vxId);
+        // The header's VX id names the VX table, which owns every VX record and goes into each
+        // save: the current viewport's record is not put in its place.
         if (vx->isViewportOn())
             (void)viewport->setOn();
         else

@@ -14,6 +14,8 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgR12TestFile.h"
 #include "PvDwgTestSupport.h"
@@ -225,4 +227,49 @@ TEST_F(PvDwgR12Saves, APurgedBlockTakesItsBeginAndEnd)
     EXPECT_EQ(blocks, (std::set<std::wstring>{L"*Model_Space", L"*Paper_Space", L"KEPT"}));
     // One begin and one end for each block left.
     EXPECT_EQ(r12SaveLiveBlockMarkers(loaded), 2 * static_cast<int>(blocks.size()));
+}
+
+// The paper-space viewport of the header's current viewport number joins its VX record, and the
+// database's VX table stays the table that owns the record, before a save and after it.
+TEST_F(PvDwgR12Saves, TheCurrentViewportLeavesTheVXTableInPlace)
+{
+    r12s::File file;
+    file.setInt16(0x635, 2);
+    file.addVX("2", static_cast<std::int32_t>(file.entityListStart()), 2, 0x01);
+    r12s::Entity viewport = r12SaveRecord(24, 0, r12s::Bytes(), 0x40);
+    viewport.extraFlags = 0x04;
+    viewport.body.i16(1).pt3(5, 5, 0).dbl(10).dbl(8).i16(2);
+    file.addEntity(file.entityList(), viewport);
+    {
+        std::ofstream out(m_r12Path, std::ios::binary | std::ios::trunc);
+        const std::string bytes = file.build();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The VX table of the drawing and the number of its live records; -1 when the header's id
+    // is not a VX table.
+    auto vxRecords = [](KtDbDatabase &db) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, db.VXTableId(), KtDb::kForRead) != Tavo::eOk)
+            return -1;
+        int records = -1;
+        if (auto *table = KtDbVXTable::cast(object)) {
+            records = 0;
+            KtDbSymbolTableIterator *it = nullptr;
+            (void)table->newIterator(it);
+            for (; it && !it->done(); it->step())
+                ++records;
+            delete it;
+        }
+        (void)object->close();
+        return records;
+    };
+    KtDbDatabase loaded(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(loaded, m_r12Path).read, Tavo::eOk);
+    const int records = vxRecords(loaded);
+    EXPECT_GE(records, 1);
+    const std::wstring wide(m_savedPath.begin(), m_savedPath.end());
+    ASSERT_EQ(loaded.saveAs(wide.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase saved(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(saved, m_savedPath).read, Tavo::eOk);
+    EXPECT_EQ(vxRecords(saved), records);
 }
