@@ -11,35 +11,13 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXrefAttachManager.h"
 #include "KtDbXrefGraph.h"
+#include "KtDbXrefRecordUtil.h"
 #include "KtDbXrefResolveManager.h"
 #include "KtDbXrefServices.h"
 #include "KtRxClass.h"
 
 KTRX_DEFINE_CLASS(KtDbXrefAttachManager, KtDbXrefManager, L"KtDbXrefAttachManager",
                   L"KtDbXrefManager", 0, 0, 0, nullptr, nullptr, nullptr)
-
-namespace {
-
-KtDbImpBlockTableRecord *xattachImpOf(KtDbBlockTableRecord *record)
-{
-    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-}
-
-void xattachSetState(KtDbBlockTableRecord *record, std::uint16_t bit, bool on)
-{
-    KtDbImpBlockTableRecord *imp = xattachImpOf(record);
-    if (imp->assertWriteEnabled(false, true) != Tavo::eOk)
-        return;
-    imp->setBlockFlag(bit, on);
-}
-
-void xattachCloseIfOpen(KtDbObject *object)
-{
-    if (object && (object->isReadEnabled() || object->isWriteEnabled()))
-        (void)object->close();
-}
-
-} // namespace
 
 // ---- The attach manager ---------------------------------------------------------------------
 
@@ -70,12 +48,12 @@ Tavo::ErrorStatus KtDbXrefAttachManager::processXref(KtDbObjectId blockId, KtDbO
                               containingImp ? containingImp->originalXrefFullPath() : nullptr);
         const FileStaus status = openXrefFile(i > 1, &info, xrefDb, record);
         Tavo::ErrorStatus es = postOpenXrefFile(xrefDb, record, manager, i, status, found);
-        xattachCloseIfOpen(record);
+        xrefCloseIfOpen(record);
         record = nullptr;
         if (es == Tavo::eOk)
             es = getNextNestedXref(record, manager, &containing);
         if (es != Tavo::eOk) {
-            xattachCloseIfOpen(record);
+            xrefCloseIfOpen(record);
             (void)removeBlockReferencesFromXrefDb(xrefDb);
             return es;
         }
@@ -93,7 +71,7 @@ Tavo::ErrorStatus KtDbXrefAttachManager::postOpenXrefFile(KtDbDatabase *&xrefDb,
                                                           FileStaus status, KtDbObjectId &result)
 {
     if (!m_currentXrefBlock.isNull() && record) {
-        xattachSetState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, false);
+        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, false);
         if (iteration <= 1 && result.isNull())
             result = m_currentXrefBlock;
         (void)record->removeTempXrefPath();
@@ -113,7 +91,7 @@ Tavo::ErrorStatus KtDbXrefAttachManager::postOpenXrefFile(KtDbDatabase *&xrefDb,
         return processXrefUnresolved(record);
     case kXrefNotFound:
         if (record)
-            xattachSetState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, true);
+            xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, true);
         return Tavo::eOk;
     default:
         return Tavo::eOk;
@@ -153,7 +131,7 @@ bool KtDbXrefAttachManager::prepareNestedXref(KtDbDatabase *database, KtDbBlockT
 {
     if (!record)
         return false;
-    KtDbImpBlockTableRecord *imp = xattachImpOf(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if ((imp->blockFlags() & KtDbImpBlockTableRecord::kXrefProcessed) != 0
         && imp->hasBlockReference())
         return false;
@@ -162,9 +140,9 @@ bool KtDbXrefAttachManager::prepareNestedXref(KtDbDatabase *database, KtDbBlockT
     entry.database = database;
     (void)queue.inProperOrderAdd(&entry);
     if (record->isWriteEnabled()) {
-        xattachSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
+        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
     } else if (record->upgradeOpen() == Tavo::eOk) {
-        xattachSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
+        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
         (void)record->downgradeOpen();
     }
     return true;
