@@ -136,12 +136,8 @@ protected:
 
     static KtDbObjectId append(KtDbObjectId owner, KtDbEntity *entity)
     {
-        KtDbBlockTableRecord *record = nullptr;
-        EXPECT_EQ(ktdbOpenObjectAs(owner, record, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(record->appendKtDbEntity(id, entity), Tavo::eOk);
-        (void)entity->close();
-        (void)record->close();
+        const KtDbObjectId id = pvXrefAppendEntity(owner, entity);
+        EXPECT_FALSE(id.isNull());
         return id;
     }
 

@@ -31,6 +31,7 @@
 #include "KtDbXrefServices.h"
 #include "KtDbXrefSymbolTable.h"
 #include "PvDbTestRecords.h"
+#include "PvDbXrefBlocks.h"
 #include "PvDbXrefTestHost.h"
 #include "PvDwgTestSupport.h"
 
@@ -94,14 +95,16 @@ KtDbObjectId xmAddLayer(KtDbDatabase *db, const wchar_t *name, unsigned short co
     return id;
 }
 
+/// Whether merger is one of class Merger.
+template <class Merger> bool xmIsMerger(const KtDbXrefSymbolTable *merger)
+{
+    return dynamic_cast<const Merger *>(merger) != nullptr;
+}
+
 KtDbObjectId xmAppend(KtDbObjectId owner, KtDbEntity *entity)
 {
-    KtDbBlockTableRecord *record = nullptr;
-    EXPECT_EQ(ktdbOpenObjectAs(owner, record, KtDb::kForWrite), Tavo::eOk);
-    KtDbObjectId id;
-    EXPECT_EQ(record->appendKtDbEntity(id, entity), Tavo::eOk);
-    (void)entity->close();
-    (void)record->close();
+    const KtDbObjectId id = pvXrefAppendEntity(owner, entity);
+    EXPECT_FALSE(id.isNull());
     return id;
 }
 
@@ -185,32 +188,14 @@ TEST_F(XrefMerge, EachTableKindHasItsMergerRegistered)
     const struct
     {
         const KtRxClass *table;
-        bool (*isItsMerger)(KtDbXrefSymbolTable *);
+        bool (*isItsMerger)(const KtDbXrefSymbolTable *);
     } kinds[] = {
-            {KtDbBlockTable::desc(),
-             [](KtDbXrefSymbolTable *m) {
-                 return dynamic_cast<KtDbXrefBlockTable *>(m) != nullptr;
-             }},
-            {KtDbLayerTable::desc(),
-             [](KtDbXrefSymbolTable *m) {
-                 return dynamic_cast<KtDbXrefLayerTable *>(m) != nullptr;
-             }},
-            {KtDbLinetypeTable::desc(),
-             [](KtDbXrefSymbolTable *m) {
-                 return dynamic_cast<KtDbXrefLinetypeTable *>(m) != nullptr;
-             }},
-            {KtDbTextStyleTable::desc(),
-             [](KtDbXrefSymbolTable *m) {
-                 return dynamic_cast<KtDbXrefTextStyleTable *>(m) != nullptr;
-             }},
-            {KtDbRegAppTable::desc(),
-             [](KtDbXrefSymbolTable *m) {
-                 return dynamic_cast<KtDbXrefRegAppTable *>(m) != nullptr;
-             }},
-            {KtDbDimStyleTable::desc(),
-             [](KtDbXrefSymbolTable *m) {
-                 return dynamic_cast<KtDbXrefDimStyleTable *>(m) != nullptr;
-             }},
+            {KtDbBlockTable::desc(), xmIsMerger<KtDbXrefBlockTable>},
+            {KtDbLayerTable::desc(), xmIsMerger<KtDbXrefLayerTable>},
+            {KtDbLinetypeTable::desc(), xmIsMerger<KtDbXrefLinetypeTable>},
+            {KtDbTextStyleTable::desc(), xmIsMerger<KtDbXrefTextStyleTable>},
+            {KtDbRegAppTable::desc(), xmIsMerger<KtDbXrefRegAppTable>},
+            {KtDbDimStyleTable::desc(), xmIsMerger<KtDbXrefDimStyleTable>},
     };
 
     for (std::size_t i = 0; i < sizeof kinds / sizeof kinds[0]; ++i)
