@@ -70,32 +70,9 @@ Tavo::ErrorStatus KtDbXrefAttachManager::postOpenXrefFile(KtDbDatabase *&xrefDb,
                                                           KtDbXrefManager *manager, int iteration,
                                                           FileStaus status, KtDbObjectId &result)
 {
-    if (!m_currentXrefBlock.isNull() && record) {
-        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, false);
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        (void)record->removeTempXrefPath();
-    }
-    switch (status) {
-    case kXrefFileRead:
+    return xrefAfterOpenFile(*this, status, record, iteration, result, [&] {
         return processXrefFileLoaded(xrefDb, record, manager, iteration, result);
-    case kXrefUnloaded:
-    case kXrefNoReference:
-        if (record)
-            (void)processXrefUnresolved(record);
-        return Tavo::eOk;
-    case kXrefUnusable:
-        if (!record)
-            return Tavo::eOk;
-        (void)createXrefPathTextToBlock(record);
-        return processXrefUnresolved(record);
-    case kXrefNotFound:
-        if (record)
-            xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, true);
-        return Tavo::eOk;
-    default:
-        return Tavo::eOk;
-    }
+    });
 }
 
 Tavo::ErrorStatus KtDbXrefAttachManager::processXrefFileLoaded(KtDbDatabase *&xrefDb,

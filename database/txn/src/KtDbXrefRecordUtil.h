@@ -10,6 +10,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrefManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,4 +64,42 @@ inline Tavo::ErrorStatus xrefTableIterator(KtDbObjectId tableId, bool skipErased
     if (es != Tavo::eOk)
         return es;
     return xrefTableIterator(table, skipErased, it);
+}
+
+/// What a manager does with the record after openXrefFile: a record that was looked for stops
+/// being "not found" (the block of the first pass becomes the result), then status decides. A
+/// read file goes to fileLoaded(); an unloaded or unreferenced xref is made unresolved; an
+/// unusable file leaves its path as text in the block, which is made unresolved; a missing file
+/// marks the record, which keeps its contents and its resolved flags.
+template <class FileLoaded>
+Tavo::ErrorStatus xrefAfterOpenFile(KtDbXrefManager &manager, KtDbXrefManager::FileStaus status,
+                                    KtDbBlockTableRecord *&record, int iteration,
+                                    KtDbObjectId &result, FileLoaded fileLoaded)
+{
+    if (!manager.currentXrefBlock().isNull() && record) {
+        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, false);
+        if (iteration <= 1 && result.isNull())
+            result = manager.currentXrefBlock();
+        (void)record->removeTempXrefPath();
+    }
+    switch (status) {
+    case KtDbXrefManager::kXrefFileRead:
+        return fileLoaded();
+    case KtDbXrefManager::kXrefUnloaded:
+    case KtDbXrefManager::kXrefNoReference:
+        if (record)
+            (void)manager.processXrefUnresolved(record);
+        return Tavo::eOk;
+    case KtDbXrefManager::kXrefUnusable:
+        if (!record)
+            return Tavo::eOk;
+        (void)manager.createXrefPathTextToBlock(record);
+        return manager.processXrefUnresolved(record);
+    case KtDbXrefManager::kXrefNotFound:
+        if (record)
+            xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, true);
+        return Tavo::eOk;
+    default:
+        return Tavo::eOk;
+    }
 }

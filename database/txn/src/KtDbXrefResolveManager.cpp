@@ -315,33 +315,9 @@ Tavo::ErrorStatus KtDbXrefResolveManager::postOpenXrefFile(KtDbDatabase *&xrefDb
                                                            FileStaus status, bool &loaded,
                                                            KtDbObjectId &result)
 {
-    if (!m_currentXrefBlock.isNull() && record) {
-        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, false);
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        (void)record->removeTempXrefPath();
-    }
-    switch (status) {
-    case kXrefFileRead:
+    return xrefAfterOpenFile(*this, status, record, iteration, result, [&] {
         return processXrefFileLoaded(xrefDb, record, manager, iteration, loaded, result);
-    case kXrefUnloaded:
-    case kXrefNoReference:
-        if (record)
-            (void)processXrefUnresolved(record);
-        return Tavo::eOk;
-    case kXrefUnusable:
-        if (!record)
-            return Tavo::eOk;
-        (void)createXrefPathTextToBlock(record);
-        return processXrefUnresolved(record);
-    case kXrefNotFound:
-        // The block keeps its contents and its resolved flags.
-        if (record)
-            xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, true);
-        return Tavo::eOk;
-    default:
-        return Tavo::eOk;
-    }
+    });
 }
 
 Tavo::ErrorStatus KtDbXrefResolveManager::processXrefFileLoaded(KtDbDatabase *&xrefDb,
