@@ -80,27 +80,7 @@ Tavo::ErrorStatus KtDbXrefAttachManager::processXrefFileLoaded(KtDbDatabase *&xr
                                                                KtDbXrefManager *manager,
                                                                int iteration, KtDbObjectId &result)
 {
-    KtDbImpDatabase *xrefImp = KtDbSystemInternals::getImpDatabase(xrefDb);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(true);
-    KtDbXrefManager *resolver = manager ? manager : this;
-    const Tavo::ErrorStatus es = resolver->resolveXref(xrefDb, record);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(false);
-    if (es == Tavo::eOk) {
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        return Tavo::eOk;
-    }
-    if (record)
-        (void)processXrefUnresolved(record);
-    // A drawing that was read but not linked to its block still goes to the host, which
-    // deletes it with itself; nothing else would.
-    if (xrefDb)
-        (void)removeBlockReferencesFromXrefDb(xrefDb);
-    if (es == Tavo::eDuplicateRecordName || es == Tavo::eStringTooLong)
-        return Tavo::eOk;
-    return es;
+    return xrefResolveReadFile(*this, xrefDb, record, manager, iteration, result);
 }
 
 bool KtDbXrefAttachManager::prepareNestedXref(KtDbDatabase *database, KtDbBlockTableRecord *record,

@@ -5,6 +5,7 @@
 
 #include "KtDbBlockTableRecord.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
 #include "KtDbOpenObjectAs.h"
@@ -102,4 +103,34 @@ Tavo::ErrorStatus xrefAfterOpenFile(KtDbXrefManager &manager, KtDbXrefManager::F
     default:
         return Tavo::eOk;
     }
+}
+
+/// The file of record was read into xrefDb: resolver (manager when null) resolves the xref with
+/// the drawing ready for attaching; the block of the first pass becomes the result. When that
+/// fails the record is made unresolved and the drawing, which is not linked to its block, still
+/// goes to the host, so that it is deleted with it and no reference into it stays with the host's
+/// blocks. A name that is taken or too long is no failure of the run.
+inline Tavo::ErrorStatus xrefResolveReadFile(KtDbXrefManager &manager, KtDbDatabase *&xrefDb,
+                                             KtDbBlockTableRecord *&record,
+                                             KtDbXrefManager *resolver, int iteration,
+                                             KtDbObjectId &result)
+{
+    KtDbImpDatabase *xrefImp = KtDbSystemInternals::getImpDatabase(xrefDb);
+    if (xrefImp)
+        (void)xrefImp->readyAttachXref(true);
+    const Tavo::ErrorStatus es = (resolver ? resolver : &manager)->resolveXref(xrefDb, record);
+    if (xrefImp)
+        (void)xrefImp->readyAttachXref(false);
+    if (es == Tavo::eOk) {
+        if (iteration <= 1 && result.isNull())
+            result = manager.currentXrefBlock();
+        return Tavo::eOk;
+    }
+    if (record)
+        (void)manager.processXrefUnresolved(record);
+    if (xrefDb)
+        (void)manager.removeBlockReferencesFromXrefDb(xrefDb);
+    if (es == Tavo::eDuplicateRecordName || es == Tavo::eStringTooLong)
+        return Tavo::eOk;
+    return es;
 }

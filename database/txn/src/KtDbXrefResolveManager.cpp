@@ -326,28 +326,8 @@ Tavo::ErrorStatus KtDbXrefResolveManager::processXrefFileLoaded(KtDbDatabase *&x
                                                                 int iteration, bool &loaded,
                                                                 KtDbObjectId &result)
 {
-    KtDbImpDatabase *xrefImp = KtDbSystemInternals::getImpDatabase(xrefDb);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(true);
     loaded = true;
-    KtDbXrefManager *resolver = manager ? manager : this;
-    const Tavo::ErrorStatus es = resolver->resolveXref(xrefDb, record);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(false);
-    if (es == Tavo::eOk) {
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        return Tavo::eOk;
-    }
-    if (record)
-        (void)processXrefUnresolved(record);
-    // A drawing that was read but not linked to its block still goes to the host, so that it
-    // is deleted with it and no reference into it stays with the host's blocks.
-    if (xrefDb)
-        (void)removeBlockReferencesFromXrefDb(xrefDb);
-    if (es == Tavo::eDuplicateRecordName || es == Tavo::eStringTooLong)
-        return Tavo::eOk;
-    return es;
+    return xrefResolveReadFile(*this, xrefDb, record, manager, iteration, result);
 }
 
 Tavo::ErrorStatus KtDbXrefResolveManager::resolveXref(KtDbDatabase *&xrefDb,
