@@ -147,6 +147,9 @@ private:
     int findSlot(const wchar_t *feature, const wchar_t *fullFileName) const;
     int slotOfIndex(int index) const;
     void removeSlot(int slot);
+    /// updateEntry and eraseEntry of the entry in slot, found by either key.
+    Tavo::ErrorStatus updateSlot(int slot);
+    void eraseSlot(int slot, bool force);
     /// Looks the file of the entry up through the host; false (entry unresolved) when not found.
     bool updatePath(KtFileDependencyInfo *info);
     /// Reads size and time stamp of the found file; true when either changed.

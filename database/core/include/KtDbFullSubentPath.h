@@ -61,8 +61,10 @@ dwgOutForKtDbFullSubentPath(const KtDbObjectIdArray &objectIds, const KtDbSubent
                             const KtDbHandleArray &handles, bool writeHandles, KtDbDwgFiler *filer);
 
 /// Reads what dwgOutForKtDbFullSubentPath writes: ids are appended to the path's, non-null
-/// handles to handles; a type other than 5 clears the type class; the index is sign-extended.
-/// N of 0 or less leaves both unchanged. Reading stops at the first failed read, so counts
-/// beyond the data keep only what was read. The filer's status.
-PVDATABASE_EXPORT Tavo::ErrorStatus
-dwgInForKtDbFullSubentPath(KtDbFullSubentPath &path, KtDbHandleArray &handles, KtDbDwgFiler *filer);
+/// handles (every handle with keepNullHandles) to handles; a type other than 5 clears the type
+/// class; the index is sign-extended. N of 0 or less leaves both unchanged. Reading stops at the
+/// first failed read, so counts beyond the data keep only what was read. The filer's status.
+PVDATABASE_EXPORT Tavo::ErrorStatus dwgInForKtDbFullSubentPath(KtDbFullSubentPath &path,
+                                                               KtDbHandleArray &handles,
+                                                               KtDbDwgFiler *filer,
+                                                               bool keepNullHandles = false);

@@ -86,7 +86,7 @@ Tavo::ErrorStatus dwgOutForKtDbFullSubentPath(const KtDbObjectIdArray &objectIds
 }
 
 Tavo::ErrorStatus dwgInForKtDbFullSubentPath(KtDbFullSubentPath &path, KtDbHandleArray &handles,
-                                             KtDbDwgFiler *filer)
+                                             KtDbDwgFiler *filer, bool keepNullHandles)
 {
     int count = 0;
     if (filer->readInt32(&count) != Tavo::eOk || count <= 0)
@@ -121,7 +121,7 @@ Tavo::ErrorStatus dwgInForKtDbFullSubentPath(KtDbFullSubentPath &path, KtDbHandl
         }
         const KtDbHandle handle(text ? text : L"");
         delete[] text;
-        if (!handle.isNull())
+        if (keepNullHandles || !handle.isNull())
             handles.append(handle);
     }
     return filer->filerStatus();

@@ -4,7 +4,6 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
-#include "KtString.h"
 
 Tavo::ErrorStatus KtDbXrefFullSubentPath::dwgOut(KtDbDwgFiler *filer) const
 {
@@ -17,37 +16,8 @@ Tavo::ErrorStatus KtDbXrefFullSubentPath::dwgIn(KtDbDwgFiler *filer)
 {
     if (!filer)
         return Tavo::eInvalidInput;
-    int count = 0;
-    if (filer->readInt32(&count) != Tavo::eOk || count <= 0)
-        return filer->filerStatus();
-    // The counts come from the data: nothing is reserved for them, and the first failed read
-    // ends the path where it is.
-    for (int i = 0; i < count; ++i) {
-        KtDbSoftPointerId id;
-        if (filer->readSoftPointerId(&id) != Tavo::eOk)
-            return filer->filerStatus();
-        objectIds().append(id);
-    }
-    unsigned int type = 0;
-    if (filer->readUInt32(&type) != Tavo::eOk)
-        return filer->filerStatus();
-    subentId().setType(type);
-    if (type != KtDbSubentId::kClassType)
-        subentId().setTypeClass(nullptr);
-    int index = 0;
-    if (filer->readInt32(&index) != Tavo::eOk)
-        return filer->filerStatus();
-    subentId().setIndex(index);
-    int handleCount = 0;
-    if (filer->readInt32(&handleCount) != Tavo::eOk)
-        return filer->filerStatus();
-    for (int i = 0; i < handleCount; ++i) {
-        KtString text;
-        if (filer->readString(text) != Tavo::eOk)
-            return filer->filerStatus();
-        m_xrefObjHandles.append(KtDbHandle(text.kwszPtr()));
-    }
-    return filer->filerStatus();
+    // Every handle is kept, a null one too.
+    return dwgInForKtDbFullSubentPath(*this, m_xrefObjHandles, filer, true);
 }
 
 Tavo::ErrorStatus KtDbXrefFullSubentPath::dxfOut(KtDbDxfFiler *filer, int baseGroupCode) const

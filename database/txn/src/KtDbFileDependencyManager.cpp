@@ -175,12 +175,8 @@ Tavo::ErrorStatus KtDbFileDependencyManager::getEntry(int index, KtFileDependenc
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbFileDependencyManager::updateEntry(const wchar_t *feature,
-                                                         const wchar_t *fullFileName)
+Tavo::ErrorStatus KtDbFileDependencyManager::updateSlot(int slot)
 {
-    const int slot = findSlot(feature, fullFileName);
-    if (slot < 0)
-        return Tavo::eKeyNotFound;
     KtFileDependencyInfo *entry = m_store.entries[slot];
     if (!updatePath(entry))
         return Tavo::eKeyNotFound;
@@ -189,17 +185,30 @@ Tavo::ErrorStatus KtDbFileDependencyManager::updateEntry(const wchar_t *feature,
     return Tavo::eOk;
 }
 
+void KtDbFileDependencyManager::eraseSlot(int slot, bool force)
+{
+    KtFileDependencyInfo *entry = m_store.entries[slot];
+    if (force || entry->referenceCount <= 1)
+        removeSlot(slot);
+    else
+        --entry->referenceCount;
+}
+
+Tavo::ErrorStatus KtDbFileDependencyManager::updateEntry(const wchar_t *feature,
+                                                         const wchar_t *fullFileName)
+{
+    const int slot = findSlot(feature, fullFileName);
+    if (slot < 0)
+        return Tavo::eKeyNotFound;
+    return updateSlot(slot);
+}
+
 Tavo::ErrorStatus KtDbFileDependencyManager::updateEntry(int index)
 {
     const int slot = slotOfIndex(index);
     if (slot < 0)
         return Tavo::eInvalidIndex;
-    KtFileDependencyInfo *entry = m_store.entries[slot];
-    if (!updatePath(entry))
-        return Tavo::eKeyNotFound;
-    (void)updateFileInfo(entry);
-    entry->isModified = false;
-    return Tavo::eOk;
+    return updateSlot(slot);
 }
 
 Tavo::ErrorStatus KtDbFileDependencyManager::eraseEntry(const wchar_t *feature,
@@ -208,11 +217,7 @@ Tavo::ErrorStatus KtDbFileDependencyManager::eraseEntry(const wchar_t *feature,
     const int slot = findSlot(feature, fullFileName);
     if (slot < 0)
         return Tavo::eKeyNotFound;
-    KtFileDependencyInfo *entry = m_store.entries[slot];
-    if (force || entry->referenceCount <= 1)
-        removeSlot(slot);
-    else
-        --entry->referenceCount;
+    eraseSlot(slot, force);
     return Tavo::eOk;
 }
 
@@ -221,11 +226,7 @@ Tavo::ErrorStatus KtDbFileDependencyManager::eraseEntry(int index, bool force)
     const int slot = slotOfIndex(index);
     if (slot < 0)
         return Tavo::eInvalidIndex;
-    KtFileDependencyInfo *entry = m_store.entries[slot];
-    if (force || entry->referenceCount <= 1)
-        removeSlot(slot);
-    else
-        --entry->referenceCount;
+    eraseSlot(slot, force);
     return Tavo::eOk;
 }
 

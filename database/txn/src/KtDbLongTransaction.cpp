@@ -810,11 +810,15 @@ Tavo::ErrorStatus KtDbLongTransaction::newWorkSetIterator(KtDbLongTransWorkSetIt
     return _newWorkSetIterator(iterator, includeErased, includeRemoved);
 }
 
-Tavo::ErrorStatus KtDbLongTransaction::_getLongTransactionName(KtString &name) const
+namespace {
+
+// The name of the origin block (either form getName gives); eNotThatKindOfClass for an object
+// that is not a block record.
+template <class Name>
+Tavo::ErrorStatus longTransOriginBlockName(KtDbObjectId originBlock, Name &name)
 {
-    assertReadEnabled();
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, imp()->m_originBlock, KtDb::kForRead);
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, originBlock, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
     KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
@@ -823,18 +827,19 @@ Tavo::ErrorStatus KtDbLongTransaction::_getLongTransactionName(KtString &name) c
     return named;
 }
 
+} // namespace
+
+Tavo::ErrorStatus KtDbLongTransaction::_getLongTransactionName(KtString &name) const
+{
+    assertReadEnabled();
+    return longTransOriginBlockName(imp()->m_originBlock, name);
+}
+
 Tavo::ErrorStatus KtDbLongTransaction::_getLongTransactionName(wchar_t *&name) const
 {
     name = nullptr;
     assertReadEnabled();
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, imp()->m_originBlock, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
-    const Tavo::ErrorStatus named = record ? record->getName(name) : Tavo::eNotThatKindOfClass;
-    (void)object->close();
-    return named;
+    return longTransOriginBlockName(imp()->m_originBlock, name);
 }
 
 Tavo::ErrorStatus KtDbLongTransaction::getLongTransactionName(KtString &name) const

@@ -11,35 +11,13 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXrefAttachManager.h"
 #include "KtDbXrefGraph.h"
+#include "KtDbXrefRecordUtil.h"
 #include "KtDbXrefResolveManager.h"
 #include "KtDbXrefServices.h"
 #include "KtRxClass.h"
 
 KTRX_DEFINE_CLASS(KtDbXrefAttachManager, KtDbXrefManager, L"KtDbXrefAttachManager",
                   L"KtDbXrefManager", 0, 0, 0, nullptr, nullptr, nullptr)
-
-namespace {
-
-KtDbImpBlockTableRecord *xattachImpOf(KtDbBlockTableRecord *record)
-{
-    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-}
-
-void xattachSetState(KtDbBlockTableRecord *record, std::uint16_t bit, bool on)
-{
-    KtDbImpBlockTableRecord *imp = xattachImpOf(record);
-    if (imp->assertWriteEnabled(false, true) != Tavo::eOk)
-        return;
-    imp->setBlockFlag(bit, on);
-}
-
-void xattachCloseIfOpen(KtDbObject *object)
-{
-    if (object && (object->isReadEnabled() || object->isWriteEnabled()))
-        (void)object->close();
-}
-
-} // namespace
 
 // ---- The attach manager ---------------------------------------------------------------------
 
@@ -70,12 +48,12 @@ Tavo::ErrorStatus KtDbXrefAttachManager::processXref(KtDbObjectId blockId, KtDbO
                               containingImp ? containingImp->originalXrefFullPath() : nullptr);
         const FileStaus status = openXrefFile(i > 1, &info, xrefDb, record);
         Tavo::ErrorStatus es = postOpenXrefFile(xrefDb, record, manager, i, status, found);
-        xattachCloseIfOpen(record);
+        xrefCloseIfOpen(record);
         record = nullptr;
         if (es == Tavo::eOk)
             es = getNextNestedXref(record, manager, &containing);
         if (es != Tavo::eOk) {
-            xattachCloseIfOpen(record);
+            xrefCloseIfOpen(record);
             (void)removeBlockReferencesFromXrefDb(xrefDb);
             return es;
         }
@@ -92,32 +70,9 @@ Tavo::ErrorStatus KtDbXrefAttachManager::postOpenXrefFile(KtDbDatabase *&xrefDb,
                                                           KtDbXrefManager *manager, int iteration,
                                                           FileStaus status, KtDbObjectId &result)
 {
-    if (!m_currentXrefBlock.isNull() && record) {
-        xattachSetState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, false);
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        (void)record->removeTempXrefPath();
-    }
-    switch (status) {
-    case kXrefFileRead:
+    return xrefAfterOpenFile(*this, status, record, iteration, result, [&] {
         return processXrefFileLoaded(xrefDb, record, manager, iteration, result);
-    case kXrefUnloaded:
-    case kXrefNoReference:
-        if (record)
-            (void)processXrefUnresolved(record);
-        return Tavo::eOk;
-    case kXrefUnusable:
-        if (!record)
-            return Tavo::eOk;
-        (void)createXrefPathTextToBlock(record);
-        return processXrefUnresolved(record);
-    case kXrefNotFound:
-        if (record)
-            xattachSetState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, true);
-        return Tavo::eOk;
-    default:
-        return Tavo::eOk;
-    }
+    });
 }
 
 Tavo::ErrorStatus KtDbXrefAttachManager::processXrefFileLoaded(KtDbDatabase *&xrefDb,
@@ -125,27 +80,7 @@ Tavo::ErrorStatus KtDbXrefAttachManager::processXrefFileLoaded(KtDbDatabase *&xr
                                                                KtDbXrefManager *manager,
                                                                int iteration, KtDbObjectId &result)
 {
-    KtDbImpDatabase *xrefImp = KtDbSystemInternals::getImpDatabase(xrefDb);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(true);
-    KtDbXrefManager *resolver = manager ? manager : this;
-    const Tavo::ErrorStatus es = resolver->resolveXref(xrefDb, record);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(false);
-    if (es == Tavo::eOk) {
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        return Tavo::eOk;
-    }
-    if (record)
-        (void)processXrefUnresolved(record);
-    // A drawing that was read but not linked to its block still goes to the host, which
-    // deletes it with itself; nothing else would.
-    if (xrefDb)
-        (void)removeBlockReferencesFromXrefDb(xrefDb);
-    if (es == Tavo::eDuplicateRecordName || es == Tavo::eStringTooLong)
-        return Tavo::eOk;
-    return es;
+    return xrefResolveReadFile(*this, xrefDb, record, manager, iteration, result);
 }
 
 bool KtDbXrefAttachManager::prepareNestedXref(KtDbDatabase *database, KtDbBlockTableRecord *record,
@@ -153,7 +88,7 @@ bool KtDbXrefAttachManager::prepareNestedXref(KtDbDatabase *database, KtDbBlockT
 {
     if (!record)
         return false;
-    KtDbImpBlockTableRecord *imp = xattachImpOf(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if ((imp->blockFlags() & KtDbImpBlockTableRecord::kXrefProcessed) != 0
         && imp->hasBlockReference())
         return false;
@@ -162,9 +97,9 @@ bool KtDbXrefAttachManager::prepareNestedXref(KtDbDatabase *database, KtDbBlockT
     entry.database = database;
     (void)queue.inProperOrderAdd(&entry);
     if (record->isWriteEnabled()) {
-        xattachSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
+        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
     } else if (record->upgradeOpen() == Tavo::eOk) {
-        xattachSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
+        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, false);
         (void)record->downgradeOpen();
     }
     return true;

@@ -15,6 +15,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXrefGraph.h"
 #include "KtDbXrefManager.h"
+#include "KtDbXrefRecordUtil.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
@@ -31,27 +32,6 @@ struct KtDbXrefCycleEdge
 };
 
 constexpr int kXrefCycleEdgesPerLink = 10;
-
-KtDbImpBlockTableRecord *xrefCyclesImp(KtDbBlockTableRecord *record)
-{
-    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-}
-
-Tavo::ErrorStatus xrefCyclesOpenRecord(KtDbObjectId id, KtDb::OpenMode mode,
-                                       KtDbBlockTableRecord *&record)
-{
-    record = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbBlockTableRecord::cast(object);
-    if (!record) {
-        (void)object->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
-}
 
 // The node on top of the stack, left there; null for an empty stack.
 KtDbGraphNode *xrefCyclesTop(KtDbGraphStack &stack)
@@ -126,13 +106,13 @@ Tavo::ErrorStatus xrefCyclesNodeChanges(KtDbXrefGraphNode *node, bool createMiss
     if (!node)
         return Tavo::eOk;
     KtDbBlockTableRecord *record = nullptr;
-    Tavo::ErrorStatus es = xrefCyclesOpenRecord(node->btrId(), KtDb::kForWrite, record);
+    Tavo::ErrorStatus es = ktdbOpenObjectAs(node->btrId(), record, KtDb::kForWrite);
     if (es != Tavo::eOk)
         return es;
     if (node->xrefStatus() == KtDb::kXrefResolved)
-        es = xrefCyclesImp(record)->xrefGraphNodeToNestedXref(node);
+        es = xrefBlockImp(record)->xrefGraphNodeToNestedXref(node);
     else
-        es = xrefCyclesImp(record)->nestedXrefToXrefGraphNode(node, createMissing);
+        es = xrefBlockImp(record)->nestedXrefToXrefGraphNode(node, createMissing);
     const Tavo::ErrorStatus closed = record->close();
     return es != Tavo::eOk ? es : closed;
 }
@@ -183,11 +163,11 @@ Tavo::ErrorStatus KtDbXrefManager::checkHostFileCycles(KtDbObjectId blockId, boo
         KtDbXrefCycleEdge edge{};
         (void)it.getElement(&edge);
         KtDbBlockTableRecord *record = nullptr;
-        if ((es = xrefCyclesOpenRecord(edge.to->btrId(), KtDb::kForWrite, record)) != Tavo::eOk)
+        if ((es = ktdbOpenObjectAs(edge.to->btrId(), record, KtDb::kForWrite)) != Tavo::eOk)
             return es;
         KtDbDatabase *fromDb = edge.from->database();
         if (edge.to == root) {
-            xrefCyclesImp(record)->removeBlockReferences(fromDb);
+            xrefBlockImp(record)->removeBlockReferences(fromDb);
             (void)record->close();
             continue;
         }
@@ -219,7 +199,7 @@ Tavo::ErrorStatus KtDbXrefManager::checkHostFileCycles(KtDbObjectId blockId, boo
         // which may stand redirected for the host's block.
         const KtDbObjectId nestedId = reference->blockTableRecord();
         (void)reference->close();
-        xrefCyclesImp(record)->removeBlockReferences(fromDb);
+        xrefBlockImp(record)->removeBlockReferences(fromDb);
         (void)record->close();
         KtDbGoodbyeBlockReactor *reactor = getGoodbyeBlockReactor(m_host, true);
         if (!reactor)
@@ -284,7 +264,7 @@ Tavo::ErrorStatus KtDbXrefManager::purgeUnreferencedXrefsFromBlock(KtDbXrefGraph
             (void)record->close();
             continue;
         }
-        KtDbImpBlockTableRecord *imp = xrefCyclesImp(record);
+        KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
         if (imp->blockFlags() & KtDbImpBlockTableRecord::kXrefProcessed) {
             if (imp->blockFlags() & KtDbImpBlockTableRecord::kXrefExternalFlagged)
                 imp->setBlockFlag(KtDbImpBlockTableRecord::kXrefExternalFlagged, false);

@@ -16,6 +16,7 @@
 #include "KtDbXrefServices.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "TavoFlatUtil.h"
 #include "TavoInternalServices.h"
@@ -51,32 +52,6 @@ constexpr DWORD kXrefLoadNormalAttributes = 0x80;
 /// What a path names on disk.
 enum class XrefLoadFileKind { kMissing, kRegular, kUnusable };
 
-std::string xrefLoadUtf8(const wchar_t *text)
-{
-    std::string out;
-    for (; text && *text; ++text) {
-        const std::uint32_t c = static_cast<std::uint32_t>(*text);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x110000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += '?';
-        }
-    }
-    return out;
-}
-
 /// Whether path may be opened for reading as an xref drawing: a regular file (no device, FIFO,
 /// socket or folder) of at most INT32_MAX bytes. Asked before any open, so that nothing with a
 /// side effect on open is ever touched.
@@ -85,7 +60,7 @@ XrefLoadFileKind xrefLoadFileKind(const wchar_t *path)
     if (!path || !*path)
         return XrefLoadFileKind::kMissing;
     struct stat st;
-    if (::stat(xrefLoadUtf8(path).c_str(), &st) != 0)
+    if (::stat(pvWideToUtf8(path).c_str(), &st) != 0)
         return XrefLoadFileKind::kMissing;
     if (!S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > INT32_MAX)
         return XrefLoadFileKind::kUnusable;

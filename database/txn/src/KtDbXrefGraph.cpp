@@ -8,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbObject.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrefServices.h"
 #include "KtString.h"
@@ -102,30 +103,13 @@ bool KtDbXrefGraph::findCycles(KtDbGraphNode *start)
 
 namespace {
 
-// Opens the block record of id; eNotThatKindOfClass (the object closed) for another object.
-Tavo::ErrorStatus xrefGraphOpenRecord(KtDbObjectId id, KtDb::OpenMode mode,
-                                      KtDbBlockTableRecord *&record)
-{
-    record = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbBlockTableRecord::cast(object);
-    if (!record) {
-        (void)object->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
-}
-
 // The incoming edges of node: one from each resolved drawing that holds a reference to its
 // block, and with expandNested those its record keeps for a drawing that is not loaded.
 Tavo::ErrorStatus xrefGraphAddIncomingEdges(KtDbXrefGraph &graph, KtDbXrefGraphNode *node,
                                             bool expandNested)
 {
     KtDbBlockTableRecord *record = nullptr;
-    Tavo::ErrorStatus es = xrefGraphOpenRecord(node->btrId(), KtDb::kForRead, record);
+    Tavo::ErrorStatus es = ktdbOpenObjectAs(node->btrId(), record, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
     KtDbBlockReferenceIdIterator *raw = nullptr;

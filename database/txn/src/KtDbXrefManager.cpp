@@ -20,6 +20,7 @@
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbXrefRecordUtil.h"
 #include "KtDbXrefServices.h"
 #include "KtDbXrefSymbolTable.h"
 #include "KtRxModuleGlobal.h"
@@ -36,13 +37,6 @@ namespace {
 
 constexpr int kXrefManagerQueueElementsPerLink = 10;
 constexpr wchar_t kXrefManagerFeature[] = L"ACAD:XRef";
-
-KtDbImpBlockTableRecord *xrefManagerRecordImp(KtDbBlockTableRecord *record)
-{
-    return record ? static_cast<KtDbImpBlockTableRecord *>(
-                   KtDbSystemInternals::getImpObject(record))
-                  : nullptr;
-}
 
 KtDbImpDatabase *xrefManagerDbImp(const KtDbDatabase *db)
 {
@@ -138,7 +132,7 @@ bool KtDbXrefManager::xrefFileNotModify(KtDbBlockTableRecord *record, const wcha
 
 Tavo::ErrorStatus KtDbXrefManager::createXrefPathTextToBlock(KtDbBlockTableRecord *record)
 {
-    KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if (!imp)
         return Tavo::eNullObjectPointer;
     (void)KtDbXrefServices::setXrefFullPath(imp, m_pathInfo->m_pathName.kwszPtr(), false);
@@ -158,7 +152,7 @@ Tavo::ErrorStatus KtDbXrefManager::createXrefPathTextToBlock(KtDbBlockTableRecor
 
 Tavo::ErrorStatus KtDbXrefManager::processXrefUnresolved(KtDbBlockTableRecord *record)
 {
-    KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if (!imp)
         return Tavo::eNullObjectPointer;
     KtDbStubContainer *previous = imp->subContainer();
@@ -197,7 +191,7 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbols(KtDbObjectId recordId,
         if (es != Tavo::eOk)
             return es;
     }
-    KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     return imp ? imp->eraseBlockReferences(true) : Tavo::eNoDatabase;
 }
 
@@ -213,9 +207,8 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbol(KtDbObjectId recordId, K
     if (!table)
         return Tavo::eOk;
     const bool deleteAll = hasDeleteAllDependentSymbols(table);
-    KtDbSymbolTableIterator *it = nullptr;
-    es = table->newIterator(it, true, true);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    es = xrefTableIterator(table, true, it);
     if (es != Tavo::eOk || !it)
         return es != Tavo::eOk ? es : Tavo::eOutOfMemory;
     const bool layers = tableId == m_host->layerTableId();
@@ -235,7 +228,7 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbol(KtDbObjectId recordId, K
                 (void)entry->erase(true);
             } else if (layers || entry->database() == m_host) {
                 // Kept; the xref block is reset to unresolved once more.
-                if (KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+                if (KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
                     imp && record->isWriteEnabled()) {
                     (void)imp->setRecordFlag(KtDbSymbolTableRecordImp::kResolved, false);
                     (void)imp->setRecordFlag(KtDbSymbolTableRecordImp::kResolvedExtra, false);
@@ -247,7 +240,6 @@ Tavo::ErrorStatus KtDbXrefManager::purgeDependentSymbol(KtDbObjectId recordId, K
         if (!given)
             (void)entry->close();
     }
-    delete it;
     return es;
 }
 
@@ -262,7 +254,7 @@ bool KtDbXrefManager::hasDeleteAllDependentSymbols(KtDbSymbolTable *table) const
 
 Tavo::ErrorStatus KtDbXrefManager::setExternalReferenceFlag(KtDbBlockTableRecord *record)
 {
-    KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if (!imp)
         return Tavo::eInvalidInput;
     const Tavo::ErrorStatus es = imp->setRecordFlag(KtDbImpBlockTableRecord::kFromXref, true);
@@ -275,7 +267,7 @@ Tavo::ErrorStatus KtDbXrefManager::setExternalReferenceFlag(KtDbBlockTableRecord
 Tavo::ErrorStatus KtDbXrefManager::setBlockTableRecordInfo(KtDbDatabase *xrefDb,
                                                            KtDbBlockTableRecord *record)
 {
-    KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if (!xrefDb || !imp || !m_host)
         return Tavo::eInvalidInput;
     KtDbBlockTableRecord *space = nullptr;
@@ -283,7 +275,7 @@ Tavo::ErrorStatus KtDbXrefManager::setBlockTableRecordInfo(KtDbDatabase *xrefDb,
             ktdbOpenObjectAs(xrefManagerDbImp(xrefDb)->modelSpace(), space, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    if (KtDbStubContainer *list = xrefManagerRecordImp(space)->subContainer())
+    if (KtDbStubContainer *list = xrefBlockImp(space)->subContainer())
         imp->setSubContainer(list, true);
     (void)space->close();
     if (m_pathInfo->m_foundPath.isEmpty())
@@ -372,9 +364,8 @@ Tavo::ErrorStatus KtDbXrefManager::updateMergeTextStyle()
     Tavo::ErrorStatus es = m_host->getTextStyleTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    KtDbSymbolTableIterator *it = nullptr;
-    es = table->newIterator(it, true, true);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    es = xrefTableIterator(table, true, it);
     if (es != Tavo::eOk || !it)
         return es;
     for (; !it->done(); it->step(true, true)) {
@@ -396,14 +387,13 @@ Tavo::ErrorStatus KtDbXrefManager::updateMergeTextStyle()
         }
         (void)opened->close();
     }
-    delete it;
     return es;
 }
 
 bool KtDbXrefManager::prepareNestedXref(KtDbDatabase *database, KtDbBlockTableRecord *record,
                                         KtDbNestedList &queue)
 {
-    KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if (!imp || (imp->blockFlags() & KtDbImpBlockTableRecord::kXrefProcessed) != 0)
         return false;
     KtDbNestedXrefEntry entry;
@@ -429,7 +419,7 @@ Tavo::ErrorStatus KtDbXrefManager::getNextNestedXref(KtDbBlockTableRecord *&reco
         const Tavo::ErrorStatus es = ktdbOpenObjectAs(entry.blockId, opened, KtDb::kForRead);
         if (es != Tavo::eOk)
             return es;
-        KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(opened);
+        KtDbImpBlockTableRecord *imp = xrefBlockImp(opened);
         if (opened->isFromExternalReference()
             && (imp->blockFlags() & KtDbImpBlockTableRecord::kXrefProcessed) == 0) {
             record = opened;
@@ -473,15 +463,8 @@ Tavo::ErrorStatus KtDbXrefManager::getXrefFileDependencyInfo(KtDbBlockTableRecor
 Tavo::ErrorStatus KtDbXrefManager::setXrefSymbolUnresolved(KtDbBlockTableRecord *,
                                                            KtDbObjectId tableId)
 {
-    if (tableId.isNull())
-        return Tavo::eInvalidInput;
-    KtDbSymbolTable *table = nullptr;
-    Tavo::ErrorStatus es = ktdbOpenObjectAs(tableId, table, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbSymbolTableIterator *it = nullptr;
-    es = table->newIterator(it, true, false);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    Tavo::ErrorStatus es = xrefTableIterator(tableId, false, it);
     if (es != Tavo::eOk || !it)
         return es;
     for (; !it->done(); it->step(true, false)) {
@@ -508,14 +491,13 @@ Tavo::ErrorStatus KtDbXrefManager::setXrefSymbolUnresolved(KtDbBlockTableRecord 
         if (es != Tavo::eOk)
             break;
     }
-    delete it;
     return es;
 }
 
 Tavo::ErrorStatus KtDbXrefManager::setXrefUnresolved(KtDbDatabase *xrefDb,
                                                      KtDbBlockTableRecord *record)
 {
-    KtDbImpBlockTableRecord *imp = xrefManagerRecordImp(record);
+    KtDbImpBlockTableRecord *imp = xrefBlockImp(record);
     if (!imp || !xrefDb)
         return Tavo::eInvalidInput;
     (void)imp->eraseBlockReferences(false);
@@ -543,7 +525,7 @@ Tavo::ErrorStatus KtDbXrefManager::setXrefUnresolved(KtDbDatabase *xrefDb,
         (void)processXrefUnresolved(record);
         return es;
     }
-    if (KtDbStubContainer *list = xrefManagerRecordImp(space)->subContainer())
+    if (KtDbStubContainer *list = xrefBlockImp(space)->subContainer())
         imp->setSubContainer(list, true);
     (void)space->close();
     return imp->setRecordFlag(KtDbSymbolTableRecordImp::kResolved, true);

@@ -22,6 +22,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbXrefGraph.h"
+#include "KtDbXrefRecordUtil.h"
 #include "KtDbXrefServices.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
@@ -36,28 +37,14 @@ KTRX_DEFINE_CLASS(KtDbXrefResolveManager, KtDbXrefManager, L"KtDbXrefResolveMana
 
 namespace {
 
-KtDbImpBlockTableRecord *xresolveImpOf(KtDbBlockTableRecord *record)
-{
-    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-}
-
 KtDbSymbolTableRecordImp *xresolveSymbolImpOf(KtDbSymbolTableRecord *record)
 {
     return static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
 }
 
-// The record is open for write; the change is marked on it like any other.
-void xresolveSetState(KtDbBlockTableRecord *record, std::uint16_t bit, bool on)
-{
-    KtDbImpBlockTableRecord *imp = xresolveImpOf(record);
-    if (imp->assertWriteEnabled(false, true) != Tavo::eOk)
-        return;
-    imp->setBlockFlag(bit, on);
-}
-
 bool xresolveHasState(KtDbBlockTableRecord *record, std::uint16_t bit)
 {
-    return (xresolveImpOf(record)->blockFlags() & bit) != 0;
+    return (xrefBlockImp(record)->blockFlags() & bit) != 0;
 }
 
 // Clears the resolved flag and the bit that goes with it on a record open for write.
@@ -69,12 +56,6 @@ void xresolveClearResolved(KtDbSymbolTableRecord *record)
     (void)imp->setFlags(static_cast<std::uint16_t>(
             imp->flags()
             & ~(KtDbSymbolTableRecordImp::kResolved | KtDbSymbolTableRecordImp::kResolvedExtra)));
-}
-
-void xresolveCloseIfOpen(KtDbObject *object)
-{
-    if (object && (object->isReadEnabled() || object->isWriteEnabled()))
-        (void)object->close();
 }
 
 TavoInternalServices *xresolveInternalServices()
@@ -102,10 +83,8 @@ bool checkLayerIsDependent(KtDbDatabase *db)
     KtDbLayerTable *table = nullptr;
     if (db->getLayerTable(table, KtDb::kForRead) != Tavo::eOk || !table)
         return false;
-    KtDbSymbolTableIterator *raw = nullptr;
-    const Tavo::ErrorStatus es = table->newIterator(raw, true, true);
-    std::unique_ptr<KtDbSymbolTableIterator> it(raw);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    const Tavo::ErrorStatus es = xrefTableIterator(table, true, it);
     if (es != Tavo::eOk || !it)
         return false;
     for (; !it->done(); it->step(true, true)) {
@@ -133,10 +112,8 @@ Tavo::ErrorStatus getExternalReferenceBTR(KtDbDatabase *db, KtArray<KtDbObjectId
     Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    KtDbSymbolTableIterator *raw = nullptr;
-    es = table->newIterator(raw, true, true);
-    std::unique_ptr<KtDbSymbolTableIterator> it(raw);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    es = xrefTableIterator(table, true, it);
     if (es != Tavo::eOk || !it)
         return Tavo::eOk;
     for (; !it->done(); it->step(true, true)) {
@@ -252,12 +229,12 @@ Tavo::ErrorStatus KtDbXrefResolveManager::processXref(KtDbObjectId blockId, KtDb
         setCurrentXrefBlock(KtDbObjectId());
         const FileStaus status = openXrefFile(i > 2, &info, xrefDb, record);
         es = postOpenXrefFile(xrefDb, record, manager, i, status, loaded, found);
-        xresolveCloseIfOpen(record);
+        xrefCloseIfOpen(record);
         record = nullptr;
         if (es == Tavo::eOk)
             es = getNextNestedXref(record, manager, &containing);
         if (es != Tavo::eOk) {
-            xresolveCloseIfOpen(record);
+            xrefCloseIfOpen(record);
             (void)removeBlockReferencesFromXrefDb(xrefDb);
             return es;
         }
@@ -282,9 +259,9 @@ KtDbXrefManager::FileStaus KtDbXrefResolveManager::openXrefFile(bool existing,
         return kXrefUnusable;
     const bool remote = updateXrefHostPathName() != Tavo::eOk;
     if (!m_currentXrefBlock.isNull() && record) {
-        if (!xresolveImpOf(record)->hasBlockReference())
+        if (!xrefBlockImp(record)->hasBlockReference())
             return kXrefNoReference;
-        xresolveSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
+        xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
         if (record->isUnloaded())
             return kXrefUnloaded;
     }
@@ -338,33 +315,9 @@ Tavo::ErrorStatus KtDbXrefResolveManager::postOpenXrefFile(KtDbDatabase *&xrefDb
                                                            FileStaus status, bool &loaded,
                                                            KtDbObjectId &result)
 {
-    if (!m_currentXrefBlock.isNull() && record) {
-        xresolveSetState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, false);
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        (void)record->removeTempXrefPath();
-    }
-    switch (status) {
-    case kXrefFileRead:
+    return xrefAfterOpenFile(*this, status, record, iteration, result, [&] {
         return processXrefFileLoaded(xrefDb, record, manager, iteration, loaded, result);
-    case kXrefUnloaded:
-    case kXrefNoReference:
-        if (record)
-            (void)processXrefUnresolved(record);
-        return Tavo::eOk;
-    case kXrefUnusable:
-        if (!record)
-            return Tavo::eOk;
-        (void)createXrefPathTextToBlock(record);
-        return processXrefUnresolved(record);
-    case kXrefNotFound:
-        // The block keeps its contents and its resolved flags.
-        if (record)
-            xresolveSetState(record, KtDbImpBlockTableRecord::kXrefFileNotFound, true);
-        return Tavo::eOk;
-    default:
-        return Tavo::eOk;
-    }
+    });
 }
 
 Tavo::ErrorStatus KtDbXrefResolveManager::processXrefFileLoaded(KtDbDatabase *&xrefDb,
@@ -373,28 +326,8 @@ Tavo::ErrorStatus KtDbXrefResolveManager::processXrefFileLoaded(KtDbDatabase *&x
                                                                 int iteration, bool &loaded,
                                                                 KtDbObjectId &result)
 {
-    KtDbImpDatabase *xrefImp = KtDbSystemInternals::getImpDatabase(xrefDb);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(true);
     loaded = true;
-    KtDbXrefManager *resolver = manager ? manager : this;
-    const Tavo::ErrorStatus es = resolver->resolveXref(xrefDb, record);
-    if (xrefImp)
-        (void)xrefImp->readyAttachXref(false);
-    if (es == Tavo::eOk) {
-        if (iteration <= 1 && result.isNull())
-            result = m_currentXrefBlock;
-        return Tavo::eOk;
-    }
-    if (record)
-        (void)processXrefUnresolved(record);
-    // A drawing that was read but not linked to its block still goes to the host, so that it
-    // is deleted with it and no reference into it stays with the host's blocks.
-    if (xrefDb)
-        (void)removeBlockReferencesFromXrefDb(xrefDb);
-    if (es == Tavo::eDuplicateRecordName || es == Tavo::eStringTooLong)
-        return Tavo::eOk;
-    return es;
+    return xrefResolveReadFile(*this, xrefDb, record, manager, iteration, result);
 }
 
 Tavo::ErrorStatus KtDbXrefResolveManager::resolveXref(KtDbDatabase *&xrefDb,
@@ -425,8 +358,8 @@ Tavo::ErrorStatus KtDbXrefResolveManager::setExternalReferenceFlag(KtDbBlockTabl
     if (!record)
         return Tavo::eInvalidInput;
     (void)record->setIsFromExternalReference(true);
-    xresolveSetState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, true);
-    xresolveSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
+    xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, true);
+    xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
     return Tavo::eOk;
 }
 
@@ -445,7 +378,7 @@ Tavo::ErrorStatus KtDbXrefResolveManager::setBlockTableRecordInfo(KtDbDatabase *
     if (ktdbOpenObjectAs(id, linked, KtDb::kForWrite) != Tavo::eOk)
         return Tavo::eOk;
     if (linked->isFromExternalReference() && hasXrefChanged(linked))
-        xresolveSetState(linked, KtDbImpBlockTableRecord::kXrefDependencyChanged, true);
+        xrefSetBlockState(linked, KtDbImpBlockTableRecord::kXrefDependencyChanged, true);
     (void)linked->close();
     return Tavo::eOk;
 }
@@ -475,10 +408,8 @@ Tavo::ErrorStatus KtDbXrefResolveManager::removeBlockReferencesFromXrefDb(KtDbDa
             m_host->disableUndoRecording(false);
         return es;
     }
-    KtDbSymbolTableIterator *raw = nullptr;
-    (void)table->newIterator(raw, true, true);
-    std::unique_ptr<KtDbSymbolTableIterator> it(raw);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    (void)xrefTableIterator(table, true, it);
     for (; it && !it->done(); it->step(true, true)) {
         KtDbObjectId id;
         if (it->getRecordId(id) != Tavo::eOk)
@@ -491,7 +422,7 @@ Tavo::ErrorStatus KtDbXrefResolveManager::removeBlockReferencesFromXrefDb(KtDbDa
         if (ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk)
             continue;
         if (record->isFromExternalReference() && record->upgradeOpen() == Tavo::eOk) {
-            xresolveImpOf(record)->removeBlockReferences(xrefDb);
+            xrefBlockImp(record)->removeBlockReferences(xrefDb);
             (void)record->downgradeOpen();
         }
         (void)record->close();
@@ -534,10 +465,8 @@ Tavo::ErrorStatus KtDbXrefResolveManager::purgeUnreferencedXrefsFromBlock(KtDbXr
     Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    KtDbSymbolTableIterator *raw = nullptr;
-    es = table->newIterator(raw, true, true);
-    std::unique_ptr<KtDbSymbolTableIterator> it(raw);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    es = xrefTableIterator(table, true, it);
     if (es != Tavo::eOk || !it)
         return es != Tavo::eOk ? es : Tavo::eOutOfMemory;
     for (; !it->done(); it->step(true, true)) {
@@ -547,7 +476,7 @@ Tavo::ErrorStatus KtDbXrefResolveManager::purgeUnreferencedXrefsFromBlock(KtDbXr
         auto *record = KtDbBlockTableRecord::cast(symbol);
         if (record && record->isFromExternalReference())
             es = purgeUnreferencedXrefsFromBlkTblRec(graph, record);
-        xresolveCloseIfOpen(symbol);
+        xrefCloseIfOpen(symbol);
         if (es != Tavo::eOk)
             return es;
     }
@@ -564,7 +493,7 @@ KtDbXrefResolveManager::purgeUnreferencedXrefsFromBlkTblRec(KtDbXrefGraph &graph
     if (xresolveHasState(record, KtDbImpBlockTableRecord::kXrefProcessed)) {
         if (xresolveHasState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged)
             && record->upgradeOpen() == Tavo::eOk) {
-            xresolveSetState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, false);
+            xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, false);
             (void)record->downgradeOpen();
         }
         return Tavo::eOk;
@@ -573,10 +502,10 @@ KtDbXrefResolveManager::purgeUnreferencedXrefsFromBlkTblRec(KtDbXrefGraph &graph
     Tavo::ErrorStatus es = record->upgradeOpen();
     if (es != Tavo::eOk)
         return es;
-    xresolveSetState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, false);
-    xresolveSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
+    xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, false);
+    xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
     if (node->numIn() > 0) {
-        if (!xresolveImpOf(record)->hasBlockReference() && record->isResolved())
+        if (!xrefBlockImp(record)->hasBlockReference() && record->isResolved())
             (void)processXrefUnresolved(record);
         return Tavo::eOk;
     }
@@ -590,8 +519,8 @@ namespace {
 // deletes its node.
 Tavo::ErrorStatus xresolveEraseXrefBlock(KtDbBlockTableRecord *record, KtDbXrefGraphNode *node)
 {
-    xresolveSetState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, false);
-    xresolveSetState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
+    xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefExternalFlagged, false);
+    xrefSetBlockState(record, KtDbImpBlockTableRecord::kXrefProcessed, true);
     xresolveClearResolved(record);
     Tavo::ErrorStatus es = record->erase(true);
     if (es != Tavo::eOk)
@@ -681,16 +610,8 @@ Tavo::ErrorStatus KtDbXrefResolveManager::purgeUnresolvedXrefsFromSymbols(KtDbXr
 Tavo::ErrorStatus KtDbXrefResolveManager::purgeUnresolvedXrefsFromSymbol(KtDbObjectId tableId,
                                                                          KtDbXrefGraph &graph)
 {
-    if (tableId.isNull())
-        return Tavo::eInvalidInput;
-    KtDbSymbolTable *table = nullptr;
-    Tavo::ErrorStatus es = ktdbOpenObjectAs(tableId, table, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbSymbolTableIterator *raw = nullptr;
-    es = table->newIterator(raw, true, true);
-    std::unique_ptr<KtDbSymbolTableIterator> it(raw);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> it;
+    Tavo::ErrorStatus es = xrefTableIterator(tableId, true, it);
     if (es != Tavo::eOk)
         return es;
     for (; it && !it->done(); it->step(true, true)) {
@@ -702,7 +623,7 @@ Tavo::ErrorStatus KtDbXrefResolveManager::purgeUnresolvedXrefsFromSymbol(KtDbObj
             && (KtDbLayerTableRecord::cast(record) || KtDbLinetypeTableRecord::cast(record)
                 || KtDbTextStyleTableRecord::cast(record)))
             (void)purgeUnresolvedXrefsFromSpcSymbol(record, graph);
-        xresolveCloseIfOpen(record);
+        xrefCloseIfOpen(record);
     }
     return Tavo::eOk;
 }

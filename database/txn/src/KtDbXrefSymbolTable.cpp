@@ -25,6 +25,7 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbXrefManager.h"
 #include "KtDbXrefMergeUtil.h"
+#include "KtDbXrefRecordUtil.h"
 
 KTRX_DEFINE_CLASS(KtDbXrefSymbolTable, KtRxObject, L"KtDbXrefSymbolTable", L"VuRuVuvuvu", 0, 0, 0,
                   nullptr, nullptr, nullptr)
@@ -437,16 +438,8 @@ Tavo::ErrorStatus KtDbXrefSymbolTable::cloneXrefSymbolTable(const KtArray<KtDbOb
                                                             KtDbIdMapping &mapping)
 {
     m_skipList = skipList;
-    const KtDbObjectId tableId = getSymbolTableId();
-    if (tableId.isNull())
-        return Tavo::eInvalidInput;
-    KtDbSymbolTable *table = nullptr;
-    Tavo::ErrorStatus es = ktdbOpenObjectAs(tableId, table, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbSymbolTableIterator *iterator = nullptr;
-    es = table->newIterator(iterator, true, true);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> iterator;
+    Tavo::ErrorStatus es = xrefTableIterator(getSymbolTableId(), true, iterator);
     if (es != Tavo::eOk)
         return es;
     if (iterator == nullptr)
@@ -469,7 +462,7 @@ Tavo::ErrorStatus KtDbXrefSymbolTable::cloneXrefSymbolTable(const KtArray<KtDbOb
         if (action != Tavo::eOk)
             break;
     }
-    delete iterator;
+    iterator.reset();
     closeAllData(false);
     return es;
 }
@@ -764,9 +757,8 @@ Tavo::ErrorStatus KtDbXrefManager::getSkipListWithXref(KtDbDatabase *xrefDb,
     Tavo::ErrorStatus es = xrefDb->getBlockTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    KtDbSymbolTableIterator *iterator = nullptr;
-    es = table->newIterator(iterator, true, false);
-    (void)table->close();
+    std::unique_ptr<KtDbSymbolTableIterator> iterator;
+    es = xrefTableIterator(table, false, iterator);
     if (es != Tavo::eOk)
         return es;
     for (; iterator != nullptr && !iterator->done(); iterator->step(true, false)) {
@@ -782,7 +774,6 @@ Tavo::ErrorStatus KtDbXrefManager::getSkipListWithXref(KtDbDatabase *xrefDb,
             list.append(id);
         (void)block->close();
     }
-    delete iterator;
     return Tavo::eOk;
 }
 

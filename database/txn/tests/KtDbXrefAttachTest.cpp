@@ -182,6 +182,7 @@ TEST(KtDbXrefFullSubentPath, DwgRoundTrip)
     path.subentId() = KtDbSubentId(2, 9);
     path.xrefObjHandles().append(KtDbHandle(0xABCDEF0123456789ull));
     path.xrefObjHandles().append(KtDbHandle(0x10));
+    path.xrefObjHandles().append(KtDbHandle()); // a null handle keeps its place
     XattachPathFiler filer;
     ASSERT_EQ(path.dwgOut(&filer), Tavo::eOk);
     filer.rewind();
@@ -190,9 +191,10 @@ TEST(KtDbXrefFullSubentPath, DwgRoundTrip)
     EXPECT_EQ(read.objectIds().length(), 1);
     EXPECT_EQ(read.subentId().type(), 2u);
     EXPECT_EQ(read.subentId().index(), 9);
-    ASSERT_EQ(read.xrefObjHandles().length(), 2);
+    ASSERT_EQ(read.xrefObjHandles().length(), 3);
     EXPECT_EQ(read.xrefObjHandles()[0].value(), 0xABCDEF0123456789ull);
     EXPECT_EQ(read.xrefObjHandles()[1].value(), 0x10u);
+    EXPECT_TRUE(read.xrefObjHandles()[2].isNull());
 
     // No ids: the count alone, and reading it back leaves the path empty.
     KtDbXrefFullSubentPath none;

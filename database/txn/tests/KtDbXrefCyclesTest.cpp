@@ -14,15 +14,6 @@
 
 namespace {
 
-// The base manager with a run that does nothing: only the shared post-processing is tried.
-class CyclesTestManager : public KtDbXrefManager
-{
-public:
-    explicit CyclesTestManager(KtDbDatabase *host) : KtDbXrefManager(host) {}
-
-    Tavo::ErrorStatus processXref(KtDbObjectId, KtDbObjectId &) override { return Tavo::eOk; }
-};
-
 // A goodbye reactor that counts its deletions.
 class CountedGoodbyeReactor : public KtDbGoodbyeBlockReactor
 {
@@ -37,17 +28,20 @@ private:
     int &m_deleted;
 };
 
-class KtDbXrefCyclesTest : public ::testing::Test
+class KtDbXrefCyclesTest : public PvXrefHostTest
 {
 protected:
-    void SetUp() override
+    // Xrefs B and C whose drawings hold each other, B inserted in the host when inserted; the
+    // block of B nested in C.
+    static KtDbObjectId holdEachOther(PvXrefWorld &world, bool inserted = true)
     {
-        pvDwgTestStartRuntime();
-        former = s_pServices;
-        s_pServices = &services;
+        const KtDbObjectId b = world.addXref(L"B");
+        if (inserted)
+            PvXrefWorld::insert(world.host, b);
+        world.addXref(L"C");
+        world.nest(L"B", L"C");
+        return world.nest(L"C", L"B");
     }
-
-    void TearDown() override { s_pServices = former; }
 
     static int edgeCount(const KtDbXrefGraph &graph)
     {
@@ -77,9 +71,6 @@ protected:
         EXPECT_FALSE(record->isFromExternalReference());
         (void)record->close();
     }
-
-    PvXrefTestHost services;
-    KtDbHostApplicationServices *former = nullptr;
 };
 
 } // namespace
@@ -87,12 +78,9 @@ protected:
 TEST_F(KtDbXrefCyclesTest, TwoDrawingsThatHoldEachOtherLoseOneEdge)
 {
     PvXrefWorld world;
-    PvXrefWorld::insert(world.host, world.addXref(L"B"));
-    world.addXref(L"C");
-    world.nest(L"B", L"C");
-    const KtDbObjectId backToB = world.nest(L"C", L"B");
+    const KtDbObjectId backToB = holdEachOther(world);
 
-    CyclesTestManager manager(world.host);
+    PvXrefProbeManager manager(world.host);
     KtDbXrefGraph graph;
     ASSERT_EQ(manager.checkHostFileCycles(KtDbObjectId(), false, graph), Tavo::eOk);
     ASSERT_EQ(graph.numNodes(), 3);
@@ -127,7 +115,7 @@ TEST_F(KtDbXrefCyclesTest, ARingOfThreeDrawingsLosesOneEdge)
     world.nest(L"C", L"D");
     const KtDbObjectId closing = world.nest(L"D", L"B");
 
-    CyclesTestManager manager(world.host);
+    PvXrefProbeManager manager(world.host);
     KtDbXrefGraph graph;
     ASSERT_EQ(manager.checkHostFileCycles(KtDbObjectId(), false, graph), Tavo::eOk);
     EXPECT_EQ(edgeCount(graph), 3);
@@ -140,12 +128,9 @@ TEST_F(KtDbXrefCyclesTest, ACycleTheHostDoesNotLeadIntoIsCutAllTheSame)
 {
     // Nothing in the host inserts B or C.
     PvXrefWorld world;
-    world.addXref(L"B");
-    world.addXref(L"C");
-    world.nest(L"B", L"C");
-    world.nest(L"C", L"B");
+    holdEachOther(world, false);
 
-    CyclesTestManager manager(world.host);
+    PvXrefProbeManager manager(world.host);
     KtDbXrefGraph graph;
     ASSERT_EQ(manager.checkHostFileCycles(KtDbObjectId(), false, graph), Tavo::eOk);
     EXPECT_EQ(edgeCount(graph), 1);
@@ -157,7 +142,7 @@ TEST_F(KtDbXrefCyclesTest, ACycleTheHostDoesNotLeadIntoIsCutAllTheSame)
     second.addXref(L"C");
     second.nest(L"B", L"C");
     const KtDbObjectId backToB = second.nest(L"C", L"B");
-    CyclesTestManager other(second.host);
+    PvXrefProbeManager other(second.host);
     KtDbXrefGraph rooted;
     ASSERT_EQ(other.checkHostFileCycles(b, false, rooted), Tavo::eOk);
     EXPECT_EQ(edgeCount(rooted), 2);
@@ -171,7 +156,7 @@ TEST_F(KtDbXrefCyclesTest, AHostWithoutCyclesMakesNoGoodbyeBlock)
     PvXrefWorld::insert(world.host, world.addXref(L"B"));
     world.addXref(L"C");
     world.nest(L"B", L"C");
-    CyclesTestManager manager(world.host);
+    PvXrefProbeManager manager(world.host);
     KtDbXrefGraph graph;
     ASSERT_EQ(manager.checkHostFileCycles(KtDbObjectId(), false, graph), Tavo::eOk);
     EXPECT_EQ(edgeCount(graph), 2);
@@ -190,7 +175,7 @@ TEST_F(KtDbXrefCyclesTest, ARingOfAThousandDrawingsIsWalkedWithoutDescending)
     for (int i = 0; i < kRing; ++i)
         world.nest(names[i].c_str(), names[(i + 1) % kRing].c_str());
 
-    CyclesTestManager manager(world.host);
+    PvXrefProbeManager manager(world.host);
     KtDbXrefGraph graph;
     ASSERT_EQ(manager.checkHostFileCycles(KtDbObjectId(), false, graph), Tavo::eOk);
     EXPECT_EQ(edgeCount(graph), kRing) << "the root edge and the ring less one edge";
@@ -260,11 +245,8 @@ TEST_F(KtDbXrefCyclesTest, AReplacedGoodbyeReactorIsDeletedAndLetsGoOfItsBlock)
 TEST_F(KtDbXrefCyclesTest, BasePostProcessingStoresNestedListsAndMarksTheRun)
 {
     PvXrefWorld world;
-    PvXrefWorld::insert(world.host, world.addXref(L"B"));
-    world.addXref(L"C");
-    world.nest(L"B", L"C");
-    world.nest(L"C", L"B");
-    CyclesTestManager manager(world.host);
+    holdEachOther(world);
+    PvXrefProbeManager manager(world.host);
     ASSERT_EQ(manager.postProcessXrefChanges(KtDbObjectId()), Tavo::eOk);
     pvXrefChangeRecord(world.blocks[L"B"], [&](KtDbBlockTableRecord *record) {
         KtDbImpBlockTableRecord *imp = pvXrefImp(record);
@@ -284,11 +266,8 @@ TEST_F(KtDbXrefCyclesTest, BasePostProcessingStoresNestedListsAndMarksTheRun)
 TEST_F(KtDbXrefCyclesTest, AWarningTheUserRefusesCutsNothing)
 {
     PvXrefWorld world;
-    PvXrefWorld::insert(world.host, world.addXref(L"B"));
-    world.addXref(L"C");
-    world.nest(L"B", L"C");
-    const KtDbObjectId backToB = world.nest(L"C", L"B");
-    CyclesTestManager manager(world.host);
+    const KtDbObjectId backToB = holdEachOther(world);
+    PvXrefProbeManager manager(world.host);
 
     // The host's warning answers non-zero, but only for the working drawing.
     services.setWorkingDatabase(world.host);

@@ -14,18 +14,9 @@
 
 namespace {
 
-class KtDbXrefGraphTest : public ::testing::Test
+class KtDbXrefGraphTest : public PvXrefHostTest
 {
 protected:
-    void SetUp() override
-    {
-        pvDwgTestStartRuntime();
-        former = s_pServices;
-        s_pServices = &services;
-    }
-
-    void TearDown() override { s_pServices = former; }
-
     static std::wstring nameOf(const KtDbXrefGraphNode *node)
     {
         return node && node->name() ? node->name() : L"";
@@ -35,9 +26,6 @@ protected:
     {
         return from && from->outgoing().contains(const_cast<KtDbXrefGraphNode *>(to));
     }
-
-    PvXrefTestHost services;
-    KtDbHostApplicationServices *former = nullptr;
 };
 
 } // namespace

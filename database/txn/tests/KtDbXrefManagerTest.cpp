@@ -41,20 +41,6 @@
 
 namespace {
 
-/// A manager that processes nothing itself, so that the base operations can be driven one by
-/// one.
-class XrefManagerProbe : public KtDbXrefManager
-{
-public:
-    using KtDbXrefManager::KtDbXrefManager;
-
-    Tavo::ErrorStatus processXref(KtDbObjectId, KtDbObjectId &result) override
-    {
-        result = KtDbObjectId();
-        return Tavo::eOk;
-    }
-};
-
 KtDbImpBlockTableRecord *xrefTestRecordImp(KtDbBlockTableRecord *record)
 {
     return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
@@ -150,17 +136,13 @@ protected:
 
     static KtDbObjectId append(KtDbObjectId owner, KtDbEntity *entity)
     {
-        KtDbBlockTableRecord *record = nullptr;
-        EXPECT_EQ(ktdbOpenObjectAs(owner, record, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(record->appendKtDbEntity(id, entity), Tavo::eOk);
-        (void)entity->close();
-        (void)record->close();
+        const KtDbObjectId id = pvXrefAppendEntity(owner, entity);
+        EXPECT_FALSE(id.isNull());
         return id;
     }
 
     /// openXrefFile for a record of the host (existing) or a new xref named by the path info.
-    KtDbXrefManager::FileStaus open(XrefManagerProbe &manager, bool existing,
+    KtDbXrefManager::FileStaus open(PvXrefProbeManager &manager, bool existing,
                                     KtDbXrefPathInfo &info, KtDbDatabase *&xrefDb,
                                     KtDbObjectId recordId = KtDbObjectId())
     {
@@ -230,7 +212,7 @@ TEST_F(XrefManager, OnlyRegularFilesAreOpenedForTheStampOrARead)
     }
     std::filesystem::resize_file(std::filesystem::path(huge), std::uintmax_t(INT32_MAX) + 1);
 
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
 
     struct Case
     {
@@ -266,7 +248,7 @@ TEST_F(XrefManager, ReadingAnXrefDrawingKeepsItsPathStampAndSize)
     });
     ASSERT_FALSE(path.empty());
 
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbDatabase *xrefDb = nullptr;
     ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
     ASSERT_NE(xrefDb, nullptr);
@@ -295,7 +277,7 @@ TEST_F(XrefManager, ADamagedDrawingAsksForARepairAndIsUnusable)
             std::ofstream out(std::filesystem::path(path), std::ios::binary);
             out << "AC1015" << std::string(200, '\x7f');
         }
-        XrefManagerProbe manager(host);
+        PvXrefProbeManager manager(host);
         KtDbDatabase *xrefDb = nullptr;
         const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
         EXPECT_TRUE(status == KtDbXrefManager::kXrefUnusable
@@ -325,7 +307,7 @@ TEST_F(XrefManager, ACutDrawingIsRepairedOnlyWhenTheUserSaysYes)
         ASSERT_FALSE(path.empty());
         const auto size = std::filesystem::file_size(std::filesystem::path(path));
         std::filesystem::resize_file(std::filesystem::path(path), size / 2);
-        XrefManagerProbe manager(host);
+        PvXrefProbeManager manager(host);
         KtDbDatabase *xrefDb = nullptr;
         const KtDbXrefManager::FileStaus status = manager.readXrefFile(path.c_str(), xrefDb);
         if (status == KtDbXrefManager::kXrefFileRead) {
@@ -350,7 +332,7 @@ TEST_F(XrefManager, WithXloadctlANewDrawingIsReadFromTheHostsCopy)
     });
     ASSERT_FALSE(path.empty());
     scope.host.internal.xloadctl = 1;
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbDatabase *xrefDb = nullptr;
     // A host that gives no copy leaves nothing to read from.
     EXPECT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefNoReference);
@@ -409,7 +391,7 @@ TEST_F(XrefManager, RefusedAttachmentsAnswerUnusableAndChangeNothing)
                           {L"BROKEN", L"broken.dwg"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::wstring(c.blockName));
-        XrefManagerProbe manager(host);
+        PvXrefProbeManager manager(host);
         KtDbXrefPathInfo info(c.blockName, c.path, nullptr);
         KtDbDatabase *xrefDb = nullptr;
         const KtDbXrefManager::FileStaus status = open(manager, false, info, xrefDb);
@@ -433,7 +415,7 @@ TEST_F(XrefManager, ExistingXrefRecordsAreCheckedBeforeAnyFileIsSought)
     ASSERT_FALSE(scope.host.writeDrawing(L"plan.dwg").empty());
     const KtDbObjectId unreferenced = addBlock(L"PLAN", true, false);
 
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbXrefPathInfo info;
     KtDbDatabase *xrefDb = nullptr;
     EXPECT_EQ(open(manager, true, info, xrefDb, unreferenced), KtDbXrefManager::kXrefNoReference);
@@ -464,7 +446,7 @@ TEST_F(XrefManager, AnExistingXrefIsFoundWithBackslashesAndAnyCase)
         EXPECT_EQ(record->setPathName(L"D:\\Work\\PLAN.DWG"), Tavo::eOk);
         (void)record->close();
     }
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbXrefPathInfo info;
     KtDbDatabase *xrefDb = nullptr;
     ASSERT_EQ(open(manager, true, info, xrefDb, plan), KtDbXrefManager::kXrefFileRead);
@@ -491,7 +473,7 @@ TEST_F(XrefManager, MissingAndRemoteFilesAreNotFoundAndKeepTheBlock)
         (void)record->close();
     }
     for (const KtDbObjectId &id : {missing, remote}) {
-        XrefManagerProbe manager(host);
+        PvXrefProbeManager manager(host);
         KtDbXrefPathInfo info;
         KtDbDatabase *xrefDb = nullptr;
         EXPECT_EQ(open(manager, true, info, xrefDb, id), KtDbXrefManager::kXrefNotFound);
@@ -505,7 +487,7 @@ TEST_F(XrefManager, MissingAndRemoteFilesAreNotFoundAndKeepTheBlock)
     // A new attachment of a missing or remote file makes no block.
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
     for (const wchar_t *path : {L"nowhere.dwg", L"https://example.invalid/nowhere.dwg"}) {
-        XrefManagerProbe manager(host);
+        PvXrefProbeManager manager(host);
         KtDbXrefPathInfo info(L"NOWHERE", path, nullptr);
         KtDbDatabase *xrefDb = nullptr;
         EXPECT_EQ(open(manager, false, info, xrefDb), KtDbXrefManager::kXrefNotFound);
@@ -517,7 +499,7 @@ TEST_F(XrefManager, MissingAndRemoteFilesAreNotFoundAndKeepTheBlock)
 TEST_F(XrefManager, WithoutPathInfoOnlyTheRecordStateIsSet)
 {
     const KtDbObjectId plan = addBlock(L"PLAN", true, true);
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbDatabase *xrefDb = nullptr;
     KtDbBlockTableRecord *none = nullptr;
     EXPECT_EQ(manager.openXrefFile(false, nullptr, xrefDb, none), KtDbXrefManager::kXrefFileRead);
@@ -536,7 +518,7 @@ TEST_F(XrefManager, WithoutPathInfoOnlyTheRecordStateIsSet)
 TEST_F(XrefManager, PathTextShowsTheMissingXrefAtTheOrigin)
 {
     const KtDbObjectId plan = addBlock(L"PLAN", true, true);
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     manager.pathInfo()->m_pathName = L"a.dwg";
     KtDbBlockTableRecord *record = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(plan, record, KtDb::kForWrite), Tavo::eOk);
@@ -593,7 +575,7 @@ TEST_F(XrefManager, UnresolvingPurgesDependentSymbolsOnlyWithVisretain)
         const KtDbObjectId regApp =
                 xrefTestAddDependent<KtDbRegAppTableRecord>(host->regAppTableId(), L"PLAN|APP");
 
-        XrefManagerProbe manager(host);
+        PvXrefProbeManager manager(host);
         KtDbBlockTableRecord *record = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(plan, record, KtDb::kForWrite), Tavo::eOk);
         ASSERT_EQ(
@@ -615,7 +597,7 @@ TEST_F(XrefManager, UnresolvingGivesTheRecordAnEmptyListOfItsOwn)
 {
     const KtDbObjectId plan = addBlock(L"PLAN", true, true);
     append(plan, new KtDbLine({0, 0, 0}, {1, 0, 0}));
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbBlockTableRecord *record = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(plan, record, KtDb::kForWrite), Tavo::eOk);
     (void)manager.processXrefUnresolved(record);
@@ -625,7 +607,7 @@ TEST_F(XrefManager, UnresolvingGivesTheRecordAnEmptyListOfItsOwn)
 
 TEST_F(XrefManager, FlagsAndSmallAnswers)
 {
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     EXPECT_EQ(manager.setExternalReferenceFlag(nullptr), Tavo::eInvalidInput);
     EXPECT_EQ(manager.restoreSymbols(nullptr, nullptr), Tavo::eOk);
     KtDbDatabase *none = nullptr;
@@ -665,7 +647,7 @@ TEST_F(XrefManager, NestedQueueHandsOutUnprocessedXrefsInOrder)
     const KtDbObjectId ordinary = addBlock(L"ORDINARY", false, true);
     const KtDbObjectId done = addBlock(L"DONE", true, true);
     const KtDbObjectId second = addBlock(L"SECOND", true, true);
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbDatabase *const marker = reinterpret_cast<KtDbDatabase *>(0x20);
     for (const KtDbObjectId &id : {first, ordinary, done, second}) {
         KtDbBlockTableRecord *record = nullptr;
@@ -739,7 +721,7 @@ TEST_F(XrefManager, AnAttachedDrawingBecomesTheBlocksContents)
     // The host frees the xref drawings it is given.
     KtDbImpDatabase::of(host)->setIsRootXref(true);
     const std::vector<std::wstring> before = xrefTestBlockNames(host);
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbXrefPathInfo info(L"PLAN", L"plan.dwg", nullptr);
     KtDbDatabase *xrefDb = nullptr;
     KtDbBlockTableRecord *record = nullptr;
@@ -789,7 +771,7 @@ TEST_F(XrefManager, ALinkedBlockShowsTheDrawingUntilTheHostGoes)
     });
     const KtDbObjectId wall = addBlock(L"WALL", true, true);
     KtDbImpDatabase::of(host)->setIsRootXref(true);
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbDatabase *xrefDb = nullptr;
     ASSERT_EQ(manager.readXrefFile(path.c_str(), xrefDb), KtDbXrefManager::kXrefFileRead);
     // The saved path is the one the file was found at.
@@ -869,7 +851,7 @@ TEST_F(XrefManager, WithoutInternalServicesNothingIsFound)
     ASSERT_FALSE(scope.host.writeDrawing(L"plan.dwg").empty());
     scope.host.withInternal = false;
     const KtDbObjectId plan = addBlock(L"PLAN", true, true);
-    XrefManagerProbe manager(host);
+    PvXrefProbeManager manager(host);
     KtDbXrefPathInfo info;
     KtDbDatabase *xrefDb = nullptr;
     EXPECT_EQ(open(manager, true, info, xrefDb, plan), KtDbXrefManager::kXrefNotFound);

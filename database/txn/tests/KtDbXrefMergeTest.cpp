@@ -31,6 +31,7 @@
 #include "KtDbXrefServices.h"
 #include "KtDbXrefSymbolTable.h"
 #include "PvDbTestRecords.h"
+#include "PvDbXrefBlocks.h"
 #include "PvDbXrefTestHost.h"
 #include "PvDwgTestSupport.h"
 
@@ -40,18 +41,6 @@
 #include <string>
 
 namespace {
-
-class XrefMergeProbe : public KtDbXrefManager
-{
-public:
-    using KtDbXrefManager::KtDbXrefManager;
-
-    Tavo::ErrorStatus processXref(KtDbObjectId, KtDbObjectId &result) override
-    {
-        result = KtDbObjectId();
-        return Tavo::eOk;
-    }
-};
 
 /// The record called name in the table tableId; null when there is none (erased ones too with
 /// erased).
@@ -106,14 +95,16 @@ KtDbObjectId xmAddLayer(KtDbDatabase *db, const wchar_t *name, unsigned short co
     return id;
 }
 
+/// Whether merger is one of class Merger.
+template <class Merger> bool xmIsMerger(const KtDbXrefSymbolTable *merger)
+{
+    return dynamic_cast<const Merger *>(merger) != nullptr;
+}
+
 KtDbObjectId xmAppend(KtDbObjectId owner, KtDbEntity *entity)
 {
-    KtDbBlockTableRecord *record = nullptr;
-    EXPECT_EQ(ktdbOpenObjectAs(owner, record, KtDb::kForWrite), Tavo::eOk);
-    KtDbObjectId id;
-    EXPECT_EQ(record->appendKtDbEntity(id, entity), Tavo::eOk);
-    (void)entity->close();
-    (void)record->close();
+    const KtDbObjectId id = pvXrefAppendEntity(owner, entity);
+    EXPECT_FALSE(id.isNull());
     return id;
 }
 
@@ -179,7 +170,7 @@ protected:
     void TearDown() override { delete host; }
 
     /// A manager of the host working on the xref block PLAN.
-    void prepare(XrefMergeProbe &manager, const wchar_t *name = L"PLAN")
+    void prepare(PvXrefProbeManager &manager, const wchar_t *name = L"PLAN")
     {
         manager.setCurrentXrefBlock(plan);
         manager.pathInfo()->m_blockName = name;
@@ -194,24 +185,22 @@ protected:
 
 TEST_F(XrefMerge, EachTableKindHasItsMergerRegistered)
 {
-    EXPECT_NE(dynamic_cast<KtDbXrefBlockTable *>(
-                      KtDbXrefSymbolTable::mergerOf(KtDbBlockTable::desc())),
-              nullptr);
-    EXPECT_NE(dynamic_cast<KtDbXrefLayerTable *>(
-                      KtDbXrefSymbolTable::mergerOf(KtDbLayerTable::desc())),
-              nullptr);
-    EXPECT_NE(dynamic_cast<KtDbXrefLinetypeTable *>(
-                      KtDbXrefSymbolTable::mergerOf(KtDbLinetypeTable::desc())),
-              nullptr);
-    EXPECT_NE(dynamic_cast<KtDbXrefTextStyleTable *>(
-                      KtDbXrefSymbolTable::mergerOf(KtDbTextStyleTable::desc())),
-              nullptr);
-    EXPECT_NE(dynamic_cast<KtDbXrefRegAppTable *>(
-                      KtDbXrefSymbolTable::mergerOf(KtDbRegAppTable::desc())),
-              nullptr);
-    EXPECT_NE(dynamic_cast<KtDbXrefDimStyleTable *>(
-                      KtDbXrefSymbolTable::mergerOf(KtDbDimStyleTable::desc())),
-              nullptr);
+    const struct
+    {
+        const KtRxClass *table;
+        bool (*isItsMerger)(const KtDbXrefSymbolTable *);
+    } kinds[] = {
+            {KtDbBlockTable::desc(), xmIsMerger<KtDbXrefBlockTable>},
+            {KtDbLayerTable::desc(), xmIsMerger<KtDbXrefLayerTable>},
+            {KtDbLinetypeTable::desc(), xmIsMerger<KtDbXrefLinetypeTable>},
+            {KtDbTextStyleTable::desc(), xmIsMerger<KtDbXrefTextStyleTable>},
+            {KtDbRegAppTable::desc(), xmIsMerger<KtDbXrefRegAppTable>},
+            {KtDbDimStyleTable::desc(), xmIsMerger<KtDbXrefDimStyleTable>},
+    };
+
+    for (std::size_t i = 0; i < sizeof kinds / sizeof kinds[0]; ++i)
+        EXPECT_TRUE(kinds[i].isItsMerger(KtDbXrefSymbolTable::mergerOf(kinds[i].table)))
+                << "table kind " << i;
     EXPECT_EQ(KtDbXrefSymbolTable::mergerOf(KtDbLayerTableRecord::desc()), nullptr);
 }
 
@@ -236,7 +225,7 @@ TEST_F(XrefMerge, RecordsJoinTheHostUnderTheXrefNameOrMapToTheHostsOwn)
     const KtDbObjectId hostAcad = xmRecordOrNew<KtDbRegAppTableRecord, KtDbRegAppTable>(
             host, host->regAppTableId(), L"ACAD");
 
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
 
@@ -316,7 +305,7 @@ TEST_F(XrefMerge, AnXrefDrawingReadFromItsFileMergesTheSameWay)
                                                                   L"STANDARD");
     });
     ASSERT_FALSE(path.empty());
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     KtDbDatabase *read = nullptr;
     ASSERT_EQ(manager.readXrefFile(path.c_str(), read), KtDbXrefManager::kXrefFileRead);
@@ -357,7 +346,7 @@ TEST_F(XrefMerge, AHostDefpointsIsSharedAndARepeatedAttachMergesNothing)
     const KtDbObjectId hostDefpoints = xmAddLayer(host, L"DEFPOINTS", 5);
     const KtDbObjectId defpoints = xmAddLayer(xref, L"DEFPOINTS", 2);
     xmAddLayer(xref, L"WALL");
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
     EXPECT_EQ(xmTarget(defpoints), hostDefpoints);
@@ -376,7 +365,7 @@ TEST_F(XrefMerge, AHostDefpointsIsSharedAndARepeatedAttachMergesNothing)
     const int layers = count(host->layerTableId());
     const int blocks = count(host->blockTableId());
     const int styles = count(host->dimStyleTableId());
-    XrefMergeProbe again(host);
+    PvXrefProbeManager again(host);
     prepare(again);
     ASSERT_EQ(again.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
     EXPECT_EQ(count(host->layerTableId()), layers);
@@ -389,7 +378,7 @@ TEST_F(XrefMerge, ANameTooLongForTheHostStopsThatTableOnly)
 {
     xmAddLayer(xref, L"WALL");
     const KtDbObjectId door = pvDbTestAddBlock(xref, L"D");
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     // 253 characters and "|D" are 255, "|WALL" is longer.
     const std::wstring longName(253, L'X');
     prepare(manager, longName.c_str());
@@ -406,7 +395,7 @@ TEST_F(XrefMerge, NestedXrefsAreQueuedErasedRenamedOrRefused)
     const KtDbObjectId insertC = xmInsert(xref, nestedC);
     // D is inserted nowhere: it is erased in the xref and not queued.
     const KtDbObjectId nestedD = xmAddXrefBlock(xref, L"D", L"D.dwg");
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
 
@@ -462,7 +451,7 @@ TEST_F(XrefMerge, ANestedXrefShowingADeeperDrawingLeavesThatDrawingItsEntities)
         (void)block->close();
         (void)space->close();
     }
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
     const KtDbObjectId hostC = xmRecord(host->blockTableId(), L"C");
@@ -488,7 +477,7 @@ TEST_F(XrefMerge, ANestedXrefNamedLikeTheXrefTakesTheFirstFreeNumber)
     pvDbTestAddBlock(host, L"PLAN0");
     const KtDbObjectId other = xmAddXrefBlock(xref, L"PLAN", L"elsewhere\\Other.dwg");
     xmInsert(xref, other);
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
     const KtDbObjectId renamed = xmRecord(host->blockTableId(), L"PLAN1");
@@ -513,7 +502,7 @@ TEST_F(XrefMerge, ANestedXrefOfTheXrefsOwnFileOrWithoutAFreeNameIsNotMerged)
         xmInsert(inner, nested);
         if (c.xrefName != L"PLAN")
             xmAddXrefBlock(host, c.xrefName.c_str(), L"x.dwg");
-        XrefMergeProbe manager(host);
+        PvXrefProbeManager manager(host);
         prepare(manager, c.xrefName.c_str());
         ASSERT_EQ(manager.mergeSymbolTablesToHostDb(inner), Tavo::eOk);
         EXPECT_EQ(xmTarget(nested), nested);
@@ -530,7 +519,7 @@ TEST_F(XrefMerge, ANestedXrefBackToTheHostShowsTheGoodbyeBlock)
     scope.host.setWorkingDatabase(host);
     const KtDbObjectId back = xmAddXrefBlock(xref, L"HOSTDWG", L"..\\HostDwg.dwg");
     const KtDbObjectId insert = xmInsert(xref, back);
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
     scope.host.setWorkingDatabase(nullptr);
@@ -558,7 +547,7 @@ TEST_F(XrefMerge, ANestedXrefTheHostKnowsJoinsItsBlock)
     const KtDbObjectId insertC = xmInsert(xref, nestedC);
     const KtDbObjectId nestedE = xmAddXrefBlock(xref, L"E", L"E.dwg");
     xmInsert(xref, nestedE);
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
 
@@ -588,7 +577,7 @@ TEST_F(XrefMerge, AStaleDependentLayerIsReplacedWithoutVisretainAndKeptWithIt)
         const std::wstring layerName = visretain ? L"ROOF" : L"WALL";
         const KtDbObjectId stale = xmAddLayer(host, (L"PLAN|" + layerName).c_str(), 4);
         const KtDbObjectId fresh = xmAddLayer(inner, layerName.c_str(), 6);
-        XrefMergeProbe manager(host);
+        PvXrefProbeManager manager(host);
         prepare(manager);
         ASSERT_EQ(manager.mergeSymbolTablesToHostDb(inner), Tavo::eOk);
         const KtDbObjectId merged = xmRecord(host->layerTableId(), (L"PLAN|" + layerName).c_str());
@@ -623,7 +612,7 @@ TEST_F(XrefMerge, PlotStyleNamesMapToTheHostsOrAreAdded)
     KtDbObjectId xrefNormal;
     const bool xrefHasNormal = names->getAt(L"Normal", xrefNormal) == Tavo::eOk;
     (void)names->close();
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
     ASSERT_EQ(host->getPlotStyleNameDictionary(names, KtDb::kForRead), Tavo::eOk);
@@ -659,7 +648,7 @@ TEST_F(XrefMerge, AShapeStyleMapsByItsFileOrBecomesShapeRef)
     const KtDbObjectId known = addStyle(xref, L"S1", L"ltypeshp.shx", true);
     const KtDbObjectId unknown = addStyle(xref, L"S2", L"other.shx", true);
     const KtDbObjectId plain = addStyle(xref, L"NOTES", L"romans.shx", false);
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
     EXPECT_EQ(xmTarget(known), hostLtypeshp);
@@ -690,7 +679,7 @@ TEST_F(XrefMerge, ALinetypeOfAMergedLayerIsCopiedWithTheStyleOfItsShapes)
     xmAddLayer(xref, L"WALL", 1, fence);
     // A linetype no merged layer uses moves itself.
     const KtDbObjectId loose = xmAdd<KtDbLinetypeTableRecord, KtDbLinetypeTable>(xref, L"LOOSE");
-    XrefMergeProbe manager(host);
+    PvXrefProbeManager manager(host);
     prepare(manager);
     ASSERT_EQ(manager.mergeSymbolTablesToHostDb(xref), Tavo::eOk);
 

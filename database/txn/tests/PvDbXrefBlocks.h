@@ -19,21 +19,28 @@
 #include <set>
 #include <string>
 
-/// Appends entity to the block record id; false when a step fails (the entity is deleted then).
-inline bool pvXrefAppend(KtDbObjectId blockId, KtDbEntity *entity)
+/// Appends entity to the block record blockId and gives its id; a null id when a step fails (the
+/// entity is deleted then).
+inline KtDbObjectId pvXrefAppendEntity(KtDbObjectId blockId, KtDbEntity *entity)
 {
     KtDbBlockTableRecord *record = nullptr;
     if (ktdbOpenObjectAs(blockId, record, KtDb::kForWrite) != Tavo::eOk) {
         delete entity;
-        return false;
+        return KtDbObjectId();
     }
-    const bool appended = record->appendKtDbEntity(entity) == Tavo::eOk;
-    if (appended)
+    KtDbObjectId id;
+    if (record->appendKtDbEntity(id, entity) == Tavo::eOk)
         (void)entity->close();
     else
         delete entity;
     (void)record->close();
-    return appended;
+    return id;
+}
+
+/// Appends entity to the block record id; false when a step fails (the entity is deleted then).
+inline bool pvXrefAppend(KtDbObjectId blockId, KtDbEntity *entity)
+{
+    return !pvXrefAppendEntity(blockId, entity).isNull();
 }
 
 /// The model space of db.

@@ -13,6 +13,8 @@
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtGePoint3d.h"
+#include "PvDbXrefTestHost.h"
+#include "PvDwgTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +115,21 @@ public:
     KtDbDatabase *host;
     std::map<std::wstring, KtDbDatabase *> drawings;
     std::map<std::wstring, KtDbObjectId> blocks;
+};
+
+/// A test with a PvXrefTestHost as the host services; the former ones come back afterwards.
+class PvXrefHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDwgTestStartRuntime();
+        former = s_pServices;
+        s_pServices = &services;
+    }
+
+    void TearDown() override { s_pServices = former; }
+
+    PvXrefTestHost services;
+    KtDbHostApplicationServices *former = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "KtDbDwgVersion.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbXrefManager.h"
 #include "KtDwgFileHandle.h"
 #include "PvDbTestHost.h"
 #include "TavoInternalServices.h"
@@ -294,3 +295,17 @@ public:
 
 /// Installs a PvXrefTestHost for one scope and removes it again.
 using PvXrefTestHostScope = PvDbTestHostScopeWith<PvXrefTestHost>;
+
+/// A manager whose own run processes nothing, so that the base operations can be driven one by
+/// one.
+class PvXrefProbeManager : public KtDbXrefManager
+{
+public:
+    using KtDbXrefManager::KtDbXrefManager;
+
+    Tavo::ErrorStatus processXref(KtDbObjectId, KtDbObjectId &result) override
+    {
+        result = KtDbObjectId();
+        return Tavo::eOk;
+    }
+};
