@@ -50,12 +50,15 @@ std::wstring fileDepCacheKey(const KtString &path)
     return path.kwszPtr() ? path.kwszPtr() : L"";
 }
 
-bool fileDepIsRegularFile(const KtString &path)
+// Whether the drawing at path may be read in a walk: a regular file (no device, FIFO or
+// folder) of at most INT32_MAX bytes, as the xref loader takes them.
+bool fileDepIsReadableDrawing(const KtString &path)
 {
     struct stat info
     {};
 
-    return ::stat(fileDepLocalPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(fileDepLocalPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode)
+           && info.st_size >= 0 && info.st_size <= INT32_MAX;
 }
 
 } // namespace
@@ -312,7 +315,7 @@ KtFileDependencyInfo *KtDbFileDependencyManager::nextOwnEntry()
 void KtDbFileDependencyManager::descendInto(KtDbFileDependencyManager *from,
                                             KtFileDependencyInfo *entry)
 {
-    // Only a drawing the host's search found is read, and only a regular file.
+    // Only a drawing the host's search found is read, and only a regular file of bounded size.
     if (fileDepEmpty(entry->foundName))
         return;
     KtString path;
@@ -322,7 +325,7 @@ void KtDbFileDependencyManager::descendInto(KtDbFileDependencyManager *from,
         return;
     m_store.databaseCache[key] = nullptr;
     m_walkKeys.push_back(key);
-    if (!fileDepIsRegularFile(path))
+    if (!fileDepIsReadableDrawing(path))
         return;
     auto *drawing = new KtDbDatabase(false, true);
     KtDbFileDependencyManager *nested = nullptr;
