@@ -245,12 +245,13 @@ void PvDwgR12FileLoader::loadEntities(const KtDbObjectId &paperSpaceOwner,
             closeOrDel(entity);
             continue;
         }
-        if (!entity)
-            continue;
         if (type == kR12EntBlockEnd) {
+            // The block's end ends its entities, also when the end itself could not be kept.
             closeOrDel(entity);
             break;
         }
+        if (!entity)
+            continue;
         const KtDbObjectId ownerId = m_ctx.entPaperSpace ? paperSpaceOwner : modelSpaceOwner;
         const bool clearsAttDefs = type == kR12EntAttDef && paperSpaceOwner != modelSpaceOwner;
         // Most entities join their block without the record being opened and closed around

@@ -666,8 +666,9 @@ void PvDwgR12FileLoader::loadInsertBlock(PvR12DwgFiler *filer, KtDbEntity *&enti
             columns = r12BodyInt16(filer);
         if (m_ctx.entFlags & 0x20)
             rows = r12BodyInt16(filer);
-        (void)multiple->setColumns(columns == 0 ? 1 : static_cast<std::uint16_t>(columns));
-        (void)multiple->setRows(rows == 0 ? 1 : static_cast<std::uint16_t>(rows));
+        // No count, or a negative one, is one column or row.
+        (void)multiple->setColumns(columns < 1 ? 1 : static_cast<std::uint16_t>(columns));
+        (void)multiple->setRows(rows < 1 ? 1 : static_cast<std::uint16_t>(rows));
         if (m_ctx.entFlags & 0x40)
             (void)multiple->setColumnSpacing(r12BodyDouble(filer));
         if (m_ctx.entFlags & 0x80)
@@ -1027,6 +1028,8 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
 void PvDwgR12FileLoader::loadViewport(PvR12DwgFiler *filer, KtDbEntity *&entity)
 {
     auto *viewport = new KtDbViewport;
+    // A viewport of these files has no UCS of its own.
+    (void)viewport->setUcsPerViewport(false);
     entity = viewport;
     loadEntity(filer, entity);
     if (!entity)

@@ -159,6 +159,9 @@ TEST_F(PvDwgR12Entities, InsertsAndCircles)
     r12t::Bytes multiple;
     multiple.i16(0).pt2(1, 2).i16(0).i16(3);
     file.addEntity(file.entityList(), r12Entity(14, 0x30, multiple));
+    r12t::Bytes negative;
+    negative.i16(0).pt2(7, 8).i16(-1).i16(-5);
+    file.addEntity(file.entityList(), r12Entity(14, 0x30, negative));
     r12t::Bytes plain;
     plain.i16(0).pt2(4, 5).dbl(2.0);
     file.addEntity(file.entityList(), r12Entity(14, 0x01, plain, 0x4A1));
@@ -173,9 +176,11 @@ TEST_F(PvDwgR12Entities, InsertsAndCircles)
     forEach(db, [&](KtDbEntity *entity) {
         if (auto *m = KtDbMInsertBlock::cast(entity)) {
             ++multiples;
+            // A negative count is one column or row, as no count is.
+            const bool first = m->position() == KtGePoint3d(1, 2, 0);
+            EXPECT_TRUE(first || m->position() == KtGePoint3d(7, 8, 0));
             EXPECT_EQ(m->columns(), 1);
-            EXPECT_EQ(m->rows(), 3);
-            EXPECT_EQ(m->position(), KtGePoint3d(1, 2, 0));
+            EXPECT_EQ(m->rows(), first ? 3 : 1);
         } else if (auto *r = KtDbBlockReference::cast(entity)) {
             ++references;
             KtDbHandle handle;
@@ -187,7 +192,7 @@ TEST_F(PvDwgR12Entities, InsertsAndCircles)
             EXPECT_EQ(c->radius(), 0.0);
         }
     });
-    EXPECT_EQ(multiples, 1);
+    EXPECT_EQ(multiples, 2);
     EXPECT_EQ(references, 1);
     EXPECT_EQ(circles, 1);
 }
@@ -442,6 +447,7 @@ TEST_F(PvDwgR12Entities, ViewportJoinsItsVXRecord)
         ++viewports;
         EXPECT_DOUBLE_EQ(vp->width(), 10.0);
         EXPECT_TRUE(vp->isOn());
+        EXPECT_FALSE(vp->isUcsSavedWithViewport());
         const KtDbObjectId vxId =
                 static_cast<KtDbViewportImp *>(KtDbSystemInternals::getImpObject(vp))
                         ->vxTableRecordId();
@@ -562,6 +568,14 @@ TEST_F(PvDwgR12Entities, JumpsAndDamagedRecords)
                  f.addEntity(f.blocks(), r12Entity(12, 0, origin));
                  f.addEntity(f.blocks(), r12Entity(3, 0, r12t::Bytes().dbl(1)));
                  f.addEntity(f.blocks(), r12Entity(13, 0, r12t::Bytes()));
+             },
+             Tavo::eDwgNeedsRecovery},
+            {"vertex of a polyline read past its end",
+             [](r12t::File &f) {
+                 r12t::Bytes polyline;
+                 polyline.i16(0);
+                 f.addEntity(f.entityList(), r12Entity(19, 0x01, polyline));
+                 f.addEntity(f.entityList(), r12Entity(20, 0, r12t::Bytes().dbl(1)));
              },
              Tavo::eDwgNeedsRecovery},
             {"extended data longer than its record",
