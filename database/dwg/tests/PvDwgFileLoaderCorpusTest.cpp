@@ -43,31 +43,6 @@
 
 namespace {
 
-struct CorpusEntry
-{
-    std::string path;
-    std::string version;
-};
-
-std::vector<CorpusEntry> dwgEntries(const std::string &dir)
-{
-    std::vector<CorpusEntry> entries;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        CorpusEntry entry;
-        std::string kind;
-        std::getline(fields, entry.path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, entry.version, '\t');
-        if (kind == "dwg")
-            entries.push_back(entry);
-    }
-    return entries;
-}
-
 // The model-space entities that a DXF file's text lists: the ENTITIES section less the entities
 // flagged for paper space (group 67 = 1) and the sub-entities of polylines and references.
 std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
@@ -80,12 +55,6 @@ std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
     bool sectionStart = false;
     std::string current;
     bool paper = false;
-    auto trim = [](std::string &text) {
-        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-            text.pop_back();
-        const std::size_t first = text.find_first_not_of(' ');
-        text.erase(0, first == std::string::npos ? text.size() : first);
-    };
     auto flush = [&] {
         if (inEntities && !current.empty() && !paper)
             ++counts[std::wstring(current.begin(), current.end())];
@@ -93,8 +62,8 @@ std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
         paper = false;
     };
     while (std::getline(in, code) && std::getline(in, value)) {
-        trim(code);
-        trim(value);
+        pvDwgTrimDxfLine(code);
+        pvDwgTrimDxfLine(value);
         if (code == "0") {
             flush();
             if (value == "ENDSEC")
@@ -137,7 +106,7 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
     const std::set<std::string> older = {"AC1.40", "AC2.10"};
     int loaded = 0;
     int r12Loaded = 0;
-    for (const CorpusEntry &entry : dwgEntries(dir)) {
+    for (const PvDwgCorpusEntry &entry : pvDwgCorpusEntries(dir, "dwg")) {
         SCOPED_TRACE(entry.path);
         KtDbDatabase db(false, true);
         const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + entry.path);
