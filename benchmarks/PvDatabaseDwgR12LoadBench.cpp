@@ -103,11 +103,7 @@ struct R12BenchFiles
         file.addLayer("0");
         for (int i = 0; i < kR12BenchEntities; ++i)
             file.addEntity(file.entityList(), r12BenchEntity(i));
-        {
-            std::ofstream out(r12, std::ios::binary | std::ios::trunc);
-            const std::string bytes = file.build();
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        (void)file.writeTo(r12);
         KtDbDatabase db(false, true);
         const std::wstring wide(r12.begin(), r12.end());
         if (pvDwgBenchReadWhole(db, wide) != Tavo::eOk || r12BenchCount(db) != kR12BenchEntities)

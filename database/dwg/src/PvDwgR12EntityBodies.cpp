@@ -173,6 +173,18 @@ void r12BodyTakeCorners(Flat *flat, const KtGePoint3d (&corners)[4], bool hasNor
     (void)flat->setThickness(thickness);
 }
 
+// The extension line points, dimension line point and oblique angle of a rotated or an aligned
+// dimension.
+template <class Linear>
+void r12BodyTakeLinearPoints(Linear *linear, const KtGePoint3d (&defPoints)[3],
+                             const KtGePoint3d &dimLine, double oblique)
+{
+    (void)linear->setXLine1Point(defPoints[0]);
+    (void)linear->setXLine2Point(defPoints[1]);
+    (void)linear->setDimLinePoint(dimLine);
+    (void)linear->setOblique(oblique);
+}
+
 // The block table record that owns a block begin or end, open for write; null when the owner
 // cannot be opened or is no block table record.
 KtDbBlockTableRecord *r12BodyOpenOwnerRecord(const KtDbObjectId &ownerId)
@@ -950,12 +962,7 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
     const double leaderLength = (flags & 0x80) ? r12BodyDouble(filer) : 0.0;
     const double rotation = (flags & 0x0100) ? r12BodyDouble(filer) : 0.0;
     double oblique = 0.0;
-    if (version == 12 || version == 13) {
-        if (flags & 0x2000)
-            (void)rotated->setHorizontalRotation(r12BodyDouble(filer));
-        if (flags & 0x4000)
-            (void)rotated->setNormal(r12BodyUnit(r12BodyVector(filer)));
-    } else if (version >= 14) {
+    if (version >= 14) {
         if (flags & 0x0200)
             oblique = r12BodyDouble(filer);
         if (flags & 0x0400)
@@ -964,18 +971,21 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
             (void)r12BodyDouble(filer);
         if (flags & 0x1000)
             dimImp->setOverallRotation(r12BodyDouble(filer));
+    }
+    // From version 12 on, after the fields above.
+    if (version >= 12) {
         if (flags & 0x2000)
             (void)rotated->setHorizontalRotation(r12BodyDouble(filer));
         if (flags & 0x4000)
             (void)rotated->setNormal(r12BodyUnit(r12BodyVector(filer)));
-        if (flags & 0x8000) {
-            const short styleIndex = r12BodyInt16(filer);
-            if (styleIndex >= 0) {
-                KtDbObjectId styleId;
-                getRecordId(kR12DimStyleTableRecord, styleIndex, styleId);
-                if (!styleId.isNull())
-                    (void)rotated->setDimensionStyle(styleId);
-            }
+    }
+    if (version >= 14 && (flags & 0x8000)) {
+        const short styleIndex = r12BodyInt16(filer);
+        if (styleIndex >= 0) {
+            KtDbObjectId styleId;
+            getRecordId(kR12DimStyleTableRecord, styleIndex, styleId);
+            if (!styleId.isNull())
+                (void)rotated->setDimensionStyle(styleId);
         }
     }
 
@@ -997,16 +1007,10 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
     }
 
     if (auto *linear = KtDbRotatedDimension::cast(entity)) {
-        (void)linear->setXLine1Point(defPoints[0]);
-        (void)linear->setXLine2Point(defPoints[1]);
-        (void)linear->setDimLinePoint(dimLine);
-        (void)linear->setOblique(oblique);
+        r12BodyTakeLinearPoints(linear, defPoints, dimLine, oblique);
         (void)linear->setRotation(rotation);
     } else if (auto *aligned = KtDbAlignedDimension::cast(entity)) {
-        (void)aligned->setXLine1Point(defPoints[0]);
-        (void)aligned->setXLine2Point(defPoints[1]);
-        (void)aligned->setDimLinePoint(dimLine);
-        (void)aligned->setOblique(oblique);
+        r12BodyTakeLinearPoints(aligned, defPoints, dimLine, oblique);
     } else if (auto *twoLine = KtDb2LineAngularDimension::cast(entity)) {
         (void)twoLine->setArcPoint(arcPoint);
         static_cast<KtDb2LineAngularDimensionImp *>(KtDbSystemInternals::getImpObject(twoLine))

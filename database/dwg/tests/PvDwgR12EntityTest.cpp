@@ -67,11 +67,7 @@ protected:
     /// Writes the file and reads it with readDwgFile; the status.
     Tavo::ErrorStatus read(KtDbDatabase &db, r12t::File &file)
     {
-        {
-            std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-            const std::string bytes = file.build();
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        (void)file.writeTo(m_path);
         return pvDwgReadAndClose(db, m_path).read;
     }
 
