@@ -48,37 +48,24 @@ namespace {
 std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
 {
     std::map<std::wstring, int> counts;
-    std::ifstream in(path, std::ios::binary);
-    std::string code;
-    std::string value;
-    bool inEntities = false;
-    bool sectionStart = false;
     std::string current;
     bool paper = false;
     auto flush = [&] {
-        if (inEntities && !current.empty() && !paper)
+        if (!current.empty() && !paper)
             ++counts[std::wstring(current.begin(), current.end())];
         current.clear();
         paper = false;
     };
-    while (std::getline(in, code) && std::getline(in, value)) {
-        pvDwgTrimDxfLine(code);
-        pvDwgTrimDxfLine(value);
+    pvDwgForEachDxfEntitiesGroup(path, [&](const std::string &code, const std::string &value) {
         if (code == "0") {
             flush();
-            if (value == "ENDSEC")
-                inEntities = false;
-            sectionStart = value == "SECTION";
-            if (inEntities && value != "VERTEX" && value != "SEQEND" && value != "ATTRIB")
+            if (value != "VERTEX" && value != "SEQEND" && value != "ATTRIB" && value != "ENDSEC")
                 current = value;
-            continue;
-        }
-        if (code == "2" && sectionStart)
-            inEntities = value == "ENTITIES";
-        sectionStart = false;
-        if (code == "67" && value == "1")
+        } else if (code == "67" && value == "1") {
             paper = true;
-    }
+        }
+    });
+    // A section the file does not close still counts its last entity.
     flush();
     return counts;
 }

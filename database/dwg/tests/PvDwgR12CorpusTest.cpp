@@ -30,32 +30,16 @@ namespace {
 std::map<std::wstring, int> r12CorpusDxfEntities(const std::string &path)
 {
     std::map<std::wstring, int> counts;
-    std::ifstream in(path, std::ios::binary);
-    std::string code;
-    std::string value;
-    bool inEntities = false;
-    bool sectionStart = false;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        pvDwgTrimDxfLine(code);
-        pvDwgTrimDxfLine(value);
-        if (code == "0") {
-            if (value == "ENDSEC")
-                inEntities = false;
-            sectionStart = value == "SECTION";
-            if (inEntities && value != "SEQEND" && value != "ENDSEC") {
-                // Vertices and attributes count apart, under their owners' kinds.
-                const std::string name = value == "3DLINE"   ? "LINE"
-                                         : value == "VERTEX" ? "POLYLINE:VERTEX"
-                                         : value == "ATTRIB" ? "INSERT:ATTRIB"
-                                                             : value;
-                ++counts[std::wstring(name.begin(), name.end())];
-            }
-            continue;
-        }
-        if (code == "2" && sectionStart)
-            inEntities = value == "ENTITIES";
-        sectionStart = false;
-    }
+    pvDwgForEachDxfEntitiesGroup(path, [&](const std::string &code, const std::string &value) {
+        if (code != "0" || value == "SEQEND" || value == "ENDSEC")
+            return;
+        // Vertices and attributes count apart, under their owners' kinds.
+        const std::string name = value == "3DLINE"   ? "LINE"
+                                 : value == "VERTEX" ? "POLYLINE:VERTEX"
+                                 : value == "ATTRIB" ? "INSERT:ATTRIB"
+                                                     : value;
+        ++counts[std::wstring(name.begin(), name.end())];
+    });
     return counts;
 }
 

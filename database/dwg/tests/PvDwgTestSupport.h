@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -257,6 +258,39 @@ inline void pvDwgTrimDxfLine(std::string &text)
         text.pop_back();
     const std::size_t first = text.find_first_not_of(' ');
     text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+/// Hands the groups of the ENTITIES section of the text DXF file at path to visit, code and value
+/// without their blanks, the group 0 ENDSEC that closes the section included.
+inline void pvDwgForEachDxfEntitiesGroup(
+        const std::string &path,
+        const std::function<void(const std::string &code, const std::string &value)> &visit)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string code;
+    std::string value;
+    bool inEntities = false;
+    bool sectionStart = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        pvDwgTrimDxfLine(code);
+        pvDwgTrimDxfLine(value);
+        if (code == "0") {
+            if (inEntities)
+                visit(code, value);
+            if (value == "ENDSEC")
+                inEntities = false;
+            sectionStart = value == "SECTION";
+            continue;
+        }
+        if (code == "2" && sectionStart) {
+            inEntities = value == "ENTITIES";
+            sectionStart = false;
+            continue;
+        }
+        sectionStart = false;
+        if (inEntities)
+            visit(code, value);
+    }
 }
 
 /// Each file (path below dir) opens and reads every object in, in less than limit seconds.
