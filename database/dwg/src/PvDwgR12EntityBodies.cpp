@@ -59,6 +59,7 @@
 #include "PvDwgR12Loader.h"
 #include "PvException.h"
 #include "PvR12DwgFiler.h"
+#include "PvR12FieldReader.h"
 
 namespace {
 
@@ -67,30 +68,22 @@ using R12EntityChain = KtDbComplexEntBaseImp<KtDbEntityImp, KtDbEntity>;
 
 double r12BodyDouble(PvR12DwgFiler *filer)
 {
-    double value = 0.0;
-    (void)filer->readDouble(&value);
-    return value;
+    return PvR12FieldReader{filer}.real();
 }
 
 short r12BodyInt16(PvR12DwgFiler *filer)
 {
-    short value = 0;
-    (void)filer->readInt16(&value);
-    return value;
+    return PvR12FieldReader{filer}.i16();
 }
 
 unsigned char r12BodyUInt8(PvR12DwgFiler *filer)
 {
-    unsigned char value = 0;
-    (void)filer->readUInt8(&value);
-    return value;
+    return PvR12FieldReader{filer}.u8();
 }
 
 KtGeVector3d r12BodyVector(PvR12DwgFiler *filer)
 {
-    KtGeVector3d value(0, 0, 0);
-    (void)filer->readVector3d(&value);
-    return value;
+    return PvR12FieldReader{filer}.vec3();
 }
 
 KtGeVector3d r12BodyUnit(const KtGeVector3d &normal)
