@@ -58,14 +58,9 @@ int r12CorpusWalk(KtDbObjectIterator *it)
 std::map<std::wstring, int> r12CorpusLoadedEntities(KtDbDatabase &db)
 {
     std::map<std::wstring, int> counts = pvSpaceCounts(db);
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    const KtDbObjectId space = table->modelSpaceId();
-    (void)table->close();
     int vertices = 0;
     int attributes = 0;
-    pvForEachSpaceEntity(space, [&](KtDbEntity *entity) {
+    pvForEachSpaceEntity(pvSpaceId(db), [&](KtDbEntity *entity) {
         if (auto *p2 = KtDb2dPolyline::cast(entity))
             vertices += r12CorpusWalk(p2->vertexIterator());
         else if (auto *p3 = KtDb3dPolyline::cast(entity))

@@ -74,10 +74,8 @@ protected:
     /// Each model-space entity in turn.
     static void forEach(KtDbDatabase &db, const std::function<void(KtDbEntity *)> &visit)
     {
-        KtDbBlockTable *table = nullptr;
-        ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        const KtDbObjectId space = table->modelSpaceId();
-        (void)table->close();
+        const KtDbObjectId space = pvSpaceId(db);
+        ASSERT_FALSE(space.isNull());
         pvForEachSpaceEntity(space, visit);
     }
 

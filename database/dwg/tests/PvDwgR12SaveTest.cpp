@@ -130,12 +130,7 @@ struct R12SaveFindings
 R12SaveFindings r12SaveFindings(KtDbDatabase &db)
 {
     R12SaveFindings found;
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return found;
-    const KtDbObjectId space = table->modelSpaceId();
-    (void)table->close();
-    pvForEachSpaceEntity(space, [&](KtDbEntity *entity) {
+    pvForEachSpaceEntity(pvSpaceId(db), [&](KtDbEntity *entity) {
         if (auto *reference = KtDbBlockReference::cast(entity)) {
             std::unique_ptr<KtDbObjectIterator> it(reference->attributeIterator());
             for (; it && !it->done(); it->step())
