@@ -14,6 +14,7 @@
 #include "PvDbDwgClasses.h"
 #include "PvDwgBenchDrawing.h"
 #include "PvDwgLineBenchDrawing.h"
+#include "PvDwgLoadBenchLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -43,15 +44,8 @@ struct DwgLoadBenchFile
         if (!dwgLineBenchFill(db))
             return;
         const std::wstring wide(path.begin(), path.end());
-        made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk && reopens(wide);
-    }
-
-    // A version whose writer is not finished may save a file that does not open.
-    static bool reopens(const std::wstring &wide)
-    {
-        KtDbDatabase db(false, true);
-        return db.readDwgFile(wide.c_str(), 32, false, nullptr) == Tavo::eOk
-               && KtDbSystemInternals::getImpDatabase(&db)->closeInput(true) == Tavo::eOk;
+        // A version whose writer is not finished may save a file that does not open.
+        made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk && pvDwgBenchOpens(wide);
     }
 
     ~DwgLoadBenchFile() { std::remove(path.c_str()); }
@@ -78,21 +72,7 @@ void BM_DwgInDatabaseLines(benchmark::State &state)
         state.SkipWithError("the drawing could not be saved and reopened in this version");
         return;
     }
-    const std::wstring wide(file.path.begin(), file.path.end());
-    for (auto _ : state) {
-        auto *db = new KtDbDatabase(false, true);
-        Tavo::ErrorStatus es = db->readDwgFile(wide.c_str(), 32, false, nullptr);
-        if (es == Tavo::eOk)
-            es = KtDbSystemInternals::getImpDatabase(db)->closeInput(true);
-        state.PauseTiming();
-        delete db;
-        state.ResumeTiming();
-        if (es != Tavo::eOk) {
-            state.SkipWithError("the drawing did not load");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kDwgLoadBenchLines);
+    pvDwgBenchLoadEach(state, std::wstring(file.path.begin(), file.path.end()), kDwgLoadBenchLines);
 }
 
 BENCHMARK(BM_DwgInDatabaseLines)

@@ -8,6 +8,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "PvDwgBenchDrawing.h"
+#include "PvDwgLoadBenchLoop.h"
 #include "PvDwgR12TestFile.h"
 
 #include <benchmark/benchmark.h>
@@ -88,14 +89,6 @@ int r12BenchCount(KtDbDatabase &db)
     return count;
 }
 
-bool r12BenchOpen(const std::string &path)
-{
-    const std::wstring wide(path.begin(), path.end());
-    KtDbDatabase db(false, true);
-    return db.readDwgFile(wide.c_str(), 32, false, nullptr) == Tavo::eOk
-           && KtDbSystemInternals::getImpDatabase(&db)->closeInput(true) == Tavo::eOk;
-}
-
 /// Both drawings, written once per run and removed at exit.
 struct R12BenchFiles
 {
@@ -110,20 +103,14 @@ struct R12BenchFiles
         file.addLayer("0");
         for (int i = 0; i < kR12BenchEntities; ++i)
             file.addEntity(file.entityList(), r12BenchEntity(i));
-        {
-            std::ofstream out(r12, std::ios::binary | std::ios::trunc);
-            const std::string bytes = file.build();
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        (void)file.writeTo(r12);
         KtDbDatabase db(false, true);
         const std::wstring wide(r12.begin(), r12.end());
-        if (db.readDwgFile(wide.c_str(), 32, false, nullptr) != Tavo::eOk
-            || KtDbSystemInternals::getImpDatabase(&db)->closeInput(true) != Tavo::eOk
-            || r12BenchCount(db) != kR12BenchEntities)
+        if (pvDwgBenchReadWhole(db, wide) != Tavo::eOk || r12BenchCount(db) != kR12BenchEntities)
             return;
         const std::wstring saved(modern.begin(), modern.end());
         made = db.saveAs(saved.c_str(), false, KtDb::kDwgAC1015) == Tavo::eOk
-               && r12BenchOpen(modern);
+               && pvDwgBenchOpens(saved);
     }
 
     ~R12BenchFiles()
@@ -141,21 +128,7 @@ const R12BenchFiles &r12BenchFiles()
 
 void r12BenchLoad(benchmark::State &state, const std::string &path)
 {
-    const std::wstring wide(path.begin(), path.end());
-    for (auto _ : state) {
-        auto *db = new KtDbDatabase(false, true);
-        Tavo::ErrorStatus es = db->readDwgFile(wide.c_str(), 32, false, nullptr);
-        if (es == Tavo::eOk)
-            es = KtDbSystemInternals::getImpDatabase(db)->closeInput(true);
-        state.PauseTiming();
-        delete db;
-        state.ResumeTiming();
-        if (es != Tavo::eOk) {
-            state.SkipWithError("the drawing did not load");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kR12BenchEntities);
+    pvDwgBenchLoadEach(state, std::wstring(path.begin(), path.end()), kR12BenchEntities);
 }
 
 void BM_DwgR12Load(benchmark::State &state)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,15 @@ public:
         file.insert(file.end(), m_blocks.data.begin(), m_blocks.data.end());
         file.insert(file.end(), m_extras.data.begin(), m_extras.data.end());
         return std::string(file.begin(), file.end());
+    }
+
+    /// Writes the whole file to path, replacing what is there; false when it cannot be written.
+    bool writeTo(const std::string &path)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const std::string bytes = build();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
     }
 
 private:

@@ -59,6 +59,7 @@
 #include "PvDwgR12Loader.h"
 #include "PvException.h"
 #include "PvR12DwgFiler.h"
+#include "PvR12FieldReader.h"
 
 namespace {
 
@@ -67,30 +68,22 @@ using R12EntityChain = KtDbComplexEntBaseImp<KtDbEntityImp, KtDbEntity>;
 
 double r12BodyDouble(PvR12DwgFiler *filer)
 {
-    double value = 0.0;
-    (void)filer->readDouble(&value);
-    return value;
+    return PvR12FieldReader{filer}.real();
 }
 
 short r12BodyInt16(PvR12DwgFiler *filer)
 {
-    short value = 0;
-    (void)filer->readInt16(&value);
-    return value;
+    return PvR12FieldReader{filer}.i16();
 }
 
 unsigned char r12BodyUInt8(PvR12DwgFiler *filer)
 {
-    unsigned char value = 0;
-    (void)filer->readUInt8(&value);
-    return value;
+    return PvR12FieldReader{filer}.u8();
 }
 
 KtGeVector3d r12BodyVector(PvR12DwgFiler *filer)
 {
-    KtGeVector3d value(0, 0, 0);
-    (void)filer->readVector3d(&value);
-    return value;
+    return PvR12FieldReader{filer}.vec3();
 }
 
 KtGeVector3d r12BodyUnit(const KtGeVector3d &normal)
@@ -109,6 +102,114 @@ void r12BodyTakeChainFields(KtDbEntity *target, std::uint16_t flags, std::int16_
     } else if (KtDbPolyFaceMesh::cast(target)) {
         static_cast<R12EntityChain *>(imp)->setPolylineFlags(flags);
         static_cast<R12EntityChain *>(imp)->setCurveType(curveType);
+    }
+}
+
+// The insertion point (x and y, the elevation as z) and height that open the record of a text,
+// an attribute definition and an attribute; the height goes to text.
+KtGePoint3d r12BodyTextStart(PvR12DwgFiler *filer, KtDbText *text, double elevation)
+{
+    KtGePoint3d position(0, 0, elevation);
+    position.x = r12BodyDouble(filer);
+    position.y = r12BodyDouble(filer);
+    (void)text->setHeight(r12BodyDouble(filer));
+    return position;
+}
+
+// The attribute flags byte: invisible to shown, constant, verifiable and preset to the rest (the
+// definition itself, or the implementation of an attribute, which alone sets the latter three).
+template <class Shown, class Rest>
+void r12BodyTakeAttributeFlags(unsigned char attributeFlags, Shown *shown, Rest *rest)
+{
+    (void)shown->setInvisible((attributeFlags & 0x01) != 0);
+    (void)rest->setConstant((attributeFlags & 0x02) != 0);
+    (void)rest->setVerifiable((attributeFlags & 0x04) != 0);
+    (void)rest->setPreset((attributeFlags & 0x08) != 0);
+}
+
+// The centre (x and y, the elevation as z) and the radius, 0 for a negative one, that open the
+// record of a circle and an arc; the thickness goes to the curve before the radius.
+template <class Curve>
+KtGePoint3d r12BodyCircleStart(PvR12DwgFiler *filer, Curve *curve, double elevation,
+                               double thickness)
+{
+    KtGePoint3d center(0, 0, elevation);
+    center.x = r12BodyDouble(filer);
+    center.y = r12BodyDouble(filer);
+    (void)curve->setThickness(thickness);
+    const double radius = r12BodyDouble(filer);
+    (void)curve->setRadius(radius < 0.0 ? 0.0 : radius);
+    return center;
+}
+
+// The optional normal and the centre, given in the object's coordinates, that close the record
+// of a circle and an arc.
+template <class Curve>
+void r12BodyCircleEnd(PvR12DwgFiler *filer, Curve *curve, const KtGePoint3d &center, bool hasNormal)
+{
+    if (hasNormal)
+        (void)curve->setNormal(r12BodyUnit(r12BodyVector(filer)));
+    auto *imp = static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(curve));
+    (void)imp->setOcsCenter(center);
+    imp->toWcsCenter();
+}
+
+// The corners, normal and thickness of a trace or a solid, which share their implementation.
+template <class Flat>
+void r12BodyTakeCorners(Flat *flat, const KtGePoint3d (&corners)[4], bool hasNormal,
+                        const KtGeVector3d &normal, double thickness)
+{
+    for (unsigned short i = 0; i < 4; ++i)
+        (void)flat->setPointAt(i, corners[i]);
+    if (hasNormal)
+        (void)flat->setNormal(normal);
+    (void)flat->setThickness(thickness);
+}
+
+// The extension line points, dimension line point and oblique angle of a rotated or an aligned
+// dimension.
+template <class Linear>
+void r12BodyTakeLinearPoints(Linear *linear, const KtGePoint3d (&defPoints)[3],
+                             const KtGePoint3d &dimLine, double oblique)
+{
+    (void)linear->setXLine1Point(defPoints[0]);
+    (void)linear->setXLine2Point(defPoints[1]);
+    (void)linear->setDimLinePoint(dimLine);
+    (void)linear->setOblique(oblique);
+}
+
+// The block table record that owns a block begin or end, open for write; null when the owner
+// cannot be opened or is no block table record.
+KtDbBlockTableRecord *r12BodyOpenOwnerRecord(const KtDbObjectId &ownerId)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, ownerId, KtDb::kForWrite) != Tavo::eOk)
+        return nullptr;
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
+    if (!record)
+        (void)object->close();
+    return record;
+}
+
+// Makes entity the block begin (begin true) or end of record, owned by ownerId, and erases the
+// one it takes the place of.
+void r12BodyTakeBlockBracket(KtDbBlockTableRecord *record, KtDbEntity *entity,
+                             const KtDbObjectId &ownerId, bool begin)
+{
+    auto *recordImp =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    const KtDbObjectId former = begin ? recordImp->blockBeginId() : recordImp->blockEndId();
+    if (begin)
+        (void)recordImp->changeBlockBeginId(entity->objectId());
+    else
+        (void)recordImp->changeBlockEndId(entity->objectId());
+    entity->setOwnerId(ownerId);
+    if (!former.isNull() && former != entity->objectId()) {
+        KtDbObject *old = nullptr;
+        if (ktdbOpenKtDbObject(old, former, KtDb::kForWrite) == Tavo::eOk) {
+            (void)old->erase();
+            (void)old->close();
+        }
     }
 }
 
@@ -241,17 +342,9 @@ void PvDwgR12FileLoader::loadCircle(PvR12DwgFiler *filer, KtDbEntity *&entity)
     loadEntity(filer, entity);
     if (!entity)
         return;
-    KtGePoint3d center(0, 0, m_ctx.entElevation);
-    center.x = r12BodyDouble(filer);
-    center.y = r12BodyDouble(filer);
-    (void)circle->setThickness(m_ctx.entThickness);
-    const double radius = r12BodyDouble(filer);
-    (void)circle->setRadius(radius < 0.0 ? 0.0 : radius);
-    if (dwgVersion() >= 12 && (m_ctx.entFlags & 0x01))
-        (void)circle->setNormal(r12BodyUnit(r12BodyVector(filer)));
-    auto *imp = static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(circle));
-    (void)imp->setOcsCenter(center);
-    imp->toWcsCenter();
+    const KtGePoint3d center =
+            r12BodyCircleStart(filer, circle, m_ctx.entElevation, m_ctx.entThickness);
+    r12BodyCircleEnd(filer, circle, center, dwgVersion() >= 12 && (m_ctx.entFlags & 0x01));
 }
 
 void PvDwgR12FileLoader::loadArc(PvR12DwgFiler *filer, KtDbEntity *&entity)
@@ -261,19 +354,11 @@ void PvDwgR12FileLoader::loadArc(PvR12DwgFiler *filer, KtDbEntity *&entity)
     loadEntity(filer, entity);
     if (!entity)
         return;
-    KtGePoint3d center(0, 0, m_ctx.entElevation);
-    center.x = r12BodyDouble(filer);
-    center.y = r12BodyDouble(filer);
-    (void)arc->setThickness(m_ctx.entThickness);
-    const double radius = r12BodyDouble(filer);
-    (void)arc->setRadius(radius < 0.0 ? 0.0 : radius);
+    const KtGePoint3d center =
+            r12BodyCircleStart(filer, arc, m_ctx.entElevation, m_ctx.entThickness);
     (void)arc->setStartAngle(r12BodyDouble(filer));
     (void)arc->setEndAngle(r12BodyDouble(filer));
-    if (dwgVersion() >= 12 && (m_ctx.entFlags & 0x01))
-        (void)arc->setNormal(r12BodyUnit(r12BodyVector(filer)));
-    auto *imp = static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(arc));
-    (void)imp->setOcsCenter(center);
-    imp->toWcsCenter();
+    r12BodyCircleEnd(filer, arc, center, dwgVersion() >= 12 && (m_ctx.entFlags & 0x01));
 }
 
 void PvDwgR12FileLoader::loadShape(PvR12DwgFiler *filer, KtDbEntity *&entity)
@@ -363,10 +448,7 @@ void PvDwgR12FileLoader::loadText(PvR12DwgFiler *filer, KtDbEntity *&entity)
     loadEntity(filer, entity);
     if (!entity)
         return;
-    KtGePoint3d position(0, 0, m_ctx.entElevation);
-    position.x = r12BodyDouble(filer);
-    position.y = r12BodyDouble(filer);
-    (void)text->setHeight(r12BodyDouble(filer));
+    const KtGePoint3d position = r12BodyTextStart(filer, text, m_ctx.entElevation);
     KtString value;
     (void)filer->readString(value);
     (void)text->setTextString(value.kwszPtr());
@@ -382,10 +464,7 @@ void PvDwgR12FileLoader::loadAttributeDefinition(PvR12DwgFiler *filer, KtDbEntit
     loadEntity(filer, entity);
     if (!entity)
         return;
-    KtGePoint3d position(0, 0, m_ctx.entElevation);
-    position.x = r12BodyDouble(filer);
-    position.y = r12BodyDouble(filer);
-    (void)definition->setHeight(r12BodyDouble(filer));
+    const KtGePoint3d position = r12BodyTextStart(filer, definition, m_ctx.entElevation);
     KtString value;
     KtString prompt;
     KtString tag;
@@ -395,11 +474,7 @@ void PvDwgR12FileLoader::loadAttributeDefinition(PvR12DwgFiler *filer, KtDbEntit
     (void)definition->setTextString(value.kwszPtr());
     (void)definition->setPrompt(prompt.kwszPtr());
     (void)definition->setTag(tag.kwszPtr());
-    const unsigned char attributeFlags = r12BodyUInt8(filer);
-    (void)definition->setInvisible((attributeFlags & 0x01) != 0);
-    (void)definition->setConstant((attributeFlags & 0x02) != 0);
-    (void)definition->setVerifiable((attributeFlags & 0x04) != 0);
-    (void)definition->setPreset((attributeFlags & 0x08) != 0);
+    r12BodyTakeAttributeFlags(r12BodyUInt8(filer), definition, definition);
     if (m_ctx.entFlags & 0x0001)
         (void)definition->setFieldLength(r12BodyUInt8(filer));
     loadTextData(filer, definition, 0x0002);
@@ -414,22 +489,16 @@ void PvDwgR12FileLoader::loadAttribute(PvR12DwgFiler *filer, KtDbEntity *&entity
     loadEntity(filer, entity);
     if (!entity)
         return;
-    KtGePoint3d position(0, 0, m_ctx.entElevation);
-    position.x = r12BodyDouble(filer);
-    position.y = r12BodyDouble(filer);
-    (void)attribute->setHeight(r12BodyDouble(filer));
+    const KtGePoint3d position = r12BodyTextStart(filer, attribute, m_ctx.entElevation);
     KtString value;
     KtString tag;
     (void)filer->readString(value);
     (void)filer->readString(tag);
     (void)attribute->setTextString(value.kwszPtr());
     (void)attribute->setTag(tag.kwszPtr());
-    const unsigned char attributeFlags = r12BodyUInt8(filer);
-    (void)attribute->setInvisible((attributeFlags & 0x01) != 0);
-    auto *imp = static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(attribute));
-    (void)imp->setConstant((attributeFlags & 0x02) != 0);
-    (void)imp->setVerifiable((attributeFlags & 0x04) != 0);
-    (void)imp->setPreset((attributeFlags & 0x08) != 0);
+    r12BodyTakeAttributeFlags(
+            r12BodyUInt8(filer), attribute,
+            static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(attribute)));
     if (m_ctx.entFlags & 0x0001)
         (void)attribute->setFieldLength(r12BodyUInt8(filer));
     loadTextData(filer, attribute, 0x0002);
@@ -462,19 +531,10 @@ void PvDwgR12FileLoader::loadTrace(PvR12DwgFiler *filer, KtDbEntity *&entity)
     if (hasNormal)
         normal = r12BodyUnit(r12BodyVector(filer));
     // Trace and solid share their implementation.
-    if (auto *asTrace = KtDbTrace::cast(trace)) {
-        for (unsigned short i = 0; i < 4; ++i)
-            (void)asTrace->setPointAt(i, corners[i]);
-        if (hasNormal)
-            (void)asTrace->setNormal(normal);
-        (void)asTrace->setThickness(m_ctx.entThickness);
-    } else if (auto *asSolid = KtDbSolid::cast(trace)) {
-        for (unsigned short i = 0; i < 4; ++i)
-            (void)asSolid->setPointAt(i, corners[i]);
-        if (hasNormal)
-            (void)asSolid->setNormal(normal);
-        (void)asSolid->setThickness(m_ctx.entThickness);
-    }
+    if (auto *asTrace = KtDbTrace::cast(trace))
+        r12BodyTakeCorners(asTrace, corners, hasNormal, normal, m_ctx.entThickness);
+    else if (auto *asSolid = KtDbSolid::cast(trace))
+        r12BodyTakeCorners(asSolid, corners, hasNormal, normal, m_ctx.entThickness);
     static_cast<KtDbTraceImp *>(KtDbSystemInternals::getImpObject(trace))->toWcsPoints();
 }
 
@@ -529,13 +589,7 @@ void PvDwgR12FileLoader::loadBlockBegin(PvR12DwgFiler *filer, KtDbEntity *&entit
         return;
     const KtDbObjectId ownerId =
             m_ctx.entPaperSpace ? m_ctx.paperSpaceOwner : m_ctx.modelSpaceOwner;
-    KtDbObject *object = nullptr;
-    KtDbBlockTableRecord *record = nullptr;
-    if (ktdbOpenKtDbObject(object, ownerId, KtDb::kForWrite) == Tavo::eOk) {
-        record = KtDbBlockTableRecord::cast(object);
-        if (!record)
-            (void)object->close();
-    }
+    KtDbBlockTableRecord *record = r12BodyOpenOwnerRecord(ownerId);
     if (!record) {
         (void)entity->erase();
         closeOrDel(entity);
@@ -544,18 +598,7 @@ void PvDwgR12FileLoader::loadBlockBegin(PvR12DwgFiler *filer, KtDbEntity *&entit
     const double x = r12BodyDouble(filer);
     const double y = r12BodyDouble(filer);
     (void)record->setOrigin(KtGePoint3d(x, y, m_ctx.entElevation));
-    auto *recordImp =
-            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    const KtDbObjectId former = recordImp->blockBeginId();
-    (void)recordImp->changeBlockBeginId(entity->objectId());
-    entity->setOwnerId(ownerId);
-    if (!former.isNull() && former != entity->objectId()) {
-        KtDbObject *old = nullptr;
-        if (ktdbOpenKtDbObject(old, former, KtDb::kForWrite) == Tavo::eOk) {
-            (void)old->erase();
-            (void)old->close();
-        }
-    }
+    r12BodyTakeBlockBracket(record, entity, ownerId, true);
     if (dwgVersion() >= 12 && (m_ctx.entFlags & 0x01))
         (void)r12BodyDouble(filer);
     if (dwgVersion() >= 14) {
@@ -581,30 +624,13 @@ void PvDwgR12FileLoader::loadBlockEnd(PvR12DwgFiler *filer, KtDbEntity *&entity)
         return;
     const KtDbObjectId ownerId =
             m_ctx.entPaperSpace ? m_ctx.paperSpaceOwner : m_ctx.modelSpaceOwner;
-    KtDbObject *object = nullptr;
-    KtDbBlockTableRecord *record = nullptr;
-    if (ktdbOpenKtDbObject(object, ownerId, KtDb::kForWrite) == Tavo::eOk) {
-        record = KtDbBlockTableRecord::cast(object);
-        if (!record)
-            (void)object->close();
-    }
+    KtDbBlockTableRecord *record = r12BodyOpenOwnerRecord(ownerId);
     if (!record) {
         (void)entity->erase();
         closeOrDel(entity);
         return;
     }
-    auto *recordImp =
-            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    const KtDbObjectId former = recordImp->blockEndId();
-    (void)recordImp->changeBlockEndId(entity->objectId());
-    entity->setOwnerId(ownerId);
-    if (!former.isNull() && former != entity->objectId()) {
-        KtDbObject *old = nullptr;
-        if (ktdbOpenKtDbObject(old, former, KtDb::kForWrite) == Tavo::eOk) {
-            (void)old->erase();
-            (void)old->close();
-        }
-    }
+    r12BodyTakeBlockBracket(record, entity, ownerId, false);
     (void)record->close();
 }
 
@@ -930,12 +956,7 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
     const double leaderLength = (flags & 0x80) ? r12BodyDouble(filer) : 0.0;
     const double rotation = (flags & 0x0100) ? r12BodyDouble(filer) : 0.0;
     double oblique = 0.0;
-    if (version == 12 || version == 13) {
-        if (flags & 0x2000)
-            (void)rotated->setHorizontalRotation(r12BodyDouble(filer));
-        if (flags & 0x4000)
-            (void)rotated->setNormal(r12BodyUnit(r12BodyVector(filer)));
-    } else if (version >= 14) {
+    if (version >= 14) {
         if (flags & 0x0200)
             oblique = r12BodyDouble(filer);
         if (flags & 0x0400)
@@ -944,18 +965,21 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
             (void)r12BodyDouble(filer);
         if (flags & 0x1000)
             dimImp->setOverallRotation(r12BodyDouble(filer));
+    }
+    // From version 12 on, after the fields above.
+    if (version >= 12) {
         if (flags & 0x2000)
             (void)rotated->setHorizontalRotation(r12BodyDouble(filer));
         if (flags & 0x4000)
             (void)rotated->setNormal(r12BodyUnit(r12BodyVector(filer)));
-        if (flags & 0x8000) {
-            const short styleIndex = r12BodyInt16(filer);
-            if (styleIndex >= 0) {
-                KtDbObjectId styleId;
-                getRecordId(kR12DimStyleTableRecord, styleIndex, styleId);
-                if (!styleId.isNull())
-                    (void)rotated->setDimensionStyle(styleId);
-            }
+    }
+    if (version >= 14 && (flags & 0x8000)) {
+        const short styleIndex = r12BodyInt16(filer);
+        if (styleIndex >= 0) {
+            KtDbObjectId styleId;
+            getRecordId(kR12DimStyleTableRecord, styleIndex, styleId);
+            if (!styleId.isNull())
+                (void)rotated->setDimensionStyle(styleId);
         }
     }
 
@@ -977,16 +1001,10 @@ void PvDwgR12FileLoader::loadDimension(PvR12DwgFiler *filer, KtDbEntity *&entity
     }
 
     if (auto *linear = KtDbRotatedDimension::cast(entity)) {
-        (void)linear->setXLine1Point(defPoints[0]);
-        (void)linear->setXLine2Point(defPoints[1]);
-        (void)linear->setDimLinePoint(dimLine);
-        (void)linear->setOblique(oblique);
+        r12BodyTakeLinearPoints(linear, defPoints, dimLine, oblique);
         (void)linear->setRotation(rotation);
     } else if (auto *aligned = KtDbAlignedDimension::cast(entity)) {
-        (void)aligned->setXLine1Point(defPoints[0]);
-        (void)aligned->setXLine2Point(defPoints[1]);
-        (void)aligned->setDimLinePoint(dimLine);
-        (void)aligned->setOblique(oblique);
+        r12BodyTakeLinearPoints(aligned, defPoints, dimLine, oblique);
     } else if (auto *twoLine = KtDb2LineAngularDimension::cast(entity)) {
         (void)twoLine->setArcPoint(arcPoint);
         static_cast<KtDb2LineAngularDimensionImp *>(KtDbSystemInternals::getImpObject(twoLine))

@@ -10,74 +10,24 @@
 #include "PvDwgR12Loader.h"
 #include "PvException.h"
 #include "PvR12DwgFiler.h"
+#include "PvR12FieldReader.h"
 #include "PvStreamWithCrc.h"
 
 namespace {
 
 // The header fields as the flat filer gives them.
-struct R12HeaderReader
+struct R12HeaderReader : PvR12FieldReader
 {
-    PvR12DwgFiler &filer;
-
-    std::int16_t i16()
-    {
-        short v = 0;
-        (void)filer.readInt16(&v);
-        return v;
-    }
-
-    std::int32_t i32()
-    {
-        int v = 0;
-        (void)filer.readInt32(&v);
-        return v;
-    }
-
-    std::uint8_t u8()
-    {
-        unsigned char v = 0;
-        (void)filer.readUInt8(&v);
-        return v;
-    }
-
     bool flag() { return u8() != 0; }
 
     bool onOff() { return i16() != 0; }
-
-    double real()
-    {
-        double v = 0;
-        (void)filer.readDouble(&v);
-        return v;
-    }
-
-    KtGePoint2d pt2()
-    {
-        KtGePoint2d v;
-        (void)filer.readPoint2d(&v);
-        return v;
-    }
-
-    KtGePoint3d pt3()
-    {
-        KtGePoint3d v;
-        (void)filer.readPoint3d(&v);
-        return v;
-    }
-
-    KtGeVector3d vec3()
-    {
-        KtGeVector3d v;
-        (void)filer.readVector3d(&v);
-        return v;
-    }
 
     void skip(unsigned n)
     {
         unsigned char scratch[160];
         while (n > 0) {
             const unsigned step = n < sizeof scratch ? n : static_cast<unsigned>(sizeof scratch);
-            (void)filer.readBytes(scratch, step);
+            (void)filer->readBytes(scratch, step);
             n -= step;
         }
     }
@@ -123,7 +73,7 @@ void PvDwgR12FileLoader::loadHeader()
     seekAddr(6, L"Header");
     PvR12DwgFiler filer;
     filer.open(stream(), this);
-    R12HeaderReader r{filer};
+    R12HeaderReader r{{&filer}};
 
     r.skip(11);
     std::int16_t n = r.i16();

@@ -41,6 +41,7 @@
 #include "PvDwgR12Loader.h"
 #include "PvException.h"
 #include "PvR12DwgFiler.h"
+#include "PvR12FieldReader.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -107,59 +108,7 @@ struct R12Closer
     }
 };
 
-struct R12Reader
-{
-    PvR12DwgFiler *filer;
-
-    std::int16_t i16()
-    {
-        short v = 0;
-        (void)filer->readInt16(&v);
-        return v;
-    }
-
-    std::int32_t i32()
-    {
-        int v = 0;
-        (void)filer->readInt32(&v);
-        return v;
-    }
-
-    std::uint8_t u8()
-    {
-        unsigned char v = 0;
-        (void)filer->readUInt8(&v);
-        return v;
-    }
-
-    double real()
-    {
-        double v = 0;
-        (void)filer->readDouble(&v);
-        return v;
-    }
-
-    KtGePoint2d pt2()
-    {
-        KtGePoint2d v;
-        (void)filer->readPoint2d(&v);
-        return v;
-    }
-
-    KtGePoint3d pt3()
-    {
-        KtGePoint3d v;
-        (void)filer->readPoint3d(&v);
-        return v;
-    }
-
-    KtGeVector3d vec3()
-    {
-        KtGeVector3d v;
-        (void)filer->readVector3d(&v);
-        return v;
-    }
-};
+using R12Reader = PvR12FieldReader;
 
 KtDbObjectId r12TableId(KtDbDatabase *db, PvDwgR12TableRecordType type)
 {

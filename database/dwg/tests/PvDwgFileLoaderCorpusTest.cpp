@@ -43,73 +43,29 @@
 
 namespace {
 
-struct CorpusEntry
-{
-    std::string path;
-    std::string version;
-};
-
-std::vector<CorpusEntry> dwgEntries(const std::string &dir)
-{
-    std::vector<CorpusEntry> entries;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        CorpusEntry entry;
-        std::string kind;
-        std::getline(fields, entry.path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, entry.version, '\t');
-        if (kind == "dwg")
-            entries.push_back(entry);
-    }
-    return entries;
-}
-
 // The model-space entities that a DXF file's text lists: the ENTITIES section less the entities
 // flagged for paper space (group 67 = 1) and the sub-entities of polylines and references.
 std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
 {
     std::map<std::wstring, int> counts;
-    std::ifstream in(path, std::ios::binary);
-    std::string code;
-    std::string value;
-    bool inEntities = false;
-    bool sectionStart = false;
     std::string current;
     bool paper = false;
-    auto trim = [](std::string &text) {
-        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-            text.pop_back();
-        const std::size_t first = text.find_first_not_of(' ');
-        text.erase(0, first == std::string::npos ? text.size() : first);
-    };
     auto flush = [&] {
-        if (inEntities && !current.empty() && !paper)
+        if (!current.empty() && !paper)
             ++counts[std::wstring(current.begin(), current.end())];
         current.clear();
         paper = false;
     };
-    while (std::getline(in, code) && std::getline(in, value)) {
-        trim(code);
-        trim(value);
+    pvDwgForEachDxfEntitiesGroup(path, [&](const std::string &code, const std::string &value) {
         if (code == "0") {
             flush();
-            if (value == "ENDSEC")
-                inEntities = false;
-            sectionStart = value == "SECTION";
-            if (inEntities && value != "VERTEX" && value != "SEQEND" && value != "ATTRIB")
+            if (value != "VERTEX" && value != "SEQEND" && value != "ATTRIB" && value != "ENDSEC")
                 current = value;
-            continue;
-        }
-        if (code == "2" && sectionStart)
-            inEntities = value == "ENTITIES";
-        sectionStart = false;
-        if (code == "67" && value == "1")
+        } else if (code == "67" && value == "1") {
             paper = true;
-    }
+        }
+    });
+    // A section the file does not close still counts its last entity.
     flush();
     return counts;
 }
@@ -137,7 +93,7 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
     const std::set<std::string> older = {"AC1.40", "AC2.10"};
     int loaded = 0;
     int r12Loaded = 0;
-    for (const CorpusEntry &entry : dwgEntries(dir)) {
+    for (const PvDwgCorpusEntry &entry : pvDwgCorpusEntries(dir, "dwg")) {
         SCOPED_TRACE(entry.path);
         KtDbDatabase db(false, true);
         const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + entry.path);

@@ -9,9 +9,8 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolygonMesh.h"
-#include "PvDbDxfCorpusWalk.h"
-#include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -26,68 +25,21 @@
 
 namespace {
 
-struct R12CorpusEntry
-{
-    std::string path;
-    std::string version;
-};
-
-std::vector<R12CorpusEntry> r12CorpusDwgEntries(const std::string &dir)
-{
-    std::vector<R12CorpusEntry> entries;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        R12CorpusEntry entry;
-        std::string kind;
-        std::getline(fields, entry.path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, entry.version, '\t');
-        if (kind == "dwg")
-            entries.push_back(entry);
-    }
-    return entries;
-}
-
 // The entities of a DXF file's ENTITIES section by name, the vertices and attributes apart, the
 // sequence ends not at all; a 3D line counts as a line.
 std::map<std::wstring, int> r12CorpusDxfEntities(const std::string &path)
 {
     std::map<std::wstring, int> counts;
-    std::ifstream in(path, std::ios::binary);
-    std::string code;
-    std::string value;
-    bool inEntities = false;
-    bool sectionStart = false;
-    auto trim = [](std::string &text) {
-        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-            text.pop_back();
-        const std::size_t first = text.find_first_not_of(' ');
-        text.erase(0, first == std::string::npos ? text.size() : first);
-    };
-    while (std::getline(in, code) && std::getline(in, value)) {
-        trim(code);
-        trim(value);
-        if (code == "0") {
-            if (value == "ENDSEC")
-                inEntities = false;
-            sectionStart = value == "SECTION";
-            if (inEntities && value != "SEQEND" && value != "ENDSEC") {
-                // Vertices and attributes count apart, under their owners' kinds.
-                const std::string name = value == "3DLINE"   ? "LINE"
-                                         : value == "VERTEX" ? "POLYLINE:VERTEX"
-                                         : value == "ATTRIB" ? "INSERT:ATTRIB"
-                                                             : value;
-                ++counts[std::wstring(name.begin(), name.end())];
-            }
-            continue;
-        }
-        if (code == "2" && sectionStart)
-            inEntities = value == "ENTITIES";
-        sectionStart = false;
-    }
+    pvDwgForEachDxfEntitiesGroup(path, [&](const std::string &code, const std::string &value) {
+        if (code != "0" || value == "SEQEND" || value == "ENDSEC")
+            return;
+        // Vertices and attributes count apart, under their owners' kinds.
+        const std::string name = value == "3DLINE"   ? "LINE"
+                                 : value == "VERTEX" ? "POLYLINE:VERTEX"
+                                 : value == "ATTRIB" ? "INSERT:ATTRIB"
+                                                     : value;
+        ++counts[std::wstring(name.begin(), name.end())];
+    });
     return counts;
 }
 
@@ -106,14 +58,9 @@ int r12CorpusWalk(KtDbObjectIterator *it)
 std::map<std::wstring, int> r12CorpusLoadedEntities(KtDbDatabase &db)
 {
     std::map<std::wstring, int> counts = pvSpaceCounts(db);
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    const KtDbObjectId space = table->modelSpaceId();
-    (void)table->close();
     int vertices = 0;
     int attributes = 0;
-    pvForEachSpaceEntity(space, [&](KtDbEntity *entity) {
+    pvForEachSpaceEntity(pvSpaceId(db), [&](KtDbEntity *entity) {
         if (auto *p2 = KtDb2dPolyline::cast(entity))
             vertices += r12CorpusWalk(p2->vertexIterator());
         else if (auto *p3 = KtDb3dPolyline::cast(entity))
@@ -132,15 +79,8 @@ std::map<std::wstring, int> r12CorpusLoadedEntities(KtDbDatabase &db)
     return counts;
 }
 
-class PvDwgR12Corpus : public PvDbDxfRuntimeTest
-{
-protected:
-    void SetUp() override
-    {
-        PvDbDxfRuntimeTest::SetUp();
-        pvDwgTestStartRuntime();
-    }
-};
+class PvDwgR12Corpus : public PvDwgCorpusFixture
+{};
 
 } // namespace
 
@@ -148,13 +88,11 @@ protected:
 // before "AC1001" are refused as unsupported.
 TEST_F(PvDwgR12Corpus, ReadableFilesHoldTheirTwinsEntities)
 {
-    const std::string dir = pvDbCorpusPath();
-    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
-        GTEST_SKIP() << "no corpus at " << dir;
+    const std::string &dir = m_dir;
     int readable = 0;
     int refused = 0;
     int compared = 0;
-    for (const R12CorpusEntry &entry : r12CorpusDwgEntries(dir)) {
+    for (const PvDwgCorpusEntry &entry : pvDwgCorpusEntries(dir, "dwg")) {
         const std::string &v = entry.version;
         const bool r12 = v == "AC1003" || v == "AC1004" || v == "AC1006" || v == "AC1009";
         const bool older = v == "AC1.40" || v == "AC2.10";
@@ -191,9 +129,7 @@ TEST_F(PvDwgR12Corpus, ReadableFilesHoldTheirTwinsEntities)
 // The pre-R13 files of the hostile set answer, with a drawing or a status, in time.
 TEST_F(PvDwgR12Corpus, HostileFilesAnswerAStatus)
 {
-    const std::string dir = pvDbCorpusPath();
-    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
-        GTEST_SKIP() << "no corpus at " << dir;
+    const std::string &dir = m_dir;
     const std::vector<std::string> hostile = pvDwgCorpusPaths(dir, "hostile", {"AC1002", "AC1003"});
     pvDwgExpectFilesAnswer(dir, hostile, pvTimeLimit(2.0));
     EXPECT_EQ(hostile.size(), 15u);

@@ -67,21 +67,15 @@ protected:
     /// Writes the file and reads it with readDwgFile; the status.
     Tavo::ErrorStatus read(KtDbDatabase &db, r12t::File &file)
     {
-        {
-            std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-            const std::string bytes = file.build();
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        (void)file.writeTo(m_path);
         return pvDwgReadAndClose(db, m_path).read;
     }
 
     /// Each model-space entity in turn.
     static void forEach(KtDbDatabase &db, const std::function<void(KtDbEntity *)> &visit)
     {
-        KtDbBlockTable *table = nullptr;
-        ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        const KtDbObjectId space = table->modelSpaceId();
-        (void)table->close();
+        const KtDbObjectId space = pvSpaceId(db);
+        ASSERT_FALSE(space.isNull());
         pvForEachSpaceEntity(space, visit);
     }
 

@@ -130,12 +130,7 @@ struct R12SaveFindings
 R12SaveFindings r12SaveFindings(KtDbDatabase &db)
 {
     R12SaveFindings found;
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return found;
-    const KtDbObjectId space = table->modelSpaceId();
-    (void)table->close();
-    pvForEachSpaceEntity(space, [&](KtDbEntity *entity) {
+    pvForEachSpaceEntity(pvSpaceId(db), [&](KtDbEntity *entity) {
         if (auto *reference = KtDbBlockReference::cast(entity)) {
             std::unique_ptr<KtDbObjectIterator> it(reference->attributeIterator());
             for (; it && !it->done(); it->step())
@@ -179,11 +174,7 @@ TEST_F(PvDwgR12Saves, AttributesAndDimensionBlocksComeThroughASave)
     r12s::Bytes dimension;
     dimension.i16(0).pt3(10, 2, 0).pt2(5, 3).u8(0x00).pt3(0, 0, 0).pt3(10, 0, 0);
     file.addEntity(file.entityList(), r12SaveRecord(23, 0x02 | 0x08 | 0x10, dimension));
-    {
-        std::ofstream out(m_r12Path, std::ios::binary | std::ios::trunc);
-        const std::string bytes = file.build();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    (void)file.writeTo(m_r12Path);
 
     KtDbDatabase loaded(false, true);
     ASSERT_EQ(pvDwgReadAndClose(loaded, m_r12Path).read, Tavo::eOk);
@@ -216,11 +207,7 @@ TEST_F(PvDwgR12Saves, APurgedBlockTakesItsBeginAndEnd)
     file.addBlock("KEPT", static_cast<std::uint32_t>(file.blocks().data.size()));
     file.addEntity(file.blocks(), r12SaveRecord(12, 0, r12s::Bytes().pt2(0, 0)));
     file.addEntity(file.blocks(), r12SaveRecord(13, 0, r12s::Bytes()));
-    {
-        std::ofstream out(m_r12Path, std::ios::binary | std::ios::trunc);
-        const std::string bytes = file.build();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    (void)file.writeTo(m_r12Path);
     KtDbDatabase loaded(false, true);
     ASSERT_EQ(pvDwgReadAndClose(loaded, m_r12Path).read, Tavo::eOk);
     const std::set<std::wstring> blocks = r12SaveBlockNames(loaded);
@@ -240,11 +227,7 @@ TEST_F(PvDwgR12Saves, TheCurrentViewportLeavesTheVXTableInPlace)
     viewport.extraFlags = 0x04;
     viewport.body.i16(1).pt3(5, 5, 0).dbl(10).dbl(8).i16(2);
     file.addEntity(file.entityList(), viewport);
-    {
-        std::ofstream out(m_r12Path, std::ios::binary | std::ios::trunc);
-        const std::string bytes = file.build();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    (void)file.writeTo(m_r12Path);
     // The VX table of the drawing and the number of its live records; -1 when the header's id
     // is not a VX table.
     auto vxRecords = [](KtDbDatabase &db) {

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -204,33 +205,92 @@ inline PvDwgLoad pvDwgReadAndClose(KtDbDatabase &db, const std::string &path, bo
     return result;
 }
 
-/// The paths of the corpus index (dir/INDEX.tsv) of the given kind ("dwg", "hostile", ...) whose
-/// version is one of versions, in the index's order.
-inline std::vector<std::string> pvDwgCorpusPaths(const std::string &dir, const std::string &kind,
-                                                 std::initializer_list<std::string> versions)
+/// A file of the corpus index: its path below the corpus folder and its version.
+struct PvDwgCorpusEntry
 {
-    std::vector<std::string> paths;
+    std::string path;
+    std::string version;
+};
+
+/// The files of the corpus index (dir/INDEX.tsv) of the given kind ("dwg", "hostile", ...), in
+/// the index's order.
+inline std::vector<PvDwgCorpusEntry> pvDwgCorpusEntries(const std::string &dir,
+                                                        const std::string &kind)
+{
+    std::vector<PvDwgCorpusEntry> entries;
     std::ifstream index(dir + "/INDEX.tsv");
     std::string line;
     std::getline(index, line);
     while (std::getline(index, line)) {
         std::istringstream fields(line);
-        std::string path;
+        PvDwgCorpusEntry entry;
         std::string k;
-        std::string v;
-        std::getline(fields, path, '\t');
+        std::getline(fields, entry.path, '\t');
         std::getline(fields, k, '\t');
-        std::getline(fields, v, '\t');
-        if (k != kind)
-            continue;
+        std::getline(fields, entry.version, '\t');
+        if (k == kind)
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+/// The paths of the corpus index (dir/INDEX.tsv) of the given kind whose version is one of
+/// versions, in the index's order.
+inline std::vector<std::string> pvDwgCorpusPaths(const std::string &dir, const std::string &kind,
+                                                 std::initializer_list<std::string> versions)
+{
+    std::vector<std::string> paths;
+    for (const PvDwgCorpusEntry &entry : pvDwgCorpusEntries(dir, kind)) {
         for (const std::string &version : versions) {
-            if (v == version) {
-                paths.push_back(path);
+            if (entry.version == version) {
+                paths.push_back(entry.path);
                 break;
             }
         }
     }
     return paths;
+}
+
+/// A line of a text DXF file without its line end and the blanks around it.
+inline void pvDwgTrimDxfLine(std::string &text)
+{
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    const std::size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+/// Hands the groups of the ENTITIES section of the text DXF file at path to visit, code and value
+/// without their blanks, the group 0 ENDSEC that closes the section included.
+inline void pvDwgForEachDxfEntitiesGroup(
+        const std::string &path,
+        const std::function<void(const std::string &code, const std::string &value)> &visit)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string code;
+    std::string value;
+    bool inEntities = false;
+    bool sectionStart = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        pvDwgTrimDxfLine(code);
+        pvDwgTrimDxfLine(value);
+        if (code == "0") {
+            if (inEntities)
+                visit(code, value);
+            if (value == "ENDSEC")
+                inEntities = false;
+            sectionStart = value == "SECTION";
+            continue;
+        }
+        if (code == "2" && sectionStart) {
+            inEntities = value == "ENTITIES";
+            sectionStart = false;
+            continue;
+        }
+        sectionStart = false;
+        if (inEntities)
+            visit(code, value);
+    }
 }
 
 /// Each file (path below dir) opens and reads every object in, in less than limit seconds.

@@ -91,17 +91,24 @@ template <typename Visit> inline void pvForEachSpaceEntity(KtDbObjectId space, V
     (void)object->close();
 }
 
+/// The id of db's model space record (paper space with paper set); null when the block table
+/// does not open.
+inline KtDbObjectId pvSpaceId(KtDbDatabase &db, bool paper = false)
+{
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    const KtDbObjectId space = paper ? table->paperSpaceId() : table->modelSpaceId();
+    (void)table->close();
+    return space;
+}
+
 /// The entities of model space (paper space with paper set) counted by their DXF name; a
 /// placeholder counts under the DXF name of the class it stands for.
 inline std::map<std::wstring, int> pvSpaceCounts(KtDbDatabase &db, bool paper = false)
 {
     std::map<std::wstring, int> counts;
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    const KtDbObjectId space = paper ? table->paperSpaceId() : table->modelSpaceId();
-    (void)table->close();
-    pvForEachSpaceEntity(space, [&](KtDbEntity *entity) {
+    pvForEachSpaceEntity(pvSpaceId(db, paper), [&](KtDbEntity *entity) {
         const wchar_t *name = entity->isA()->dxfName();
         if (const auto *placeholder = KtDbUndeadEntity::cast(entity)) {
             if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
