@@ -124,8 +124,13 @@ public:
     std::string text() const
     {
         std::string out;
-        for (const PvSolid3dGroup &group : groups)
-            out += std::to_string(group.first) + "\n" + group.second + "\n";
+        for (const PvSolid3dGroup &group : groups) {
+            out += std::to_string(group.first) + "\n";
+            // As the DXF writer escapes: a caret stands for control characters.
+            for (char c : group.second)
+                out += c == '^' ? std::string("^ ") : std::string(1, c);
+            out += "\n";
+        }
         return out;
     }
 
