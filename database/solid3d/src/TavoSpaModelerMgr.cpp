@@ -3,6 +3,7 @@
 #include "KtGeMatrix3d.h"
 #include "PvDbModuleFile.h"
 #include "PvKernel32.h"
+#include "PvSpaModelerData.h"
 #include "PvSpaModelerMgr.h"
 
 #include <string>
@@ -53,7 +54,13 @@ bool TavoSpaModelerMgr::start()
     }
     m_module = module;
     m_library = library;
-    m_module->initialize();
+    if (m_module->initialize()) {
+        try {
+            (void)pvSpaPrepareTempFileName();
+        } catch (...) {
+            // The name is made again by the first transfer that needs it.
+        }
+    }
     return true;
 }
 
@@ -178,10 +185,13 @@ bool ktdbIsModelerStarted()
 
 void ktdbCleanAcisData()
 {
-    if (!g_spaModelerMgr)
+    if (!g_spaModelerMgr) {
+        pvSpaReleaseTempFileName();
         return;
+    }
     g_spaModelerMgr->decrSpaModelerCount();
     destroySharedData();
+    pvSpaReleaseTempFileName();
 }
 
 void startSpaModeler()
@@ -192,6 +202,36 @@ void startSpaModeler()
 void endSpaModeler()
 {
     getSpaModelerMgr()->endSpaModeler();
+}
+
+Tavo::ErrorStatus ktdbAcisSaveEntityToDwgFiler(KtDbDwgFiler *filer, TavoSpaEntity *entity)
+{
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaSaveEntToDwgFiler(filer, entity);
+}
+
+Tavo::ErrorStatus ktdbAcisRestoreEntityFromDwgFiler(TavoSpaEntity *&entity, KtDbDwgFiler *filer)
+{
+    entity = nullptr;
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaReadEntFromDwgFiler(entity, filer);
+}
+
+Tavo::ErrorStatus ktdbAcisSaveEntityToDxfFiler(KtDbDxfFiler *filer, TavoSpaEntity *entity)
+{
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaWriteEntToDxfFiler(entity, filer);
+}
+
+Tavo::ErrorStatus ktdbAcisRestoreEntityFromDxfFiler(TavoSpaEntity *&entity, KtDbDxfFiler *filer)
+{
+    entity = nullptr;
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaReadEntFromDxfFiler(entity, filer);
 }
 
 void ktdbAcisSetDeleteBulletins(bool on)

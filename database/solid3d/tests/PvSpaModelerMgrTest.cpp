@@ -9,14 +9,17 @@
 #include "KtGeMatrix3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDatabaseApp.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
 #include "PvFlatMemBuf.h"
 #include "PvSolidModelerVersion.h"
+#include "PvSpaModelerData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,6 +187,38 @@ TEST(PvSpaModelerMgr, TestsCanPutAModuleObjectOfTheirOwn)
     EXPECT_DOUBLE_EQ(spaAcisGetDistCriterion(), 1e-6);
 }
 
+TEST(PvSpaModelerMgr, ModelerDataBlocksGoThroughTheManager)
+{
+    TavoSpaModeler *modeler = getSpaModelerMgr()->getTavoSpaModeler();
+    ASSERT_NE(modeler, nullptr);
+    TavoSpaBody *body = mgrTestBody(modeler, "700 0 1 0 \nbody $-1 -1 $-1 #\n");
+    ASSERT_NE(body, nullptr);
+    PvDbMemoryTestFiler filer;
+    ASSERT_EQ(ktdbAcisSaveEntityToDwgFiler(&filer, body), Tavo::eOk);
+    filer.rewindForRead();
+    TavoSpaEntity *back = nullptr;
+    ASSERT_EQ(ktdbAcisRestoreEntityFromDwgFiler(back, &filer), Tavo::eOk);
+    EXPECT_TRUE(modeler->isBody(back));
+    modeler->deleteEntity(back);
+    modeler->deleteEntity(body);
+}
+
+TEST(PvSpaModelerMgr, StartPreparesAPrivateTemporaryFile)
+{
+    ASSERT_NE(getSpaModelerMgr()->getTavoSpaModeler(), nullptr);
+    const std::string file = pvSpaTempFileName();
+    ASSERT_FALSE(file.empty());
+    const std::string folder = file.substr(0, file.rfind('/'));
+
+    struct stat info
+    {};
+
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(file.substr(folder.size() + 1, 2), "PA");
+}
+
 TEST(PvSpaModelerMgr, CleanUpUnloadsTheModule)
 {
     // In a child process: the clean-up ends the manager of the whole process.
@@ -191,8 +226,12 @@ TEST(PvSpaModelerMgr, CleanUpUnloadsTheModule)
             {
                 if (!getSpaModelerMgr()->getTavoSpaModeler())
                     std::exit(2);
+                const std::string file = pvSpaTempFileName();
                 ktdbCleanAcisData();
-                if (ktdbIsModelerStarted())
+                struct stat info
+                {};
+                if (ktdbIsModelerStarted() || !pvSpaTempFileName().empty() || file.empty()
+                    || ::stat(file.c_str(), &info) == 0)
                     std::exit(3);
                 // A new manager loads the module again on request.
                 std::exit(getSpaModelerMgr()->getTavoSpaModeler() && ktdbIsModelerStarted() ? 0
