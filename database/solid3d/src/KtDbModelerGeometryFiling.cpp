@@ -45,6 +45,11 @@ KtDb::KtDbDwgVersion modelerGeomVersion(KtDbDxfFiler *filer)
     return version;
 }
 
+TavoSpaEntity *modelerFilingEntity(void *pointer)
+{
+    return static_cast<TavoSpaEntity *>(pointer);
+}
+
 bool modelerGeomReadsBody(int filerType)
 {
     return filerType == KtDb::kFileFiler || filerType == KtDb::kUndoFiler
@@ -187,11 +192,11 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInReadPath(KtDbDwgFiler *filer, boo
     }
     TavoSpaModeler *module = modeler();
     if (static_cast<int>(version) <= 23 && module && m_body)
-        (void)module->processLegacyBody(modelerGeomEntity(m_body));
+        (void)module->processLegacyBody(modelerFilingEntity(m_body));
     if (cacheFailed)
         return Tavo::eOk;
     if (filer->filerType() != KtDb::kUndoFiler && module && m_body
-        && module->hasSubentColors(modelerGeomEntity(m_body)))
+        && module->hasSubentColors(modelerFilingEntity(m_body)))
         initAcisData();
     return Tavo::eOk;
 }
@@ -220,7 +225,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInClonePath(KtDbDwgFiler *filer)
     }
     if (source && source->m_body) {
         TavoSpaEntity *copy = nullptr;
-        if (module->copyEntity(modelerGeomEntity(source->m_body), copy) == Tavo::eOk) {
+        if (module->copyEntity(modelerFilingEntity(source->m_body), copy) == Tavo::eOk) {
             m_body = copy;
             initAcisData();
             m_isolineCount = source->m_isolineCount;
@@ -245,7 +250,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutFields(KtDbDwgFiler *filer) cons
     const int type = filer->filerType();
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     if (static_cast<int>(version) >= 30 && type == KtDb::kFileFiler && m_body) {
-        es = write3dDsdataToDatabase(version, const_cast<KtDbModelerGeometryImp *>(this));
+        es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;
     }
@@ -284,7 +289,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     Tavo::ErrorStatus bodyStatus = Tavo::eOk;
     if (static_cast<int>(version) < 30 || filer->filerType() != KtDb::kFileFiler)
-        bodyStatus = pvSpaSaveEntToDwgFiler(filer, modelerGeomEntity(m_body));
+        bodyStatus = pvSpaSaveEntToDwgFiler(filer, modelerFilingEntity(m_body));
     KtDbDatabase *db = database();
     if (!db && s_pServices)
         db = s_pServices->workingDatabase();
@@ -307,6 +312,13 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
     if (bodyStatus != Tavo::eOk)
         return bodyStatus;
     return cacheStatus;
+}
+
+Tavo::ErrorStatus KtDbModelerGeometryImp::writeDsRecord(KtDb::KtDbDwgVersion version) const
+{
+    KtDbHandle handle;
+    getKtDbHandle(handle);
+    return write3dDsdataToDatabase(version, database(), handle, modelerFilingEntity(m_body));
 }
 
 // ---- DXF -------------------------------------------------------------------------------------
@@ -369,14 +381,14 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dxfOutFields(KtDbDxfFiler *filer) cons
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     const bool newer = static_cast<int>(version) >= 30;
     if (newer && filer->filerType() == KtDb::kFileFiler && m_body) {
-        es = write3dDsdataToDatabase(version, const_cast<KtDbModelerGeometryImp *>(this));
+        es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;
     }
     if (!newer || filer->filerType() == KtDb::kBagFiler) {
         if (TavoSpaModeler *module = modeler())
             module->setSaveVersion(PvAfVerByDwgVer(filer));
-        es = pvSpaWriteEntToDxfFiler(modelerGeomEntity(m_body), filer);
+        es = pvSpaWriteEntToDxfFiler(modelerFilingEntity(m_body), filer);
         if (es != Tavo::eOk)
             return es;
     }
