@@ -208,13 +208,26 @@ TEST_F(PvSpaStandIn, ObjectRecordsHoldCodedChunks)
     keep(back[0]);
     EXPECT_EQ(bytesOf(back[0]), "abc");
 
-    // Binary data holding a tab or 127 has no coded form: refused before anything is written.
+    // Binary data holding a tab or 127, which the coding cannot carry, goes escaped and comes
+    // back whole, through the stand-in and through the database's reader of object records.
+    const std::string sab = standInBinary();
     TavoSpaEntityList binary;
-    binary.append(bodyOf(standInBinary()));
-    StandInFileFiler refused;
-    EXPECT_EQ(m_modeler->saveEntitiesToFiler(binary, &refused, 0, 0),
-              Tavo::eGeneralModelingFailure);
-    EXPECT_TRUE(refused.bytes().empty());
+    binary.append(bodyOf(sab));
+    StandInFileFiler record;
+    ASSERT_EQ(m_modeler->saveEntitiesToFiler(binary, &record, 0, 0), Tavo::eOk);
+    record.rewindForRead();
+    TavoSpaEntityList again;
+    ASSERT_EQ(m_modeler->restoreEntitiesFromStream(again, &record, nullptr, false), Tavo::eOk);
+    ASSERT_EQ(again.length(), 1);
+    EXPECT_EQ(bytesOf(keep(again[0])), sab);
+
+    StandInFileFiler block;
+    ASSERT_EQ(ktdbAcisSaveEntityToDwgFiler(&block, binary[0]), Tavo::eOk);
+    block.rewindForRead();
+    TavoSpaEntity *read = nullptr;
+    ASSERT_EQ(ktdbAcisRestoreEntityFromDwgFiler(read, &block), Tavo::eOk);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(bytesOf(keep(read)), sab);
 }
 
 TEST_F(PvSpaStandIn, DamagedLengthsReadNothing)
