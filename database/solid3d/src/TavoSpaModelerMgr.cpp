@@ -5,6 +5,7 @@
 #include "PvKernel32.h"
 #include "PvSpaModelerData.h"
 #include "PvSpaModelerMgr.h"
+#include "TavoSpaAcisSubEntity.h"
 
 #include <string>
 
@@ -270,6 +271,13 @@ double spaAcisGetDistCriterion()
 {
     TavoSpaModeler *modeler = spaModelerOrNull();
     return modeler ? modeler->getDistanceTolerance() : 0.0;
+}
+
+KtDbSubentId spaAcisGetSubEntIdFromEntity(TavoSpaAcisSubEntity *tables, TavoSpaEntity *entity)
+{
+    if (!tables || !entity || !spaModelerOrNull())
+        return KtDbSubentId();
+    return tables->getSubEntIdFromEntity(entity);
 }
 
 Tavo::ErrorStatus pvSpaAcisComputeHiddenLine(

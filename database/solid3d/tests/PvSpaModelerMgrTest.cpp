@@ -4,6 +4,7 @@
 #include "PvSpaModelerMgr.h"
 
 #include "KtDb3dSolid.h"
+#include "KtDbBody.h"
 #include "KtDbCircle.h"
 #include "KtDbModelerData.h"
 #include "KtGeMatrix3d.h"
@@ -14,6 +15,8 @@
 #include "PvFlatMemBuf.h"
 #include "PvSolidModelerVersion.h"
 #include "PvSpaModelerData.h"
+#include "PvWiresFakeModeler.h"
+#include "TavoSpaAcisSubEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +272,28 @@ TEST(PvSpaModelerMgr, ModelerEntitiesByKind)
     EXPECT_EQ(body, nullptr);
     EXPECT_FALSE(ktdbIsAcisEntity(&circle));
     EXPECT_FALSE(ktdbIsAcisEntity(nullptr, &body));
+
+    // The out pointer receives the entity's body.
+    TavoSpaModeler *modeler = getSpaModelerMgr()->getTavoSpaModeler();
+    ASSERT_NE(modeler, nullptr);
+    KtDbBody holder;
+    TavoSpaBody *held = mgrTestBody(modeler, "700 0 1 0 \nbody $-1 -1 $-1 #\n");
+    ASSERT_EQ(holder.setBody(held), Tavo::eOk);
+    EXPECT_TRUE(ktdbIsAcisEntity(&holder, &body));
+    EXPECT_EQ(body, held);
+}
+
+TEST(PvSpaModelerMgr, SubEntityIdsThroughTheManager)
+{
+    PvWiresFakeModelerScope scope;
+    PvWiresFakeModeler &m = scope.modeler;
+    PvWiresFakeEntity *body = m.make(PvWiresFakeEntity::kBody);
+    PvWiresFakeEntity *shell =
+            m.make(PvWiresFakeEntity::kShell, m.make(PvWiresFakeEntity::kLump, body));
+    (void)m.make(PvWiresFakeEntity::kFace, shell);
+    PvWiresFakeEntity *face = m.make(PvWiresFakeEntity::kFace, shell);
+    TavoSpaAcisSubEntity tables(body->handle());
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(&tables, face->handle()), KtDbSubentId(1, 2));
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(nullptr, face->handle()), KtDbSubentId());
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(&tables, nullptr), KtDbSubentId());
 }

@@ -35,6 +35,8 @@ TEST(PvSpaModelerAbsent, ManagerAnswersWithoutCallingAModule)
     EXPECT_EQ(ktdbAcisSaveEntityToDwgFiler(nullptr, nullptr), Tavo::eGeneralModelingFailure);
     EXPECT_EQ(ktdbAcisSaveEntityToDxfFiler(nullptr, nullptr), Tavo::eGeneralModelingFailure);
 
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(nullptr, nullptr).type(), 0u);
+
     startSpaModeler();
     EXPECT_EQ(getSpaModelerMgr()->count(), 0);
     endSpaModeler();
