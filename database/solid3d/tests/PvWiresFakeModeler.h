@@ -26,6 +26,8 @@ struct PvWiresFakeEntity
     std::vector<KtGePoint3d> points;
     /// The tessellation count the module answers; -1 fails.
     int pointCount = 10;
+    /// The number of silhouette edges of a face; -1 when it cannot have one.
+    int silhouetteEdges = 1;
     bool hasColor = false;
     KtCmEntityColor color;
 
@@ -326,6 +328,20 @@ public:
         return Tavo::eGeneralModelingFailure;
     }
 
+    int getFaceSilhouette(const TavoSpaFace *face, const KtGePoint3d &, const KtGePoint3d &, bool,
+                          TavoSpaEntityList &edges) override
+    {
+        const int count = pvWiresFake(face)->silhouetteEdges;
+        for (int i = 0; i < count; ++i)
+            edges.append(edge(PvWiresFakeEntity::kCurve)->handle());
+        optionDuringSilhouette = option;
+        return count;
+    }
+
+    bool keepsSilhouette(const KtGeMatrix3d &) override { return keeps; }
+
+    bool keeps = true;
+    int optionDuringSilhouette = -1;
     bool singleSided = true;
     bool spline = false;
     int lastKind = -1;
