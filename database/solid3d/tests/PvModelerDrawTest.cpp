@@ -2,7 +2,9 @@
 
 #include "PvModelerDraw.h"
 
+#include "KtDbDatabase.h"
 #include "KtGeCircArc3d.h"
+#include "PvDbTestHost.h"
 #include "PvGiRecordingWorldDraw.h"
 #include "PvModelerWires.h"
 #include "PvWiresFakeModeler.h"
@@ -198,10 +200,37 @@ TEST(PvModelerDraw, SplineFrameNeedsSplframeAndASpline)
     PvWiresFakeModeler &m = scope.modeler;
     m.spline = true;
     PvWiresFakeEntity *body = m.make(PvWiresFakeEntity::kBody);
-    DrawTestWorldDraw draw;
-    // No working database here, so SPLFRAME counts as off.
-    pvSpaWorldDrawAcisSplineFrm(body->handle(), &draw);
-    EXPECT_EQ(draw.count("polyline"), 0);
+    {
+        DrawTestWorldDraw draw;
+        // No working database, so SPLFRAME counts as off.
+        pvSpaWorldDrawAcisSplineFrm(body->handle(), &draw);
+        EXPECT_EQ(draw.count("polyline"), 0);
+    }
+    PvDbTestHostScope host;
+    KtDbDatabase db;
+    host.host.setWorkingDatabase(&db);
+    {
+        DrawTestWorldDraw draw;
+        pvSpaWorldDrawAcisSplineFrm(body->handle(), &draw);
+        EXPECT_EQ(draw.count("polyline"), 0) << "SPLFRAME off";
+    }
+    ASSERT_EQ(db.setSplframe(true), Tavo::eOk);
+    {
+        DrawTestWorldDraw draw;
+        draw.testContext.setDatabase(&db);
+        pvSpaWorldDrawAcisSplineFrm(body->handle(), &draw);
+        ASSERT_EQ(draw.polylines.size(), 1u);
+        EXPECT_EQ(draw.polylines[0].points.size(), 4u);
+        EXPECT_TRUE(draw.polylines[0].points[3].isEqualTo(KtGePoint3d(3, 9, 0)));
+        // The traits' linetype ends as it was.
+        EXPECT_TRUE(draw.lastLinetype.isNull());
+
+        m.spline = false;
+        DrawTestWorldDraw plain;
+        pvSpaWorldDrawAcisSplineFrm(body->handle(), &plain);
+        EXPECT_EQ(plain.count("polyline"), 0);
+    }
+    host.host.setWorkingDatabase(nullptr);
 }
 
 TEST(PvModelerDraw, ConvertersHandTheirArgumentsToTheModeler)
