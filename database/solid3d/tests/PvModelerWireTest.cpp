@@ -1,7 +1,11 @@
 // Wires, wire lists and silhouettes: their DWG records, counts read from files, and the wires
 // built from modeler edges.
 
+#include "KtDbDatabase.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbViewportTable.h"
 #include "KtGeMatrix3d.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvModelerWires.h"
 #include "PvWiresFakeModeler.h"
@@ -411,4 +415,46 @@ TEST(PvModelerWire, SilhouetteCacheRenumbersTransformsAndColours)
     cache.invalidateCache();
     EXPECT_TRUE(cache.isUnchanged());
     EXPECT_TRUE(cache.viewportIdsPending());
+}
+
+TEST(PvModelerWire, SilhouettesAreNumberedByTheViewportsOfModelSpace)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    KtDbDatabase db(true, true);
+    ASSERT_TRUE(db.tilemode());
+    KtDbObjectId first;
+    {
+        KtDbViewportTable *table = nullptr;
+        ASSERT_EQ(db.getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbViewportTableIterator *iterator = nullptr;
+        ASSERT_EQ(table->newIterator(iterator), Tavo::eOk);
+        ASSERT_FALSE(iterator->done()) << "a new drawing has its active viewport";
+        ASSERT_EQ(iterator->getRecordId(first), Tavo::eOk);
+        delete iterator;
+        (void)table->close();
+    }
+    wrSilhouetteCache cache;
+    auto *known = new wrSilhouette();
+    known->setViewportNumber(0);
+    cache.append(known);
+    auto *gone = new wrSilhouette();
+    gone->setViewportNumber(40);
+    cache.append(gone);
+
+    cache.setupViewPortsObjectId(&db);
+    EXPECT_FALSE(cache.viewportIdsPending());
+    EXPECT_EQ(known->viewportId(), first);
+    EXPECT_TRUE(gone->viewportId().isNull());
+    EXPECT_EQ(cache.find(first), known);
+
+    // Unchanged: a save keeps the list as it is.
+    cache.prepareCacheForSave(&db);
+    EXPECT_EQ(cache.length(), 2);
+    cache.setChanged();
+    cache.prepareCacheForSave(&db);
+    ASSERT_EQ(cache.length(), 1);
+    EXPECT_EQ(cache.silhouettes()[0], known);
+    EXPECT_EQ(known->viewportNumber(), 0u);
 }
