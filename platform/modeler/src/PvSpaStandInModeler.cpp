@@ -12,7 +12,6 @@
 #include "KtGeEllipArc3d.h"
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
-#include "KtRxClass.h"
 #include "PvCrtShims.h"
 #include "PvFlatFiler.h"
 #include "PvModelerPoints.h"
@@ -147,6 +146,12 @@ unsigned char standInDecodeByte(unsigned char byte)
     if (byte == 9)
         return 32;
     return byte >= 33 && byte <= 127 ? static_cast<unsigned char>(159 - byte) : byte;
+}
+
+/// Whether the filer writes a data-storage record: a flat filer takes the data itself.
+bool standInIsFlatFiler(const KtDbDwgFiler *filer)
+{
+    return dynamic_cast<const PvFlatFiler *>(filer) != nullptr;
 }
 
 Tavo::ErrorStatus standInWriteBytes(KtDbDwgFiler *filer, const std::string &bytes)
@@ -397,7 +402,7 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFiler(const TavoSpaEntityLi
     if (!filer || !standInJoin(entities, bytes, binary))
         return Tavo::eInvalidInput;
     // A data-storage record: the data itself.
-    if (ktrxIsKindOf(filer, PvFlatFiler::desc()))
+    if (standInIsFlatFiler(filer))
         return standInWriteBytes(filer, bytes);
     if (filer->filerType() != KtDb::kFileFiler) {
         // Undo, copy and paging filers: the length and the bytes, read back by
@@ -491,7 +496,7 @@ Tavo::ErrorStatus PvSpaStandInModeler::restoreEntitiesFromStream(TavoSpaEntityLi
         }
     } else if (filer) {
         Tavo::ErrorStatus es = Tavo::eOk;
-        if (filer->filerType() == KtDb::kFileFiler && !ktrxIsKindOf(filer, PvFlatFiler::desc())) {
+        if (filer->filerType() == KtDb::kFileFiler && !standInIsFlatFiler(filer)) {
             es = standInReadChunks(filer, bytes);
         } else {
             int length = 0;
