@@ -2,6 +2,8 @@
 // written back byte for byte; the hidden-line builders keep their edges' points.
 
 #include "KtCmEntityColor.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeExtents3d.h"
@@ -9,7 +11,9 @@
 #include "KtGeVector3d.h"
 #include "PvCrtShims.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvEntityTestSupport.h"
 #include "PvFlatMemBuf.h"
+#include "PvSpaModelerData.h"
 #include "PvSpaModelerMgr.h"
 
 #include <gtest/gtest.h>
@@ -403,4 +407,27 @@ TEST_F(PvSpaStandIn, PolylineBuilderAndTransforms)
     ASSERT_EQ(m_modeler->getExtents(regions[0], extents), Tavo::eOk);
     EXPECT_TRUE(extents.minPoint().isEqualTo(KtGePoint3d(0, 0, 2)));
     EXPECT_TRUE(extents.maxPoint().isEqualTo(KtGePoint3d(1, 1, 2)));
+}
+
+TEST_F(PvSpaStandIn, DataStorageRecordsHoldTheDataItself)
+{
+    pvEntityStartRuntime();
+    KtDbDatabase db(false, true);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    const KtDbHandle handle(0x9C);
+    TavoSpaBody *body = bodyOf(kStandInSat);
+    ASSERT_EQ(write3dDsdataToDatabase(KtDb::kDwgAC1027, &db, handle, body), Tavo::eOk);
+    const KtArray<PvStreamBuf *> records = imp->getDsRecords(handle);
+    ASSERT_EQ(records.length(), 1);
+    PvStreamBuf *record = records[0];
+    record->rewind();
+    std::string held(static_cast<std::size_t>(record->length()), '\0');
+    record->readBytes(&held[0], static_cast<std::uint32_t>(held.size()));
+    EXPECT_EQ(held, kStandInSat);
+    record->rewind();
+
+    TavoSpaEntity *read = nullptr;
+    ASSERT_EQ(pvSpaReadEntFromDsStreamBuf(read, imp->extractDsAcisData(handle)), Tavo::eOk);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(bytesOf(keep(read)), kStandInSat);
 }
