@@ -4,6 +4,7 @@
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbBody.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbExtents.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -298,6 +300,42 @@ TEST_F(KtDbRegionCorpusTest, GuidExtendedDataIsWrittenOncePerSaveAndTakenBack)
               Tavo::eOk);
     EXPECT_TRUE(regionCorpusGroups(r12, "REGION").empty());
     EXPECT_EQ(regionCorpusBodies(regionCorpusIds(db)), static_cast<int>(ids.size()));
+}
+
+// No drawing of the corpus holds a BODY: one is made of a corpus drawing whose first region is
+// renamed, so that the body carries the region's modeler data.
+std::string regionCorpusBodyDrawing(const std::string &folder)
+{
+    const std::string source = pvCorpusPath("dxf/libredwg/test__test-data__example_2000.dxf");
+    std::ifstream in(source, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("\nREGION\r\n");
+    if (at == std::string::npos)
+        return {};
+    text.replace(at + 1, 6, "BODY");
+    const std::string made = folder + "/body.dxf";
+    std::ofstream(made, std::ios::binary) << text;
+    return made;
+}
+
+TEST_F(KtDbRegionCorpusTest, BodyEntityKeepsItsModelerData)
+{
+    const std::string source = regionCorpusBodyDrawing(m_temp.path());
+    ASSERT_FALSE(source.empty());
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    int bodies = 0;
+    pvForEachSpaceEntity(pvSpaceId(db), [&](KtDbEntity *entity) {
+        if (const KtDbBody *body = KtDbBody::cast(entity))
+            bodies += body->isNull() ? 0 : 1;
+    });
+    EXPECT_EQ(bodies, 1);
+    const std::string saved = m_temp.path("saved-body.dxf");
+    ASSERT_EQ(db.dxfOut(std::filesystem::path(saved).wstring().c_str(), 16, KtDb::kDwgAC1015),
+              Tavo::eOk);
+    const RegionGroups lines = regionCorpusSatLines(regionCorpusGroups(saved, "BODY"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines, regionCorpusSatLines(regionCorpusGroups(source, "BODY")));
 }
 
 } // namespace

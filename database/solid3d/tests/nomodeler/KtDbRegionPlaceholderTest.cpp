@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +141,36 @@ TEST_F(KtDbRegionPlaceholderTest, DwgRegionsAreKeptByPlaceholders)
         ASSERT_EQ(pvDwgReadAndClose(reread, saved).read, Tavo::eOk);
         EXPECT_EQ(placeholderRegions(reread), regions);
     }
+}
+
+// A drawing whose first region is renamed BODY: the body is kept by a placeholder too.
+TEST_F(KtDbRegionPlaceholderTest, BodyEntityIsKeptByAPlaceholder)
+{
+    const std::string original = pvCorpusPath("dxf/libredwg/test__test-data__example_2000.dxf");
+    std::ifstream in(original, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("\nREGION\r\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 1, 6, "BODY");
+    const std::string source = m_temp.path("body.dxf");
+    std::ofstream(source, std::ios::binary) << text;
+
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    EXPECT_EQ(pvSpaceCounts(db)[L"BODY"], 1);
+    const std::string saved = m_temp.path("saved-body.dxf");
+    ASSERT_EQ(db.dxfOut(std::filesystem::path(saved).wstring().c_str(), 16, KtDb::kDwgAC1015),
+              Tavo::eOk);
+    std::ifstream back(saved, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(back)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("\nBODY\r\n"), std::string::npos);
+    // The regions and the body together keep every modeler-data line of the file.
+    const auto before = placeholderRegionLines(original);
+    ASSERT_FALSE(before.empty());
+    for (const auto &entry : before)
+        for (const std::string &line : entry.second)
+            EXPECT_NE(written.find(line), std::string::npos) << entry.first;
 }
 
 } // namespace
