@@ -340,8 +340,8 @@ void PvSpaStandInModeler::deleteEntity(TavoSpaEntity *entity)
 Tavo::ErrorStatus PvSpaStandInModeler::getGripPoints(const TavoSpaBody *body,
                                                      std::vector<KtGePoint3d> &points)
 {
-    // A body of bytes has no geometry the stand-in knows.
-    return Tavo::eGeneralModelingFailure;
+    // A body of bytes has no geometry the stand-in knows: no grips, and no error either.
+    return PvSpaStandInEntity::from(body) ? Tavo::eOk : Tavo::eInvalidInput;
 }
 
 Tavo::ErrorStatus PvSpaStandInModeler::getExtents(const TavoSpaBody *body, KtGeExtents3d &extents)
@@ -570,6 +570,36 @@ void PvSpaStandInModeler::setDeleteBulletins(bool on)
 bool PvSpaStandInModeler::getDeleteBulletins()
 {
     return m_deleteBulletins;
+}
+
+// The topology lists of read data are empty: the stand-in knows no faces, edges or vertices in
+// it. A builder's body is its own one edge.
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgeFaces(const TavoSpaEdge *, TavoSpaEntityList &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgesOfFace(const TavoSpaFace *, TavoSpaEntityList &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getVertexList(const TavoSpaBody *, TavoSpaEntityList &, int)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgeList(const TavoSpaBody *body,
+                                                   TavoSpaEntityList &edges, int)
+{
+    if (PvSpaStandInEntity *e = standInPoints(body))
+        edges.append(e->handle());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getFaceList(const TavoSpaBody *, TavoSpaEntityList &, int)
+{
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvSpaStandInModeler::getFaceEdgeList(const TavoSpaBody *body,
