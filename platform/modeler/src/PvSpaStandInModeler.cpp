@@ -27,11 +27,22 @@
 
 namespace {
 
-/// The stand-in entities alive: a pointer the stand-in did not make is never touched.
+/// The stand-in entities alive: a pointer the stand-in did not make is never touched. The set
+/// outlives every static object of the process, for entities that go at the process's end; it
+/// goes when the module is unloaded.
+std::unordered_set<const void *> *g_standInLive = nullptr;
+
 std::unordered_set<const void *> &standInLive()
 {
-    static std::unordered_set<const void *> live;
-    return live;
+    if (!g_standInLive)
+        g_standInLive = new std::unordered_set<const void *>;
+    return *g_standInLive;
+}
+
+__attribute__((destructor)) void standInFreeLive()
+{
+    delete g_standInLive;
+    g_standInLive = nullptr;
 }
 
 constexpr double kStandInTolerance = 1e-6;
