@@ -426,18 +426,16 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFiler(const TavoSpaEntityLi
     // An object record: coded chunks, each after its length, ending with length 0. Binary
     // data with bytes the coding cannot carry goes escaped.
     std::string coded(bytes.size(), '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bool escape = false;
+    for (std::size_t i = 0; i < bytes.size() && !escape; ++i) {
         unsigned char c = 0;
         if (!standInCodeByte(static_cast<unsigned char>(bytes[i]), c)) {
-            if (binary) {
-                coded.clear();
-                break;
-            }
+            escape = binary;
             c = static_cast<unsigned char>(bytes[i]);
         }
         coded[i] = static_cast<char>(c);
     }
-    if (coded.empty()) {
+    if (escape) {
         coded = standInEscape(bytes);
         for (char &c : coded) {
             unsigned char out = 0;
