@@ -131,6 +131,9 @@ std::string pvSpaPrepareTempFileName()
     (void)close(fd);
     g_spaTempFolder = folder;
     g_spaTempFile = file;
+    // A process that ends without the library's shut-down still leaves no modeler text behind.
+    static const bool removedAtExit = std::atexit(pvSpaReleaseTempFileName) == 0;
+    (void)removedAtExit;
     return g_spaTempFile;
 }
 
