@@ -64,7 +64,8 @@ TEST(KtDbPersSubentManagerTest, ManagersAndViewStylesRegisterTheirRecords)
 }
 
 // The Int32 values after the object base of what object wrote to filer.
-std::vector<int> valuesAfterBase(KtDbObject &object, PvDbMemoryTestFiler &filer, int count)
+std::vector<int> persSubentValuesAfterBase(KtDbObject &object, PvDbMemoryTestFiler &filer,
+                                           int count)
 {
     filer.rewindForRead();
     KtDbPersSubentManager scratch;
@@ -90,7 +91,7 @@ TEST_F(KtDbPersSubentDbTest, AnEmptyManagerWritesItsHeaderAndTwoZeroCounts)
     ASSERT_EQ(db->addKtDbObject(id, manager), Tavo::eOk);
     PvDbMemoryTestFiler filer;
     ASSERT_EQ(manager->dwgOutFields(&filer), Tavo::eOk);
-    EXPECT_EQ(valuesAfterBase(*manager, filer, 6), (std::vector<int>{2, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(persSubentValuesAfterBase(*manager, filer, 6), (std::vector<int>{2, 0, 2, 0, 0, 0}));
     EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(&filer), 0);
 
     PvSolid3dDxfRecorder dxf;
@@ -176,7 +177,7 @@ TEST_F(KtDbAssocPersSubentTest, FormatVersionFollowsTheFileAndAMismatchIsAPlaceh
         PvDbMemoryTestFiler filer;
         filer.m_version = c.written;
         ASSERT_EQ(manager.dwgOutFields(&filer), Tavo::eOk);
-        EXPECT_EQ(valuesAfterBase(manager, filer, 1)[0], c.format);
+        EXPECT_EQ(persSubentValuesAfterBase(manager, filer, 1)[0], c.format);
         filer.rewindForRead();
         filer.m_version = c.read;
         KtDbAssocPersSubentManager read;

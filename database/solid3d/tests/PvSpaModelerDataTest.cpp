@@ -400,6 +400,29 @@ TEST_F(PvSpaModelerDataTest, DxfGroupsNeedTheirLeading70)
     }
 }
 
+TEST_F(PvSpaModelerDataTest, SkippingDxfGroupsStopsAtTheFirstOtherGroup)
+{
+    const std::string text =
+            "  0\nSECTION\n  2\nOBJECTS\n  0\nTESTOBJECT\n 70\n1\n  1\nab\n  3\ncd\n"
+            "  1\nef\n290\n1\n  0\nENDSEC\n  0\nEOF\n";
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(text.data(), text.size());
+    ASSERT_EQ(stream.setUp(), Tavo::eOk);
+    ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+    KtDbDxfInFiler filer(&stream, nullptr, db.get());
+    resbuf rb{};
+    while (filer.readResBuf(&rb) == Tavo::eOk
+           && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"TESTOBJECT") == 0)) {
+    }
+    EXPECT_EQ(SpaOnlyReadAcisData(&filer), Tavo::eOk);
+    ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+    EXPECT_EQ(rb.restype, 290);
+
+    PvSolid3dDxfRecorder empty;
+    EXPECT_EQ(SpaOnlyWriteAcisData(&empty, nullptr), Tavo::eOk);
+    EXPECT_EQ(empty.groups, (std::vector<PvSolid3dGroup>{{70, "1"}}));
+}
+
 TEST_F(PvSpaModelerDataTest, EveryWriteReplacesTheRecordOfItsHandle)
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
