@@ -63,6 +63,10 @@ public:
     Tavo::ErrorStatus saveEntitiesToFile(const TavoSpaEntityList &entities, const wchar_t *fileName,
                                          bool) override
     {
+        // Binary data has no text form.
+        for (TavoSpaEntity *entity : entities)
+            if (dataBody(entity)->bytes.rfind("ACIS BinaryFile", 0) == 0)
+                return Tavo::eGeneralModelingFailure;
         std::ofstream out(pvSolid3dNarrow(fileName), std::ios::binary | std::ios::trunc);
         for (TavoSpaEntity *entity : entities)
             out << dataBody(entity)->bytes;
@@ -368,6 +372,33 @@ TEST_F(PvSpaModelerDataTest, LongSatLinesGoToDxfInPiecesAndComeBackAsOneLine)
     ASSERT_EQ(dataReadGroups(recorder, read, db.get()), Tavo::eOk);
     EXPECT_EQ(bytesOf(read), sat);
     modeler.deleteEntity(read);
+}
+
+TEST_F(PvSpaModelerDataTest, BinaryBodiesAreNeverWrittenWhereTextIsNeeded)
+{
+    TavoSpaEntity *sab = body("ACIS BinaryFile\xbc\x02\x00\x00\x0e\x03"
+                              "End");
+    PvSolid3dDxfRecorder dxf(KtDb::kDwgAC1015);
+    EXPECT_EQ(pvSpaWriteEntToDxfFiler(sab, &dxf), Tavo::eGeneralModelingFailure);
+    for (const PvSolid3dGroup &group : dxf.groups)
+        EXPECT_TRUE(group.first != 1 && group.first != 3);
+
+    PvDbMemoryTestFiler dwg;
+    dwg.m_version = KtDb::kDwgAC1015;
+    EXPECT_EQ(pvSpaSaveEntToDwgFiler(&dwg, sab), Tavo::eGeneralModelingFailure);
+    // The block ends at once: an empty list of chunks.
+    dwg.rewindForRead();
+    bool flag = true;
+    short format = 0;
+    unsigned int length = 1;
+    ASSERT_EQ(dwg.readBoolean(&flag), Tavo::eOk);
+    ASSERT_EQ(dwg.readBoolean(&flag), Tavo::eOk);
+    ASSERT_EQ(dwg.readInt16(&format), Tavo::eOk);
+    ASSERT_EQ(dwg.readUInt32(&length), Tavo::eOk);
+    EXPECT_EQ(format, 1);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(&dwg), 0);
+    modeler.deleteEntity(sab);
 }
 
 TEST_F(PvSpaModelerDataTest, DxfGroupsNeedTheirLeading70)
