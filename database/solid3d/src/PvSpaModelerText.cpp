@@ -15,11 +15,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "IPvFile.h"
+#include "IPvFileFactory.h"
+
 namespace {
 
 // The folder (mode 0700) and the file in it; empty while none is made.
 std::string g_spaTempFolder;
 std::string g_spaTempFile;
+
+// The temporary file is read and written in pieces of this many bytes.
+constexpr std::size_t kSpaFilePiece = 4095;
 
 // A filer that reports no version counts as this one (which maps to 0).
 constexpr int kSpaUnknownVersion = 32766;
@@ -131,6 +137,9 @@ std::string pvSpaPrepareTempFileName()
     (void)close(fd);
     g_spaTempFolder = folder;
     g_spaTempFile = file;
+    // A process that ends without the library's shut-down still leaves no modeler text behind.
+    static const bool removedAtExit = std::atexit(pvSpaReleaseTempFileName) == 0;
+    (void)removedAtExit;
     return g_spaTempFile;
 }
 
@@ -160,6 +169,25 @@ bool pvSpaWriteTempFile(const std::string &bytes)
     const std::string name = pvSpaPrepareTempFileName();
     if (name.empty())
         return false;
+    // Through the database's file factory where one is registered, as every plain file.
+    if (IPvFileFactory *factory = pvFileFactory()) {
+        const std::wstring wide(name.begin(), name.end());
+        IPvFile *file = nullptr;
+        if (factory->create(file, wide.c_str(), PvIO::eCreateAlways, PvIO::eWrite, PvIO::eShareRead,
+                            0)
+                    != 0
+            || !file)
+            return false;
+        bool written = true;
+        for (std::size_t at = 0; at < bytes.size() && written; at += kSpaFilePiece) {
+            const std::uint32_t n = static_cast<std::uint32_t>(
+                    bytes.size() - at < kSpaFilePiece ? bytes.size() - at : kSpaFilePiece);
+            written = file->write(bytes.data() + at, n) == n;
+        }
+        file->close(true);
+        factory->destory(file);
+        return written;
+    }
     std::FILE *file = std::fopen(name.c_str(), "wb");
     if (!file)
         return false;
@@ -174,10 +202,25 @@ bool pvSpaReadTempFile(std::string &bytes)
     const std::string name = pvSpaTempFileName();
     if (name.empty())
         return false;
+    char buffer[kSpaFilePiece];
+    if (IPvFileFactory *factory = pvFileFactory()) {
+        const std::wstring wide(name.begin(), name.end());
+        IPvFile *file = nullptr;
+        if (factory->create(file, wide.c_str(), PvIO::eOpenExisting, PvIO::eRead, PvIO::eShareRead,
+                            0)
+                    != 0
+            || !file)
+            return false;
+        std::uint32_t got = 0;
+        while ((got = file->read(buffer, kSpaFilePiece)) > 0)
+            bytes.append(buffer, got);
+        file->close(false);
+        factory->destory(file);
+        return true;
+    }
     std::FILE *file = std::fopen(name.c_str(), "rb");
     if (!file)
         return false;
-    char buffer[4096];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         bytes.append(buffer, got);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,32 @@ TEST_F(KtDbModelDocViewStyleTest, CopiesCarryOneMoreInt16ThanFilesAndBothReadBac
             EXPECT_TRUE(std::equal(a.end() - 200, a.end(), b.end() - 200));
             delete read;
         }
+    }
+    // An angle count beyond the record is refused before any angle is kept.
+    {
+        PvDbMemoryTestFiler copy;
+        ASSERT_EQ(section->dwgOutFields(&copy), Tavo::eOk);
+        std::vector<unsigned char> bytes = copy.bytes();
+        // The count stands right before the one angle (0.75), near the record's end.
+        const double angle = 0.75;
+        unsigned char angleBytes[8];
+        std::memcpy(angleBytes, &angle, 8);
+        const auto at = std::find_end(bytes.begin(), bytes.end(), angleBytes, angleBytes + 8);
+        ASSERT_NE(at, bytes.end());
+        // The memory filer keeps a small Int32 as one byte and marks a double by a byte before
+        // it: the count 1 becomes 2^31 - 1.
+        const std::size_t countAt = static_cast<std::size_t>(at - bytes.begin()) - 2;
+        ASSERT_EQ(bytes[countAt], 1);
+        const unsigned char huge[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(countAt));
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(countAt), huge, huge + 5);
+        PvDbMemoryTestFiler damaged;
+        ASSERT_EQ(damaged.writeBytes(bytes.data(), static_cast<unsigned int>(bytes.size())),
+                  Tavo::eOk);
+        damaged.rewindForRead();
+        KtDbSectionViewStyle read;
+        EXPECT_EQ(read.dwgInFields(&damaged), Tavo::eDwgObjectImproperlyRead);
+        EXPECT_EQ(impOf<KtDbSectionViewStyleImp>(&read)->m_hatchAngles.length(), 0);
     }
     // A newer class version is a placeholder.
     PvDbMemoryTestFiler newer;

@@ -64,7 +64,8 @@ TEST(KtDbPersSubentManagerTest, ManagersAndViewStylesRegisterTheirRecords)
 }
 
 // The Int32 values after the object base of what object wrote to filer.
-std::vector<int> valuesAfterBase(KtDbObject &object, PvDbMemoryTestFiler &filer, int count)
+std::vector<int> persSubentValuesAfterBase(KtDbObject &object, PvDbMemoryTestFiler &filer,
+                                           int count)
 {
     filer.rewindForRead();
     KtDbPersSubentManager scratch;
@@ -90,7 +91,7 @@ TEST_F(KtDbPersSubentDbTest, AnEmptyManagerWritesItsHeaderAndTwoZeroCounts)
     ASSERT_EQ(db->addKtDbObject(id, manager), Tavo::eOk);
     PvDbMemoryTestFiler filer;
     ASSERT_EQ(manager->dwgOutFields(&filer), Tavo::eOk);
-    EXPECT_EQ(valuesAfterBase(*manager, filer, 6), (std::vector<int>{2, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(persSubentValuesAfterBase(*manager, filer, 6), (std::vector<int>{2, 0, 2, 0, 0, 0}));
     EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(&filer), 0);
 
     PvSolid3dDxfRecorder dxf;
@@ -176,7 +177,7 @@ TEST_F(KtDbAssocPersSubentTest, FormatVersionFollowsTheFileAndAMismatchIsAPlaceh
         PvDbMemoryTestFiler filer;
         filer.m_version = c.written;
         ASSERT_EQ(manager.dwgOutFields(&filer), Tavo::eOk);
-        EXPECT_EQ(valuesAfterBase(manager, filer, 1)[0], c.format);
+        EXPECT_EQ(persSubentValuesAfterBase(manager, filer, 1)[0], c.format);
         filer.rewindForRead();
         filer.m_version = c.read;
         KtDbAssocPersSubentManager read;
@@ -297,6 +298,23 @@ TEST_F(KtDbModelDocCorpusTest, ManagersAndStylesComeBackFromEveryKindOfFileUncha
             ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
             EXPECT_EQ(object->isA(), kind.cls);
             (void)object->close();
+        }
+
+        // The drawing's modeler bodies are binary data, which older DWG files cannot take from
+        // a modeler that keeps data as read; they are not what this test is about.
+        for (const char *modelerType : {"REGION", "3DSOLID", "BODY"}) {
+            for (const std::string &handle : pvSolid3dHandles(source, modelerType)) {
+                KtDbObjectId id;
+                KtDbObject *object = nullptr;
+                if (loaded.getKtDbObjectId(
+                            id, false,
+                            KtDbHandle(std::wstring(handle.begin(), handle.end()).c_str()))
+                            == Tavo::eOk
+                    && ktdbOpenKtDbObject(object, id, KtDb::kForWrite) == Tavo::eOk) {
+                    (void)object->erase();
+                    (void)object->close();
+                }
+            }
         }
 
         // Through the form and back to a 2013 DXF file, whose groups are those of the source.

@@ -63,6 +63,10 @@ public:
     Tavo::ErrorStatus saveEntitiesToFile(const TavoSpaEntityList &entities, const wchar_t *fileName,
                                          bool) override
     {
+        // Binary data has no text form.
+        for (TavoSpaEntity *entity : entities)
+            if (dataBody(entity)->bytes.rfind("ACIS BinaryFile", 0) == 0)
+                return Tavo::eGeneralModelingFailure;
         std::ofstream out(pvSolid3dNarrow(fileName), std::ios::binary | std::ios::trunc);
         for (TavoSpaEntity *entity : entities)
             out << dataBody(entity)->bytes;
@@ -370,6 +374,33 @@ TEST_F(PvSpaModelerDataTest, LongSatLinesGoToDxfInPiecesAndComeBackAsOneLine)
     modeler.deleteEntity(read);
 }
 
+TEST_F(PvSpaModelerDataTest, BinaryBodiesAreNeverWrittenWhereTextIsNeeded)
+{
+    TavoSpaEntity *sab = body("ACIS BinaryFile\xbc\x02\x00\x00\x0e\x03"
+                              "End");
+    PvSolid3dDxfRecorder dxf(KtDb::kDwgAC1015);
+    EXPECT_EQ(pvSpaWriteEntToDxfFiler(sab, &dxf), Tavo::eGeneralModelingFailure);
+    for (const PvSolid3dGroup &group : dxf.groups)
+        EXPECT_TRUE(group.first != 1 && group.first != 3);
+
+    PvDbMemoryTestFiler dwg;
+    dwg.m_version = KtDb::kDwgAC1015;
+    EXPECT_EQ(pvSpaSaveEntToDwgFiler(&dwg, sab), Tavo::eGeneralModelingFailure);
+    // The block ends at once: an empty list of chunks.
+    dwg.rewindForRead();
+    bool flag = true;
+    short format = 0;
+    unsigned int length = 1;
+    ASSERT_EQ(dwg.readBoolean(&flag), Tavo::eOk);
+    ASSERT_EQ(dwg.readBoolean(&flag), Tavo::eOk);
+    ASSERT_EQ(dwg.readInt16(&format), Tavo::eOk);
+    ASSERT_EQ(dwg.readUInt32(&length), Tavo::eOk);
+    EXPECT_EQ(format, 1);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(&dwg), 0);
+    modeler.deleteEntity(sab);
+}
+
 TEST_F(PvSpaModelerDataTest, DxfGroupsNeedTheirLeading70)
 {
     struct Case
@@ -398,6 +429,29 @@ TEST_F(PvSpaModelerDataTest, DxfGroupsNeedTheirLeading70)
         if (read)
             modeler.deleteEntity(read);
     }
+}
+
+TEST_F(PvSpaModelerDataTest, SkippingDxfGroupsStopsAtTheFirstOtherGroup)
+{
+    const std::string text =
+            "  0\nSECTION\n  2\nOBJECTS\n  0\nTESTOBJECT\n 70\n1\n  1\nab\n  3\ncd\n"
+            "  1\nef\n290\n1\n  0\nENDSEC\n  0\nEOF\n";
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(text.data(), text.size());
+    ASSERT_EQ(stream.setUp(), Tavo::eOk);
+    ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+    KtDbDxfInFiler filer(&stream, nullptr, db.get());
+    resbuf rb{};
+    while (filer.readResBuf(&rb) == Tavo::eOk
+           && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"TESTOBJECT") == 0)) {
+    }
+    EXPECT_EQ(SpaOnlyReadAcisData(&filer), Tavo::eOk);
+    ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+    EXPECT_EQ(rb.restype, 290);
+
+    PvSolid3dDxfRecorder empty;
+    EXPECT_EQ(SpaOnlyWriteAcisData(&empty, nullptr), Tavo::eOk);
+    EXPECT_EQ(empty.groups, (std::vector<PvSolid3dGroup>{{70, "1"}}));
 }
 
 TEST_F(PvSpaModelerDataTest, EveryWriteReplacesTheRecordOfItsHandle)
