@@ -5,9 +5,11 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbViewportTable.h"
 #include "KtGeMatrix3d.h"
+#include "KtGiDummyViewport.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvModelerWires.h"
+#include "PvPlanarTestDraw.h"
 #include "PvWiresFakeModeler.h"
 
 #include <gtest/gtest.h>
@@ -457,4 +459,88 @@ TEST(PvModelerWire, SilhouettesAreNumberedByTheViewportsOfModelSpace)
     ASSERT_EQ(cache.length(), 1);
     EXPECT_EQ(cache.silhouettes()[0], known);
     EXPECT_EQ(known->viewportNumber(), 0u);
+}
+
+namespace {
+
+/// A viewport of a settable camera and deviation.
+class WireTestViewport : public KtGiDummyViewport
+{
+public:
+    KtGePoint3d location{0, 0, 10};
+    KtGePoint3d target{0, 0, 0};
+    KtGeVector3d up{0, 1, 0};
+    bool perspective = false;
+
+    void getCameraLocation(KtGePoint3d &point) const override { point = location; }
+
+    void getCameraTarget(KtGePoint3d &point) const override { point = target; }
+
+    void getCameraUpVector(KtGeVector3d &vector) const override { vector = up; }
+
+    bool isPerspective() const override { return perspective; }
+};
+
+class WireTestViewportDraw : public PvPlanarViewportDraw
+{
+public:
+    mutable WireTestViewport camera;
+    double curveDeviation = 0.1;
+
+    KtGiViewport &viewport() const override { return camera; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override
+    {
+        return curveDeviation;
+    }
+};
+
+} // namespace
+
+TEST(PvModelerWire, SilhouetteFollowsViewAndDeviation)
+{
+    PvWiresFakeModelerScope scope;
+    PvWiresFakeModeler &m = scope.modeler;
+    PvWiresFakeEntity *body = m.make(PvWiresFakeEntity::kBody);
+    m.make(PvWiresFakeEntity::kFace,
+           m.make(PvWiresFakeEntity::kShell, m.make(PvWiresFakeEntity::kLump, body)));
+    WireTestViewportDraw draw;
+    wrSilhouette silhouette;
+    const KtGePoint3d center;
+
+    ASSERT_TRUE(silhouette.genAcisEdgeData(body->handle(), &draw, KtCmEntityColor(), center));
+    EXPECT_TRUE(silhouette.isValid());
+    EXPECT_EQ(silhouette.wires().length(), 1);
+    EXPECT_EQ(silhouette.deviation(), 0.1);
+    EXPECT_EQ(m.silhouetteCalls, 1);
+    EXPECT_EQ(m.bulletinsDeleted, 1);
+
+    // A zoom within 20 % keeps the points; a larger one tessellates the kept edges again.
+    m.lastPointsAsked = 0;
+    draw.curveDeviation = 0.11;
+    ASSERT_TRUE(silhouette.genAcisEdgeData(body->handle(), &draw, KtCmEntityColor(), center));
+    EXPECT_EQ(m.lastPointsAsked, 0);
+    EXPECT_EQ(silhouette.deviation(), 0.1);
+    draw.curveDeviation = 0.5;
+    ASSERT_TRUE(silhouette.genAcisEdgeData(body->handle(), &draw, KtCmEntityColor(), center));
+    EXPECT_EQ(m.lastPointsAsked, 10);
+    EXPECT_EQ(silhouette.deviation(), 0.5);
+    EXPECT_EQ(m.silhouetteCalls, 1);
+
+    // A turned view is computed again.
+    draw.camera.up = KtGeVector3d(1, 0, 0);
+    ASSERT_TRUE(silhouette.genAcisEdgeData(body->handle(), &draw, KtCmEntityColor(), center));
+    EXPECT_EQ(m.silhouetteCalls, 2);
+    EXPECT_TRUE(silhouette.cameraUpVector().isEqualTo(KtGeVector3d(1, 0, 0)));
+
+    // In perspective a moved camera is a new view even along the same direction.
+    draw.camera.perspective = true;
+    ASSERT_TRUE(silhouette.genAcisEdgeData(body->handle(), &draw, KtCmEntityColor(), center));
+    EXPECT_EQ(m.silhouetteCalls, 3);
+    ASSERT_TRUE(silhouette.genAcisEdgeData(body->handle(), &draw, KtCmEntityColor(), center));
+    EXPECT_EQ(m.silhouetteCalls, 3);
+    draw.camera.location = KtGePoint3d(0, 0, 20);
+    ASSERT_TRUE(silhouette.genAcisEdgeData(body->handle(), &draw, KtCmEntityColor(), center));
+    EXPECT_EQ(m.silhouetteCalls, 4);
+    EXPECT_EQ(silhouette.wires().length(), 1);
 }

@@ -335,6 +335,7 @@ public:
         for (int i = 0; i < count; ++i)
             edges.append(edge(PvWiresFakeEntity::kCurve)->handle());
         optionDuringSilhouette = option;
+        ++silhouetteCalls;
         return count;
     }
 
@@ -342,6 +343,11 @@ public:
 
     bool keeps = true;
     int optionDuringSilhouette = -1;
+    int silhouetteCalls = 0;
+    int bulletinsDeleted = 0;
+
+    void deleteBulletins() override { ++bulletinsDeleted; }
+
     bool singleSided = true;
     bool spline = false;
     int lastKind = -1;
