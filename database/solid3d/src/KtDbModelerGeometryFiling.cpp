@@ -24,7 +24,6 @@
 #include "TavoSpaModeler.h"
 
 #include <memory>
-#include <set>
 
 namespace {
 constexpr wchar_t kModelerGeomSubclass[] = L"AcDbModelerGeometry";
@@ -46,6 +45,11 @@ KtDb::KtDbDwgVersion modelerGeomVersion(KtDbDxfFiler *filer)
     return version;
 }
 
+TavoSpaEntity *modelerFilingEntity(void *pointer)
+{
+    return static_cast<TavoSpaEntity *>(pointer);
+}
+
 bool modelerGeomReadsBody(int filerType)
 {
     return filerType == KtDb::kFileFiler || filerType == KtDb::kUndoFiler
@@ -58,23 +62,6 @@ bool modelerGeomClones(int filerType)
            || filerType == KtDb::kWblockCloneFiler;
 }
 
-/// Frees the entities of table that no wire took over.
-void modelerGeomFreeUnused(const TavoSpaEntityList &table, const std::set<void *> &kept)
-{
-    TavoSpaModeler *module = KtDbModelerGeometryImp::modeler();
-    if (!module)
-        return;
-    for (TavoSpaEntity *entity : table)
-        if (entity && kept.find(entity) == kept.end())
-            module->deleteEntity(entity);
-}
-
-void modelerGeomCollectEdges(const PvModelerWireList &wires, std::set<void *> &kept)
-{
-    for (const wrWire *wire : wires)
-        if (wire && wire->edge())
-            kept.insert(wire->edge());
-}
 } // namespace
 
 // ---- DWG -------------------------------------------------------------------------------------
@@ -191,19 +178,13 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInReadPath(KtDbDwgFiler *filer, boo
         if (cache == Tavo::eOk)
             cache = pvSpaReadEntsFromDwgFiler(table, filer);
         if (cache == Tavo::eOk) {
-            PvModelerEntityList map;
-            for (TavoSpaEntity *entity : table)
-                map.append(entity);
-            m_isolineWires->_setEdgeEntDataFromMap(map);
-            for (wrSilhouette *silhouette : m_silhouettes->silhouettes())
-                if (silhouette)
-                    silhouette->setEdgeEntDataFromMap(map);
-            std::set<void *> kept;
-            modelerGeomCollectEdges(m_isolineWires->wires(), kept);
-            for (const wrSilhouette *silhouette : m_silhouettes->silhouettes())
-                if (silhouette)
-                    modelerGeomCollectEdges(silhouette->wires(), kept);
-            modelerGeomFreeUnused(table, kept);
+            // The wires take the edges they refer to; the rest are freed.
+            m_isolineWires->_setEdgeEntDataFromMap(table);
+            m_silhouettes->setEdgeEntDataFromMap(table);
+            if (TavoSpaModeler *module = modeler())
+                for (TavoSpaEntity *entity : table)
+                    if (entity)
+                        module->deleteEntity(entity);
         } else {
             cacheFailed = true;
             initAcisData();
@@ -211,11 +192,11 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInReadPath(KtDbDwgFiler *filer, boo
     }
     TavoSpaModeler *module = modeler();
     if (static_cast<int>(version) <= 23 && module && m_body)
-        (void)module->processLegacyBody(modelerGeomEntity(m_body));
+        (void)module->processLegacyBody(modelerFilingEntity(m_body));
     if (cacheFailed)
         return Tavo::eOk;
     if (filer->filerType() != KtDb::kUndoFiler && module && m_body
-        && module->hasSubentColors(modelerGeomEntity(m_body)))
+        && module->hasSubentColors(modelerFilingEntity(m_body)))
         initAcisData();
     return Tavo::eOk;
 }
@@ -244,7 +225,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInClonePath(KtDbDwgFiler *filer)
     }
     if (source && source->m_body) {
         TavoSpaEntity *copy = nullptr;
-        if (module->copyEntity(modelerGeomEntity(source->m_body), copy) == Tavo::eOk) {
+        if (module->copyEntity(modelerFilingEntity(source->m_body), copy) == Tavo::eOk) {
             m_body = copy;
             initAcisData();
             m_isolineCount = source->m_isolineCount;
@@ -269,7 +250,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutFields(KtDbDwgFiler *filer) cons
     const int type = filer->filerType();
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     if (static_cast<int>(version) >= 30 && type == KtDb::kFileFiler && m_body) {
-        es = write3dDsdataToDatabase(version, const_cast<KtDbModelerGeometryImp *>(this));
+        es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;
     }
@@ -308,7 +289,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     Tavo::ErrorStatus bodyStatus = Tavo::eOk;
     if (static_cast<int>(version) < 30 || filer->filerType() != KtDb::kFileFiler)
-        bodyStatus = pvSpaSaveEntToDwgFiler(filer, modelerGeomEntity(m_body));
+        bodyStatus = pvSpaSaveEntToDwgFiler(filer, modelerFilingEntity(m_body));
     KtDbDatabase *db = database();
     if (!db && s_pServices)
         db = s_pServices->workingDatabase();
@@ -320,20 +301,24 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
         if (m_hasCenter)
             (void)filer->writePoint3d(m_center);
         (void)filer->writeInt32(static_cast<int>(m_isolineCount));
-        PvModelerEntityList table(0, 1000);
+        TavoSpaEntityList table(0, 1000);
         cacheStatus = m_isolineWires->dwgOut(filer, table);
         if (cacheStatus == Tavo::eOk)
             cacheStatus = m_silhouettes->dwgOut(filer, table);
-        TavoSpaEntityList edges;
-        for (void *edge : table)
-            edges.append(modelerGeomEntity(edge));
-        const Tavo::ErrorStatus block = pvSpaSaveEntsToDwgFiler(filer, &edges);
+        const Tavo::ErrorStatus block = pvSpaSaveEntsToDwgFiler(filer, &table);
         if (cacheStatus == Tavo::eOk)
             cacheStatus = block;
     }
     if (bodyStatus != Tavo::eOk)
         return bodyStatus;
     return cacheStatus;
+}
+
+Tavo::ErrorStatus KtDbModelerGeometryImp::writeDsRecord(KtDb::KtDbDwgVersion version) const
+{
+    KtDbHandle handle;
+    getKtDbHandle(handle);
+    return write3dDsdataToDatabase(version, database(), handle, modelerFilingEntity(m_body));
 }
 
 // ---- DXF -------------------------------------------------------------------------------------
@@ -396,14 +381,14 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dxfOutFields(KtDbDxfFiler *filer) cons
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     const bool newer = static_cast<int>(version) >= 30;
     if (newer && filer->filerType() == KtDb::kFileFiler && m_body) {
-        es = write3dDsdataToDatabase(version, const_cast<KtDbModelerGeometryImp *>(this));
+        es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;
     }
     if (!newer || filer->filerType() == KtDb::kBagFiler) {
         if (TavoSpaModeler *module = modeler())
             module->setSaveVersion(PvAfVerByDwgVer(filer));
-        es = pvSpaWriteEntToDxfFiler(modelerGeomEntity(m_body), filer);
+        es = pvSpaWriteEntToDxfFiler(modelerFilingEntity(m_body), filer);
         if (es != Tavo::eOk)
             return es;
     }
