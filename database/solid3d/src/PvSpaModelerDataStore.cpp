@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDsRecords.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbModelerGeometryImp.h"
 #include "KtDbSystemInternals.h"
 #include "PvAcisBuilder.h"
 #include "PvDwgStream.h"
@@ -168,6 +169,14 @@ Tavo::ErrorStatus write3dDsdataToDatabase(KtDb::KtDbDwgVersion version, KtDbData
                           static_cast<std::size_t>(recordLength > 0 ? recordLength : 0)))
         return Tavo::eOutOfMemory;
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus write3dDsdataToDatabase(KtDb::KtDbDwgVersion version, KtDbModelerGeometryImp *imp)
+{
+    if (!imp)
+        return Tavo::eInvalidInput;
+    return write3dDsdataToDatabase(version, imp->database(), imp->objectId().handle(),
+                                   static_cast<TavoSpaEntity *>(imp->entity()));
 }
 
 Tavo::ErrorStatus pvSpaReadEntFromDsStreamBuf(TavoSpaEntity *&entity, PvStreamBuf *stream)
