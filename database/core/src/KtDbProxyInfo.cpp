@@ -1442,6 +1442,9 @@ Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRx
         pvDbFinishConvertedEntity(owner, created);
         return Tavo::eOk;
     }
+    // A class that cannot read here leaves the placeholder, which keeps all its groups.
+    if (es == Tavo::eMakeMeProxy)
+        return pvDbKeepUnconverted(owner, created);
     // The groups did not parse: the placeholder takes its identity back and is dropped.
     return pvDbDropUnconverted(owner, created, id, cls, controller);
 }
