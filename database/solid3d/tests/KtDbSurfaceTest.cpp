@@ -16,6 +16,7 @@
 #include "KtDbSweptSurfaceImp.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbTestHost.h"
+#include "PvEntityHostedTest.h"
 #include "PvEntityTestSupport.h"
 #include "PvSpaModelerMgr.h"
 #include "PvSurfaceTestSupport.h"
@@ -412,6 +413,70 @@ TEST_F(KtDbSurfaceTest, TheSurfaceOperationsThatWouldMakeOrEditAnswerNotImplemen
     KtArray<int> modes;
     KtArray<int> ids;
     EXPECT_EQ(swept.getGripPoints(grips, modes, ids), Tavo::eNotImplementedYet);
+}
+
+} // namespace
+
+namespace {
+
+class KtDbNewSurfaceTest : public PvEntityHostedTest
+{};
+
+TEST_F(KtDbNewSurfaceTest, NewSurfacesFileTheirDefaultsAndReadBackWithoutCurves)
+{
+    const KtDbObjectId extrudedId = appendToModelSpace(new KtDbExtrudedSurface);
+    const KtDbObjectId sweptId = appendToModelSpace(new KtDbSweptSurface);
+    const KtDbObjectId planeId = appendToModelSpace(new KtDbPlaneSurface);
+    SurfaceTestFolder folder;
+    // A 2013 file keeps bodies apart from the entities, so bodiless surfaces write whole.
+    const std::string saved = folder.file("new.dxf");
+    ASSERT_EQ(db->dxfOut(surfaceTestWide(saved).c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    const std::string text = surfaceTestRead(saved);
+    const auto handleOf = [](const KtDbObjectId &id) {
+        wchar_t buffer[17];
+        id.handle().getIntoAsciiBuffer(buffer);
+        return static_cast<unsigned>(std::wcstoul(buffer, nullptr, 16));
+    };
+    for (const KtDbObjectId &id : {extrudedId, sweptId, planeId}) {
+        const auto entity = surfaceTestEntity(text, handleOf(id));
+        ASSERT_FALSE(entity.empty());
+        EXPECT_EQ(surfaceTestSubclass(entity, "AcDbSurface"),
+                  (std::vector<std::pair<int, std::string>>{{71, "6"}, {72, "6"}}));
+    }
+    const auto extruded = surfaceTestSubclass(surfaceTestEntity(text, handleOf(extrudedId)),
+                                              "AcDbExtrudedSurface");
+    // 90, the vector's 10/20/30, sixteen 40, 42 to 49, sixteen 46 and 47, eight flags and
+    // alignments, and the twist reference's 11/21/31.
+    ASSERT_EQ(extruded.size(), 1u + 3 + 16 + 6 + 32 + 8 + 3);
+    EXPECT_EQ(extruded[0], (std::pair<int, std::string>{90, "0"}));
+    EXPECT_EQ(extruded[1].first, 10);
+    EXPECT_EQ(extruded[4].first, 40);
+    EXPECT_EQ(std::atof(extruded[4].second.c_str()), 1.0);
+    EXPECT_EQ(extruded[20].first, 42);
+    EXPECT_EQ(extruded[24].first, 48);
+    EXPECT_EQ(std::atof(extruded[24].second.c_str()), 1.0);
+    EXPECT_EQ(extruded[extruded.size() - 3].first, 11);
+    const auto swept =
+            surfaceTestSubclass(surfaceTestEntity(text, handleOf(sweptId)), "AcDbSweptSurface");
+    ASSERT_GE(swept.size(), 34u);
+    EXPECT_EQ(swept[0], (std::pair<int, std::string>{90, "0"}));
+    EXPECT_EQ(swept[1], (std::pair<int, std::string>{91, "0"}));
+    EXPECT_EQ(swept[2].first, 40);
+    EXPECT_EQ(swept[18].first, 41);
+    EXPECT_EQ(swept[34].first, 42);
+    // A plane surface has no subclass of its own.
+    EXPECT_TRUE(surfaceTestSubclass(surfaceTestEntity(text, handleOf(planeId)), "AcDbPlaneSurface")
+                        .empty());
+
+    KtDbDatabase reread(false, true);
+    ASSERT_EQ(reread.dxfIn(surfaceTestWide(saved).c_str()), Tavo::eOk);
+    KtDbObject *object = surfaceTestOpen(reread, handleOf(sweptId));
+    ASSERT_NE(object, nullptr);
+    const KtDbSweptSurface *back = KtDbSweptSurface::cast(object);
+    ASSERT_NE(back, nullptr) << object->isA()->name();
+    EXPECT_EQ(surfaceTestImp<KtDbSweptSurfaceImp>(back)->pathEntity(), nullptr);
+    EXPECT_EQ(surfaceTestImp<KtDbSweptSurfaceImp>(back)->uIsolines(), 6);
+    (void)object->close();
 }
 
 } // namespace
