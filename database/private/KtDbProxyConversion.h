@@ -112,11 +112,6 @@ PVDATABASE_EXPORT Tavo::ErrorStatus pvDbDropUnconverted(KtDbObject *placeholder,
                                                         KtDbObject *created, KtDbObjectId id,
                                                         const KtRxClass *cls,
                                                         KtDbFilerController *controller);
-/// Ends a conversion whose class cannot read the record here (its filing answered
-/// eMakeMeProxy, as modeler entities do without the modeler module): the placeholder gets its
-/// identity back and stays with everything it holds; created is deleted. eOk.
-PVDATABASE_EXPORT Tavo::ErrorStatus pvDbKeepUnconverted(KtDbObject *placeholder,
-                                                        KtDbObject *created);
 
 /// Completes an entity that has taken placeholder's place: a transformation the placeholder
 /// remembers is replayed on it, and it keeps the placeholder's graphics metafile. Nothing for

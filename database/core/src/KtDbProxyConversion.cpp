@@ -346,15 +346,6 @@ Tavo::ErrorStatus pvDbDropUnconverted(KtDbObject *placeholder, KtDbObject *creat
     return Tavo::eObjectToBeDeleted;
 }
 
-Tavo::ErrorStatus pvDbKeepUnconverted(KtDbObject *placeholder, KtDbObject *created)
-{
-    if (placeholder->objectId().isNull() && !created->objectId().isNull())
-        (void)created->handOverTo(placeholder, true, true);
-    (void)created->clearExtensionDictionary();
-    delete created;
-    return Tavo::eOk;
-}
-
 void pvDbFinishConvertedEntity(const KtDbObject *placeholder, KtDbObject *created)
 {
     if (!pcIsEntity(created))
@@ -390,9 +381,14 @@ Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls
         pvDbFinishConvertedEntity(placeholder, created);
         return Tavo::eOk;
     }
-    // A class that cannot read here leaves the placeholder, which keeps the whole record.
-    if (es == Tavo::eMakeMeProxy)
-        return pvDbKeepUnconverted(placeholder, created);
+    if (es == Tavo::eMakeMeProxy) {
+        // The class cannot read its record here (a modeler entity without the modeler): the
+        // placeholder takes its identity back and keeps the record.
+        if (handedOver && placeholder->objectId().isNull() && !created->objectId().isNull())
+            (void)created->handOverTo(placeholder, true, true);
+        delete created;
+        return Tavo::eOk;
+    }
     // The record did not parse: the placeholder takes its identity back and is dropped.
     return pvDbDropUnconverted(placeholder, created, id, cls, controller);
 }

@@ -16,6 +16,7 @@
 #include "KtDbObjectId.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbAuxDwgFiler.h"
 #include "PvException.h"
 #include "PvModelerWires.h"
 #include "PvSpaModelerData.h"
@@ -148,9 +149,20 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInReadPath(KtDbDwgFiler *filer, boo
     const bool fromFile = filer->filerType() == KtDb::kFileFiler;
     Tavo::ErrorStatus es = Tavo::eOk;
     if (static_cast<int>(version) < 30 || !fromFile) {
+        // Whether the block says it holds a body: one that holds one but gives none could not
+        // be read, and the record is better kept whole than saved without its body.
+        auto *bits = fromFile ? dynamic_cast<PvDbAuxDwgFiler *>(filer) : nullptr;
+        bool empty = true;
+        if (bits) {
+            const long long start = bits->tellBit();
+            (void)filer->readBoolean(&empty);
+            (void)bits->seekBit(start, 0);
+        }
         TavoSpaEntity *read = nullptr;
         es = pvSpaReadEntFromDwgFiler(read, filer);
         m_body = es == Tavo::eOk ? read : nullptr;
+        if (es == Tavo::eOk && !read && !empty)
+            return Tavo::eMakeMeProxy;
     } else {
         es = readDsAcisData();
     }
