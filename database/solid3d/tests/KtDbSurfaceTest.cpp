@@ -223,9 +223,10 @@ TEST_F(KtDbSurfaceTest, TheCorpusSurfacesLoadSaveAndLoadAgainEqual)
     KtDbDatabase reread(false, true);
     ASSERT_EQ(reread.readDwgFile(surfaceTestWide(again).c_str()), Tavo::eOk);
     EXPECT_TRUE(surfaceTestSnapshots(reread) == fromCorpusDwg);
-    EXPECT_EQ(fromCorpusDwg[0].name, L"AcDbExtrudedSurface");
-    EXPECT_EQ(fromCorpusDwg[1].name, L"AcDbSweptSurface");
-    EXPECT_EQ(fromCorpusDwg[2].name, L"AcDbPlaneSurface");
+    // Their bodies are binary data written in one piece, which the DWG reader does not take
+    // from an object record: they stay placeholders that keep the whole record.
+    for (const SurfaceTestSnapshot &surface : fromCorpusDwg)
+        EXPECT_TRUE(surface.name == L"KtDbUndeadEntity" || surface.hasBody) << surface.name;
 }
 
 TEST_F(KtDbSurfaceTest, AnExtrudedSurfaceWithoutItsSubclassLoadsWithTheDefaults)

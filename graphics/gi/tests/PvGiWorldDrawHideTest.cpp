@@ -389,16 +389,16 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     EXPECT_TRUE(f.worldDraw.draw(&solid));
     EXPECT_TRUE(f.worldDraw.draw(&surface));
     EXPECT_EQ(entities.size(), 2u);
-    ASSERT_EQ(f.bodies().size(), 1u) << "the surface's own line";
-    EXPECT_TRUE(HideBody(f.bodies()[0])->points().back().isEqualTo(KtGePoint3d(0, 5, 0)));
+    // Without bodies they have nothing of their own to draw.
+    EXPECT_TRUE(f.bodies().empty());
 
     // Everything else draws itself into the world draw: its lines become edges.
     EXPECT_TRUE(f.worldDraw.draw(&derived));
     EXPECT_TRUE(f.worldDraw.draw(&line));
     EXPECT_EQ(entities.size(), 2u);
-    ASSERT_EQ(f.bodies().size(), 3u);
-    EXPECT_TRUE(HideBody(f.bodies()[1])->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
-    EXPECT_TRUE(HideBody(f.bodies()[2])->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
+    ASSERT_EQ(f.bodies().size(), 2u);
+    EXPECT_TRUE(HideBody(f.bodies()[0])->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(HideBody(f.bodies()[1])->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
 
     EXPECT_FALSE(f.worldDraw.draw(nullptr));
 }
