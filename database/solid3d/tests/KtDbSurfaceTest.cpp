@@ -320,6 +320,36 @@ TEST_F(KtDbSurfaceTest, SavesToOlderFilesLeaveOneSavedByVersionPairAndTheDrawing
     }
 }
 
+TEST_F(KtDbSurfaceTest, IsolineCountsKeepTheirSignThroughDwg)
+{
+    const std::string dxf = surfaceTestCorpusFile("dxf");
+    if (dxf.empty())
+        GTEST_SKIP() << "no corpus drawing";
+    // The first surface of the drawing, the extruded one, gets the counts -1 and 300.
+    std::string text = surfaceTestRead(dxf);
+    const std::string counts = "AcDbSurface\r\n 71\r\n     6\r\n 72\r\n     6\r\n";
+    const std::size_t at = text.find(counts);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, counts.size(), "AcDbSurface\r\n 71\r\n    -1\r\n 72\r\n   300\r\n");
+    SurfaceTestFolder folder;
+    surfaceTestWrite(folder.file("counts.dxf"), text);
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(surfaceTestWide(folder.file("counts.dxf")).c_str()), Tavo::eOk);
+    ASSERT_EQ(
+            db.saveAs(surfaceTestWide(folder.file("counts.dwg")).c_str(), false, KtDb::kDwgAC1018),
+            Tavo::eOk);
+    KtDbDatabase reread(false, true);
+    ASSERT_EQ(reread.readDwgFile(surfaceTestWide(folder.file("counts.dwg")).c_str()), Tavo::eOk);
+    KtDbObject *object = surfaceTestOpen(reread, kSurfaceTestExtruded);
+    ASSERT_NE(object, nullptr);
+    const KtDbSurface *surface = KtDbSurface::cast(object);
+    ASSERT_NE(surface, nullptr) << object->isA()->name();
+    EXPECT_EQ(surfaceTestImp<KtDbSurfaceImp>(surface)->uIsolines(), -1);
+    EXPECT_EQ(surfaceTestImp<KtDbSurfaceImp>(surface)->vIsolines(), 300);
+    EXPECT_EQ(surface->uIsolineDensity(), 0);
+    (void)object->close();
+}
+
 TEST_F(KtDbSurfaceTest, AnR12FileLeavesTheSurfacesOutAndTheDrawingKeepsThem)
 {
     const std::string dxf = surfaceTestCorpusFile("dxf");
