@@ -20,6 +20,7 @@
 #include "PvEntityTestSupport.h"
 #include "PvSpaModelerMgr.h"
 #include "PvSurfaceTestSupport.h"
+#include "PvWiresFakeModeler.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +349,27 @@ TEST_F(KtDbSurfaceTest, IsolineCountsKeepTheirSignThroughDwg)
     EXPECT_EQ(surfaceTestImp<KtDbSurfaceImp>(surface)->vIsolines(), 300);
     EXPECT_EQ(surface->uIsolineDensity(), 0);
     (void)object->close();
+}
+
+TEST_F(KtDbSurfaceTest, ABodyGivenInPlaceOfAnotherFreesTheOldOne)
+{
+    PvWiresFakeModeler modeler;
+    TavoSpaModeler *old = pvInstallSpaModeler(&modeler);
+    {
+        KtDbSurface surface;
+        TavoSpaEntity *first = modeler.make(PvWiresFakeEntity::kBody)->handle();
+        TavoSpaEntity *second = modeler.make(PvWiresFakeEntity::kBody)->handle();
+        EXPECT_EQ(surface.setBody(first), Tavo::eOk);
+        EXPECT_EQ(modeler.deleted, 0);
+        // The same body again is kept; another one frees the first.
+        EXPECT_EQ(surface.setBody(first), Tavo::eOk);
+        EXPECT_EQ(modeler.deleted, 0);
+        EXPECT_EQ(surface.setBody(second), Tavo::eOk);
+        EXPECT_EQ(modeler.deleted, 1);
+        EXPECT_EQ(surface.body(), static_cast<void *>(second));
+    }
+    EXPECT_EQ(modeler.deleted, 2);
+    (void)pvInstallSpaModeler(old);
 }
 
 TEST_F(KtDbSurfaceTest, AnR12FileLeavesTheSurfacesOutAndTheDrawingKeepsThem)
