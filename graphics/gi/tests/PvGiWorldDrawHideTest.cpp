@@ -8,6 +8,7 @@
 #include "KtDbLine.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbRegion.h"
+#include "KtDbSurface.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
@@ -32,19 +33,6 @@
 #include <vector>
 
 namespace {
-
-/// A surface, which has no class of its own yet: registered under the surface's class name.
-class PvHideTestSurface : public KtDbEntity
-{
-    KTRX_DECLARE_CLASS(PvHideTestSurface)
-
-public:
-    bool worldDraw(KtGiWorldDraw *worldDraw) override
-    {
-        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0)};
-        return worldDraw->geometry().polyline(2, points);
-    }
-};
 
 /// A class derived from a solid's: not a modeler entity of its own.
 class PvHideTestDerivedSolid : public KtDb3dSolid
@@ -90,8 +78,6 @@ private:
 
 } // namespace
 
-KTRX_DEFINE_CLASS(PvHideTestSurface, KtDbEntity, L"AcDbSurface", L"AcDbEntity", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
 KTRX_DEFINE_CLASS(PvHideTestDerivedSolid, KtDb3dSolid, L"PvHideTestDerivedSolid", L"AcDb3dSolid", 0,
                   0, 0, nullptr, nullptr, nullptr)
 
@@ -133,7 +119,6 @@ struct HideFixture
 {
     HideFixture()
     {
-        (void)PvHideTestSurface::rxInit();
         (void)PvHideTestDerivedSolid::rxInit();
         PvGiFixtureSupport::lookDown(view, 8);
         view.setPixelsPerUnit(1.0, 1.0);
@@ -370,7 +355,7 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     HideFixture f;
     KtDb3dSolid solid;
     KtDbRegion region;
-    PvHideTestSurface surface;
+    KtDbSurface surface;
     PvHideTestDerivedSolid derived;
     KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
 
@@ -404,16 +389,16 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     EXPECT_TRUE(f.worldDraw.draw(&solid));
     EXPECT_TRUE(f.worldDraw.draw(&surface));
     EXPECT_EQ(entities.size(), 2u);
-    ASSERT_EQ(f.bodies().size(), 1u) << "the surface's own line";
-    EXPECT_TRUE(HideBody(f.bodies()[0])->points().back().isEqualTo(KtGePoint3d(0, 5, 0)));
+    // Without bodies they have nothing of their own to draw.
+    EXPECT_TRUE(f.bodies().empty());
 
     // Everything else draws itself into the world draw: its lines become edges.
     EXPECT_TRUE(f.worldDraw.draw(&derived));
     EXPECT_TRUE(f.worldDraw.draw(&line));
     EXPECT_EQ(entities.size(), 2u);
-    ASSERT_EQ(f.bodies().size(), 3u);
-    EXPECT_TRUE(HideBody(f.bodies()[1])->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
-    EXPECT_TRUE(HideBody(f.bodies()[2])->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
+    ASSERT_EQ(f.bodies().size(), 2u);
+    EXPECT_TRUE(HideBody(f.bodies()[0])->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(HideBody(f.bodies()[1])->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
 
     EXPECT_FALSE(f.worldDraw.draw(nullptr));
 }
