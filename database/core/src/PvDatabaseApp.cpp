@@ -166,6 +166,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
 #include "KtDbStubContainer.h"
+#include "KtDbSubDMesh.h"
 #include "KtDbSun.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
@@ -520,6 +521,8 @@ void dbAppRegisterDbClasses()
     KtDbBackground::rxInit();
     KtDbSkyBackground::rxInit();
     KtDbCamera::rxInit();
+    // The subdivision mesh.
+    KtDbSubDMesh::rxInit();
     KtDbObjectReactor::rxInit();
     KtDbEntityReactor::rxInit();
     KtRxEvent::rxInit();
@@ -580,6 +583,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtRxEvent::desc());
     doomed.push_back(KtDbEntityReactor::desc());
     doomed.push_back(KtDbObjectReactor::desc());
+    doomed.push_back(KtDbSubDMesh::desc());
     doomed.push_back(KtDbCamera::desc());
     doomed.push_back(KtDbSkyBackground::desc());
     doomed.push_back(KtDbBackground::desc());
