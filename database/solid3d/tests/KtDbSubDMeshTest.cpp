@@ -6,10 +6,12 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbSubDMeshImp.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingWorldDraw.h"
 #include "PvTestSupport.h"
@@ -195,6 +197,19 @@ MeshValues describeMesh(KtDbSubDMesh *mesh)
     text += " | " + std::to_string(imp->overrides().length());
     return values;
 }
+
+/// Keeps what LIST shows.
+class MeshListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
 
 /// A drawing whose classes are numbered as DWG files need them.
 class KtDbSubDMeshSaveTest : public PvDbSaveLoadDrawingTest
@@ -572,4 +587,33 @@ TEST_F(KtDbSubDMeshSaveTest, TheMeshOfA2018FileSavesAndReloadsEqual)
         ASSERT_EQ(meshes.meshes.size(), 1u);
         EXPECT_EQ(describeMesh(meshes.meshes[0]), before) << (dwg ? "DWG" : "DXF");
     }
+}
+
+TEST_F(KtDbSubDMeshTest, ListShowsTheFaceAndVertexCountsAndTheBox)
+{
+    KtDbSubDMesh mesh;
+    ASSERT_EQ(readDxf(mesh, vertexGroups(4) + "93\n8\n" + intGroups(90, {3, 0, 1, 2, 3, 2, 1, 3})
+                                    + "95\n0\n90\n0\n"),
+              Tavo::eOk);
+    MeshListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    mesh.list();
+    KtDbSubDMesh empty;
+    MeshListHost emptyHost;
+    (void)ktdbSetHostApplicationServices(&emptyHost);
+    empty.list();
+    (void)ktdbSetHostApplicationServices(nullptr);
+    auto valueAfter = [](const std::wstring &shown, const wchar_t *label) {
+        const size_t at = shown.find(label);
+        EXPECT_NE(at, std::wstring::npos) << label;
+        if (at == std::wstring::npos)
+            return std::wstring();
+        const size_t start = shown.find_first_not_of(L' ', shown.find(L':', at) + 1);
+        return shown.substr(start, shown.find_first_of(L"\r\n", start) - start);
+    };
+    EXPECT_EQ(valueAfter(host.shown, L"Initial mesh face count:"), L"2");
+    EXPECT_EQ(valueAfter(host.shown, L"Initial mesh vertex count:"), L"4");
+    EXPECT_NE(host.shown.find(L"Bounding Box:"), std::wstring::npos);
+    EXPECT_NE(valueAfter(host.shown, L"Upper Bound:").find(L"3"), std::wstring::npos) << host.shown;
+    EXPECT_EQ(valueAfter(emptyHost.shown, L"Initial mesh face count:"), L"0");
 }
