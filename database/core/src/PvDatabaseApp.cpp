@@ -72,6 +72,7 @@
 #include "KtDbEntityContainerIterator.h"
 #include "KtDbEntityReactor.h"
 #include "KtDbEvalVariant.h"
+#include "KtDbExtrudedSurface.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
@@ -119,6 +120,7 @@
 #include "KtDbMaterial.h"
 #include "KtDbMline.h"
 #include "KtDbMlineStyle.h"
+#include "KtDbModelDocViewStyle.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
@@ -126,7 +128,9 @@
 #include "KtDbOle2Frame.h"
 #include "KtDbOleFrame.h"
 #include "KtDbOrdinateDimension.h"
+#include "KtDbPersSubentManager.h"
 #include "KtDbPlaceHolder.h"
+#include "KtDbPlaneSurface.h"
 #include "KtDbPlotSettings.h"
 #include "KtDbPoint.h"
 #include "KtDbPointRef.h"
@@ -148,6 +152,7 @@
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
 #include "KtDbXrefSymbolTable.h"
+#include "PvSpaModelerMgr.h"
 // Wipeouts.
 #include "KtDbImpVisualStyle.h"
 #include "KtDbRText.h"
@@ -168,6 +173,8 @@
 #include "KtDbStubContainer.h"
 #include "KtDbSubDMesh.h"
 #include "KtDbSun.h"
+#include "KtDbSurface.h"
+#include "KtDbSweptSurface.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -511,11 +518,22 @@ void dbAppRegisterDbClasses()
     KtDbLongTransWorkSetIterator::rxInit();
     KtDbLongTransWorkSetIteratorImp::rxInit();
     KtDbMatchProperties::rxInit();
+    // Sub-entity managers and view styles of model documentation.
+    KtDbPersSubentManager::rxInit();
+    KtDbAssocPersSubentManager::rxInit();
+    KtDbModelDocViewStyle::rxInit();
+    KtDbSectionViewStyle::rxInit();
+    KtDbDetailViewStyle::rxInit();
     KtDbVXTable::rxInit();
     KtDbVXTableRecord::rxInit();
     KtDb3dSolid::rxInit();
     KtDbRegion::rxInit();
     KtDbBody::rxInit();
+    // The surfaces, the base before the kinds.
+    KtDbSurface::rxInit();
+    KtDbPlaneSurface::rxInit();
+    KtDbExtrudedSurface::rxInit();
+    KtDbSweptSurface::rxInit();
     // The sun, the backgrounds and the camera.
     KtDbSun::rxInit();
     KtDbBackground::rxInit();
@@ -588,12 +606,21 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbSkyBackground::desc());
     doomed.push_back(KtDbBackground::desc());
     doomed.push_back(KtDbSun::desc());
+    doomed.push_back(KtDbSweptSurface::desc());
+    doomed.push_back(KtDbExtrudedSurface::desc());
+    doomed.push_back(KtDbPlaneSurface::desc());
+    doomed.push_back(KtDbSurface::desc());
     doomed.push_back(KtDbBody::desc());
     doomed.push_back(KtDbRegion::desc());
     doomed.push_back(KtDb3dSolid::desc());
     doomed.push_back(KtDbVXTableRecord::desc());
     doomed.push_back(KtDbVXTable::desc());
     doomed.push_back(KtDbMatchProperties::desc());
+    doomed.push_back(KtDbDetailViewStyle::desc());
+    doomed.push_back(KtDbSectionViewStyle::desc());
+    doomed.push_back(KtDbModelDocViewStyle::desc());
+    doomed.push_back(KtDbAssocPersSubentManager::desc());
+    doomed.push_back(KtDbPersSubentManager::desc());
     doomed.push_back(KtDbLongTransWorkSetIteratorImp::desc());
     doomed.push_back(KtDbLongTransWorkSetIterator::desc());
     doomed.push_back(KtDbLongTransaction::desc());
@@ -989,6 +1016,8 @@ void PvDatabaseApp::uninitializeApp()
         uninitFontSys();
         uninitDbServices();
     }
+    // The modeler module and its temporary file go last: entities free their bodies through it.
+    ktdbCleanAcisData();
     m_initialized = false;
     unInitKtDbReservedString();
 }

@@ -8,6 +8,7 @@
 #include "KtDbLine.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbRegion.h"
+#include "KtDbSurface.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
@@ -31,19 +32,6 @@
 #include <vector>
 
 namespace {
-
-/// A surface, which has no class of its own yet: registered under the surface's class name.
-class PvHideTestSurface : public KtDbEntity
-{
-    KTRX_DECLARE_CLASS(PvHideTestSurface)
-
-public:
-    bool worldDraw(KtGiWorldDraw *worldDraw) override
-    {
-        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0)};
-        return worldDraw->geometry().polyline(2, points);
-    }
-};
 
 /// A class derived from a solid's: not a modeler entity of its own.
 class PvHideTestDerivedSolid : public KtDb3dSolid
@@ -89,8 +77,6 @@ private:
 
 } // namespace
 
-KTRX_DEFINE_CLASS(PvHideTestSurface, KtDbEntity, L"AcDbSurface", L"AcDbEntity", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
 KTRX_DEFINE_CLASS(PvHideTestDerivedSolid, KtDb3dSolid, L"PvHideTestDerivedSolid", L"AcDb3dSolid", 0,
                   0, 0, nullptr, nullptr, nullptr)
 
@@ -104,7 +90,6 @@ struct HideFixture
 {
     HideFixture()
     {
-        (void)PvHideTestSurface::rxInit();
         (void)PvHideTestDerivedSolid::rxInit();
         PvGiFixtureSupport::lookDown(view, 8);
         view.setPixelsPerUnit(1.0, 1.0);
@@ -339,7 +324,7 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     HideFixture f;
     KtDb3dSolid solid;
     KtDbRegion region;
-    PvHideTestSurface surface;
+    KtDbSurface surface;
     PvHideTestDerivedSolid derived;
     KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
 
