@@ -2,6 +2,9 @@
 // only 42 groups, a broken loft transform ends the input), records without their subclass,
 // DWG round trips and counts beyond the data.
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbImpSweepOptions.h"
 #include "KtDbLoftOptions.h"
 #include "KtDbLoftedSurface.h"
@@ -13,10 +16,17 @@
 #include "KtGeMatrix3d.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvGiRecordingWorldDraw.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -213,4 +223,137 @@ TEST_F(KtDbLoftedRevolvedSurfaceTest, WithoutTheirSubclassTheyLoadWithTheDefault
     EXPECT_EQ(readDxf(revolved, surfaceGroups(""), "REVOLVEDSURFACE"), Tavo::eOk);
     EXPECT_TRUE(revolvedImp(&revolved)->revolvedEntityTransform() == KtGeMatrix3d::kIdentity);
     EXPECT_EQ(revolvedImp(&revolved)->axisPoint(), KtGePoint3d::kOrigin);
+}
+
+namespace {
+
+std::string surfaceNumbers(std::initializer_list<double> values)
+{
+    std::string text;
+    char buffer[32];
+    for (double value : values) {
+        // A DXF file of 16 decimals may round the last digit of a value read from DWG.
+        std::snprintf(buffer, sizeof buffer, " %.12g", value);
+        text += buffer;
+    }
+    return text;
+}
+
+std::string surfaceMatrix(const KtGeMatrix3d &m)
+{
+    std::string text;
+    for (int r = 0; r < 4; ++r)
+        text += surfaceNumbers({m(r, 0), m(r, 1), m(r, 2), m(r, 3)});
+    return text;
+}
+
+std::string surfaceCurve(const KtDbEntity *entity)
+{
+    return entity ? " " + saveLoadNarrow(entity->isA()->name()) : " null";
+}
+
+/// What a lofted or revolved surface keeps of its own, as text; empty for other entities.
+std::string describeSurface(KtDbEntity *entity)
+{
+    if (auto *lofted = KtDbLoftedSurface::cast(entity)) {
+        const KtDbLoftedSurfaceImp *imp = loftedImp(lofted);
+        const KtDbLoftOptions &o = imp->loftOptions();
+        std::string text =
+                "loft" + surfaceMatrix(imp->loftedEntityTransform())
+                + surfaceNumbers({o.draftStart(), o.draftEnd(), o.draftStartMag(), o.draftEndMag(),
+                                  double(o.normal()), double(o.arcLengthParam()),
+                                  double(o.noTwist()), double(o.alignDirection()),
+                                  double(o.simplify()), double(o.closed()), double(o.ruled()),
+                                  double(o.virtualGuide()), double(imp->solid())});
+        for (int i = 0; i < imp->crossSections().length(); ++i)
+            text += surfaceCurve(imp->crossSections()[i]);
+        text += " |";
+        for (int i = 0; i < imp->guideCurves().length(); ++i)
+            text += surfaceCurve(imp->guideCurves()[i]);
+        return text + " |" + surfaceCurve(imp->pathEntity());
+    }
+    if (auto *revolved = KtDbRevolvedSurface::cast(entity)) {
+        const KtDbRevolvedSurfaceImp *imp = revolvedImp(revolved);
+        const KtDbRevolveOptions &o = imp->revolveOptions();
+        const KtGePoint3d &p = imp->axisPoint();
+        const KtGeVector3d &v = imp->axisVector();
+        return "revolve" + surfaceMatrix(imp->revolvedEntityTransform())
+               + surfaceNumbers({o.draftAngle(), o.twistAngle(), double(o.closeToAxis()), p.x, p.y,
+                                 p.z, v.x, v.y, v.z, imp->revolveAngle(), imp->startAngle(),
+                                 imp->startDraftDist(), imp->endDraftDist(), double(imp->solid())})
+               + surfaceCurve(imp->revolveEntity());
+    }
+    return {};
+}
+
+/// The descriptions of the lofted and revolved surfaces of model space, in their order.
+std::vector<std::string> describeSurfaces(KtDbDatabase &db)
+{
+    std::vector<std::string> found;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return found;
+    KtDbBlockTableRecord *model = nullptr;
+    if (table->getAt(L"*Model_Space", model, KtDb::kForRead) == Tavo::eOk) {
+        KtDbBlockTableRecordIterator *it = nullptr;
+        (void)model->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const std::string text = describeSurface(entity);
+            if (!text.empty()) {
+                found.push_back(text);
+                PvGiRecordingWorldDraw draw(&db);
+                (void)entity->worldDraw(&draw);
+            }
+            (void)entity->close();
+        }
+        delete it;
+        (void)model->close();
+    }
+    (void)table->close();
+    return found;
+}
+
+class KtDbLoftedRevolvedCorpusTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbLoftedRevolvedCorpusTest() : PvDbSaveLoadDrawingTest(true) {}
+};
+
+} // namespace
+
+TEST_F(KtDbLoftedRevolvedCorpusTest, SurfacesOfThe2004FileLoadDrawSaveAndReloadEqual)
+{
+    {
+        const std::string full = pvCorpusPath("dxf/libredwg/test__test-data__2004__Surface.dxf");
+        if (!std::ifstream(full).good())
+            GTEST_SKIP() << "no corpus";
+        const std::wstring wide(full.begin(), full.end());
+        KtDbDatabase source(false, true);
+        ASSERT_EQ(source.dxfIn(wide.c_str()), Tavo::eOk);
+        const std::vector<std::string> before = describeSurfaces(source);
+        // One of each kind.
+        ASSERT_EQ(before.size(), 2u);
+        EXPECT_EQ(std::count_if(before.begin(), before.end(),
+                                [](const std::string &s) { return s.rfind("loft", 0) == 0; }),
+                  1);
+        // The profile and cross sections of every surface came through their records.
+        for (const std::string &text : before)
+            EXPECT_EQ(text.substr(0, text.find('|')).find(" null"), std::string::npos) << text;
+        const auto version = static_cast<KtDb::KtDbDwgVersion>(source.originalFileVersion());
+        for (bool asDwg : {false, true}) {
+            const std::wstring path = tempPath("loftrevolve", asDwg ? ".dwg" : ".dxf");
+            ASSERT_EQ(asDwg ? source.saveAs(path.c_str(), false, version)
+                            : source.dxfOut(path.c_str(), 16, version),
+                      Tavo::eOk);
+            KtDbDatabase read(false, true);
+            const Tavo::ErrorStatus loaded =
+                    asDwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+            std::remove(std::string(path.begin(), path.end()).c_str());
+            ASSERT_EQ(loaded, Tavo::eOk);
+            EXPECT_EQ(describeSurfaces(read), before) << (asDwg ? "DWG" : "DXF");
+        }
+    }
 }
