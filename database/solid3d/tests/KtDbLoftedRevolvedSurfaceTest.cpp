@@ -340,8 +340,10 @@ TEST_F(KtDbLoftedRevolvedCorpusTest, SurfacesOfThe2004FileLoadDrawSaveAndReloadE
                                 [](const std::string &s) { return s.rfind("loft", 0) == 0; }),
                   1);
         // The profile and cross sections of every surface came through their records.
-        for (const std::string &text : before)
+        for (const std::string &text : before) {
+            EXPECT_NE(text.find(" AcDb"), std::string::npos) << text;
             EXPECT_EQ(text.substr(0, text.find('|')).find(" null"), std::string::npos) << text;
+        }
         const auto version = static_cast<KtDb::KtDbDwgVersion>(source.originalFileVersion());
         for (bool asDwg : {false, true}) {
             const std::wstring path = tempPath("loftrevolve", asDwg ? ".dwg" : ".dxf");
@@ -355,5 +357,67 @@ TEST_F(KtDbLoftedRevolvedCorpusTest, SurfacesOfThe2004FileLoadDrawSaveAndReloadE
             ASSERT_EQ(loaded, Tavo::eOk);
             EXPECT_EQ(describeSurfaces(read), before) << (asDwg ? "DWG" : "DXF");
         }
+    }
+}
+
+TEST_F(KtDbLoftedRevolvedCorpusTest, DwgRecordsOfTheCorpusSurfacesComeBackAndCountsAreBounded)
+{
+    const std::string full = pvCorpusPath("dxf/libredwg/test__test-data__2004__Surface.dxf");
+    if (!std::ifstream(full).good())
+        GTEST_SKIP() << "no corpus";
+    const std::wstring wide(full.begin(), full.end());
+    KtDbDatabase source(false, true);
+    ASSERT_EQ(source.dxfIn(wide.c_str()), Tavo::eOk);
+    int checked = 0;
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(source.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+    (void)table->close();
+    KtDbBlockTableRecordIterator *it = nullptr;
+    (void)model->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const std::string before = describeSurface(entity);
+        if (!before.empty()) {
+            PvDbMemoryTestFiler filer;
+            filer.m_version = KtDb::kDwgAC1018;
+            ASSERT_EQ(entity->dwgOutFields(&filer), Tavo::eOk);
+            filer.rewindForRead();
+            KtDbEntity *copy = KtDbLoftedSurface::cast(entity)
+                                       ? static_cast<KtDbEntity *>(new KtDbLoftedSurface)
+                                       : new KtDbRevolvedSurface;
+            EXPECT_EQ(copy->dwgInFields(&filer), Tavo::eOk);
+            EXPECT_EQ(describeSurface(copy), before);
+            if (auto *revolved = KtDbRevolvedSurface::cast(copy)) {
+                EXPECT_NE(revolvedImp(revolved)->axisPoint(), KtGePoint3d::kOrigin);
+                EXPECT_EQ(revolved->getAxisPnt(), KtGePoint3d::kOrigin);
+            }
+            delete copy;
+            ++checked;
+        }
+        (void)entity->close();
+    }
+    delete it;
+    (void)model->close();
+    EXPECT_EQ(checked, 2);
+
+    // Counts of cross sections and guides that the record cannot hold stop the read.
+    for (const auto &counts : {std::make_pair(2000000000, 0), std::make_pair(0, -1),
+                               std::make_pair(1500000000, 1500000000)}) {
+        KtDbLoftedSurface surface;
+        PvDbMemoryTestFiler filer;
+        filer.m_version = KtDb::kDwgAC1018;
+        ASSERT_EQ(loftedImp(&surface)->KtDbSurfaceImp::dwgOutFields(&filer), Tavo::eOk);
+        (void)KtDbImpSweepOptions::writeMatrix(&filer, KtGeMatrix3d::kIdentity);
+        (void)filer.writeInt32(counts.first);
+        (void)filer.writeInt32(counts.second);
+        (void)filer.writeBool(false);
+        filer.rewindForRead();
+        KtDbLoftedSurface read;
+        EXPECT_EQ(read.dwgInFields(&filer), Tavo::eDwgObjectImproperlyRead);
+        EXPECT_EQ(loftedImp(&read)->crossSections().length(), 0);
     }
 }
