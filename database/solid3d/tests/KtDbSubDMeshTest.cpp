@@ -617,3 +617,58 @@ TEST_F(KtDbSubDMeshTest, ListShowsTheFaceAndVertexCountsAndTheBox)
     EXPECT_NE(valueAfter(host.shown, L"Upper Bound:").find(L"3"), std::wstring::npos) << host.shown;
     EXPECT_EQ(valueAfter(emptyHost.shown, L"Initial mesh face count:"), L"0");
 }
+
+// Files older than the mesh's class hold it as a proxy or leave it out; the drawing keeps it.
+TEST_F(KtDbSubDMeshSaveTest, OlderSavesLeaveTheDrawingsMeshAsItWas)
+{
+    auto *mesh = new KtDbSubDMesh;
+    KtDbSubDMeshImp *imp = meshImp(mesh);
+    for (int i = 0; i < 3; ++i)
+        imp->vertices().append(KtGePoint3d(i, i * i, 0));
+    for (int value : {3, 0, 1, 2})
+        imp->faceList().append(value);
+    imp->updateEdges();
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        ASSERT_EQ(model->appendKtDbEntity(mesh), Tavo::eOk);
+        (void)mesh->close();
+        (void)model->close();
+    }
+    MeshValues before;
+    {
+        MeshesOf meshes(*db);
+        ASSERT_EQ(meshes.meshes.size(), 1u);
+        before = describeMesh(meshes.meshes[0]);
+    }
+
+    struct Form
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    for (const Form &form :
+         {Form{"dxf12", false, KtDb::kDwgAC1009}, Form{"dxf2000", false, KtDb::kDwgAC1015},
+          Form{"dwg2000", true, KtDb::kDwgAC1015}, Form{"dwg2004", true, KtDb::kDwgAC1018}}) {
+        SCOPED_TRACE(form.name);
+        const std::wstring path =
+                tempPath(std::string("old") + form.name, form.dwg ? ".dwg" : ".dxf");
+        EXPECT_EQ(form.dwg ? db->saveAs(path.c_str(), false, form.version)
+                           : db->dxfOut(path.c_str(), 16, form.version),
+                  Tavo::eOk);
+        if (form.version != KtDb::kDwgAC1009) {
+            KtDbDatabase read(false, true);
+            EXPECT_EQ(form.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str()),
+                      Tavo::eOk);
+        }
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        MeshesOf meshes(*db);
+        ASSERT_EQ(meshes.meshes.size(), 1u);
+        EXPECT_EQ(describeMesh(meshes.meshes[0]), before);
+    }
+}
