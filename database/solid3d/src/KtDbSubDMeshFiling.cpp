@@ -80,7 +80,8 @@ Tavo::ErrorStatus KtDbSubDMeshImp::dwgInItems(KtDbDwgFiler *filer)
 
     int count = 0;
     (void)filer->readInt32(&count);
-    if (!subDMeshCountFits(filer, count, 1))
+    // A point is three values.
+    if (!subDMeshCountFits(filer, count, 3))
         return filer->filerStatus();
     m_vertices.setPhysicalLength(count);
     for (int i = 0; i < count; ++i) {
