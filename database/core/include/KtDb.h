@@ -200,6 +200,9 @@ enum Planarity : int { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
 /// or the proxy graphics recorded with it (2).
 enum SaveType : int { kR12Save = 1, kProxyGraphicsSave = 2 };
 
+/// How the modeler combines two bodies: union, intersection or the second taken from the first.
+enum BoolOperType : int { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
+
 /// How an entity takes part in collision tests.
 enum CollisionType : int { kCollisionTypeNone = 0, kCollisionTypeSolid = 1 };
 
