@@ -86,7 +86,7 @@ public:
     /// loftData and flags pass to the modeler's loft unchanged.
     virtual Tavo::ErrorStatus loft(int option, const KtArray<KtDbEntity *> &crossSections,
                                    const KtArray<KtDbEntity *> &guides, const KtDbEntity *path,
-                                   void *loftData, int flags);
+                                   const void *loftData, int flags);
     /// eInvalidInput without the modeler; an angle beyond a full turn either way is one full
     /// turn in the positive sense.
     virtual Tavo::ErrorStatus revolve(const KtDbRegion *region, const KtGePoint3d &axisPoint,
@@ -160,7 +160,7 @@ public:
     virtual Tavo::ErrorStatus booleanOper(KtDb::BoolOperType operation, KtDb3dSolid *otherSolid);
     /// Takes ownership of a solid body of the modeler. eInvalidInput for null or a body that is
     /// not a solid, eGeneralModelingFailure without the modeler; the solid is then unchanged.
-    virtual Tavo::ErrorStatus setBody(void *modelerBody);
+    virtual Tavo::ErrorStatus setBody(const void *modelerBody);
     /// Keeps the part on one side of plane; the modeler decides about the other half.
     virtual Tavo::ErrorStatus getSlice(const KtGePlane &plane, bool getNegHalfToo,
                                        KtDb3dSolid *&negHalfSolid);

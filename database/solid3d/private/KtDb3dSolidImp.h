@@ -60,7 +60,7 @@ public:
                                     double valueA, double valueB);
     virtual Tavo::ErrorStatus loft(int option, const KtArray<KtDbEntity *> &crossSections,
                                    const KtArray<KtDbEntity *> &guides, const KtDbEntity *path,
-                                   void *loftData, int flags);
+                                   const void *loftData, int flags);
     virtual Tavo::ErrorStatus revolve(const KtDbRegion *region, const KtGePoint3d &axisPoint,
                                       const KtGeVector3d &axisDir, double angle);
     virtual Tavo::ErrorStatus createRevolvedSolid(KtDbEntity *revolveEntity,
@@ -93,7 +93,7 @@ public:
                                                 KtDbEntity *pathCurve,
                                                 KtDbLoftOptions &loftOptions);
     virtual Tavo::ErrorStatus getArea(double &area) const;
-    void *body() const;
+    void *body() const override;
     virtual Tavo::ErrorStatus checkInterference(const KtDb3dSolid *otherSolid, bool createNewSolid,
                                                 bool &solidsInterfere,
                                                 KtDb3dSolid *&commonVolumeSolid) const;
@@ -104,7 +104,7 @@ public:
     virtual Tavo::ErrorStatus getSection(const KtGePlane &plane, KtDbRegion *&sectionRegion) const;
     virtual Tavo::ErrorStatus stlOut(const wchar_t *fileName, bool asciiFormat) const;
     virtual Tavo::ErrorStatus booleanOper(KtDb::BoolOperType operation, KtDb3dSolid *otherSolid);
-    Tavo::ErrorStatus setBody(void *modelerBody);
+    Tavo::ErrorStatus setBody(const void *modelerBody) override;
     virtual Tavo::ErrorStatus getSlice(const KtGePlane &plane, bool getNegHalfToo,
                                        KtDb3dSolid *&negHalfSolid);
     virtual Tavo::ErrorStatus getSlice(KtDbSurface *surface, bool getNegHalfToo,
@@ -164,8 +164,22 @@ private:
     /// Builds the new body into the solid: a validity pass, then setBody of the facade.
     Tavo::ErrorStatus finishBody(void *newBody);
 
+    /// The history id as the file being written holds it: null while a save to an older
+    /// format leaves out a history object of a newer one.
+    KtDbObjectId filedHistoryId(int filerType) const;
+    /// Hands a history object of the 2010 format or later to a 2007 or older file: the file
+    /// leaves it out, the drawing keeps it. True when it was left out.
+    bool leaveOutNewerHistory(KtDbObject *history, int target);
+    /// The history object converts itself for the older file.
+    void decomposeHistory(KtDbObject *history, KtDb::KtDbDwgVersion version);
+    /// Writes the round-trip xrecord for a 2004 or older file.
+    void writeHistoryRoundTrip();
+
     KtDbObjectId m_historyId;
-    /// Set while a save to an older format left the round-trip xrecord in the live drawing;
-    /// composeForLoad after the save takes it out again.
-    mutable bool m_addedRoundTrip = false;
+    /// Set from a save that leaves the history object out of its older file to the composing
+    /// after the write.
+    bool m_historyLeftOut = false;
+    /// Set from a save that put the round-trip xrecord into the drawing to the composing after
+    /// the write, which takes it out again.
+    bool m_addedRoundTrip = false;
 };
