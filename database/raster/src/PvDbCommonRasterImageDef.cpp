@@ -5,11 +5,11 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
+#include "PvDbModuleFile.h"
 #include "PvKernel32.h"
 
 #include <cstdlib>
 #include <cwctype>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -138,29 +138,7 @@ void PvDbCommonRasterImageDef::bindFactories(PvRasterImageFactory *loader,
 
 FyString PvDbCommonRasterImageDef::moduleBesideLibrary(const wchar_t *moduleName)
 {
-    Dl_info info{};
-    if (!moduleName
-        || dladdr(reinterpret_cast<void *>(&PvDbCommonRasterImageDef::bindFactories), &info) == 0
-        || !info.dli_fname)
-        return FyString();
-    std::string folder = info.dli_fname;
-    const std::size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-    std::string stem = pvWideToUtf8(moduleName);
-    const std::size_t dot = stem.rfind('.');
-    if (dot != std::string::npos)
-        stem.resize(dot);
-    if (stem.empty() || stem.find('/') != std::string::npos)
-        return FyString();
-
-    struct stat fileInfo
-    {};
-
-    const std::string file = folder + "/lib" + stem + ".so";
-    if (::stat(file.c_str(), &fileInfo) != 0 || !S_ISREG(fileInfo.st_mode))
-        return FyString();
-    // The module layer turns "<folder>/X.dll" into "<folder>/libX.so".
-    return pvUtf8ToWide((folder + "/" + stem + ".dll").c_str());
+    return FyString(pvDbModuleBesideLibrary(moduleName));
 }
 
 bool PvDbCommonRasterImageDef::initGDALImageDll()

@@ -3,6 +3,6 @@
 
 #include "PvDatabaseExport.h"
 
-/// Whether the solid-modelling layer can write solid-model data of version (ACISOUTVER's
-/// numbers): every version from 16 to 120 here.
+/// Whether the modeler module can write solid-model data of version (ACISOUTVER's numbers);
+/// false without the module.
 PVDATABASE_EXPORT bool spaAcisTestAcisVer(int version);

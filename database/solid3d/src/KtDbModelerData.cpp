@@ -7,10 +7,12 @@
 #include "KtDbRegion.h"
 #include "KtRxClass.h"
 
-bool ktdbIsAcisEntity(const KtDbObject *object)
+bool ktdbIsAcisEntity(const KtDbObject *object, TavoSpaBody **body)
 {
+    if (body)
+        *body = nullptr;
     if (!object)
         return false;
-    return ktrxIsKindOf(object, KtDb3dSolid::desc()) || ktrxIsKindOf(object, KtDbBody::desc())
-           || ktrxIsKindOf(object, KtDbRegion::desc());
+    return ktrxIsKindOf(object, KtDbBody::desc()) || ktrxIsKindOf(object, KtDbRegion::desc())
+           || ktrxIsKindOf(object, KtDb3dSolid::desc());
 }
