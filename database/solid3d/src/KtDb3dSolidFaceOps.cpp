@@ -176,8 +176,9 @@ Tavo::ErrorStatus KtDb3dSolidImp::imprintEntity(const KtDbEntity *entity)
         return Tavo::eGeneralModelingFailure;
     if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())))
         return Tavo::eInvalidInput;
-    TavoSpaEntity *tool = nullptr;
-    Tavo::ErrorStatus es = pvSpaMakeAcisEntByEntity(tool, entity);
+    void *made = nullptr;
+    Tavo::ErrorStatus es = pvSpaMakeAcisEntByEntity(made, entity);
+    auto *tool = static_cast<TavoSpaEntity *>(made);
     if (es != Tavo::eOk) {
         modeler->deleteEntity(tool);
         return es;

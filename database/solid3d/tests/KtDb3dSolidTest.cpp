@@ -1,0 +1,401 @@
+// The 3D solid: an empty solid's answers, the size checks against the modeler's resolution, the
+// operations' steps through a recording module object, and the sweep path check.
+
+#include "KtDb3dPolyline.h"
+#include "KtDb3dSolid.h"
+#include "KtDb3dSolidImp.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbExtents.h"
+#include "KtDbLine.h"
+#include "KtDbRegion.h"
+#include "KtDbSpline.h"
+#include "KtDbSweepPath.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbText.h"
+#include "KtGeMatrix3d.h"
+#include "PvEntityTestSupport.h"
+#include "PvSpaModelerMgr.h"
+#include "TavoSpaModeler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+// A module object whose bodies are tokens it counts: builders, copies and wires make one,
+// booleans succeed or fail as told.
+class SolidTestModeler : public TavoSpaModeler
+{
+public:
+    ~SolidTestModeler() override
+    {
+        for (TavoSpaEntity *body : live)
+            delete reinterpret_cast<int *>(body);
+    }
+
+    TavoSpaBody *make()
+    {
+        auto *body = reinterpret_cast<TavoSpaBody *>(new int(++made));
+        live.insert(body);
+        return body;
+    }
+
+    void deleteEntity(TavoSpaEntity *entity) override
+    {
+        if (entity && live.erase(entity) != 0)
+            delete reinterpret_cast<int *>(entity);
+    }
+
+    bool isSolidBody(const TavoSpaBody *body) override
+    {
+        return live.count(const_cast<TavoSpaBody *>(body)) != 0;
+    }
+
+    double getDistanceTolerance() override { return 1e-6; }
+
+    Tavo::ErrorStatus createBox(double, double, double, TavoSpaBody *&body) override
+    {
+        body = make();
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus createWedge(double, double, double, TavoSpaBody *&body) override
+    {
+        body = make();
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus createTorus(double, double, TavoSpaBody *&body) override
+    {
+        body = make();
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus createPyramid(int sides, double, double, double, double,
+                                    TavoSpaBody *&body) override
+    {
+        lastSides = sides;
+        body = make();
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus transformBody(TavoSpaBody *, const KtGeMatrix3d &) override
+    {
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus copyEntity(const TavoSpaEntity *, TavoSpaEntity *&copy) override
+    {
+        copy = make();
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus applyEntityColor(const KtCmEntityColor &, TavoSpaBody *,
+                                       const KtCmEntityColor &) override
+    {
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus booleanOperation(TavoSpaBody *&other, TavoSpaBody *&, int) override
+    {
+        if (!booleanWorks)
+            return Tavo::eGeneralModelingFailure;
+        deleteEntity(other);
+        other = nullptr;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus getMassProperties(double &, double &, double &volume, KtGePoint3d &centroid,
+                                        double inertia[9], double principalMoments[3],
+                                        KtGeVector3d principalAxes[3], KtGePoint3d &lower,
+                                        KtGePoint3d &upper, const TavoSpaBody *) override
+    {
+        volume = 4.0;
+        centroid.set(1.0, 2.0, 3.0);
+        for (int i = 0; i < 9; ++i)
+            inertia[i] = 10.0 + i;
+        for (int i = 0; i < 3; ++i) {
+            principalMoments[i] = 1.0;
+            principalAxes[i] = KtGeVector3d::kXAxis;
+        }
+        lower.set(0.0, 0.0, 0.0);
+        upper.set(1.0, 1.0, 1.0);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus makeBodyWireFromEntity(TavoSpaBody *&body, const KtDbEntity *) override
+    {
+        body = make();
+        return Tavo::eOk;
+    }
+
+    std::set<TavoSpaEntity *> live;
+    int made = 0;
+    int lastSides = 0;
+    bool booleanWorks = false;
+};
+
+// Every test here runs with the recording module object in place of the module's.
+class KtDb3dSolidTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDb3dSolidTest() : PvEntityDatabaseTest(true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        m_former = pvInstallSpaModeler(&modeler);
+    }
+
+    void TearDown() override
+    {
+        PvEntityDatabaseTest::TearDown();
+        (void)pvInstallSpaModeler(m_former);
+    }
+
+    KtDbBlockTableRecord *openModelSpace()
+    {
+        KtDbBlockTable *table = nullptr;
+        KtDbBlockTableRecord *model = nullptr;
+        if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return nullptr;
+        (void)table->getAt(L"*Model_Space", model, KtDb::kForWrite);
+        (void)table->close();
+        return model;
+    }
+
+    // Appends entity to model space and closes it; its id.
+    KtDbObjectId append(KtDbEntity *entity)
+    {
+        KtDbObjectId id;
+        KtDbBlockTableRecord *model = openModelSpace();
+        EXPECT_NE(model, nullptr);
+        if (!model)
+            return id;
+        EXPECT_EQ(model->appendKtDbEntity(id, entity), Tavo::eOk);
+        (void)entity->close();
+        (void)model->close();
+        return id;
+    }
+
+    SolidTestModeler modeler;
+
+private:
+    TavoSpaModeler *m_former = nullptr;
+};
+
+} // namespace
+
+TEST_F(KtDb3dSolidTest, AnEmptySolidAnswersItsNeutralValues)
+{
+    KtDb3dSolid solid;
+    EXPECT_TRUE(solid.isNull());
+    EXPECT_EQ(solid.body(), nullptr);
+    EXPECT_FALSE(solid.recordHistory());
+    EXPECT_FALSE(solid.showHistory());
+    EXPECT_EQ(solid.setRecordHistory(true), Tavo::eNotImplementedYet);
+    EXPECT_EQ(solid.setShowHistory(true), Tavo::eNotImplementedYet);
+
+    const std::uint32_t changes = solid.numChanges();
+    EXPECT_EQ(solid.setBody(nullptr), Tavo::eInvalidInput);
+    EXPECT_TRUE(solid.isNull());
+    EXPECT_EQ(solid.numChanges(), changes);
+
+    GUID id{};
+    EXPECT_EQ(solid.getClassID(&id), Tavo::eOk);
+    EXPECT_EQ(id.Data1, 0xED2A50B1u);
+    EXPECT_EQ(id.Data4[7], 0x55);
+
+    double volume = -1.0;
+    KtGePoint3d centroid(5.0, 5.0, 5.0);
+    double moments[3], products[3], principal[3], gyration[3];
+    KtGeVector3d axes[3];
+    KtDbExtents extents;
+    EXPECT_EQ(solid.getMassProp(volume, centroid, moments, products, principal, axes, gyration,
+                                extents),
+              Tavo::eOk);
+    EXPECT_EQ(volume, 0.0);
+    EXPECT_EQ(centroid, KtGePoint3d::kOrigin);
+    EXPECT_EQ(axes[0], KtGeVector3d::kXAxis);
+    EXPECT_EQ(axes[2], KtGeVector3d::kZAxis);
+
+    double area = -1.0;
+    EXPECT_EQ(solid.getArea(area), Tavo::eOk);
+    EXPECT_EQ(area, 0.0);
+    EXPECT_EQ(solid.stlOut(L"never.stl", true), Tavo::eInvalidInput);
+    bool interferes = true;
+    KtDb3dSolid *common = &solid;
+    EXPECT_EQ(solid.checkInterference(&solid, true, interferes, common), Tavo::eOk);
+    EXPECT_FALSE(interferes);
+    EXPECT_EQ(common, nullptr);
+}
+
+TEST_F(KtDb3dSolidTest, PrimitiveSizesAreCheckedAgainstTheResolution)
+{
+    struct Case
+    {
+        const char *what;
+        Tavo::ErrorStatus (*build)(KtDb3dSolid &);
+        Tavo::ErrorStatus expected;
+    };
+    const Case cases[] = {
+            {"box", [](KtDb3dSolid &s) { return s.createBox(1, 2, 3); }, Tavo::eOk},
+            {"box at the resolution", [](KtDb3dSolid &s) { return s.createBox(1, 1e-6, 3); },
+             Tavo::eOutOfRange},
+            {"frustum without top", [](KtDb3dSolid &s) { return s.createFrustum(2, 1, 1, 0); },
+             Tavo::eOk},
+            {"frustum negative top", [](KtDb3dSolid &s) { return s.createFrustum(2, 1, 1, -1); },
+             Tavo::eOutOfRange},
+            {"sphere", [](KtDb3dSolid &s) { return s.createSphere(1e-6); }, Tavo::eOutOfRange},
+            {"torus -2 3", [](KtDb3dSolid &s) { return s.createTorus(-2, 3); }, Tavo::eOk},
+            {"torus -2 2", [](KtDb3dSolid &s) { return s.createTorus(-2, 2); }, Tavo::eOutOfRange},
+            {"torus 0 1", [](KtDb3dSolid &s) { return s.createTorus(0, 1); }, Tavo::eOutOfRange},
+            {"pyramid 3 sides", [](KtDb3dSolid &s) { return s.createPyramid(1, 3, 1, 0.5); },
+             Tavo::eOk},
+            {"pyramid 64 sides", [](KtDb3dSolid &s) { return s.createPyramid(1, 64, 1, 0.5); },
+             Tavo::eOk},
+            {"pyramid 2 sides", [](KtDb3dSolid &s) { return s.createPyramid(1, 2, 1, 0.5); },
+             Tavo::eOutOfRange},
+            {"pyramid 65 sides", [](KtDb3dSolid &s) { return s.createPyramid(1, 65, 1, 0.5); },
+             Tavo::eOutOfRange},
+            {"pointed pyramid", [](KtDb3dSolid &s) { return s.createPyramid(1, 4, 1, 0); },
+             Tavo::eOutOfRange},
+            {"wedge of negative lengths",
+             [](KtDb3dSolid &s) { return s.createWedge(-1, -2, -3); }, Tavo::eOk},
+            {"flat wedge", [](KtDb3dSolid &s) { return s.createWedge(-1, 0, -3); },
+             Tavo::eOutOfRange},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KtDb3dSolid solid;
+        EXPECT_EQ(c.build(solid), c.expected);
+        EXPECT_EQ(solid.isNull(), c.expected != Tavo::eOk);
+    }
+    KtDb3dSolid pyramid;
+    ASSERT_EQ(pyramid.createPyramid(1, 64, 1, 0.5), Tavo::eOk);
+    EXPECT_EQ(modeler.lastSides, 64);
+}
+
+TEST_F(KtDb3dSolidTest, AFailedBooleanLeavesBothSolidsAsTheyWere)
+{
+    KtDb3dSolid mine;
+    KtDb3dSolid other;
+    ASSERT_EQ(mine.createBox(1, 1, 1), Tavo::eOk);
+    ASSERT_EQ(other.createBox(2, 2, 2), Tavo::eOk);
+    void *mineBody = mine.body();
+    void *otherBody = other.body();
+
+    EXPECT_EQ(mine.booleanOper(KtDb::kBoolUnite, &other), Tavo::eGeneralModelingFailure);
+    EXPECT_EQ(mine.body(), mineBody);
+    EXPECT_EQ(other.body(), otherBody);
+    EXPECT_TRUE(modeler.isSolidBody(static_cast<TavoSpaBody *>(mineBody)));
+    EXPECT_TRUE(modeler.isSolidBody(static_cast<TavoSpaBody *>(otherBody)));
+    // Only the two bodies are left: the copies went.
+    EXPECT_EQ(modeler.live.size(), 2u);
+
+    modeler.booleanWorks = true;
+    EXPECT_EQ(mine.booleanOper(KtDb::kBoolUnite, &other), Tavo::eOk);
+    EXPECT_FALSE(mine.isNull());
+    EXPECT_NE(mine.body(), mineBody);
+    EXPECT_TRUE(other.isNull());
+    EXPECT_EQ(modeler.live.size(), 1u);
+    EXPECT_EQ(mine.booleanOper(KtDb::kBoolUnite, nullptr), Tavo::eInvalidInput);
+}
+
+TEST_F(KtDb3dSolidTest, MassPropertiesComeFromTheTensor)
+{
+    KtDb3dSolid solid;
+    ASSERT_EQ(solid.createBox(1, 1, 1), Tavo::eOk);
+    double volume = 0.0;
+    KtGePoint3d centroid;
+    double moments[3], products[3], principal[3], gyration[3];
+    KtGeVector3d axes[3];
+    KtDbExtents extents;
+    ASSERT_EQ(solid.getMassProp(volume, centroid, moments, products, principal, axes, gyration,
+                                extents),
+              Tavo::eOk);
+    EXPECT_EQ(volume, 4.0);
+    // The diagonal, then rows 0/1, 1/2 and 2/0 of the row-major tensor 10..18.
+    EXPECT_EQ(moments[0], 10.0);
+    EXPECT_EQ(moments[1], 14.0);
+    EXPECT_EQ(moments[2], 18.0);
+    EXPECT_EQ(products[0], 11.0);
+    EXPECT_EQ(products[1], 15.0);
+    EXPECT_EQ(products[2], 16.0);
+    EXPECT_DOUBLE_EQ(gyration[0], std::sqrt(10.0 / 4.0));
+    EXPECT_EQ(extents.maxPoint(), KtGePoint3d(1.0, 1.0, 1.0));
+    // A body it holds is never written as a file.
+    EXPECT_EQ(solid.stlOut(L"never.stl", false), Tavo::eInvalidInput);
+}
+
+TEST_F(KtDb3dSolidTest, ExtrusionAndRevolutionRefuseWhatIsNoRegion)
+{
+    KtDb3dSolid solid;
+    KtDbRegion empty;
+    EXPECT_EQ(solid.extrude(nullptr, 1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.extrude(&empty, 1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.revolve(&empty, KtGePoint3d::kOrigin, KtGeVector3d::kZAxis, 1.0),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(solid.extrudeAlongPath(&empty, nullptr), Tavo::eInvalidInput);
+    KtDbLine line(KtGePoint3d::kOrigin, KtGePoint3d(1, 0, 0));
+    EXPECT_EQ(solid.sweep(0, &line, nullptr, 0, KtGePoint3d::kOrigin, KtGePoint3d::kOrigin,
+                          KtGeMatrix3d::kIdentity, 0.0, 0.0),
+              Tavo::eInvalidInput);
+    // A path outside any drawing cannot be opened for the check.
+    KtDbLine path(KtGePoint3d::kOrigin, KtGePoint3d(0, 0, 1));
+    EXPECT_EQ(solid.sweep(0, &line, &path, 0, KtGePoint3d::kOrigin, KtGePoint3d::kOrigin,
+                          KtGeMatrix3d::kIdentity, 0.0, 0.0),
+              Tavo::eNotInDatabase);
+    KtArray<KtDbEntity *> none;
+    EXPECT_EQ(solid.loft(0, none, none, nullptr, nullptr, 0), Tavo::eInvalidInput);
+}
+
+TEST_F(KtDb3dSolidTest, TheSweepPathCheckTakesPlanarSplinesAndOpenSimple3dPolylines)
+{
+    KtArray<KtGePoint3d> twisted;
+    twisted.append(KtGePoint3d(0, 0, 0));
+    twisted.append(KtGePoint3d(1, 0, 0));
+    twisted.append(KtGePoint3d(1, 1, 1));
+    twisted.append(KtGePoint3d(0, 1, 3));
+    KtArray<KtGePoint3d> flat;
+    flat.append(KtGePoint3d(0, 0, 0));
+    flat.append(KtGePoint3d(1, 0, 0));
+    flat.append(KtGePoint3d(1, 1, 0));
+    flat.append(KtGePoint3d(0, 2, 0));
+
+    struct Case
+    {
+        const char *what;
+        KtDbEntity *entity;
+        bool accepted;
+    };
+    const Case cases[] = {
+            {"non-planar spline", new KtDbSpline(twisted), false},
+            {"planar spline", new KtDbSpline(flat), true},
+            {"open simple non-planar 3D polyline",
+             new KtDb3dPolyline(KtDb::kSimplePoly3d, twisted), true},
+            {"closed non-planar 3D polyline",
+             new KtDb3dPolyline(KtDb::kSimplePoly3d, twisted, true), false},
+            {"line", new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 1)), true},
+            {"text", new KtDbText, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const KtDbObjectId id = append(c.entity);
+        void *wire = reinterpret_cast<void *>(1);
+        KtDbEntity *entity = nullptr;
+        EXPECT_EQ(ktdbValidatePathEnt(id, wire, entity), c.accepted);
+        EXPECT_EQ(wire != nullptr, c.accepted);
+        EXPECT_EQ(entity, c.entity);
+        modeler.deleteEntity(static_cast<TavoSpaEntity *>(wire));
+    }
+    // Refused paths leave no wire behind.
+    EXPECT_TRUE(modeler.live.empty());
+    void *wire = nullptr;
+    KtDbEntity *entity = nullptr;
+    EXPECT_FALSE(ktdbValidatePathEnt(KtDbObjectId(), wire, entity));
+}
